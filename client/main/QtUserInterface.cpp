@@ -1,0 +1,70 @@
+#include "QtUserInterface.h"
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ravo {
+
+MsgBoxResult QtUserInterface::MsgBox(const QString& prompt, int style, const QString& title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Ravo") : title);
+    box.setText(prompt);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B { MsgBoxResult r; QString text; QMessageBox::ButtonRole role; };
+    std::vector<B> buttons;
+    switch (style & 7) {
+    case vbOKCancel: buttons = {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "Annulla", QMessageBox::RejectRole}}; break;
+    case vbAbortRetryIgnore: buttons = {{vbAbort, "Interrompi", QMessageBox::RejectRole}, {vbRetry, "Riprova", QMessageBox::AcceptRole}, {vbIgnore, "Ignora", QMessageBox::AcceptRole}}; break;
+    case vbYesNoCancel: buttons = {{vbYes, "Sì", QMessageBox::YesRole}, {vbNo, "No", QMessageBox::NoRole}, {vbCancel, "Annulla", QMessageBox::RejectRole}}; break;
+    case vbYesNo: buttons = {{vbYes, "Sì", QMessageBox::YesRole}, {vbNo, "No", QMessageBox::NoRole}}; break;
+    case vbRetryCancel: buttons = {{vbRetry, "Riprova", QMessageBox::AcceptRole}, {vbCancel, "Annulla", QMessageBox::RejectRole}}; break;
+    default: buttons = {{vbOK, "OK", QMessageBox::AcceptRole}}; break;
+    }
+    const MsgBoxResult def = DefaultButtonOf(style);
+    std::vector<std::pair<QPushButton*, MsgBoxResult>> map;
+    for (const auto& b : buttons) {
+        QPushButton* pb = box.addButton(b.text, b.role);
+        map.emplace_back(pb, b.r);
+        if (b.r == def) box.setDefaultButton(pb);
+    }
+    const bool hg = m_hourglass;
+    if (hg) QApplication::restoreOverrideCursor(); // a box never shows under an hourglass
+    box.exec();
+    if (hg) QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const auto& [pb, r] : map)
+        if (box.clickedButton() == pb) return r;
+    // Escape: the cancel-like answer of the set.
+    for (const auto& b : buttons)
+        if (b.r == vbCancel || b.r == vbNo) return b.r;
+    return buttons.front().r;
+}
+
+void QtUserInterface::Beep() { QApplication::beep(); }
+
+void QtUserInterface::SetHourglass(bool on) {
+    if (on == m_hourglass) return; // the hourglass does not nest: the last call wins
+    m_hourglass = on;
+    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+void QtUserInterface::SetStatusText(const QString& text) {
+    if (m_status) m_status->showMessage(text);
+}
+
+std::optional<QString> QtUserInterface::InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    bool ok = false;
+    QString t = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? QStringLiteral("Ravo") : title,
+                                      prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return t;
+}
+
+} // namespace ravo

@@ -1,0 +1,51 @@
+// Currency: a 64-bit count of ten-thousandths, so amounts add and compare exactly.
+#pragma once
+#include <QString>
+#include <compare>
+#include <cstdint>
+
+namespace ravo {
+
+class Currency {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    // Whole units (Currency(12) is 12.0000).
+    constexpr explicit Currency(int units) : m_raw(std::int64_t(units) * Scale) {}
+    static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    // Rounds to four decimals, halves to even as the language's CCur does; throws Overflow.
+    static Currency fromDouble(double v);
+    // Reads "1234.5678" / "-0.5" with a point and no grouping (the form the databases give back);
+    // more than four decimals are rounded half to even. Throws TypeMismatch on bad text.
+    static Currency fromDecimalText(const QString& text);
+
+    constexpr std::int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / Scale; }
+    // Plain text with "." and no grouping, trailing zeros dropped: 1234.5, -0.25, 0.
+    QString toDecimalText() const;
+
+    static constexpr Currency max() { return fromRaw(INT64_MAX); }
+    static constexpr Currency min() { return fromRaw(INT64_MIN); }
+
+    // Arithmetic throws Overflow instead of wrapping.
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency operator-() const;
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
+    // Product rounded to four decimals, halves to even.
+    Currency operator*(Currency o) const;
+    Currency operator*(double f) const;
+    // Division gives a double, as in the language.
+    double operator/(Currency o) const;
+
+    constexpr auto operator<=>(const Currency&) const = default;
+    constexpr bool operator==(const Currency&) const = default;
+    constexpr bool isZero() const { return m_raw == 0; }
+
+private:
+    std::int64_t m_raw = 0;
+};
+
+} // namespace ravo

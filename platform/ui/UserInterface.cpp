@@ -1,0 +1,32 @@
+#include "UserInterface.h"
+
+namespace ravo {
+namespace {
+class HeadlessUserInterface : public UserInterface {
+public:
+    MsgBoxResult MsgBox(const QString&, int style, const QString&) override { return DefaultButtonOf(style); }
+    void Beep() override {}
+    void SetHourglass(bool) override {}
+    void SetStatusText(const QString&) override {}
+    std::optional<QString> InputBox(const QString&, const QString&, const QString& d) override { return d; }
+};
+HeadlessUserInterface g_headless;
+UserInterface* g_ui = nullptr;
+} // namespace
+
+UserInterface& ui() { return g_ui ? *g_ui : g_headless; }
+void setUserInterface(UserInterface* impl) { g_ui = impl; }
+
+MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) { return ui().MsgBox(prompt, style, title); }
+void Beep() { ui().Beep(); }
+
+MsgBoxResult DefaultButtonOf(int style) {
+    const int buttons = style & 7;
+    const int def = (style & 768) / 256; // 0, 1 or 2
+    static const MsgBoxResult sets[6][3] = {
+        {vbOK, vbOK, vbOK},           {vbOK, vbCancel, vbCancel},   {vbAbort, vbRetry, vbIgnore},
+        {vbYes, vbNo, vbCancel},      {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel}};
+    return sets[buttons < 6 ? buttons : 0][def];
+}
+
+} // namespace ravo
