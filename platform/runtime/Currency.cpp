@@ -5,15 +5,18 @@
 
 namespace ravo {
 
+__extension__ typedef __int128 i128;
+__extension__ typedef unsigned __int128 u128;
+
 namespace {
 [[noreturn]] void overflow() { throw RuntimeError(err::Overflow, QStringLiteral("Overflow")); }
 
 // Rounds a quotient of integers half to even.
-std::int64_t divRoundEven(__int128 num, __int128 den) {
+std::int64_t divRoundEven(i128 num, i128 den) {
     if (den < 0) { num = -num; den = -den; }
-    __int128 q = num / den, r = num % den;
+    i128 q = num / den, r = num % den;
     if (r < 0) { r = -r; }
-    const __int128 twice = r * 2;
+    const i128 twice = r * 2;
     if (twice > den || (twice == den && (q & 1))) q += (num < 0 ? -1 : 1);
     if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min()) overflow();
     return std::int64_t(q);
@@ -37,15 +40,15 @@ Currency Currency::fromDecimalText(const QString& text) {
     int i = 0;
     bool neg = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) { neg = t[i] == '-'; ++i; }
-    __int128 intPart = 0, frac = 0, fracDen = 1;
+    i128 intPart = 0, frac = 0, fracDen = 1;
     bool digits = false, point = false;
     int exp = 0;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c.isDigit()) {
             digits = true;
-            if (!point) { intPart = intPart * 10 + c.digitValue(); if (intPart > (__int128(1) << 100)) overflow(); }
-            else if (fracDen < (__int128(1) << 100)) { frac = frac * 10 + c.digitValue(); fracDen *= 10; }
+            if (!point) { intPart = intPart * 10 + c.digitValue(); if (intPart > (i128(1) << 100)) overflow(); }
+            else if (fracDen < (i128(1) << 100)) { frac = frac * 10 + c.digitValue(); fracDen *= 10; }
         } else if (c == '.' && !point) {
             point = true;
         } else if ((c == 'e' || c == 'E') && digits) {
@@ -58,8 +61,8 @@ Currency Currency::fromDecimalText(const QString& text) {
         }
     }
     if (!digits) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
-    __int128 num = intPart * fracDen + frac;
-    __int128 den = fracDen;
+    i128 num = intPart * fracDen + frac;
+    i128 den = fracDen;
     num *= Scale;
     for (; exp > 0; --exp) num *= 10;
     for (; exp < 0; ++exp) den *= 10;
@@ -69,7 +72,7 @@ Currency Currency::fromDecimalText(const QString& text) {
 
 QString Currency::toDecimalText() const {
     const bool neg = m_raw < 0;
-    const unsigned __int128 a = neg ? (unsigned __int128)(-(__int128)m_raw) : (unsigned __int128)m_raw;
+    const u128 a = neg ? (u128)(-(i128)m_raw) : (u128)m_raw;
     const auto ip = (unsigned long long)(a / Scale);
     auto fp = (unsigned)(a % Scale);
     QString s = QString::number(ip);
@@ -95,7 +98,7 @@ Currency Currency::operator-() const {
     if (m_raw == std::numeric_limits<std::int64_t>::min()) overflow();
     return fromRaw(-m_raw);
 }
-Currency Currency::operator*(Currency o) const { return fromRaw(divRoundEven(__int128(m_raw) * o.m_raw, Scale)); }
+Currency Currency::operator*(Currency o) const { return fromRaw(divRoundEven(i128(m_raw) * o.m_raw, Scale)); }
 Currency Currency::operator*(double f) const { return fromDouble(toDouble() * f); }
 double Currency::operator/(Currency o) const {
     if (o.m_raw == 0) throw RuntimeError(err::DivisionByZero, QStringLiteral("Division by zero"));

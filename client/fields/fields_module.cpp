@@ -1,0 +1,1 @@
+// client/fields: placeholder translation unit so the library exists before its first class.

@@ -1,0 +1,75 @@
+// Connection: one open company database of either kind, in place of the ADO
+// connection. Statements are written with bracketed identifiers; values enter
+// as bound parameters ("?" placeholders) or through the literal helpers.
+#pragma once
+#include "db/DbError.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace ravo::db {
+
+enum class Kind { SQLite = 0, PostgreSQL = 1 }; // TipoDatabase "0" and "1"
+
+struct ServerParams {          // libpq connection parameters, never a glued string
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;          // never logged or shown
+    int connectTimeoutSeconds = 10;
+};
+
+class Recordset;
+class Catalog;
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    virtual ~Connection() = default;
+
+    // Opens an embedded database file. The password is checked against the hash the
+    // file keeps (3031 when wrong); a missing file raises 3024, a file held by another
+    // writer beyond the busy timeout raises 70.
+    static std::shared_ptr<Connection> OpenFile(const QString& path, const QString& password = {});
+    // Creates a new empty embedded database file (owner read/write only).
+    static std::shared_ptr<Connection> CreateFile(const QString& path);
+    // Opens a PostgreSQL database (E_FAIL when unreachable, 3031 on a wrong password).
+    static std::shared_ptr<Connection> OpenServer(const ServerParams& params);
+
+    virtual Kind kind() const = 0;
+    // "SQLite" or "PostgreSQL": the provider test of the callers becomes kind() == Kind::PostgreSQL.
+    QString Provider() const { return kind() == Kind::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
+    // "0" for the file kind, "1" for the server kind.
+    QString TipoDatabase() const { return kind() == Kind::PostgreSQL ? QStringLiteral("1") : QStringLiteral("0"); }
+
+    // Runs a statement; returns the rows affected. "?" placeholders take params in order.
+    virtual long Execute(const QString& sql, const std::vector<Variant>& params = {}) = 0;
+    // Runs a query and returns the first column of the first row (Null when no row).
+    Variant Scalar(const QString& sql, const std::vector<Variant>& params = {});
+
+    // Transactions nest: an inner BeginTrans is a savepoint. CommitTrans / RollbackTrans
+    // with none open raise a DbError, as the callers expect of the connection.
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void RollbackTrans() = 0;
+    virtual int TransactionLevel() const = 0;
+
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+
+    // The SQL as the engine receives it (brackets rewritten for the server kind).
+    virtual QString Translate(const QString& sql) const = 0;
+    // Declared types of tables and columns, for Field::Type().
+    virtual const Catalog& catalog() = 0;
+    // Forget the cached catalogue after DDL.
+    virtual void InvalidateCatalog() = 0;
+
+    // Literal helpers of the layer: a value written as a literal of this engine
+    // (text quoted with apostrophes doubled, numbers with a point, dates 'YYYY-MM-DD').
+    QString Literal(const Variant& v) const;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+} // namespace ravo::db

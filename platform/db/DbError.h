@@ -1,0 +1,28 @@
+// Errors of the data-access layer: the number the callers test and the engine's text.
+#pragma once
+#include "runtime/RuntimeError.h"
+
+namespace ravo::db {
+
+// Numbers that callers test (others carry the engine's own code).
+namespace dberr {
+constexpr long FileLocked = 70;          // database locked by another user or instance
+constexpr long WrongPassword = 3031;     // wrong database password
+constexpr long FileNotFound = 3024;      // database file not found
+constexpr long ServerUnreachable = long(0x80004005); // E_FAIL: server connection failure
+constexpr long Generic = 3146;           // any other engine failure (text kept)
+}
+
+class DbError : public RuntimeError {
+public:
+    DbError(long number, const QString& description, const QString& sqlState = {})
+        : RuntimeError(number, description, QStringLiteral("Ravo data access")), m_sqlState(sqlState) {}
+    // PostgreSQL SQLSTATE or SQLite extended result code as text, for callers that must tell apart
+    // e.g. a duplicate key ("23505" / "2067").
+    const QString& SqlState() const { return m_sqlState; }
+
+private:
+    QString m_sqlState;
+};
+
+} // namespace ravo::db

@@ -1,0 +1,91 @@
+// Recordset: the rows of a query with a current position, in place of the ADO
+// recordset. Opened on a one-table statement it is updatable (AddNew, Update,
+// CancelUpdate, Delete); rows are found again by primary key, else rowid / ctid.
+#pragma once
+#include "db/Connection.h"
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace ravo::db {
+
+// ADO data type codes, which the field readers switch on.
+enum AdoType : int {
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adDate = 7,
+    adBoolean = 11, adTinyInt = 16, adUnsignedTinyInt = 17, adBigInt = 20, adChar = 129, adWChar = 130,
+    adNumeric = 131, adDBDate = 133, adDBTimeStamp = 135, adVarChar = 200, adLongVarChar = 201,
+    adVarWChar = 202, adLongVarWChar = 203
+};
+
+enum class LockType { ReadOnly, Optimistic };
+
+class Recordset;
+
+class Field {
+public:
+    const QString& Name() const { return m_name; }
+    int Type() const { return m_type; }            // AdoType
+    int DefinedSize() const { return m_size; }     // declared text length, 0 when none
+    const Variant& Value() const;
+    // Assign in edit mode (after AddNew, or on the current row: the change is
+    // kept until Update). Raises when the recordset is read-only.
+    void setValue(const Variant& v);
+    Field& operator=(const Variant& v) { setValue(v); return *this; }
+    operator const Variant&() const { return Value(); }
+
+private:
+    friend class Recordset;
+    Recordset* m_rs = nullptr;
+    int m_index = 0;
+    QString m_name;
+    int m_type = adEmpty;
+    int m_size = 0;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Runs the query and fetches its rows. Optimistic locking asks for an updatable
+    // recordset: the statement must select from one table.
+    void Open(const QString& sql, const ConnectionPtr& cn, LockType lock = LockType::ReadOnly,
+              const std::vector<Variant>& params = {});
+    void Close();
+    bool IsOpen() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    long RecordCount() const;
+    long AbsolutePosition() const;      // 1-based, 0 when before/after the rows
+
+    int FieldCount() const;
+    // Lookup ignores case; an unknown name raises DbError 3265 ("Item not found").
+    Field& Fields(const QString& name);
+    Field& Fields(int index);
+    const Variant& operator[](const QString& name) { return Fields(name).Value(); }
+
+    void AddNew();
+    void Update();          // writes the pending new row or changes; refreshes the current row
+    void CancelUpdate();
+    void Delete();          // deletes the current row from the table
+    bool EditMode() const;  // a new row or changes are pending
+
+    // All remaining rows, column by column as the language's GetRows gives them ([field][row]).
+    std::vector<std::vector<Variant>> GetRows();
+
+private:
+    friend class Field;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace ravo::db

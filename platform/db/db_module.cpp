@@ -1,0 +1,1 @@
+// platform/db: placeholder translation unit so the library exists before its first class.

@@ -1,0 +1,1 @@
+// platform/schema: placeholder translation unit so the library exists before its first class.

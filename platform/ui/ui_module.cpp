@@ -1,0 +1,1 @@
+// platform/ui: placeholder translation unit so the library exists before its first class.

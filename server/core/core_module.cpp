@@ -1,0 +1,1 @@
+// server/core: placeholder translation unit so the library exists before its first class.
