@@ -1,0 +1,1 @@
+// server/registry: placeholder translation unit so the library exists before its first class.
