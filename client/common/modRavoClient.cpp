@@ -1,0 +1,108 @@
+// Program-wide objects and values of the program Ravo.
+#include "common/modRavoClient.h"
+#include "db/Recordset.h"
+#include <QDir>
+
+namespace ravo::client::modRavoClient {
+
+std::shared_ptr<ravo::clsDB> objDB;
+std::shared_ptr<ravo::clsMurvex> objMurvex;
+std::shared_ptr<ravo::clsF4Ravo> objF4;
+std::shared_ptr<ravo::clsParametriAzienda> objParametriAzienda;
+std::shared_ptr<ravo::clsAvviso> objAvviso;
+db::ConnectionPtr cnAziendaAttiva;
+
+QString CodiceAziendaAttiva;
+QString PathArchiviComuni;
+QString PathArchiviAzienda;
+QString ArchivioAzienda;
+Variant NodoID;
+Variant clientID;
+QString TipoDatabase;
+QString UserDatabase;
+QString PasswordDatabase;
+QString NomeServer;
+QString NomeDatabase;
+QString UtenteCollegato;
+
+QString Valuta_di_conto;
+QString Simbolo_valuta_conto;
+QString Descrizione_valuta_conto;
+qint16 Decimali_importi = 0;
+QString CodiceValuta_LIRE;
+QString CodiceValuta_EURO;
+double Cambio_fisso_LIRE_EURO = 0;
+qint16 Decimali_Cambi = 0;
+qint16 Decimali_quantita = 0;
+qint16 Decimali_prezzi_valuta_conto = 0;
+
+QString PathApplicazione()
+{
+    QString home = qEnvironmentVariable("RAVO_HOME");
+    if (home.isEmpty()) {
+        QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        if (data.isEmpty())
+            data = QDir::homePath() + QStringLiteral("/.local/share");
+        home = data + QStringLiteral("/ravo");
+    }
+    home = QDir::fromNativeSeparators(home);
+    while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
+        home.chop(1);
+    return home;
+}
+
+Variant GetDecimaliValuta(const Variant& codiceValuta)
+{
+    return GetDecimaliValuta(codiceValuta, cnAziendaAttiva);
+}
+
+Variant GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn)
+{
+    if (!cn)
+        throw db::DbError(3704, QStringLiteral("Nessuna azienda aperta."));
+    // The code as the language's text of the value (Null and Empty: "").
+    QString codice;
+    if (!codiceValuta.isNull() && !codiceValuta.isEmpty())
+        codice = codiceValuta.toString();
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT Valute.[Numero decimali valuta] FROM Valute WHERE Valute.[Codice Valuta]=?"),
+            cn, db::LockType::ReadOnly, {Variant(codice)});
+    Variant result;
+    if (rs.Eof()) {
+        result = Variant(Decimali_importi);
+    } else {
+        const Variant& v = rs.Fields(0).Value();
+        result = (v.isNull() || v.isEmpty()) ? Variant(QStringLiteral("2")) : v;
+    }
+    rs.Close();
+    return result;
+}
+
+void AzzeraValoriAzienda()
+{
+    CodiceAziendaAttiva.clear();
+    PathArchiviComuni.clear();
+    PathArchiviAzienda.clear();
+    ArchivioAzienda.clear();
+    NodoID = Variant();
+    clientID = Variant();
+    TipoDatabase.clear();
+    UserDatabase.clear();
+    PasswordDatabase.fill(QLatin1Char('\0'));
+    PasswordDatabase.clear();
+    NomeServer.clear();
+    NomeDatabase.clear();
+    UtenteCollegato.clear();
+    Valuta_di_conto.clear();
+    Simbolo_valuta_conto.clear();
+    Descrizione_valuta_conto.clear();
+    Decimali_importi = 0;
+    CodiceValuta_LIRE.clear();
+    CodiceValuta_EURO.clear();
+    Cambio_fisso_LIRE_EURO = 0;
+    Decimali_Cambi = 0;
+    Decimali_quantita = 0;
+    Decimali_prezzi_valuta_conto = 0;
+}
+
+} // namespace ravo::client::modRavoClient
