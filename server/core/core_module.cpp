@@ -1,1 +1,0 @@
-// server/core: placeholder translation unit so the library exists before its first class.

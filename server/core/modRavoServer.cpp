@@ -1,0 +1,182 @@
+// Ownership stamp, table probe and drop, unknown-code warning, currency decimals.
+#include "core/modRavoServer.h"
+#include "core/modComuniRavo.h"
+#include "core/modFWRavo.h"
+#include "db/DbError.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QProcess>
+
+namespace ravo::modRavoServer {
+
+using namespace ravo::modComuniRavo;
+
+db::ConnectionPtr cnGlobale;
+
+// ---- Record ownership stamp ----
+
+void MarcaRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {
+    const bool pending = rs.EditMode();
+    rs.Fields(QStringLiteral("clientName")) = clientID;
+    rs.Fields(QStringLiteral("hWnd")) = Variant(hWnd);
+    if (!pending) rs.Update();
+}
+
+void MarcaTuttiRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {
+    while (!rs.Eof()) {
+        MarcaRecordUtente(rs, clientID, hWnd);
+        rs.MoveNext();
+    }
+    rs.MoveFirst();
+}
+
+bool RecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {
+    // Variant comparison: a stored Null reads as the number 0, which never equals
+    // a textual clientID; two texts compare exactly, case included.
+    const Variant stored = GetValoreCampo(rs.Fields(QStringLiteral("clientName")), Variant(0));
+    if (stored.isString()) {
+        if (!(clientID.isString() || clientID.isEmpty())) return true;
+        if (*stored.get<QString>() != vb::AsText(clientID)) return true;
+    } else {
+        if (clientID.isString() || clientID.isNull()) return true;
+        if (ConvertiInDouble(stored) != ConvertiInDouble(clientID)) return true;
+    }
+    const Variant storedHWnd = GetValoreCampo(rs.Fields(QStringLiteral("hWnd")), Variant(0));
+    return ConvertiInDouble(storedHWnd) != double(hWnd);
+}
+
+bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {
+    if (!RecordVariato(rs, clientID, hWnd)) return false;
+    MousePointerDefault();
+    Beep();
+    const MsgBoxResult r =
+        MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
+                   QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
+               vbYesNo + vbQuestion + vbDefaultButton1, QStringLiteral("Ravo Plus"));
+    return r != vbYes;
+}
+
+// ---- Tables ----
+
+namespace {
+QString bracketed(const QString& name) {
+    QString n = name;
+    n.replace(QStringLiteral("]"), QStringLiteral("]]"));
+    return QLatin1Char('[') + n + QLatin1Char(']');
+}
+} // namespace
+
+bool EsisteTabella(const db::ConnectionPtr& cn, const QString& nomeTabella) {
+    if (!cn || !cn->IsOpen() || nomeTabella.trimmed().isEmpty()) return false;
+    try {
+        // The catalogue is asked rather than the table probed: on the server kind a
+        // failed statement would abort the caller's open transaction.
+        Variant found;
+        if (cn->kind() == db::Kind::PostgreSQL) {
+            QString ident = nomeTabella.toLower();
+            ident.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            found = cn->Scalar(QStringLiteral("SELECT CASE WHEN to_regclass(?) IS NULL THEN 0 ELSE 1 END"),
+                               {Variant(QLatin1Char('"') + ident + QLatin1Char('"'))});
+        } else {
+            found = cn->Scalar(
+                QStringLiteral("SELECT count(*) FROM (SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                               "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')) "
+                               "WHERE name = ? COLLATE NOCASE"),
+                {Variant(nomeTabella)});
+        }
+        return ConvertiInLong(found) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool EliminaTabella(const db::ConnectionPtr& cn, const QString& nomeTabella) {
+    if (!EsisteTabella(cn, nomeTabella)) return false;
+    try {
+        cn->Execute(QStringLiteral("DROP TABLE ") + bracketed(nomeTabella) + QLatin1Char(';'));
+        cn->InvalidateCatalog();
+        return true;
+    } catch (const RuntimeError& e) {
+        Beep();
+        MsgBox(QStringLiteral("Errore in fase di eliminazione della tabella ") + nomeTabella + QChar(13) +
+                   e.Description(),
+               vbExclamation, QStringLiteral("RavoPlus"));
+        return false;
+    }
+}
+
+// ---- Unknown code ----
+
+void MsgCodiceInesistente(bool& Cancel, const QString& titolo) {
+    const bool clessidra = MousePointerIsClessidra();
+    MousePointerDefault();
+    Beep();
+    MsgBox(QStringLiteral("Codice inesistente."), vbExclamation + vbOKOnly,
+           titolo.isEmpty() ? QStringLiteral("Ravo7Server") : titolo);
+    Cancel = true;
+    MousePointerRipristina(clessidra);
+}
+
+void EvidenziaTesto(Controllo& c) {
+    c.setBackColor(ColoreGiallo);
+    const QString t = vb::Trim(Variant(c.Text()));
+    c.setText(t);
+    if (!t.isEmpty()) {
+        c.setSelStart(0);
+        c.setSelLength(int(t.size()));
+    }
+}
+
+void EvidenziaControllo(Controllo& c) {
+    c.setEnabled(true);
+    EvidenziaTesto(c);
+}
+
+void RipristinaColoreControllo(Controllo& c) {
+    const Variant en = c.Enabled();
+    const bool* b = en.get<bool>();
+    if (!b) return;
+    c.setBackColor(*b ? ColoreBianco : ColoreFacciaPulsante);
+    c.setText(vb::Trim(Variant(c.Text())));
+}
+
+void CentraForm(Finestra& f) {
+    f.setLeft((f.ScreenWidth() - f.Width()) / 2);
+    f.setTop((f.ScreenHeight() - f.Height()) / 2);
+}
+
+// ---- Currency decimals ----
+
+qint16 GetDecimaliValuta(const Variant& codiceValuta) {
+    if (!cnGlobale) throw db::DbError(3704, QStringLiteral("Nessuna connessione al database aperta"));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?"), cnGlobale,
+            db::LockType::ReadOnly, {Variant(vb::AsText(codiceValuta))});
+    qint16 n = modFWRavo::Decimali_importi;
+    if (!rs.Eof()) n = qint16(ConvertiInLong(GetValoreCampo(rs.Fields(0), Variant("2"))));
+    rs.Close();
+    return n;
+}
+
+// ---- Showing a file ----
+
+namespace {
+ApriDocumentoFn& apri() {
+    static ApriDocumentoFn fn = [](const QString& path) {
+        QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    };
+    return fn;
+}
+} // namespace
+
+void RegistraApriDocumento(ApriDocumentoFn fn) { apri() = std::move(fn); }
+
+void ApriDocumento(const QString& path) {
+    try {
+        if (apri()) apri()(path);
+    } catch (...) {
+        // Showing the file is a courtesy; its failure changes nothing.
+    }
+}
+
+} // namespace ravo::modRavoServer

@@ -1,0 +1,86 @@
+// modRavoServer: what the service classes share beyond the conversions: the
+// library-wide connection, the record ownership stamp with its overwrite
+// question, the probe and drop of tables, the unknown-code warning with the
+// highlighting of the control that holds the code, and the currency decimals.
+#pragma once
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <functional>
+
+namespace ravo::modRavoServer {
+
+// The library-wide connection of the open company: the very same object as the
+// cn of clsDB (one connection per program, so work on it is inside cn's transaction).
+extern db::ConnectionPtr cnGlobale;
+
+// ---- Record ownership stamp (columns clientName, hWnd) ----
+// Stamps the current row; saved at once unless an edit or insertion is pending.
+void MarcaRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
+// Stamps every row from the current one to the end, then moves back to the first.
+void MarcaTuttiRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
+// True when the stored stamp is not the caller's (a Null stamp is somebody else's).
+bool RecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
+// Asks "overwrite?" when the stamp is somebody else's; True means: abandon the save.
+bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
+
+// ---- Tables ----
+// Drops the table; False without a message when it does not exist, False with a
+// message on any other failure.
+bool EliminaTabella(const db::ConnectionPtr& cn, const QString& nomeTabella);
+// Whether a table or view of that name exists; never raises and never disturbs an
+// open transaction.
+bool EsisteTabella(const db::ConnectionPtr& cn, const QString& nomeTabella);
+
+// ---- Unknown code ----
+// "Codice inesistente." (title: the one given, else "Ravo7Server"); Cancel becomes True.
+void MsgCodiceInesistente(bool& Cancel, const QString& titolo = QString());
+
+// The few control properties the highlighting routines use; the program adapts its
+// widgets to it (the server links no widgets).
+class Controllo {
+public:
+    virtual ~Controllo() = default;
+    virtual Variant Enabled() const = 0;     // Boolean, or anything else when unknown
+    virtual void setEnabled(bool on) = 0;
+    virtual void setBackColor(quint32 bgr) = 0;
+    virtual QString Text() const = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual void setSelStart(int start) = 0;
+    virtual void setSelLength(int length) = 0;
+};
+// A window to centre: sizes and positions in twips, as the screen's.
+class Finestra {
+public:
+    virtual ~Finestra() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void setLeft(int twips) = 0;
+    virtual void setTop(int twips) = 0;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+};
+
+constexpr quint32 ColoreGiallo = 0x0000FFFF;      // needs the user's attention
+constexpr quint32 ColoreBianco = 0x00FFFFFF;      // enabled
+constexpr quint32 ColoreFacciaPulsante = 0x8000000F; // disabled: the system's button face
+
+void EvidenziaControllo(Controllo& c);
+void EvidenziaTesto(Controllo& c);
+void RipristinaColoreControllo(Controllo& c);
+void CentraForm(Finestra& f);
+
+// Decimals of a currency of `Valute` (read on cnGlobale); Decimali_importi when the
+// code has no row, 2 when the column is Null.
+qint16 GetDecimaliValuta(const Variant& codiceValuta);
+
+// ---- Showing a file to the user ----
+// Opens a document (a text log, a print) in the desktop's default application. The
+// default starts xdg-open with the path as its only argument; the program or a test
+// may install its own. Failures are ignored.
+using ApriDocumentoFn = std::function<void(const QString& path)>;
+void RegistraApriDocumento(ApriDocumentoFn fn);
+void ApriDocumento(const QString& path);
+
+} // namespace ravo::modRavoServer
