@@ -119,7 +119,7 @@ QStringList Split(const Variant& expression, const QString& delimiter = QStringL
 QString Join(const QStringList& list, const QString& delimiter = QStringLiteral(" "));
 QString StrReverse(const Variant& s);
 int StrComp(const Variant& s1, const Variant& s2, int compare = vbBinaryCompare);
-QString Chr(int code);      // code 0..65535, else 5
+QString Chr(int code);      // 0..255 in Windows-1252 (128 is "€"), above as a UTF-16 unit; else 5
 int Asc(const Variant& s);  // "" raises 5
 QString Str(const Variant& v);  // "." decimal, a leading blank for non-negatives
 QString Hex(const Variant& v);  // of CLng-rounded value; negatives as 32-bit two's complement
