@@ -1,0 +1,162 @@
+// Italian check rules: VAT number, personal fiscal code, CIN, BBAN and IBAN.
+#include "common/modComuniRavo.h"
+#include "ui/UserInterface.h"
+#include "runtime/RuntimeError.h"
+
+namespace ravo::client::modComuniRavo {
+
+namespace {
+
+bool cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool maiuscola(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
+bool minuscola(QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); }
+
+// The odd-position table of the fiscal-code rule: A or 0 -> 1, B or 1 -> 0, ...
+constexpr int kDispari[26] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18, 20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
+
+// Raises for a character that has no entry in the tables.
+int valoreDispari(QChar c)
+{
+    if (cifra(c))
+        return kDispari[c.unicode() - '0'];
+    if (maiuscola(c))
+        return kDispari[c.unicode() - 'A'];
+    throw RuntimeError(5, QStringLiteral("Carattere non ammesso: '%1'").arg(c));
+}
+
+int valorePari(QChar c)
+{
+    if (cifra(c))
+        return c.unicode() - '0';
+    if (maiuscola(c))
+        return c.unicode() - 'A';
+    throw RuntimeError(5, QStringLiteral("Carattere non ammesso: '%1'").arg(c));
+}
+
+// Positions counted from 1: the first character is in an odd position.
+int sommaTabelle(const QString& s)
+{
+    int somma = 0;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        somma += (i % 2 == 0) ? valoreDispari(s.at(i)) : valorePari(s.at(i));
+    return somma;
+}
+
+QString conZeri(const QString& s, int larghezza)
+{
+    return s.size() >= larghezza ? s.right(larghezza) : QString(larghezza - s.size(), QLatin1Char('0')) + s;
+}
+
+QString soloCifre(const QString& s)
+{
+    QString out;
+    for (QChar c : s)
+        if (cifra(c))
+            out += c;
+    return out;
+}
+
+// MOD 97-10 of a text of digits and capitals, taken five digits at a time.
+int resto97(const QString& s)
+{
+    QString numeri;
+    for (QChar c : s)
+        numeri += cifra(c) ? QString(c) : QString::number(c.unicode() - 'A' + 10);
+    int resto = 0;
+    for (qsizetype i = 0; i < numeri.size(); i += 5)
+        resto = int((QString::number(resto) + numeri.mid(i, 5)).toLongLong() % 97);
+    return resto;
+}
+
+bool alfanumericoMaiuscolo(const QString& s)
+{
+    for (QChar c : s)
+        if (!cifra(c) && !maiuscola(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool VerificaPartitaIva(const QString& partitaIva)
+{
+    const QString p = partitaIva.trimmed();
+    if (p.isEmpty())
+        return true;
+    if (p.size() != 11)
+        return false;
+    for (QChar c : p)
+        if (!cifra(c))
+            return false;
+    int somma = 0;
+    for (int i = 0; i < 10; i += 2) {
+        somma += p.at(i).unicode() - '0';
+        int doppio = 2 * (p.at(i + 1).unicode() - '0');
+        somma += doppio >= 10 ? doppio - 9 : doppio;
+    }
+    return (p.at(10).unicode() - '0') == (100 - somma) % 10;
+}
+
+bool VerificaCodiceFiscale(const QString& codiceFiscale)
+{
+    const QString c = codiceFiscale.trimmed().toUpper();
+    if (c.isEmpty())
+        return true;
+    if (c.size() != 16)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (cifra(c.at(i)))
+            return false;
+    try {
+        const int somma = sommaTabelle(c.left(15));
+        return c.at(15) == QChar(QLatin1Char(char('A' + somma % 26)));
+    } catch (const RuntimeError& e) {
+        MsgBox(QStringLiteral("Errore durante la verifica del codice fiscale '%1'\r\n%2").arg(c, e.Description()),
+               vbInformation, QStringLiteral("Metodo VerificaCodiceFiscale"));
+        return false;
+    }
+}
+
+QString CalcolaCin(const QString& abi, const QString& cab, const QString& conto)
+{
+    QString c;
+    for (QChar ch : conto)
+        if (cifra(ch) || maiuscola(ch))
+            c += ch;
+    const QString s = conZeri(soloCifre(abi), 5) + conZeri(soloCifre(cab), 5) + conZeri(c, 12);
+    return QString(QChar(QLatin1Char(char('A' + sommaTabelle(s) % 26))));
+}
+
+// Small letters of the account are put in capitals: the IBAN check values capitals only.
+QString CalcolaBban(const QString& abi, const QString& cab, const QString& conto)
+{
+    QString c;
+    for (QChar ch : conto)
+        if (cifra(ch) || maiuscola(ch) || minuscola(ch))
+            c += ch.toUpper();
+    return CalcolaCin(abi, cab, c) + conZeri(soloCifre(abi), 5) + conZeri(soloCifre(cab), 5) + conZeri(c, 12);
+}
+
+QString CalcolaIban(const QString& bban, const QString& codicePaese)
+{
+    QString b = bban.toUpper();
+    b.remove(QLatin1Char(' '));
+    QString paese = codicePaese.trimmed().toUpper();
+    if (b.isEmpty() || paese.size() != 2 || !alfanumericoMaiuscolo(b) || !maiuscola(paese.at(0))
+        || !maiuscola(paese.at(1)))
+        return QString();
+    const int controllo = 98 - resto97(b + paese + QStringLiteral("00"));
+    return paese + QStringLiteral("%1").arg(controllo, 2, 10, QLatin1Char('0'));
+}
+
+bool VerificaIban(const QString& iban)
+{
+    QString s = iban.toUpper();
+    s.remove(QLatin1Char(' '));
+    if (s.size() < 5 || s.size() > 34 || !alfanumericoMaiuscolo(s) || !maiuscola(s.at(0)) || !maiuscola(s.at(1))
+        || !cifra(s.at(2)) || !cifra(s.at(3)))
+        return false;
+    return resto97(s.mid(4) + s.left(4)) == 1;
+}
+
+} // namespace ravo::client::modComuniRavo

@@ -1,0 +1,237 @@
+// Outside programs: the desktop's default application, the mail client, starting
+// a program and waiting, the wheel blocker of combo boxes.
+#include "common/modComuniRavo.h"
+#include "common/modMouseWheelBlocker.h"
+#include "common/modShellSync.h"
+#include "core/modComuniRavo.h"
+#include "ui/UserInterface.h"
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace ravo::client {
+
+// ---- Starting and waiting ----
+
+int modShellSync::ShellSync(const QString& programma, const QStringList& argomenti, int timeoutMs)
+{
+    const QString source = QStringLiteral("ShellSync");
+    QProcess p;
+    p.setProgram(programma);
+    p.setArguments(argomenti);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QIODevice::NotOpen);
+    if (!p.waitForStarted(30000))
+        throw RuntimeError(53, QStringLiteral("File non trovato o non eseguibile: %1").arg(programma), source);
+    if (!p.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        throw RuntimeError(long(0x8004AA03), QStringLiteral("Il programma %1 non è terminato entro %2 secondi ed è "
+                                                            "stato interrotto.")
+                                                 .arg(programma)
+                                                 .arg(timeoutMs / 1000),
+                           source);
+    }
+    if (p.exitStatus() != QProcess::NormalExit)
+        throw RuntimeError(long(0x8004AA00), QStringLiteral("Failed to retrieve exit code, error %1").arg(int(p.error())),
+                           source);
+    return p.exitCode();
+}
+
+// ---- Wheel blocker ----
+
+namespace {
+
+class WheelFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Wheel) {
+            e->ignore();       // not for this control; the parent may scroll
+            return true;
+        }
+        return false;
+    }
+};
+
+const char* const kFiltroRotellina = "ravoFiltroRotellina";
+
+} // namespace
+
+void modMouseWheelBlocker::BloccaRotellina(QWidget* controllo)
+{
+    if (!controllo || RotellinaBloccata(controllo))
+        return;
+    auto* f = new WheelFilter(controllo);
+    f->setObjectName(QString::fromLatin1(kFiltroRotellina));
+    controllo->installEventFilter(f);
+}
+
+void modMouseWheelBlocker::SbloccaRotellina(QWidget* controllo)
+{
+    if (!controllo)
+        return;
+    const auto filtri = controllo->findChildren<WheelFilter*>(QString::fromLatin1(kFiltroRotellina),
+                                                              Qt::FindDirectChildrenOnly);
+    for (WheelFilter* f : filtri) {
+        controllo->removeEventFilter(f);
+        delete f;
+    }
+}
+
+bool modMouseWheelBlocker::RotellinaBloccata(const QWidget* controllo)
+{
+    return controllo
+        && controllo->findChild<WheelFilter*>(QString::fromLatin1(kFiltroRotellina), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace ravo::client
+
+namespace ravo::client::modComuniRavo {
+
+namespace {
+
+ApriUrlFn& apriUrl()
+{
+    static ApriUrlFn fn;
+    return fn;
+}
+
+bool apri(const QUrl& url)
+{
+    if (apriUrl())
+        return apriUrl()(url.toString());
+    return QDesktopServices::openUrl(url);
+}
+
+EseguiProgrammaFn& eseguiMail()
+{
+    static EseguiProgrammaFn fn;
+    return fn;
+}
+
+// An address the mail client can take as it is: no blanks, no URL syntax that
+// would add headers or attachments, no leading "-" (an option of the program).
+bool indirizzoAccettabile(const QString& a)
+{
+    static const QRegularExpression re(QStringLiteral("^[^\\s@?&%<>\"'\\\\,;:()\\[\\]]+@[^\\s@?&%<>\"'\\\\,;:()\\[\\]]+$"));
+    return !a.startsWith(QLatin1Char('-')) && re.match(a).hasMatch();
+}
+
+} // namespace
+
+void RegistraApriUrl(ApriUrlFn fn)
+{
+    apriUrl() = std::move(fn);
+}
+
+void ApriEmail(QWidget*, const QString& indirizzo)
+{
+    QUrl u;
+    u.setScheme(QStringLiteral("mailto"));
+    u.setPath(indirizzo.trimmed());
+    if (!indirizzoAccettabile(indirizzo.trimmed()))
+        return;   // nothing to open; the callers show no message either
+    apri(u);
+}
+
+void ApriDocumento(QWidget*, const QString& documento)
+{
+    const QString d = documento.trimmed();
+    if (d.isEmpty())
+        return;
+    const QUrl u = QFileInfo::exists(d) ? QUrl::fromLocalFile(QFileInfo(d).absoluteFilePath())
+                                        : QUrl::fromUserInput(d);
+    if (u.isValid())
+        apri(u);
+}
+
+bool EsisteFile(const QString& path)
+{
+    return ravo::modComuniRavo::EsisteFile(path);
+}
+
+void CancellaFileSeEsiste(const QString& path)
+{
+    if (!EsisteFile(path))
+        return;
+    QFile f(path);
+    if (!f.remove())
+        throw RuntimeError(75, QStringLiteral("Impossibile eliminare il file %1: %2").arg(path, f.errorString()));
+}
+
+void ScaricaForm(QWidget* finestra)
+{
+    if (!finestra)
+        return;
+    finestra->close();
+    if (!finestra->testAttribute(Qt::WA_DeleteOnClose))
+        finestra->deleteLater();
+}
+
+void DeselezionaRigheGriglia(QTableWidget* griglia, int primaRigaDati)
+{
+    if (!griglia)
+        return;
+    for (QTableWidgetItem* it : griglia->selectedItems())
+        if (it->row() >= primaRigaDati)
+            it->setSelected(false);
+}
+
+// ---- Mail through the workstation's mail client ----
+
+void RegistraEseguiMail(EseguiProgrammaFn fn)
+{
+    eseguiMail() = std::move(fn);
+}
+
+void InviaMailMAPI(const QString& destinatari, const QString& oggetto, const QString& testo,
+                   const QStringList& allegati, bool inviaDirettamente, qint16 numeroAllegati)
+{
+    (void)inviaDirettamente;   // the mail client always shows its window: the user sends
+    auto errore = [](long numero, const QString& descrizione) {
+        MousePointerDefault();
+        MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(numero).arg(descrizione), vbExclamation,
+               QStringLiteral("Invio messaggio"));
+    };
+    QStringList args;
+    args << QStringLiteral("--utf8") << QStringLiteral("--subject") << oggetto << QStringLiteral("--body") << testo;
+    if (numeroAllegati > 0) {
+        for (const QString& a : allegati)
+            if (EsisteFile(a))
+                args << QStringLiteral("--attach") << QFileInfo(a).absoluteFilePath();
+    }
+    QStringList indirizzi;
+    for (const QString& parte : destinatari.split(QLatin1Char(';'))) {
+        const QString a = parte.trimmed();
+        if (a.isEmpty())
+            continue;
+        if (!indirizzoAccettabile(a)) {
+            errore(5, QStringLiteral("Indirizzo non valido: %1").arg(a));
+            return;
+        }
+        indirizzi << a;
+    }
+    args << indirizzi;
+    try {
+        int rc = 0;
+        if (eseguiMail())
+            rc = eseguiMail()(QStringLiteral("xdg-email"), args);
+        else
+            rc = modShellSync::ShellSync(QStringLiteral("xdg-email"), args, 120000);
+        if (rc != 0)
+            errore(rc, rc == 3 ? QStringLiteral("Nessun programma di posta configurato.")
+                               : QStringLiteral("Il programma di posta ha rifiutato il messaggio."));
+    } catch (const RuntimeError& e) {
+        errore(e.Number(), e.Description());
+    }
+}
+
+} // namespace ravo::client::modComuniRavo

@@ -1,1 +1,0 @@
-// platform/schema: placeholder translation unit so the library exists before its first class.
