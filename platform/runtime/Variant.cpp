@@ -386,11 +386,7 @@ QDateTime Variant::toDate() const {
     case 9: {
         QDateTime d;
         if (parseDateText(std::get<QString>(m_v), d)) return d;
-        // A number in text is a serial date, as for numbers.
-        std::string n;
-        double v;
-        if (normaliseNumberText(std::get<QString>(m_v), n) && parseCDouble(n, v)) return serialToDate(v);
-        raise(err::TypeMismatch);
+        raise(err::TypeMismatch);   // text must read as a date (IsDate); no serial numbers
     }
     default: return serialToDate(toDouble());
     }
