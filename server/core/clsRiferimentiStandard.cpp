@@ -1,0 +1,64 @@
+// The settings store over [Riferimenti Standard].
+#include "core/clsRiferimentiStandard.h"
+#include "core/modComuniRavo.h"
+#include "db/Recordset.h"
+#include "runtime/VbRuntime.h"
+
+namespace ravo {
+
+namespace {
+const QString kBreve = QStringLiteral("[Valore riferimento]");
+const QString kMemo = QStringLiteral("[Valore riferimento memo]");
+
+Variant testoDaSalvare(const Variant& v) {
+    if (v.isNull()) return Variant::null();
+    return Variant(vb::AsText(v));
+}
+} // namespace
+
+Variant clsRiferimentiStandard::leggi(const QString& colonna, const Variant& nome, const Variant& def) {
+    const Variant predefinito = def.isEmpty() ? Variant(QString()) : def;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT ") + colonna + QStringLiteral(" FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"),
+            cn, db::LockType::ReadOnly, {Variant(vb::AsText(nome))});
+    Variant r = predefinito;
+    if (!rs.Eof()) r = modComuniRavo::GetValoreCampo(rs.Fields(0), predefinito);
+    rs.Close();
+    return r;
+}
+
+bool clsRiferimentiStandard::scrivi(const QString& colonna, const Variant& nome, const Variant& valore) {
+    const Variant chiave(vb::AsText(nome));
+    const Variant testo = testoDaSalvare(valore);
+    const Variant esiste =
+        cn->Scalar(QStringLiteral("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"), {chiave});
+    if (modComuniRavo::ConvertiInLong(esiste) == 0) {
+        cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], ") + colonna +
+                        QStringLiteral(") VALUES (?, ?)"),
+                    {chiave, testo});
+    } else {
+        cn->Execute(QStringLiteral("UPDATE [Riferimenti Standard] SET ") + colonna +
+                        QStringLiteral(" = ? WHERE [Nome riferimento] = ?"),
+                    {testo, chiave});
+    }
+    return true;
+}
+
+Variant clsRiferimentiStandard::GetRiferimentoStandard(const Variant& NomeRiferimento, const Variant& Default) {
+    return leggi(kBreve, NomeRiferimento, Default);
+}
+
+Variant clsRiferimentiStandard::GetRiferimentoStandardMemo(const Variant& NomeRiferimento, const Variant& Default) {
+    return leggi(kMemo, NomeRiferimento, Default);
+}
+
+bool clsRiferimentiStandard::SetRiferimentoStandard(const Variant& NomeRiferimento, const Variant& ValoreRiferimento) {
+    return scrivi(kBreve, NomeRiferimento, ValoreRiferimento);
+}
+
+bool clsRiferimentiStandard::SetRiferimentoStandardMemo(const Variant& NomeRiferimento,
+                                                        const Variant& ValoreRiferimento) {
+    return scrivi(kMemo, NomeRiferimento, ValoreRiferimento);
+}
+
+} // namespace ravo

@@ -1,0 +1,26 @@
+// clsRiferimentiStandard: the settings store of the company, named values with a
+// short value and a long (memo) value, each read with a default given by the caller.
+#pragma once
+#include "db/Connection.h"
+#include "runtime/Variant.h"
+
+namespace ravo {
+
+class clsRiferimentiStandard {
+public:
+    db::ConnectionPtr cn;
+
+    // The stored short value trimmed, or the default ("" when left out) for a name
+    // never stored or a Null value.
+    Variant GetRiferimentoStandard(const Variant& NomeRiferimento, const Variant& Default = Variant());
+    Variant GetRiferimentoStandardMemo(const Variant& NomeRiferimento, const Variant& Default = Variant());
+    // Stores the value's text form (Null stays Null); every row of the name receives it.
+    bool SetRiferimentoStandard(const Variant& NomeRiferimento, const Variant& ValoreRiferimento);
+    bool SetRiferimentoStandardMemo(const Variant& NomeRiferimento, const Variant& ValoreRiferimento);
+
+private:
+    Variant leggi(const QString& colonna, const Variant& nome, const Variant& def);
+    bool scrivi(const QString& colonna, const Variant& nome, const Variant& valore);
+};
+
+} // namespace ravo

@@ -1,0 +1,290 @@
+// Pagination of the fixed-width text prints: the body file of a print is copied
+// into pages of a fixed number of lines with a heading block and closing lines,
+// the free lines of the last page barred by a diagonal of "*". Files are streamed
+// line by line, so prints of any length take one pass and little memory.
+#include "core/modComuniRavo.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include <QFile>
+#include <array>
+
+namespace ravo::modComuniRavo {
+
+using namespace ravo::vb;
+
+namespace {
+
+constexpr int LarghezzaStampa = 131;
+constexpr long PathFileAccessError = 75;
+
+class LineReader {
+public:
+    explicit LineReader(const QString& path) : m_file(path) {
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw RuntimeError(err::FileNotFound, QStringLiteral("File non trovato: ") + path);
+    }
+    bool next(QString& line) {
+        if (m_file.atEnd()) return false;
+        QByteArray b = m_file.readLine();
+        if (b.isEmpty() && m_file.error() != QFileDevice::NoError)
+            throw RuntimeError(PathFileAccessError, QStringLiteral("Errore di lettura: ") + m_file.fileName());
+        if (b.endsWith('\n')) b.chop(1);
+        if (b.endsWith('\r')) b.chop(1);
+        line = QString::fromUtf8(b);
+        return true;
+    }
+
+private:
+    QFile m_file;
+};
+
+class LineWriter {
+public:
+    LineWriter(const QString& path, QIODevice::OpenMode mode) : m_file(path) {
+        if (!m_file.open(mode))
+            throw RuntimeError(PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + path);
+    }
+    void write(const QString& line) {
+        QByteArray b = line.toUtf8();
+        b.append("\r\n", 2);
+        if (m_file.write(b) != b.size())
+            throw RuntimeError(PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+    }
+    void close() {
+        if (!m_file.flush())
+            throw RuntimeError(PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+        m_file.close();
+    }
+
+private:
+    QFile m_file;
+};
+
+// The page length as the callers pass it: a 16-bit whole number, at least 5.
+int lunghezzaPagina(const Variant& righePagina) {
+    const int n = CInt(righePagina);
+    return n < 5 ? 5 : n;
+}
+
+bool barraRichiesta(const Variant& flag) {
+    if (flag.isEmpty() || flag.isNull()) return false;
+    if (const bool* b = flag.get<bool>()) return *b;
+    return flag.isNumber() && flag == Variant(true);
+}
+
+// The diagonal of "*" over the r free body lines, ending at column 131.
+void barraRighe(LineWriter& out, int r) {
+    int w = LarghezzaStampa - r;
+    for (int i = 0; i < r; ++i) {
+        if (w < 0) w = 0;
+        out.write(QString(w, QLatin1Char(' ')) + QLatin1Char('*'));
+        ++w;
+    }
+}
+
+[[noreturn]] void paginaTroppoCorta(int n, int minimo) {
+    throw RuntimeError(err::InvalidProcedureCall,
+                       QStringLiteral("Lunghezza pagina di %1 righe insufficiente per l'intestazione: ne occorrono "
+                                      "almeno %2")
+                           .arg(n)
+                           .arg(minimo));
+}
+
+// ---- simple form ----
+
+struct PaginaSemplice {
+    int n;
+    std::array<QString, 7> H;
+    QString Z1, Z2;
+
+    void saltoPagina(LineWriter& out) const {
+        out.write(Z1);
+        out.write(Z2);
+    }
+    void intestazione(LineWriter& out, int& counter) const {
+        const QString lines[9] = {QString(), QString(), H[0], H[1], H[2], H[3], H[4], H[5], H[6]};
+        for (const QString& l : lines) {
+            ++counter;
+            // Cannot happen with the length checked up front; never loop on it.
+            if (counter > n) paginaTroppoCorta(n, 12);
+            out.write(l);
+        }
+    }
+};
+
+// ---- extended form ----
+
+int g_numeroPagina = 0;
+
+// Adds 1 to the page counter; with reset sets it to 0. Otherwise the line with its
+// last 14 characters replaced by "Pag: " + the number in 5 columns + " ===".
+QString formattaNumeroPagina(const QString& riga, bool reset) {
+    ++g_numeroPagina;
+    if (reset) {
+        g_numeroPagina = 0;
+        return QString();
+    }
+    const QString numero =
+        QStringLiteral("Pag: ") + AllineaADestra(QString::number(g_numeroPagina), 5) + QStringLiteral(" ===");
+    return riga.left(std::max<qsizetype>(riga.size() - 14, 0)) + numero;
+}
+
+struct PaginaEstesa {
+    int n;
+    int t;
+    int c;
+    std::array<QString, 9> T;
+    std::array<QString, 4> C;
+    int titoloNumerato;
+
+    void saltoPagina(LineWriter& out) const {
+        for (int i = 0; i < c; ++i) out.write(C[size_t(i)]);
+    }
+    void intestazione(LineWriter& out, int& counter) const {
+        for (int pos = 0; pos <= t; ++pos) {
+            ++counter;
+            if (counter > n) paginaTroppoCorta(n, t + c + 2);
+            if (pos == 0) out.write(QString());
+            else if (pos == titoloNumerato) out.write(formattaNumeroPagina(T[size_t(pos - 1)], false));
+            else out.write(T[size_t(pos - 1)]);
+        }
+    }
+};
+
+template <size_t N>
+int ultimaNonVuota(const std::array<QString, N>& a) {
+    int last = 0;
+    for (size_t i = 0; i < N; ++i)
+        if (!Trim(Variant(a[i])).isEmpty()) last = int(i + 1);
+    return last;
+}
+
+} // namespace
+
+void ImpaginaFileStampa(const QString& sorgente, const QString& destinazione, const Variant& righePagina,
+                        const QString& H1, const QString& H2, const QString& H3, const QString& H4,
+                        const QString& H5, const QString& H6, const QString& H7, const QString& Z1,
+                        const QString& Z2, const Variant& barraUltimaPagina) {
+    PaginaSemplice p{lunghezzaPagina(righePagina), {H1, H2, H3, H4, H5, H6, H7}, Z1, Z2};
+    // Two top lines, seven heading lines, one body line, two closing lines.
+    if (p.n < 12) paginaTroppoCorta(p.n, 12);
+    const int limite = p.n - 2;
+
+    LineReader in(sorgente);
+    LineWriter out(destinazione, QIODevice::WriteOnly | QIODevice::Truncate);
+    int counter = 0;
+    p.intestazione(out, counter);
+    QString line;
+    while (in.next(line)) {
+        ++counter;
+        if (counter > limite) {
+            p.saltoPagina(out);
+            counter = 0;
+            p.intestazione(out, counter);
+            ++counter;
+        }
+        out.write(line);
+    }
+    if (barraRichiesta(barraUltimaPagina)) {
+        barraRighe(out, limite - counter);
+    } else {
+        for (int i = counter + 1; i <= limite; ++i) out.write(QString());
+    }
+    p.saltoPagina(out);
+    out.close();
+}
+
+void ImpaginaFileStampaEstesa(const QString& sorgente, const QString& destinazione, const Variant& righePagina,
+                              const QString& T1, const QString& T2, const QString& T3, const QString& T4,
+                              const QString& T5, const QString& T6, const QString& T7, const QString& T8,
+                              const QString& T9, const QString& C1, const QString& C2, const QString& C3,
+                              const QString& C4, const Variant& titoloNumerato, const Variant& barraUltimaPagina) {
+    formattaNumeroPagina(QString(), true);
+    PaginaEstesa p{lunghezzaPagina(righePagina), 0, 0, {T1, T2, T3, T4, T5, T6, T7, T8, T9}, {C1, C2, C3, C4}, 0};
+    p.t = ultimaNonVuota(p.T);
+    p.c = ultimaNonVuota(p.C);
+    // A title position outside 1..9 (or not a whole number) numbers nothing.
+    p.titoloNumerato = 0;
+    if (!titoloNumerato.isEmpty() && !titoloNumerato.isNull() && IsNumeric(titoloNumerato)) {
+        const double v = titoloNumerato.toDouble();
+        if (v >= 1 && v <= 9 && v == double(int(v))) p.titoloNumerato = int(v);
+    }
+    if (p.n < p.t + p.c + 2) paginaTroppoCorta(p.n, p.t + p.c + 2);
+    const int limite = p.n - p.c;
+
+    LineReader in(sorgente);
+    LineWriter out(destinazione, QIODevice::WriteOnly | QIODevice::Truncate);
+    int counter = 0;
+    p.intestazione(out, counter);
+    QString line;
+    while (in.next(line)) {
+        ++counter;
+        if (counter > limite) {
+            p.saltoPagina(out);
+            counter = 0;
+            p.intestazione(out, counter);
+            ++counter;
+        }
+        out.write(line);
+    }
+    if (barraRichiesta(barraUltimaPagina)) {
+        barraRighe(out, limite - counter);
+    } else {
+        for (int i = counter + 1; i <= limite; ++i) out.write(QString());
+    }
+    p.saltoPagina(out);
+    out.close();
+}
+
+void NumeraPagineFileStampa(const QString& sorgente, const QString& destinazione, const Variant& righePagina,
+                            int posizioneA, const QString& testoA, int posizioneB, const QString& testoB,
+                            int posizioneNumerazione, const QString& prefisso, qint32& paginaNumero) {
+    const int n = lunghezzaPagina(righePagina);
+    LineReader in(sorgente);
+    LineWriter out(destinazione, QIODevice::WriteOnly | QIODevice::Truncate);
+    const QString pref = Trim(Variant(prefisso));
+    int p = 1;
+    QString line;
+    while (in.next(line)) {
+        if (p > n) p = 1;
+        ++p;
+        QString riga = p == posizioneA ? testoA : (p == posizioneB ? testoB : line);
+        if (p == posizioneNumerazione) {
+            riga = AllineaASinistra(Trim(Variant(riga)), 120) +
+                   AllineaADestra(pref + QLatin1Char('/') + QString::number(paginaNumero), 11);
+            ++paginaNumero;
+        }
+        out.write(riga);
+    }
+    out.close();
+}
+
+void AccodaFile(const QString& sorgente, const QString& destinazione) {
+    if (!EsisteFile(sorgente)) return;
+    LineReader in(sorgente);
+    LineWriter out(destinazione, QIODevice::WriteOnly | QIODevice::Append);
+    QString line;
+    while (in.next(line)) out.write(line);
+    out.close();
+}
+
+void CancellaFileSeEsiste(const QString& path) {
+    if (EsisteFile(path)) QFile::remove(path);
+}
+
+QString FormattaCodiceConto(const QString& codice) {
+    QString col;
+    switch (codice.size()) {
+    case 0: col = QString(); break;
+    case 2: col = codice; break;
+    case 4: col = codice.mid(0, 2) + QLatin1Char('.') + codice.mid(2, 2); break;
+    default:
+        col = codice.mid(0, 2) + QLatin1Char('.') + codice.mid(2, 2) + QLatin1Char('.') + codice.mid(4, 3);
+        break;
+    }
+    return AllineaASinistra(static_cast<const QString&>(col), 9);
+}
+
+QString FormattaCodiceContoBilancio(const QString& codice) { return FormattaCodiceConto(codice); }
+
+} // namespace ravo::modComuniRavo

@@ -1,1 +1,0 @@
-// server/registry: placeholder translation unit so the library exists before its first class.
