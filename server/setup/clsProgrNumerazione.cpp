@@ -1,0 +1,156 @@
+// clsProgrNumerazione: numbering series of documents and protocols.
+#include "clsProgrNumerazione.h"
+#include "SetupUtil.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include <limits>
+
+namespace ravo {
+
+namespace {
+
+const QString kSelect = QStringLiteral("SELECT [Progressivi Numerazione Ravo].* FROM [Progressivi Numerazione Ravo]");
+
+struct Condizione {
+    QString where;
+    std::vector<Variant> params;
+};
+
+Condizione DellaSerie(const Variant& tipo, const Variant& ind, const Variant& registro, const Variant& deposito,
+                      const Variant& serie) {
+    Condizione c;
+    setup::CondizioneTesto(c.where, c.params, QStringLiteral("[TipoRegistro]"), tipo);
+    setup::CondizioneTesto(c.where, c.params, QStringLiteral("[IndOrdiniImpegni]"), ind);
+    setup::CondizioneTesto(c.where, c.params, QStringLiteral("[NumeroRegistro]"), registro);
+    setup::CondizioneTesto(c.where, c.params, QStringLiteral("[Deposito]"), deposito);
+    setup::CondizioneTesto(c.where, c.params, QStringLiteral("[SerieDocumento]"), serie);
+    return c;
+}
+
+void Apri(db::Recordset& rs, const db::ConnectionPtr& cn, const Condizione& c, db::LockType lock) {
+    rs.Open(kSelect + QStringLiteral(" WHERE") + c.where, cn, lock, c.params);
+}
+
+// A series the accounting side numbers: no order indicator, warehouse "000".
+Condizione SerieContabile(const Variant& tipo, const Variant& registro, const Variant& serie) {
+    return DellaSerie(tipo, Variant(QString()), registro, Variant(QStringLiteral("000")), serie);
+}
+
+Variant ProssimoNumero(const db::ConnectionPtr& cn, const Condizione& c) {
+    db::Recordset rs;
+    Apri(rs, cn, c, db::LockType::ReadOnly);
+    if (rs.Eof()) return Variant(qint16(1));
+    const qint64 ultimo = setup::Campo(rs, QStringLiteral("NumeroUltimoDoc"), Variant(0)).toLong();
+    if (ultimo >= std::numeric_limits<qint32>::max())
+        throw RuntimeError(err::Overflow, QStringLiteral("Numerazione esaurita: ultimo numero %1.").arg(ultimo));
+    return Variant(qint32(ultimo + 1));
+}
+
+} // namespace
+
+bool clsProgrNumerazione::LocalizzaRecord(db::Recordset& T, const Variant& TipoRegistro,
+                                          const Variant& IndOrdiniImpegni, const Variant& NumeroRegistro,
+                                          const Variant& Deposito, const Variant& SerieDocumento,
+                                          const Variant& clientID, qint32 hWnd) {
+    const Condizione c = DellaSerie(TipoRegistro, IndOrdiniImpegni, NumeroRegistro, Deposito, SerieDocumento);
+    return setup::LocalizzaEMarca(T, cn, kSelect + QStringLiteral(" WHERE") + c.where, c.params, clientID, hWnd);
+}
+
+bool clsProgrNumerazione::LocalizzaTuttiRecord(db::Recordset& T) {
+    db::Recordset rs;
+    rs.Open(kSelect, cn);
+    T = std::move(rs);
+    return !T.Eof();
+}
+
+bool clsProgrNumerazione::SalvaRecord(const Variant& TipoRegistro, const Variant& IndOrdiniImpegni,
+                                      const Variant& NumeroRegistro, const Variant& Deposito,
+                                      const Variant& SerieDocumento, const Variant& NumeroUltimoDoc,
+                                      const Variant& DataUltimoDoc, const Variant& NumeroUltimoDocBollato,
+                                      const Variant& clientID, qint32 hWnd, bool& Cancel) {
+    db::Recordset rs;
+    Apri(rs, cn, DellaSerie(TipoRegistro, IndOrdiniImpegni, NumeroRegistro, Deposito, SerieDocumento),
+         db::LockType::Optimistic);
+    const Variant tipo = TipoRegistro.isString() ? Variant(vb::Trim(TipoRegistro)) : TipoRegistro;
+    return setup::SalvaRiga(rs,
+                            {{QStringLiteral("TipoRegistro"), tipo},
+                             {QStringLiteral("IndOrdiniImpegni"), IndOrdiniImpegni},
+                             {QStringLiteral("NumeroRegistro"), NumeroRegistro},
+                             {QStringLiteral("Deposito"), Deposito},
+                             {QStringLiteral("SerieDocumento"), SerieDocumento},
+                             {QStringLiteral("NumeroUltimoDoc"), NumeroUltimoDoc},
+                             {QStringLiteral("DataUltimoDoc"), DataUltimoDoc},
+                             {QStringLiteral("NumeroUltimoDocBollato"), NumeroUltimoDocBollato}},
+                            clientID, hWnd, Cancel, true);
+}
+
+bool clsProgrNumerazione::CancellaRecord(const Variant& TipoRegistro, const Variant& IndOrdiniImpegni,
+                                         const Variant& NumeroRegistro, const Variant& Deposito,
+                                         const Variant& SerieDocumento) {
+    const Condizione c = DellaSerie(TipoRegistro, IndOrdiniImpegni, NumeroRegistro, Deposito, SerieDocumento);
+    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Numerazione Ravo] WHERE") + c.where, c.params);
+    return true;
+}
+
+Variant clsProgrNumerazione::GetNumeroNuovoProtocollo(const Variant& NumeroRegistro) {
+    return ProssimoNumero(cn, SerieContabile(Variant(QStringLiteral("2")), NumeroRegistro, Variant(QString())));
+}
+
+Variant clsProgrNumerazione::GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                                     const Variant& SerieDocumento) {
+    return ProssimoNumero(cn, SerieContabile(TipoRegistro, NumeroRegistro, SerieDocumento));
+}
+
+QString clsProgrNumerazione::GetDataUltimoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                                    const Variant& SerieDocumento) {
+    db::Recordset rs;
+    Apri(rs, cn, SerieContabile(TipoRegistro, NumeroRegistro, SerieDocumento), db::LockType::ReadOnly);
+    if (rs.Eof()) return QString();
+    return setup::TestoFormattato(rs, QStringLiteral("DataUltimoDoc"));
+}
+
+Variant clsProgrNumerazione::AzzeraProgressiviNumerazione() {
+    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Numerazione Ravo]"));
+    return Variant(true);
+}
+
+Variant clsProgrNumerazione::AzzeraNumerazioneDocumentiStampati() {
+    cn->Execute(QStringLiteral("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDocBollato]=0"));
+    return Variant(true);
+}
+
+bool clsProgrNumerazione::SalvaNumeroUltimoDocBollato(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                                      const Variant& SerieDocumento,
+                                                      const Variant& NumeroUltimoDocBollato, const Variant& clientID,
+                                                      qint32 hWnd) {
+    db::Recordset rs;
+    Apri(rs, cn, SerieContabile(TipoRegistro, NumeroRegistro, SerieDocumento), db::LockType::Optimistic);
+    std::vector<setup::Assegnazione> a;
+    if (rs.Eof()) {
+        const Variant tipo = TipoRegistro.isString() ? Variant(vb::Trim(TipoRegistro)) : TipoRegistro;
+        a = {{QStringLiteral("TipoRegistro"), tipo},
+             {QStringLiteral("IndOrdiniImpegni"), Variant(QString())},
+             {QStringLiteral("NumeroRegistro"), NumeroRegistro},
+             {QStringLiteral("Deposito"), Variant(QStringLiteral("000"))},
+             {QStringLiteral("SerieDocumento"), SerieDocumento},
+             {QStringLiteral("NumeroUltimoDoc"), Variant(0)},
+             {QStringLiteral("DataUltimoDoc"), Variant::null()}};
+    }
+    a.push_back({QStringLiteral("NumeroUltimoDocBollato"), NumeroUltimoDocBollato});
+    bool cancel = false;
+    return setup::SalvaRiga(rs, a, clientID, hWnd, cancel, false);
+}
+
+bool clsProgrNumerazione::SalvaTuttiRecord(const std::vector<SerieNumerazione>& serie, const Variant& clientID,
+                                           qint32 hWnd, bool& Cancel) {
+    return setup::InTransazione(cn, [&] {
+        AzzeraProgressiviNumerazione();
+        for (const auto& s : serie)
+            if (!SalvaRecord(s.TipoRegistro, s.IndOrdiniImpegni, s.NumeroRegistro, s.Deposito, s.SerieDocumento,
+                             s.NumeroUltimoDoc, s.DataUltimoDoc, s.NumeroUltimoDocBollato, clientID, hWnd, Cancel))
+                return false;
+        return true;
+    });
+}
+
+} // namespace ravo

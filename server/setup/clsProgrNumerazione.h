@@ -1,0 +1,56 @@
+// clsProgrNumerazione: numbering series of documents and protocols
+// ([Progressivi Numerazione Ravo], one row per series of five key parts). The next
+// number is only proposed (last number + 1, or 1); the journal save stores it.
+#pragma once
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <vector>
+
+namespace ravo {
+
+// One series as the numbering screens list and save it.
+struct SerieNumerazione {
+    Variant TipoRegistro, IndOrdiniImpegni, NumeroRegistro, Deposito, SerieDocumento;
+    Variant NumeroUltimoDoc, DataUltimoDoc, NumeroUltimoDocBollato;
+};
+
+class clsProgrNumerazione {
+public:
+    db::ConnectionPtr cn;
+
+    bool LocalizzaRecord(db::Recordset& T, const Variant& TipoRegistro, const Variant& IndOrdiniImpegni,
+                         const Variant& NumeroRegistro, const Variant& Deposito, const Variant& SerieDocumento,
+                         const Variant& clientID, qint32 hWnd);
+    // Every series, in the order the database returns them; false when there is none.
+    bool LocalizzaTuttiRecord(db::Recordset& T);
+    bool SalvaRecord(const Variant& TipoRegistro, const Variant& IndOrdiniImpegni, const Variant& NumeroRegistro,
+                     const Variant& Deposito, const Variant& SerieDocumento, const Variant& NumeroUltimoDoc,
+                     const Variant& DataUltimoDoc, const Variant& NumeroUltimoDocBollato, const Variant& clientID,
+                     qint32 hWnd, bool& Cancel);
+    bool CancellaRecord(const Variant& TipoRegistro, const Variant& IndOrdiniImpegni, const Variant& NumeroRegistro,
+                        const Variant& Deposito, const Variant& SerieDocumento);
+    // The proposed next protocol of a purchase register / document of a series.
+    Variant GetNumeroNuovoProtocollo(const Variant& NumeroRegistro);
+    Variant GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                    const Variant& SerieDocumento);
+    // "dd/mm/yyyy" of the last document of the series, or "".
+    QString GetDataUltimoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                   const Variant& SerieDocumento);
+    Variant AzzeraProgressiviNumerazione();
+    Variant AzzeraNumerazioneDocumentiStampati();
+    // Stores the highest number printed on the final register (adding the series when
+    // missing); never asks.
+    bool SalvaNumeroUltimoDocBollato(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                     const Variant& SerieDocumento, const Variant& NumeroUltimoDocBollato,
+                                     const Variant& clientID, qint32 hWnd);
+
+    // The numbering screens' save of their whole list: every series is deleted and the
+    // list written again, in one transaction. A refused or failed save leaves the
+    // stored series as they were (Cancel true and false on a refusal).
+    bool SalvaTuttiRecord(const std::vector<SerieNumerazione>& serie, const Variant& clientID, qint32 hWnd,
+                          bool& Cancel);
+};
+
+} // namespace ravo

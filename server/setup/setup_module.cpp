@@ -1,1 +1,0 @@
-// server/setup: placeholder translation unit so the library exists before its first class.
