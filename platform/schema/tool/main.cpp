@@ -1,0 +1,180 @@
+// ravo-schema: builds the prototype database, prints the DDL, and prepares a
+// PostgreSQL company database from the project's table definitions.
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "schema/DdlGenerator.h"
+#include "schema/ProjectSchema.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+#include <cstdio>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace ravo;
+using namespace ravo::schema;
+
+namespace {
+
+QTextStream& stdOut() { static QTextStream s(stdout); return s; }
+QTextStream& stdErr() { static QTextStream s(stderr); return s; }
+
+int usage() {
+    stdErr() << "usage:\n"
+             "  ravo-schema prototype <out.mdb>\n"
+             "  ravo-schema ddl sqlite|postgresql\n"
+             "  ravo-schema prepare-pg [--host H] [--port P] --database D --user U [--create]\n"
+             "    The password is read from PGPASSWORD, else asked on the terminal.\n";
+    stdErr().flush();
+    return 2;
+}
+
+// Asks on the terminal with echo off; never from the command line.
+bool askPassword(const QString& prompt, QString* password) {
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+    if (fd < 0) return false;
+    termios old{};
+    const bool isTty = ::tcgetattr(fd, &old) == 0;
+    if (isTty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        quiet.c_lflag |= ECHONL;
+        ::tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    const QByteArray p = prompt.toLocal8Bit();
+    if (::write(fd, p.constData(), size_t(p.size())) < 0) { /* the prompt is a courtesy */ }
+    QByteArray line;
+    char c = 0;
+    while (::read(fd, &c, 1) == 1 && c != '\n') line.append(c);
+    if (isTty) ::tcsetattr(fd, TCSAFLUSH, &old);
+    ::close(fd);
+    *password = QString::fromLocal8Bit(line);
+    line.fill('\0');
+    return isTty;
+}
+
+int prototype(const QString& target) {
+    const Schema& schema = projectSchema();
+    const QString tmp = target + QStringLiteral(".tmp.") + QString::number(QCoreApplication::applicationPid());
+    for (const QString& f : {tmp, tmp + QStringLiteral("-wal"), tmp + QStringLiteral("-shm"), tmp + QStringLiteral("-journal")})
+        QFile::remove(f);
+    try {
+        db::ConnectionPtr cn = db::Connection::CreateFile(tmp);
+        applySchema(*cn, schema, true);
+        // One self-contained file to copy: no write-ahead log beside it.
+        cn->Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        cn->Close();
+    } catch (...) {
+        for (const QString& f : {tmp, tmp + QStringLiteral("-wal"), tmp + QStringLiteral("-shm"), tmp + QStringLiteral("-journal")})
+            QFile::remove(f);
+        throw;
+    }
+    if (QFile::exists(tmp + QStringLiteral("-wal")))
+        throw std::runtime_error("the prototype's write-ahead log was left beside it");
+    // A stale log beside the target would be replayed into the new file.
+    QFile::remove(target + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(tmp);
+        throw std::runtime_error(("cannot replace " + target).toStdString());
+    }
+    stdOut() << "Ravo.mdb: " << schema.tables.size() << " tables, " << schema.views.size() << " views, "
+          << schema.rowCount() << " standard rows from " << schema.files.size() << " files\n";
+    return 0;
+}
+
+int ddl(const QString& engine) {
+    db::Kind kind;
+    if (engine == QLatin1String("sqlite")) kind = db::Kind::SQLite;
+    else if (engine == QLatin1String("postgresql")) kind = db::Kind::PostgreSQL;
+    else return usage();
+    for (const QString& q : generateDdl(projectSchema(), kind).all()) stdOut() << q << ";\n\n";
+    return 0;
+}
+
+QString quoteIdentifier(const QString& s) {
+    QString q = s;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+int preparePg(const QStringList& args) {
+    db::ServerParams p;
+    p.host = QStringLiteral("localhost");
+    bool create = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) throw std::invalid_argument(("missing value after " + a).toStdString());
+            return args[++i];
+        };
+        if (a == QLatin1String("--host")) p.host = value();
+        else if (a == QLatin1String("--port")) {
+            bool ok = false;
+            p.port = value().toInt(&ok);
+            if (!ok || p.port <= 0 || p.port > 65535) throw std::invalid_argument("bad --port");
+        } else if (a == QLatin1String("--database")) p.database = value();
+        else if (a == QLatin1String("--user")) p.user = value();
+        else if (a == QLatin1String("--create")) create = true;
+        else if (a == QLatin1String("--password")) throw std::invalid_argument("no password on the command line: set PGPASSWORD or answer the prompt");
+        else throw std::invalid_argument(("unknown option " + a).toStdString());
+    }
+    if (p.database.isEmpty() || p.user.isEmpty()) return usage();
+    const Schema& schema = projectSchema();   // a faulty definition stops before the server is touched
+
+    if (qEnvironmentVariableIsSet("PGPASSWORD")) p.password = qEnvironmentVariable("PGPASSWORD");
+    else if (!askPassword(QStringLiteral("Password for %1@%2: ").arg(p.user, p.host), &p.password))
+        throw std::invalid_argument("no terminal to ask the password on: set PGPASSWORD");
+
+    if (create) {
+        db::ServerParams admin = p;
+        admin.database = QStringLiteral("postgres");
+        db::ConnectionPtr cn = db::Connection::OpenServer(admin);
+        cn->Execute(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(p.database) + QStringLiteral(" ENCODING 'UTF8'"));
+        cn->Close();
+    }
+    db::ConnectionPtr cn = db::Connection::OpenServer(p);
+    p.password.fill(u'\0');
+
+    // Only an empty database is prepared: a company's tables are never replaced.
+    QSet<QString> present;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"), cn);
+    for (; !rs.Eof(); rs.MoveNext()) present.insert(rs.Fields(0).Value().toString().toCaseFolded());
+    rs.Close();
+    for (const Table& t : schema.tables)
+        if (present.contains(pgName(t.name).toCaseFolded()))
+            throw std::invalid_argument(QStringLiteral("database %1 already holds the table [%2]; only an empty database is prepared")
+                                            .arg(p.database, t.name).toStdString());
+
+    applySchema(*cn, schema, true);
+    cn->Close();
+    stdOut() << "Prepared " << p.database << " on " << p.host << ':' << p.port << ": " << schema.tables.size() << " tables, "
+          << schema.views.size() << " views, " << schema.rowCount() << " standard rows\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) return usage();
+    try {
+        const QString cmd = args[0];
+        if (cmd == QLatin1String("prototype") && args.size() == 2) return prototype(args[1]);
+        if (cmd == QLatin1String("ddl") && args.size() == 2) return ddl(args[1]);
+        if (cmd == QLatin1String("prepare-pg")) return preparePg(args.mid(1));
+        return usage();
+    } catch (const SchemaError& e) {
+        stdErr() << "ravo-schema: " << e.text() << '\n';
+    } catch (const RuntimeError& e) {
+        stdErr() << "ravo-schema: " << e.Description() << " (" << e.Number() << ")\n";
+    } catch (const std::exception& e) {
+        stdErr() << "ravo-schema: " << e.what() << '\n';
+    }
+    return 1;
+}

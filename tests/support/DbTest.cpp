@@ -1,0 +1,236 @@
+// DbTest: fresh databases per test on both kinds, made fast by copying: the
+// built prototype file for SQLite, a per-program template database for PostgreSQL.
+#include "DbTest.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "schema/DdlGenerator.h"
+#include "schema/ProjectSchema.h"
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSysInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+
+#ifndef RAVO_PROTOTYPE_MDB
+#error "RAVO_PROTOTYPE_MDB must name the built prototype"
+#endif
+
+namespace ravo::test {
+
+using db::Kind;
+
+namespace {
+
+bool underCi() {
+    const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
+    return ci == QLatin1String("true") || ci == QLatin1String("1") || ci == QLatin1String("yes");
+}
+
+QString quoteId(const QString& s) {
+    QString q = s;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+// Names of this program's databases: "ravo_<what>_<host>_<pid>_<n>", so parallel
+// programs never meet and leftovers of a killed program can be recognised.
+QString hostTag() {
+    static const QString tag = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(6));
+    return tag;
+}
+
+struct PgSide {
+    bool tried = false;
+    QString failure;               // why the server side cannot be used
+    db::ServerParams admin;
+    db::ConnectionPtr adminCn;
+    QString templateName;
+    int seq = 0;
+
+    QString newName(const char* what) {
+        return QStringLiteral("ravo_%1_%2_%3_%4").arg(QLatin1String(what), hostTag()).arg(QCoreApplication::applicationPid()).arg(++seq);
+    }
+
+    // Drops databases left by test programs of this host that are no longer running.
+    void dropLeftovers() {
+        static const QRegularExpression re(QStringLiteral("^ravo_(?:test|tpl|empty)_([0-9a-f]{6})_([0-9]+)_[0-9]+$"));
+        QStringList stale;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'ravo\\_%'"), adminCn);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString name = rs.Fields(0).Value().toString();
+            const auto m = re.match(name);
+            if (!m.hasMatch() || m.captured(1) != hostTag()) continue;
+            const pid_t pid = pid_t(m.captured(2).toLongLong());
+            if (pid != pid_t(QCoreApplication::applicationPid()) && ::kill(pid, 0) != 0 && errno == ESRCH) stale << name;
+        }
+        rs.Close();
+        for (const QString& name : stale) {
+            try {
+                adminCn->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + quoteId(name) + QStringLiteral(" WITH (FORCE)"));
+            } catch (const db::DbError&) {
+                // Another program may be dropping it at the same moment.
+            }
+        }
+    }
+
+    // Connects and builds the template once per program; later calls reuse the outcome.
+    bool ready() {
+        if (tried) return failure.isEmpty();
+        tried = true;
+        try {
+            adminCn = db::Connection::OpenServer(admin);
+            dropLeftovers();
+            templateName = newName("tpl");
+            adminCn->Execute(QStringLiteral("CREATE DATABASE ") + quoteId(templateName) + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+            db::ServerParams p = admin;
+            p.database = templateName;
+            db::ConnectionPtr t = db::Connection::OpenServer(p);
+            schema::applySchema(*t, schema::projectSchema(), true);
+            t->Close();
+        } catch (const schema::SchemaError& e) {
+            failure = QStringLiteral("project schema: ") + e.text();
+        } catch (const RuntimeError& e) {
+            failure = QStringLiteral("PostgreSQL test server (%1:%2): %3 (%4)").arg(admin.host).arg(admin.port).arg(e.Description()).arg(e.Number());
+        }
+        return failure.isEmpty();
+    }
+
+    void drop(const QString& name) {
+        if (!adminCn || name.isEmpty()) return;
+        adminCn->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + quoteId(name) + QStringLiteral(" WITH (FORCE)"));
+    }
+};
+
+PgSide& pg() {
+    static PgSide side;
+    return side;
+}
+
+// Drops the template when the program ends.
+class PgCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        PgSide& s = pg();
+        if (!s.adminCn) return;
+        try {
+            s.drop(s.templateName);
+            s.adminCn->Close();
+        } catch (const RuntimeError&) {
+        }
+        s.adminCn.reset();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kPgCleanup = ::testing::AddGlobalTestEnvironment(new PgCleanup);
+
+// libpq's "key=value" form, values optionally in apostrophes with backslash escapes.
+QHash<QString, QString> parseConninfo(const QString& s) {
+    QHash<QString, QString> out;
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n) {
+        while (i < n && s[i].isSpace()) ++i;
+        if (i >= n) break;
+        QString key;
+        while (i < n && s[i] != u'=' && !s[i].isSpace()) key += s[i++];
+        while (i < n && s[i].isSpace()) ++i;
+        if (i < n && s[i] == u'=') ++i;
+        while (i < n && s[i].isSpace()) ++i;
+        QString value;
+        if (i < n && s[i] == u'\'') {
+            ++i;
+            while (i < n && s[i] != u'\'') {
+                if (s[i] == u'\\' && i + 1 < n) ++i;
+                value += s[i++];
+            }
+            ++i;
+        } else {
+            while (i < n && !s[i].isSpace()) {
+                if (s[i] == u'\\' && i + 1 < n) ++i;
+                value += s[i++];
+            }
+        }
+        out.insert(key, value);
+    }
+    return out;
+}
+
+} // namespace
+
+bool testServerParams(db::ServerParams* params) {
+    const QString info = qEnvironmentVariable("RAVO_TEST_PG").trimmed();
+    if (info.isEmpty()) return false;
+    const QHash<QString, QString> kv = parseConninfo(info);
+    params->host = kv.value(QStringLiteral("host"), kv.value(QStringLiteral("hostaddr"), QStringLiteral("127.0.0.1")));
+    params->port = kv.value(QStringLiteral("port"), QStringLiteral("5432")).toInt();
+    params->user = kv.value(QStringLiteral("user"));
+    params->password = kv.value(QStringLiteral("password"));
+    params->database = kv.value(QStringLiteral("dbname"), QStringLiteral("postgres"));
+    return true;
+}
+
+std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
+    return info.param == Kind::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+DbTestBase::~DbTestBase() = default;
+
+void DbTestBase::SetUp() {
+    if (kind() == Kind::SQLite) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_dir->isValid()) << m_dir->errorString().toStdString();
+        m_name = m_dir->filePath(QStringLiteral("Ravo.mdb"));
+        if (m_withSchema) {
+            const QString proto = QStringLiteral(RAVO_PROTOTYPE_MDB);
+            ASSERT_TRUE(QFile::exists(proto)) << "the prototype " << proto.toStdString()
+                                              << " is missing: build the target ravo_prototype";
+            ASSERT_TRUE(QFile::copy(proto, m_name)) << "cannot copy the prototype to " << m_name.toStdString();
+            QFile::setPermissions(m_name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            cn = db::Connection::OpenFile(m_name);
+        } else {
+            cn = db::Connection::CreateFile(m_name);
+        }
+        return;
+    }
+
+    PgSide& s = pg();
+    if (!s.tried && !testServerParams(&s.admin)) {
+        if (underCi()) FAIL() << "RAVO_TEST_PG is not set: under CI the PostgreSQL tests must run (scripts/pg-start)";
+        GTEST_SKIP() << "RAVO_TEST_PG is not set: PostgreSQL instance skipped (export RAVO_TEST_PG=\"$(scripts/pg-start)\")";
+    }
+    ASSERT_TRUE(s.ready()) << s.failure.toStdString();
+    m_name = s.newName(m_withSchema ? "test" : "empty");
+    s.adminCn->Execute(QStringLiteral("CREATE DATABASE ") + quoteId(m_name) + QStringLiteral(" TEMPLATE ")
+                       + quoteId(m_withSchema ? s.templateName : QStringLiteral("template0")) + QStringLiteral(" ENCODING 'UTF8'"));
+    m_server = s.admin;
+    m_server.database = m_name;
+    cn = db::Connection::OpenServer(m_server);
+}
+
+void DbTestBase::TearDown() {
+    if (cn) {
+        if (cn->IsOpen()) cn->Close();
+        cn.reset();
+    }
+    if (kind() == Kind::PostgreSQL && !m_name.isEmpty()) {
+        pg().drop(m_name);
+    }
+    m_dir.reset();
+}
+
+db::ConnectionPtr DbTestBase::openAgain() const {
+    if (kind() == Kind::SQLite) return db::Connection::OpenFile(m_name);
+    return db::Connection::OpenServer(m_server);
+}
+
+void DbTestBase::reopen() {
+    if (cn && cn->IsOpen()) cn->Close();
+    cn = openAgain();
+}
+
+} // namespace ravo::test

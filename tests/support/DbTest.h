@@ -1,0 +1,76 @@
+// DbTest: runs a database test on both kinds. Each test gets a fresh database of
+// its own: on SQLite a copy of the built prototype "Ravo.mdb" in a temporary
+// folder; on PostgreSQL a clone of a template database that the test program
+// creates once with the project's tables and standard rows.
+//
+//   class MyTest : public ravo::test::DbTest {};
+//   TEST_P(MyTest, Posts) { cn->Execute("..."); }
+//   RAVO_BOTH_KINDS(MyTest);
+//
+// PostgreSQL is reached through RAVO_TEST_PG (libpq "key=value" parameters, as
+// scripts/pg-start prints them). Without it the PostgreSQL instance is skipped with
+// a message, except under CI=true, where it fails. A fixture that overrides SetUp
+// calls DbTest::SetUp() first and returns when IsSkipped() or HasFatalFailure().
+#pragma once
+#include "db/Connection.h"
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QTemporaryDir;
+
+namespace ravo::test {
+
+class DbTestBase : public ::testing::TestWithParam<ravo::db::Kind> {
+public:
+    ravo::db::Kind kind() const { return GetParam(); }
+    bool isPostgres() const { return GetParam() == ravo::db::Kind::PostgreSQL; }
+
+    // Opens another connection to the test's database (e.g. a second user).
+    ravo::db::ConnectionPtr openAgain() const;
+    // Closes cn and opens the database again, to see what a new session sees.
+    void reopen();
+    // SQLite: the file; PostgreSQL: the database's name.
+    const QString& databaseName() const { return m_name; }
+    // PostgreSQL: the parameters of the test's database (empty for SQLite).
+    const ravo::db::ServerParams& serverParams() const { return m_server; }
+
+protected:
+    explicit DbTestBase(bool withSchema) : m_withSchema(withSchema) {}
+    ~DbTestBase() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    ravo::db::ConnectionPtr cn;
+
+private:
+    bool m_withSchema;
+    QString m_name;
+    ravo::db::ServerParams m_server;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// A new company: every table of the project with its standard rows.
+class DbTest : public DbTestBase {
+protected:
+    DbTest() : DbTestBase(true) {}
+};
+
+// An empty database (no tables).
+class DbTestEmpty : public DbTestBase {
+protected:
+    DbTestEmpty() : DbTestBase(false) {}
+};
+
+// Readable instance names: ".../SQLite", ".../PostgreSQL".
+std::string kindName(const ::testing::TestParamInfo<ravo::db::Kind>& info);
+
+// The test server's parameters from RAVO_TEST_PG; false when it is not set.
+bool testServerParams(ravo::db::ServerParams* params);
+
+} // namespace ravo::test
+
+#define RAVO_BOTH_KINDS(SuiteName)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(BothKinds, SuiteName,                                                          \
+                             ::testing::Values(::ravo::db::Kind::SQLite, ::ravo::db::Kind::PostgreSQL),      \
+                             ::ravo::test::kindName)
