@@ -23,10 +23,12 @@ public:
     Variant(qint16 i) : m_v(i) {}
     Variant(int i) : m_v(qint32(i)) {}          // Long
     Variant(qint64 i);                          // Long when it fits, else Double
+    Variant(long i) : Variant(qint64(i)) {}     // std::int64_t and qsizetype on this platform
     Variant(float f) : m_v(f) {}
     Variant(double d) : m_v(d) {}
     Variant(Currency c) : m_v(c) {}
-    // Dates carry no time zone: store them with Qt::UTC as a plain calendar value.
+    // Dates carry no time zone: store them with Qt::UTC as a plain calendar value
+    // (the fields are kept whatever the spec given). An invalid date or QDateTime is Null.
     Variant(const QDateTime& dt);
     Variant(const QDate& d);
     Variant(const QString& s) : m_v(s) {}

@@ -94,7 +94,16 @@ Dec decFromCText(const std::string& t) {
         const char c = t[i];
         if (c >= '0' && c <= '9') { d.digits += c; if (!point) ++d.intLen; }
         else if (c == '.') point = true;
-        else if (c == 'E' || c == 'e') { d.intLen += std::atoi(t.c_str() + i + 1); break; }
+        else if (c == 'E' || c == 'e') {
+            // Callers pass finite doubles' texts, so the exponent is small; clamp anyway.
+            long e = 0;
+            bool neg = false;
+            size_t k = i + 1;
+            if (k < t.size() && (t[k] == '-' || t[k] == '+')) neg = t[k++] == '-';
+            for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k) e = std::min(e * 10 + (t[k] - '0'), 100000L);
+            d.intLen += int(neg ? -e : e);
+            break;
+        }
     }
     d.trim();
     return d;
@@ -140,7 +149,8 @@ bool toDec(const Variant& v, Dec& out) {
     if (const auto* b = v.get<bool>()) { out = decFromInt(*b ? -1 : 0); return true; }
     if (const auto* s = v.get<QString>()) {
         std::string n;
-        if (!normaliseNumberText(*s, n)) return false;
+        double check;
+        if (!normaliseNumberText(*s, n) || !parseCDouble(n, check) || !std::isfinite(check)) return false;
         out = decFromCText(n);
         return true;
     }
@@ -791,7 +801,7 @@ QString Format(const Variant& v, const QString& mask) {
 }
 
 QString FormatNumber(const Variant& v, int decimals, bool groupDigits) {
-    if (decimals < -1) badArgument();
+    if (decimals < -1 || decimals > 99) badArgument();
     if (decimals == -1) decimals = 2;
     QString mask = groupDigits ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (decimals > 0) mask += u'.' + QString(decimals, u'0');

@@ -125,6 +125,8 @@ TEST(Variant, TextFormOfNumbersAndDates) {
     for (const auto& c : cases) EXPECT_EQ(CStr(c.in), QString::fromUtf8(c.out));
     EXPECT_EQ(Variant(qint64(5000000000LL)).type(), Variant::Type::Double);
     EXPECT_EQ(Variant(qint64(7)).type(), Variant::Type::Long);
+    EXPECT_EQ(Variant(std::int64_t(7)).type(), Variant::Type::Long);
+    EXPECT_EQ(Variant(QString("ab").size()).type(), Variant::Type::Long);
     // A date given in local time keeps its calendar fields.
     const Variant local(QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::LocalTime));
     EXPECT_EQ(local.get<QDateTime>()->timeSpec(), Qt::UTC);
