@@ -1,0 +1,205 @@
+// The project's own definitions: a new company (the built prototype on SQLite, the
+// template on PostgreSQL) holds every table with the declared types and every
+// standard row, and ravo-schema prepare-pg makes the same on a server.
+#include "DbTest.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "schema/DdlGenerator.h"
+#include "schema/ProjectSchema.h"
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace ravo;
+using namespace ravo::schema;
+using namespace ravo::db;
+
+namespace {
+
+int adoTypeFor(LogicalType t) {
+    switch (t) {
+    case LogicalType::Text: return adVarWChar;
+    case LogicalType::Memo: return adLongVarWChar;
+    case LogicalType::Byte: return adUnsignedTinyInt;
+    case LogicalType::Integer: return adSmallInt;
+    case LogicalType::Long:
+    case LogicalType::Counter: return adInteger;
+    case LogicalType::Single: return adSingle;
+    case LogicalType::Double: return adDouble;
+    case LogicalType::Currency: return adCurrency;
+    case LogicalType::Date: return adDate;
+    case LogicalType::YesNo: return adBoolean;
+    }
+    return adEmpty;
+}
+
+// Every table with its columns, types and standard rows, as the definitions say.
+void expectProjectSchema(const ConnectionPtr& cn) {
+    const Schema& s = projectSchema();
+    ASSERT_FALSE(s.tables.empty());
+    for (const Table& t : s.tables) {
+        Recordset rs;
+        ASSERT_NO_THROW(rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(t.name), cn)) << t.name.toStdString();
+        ASSERT_EQ(rs.FieldCount(), int(t.columns.size())) << t.name.toStdString();
+        for (const Column& c : t.columns) {
+            Field& f = rs.Fields(c.name);
+            EXPECT_EQ(f.Type(), adoTypeFor(c.type)) << t.name.toStdString() << "." << c.name.toStdString();
+            if (c.type == LogicalType::Text) EXPECT_EQ(f.DefinedSize(), c.size) << t.name.toStdString() << "." << c.name.toStdString();
+        }
+    }
+    for (const View& v : s.views) {
+        Recordset rs;
+        EXPECT_NO_THROW(rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(v.name), cn)) << v.name.toStdString();
+    }
+    QHash<QString, long> perTable;
+    for (const RowSet& r : s.rows) {
+        perTable[r.table.toCaseFolded()] += long(r.values.size());
+        const Table* t = s.table(r.table);
+        for (size_t i = 0; i < r.values.size(); ++i) {
+            // Each standard row is there with its values (floating columns aside).
+            QStringList where;
+            std::vector<Variant> params;
+            for (int c = 0; c < r.columns.size(); ++c) {
+                const Column* col = t->column(r.columns[c]);
+                if (col->type == LogicalType::Single || col->type == LogicalType::Double) continue;
+                const Variant& v = r.values[i][size_t(c)];
+                if (v.isNull()) {
+                    where << QStringLiteral("[%1] IS NULL").arg(col->name);
+                } else {
+                    where << QStringLiteral("[%1] = ?").arg(col->name);
+                    params.push_back(v);
+                }
+            }
+            const QString sql = QStringLiteral("SELECT count(*) FROM [%1] WHERE %2").arg(t->name, where.join(QStringLiteral(" AND ")));
+            EXPECT_EQ(cn->Scalar(sql, params).toLong(), 1) << r.rowPos[i].toString().toStdString();
+        }
+    }
+    for (auto it = perTable.cbegin(); it != perTable.cend(); ++it)
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(s.table(it.key())->name)).toLong(), it.value())
+            << it.key().toStdString();
+}
+
+class NewCompany : public ravo::test::DbTest {};
+
+TEST_P(NewCompany, HoldsEveryDefinedTableWithItsTypesAndStandardRows) {
+    expectProjectSchema(cn);
+}
+
+TEST_P(NewCompany, IsMarkedConvertedToTheCurrentColumnNames) {
+    EXPECT_TRUE(cn->Scalar(QStringLiteral("SELECT [NuovoDBRavo] FROM [Versione Archivi] WHERE [ID] = 1")).toBool());
+}
+
+RAVO_BOTH_KINDS(NewCompany);
+
+// ---- ravo-schema prepare-pg on the test server ----
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args, const QString& password, bool withPassword = true) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    if (withPassword) env.insert(QStringLiteral("PGPASSWORD"), password);
+    p.setProcessEnvironment(env);
+    // No controlling terminal: a prompt must fail, never wait.
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(RAVO_SCHEMA_TOOL), args);
+    ToolRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("time-out");
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+class PreparePg : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ravo::test::testServerParams(&admin)) {
+            const QString ci = qEnvironmentVariable("CI").toLower();
+            if (ci == QLatin1String("true") || ci == QLatin1String("1")) FAIL() << "RAVO_TEST_PG is not set under CI";
+            GTEST_SKIP() << "RAVO_TEST_PG is not set";
+        }
+        adminCn = Connection::OpenServer(admin);
+        dbName = QStringLiteral("ravo_prep_%1").arg(QCoreApplication::applicationPid());
+        adminCn->Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
+    }
+    void TearDown() override {
+        if (adminCn) {
+            adminCn->Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
+            adminCn->Close();
+        }
+    }
+    QStringList args(bool create) const {
+        QStringList a{QStringLiteral("prepare-pg"), QStringLiteral("--host"), admin.host, QStringLiteral("--port"), QString::number(admin.port),
+                      QStringLiteral("--database"), dbName, QStringLiteral("--user"), admin.user};
+        if (create) a << QStringLiteral("--create");
+        return a;
+    }
+
+    ServerParams admin;
+    ConnectionPtr adminCn;
+    QString dbName;
+};
+
+TEST_F(PreparePg, CreatesTheSameTablesAndRefusesADatabaseThatHasThem) {
+    const ToolRun r = runTool(args(true), admin.password);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Prepared %1").arg(dbName))) << r.out.toStdString();
+
+    ServerParams p = admin;
+    p.database = dbName;
+    ConnectionPtr cn = Connection::OpenServer(p);
+    expectProjectSchema(cn);
+    // Exactly the defined tables, and each column's logical type in its comment.
+    QSet<QString> tables;
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"), cn);
+    for (; !rs.Eof(); rs.MoveNext()) tables.insert(rs.Fields(0).Value().toString());
+    rs.Close();
+    QSet<QString> defined;
+    for (const Table& t : projectSchema().tables) defined.insert(pgName(t.name));
+    EXPECT_EQ(tables, defined);
+    const Table& first = projectSchema().tables.front();
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT col_description(?::regclass, 1)"), {Variant(quoteName(first.name, Kind::PostgreSQL))}).toString(),
+              first.columns.front().typeName());
+    cn->Execute(QStringLiteral("UPDATE [Versione Archivi] SET [NuovoDBRavo] = 0"));
+    cn->Close();
+
+    // A second run finds the tables and changes nothing.
+    const ToolRun again = runTool(args(false), admin.password);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("already holds the table"))) << again.err.toStdString();
+    cn = Connection::OpenServer(p);
+    EXPECT_FALSE(cn->Scalar(QStringLiteral("SELECT [NuovoDBRavo] FROM [Versione Archivi] WHERE [ID] = 1")).toBool());
+    cn->Close();
+}
+
+TEST_F(PreparePg, PasswordNeverFromTheCommandLineAndNoPromptWithoutATerminal) {
+    ToolRun r = runTool(args(true) << QStringLiteral("--password") << QStringLiteral("x"), admin.password);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no password on the command line"))) << r.err.toStdString();
+
+    r = runTool(args(true), QString(), false);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("PGPASSWORD"))) << r.err.toStdString();
+
+    r = runTool(args(true), admin.password + QStringLiteral("-wrong"));
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(admin.password)) << "the password must not be shown";
+    // None of these made the database.
+    EXPECT_EQ(adminCn->Scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {Variant(dbName)}).toLong(), 0);
+}
+
+} // namespace
