@@ -157,15 +157,27 @@ bool parseTimePart(QStringView s, int ampm, QTime& t) {
     for (qsizetype i = 0; i <= s.size(); ++i)
         if (i == s.size() || s[i] == u':') { parts.append(s.mid(start, i - start)); start = i + 1; }
     if (parts.size() < 2 || parts.size() > 3) return false;
-    int h, m, sec = 0;
+    int h, m, sec = 0, ms = 0;
     if (!readUInt(parts[0], 2, h) || !readUInt(parts[1], 2, m)) return false;
-    if (parts.size() == 3 && !readUInt(parts[2], 2, sec)) return false;
+    if (parts.size() == 3) {
+        // Seconds may carry a fraction, as database texts write them ("10:30:00.250").
+        QStringView secs = parts[2];
+        if (const qsizetype dot = secs.indexOf(u'.'); dot >= 0) {
+            QStringView frac = secs.mid(dot + 1);
+            int f;
+            if (!readUInt(frac, 9, f)) return false;
+            readUInt(frac.left(3), 3, ms);   // milliseconds: the first three digits
+            ms *= frac.size() >= 3 ? 1 : (frac.size() == 2 ? 10 : 100);
+            secs = secs.left(dot);
+        }
+        if (!readUInt(secs, 2, sec)) return false;
+    }
     if (ampm) {
         if (h < 1 || h > 12) return false;
         h = (h % 12) + (ampm == 2 ? 12 : 0);
     }
     if (h > 23 || m > 59 || sec > 59) return false;
-    t = QTime(h, m, sec);
+    t = QTime(h, m, sec, ms);
     return true;
 }
 } // namespace

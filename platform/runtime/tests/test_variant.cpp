@@ -142,7 +142,7 @@ TEST(Variant, DatesAreReadDayFirst) {
         {"05/03/99", "05/03/1999"}, {"2024-03-05", "05/03/2024"}, {"2024-03-05 10:30:00", "05/03/2024 10:30:00"},
         {"2024-03-05T10:30:00", "05/03/2024 10:30:00"}, {"05/03/2024 10:30", "05/03/2024 10:30:00"},
         {" 05/03/2024 ", "05/03/2024"}, {"10:30", "10:30:00"}, {"05/03/2024 10:30 PM", "05/03/2024 22:30:00"},
-        {"31/12/9999 23:59:59", "31/12/9999 23:59:59"}};
+        {"31/12/9999 23:59:59", "31/12/9999 23:59:59"}, {"2024-03-05 10:30:00.250", "05/03/2024 10:30:00"}};
     for (const auto& c : good) {
         EXPECT_TRUE(IsDate(Variant(c.in))) << c.in;
         EXPECT_EQ(CStr(Variant(CDate(Variant(c.in)))), c.out) << c.in;
@@ -153,6 +153,8 @@ TEST(Variant, DatesAreReadDayFirst) {
         EXPECT_FALSE(IsDate(Variant(bad))) << bad;
         EXPECT_EQ(errorOf([&] { CDate(Variant(bad)); }), ravo::err::TypeMismatch) << bad;
     }
+    EXPECT_EQ(CDate(Variant("2024-03-05 10:30:00.25")).time(), QTime(10, 30, 0, 250));
+    EXPECT_FALSE(IsDate(Variant("10:30:00.")));
     // Day and month alone take the current year.
     EXPECT_EQ(Year(Variant("05/03")), QDate::currentDate().year());
     EXPECT_FALSE(IsDate(Variant(45000)));
