@@ -23,7 +23,7 @@ public:
     Variant(qint16 i) : m_v(i) {}
     Variant(int i) : m_v(qint32(i)) {}          // Long
     Variant(qint64 i);                          // Long when it fits, else Double
-    Variant(long i) : Variant(qint64(i)) {}     // std::int64_t and qsizetype on this platform
+    Variant(long i) : Variant(qint64(i)) {}     // std::int64_t, ptrdiff_t on this platform
     Variant(float f) : m_v(f) {}
     Variant(double d) : m_v(d) {}
     Variant(Currency c) : m_v(c) {}

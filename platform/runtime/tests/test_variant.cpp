@@ -126,7 +126,7 @@ TEST(Variant, TextFormOfNumbersAndDates) {
     EXPECT_EQ(Variant(qint64(5000000000LL)).type(), Variant::Type::Double);
     EXPECT_EQ(Variant(qint64(7)).type(), Variant::Type::Long);
     EXPECT_EQ(Variant(std::int64_t(7)).type(), Variant::Type::Long);
-    EXPECT_EQ(Variant(QString("ab").size()).type(), Variant::Type::Long);
+    EXPECT_EQ(Variant(std::ptrdiff_t(-3)).type(), Variant::Type::Long);
     // A date given in local time keeps its calendar fields.
     const Variant local(QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::LocalTime));
     EXPECT_EQ(local.get<QDateTime>()->timeSpec(), Qt::UTC);
