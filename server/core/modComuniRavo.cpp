@@ -112,11 +112,14 @@ Variant GetValoreCampo(const db::Field& field, const Variant& def, const Variant
     return GetValoreCampo(field.Value(), field.Type(), def, override);
 }
 
-Variant GetValoreCampoGrezzo(const db::Field& field, const Variant& def, const Variant& override) {
+Variant GetValoreCampoGrezzo(const Variant& value, int, const Variant& def, const Variant& override) {
     if (overrideGiven(override)) return override;
-    const Variant& value = field.Value();
     if (value.isNull()) return def;
     return value;
+}
+
+Variant GetValoreCampoGrezzo(const db::Field& field, const Variant& def, const Variant& override) {
+    return GetValoreCampoGrezzo(field.Value(), field.Type(), def, override);
 }
 
 Variant GetValoreCampoFormattato(const Variant& value, int adoType, const QString& def, const Variant& override,

@@ -37,6 +37,7 @@ Variant GetValoreCampo(const db::Field& field, const Variant& def, const Variant
 Variant GetValoreCampo(const Variant& value, int adoType, const Variant& def, const Variant& override = Variant());
 // As GetValoreCampo, but text keeps its blanks.
 Variant GetValoreCampoGrezzo(const db::Field& field, const Variant& def, const Variant& override = Variant());
+Variant GetValoreCampoGrezzo(const Variant& value, int adoType, const Variant& def, const Variant& override = Variant());
 // The display text of a field, chosen by its type; decimals only for currency fields.
 Variant GetValoreCampoFormattato(const db::Field& field, const QString& def, const Variant& override = Variant(),
                                  const Variant& decimals = Variant());

@@ -72,13 +72,13 @@ bool barraRichiesta(const Variant& flag) {
     return flag.isNumber() && flag == Variant(true);
 }
 
-// The diagonal of "*" over the r free body lines, ending at column 131.
+// The diagonal of "*" over the r free body lines, ending at column 131 on the last
+// one. With more than 131 free lines the first ones carry the "*" in column 1, so
+// that no barring line goes past the print's width.
 void barraRighe(LineWriter& out, int r) {
-    int w = LarghezzaStampa - r;
     for (int i = 0; i < r; ++i) {
-        if (w < 0) w = 0;
+        const int w = std::max(LarghezzaStampa - r + i, 0);
         out.write(QString(w, QLatin1Char(' ')) + QLatin1Char('*'));
-        ++w;
     }
 }
 
