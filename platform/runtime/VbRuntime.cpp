@@ -201,7 +201,6 @@ int weekOfYear(const QDate& d, int fdw, int fwy) {
     return int(start.daysTo(d) / 7) + 1;
 }
 
-
 struct Token {
     enum Kind { Lit, D0, DHash, Point, Comma, Percent, Exp };
     Kind kind;
