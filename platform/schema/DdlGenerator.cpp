@@ -77,21 +77,16 @@ QString columnDefinition(const Column& c, const Table& t, Kind kind) {
     return def;
 }
 
-QStringList postgresHelperFunctions() {
-    QStringList out;
-    for (const char* part : {"year", "month", "day"})
-        out << QStringLiteral("CREATE OR REPLACE FUNCTION %1(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE "
-                              "PARALLEL SAFE AS 'SELECT CAST(extract(%1 FROM $1) AS integer)'")
-                   .arg(QLatin1String(part));
-    return out;
-}
-
 Ddl generateDdl(const Schema& schema, Kind kind) {
     Ddl d;
     const bool pg = kind == Kind::PostgreSQL;
     if (pg) {
+        // What Connection::InstallServerFunctions() creates, for a script run elsewhere.
         d.prelude << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext");
-        d.prelude += postgresHelperFunctions();
+        for (const char* part : {"year", "month", "day"})
+            d.prelude << QStringLiteral("CREATE OR REPLACE FUNCTION %1(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT "
+                                        "PARALLEL SAFE AS 'SELECT extract(%1 FROM $1)::integer'")
+                             .arg(QLatin1String(part));
     }
     for (const Table& t : schema.tables) {
         d.tables << createTable(t, kind);
@@ -160,12 +155,16 @@ void applySchema(db::Connection& cn, const Schema& schema, bool withRows) {
     const Ddl ddl = generateDdl(schema, cn.kind());
     cn.BeginTrans();
     try {
-        for (const QString& q : ddl.prelude) cn.Execute(q);
+        cn.InstallServerFunctions();   // PostgreSQL: citext and year(), month(), day()
         for (const QString& q : ddl.tables) cn.Execute(q);
         if (withRows) insertStandardRows(cn, schema);
         // Indexes after the rows: each is built once.
         for (const QString& q : ddl.indexes) cn.Execute(q);
         for (const QString& q : ddl.views) cn.Execute(q);
+        // SQLite takes a view of missing tables or columns without a word; reading it
+        // once finds the fault now rather than in the user's hands.
+        if (cn.kind() == Kind::SQLite)
+            for (const View& v : schema.views) cn.Scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(quoteName(v.name, Kind::SQLite)));
         cn.CommitTrans();
     } catch (...) {
         try {

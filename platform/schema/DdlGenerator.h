@@ -12,7 +12,8 @@ QString columnDefinition(const Column& c, const Table& t, db::Kind kind);
 QString quoteName(const QString& name, db::Kind kind);
 
 struct Ddl {
-    QStringList prelude;    // PostgreSQL: extension and helper functions
+    QStringList prelude;    // PostgreSQL: citext and year(), month(), day() (for printed scripts;
+                            // applySchema has the layer install them)
     QStringList tables;     // CREATE TABLE, comments, counter triggers
     QStringList indexes;    // CREATE [UNIQUE] INDEX
     QStringList views;      // CREATE VIEW
@@ -21,10 +22,6 @@ struct Ddl {
 
 // The statements, in the order they must run (rows go between tables and indexes).
 Ddl generateDdl(const Schema& schema, db::Kind kind);
-
-// The helper functions year(), month(), day() that the PostgreSQL statements use
-// (SQLite gets them as C functions from the layer).
-QStringList postgresHelperFunctions();
 
 // Creates every table, index and view of the schema, and with withRows its standard
 // rows, in one transaction: on any failure nothing is left behind (the DbError is

@@ -14,10 +14,9 @@
 #pragma once
 #include "db/Connection.h"
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-class QTemporaryDir;
 
 namespace ravo::test {
 

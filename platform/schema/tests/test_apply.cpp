@@ -2,6 +2,7 @@
 // with its declared type and exact value, counters go on after the standard rows,
 // text compares without regard to case, and a failure leaves nothing behind.
 #include "DbTest.h"
+#include "db/Catalog.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "schema/DdlGenerator.h"
@@ -80,7 +81,9 @@ TEST_P(ApplySchema, EveryTypeReadsBackWithItsDeclaredTypeAndValue) {
     for (const Expect& e : expect) {
         Field& f = rs.Fields(QString::fromLatin1(e.name));
         EXPECT_EQ(f.Type(), e.type) << e.name;
-        if (e.size) EXPECT_EQ(f.DefinedSize(), e.size) << e.name;
+        if (e.size) {
+            EXPECT_EQ(f.DefinedSize(), e.size) << e.name;
+        }
     }
 
     ASSERT_EQ(rs.RecordCount(), 2);

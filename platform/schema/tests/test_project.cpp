@@ -6,6 +6,7 @@
 #include "db/Recordset.h"
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -15,21 +16,22 @@ using namespace ravo;
 using namespace ravo::schema;
 using namespace ravo::db;
 
+
 namespace {
 
-int adoTypeFor(LogicalType t) {
+int adoTypeFor(schema::LogicalType t) {
     switch (t) {
-    case LogicalType::Text: return adVarWChar;
-    case LogicalType::Memo: return adLongVarWChar;
-    case LogicalType::Byte: return adUnsignedTinyInt;
-    case LogicalType::Integer: return adSmallInt;
-    case LogicalType::Long:
-    case LogicalType::Counter: return adInteger;
-    case LogicalType::Single: return adSingle;
-    case LogicalType::Double: return adDouble;
-    case LogicalType::Currency: return adCurrency;
-    case LogicalType::Date: return adDate;
-    case LogicalType::YesNo: return adBoolean;
+    case schema::LogicalType::Text: return adVarWChar;
+    case schema::LogicalType::Memo: return adLongVarWChar;
+    case schema::LogicalType::Byte: return adUnsignedTinyInt;
+    case schema::LogicalType::Integer: return adSmallInt;
+    case schema::LogicalType::Long:
+    case schema::LogicalType::Counter: return adInteger;
+    case schema::LogicalType::Single: return adSingle;
+    case schema::LogicalType::Double: return adDouble;
+    case schema::LogicalType::Currency: return adCurrency;
+    case schema::LogicalType::Date: return adDate;
+    case schema::LogicalType::YesNo: return adBoolean;
     }
     return adEmpty;
 }
@@ -45,7 +47,9 @@ void expectProjectSchema(const ConnectionPtr& cn) {
         for (const Column& c : t.columns) {
             Field& f = rs.Fields(c.name);
             EXPECT_EQ(f.Type(), adoTypeFor(c.type)) << t.name.toStdString() << "." << c.name.toStdString();
-            if (c.type == LogicalType::Text) EXPECT_EQ(f.DefinedSize(), c.size) << t.name.toStdString() << "." << c.name.toStdString();
+            if (c.type == schema::LogicalType::Text) {
+                EXPECT_EQ(f.DefinedSize(), c.size) << t.name.toStdString() << "." << c.name.toStdString();
+            }
         }
     }
     for (const View& v : s.views) {
@@ -62,7 +66,7 @@ void expectProjectSchema(const ConnectionPtr& cn) {
             std::vector<Variant> params;
             for (int c = 0; c < r.columns.size(); ++c) {
                 const Column* col = t->column(r.columns[c]);
-                if (col->type == LogicalType::Single || col->type == LogicalType::Double) continue;
+                if (col->type == schema::LogicalType::Single || col->type == schema::LogicalType::Double) continue;
                 const Variant& v = r.values[i][size_t(c)];
                 if (v.isNull()) {
                     where << QStringLiteral("[%1] IS NULL").arg(col->name);
