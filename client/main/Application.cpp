@@ -1,6 +1,13 @@
 #include "Application.h"
 #include "QtUserInterface.h"
+#include "common/modRavoClient.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLinearGradient>
 #include <QLocale>
+#include <QPainter>
+#include <QSaveFile>
 
 namespace ravo {
 
@@ -15,6 +22,37 @@ void initApplication(QApplication& app) {
     static QtUserInterface qtUi;
     setUserInterface(&qtUi);
     (void)app;
+}
+
+QImage LogoIniziale() {
+    QImage img(480, 270, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, img.height());
+    g.setColorAt(0, QColor(0x1F, 0x3A, 0x68));
+    g.setColorAt(1, QColor(0x5B, 0x8D, 0xC9));
+    p.fillRect(img.rect(), g);
+    p.setPen(QColor(255, 255, 255));
+    QFont big(QStringLiteral("Liberation Sans"), 54, QFont::Bold);
+    p.setFont(big);
+    p.drawText(QRect(0, 40, img.width(), 110), Qt::AlignCenter, QStringLiteral("Ravo 7"));
+    QFont small(QStringLiteral("Liberation Sans"), 14);
+    p.setFont(small);
+    p.drawText(QRect(0, 150, img.width(), 40), Qt::AlignCenter, QStringLiteral("Contabilità generale"));
+    p.setPen(QPen(QColor(255, 255, 255, 160), 2));
+    p.drawLine(60, 200, img.width() - 60, 200);
+    p.end();
+    return img;
+}
+
+void InstallaRisorse() {
+    const QString cartella = client::modRavoClient::PathApplicazione();
+    QDir().mkpath(cartella + QStringLiteral("/Temp"));
+    const QString logo = cartella + QStringLiteral("/LOGOINI.JPG");
+    if (!QFileInfo::exists(logo)) {
+        QSaveFile f(logo);
+        if (f.open(QIODevice::WriteOnly) && LogoIniziale().save(&f, "JPG", 90)) f.commit();
+    }
 }
 
 } // namespace ravo

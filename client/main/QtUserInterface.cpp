@@ -1,4 +1,5 @@
 #include "QtUserInterface.h"
+#include "controls/MainFrame.h"
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -9,7 +10,10 @@ namespace ravo {
 MsgBoxResult QtUserInterface::MsgBox(const QString& prompt, int style, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Ravo") : title);
-    box.setText(prompt);
+    // Messages join their lines with carriage returns, as the services write them.
+    QString text = prompt;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(text);
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -56,7 +60,7 @@ void QtUserInterface::SetHourglass(bool on) {
 }
 
 void QtUserInterface::SetStatusText(const QString& text) {
-    if (m_status) m_status->showMessage(text);
+    if (MainFrame* f = mainFrame()) f->MsgBar(text, 0);
 }
 
 std::optional<QString> QtUserInterface::InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

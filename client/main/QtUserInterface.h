@@ -1,9 +1,7 @@
 // The program's user interface for server code: Qt message boxes, the hourglass
-// cursor and the main window's status bar.
+// cursor and the main window's status bar (its MsgBar).
 #pragma once
 #include "ui/UserInterface.h"
-#include <QPointer>
-#include <QStatusBar>
 
 namespace ravo {
 
@@ -15,11 +13,7 @@ public:
     void SetStatusText(const QString& text) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
 
-    // Where SetStatusText writes (the main window's status bar), when there is one.
-    void setStatusBar(QStatusBar* bar) { m_status = bar; }
-
 private:
-    QPointer<QStatusBar> m_status;
     bool m_hourglass = false;
 };
 

@@ -1,17 +1,335 @@
 #include "frmMain.h"
+#include "Application.h"
+#include "FormRegistry.h"
+#include "clsViewPicture.h"
+#include "common/modRavoClient.h"
+#include "frmMainMenu.h"
+#include "modRavoClientAzienda.h"
+#include "ui/UserInterface.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
-#include <QStatusBar>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QUrl>
 
 namespace ravo {
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)) {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Ravo"));
-    m_mdi->setObjectName(QStringLiteral("mdiArea"));
-    setCentralWidget(m_mdi);
-    statusBar()->setObjectName(QStringLiteral("staBarraStato"));
-    statusBar()->showMessage(QStringLiteral("Pronto"));
-    resize(1024, 700);
+namespace mrc = client::modRavoClient;
+using frmMainMenu::Kind;
+
+namespace {
+frmMain* g_main = nullptr;
+
+const QString kCrLf = QStringLiteral("\r");
+
+// Pictures of the toolbar tools: the platform style's standard icons.
+QIcon figura(const QString& tool) {
+    QStyle* s = QApplication::style();
+    static const std::map<QString, QStyle::StandardPixmap> map = {
+        {QStringLiteral("mnuGestioneAziende"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("mnuGestioneUtenti"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("mnuGestioneCopie"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("mnuGestioneStampe"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("mnuGestionePDF"), QStyle::SP_FileIcon},
+        {QStringLiteral("mnuDalvo"), QStyle::SP_DriveNetIcon},
+        {QStringLiteral("mnuInviaMessaggio"), QStyle::SP_MessageBoxInformation},
+        {QStringLiteral("mnuClienti"), QStyle::SP_DirOpenIcon},
+        {QStringLiteral("mnuFornitori"), QStyle::SP_DirClosedIcon},
+        {QStringLiteral("mnuGruppiCliFor"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("mnuBancheClienti"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("mnuPagamenti"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("mnuPianoDeiConti"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("mnuPrimaNota"), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("mnuVisualizzaMastrini"), QStyle::SP_FileDialogStart},
+    };
+    auto it = map.find(tool);
+    return it == map.end() ? QIcon() : s->standardIcon(it->second);
 }
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_bar(new ActiveBar(this)) {
+    g_main = this;
+    setMainFrame(this);
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Ravo 7"));
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    FormRegistry::RegisterAll();
+    creaMenu();
+    resize(1024, 720);
+}
+
+frmMain::~frmMain() {
+    if (g_main == this) g_main = nullptr;
+    if (mainFrame() == this) setMainFrame(nullptr);
+}
+
+frmMain* frmMain::instance() { return g_main; }
+
+void frmMain::creaMenu() {
+    for (const frmMainMenu::BandDef& bd : frmMainMenu::Bande()) {
+        ActiveBarBand* band = m_bar->addBand(bd.name, bd.caption, bd.type);
+        for (const frmMainMenu::ToolDef& td : bd.tools) {
+            if (td.name == QLatin1String("|")) {
+                band->addSeparator();
+                continue;
+            }
+            ActiveBarTool* t = band->addTool(td.name, td.caption, td.tooltip, td.subBand);
+            if (!td.description.isEmpty()) t->setDescription(td.description);
+            if (bd.type == BandType::Toolbar) t->setPicture(figura(td.name));
+            if (!ComandoDisponibile(td.name)) t->setEnabled(false);
+        }
+    }
+    // The window list: the open child windows after its place in "Finestre".
+    if (ActiveBarTool* lista = m_bar->Tool(QStringLiteral("popFinestre"), QStringLiteral("mnuListaFinestre"))) {
+        lista->action()->setSeparator(true);
+        connect(m_bar->Band(QStringLiteral("popFinestre"))->menu(), &QMenu::aboutToShow, this,
+                &frmMain::aggiornaListaFinestre);
+    }
+    if (ActiveBarTool* data = m_bar->Tool(QStringLiteral("staBarraStato"), QStringLiteral("lblData")))
+        data->setCaption(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    m_bar->Tool(QStringLiteral("staBarraStato"), QStringLiteral("lblMessaggi"))->setCaption(QStringLiteral("Pronto"));
+    m_bar->attach(static_cast<QMainWindow*>(this));
+    if (QToolBar* tb = m_bar->Band(QStringLiteral("tlbAvvioVeloce"))->toolBar()) insertToolBarBreak(tb);
+    connect(m_bar, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { Esegui_Comando_Form(t->Name()); });
+}
+
+void frmMain::aggiornaListaFinestre() {
+    QMenu* menu = m_bar->Band(QStringLiteral("popFinestre"))->menu();
+    for (QAction* a : menu->actions())
+        if (a->property("ravoListaFinestre").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    int n = 0;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()), menu);
+        a->setProperty("ravoListaFinestre", true);
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
+        menu->addAction(a);
+    }
+}
+
+bool frmMain::ComandoDisponibile(const QString& comando) {
+    if (const frmMainMenu::ComandoDef* c = frmMainMenu::Comando(comando)) return FormRegistry::Exists(c->finestra);
+    if (comando == QLatin1String("lblAzienda")) return FormRegistry::Exists(QStringLiteral("frmGestioneAziende"));
+    static const QStringList pronti = {QStringLiteral("mnuDisponiOrizzontalmente"),
+                                       QStringLiteral("mnuDisponiVerticalmente"), QStringLiteral("mnuSovrapposte"),
+                                       QStringLiteral("mnuSommario")};
+    if (frmMainMenu::AltreAzioni().contains(comando)) return pronti.contains(comando);
+    return true; // sub-band openers, labels, the window list
+}
+
+void frmMain::MsgBar(const QString& rsMsg, int rPauseFlag) {
+    ActiveBarTool* t = m_bar->Tool(QStringLiteral("staBarraStato"), QStringLiteral("lblMessaggi"));
+    if (rsMsg.isEmpty()) t->setCaption(QStringLiteral("Pronto"));
+    else if (rPauseFlag == -1) t->setCaption(rsMsg + QStringLiteral(", attendere..."));
+    else t->setCaption(rsMsg);
+    m_bar->RecalcLayout();
+}
+
+int frmMain::FormAperte() const {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) {
+        const QString name = w->objectName();
+        if (!name.startsWith(QLatin1String("frm")) || name == QLatin1String("frmMain")) continue;
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) ++n;
+    }
+    return n;
+}
+
+void frmMain::Form_Load() {
+    // Regional settings and display settings are built in (Application).
+    clsViewPicture objViewPicture;
+    objViewPicture.ViewLogo(mrc::PathApplicazione() + QStringLiteral("/LOGOINI.JPG"), qint16(m_durataLogo));
+
+    mrc::CreaOggettiGlobali();
+
+    for (const char* b : {"mnuMenu", "tlbStandard", "tlbAvvioVeloce"}) m_bar->Band(QLatin1String(b))->setVisible(false);
+    MsgBar(QStringLiteral("Attendere prego, connessione al database in corso ..."), 1);
+    m_bar->RecalcLayout();
+    show();
+
+    const int letto = mrc::LeggiAziendaAttiva();
+    bool aperta = false;
+    bool gestione = false;
+    if (letto == 0) {
+        Beep();
+        MsgBox(QStringLiteral("Errore durante la lettura dei parametri dell'azienda attiva,") + kCrLf +
+                   QStringLiteral("controllare i file 'PathApplicazione + \\AZIATTI.INI'  e di ") + kCrLf +
+                   QStringLiteral("'PathApplicazione + \\D_AZI\\???PARAM.INI'."),
+               vbExclamation, windowTitle());
+        gestione = true;
+    } else if (letto == 1) {
+        gestione = true;
+    } else {
+        mrc::clientID = mrc::NodoID;
+        if (mrc::TipoDatabase == QLatin1String("0")) {
+            aperta = mrc::ApriAziendaJet(this, mrc::ArchivioAzienda, mrc::clientID, mrc::UserDatabase,
+                                         mrc::PasswordDatabase);
+            gestione = !aperta;
+        } else if (mrc::TipoDatabase == QLatin1String("1")) {
+            aperta = mrc::ApriAziendaSqlServer(mrc::NomeServer, mrc::NomeDatabase, mrc::UserDatabase,
+                                               mrc::PasswordDatabase);
+            gestione = !aperta;
+        }
+        if (gestione) MsgBar(QString(), 1);
+    }
+    if (mrc::ProgrammaTerminato()) return;
+    if (gestione && FormRegistry::Exists(QStringLiteral("frmGestioneAziende"))) {
+        QWidget* w = FormRegistry::Create(QStringLiteral("frmGestioneAziende"));
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            d->setParent(this, d->windowFlags() | Qt::Dialog);
+            d->exec();
+        }
+        delete w;
+    }
+    impostaStrumentiJet();
+    m_bar->Tool(QStringLiteral("staBarraStato"), QStringLiteral("lblAzienda"))->setCaption(mrc::CodiceAziendaAttiva);
+    for (const char* b : {"mnuMenu", "tlbStandard", "tlbAvvioVeloce"}) m_bar->Band(QLatin1String(b))->setVisible(true);
+    m_bar->RecalcLayout();
+    MsgBar(QString(), 0);
+}
+
+void frmMain::impostaStrumentiJet() {
+    bool jet;
+    if (mrc::TipoDatabase == QLatin1String("0")) jet = true;
+    else if (mrc::TipoDatabase == QLatin1String("1")) jet = false;
+    else return;
+    m_bar->Tool(QStringLiteral("popServizi"), QStringLiteral("mnuGestioneCopie"))->setVisible(jet);
+    m_bar->Tool(QStringLiteral("popServizi"), QStringLiteral("mnuManutenzioneArchivi"))->setVisible(jet);
+    m_bar->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuGestioneCopie"))->setVisible(jet);
+}
+
+bool frmMain::guardia(const QString& titolo, const QString& primaRiga) {
+    if (FormAperte() > 0) {
+        Beep();
+        MsgBox(primaRiga + kCrLf + QStringLiteral("Chiudere i programmi attivi su Ravo 7"), vbExclamation, titolo);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::Esegui_Comando_Form(const QString& avar_Comando) {
+    const QString& c = avar_Comando;
+    if (c == QLatin1String("mnuParametriAzienda") || c == QLatin1String("mnuProgressiviAzienda")) {
+        Beep();
+        const QString cosa = c == QLatin1String("mnuParametriAzienda") ? QStringLiteral("Parametri")
+                                                                        : QStringLiteral("Progressivi");
+        MsgBox(QStringLiteral("ATTENZIONE!") + kCrLf + QStringLiteral("La variazione di alcuni '") + cosa +
+                   QStringLiteral("' può comportare la distruzione di dati o archivi.") + kCrLf +
+                   QStringLiteral("Consultare il vostro manuale o il vostro installatore"),
+               vbExclamation, windowTitle());
+        apriFinestra(c);
+        return;
+    }
+    if (c == QLatin1String("mnuGestioneAziende") || c == QLatin1String("lblAzienda")) {
+        if (guardia(QStringLiteral("Gestione aziende"), QStringLiteral("Impossibile eseguire gestione aziende.")))
+            apriFinestra(c);
+        return;
+    }
+    if (c == QLatin1String("mnuGestioneCopie")) {
+        if (guardia(QStringLiteral("Gestione copie"), QStringLiteral("Impossibile eseguire gestione copie.")))
+            apriFinestra(c);
+        return;
+    }
+    if (c == QLatin1String("mnuManutenzioneArchivi")) {
+        if (guardia(QStringLiteral("Manutenzione archivi"), QStringLiteral("Impossibile eseguire manutenzione archivi.")))
+            apriFinestra(c);
+        return;
+    }
+    if (c == QLatin1String("mnuDownloadAggiornamenti")) {
+        if (guardia(QStringLiteral("Download aggiornamenti"), QStringLiteral("Impossibile eseguire l'operazione.")))
+            apriFinestra(c);
+        return;
+    }
+    if (c == QLatin1String("mnuDisponiOrizzontalmente")) return Arrange(1);
+    if (c == QLatin1String("mnuDisponiVerticalmente")) return Arrange(2);
+    if (c == QLatin1String("mnuSovrapposte")) return Arrange(0);
+    if (c == QLatin1String("mnuSommario")) {
+        // Errors and a missing manual are ignored.
+        const QString manuale = mrc::PathApplicazione() + QStringLiteral("/Manuale - Ravo7.doc");
+        if (QFileInfo::exists(manuale)) QDesktopServices::openUrl(QUrl::fromLocalFile(manuale));
+        return;
+    }
+    if (frmMainMenu::Comando(c)) apriFinestra(c);
+    // Any other name: nothing (sub-band openers, labels, separators, and the actions
+    // whose services are not part of this build).
+}
+
+void frmMain::apriFinestra(const QString& comando) {
+    const frmMainMenu::ComandoDef* def = frmMainMenu::Comando(comando);
+    if (!def || !FormRegistry::Exists(def->finestra)) return;
+    ui().SetHourglass(true);
+    QWidget* w = FormRegistry::Create(def->finestra);
+    if (comando == QLatin1String("mnuClienti")) w->setProperty("Property_ClienteFornitore", QStringLiteral("C"));
+    else if (comando == QLatin1String("mnuFornitori")) w->setProperty("Property_ClienteFornitore", QStringLiteral("F"));
+    ui().SetHourglass(false);
+    if (def->kind == Kind::Child) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        sub->show();
+    } else {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d) {
+            delete w;
+            return;
+        }
+        d->setParent(this, d->windowFlags() | Qt::Dialog);
+        d->setWindowModality(Qt::ApplicationModal);
+        d->exec();
+        delete d;
+    }
+}
+
+void frmMain::Arrange(int codice) {
+    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
+    if (codice == 0) {
+        m_mdi->cascadeSubWindows();
+        return;
+    }
+    QList<QMdiSubWindow*> normali;
+    for (QMdiSubWindow* s : subs)
+        if (!s->isMinimized() && s->isVisible()) normali << s;
+    if (normali.isEmpty()) return;
+    const QSize area = m_mdi->viewport()->size();
+    const int n = int(normali.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = normali[i];
+        s->showNormal();
+        if (codice == 1) { // one above the other, full width
+            const int h = area.height() / n;
+            s->setGeometry(0, i * h, area.width(), h);
+        } else {           // side by side, full height
+            const int w = area.width() / n;
+            s->setGeometry(i * w, 0, w, area.height());
+        }
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty()) {
+        e->ignore(); // a child refused (unsaved changes)
+        return;
+    }
+    mrc::ChiudiDatabase();
+    e->accept();
+}
+
+bool frmMain::eventFilter(QObject* o, QEvent* e) { return QMainWindow::eventFilter(o, e); }
 
 } // namespace ravo

@@ -1,0 +1,169 @@
+// ActiveBar: the toolbar control of the windows, as named bands holding named
+// tools. A band is a toolbar (QToolBar), the menu bar (QMenuBar), a pop-up menu
+// (QMenu) or the status bar (QStatusBar); a tool is a QAction whose objectName is
+// the tool's name. The same command may stand in several bands: each stand is its
+// own tool with its own enabled and visible state, found by band and tool name.
+#pragma once
+#include <QAction>
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+class QWidget;
+
+namespace ravo {
+
+class ActiveBar;
+class ActiveBarBand;
+
+enum class BandType { Toolbar, MenuBar, Popup, StatusBar };
+
+class ActiveBarTool : public QObject {
+    Q_OBJECT
+public:
+    const QString& Name() const { return m_name; }
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    QString ToolTipText() const { return m_tooltip; }
+    void setToolTipText(const QString& text);
+    QString Description() const { return m_description; }
+    void setDescription(const QString& text);
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool on);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool on);
+    // Name of the pop-up band that the tool opens, empty when none.
+    const QString& SubBand() const { return m_subBand; }
+    bool IsSeparator() const { return m_separator; }
+    // Picture slot: empty until a window gives the tool a picture.
+    QIcon Picture() const { return m_action->icon(); }
+    void setPicture(const QIcon& icon) { m_action->setIcon(icon); }
+    // The tool's shortcut list; setting replaces the whole list.
+    QList<QKeySequence> ShortCuts() const { return m_action->shortcuts(); }
+    void setShortCuts(const QList<QKeySequence>& keys) { m_action->setShortcuts(keys); }
+    // Numeric identifier given by the window (band position and tool position).
+    int ToolID() const { return m_id; }
+    void setToolID(int id) { m_id = id; }
+    // Height of the tool on screen in twips (0 before the band is laid out).
+    int Height() const;
+
+    ActiveBarBand* band() const { return m_band; }
+    QAction* action() const { return m_action; }
+    // The label of a status-bar tool (nullptr in other bands).
+    QLabel* label() const { return m_label; }
+
+private:
+    friend class ActiveBarBand;
+    ActiveBarTool(ActiveBarBand* band, const QString& name, const QString& caption, bool separator);
+    void syncVisible();
+
+    ActiveBarBand* m_band;
+    QString m_name;
+    QString m_caption;
+    QString m_tooltip;
+    QString m_description;
+    QString m_subBand;
+    bool m_separator = false;
+    bool m_enabled = true;
+    bool m_visible = true;
+    int m_id = 0;
+    QAction* m_action = nullptr;
+    QLabel* m_label = nullptr;
+};
+
+class ActiveBarBand : public QObject {
+    Q_OBJECT
+public:
+    const QString& Name() const { return m_name; }
+    const QString& Caption() const { return m_caption; }
+    BandType Type() const { return m_type; }
+    bool Visible() const { return m_visible; }
+    void setVisible(bool on);
+
+    int ToolCount() const { return int(m_tools.size()); }
+    ActiveBarTool* Tool(int index) const { return m_tools.at(size_t(index)); }
+    // The first tool of that name in this band (exact, case-sensitive), or nullptr.
+    ActiveBarTool* Tool(const QString& name) const;
+    const std::vector<ActiveBarTool*>& Tools() const { return m_tools; }
+
+    // Building. A tool with a sub-band opens that pop-up band (created before or after).
+    ActiveBarTool* addTool(const QString& name, const QString& caption, const QString& tooltip = {},
+                           const QString& subBand = {});
+    // A separator: no caption, named "Tool" and a number.
+    ActiveBarTool* addSeparator();
+
+    // The widget of the band: QToolBar, QMenuBar, QMenu or QStatusBar.
+    QWidget* widget() const { return m_widget; }
+    QMenu* menu() const;
+    QToolBar* toolBar() const;
+
+private:
+    friend class ActiveBar;
+    friend class ActiveBarTool;
+    ActiveBarBand(ActiveBar* bar, const QString& name, const QString& caption, BandType type);
+
+    ActiveBar* m_bar;
+    QString m_name;
+    QString m_caption;
+    BandType m_type;
+    bool m_visible = true;
+    QWidget* m_widget = nullptr;
+    std::vector<ActiveBarTool*> m_tools;
+    int m_separators = 0;
+};
+
+class ActiveBar : public QObject {
+    Q_OBJECT
+public:
+    // The bar's objectName is its control name (usually "acbControlli").
+    explicit ActiveBar(QWidget* owner, const QString& name = QStringLiteral("acbControlli"));
+    ~ActiveBar() override;
+
+    ActiveBarBand* addBand(const QString& name, const QString& caption, BandType type);
+    int BandCount() const { return int(m_bands.size()); }
+    ActiveBarBand* Band(int index) const { return m_bands.at(size_t(index)); }
+    ActiveBarBand* Band(const QString& name) const;
+    const std::vector<ActiveBarBand*>& Bands() const { return m_bands; }
+    // The tool of a band by names, or nullptr.
+    ActiveBarTool* Tool(const QString& band, const QString& tool) const;
+
+    // Places the bands on a main window: the menu bar band becomes its menu bar, the
+    // toolbars are added in band order, the status bar becomes its status bar. Pop-up
+    // bands hang from the tools that open them.
+    void attach(QMainWindow* window);
+    // Places the toolbars and the status bar in a plain widget: toolbars at the top of
+    // its vertical layout, the status bar at the bottom (the layout is created when missing).
+    void attach(QWidget* window);
+
+    // Applies pending changes of captions and visibility to the widgets at once.
+    void RecalcLayout();
+
+    // The owner window (whose key presses reach the tools' shortcuts).
+    QWidget* owner() const { return m_owner; }
+
+Q_SIGNALS:
+    // A tool was clicked (status-bar labels included): the tool object.
+    void ToolClick(ActiveBarTool* tool);
+
+private:
+    friend class ActiveBarBand;
+    friend class ActiveBarTool;
+    void linkSubBands();
+    void emitClick(ActiveBarTool* tool) { Q_EMIT ToolClick(tool); }
+
+    QPointer<QWidget> m_owner;
+    std::vector<ActiveBarBand*> m_bands;
+};
+
+} // namespace ravo

@@ -1,0 +1,307 @@
+#include "modRavoClientFinestre.h"
+#include "ActiveBar.h"
+#include "MainFrame.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace ravo::client {
+
+bool ValoreLinkRestituito = false;
+
+namespace {
+
+QColor daBGR(unsigned bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+void coloraSfondo(QWidget* w, unsigned bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, daBGR(bgr));
+    p.setColor(QPalette::Window, daBGR(bgr));
+    w->setPalette(p);
+}
+
+QString testo(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->text();
+    return w ? w->property("text").toString() : QString();
+}
+
+void impostaTesto(QWidget* w, const QString& t) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(t);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(t);
+    else if (auto* x = qobject_cast<QTextEdit*>(w)) x->setPlainText(t);
+    else if (w) w->setProperty("text", t);
+}
+
+// Trims the text without disturbing an unchanged one (no spurious change events).
+void trimTesto(QWidget* w) {
+    const QString t = testo(w);
+    if (t.trimmed() != t) impostaTesto(w, t.trimmed());
+}
+
+void selezionaTutto(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->lineEdit()) c->lineEdit()->selectAll();
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->selectAll();
+    else if (auto* x = qobject_cast<QTextEdit*>(w)) x->selectAll();
+}
+
+class FocusHighlight : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) modRavoClient::EvidenziaCampo(static_cast<QWidget*>(o));
+        else if (e->type() == QEvent::FocusOut) modRavoClient::RipristinaCampo(static_cast<QWidget*>(o));
+        return false;
+    }
+};
+
+QMdiSubWindow* subWindowOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr; }
+
+} // namespace
+
+} // namespace ravo::client
+
+namespace ravo::client::modRavoClient {
+
+int PixelInTwip(int pixels) { return pixels * 15; }
+int TwipInPixel(int twips) { return (twips + 7) / 15; }
+
+void DimensionaForm(QWidget* form, bool adattaLarghezza, bool adattaAltezza) {
+    QMdiSubWindow* sub = subWindowOf(form);
+    QWidget* target = sub ? static_cast<QWidget*>(sub) : form;
+    MainFrame* frame = mainFrame();
+    // 1-2: cascade from the largest Left and Top of the other normal child windows.
+    int maxLeft = 0, maxTop = 0;
+    if (frame && frame->mdiArea())
+        for (QMdiSubWindow* s : frame->mdiArea()->subWindowList()) {
+            if (s == sub || s->isMinimized() || s->isMaximized()) continue;
+            maxLeft = std::max(maxLeft, PixelInTwip(s->x()));
+            maxTop = std::max(maxTop, PixelInTwip(s->y()));
+        }
+    int left = 50, top = 50;
+    if (maxLeft != 0 || maxTop != 0) {
+        left = maxLeft + 300;
+        top = maxTop + 300;
+    }
+    target->move(TwipInPixel(left), TwipInPixel(top));
+    // 3: only a sizable window (BorderStyle 2 or 5) is sized.
+    const QVariant bs = form->property("BorderStyle");
+    const int borderStyle = bs.isValid() ? bs.toInt() : 2;
+    if (borderStyle != 2 && borderStyle != 5) return;
+    const int mainH = frame ? PixelInTwip(frame->widget()->height()) : PixelInTwip(target->height() + 200);
+    const int mainW = frame ? PixelInTwip(frame->widget()->width()) : 9870;
+    int height = mainH - top - 1650;
+    int width = mainW >= 9870 ? 9670 : mainW - left - 350;
+    const QList<QScrollArea*> superfici = form->findChildren<QScrollArea*>();
+    if (adattaLarghezza)
+        for (QScrollArea* s : superfici) {
+            const int virtualWidth = s->widget() ? PixelInTwip(s->widget()->width()) : 0;
+            if (virtualWidth < width) width = virtualWidth + 500;
+        }
+    if (adattaAltezza) {
+        int barra = 0;
+        if (auto* bar = form->findChild<ActiveBar*>(QStringLiteral("acbControlli")))
+            if (ActiveBarBand* b = bar->Band(QStringLiteral("tlbStandard")); b && b->ToolCount() > 0)
+                barra = b->Tool(0)->Height();
+        for (QScrollArea* s : superfici) {
+            const int virtualHeight = s->widget() ? PixelInTwip(s->widget()->height()) : 0;
+            const int somma = virtualHeight + 700 + barra + 255;
+            if (somma < height) height = somma;
+        }
+    }
+    if (width > 0 && height > 0) target->resize(TwipInPixel(width), TwipInPixel(height));
+}
+
+void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra) {
+    (void)form;
+    // The window's layout gives the surface the space the bands leave free.
+    if (areaClient && !areaClient->parentWidget()->layout()) areaClient->move(0, 0);
+    if (barra) barra->RecalcLayout();
+}
+
+void ImpostaScorciatoieTastiera(ActiveBar* barra) {
+    if (!barra) return;
+    struct Voce { const char* tool; const char* tasto; QChar lettera; };
+    static const Voce tabella[] = {
+        {"mnuPrecedente", "Ctrl+P", u'P'}, {"mnuSuccessivo", "Ctrl+U", u'u'}, {"mnuNuovo", "Ctrl+N", u'N'},
+        {"mnuCancella", "Ctrl+E", u'e'},   {"mnuRipristina", "Ctrl+R", u'R'}, {"mnuStampa", "Ctrl+S", u'S'},
+        {"mnuRitorno", "Ctrl+T", u't'},    {"mnuDuplica", "Ctrl+D", u'D'},    {"mnuElabAvanzate", "Ctrl+A", u'A'},
+        {"mnuElabora", "Ctrl+R", u'r'},    {"mnuEsci", "Ctrl+I", u'i'},       {"mnuOk", "Ctrl+O", u'O'},
+        {"mnuChiudi", "Ctrl+H", u'h'},     {"mnuPulisci", "Ctrl+L", u'l'},    {"mnuSalva", "Ctrl+S", u'S'},
+        {"mnuAggiungi", "Ctrl+A", u'A'},   {"mnuModifica", "Ctrl+M", u'M'},   {"mnuElimina", "Ctrl+L", u'l'},
+        {"mnuAnnulla", "Ctrl+A", u'A'},
+    };
+    QWidget* owner = barra->owner();
+    for (int b = 0; b < barra->BandCount(); ++b) {
+        ActiveBarBand* band = barra->Band(b);
+        for (int t = 0; t < band->ToolCount(); ++t) {
+            ActiveBarTool* tool = band->Tool(t);
+            tool->setToolID(QStringLiteral("%1%2").arg(b).arg(t).toInt());
+            if (tool->IsSeparator()) continue;
+            QString caption = tool->Caption();
+            caption.remove(QLatin1Char('&'));
+            const Voce* voce = nullptr;
+            for (const Voce& v : tabella)
+                if (tool->Name() == QLatin1String(v.tool)) voce = &v;
+            if (voce) {
+                tool->setShortCuts({QKeySequence(QString::fromLatin1(voce->tasto))});
+                caption.replace(voce->lettera, QStringLiteral("&") + voce->lettera);
+                // The shortcut works while the focus is anywhere in this window,
+                // not in the other child windows of the frame.
+                tool->action()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                if (owner && !owner->actions().contains(tool->action())) owner->addAction(tool->action());
+            } else {
+                tool->setShortCuts({});
+            }
+            tool->setCaption(caption);
+        }
+    }
+    barra->RecalcLayout();
+}
+
+void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,
+                 QWidget* controlKey1, const QString& textKey1, QWidget* controlKey2, const QString& textKey2) {
+    link->LINK_FORMPADRE = formPadre;
+    link->LINK_CONTROLPADRE = controlPadre;
+    link->LINK_CONTROLFOCUSED = controlFocused;
+    link->LINK_FIRSTSHOW = true;
+    link->LINK_CONTROLKEY1 = controlKey1;
+    link->LINK_TEXTKEY1 = textKey1;
+    link->LINK_CONTROLKEY2 = controlKey2;
+    link->LINK_TEXTKEY2 = textKey2;
+    if (!link->LINK_FORMPADRE) return;
+    if (ActiveBar* bar = link->linkToolbar())
+        if (ActiveBarTool* r = bar->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuRitorno"))) r->setVisible(true);
+    formPadre->setEnabled(false);
+    QWidget* w = link->linkWindow();
+    w->setWindowTitle(formPadre->windowTitle() + QStringLiteral("->") + w->windowTitle());
+    impostaTesto(controlKey1, textKey1);
+    if (controlKey2) impostaTesto(controlKey2, textKey2);
+}
+
+void FocusPrimoShowLink(FormLink* link) {
+    if (link->LINK_FORMPADRE && link->LINK_FIRSTSHOW) {
+        link->LINK_FIRSTSHOW = false;
+        if (link->LINK_CONTROLFOCUSED) link->LINK_CONTROLFOCUSED->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void RestituisciValoreLink(FormLink* link, QWidget* controlKey) {
+    if (link->LINK_CONTROLPADRE) impostaTesto(link->LINK_CONTROLPADRE, testo(controlKey));
+    ValoreLinkRestituito = true;
+    QWidget* w = link->linkWindow();
+    if (QMdiSubWindow* sub = subWindowOf(w)) sub->close();
+    else w->close();
+}
+
+void RiabilitaFormPadre(FormLink* link) {
+    if (!link->LINK_FORMPADRE) return;
+    QWidget* padre = link->LINK_FORMPADRE;
+    padre->setEnabled(true);
+    if (QMdiSubWindow* sub = subWindowOf(padre); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    if (link->LINK_CONTROLPADRE) {
+        link->LINK_CONTROLPADRE->setEnabled(true);
+        link->LINK_CONTROLPADRE->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void EvidenziaCampo(QWidget* control) {
+    if (!control || qobject_cast<QCheckBox*>(control)) return;
+    coloraSfondo(control, ColoreEvidenziato);
+    trimTesto(control);
+    if (!testo(control).isEmpty()) selezionaTutto(control);
+}
+
+void EvidenziaCampoBis(QWidget* control) { EvidenziaCampo(control); }
+
+void RipristinaCampo(QWidget* control) {
+    if (!control) return;
+    if (!qobject_cast<QCheckBox*>(control))
+        coloraSfondo(control, control->isEnabled() ? ColoreEditabile : ColoreSolaLettura);
+    trimTesto(control);
+}
+
+void EvidenziaSuFocus(QWidget* control) {
+    static FocusHighlight* filtro = new FocusHighlight(qApp);
+    control->installEventFilter(filtro);
+}
+
+bool NormalizzaData(QLineEdit* box) {
+    const QString vuota = QStringLiteral("__/__/____");
+    if (box->text() == vuota) return true;
+    QString t = box->text();
+    const int u = int(t.indexOf(QLatin1Char('_')));
+    if (u >= 0) t = t.left(u);
+    while (t.endsWith(QLatin1Char('/'))) t.chop(1);
+    try {
+        if (!t.trimmed().isEmpty() && vb::IsDate(Variant(t))) {
+            box->setText(vb::Format(Variant(vb::CDate(Variant(t))), QStringLiteral("dd/mm/yyyy")));
+            return true;
+        }
+    } catch (const RuntimeError&) {
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    Beep();
+    return false;
+}
+
+void ScaricaFormPerNome(const QString& nome) {
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != nome) continue;
+        if (QMdiSubWindow* sub = subWindowOf(w)) sub->close();
+        else if (w->isWindow()) w->close();
+    }
+}
+
+bool ImpostaFontName(QWidget* control, const QString& fontName) {
+    if (!control || fontName.trimmed().isEmpty()) return false;
+    QFont f = control->font();
+    f.setFamily(fontName);
+    control->setFont(f);
+    return true;
+}
+
+void DeselezionaTutto(QTableWidget* grid) {
+    const QModelIndexList righe = grid->selectionModel() ? grid->selectionModel()->selectedRows() : QModelIndexList();
+    for (auto it = righe.crbegin(); it != righe.crend(); ++it)
+        grid->selectionModel()->select(*it, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    grid->clearSelection();
+}
+
+QString ComponiIndirizzo(const QString& p1, const QString& p2, const QString& p3, const QString& p4,
+                         const QString& p5) {
+    QString r;
+    for (QString p : {p1, p2, p3, p4, p5}) {
+        p = p.trimmed();
+        if (p.isEmpty()) continue;
+        p.replace(QLatin1Char(','), QLatin1Char(' '));
+        p.replace(QStringLiteral("  "), QStringLiteral(" "));
+        p.replace(QLatin1Char(' '), QLatin1Char('+'));
+        r += p + QLatin1Char(',');
+    }
+    return r;
+}
+
+QString GetFormatoNumero(int decimali) {
+    if (decimali <= 0) return QStringLiteral("###,###,###,##0");
+    return QStringLiteral("###,###,###,##0.") + QString(decimali, QLatin1Char('0'));
+}
+
+} // namespace ravo::client::modRavoClient

@@ -1,0 +1,92 @@
+// Routines of modRavoClient that every child window shares: its place and size
+// inside the main window, the Control+letter shortcuts of its toolbar, the
+// linked-window protocol behind F3 in a code field, the focus highlight of a
+// field and a few small helpers. Sizes are in twips (15 twips per pixel).
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+class QLineEdit;
+class QTableWidget;
+
+namespace ravo {
+class ActiveBar;
+}
+
+namespace ravo::client {
+
+// The link properties of a window that can be opened from a code field (F3).
+// A window offers them by deriving from this class; they hold nothing until
+// ImpostaLink sets them, so a window opened in any other way is not linked.
+class FormLink {
+public:
+    virtual ~FormLink() = default;
+    QPointer<QWidget> LINK_FORMPADRE;
+    QPointer<QWidget> LINK_CONTROLPADRE;
+    QPointer<QWidget> LINK_CONTROLFOCUSED;
+    bool LINK_FIRSTSHOW = false;
+    QPointer<QWidget> LINK_CONTROLKEY1;
+    QString LINK_TEXTKEY1;
+    QPointer<QWidget> LINK_CONTROLKEY2;
+    QString LINK_TEXTKEY2;
+
+    // The window itself and its toolbar control (band "tlbStandard", tool "mnuRitorno").
+    virtual QWidget* linkWindow() = 0;
+    virtual ActiveBar* linkToolbar() = 0;
+};
+
+// Program-wide flag: a linked window has just written a code back (consumed by
+// the field that remembers its value on entry).
+extern bool ValoreLinkRestituito;
+
+} // namespace ravo::client
+
+namespace ravo::client::modRavoClient {
+
+// Twips of a length in pixels and back (15 twips per pixel at 96 dpi).
+int PixelInTwip(int pixels);
+int TwipInPixel(int twips);
+
+// Places a new child window inside the main window's MDI area (cascade by 300
+// twips from the open normal child windows) and sizes a sizable one to the
+// frame, shrinking it to its scrolling surface ("vsSfondo") when asked.
+void DimensionaForm(QWidget* form, bool adattaLarghezza = false, bool adattaAltezza = false);
+// The scrolling surface fills the space the toolbars leave (layout of the window).
+void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra);
+// Control+letter shortcuts and underlined letters of the standard toolbar tools.
+void ImpostaScorciatoieTastiera(ActiveBar* barra);
+
+// F3 protocol.
+void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,
+                 QWidget* controlKey1, const QString& textKey1, QWidget* controlKey2, const QString& textKey2);
+void FocusPrimoShowLink(FormLink* link);
+void RestituisciValoreLink(FormLink* link, QWidget* controlKey);
+void RiabilitaFormPadre(FormLink* link);
+
+// Focus highlight: yellow with the text selected; back to white (editable) or
+// the read-only colour, text trimmed. Check boxes are left alone.
+void EvidenziaCampo(QWidget* control);
+void EvidenziaCampoBis(QWidget* control);
+void RipristinaCampo(QWidget* control);
+// Installs EvidenziaCampo on focus-in and RipristinaCampo on focus-out.
+void EvidenziaSuFocus(QWidget* control);
+
+// A masked date box: empty mask accepted; otherwise completed to dd/mm/yyyy, or
+// False (beep, focus kept) when it is no date.
+bool NormalizzaData(QLineEdit* box);
+// Closes every window whose objectName equals the name (case-sensitive).
+void ScaricaFormPerNome(const QString& nome);
+bool ImpostaFontName(QWidget* control, const QString& fontName);
+void DeselezionaTutto(QTableWidget* grid);
+QString ComponiIndirizzo(const QString& p1, const QString& p2, const QString& p3, const QString& p4,
+                         const QString& p5);
+QString GetFormatoNumero(int decimali);
+
+// Field colours (as the language writes them, &HBBGGRR).
+constexpr unsigned ColoreEvidenziato = 0x00FFFF;
+constexpr unsigned ColoreEditabile = 0xFFFFFF;
+constexpr unsigned ColoreSolaLettura = 0xFBE7DB;
+
+} // namespace ravo::client::modRavoClient

@@ -1,0 +1,118 @@
+#include "modRavoClientAzienda.h"
+#include "clsAvviso.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "core/clsDB.h"
+#include "frmAccesso.h"
+#include "frmMain.h"
+#include "jetmaint/clsMurvex.h"
+#include "setup/clsParametriAzienda.h"
+#include "ui/UserInterface.h"
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+
+namespace ravo::client::modRavoClient {
+
+namespace mcr = client::modComuniRavo;
+
+namespace {
+std::function<void()> g_termina;
+bool g_terminato = false;
+
+// Steps shared by both kinds once the connection is open: login, run-time
+// parameters, rights. False when the login ended the program.
+bool accediEImposta() {
+    {
+        frmAccesso login(frmMain::instance());
+        login.exec();
+        if (login.result() != QDialog::Accepted) {
+            TerminaProgramma();
+            return false;
+        }
+    }
+    ImpostaConnessione(*objParametriAzienda, *objDB);
+    objParametriAzienda->GetParametriGlobali(Valuta_di_conto, Simbolo_valuta_conto, Descrizione_valuta_conto,
+                                             Decimali_importi, CodiceValuta_LIRE, CodiceValuta_EURO,
+                                             Cambio_fisso_LIRE_EURO, Decimali_Cambi, Decimali_quantita,
+                                             Decimali_prezzi_valuta_conto);
+    if (frmMain* m = frmMain::instance()) m->Set_Layout_Autorizzazioni_Utente();
+    return true;
+}
+} // namespace
+
+bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Variant& nodoID, const QString& utenteDB,
+                    const QString& passwordDB) {
+    (void)nodoID;
+    (void)utenteDB;
+    const QString titolo = finestra ? finestra->windowTitle() : QStringLiteral("Ravo 7");
+    if (!mcr::EsisteFileDir(Variant(fileDatabase))) {
+        Beep();
+        MsgBox(QStringLiteral("File di archivio ") + fileDatabase + QStringLiteral(" non disponibile."), vbExclamation,
+               titolo);
+        return false;
+    }
+    auto msgBar = [](const QString& t, int f) {
+        if (frmMain* m = frmMain::instance()) m->MsgBar(t, f);
+    };
+    if (objMurvex->VerificaVersioneArchivi(msgBar, PathApplicazione() + QStringLiteral("/Ravo.mdb"), fileDatabase,
+                                           passwordDB) == -2) {
+        TerminaProgramma();
+        return false;
+    }
+    if (!objDB->ConnettiDatabaseJet(Variant(fileDatabase), Variant(passwordDB))) return false;
+    return accediEImposta();
+}
+
+bool ApriAziendaSqlServer(const QString& nomeServer, const QString& nomeDatabase, const QString& utenteDB,
+                          const QString& passwordDB) {
+    try {
+        if (!objDB->ConnettiDatabaseSqlServer(Variant(nomeDatabase), Variant(nomeServer), Variant(utenteDB),
+                                              Variant(passwordDB)))
+            return false;
+        return accediEImposta();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+qint16 LeggiAziendaAttiva() {
+    return mcr::ParametriAziendaAttiva(CodiceAziendaAttiva, PathArchiviComuni, ArchivioAzienda, PathArchiviAzienda,
+                                       NodoID, TipoDatabase, UserDatabase, PasswordDatabase, NomeServer,
+                                       NomeDatabase);
+}
+
+void CreaOggettiGlobali() {
+    objDB = std::make_shared<clsDB>();
+    objMurvex = std::make_shared<clsMurvex>();
+    objParametriAzienda = std::make_shared<clsParametriAzienda>();
+    objAvviso = std::make_shared<clsAvviso>();
+}
+
+void RilasciaOggettiGlobali() {
+    objDB.reset();
+    objMurvex.reset();
+    objF4.reset();
+    objParametriAzienda.reset();
+    objAvviso.reset();
+}
+
+void ChiudiDatabase() {
+    if (objDB) objDB->DisconnettiDatabase();
+}
+
+void TerminaProgramma() {
+    g_terminato = true;
+    if (g_termina) {
+        g_termina();
+        return;
+    }
+    ChiudiDatabase();
+    std::exit(0);
+}
+
+void setTerminaProgramma(std::function<void()> handler) { g_termina = std::move(handler); }
+bool ProgrammaTerminato() { return g_terminato; }
+void AzzeraProgrammaTerminato() { g_terminato = false; }
+
+} // namespace ravo::client::modRavoClient

@@ -1,0 +1,40 @@
+// clsMurvex: maintenance of the file databases of companies. This build holds the
+// archive-version check that runs each time a file company is opened and the
+// record of the last alignment ("convers.ini" in the program folder); the
+// alignment run itself is not part of this build, so a changed prototype is
+// noticed but the company database is opened as it is.
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace ravo {
+
+class clsMurvex {
+public:
+    // The calling window's status-bar message (text, pause flag).
+    using MsgBarFn = std::function<void(const QString& rsMsg, int rPauseFlag)>;
+
+    // 0: the prototype or the company file is missing (a warning was shown);
+    // -1: nothing to do, or the check is done; -2: the caller must end the program.
+    qint16 VerificaVersioneArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
+                                   const QString& PwdDBConvertito);
+    // Records the prototype's date for the company database in "convers.ini".
+    void AggiornaInfoUltimoAllineamento(const MsgBarFn& objForm, const QString& DBPrototipo,
+                                        const QString& DBConvertito);
+
+    // The record file of the alignments: "convers.ini" of the program folder.
+    static QString FileConvers();
+    // The prototype's modification time as the record keeps it.
+    static QString DataPrototipo(const QString& DBPrototipo);
+
+    // key=value files: the last line whose key matches (case and blanks ignored).
+    static QString GetKeyIni(const QString& file, QString key);
+    // Rewrites every matching line (or appends one) atomically; False on failure.
+    static bool SetKeyIni(const QString& file, QString key, const QString& value);
+};
+
+// Set when the alignment record could not be written: the next completed
+// alignment makes VerificaVersioneArchivi answer -2.
+extern bool boolTerminaProgramma;
+
+} // namespace ravo
