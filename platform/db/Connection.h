@@ -23,6 +23,8 @@ struct ServerParams {          // libpq connection parameters, never a glued str
 
 class Recordset;
 class Catalog;
+struct ResultSet;
+enum class LogicalType;
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -64,6 +66,20 @@ public:
     virtual const Catalog& catalog() = 0;
     // Forget the cached catalogue after DDL.
     virtual void InvalidateCatalog() = 0;
+
+    // PostgreSQL: creates in the current database what the layer's statements rely on
+    // (the citext extension; year(), month(), day()). The schema generator calls it
+    // before creating tables. Nothing to do on the file kind.
+    void InstallServerFunctions();
+
+    // How long a statement waits for another writer's lock before it fails with 70.
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+    virtual void SetBusyTimeout(int milliseconds) = 0;
+
+    // For the layer's own use (Recordset): runs a query and fills out with typed
+    // values; types, when given, overrides the column types (one per column).
+    virtual void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
+                       const std::vector<LogicalType>* types = nullptr) = 0;
 
     // Literal helpers of the layer: a value written as a literal of this engine
     // (text quoted with apostrophes doubled, numbers with a point, dates 'YYYY-MM-DD').

@@ -10,6 +10,7 @@ constexpr long FileLocked = 70;          // database locked by another user or i
 constexpr long WrongPassword = 3031;     // wrong database password
 constexpr long FileNotFound = 3024;      // database file not found
 constexpr long ServerUnreachable = long(0x80004005); // E_FAIL: server connection failure
+constexpr long DuplicateKey = 3022;      // a duplicate value in a primary key or unique index
 constexpr long Generic = 3146;           // any other engine failure (text kept)
 }
 

@@ -1,0 +1,128 @@
+// Catalog: declared types to logical types, and the per-connection cache of tables.
+#include "db/Catalog.h"
+#include "db/Recordset.h"
+#include <QRegularExpression>
+
+namespace ravo::db {
+
+const CatalogColumn* CatalogTable::column(const QString& name) const {
+    const auto it = byFoldedName.constFind(name.toCaseFolded());
+    return it == byFoldedName.constEnd() ? nullptr : &columns[size_t(*it)];
+}
+
+const CatalogColumn* CatalogTable::columnByAttnum(int attnum) const {
+    for (const CatalogColumn& c : columns)
+        if (c.attnum == attnum) return &c;
+    return nullptr;
+}
+
+const CatalogTable* Catalog::table(const QString& name) const {
+    const QString key = name.toCaseFolded();
+    if (auto it = m_byName.constFind(key); it != m_byName.constEnd()) return it->get();
+    std::shared_ptr<CatalogTable> t = m_loader(name, 0);
+    m_byName.insert(key, t);   // absent tables are remembered too, until clear()
+    if (t && t->pgOid) m_byOid.insert(t->pgOid, t);
+    return t.get();
+}
+
+const CatalogTable* Catalog::tableByOid(unsigned oid) const {
+    if (auto it = m_byOid.constFind(oid); it != m_byOid.constEnd()) return it->get();
+    std::shared_ptr<CatalogTable> t = m_loader(QString(), oid);
+    m_byOid.insert(oid, t);
+    if (t) m_byName.insert(t->name.toCaseFolded(), t);
+    return t.get();
+}
+
+QStringList Catalog::tableNames() const { return m_lister(); }
+
+void Catalog::clear() {
+    m_byName.clear();
+    m_byOid.clear();
+}
+
+LogicalType Catalog::parseDeclaredType(const QString& declared, int* size, bool definitionKeywords) {
+    if (size) *size = 0;
+    QString t = declared.trimmed().toUpper();
+    int len = 0;
+    if (const int open = t.indexOf(u'('); open >= 0) {
+        const int close = t.indexOf(u')', open);
+        const QString inner = t.mid(open + 1, close > open ? close - open - 1 : -1);
+        len = inner.section(u',', 0, 0).trimmed().toInt();
+        t = t.left(open).trimmed();
+    }
+    // Drop what may follow the type in a comment ("TEXT(50) code of ...").
+    t = t.section(u' ', 0, 0) == QLatin1String("DOUBLE") || t.startsWith(QLatin1String("CHARACTER"))
+            || t.startsWith(QLatin1String("TIMESTAMP"))
+        ? t : t.section(u' ', 0, 0);
+    if (t == QLatin1String("TEXT") || t == QLatin1String("VARCHAR") || t == QLatin1String("NVARCHAR")
+        || t == QLatin1String("CHAR") || t == QLatin1String("NCHAR") || t == QLatin1String("CHARACTER VARYING")
+        || t == QLatin1String("CHARACTER") || t == QLatin1String("CITEXT")) {
+        if (len > 0) {
+            if (size) *size = len;
+            return LogicalType::Text;
+        }
+        return LogicalType::Memo;
+    }
+    if (t == QLatin1String("MEMO") || t == QLatin1String("LONGTEXT") || t == QLatin1String("CLOB")) return LogicalType::Memo;
+    if (t == QLatin1String("BYTE") || t == QLatin1String("TINYINT")) return LogicalType::Byte;
+    if (definitionKeywords && t == QLatin1String("INTEGER")) return LogicalType::Integer;
+    if (definitionKeywords && t == QLatin1String("REAL")) return LogicalType::Single;
+    if (t == QLatin1String("SMALLINT") || t == QLatin1String("SHORT") || t == QLatin1String("INT2")) return LogicalType::Integer;
+    if (t == QLatin1String("INTEGER") || t == QLatin1String("INT") || t == QLatin1String("LONG") || t == QLatin1String("INT4"))
+        return LogicalType::Long;
+    if (t == QLatin1String("COUNTER") || t == QLatin1String("AUTOINCREMENT")) return LogicalType::Counter;
+    if (t == QLatin1String("BIGINT") || t == QLatin1String("INT8")) return LogicalType::BigInt;
+    if (t == QLatin1String("SINGLE") || t == QLatin1String("FLOAT") || t == QLatin1String("FLOAT4")) return LogicalType::Single;
+    if (t == QLatin1String("DOUBLE") || t == QLatin1String("DOUBLE PRECISION") || t == QLatin1String("FLOAT8")
+        || t == QLatin1String("REAL"))
+        return LogicalType::Double;
+    if (t == QLatin1String("CURRENCY") || t == QLatin1String("MONEY") || t == QLatin1String("NUMERIC")
+        || t == QLatin1String("DECIMAL"))
+        return LogicalType::Currency;
+    if (t == QLatin1String("DATE") || t == QLatin1String("DATETIME") || t.startsWith(QLatin1String("TIMESTAMP")))
+        return LogicalType::Date;
+    if (t == QLatin1String("YESNO") || t == QLatin1String("BOOLEAN") || t == QLatin1String("BOOL") || t == QLatin1String("BIT")
+        || t == QLatin1String("LOGICAL"))
+        return LogicalType::YesNo;
+    return LogicalType::Unknown;
+}
+
+int Catalog::adoTypeOf(LogicalType t) {
+    switch (t) {
+    case LogicalType::Text: return adVarWChar;
+    case LogicalType::Memo: return adLongVarWChar;
+    case LogicalType::Byte: return adUnsignedTinyInt;
+    case LogicalType::Integer: return adSmallInt;
+    case LogicalType::Long:
+    case LogicalType::Counter: return adInteger;
+    case LogicalType::BigInt: return adBigInt;
+    case LogicalType::Single: return adSingle;
+    case LogicalType::Double: return adDouble;
+    case LogicalType::Currency: return adCurrency;
+    case LogicalType::Date: return adDate;
+    case LogicalType::YesNo: return adBoolean;
+    case LogicalType::Unknown: break;
+    }
+    return adEmpty;
+}
+
+QString Catalog::logicalName(LogicalType t) {
+    switch (t) {
+    case LogicalType::Text: return QStringLiteral("TEXT");
+    case LogicalType::Memo: return QStringLiteral("MEMO");
+    case LogicalType::Byte: return QStringLiteral("BYTE");
+    case LogicalType::Integer: return QStringLiteral("INTEGER");
+    case LogicalType::Long: return QStringLiteral("LONG");
+    case LogicalType::Counter: return QStringLiteral("COUNTER");
+    case LogicalType::BigInt: return QStringLiteral("BIGINT");
+    case LogicalType::Single: return QStringLiteral("SINGLE");
+    case LogicalType::Double: return QStringLiteral("DOUBLE");
+    case LogicalType::Currency: return QStringLiteral("CURRENCY");
+    case LogicalType::Date: return QStringLiteral("DATE");
+    case LogicalType::YesNo: return QStringLiteral("YESNO");
+    case LogicalType::Unknown: break;
+    }
+    return {};
+}
+
+} // namespace ravo::db

@@ -1,0 +1,88 @@
+// Catalog: the declared types of tables and columns as the engine reports them,
+// mapped to the logical types of the table definitions and to ADO type codes.
+//
+// Declared type names understood (case ignored, SQLite declared type or
+// PostgreSQL format_type / domain name / column comment):
+//   TEXT(n) VARCHAR(n) CHAR(n) NVARCHAR(n) "character varying(n)"  -> Text, length n (adVarWChar)
+//   TEXT MEMO LONGTEXT CITEXT                                       -> Memo (adLongVarWChar)
+//   BYTE TINYINT                                                    -> Byte (adUnsignedTinyInt)
+//   SMALLINT SHORT INT2                                             -> Integer, 16-bit (adSmallInt)
+//   INTEGER INT LONG INT4                                           -> Long (adInteger)
+//   COUNTER AUTOINCREMENT, or an identity / INTEGER PRIMARY KEY AUTOINCREMENT column -> Counter (adInteger)
+//   BIGINT INT8                                                     -> BigInt (adBigInt)
+//   SINGLE FLOAT FLOAT4 real(PostgreSQL)                            -> Single (adSingle)
+//   DOUBLE "DOUBLE PRECISION" FLOAT8 REAL(SQLite)                   -> Double (adDouble)
+//   CURRENCY MONEY NUMERIC DECIMAL (any precision)                  -> Currency (adCurrency)
+//   DATE DATETIME TIMESTAMP "timestamp without time zone"           -> Date (adDate)
+//   YESNO BOOLEAN BOOL BIT LOGICAL                                  -> YesNo (adBoolean)
+// On SQLite the declared name is the logical one (CURRENCY, DATETIME, YESNO, SMALLINT,
+// TINYINT, FLOAT, DOUBLE, TEXT(n)); the engine's affinity rules still store numbers as
+// numbers. On PostgreSQL, where several logical types share one engine type
+// (smallint for Integer, Byte and YesNo; citext for Text(n) and Memo), a column comment
+// that starts with the logical type ("YESNO", "TEXT(50)", "BYTE") decides; without one a
+// CHECK (char_length(col) <= n) gives the text length.
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ravo::db {
+
+enum class LogicalType { Unknown, Text, Memo, Byte, Integer, Long, Counter, BigInt, Single, Double, Currency, Date, YesNo };
+
+struct CatalogColumn {
+    QString name;            // as the engine stores it (lower case on PostgreSQL)
+    QString declaredType;    // the engine's text for it
+    LogicalType type = LogicalType::Unknown;
+    int adoType = 0;
+    int size = 0;            // declared text length, 0 when none
+    bool notNull = false;
+    bool autoIncrement = false;
+    int attnum = 0;          // PostgreSQL column number
+};
+
+struct CatalogTable {
+    QString name;
+    unsigned pgOid = 0;
+    bool isView = false;
+    std::vector<CatalogColumn> columns;
+    std::vector<int> primaryKey;     // indexes into columns, in key order
+    QHash<QString, int> byFoldedName;
+    // Case-insensitive lookup, nullptr when absent.
+    const CatalogColumn* column(const QString& name) const;
+    const CatalogColumn* columnByAttnum(int attnum) const;
+};
+
+class Catalog {
+public:
+    using Loader = std::function<std::shared_ptr<CatalogTable>(const QString& name, unsigned oid)>;
+    using Lister = std::function<QStringList()>;
+    Catalog(Loader loader, Lister lister) : m_loader(std::move(loader)), m_lister(std::move(lister)) {}
+
+    // The table or view of that name (case ignored), nullptr when there is none.
+    const CatalogTable* table(const QString& name) const;
+    // PostgreSQL: by the relation's oid, as result columns report it.
+    const CatalogTable* tableByOid(unsigned oid) const;
+    // Names of the tables of the database (not views, not the layer's own tables).
+    QStringList tableNames() const;
+    void clear();
+
+    // Maps a declared type to a logical type; *size receives a text length.
+    // With definitionKeywords the words mean what the table definitions mean by them
+    // (INTEGER is 16-bit, REAL is single): for PostgreSQL column comments.
+    static LogicalType parseDeclaredType(const QString& declared, int* size = nullptr, bool definitionKeywords = false);
+    static int adoTypeOf(LogicalType t);
+    // The logical type's keyword as the table definitions write it ("CURRENCY", "TEXT").
+    static QString logicalName(LogicalType t);
+
+private:
+    Loader m_loader;
+    Lister m_lister;
+    mutable QHash<QString, std::shared_ptr<CatalogTable>> m_byName;
+    mutable QHash<unsigned, std::shared_ptr<CatalogTable>> m_byOid;
+};
+
+} // namespace ravo::db

@@ -1,0 +1,41 @@
+// Connection: what both kinds share (Scalar, literals).
+#include "db/Connection.h"
+#include "db/ResultSet.h"
+#include "db/Values.h"
+#include <QLocale>
+#include <cmath>
+
+namespace ravo::db {
+
+Variant Connection::Scalar(const QString& sql, const std::vector<Variant>& params) {
+    ResultSet rs;
+    Query(sql, params, rs);
+    if (rs.rows == 0 || rs.columns.empty()) return Variant::null();
+    return rs.cells[0];
+}
+
+QString Connection::Literal(const Variant& v) const {
+    switch (v.type()) {
+    case Variant::Type::Empty:
+    case Variant::Type::Null: return QStringLiteral("NULL");
+    case Variant::Type::Boolean: return *v.get<bool>() ? QStringLiteral("1") : QStringLiteral("0");
+    case Variant::Type::Integer: return QString::number(*v.get<qint16>());
+    case Variant::Type::Long: return QString::number(*v.get<qint32>());
+    case Variant::Type::Single:
+    case Variant::Type::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case Variant::Type::Currency: return v.get<Currency>()->toDecimalText();
+    case Variant::Type::Date: return u'\'' + values::dateToSql(*v.get<QDateTime>()) + u'\'';
+    case Variant::Type::String: {
+        QString s = *v.get<QString>();
+        s.replace(u'\'', QStringLiteral("''"));
+        return u'\'' + s + u'\'';
+    }
+    }
+    return QStringLiteral("NULL");
+}
+
+} // namespace ravo::db

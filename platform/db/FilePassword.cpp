@@ -1,0 +1,144 @@
+// The password hash of an embedded file: PBKDF2-HMAC-SHA256 with a random salt per
+// file, kept in the layer's own one-row table.
+#include "db/FilePassword.h"
+#include "db/DbError.h"
+#include "db/Values.h"
+#include <QFileInfo>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sqlite3.h>
+
+namespace ravo::db {
+
+using namespace values;
+
+namespace detail {
+
+namespace {
+constexpr int kIterations = 600000;
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+} // namespace
+
+QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iterations) {
+    const QByteArray pw = password.toUtf8();
+    QByteArray out(kHashBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char*>(out.data())) != 1)
+        raise(dberr::Generic, QStringLiteral("Cannot compute the password hash."));
+    return out;
+}
+
+bool verifyPassword(const QString& password, const PasswordHash& stored) {
+    if (stored.iterations <= 0 || stored.hash.size() != kHashBytes) return false;
+    const QByteArray h = pbkdf2(password, stored.salt, stored.iterations);
+    return CRYPTO_memcmp(h.constData(), stored.hash.constData(), size_t(kHashBytes)) == 0;
+}
+
+PasswordHash makePasswordHash(const QString& password) {
+    PasswordHash p;
+    p.iterations = kIterations;
+    p.salt = QByteArray(kSaltBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(p.salt.data()), kSaltBytes) != 1)
+        raise(dberr::Generic, QStringLiteral("No random bytes for the password salt."));
+    p.hash = pbkdf2(password, p.salt, p.iterations);
+    return p;
+}
+
+} // namespace detail
+
+namespace {
+
+struct Db {
+    sqlite3* db = nullptr;
+    ~Db() { sqlite3_close_v2(db); }
+};
+
+[[noreturn]] void fail(sqlite3* db) {
+    const int ext = sqlite3_extended_errcode(db);
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
+        raise(dberr::FileLocked, QStringLiteral("The database is locked by another user or program; try again later (%1).").arg(msg),
+              QString::number(ext));
+    if ((ext & 0xff) == SQLITE_NOTADB) raise(NotADatabase, QStringLiteral("Unrecognized database format (%1).").arg(msg), QString::number(ext));
+    raise(dberr::Generic, msg, QString::number(ext));
+}
+
+void exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db);
+}
+
+void openClosedFile(const QString& path, Db& d) {
+    if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(d.db);
+    sqlite3_extended_result_codes(d.db, 1);
+    sqlite3_busy_timeout(d.db, 5000);
+}
+
+} // namespace
+
+bool readFilePasswordHash(sqlite3* db, detail::PasswordHash& out) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("SELECT iterations, salt, hash FROM ") + kFilePasswordTable + " WHERE id = 1";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        // No table: no password. Any other failure must not pass as "no password".
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        if (msg.startsWith(QLatin1String("no such table"))) return false;
+        fail(db);
+    }
+    bool found = false;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        out.iterations = sqlite3_column_int(st, 0);
+        out.salt = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+        out.hash = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
+        found = true;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(db);
+    return found;
+}
+
+bool FileHasPassword(const QString& path) {
+    Db d;
+    openClosedFile(path, d);
+    detail::PasswordHash h;
+    return readFilePasswordHash(d.db, h);
+}
+
+void SetFilePassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
+    Db d;
+    openClosedFile(path, d);
+    exec(d.db, "BEGIN IMMEDIATE");
+    try {
+        detail::PasswordHash stored;
+        const bool has = readFilePasswordHash(d.db, stored);
+        if (has ? !detail::verifyPassword(oldPassword, stored) : !oldPassword.isEmpty())
+            raise(dberr::WrongPassword, QStringLiteral("Not a valid password."));
+        const QByteArray table(kFilePasswordTable);
+        if (newPassword.isEmpty()) {
+            exec(d.db, ("DROP TABLE IF EXISTS " + table).constData());
+        } else {
+            exec(d.db, ("CREATE TABLE IF NOT EXISTS " + table
+                        + " (id INTEGER PRIMARY KEY CHECK (id = 1), algorithm TEXT NOT NULL, iterations INTEGER NOT NULL, "
+                          "salt BLOB NOT NULL, hash BLOB NOT NULL)").constData());
+            const detail::PasswordHash h = detail::makePasswordHash(newPassword);
+            sqlite3_stmt* st = nullptr;
+            const QByteArray sql = "INSERT OR REPLACE INTO " + table + " (id, algorithm, iterations, salt, hash) VALUES (1, 'pbkdf2-sha256', ?, ?, ?)";
+            if (sqlite3_prepare_v2(d.db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) fail(d.db);
+            sqlite3_bind_int(st, 1, h.iterations);
+            sqlite3_bind_blob(st, 2, h.salt.constData(), int(h.salt.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(st, 3, h.hash.constData(), int(h.hash.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) fail(d.db);
+        }
+        exec(d.db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+} // namespace ravo::db

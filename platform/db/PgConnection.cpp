@@ -1,0 +1,538 @@
+// The server kind over libpq: connection set-up, statement rewriting, prepared
+// statements, a savepoint around each statement inside a transaction (so a failing
+// statement leaves the transaction usable, as on the file kind), typed reading,
+// and the catalogue from pg_attribute.
+#include "db/Catalog.h"
+#include "db/Connection.h"
+#include "db/FilePassword.h"
+#include "db/ResultSet.h"
+#include "db/SqlText.h"
+#include "db/Values.h"
+#include <QHash>
+#include <QRegularExpression>
+#include <charconv>
+#include <libpq-fe.h>
+
+namespace ravo::db {
+
+using namespace values;
+
+namespace {
+
+// Type oids of the built-in types the layer reads.
+enum : Oid {
+    kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700
+};
+constexpr Oid kFirstNormalObjectId = 16384;
+
+struct ResultPtr {
+    PGresult* r = nullptr;
+    ResultPtr() = default;
+    explicit ResultPtr(PGresult* p) : r(p) {}
+    ResultPtr(ResultPtr&& o) noexcept : r(o.r) { o.r = nullptr; }
+    ResultPtr& operator=(ResultPtr&& o) noexcept { std::swap(r, o.r); return *this; }
+    ~ResultPtr() { if (r) PQclear(r); }
+    PGresult* get() const { return r; }
+};
+
+// Parameters as libpq takes them: text values with the oid of their type
+// (0 lets the server infer it, which text needs to meet citext columns).
+struct Params {
+    std::vector<QByteArray> storage;
+    std::vector<const char*> values;
+    std::vector<Oid> types;
+    QByteArray signature;
+};
+
+QByteArray numberText(double d) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return QByteArray(buf, int(r.ptr - buf));
+}
+QByteArray numberText(float f) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return QByteArray(buf, int(r.ptr - buf));
+}
+
+Params encode(const std::vector<Variant>& params) {
+    Params p;
+    const size_t n = params.size();
+    p.storage.resize(n);
+    p.values.resize(n);
+    p.types.resize(n);
+    p.signature.resize(qsizetype(n));
+    for (size_t i = 0; i < n; ++i) {
+        const Variant& v = params[i];
+        Oid t = 0;
+        bool null = false;
+        QByteArray& s = p.storage[i];
+        switch (v.type()) {
+        case Variant::Type::Empty:
+        case Variant::Type::Null: null = true; break;
+        case Variant::Type::Boolean: t = kInt4; s = *v.get<bool>() ? "1" : "0"; break;
+        case Variant::Type::Integer: t = kInt2; s = QByteArray::number(*v.get<qint16>()); break;
+        case Variant::Type::Long: t = kInt4; s = QByteArray::number(*v.get<qint32>()); break;
+        case Variant::Type::Single: t = kFloat4; s = numberText(*v.get<float>()); break;
+        case Variant::Type::Double: t = kFloat8; s = numberText(*v.get<double>()); break;
+        case Variant::Type::Currency: t = kNumeric; s = v.get<Currency>()->toDecimalText().toLatin1(); break;
+        case Variant::Type::Date: {
+            const QDateTime& d = *v.get<QDateTime>();
+            t = kTimestamp;
+            s = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+            break;
+        }
+        case Variant::Type::String: s = v.get<QString>()->toUtf8(); break;
+        }
+        p.types[i] = t;
+        p.values[i] = null ? nullptr : s.constData();
+        p.signature[qsizetype(i)] = char('a' + (t == kInt4 ? 1 : t == kInt2 ? 2 : t == kFloat4 ? 3 : t == kFloat8 ? 4
+                                                : t == kNumeric ? 5 : t == kTimestamp ? 6 : 0));
+    }
+    return p;
+}
+
+long mapSqlState(const QByteArray& state) {
+    if (state == "23505") return dberr::DuplicateKey;
+    if (state == "55P03" || state == "40P01" || state == "40001") return dberr::FileLocked;
+    if (state == "28P01" || state == "28000") return dberr::WrongPassword;
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03") return dberr::ServerUnreachable;
+    return dberr::Generic;
+}
+
+Variant readText(const char* p, int n, LogicalType type, Oid oid) {
+    switch (type) {
+    case LogicalType::Text:
+    case LogicalType::Memo: return Variant(QString::fromUtf8(p, n));
+    case LogicalType::YesNo:
+        if (oid == kBool) return Variant(p[0] == 't');
+        [[fallthrough]];
+    case LogicalType::Byte:
+    case LogicalType::Integer:
+    case LogicalType::Long:
+    case LogicalType::Counter:
+    case LogicalType::BigInt: {
+        qint64 i = 0;
+        if (std::from_chars(p, p + n, i).ec == std::errc()) return fromInteger(i, type);
+        break;
+    }
+    case LogicalType::Single: {
+        float f = 0;
+        if (std::from_chars(p, p + n, f).ec == std::errc()) return Variant(f);
+        break;
+    }
+    case LogicalType::Double: {
+        double d = 0;
+        if (std::from_chars(p, p + n, d).ec == std::errc()) return Variant(d);
+        break;
+    }
+    case LogicalType::Currency: {
+        qint64 raw;
+        if (parseDecimal(p, n, raw)) return Variant(Currency::fromRaw(raw));
+        return Variant(Currency::fromDecimalText(QString::fromLatin1(p, n)));
+    }
+    case LogicalType::Date: {
+        QDateTime d;
+        if (parseSqlDate(p, n, d)) return Variant(d);
+        break;
+    }
+    case LogicalType::Unknown: break;
+    }
+    return Variant(QString::fromUtf8(p, n));
+}
+
+LogicalType typeOfOid(Oid oid) {
+    switch (oid) {
+    case kBool: return LogicalType::YesNo;
+    case kInt2: return LogicalType::Integer;
+    case kInt4: return LogicalType::Long;
+    case kInt8: return LogicalType::Long;   // count(*), sums of integers: Long as on the file kind
+    case kFloat4: return LogicalType::Single;
+    case kFloat8:
+    case kNumeric: return LogicalType::Double;   // computed amounts read as on the file kind
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: return LogicalType::Date;
+    default: return LogicalType::Unknown;
+    }
+}
+
+class PgConnection final : public Connection {
+public:
+    explicit PgConnection(PGconn* c)
+        : m_conn(c),
+          m_catalog([this](const QString& name, unsigned oid) { return loadTable(name, oid); }, [this] { return listTables(); }) {}
+    ~PgConnection() override { Close(); }
+
+    Kind kind() const override { return Kind::PostgreSQL; }
+
+    long Execute(const QString& sql, const std::vector<Variant>& params) override {
+        requireOpen();
+        if (sqltext::isSchemaChange(sql)) forgetSchema();
+        ResultPtr r = run(sql, params);
+        const char* n = PQcmdTuples(r.get());
+        return n && *n ? std::atol(n) : 0;
+    }
+
+    void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
+               const std::vector<LogicalType>* types = nullptr) override {
+        requireOpen();
+        ResultPtr r = run(sql, params);
+        fill(r.get(), out, types);
+    }
+
+    void BeginTrans() override {
+        requireOpen();
+        if (m_level == 0) simple("BEGIN");
+        else simple("SAVEPOINT rv_" + QByteArray::number(m_level + 1));
+        ++m_level;
+    }
+    void CommitTrans() override {
+        requireOpen();
+        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 1) {
+            try {
+                simple("COMMIT");
+            } catch (...) {
+                m_level = 0;
+                if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE) simpleNoThrow("ROLLBACK");
+                throw;
+            }
+        } else {
+            simple("RELEASE SAVEPOINT rv_" + QByteArray::number(m_level));
+        }
+        --m_level;
+    }
+    void RollbackTrans() override {
+        requireOpen();
+        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 1) {
+            --m_level;
+            simple("ROLLBACK");
+            return;
+        }
+        const QByteArray name = "rv_" + QByteArray::number(m_level);
+        simple("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
+        --m_level;
+    }
+    int TransactionLevel() const override { return m_level; }
+
+    void Close() override {
+        if (m_conn) PQfinish(m_conn);
+        m_conn = nullptr;
+        m_level = 0;
+        m_prepared.clear();
+    }
+    bool IsOpen() const override { return m_conn != nullptr; }
+    QString Translate(const QString& sql) const override { return sqltext::toPostgres(sql); }
+    const Catalog& catalog() override { return m_catalog; }
+    void InvalidateCatalog() override { m_catalog.clear(); }
+    void SetBusyTimeout(int ms) override { simple("SET lock_timeout = " + QByteArray::number(ms)); }
+
+private:
+    void requireOpen() const {
+        if (!m_conn) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    }
+
+    void forgetSchema() {
+        m_catalog.clear();
+        if (!m_prepared.isEmpty()) {
+            m_prepared.clear();
+            simpleNoThrow("DEALLOCATE ALL");
+        }
+    }
+
+    [[noreturn]] void failWith(PGresult* r) {
+        const QByteArray state = r ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
+        QString msg = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        if (r) {
+            if (const char* detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)) msg += u' ' + QString::fromUtf8(detail);
+        }
+        if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        long number = mapSqlState(state);
+        if (PQstatus(m_conn) == CONNECTION_BAD) {
+            number = dberr::ServerUnreachable;
+            m_level = 0;
+            m_prepared.clear();
+            msg = QStringLiteral("The connection to the database server was lost (%1).").arg(msg);
+        } else if (number == dberr::FileLocked) {
+            msg = QStringLiteral("The data is locked by another user; try again later (%1).").arg(msg);
+        }
+        raise(number, msg, QString::fromLatin1(state));
+    }
+
+    static bool ok(PGresult* r) {
+        const ExecStatusType s = PQresultStatus(r);
+        return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
+    }
+
+    void simple(const QByteArray& sql) {
+        ResultPtr r(PQexec(m_conn, sql.constData()));
+        if (!r.get() || !ok(r.get())) failWith(r.get());
+    }
+    void simpleNoThrow(const QByteArray& sql) {
+        ResultPtr r(PQexec(m_conn, sql.constData()));
+    }
+
+    // Runs one statement. Outside a transaction it runs on its own; inside one it runs
+    // between a savepoint and its release, sent together, and a failure rolls back to
+    // the savepoint so that the transaction goes on.
+    ResultPtr run(const QString& sql, const std::vector<Variant>& params) {
+        int count = 0;
+        const QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
+        if (size_t(count) != params.size())
+            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(count).arg(params.size()));
+        if (params.empty()) return runSimple(text);
+        const Params p = encode(params);
+        QByteArray key = text;
+        key += '\0';
+        key += p.signature;
+        QByteArray name = m_prepared.value(key);
+        const bool prepare = name.isEmpty();
+        if (prepare) name = "rv" + QByteArray::number(++m_nextStatement);
+        const int n = int(params.size());
+        if (m_level == 0) {
+            if (prepare) {
+                ResultPtr r(PQprepare(m_conn, name.constData(), text.constData(), n, p.types.data()));
+                if (!r.get() || !ok(r.get())) failWith(r.get());
+                m_prepared.insert(key, name);
+            }
+            ResultPtr r(PQexecPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0));
+            if (!r.get() || !ok(r.get())) failWith(r.get());
+            return r;
+        }
+        if (!PQenterPipelineMode(m_conn)) failWith(nullptr);
+        bool sent = PQsendQueryParams(m_conn, "SAVEPOINT rv_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (prepare) sent = sent && PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data());
+        sent = sent && PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0);
+        sent = sent && PQsendQueryParams(m_conn, "RELEASE SAVEPOINT rv_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        sent = sent && PQpipelineSync(m_conn);
+        const int expected = prepare ? 4 : 3;
+        std::vector<ResultPtr> results;
+        if (sent) {
+            for (int i = 0; i < expected; ++i) {
+                ResultPtr first(PQgetResult(m_conn));
+                if (!first.get()) break;
+                while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+                results.push_back(std::move(first));
+            }
+            ResultPtr sync(PQgetResult(m_conn));   // PGRES_PIPELINE_SYNC
+        }
+        PQexitPipelineMode(m_conn);
+        PGresult* error = nullptr;
+        for (const ResultPtr& r : results)
+            if (!ok(r.get())) { error = r.get(); break; }
+        if (!sent || int(results.size()) != expected || error) {
+            if (PQstatus(m_conn) != CONNECTION_BAD)
+                simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
+            failWith(error);
+        }
+        if (prepare) m_prepared.insert(key, name);
+        return std::move(results[prepare ? 2 : 1]);
+    }
+
+    // A statement without values; it may be several separated by ";".
+    ResultPtr runSimple(const QByteArray& text) {
+        if (m_level == 0) {
+            ResultPtr r(PQexec(m_conn, text.constData()));
+            if (!r.get() || !ok(r.get())) failWith(r.get());
+            return r;
+        }
+        // The savepoint goes first on its own: a syntax error anywhere in a text of
+        // several statements fails the whole text before any of it runs.
+        simple("SAVEPOINT rv_stmt");
+        const QByteArray wrapped = text + "\n;RELEASE SAVEPOINT rv_stmt";
+        if (!PQsendQuery(m_conn, wrapped.constData())) failWith(nullptr);
+        std::vector<ResultPtr> results;
+        results.emplace_back(PQmakeEmptyPGresult(m_conn, PGRES_COMMAND_OK));   // stands for the savepoint
+        while (PGresult* r = PQgetResult(m_conn)) results.emplace_back(r);
+        PGresult* error = nullptr;
+        for (const ResultPtr& r : results)
+            if (!ok(r.get())) { error = r.get(); break; }
+        if (error || results.size() < 3) {
+            if (PQstatus(m_conn) != CONNECTION_BAD)
+                simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
+            failWith(error);
+        }
+        // The statement's own result is the last one before the release (an empty
+        // statement after a trailing ";" gives PGRES_EMPTY_QUERY, skipped).
+        for (size_t i = results.size() - 1; i-- > 1;)
+            if (PQresultStatus(results[i].get()) != PGRES_EMPTY_QUERY) return std::move(results[i]);
+        return std::move(results[1]);
+    }
+
+    void fill(PGresult* r, ResultSet& out, const std::vector<LogicalType>* types) {
+        const int ncol = PQnfields(r);
+        const int nrow = PQntuples(r);
+        out.columns.clear();
+        out.cells.clear();
+        out.columns.resize(size_t(ncol));
+        std::vector<Oid> oids(static_cast<size_t>(ncol), Oid(0));
+        for (int c = 0; c < ncol; ++c) {
+            ResultColumn& col = out.columns[size_t(c)];
+            col.name = QString::fromUtf8(PQfname(r, c));
+            oids[size_t(c)] = PQftype(r, c);
+            const Oid table = PQftable(r, c);
+            if (table != InvalidOid && table >= kFirstNormalObjectId && !types) {
+                if (const CatalogTable* t = m_catalog.tableByOid(table)) {
+                    if (const CatalogColumn* cc = t->columnByAttnum(PQftablecol(r, c))) {
+                        col.type = cc->type;
+                        col.size = cc->size;
+                        col.originTable = t->name;
+                        col.originColumn = cc->name;
+                    }
+                }
+            }
+            if (col.type == LogicalType::Unknown) col.type = typeOfOid(oids[size_t(c)]);
+            if (types && size_t(c) < types->size()) col.type = (*types)[size_t(c)];
+            col.adoType = Catalog::adoTypeOf(col.type);
+        }
+        out.rows = size_t(nrow);
+        out.cells.reserve(size_t(nrow) * size_t(ncol));
+        for (int row = 0; row < nrow; ++row) {
+            for (int c = 0; c < ncol; ++c) {
+                if (PQgetisnull(r, row, c)) { out.cells.push_back(Variant::null()); continue; }
+                out.cells.push_back(readText(PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type,
+                                             oids[size_t(c)]));
+            }
+        }
+    }
+
+    ResultSet catalogQuery(const QString& sql, const std::vector<Variant>& params, std::vector<LogicalType> types) {
+        ResultSet rs;
+        Query(sql, params, rs, &types);
+        return rs;
+    }
+
+    std::shared_ptr<CatalogTable> loadTable(const QString& name, unsigned oid) {
+        using LT = LogicalType;
+        ResultSet rel;
+        if (oid) {
+            rel = catalogQuery(QStringLiteral("SELECT c.oid::int8, c.relname::text, c.relkind::text FROM pg_class c WHERE c.oid = ?::int8::oid"),
+                               {Variant(double(oid))}, {LT::BigInt, LT::Memo, LT::Memo});
+        } else {
+            QString quoted = sqltext::unquoteName(name).toLower();
+            quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            rel = catalogQuery(QStringLiteral("SELECT c.oid::int8, c.relname::text, c.relkind::text FROM pg_class c WHERE c.oid = to_regclass(?::text)"),
+                               {Variant(u'"' + quoted + u'"')}, {LT::BigInt, LT::Memo, LT::Memo});
+        }
+        if (rel.rows == 0) return nullptr;
+        auto t = std::make_shared<CatalogTable>();
+        t->pgOid = unsigned(rel.at(0, 0).toDouble());
+        t->name = rel.at(0, 1).toString();
+        t->isView = rel.at(0, 2).toString() != QLatin1String("r") && rel.at(0, 2).toString() != QLatin1String("p");
+        const Variant relOid(double(t->pgOid));
+        ResultSet cols = catalogQuery(
+            QStringLiteral("SELECT a.attnum::int4, a.attname::text, format_type(a.atttypid, a.atttypmod), a.attnotnull::int4, "
+                           "(a.attidentity <> '')::int4, col_description(a.attrelid, a.attnum), ty.typname::text "
+                           "FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
+                           "WHERE a.attrelid = ?::int8::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+            {relOid}, {LT::Long, LT::Memo, LT::Memo, LT::Long, LT::Long, LT::Memo, LT::Memo});
+        ResultSet checks = catalogQuery(
+            QStringLiteral("SELECT pg_get_constraintdef(oid) FROM pg_constraint WHERE conrelid = ?::int8::oid AND contype = 'c'"),
+            {relOid}, {LT::Memo});
+        static const QRegularExpression lengthCheck(
+            QStringLiteral(R"re(char(?:acter)?_length\(\(?"?([^")]+?)"?\)?(?:::text)?\)\s*<=\s*(\d+))re"));
+        QHash<QString, int> lengths;
+        for (size_t i = 0; i < checks.rows; ++i) {
+            const auto m = lengthCheck.match(checks.at(i, 0).toString());
+            if (m.hasMatch()) lengths.insert(m.captured(1).toCaseFolded(), m.captured(2).toInt());
+        }
+        for (size_t r = 0; r < cols.rows; ++r) {
+            CatalogColumn c;
+            c.attnum = cols.at(r, 0).toLong();
+            c.name = cols.at(r, 1).toString();
+            c.declaredType = cols.at(r, 2).toString();
+            c.notNull = cols.at(r, 3).toLong() != 0;
+            c.autoIncrement = cols.at(r, 4).toLong() != 0;
+            const QString comment = cols.at(r, 5).isNull() ? QString() : cols.at(r, 5).toString();
+            const QString typname = cols.at(r, 6).toString();
+            int size = 0;
+            LT type = comment.isEmpty() ? LT::Unknown : Catalog::parseDeclaredType(comment, &size, true);
+            if (type == LT::Unknown) {
+                if (c.declaredType == QLatin1String("real")) type = LT::Single;
+                else type = Catalog::parseDeclaredType(c.declaredType, &size);
+                if (type == LT::Unknown) type = Catalog::parseDeclaredType(typname, &size, true);   // a domain named yesno, byte ...
+                if ((type == LT::Memo || type == LT::Text) && lengths.contains(c.name.toCaseFolded())) {
+                    type = LT::Text;
+                    size = lengths.value(c.name.toCaseFolded());
+                }
+                if (c.autoIncrement && (type == LT::Long || type == LT::Unknown)) type = LT::Counter;
+            }
+            c.type = type;
+            c.size = size;
+            c.adoType = Catalog::adoTypeOf(type);
+            t->byFoldedName.insert(c.name.toCaseFolded(), int(t->columns.size()));
+            t->columns.push_back(std::move(c));
+        }
+        ResultSet pk = catalogQuery(
+            QStringLiteral("SELECT u.attnum::int4 FROM pg_index i, unnest(i.indkey) WITH ORDINALITY AS u(attnum, n) "
+                           "WHERE i.indrelid = ?::int8::oid AND i.indisprimary ORDER BY u.n"),
+            {relOid}, {LT::Long});
+        for (size_t r = 0; r < pk.rows; ++r) {
+            const int attnum = pk.at(r, 0).toLong();
+            for (size_t i = 0; i < t->columns.size(); ++i)
+                if (t->columns[i].attnum == attnum) t->primaryKey.push_back(int(i));
+        }
+        return t;
+    }
+
+    QStringList listTables() {
+        ResultSet rs = catalogQuery(
+            QStringLiteral("SELECT c.relname::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE c.relkind IN ('r','p') AND n.nspname = current_schema() AND c.relname <> ? ORDER BY 1"),
+            {Variant(QString::fromLatin1(kFilePasswordTable))}, {LogicalType::Memo});
+        QStringList names;
+        for (size_t r = 0; r < rs.rows; ++r) names << rs.at(r, 0).toString();
+        return names;
+    }
+
+    PGconn* m_conn;
+    int m_level = 0;
+    Catalog m_catalog;
+    QHash<QByteArray, QByteArray> m_prepared;
+    int m_nextStatement = 0;
+};
+
+} // namespace
+
+ConnectionPtr Connection::OpenServer(const ServerParams& params) {
+    const QByteArray host = params.host.toUtf8(), port = QByteArray::number(params.port), db = params.database.toUtf8(),
+                     user = params.user.toUtf8(), pass = params.password.toUtf8(),
+                     timeout = QByteArray::number(params.connectTimeoutSeconds);
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding", "options",
+                          "application_name", nullptr};
+    const char* vals[] = {host.constData(), port.constData(), db.constData(), user.constData(),
+                          pass.isEmpty() ? nullptr : pass.constData(), timeout.constData(), "UTF8",
+                          "-c DateStyle=ISO,YMD -c extra_float_digits=1", "Ravo", nullptr};
+    PGconn* c = PQconnectdbParams(keys, vals, 0);
+    if (!c) raise(dberr::ServerUnreachable, QStringLiteral("Cannot connect to the database server (out of memory)."));
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString msg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        const bool auth = PQconnectionNeedsPassword(c) || msg.contains(QLatin1String("password authentication failed"))
+                          || msg.contains(QLatin1String("authentication failed"));
+        PQfinish(c);
+        if (auth)
+            raise(dberr::WrongPassword, QStringLiteral("Not a valid password for user '%1' on the database server.").arg(params.user),
+                  QStringLiteral("28P01"));
+        raise(dberr::ServerUnreachable,
+              QStringLiteral("Cannot connect to the database server %1:%2 (%3).").arg(params.host).arg(params.port).arg(msg),
+              QStringLiteral("08001"));
+    }
+    return std::make_shared<PgConnection>(c);
+}
+
+void Connection::InstallServerFunctions() {
+    if (kind() != Kind::PostgreSQL) return;   // the file kind registers them in C on each connection
+    Execute(QStringLiteral(
+        "CREATE EXTENSION IF NOT EXISTS citext;\n"
+        "CREATE OR REPLACE FUNCTION year(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
+        "AS 'SELECT extract(year FROM $1)::integer';\n"
+        "CREATE OR REPLACE FUNCTION month(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
+        "AS 'SELECT extract(month FROM $1)::integer';\n"
+        "CREATE OR REPLACE FUNCTION day(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
+        "AS 'SELECT extract(day FROM $1)::integer';"));
+}
+
+} // namespace ravo::db

@@ -1,0 +1,379 @@
+// Recordset: all rows of a query fetched at open (as a client-side cursor does),
+// a current position, and writing back through INSERT/UPDATE/DELETE on the one
+// table of the statement, the row located by its key (else rowid / ctid).
+#include "db/Recordset.h"
+#include "db/Catalog.h"
+#include "db/ResultSet.h"
+#include "db/SqlText.h"
+#include "db/Values.h"
+#include <QHash>
+
+namespace ravo::db {
+
+using namespace values;
+
+namespace {
+constexpr long FieldNotUpdatable = 3164;
+const Variant& nullValue() {
+    static const Variant v = Variant::null();
+    return v;
+}
+QString bracket(const QString& name) { return u'[' + name + u']'; }
+} // namespace
+
+struct Recordset::Impl {
+    ConnectionPtr cn;
+    bool open = false;
+    ResultSet rs;
+    size_t hidden = 0;       // locator columns in front of the visible ones
+    size_t width = 0;        // all columns of a row
+    std::vector<Field> fields;
+    QHash<QString, int> byName;
+    QHash<QString, int> byFoldedName;
+    long pos = -1;
+    std::vector<char> deleted;
+    size_t deletedCount = 0;
+
+    // Writing back.
+    bool updatable = false;
+    QString table;
+    QStringList locator;                 // bracketed key columns, or rowid / ctid
+    std::vector<LogicalType> allTypes;   // hidden then visible, for reading RETURNING rows
+    std::vector<QString> writeName;      // table column of each visible field, empty when computed
+    std::vector<LogicalType> writeType;
+    std::vector<int> writeSize;
+    enum class Mode { None, Add, Edit } mode = Mode::None;
+    std::vector<Variant> pending;
+    std::vector<char> dirty;
+    long savedPos = -1;
+    QHash<QByteArray, QString> updateSql;   // by the set of changed fields
+
+    long rows() const { return long(rs.rows); }
+    bool onRow() const { return pos >= 0 && pos < rows() && !deleted[size_t(pos)]; }
+    void requireRow() const {
+        if (!onRow())
+            raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                                  "Requested operation requires a current record."));
+    }
+    void requireOpen() const {
+        if (!open) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    }
+    void requireUpdatable() const {
+        if (!updatable)
+            raise(NotUpdatable, QStringLiteral("Current Recordset does not support updating: it must be opened for update "
+                                               "on a statement that reads one table."));
+    }
+    const Variant& cell(long row, size_t col) const { return rs.cells[size_t(row) * width + col]; }
+
+    QString returningList() const {
+        QStringList items = locator;
+        for (const QString& n : writeName) items << (n.isEmpty() ? QStringLiteral("NULL") : bracket(n));
+        return items.join(QStringLiteral(", "));
+    }
+    QString locatorWhere() const {
+        QStringList parts;
+        for (const QString& l : locator) parts << l + QStringLiteral(" = ?");
+        return parts.join(QStringLiteral(" AND "));
+    }
+};
+
+const Variant& Field::Value() const {
+    const Recordset::Impl& d = *m_rs->d;
+    const size_t i = size_t(m_index);
+    if (d.mode != Recordset::Impl::Mode::None && d.dirty[i]) return d.pending[i];
+    if (d.mode == Recordset::Impl::Mode::Add) return nullValue();
+    d.requireRow();
+    return d.cell(d.pos, d.hidden + i);
+}
+
+void Field::setValue(const Variant& v) {
+    Recordset::Impl& d = *m_rs->d;
+    d.requireOpen();
+    d.requireUpdatable();
+    const size_t i = size_t(m_index);
+    if (d.writeName[i].isEmpty())
+        raise(FieldNotUpdatable, QStringLiteral("Field '%1' cannot be updated: it is not a column of table '%2'.").arg(m_name, d.table));
+    if (d.mode == Recordset::Impl::Mode::None) {
+        d.requireRow();
+        d.mode = Recordset::Impl::Mode::Edit;
+        d.pending.assign(d.fields.size(), Variant());
+        d.dirty.assign(d.fields.size(), 0);
+    }
+    d.pending[i] = coerceForColumn(v, d.writeType[i], d.writeSize[i], m_name);
+    d.dirty[i] = 1;
+}
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&& o) noexcept : d(std::move(o.d)) {
+    o.d = std::make_unique<Impl>();
+    for (Field& f : d->fields) f.m_rs = this;
+}
+Recordset& Recordset::operator=(Recordset&& o) noexcept {
+    if (this != &o) {
+        d = std::move(o.d);
+        o.d = std::make_unique<Impl>();
+        for (Field& f : d->fields) f.m_rs = this;
+    }
+    return *this;
+}
+
+void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock, const std::vector<Variant>& params) {
+    Close();
+    if (!cn || !cn->IsOpen()) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    Impl& s = *d;
+    s.cn = cn;
+    QString text = sql;
+    std::vector<LogicalType> hiddenTypes;
+    const CatalogTable* table = nullptr;
+    if (lock == LockType::Optimistic) {
+        const sqltext::SingleTable st = sqltext::singleTable(sql);
+        if (st.ok) table = cn->catalog().table(st.table);
+        if (table && !table->isView) {
+            s.table = table->name;
+            if (!table->primaryKey.empty()) {
+                for (int k : table->primaryKey) {
+                    s.locator << bracket(table->columns[size_t(k)].name);
+                    hiddenTypes.push_back(table->columns[size_t(k)].type);
+                }
+            } else if (cn->kind() == Kind::SQLite) {
+                s.locator << QStringLiteral("rowid");
+                hiddenTypes.push_back(LogicalType::BigInt);
+            } else {
+                s.locator << QStringLiteral("ctid");
+                hiddenTypes.push_back(LogicalType::Memo);
+            }
+            text = sql.left(st.selectListStart) + u' ' + s.locator.join(QStringLiteral(", ")) + u',' + sql.mid(st.selectListStart);
+            s.hidden = size_t(s.locator.size());
+            s.updatable = true;
+        } else {
+            table = nullptr;
+        }
+    }
+    cn->Query(text, params, s.rs);
+    s.width = s.rs.columns.size();
+    const size_t visible = s.width - s.hidden;
+    s.fields.resize(visible);
+    s.writeName.assign(visible, QString());
+    s.writeType.assign(visible, LogicalType::Unknown);
+    s.writeSize.assign(visible, 0);
+    s.allTypes = hiddenTypes;
+    for (size_t i = 0; i < visible; ++i) {
+        const ResultColumn& c = s.rs.columns[s.hidden + i];
+        Field& f = s.fields[i];
+        f.m_rs = this;
+        f.m_index = int(i);
+        f.m_name = c.name;
+        f.m_type = c.adoType;
+        f.m_size = c.size;
+        if (c.type == LogicalType::Unknown) {
+            // A computed column takes the type of its first value.
+            for (size_t r = 0; r < s.rs.rows; ++r) {
+                const Variant& v = s.rs.at(r, s.hidden + i);
+                if (!v.isNull()) { f.m_type = adoTypeOfValue(v); break; }
+            }
+        }
+        if (!s.byName.contains(c.name)) s.byName.insert(c.name, int(i));
+        const QString folded = c.name.toCaseFolded();
+        if (!s.byFoldedName.contains(folded)) s.byFoldedName.insert(folded, int(i));
+        s.allTypes.push_back(c.type);
+        if (table && !c.originColumn.isEmpty() && c.originTable.compare(table->name, Qt::CaseInsensitive) == 0) {
+            if (const CatalogColumn* tc = table->column(c.originColumn)) {
+                s.writeName[i] = tc->name;
+                s.writeType[i] = tc->type;
+                s.writeSize[i] = tc->size;
+            }
+        }
+    }
+    s.deleted.assign(s.rs.rows, 0);
+    s.deletedCount = 0;
+    s.pos = 0;
+    s.open = true;
+}
+
+void Recordset::Close() {
+    d = std::make_unique<Impl>();
+}
+
+bool Recordset::IsOpen() const { return d->open; }
+
+bool Recordset::Eof() const {
+    d->requireOpen();
+    return d->pos >= d->rows() || d->rs.rows == d->deletedCount;
+}
+bool Recordset::Bof() const {
+    d->requireOpen();
+    return d->pos < 0 || d->rs.rows == d->deletedCount;
+}
+
+void Recordset::MoveFirst() {
+    d->requireOpen();
+    if (d->mode != Impl::Mode::None) Update();
+    d->pos = 0;
+    while (d->pos < d->rows() && d->deleted[size_t(d->pos)]) ++d->pos;
+}
+void Recordset::MoveLast() {
+    d->requireOpen();
+    if (d->mode != Impl::Mode::None) Update();
+    d->pos = d->rows() - 1;
+    while (d->pos >= 0 && d->deleted[size_t(d->pos)]) --d->pos;
+    if (d->pos < 0) d->pos = d->rows();
+}
+void Recordset::MoveNext() {
+    d->requireOpen();
+    if (d->mode != Impl::Mode::None) Update();
+    if (Eof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+    do ++d->pos;
+    while (d->pos < d->rows() && d->deleted[size_t(d->pos)]);
+}
+void Recordset::MovePrevious() {
+    d->requireOpen();
+    if (d->mode != Impl::Mode::None) Update();
+    if (Bof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+    do --d->pos;
+    while (d->pos >= 0 && d->deleted[size_t(d->pos)]);
+}
+
+long Recordset::RecordCount() const {
+    d->requireOpen();
+    return long(d->rs.rows - d->deletedCount);
+}
+
+long Recordset::AbsolutePosition() const {
+    d->requireOpen();
+    if (!d->onRow()) return 0;
+    long n = 0;
+    if (d->deletedCount == 0) return d->pos + 1;
+    for (long r = 0; r <= d->pos; ++r)
+        if (!d->deleted[size_t(r)]) ++n;
+    return n;
+}
+
+int Recordset::FieldCount() const { return int(d->fields.size()); }
+
+Field& Recordset::Fields(const QString& name) {
+    d->requireOpen();
+    auto it = d->byName.constFind(name);
+    if (it == d->byName.constEnd()) {
+        it = d->byFoldedName.constFind(name.toCaseFolded());
+        if (it == d->byFoldedName.constEnd())
+            raise(ItemNotFound, QStringLiteral("Item '%1' cannot be found in the collection corresponding to the requested name or ordinal.").arg(name));
+    }
+    return d->fields[size_t(*it)];
+}
+
+Field& Recordset::Fields(int index) {
+    d->requireOpen();
+    if (index < 0 || size_t(index) >= d->fields.size())
+        raise(ItemNotFound, QStringLiteral("Item %1 cannot be found in the collection corresponding to the requested name or ordinal.").arg(index));
+    return d->fields[size_t(index)];
+}
+
+void Recordset::AddNew() {
+    d->requireOpen();
+    d->requireUpdatable();
+    if (d->mode != Impl::Mode::None) Update();
+    d->savedPos = d->pos;
+    d->mode = Impl::Mode::Add;
+    d->pending.assign(d->fields.size(), Variant());
+    d->dirty.assign(d->fields.size(), 0);
+}
+
+void Recordset::Update() {
+    Impl& s = *d;
+    s.requireOpen();
+    if (s.mode == Impl::Mode::None) return;
+    s.requireUpdatable();
+    std::vector<Variant> params;
+    QByteArray mask(qsizetype(s.fields.size()), '0');
+    for (size_t i = 0; i < s.fields.size(); ++i)
+        if (s.dirty[i]) { mask[qsizetype(i)] = '1'; params.push_back(s.pending[i]); }
+    ResultSet out;
+    if (s.mode == Impl::Mode::Add) {
+        mask.prepend('A');
+        QString& sql = s.updateSql[mask];
+        if (sql.isEmpty()) {
+            QStringList cols, marks;
+            for (size_t i = 0; i < s.fields.size(); ++i)
+                if (s.dirty[i]) { cols << bracket(s.writeName[i]); marks << QStringLiteral("?"); }
+            sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(bracket(s.table), s.returningList())
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                            .arg(bracket(s.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), s.returningList());
+        }
+        s.cn->Query(sql, params, out, &s.allTypes);
+        if (out.rows != 1) raise(dberr::Generic, QStringLiteral("The new row of table '%1' was not stored.").arg(s.table));
+        s.rs.cells.insert(s.rs.cells.end(), out.cells.begin(), out.cells.end());
+        ++s.rs.rows;
+        s.deleted.push_back(0);
+        s.pos = s.rows() - 1;
+    } else {
+        s.requireRow();
+        if (params.empty()) {
+            s.mode = Impl::Mode::None;
+            return;
+        }
+        mask.prepend('E');
+        QString& sql = s.updateSql[mask];
+        if (sql.isEmpty()) {
+            QStringList sets;
+            for (size_t i = 0; i < s.fields.size(); ++i)
+                if (s.dirty[i]) sets << bracket(s.writeName[i]) + QStringLiteral(" = ?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                      .arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere(), s.returningList());
+        }
+        for (size_t k = 0; k < s.hidden; ++k) params.push_back(s.cell(s.pos, k));
+        s.cn->Query(sql, params, out, &s.allTypes);
+        if (out.rows == 0)
+            raise(RowChanged, QStringLiteral("The row of table '%1' was deleted or its key changed by another user; it was not updated.").arg(s.table));
+        std::copy(out.cells.begin(), out.cells.begin() + long(s.width), s.rs.cells.begin() + s.pos * long(s.width));
+    }
+    s.mode = Impl::Mode::None;
+    s.pending.clear();
+    s.dirty.clear();
+}
+
+void Recordset::CancelUpdate() {
+    d->requireOpen();
+    if (d->mode == Impl::Mode::Add) d->pos = d->savedPos;
+    d->mode = Impl::Mode::None;
+    d->pending.clear();
+    d->dirty.clear();
+}
+
+void Recordset::Delete() {
+    Impl& s = *d;
+    s.requireOpen();
+    s.requireUpdatable();
+    if (s.mode == Impl::Mode::Add) {
+        CancelUpdate();
+        return;
+    }
+    s.mode = Impl::Mode::None;
+    s.requireRow();
+    std::vector<Variant> params;
+    for (size_t k = 0; k < s.hidden; ++k) params.push_back(s.cell(s.pos, k));
+    const long n = s.cn->Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(bracket(s.table), s.locatorWhere()), params);
+    if (n == 0)
+        raise(RowChanged, QStringLiteral("The row of table '%1' was deleted or its key changed by another user.").arg(s.table));
+    s.deleted[size_t(s.pos)] = 1;
+    ++s.deletedCount;
+}
+
+bool Recordset::EditMode() const { return d->mode != Impl::Mode::None; }
+
+std::vector<std::vector<Variant>> Recordset::GetRows() {
+    Impl& s = *d;
+    s.requireOpen();
+    if (s.mode != Impl::Mode::None) Update();
+    std::vector<std::vector<Variant>> out(s.fields.size());
+    if (Eof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+    if (s.pos < 0) s.pos = 0;
+    for (; s.pos < s.rows(); ++s.pos) {
+        if (s.deleted[size_t(s.pos)]) continue;
+        for (size_t c = 0; c < s.fields.size(); ++c) out[c].push_back(s.cell(s.pos, s.hidden + c));
+    }
+    return out;
+}
+
+} // namespace ravo::db

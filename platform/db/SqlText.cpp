@@ -1,0 +1,237 @@
+// SqlText: one scanner over statement text that skips literals, quoted names and
+// comments, so rewriting never touches what a user typed into a string.
+#include "db/SqlText.h"
+#include <vector>
+
+namespace ravo::db::sqltext {
+
+namespace {
+
+enum class Tok { Word, Name, Literal, Number, Punct, Placeholder };
+
+struct Token {
+    Tok kind;
+    int pos;
+    int len;
+    int depth;
+};
+
+// Length of the literal, quoted name or comment starting at i (0 when none starts there).
+int skipOpaque(const QString& s, int i) {
+    const int n = s.size();
+    const QChar c = s[i];
+    if (c == u'\'' || c == u'"') {
+        int j = i + 1;
+        while (j < n) {
+            if (s[j] == c) {
+                if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
+                return j + 1 - i;
+            }
+            ++j;
+        }
+        return n - i;
+    }
+    if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+        int j = i + 2;
+        while (j < n && s[j] != u'\n') ++j;
+        return j - i;
+    }
+    if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+        // PostgreSQL nests block comments; SQLite does not, but never sees nested ones from us.
+        int depth = 1, j = i + 2;
+        while (j < n && depth > 0) {
+            if (s[j] == u'*' && j + 1 < n && s[j + 1] == u'/') { --depth; j += 2; }
+            else if (s[j] == u'/' && j + 1 < n && s[j + 1] == u'*') { ++depth; j += 2; }
+            else ++j;
+        }
+        return j - i;
+    }
+    return 0;
+}
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+std::vector<Token> tokenize(const QString& s) {
+    std::vector<Token> out;
+    const int n = s.size();
+    int depth = 0;
+    for (int i = 0; i < n;) {
+        const QChar c = s[i];
+        if (c.isSpace()) { ++i; continue; }
+        if (c == u'-' || c == u'/') {
+            if (int k = skipOpaque(s, i); k > 0) { i += k; continue; }
+        }
+        if (c == u'\'') {
+            const int k = skipOpaque(s, i);
+            out.push_back({Tok::Literal, i, k, depth});
+            i += k;
+            continue;
+        }
+        if (c == u'"') {
+            const int k = skipOpaque(s, i);
+            out.push_back({Tok::Name, i, k, depth});
+            i += k;
+            continue;
+        }
+        if (c == u'[') {
+            int j = s.indexOf(u']', i + 1);
+            if (j < 0) j = n - 1;
+            out.push_back({Tok::Name, i, j + 1 - i, depth});
+            i = j + 1;
+            continue;
+        }
+        if (c == u'?') { out.push_back({Tok::Placeholder, i, 1, depth}); ++i; continue; }
+        if (c.isDigit()) {
+            int j = i;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'.')) ++j;
+            out.push_back({Tok::Number, i, j - i, depth});
+            i = j;
+            continue;
+        }
+        if (isWordChar(c)) {
+            int j = i;
+            while (j < n && isWordChar(s[j])) ++j;
+            out.push_back({Tok::Word, i, j - i, depth});
+            i = j;
+            continue;
+        }
+        if (c == u'(') { out.push_back({Tok::Punct, i, 1, depth}); ++depth; ++i; continue; }
+        if (c == u')') { --depth; out.push_back({Tok::Punct, i, 1, depth}); ++i; continue; }
+        out.push_back({Tok::Punct, i, 1, depth});
+        ++i;
+    }
+    return out;
+}
+
+bool isWord(const QString& s, const Token& t, const char* w) {
+    return t.kind == Tok::Word && QStringView(s).mid(t.pos, t.len).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+bool isPunct(const QString& s, const Token& t, char c) {
+    return t.kind == Tok::Punct && s[t.pos] == QLatin1Char(c);
+}
+
+} // namespace
+
+QString unquoteName(const QString& name) {
+    const QString t = name.trimmed();
+    if (t.size() >= 2 && t.front() == u'[' && t.back() == u']') return t.mid(1, t.size() - 2);
+    if (t.size() >= 2 && t.front() == u'"' && t.back() == u'"') {
+        QString r = t.mid(1, t.size() - 2);
+        r.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return r;
+    }
+    return t;
+}
+
+QString toPostgres(const QString& sql, int* count) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    const int n = sql.size();
+    int params = 0;
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'-' || c == u'/') {
+            if (const int k = skipOpaque(sql, i); k > 0) {
+                out += QStringView(sql).mid(i, k);
+                i += k;
+                continue;
+            }
+        }
+        if (c == u'[') {
+            const int j = sql.indexOf(u']', i + 1);
+            if (j > i) {
+                QString name = sql.mid(i + 1, j - i - 1).toLower();
+                name.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+                out += u'"';
+                out += name;
+                out += u'"';
+                i = j + 1;
+                continue;
+            }
+        }
+        if (c == u'?') {
+            out += u'$';
+            out += QString::number(++params);
+            ++i;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    if (count) *count = params;
+    return out;
+}
+
+int countPlaceholders(const QString& sql) {
+    int count = 0;
+    for (const Token& t : tokenize(sql))
+        if (t.kind == Tok::Placeholder) ++count;
+    return count;
+}
+
+SingleTable singleTable(const QString& sql) {
+    SingleTable r;
+    const std::vector<Token> toks = tokenize(sql);
+    if (toks.empty() || !isWord(sql, toks[0], "SELECT")) return r;
+    if (toks.size() > 1 && (isWord(sql, toks[1], "DISTINCT") || isWord(sql, toks[1], "ALL"))) return r;
+    size_t from = 0;
+    for (size_t i = 1; i < toks.size(); ++i) {
+        if (toks[i].depth == 0 && isWord(sql, toks[i], "FROM")) { from = i; break; }
+    }
+    if (from == 0 || from + 1 >= toks.size()) return r;
+    size_t i = from + 1;
+    auto nameAt = [&](size_t k) { return k < toks.size() && (toks[k].kind == Tok::Name || toks[k].kind == Tok::Word); };
+    if (!nameAt(i)) return r;
+    QString table = unquoteName(sql.mid(toks[i].pos, toks[i].len));
+    ++i;
+    if (i + 1 < toks.size() && isPunct(sql, toks[i], '.') && nameAt(i + 1)) {
+        table = unquoteName(sql.mid(toks[i + 1].pos, toks[i + 1].len));
+        i += 2;
+    }
+    static const char* const clauseWords[] = {"WHERE", "ORDER", "LIMIT", "OFFSET", "FOR"};
+    auto isClause = [&](size_t k) {
+        for (const char* w : clauseWords)
+            if (isWord(sql, toks[k], w)) return true;
+        return false;
+    };
+    // Optional alias.
+    if (i < toks.size() && isWord(sql, toks[i], "AS")) ++i;
+    if (i < toks.size() && nameAt(i) && !isClause(i)) {
+        static const char* const joinWords[] = {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL",
+                                                "GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT", "WINDOW"};
+        for (const char* w : joinWords)
+            if (isWord(sql, toks[i], w)) return r;
+        ++i;
+    }
+    if (i < toks.size() && !isClause(i) && !isPunct(sql, toks[i], ';')) return r;
+    for (size_t k = i; k < toks.size(); ++k) {
+        if (toks[k].depth != 0) continue;
+        if (isWord(sql, toks[k], "GROUP") || isWord(sql, toks[k], "HAVING") || isWord(sql, toks[k], "UNION")
+            || isWord(sql, toks[k], "EXCEPT") || isWord(sql, toks[k], "INTERSECT") || isWord(sql, toks[k], "JOIN"))
+            return r;
+    }
+    r.ok = true;
+    r.table = table;
+    r.selectListStart = toks[0].pos + toks[0].len;
+    return r;
+}
+
+bool isSchemaChange(const QString& sql) {
+    // Only the first word counts: it is called on every statement.
+    int i = 0;
+    const int n = sql.size();
+    while (i < n) {
+        if (sql[i].isSpace()) { ++i; continue; }
+        if (sql[i] == u'-' || sql[i] == u'/') {
+            if (const int k = skipOpaque(sql, i); k > 0) { i += k; continue; }
+        }
+        break;
+    }
+    const QStringView rest = QStringView(sql).mid(i, 6);
+    return rest.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+        || rest.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+        || rest.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
+}
+
+} // namespace ravo::db::sqltext

@@ -1,0 +1,34 @@
+// SqlText: the few things the layer needs to know about a statement's text,
+// found by one scanner that knows string literals, quoted names and comments.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace ravo::db::sqltext {
+
+// For PostgreSQL: [Name] becomes "name" (lower case, quoted) and each "?" becomes
+// $1..$n, never inside literals, quoted names or comments. Returns the number of
+// placeholders through *count when given.
+QString toPostgres(const QString& sql, int* count = nullptr);
+
+// Counts the "?" placeholders outside literals and comments.
+int countPlaceholders(const QString& sql);
+
+// A name written bracketed or plain, for a message or a catalogue lookup: "[Prima Nota]" -> "Prima Nota".
+QString unquoteName(const QString& name);
+
+// What an updatable recordset needs of "SELECT ... FROM <table> [alias] [WHERE ...]":
+// the table's name and where to insert extra select items. ok is false for joins,
+// several tables, sub-queries in FROM, DISTINCT, GROUP BY, UNION and non-SELECTs.
+struct SingleTable {
+    bool ok = false;
+    QString table;          // unquoted name
+    int selectListStart = 0; // offset just after SELECT
+};
+SingleTable singleTable(const QString& sql);
+
+// True when the statement changes the schema (CREATE/ALTER/DROP ...), so cached
+// plans and the catalogue must be forgotten.
+bool isSchemaChange(const QString& sql);
+
+} // namespace ravo::db::sqltext

@@ -1,0 +1,516 @@
+// The embedded file kind over the SQLite C API: set-up of each connection, the
+// exact sum() and total(), the date helpers, cached statements, typed reading and
+// the mapping of engine failures to the callers' numbers.
+#include "db/Catalog.h"
+#include "db/Connection.h"
+#include "db/FilePassword.h"
+#include "db/ResultSet.h"
+#include "db/SqlText.h"
+#include "db/Values.h"
+#include <QFileInfo>
+#include <QHash>
+#include <cmath>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace ravo::db {
+
+using namespace values;
+
+namespace {
+
+// ---- SQL functions -------------------------------------------------------
+
+// Kahan-Babuska-Neumaier summation, with integers kept exact while all inputs are integers.
+struct SumState {
+    double s = 0, c = 0;
+    qint64 i = 0;
+    qint64 count = 0;
+    bool approx = false;
+    bool overflow = false;
+    void addReal(double x) {
+        const double t = s + x;
+        if (std::fabs(s) >= std::fabs(x)) c += (s - t) + x;
+        else c += (x - t) + s;
+        s = t;
+    }
+};
+
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv, int sign) {
+    auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!st) { sqlite3_result_error_nomem(ctx); return; }
+    const int t = sqlite3_value_numeric_type(argv[0]);
+    if (t == SQLITE_NULL) return;
+    st->count += sign;
+    if (t == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_value_int64(argv[0]);
+        if (!st->approx && !st->overflow) {
+            qint64 r;
+            if (sign > 0 ? __builtin_add_overflow(st->i, v, &r) : __builtin_sub_overflow(st->i, v, &r)) st->overflow = true;
+            else st->i = r;
+        }
+        st->addReal(sign * double(v));
+    } else {
+        st->approx = true;
+        st->addReal(sign * sqlite3_value_double(argv[0]));
+    }
+}
+void sumStepF(sqlite3_context* ctx, int argc, sqlite3_value** argv) { sumStep(ctx, argc, argv, 1); }
+void sumInverse(sqlite3_context* ctx, int argc, sqlite3_value** argv) { sumStep(ctx, argc, argv, -1); }
+
+void sumResult(sqlite3_context* ctx, bool isTotal) {
+    auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (isTotal) {
+        sqlite3_result_double(ctx, st ? st->s + st->c : 0.0);
+        return;
+    }
+    if (!st || st->count <= 0) { sqlite3_result_null(ctx); return; }
+    if (!st->approx) {
+        if (st->overflow) sqlite3_result_error(ctx, "integer overflow", -1);
+        else sqlite3_result_int64(ctx, st->i);
+        return;
+    }
+    sqlite3_result_double(ctx, st->s + st->c);
+}
+void sumValue(sqlite3_context* ctx) { sumResult(ctx, false); }
+void totalValue(sqlite3_context* ctx) { sumResult(ctx, true); }
+
+// year(), month(), day() of a stored date text; Null for Null or a text that is no date.
+void datePart(sqlite3_context* ctx, sqlite3_value* v, int part) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) { sqlite3_result_null(ctx); return; }
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    QDateTime d;
+    if (!parseSqlDate(p, n, d)) { sqlite3_result_null(ctx); return; }
+    const QDate dd = d.date();
+    sqlite3_result_int(ctx, part == 0 ? dd.year() : part == 1 ? dd.month() : dd.day());
+}
+void yearF(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[0], 0); }
+void monthF(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[0], 1); }
+void dayF(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[0], 2); }
+
+// ---- errors ----------------------------------------------------------------
+
+[[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& context = {}) {
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const int primary = ext & 0xff;
+    QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
+    const QString state = QString::number(ext);
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raise(dberr::FileLocked,
+              QStringLiteral("The database is locked by another user or program; try again later (%1).").arg(msg), state);
+    case SQLITE_NOTADB: raise(NotADatabase, QStringLiteral("Unrecognized database format (%1).").arg(msg), state);
+    case SQLITE_CONSTRAINT:
+        if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
+            raise(dberr::DuplicateKey, msg, state);
+        raise(dberr::Generic, msg, state);
+    default: raise(dberr::Generic, msg, state);
+    }
+}
+
+// ---- the connection ----------------------------------------------------------
+
+class SqliteConnection final : public Connection {
+public:
+    SqliteConnection(sqlite3* db, QString path)
+        : m_db(db), m_path(std::move(path)),
+          m_catalog([this](const QString& name, unsigned) { return loadTable(name); }, [this] { return listTables(); }) {}
+    ~SqliteConnection() override { closeDb(); }
+
+    Kind kind() const override { return Kind::SQLite; }
+
+    long Execute(const QString& sql, const std::vector<Variant>& params) override {
+        requireOpen();
+        if (sqltext::isSchemaChange(sql)) m_catalog.clear();
+        const QByteArray text = sql.toUtf8();
+        const char* p = text.constData();
+        const char* end = p + text.size();
+        size_t nextParam = 0;
+        long changes = 0;
+        while (p < end && !onlySpace(p, end)) {
+            const char* tail = end;
+            bool own = true;
+            sqlite3_stmt* st = prepareNext(text, p, &tail, &own);
+            p = tail ? tail : end;
+            if (!st) continue;   // a comment or a lone ";"
+            StmtGuard guard(st, own);
+            nextParam = bind(st, params, nextParam);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+            if (rc != SQLITE_DONE) failed(rc);
+            changes = long(sqlite3_changes64(m_db));
+        }
+        if (nextParam != params.size())
+            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(nextParam).arg(params.size()));
+        return changes;
+    }
+
+    void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
+               const std::vector<LogicalType>* types = nullptr) override {
+        requireOpen();
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        bool own = true;
+        sqlite3_stmt* st = prepareNext(text, text.constData(), &tail, &own);
+        if (!st) raise(dberr::Generic, QStringLiteral("Empty statement."));
+        StmtGuard guard(st, own);
+        const size_t used = bind(st, params, 0);
+        if (used != params.size())
+            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(used).arg(params.size()));
+        const int ncol = sqlite3_column_count(st);
+        out.columns.clear();
+        out.cells.clear();
+        out.rows = 0;
+        out.columns.resize(size_t(ncol));
+        for (int i = 0; i < ncol; ++i) {
+            ResultColumn& c = out.columns[size_t(i)];
+            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            const char* decl = sqlite3_column_decltype(st, i);
+            if (decl) c.type = Catalog::parseDeclaredType(QString::fromUtf8(decl), &c.size);
+            if (types && size_t(i) < types->size()) c.type = (*types)[size_t(i)];
+            c.adoType = Catalog::adoTypeOf(c.type);
+            if (const char* t = sqlite3_column_table_name(st, i)) c.originTable = QString::fromUtf8(t);
+            if (const char* o = sqlite3_column_origin_name(st, i)) c.originColumn = QString::fromUtf8(o);
+        }
+        std::vector<LogicalType> colTypes;
+        for (const ResultColumn& c : out.columns) colTypes.push_back(c.type);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < ncol; ++i) out.cells.push_back(readValue(st, i, colTypes[size_t(i)]));
+            ++out.rows;
+        }
+        if (rc != SQLITE_DONE) failed(rc);
+    }
+
+    void BeginTrans() override {
+        requireOpen();
+        if (m_level == 0) simple("BEGIN IMMEDIATE");
+        else simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
+        ++m_level;
+    }
+    void CommitTrans() override {
+        requireOpen();
+        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 1) {
+            try {
+                simple("COMMIT");
+            } catch (...) {
+                // A commit that fails must not leave the transaction open.
+                if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                m_level = 0;
+                throw;
+            }
+        } else {
+            simple(QByteArray("RELEASE SAVEPOINT rv_") + QByteArray::number(m_level));
+        }
+        --m_level;
+    }
+    void RollbackTrans() override {
+        requireOpen();
+        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 1) {
+            resetAll();
+            if (!sqlite3_get_autocommit(m_db)) simple("ROLLBACK");
+        } else {
+            const QByteArray name = QByteArray("rv_") + QByteArray::number(m_level);
+            simple("ROLLBACK TO SAVEPOINT " + name);
+            simple("RELEASE SAVEPOINT " + name);
+        }
+        --m_level;
+    }
+    int TransactionLevel() const override { return m_level; }
+
+    void Close() override { closeDb(); }
+    bool IsOpen() const override { return m_db != nullptr; }
+    QString Translate(const QString& sql) const override { return sql; }
+    const Catalog& catalog() override { return m_catalog; }
+    void InvalidateCatalog() override { m_catalog.clear(); }
+    void SetBusyTimeout(int ms) override {
+        if (m_db) sqlite3_busy_timeout(m_db, ms);
+    }
+
+    // Connection set-up shared by OpenFile and CreateFile.
+    void setUp() {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
+        // Reading the schema is the first touch of the file: a file that is no database fails here.
+        simple("SELECT count(*) FROM sqlite_master");
+        const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+        sqlite3_create_window_function(m_db, "sum", 1, flags, nullptr, sumStepF, sumValue, sumValue, sumInverse, nullptr);
+        sqlite3_create_window_function(m_db, "total", 1, flags, nullptr, sumStepF, totalValue, totalValue, sumInverse, nullptr);
+        sqlite3_create_function(m_db, "year", 1, flags, nullptr, yearF, nullptr, nullptr);
+        sqlite3_create_function(m_db, "month", 1, flags, nullptr, monthF, nullptr, nullptr);
+        sqlite3_create_function(m_db, "day", 1, flags, nullptr, dayF, nullptr, nullptr);
+        simple("PRAGMA journal_mode=WAL");
+        simple("PRAGMA synchronous=FULL");
+        simple("PRAGMA foreign_keys=OFF");
+        simple("PRAGMA case_sensitive_like=OFF");
+    }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    struct StmtGuard {
+        sqlite3_stmt* st;
+        bool finalize;
+        StmtGuard(sqlite3_stmt* s, bool f) : st(s), finalize(f) {}
+        ~StmtGuard() {
+            if (finalize) sqlite3_finalize(st);
+            else { sqlite3_reset(st); sqlite3_clear_bindings(st); }
+        }
+    };
+
+    static bool onlySpace(const char* p, const char* end) {
+        for (; p < end; ++p)
+            if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') return false;
+        return true;
+    }
+
+    void requireOpen() const {
+        if (!m_db) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    }
+
+    [[noreturn]] void failed(int rc) {
+        // The engine may have rolled the whole transaction back (a full disk, a lock on commit).
+        if (m_level > 0 && sqlite3_get_autocommit(m_db)) m_level = 0;
+        raiseSqlite(m_db, rc);
+    }
+
+    void simple(const QByteArray& sql) {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK) failed(rc);
+    }
+
+    // Prepares the first statement at p. When p starts the text and the text is that one
+    // statement, it comes from (or goes to) the cache and *own is false.
+    sqlite3_stmt* prepareNext(const QByteArray& text, const char* p, const char** tail, bool* own) {
+        const char* end = text.constData() + text.size();
+        const bool whole = p == text.constData();
+        if (whole) {
+            if (auto it = m_cache.constFind(text); it != m_cache.constEnd()) {
+                *tail = end;
+                *own = false;
+                return *it;
+            }
+        }
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db, p, int(end - p), whole ? SQLITE_PREPARE_PERSISTENT : 0, &st, tail);
+        if (rc != SQLITE_OK) failed(rc);
+        *own = true;
+        if (st && whole && (!*tail || onlySpace(*tail, end))) {
+            if (m_cache.size() >= 256) clearCache();
+            m_cache.insert(text, st);
+            *own = false;
+        }
+        return st;
+    }
+
+    void clearCache() {
+        for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
+        m_cache.clear();
+    }
+    void resetAll() {
+        for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_reset(st);
+    }
+
+    size_t bind(sqlite3_stmt* st, const std::vector<Variant>& params, size_t from) {
+        const int n = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= n; ++i) {
+            if (from >= params.size())
+                raise(dberr::Generic, QStringLiteral("The statement takes more values than the %1 given.").arg(params.size()));
+            const Variant& v = params[from++];
+            int rc = SQLITE_OK;
+            switch (v.type()) {
+            case Variant::Type::Empty:
+            case Variant::Type::Null: rc = sqlite3_bind_null(st, i); break;
+            case Variant::Type::Boolean: rc = sqlite3_bind_int(st, i, *v.get<bool>() ? 1 : 0); break;
+            case Variant::Type::Integer: rc = sqlite3_bind_int(st, i, *v.get<qint16>()); break;
+            case Variant::Type::Long: rc = sqlite3_bind_int(st, i, *v.get<qint32>()); break;
+            case Variant::Type::Single: rc = sqlite3_bind_double(st, i, double(*v.get<float>())); break;
+            case Variant::Type::Double: rc = sqlite3_bind_double(st, i, *v.get<double>()); break;
+            case Variant::Type::Currency: rc = bindCurrency(st, i, *v.get<Currency>()); break;
+            case Variant::Type::Date: {
+                const QByteArray t = dateToSql(*v.get<QDateTime>()).toLatin1();
+                rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case Variant::Type::String: {
+                const QByteArray t = v.get<QString>()->toUtf8();
+                rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+            if (rc != SQLITE_OK) failed(rc);
+        }
+        return from;
+    }
+
+    // Whole amounts are stored as integers (exact over the full range); others as the
+    // nearest double, which keeps four decimals exactly below 2^39 (5.4e11). Larger
+    // amounts with decimals cannot be kept exactly in a NUMERIC column: refuse them
+    // rather than store a different amount.
+    int bindCurrency(sqlite3_stmt* st, int i, Currency c) {
+        if (c.raw() % Currency::Scale == 0) return sqlite3_bind_int64(st, i, c.raw() / Currency::Scale);
+        constexpr qint64 exactLimit = (qint64(1) << 39) * Currency::Scale;
+        if (c.raw() >= exactLimit || c.raw() <= -exactLimit)
+            raise(err::Overflow, QStringLiteral("The amount %1 has more digits than the database file keeps exactly.").arg(c.toDecimalText()));
+        return sqlite3_bind_double(st, i, c.toDouble());
+    }
+
+    static Variant readValue(sqlite3_stmt* st, int i, LogicalType type) {
+        const int storage = sqlite3_column_type(st, i);
+        switch (storage) {
+        case SQLITE_NULL: return Variant::null();
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(st, i);
+            return fromInteger(v, type);
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(st, i);
+            switch (type) {
+            case LogicalType::Currency: return Variant(currencyFromStoredDouble(d));
+            case LogicalType::Single: return Variant(float(d));
+            case LogicalType::YesNo: return Variant(d != 0);
+            case LogicalType::Text:
+            case LogicalType::Memo: return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+            default: return Variant(d);
+            }
+        }
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int n = sqlite3_column_bytes(st, i);
+            if (type == LogicalType::Date) {
+                QDateTime d;
+                if (parseSqlDate(p, n, d)) return Variant(d);
+            } else if (type == LogicalType::Currency) {
+                qint64 raw;
+                if (parseDecimal(p, n, raw)) return Variant(Currency::fromRaw(raw));
+            }
+            return Variant(QString::fromUtf8(p, n));
+        }
+        }
+    }
+
+    std::shared_ptr<CatalogTable> loadTable(const QString& name) {
+        requireOpen();
+        ResultSet rs;
+        const QString unq = sqltext::unquoteName(name);
+        Query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE name = ? COLLATE NOCASE AND type IN ('table','view') "
+                             "UNION ALL SELECT type, name FROM sqlite_temp_master WHERE name = ? COLLATE NOCASE AND type IN ('table','view')"),
+              {Variant(unq), Variant(unq)}, rs);
+        if (rs.rows == 0) return nullptr;
+        auto t = std::make_shared<CatalogTable>();
+        t->isView = rs.at(0, 0).toString() == QLatin1String("view");
+        t->name = rs.at(0, 1).toString();
+        ResultSet cols;
+        QString quoted = t->name;
+        quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        Query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {}, cols);
+        std::vector<std::pair<int, int>> pk;
+        bool rowidKey = false;
+        for (size_t r = 0; r < cols.rows; ++r) {
+            CatalogColumn c;
+            c.name = cols.at(r, 1).toString();
+            c.declaredType = cols.at(r, 2).isNull() ? QString() : cols.at(r, 2).toString();
+            c.type = Catalog::parseDeclaredType(c.declaredType, &c.size);
+            c.notNull = cols.at(r, 3).toLong() != 0;
+            const int pkOrder = cols.at(r, 5).toLong();
+            if (pkOrder > 0) pk.emplace_back(pkOrder, int(t->columns.size()));
+            if (pkOrder > 0 && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) rowidKey = true;
+            c.adoType = Catalog::adoTypeOf(c.type);
+            t->byFoldedName.insert(c.name.toCaseFolded(), int(t->columns.size()));
+            t->columns.push_back(std::move(c));
+        }
+        std::sort(pk.begin(), pk.end());
+        for (auto& p : pk) t->primaryKey.push_back(p.second);
+        if (rowidKey && pk.size() == 1) {
+            // INTEGER PRIMARY KEY: the engine assigns it; with AUTOINCREMENT it is a counter.
+            ResultSet seq;
+            Query(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ? AND type = 'table'"), {Variant(t->name)}, seq);
+            CatalogColumn& k = t->columns[size_t(pk[0].second)];
+            k.autoIncrement = true;
+            if (seq.rows && seq.at(0, 0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+                k.type = LogicalType::Counter;
+        }
+        return t;
+    }
+
+    QStringList listTables() {
+        ResultSet rs;
+        Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                             "AND name <> ? ORDER BY name"),
+              {Variant(QString::fromLatin1(kFilePasswordTable))}, rs);
+        QStringList names;
+        for (size_t r = 0; r < rs.rows; ++r) names << rs.at(r, 0).toString();
+        return names;
+    }
+
+    void closeDb() {
+        if (!m_db) return;
+        clearCache();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_level = 0;
+    }
+
+    sqlite3* m_db;
+    QString m_path;
+    int m_level = 0;
+    Catalog m_catalog;
+    QHash<QByteArray, sqlite3_stmt*> m_cache;
+};
+
+std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        if ((rc & 0xff) == SQLITE_CANTOPEN && !QFileInfo::exists(path))
+            raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1' (%2).").arg(path, msg), QString::number(rc));
+    }
+    auto cn = std::make_shared<SqliteConnection>(db, path);
+    cn->setUp();
+    return cn;
+}
+
+} // namespace
+
+// Reads the stored hash of an open file; false when it has no password.
+bool readFilePasswordHash(sqlite3* db, detail::PasswordHash& out);
+
+ConnectionPtr Connection::OpenFile(const QString& path, const QString& password) {
+    if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    auto cn = openSqlite(path, SQLITE_OPEN_READWRITE);
+    detail::PasswordHash stored;
+    if (readFilePasswordHash(cn->handle(), stored) && !detail::verifyPassword(password, stored)) {
+        cn->Close();
+        raise(dberr::WrongPassword, QStringLiteral("Not a valid password."));
+    }
+    return cn;
+}
+
+ConnectionPtr Connection::CreateFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) raise(AlreadyExists, QStringLiteral("Database '%1' already exists.").arg(path));
+        raise(dberr::Generic, QStringLiteral("Cannot create the database file '%1' (%2).").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    }
+    ::close(fd);
+    try {
+        return openSqlite(path, SQLITE_OPEN_READWRITE);
+    } catch (...) {
+        ::unlink(native.constData());
+        throw;
+    }
+}
+
+} // namespace ravo::db

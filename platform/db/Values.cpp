@@ -1,0 +1,164 @@
+// Values: stored forms of dates, amounts and flags, identical for both engines.
+#include "db/Values.h"
+#include "db/Recordset.h"
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace ravo::db::values {
+
+void raise(long number, const QString& text, const QString& state) { throw DbError(number, text, state); }
+
+QString dateToSql(const QDateTime& d) {
+    const QDate dd = d.date();
+    const QTime t = d.time();
+    char buf[32];
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", dd.year(), dd.month(), dd.day());
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", dd.year(), dd.month(), dd.day(), t.hour(),
+                      t.minute(), t.second());
+    return QString::fromLatin1(buf);
+}
+
+namespace {
+inline bool digits(const char* p, int n, int& v) {
+    v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + (p[i] - '0');
+    }
+    return true;
+}
+} // namespace
+
+bool parseSqlDate(const char* p, int n, QDateTime& out) {
+    int y, m, d, hh = 0, mm = 0, ss = 0;
+    if (n < 10 || p[4] != '-' || p[7] != '-' || !digits(p, 4, y) || !digits(p + 5, 2, m) || !digits(p + 8, 2, d))
+        return false;
+    if (n > 10) {
+        if ((p[10] != ' ' && p[10] != 'T') || n < 16 || p[13] != ':' || !digits(p + 11, 2, hh) || !digits(p + 14, 2, mm))
+            return false;
+        if (n >= 19) {
+            if (p[16] != ':' || !digits(p + 17, 2, ss)) return false;
+            // Fractions of a second are dropped: the callers' dates count whole seconds.
+            if (n > 19 && p[19] != '.' && p[19] != '+' && p[19] != 'Z') return false;
+        } else if (n != 16) {
+            return false;
+        }
+    }
+    const QDate date(y, m, d);
+    const QTime time(hh, mm, ss);
+    if (!date.isValid() || !time.isValid()) return false;
+    out = QDateTime(date, time, Qt::UTC);
+    return true;
+}
+
+bool parseDecimal(const char* p, int n, qint64& raw) {
+    int i = 0;
+    bool neg = false;
+    if (i < n && (p[i] == '-' || p[i] == '+')) { neg = p[i] == '-'; ++i; }
+    __extension__ typedef __int128 i128;
+    i128 v = 0;
+    int intDigits = 0, frac = 0;
+    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
+        v = v * 10 + (p[i] - '0');
+        if (++intDigits > 19) return false;
+    }
+    if (i < n && p[i] == '.') {
+        ++i;
+        for (; i < n && p[i] >= '0' && p[i] <= '9' && frac < 4; ++i, ++frac) v = v * 10 + (p[i] - '0');
+        for (; frac < 4; ++frac) v *= 10;
+        if (i < n && p[i] >= '0' && p[i] <= '9') {
+            // Round at the fifth decimal, half to even.
+            const int next = p[i] - '0';
+            bool rest = false;
+            for (int j = i + 1; j < n; ++j) {
+                if (p[j] < '0' || p[j] > '9') return false;
+                if (p[j] != '0') rest = true;
+            }
+            if (next > 5 || (next == 5 && (rest || (v & 1)))) ++v;
+            i = n;
+        }
+    } else {
+        v *= 10000;
+    }
+    if (i != n || (intDigits == 0 && frac == 0)) return false;
+    if (neg) v = -v;
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min()) return false;
+    raw = qint64(v);
+    return true;
+}
+
+Currency currencyFromStoredDouble(double v) {
+    if (!std::isfinite(v)) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
+    const QByteArray text = QByteArray::number(v, 'f', QLocale::FloatingPointShortest);
+    qint64 raw;
+    if (parseDecimal(text.constData(), int(text.size()), raw)) return Currency::fromRaw(raw);
+    return Currency::fromDecimalText(QString::fromLatin1(text));
+}
+
+Variant fromInteger(qint64 i, LogicalType t) {
+    switch (t) {
+    case LogicalType::YesNo: return Variant(i != 0);
+    case LogicalType::Byte:
+    case LogicalType::Integer:
+        if (i >= -32768 && i <= 32767) return Variant(qint16(i));
+        return Variant(i);
+    case LogicalType::Currency:
+        if (i > std::numeric_limits<qint64>::max() / Currency::Scale || i < std::numeric_limits<qint64>::min() / Currency::Scale)
+            return Variant(double(i));
+        return Variant(Currency::fromRaw(i * Currency::Scale));
+    case LogicalType::Single: return Variant(float(i));
+    case LogicalType::Double: return Variant(double(i));
+    case LogicalType::Text:
+    case LogicalType::Memo: return Variant(QString::number(i));
+    default: return Variant(i);
+    }
+}
+
+Variant coerceForColumn(const Variant& v, LogicalType type, int size, const QString& column) {
+    if (v.isNull() || v.isEmpty()) return Variant::null();
+    switch (type) {
+    case LogicalType::Text:
+    case LogicalType::Memo: {
+        QString s = v.isString() ? *v.get<QString>() : v.toString();
+        if (type == LogicalType::Text && size > 0 && s.size() > size)
+            raise(FieldTooSmall, QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add (at most %2 characters).")
+                                     .arg(column).arg(size));
+        return Variant(s);
+    }
+    case LogicalType::Byte: {
+        const qint32 i = v.toLong();
+        if (i < 0 || i > 255) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
+        return Variant(qint16(i));
+    }
+    case LogicalType::Integer: return Variant(v.toInteger());
+    case LogicalType::Long:
+    case LogicalType::Counter: return Variant(int(v.toLong()));
+    case LogicalType::BigInt: return Variant(v.toDouble());
+    case LogicalType::Single: return Variant(v.toSingle());
+    case LogicalType::Double: return Variant(v.toDouble());
+    case LogicalType::Currency: return Variant(v.toCurrency());
+    case LogicalType::Date: return Variant(v.toDate());
+    case LogicalType::YesNo: return Variant(v.toBool());
+    case LogicalType::Unknown: break;
+    }
+    return v;
+}
+
+int adoTypeOfValue(const Variant& v) {
+    switch (v.type()) {
+    case Variant::Type::Boolean: return adBoolean;
+    case Variant::Type::Integer: return adSmallInt;
+    case Variant::Type::Long: return adInteger;
+    case Variant::Type::Single: return adSingle;
+    case Variant::Type::Double: return adDouble;
+    case Variant::Type::Currency: return adCurrency;
+    case Variant::Type::Date: return adDate;
+    case Variant::Type::String: return adVarWChar;
+    default: return adEmpty;
+    }
+}
+
+} // namespace ravo::db::values

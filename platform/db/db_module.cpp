@@ -1,1 +1,0 @@
-// platform/db: placeholder translation unit so the library exists before its first class.

@@ -1,0 +1,74 @@
+// Statement rewriting for the server kind and the one-table test of updatable recordsets.
+#include "db/SqlText.h"
+#include <gtest/gtest.h>
+
+using namespace ravo::db;
+
+namespace {
+
+struct Rewrite {
+    const char* in;
+    const char* out;
+};
+
+TEST(SqlText, BracketsAndPlaceholdersOutsideLiteralsAndComments) {
+    const Rewrite cases[] = {
+        {"SELECT [Prima Nota].[NumeroRegistrazione] FROM [Prima Nota]",
+         "SELECT \"prima nota\".\"numeroregistrazione\" FROM \"prima nota\""},
+        {"SELECT * FROM [T] WHERE [A] = ? AND [B] = ?", "SELECT * FROM \"t\" WHERE \"a\" = $1 AND \"b\" = $2"},
+        {"SELECT '[not a name]', [X] FROM T WHERE C = 'it''s [x] ?'", "SELECT '[not a name]', \"x\" FROM T WHERE C = 'it''s [x] ?'"},
+        {"SELECT [A] -- a [comment] with ?\nFROM [T]", "SELECT \"a\" -- a [comment] with ?\nFROM \"t\""},
+        {"SELECT /* [x] ? /* nested ? */ [y] */ [Z]", "SELECT /* [x] ? /* nested ? */ [y] */ \"z\""},
+        {"SELECT \"Already [quoted]\" FROM [Città]", "SELECT \"Already [quoted]\" FROM \"città\""},
+        {"UPDATE [T] SET [A] = '''' || ?", "UPDATE \"t\" SET \"a\" = '''' || $1"},
+        {"SELECT [Ab\"c] FROM t", "SELECT \"ab\"\"c\" FROM t"},
+        {"SELECT x::int, 'a--b', ? FROM t", "SELECT x::int, 'a--b', $1 FROM t"},
+        {"SELECT 1 WHERE 'unterminated [x] ?", "SELECT 1 WHERE 'unterminated [x] ?"},
+    };
+    for (const Rewrite& c : cases) {
+        EXPECT_EQ(sqltext::toPostgres(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    }
+    int n = 0;
+    sqltext::toPostgres(QStringLiteral("SELECT ? , '?', [?], ? -- ?"), &n);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(sqltext::countPlaceholders(QStringLiteral("SELECT ? , '?', /* ? */ ?")), 2);
+}
+
+TEST(SqlText, OneTableStatements) {
+    struct Case {
+        const char* sql;
+        bool ok;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM [Prima Nota] WHERE [Id] = ?", true, "Prima Nota"},
+        {"select a, b from Conti order by a", true, "Conti"},
+        {"SELECT * FROM [Conti] AS c WHERE c.[X] = 1", true, "Conti"},
+        {"SELECT * FROM Conti c", true, "Conti"},
+        {"SELECT (SELECT max(x) FROM B) AS m, a FROM A", true, "A"},
+        {"SELECT * FROM A, B", false, ""},
+        {"SELECT * FROM A INNER JOIN B ON A.x = B.x", false, ""},
+        {"SELECT * FROM A LEFT JOIN B ON A.x = B.x", false, ""},
+        {"SELECT DISTINCT a FROM A", false, ""},
+        {"SELECT a, count(*) FROM A GROUP BY a", false, ""},
+        {"SELECT a FROM A UNION SELECT a FROM B", false, ""},
+        {"SELECT * FROM (SELECT * FROM A) q", false, ""},
+        {"UPDATE A SET x = 1", false, ""},
+        {"SELECT 'FROM B, C' AS t, a FROM A", true, "A"},
+    };
+    for (const Case& c : cases) {
+        const auto r = sqltext::singleTable(QString::fromUtf8(c.sql));
+        EXPECT_EQ(r.ok, c.ok) << c.sql;
+        if (c.ok) {
+            EXPECT_EQ(r.table, QString::fromUtf8(c.table)) << c.sql;
+        }
+    }
+}
+
+TEST(SqlText, SchemaChangeIsTheFirstWord) {
+    EXPECT_TRUE(sqltext::isSchemaChange(QStringLiteral("  -- x\n create table a (b int)")));
+    EXPECT_TRUE(sqltext::isSchemaChange(QStringLiteral("DROP TABLE a")));
+    EXPECT_FALSE(sqltext::isSchemaChange(QStringLiteral("INSERT INTO a VALUES ('CREATE')")));
+}
+
+} // namespace
