@@ -24,11 +24,6 @@ using db::Kind;
 
 namespace {
 
-bool underCi() {
-    const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
-    return ci == QLatin1String("true") || ci == QLatin1String("1") || ci == QLatin1String("yes");
-}
-
 QString quoteId(const QString& s) {
     QString q = s;
     q.replace(u'"', QStringLiteral("\"\""));
@@ -161,6 +156,11 @@ QHash<QString, QString> parseConninfo(const QString& s) {
 }
 
 } // namespace
+
+bool underCi() {
+    const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
+    return ci == QLatin1String("true") || ci == QLatin1String("1") || ci == QLatin1String("yes");
+}
 
 bool testServerParams(db::ServerParams* params) {
     const QString info = qEnvironmentVariable("RAVO_TEST_PG").trimmed();

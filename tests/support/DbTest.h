@@ -66,8 +66,18 @@ std::string kindName(const ::testing::TestParamInfo<ravo::db::Kind>& info);
 
 // The test server's parameters from RAVO_TEST_PG; false when it is not set.
 bool testServerParams(ravo::db::ServerParams* params);
+// True under CI (CI=true), where a missing test server fails the test.
+bool underCi();
 
 } // namespace ravo::test
+
+// For a test of the server kind alone, in its body or SetUp: fills params from
+// RAVO_TEST_PG, else fails under CI and skips elsewhere.
+#define RAVO_REQUIRE_TEST_PG(params)                                                              \
+    if (!::ravo::test::testServerParams(params)) {                                                \
+        if (::ravo::test::underCi()) FAIL() << "RAVO_TEST_PG is not set: under CI the PostgreSQL tests must run"; \
+        GTEST_SKIP() << "RAVO_TEST_PG is not set: PostgreSQL test skipped";                       \
+    }
 
 #define RAVO_BOTH_KINDS(SuiteName)                                                                          \
     INSTANTIATE_TEST_SUITE_P(BothKinds, SuiteName,                                                          \

@@ -126,11 +126,6 @@ TEST_P(ApplySchema, DefaultsCountersAndCaseInsensitiveKeys) {
     EXPECT_TRUE(rs[QStringLiteral("Attivo")].toBool());
     rs.Close();
 
-    // The unique index treats "PRIMO" as "Primo", as Jet does.
-    EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO [Tipi Prova] ([Testo]) VALUES ('PRIMO')")), DbError);
-    // So does the primary key of text columns.
-    EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO [Righe Prova] ([Codice], [Riga]) VALUES ('a', 1)")), DbError);
-
     // A counter outside the key is numbered too.
     cn->Execute(QStringLiteral("INSERT INTO [Righe Prova] ([Codice], [Riga]) VALUES ('B', 1)"));
     cn->Execute(QStringLiteral("INSERT INTO [Righe Prova] ([Codice], [Riga]) VALUES ('B', 2)"));
@@ -139,6 +134,11 @@ TEST_P(ApplySchema, DefaultsCountersAndCaseInsensitiveKeys) {
     std::vector<qint32> numbers;
     for (; !rs.Eof(); rs.MoveNext()) numbers.push_back(rs[QStringLiteral("Numero")].toLong());
     EXPECT_EQ(numbers, (std::vector<qint32>{1, 2, 3}));
+
+    // The unique index treats "PRIMO" as "Primo", as Jet does.
+    EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO [Tipi Prova] ([Testo]) VALUES ('PRIMO')")), DbError);
+    // So does the primary key of text columns.
+    EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO [Righe Prova] ([Codice], [Riga]) VALUES ('a', 1)")), DbError);
 }
 
 TEST_P(ApplySchema, AFailureLeavesNothingBehind) {
@@ -155,10 +155,21 @@ TEST_P(ApplySchema, AFailureLeavesNothingBehind) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Tipi Prova]")).toLong(), 2);
 }
 
-TEST_P(ApplySchema, SqliteDeclaredTypesKeepTheirAffinity) {
-    if (isPostgres()) GTEST_SKIP() << "storage classes are SQLite's";
+TEST_P(ApplySchema, EngineStoresEachTypeAsDeclared) {
     applySchema(*cn, typesSchema(), false);
-    // Text columns keep digits as text; number columns turn numeric text into numbers.
+    if (isPostgres()) {
+        // The engine types of DESIGN.md, whatever the comments say.
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = '\"tipi prova\"'::regclass "
+                               "AND attnum > 0 AND NOT attisdropped ORDER BY attnum"),
+                cn);
+        QStringList types;
+        for (; !rs.Eof(); rs.MoveNext()) types << rs.Fields(0).Value().toString();
+        EXPECT_EQ(types, (QStringList{"integer", "citext", "citext", "smallint", "smallint", "integer", "real", "double precision",
+                                      "numeric(19,4)", "timestamp without time zone", "smallint"}));
+        return;
+    }
+    // SQLite: text columns keep digits as text; number columns turn numeric text into numbers.
     cn->Execute(QStringLiteral("INSERT INTO [Tipi Prova] ([Testo], [Nota], [Piccolo], [Intero], [Lungo], [Singolo], [Doppio], [Importo], [Attivo]) "
                                "VALUES ('0012', '0012', '12', '12', '12', '1.5', '1.5', '1.5', '1')"));
     Recordset rs;

@@ -130,11 +130,7 @@ ToolRun runTool(const QStringList& args, const QString& password, bool withPassw
 class PreparePg : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ravo::test::testServerParams(&admin)) {
-            const QString ci = qEnvironmentVariable("CI").toLower();
-            if (ci == QLatin1String("true") || ci == QLatin1String("1")) FAIL() << "RAVO_TEST_PG is not set under CI";
-            GTEST_SKIP() << "RAVO_TEST_PG is not set";
-        }
+        RAVO_REQUIRE_TEST_PG(&admin);
         adminCn = Connection::OpenServer(admin);
         dbName = QStringLiteral("ravo_prep_%1").arg(QCoreApplication::applicationPid());
         adminCn->Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
