@@ -1,0 +1,412 @@
+// Settings store, users and menu rights, ownership stamp, table probe and drop,
+// lookup and currency decimals, on both kinds.
+#include "DbTest.h"
+#include "QtPrinters.h"
+#include "core/PasswordHash.h"
+#include "core/clsLookup.h"
+#include "core/clsRiferimentiStandard.h"
+#include "core/clsUtenti.h"
+#include "core/modComuniRavo.h"
+#include "core/modFWRavo.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "runtime/VbRuntime.h"
+#include "ui/ScriptedUserInterface.h"
+
+using namespace ravo;
+
+namespace {
+
+class Servizi : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        modRavoServer::cnGlobale = cn;
+    }
+    void TearDown() override {
+        modRavoServer::cnGlobale.reset();
+        DbTest::TearDown();
+    }
+    long count(const QString& sql, const std::vector<Variant>& params = {}) { return vb::CLng(cn->Scalar(sql, params)); }
+    QString text() const { return isPostgres() ? "citext" : "TEXT"; }
+
+    ScriptedUserInterface ui;
+};
+
+// ---- settings store ----
+
+TEST_P(Servizi, SettingsStoreReadsDefaultsAndKeepsBothValues) {
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    EXPECT_EQ(rif.GetRiferimentoStandard(Variant("Mai salvato")), Variant(""));
+    EXPECT_EQ(rif.GetRiferimentoStandard(Variant("Mai salvato"), Variant(7)), Variant(7));
+    EXPECT_EQ(rif.GetRiferimentoStandardMemo(Variant("Mai salvato"), Variant("d")), Variant("d"));
+
+    struct Case { QString name; Variant value; Variant expected; };
+    const Case cases[] = {
+        {"Accesso PC-01", Variant("Supervisore"), Variant("Supervisore")},
+        {"Import fatture XML: caucont fatture", Variant("  FA  "), Variant("FA")},
+        {"L'anno; DROP TABLE [Tabella Utenti]; --", Variant("valore con l'apostrofo; e perché"),
+         Variant("valore con l'apostrofo; e perché")},
+        {"Numero", Variant(1.5), Variant("1,5")},
+        {"Spunta", Variant(qint16(1)), Variant("1")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(rif.SetRiferimentoStandard(Variant(c.name), c.value));
+        EXPECT_EQ(rif.GetRiferimentoStandard(Variant(c.name), Variant("x")), c.expected) << c.name.toStdString();
+    }
+    EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "Tabella Utenti"));
+
+    // A second store of the same name keeps one row with the last value.
+    rif.SetRiferimentoStandard(Variant("Accesso PC-01"), Variant("Mario"));
+    EXPECT_EQ(count("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?", {Variant("Accesso PC-01")}), 1);
+    EXPECT_EQ(rif.GetRiferimentoStandard(Variant("Accesso PC-01")), Variant("Mario"));
+
+    // The short and the long value of one name are independent.
+    rif.SetRiferimentoStandardMemo(Variant("Accesso PC-01"), Variant(QString(5000, 'm')));
+    EXPECT_EQ(rif.GetRiferimentoStandard(Variant("Accesso PC-01")), Variant("Mario"));
+    EXPECT_EQ(rif.GetRiferimentoStandardMemo(Variant("Accesso PC-01")), Variant(QString(5000, 'm')));
+    rif.SetRiferimentoStandardMemo(Variant("Solo memo"), Variant("lungo"));
+    EXPECT_EQ(rif.GetRiferimentoStandard(Variant("Solo memo"), Variant("def")), Variant("def"))
+        << "a row made by the memo writer has no short value";
+
+    // A stored Null reads as the default.
+    rif.SetRiferimentoStandard(Variant("Nullo"), Variant::null());
+    EXPECT_EQ(rif.GetRiferimentoStandard(Variant("Nullo"), Variant("def")), Variant("def"));
+}
+
+TEST_P(Servizi, SettingsWritesFollowTheCallersTransaction) {
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    cn->BeginTrans();
+    rif.SetRiferimentoStandard(Variant("In transazione"), Variant("1"));
+    cn->RollbackTrans();
+    EXPECT_EQ(rif.GetRiferimentoStandard(Variant("In transazione"), Variant("no")), Variant("no"));
+}
+
+// ---- users ----
+
+TEST_P(Servizi, LoginCases) {
+    clsUtenti u;
+    u.cn = cn;
+    cn->Execute("DELETE FROM [Tabella Utenti]");
+    db::Recordset t;
+    EXPECT_FALSE(u.LocalizzaTuttiRecord(t));
+    u.Verifica_Crea_Supervisore();
+    u.Verifica_Crea_Supervisore();
+    EXPECT_TRUE(u.LocalizzaTuttiRecord(t));
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(vb::AsText(t.Fields("username").Value()), "Supervisore");
+
+    EXPECT_EQ(u.Salva_Record(Variant("O'Brien"), Variant(" a'b; è "), Variant(1234), Variant(0)), Variant(true));
+    EXPECT_EQ(u.Salva_Record(Variant("Senza"), Variant(""), Variant(1), Variant(0)), Variant(true));
+    struct Case { const char* user; const char* typed; bool ok; };
+    const Case cases[] = {
+        {"Supervisore", "", true},   {"Supervisore", "x", false},     {"Supervisore", " ", false},
+        {"O'Brien", " a'b; è ", true}, {"O'Brien", "a'b; è", false},  {"O'Brien", " A'B; È ", false},
+        {"O'Brien", "", false},      {"Senza", "", true},             {"Senza", "x", false},
+        {"Nessuno", "", false},      {"' OR '1'='1", "' OR '1'='1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(u.Verifica_Password(Variant(c.user), Variant(c.typed)), c.ok) << c.user << " / " << c.typed;
+
+    // The column holds a salted hash, never the password.
+    const QString stored = vb::AsText(cn->Scalar("SELECT [password] FROM [Tabella Utenti] WHERE [username] = ?",
+                                                 {Variant("O'Brien")}));
+    EXPECT_TRUE(PasswordHash::IsHash(stored));
+    EXPECT_FALSE(stored.contains("a'b"));
+    EXPECT_EQ(count("SELECT [HWnd] FROM [Tabella Utenti] WHERE [username] = ?", {Variant("O'Brien")}), 1234);
+
+    // Saving again keeps one row; the new password replaces the old, with a new salt.
+    u.Salva_Record(Variant("O'Brien"), Variant("nuova"), Variant(9), Variant(0));
+    EXPECT_EQ(count("SELECT count(*) FROM [Tabella Utenti] WHERE [username] = ?", {Variant("O'Brien")}), 1);
+    EXPECT_TRUE(u.Verifica_Password(Variant("O'Brien"), Variant("nuova")));
+    EXPECT_FALSE(u.Verifica_Password(Variant("O'Brien"), Variant(" a'b; è ")));
+    EXPECT_TRUE(u.ExistsUtente(Variant("O'Brien")));
+    EXPECT_TRUE(u.DeleteUtente(Variant("O'Brien")));
+    EXPECT_FALSE(u.ExistsUtente(Variant("O'Brien")));
+    EXPECT_TRUE(u.ExistsUtente(Variant("Senza")));
+}
+
+TEST_P(Servizi, PlainTextPasswordsOfOlderDatabasesAreHashedAtLogin) {
+    clsUtenti u;
+    u.cn = cn;
+    cn->Execute("INSERT INTO [Tabella Utenti] ([username], [password]) VALUES ('Vecchio', 'segreto ')");
+    cn->Execute("INSERT INTO [Tabella Utenti] ([username], [password], [HWnd]) VALUES ('Nullo', NULL, NULL)");
+    EXPECT_FALSE(u.Verifica_Password(Variant("Vecchio"), Variant("segreto")));
+    EXPECT_FALSE(u.Verifica_Password(Variant("Vecchio"), Variant("SEGRETO ")));
+    EXPECT_EQ(cn->Scalar("SELECT [password] FROM [Tabella Utenti] WHERE [username] = 'Vecchio'"), Variant("segreto "))
+        << "a failed login changes nothing";
+    EXPECT_TRUE(u.Verifica_Password(Variant("Vecchio"), Variant("segreto ")));
+    const QString now = vb::AsText(cn->Scalar("SELECT [password] FROM [Tabella Utenti] WHERE [username] = 'Vecchio'"));
+    EXPECT_TRUE(PasswordHash::IsHash(now));
+    EXPECT_TRUE(u.Verifica_Password(Variant("Vecchio"), Variant("segreto ")));
+    EXPECT_FALSE(u.Verifica_Password(Variant("Vecchio"), Variant(now))) << "the hash itself is no password";
+    EXPECT_TRUE(u.Verifica_Password(Variant("Nullo"), Variant("")));
+}
+
+TEST_P(Servizi, MenuRights) {
+    clsUtenti u;
+    u.cn = cn;
+    ASSERT_TRUE(u.EsisteTabellaUtentiAutorizzazioni());
+    EXPECT_EQ(u.GetStatoVoceMenu(Variant("Mario"), Variant("Menu"), Variant("mnuSalva")), 0);
+    for (int stato : {2, 1}) {
+        EXPECT_TRUE(u.SalvaRecordUtenteAutorizzazioni(Variant("L'utente"), Variant("Menu"), Variant("mnuSalva"),
+                                                      Variant(stato)));
+        EXPECT_EQ(u.GetStatoVoceMenu(Variant("L'utente"), Variant("Menu"), Variant("mnuSalva")), stato);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM [Tabella Utenti Autorizzazioni]"), 1);
+    u.SalvaRecordUtenteAutorizzazioni(Variant("L'utente"), Variant("Menu"), Variant("mnuStampa"), Variant(0));
+    cn->Execute("UPDATE [Tabella Utenti Autorizzazioni] SET [Stato] = NULL WHERE [toolname] = 'mnuStampa'");
+    EXPECT_EQ(u.GetStatoVoceMenu(Variant("L'utente"), Variant("Menu"), Variant("mnuStampa")), 0);
+    EXPECT_TRUE(u.DeleteUtenteAutorizzazioni(Variant("L'utente")));
+    EXPECT_EQ(count("SELECT count(*) FROM [Tabella Utenti Autorizzazioni]"), 0);
+
+    cn->Execute("DROP TABLE [Tabella Utenti Autorizzazioni]");
+    cn->InvalidateCatalog();
+    EXPECT_FALSE(u.EsisteTabellaUtentiAutorizzazioni()) << "older databases lack the table";
+    EXPECT_TRUE(u.EliminaTuttiRecord());
+    cn->Execute("DROP TABLE [Tabella Utenti]");
+    cn->InvalidateCatalog();
+    EXPECT_FALSE(u.EliminaTuttiRecord());
+}
+
+TEST_P(Servizi, DoublingApostrophesOfTheFourArguments) {
+    clsUtenti u;
+    Variant a("l'a"), b("''"), c(12), d(Variant::null());
+    u.RaddoppiaApiciCampiStringa(a, b, c, d);
+    EXPECT_EQ(a, Variant("l''a"));
+    EXPECT_EQ(b, Variant("''''"));
+    EXPECT_EQ(c, Variant("12"));
+    EXPECT_EQ(d, Variant(""));
+}
+
+// ---- ownership stamp ----
+
+class Stamp : public Servizi {
+protected:
+    void SetUp() override {
+        Servizi::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        cn->Execute("CREATE TABLE [Prova Marca] ([ID] INTEGER PRIMARY KEY, [Descrizione] " + text() +
+                    ", [clientName] " + text() + ", [hWnd] INTEGER)");
+        cn->InvalidateCatalog();
+        for (int i = 1; i <= 3; ++i)
+            cn->Execute("INSERT INTO [Prova Marca] ([ID], [Descrizione]) VALUES (?, 'riga')", {Variant(i)});
+    }
+    // Opens a row for editing as the services do and stamps it.
+    void apri(const QString& client, qint32 hwnd, int id = 1) {
+        db::Recordset rs;
+        rs.Open("SELECT * FROM [Prova Marca] WHERE [ID] = ?", cn, db::LockType::Optimistic, {Variant(id)});
+        ASSERT_FALSE(rs.Eof());
+        modRavoServer::MarcaRecordUtente(rs, Variant(client), hwnd);
+        rs.Close();
+    }
+    // The save of a service: false when the user declined to overwrite.
+    bool salva(const QString& client, qint32 hwnd, const QString& descr, bool noPrompt = false) {
+        db::Recordset rs;
+        rs.Open("SELECT * FROM [Prova Marca] WHERE [ID] = 1", cn, db::LockType::Optimistic);
+        if (!noPrompt && modRavoServer::AnnullaPerRecordVariato(rs, Variant(client), hwnd)) return false;
+        rs.Fields("Descrizione") = Variant(descr);
+        modRavoServer::MarcaRecordUtente(rs, Variant(client), hwnd);
+        rs.Update();
+        rs.Close();
+        return true;
+    }
+    QString descrizione() { return vb::AsText(cn->Scalar("SELECT [Descrizione] FROM [Prova Marca] WHERE [ID] = 1")); }
+};
+
+TEST_P(Stamp, OpeningStampsAtOnceAndTheOwnerSavesWithoutQuestion) {
+    apri("PC-A", 100);
+    EXPECT_EQ(cn->Scalar("SELECT [clientName] FROM [Prova Marca] WHERE [ID] = 1"), Variant("PC-A"));
+    EXPECT_EQ(count("SELECT [hWnd] FROM [Prova Marca] WHERE [ID] = 1"), 100);
+    EXPECT_TRUE(salva("PC-A", 100, "mia"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(descrizione(), "mia");
+}
+
+TEST_P(Stamp, AnotherWindowMakesTheSaveAsk) {
+    apri("PC-A", 100);
+    apri("PC-A", 200); // same workstation, another window
+    ui.answer(vbNo);
+    EXPECT_FALSE(salva("PC-A", 100, "di A"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QString("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
+                                         "Si desidera proseguire sovrascrivendo le variazioni?");
+    EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
+    EXPECT_EQ(ui.messages[0].style, vbYesNo + vbQuestion + vbDefaultButton1);
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(descrizione(), "riga") << "No writes nothing";
+    EXPECT_EQ(count("SELECT [hWnd] FROM [Prova Marca] WHERE [ID] = 1"), 200);
+
+    ui.answer(vbYes);
+    EXPECT_TRUE(salva("PC-A", 100, "di A"));
+    EXPECT_EQ(descrizione(), "di A");
+    EXPECT_EQ(count("SELECT [hWnd] FROM [Prova Marca] WHERE [ID] = 1"), 100) << "Yes stamps the row with A's pair";
+
+    apri("pc-a", 100); // the workstation name compares exactly
+    EXPECT_TRUE(salva("PC-A", 100, "x", true)) << "NoPrompt never asks";
+    EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_P(Stamp, NullStampsBelongToSomebodyElse) {
+    db::Recordset rs;
+    rs.Open("SELECT * FROM [Prova Marca] WHERE [ID] = 1", cn, db::LockType::Optimistic);
+    EXPECT_TRUE(modRavoServer::RecordVariato(rs, Variant("PC-A"), 0));
+    rs.Close();
+    cn->Execute("UPDATE [Prova Marca] SET [clientName] = 'PC-A', [hWnd] = NULL WHERE [ID] = 1");
+    rs.Open("SELECT * FROM [Prova Marca] WHERE [ID] = 1", cn, db::LockType::Optimistic);
+    EXPECT_TRUE(modRavoServer::RecordVariato(rs, Variant("PC-A"), 7));
+    EXPECT_FALSE(modRavoServer::RecordVariato(rs, Variant("PC-A"), 0)) << "a Null hWnd reads as 0";
+    rs.Close();
+}
+
+TEST_P(Stamp, StampingEveryRowReturnsToTheFirst) {
+    db::Recordset rs;
+    rs.Open("SELECT * FROM [Prova Marca] ORDER BY [ID]", cn, db::LockType::Optimistic);
+    modRavoServer::MarcaTuttiRecordUtente(rs, Variant("PC-B"), 5);
+    EXPECT_EQ(vb::CLng(rs.Fields("ID").Value()), 1);
+    rs.Close();
+    EXPECT_EQ(count("SELECT count(*) FROM [Prova Marca] WHERE [clientName] = 'PC-B' AND [hWnd] = 5"), 3);
+}
+
+// ---- tables, lookup, unknown code, currency decimals ----
+
+TEST_P(Servizi, ProbeAndDropOfTables) {
+    EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "Riferimenti Standard"));
+    EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "riferimenti standard"));
+    cn->BeginTrans();
+    EXPECT_FALSE(modRavoServer::EsisteTabella(cn, "Nessuna"));
+    EXPECT_FALSE(modRavoServer::EsisteTabella(cn, "x\"; DROP TABLE [Tabella Utenti]; --"));
+    EXPECT_FALSE(modRavoServer::EliminaTabella(cn, "Nessuna"));
+    // The open transaction is still usable after the probes.
+    cn->Execute("INSERT INTO [Riferimenti Standard] ([Nome riferimento]) VALUES ('dopo la sonda')");
+    cn->CommitTrans();
+    EXPECT_EQ(count("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] = 'dopo la sonda'"), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "Tabella Utenti"));
+
+    cn->Execute("CREATE TABLE [Elaborazione prova] ([A] INTEGER)");
+    cn->InvalidateCatalog();
+    EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "Elaborazione prova"));
+    EXPECT_TRUE(modRavoServer::EliminaTabella(cn, "Elaborazione prova"));
+    EXPECT_FALSE(modRavoServer::EsisteTabella(cn, "Elaborazione prova"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_P(Servizi, LookupRunsTheQueryAndReportsErrors) {
+    clsLookup l;
+    l.cn = cn;
+    cn->Execute("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES ('k', 'v')");
+    db::Recordset t;
+    EXPECT_TRUE(l.CaricaDati(t, Variant("SELECT * FROM [Riferimenti Standard] WHERE [Nome riferimento] = 'k'")));
+    EXPECT_EQ(vb::AsText(t.Fields("Valore riferimento").Value()), "v");
+    EXPECT_FALSE(l.CaricaDati(t, Variant("SELECT * FROM [Riferimenti Standard] WHERE 1 = 0")));
+    EXPECT_TRUE(t.IsOpen());
+    EXPECT_TRUE(t.Eof());
+    EXPECT_TRUE(ui.messages.empty());
+    l.CaricaDati(t, Variant("SELECT * FROM [Riferimenti Standard] WHERE [Nome riferimento] = 'k'"));
+    EXPECT_FALSE(l.CaricaDati(t, Variant("SELEZIONA niente")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Errore in fase di esecuzione codice SQL");
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Codice errore: "));
+    EXPECT_EQ(ui.beeps, 1);
+    ASSERT_TRUE(t.IsOpen()) << "T keeps what it held";
+    EXPECT_EQ(vb::AsText(t.Fields("Valore riferimento").Value()), "v");
+}
+
+TEST_P(Servizi, CurrencyDecimalsFromValute) {
+    if (!modRavoServer::EsisteTabella(cn, "Valute")) {
+        cn->Execute("CREATE TABLE [Valute] ([Codice Valuta] " + text() + " PRIMARY KEY, [Numero decimali valuta] INTEGER)");
+        cn->InvalidateCatalog();
+    }
+    cn->Execute("DELETE FROM [Valute]");
+    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('JPY', 0)");
+    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('X''Y', NULL)");
+    const qint16 saved = modFWRavo::Decimali_importi;
+    modFWRavo::Decimali_importi = 3;
+    EXPECT_EQ(modRavoServer::GetDecimaliValuta(Variant("JPY")), 0);
+    EXPECT_EQ(modRavoServer::GetDecimaliValuta(Variant("X'Y")), 2) << "a Null column gives 2";
+    EXPECT_EQ(modRavoServer::GetDecimaliValuta(Variant("USD")), 3) << "no row: the amount decimals";
+    EXPECT_EQ(modComuniRavo::FormattaImporto(Variant(2.5), Variant("JPY")), "3");
+    EXPECT_EQ(modComuniRavo::FormattaImporto(Variant(2.5), Variant("USD")), "2,500");
+    EXPECT_EQ(modComuniRavo::FormattaImporto(Variant(2.5), Variant(" ")), "2,500") << "a blank code has no row";
+    EXPECT_EQ(modComuniRavo::FormattaImporto(Variant(2.5), Variant(" "), Variant(7)), "3");
+    EXPECT_EQ(modComuniRavo::ArrotondaImporto(Variant(1234.5), Variant("JPY")), Currency(1235));
+    modFWRavo::Decimali_importi = saved;
+}
+
+TEST(ServerUi, UnknownCodeAndControlColours) {
+    ScriptedUserInterface ui;
+    modComuniRavo::MousePointerClessidra();
+    bool cancel = false;
+    modRavoServer::MsgCodiceInesistente(cancel);
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Codice inesistente.");
+    EXPECT_EQ(ui.messages[0].title, "Ravo7Server");
+    EXPECT_EQ(ui.messages[0].style, vbExclamation);
+    EXPECT_TRUE(ui.hourglass) << "the pointer comes back as it was";
+    modRavoServer::MsgCodiceInesistente(cancel, "Codici IVA");
+    EXPECT_EQ(ui.messages[1].title, "Codici IVA");
+    modComuniRavo::MousePointerDefault();
+
+    struct Fake : modRavoServer::Controllo {
+        Variant enabled = Variant(false);
+        quint32 color = 0;
+        QString txt = "  abc ";
+        int selStart = -1, selLength = -1;
+        Variant Enabled() const override { return enabled; }
+        void setEnabled(bool on) override { enabled = Variant(on); }
+        void setBackColor(quint32 c) override { color = c; }
+        QString Text() const override { return txt; }
+        void setText(const QString& t) override { txt = t; }
+        void setSelStart(int s) override { selStart = s; }
+        void setSelLength(int l) override { selLength = l; }
+    };
+    Fake c;
+    modRavoServer::EvidenziaControllo(c);
+    EXPECT_EQ(c.enabled, Variant(true));
+    EXPECT_EQ(c.color, 0x0000FFFFu);
+    EXPECT_EQ(c.txt, "abc");
+    EXPECT_EQ(c.selStart, 0);
+    EXPECT_EQ(c.selLength, 3);
+    c.enabled = Variant(false);
+    c.txt = " x ";
+    modRavoServer::RipristinaColoreControllo(c);
+    EXPECT_EQ(c.color, 0x8000000Fu);
+    EXPECT_EQ(c.txt, "x");
+    c.enabled = Variant(true);
+    modRavoServer::RipristinaColoreControllo(c);
+    EXPECT_EQ(c.color, 0x00FFFFFFu);
+    c.enabled = Variant("?");
+    c.color = 1;
+    modRavoServer::RipristinaColoreControllo(c);
+    EXPECT_EQ(c.color, 1u) << "neither True nor False: nothing";
+    Fake empty;
+    empty.txt = "   ";
+    modRavoServer::EvidenziaTesto(empty);
+    EXPECT_EQ(empty.enabled, Variant(false));
+    EXPECT_EQ(empty.selStart, -1) << "nothing to select";
+
+    struct Form : modRavoServer::Finestra {
+        int left = 0, top = 0;
+        int Width() const override { return 6000; }
+        int Height() const override { return 3000; }
+        void setLeft(int l) override { left = l; }
+        void setTop(int t) override { top = t; }
+        int ScreenWidth() const override { return 15360; }
+        int ScreenHeight() const override { return 11520; }
+    };
+    Form f;
+    modRavoServer::CentraForm(f);
+    EXPECT_EQ(f.left, 4680);
+    EXPECT_EQ(f.top, 4260);
+}
+
+RAVO_BOTH_KINDS(Servizi);
+RAVO_BOTH_KINDS(Stamp);
+
+} // namespace
