@@ -47,7 +47,8 @@ bool SalvaParametriAzienda(const Variant& codice, const Variant& pathArchiviComu
                            const Variant& passwordDatabase, const Variant& nomeServer, const Variant& nomeDatabase);
 
 // Sample company "DIM": copies "VIZEDUVU.MDB" and "DIMLOGO.IMG" into "ARCHIVI" and
-// writes its parameter file. Never raises (a failure must not stop the reading).
+// writes its parameter file when it has none (a sample company the user changed
+// keeps its parameters). Never raises (a failure must not stop the reading).
 void InstallaAziendaDemo();
 
 // Stored form of the database password ("" for no password) and its way back

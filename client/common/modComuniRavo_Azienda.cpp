@@ -170,6 +170,10 @@ void InstallaAziendaDemo()
             if (!QFile::exists(dest))
                 QFile::copy(logo, dest);
         }
+        // Written once: a sample company the user has since changed keeps its parameters.
+        const QString dazi = cartellaDAzi(programma);
+        if (QFileInfo::exists(FileTesto::TrovaFile(dazi, QStringLiteral("DIMPARAM.INI"))))
+            return;
         SalvaParametriAzienda(Variant("DIM"), Variant(QString()), Variant(programma + QStringLiteral("/ARCHIVI")),
                               Variant(GetNomeComputer()), Variant("0"), Variant("Admin"), Variant(QString()),
                               Variant(QString()), Variant(QString()));

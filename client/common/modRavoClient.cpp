@@ -1,5 +1,6 @@
 // Program-wide objects and values of the program Ravo.
 #include "common/modRavoClient.h"
+#include "core/clsDB.h"
 #include "db/Recordset.h"
 #include <QDir>
 
@@ -10,7 +11,6 @@ std::shared_ptr<ravo::clsMurvex> objMurvex;
 std::shared_ptr<ravo::clsF4Ravo> objF4;
 std::shared_ptr<ravo::clsParametriAzienda> objParametriAzienda;
 std::shared_ptr<ravo::clsAvviso> objAvviso;
-db::ConnectionPtr cnAziendaAttiva;
 
 QString CodiceAziendaAttiva;
 QString PathArchiviComuni;
@@ -51,9 +51,14 @@ QString PathApplicazione()
     return home;
 }
 
+db::ConnectionPtr ConnessioneAziendaAttiva()
+{
+    return objDB ? objDB->cn : nullptr;
+}
+
 Variant GetDecimaliValuta(const Variant& codiceValuta)
 {
-    return GetDecimaliValuta(codiceValuta, cnAziendaAttiva);
+    return GetDecimaliValuta(codiceValuta, ConnessioneAziendaAttiva());
 }
 
 Variant GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn)

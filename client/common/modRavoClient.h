@@ -25,10 +25,8 @@ extern std::shared_ptr<ravo::clsF4Ravo> objF4;                          // F4 lo
 extern std::shared_ptr<ravo::clsParametriAzienda> objParametriAzienda;  // run-time parameters reader
 extern std::shared_ptr<ravo::clsAvviso> objAvviso;                      // notice window
 
-// The connection of the open company (the cn of objDB), or nullptr before any
-// company is open. client/main sets it together with objDB, because client/common
-// cannot see the class of objDB's owner.
-extern db::ConnectionPtr cnAziendaAttiva;
+// The connection of the open company: the cn of objDB, nullptr before any company is open.
+db::ConnectionPtr ConnessioneAziendaAttiva();
 
 // ---- Values of the active company ----
 extern QString CodiceAziendaAttiva;
@@ -63,7 +61,7 @@ QString PathApplicazione();
 
 // Decimals of a currency: the stored "Numero decimali valuta" of Valute, "2" when
 // that column is Null, Decimali_importi when no currency has the code. Runs on
-// cnAziendaAttiva; database errors reach the caller (db::DbError). The code
+// the cn of objDB; database errors reach the caller (db::DbError). The code
 // enters the query as a bound parameter.
 Variant GetDecimaliValuta(const Variant& codiceValuta);
 Variant GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn);

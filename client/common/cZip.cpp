@@ -1,0 +1,308 @@
+// Zip archives through libzip; see cZip.h.
+#include "common/cZip.h"
+#include "runtime/RuntimeError.h"
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <zip.h>
+#include <cstdlib>
+#include <cstring>
+
+namespace ravo::client {
+
+namespace {
+
+constexpr qint32 kOk = 0, kAbort = 9, kRead = 11, kNone = 12, kWrite = 14, kCreate = 15, kParms = 16;
+constexpr int kMaxSpecs = 1022;
+
+bool jolly(const QString& s)
+{
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
+
+bool testo(const QByteArray& dati)
+{
+    return !dati.left(8192).contains('\0');
+}
+
+QByteArray converti(QByteArray dati, bool crlfToLf, bool lfToCrlf)
+{
+    if (crlfToLf)
+        dati.replace("\r\n", "\n");
+    if (lfToCrlf) {
+        dati.replace("\r\n", "\n");
+        dati.replace("\n", "\r\n");
+    }
+    return dati;
+}
+
+} // namespace
+
+void cZip::setMessageLevel(qint32 v)
+{
+    switch (v) {
+    case 0: m_verbose = 1; m_quiet = 0; break;
+    case 1: m_verbose = 0; m_quiet = 1; break;
+    case 2: m_verbose = 0; m_quiet = 0; break;
+    default: break;
+    }
+}
+
+QString cZip::FileSpec(qint32 posizione) const
+{
+    if (posizione < 1 || posizione > m_specs.size())
+        throw RuntimeError(9, QStringLiteral("Indice non compreso nell'intervallo"), QStringLiteral("cZip"));
+    return m_specs.at(posizione - 1);
+}
+
+QString cZip::assoluto(const QString& spec) const
+{
+    if (QDir::isAbsolutePath(spec) || m_basePath.trimmed().isEmpty())
+        return QDir::cleanPath(QDir::current().absoluteFilePath(spec));
+    return QDir::cleanPath(QDir(m_basePath.trimmed()).absoluteFilePath(spec));
+}
+
+QList<cZip::Voce> cZip::fileCorrispondenti() const
+{
+    const QString base = m_basePath.trimmed().isEmpty() ? QDir::currentPath() : QDir(m_basePath.trimmed()).absolutePath();
+    QDir::Filters filtri = QDir::Files | QDir::NoDotAndDotDot;
+    if (m_system)
+        filtri |= QDir::Hidden | QDir::System;
+    QList<Voce> voci;
+    QSet<QString> visti;
+    auto nomeVoce = [&](const QString& path) {
+        if (m_junkDirs)
+            return QFileInfo(path).fileName();
+        QString rel = QDir(base).relativeFilePath(path);
+        if (rel.startsWith(QLatin1String("../")))
+            rel = QFileInfo(path).absoluteFilePath().mid(1);   // outside the base: the path without its root
+        return rel;
+    };
+    auto aggiungi = [&](const QString& path) {
+        const QString nome = nomeVoce(path);
+        if (visti.contains(nome))
+            return;
+        visti.insert(nome);
+        if (!m_junkDirs && !m_noDirEntries) {
+            // Folder entries for every folder of the name, before the file.
+            const QStringList parti = nome.split(QLatin1Char('/'));
+            QString cartella;
+            for (int i = 0; i + 1 < parti.size(); ++i) {
+                cartella += parti.at(i) + QLatin1Char('/');
+                if (!visti.contains(cartella)) {
+                    visti.insert(cartella);
+                    voci << Voce{QString(), cartella};
+                }
+            }
+        }
+        voci << Voce{path, nome};
+    };
+    for (const QString& spec : m_specs) {
+        const QString abs = assoluto(spec);
+        const QFileInfo fi(abs);
+        const QString modello = fi.fileName();
+        const QString cartella = fi.absolutePath();
+        if (!jolly(modello)) {
+            if (fi.isFile()) {
+                aggiungi(abs);
+            } else if (fi.isDir() && m_recurse) {
+                QDirIterator it(abs, filtri, QDirIterator::Subdirectories);
+                QStringList trovati;
+                while (it.hasNext())
+                    trovati << it.next();
+                trovati.sort();
+                for (const QString& t : trovati)
+                    aggiungi(t);
+            }
+            continue;
+        }
+        QStringList trovati;
+        if (m_recurse) {
+            QDirIterator it(cartella, {modello}, filtri, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                trovati << it.next();
+        } else {
+            for (const QString& n : QDir(cartella).entryList({modello}, filtri))
+                trovati << cartella + QLatin1Char('/') + n;
+        }
+        trovati.sort();
+        for (const QString& t : trovati)
+            aggiungi(t);
+    }
+    return voci;
+}
+
+void cZip::messaggio(const QString& m)
+{
+    if (!m_quiet && Progress)
+        Progress(1, m);
+}
+
+void cZip::Zip()
+{
+    m_result = 0;
+    m_result = esegui(false);
+}
+
+void cZip::Delete()
+{
+    m_delete = 1;
+    try {
+        m_result = esegui(true);
+    } catch (...) {
+        m_delete = 0;
+        throw;
+    }
+    m_delete = 0;
+}
+
+qint32 cZip::esegui(bool cancella)
+{
+    if (m_specs.size() > kMaxSpecs)
+        throw RuntimeError(9, QStringLiteral("Troppe specifiche di file: al massimo %1.").arg(kMaxSpecs),
+                           QStringLiteral("cZip"));
+    if (m_zipFile.trimmed().isEmpty())
+        return kCreate;
+    const QString archivio = assoluto(m_zipFile.trimmed());
+    const bool esiste = QFileInfo(archivio).isFile();
+
+    QList<Voce> voci;
+    if (!cancella) {
+        voci = fileCorrispondenti();
+        if (voci.isEmpty() && !m_comment)
+            return kNone;
+    } else if (!esiste) {
+        return kNone;
+    }
+
+    int errore = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE, &errore);
+    if (!za)
+        return kCreate;
+    auto abbandona = [za](qint32 codice) {
+        zip_discard(za);
+        return codice;
+    };
+
+    if (cancella) {
+        QList<QRegularExpression> modelli;
+        for (const QString& s : m_specs)
+            modelli << QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                s, QRegularExpression::DefaultWildcardConversion));
+        const zip_int64_t n = zip_get_num_entries(za, 0);
+        int tolte = 0;
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* nome = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+            if (!nome)
+                continue;
+            const QString q = QString::fromUtf8(nome);
+            for (const QRegularExpression& re : modelli) {
+                if (re.match(q).hasMatch() || re.match(QFileInfo(q).fileName()).hasMatch()) {
+                    bool stop = false;
+                    if (Cancel)
+                        Cancel(q, stop);
+                    if (stop)
+                        return abbandona(kAbort);
+                    messaggio(QStringLiteral("deleting: ") + q);
+                    zip_delete(za, zip_uint64_t(i));
+                    ++tolte;
+                    break;
+                }
+            }
+        }
+        if (tolte == 0)
+            return abbandona(kNone);
+        return zip_close(za) == 0 ? kOk : abbandona(kWrite);
+    }
+
+    QString password;
+    if (m_encrypt) {
+        for (int giro = 0; giro < 2; ++giro) {
+            QString p;
+            bool stop = false;
+            if (PasswordRequest)
+                PasswordRequest(p, 256, giro == 1, stop);
+            else
+                stop = true;
+            if (stop || p.trimmed().isEmpty())
+                return abbandona(kAbort);
+            p = p.left(255);
+            if (giro == 0)
+                password = p;
+            else if (p != password)
+                return abbandona(kParms);
+        }
+    }
+    if (m_comment) {
+        QString commento;
+        bool stop = false;
+        if (CommentRequest)
+            CommentRequest(commento, stop);
+        else
+            stop = true;
+        if (stop || commento.trimmed().isEmpty())
+            return abbandona(kAbort);
+        const QByteArray c = commento.toUtf8().left(255);
+        zip_set_archive_comment(za, c.constData(), zip_uint16_t(c.size()));
+    }
+    const QByteArray pw = password.toUtf8();
+
+    for (const Voce& v : voci) {
+        const QByteArray nome = v.nome.toUtf8();
+        if (v.file.isEmpty()) {
+            if (zip_name_locate(za, nome.constData(), 0) < 0)
+                zip_dir_add(za, nome.constData(), ZIP_FL_ENC_UTF_8);
+            continue;
+        }
+        const QFileInfo fi(v.file);
+        const zip_int64_t esistente = zip_name_locate(za, nome.constData(), 0);
+        if (m_freshen || m_update) {
+            if (esistente < 0 && m_freshen)
+                continue;   // freshen replaces existing entries only
+            if (esistente >= 0) {
+                zip_stat_t st;
+                zip_stat_init(&st);
+                if (zip_stat_index(za, zip_uint64_t(esistente), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)
+                    && fi.lastModified().toSecsSinceEpoch() <= qint64(st.mtime))
+                    continue;   // the entry is as new as the file
+            }
+        }
+        bool stop = false;
+        if (Cancel)
+            Cancel(v.nome, stop);
+        if (stop)
+            return abbandona(kAbort);
+        QFile f(v.file);
+        if (!f.open(QIODevice::ReadOnly))
+            return abbandona(kRead);
+        QByteArray dati = f.readAll();
+        f.close();
+        if ((m_crlfToLf || m_lfToCrlf) && testo(dati))
+            dati = converti(dati, m_crlfToLf, m_lfToCrlf);
+        void* copia = std::malloc(size_t(dati.size()) + 1);
+        if (!copia)
+            return abbandona(kRead);
+        std::memcpy(copia, dati.constData(), size_t(dati.size()));
+        zip_source_t* src = zip_source_buffer(za, copia, zip_uint64_t(dati.size()), 1);
+        if (!src) {
+            std::free(copia);
+            return abbandona(kRead);
+        }
+        const zip_int64_t idx = zip_file_add(za, nome.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (idx < 0) {
+            zip_source_free(src);
+            return abbandona(kWrite);
+        }
+        zip_file_set_mtime(za, zip_uint64_t(idx), time_t(fi.lastModified().toSecsSinceEpoch()), 0);
+        if (m_encrypt && zip_file_set_encryption(za, zip_uint64_t(idx), ZIP_EM_AES_256, pw.constData()) != 0)
+            return abbandona(kWrite);
+        messaggio((esistente >= 0 ? QStringLiteral("updating: ") : QStringLiteral("adding: ")) + v.nome);
+    }
+    return zip_close(za) == 0 ? kOk : abbandona(kWrite);
+}
+
+} // namespace ravo::client

@@ -1,0 +1,217 @@
+// Company files and the encrypted database password.
+#include "CommonTestEnv.h"
+#include "common/SecretStore.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "runtime/RuntimeError.h"
+#include <QFileInfo>
+#include <sys/stat.h>
+
+using namespace ravo;
+using namespace ravo::client;
+namespace mcr = ravo::client::modComuniRavo;
+
+namespace {
+
+struct Letti {
+    QString codice, comuni, archivio, azienda, tipo, user, password, server, database;
+    Variant nodo;
+    qint16 esito = 0;
+};
+
+Letti leggiAzienda()
+{
+    Letti l;
+    l.esito = mcr::ParametriAziendaAttiva(l.codice, l.comuni, l.archivio, l.azienda, l.nodo, l.tipo, l.user,
+                                          l.password, l.server, l.database);
+    return l;
+}
+
+class AziendaTest : public ravo::test::CommonTest {};
+
+} // namespace
+
+TEST_F(AziendaTest, SecretStoreRoundTripAndKeyFileMode)
+{
+    const QString segreti[] = {QStringLiteral("x"), QStringLiteral("pàsswörd €"), QString(300, QLatin1Char('k')),
+                               QStringLiteral("a'b\"c;d=e")};
+    for (const QString& s : segreti) {
+        const QString cifrato = SecretStore::Cifra(s, QStringLiteral("scopo"));
+        EXPECT_TRUE(cifrato.startsWith(QStringLiteral("RAVO1:")));
+        if (s.size() > 4) {
+            EXPECT_FALSE(cifrato.contains(s));
+        }
+        EXPECT_EQ(SecretStore::Decifra(cifrato, QStringLiteral("scopo")).value_or(QStringLiteral("?")), s);
+        // Another purpose, or one changed character, gives nothing back.
+        EXPECT_FALSE(SecretStore::Decifra(cifrato, QStringLiteral("altro")).has_value());
+        QString alterato = cifrato;
+        alterato[alterato.size() - 3] = alterato.at(alterato.size() - 3) == QLatin1Char('A') ? QLatin1Char('B')
+                                                                                             : QLatin1Char('A');
+        EXPECT_FALSE(SecretStore::Decifra(alterato, QStringLiteral("scopo")).has_value());
+    }
+    // The same secret twice gives two different stored forms (a fresh nonce).
+    EXPECT_NE(SecretStore::Cifra(QStringLiteral("x"), QStringLiteral("s")),
+              SecretStore::Cifra(QStringLiteral("x"), QStringLiteral("s")));
+    EXPECT_EQ(SecretStore::Cifra(QString(), QStringLiteral("s")), QString());
+    EXPECT_FALSE(SecretStore::Decifra(QStringLiteral("06ABCDEF"), QStringLiteral("s")).has_value());
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(SecretStore::PercorsoChiave()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 32);
+}
+
+TEST_F(AziendaTest, NoActiveCompanyFileGivesOneWithoutMessage)
+{
+    const Letti l = leggiAzienda();
+    EXPECT_EQ(l.esito, 1);
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(AziendaTest, ParameterFileRoundTripKeepsPathCaseAndHidesPassword)
+{
+    const QString password = QStringLiteral("Séc'ret;=\"pw ");
+    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("ABC"), Variant(" /srv/Comuni "),
+                                           Variant("/home/Anna/Contabilità/Archivi "), Variant(" nodo1 "),
+                                           Variant("1"), Variant(" sa "), Variant(password), Variant(" db.local "),
+                                           Variant(" Ravo_ABC ")));
+    mcr::StoreAziendaAttiva(Variant(" abc "));   // read back trimmed, in capitals
+    const QString file = home() + QStringLiteral("/D_AZI/ABCPARAM.INI");
+    const QByteArray raw = leggi(file);
+    EXPECT_FALSE(raw.contains(password.toUtf8()));
+    EXPECT_EQ(raw.count("\r\n"), 16);
+
+    const Letti l = leggiAzienda();
+    ASSERT_EQ(l.esito, -1);
+    EXPECT_EQ(l.codice, QStringLiteral("ABC"));
+    EXPECT_EQ(l.comuni, QStringLiteral("/srv/Comuni"));
+    EXPECT_EQ(l.azienda, QStringLiteral("/home/Anna/Contabilità/Archivi"));
+    EXPECT_EQ(l.archivio, QStringLiteral("/home/Anna/Contabilità/Archivi/ABCARCHI.MDB"));
+    EXPECT_EQ(l.nodo.toString(), QStringLiteral("NODO1"));
+    EXPECT_EQ(l.tipo, QStringLiteral("1"));
+    EXPECT_EQ(l.user, QStringLiteral("sa"));
+    EXPECT_EQ(l.password, password);
+    EXPECT_EQ(l.server, QStringLiteral("db.local"));
+    EXPECT_EQ(l.database, QStringLiteral("Ravo_ABC"));
+    EXPECT_TRUE(ui->messages.empty());
+
+    // An empty password is an empty line and reads back empty.
+    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("ABC"), Variant(""), Variant("/a"), Variant("n"), Variant("0"),
+                                           Variant(""), Variant(""), Variant(""), Variant("")));
+    EXPECT_TRUE(leggi(file).contains("[Password database]\r\n\r\n"));
+    EXPECT_EQ(leggiAzienda().password, QString());
+}
+
+TEST_F(AziendaTest, FileWrittenOnWindowsIsReadByPositionWhateverItsHeadersAndCase)
+{
+    // Header lines of another text and case, CR LF, Windows-1252 text, "\" paths,
+    // a file name in small letters: only positions count.
+    scrivi(QStringLiteral("AZIATTI.INI"), "[azienda attiva]\r\n   xyz  \r\n");
+    scrivi(QStringLiteral("D_AZI/xyzparam.ini"),
+           "[x]\r\nC:\\Comuni\r\n[y]\r\nd:\\contab\\archivi \r\n[z]\r\nPc-Ufficio\r\n[t]\r\n0\r\n[u]\r\nAdmin\r\n"
+           "[p]\r\n\r\n[s]\r\n\r\n[d]\r\nCitt\xe0\r\n");
+    const Letti l = leggiAzienda();
+    ASSERT_EQ(l.esito, -1);
+    EXPECT_EQ(l.codice, QStringLiteral("XYZ"));
+    EXPECT_EQ(l.archivio, QStringLiteral("d:/contab/archivi/XYZARCHI.MDB"));
+    EXPECT_EQ(l.azienda, QStringLiteral("d:\\contab\\archivi "));   // as read
+    EXPECT_EQ(l.nodo.toString(), QStringLiteral("PC-UFFICIO"));
+    EXPECT_EQ(l.tipo, QStringLiteral("0"));
+    EXPECT_EQ(l.database, QStringLiteral("Città"));
+}
+
+TEST_F(AziendaTest, MissingFolderOrFileGivesItsMessageAndZero)
+{
+    scrivi(QStringLiteral("Aziatti.ini"), "[Azienda Attiva]\r\n");
+    // No folder D_AZI (a file of that name stops the sample company from making it).
+    scrivi(QStringLiteral("D_AZI"), "not a folder");
+    Letti l = leggiAzienda();
+    EXPECT_EQ(l.esito, 0);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Directory %1/D_AZI assente.").arg(home()));
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Funzione ParametriAziendaAttiva"));
+
+    // Only the header line: the code is empty and the file without a code is missing.
+    ui->messages.clear();
+    QFile::remove(home() + QStringLiteral("/D_AZI"));
+    QDir().mkpath(home() + QStringLiteral("/D_AZI"));
+    l = leggiAzienda();
+    EXPECT_EQ(l.esito, 0);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("File %1/D_AZI/PARAM.INI non trovato.").arg(home()));
+    EXPECT_EQ(ui->messages[0].style, int(vbCritical));
+}
+
+TEST_F(AziendaTest, ShortFileLeavesNothingOfAnEarlierCompany)
+{
+    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("AAA"), Variant("/c"), Variant("/a"), Variant("n"), Variant("1"),
+                                           Variant("u"), Variant("pw"), Variant("srv"), Variant("db")));
+    mcr::StoreAziendaAttiva(Variant("AAA"));
+    Letti l = leggiAzienda();
+    ASSERT_EQ(l.esito, -1);
+    ASSERT_EQ(l.server, QStringLiteral("srv"));
+    scrivi(QStringLiteral("D_AZI/BBBPARAM.INI"), "[Archivi comuni]\r\n/c2\r\n[Archivi azienda]\r\n/b\r\n");
+    mcr::StoreAziendaAttiva(Variant("BBB"));
+    l.esito = mcr::ParametriAziendaAttiva(l.codice, l.comuni, l.archivio, l.azienda, l.nodo, l.tipo, l.user,
+                                          l.password, l.server, l.database);
+    EXPECT_EQ(l.esito, -1);
+    EXPECT_EQ(l.comuni, QStringLiteral("/c2"));
+    EXPECT_EQ(l.tipo, QString());
+    EXPECT_EQ(l.password, QString());
+    EXPECT_EQ(l.server, QString());
+    EXPECT_EQ(l.database, QString());
+}
+
+TEST_F(AziendaTest, ValueWithLineBreakIsRefusedAndNothingWritten)
+{
+    EXPECT_THROW(mcr::SalvaParametriAzienda(Variant("ZZZ"), Variant("/c"), Variant("/a\n[Tipo database]"),
+                                            Variant("n"), Variant("0"), Variant("u"), Variant(""), Variant(""),
+                                            Variant("")),
+                 RuntimeError);
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/ZZZPARAM.INI")));
+    mcr::StoreAziendaAttiva(Variant("A\r\nB"));
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Aziatti.ini")));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Funzione StoreAziendaAttiva"));
+}
+
+TEST_F(AziendaTest, StoredFormOfAnotherKeyReadsAsNoPassword)
+{
+    scrivi(QStringLiteral("Aziatti.ini"), "[Azienda Attiva]\r\nOLD\r\n");
+    scrivi(QStringLiteral("D_AZI/OLDPARAM.INI"), "[a]\r\n\r\n[b]\r\n/x\r\n[c]\r\nN\r\n[d]\r\n0\r\n[e]\r\nAdmin\r\n"
+                                                 "[f]\r\n06274C5D\r\n[g]\r\n\r\n[h]\r\n\r\n");
+    const Letti l = leggiAzienda();
+    EXPECT_EQ(l.esito, -1);
+    EXPECT_EQ(l.password, QString());
+}
+
+TEST_F(AziendaTest, SampleCompanyIsInstalledOnceWithoutChangingTheActiveCompany)
+{
+    scrivi(QStringLiteral("VIZEDUVU.MDB"), "sqlite");
+    scrivi(QStringLiteral("DIMLOGO.IMG"), "img");
+    mcr::InstallaAziendaDemo();
+    EXPECT_EQ(leggi(home() + QStringLiteral("/ARCHIVI/VIZEDUVU.MDB")), QByteArray("sqlite"));
+    EXPECT_EQ(leggi(home() + QStringLiteral("/ARCHIVI/DIMLOGO.IMG")), QByteArray("img"));
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Aziatti.ini")));
+    const QByteArray param = leggi(home() + QStringLiteral("/D_AZI/DIMPARAM.INI"));
+    EXPECT_TRUE(param.contains((home() + QStringLiteral("/ARCHIVI\r\n")).toUtf8()));
+    EXPECT_TRUE(param.contains("[Tipo database]\r\n0\r\n[User database]\r\nAdmin\r\n"));
+
+    // Installed: a later call changes nothing.
+    QFile::remove(home() + QStringLiteral("/D_AZI/DIMPARAM.INI"));
+    mcr::InstallaAziendaDemo();
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/DIMPARAM.INI")));
+}
+
+TEST_F(AziendaTest, SampleCompanyNeverOverwritesParametersTheUserChanged)
+{
+    // No sample database anywhere: the parameter file is written once, then left alone.
+    mcr::InstallaAziendaDemo();
+    const QString file = home() + QStringLiteral("/D_AZI/DIMPARAM.INI");
+    ASSERT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("DIM"), Variant(""), Variant("/altrove"), Variant("N"),
+                                           Variant("0"), Variant("Admin"), Variant(""), Variant(""), Variant("")));
+    mcr::StoreAziendaAttiva(Variant("DIM"));
+    const Letti l = leggiAzienda();   // installs again first
+    EXPECT_EQ(l.azienda, QStringLiteral("/altrove"));
+}

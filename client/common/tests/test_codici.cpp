@@ -1,0 +1,98 @@
+// VAT number, fiscal code, CIN, BBAN and IBAN.
+#include "CommonTestEnv.h"
+#include "common/modComuniRavo.h"
+
+using namespace ravo;
+namespace mcr = ravo::client::modComuniRavo;
+
+namespace {
+class CodiciTest : public ravo::test::CommonTest {};
+}
+
+TEST_F(CodiciTest, PartitaIva)
+{
+    const struct { const char* pi; bool valida; } casi[] = {
+        {"", true},              // empty: the caller decides whether it is mandatory
+        {"   ", true},
+        {"00743110157", true},   // published examples of valid numbers
+        {"01114601006", true},
+        {" 00743110157 ", true}, // blanks around count for nothing
+        {"00743110158", false},  // wrong check digit
+        {"0074311015", false},   // 10 digits
+        {"007431101570", false}, // 12 digits
+        {"0074311015A", false},
+        {"00743 10157", false},
+        {"００７４３１１０１５７", false}, // full-width digits are no digits
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(mcr::VerificaPartitaIva(QString::fromUtf8(c.pi)), c.valida) << c.pi;
+}
+
+TEST_F(CodiciTest, CodiceFiscale)
+{
+    const struct { const char* cf; bool valido; } casi[] = {
+        {"", true},
+        {"RSSMRA85T10A562S", true},   // published example
+        {"rssmra85t10a562s", true},   // small letters: same result
+        {" RSSMRA85T10A562S ", true},
+        {"RSSMRA85T10A562T", false},  // wrong check letter
+        {"RSSMRA85T10A562", false},   // 15 characters
+        {"RSSMRA85T10A562SX", false}, // 17 characters
+        {"RSS1RA85T10A562S", false},  // a digit among the first six
+        {"00743110157", false},       // a company's code is checked as a VAT number
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(mcr::VerificaCodiceFiscale(QString::fromUtf8(c.cf)), c.valido) << c.cf;
+    EXPECT_TRUE(ui->messages.empty());
+
+    // A character with no place in the tables: one message with the code, then False.
+    EXPECT_FALSE(mcr::VerificaCodiceFiscale(QStringLiteral("RSSMRA85T1ÀA562S")));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Metodo VerificaCodiceFiscale"));
+    EXPECT_TRUE(ui->messages[0].prompt.startsWith(
+        QStringLiteral("Errore durante la verifica del codice fiscale 'RSSMRA85T1ÀA562S'")));
+    EXPECT_EQ(ui->messages[0].style, int(vbInformation));
+}
+
+TEST_F(CodiciTest, CinBbanIbanOfThePublishedExample)
+{
+    // IT60 X 05428 11101 000000123456
+    EXPECT_EQ(mcr::CalcolaCin(QStringLiteral("05428"), QStringLiteral("11101"), QStringLiteral("000000123456")),
+              QStringLiteral("X"));
+    EXPECT_EQ(mcr::CalcolaCin(QStringLiteral("5428"), QStringLiteral("11.101"), QStringLiteral("123-456")),
+              QStringLiteral("X"));   // blanks, dots and dashes count for nothing
+    const QString bban = mcr::CalcolaBban(QStringLiteral("5428"), QStringLiteral("11101"), QStringLiteral("123456"));
+    EXPECT_EQ(bban, QStringLiteral("X0542811101000000123456"));
+    EXPECT_EQ(mcr::CalcolaIban(bban, QStringLiteral("IT")), QStringLiteral("IT60"));
+    EXPECT_EQ(mcr::CalcolaIban(QStringLiteral("x05428 11101 000000123456"), QStringLiteral(" it ")),
+              QStringLiteral("IT60"));
+    EXPECT_TRUE(mcr::VerificaIban(QStringLiteral("IT60X0542811101000000123456")));
+    EXPECT_TRUE(mcr::VerificaIban(QStringLiteral("it60 x054 2811 1010 0000 0123 456")));
+    EXPECT_FALSE(mcr::VerificaIban(QStringLiteral("IT61X0542811101000000123456")));
+    EXPECT_FALSE(mcr::VerificaIban(QStringLiteral("IT60X0542811101000000123457")));
+    EXPECT_FALSE(mcr::VerificaIban(QStringLiteral("IT60-X0542811101000000123456")));
+    EXPECT_FALSE(mcr::VerificaIban(QString()));
+    EXPECT_EQ(mcr::CalcolaIban(QStringLiteral("X0542811101-000000123456"), QStringLiteral("IT")), QString());
+}
+
+TEST_F(CodiciTest, IbanCheckDigitsOfOtherPublishedExamples)
+{
+    const struct { const char* iban; } casi[] = {
+        {"GB82WEST12345698765432"}, {"DE89370400440532013000"}, {"FR1420041010050500013M02606"},
+        {"NL91ABNA0417164300"}, {"BE68539007547034"},
+    };
+    for (const auto& c : casi) {
+        const QString iban = QString::fromLatin1(c.iban);
+        EXPECT_TRUE(mcr::VerificaIban(iban)) << c.iban;
+        EXPECT_EQ(mcr::CalcolaIban(iban.mid(4), iban.left(2)), iban.left(4)) << c.iban;
+    }
+    // Check digits below 10 keep their leading zero.
+    const QString bban = mcr::CalcolaBban(QStringLiteral("03015"), QStringLiteral("03200"), QStringLiteral("3517231"));
+    EXPECT_EQ(bban, QStringLiteral("Y0301503200000003517231"));
+    EXPECT_EQ(mcr::CalcolaIban(bban, QStringLiteral("IT")), QStringLiteral("IT08"));
+    EXPECT_TRUE(mcr::VerificaIban(QStringLiteral("IT08") + bban));
+    // An account of four digits gets eight zeros in front; 23 characters always.
+    EXPECT_EQ(mcr::CalcolaBban(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1234")).size(), 23);
+    EXPECT_TRUE(mcr::CalcolaBban(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1234"))
+                    .endsWith(QStringLiteral("000000001234")));
+}

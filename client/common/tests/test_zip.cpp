@@ -1,0 +1,252 @@
+// Zip archives: round trip through libzip, options, events.
+#include "CommonTestEnv.h"
+#include "common/cZip.h"
+#include "runtime/RuntimeError.h"
+#include <QFileInfo>
+#include <map>
+#include <zip.h>
+
+using namespace ravo;
+using namespace ravo::client;
+
+namespace {
+
+class ZipTest : public ravo::test::CommonTest {};
+
+// Entry name -> content of an archive, read back with libzip (with a password when given).
+std::map<QString, QByteArray> contenuto(const QString& archivio, const char* password = nullptr)
+{
+    std::map<QString, QByteArray> out;
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return out;
+    if (password)
+        zip_set_default_password(za, password);
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        QByteArray dati(qsizetype(st.size), '\0');
+        if (zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0)) {
+            zip_fread(zf, dati.data(), st.size);
+            zip_fclose(zf);
+        } else {
+            dati = "<unreadable>";
+        }
+        out[QString::fromUtf8(st.name)] = dati;
+    }
+    zip_close(za);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ZipTest, OneFileUnderItsBareNameRoundTrip)
+{
+    QByteArray binario(70000, '\0');
+    for (int i = 0; i < binario.size(); ++i)
+        binario[i] = char((i * 7) % 256);
+    const QString f = scrivi(QStringLiteral("Temp/Documenti PDF/Fattura è 1.pdf"), binario);
+    cZip z;
+    z.setZipFile(f + QStringLiteral(".zip"));
+    z.AddFileSpec(f);
+    QStringList progressi;
+    z.Progress = [&](qint32 n, const QString& m) { EXPECT_EQ(n, 1); progressi << m; };
+    z.Zip();
+    EXPECT_TRUE(z.Success());
+    const auto c = contenuto(f + QStringLiteral(".zip"));
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c.begin()->first, QStringLiteral("Fattura è 1.pdf"));
+    EXPECT_EQ(c.begin()->second, binario);
+    EXPECT_EQ(progressi, QStringList{QStringLiteral("adding: Fattura è 1.pdf")});
+}
+
+TEST_F(ZipTest, WildcardsBasePathFolderNamesAndRecursion)
+{
+    scrivi(QStringLiteral("base/a.txt"), "A");
+    scrivi(QStringLiteral("base/b.txt"), "B");
+    scrivi(QStringLiteral("base/c.pdf"), "C");
+    scrivi(QStringLiteral("base/sub/d.txt"), "D");
+    const QString cwd = QDir::currentPath();
+    cZip z;
+    z.setBasePath(home() + QStringLiteral("/base"));
+    z.setZipFile(home() + QStringLiteral("/out.zip"));
+    z.AddFileSpec(QStringLiteral("*.txt"));
+    z.Zip();
+    ASSERT_TRUE(z.Success());
+    EXPECT_EQ(QDir::currentPath(), cwd);   // the run never moves the process's current folder
+    auto c = contenuto(home() + QStringLiteral("/out.zip"));
+    EXPECT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[QStringLiteral("a.txt")], QByteArray("A"));
+
+    cZip r;
+    r.setBasePath(home() + QStringLiteral("/base"));
+    r.setZipFile(home() + QStringLiteral("/rec.zip"));
+    r.setRecurseSubDirs(true);
+    r.setStoreFolderNames(true);
+    r.setStoreDirectories(true);
+    EXPECT_EQ(r.RecurseFlag(), 2);
+    r.AddFileSpec(QStringLiteral("*.txt"));
+    r.Zip();
+    ASSERT_TRUE(r.Success());
+    c = contenuto(home() + QStringLiteral("/rec.zip"));
+    EXPECT_EQ(c.size(), 4u);   // a.txt, b.txt, sub/, sub/d.txt
+    EXPECT_TRUE(c.count(QStringLiteral("sub/")));
+    EXPECT_EQ(c[QStringLiteral("sub/d.txt")], QByteArray("D"));
+}
+
+TEST_F(ZipTest, NothingToDoCancelAndFailuresLeaveTheArchiveAlone)
+{
+    const QString f = scrivi(QStringLiteral("x.txt"), "X");
+    const QString arch = home() + QStringLiteral("/a.zip");
+    cZip z;
+    z.setZipFile(arch);
+    z.AddFileSpec(home() + QStringLiteral("/*.none"));
+    z.Zip();
+    EXPECT_FALSE(z.Success());
+    EXPECT_EQ(z.Risultato(), 12);
+    EXPECT_FALSE(QFileInfo::exists(arch));
+
+    z.ClearFileSpecs();
+    EXPECT_EQ(z.FileSpecCount(), 0);
+    z.AddFileSpec(f);
+    z.Zip();
+    ASSERT_TRUE(z.Success());
+    const QByteArray prima = leggi(arch);
+
+    // A cancel from the handler stops the run; the archive stays as it was.
+    const QString g = scrivi(QStringLiteral("y.txt"), "Y");
+    z.AddFileSpec(g);
+    z.Cancel = [](const QString& m, bool& cancel) { cancel = m == QStringLiteral("y.txt"); };
+    z.Zip();
+    EXPECT_EQ(z.Risultato(), 9);
+    EXPECT_EQ(leggi(arch), prima);
+
+    // An existing archive keeps its entries; a new file is added.
+    z.Cancel = nullptr;
+    z.Zip();
+    ASSERT_TRUE(z.Success());
+    EXPECT_EQ(contenuto(arch).size(), 2u);
+
+    z.setZipFile(home() + QStringLiteral("/manca/dentro/a.zip"));
+    z.Zip();
+    EXPECT_FALSE(z.Success());
+}
+
+TEST_F(ZipTest, DeleteFreshenAndTextConversion)
+{
+    const QString a = scrivi(QStringLiteral("a.txt"), "riga1\r\nriga2\r\n");
+    const QString b = scrivi(QStringLiteral("b.bin"), QByteArray("x\r\n\0y", 5));
+    const QString arch = home() + QStringLiteral("/a.zip");
+    cZip z;
+    z.setZipFile(arch);
+    z.setConvertCRLFToLF(true);
+    z.AddFileSpec(a);
+    z.AddFileSpec(b);
+    z.Zip();
+    ASSERT_TRUE(z.Success());
+    auto c = contenuto(arch);
+    EXPECT_EQ(c[QStringLiteral("a.txt")], QByteArray("riga1\nriga2\n"));
+    EXPECT_EQ(c[QStringLiteral("b.bin")], QByteArray("x\r\n\0y", 5));   // binary files are not touched
+
+    // Freshen: only existing entries, and only with a newer file.
+    const QString n = scrivi(QStringLiteral("nuovo.txt"), "N");
+    cZip fr;
+    fr.setZipFile(arch);
+    fr.setFreshenFiles(true);
+    EXPECT_FALSE(fr.UpdateOnlyIfNewer());
+    fr.AddFileSpec(n);
+    fr.Zip();
+    EXPECT_EQ(contenuto(arch).count(QStringLiteral("nuovo.txt")), 0u);
+
+    cZip del;
+    del.setZipFile(arch);
+    del.AddFileSpec(QStringLiteral("*.bin"));
+    del.Delete();
+    EXPECT_TRUE(del.Success());
+    c = contenuto(arch);
+    EXPECT_EQ(c.size(), 1u);
+    EXPECT_EQ(c.count(QStringLiteral("a.txt")), 1u);
+}
+
+TEST_F(ZipTest, EncryptionAndCommentAskTheirHandlers)
+{
+    const QString a = scrivi(QStringLiteral("s.txt"), "segreto");
+    const QString arch = home() + QStringLiteral("/enc.zip");
+    cZip z;
+    z.setZipFile(arch);
+    z.setEncrypt(true);
+    z.AddFileSpec(a);
+    QList<bool> conferme;
+    z.PasswordRequest = [&](QString& pw, qint32 max, bool confirm, bool&) {
+        EXPECT_GT(max, 0);
+        conferme << confirm;
+        pw = QStringLiteral("pàss");
+    };
+    z.Zip();
+    ASSERT_TRUE(z.Success());
+    EXPECT_EQ(conferme, (QList<bool>{false, true}));
+    EXPECT_EQ(contenuto(arch, "pàss")[QStringLiteral("s.txt")], QByteArray("segreto"));
+    EXPECT_NE(contenuto(arch, "wrong")[QStringLiteral("s.txt")], QByteArray("segreto"));
+
+    // Two different passwords, or none: the run stops and writes nothing.
+    const QString arch2 = home() + QStringLiteral("/enc2.zip");
+    z.setZipFile(arch2);
+    int giro = 0;
+    z.PasswordRequest = [&](QString& pw, qint32, bool, bool&) { pw = giro++ ? QStringLiteral("b") : QStringLiteral("a"); };
+    z.Zip();
+    EXPECT_EQ(z.Risultato(), 16);
+    EXPECT_FALSE(QFileInfo::exists(arch2));
+    z.PasswordRequest = [](QString&, qint32, bool, bool& cancel) { cancel = true; };
+    z.Zip();
+    EXPECT_EQ(z.Risultato(), 9);
+
+    cZip c;
+    c.setZipFile(home() + QStringLiteral("/comm.zip"));
+    c.setAddComment(true);
+    c.AddFileSpec(a);
+    c.CommentRequest = [](QString& commento, bool&) { commento = QStringLiteral("Allegati fattura"); };
+    c.Zip();
+    ASSERT_TRUE(c.Success());
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(c.ZipFile()).constData(), ZIP_RDONLY, &err);
+    ASSERT_NE(za, nullptr);
+    EXPECT_STREQ(zip_get_archive_comment(za, nullptr, 0), "Allegati fattura");
+    zip_close(za);
+}
+
+TEST_F(ZipTest, OptionProperties)
+{
+    cZip z;
+    EXPECT_FALSE(z.StoreDirectories());
+    EXPECT_FALSE(z.StoreFolderNames());
+    EXPECT_FALSE(z.RecurseSubDirs());
+    EXPECT_EQ(z.MessageLevel(), 2);
+    z.setMessageLevel(1);
+    EXPECT_EQ(z.MessageLevel(), 1);
+    z.setMessageLevel(5);   // changes nothing
+    EXPECT_EQ(z.MessageLevel(), 1);
+    z.setMessageLevel(0);
+    EXPECT_EQ(z.MessageLevel(), 0);
+    z.setStoreDirectories(true);
+    z.setStoreFolderNames(true);
+    EXPECT_TRUE(z.StoreDirectories());
+    EXPECT_TRUE(z.StoreFolderNames());
+    z.setAddComment(true);
+    EXPECT_TRUE(z.AddComment());
+    EXPECT_FALSE(z.Encrypt());
+    z.setUpdateOnlyIfNewer(true);
+    z.setFreshenFiles(true);
+    EXPECT_TRUE(z.UpdateOnlyIfNewer());
+    z.setAllowAppend(true);
+    EXPECT_TRUE(z.AllowAppend());
+    z.AddFileSpec(QStringLiteral("a"));
+    z.AddFileSpec(QStringLiteral("b"));
+    EXPECT_EQ(z.FileSpecCount(), 2);
+    EXPECT_EQ(z.FileSpec(2), QStringLiteral("b"));
+    EXPECT_THROW(z.FileSpec(3), RuntimeError);
+    for (int i = 0; i < 1100; ++i)
+        z.AddFileSpec(QStringLiteral("x"));
+    EXPECT_THROW(z.Zip(), RuntimeError);
+}
