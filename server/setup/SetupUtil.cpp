@@ -56,7 +56,7 @@ bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const
     // Convert first: a value the column refuses must fail before the row is touched.
     std::vector<Variant> convertiti;
     convertiti.reserve(valori.size());
-    for (const auto& a : valori) convertiti.push_back(ValorePerColonna(rs.Fields(a.colonna), a.valore));
+    for (const auto& a : valori) convertiti.push_back(ValorePerColonna(rs.Fields(a.colonna), a.valore, a.colonna));
 
     if (nuova) rs.AddNew();
     try {
@@ -83,15 +83,15 @@ bool IsTesto(int tipo) {
     }
 }
 
-[[noreturn]] void ValoreNonValido(const db::Field& campo, const Variant& valore) {
+[[noreturn]] void ValoreNonValido(const QString& nome, const Variant& valore) {
     throw RuntimeError(err::TypeMismatch,
-                       QStringLiteral("Valore non valido per il campo %1: \"%2\".")
-                           .arg(campo.Name(), vb::AsText(valore)));
+                       QStringLiteral("Valore non valido per il campo %1: \"%2\".").arg(nome, vb::AsText(valore)));
 }
 
 } // namespace
 
-Variant ValorePerColonna(const db::Field& campo, const Variant& valore) {
+Variant ValorePerColonna(const db::Field& campo, const Variant& valore, const QString& nome) {
+    const QString& colonna = nome.isEmpty() ? campo.Name() : nome;
     if (valore.isNull() || valore.isEmpty()) return Variant::null();
     const int tipo = campo.Type();
     if (IsTesto(tipo)) return valore.isString() ? valore : Variant(vb::CStr(valore));
@@ -99,7 +99,7 @@ Variant ValorePerColonna(const db::Field& campo, const Variant& valore) {
     try {
         switch (tipo) {
         case db::adDate: case db::adDBDate: case db::adDBTimeStamp:
-            if (valore.isString() && !vb::IsDate(valore)) ValoreNonValido(campo, valore);
+            if (valore.isString() && !vb::IsDate(valore)) ValoreNonValido(colonna, valore);
             return Variant(valore.toDate());
         case db::adCurrency: case db::adNumeric:
             return Variant(valore.toCurrency());
@@ -117,7 +117,7 @@ Variant ValorePerColonna(const db::Field& campo, const Variant& valore) {
             return valore;
         }
     } catch (const RuntimeError& e) {
-        if (e.Number() == err::TypeMismatch || e.Number() == err::Overflow) ValoreNonValido(campo, valore);
+        if (e.Number() == err::TypeMismatch || e.Number() == err::Overflow) ValoreNonValido(colonna, valore);
         throw;
     }
 }

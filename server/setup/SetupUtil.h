@@ -61,7 +61,7 @@ bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const
 // "" and Empty are Null in a column that is not text; a "dd/mm/yyyy" text goes into
 // a date column as that date. A value the column cannot hold raises error 13
 // naming the column.
-Variant ValorePerColonna(const db::Field& campo, const Variant& valore);
+Variant ValorePerColonna(const db::Field& campo, const Variant& valore, const QString& nome = QString());
 
 // Flags and small numbers read leniently: a number, or a text whose leading part is
 // a number; anything else gives the fallback.
