@@ -54,20 +54,11 @@ QString bracket(const QString& name) {
     return QLatin1Char('[') + n + QLatin1Char(']');
 }
 
-// Runs one statement inside its own savepoint, so that a failure leaves an open
-// transaction of the caller usable on both engines.
+// Runs one statement inside its own savepoint when a transaction is open, so that a
+// failure leaves the caller's transaction usable on both engines; outside one the
+// statement stands by itself.
 void eseguiIsolato(const db::ConnectionPtr& cn, const QString& sql) {
-    cn->BeginTrans();
-    try {
-        cn->Execute(sql);
-    } catch (...) {
-        try {
-            cn->RollbackTrans();
-        } catch (...) {
-        }
-        throw;
-    }
-    cn->CommitTrans();
+    modRavoServer::EseguiProtetto(cn, [&] { cn->Execute(sql); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Lookup lists: the query of the lookup window, run as given.
 #include "core/clsLookup.h"
+#include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
@@ -10,7 +11,7 @@ bool clsLookup::CaricaDati(db::Recordset& T, const Variant& Istruzioni_sql) {
     try {
         if (!cn) throw db::DbError(3704, QStringLiteral("Operazione non consentita: nessun database aperto"));
         db::Recordset rs;
-        rs.Open(vb::AsText(Istruzioni_sql), cn);
+        modRavoServer::EseguiProtetto(cn, [&] { rs.Open(vb::AsText(Istruzioni_sql), cn); });
         const bool righe = !rs.Eof();
         T = std::move(rs);
         return righe;

@@ -56,6 +56,24 @@ bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 
     return r != vbYes;
 }
 
+void EseguiProtetto(const db::ConnectionPtr& cn, const std::function<void()>& fn) {
+    if (!cn || cn->TransactionLevel() == 0) {
+        fn();
+        return;
+    }
+    cn->BeginTrans();
+    try {
+        fn();
+    } catch (...) {
+        try {
+            cn->RollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+    cn->CommitTrans();
+}
+
 // ---- Tables ----
 
 namespace {
@@ -93,7 +111,7 @@ bool EsisteTabella(const db::ConnectionPtr& cn, const QString& nomeTabella) {
 bool EliminaTabella(const db::ConnectionPtr& cn, const QString& nomeTabella) {
     if (!EsisteTabella(cn, nomeTabella)) return false;
     try {
-        cn->Execute(QStringLiteral("DROP TABLE ") + bracketed(nomeTabella) + QLatin1Char(';'));
+        EseguiProtetto(cn, [&] { cn->Execute(QStringLiteral("DROP TABLE ") + bracketed(nomeTabella) + QLatin1Char(';')); });
         cn->InvalidateCatalog();
         return true;
     } catch (const RuntimeError& e) {

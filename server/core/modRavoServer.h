@@ -25,6 +25,11 @@ bool RecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
 // Asks "overwrite?" when the stamp is somebody else's; True means: abandon the save.
 bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
 
+// Runs fn inside its own savepoint when the connection has a transaction open, so
+// that a failing statement leaves the caller's transaction usable on the server
+// kind too (a failed statement there aborts the whole transaction). Rethrows.
+void EseguiProtetto(const db::ConnectionPtr& cn, const std::function<void()>& fn);
+
 // ---- Tables ----
 // Drops the table; False without a message when it does not exist, False with a
 // message on any other failure.

@@ -214,8 +214,9 @@ TEST_P(ClsDB, PasswordsAreUsedExactlyAsGiven) {
     for (const auto& m : ui.messages) EXPECT_FALSE(m.prompt.contains("p;w'd")) << m.prompt.toStdString();
 }
 
-TEST_P(ClsDB, FileHeldExclusivelyByAnotherInstance) {
-    if (isPostgres()) GTEST_SKIP() << "an embedded file only";
+// An embedded file only: no server database is held this way.
+TEST(ClsDBFile, FileHeldExclusivelyByAnotherInstance) {
+    ScriptedUserInterface ui;
     QTemporaryDir dir;
     const QString file = dir.path() + "/Ravo.mdb";
     db::ConnectionPtr holder = db::Connection::CreateFile(file);
@@ -230,6 +231,7 @@ TEST_P(ClsDB, FileHeldExclusivelyByAnotherInstance) {
     ui.messages.clear();
     EXPECT_TRUE(db.ConnettiDatabaseJet(Variant(file), Variant("")));
     db.DisconnettiDatabase();
+    modRavoServer::cnGlobale.reset();
 }
 
 // ---- conversion of old databases ----

@@ -288,6 +288,21 @@ TEST_P(Servizi, ProbeAndDropOfTables) {
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "Tabella Utenti"));
 
+    if (isPostgres()) {
+        // A drop that fails for another reason reports it and spoils no transaction.
+        cn->Execute("CREATE TABLE [Base] ([A] INTEGER)");
+        cn->Execute("CREATE VIEW [Vista] AS SELECT [A] FROM [Base]");
+        cn->InvalidateCatalog();
+        cn->BeginTrans();
+        EXPECT_FALSE(modRavoServer::EliminaTabella(cn, "Base"));
+        cn->Execute("INSERT INTO [Base] ([A]) VALUES (1)");
+        cn->CommitTrans();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "RavoPlus");
+        EXPECT_TRUE(ui.messages[0].prompt.startsWith(QString("Errore in fase di eliminazione della tabella Base") + QChar(13)));
+        EXPECT_EQ(count("SELECT count(*) FROM [Base]"), 1);
+        ui.messages.clear();
+    }
     cn->Execute("CREATE TABLE [Elaborazione prova] ([A] INTEGER)");
     cn->InvalidateCatalog();
     EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "Elaborazione prova"));
@@ -308,7 +323,12 @@ TEST_P(Servizi, LookupRunsTheQueryAndReportsErrors) {
     EXPECT_TRUE(t.Eof());
     EXPECT_TRUE(ui.messages.empty());
     l.CaricaDati(t, Variant("SELECT * FROM [Riferimenti Standard] WHERE [Nome riferimento] = 'k'"));
+    cn->BeginTrans();
     EXPECT_FALSE(l.CaricaDati(t, Variant("SELEZIONA niente")));
+    cn->Execute("INSERT INTO [Riferimenti Standard] ([Nome riferimento]) VALUES ('dopo l''errore')");
+    cn->CommitTrans();
+    EXPECT_EQ(count("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] = 'dopo l''errore'"), 1)
+        << "a failed lookup leaves the caller's transaction usable";
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Errore in fase di esecuzione codice SQL");
     EXPECT_TRUE(ui.messages[0].prompt.startsWith("Codice errore: "));
