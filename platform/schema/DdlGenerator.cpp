@@ -72,7 +72,13 @@ QString columnDefinition(const Column& c, const Table& t, Kind kind) {
     if (c.type == LogicalType::Counter && kind == Kind::SQLite && t.keyCounter() == &c)
         return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");   // the rowid itself
     def = baseType(c, kind);
-    if (c.notNull) def += QStringLiteral(" NOT NULL");
+    // A sole INTEGER key would be SQLite's rowid, which numbers a missing value
+    // instead of refusing it as Jet does: INT keeps the key an ordinary column.
+    if (kind == Kind::SQLite && c.type == LogicalType::Long && t.primaryKey.size() == 1
+        && t.primaryKey.first().compare(c.name, Qt::CaseInsensitive) == 0)
+        def = QStringLiteral("INT");
+    // Key columns refuse Null as in Jet (SQLite would take Null in a key otherwise).
+    if (c.notNull || t.primaryKey.contains(c.name, Qt::CaseInsensitive)) def += QStringLiteral(" NOT NULL");
     if (c.defaultValue) def += QStringLiteral(" DEFAULT ") + defaultSql(*c.defaultValue, c);
     return def;
 }

@@ -188,8 +188,11 @@ void Schema::resolve() {
         relations.insert(key, pos);
     };
 
-    for (const Table& t : tables) {
+    for (Table& t : tables) {
         claim(t.name, t.pos, QStringLiteral("table"));
+        // A key column never holds Null, as in Jet.
+        for (Column& c : t.columns)
+            if (t.primaryKey.contains(c.name, Qt::CaseInsensitive)) c.notNull = true;
         if (t.columns.empty()) throw SchemaError(t.pos, QStringLiteral("table [%1] has no columns").arg(t.name));
         QHash<QString, SourcePos> cols;
         int counters = 0;

@@ -7,6 +7,7 @@
 #include "db/Recordset.h"
 #include "schema/DdlGenerator.h"
 #include "schema/SchemaParser.h"
+#include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -38,6 +39,12 @@ TABLE [Righe Prova]
   [Codice]  TEXT(10) NOT NULL
   [Riga]    INTEGER NOT NULL
   PRIMARY KEY ([Codice], [Riga])
+END
+
+TABLE [Chiave Lunga]
+  [ID]     LONG
+  [Altro]  LONG
+  PRIMARY KEY ([ID])
 END
 
 VIEW [Vista Prova]
@@ -139,6 +146,8 @@ TEST_P(ApplySchema, DefaultsCountersAndCaseInsensitiveKeys) {
     EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO [Tipi Prova] ([Testo]) VALUES ('PRIMO')")), DbError);
     // So does the primary key of text columns.
     EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO [Righe Prova] ([Codice], [Riga]) VALUES ('a', 1)")), DbError);
+    // A key is never made up nor left empty: a row without one is refused on both engines.
+    EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO [Chiave Lunga] ([Altro]) VALUES (1)")), DbError);
 }
 
 TEST_P(ApplySchema, AFailureLeavesNothingBehind) {

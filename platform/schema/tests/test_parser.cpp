@@ -2,6 +2,7 @@
 // the forms that look like faults but are not (a '#' in a text, CASE ... END in a
 // view) are read as meant.
 #include "schema/SchemaParser.h"
+#include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSet>
+#include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
