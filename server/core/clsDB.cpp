@@ -86,6 +86,20 @@ bool clsDB::connectFailed(const RuntimeError& e, bool server, const QString& seg
     return false;
 }
 
+// A failed attempt leaves no half-open connection in cn; the library-wide connection
+// is released only when it is the attempt's own (a failed open never replaces the
+// connection that other objects may still be using).
+void clsDB::abbandona() {
+    if (cn) {
+        if (cnGlobale == cn) cnGlobale.reset();
+        try {
+            cn->Close();
+        } catch (...) {
+        }
+    }
+    cn.reset();
+}
+
 bool clsDB::ConnettiDatabaseJet(const Variant& NomeDatabase, const Variant& PasswordDB,
                                 bool NonSettareParametriGlobali) {
     MousePointerClessidra();
@@ -98,10 +112,10 @@ bool clsDB::ConnettiDatabaseJet(const Variant& NomeDatabase, const Variant& Pass
         cnGlobale = cn;
         if (!NonSettareParametriGlobali) ImpostaVariabiliGlobaliServer();
     } catch (const RuntimeError& e) {
-        DisconnettiDatabase();
+        abbandona();
         return connectFailed(e, false, password);
     } catch (const std::exception& e) {
-        DisconnettiDatabase();
+        abbandona();
         return connectFailed(RuntimeError(db::dberr::Generic, QString::fromUtf8(e.what())), false, password);
     }
     MousePointerDefault();
@@ -125,10 +139,10 @@ bool clsDB::ConnettiDatabaseSqlServer(const Variant& NomeDatabase, const Variant
         cnGlobale = cn;
         if (!NonSettareParametriGlobali) ImpostaVariabiliGlobaliServer();
     } catch (const RuntimeError& e) {
-        DisconnettiDatabase();
+        abbandona();
         return connectFailed(e, true, p.password);
     } catch (const std::exception& e) {
-        DisconnettiDatabase();
+        abbandona();
         return connectFailed(RuntimeError(db::dberr::Generic, QString::fromUtf8(e.what())), true, p.password);
     }
     MousePointerDefault();
@@ -464,7 +478,7 @@ bool clsDB::AggiornaCampiDb() {
     log.flush();
     file.close();
     m_copieFallite = !tutte;
-    cn->InvalidateCatalog();
+    if (cn) cn->InvalidateCatalog();
     modRavoServer::ApriDocumento(percorso);
     return tutte;
 }

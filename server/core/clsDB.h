@@ -8,13 +8,14 @@
 #include <QString>
 #include <QTextStream>
 #include <memory>
+#include <vector>
 
 namespace ravo {
 
 class clsDB {
 public:
     // The connection of the open company; null before the first connect and after
-    // DisconnettiDatabase or a failed connect.
+    // DisconnettiDatabase or a failed connect (cnGlobale then keeps what it held).
     db::ConnectionPtr cn;
 
     // The first argument of the latest connect call, stored at the start of the attempt.
@@ -63,6 +64,7 @@ public:
 
 private:
     bool connectFailed(const RuntimeError& e, bool server, const QString& segreto);
+    void abbandona();
     QString m_nomeDatabase;
     QTextStream* m_log = nullptr;       // open only inside AggiornaCampiDb
     bool m_copieFallite = false;        // a copy of the latest AggiornaCampiDb failed

@@ -140,6 +140,8 @@ TEST_P(ClsDB, TransactionsGoStraightToTheConnection) {
 }
 
 TEST_P(ClsDB, FailedConnectionsShowThePartMessageAndNeverThePassword) {
+    clsDB attivo;
+    ASSERT_TRUE(connect(attivo, true));
     clsDB db;
     if (!isPostgres()) {
         QTemporaryDir dir;
@@ -174,6 +176,9 @@ TEST_P(ClsDB, FailedConnectionsShowThePartMessageAndNeverThePassword) {
         EXPECT_FALSE(ui.messages[1].prompt.contains(p.password));
         EXPECT_EQ(ui.beeps, 2);
     }
+    EXPECT_EQ(modRavoServer::cnGlobale, attivo.cn) << "a failed attempt leaves the open company alone";
+    EXPECT_TRUE(attivo.cn->IsOpen());
+    EXPECT_EQ(vb::CLng(attivo.cn->Scalar("SELECT count(*) FROM [Versione Archivi]")), 1);
 }
 
 TEST_P(ClsDB, PasswordsAreUsedExactlyAsGiven) {
