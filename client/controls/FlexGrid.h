@@ -1,0 +1,136 @@
+// FlexGrid: the flexible grid of the windows, on a QTableWidget, with the grid
+// members the windows use: text matrix, rows and columns counted with the fixed
+// ones, widths in twips, hidden columns, AddItem/RemoveItem of joined text,
+// current row and column, sorting by a heading click, type-ahead search and the
+// edit events. Row 0 is the heading when FixedRows is 1 or more: it is the
+// table's horizontal header, so it stays in view while the rows scroll.
+#pragma once
+#include <QColor>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTableWidget>
+
+namespace ravo {
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    // VSFlexGrid alignment codes that the windows use.
+    enum Alignment : int {
+        flexAlignLeftCenter = 1, flexAlignCenterCenter = 4, flexAlignRightCenter = 7, flexAlignGeneral = 9
+    };
+    enum SelectionModeSetting : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionListBox = 3 };
+
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // ---- Shape (counts include the fixed rows and columns) ----
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const { return columnCount(); }
+    void setCols(int cols);
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n);
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int n);
+
+    // ---- Cells ----
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // The current cell's text.
+    QString Text() const { return TextMatrix(Row(), Col()); }
+    void setText(const QString& text) { setTextMatrix(Row(), Col(), text); }
+    // Adds a row from text joined by tabs (or by "|" when the text holds no tab);
+    // at the end, or before row `index` (a data row) when given.
+    void AddItem(const QString& item, int index = -1);
+    void RemoveItem(int row);
+    // Removes every data row (the heading stays).
+    void Clear();
+
+    // ---- Current cell ----
+    // Current row: 0 (the heading) when no data row is current.
+    int Row() const;
+    void setRow(int row);
+    int Col() const { return m_col; }
+    void setCol(int col);
+
+    // ---- Columns ----
+    int ColWidth(int col) const;                 // twips
+    void setColWidth(int col, int twips);
+    bool ColHidden(int col) const { return isColumnHidden(col); }
+    void setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+    // Sizes columns col1..col2 to their contents (heading included).
+    void AutoSize(int col1, int col2 = -1);
+    // Sorts the data rows by a column, ascending or descending: numbers as numbers,
+    // other values as text without regard to case.
+    void SortByColumn(int col, bool ascending);
+
+    // ---- Behaviour and look ----
+    bool Editable() const { return m_editable; }
+    void setEditable(bool on);
+    void setSelectionModeSetting(int mode);
+    // Sorting by a click on the heading, a second click reverses it.
+    bool ExplorerBar() const { return m_explorerBar; }
+    void setExplorerBar(bool on) { m_explorerBar = on; }
+    void setBackColorFixed(const QColor& c);
+    void setBackColorAlternate(const QColor& c);
+    void setBackColorBkg(const QColor& c);
+    // Type-ahead: typed characters search the current column from the current row;
+    // the typed prefix is forgotten after this many milliseconds.
+    void setTypeAheadInterval(int ms) { m_typeAheadMs = ms; }
+
+    // Twips of a pixel on this screen (15 at 96 dpi).
+    static double TwipsPerPixel();
+
+Q_SIGNALS:
+    // Current cell changed (Row/Col hold the new values).
+    void RowColChange();
+    void GridClick();
+    void GridDblClick();
+    // Before an edit starts; set cancel to keep the cell read-only.
+    void BeforeEdit(int row, int col, bool& cancel);
+    // Before an edited text is stored (EditText() holds it); cancel keeps the old text.
+    void ValidateEdit(int row, int col, bool& cancel);
+    void AfterEdit(int row, int col);
+    void AfterSort(int col, bool ascending);
+
+public:
+    // The text being committed during ValidateEdit.
+    const QString& EditText() const { return m_editText; }
+    void setEditText(const QString& t) { m_editText = t; }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyboardSearch(const QString& search) override;
+
+private:
+    friend class FlexGridDelegate;
+    int headerRows() const { return m_fixedRows > 0 ? 1 : 0; }
+    int tableRow(int row) const { return row - headerRows(); }
+    QTableWidgetItem* itemFor(int row, int col, bool create);
+    void styleItem(QTableWidgetItem* it, int row, int col) const;
+    void onHeaderClicked(int section);
+    void onCurrentCellChanged(int row, int col, int prevRow, int prevCol);
+    void applyPalette();
+    bool commitEdit(int row, int col, QString& text);
+
+    int m_fixedRows = 1;
+    int m_fixedCols = 0;
+    int m_col = 0;
+    bool m_editable = false;
+    bool m_explorerBar = true;
+    int m_sortCol = -1;
+    bool m_sortAscending = true;
+    QColor m_backFixed;
+    QColor m_backAlternate;
+    QColor m_backBkg;
+    QString m_editText;
+    QString m_typeAhead;
+    QElapsedTimer m_typeAheadClock;
+    int m_typeAheadMs = 2000;
+    bool m_syncing = false;
+};
+
+} // namespace ravo

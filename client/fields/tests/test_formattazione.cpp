@@ -1,0 +1,468 @@
+// Field states and colours, record modes, key filters, the percentage editor,
+// the date check and scrolling, driven by real keys where the user types.
+#include "fields/FormEvents.h"
+#include "fields/modFormattazioneCampi.h"
+#include "controls/modRavoClientFinestre.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::client;
+namespace mfc = ravo::client::modFormattazioneCampi;
+
+namespace {
+
+QLineEdit* nuovoCampo(QWidget* parent, const QString& nome) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    if (parent->layout()) parent->layout()->addWidget(e);
+    return e;
+}
+
+// A record window's key area and data fields.
+struct FinestraRecord {
+    QWidget w;
+    QLabel* lblCod;
+    QLineEdit *txtCodice, *txtDescrizione, *txtNote, *txtCalcolato;
+    QPushButton *cmdPre, *cmdSuc, *cmdCerca;
+    QCheckBox* chkObsoleto;
+    QGroupBox* fraDati;
+    FinestraRecord() {
+        w.setObjectName(QStringLiteral("frmRecord"));
+        auto* l = new QVBoxLayout(&w);
+        lblCod = new QLabel(QStringLiteral("Codice"), &w);
+        lblCod->setObjectName(QStringLiteral("lblCod"));
+        l->addWidget(lblCod);
+        txtCodice = nuovoCampo(&w, QStringLiteral("txtCodice"));
+        txtDescrizione = nuovoCampo(&w, QStringLiteral("txtDescrizione"));
+        cmdPre = new QPushButton(&w); cmdPre->setObjectName(QStringLiteral("cmdPre")); l->addWidget(cmdPre);
+        cmdSuc = new QPushButton(&w); cmdSuc->setObjectName(QStringLiteral("cmdSuc")); l->addWidget(cmdSuc);
+        cmdCerca = new QPushButton(&w); cmdCerca->setObjectName(QStringLiteral("cmdCerca")); l->addWidget(cmdCerca);
+        fraDati = new QGroupBox(&w);
+        fraDati->setObjectName(QStringLiteral("fraDati"));
+        auto* fl = new QVBoxLayout(fraDati);
+        l->addWidget(fraDati);
+        txtNote = nuovoCampo(fraDati, QStringLiteral("txtNote"));
+        txtCalcolato = nuovoCampo(fraDati, QStringLiteral("txtCalcolato"));
+        txtCalcolato->setEnabled(false);    // read-only by design
+        chkObsoleto = new QCheckBox(fraDati);
+        chkObsoleto->setObjectName(QStringLiteral("chkObsoleto"));
+        fl->addWidget(chkObsoleto);
+    }
+};
+
+TEST(StatiCampi, ModoChiaveEModoDatiRipristinanoIlProgetto) {
+    FinestraRecord f;
+    mfc::InizializzaControlliForm(&f.w);
+    EXPECT_EQ(mfc::MarcaControllo(f.txtNote), QStringLiteral("True"));
+    EXPECT_EQ(mfc::MarcaControllo(f.txtCalcolato), QStringLiteral("False"));
+
+    mfc::ImpostaModoChiave(QStringLiteral("txtCodice"), QStringLiteral("txtDescrizione"), &f.w);
+    EXPECT_EQ(mfc::TagForm(&f.w), QString());
+    EXPECT_TRUE(f.txtCodice->isEnabled());
+    EXPECT_EQ(mfc::BackColor(f.txtCodice), mfc::ColoreEditabile);
+    EXPECT_TRUE(f.txtDescrizione->isEnabled());
+    EXPECT_TRUE(f.cmdPre->isEnabled());
+    EXPECT_FALSE(f.cmdCerca->isEnabled()) << "the one-key mode keeps no search button";
+    EXPECT_FALSE(f.txtNote->isEnabled());
+    EXPECT_EQ(mfc::BackColor(f.txtNote), mfc::ColoreSolaLettura);
+    EXPECT_FALSE(f.chkObsoleto->isEnabled());
+    EXPECT_TRUE(f.fraDati->isEnabled()) << "frames are never touched";
+
+    f.txtDescrizione->setText(QStringLiteral("descrizione"));
+    mfc::ImpostaModoDati(QStringLiteral("txtCodice"), QStringLiteral("txtDescrizione"), &f.w);
+    EXPECT_EQ(mfc::TagForm(&f.w), QStringLiteral("DATI"));
+    EXPECT_FALSE(f.txtCodice->isEnabled());
+    EXPECT_EQ(mfc::BackColor(f.txtCodice), mfc::ColoreSolaLettura);
+    EXPECT_FALSE(f.lblCod->isEnabled());
+    EXPECT_TRUE(f.txtNote->isEnabled());
+    EXPECT_EQ(mfc::BackColor(f.txtNote), mfc::ColoreEditabile);
+    EXPECT_FALSE(f.txtCalcolato->isEnabled()) << "its design state comes back";
+    EXPECT_TRUE(f.chkObsoleto->isEnabled());
+    EXPECT_TRUE(f.cmdCerca->isEnabled());
+    EXPECT_EQ(f.txtDescrizione->text(), QStringLiteral("descrizione"));
+
+    mfc::ImpostaModoChiave2(QStringLiteral("txtCodice"), QString(), QStringLiteral("txtDescrizione"), &f.w);
+    EXPECT_TRUE(f.cmdCerca->isEnabled()) << "the two-key mode keeps the search button";
+}
+
+TEST(StatiCampi, ModoDatiSenzaMarcheToccaSoloLaChiave) {
+    FinestraRecord f;
+    mfc::ImpostaControlliForm(&f.w, 315);
+    f.txtNote->setEnabled(false);
+    mfc::ImpostaModoDati(QStringLiteral("txtCodice"), QString(), &f.w);
+    EXPECT_FALSE(f.txtCodice->isEnabled());
+    EXPECT_FALSE(f.lblCod->isEnabled());
+    EXPECT_FALSE(f.txtNote->isEnabled());
+    EXPECT_TRUE(f.txtDescrizione->isEnabled());
+}
+
+TEST(StatiCampi, AbilitaEDisabilitaPerTipo) {
+    QWidget w;
+    auto* txt = nuovoCampo(&w, QStringLiteral("txt"));
+    auto* msk = nuovoCampo(&w, QStringLiteral("msk"));
+    msk->setInputMask(QStringLiteral("99/99/9999;_"));
+    msk->setText(QStringLiteral("05/03/2024"));
+    txt->setText(QStringLiteral("testo"));
+    mfc::DisabilitaControllo(txt, true);
+    mfc::DisabilitaControllo(msk, true);
+    EXPECT_EQ(txt->text(), QString()) << "a text box is emptied";
+    EXPECT_EQ(msk->displayText(), QStringLiteral("05/03/2024")) << "a masked box keeps its text";
+    EXPECT_EQ(mfc::BackColor(msk), mfc::ColoreSolaLettura);
+
+    QGroupBox gb(&w);
+    gb.setEnabled(false);
+    mfc::AbilitaControllo(&gb);
+    EXPECT_FALSE(gb.isEnabled());
+    QPushButton b(&w);
+    b.setEnabled(false);
+    const quint32 prima = mfc::BackColor(&b);
+    mfc::AbilitaControllo(&b);
+    EXPECT_TRUE(b.isEnabled());
+    EXPECT_EQ(mfc::BackColor(&b), prima);
+}
+
+TEST(StatiCampi, CampoMemorizzatoEValoreInvariato) {
+    QWidget w;
+    auto* a = nuovoCampo(&w, QStringLiteral("txtA"));
+    auto* b = nuovoCampo(&w, QStringLiteral("txtB"));
+    a->setText(QStringLiteral("  ABC  "));
+    mfc::GotFocusMemorizzaValore(a);
+    EXPECT_EQ(a->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(a->selectedText(), QStringLiteral("ABC"));
+    EXPECT_EQ(mfc::BackColor(a), mfc::ColoreFocus);
+    EXPECT_TRUE(mfc::ValoreInvariato(a));
+    EXPECT_EQ(mfc::BackColor(a), mfc::ColoreEditabile);
+    EXPECT_FALSE(mfc::ValoreInvariato(a)) << "a second call without GotFocus";
+
+    mfc::GotFocusMemorizzaValore(a);
+    b->setText(QStringLiteral("ABC"));
+    EXPECT_FALSE(mfc::ValoreInvariato(b)) << "another field with the same text";
+
+    // A linked window returned the same code: it counts as changed, once.
+    ValoreLinkRestituito = true;
+    mfc::GotFocusMemorizzaValore(a);
+    EXPECT_FALSE(ValoreLinkRestituito);
+    EXPECT_FALSE(mfc::ValoreInvariato(a));
+    mfc::GotFocusMemorizzaValore(a);
+    EXPECT_TRUE(mfc::ValoreInvariato(a));
+}
+
+TEST(StatiCampi, ImpostaFocus) {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* a = nuovoCampo(&w, QStringLiteral("txtA"));
+    auto* combo = new QComboBox(&w);
+    combo->setObjectName(QStringLiteral("cboX"));
+    l->addWidget(combo);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    a->setText(QStringLiteral("123"));
+    a->setEnabled(false);
+    combo->setEnabled(false);
+    mfc::SospendiImpostaFocus = true;
+    mfc::ImpostaFocus(a);
+    EXPECT_FALSE(a->isEnabled());
+    mfc::SospendiImpostaFocus = false;
+    mfc::ImpostaFocus(combo);
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_NE(QApplication::focusWidget(), combo);
+    mfc::ImpostaFocus(a);
+    EXPECT_TRUE(a->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    EXPECT_EQ(a->selectedText(), QStringLiteral("123"));
+}
+
+TEST(StatiCampi, SetUpAllaLoad) {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* e = nuovoCampo(&w, QStringLiteral("txtE"));
+    auto* multi = new QPlainTextEdit(&w);
+    multi->setObjectName(QStringLiteral("txtMulti"));
+    multi->setFixedHeight(80);
+    l->addWidget(multi);
+    auto* link = new QLabel(QStringLiteral("link"), &w);
+    link->setObjectName(QStringLiteral("lblLink"));
+    QPalette p = link->palette();
+    p.setColor(QPalette::WindowText, QColor(0x15, 0x57, 0xBA));   // &HBA5715
+    link->setPalette(p);
+    auto* altro = new QLabel(QStringLiteral("altro"), &w);
+    altro->setObjectName(QStringLiteral("lblAltro"));
+    QFont f = altro->font();
+    f.setUnderline(true);
+    altro->setFont(f);
+    QPalette pa = altro->palette();
+    pa.setColor(QPalette::WindowText, Qt::red);
+    altro->setPalette(pa);
+    mfc::ImpostaControlliForm(&w, 315, Variant(), true);
+    EXPECT_EQ(e->height(), ravo::client::modRavoClient::TwipInPixel(315));
+    EXPECT_EQ(multi->height(), 80);
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_EQ(altro->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+// ---- Keys typed into fields ----
+
+struct CampoConTasti {
+    QWidget w;
+    QLineEdit* e;
+    FormEvents* fe;
+    bool ok = false;
+    explicit CampoConTasti(std::function<void(QLineEdit*, int&)> keyPress,
+                           std::function<void(QLineEdit*, int&)> keyDown = nullptr) {
+        auto* l = new QVBoxLayout(&w);
+        e = nuovoCampo(&w, QStringLiteral("txtCampo"));
+        nuovoCampo(&w, QStringLiteral("txtAltro"));
+        (void)l;
+        fe = FormEvents::install(&w);
+        fe->onKeyPress(e, [this, keyPress](int& k) { keyPress(e, k); });
+        if (keyDown) fe->onKeyDown(e, [this, keyDown](int& k, int) { keyDown(e, k); });
+        w.show();
+        ok = QTest::qWaitForWindowActive(&w);
+        e->setFocus();
+    }
+};
+
+TEST(FiltriTasti, TabellaDeiFiltri) {
+    struct Caso {
+        const char* filtro;
+        void (*fn)(QWidget*, int&);
+        QString digitato;
+        QString atteso;
+        int beep;
+    };
+    const std::vector<Caso> casi = {
+        {"cifre", mfc::KeyPressSoloCifre, QStringLiteral("5a 3"), QStringLiteral("53"), 2},
+        {"cifre", mfc::KeyPressSoloCifre, QStringLiteral("12,5-"), QStringLiteral("125"), 2},
+        {"lettere", mfc::KeyPressSoloLettere, QStringLiteral("Ab1_c"), QStringLiteral("Abc"), 2},
+        {"lettere", mfc::KeyPressSoloLettere, QStringLiteral("`Z[{"), QStringLiteral("Z"), 3},
+        {"alfanumerico", mfc::KeyPressAlfanumerico, QStringLiteral("a1 B-2"), QStringLiteral("a1B2"), 2},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.filtro) + " " + c.digitato.toStdString());
+        ScriptedUserInterface ui;
+        CampoConTasti t([fn = c.fn](QLineEdit* e, int& k) { fn(e, k); });
+        QTest::keyClicks(t.e, c.digitato);
+        EXPECT_EQ(t.e->text(), c.atteso);
+        EXPECT_EQ(ui.beeps, c.beep);
+    }
+}
+
+TEST(FiltriTasti, BackspaceEIncollaInUnCampoDiCifre) {
+    ScriptedUserInterface ui;
+    CampoConTasti t([](QLineEdit* e, int& k) { mfc::KeyPressSoloCifre(e, k); });
+    QTest::keyClicks(t.e, QStringLiteral("123"));
+    QTest::keyClick(t.e, Qt::Key_Backspace);
+    EXPECT_EQ(t.e->text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("9x9"));
+    QTest::keyClick(t.e, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(t.e, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(t.e->text(), QStringLiteral("12"));
+    EXPECT_EQ(ui.beeps, 2);
+    EXPECT_FALSE(t.e->acceptDrops());
+    // No context menu that could paste around the filter.
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), t.e->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(t.e, &ev);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
+
+TEST(FiltriTasti, TestDiTesto) {
+    EXPECT_FALSE(mfc::ContieneNonCifre(QStringLiteral("0123")));
+    EXPECT_TRUE(mfc::ContieneNonCifre(QStringLiteral("01A3")));
+    EXPECT_TRUE(mfc::ContieneNonCifre(QStringLiteral(" 12")));
+    EXPECT_FALSE(mfc::ContieneNonCifre(QString()));
+    EXPECT_FALSE(mfc::ContieneNonNumerici(QStringLiteral("1.234,50")));
+    EXPECT_TRUE(mfc::ContieneNonNumerici(QStringLiteral("-5")));
+    EXPECT_FALSE(mfc::CampoValorizzato(Variant(QStringLiteral("   "))));
+    EXPECT_FALSE(mfc::CampoValorizzato(Variant::null()));
+    EXPECT_TRUE(mfc::CampoValorizzato(Variant(QStringLiteral(" x "))));
+}
+
+// ---- The two-decimal percentage editor ----
+
+struct StatoPerc {
+    QString testo;
+    int caret;
+    int selezione;
+};
+
+TEST(Percentuale, CasiDelCampo) {
+    struct Caso {
+        const char* nome;
+        StatoPerc prima;
+        std::vector<std::pair<Qt::Key, QChar>> tasti;   // Qt key, typed character
+        int maxLen;
+        StatoPerc dopo;
+        int beep;
+    };
+    const auto k = [](char c) { return std::make_pair(Qt::Key(QChar(QLatin1Char(c)).toUpper().unicode()), QChar(QLatin1Char(c))); };
+    const auto bs = std::make_pair(Qt::Key_Backspace, QChar());
+    const auto del = std::make_pair(Qt::Key_Delete, QChar());
+    const std::vector<Caso> casi = {
+        {"1", {QString(), 0, 0}, {k('1')}, 0, {QStringLiteral("1,00"), 1, 0}, 0},
+        {"12", {QString(), 0, 0}, {k('1'), k('2')}, 0, {QStringLiteral("12,00"), 2, 0}, 0},
+        {"12, salta ai decimali", {QString(), 0, 0}, {k('1'), k('2'), k(',')}, 0, {QStringLiteral("12,00"), 3, 0}, 0},
+        {"12,5", {QString(), 0, 0}, {k('1'), k('2'), k(','), k('5')}, 0, {QStringLiteral("12,50"), 4, 0}, 0},
+        {"il punto vale virgola", {QString(), 0, 0}, {k('1'), k('.'), k('5')}, 0, {QStringLiteral("1,50"), 3, 0}, 0},
+        {"terzo decimale arrotondato", {QStringLiteral("12,57"), 5, 0}, {k('9')}, 0, {QStringLiteral("12,58"), 5, 0}, 0},
+        {"migliaia", {QStringLiteral("999,00"), 3, 0}, {k('9')}, 0, {QStringLiteral("9.999,00"), 5, 0}, 0},
+        {"backspace dopo la virgola", {QStringLiteral("12,50"), 3, 0}, {bs}, 0, {QStringLiteral("1,50"), 1, 0}, 0},
+        {"canc prima della virgola", {QStringLiteral("12,50"), 2, 0}, {del}, 0, {QStringLiteral("12,00"), 3, 0}, 0},
+        {"canc tutto", {QStringLiteral("12,50"), 0, 5}, {del}, 0, {QStringLiteral(",00"), 0, 0}, 0},
+        {"backspace tutto", {QStringLiteral("12,50"), 0, 5}, {bs}, 0, {QStringLiteral(",00"), 0, 0}, 0},
+        {"cifra su tutto", {QStringLiteral("12,50"), 0, 5}, {k('7')}, 0, {QStringLiteral("7,00"), 1, 0}, 0},
+        {"cifra sulla virgola", {QStringLiteral("12,50"), 1, 3}, {k('7')}, 0, {QStringLiteral("12,50"), 1, 3}, 1},
+        {"canc del separatore", {QStringLiteral("1.234,00"), 0, 0}, {del}, 0, {QStringLiteral("234,00"), 0, 0}, 0},
+        {"meno", {QStringLiteral("12,50"), 0, 0}, {k('-')}, 0, {QStringLiteral("-12,50"), 1, 0}, 0},
+        {"secondo meno", {QStringLiteral("-12,50"), 0, 0}, {k('-')}, 0, {QStringLiteral("-12,50"), 0, 0}, 1},
+        {"lettera", {QStringLiteral("12,50"), 2, 0}, {k('a')}, 0, {QStringLiteral("12,50"), 2, 0}, 1},
+        {"campo pieno, parte intera", {QStringLiteral("12,50"), 1, 0}, {k('3')}, 5, {QStringLiteral("12,50"), 1, 0}, 1},
+        {"campo pieno, decimali", {QStringLiteral("12,50"), 4, 0}, {k('3')}, 5, {QStringLiteral("12,53"), 5, 0}, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ScriptedUserInterface ui;
+        CampoConTasti t([](QLineEdit* e, int& key) { mfc::KeyPressDecimale(e, key); },
+                        [](QLineEdit* e, int& key) { mfc::KeyDownDecimale(e, key); });
+        if (c.maxLen) t.e->setMaxLength(c.maxLen);
+        t.e->setText(c.prima.testo);
+        if (c.prima.selezione) t.e->setSelection(c.prima.caret, c.prima.selezione);
+        else t.e->setCursorPosition(c.prima.caret);
+        for (const auto& [key, ch] : c.tasti) {
+            if (ch.isNull()) QTest::keyClick(t.e, key);
+            else QTest::keyClick(t.e, ch.toLatin1());
+        }
+        EXPECT_EQ(t.e->text(), c.dopo.testo);
+        EXPECT_EQ(mfc::SelStart(t.e), c.dopo.caret);
+        EXPECT_EQ(mfc::SelLength(t.e), c.dopo.selezione);
+        EXPECT_EQ(ui.beeps, c.beep);
+    }
+}
+
+TEST(Percentuale, UscitaDalCampo) {
+    struct Caso {
+        QString testo, dopo;
+        bool rifiutato;
+    };
+    const std::vector<Caso> casi = {
+        {QStringLiteral("99,99"), QStringLiteral("99,99"), false},
+        {QStringLiteral("100,00"), QStringLiteral("100,00"), true},
+        {QStringLiteral("-100,00"), QStringLiteral("-100,00"), true},
+        {QStringLiteral("-99,99"), QStringLiteral("-99,99"), false},
+        {QString(), QStringLiteral("0,00"), false},
+        {QStringLiteral("1.234,00"), QStringLiteral("1234,00"), true},
+        {QStringLiteral(",5"), QStringLiteral("0,50"), false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        ScriptedUserInterface ui;
+        QLineEdit e;
+        e.setText(c.testo);
+        bool cancel = false;
+        mfc::ValidatePercentuale(&e, cancel);
+        EXPECT_EQ(cancel, c.rifiutato);
+        EXPECT_EQ(e.text(), c.dopo);
+        ASSERT_EQ(ui.messages.size(), c.rifiutato ? 1u : 0u);
+        if (c.rifiutato) {
+            EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Valore errato."));
+            EXPECT_EQ(ui.messages[0].title, QStringLiteral("Attenzione"));
+            EXPECT_EQ(ui.beeps, 1);
+        }
+    }
+}
+
+// ---- Date check ----
+
+TEST(Date, ValidateData) {
+    struct Caso {
+        QString digitato;
+        bool rifiutato;
+        QString dopo;
+    };
+    const std::vector<Caso> casi = {
+        {QStringLiteral("050324"), false, QStringLiteral("05/03/2024")},
+        {QStringLiteral("31022024"), true, QStringLiteral("31/02/2024")},
+        {QString(), false, QStringLiteral("__/__/____")},
+        {QStringLiteral("29022024"), false, QStringLiteral("29/02/2024")},
+        {QStringLiteral("3112"), false, QStringLiteral("31/12/") + QString::number(QDate::currentDate().year())},
+        {QStringLiteral("99"), true, QStringLiteral("99/__/____")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        ScriptedUserInterface ui;
+        QLineEdit box;
+        box.setInputMask(QStringLiteral("99/99/9999;_"));
+        box.setCursorPosition(0);
+        QTest::keyClicks(&box, c.digitato);
+        bool cancel = false;
+        mfc::ValidateData(&box, cancel);
+        EXPECT_EQ(cancel, c.rifiutato);
+        EXPECT_EQ(box.displayText(), c.dopo);
+        EXPECT_EQ(ui.messages.size(), c.rifiutato ? 1u : 0u);
+    }
+}
+
+// ---- Scrolling ----
+
+TEST(Scorrimento, IlCampoAttivoTornaInVista) {
+    QWidget w;
+    w.resize(300, 200);
+    auto* l = new QVBoxLayout(&w);
+    auto* sfondo = new QScrollArea(&w);
+    sfondo->setObjectName(QStringLiteral("vsSfondo"));
+    l->addWidget(sfondo);
+    auto* contenuto = new QWidget;
+    contenuto->setFixedSize(260, 1200);
+    auto* gruppo = new QGroupBox(contenuto);
+    gruppo->setObjectName(QStringLiteral("fraGruppo"));
+    gruppo->setGeometry(0, 0, 250, 1200);
+    auto* alto = new QLineEdit(gruppo);
+    alto->setObjectName(QStringLiteral("txtAlto"));
+    alto->setGeometry(10, 20, 100, 20);
+    auto* basso = new QLineEdit(gruppo);
+    basso->setObjectName(QStringLiteral("txtBasso"));
+    basso->setGeometry(10, 900, 100, 20);
+    auto* salva = new QPushButton(gruppo);
+    salva->setObjectName(QStringLiteral("cmdSalva"));
+    salva->setGeometry(10, 1100, 100, 20);
+    sfondo->setWidget(contenuto);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    const int H = sfondo->viewport()->height();
+    basso->setFocus();
+    sfondo->verticalScrollBar()->setValue(0);
+    mfc::ScorriAControlloAttivo();
+    // The field's top stands 600 twips (40 px) above the bottom edge.
+    EXPECT_EQ(basso->mapTo(sfondo->viewport(), QPoint(0, 0)).y(), H - 40);
+
+    alto->setFocus();
+    mfc::ScorriAControlloAttivo();
+    EXPECT_EQ(alto->mapTo(sfondo->viewport(), QPoint(0, 0)).y(), 7) << "100 twips below the top edge";
+    sfondo->verticalScrollBar()->setValue(400);
+    mfc::ScorriAControlloForm(&w);
+    EXPECT_EQ(alto->mapTo(sfondo->viewport(), QPoint(0, 0)).y(), 0) << "at the top edge";
+
+    const int prima = sfondo->verticalScrollBar()->value();
+    salva->setFocus();
+    mfc::ScorriAControlloAttivo();
+    EXPECT_EQ(sfondo->verticalScrollBar()->value(), prima) << "cmdSalva never scrolls";
+}
+
+} // namespace

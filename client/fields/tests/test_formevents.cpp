@@ -1,0 +1,252 @@
+// The validation of a window's controls: a refused value keeps the focus and the
+// key, click or command that tried to move it does not happen.
+#include "fields/FormEvents.h"
+#include "fields/modFormattazioneCampi.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::client;
+namespace mfc = ravo::client::modFormattazioneCampi;
+
+namespace {
+
+class FinestraProva : public QWidget {
+    Q_OBJECT
+public:
+    FinestraProva() {
+        setObjectName(QStringLiteral("frmProva"));
+        auto* l = new QVBoxLayout(this);
+        barra = new QToolBar(this);
+        barra->setObjectName(QStringLiteral("tlbStandard"));
+        salva = new QAction(QStringLiteral("Salva"), barra);
+        salva->setObjectName(QStringLiteral("mnuSalva"));
+        salva->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+        salva->setShortcutContext(Qt::WindowShortcut);
+        barra->addAction(salva);
+        esci = new QAction(QStringLiteral("Esci"), barra);
+        esci->setObjectName(QStringLiteral("mnuEsci"));
+        barra->addAction(esci);
+        menu = new QMenu(QStringLiteral("File"), this);
+        voce = menu->addAction(QStringLiteral("Stampa"));
+        voce->setObjectName(QStringLiteral("mnuStampa"));
+        l->addWidget(barra);
+        txtA = campo(QStringLiteral("txtA"), l);
+        txtB = campo(QStringLiteral("txtB"), l);
+        txtData = campo(QStringLiteral("txtData"), l);
+        txtData->setInputMask(QStringLiteral("99/99/9999;_"));
+        cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+        cmdOk->setObjectName(QStringLiteral("cmdOk"));
+        l->addWidget(cmdOk);
+        cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+        cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+        l->addWidget(cmdAnnulla);
+        connect(cmdOk, &QPushButton::clicked, this, [this] { ++clickOk; });
+        connect(cmdAnnulla, &QPushButton::clicked, this, [this] { ++clickAnnulla; });
+        connect(salva, &QAction::triggered, this, [this] { ++comandiSalva; });
+        connect(esci, &QAction::triggered, this, [this] { ++comandiEsci; });
+        connect(voce, &QAction::triggered, this, [this] { ++comandiStampa; });
+
+        fe = FormEvents::install(this);
+        fe->onValidate(txtA, [this](bool& Cancel) {
+            log << QStringLiteral("Validate A");
+            Cancel = txtA->text() == QLatin1String("bad");
+            if (Cancel) ravo::MsgBox(QStringLiteral("Valore errato."), vbExclamation, QStringLiteral("Attenzione"));
+        });
+        fe->onLostFocus(txtA, [this] { log << QStringLiteral("LostFocus A"); });
+        fe->onGotFocus(txtA, [this] { log << QStringLiteral("GotFocus A"); });
+        fe->onGotFocus(txtB, [this] { log << QStringLiteral("GotFocus B"); });
+        fe->onValidate(txtData, [this](bool& Cancel) { mfc::ValidateData(txtData, Cancel); });
+        fe->onFormKeyPress([this](int& k) { mfc::KeyPressFormOk(this, k); });
+    }
+
+    Q_INVOKABLE void Ok() { ++comandiOk; }
+
+    QLineEdit* campo(const QString& nome, QVBoxLayout* l) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nome);
+        l->addWidget(e);
+        return e;
+    }
+
+    FormEvents* fe;
+    QToolBar* barra;
+    QAction *salva, *esci, *voce;
+    QMenu* menu;
+    QLineEdit *txtA, *txtB, *txtData;
+    QPushButton *cmdOk, *cmdAnnulla;
+    QStringList log;
+    int clickOk = 0, clickAnnulla = 0, comandiSalva = 0, comandiEsci = 0, comandiStampa = 0, comandiOk = 0;
+};
+
+class Validazione : public ::testing::Test {
+public:
+    void SetUp() override {
+        f = std::make_unique<FinestraProva>();
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->txtA->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f->txtA);
+        f->log.clear();
+    }
+    void conValore(const QString& v) { f->txtA->setText(v); }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    QPoint centro(QWidget* w) const { return w->mapTo(f.get(), w->rect().center()); }
+
+    ScriptedUserInterface ui;
+    std::unique_ptr<FinestraProva> f;
+};
+
+// Every way of leaving the field: a refused value stays, an accepted one moves on.
+TEST_F(Validazione, OgniModoDiUscireRispettaIlRifiuto) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Validazione&)> azione;
+        std::function<int(FinestraProva&)> effetto;   // the click or command counter
+        QWidget* FinestraProva::*dopo;                // where the focus goes when accepted
+    };
+    const std::vector<Caso> casi = {
+        {"Tab", [](Validazione& t) { QTest::keyClick(t.f->txtA, Qt::Key_Tab); }, nullptr, nullptr},
+        {"click su un campo", [](Validazione& t) { QTest::mouseClick(t.f->txtB, Qt::LeftButton); }, nullptr, nullptr},
+        {"click su un pulsante", [](Validazione& t) { QTest::mouseClick(t.f->cmdOk, Qt::LeftButton); },
+         [](FinestraProva& w) { return w.clickOk; }, nullptr},
+        {"click dalla finestra",
+         [](Validazione& t) { QTest::mouseClick(t.f->windowHandle(), Qt::LeftButton, {}, t.centro(t.f->cmdOk)); },
+         [](FinestraProva& w) { return w.clickOk; }, nullptr},
+        {"strumento della barra",
+         [](Validazione& t) { QTest::mouseClick(t.f->barra->widgetForAction(t.f->salva), Qt::LeftButton); },
+         [](FinestraProva& w) { return w.comandiSalva; }, nullptr},
+        {"scorciatoia", [](Validazione& t) { QTest::keyClick(t.f->txtA, Qt::Key_S, Qt::ControlModifier); },
+         [](FinestraProva& w) { return w.comandiSalva; }, nullptr},
+        {"mnemonico del pulsante", [](Validazione& t) { QTest::keyClick(t.f->txtA, Qt::Key_O, Qt::AltModifier); },
+         [](FinestraProva& w) { return w.clickOk; }, nullptr},
+        {"fuoco da codice", [](Validazione& t) { t.f->txtB->setFocus(); }, nullptr, nullptr},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        conValore(QStringLiteral("bad"));
+        const int primaEffetto = c.effetto ? c.effetto(*f) : 0;
+        ui.messages.clear();
+        c.azione(*this);
+        QTest::qWait(150);   // a mnemonic clicks after a short animation
+        EXPECT_EQ(focus(), f->txtA);
+        EXPECT_EQ(f->log, QStringList{QStringLiteral("Validate A")});
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Valore errato."));
+        if (c.effetto) {
+            EXPECT_EQ(c.effetto(*f), primaEffetto) << "the refused command ran";
+        }
+        // A valid value lets the same action through, validated once.
+        f->log.clear();
+        conValore(QStringLiteral("ok"));
+        c.azione(*this);
+        QTest::qWait(150);
+        EXPECT_EQ(f->log.count(QStringLiteral("Validate A")), 1);
+        if (c.effetto) {
+            EXPECT_EQ(c.effetto(*f), primaEffetto + 1);
+        } else {
+            EXPECT_NE(focus(), f->txtA);
+        }
+    }
+}
+
+TEST_F(Validazione, OrdineDegliEventi) {
+    conValore(QStringLiteral("ok"));
+    QTest::keyClick(f->txtA, Qt::Key_Tab);
+    EXPECT_EQ(focus(), f->txtB);
+    EXPECT_EQ(f->log, (QStringList{QStringLiteral("Validate A"), QStringLiteral("LostFocus A"), QStringLiteral("GotFocus B")}));
+    // Back with Shift+Tab: A gets its GotFocus; B has no Validate.
+    f->log.clear();
+    QTest::keyClick(f->txtB, Qt::Key_Backtab);
+    EXPECT_EQ(focus(), f->txtA);
+    EXPECT_EQ(f->log, QStringList{QStringLiteral("GotFocus A")});
+}
+
+TEST_F(Validazione, ControlliCheNonValidano) {
+    conValore(QStringLiteral("bad"));
+    QTest::mouseClick(f->cmdAnnulla, Qt::LeftButton);
+    EXPECT_EQ(f->clickAnnulla, 1);
+    QTest::mouseClick(f->barra->widgetForAction(f->esci), Qt::LeftButton);
+    EXPECT_EQ(f->comandiEsci, 1);
+    EXPECT_FALSE(f->log.contains(QStringLiteral("Validate A")));
+    // A control marked so by the window.
+    FormEvents::setCausesValidation(f->cmdOk, false);
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(f->clickOk, 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Validazione, VoceDiMenuDellaFinestra) {
+    conValore(QStringLiteral("bad"));
+    f->menu->popup(f->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f->menu));
+    const QPoint p = f->menu->actionGeometry(f->voce).center();
+    QTest::mouseClick(f->menu, Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+    EXPECT_EQ(f->comandiStampa, 0);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(focus(), f->txtA);
+}
+
+// Enter runs the validation step first: a refused date keeps the focus and Ok does not run.
+TEST_F(Validazione, InvioConDataErrataNonEsegueOk) {
+    f->txtData->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(f->txtData, QStringLiteral("31022024"));
+    EXPECT_EQ(f->txtData->displayText(), QStringLiteral("31/02/2024"));
+    QTest::keyClick(f->txtData, Qt::Key_Return);
+    EXPECT_EQ(f->comandiOk, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Data errata."));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Ravo 7"));
+    EXPECT_EQ(focus(), f->txtData);
+    EXPECT_EQ(f->txtData->selectedText(), f->txtData->text());   // ImpostaFocus selected it
+    // Tab refuses it too.
+    QTest::keyClick(f->txtData, Qt::Key_Tab);
+    EXPECT_EQ(focus(), f->txtData);
+    // A right date: Enter runs Ok.
+    f->txtData->clear();
+    QTest::keyClicks(f->txtData, QStringLiteral("28022024"));
+    QTest::keyClick(f->txtData, Qt::Key_Return);
+    EXPECT_EQ(f->comandiOk, 1);
+}
+
+TEST_F(Validazione, EscChiudeAncheConValoreRifiutato) {
+    conValore(QStringLiteral("bad"));
+    QTest::keyClick(f->txtA, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// Validation runs from the Enter step only while the focus is in a validated control.
+TEST_F(Validazione, InvioSenzaComandoLasciaIlTasto) {
+    auto w = std::make_unique<QWidget>();
+    auto* l = new QVBoxLayout(w.get());
+    auto* e = new QLineEdit(w.get());
+    e->setObjectName(QStringLiteral("txtX"));
+    l->addWidget(e);
+    int tasto = -1;
+    FormEvents* fe = FormEvents::install(w.get());
+    fe->onFormKeyPress([&](int& k) { mfc::KeyPressFormElabora(w.get(), k); tasto = k; });
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(tasto, 13);   // no Elabora: the key goes on to the field
+}
+
+} // namespace
+
+#include "test_formevents.moc"
