@@ -86,6 +86,36 @@ TEST_P(Servizi, SettingsWritesFollowTheCallersTransaction) {
     EXPECT_EQ(rif.GetRiferimentoStandard(Variant("In transazione"), Variant("no")), Variant("no"));
 }
 
+// ---- literals in real statements ----
+
+TEST_P(Servizi, LiteralsAndConditionsRunOnTheEngine) {
+    using namespace modComuniRavo;
+    cn->Execute(QString("CREATE TABLE [Prova Literali] ([ID] INTEGER, [Testo] %1, [Data] %2, [Importo] %3, [N] INTEGER)")
+                    .arg(text(), isPostgres() ? "timestamp" : "TEXT", isPostgres() ? "numeric(19,4)" : "NUMERIC"));
+    cn->InvalidateCatalog();
+    const QDateTime d(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC);
+    const Variant testo("l'è; \"ok\" -- [x]");
+    cn->Execute("INSERT INTO [Prova Literali] ([ID], [Testo], [Data], [Importo], [N]) VALUES (1, " + TestoSQL(testo) +
+                ", " + DataSQL(Variant(d)) + ", " + ImportoSQL(Variant(Currency::fromDecimalText("-1234.5678"))) +
+                ", 7)");
+    cn->Execute("INSERT INTO [Prova Literali] ([ID], [Testo], [Data], [Importo], [N]) VALUES (2, " +
+                TestoSQL(Variant("")) + ", " + DataSQL(Variant("")) + ", " + ImportoSQL(Variant::null()) + ", NULL)");
+    EXPECT_EQ(cn->Scalar("SELECT [Testo] FROM [Prova Literali] WHERE [ID] = 1"), testo);
+    const QString where = " FROM [Prova Literali] WHERE";
+    EXPECT_EQ(count("SELECT [ID]" + where + CondizioneSQLTesto(testo, "[Testo]")), 1);
+    EXPECT_EQ(count("SELECT [ID]" + where + CondizioneSQLData(Variant(d), "[Data]")), 1);
+    EXPECT_EQ(count("SELECT [ID]" + where + CondizioneSQLDecimale(Variant("-1.234,5678"), "[Importo]")), 1);
+    EXPECT_EQ(count("SELECT [ID]" + where + CondizioneSQLNumerica(Variant(7), "[N]")), 1);
+    EXPECT_EQ(count("SELECT [ID]" + where + CondizioneSQLTestoNonVuoto(testo, "[Testo]")), 1);
+    EXPECT_EQ(count("SELECT [ID]" + where + CondizioneSQLTesto(Variant(""), "[Testo]")), 2);
+    EXPECT_EQ(count("SELECT [ID]" + where + CondizioneSQLData(Variant::null(), "[Data]")), 2);
+    EXPECT_EQ(count("SELECT [ID]" + where + CondizioneSQLNumerica(Variant(""), "[N]")), 2);
+    EXPECT_EQ(count("SELECT count(*)" + where + CondizioneSQLData(Variant(""), "[Data]")), 0)
+        << "no date matches nothing";
+    EXPECT_EQ(count("SELECT count(*)" + where + " [Data] < " + DataSQL(Variant("01/03/2024"))), 1);
+    EXPECT_EQ(count("SELECT count(*)" + where + " [Importo] = 0"), 1) << "Null amount written as 0";
+}
+
 // ---- users ----
 
 TEST_P(Servizi, LoginCases) {
