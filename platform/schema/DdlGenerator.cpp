@@ -157,16 +157,32 @@ void insertStandardRows(db::Connection& cn, const Schema& schema) {
     }
 }
 
+namespace {
+
+// Runs statements in order. The server takes many in one text, which saves a
+// round trip per statement (a schema has thousands of column comments).
+void runAll(db::Connection& cn, const QStringList& statements) {
+    if (cn.kind() != Kind::PostgreSQL) {
+        for (const QString& q : statements) cn.Execute(q);
+        return;
+    }
+    constexpr qsizetype kPerText = 200;
+    for (qsizetype i = 0; i < statements.size(); i += kPerText)
+        cn.Execute(statements.mid(i, kPerText).join(QStringLiteral("\n;\n")));   // a final "--" comment keeps its ";"
+}
+
+} // namespace
+
 void applySchema(db::Connection& cn, const Schema& schema, bool withRows) {
     const Ddl ddl = generateDdl(schema, cn.kind());
     cn.BeginTrans();
     try {
         cn.InstallServerFunctions();   // PostgreSQL: citext and year(), month(), day()
-        for (const QString& q : ddl.tables) cn.Execute(q);
+        runAll(cn, ddl.tables);
         if (withRows) insertStandardRows(cn, schema);
         // Indexes after the rows: each is built once.
-        for (const QString& q : ddl.indexes) cn.Execute(q);
-        for (const QString& q : ddl.views) cn.Execute(q);
+        runAll(cn, ddl.indexes);
+        runAll(cn, ddl.views);
         // SQLite takes a view of missing tables or columns without a word; reading it
         // once finds the fault now rather than in the user's hands.
         if (cn.kind() == Kind::SQLite)

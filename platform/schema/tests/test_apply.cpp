@@ -53,7 +53,8 @@ SQLITE
   FROM [Tipi Prova] WHERE [Attivo] <> 0;
 POSTGRESQL
   SELECT [Testo], [Importo], year([Data]) AS [Anno]
-  FROM [Tipi Prova] WHERE [Attivo] <> 0;
+  FROM [Tipi Prova] WHERE [Attivo] <> 0 -- active only, '[x]' and ? untouched
+;
 END
 
 ROWS [Tipi Prova] ([Chiave], [Testo], [Nota], [Piccolo], [Intero], [Lungo], [Singolo], [Doppio], [Importo], [Data], [Attivo])

@@ -91,7 +91,11 @@ int ddl(const QString& engine) {
     if (engine == QLatin1String("sqlite")) kind = db::Kind::SQLite;
     else if (engine == QLatin1String("postgresql")) kind = db::Kind::PostgreSQL;
     else return usage();
-    for (const QString& q : generateDdl(projectSchema(), kind).all()) stdOut() << q << ";\n\n";
+    for (const QString& q : generateDdl(projectSchema(), kind).all()) {
+        // A statement ending in a "--" comment gets its ";" on the next line.
+        const bool comment = q.section(u'\n', -1).contains(QLatin1String("--"));
+        stdOut() << q << (comment ? "\n;\n\n" : ";\n\n");
+    }
     return 0;
 }
 
