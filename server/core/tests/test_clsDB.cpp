@@ -158,6 +158,11 @@ TEST_P(ClsDB, FailedConnectionsShowThePartMessageAndNeverThePassword) {
         EXPECT_EQ(ui.beeps, 1);
         EXPECT_FALSE(ui.hourglass);
         EXPECT_FALSE(QFile::exists(missing));
+        const QString absent = dir.path() + "/Manca.mdb";
+        EXPECT_FALSE(db.ConnettiDatabaseJet(Variant(absent), Variant("Zq9;#pw")));
+        EXPECT_FALSE(QFile::exists(absent)) << "a missing company file is never created by connecting";
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_FALSE(ui.messages[1].prompt.contains("Zq9;#pw"));
     } else {
         db::ServerParams p = serverParams();
         const QString bad = "sbagliata;'\"";
