@@ -1,7 +1,6 @@
 // clsNumerazioneFogli: page numbering of the fiscal books.
 #include "clsNumerazioneFogli.h"
 #include "SetupUtil.h"
-#include "clsAnagraficaAzienda.h"
 #include "runtime/VbRuntime.h"
 
 namespace ravo {

@@ -2,6 +2,7 @@
 // getters' defaults and the saves of the two single-row tables.
 #include "SetupFixture.h"
 #include "setup/clsParametriAzienda.h"
+#include "core/clsDB.h"
 #include "core/modFWRavo.h"
 #include "runtime/RuntimeError.h"
 
@@ -102,6 +103,23 @@ TEST_P(Parametri, ConnectionLoaderIsRegistered) {
     EXPECT_EQ(decImporti, 0);
     EXPECT_EQ(decPrezzi.toInteger(), 4);
     EXPECT_EQ(decCambi.toInteger(), 5);
+}
+
+TEST_P(Parametri, ConnectionLoadsTheServersRunTimeParameters) {
+    Imposta("Tabella Azienda", "[Decimali importi]=3, [Decimali quantità]=1, [Simbolo valuta conto]='CHF'");
+    const qint16 importi = modFWRavo::Decimali_importi, quantita = modFWRavo::Decimali_quantita;
+    const QString simbolo = modFWRavo::Simbolo_valuta_conto;
+    clsDB db;
+    db.cn = cn;
+    db.ImpostaVariabiliGlobaliServer();
+    EXPECT_EQ(modFWRavo::Decimali_importi, 3);
+    EXPECT_EQ(modFWRavo::Decimali_quantita, 1);
+    EXPECT_EQ(modFWRavo::Decimali_prezzi_valuta_conto, 5);
+    EXPECT_EQ(modFWRavo::Simbolo_valuta_conto, "CHF");
+    EXPECT_EQ(modFWRavo::TipoDatabase, isPostgres() ? "1" : "0");
+    modFWRavo::Decimali_importi = importi;
+    modFWRavo::Decimali_quantita = quantita;
+    modFWRavo::Simbolo_valuta_conto = simbolo;
 }
 
 TEST_P(Parametri, CustomerOrSupplierFromTheAccountGroups) {
