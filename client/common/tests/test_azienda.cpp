@@ -44,9 +44,15 @@ TEST_F(AziendaTest, SecretStoreRoundTripAndKeyFileMode)
         EXPECT_EQ(SecretStore::Decifra(cifrato, QStringLiteral("scopo")).value_or(QStringLiteral("?")), s);
         // Another purpose, or one changed character, gives nothing back.
         EXPECT_FALSE(SecretStore::Decifra(cifrato, QStringLiteral("altro")).has_value());
-        QString alterato = cifrato;
-        alterato[alterato.size() - 3] = alterato.at(alterato.size() - 3) == QLatin1Char('A') ? QLatin1Char('B')
-                                                                                             : QLatin1Char('A');
+        // Every byte counts: the nonce, the ciphertext and the tag.
+        QByteArray grezzo = QByteArray::fromBase64(cifrato.mid(6).toLatin1());
+        for (qsizetype i = 0; i < grezzo.size(); ++i) {
+            QByteArray b = grezzo;
+            b[i] = char(b[i] ^ 0x01);
+            EXPECT_FALSE(SecretStore::Decifra(QStringLiteral("RAVO1:") + QString::fromLatin1(b.toBase64()),
+                                              QStringLiteral("scopo")).has_value());
+        }
+        const QString alterato = QStringLiteral("RAVO1:") + QString::fromLatin1(grezzo.left(grezzo.size() - 1).toBase64());
         EXPECT_FALSE(SecretStore::Decifra(alterato, QStringLiteral("scopo")).has_value());
     }
     // The same secret twice gives two different stored forms (a fresh nonce).

@@ -1,0 +1,109 @@
+// The display-settings window.
+#include "CommonTestEnv.h"
+#include "common/frmParametriGenerali.h"
+#include "common/modComuniRavo.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStatusBar>
+#include <QApplication>
+
+using namespace ravo;
+namespace mcr = ravo::client::modComuniRavo;
+
+namespace {
+
+class ParametriGeneraliTest : public ravo::test::CommonTest {
+protected:
+    void SetUp() override
+    {
+        CommonTest::SetUp();
+        QSettings s(QStringLiteral("Ravo"), QStringLiteral("Ravo"));
+        s.remove(QStringLiteral("Parametri Maschere"));
+        s.remove(QStringLiteral("Parametri Griglie"));
+    }
+    static QString valore(const QString& chiave)
+    {
+        QSettings s(QStringLiteral("Ravo"), QStringLiteral("Ravo"));
+        return s.value(chiave).toString();
+    }
+};
+
+template <class T> T* trova(QWidget& w, const char* nome)
+{
+    T* c = w.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+} // namespace
+
+TEST_F(ParametriGeneraliTest, EmptyStoreShowsTheWindowDefaultsAndOkStoresThem)
+{
+    frmParametriGenerali f;
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Parametri generali"));
+    EXPECT_EQ(trova<QComboBox>(f, "cmbFontSize")->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(trova<QComboBox>(f, "cmbFontSizeGrid")->currentText(), QStringLiteral("9"));
+    EXPECT_TRUE(trova<QCheckBox>(f, "chkFontBoldGrid")->isChecked());
+    EXPECT_EQ(trova<QComboBox>(f, "cmbFontSize")->count(), 19);
+    EXPECT_EQ(trova<QStatusBar>(f, "stbStato")->currentMessage(), QStringLiteral("Pronto"));
+    const QString installato = QFontDatabase::families().value(0);
+    trova<QComboBox>(f, "cmbFontName")->setEditText(installato);
+    trova<QAction>(f, "mnuOk")->trigger();
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_EQ(valore(QStringLiteral("Parametri Griglie/FontSize")), QStringLiteral("9"));
+    EXPECT_EQ(valore(QStringLiteral("Parametri Griglie/FontBold")), QStringLiteral("1"));
+    EXPECT_EQ(valore(QStringLiteral("Parametri Maschere/FontName")), installato);
+    // The loaders ran: grids now use size 9, bold.
+    EXPECT_EQ(mcr::FontSizeGriglie, 9);
+    EXPECT_TRUE(mcr::FontBoldGriglie);
+    EXPECT_EQ(mcr::FontNameMaschere, installato);
+}
+
+TEST_F(ParametriGeneraliTest, SizeCheckAndRefusedFace)
+{
+    frmParametriGenerali f;
+    f.show();
+    f.activateWindow();
+    auto* size = trova<QComboBox>(f, "cmbFontSize");
+    auto* bold = trova<QCheckBox>(f, "chkFontBold");
+    for (const char* scritto : {"abc", "4"}) {
+        size->setFocus();
+        size->setEditText(QString::fromLatin1(scritto));
+        QApplication::processEvents();
+        EXPECT_EQ(trova<QStatusBar>(f, "stbStato")->currentMessage(),
+                  QStringLiteral("Indicare la dimensione del carattere per le maschere."));
+        bold->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(size->currentText(), QStringLiteral("5")) << scritto;
+    }
+    // The grid size has no check: "abc" is stored as 0.
+    trova<QComboBox>(f, "cmbFontSizeGrid")->setEditText(QStringLiteral("abc"));
+    trova<QComboBox>(f, "cmbFontName")->setEditText(QStringLiteral("Nessun Carattere"));
+    trova<QAction>(f, "mnuOk")->trigger();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Selezionare un carattere valido."));
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Parametri generali"));
+    EXPECT_TRUE(valore(QStringLiteral("Parametri Maschere/FontName")).isEmpty());   // nothing saved
+    trova<QComboBox>(f, "cmbFontName")->setEditText(QFontDatabase::families().value(0));
+    trova<QAction>(f, "mnuOk")->trigger();
+    EXPECT_EQ(valore(QStringLiteral("Parametri Griglie/FontSize")), QStringLiteral("0"));
+    EXPECT_EQ(valore(QStringLiteral("Parametri Maschere/FontSize")), QStringLiteral("5"));
+    mcr::CaricaParametriMaschere();
+    EXPECT_EQ(mcr::FontSizeGriglie, 5);
+}
+
+TEST_F(ParametriGeneraliTest, CancelSavesNothing)
+{
+    frmParametriGenerali f;
+    f.show();
+    trova<QComboBox>(f, "cmbFontSize")->setEditText(QStringLiteral("12"));
+    trova<QAction>(f, "mnuAnnulla")->trigger();
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(valore(QStringLiteral("Parametri Maschere/FontSize")).isEmpty());
+}
