@@ -14,6 +14,8 @@ std::map<QString, Factory>& registry() {
 
 void Register(const QString& finestra, Factory factory) { registry()[finestra] = std::move(factory); }
 
+void Unregister(const QString& finestra) { registry().erase(finestra); }
+
 bool Exists(const QString& finestra) { return registry().count(finestra) != 0; }
 
 QWidget* Create(const QString& finestra) {

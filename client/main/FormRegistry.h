@@ -13,6 +13,7 @@ namespace ravo::FormRegistry {
 using Factory = std::function<QWidget*()>;
 
 void Register(const QString& finestra, Factory factory);
+void Unregister(const QString& finestra);
 bool Exists(const QString& finestra);
 // A new instance (objectName set to the class name), or nullptr when unknown.
 QWidget* Create(const QString& finestra);

@@ -1,7 +1,5 @@
 #include "clsViewPicture.h"
 #include "ui/UserInterface.h"
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -55,15 +53,13 @@ void frmViewLogo::Form_Activate() {
     if (QFileInfo::exists(m_immagine)) {
         imgLogo->setPixmap(QPixmap(m_immagine));
         imgLogo->show();
-        // Wait with the message loop running, so the window paints and stays responsive.
-        QDeadlineTimer fine(qint64(m_durata) * 1000);
-        QEventLoop attesa;
-        QTimer::singleShot(std::max<qint64>(0, fine.remainingTime()), &attesa, &QEventLoop::quit);
-        if (m_durata > 0) attesa.exec();
-    } else {
-        Beep();
-        MsgBox(QStringLiteral("Impossibile trovare l'immagine"), vbExclamation, windowTitle().toUpper());
+        // The dialog's own message loop keeps the window painted and responsive
+        // until the time is up (a steady clock: midnight changes nothing).
+        QTimer::singleShot(std::max(0, int(m_durata)) * 1000, Qt::PreciseTimer, this, &QDialog::accept);
+        return;
     }
+    Beep();
+    MsgBox(QStringLiteral("Impossibile trovare l'immagine"), vbExclamation, windowTitle().toUpper());
     accept();
 }
 

@@ -86,7 +86,8 @@ void frmMain::creaMenu() {
             ActiveBarTool* t = band->addTool(td.name, td.caption, td.tooltip, td.subBand);
             if (!td.description.isEmpty()) t->setDescription(td.description);
             if (bd.type == BandType::Toolbar) t->setPicture(figura(td.name));
-            if (!ComandoDisponibile(td.name)) t->setEnabled(false);
+            // The status-bar label keeps its look; its command simply does nothing.
+            if (!ComandoDisponibile(td.name) && bd.type != BandType::StatusBar) t->setEnabled(false);
         }
     }
     // The window list: the open child windows after its place in "Finestre".
@@ -159,7 +160,7 @@ void frmMain::Form_Load() {
     for (const char* b : {"mnuMenu", "tlbStandard", "tlbAvvioVeloce"}) m_bar->Band(QLatin1String(b))->setVisible(false);
     MsgBar(QStringLiteral("Attendere prego, connessione al database in corso ..."), 1);
     m_bar->RecalcLayout();
-    show();
+    showMaximized();
 
     const int letto = mrc::LeggiAziendaAttiva();
     bool aperta = false;
@@ -223,6 +224,9 @@ bool frmMain::guardia(const QString& titolo, const QString& primaRiga) {
 
 void frmMain::Esegui_Comando_Form(const QString& avar_Comando) {
     const QString& c = avar_Comando;
+    // A command whose window or service is not in this build does nothing (its
+    // tools are disabled; F3 fields may still pass its name).
+    if (!ComandoDisponibile(c)) return;
     if (c == QLatin1String("mnuParametriAzienda") || c == QLatin1String("mnuProgressiviAzienda")) {
         Beep();
         const QString cosa = c == QLatin1String("mnuParametriAzienda") ? QStringLiteral("Parametri")
@@ -329,7 +333,5 @@ void frmMain::closeEvent(QCloseEvent* e) {
     mrc::ChiudiDatabase();
     e->accept();
 }
-
-bool frmMain::eventFilter(QObject* o, QEvent* e) { return QMainWindow::eventFilter(o, e); }
 
 } // namespace ravo

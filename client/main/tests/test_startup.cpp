@@ -1,26 +1,515 @@
+// Start-up of the program on both database kinds: company files, opening,
+// login, rights, dispatcher and the users window, headless.
 #include "main/Application.h"
+#include "DbTest.h"
+#include "main/FormRegistry.h"
+#include "QtPrinters.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "core/clsDB.h"
+#include "core/clsUtenti.h"
+#include "db/FilePassword.h"
+#include "db/Recordset.h"
+#include "main/frmAbout.h"
+#include "main/frmAccesso.h"
 #include "main/frmMain.h"
-#include <QLocale>
+#include "main/frmUtenti.h"
+#include "main/modRavoClientAzienda.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
-#include <QStatusBar>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <deque>
+#include <functional>
 
 using namespace ravo;
+namespace mrc = ravo::client::modRavoClient;
+namespace mcr = ravo::client::modComuniRavo;
 
-TEST(Startup, MainWindowShowsAndClosesCleanly) {
-    initApplication(*qApp);
-    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
-    auto* w = new frmMain;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    ASSERT_TRUE(w->isVisible());
-    ASSERT_NE(w->findChild<QMdiArea*>("mdiArea"), nullptr);
-    EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral("Pronto"));
-    bool destroyed = false;
-    QObject::connect(w, &QObject::destroyed, [&] { destroyed = true; });
-    QTimer::singleShot(0, w, &QWidget::close);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(destroyed);
+namespace {
+
+const QString kCodice = QStringLiteral("TST");
+
+// Acts on the modal window that opens next, from inside its own message loop.
+class Pilota : public QObject {
+public:
+    using Azione = std::function<bool(QWidget* modale)>; // true: done with this step
+    void poi(Azione a) { m_azioni.push_back(std::move(a)); }
+    void avvia() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_azioni.empty()) return;
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible()) return;
+            Azione a = m_azioni.front();
+            if (a(m)) m_azioni.pop_front();
+        });
+        m_timer.start();
+    }
+    bool finito() const { return m_azioni.empty(); }
+
+private:
+    QTimer m_timer;
+    std::deque<Azione> m_azioni;
+};
+
+// One login attempt with the given user and password.
+Pilota::Azione login(const QString& utente, const QString& password) {
+    return [=](QWidget* m) {
+        auto* f = qobject_cast<frmAccesso*>(m);
+        if (!f) return false;
+        f->findChild<QComboBox*>(QStringLiteral("cmbUtente"))->setCurrentText(utente);
+        f->findChild<QLineEdit*>(QStringLiteral("txtPwd"))->setText(password);
+        f->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        return true;
+    };
 }
+
+// Closes the modal window of that class (a dialog opened by the dispatcher).
+Pilota::Azione chiudi(const char* classe, bool* visto = nullptr) {
+    return [=](QWidget* m) {
+        if (m->objectName() != QLatin1String(classe)) return false;
+        if (visto) *visto = true;
+        static_cast<QDialog*>(m)->reject();
+        return true;
+    };
+}
+
+ActiveBarTool* tool(frmMain& w, const char* band, const char* name) {
+    return w.acbControlli()->Tool(QString::fromUtf8(band), QLatin1String(name));
+}
+
+QString messaggi(const ScriptedUserInterface& ui) {
+    QString s;
+    for (const auto& m : ui.messages) s += m.title + QStringLiteral(": ") + m.prompt + QStringLiteral(" | ");
+    return s;
+}
+
+} // namespace
+
+class StartupTest : public ravo::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_home.isValid());
+        qputenv("RAVO_HOME", m_home.path().toUtf8());
+        qputenv("RAVO_KEY_FILE", (m_home.path() + QStringLiteral("/key")).toUtf8());
+        mrc::AzzeraValoriAzienda();
+        mrc::AzzeraProgrammaTerminato();
+        mrc::setTerminaProgramma([this] { m_terminato = true; });
+        InstallaRisorse();
+        QFile proto(m_home.path() + QStringLiteral("/Ravo.mdb"));
+        ASSERT_TRUE(proto.open(QIODevice::WriteOnly)); // the archive check only needs it present
+        m_archivi = m_home.path() + QStringLiteral("/ARCHIVI");
+        QDir().mkpath(m_archivi);
+        m_ui = std::make_unique<ScriptedUserInterface>();
+    }
+
+    void TearDown() override {
+        m_ui.reset();
+        mrc::ChiudiDatabase();
+        mrc::RilasciaOggettiGlobali();
+        mrc::setTerminaProgramma(nullptr);
+        mrc::AzzeraValoriAzienda();
+        DbTest::TearDown();
+    }
+
+    // The active company TST on the test's database, with the given database password
+    // (SQLite: the file gets `passwordFile`) or server address.
+    void scriviAzienda(const QString& passwordParam = QString(), const QString& passwordFile = QString(),
+                       const QString& server = QString()) {
+        if (!isPostgres()) {
+            const QString file = m_archivi + QLatin1Char('/') + kCodice + QStringLiteral("ARCHI.MDB");
+            cn->Close();
+            ASSERT_TRUE(QFile::rename(databaseName(), file));
+            if (!passwordFile.isEmpty()) db::SetFilePassword(file, QString(), passwordFile);
+            cn = db::Connection::OpenFile(file, passwordFile);
+            m_file = file;
+            mcr::SalvaParametriAzienda(Variant(kCodice), Variant(QString()), Variant(m_archivi), Variant("NODO1"),
+                                       Variant("0"), Variant(QString()), Variant(passwordParam), Variant(QString()),
+                                       Variant(QString()));
+        } else {
+            const db::ServerParams& p = serverParams();
+            const QString srv = server.isEmpty() ? p.host + QLatin1Char(':') + QString::number(p.port) : server;
+            mcr::SalvaParametriAzienda(Variant(kCodice), Variant(QString()), Variant(m_archivi), Variant("NODO1"),
+                                       Variant("1"), Variant(p.user),
+                                       Variant(passwordParam.isEmpty() ? p.password : passwordParam), Variant(srv),
+                                       Variant(p.database));
+        }
+        mcr::StoreAziendaAttiva(Variant(kCodice));
+    }
+
+    void utente(const QString& nome, const QString& password) {
+        clsUtenti u;
+        u.cn = cn;
+        u.Salva_Record(Variant(nome), Variant(password), Variant(0), Variant(0));
+    }
+
+    void diritto(const QString& utente, const QString& band, const QString& tool, int stato) {
+        clsUtenti u;
+        u.cn = cn;
+        u.SalvaRecordUtenteAutorizzazioni(Variant(utente), Variant(band), Variant(tool), Variant(qint16(stato)));
+    }
+
+    long righeAccesso() {
+        return cn->Scalar(QStringLiteral("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] LIKE "
+                                         "'Accesso %'"))
+            .toLong();
+    }
+
+    // Starts the main window as the program does; the pilot answers the modal windows.
+    void avvia(frmMain& w, Pilota& pilota) {
+        w.setDurataLogo(0);
+        pilota.avvia();
+        w.Form_Load();
+    }
+
+    QTemporaryDir m_home;
+    QString m_archivi;
+    QString m_file;
+    bool m_terminato = false;
+    std::unique_ptr<ScriptedUserInterface> m_ui;
+};
+
+TEST_P(StartupTest, OpensTheCompanyLogsInAndShowsTheMainWindow) {
+    scriviAzienda();
+    Pilota pilota;
+    pilota.poi(login(QStringLiteral("Supervisore"), QString()));
+    frmMain w;
+    avvia(w, pilota);
+
+    EXPECT_TRUE(pilota.finito());
+    EXPECT_FALSE(m_terminato);
+    EXPECT_TRUE(m_ui->messages.empty()) << messaggi(*m_ui).toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(mrc::UtenteCollegato, QStringLiteral("Supervisore"));
+    EXPECT_EQ(mrc::CodiceAziendaAttiva, kCodice);
+    EXPECT_EQ(mrc::clientID.toString(), QStringLiteral("NODO1"));
+    EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
+    EXPECT_EQ(tool(w, "staBarraStato", "lblAzienda")->Caption(), kCodice);
+    for (const char* b : {"mnuMenu", "tlbStandard", "tlbAvvioVeloce"})
+        EXPECT_TRUE(w.acbControlli()->Band(QLatin1String(b))->Visible()) << b;
+    // Backup copies and archive maintenance exist only for a file company.
+    const bool file = !isPostgres();
+    EXPECT_EQ(tool(w, "popServizi", "mnuGestioneCopie")->Visible(), file);
+    EXPECT_EQ(tool(w, "popServizi", "mnuManutenzioneArchivi")->Visible(), file);
+    EXPECT_EQ(tool(w, "tlbStandard", "mnuGestioneCopie")->Visible(), file);
+    EXPECT_FALSE(tool(w, "popContabilità", "mnuDatiIVA")->Visible());
+    // The logo, the login and nothing else was loaded.
+    EXPECT_EQ(w.FormAperte(), 0);
+    // Run-time parameters read after the login.
+    EXPECT_GE(mrc::Decimali_importi, 0);
+    EXPECT_FALSE(mrc::Valuta_di_conto.isEmpty());
+    // The computer remembers its last user.
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Valore riferimento] FROM [Riferimenti Standard] WHERE "
+                                        "[Nome riferimento] = ?"),
+                         {Variant(QStringLiteral("Accesso ") + mcr::GetNomeComputer())})
+                  .toString(),
+              QStringLiteral("Supervisore"));
+}
+
+TEST_P(StartupTest, ThreeWrongPasswordsEndTheProgramWithoutStoringTheUser) {
+    scriviAzienda();
+    utente(QStringLiteral("Supervisore"), QStringLiteral("giusta"));
+    Pilota pilota;
+    for (const char* p : {"uno", "due", "tre"}) pilota.poi(login(QStringLiteral("Supervisore"), QLatin1String(p)));
+    frmMain w;
+    avvia(w, pilota);
+
+    EXPECT_TRUE(m_terminato);
+    ASSERT_EQ(m_ui->messages.size(), 3u) << messaggi(*m_ui).toStdString();
+    for (const auto& m : m_ui->messages) {
+        EXPECT_EQ(m.prompt, QStringLiteral("Password errata."));
+        EXPECT_EQ(m.title, QStringLiteral("Ravo 7"));
+    }
+    EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
+    EXPECT_EQ(righeAccesso(), 0);
+}
+
+TEST_P(StartupTest, WrongWrongRightLetsTheUserIn) {
+    scriviAzienda();
+    utente(QStringLiteral("mario"), QStringLiteral("s3greta;'x"));
+    Pilota pilota;
+    pilota.poi(login(QStringLiteral("mario"), QStringLiteral("no")));
+    pilota.poi(login(QStringLiteral("nessuno"), QStringLiteral("s3greta;'x"))); // unknown user counts as wrong
+    pilota.poi(login(QStringLiteral("mario"), QStringLiteral("s3greta;'x")));
+    frmMain w;
+    avvia(w, pilota);
+
+    EXPECT_FALSE(m_terminato);
+    EXPECT_EQ(m_ui->messages.size(), 2u) << messaggi(*m_ui).toStdString();
+    EXPECT_EQ(mrc::UtenteCollegato, QStringLiteral("mario"));
+    EXPECT_EQ(righeAccesso(), 1);
+}
+
+TEST_P(StartupTest, RightsEnableDisableAndHideTools) {
+    scriviAzienda();
+    const QString u = QStringLiteral("mario");
+    utente(u, QStringLiteral("pw"));
+    diritto(u, QStringLiteral("popArchivi"), QStringLiteral("mnuClienti"), 2);
+    diritto(u, QStringLiteral("tlbAvvioVeloce"), QStringLiteral("mnuClienti"), 0);
+    diritto(u, QStringLiteral("mnuMenu"), QStringLiteral("mnuServizi"), 1);
+    diritto(u, QStringLiteral("popServizi"), QStringLiteral("mnuGestioneUtenti"), 2);
+    diritto(u, QStringLiteral("tlbStandard"), QStringLiteral("mnuGestioneUtenti"), 1);
+    diritto(u, QStringLiteral("popHelp"), QStringLiteral("mnuInformazioni"), 7);        // out of range: unchanged
+    diritto(u, QStringLiteral("tlbStandard"), QStringLiteral("mnuGestioneStampe"), 2);  // disabled before
+    diritto(u, QStringLiteral("popContabilità"), QStringLiteral("mnuDatiIVA"), 0);      // nobody sees it
+    diritto(u, QStringLiteral("popServizi"), QStringLiteral("mnuGestioneCopie"), 2);    // the file kind shows it
+    Pilota pilota;
+    pilota.poi(login(u, QStringLiteral("pw")));
+    frmMain w;
+    avvia(w, pilota);
+    ASSERT_EQ(mrc::UtenteCollegato, u);
+
+    EXPECT_FALSE(tool(w, "popArchivi", "mnuClienti")->Visible());
+    EXPECT_TRUE(tool(w, "tlbAvvioVeloce", "mnuClienti")->Visible());
+    EXPECT_TRUE(tool(w, "mnuMenu", "mnuServizi")->Visible());
+    EXPECT_FALSE(tool(w, "mnuMenu", "mnuServizi")->Enabled());
+    EXPECT_FALSE(tool(w, "mnuMenu", "mnuServizi")->action()->isEnabled());
+    EXPECT_FALSE(tool(w, "popServizi", "mnuGestioneUtenti")->Visible());
+    EXPECT_TRUE(tool(w, "tlbStandard", "mnuGestioneUtenti")->Visible());
+    EXPECT_FALSE(tool(w, "tlbStandard", "mnuGestioneUtenti")->Enabled());
+    EXPECT_TRUE(tool(w, "popHelp", "mnuInformazioni")->Visible());
+    EXPECT_TRUE(tool(w, "popHelp", "mnuInformazioni")->Enabled());
+    EXPECT_FALSE(tool(w, "tlbStandard", "mnuGestioneStampe")->Visible());
+    EXPECT_FALSE(tool(w, "tlbStandard", "mnuGestioneStampe")->Enabled());
+    EXPECT_FALSE(tool(w, "popContabilità", "mnuDatiIVA")->Visible());
+    EXPECT_EQ(tool(w, "popServizi", "mnuGestioneCopie")->Visible(), !isPostgres());
+    // Without a row: normal, unless the command's window is not part of this build.
+    EXPECT_TRUE(tool(w, "popArchivi", "mnuFornitori")->Visible());
+    EXPECT_EQ(tool(w, "popArchivi", "mnuFornitori")->Enabled(), frmMain::ComandoDisponibile("mnuFornitori"));
+    EXPECT_TRUE(tool(w, "mnuMenu", "mnuArchivi")->Enabled());
+    EXPECT_TRUE(tool(w, "popHelp", "mnuSommario")->Enabled());
+}
+
+TEST_P(StartupTest, DispatcherOpensWindowsAndGuardsCompanyManagement) {
+    scriviAzienda();
+    Pilota pilota;
+    pilota.poi(login(QStringLiteral("Supervisore"), QString()));
+    frmMain w;
+    avvia(w, pilota);
+    ASSERT_EQ(mrc::UtenteCollegato, QStringLiteral("Supervisore"));
+
+    // Dialogs of this build: the about window and the users window.
+    bool about = false, utenti = false;
+    pilota.poi(chiudi("frmAbout", &about));
+    w.Esegui_Comando_Form(QStringLiteral("mnuInformazioni"));
+    EXPECT_TRUE(about);
+    pilota.poi(chiudi("frmUtenti", &utenti));
+    w.Esegui_Comando_Form(QStringLiteral("mnuGestioneUtenti"));
+    EXPECT_TRUE(utenti);
+    EXPECT_EQ(w.FormAperte(), 0);
+
+    struct Ripristino {
+        ~Ripristino() {
+            FormRegistry::Unregister(QStringLiteral("frmPrimaNota"));
+            FormRegistry::Unregister(QStringLiteral("frmGestioneAziende"));
+        }
+    } ripristino;
+    // A child window opens a new instance at each command.
+    FormRegistry::Register(QStringLiteral("frmPrimaNota"), [] { return new QWidget; });
+    w.Esegui_Comando_Form(QStringLiteral("mnuPrimaNota"));
+    w.Esegui_Comando_Form(QStringLiteral("mnuPrimaNota"));
+    EXPECT_EQ(w.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(w.FormAperte(), 2);
+
+    // Company management refuses while any other window is loaded.
+    bool gestione = false;
+    FormRegistry::Register(QStringLiteral("frmGestioneAziende"), [] { return new QDialog; });
+    w.Esegui_Comando_Form(QStringLiteral("lblAzienda"));
+    ASSERT_EQ(m_ui->messages.size(), 1u);
+    EXPECT_EQ(m_ui->messages[0].title, QStringLiteral("Gestione aziende"));
+    EXPECT_EQ(m_ui->messages[0].prompt,
+              QStringLiteral("Impossibile eseguire gestione aziende.\rChiudere i programmi attivi su Ravo 7"));
+    EXPECT_EQ(m_ui->messages[0].style, vbExclamation);
+    w.mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.FormAperte(), 0);
+    pilota.poi(chiudi("frmGestioneAziende", &gestione));
+    w.Esegui_Comando_Form(QStringLiteral("mnuGestioneAziende"));
+    EXPECT_TRUE(gestione);
+
+    // Names of no command, and sub-band openers, do nothing.
+    m_ui->messages.clear();
+    for (const char* c : {"mnuArchivi", "mnuListaFinestre", "lblAvvioVeloce", "lblMessaggi", "nonEsiste"})
+        w.Esegui_Comando_Form(QLatin1String(c));
+    EXPECT_TRUE(m_ui->messages.empty());
+    EXPECT_EQ(w.FormAperte(), 0);
+}
+
+TEST_P(StartupTest, UsersWindowSavesAUserAndItsRights) {
+    scriviAzienda();
+    mrc::CreaOggettiGlobali();
+    ASSERT_TRUE(isPostgres() ? mrc::objDB->ConnettiDatabaseSqlServer(Variant(serverParams().database),
+                                                                    Variant(serverParams().host + QStringLiteral(":") +
+                                                                            QString::number(serverParams().port)),
+                                                                    Variant(serverParams().user),
+                                                                    Variant(serverParams().password))
+                             : mrc::objDB->ConnettiDatabaseJet(Variant(m_file), Variant(QString())));
+    mrc::UtenteCollegato = QStringLiteral("Supervisore");
+    mrc::CodiceAziendaAttiva = kCodice;
+
+    frmUtenti lista;
+    ASSERT_GE(lista.vsGriglia->Rows(), 2); // heading and "Supervisore", created at load
+    EXPECT_EQ(lista.vsGriglia->TextMatrix(lista.vsGriglia->Row(), 0), QStringLiteral("Supervisore"));
+
+    Pilota pilota;
+    // A new user whose confirmation differs is refused, then saved with every tool hidden.
+    pilota.poi([](QWidget* m) {
+        auto* f = qobject_cast<frmUtentiUtente*>(m);
+        if (!f) return false;
+        EXPECT_EQ(f->vsVoci->Rows() - 1, 132);
+        f->txtUtente->setText(QStringLiteral("anna"));
+        f->txtPwd->setText(QStringLiteral("p4ss'word"));
+        f->txtConfermaPwd->setText(QStringLiteral("p4ss'wor"));
+        EXPECT_FALSE(f->Ok());
+        f->txtConfermaPwd->setText(QStringLiteral("p4ss'word"));
+        f->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuNascondiTutto"))->action()->trigger();
+        f->vsVoci->setTextMatrix(1, 4, QStringLiteral("Disabilitato"));
+        f->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuSalva"))->action()->trigger();
+        return true;
+    });
+    pilota.avvia();
+    lista.mnuNuovo();
+    ASSERT_TRUE(pilota.finito());
+    ASSERT_EQ(m_ui->messages.size(), 1u);
+    EXPECT_EQ(m_ui->messages[0].prompt,
+              QStringLiteral("Attenzione la password e il campo di conferma password non coincidono."));
+    EXPECT_EQ(lista.vsGriglia->TextMatrix(lista.vsGriglia->Row(), 0), QStringLiteral("anna"));
+
+    // The password is stored as a hash, never in clear, and checks.
+    const QString memorizzata =
+        cn->Scalar(QStringLiteral("SELECT [password] FROM [Tabella Utenti] WHERE [username] = ?"), {Variant("anna")})
+            .toString();
+    EXPECT_FALSE(memorizzata.isEmpty());
+    EXPECT_FALSE(memorizzata.contains(QStringLiteral("p4ss")));
+    clsUtenti u;
+    u.cn = cn;
+    EXPECT_TRUE(u.Verifica_Password(Variant("anna"), Variant("p4ss'word")));
+    // One row per band and tool; the first row disabled, the others hidden.
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Tabella Utenti Autorizzazioni] WHERE [username] = ?"),
+                         {Variant("anna")})
+                  .toLong(),
+              132);
+    EXPECT_EQ(u.GetStatoVoceMenu(Variant("anna"), Variant("tlbStandard"), Variant("mnuGestioneAziende")), 1);
+    EXPECT_EQ(u.GetStatoVoceMenu(Variant("anna"), Variant("popArchivi"), Variant("mnuClienti")), 2);
+    EXPECT_EQ(u.GetStatoVoceMenu(Variant("anna"), Variant("mnuMenu"), Variant("mnuServizi")), 2);
+
+    // A user who is not the supervisor may add nobody and change only the own row.
+    m_ui->messages.clear();
+    mrc::UtenteCollegato = QStringLiteral("anna");
+    lista.mnuNuovo();
+    lista.vsGriglia->selectRow(0); // Supervisore
+    lista.mnuModifica();
+    lista.mnuElimina();
+    ASSERT_EQ(m_ui->messages.size(), 3u);
+    EXPECT_EQ(m_ui->messages[0].prompt, QStringLiteral("Non si dispone dei diritti per l'aggiunta utenti."));
+    EXPECT_EQ(m_ui->messages[1].prompt,
+              QStringLiteral("E' consentito variare solo le proprietà del proprio utente, impossibile continuare."));
+    EXPECT_EQ(m_ui->messages[2].prompt,
+              QStringLiteral("Non si dispone dei diritti per l'eliminazione degli utenti."));
+
+    // The supervisor deletes the user with its rights, after the question.
+    mrc::UtenteCollegato = QStringLiteral("Supervisore");
+    m_ui->messages.clear();
+    for (int r = 1; r < lista.vsGriglia->Rows(); ++r)
+        if (lista.vsGriglia->TextMatrix(r, 0) == QLatin1String("anna")) lista.vsGriglia->selectRow(r - 1);
+    m_ui->answer(vbYes);
+    lista.mnuElimina();
+    EXPECT_FALSE(u.ExistsUtente(Variant("anna")));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Tabella Utenti Autorizzazioni] WHERE [username] = ?"),
+                         {Variant("anna")})
+                  .toLong(),
+              0);
+}
+
+// ---- Bad input: each gets its message and nothing is written ----
+
+TEST_P(StartupTest, NoActiveCompanyGivesNoMessage) {
+    frmMain w;
+    Pilota pilota;
+    avvia(w, pilota);
+    EXPECT_TRUE(m_ui->messages.empty()) << messaggi(*m_ui).toStdString();
+    EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
+    EXPECT_FALSE(mrc::objDB->cn);
+    EXPECT_FALSE(QFileInfo::exists(m_home.path() + QStringLiteral("/Aziatti.ini")));
+}
+
+TEST_P(StartupTest, MissingParameterFileIsReportedTwice) {
+    mcr::StoreAziendaAttiva(Variant(QStringLiteral("XYZ")));
+    QDir().mkpath(m_home.path() + QStringLiteral("/D_AZI"));
+    frmMain w;
+    Pilota pilota;
+    avvia(w, pilota);
+    ASSERT_EQ(m_ui->messages.size(), 2u) << messaggi(*m_ui).toStdString();
+    EXPECT_TRUE(m_ui->messages[0].prompt.contains(QStringLiteral("XYZPARAM.INI")));
+    EXPECT_EQ(m_ui->messages[1].title, QStringLiteral("Ravo 7"));
+    EXPECT_EQ(m_ui->messages[1].prompt,
+              QStringLiteral("Errore durante la lettura dei parametri dell'azienda attiva,\rcontrollare i file "
+                             "'PathApplicazione + \\AZIATTI.INI'  e di \r'PathApplicazione + "
+                             "\\D_AZI\\???PARAM.INI'."));
+    EXPECT_FALSE(mrc::objDB->cn);
+    EXPECT_FALSE(QFileInfo::exists(m_home.path() + QStringLiteral("/D_AZI/XYZPARAM.INI")));
+}
+
+TEST_P(StartupTest, MissingCompanyDatabaseIsReportedWithoutLogin) {
+    if (isPostgres()) {
+        // A server company whose database does not exist.
+        const db::ServerParams& p = serverParams();
+        mcr::SalvaParametriAzienda(Variant(kCodice), Variant(QString()), Variant(m_archivi), Variant("NODO1"),
+                                   Variant("1"), Variant(p.user), Variant(p.password),
+                                   Variant(p.host + QLatin1Char(':') + QString::number(p.port)),
+                                   Variant(QStringLiteral("ravo_non_esiste")));
+        mcr::StoreAziendaAttiva(Variant(kCodice));
+    } else {
+        scriviAzienda();
+        cn->Close();
+        ASSERT_TRUE(QFile::remove(m_file));
+    }
+    Pilota pilota;
+    pilota.poi(login(QStringLiteral("Supervisore"), QString())); // must never be used
+    frmMain w;
+    avvia(w, pilota);
+    EXPECT_FALSE(pilota.finito());
+    ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+    if (!isPostgres()) {
+        EXPECT_EQ(m_ui->messages[0].prompt,
+                  QStringLiteral("File di archivio ") + m_file + QStringLiteral(" non disponibile."));
+        EXPECT_FALSE(QFileInfo::exists(m_file)); // not created by the attempt
+    }
+    EXPECT_FALSE(mrc::objDB->cn);
+    EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
+}
+
+TEST_P(StartupTest, WrongDatabasePasswordOrUnreachableServerStopsBeforeTheLogin) {
+    if (isPostgres()) {
+        scriviAzienda(QString(), QString(), QStringLiteral("127.0.0.1:1"));
+    } else {
+        scriviAzienda(QStringLiteral("sbagliata"), QStringLiteral("giusta"));
+    }
+    Pilota pilota;
+    pilota.poi(login(QStringLiteral("Supervisore"), QString())); // must never be used
+    frmMain w;
+    avvia(w, pilota);
+    EXPECT_FALSE(pilota.finito());
+    ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+    if (!isPostgres()) {
+        EXPECT_EQ(m_ui->messages[0].prompt, QStringLiteral("Password del database non valida."));
+    }
+    EXPECT_FALSE(m_ui->messages[0].prompt.contains(QStringLiteral("giusta")));
+    EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
+    EXPECT_EQ(righeAccesso(), 0);
+    EXPECT_FALSE(m_terminato);
+}
+
+RAVO_BOTH_KINDS(StartupTest);

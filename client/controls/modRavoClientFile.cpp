@@ -1,0 +1,216 @@
+#include "modRavoClientFile.h"
+#include "common/cZip.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "ui/UserInterface.h"
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTextStream>
+
+namespace ravo::client::modRavoClient {
+
+namespace {
+
+DestinazioneStampa& destinazione() {
+    static DestinazioneStampa d = []() -> std::unique_ptr<QPrinter> {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrintDialog dlg(printer.get());
+        dlg.setWindowTitle(QStringLiteral("Stampa"));
+        if (dlg.exec() != QDialog::Accepted) return nullptr;
+        return printer;
+    };
+    return d;
+}
+
+SceltaFileSalvataggio& sceltaFile() {
+    static SceltaFileSalvataggio s = [](QWidget* finestra) {
+        QFileDialog dlg(finestra);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setNameFilters({QStringLiteral("Tutti i file (*.*)"), QStringLiteral("File excel CSV(*.csv)")});
+        dlg.selectNameFilter(QStringLiteral("File excel CSV(*.csv)"));
+        dlg.setDefaultSuffix(QStringLiteral("csv"));
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+        return dlg.selectedFiles().constFirst();
+    };
+    return s;
+}
+
+// A cell's text as the grid shows it; row -1 is the heading.
+QString testoCella(const QTableWidget* g, int row, int col) {
+    if (row < 0) {
+        const QTableWidgetItem* h = g->horizontalHeaderItem(col);
+        return h ? h->text() : QString();
+    }
+    const QTableWidgetItem* it = g->item(row, col);
+    return it ? it->text() : QString();
+}
+
+} // namespace
+
+void setDestinazioneStampa(DestinazioneStampa scelta) { destinazione() = std::move(scelta); }
+void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta) { sceltaFile() = std::move(scelta); }
+
+std::vector<QStringList> PagineTesto(const QStringList& righe, int righePagina) {
+    std::vector<QStringList> pagine;
+    const int n = std::max(1, righePagina);
+    int suPagina = 0;
+    for (const QString& r : righe) {
+        if (pagine.empty() || suPagina == n) {
+            pagine.emplace_back();
+            suPagina = 0;
+        }
+        pagine.back() << r;
+        ++suPagina;
+    }
+    return pagine;
+}
+
+bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina, const QString& fontName,
+                                qint16 fontSize, bool fontBold, bool fontItalic) {
+    std::unique_ptr<QPrinter> printer = destinazione() ? destinazione()() : nullptr;
+    if (!printer) return false;
+    if (!modComuniRavo::EsisteFile(file)) {
+        Beep();
+        MsgBox(QStringLiteral("Impossibile trovare il file ") + file, vbExclamation, QStringLiteral("Ravo"));
+        return false;
+    }
+    ui().SetHourglass(true);
+    QStringList righe;
+    {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            // One printed line per text line; CR LF or LF ends a line, nothing else.
+            const QString testo = QString::fromUtf8(f.readAll());
+            righe = testo.split(QStringLiteral("\n"));
+            if (!righe.isEmpty() && righe.constLast().isEmpty()) righe.removeLast();
+            for (QString& r : righe)
+                if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
+        }
+    }
+    ui().SetHourglass(false);
+    if (righe.isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("Nessun dato da stampare"), vbExclamation,
+               QStringLiteral("Funzione TrasferisciFileSuStampante"));
+        return true;
+    }
+    const std::vector<QStringList> pagine = PagineTesto(righe, righePagina.toLong());
+    QFont font(fontName.isEmpty() ? QStringLiteral("Courier New") : fontName);
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(fontSize > 0 ? fontSize : 7);
+    font.setBold(fontBold);
+    font.setItalic(fontItalic);
+    printer->setFullPage(true);
+    QPainter p;
+    if (!p.begin(printer.get())) return true;
+    // Offsets of 7 mm and 5 mm from the page's top-left corner.
+    const double mm = printer->resolution() / 25.4;
+    p.setFont(font);
+    const double passo = p.fontMetrics().lineSpacing();
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        if (i > 0) printer->newPage();
+        p.setFont(font);
+        double y = 5 * mm + p.fontMetrics().ascent();
+        for (const QString& r : pagine[i]) {
+            p.drawText(QPointF(7 * mm, y), r);
+            y += passo;
+        }
+    }
+    p.end();
+    return true;
+}
+
+QString CellaCSV(const QString& testo) {
+    if (!testo.contains(QLatin1Char(';')) && !testo.contains(QLatin1Char('"')) &&
+        !testo.contains(QLatin1Char('\n')) && !testo.contains(QLatin1Char('\r')))
+        return testo;
+    QString t = testo;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+bool ScriviGrigliaCSV(const QTableWidget* griglia, const QString& file) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    QByteArray dati("\xEF\xBB\xBF"); // the spreadsheet then reads the file as UTF-8
+    const bool intestazione = !griglia->horizontalHeader()->isHidden();
+    for (int r = intestazione ? -1 : 0; r < griglia->rowCount(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < griglia->columnCount(); ++c) celle << CellaCSV(testoCella(griglia, r, c));
+        dati += celle.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    }
+    out.write(dati);
+    return out.commit();
+}
+
+void EsportaGrigliaCSV(QTableWidget* griglia, QWidget* finestra) {
+    const QString file = sceltaFile() ? sceltaFile()(finestra) : QString();
+    if (file.isEmpty()) return; // cancelled: nothing is written
+    if (!ScriviGrigliaCSV(griglia, file)) {
+        Beep();
+        MsgBox(QStringLiteral("Errore non gestito. Codice: 75\rImpossibile scrivere il file ") + file, vbOKOnly,
+               QString());
+        return;
+    }
+    Beep();
+    MsgBox(QStringLiteral("Il file ") + file + QStringLiteral(" è stato creato con successo."), vbExclamation,
+           QStringLiteral("Ravo"));
+}
+
+bool CopiaArchivioSicurezza() {
+    const QString archivio = ArchivioAzienda.trimmed();
+    const QString copia = modComuniRavo::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
+    if (!QFileInfo::exists(archivio)) {
+        ui().SetHourglass(false);
+        Beep();
+        MsgBox(QStringLiteral("Errore non gestito. Codice: 53"), vbExclamation, QStringLiteral("Copia degli archivi"));
+        return false;
+    }
+    // Copy beside the target first, so a failure never leaves the old copy deleted
+    // and no new one.
+    const QString temp = copia + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    if (!QFile::copy(archivio, temp)) {
+        QFile::remove(temp);
+        MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, QStringLiteral("Copia archivi di sicurezza"));
+        return false;
+    }
+    QFile::remove(copia);
+    if (!QFile::rename(temp, copia)) {
+        QFile::remove(temp);
+        MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, QStringLiteral("Copia archivi di sicurezza"));
+        return false;
+    }
+    Beep();
+    MsgBox(QStringLiteral("Creata una copia di sicurezza ") + copia, vbExclamation,
+           QStringLiteral("CREAZIONE COPIA .BAK"));
+    return true;
+}
+
+bool CreaFileZip(const QString& specificaFile, const QString& fileZip) {
+    cZip z;
+    z.setEncrypt(false);
+    z.setAddComment(false);
+    z.setZipFile(fileZip);
+    z.setStoreFolderNames(false);
+    z.setRecurseSubDirs(false);
+    z.ClearFileSpecs();
+    z.AddFileSpec(specificaFile);
+    z.Zip();
+    return z.Success();
+}
+
+Variant GetPrefissoTabelleTmp(qint32 hWnd) {
+    (void)hWnd;
+    return Variant(QStringLiteral("_"));
+}
+
+} // namespace ravo::client::modRavoClient
