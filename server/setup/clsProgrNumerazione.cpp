@@ -40,7 +40,15 @@ Variant ProssimoNumero(const db::ConnectionPtr& cn, const Condizione& c) {
     db::Recordset rs;
     Apri(rs, cn, c, db::LockType::ReadOnly);
     if (rs.Eof()) return Variant(qint16(1));
-    const qint64 ultimo = setup::Campo(rs, QStringLiteral("NumeroUltimoDoc"), Variant(0)).toLong();
+    const Variant memorizzato = setup::Campo(rs, QStringLiteral("NumeroUltimoDoc"), Variant(0));
+    // A stored value that is no whole number must not turn into a proposal.
+    qint64 ultimo = 0;
+    try {
+        ultimo = memorizzato.toLong();
+    } catch (const RuntimeError&) {
+        throw RuntimeError(err::TypeMismatch,
+                           QStringLiteral("Ultimo numero della serie non valido: \"%1\".").arg(vb::AsText(memorizzato)));
+    }
     if (ultimo >= std::numeric_limits<qint32>::max())
         throw RuntimeError(err::Overflow, QStringLiteral("Numerazione esaurita: ultimo numero %1.").arg(ultimo));
     return Variant(qint32(ultimo + 1));

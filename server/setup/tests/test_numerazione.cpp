@@ -58,6 +58,18 @@ TEST_P(Numerazione, NextNumberProposals) {
     EXPECT_EQ(n.GetDataUltimoDocumento(Variant("1"), Variant("01"), Variant("")), "31/05/2024");
     EXPECT_EQ(n.GetDataUltimoDocumento(Variant("2"), Variant("01"), Variant("")), "");
     EXPECT_EQ(n.GetDataUltimoDocumento(Variant("5"), Variant("01"), Variant("")), "");
+
+    // Only the file kind can hold text in a number column: it fails clearly, never proposes.
+    if (!isPostgres()) {
+        Imposta("Progressivi Numerazione Ravo", "[NumeroUltimoDoc]='quaranta' WHERE [TipoRegistro]='2'");
+        try {
+            n.GetNumeroNuovoProtocollo(Variant("01"));
+            ADD_FAILURE() << "a number was proposed";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Number(), err::TypeMismatch);
+            EXPECT_TRUE(e.Description().contains("quaranta"));
+        }
+    }
 }
 
 TEST_P(Numerazione, PrintedNumbersAndResets) {

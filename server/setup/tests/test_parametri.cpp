@@ -72,6 +72,19 @@ TEST_P(Parametri, GlobalsWithoutRowNullColumnsOrTable) {
     EXPECT_EQ(std::vector<int>({g.decImporti, g.decCambi, g.decQuantita, g.decPrezzi}), std::vector<int>({2, 0, 0, 0}));
     EXPECT_DOUBLE_EQ(g.cambio, 0);
 
+    // Text in a number column (only the file kind can hold it): reported, euro defaults.
+    if (!isPostgres()) {
+        Imposta("Tabella Azienda", "[Decimali importi]='due', [Simbolo valuta conto]='CHF'");
+        g = Globali();
+        g.leggi(p);
+        EXPECT_FALSE(g.esito);
+        EXPECT_EQ(g.simbolo, "EUR");
+        EXPECT_EQ(g.decImporti, 2);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        ui.messages.clear();
+        ui.beeps = 0;
+    }
+
     // An unreadable table: the error is reported and the outputs are the euro defaults,
     // never a mix of the caller's old values and the row's.
     cn->Execute("DROP TABLE [Tabella Azienda]");
