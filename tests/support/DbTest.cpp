@@ -38,6 +38,16 @@ QString hostTag() {
     return tag;
 }
 
+// A killed program stays a zombie until reaped: that counts as ended.
+bool running(pid_t pid) {
+    if (::kill(pid, 0) != 0) return errno != ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return !(close > 0 && close + 2 < line.size() && line[close + 2] == 'Z');
+}
+
 struct PgSide {
     bool tried = false;
     QString failure;               // why the server side cannot be used
@@ -61,7 +71,7 @@ struct PgSide {
             const auto m = re.match(name);
             if (!m.hasMatch() || m.captured(1) != hostTag()) continue;
             const pid_t pid = pid_t(m.captured(2).toLongLong());
-            if (pid != pid_t(QCoreApplication::applicationPid()) && ::kill(pid, 0) != 0 && errno == ESRCH) stale << name;
+            if (pid != pid_t(QCoreApplication::applicationPid()) && !running(pid)) stale << name;
         }
         rs.Close();
         for (const QString& name : stale) {
