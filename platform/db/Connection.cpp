@@ -11,7 +11,7 @@ Variant Connection::Scalar(const QString& sql, const std::vector<Variant>& param
     ResultSet rs;
     Query(sql, params, rs);
     if (rs.rows == 0 || rs.columns.empty()) return Variant::null();
-    return rs.cells[0];
+    return rs.at(0, 0);
 }
 
 QString Connection::Literal(const Variant& v) const {

@@ -365,8 +365,7 @@ private:
     void fill(PGresult* r, ResultSet& out, const std::vector<LogicalType>* types) {
         const int ncol = PQnfields(r);
         const int nrow = PQntuples(r);
-        out.columns.clear();
-        out.cells.clear();
+        out.clear();
         out.columns.resize(size_t(ncol));
         std::vector<Oid> oids(static_cast<size_t>(ncol), Oid(0));
         for (int c = 0; c < ncol; ++c) {
@@ -388,14 +387,13 @@ private:
             if (types && size_t(c) < types->size()) col.type = (*types)[size_t(c)];
             col.adoType = Catalog::adoTypeOf(col.type);
         }
-        out.rows = size_t(nrow);
-        out.cells.reserve(size_t(nrow) * size_t(ncol));
         for (int row = 0; row < nrow; ++row) {
+            std::vector<Variant>& cells = out.current();
             for (int c = 0; c < ncol; ++c) {
-                if (PQgetisnull(r, row, c)) { out.cells.push_back(Variant::null()); continue; }
-                out.cells.push_back(readText(PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type,
-                                             oids[size_t(c)]));
+                if (PQgetisnull(r, row, c)) { cells.push_back(Variant::null()); continue; }
+                cells.push_back(readText(PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type, oids[size_t(c)]));
             }
+            out.endRow();
         }
     }
 

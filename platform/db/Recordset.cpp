@@ -42,6 +42,7 @@ struct Recordset::Impl {
     std::vector<QString> writeName;      // table column of each visible field, empty when computed
     std::vector<LogicalType> writeType;
     std::vector<int> writeSize;
+    std::vector<int> keyField;           // for each key column in front, the field that shows it (-1 when none)
     enum class Mode { None, Add, Edit } mode = Mode::None;
     std::vector<Variant> pending;
     std::vector<char> dirty;
@@ -63,7 +64,7 @@ struct Recordset::Impl {
             raise(NotUpdatable, QStringLiteral("Current Recordset does not support updating: it must be opened for update "
                                                "on a statement that reads one table."));
     }
-    const Variant& cell(long row, size_t col) const { return rs.cells[size_t(row) * width + col]; }
+    const Variant& cell(long row, size_t col) const { return rs.at(size_t(row), col); }
 
     QString returningList() const {
         QStringList items = locator;
@@ -185,6 +186,14 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
             }
         }
     }
+    s.keyField.assign(s.hidden, -1);
+    if (table && !table->primaryKey.empty()) {
+        for (size_t k = 0; k < s.hidden; ++k) {
+            const QString& key = table->columns[size_t(table->primaryKey[k])].name;
+            for (size_t i = 0; i < visible; ++i)
+                if (s.writeName[i].compare(key, Qt::CaseInsensitive) == 0) { s.keyField[k] = int(i); break; }
+        }
+    }
     s.deleted.assign(s.rs.rows, 0);
     s.deletedCount = 0;
     s.pos = 0;
@@ -303,8 +312,9 @@ void Recordset::Update() {
         }
         s.cn->Query(sql, params, out, &s.allTypes);
         if (out.rows != 1) raise(dberr::Generic, QStringLiteral("The new row of table '%1' was not stored.").arg(s.table));
-        s.rs.cells.insert(s.rs.cells.end(), out.cells.begin(), out.cells.end());
-        ++s.rs.rows;
+        std::vector<Variant>& cells = s.rs.current();
+        for (size_t c = 0; c < s.width; ++c) cells.push_back(out.at(0, c));
+        s.rs.endRow();
         s.deleted.push_back(0);
         s.pos = s.rows() - 1;
     } else {
@@ -314,19 +324,33 @@ void Recordset::Update() {
             return;
         }
         mask.prepend('E');
+        // The row keeps the values written (as a client cursor does); only a ctid moves.
+        const bool ctid = s.locator.size() == 1 && s.locator.front() == QLatin1String("ctid");
         QString& sql = s.updateSql[mask];
         if (sql.isEmpty()) {
             QStringList sets;
             for (size_t i = 0; i < s.fields.size(); ++i)
                 if (s.dirty[i]) sets << bracket(s.writeName[i]) + QStringLiteral(" = ?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                      .arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere(), s.returningList());
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere());
+            if (ctid) sql += QStringLiteral(" RETURNING ctid");
         }
         for (size_t k = 0; k < s.hidden; ++k) params.push_back(s.cell(s.pos, k));
-        s.cn->Query(sql, params, out, &s.allTypes);
-        if (out.rows == 0)
+        long changed;
+        if (ctid) {
+            static const std::vector<LogicalType> ctidType{LogicalType::Memo};
+            s.cn->Query(sql, params, out, &ctidType);
+            changed = long(out.rows);
+        } else {
+            changed = s.cn->Execute(sql, params);
+        }
+        if (changed == 0)
             raise(RowChanged, QStringLiteral("The row of table '%1' was deleted or its key changed by another user; it was not updated.").arg(s.table));
-        std::copy(out.cells.begin(), out.cells.begin() + long(s.width), s.rs.cells.begin() + s.pos * long(s.width));
+        Variant* row = s.rs.row(size_t(s.pos));
+        for (size_t i = 0; i < s.fields.size(); ++i)
+            if (s.dirty[i]) row[s.hidden + i] = s.pending[i];
+        if (ctid) row[0] = out.at(0, 0);
+        for (size_t k = 0; k < s.hidden; ++k)
+            if (s.keyField[k] >= 0 && s.dirty[size_t(s.keyField[k])]) row[k] = s.pending[size_t(s.keyField[k])];
     }
     s.mode = Impl::Mode::None;
     s.pending.clear();

@@ -1,5 +1,6 @@
 // ResultSet: the rows of one query as the engines hand them to Recordset, already
 // converted to Variants of the columns' declared types. Internal to the layer.
+// Rows live in chunks so that a long result never moves the values already read.
 #pragma once
 #include "db/Catalog.h"
 #include "runtime/Variant.h"
@@ -17,10 +18,33 @@ struct ResultColumn {
 };
 
 struct ResultSet {
+    static constexpr size_t kChunkRows = 2048;
+
     std::vector<ResultColumn> columns;
-    std::vector<Variant> cells;   // row after row
     size_t rows = 0;
-    const Variant& at(size_t row, size_t col) const { return cells[row * columns.size() + col]; }
+
+    const Variant& at(size_t row, size_t col) const {
+        return chunks[row / kChunkRows][(row % kChunkRows) * columns.size() + col];
+    }
+    Variant* row(size_t r) { return chunks[r / kChunkRows].data() + (r % kChunkRows) * columns.size(); }
+
+    void clear() {
+        columns.clear();
+        chunks.clear();
+        rows = 0;
+    }
+    // Values are appended column by column; endRow() closes a row.
+    std::vector<Variant>& current() {
+        if (chunks.empty() || chunks.back().size() >= kChunkRows * columns.size()) {
+            chunks.emplace_back();
+            chunks.back().reserve(kChunkRows * columns.size());
+        }
+        return chunks.back();
+    }
+    void endRow() { ++rows; }
+
+private:
+    std::vector<std::vector<Variant>> chunks;
 };
 
 } // namespace ravo::db

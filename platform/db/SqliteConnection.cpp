@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -125,7 +127,11 @@ public:
 
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
-        if (sqltext::isSchemaChange(sql)) m_catalog.clear();
+        if (sqltext::isSchemaChange(sql)) {
+            // Column types of cached statements may change with the schema.
+            m_catalog.clear();
+            clearCache();
+        }
         const QByteArray text = sql.toUtf8();
         const char* p = text.constData();
         const char* end = p + text.size();
@@ -162,26 +168,71 @@ public:
         if (used != params.size())
             raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(used).arg(params.size()));
         const int ncol = sqlite3_column_count(st);
-        out.columns.clear();
-        out.cells.clear();
-        out.rows = 0;
-        out.columns.resize(size_t(ncol));
-        for (int i = 0; i < ncol; ++i) {
-            ResultColumn& c = out.columns[size_t(i)];
-            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
-            const char* decl = sqlite3_column_decltype(st, i);
-            if (decl) c.type = Catalog::parseDeclaredType(QString::fromUtf8(decl), &c.size);
-            if (types && size_t(i) < types->size()) c.type = (*types)[size_t(i)];
-            c.adoType = Catalog::adoTypeOf(c.type);
-            if (const char* t = sqlite3_column_table_name(st, i)) c.originTable = QString::fromUtf8(t);
-            if (const char* o = sqlite3_column_origin_name(st, i)) c.originColumn = QString::fromUtf8(o);
+        out.clear();
+        // Describing the columns costs more than a short statement: cached ones keep it.
+        std::vector<ResultColumn>* described = own ? nullptr : &m_described[st];
+        if (described && described->size() == size_t(ncol)) {
+            out.columns = *described;
+        } else {
+            out.columns.resize(size_t(ncol));
+            for (int i = 0; i < ncol; ++i) {
+                ResultColumn& c = out.columns[size_t(i)];
+                c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+                if (const char* decl = sqlite3_column_decltype(st, i)) c.type = Catalog::parseDeclaredType(QString::fromUtf8(decl), &c.size);
+                c.adoType = Catalog::adoTypeOf(c.type);
+                if (const char* t = sqlite3_column_table_name(st, i)) c.originTable = QString::fromUtf8(t);
+                if (const char* o = sqlite3_column_origin_name(st, i)) c.originColumn = QString::fromUtf8(o);
+            }
+            if (described) *described = out.columns;
+        }
+        if (types) {
+            for (size_t i = 0; i < out.columns.size() && i < types->size(); ++i) {
+                out.columns[i].type = (*types)[i];
+                out.columns[i].adoType = Catalog::adoTypeOf((*types)[i]);
+            }
         }
         std::vector<LogicalType> colTypes;
         for (const ResultColumn& c : out.columns) colTypes.push_back(c.type);
+        // Short texts repeat down a journal (dates, account codes, causals): one seen
+        // lately shares its value instead of being built again. A small table per column,
+        // indexed by a hash of the text.
+        struct Seen {
+            char text[kShortText];
+            int size = -1;
+            const Variant* value = nullptr;
+        };
+        std::vector<std::vector<Seen>> seen(static_cast<size_t>(ncol));
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int i = 0; i < ncol; ++i) out.cells.push_back(readValue(st, i, colTypes[size_t(i)]));
-            ++out.rows;
+            std::vector<Variant>& cells = out.current();
+            for (int i = 0; i < ncol; ++i) {
+                const LogicalType type = colTypes[size_t(i)];
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_NULL: cells.push_back(Variant::null()); break;
+                case SQLITE_INTEGER: cells.push_back(fromInteger(sqlite3_column_int64(st, i), type)); break;
+                case SQLITE_FLOAT: cells.push_back(fromReal(st, i, type)); break;
+                default: {
+                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    const size_t n = size_t(sqlite3_column_bytes(st, i));
+                    if (n > size_t(kShortText)) {
+                        cells.push_back(fromText(p, int(n), type));
+                        break;
+                    }
+                    std::vector<Seen>& table = seen[size_t(i)];
+                    if (table.empty()) table.resize(kSeenSlots);
+                    Seen& e = table[hashText(p, n) & (kSeenSlots - 1)];
+                    if (e.size == int(n) && std::memcmp(e.text, p, n) == 0) {
+                        cells.push_back(*e.value);
+                    } else {
+                        cells.push_back(fromText(p, int(n), type));
+                        std::memcpy(e.text, p, n);
+                        e.size = int(n);
+                        e.value = &cells.back();   // chunks never move their values
+                    }
+                }
+                }
+            }
+            out.endRow();
         }
         if (rc != SQLITE_DONE) failed(rc);
     }
@@ -228,7 +279,10 @@ public:
     bool IsOpen() const override { return m_db != nullptr; }
     QString Translate(const QString& sql) const override { return sql; }
     const Catalog& catalog() override { return m_catalog; }
-    void InvalidateCatalog() override { m_catalog.clear(); }
+    void InvalidateCatalog() override {
+        m_catalog.clear();
+        m_described.clear();
+    }
     void SetBusyTimeout(int ms) override {
         if (m_db) sqlite3_busy_timeout(m_db, ms);
     }
@@ -314,6 +368,7 @@ private:
     void clearCache() {
         for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
         m_cache.clear();
+        m_described.clear();
     }
     void resetAll() {
         for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_reset(st);
@@ -363,38 +418,35 @@ private:
         return sqlite3_bind_double(st, i, c.toDouble());
     }
 
-    static Variant readValue(sqlite3_stmt* st, int i, LogicalType type) {
-        const int storage = sqlite3_column_type(st, i);
-        switch (storage) {
-        case SQLITE_NULL: return Variant::null();
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(st, i);
-            return fromInteger(v, type);
+    static constexpr int kShortText = 24;
+    static constexpr size_t kSeenSlots = 512;
+    static size_t hashText(const char* p, size_t n) {
+        size_t h = 1469598103934665603ull;   // FNV-1a
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+
+    static Variant fromReal(sqlite3_stmt* st, int i, LogicalType type) {
+        const double d = sqlite3_column_double(st, i);
+        switch (type) {
+        case LogicalType::Currency: return Variant(currencyFromStoredDouble(d));
+        case LogicalType::Single: return Variant(float(d));
+        case LogicalType::YesNo: return Variant(d != 0);
+        case LogicalType::Text:
+        case LogicalType::Memo: return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+        default: return Variant(d);
         }
-        case SQLITE_FLOAT: {
-            const double d = sqlite3_column_double(st, i);
-            switch (type) {
-            case LogicalType::Currency: return Variant(currencyFromStoredDouble(d));
-            case LogicalType::Single: return Variant(float(d));
-            case LogicalType::YesNo: return Variant(d != 0);
-            case LogicalType::Text:
-            case LogicalType::Memo: return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
-            default: return Variant(d);
-            }
+    }
+
+    static Variant fromText(const char* p, int n, LogicalType type) {
+        if (type == LogicalType::Date) {
+            QDateTime d;
+            if (parseSqlDate(p, n, d)) return Variant(d);
+        } else if (type == LogicalType::Currency) {
+            qint64 raw;
+            if (parseDecimal(p, n, raw)) return Variant(Currency::fromRaw(raw));
         }
-        default: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int n = sqlite3_column_bytes(st, i);
-            if (type == LogicalType::Date) {
-                QDateTime d;
-                if (parseSqlDate(p, n, d)) return Variant(d);
-            } else if (type == LogicalType::Currency) {
-                qint64 raw;
-                if (parseDecimal(p, n, raw)) return Variant(Currency::fromRaw(raw));
-            }
-            return Variant(QString::fromUtf8(p, n));
-        }
-        }
+        return Variant(QString::fromUtf8(p, n));
     }
 
     std::shared_ptr<CatalogTable> loadTable(const QString& name) {
@@ -464,6 +516,7 @@ private:
     int m_level = 0;
     Catalog m_catalog;
     QHash<QByteArray, sqlite3_stmt*> m_cache;
+    QHash<sqlite3_stmt*, std::vector<ResultColumn>> m_described;
 };
 
 std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags) {

@@ -47,10 +47,19 @@ bool parseSqlDate(const char* p, int n, QDateTime& out) {
             return false;
         }
     }
-    const QDate date(y, m, d);
-    const QTime time(hh, mm, ss);
-    if (!date.isValid() || !time.isValid()) return false;
-    out = QDateTime(date, time, Qt::UTC);
+    if (m < 1 || m > 12 || d < 1 || y < 1 || hh > 23 || mm > 59 || ss > 59) return false;
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+    // Days since 1970-01-01 of the proleptic Gregorian calendar (H. Hinnant's days_from_civil):
+    // this runs for every date cell of a query, QDate's own path is slower.
+    const int yy = y - (m <= 2 ? 1 : 0);
+    const int era = yy / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const qint64 days = qint64(era) * 146097 + doe - 719468;
+    out = QDateTime::fromMSecsSinceEpoch((days * 86400 + hh * 3600 + mm * 60 + ss) * 1000, Qt::UTC);
     return true;
 }
 
@@ -92,6 +101,13 @@ bool parseDecimal(const char* p, int n, qint64& raw) {
 
 Currency currencyFromStoredDouble(double v) {
     if (!std::isfinite(v)) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
+    // Fast path: a double within 1e-7 of a four-decimal value rounds to that value
+    // whichever way it is read (the half-way points are 5e-5 away).
+    if (std::fabs(v) < 1e11) {
+        const double x = v * 10000.0;
+        const double r = std::nearbyint(x);
+        if (std::fabs(x - r) < 1e-3) return Currency::fromRaw(qint64(r));
+    }
     const QByteArray text = QByteArray::number(v, 'f', QLocale::FloatingPointShortest);
     qint64 raw;
     if (parseDecimal(text.constData(), int(text.size()), raw)) return Currency::fromRaw(raw);
@@ -139,7 +155,15 @@ Variant coerceForColumn(const Variant& v, LogicalType type, int size, const QStr
     case LogicalType::BigInt: return Variant(v.toDouble());
     case LogicalType::Single: return Variant(v.toSingle());
     case LogicalType::Double: return Variant(v.toDouble());
-    case LogicalType::Currency: return Variant(v.toCurrency());
+    case LogicalType::Currency:
+        if (const double* d = v.get<double>(); d && std::fabs(*d) < 1e11) {
+            // The language's CCur rounds halves to even on the written decimal; away from
+            // a half the nearest integer of the scaled value is the same answer, faster.
+            const double x = *d * 10000.0;
+            const double frac = std::fabs(x - std::trunc(x));
+            if (std::fabs(frac - 0.5) > 1e-3) return Variant(Currency::fromRaw(qint64(std::nearbyint(x))));
+        }
+        return Variant(v.toCurrency());
     case LogicalType::Date: return Variant(v.toDate());
     case LogicalType::YesNo: return Variant(v.toBool());
     case LogicalType::Unknown: break;

@@ -1,0 +1,369 @@
+// dbbench: the same three workloads through the data-access layer and straight
+// through each engine's C API, in one run, and the ratio layer/raw of each.
+//   1. 100,000 single-row inserts in one transaction
+//   2. a scan of 1,000,000 rows reading every field
+//   3. 10,000 updates through an updatable recordset (raw: the same SELECT reading
+//      every field, then a prepared UPDATE per row by its key)
+// The raw side reads each value with the engine's own call for its type and turns
+// text into QString, the least a Qt program does with it. SQLite always; PostgreSQL
+// when RAVO_TEST_PG holds libpq parameters (a database is created and dropped).
+// "dbbench sqlite" or "dbbench postgresql" runs one kind only.
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+using namespace ravo;
+using namespace ravo::db;
+
+namespace {
+
+constexpr int kInserts = 100000;
+constexpr int kScanRows = 1000000;
+constexpr int kUpdates = 10000;
+
+double seconds(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Best of two runs: the first may pay for cold caches.
+double best(const std::function<void()>& prepare, const std::function<void()>& run) {
+    double b = 1e9;
+    for (int i = 0; i < 2; ++i) {
+        prepare();
+        b = std::min(b, seconds(run));
+    }
+    return b;
+}
+
+void report(const char* kind, const char* what, double layer, double raw) {
+    std::printf("%-10s %-34s layer %8.3f s   raw %8.3f s   ratio %5.2f\n", kind, what, layer, raw, layer / raw);
+    std::fflush(stdout);
+}
+
+const char* kTableDdlSqlite =
+    "CREATE TABLE [Righe] ([Id] INTEGER PRIMARY KEY, [Conto] TEXT(10) COLLATE NOCASE, [Descrizione] TEXT(60) COLLATE NOCASE, "
+    "[Importo] CURRENCY, [Data] DATETIME, [Dare] YESNO)";
+const char* kTableDdlPg =
+    "CREATE TABLE [Righe] ([Id] integer PRIMARY KEY, [Conto] citext, [Descrizione] citext, [Importo] numeric(19,4), "
+    "[Data] timestamp, [Dare] smallint); COMMENT ON COLUMN [Righe].[Dare] IS 'YESNO'";
+
+std::vector<Variant> rowValues(int i) {
+    return {Variant(i), Variant(QStringLiteral("%1").arg(i % 997, 6, 10, QLatin1Char('0'))),
+            Variant(QStringLiteral("Fattura n. %1 del cliente").arg(i)), Variant(Currency::fromRaw(qint64(i % 100000) * 100 + 1)),
+            Variant(QDate(2024, 1, 1).addDays(i % 366)), Variant(i % 2 == 0)};
+}
+
+// ---- SQLite raw --------------------------------------------------------------
+
+void check(sqlite3* db, int rc) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void sqliteRawInsert(sqlite3* db) {
+    check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    sqlite3_stmt* st = nullptr;
+    check(db, sqlite3_prepare_v2(db, "INSERT INTO Righe VALUES (?,?,?,?,?,?)", -1, &st, nullptr));
+    for (int i = 1; i <= kInserts; ++i) {
+        const QByteArray conto = QStringLiteral("%1").arg(i % 997, 6, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray descr = QStringLiteral("Fattura n. %1 del cliente").arg(i).toUtf8();
+        const QByteArray data = QDate(2024, 1, 1).addDays(i % 366).toString(Qt::ISODate).toLatin1();
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_text(st, 2, conto.constData(), int(conto.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, descr.constData(), int(descr.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 4, double(qint64(i % 100000) * 100 + 1) / 10000.0);
+        sqlite3_bind_text(st, 5, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 6, i % 2 == 0);
+        check(db, sqlite3_step(st));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+}
+
+long long sqliteRawScan(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    check(db, sqlite3_prepare_v2(db, "SELECT * FROM Righe", -1, &st, nullptr));
+    long long touch = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: touch += sqlite3_column_int64(st, c); break;
+            case SQLITE_FLOAT: touch += (long long)sqlite3_column_double(st, c); break;
+            case SQLITE_TEXT: {
+                const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                touch += s.size();
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return touch;
+}
+
+void sqliteRawUpdate(sqlite3* db) {
+    check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    sqlite3_stmt* sel = nullptr;
+    check(db, sqlite3_prepare_v2(db, "SELECT * FROM Righe WHERE Id <= ?", -1, &sel, nullptr));
+    sqlite3_bind_int(sel, 1, kUpdates);
+    std::vector<int> ids;
+    long long touch = 0;
+    while (sqlite3_step(sel) == SQLITE_ROW) {
+        // The rows are read as the recordset reads them, every field.
+        ids.push_back(sqlite3_column_int(sel, 0));
+        for (int c = 1; c < sqlite3_column_count(sel); ++c) {
+            if (sqlite3_column_type(sel, c) == SQLITE_TEXT)
+                touch += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)), sqlite3_column_bytes(sel, c)).size();
+            else
+                touch += sqlite3_column_int64(sel, c);
+        }
+    }
+    sqlite3_finalize(sel);
+    if (touch == 0) std::printf("(nothing read)\n");
+    sqlite3_stmt* st = nullptr;
+    check(db, sqlite3_prepare_v2(db, "UPDATE Righe SET Importo = ? WHERE Id = ?", -1, &st, nullptr));
+    for (int id : ids) {
+        sqlite3_bind_double(st, 1, id * 1.25);
+        sqlite3_bind_int(st, 2, id);
+        check(db, sqlite3_step(st));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+}
+
+// ---- PostgreSQL raw ------------------------------------------------------------
+
+void pgCheck(PGconn* c, PGresult* r) {
+    const auto s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "pg: %s\n", PQerrorMessage(c));
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+void pgRawInsert(PGconn* c) {
+    pgCheck(c, PQexec(c, "BEGIN"));
+    pgCheck(c, PQprepare(c, "ins", "INSERT INTO righe VALUES ($1,$2,$3,$4,$5,$6)", 0, nullptr));
+    for (int i = 1; i <= kInserts; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        const QByteArray conto = QStringLiteral("%1").arg(i % 997, 6, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray descr = QStringLiteral("Fattura n. %1 del cliente").arg(i).toUtf8();
+        const QByteArray imp = Currency::fromRaw(qint64(i % 100000) * 100 + 1).toDecimalText().toLatin1();
+        const QByteArray data = QDate(2024, 1, 1).addDays(i % 366).toString(Qt::ISODate).toLatin1();
+        const QByteArray dare = i % 2 == 0 ? "1" : "0";
+        const char* v[] = {id.constData(), conto.constData(), descr.constData(), imp.constData(), data.constData(), dare.constData()};
+        pgCheck(c, PQexecPrepared(c, "ins", 6, v, nullptr, nullptr, 0));
+    }
+    pgCheck(c, PQexec(c, "DEALLOCATE ins"));
+    pgCheck(c, PQexec(c, "COMMIT"));
+}
+
+long long pgRawScan(PGconn* c) {
+    PGresult* r = PQexec(c, "SELECT * FROM righe");
+    long long touch = 0;
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    std::vector<Oid> types(static_cast<size_t>(cols), Oid(0));
+    for (int k = 0; k < cols; ++k) types[size_t(k)] = PQftype(r, k);
+    for (int i = 0; i < rows; ++i) {
+        for (int k = 0; k < cols; ++k) {
+            if (PQgetisnull(r, i, k)) continue;
+            const char* p = PQgetvalue(r, i, k);
+            const int n = PQgetlength(r, i, k);
+            const Oid t = types[size_t(k)];
+            if (t == 23 || t == 21) {
+                long long v = 0;
+                std::from_chars(p, p + n, v);
+                touch += v;
+            } else if (t == 1700) {
+                double d = 0;
+                std::from_chars(p, p + n, d);
+                touch += (long long)d;
+            } else {
+                touch += QString::fromUtf8(p, n).size();
+            }
+        }
+    }
+    PQclear(r);
+    return touch;
+}
+
+void pgRawUpdate(PGconn* c) {
+    pgCheck(c, PQexec(c, "BEGIN"));
+    const QByteArray lim = QByteArray::number(kUpdates);
+    const char* sv[] = {lim.constData()};
+    PGresult* sel = PQexecParams(c, "SELECT * FROM righe WHERE id <= $1", 1, nullptr, sv, nullptr, nullptr, 0);
+    std::vector<int> ids;
+    long long touch = 0;
+    for (int i = 0; i < PQntuples(sel); ++i) {
+        ids.push_back(std::atoi(PQgetvalue(sel, i, 0)));
+        for (int c = 1; c < PQnfields(sel); ++c) touch += QString::fromUtf8(PQgetvalue(sel, i, c), PQgetlength(sel, i, c)).size();
+    }
+    PQclear(sel);
+    if (touch == 0) std::printf("(nothing read)\n");
+    pgCheck(c, PQprepare(c, "upd", "UPDATE righe SET importo = $1 WHERE id = $2", 0, nullptr));
+    for (int id : ids) {
+        const QByteArray imp = QByteArray::number(id * 1.25, 'f', 2), key = QByteArray::number(id);
+        const char* v[] = {imp.constData(), key.constData()};
+        pgCheck(c, PQexecPrepared(c, "upd", 2, v, nullptr, nullptr, 0));
+    }
+    pgCheck(c, PQexec(c, "DEALLOCATE upd"));
+    pgCheck(c, PQexec(c, "COMMIT"));
+}
+
+// ---- through the layer ----------------------------------------------------------
+
+void layerInsert(const ConnectionPtr& cn) {
+    cn->BeginTrans();
+    const QString sql = QStringLiteral("INSERT INTO [Righe] VALUES (?, ?, ?, ?, ?, ?)");
+    for (int i = 1; i <= kInserts; ++i) cn->Execute(sql, rowValues(i));
+    cn->CommitTrans();
+}
+
+long long layerScan(const ConnectionPtr& cn) {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn);
+    long long touch = 0;
+    const int n = rs.FieldCount();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (int c = 0; c < n; ++c) {
+            const Variant& v = rs.Fields(c).Value();
+            if (const auto* i = v.get<qint32>()) touch += *i;
+            else if (const auto* s = v.get<QString>()) touch += s->size();
+            else if (const auto* m = v.get<Currency>()) touch += m->raw() / Currency::Scale;
+        }
+    }
+    return touch;
+}
+
+void layerUpdate(const ConnectionPtr& cn) {
+    cn->BeginTrans();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Righe] WHERE [Id] <= ?"), cn, LockType::Optimistic, {Variant(kUpdates)});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        rs.Fields(QStringLiteral("Importo")) = Variant(rs.Fields(0).Value().toLong() * 1.25);
+        rs.Update();
+    }
+    rs.Close();
+    cn->CommitTrans();
+}
+
+void fillScanRows(const ConnectionPtr& cn) {
+    cn->Execute(QStringLiteral("DELETE FROM [Righe]"));
+    if (cn->kind() == Kind::SQLite)
+        cn->Execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO [Righe] SELECT i, printf('%06d', i % 997), 'Fattura n. ' || i || ' del cliente', (i % 100000) / 100.0 + 0.0001, "
+            "date('2024-01-01', '+' || (i % 366) || ' days'), i % 2 = 0 FROM n").arg(kScanRows));
+    else
+        cn->Execute(QStringLiteral(
+            "INSERT INTO [Righe] SELECT i, lpad((i % 997)::text, 6, '0'), 'Fattura n. ' || i || ' del cliente', (i % 100000) / 100.0 + 0.0001, "
+            "date '2024-01-01' + (i % 366), (i % 2 = 0)::int FROM generate_series(1, %1) i; ANALYZE [Righe]").arg(kScanRows));
+}
+
+void runSqlite() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+    auto cn = Connection::CreateFile(path);
+    cn->Execute(QString::fromLatin1(kTableDdlSqlite));
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    auto clear = [&] { cn->Execute(QStringLiteral("DELETE FROM [Righe]")); };
+    const double li = best(clear, [&] { layerInsert(cn); });
+    const double ri = best(clear, [&] { sqliteRawInsert(raw); });
+    report("SQLite", "100,000 inserts, one transaction", li, ri);
+    fillScanRows(cn);
+    long long t1 = 0, t2 = 0;
+    const double ls = best([] {}, [&] { t1 = layerScan(cn); });
+    const double rs = best([] {}, [&] { t2 = sqliteRawScan(raw); });
+    report("SQLite", "scan of 1,000,000 rows", ls, rs);
+    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {
+        for (int i = 0; i < 5; ++i) t1 += layerScan(cn);
+        return;
+    }
+    const double lu = best([] {}, [&] { layerUpdate(cn); });
+    const double ru = best([] {}, [&] { sqliteRawUpdate(raw); });
+    report("SQLite", "10,000 recordset updates", lu, ru);
+    if (t1 == 0 || t2 == 0) std::printf("(nothing read)\n");
+    sqlite3_close_v2(raw);
+}
+
+void runPostgres() {
+    const QString env = qEnvironmentVariable("RAVO_TEST_PG");
+    if (env.isEmpty()) {
+        std::printf("PostgreSQL: RAVO_TEST_PG not set, skipped\n");
+        return;
+    }
+    ServerParams p;
+    for (const QString& part : env.split(u' ', Qt::SkipEmptyParts)) {
+        const QString k = part.section(u'=', 0, 0), v = part.section(u'=', 1);
+        if (k == QLatin1String("host")) p.host = v;
+        else if (k == QLatin1String("port")) p.port = v.toInt();
+        else if (k == QLatin1String("user")) p.user = v;
+        else if (k == QLatin1String("password")) p.password = v;
+        else if (k == QLatin1String("dbname")) p.database = v;
+    }
+    const QString dbname = QStringLiteral("ravo_bench_%1").arg(QRandomGenerator::global()->generate() % 1000000);
+    auto admin = Connection::OpenServer(p);
+    admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(dbname));
+    p.database = dbname;
+    {
+        auto cn = Connection::OpenServer(p);
+        cn->InstallServerFunctions();
+        cn->Execute(QString::fromLatin1(kTableDdlPg));
+        const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+                                        .arg(p.host).arg(p.port).arg(p.user, p.password, dbname).toUtf8();
+        PGconn* raw = PQconnectdb(conninfo.constData());
+        if (PQstatus(raw) != CONNECTION_OK) {
+            std::fprintf(stderr, "pg: cannot connect\n");
+            std::exit(1);
+        }
+        auto clear = [&] { cn->Execute(QStringLiteral("TRUNCATE [Righe]")); };
+        const double li = best(clear, [&] { layerInsert(cn); });
+        const double ri = best(clear, [&] { pgRawInsert(raw); });
+        report("PostgreSQL", "100,000 inserts, one transaction", li, ri);
+        fillScanRows(cn);
+        long long t1 = 0, t2 = 0;
+        const double ls = best([] {}, [&] { t1 = layerScan(cn); });
+        const double rs = best([] {}, [&] { t2 = pgRawScan(raw); });
+        report("PostgreSQL", "scan of 1,000,000 rows", ls, rs);
+        const double lu = best([] {}, [&] { layerUpdate(cn); });
+        const double ru = best([] {}, [&] { pgRawUpdate(raw); });
+        report("PostgreSQL", "10,000 recordset updates", lu, ru);
+        if (t1 == 0 || t2 == 0) std::printf("(nothing read)\n");
+        PQfinish(raw);
+    }
+    admin->Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbname));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLower() : QString();
+        if (only.isEmpty() || only == QLatin1String("sqlite")) runSqlite();
+        if (only.isEmpty() || only == QLatin1String("postgresql")) runPostgres();
+    } catch (const RuntimeError& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
