@@ -312,6 +312,18 @@ void Recordset::Update() {
         }
         s.cn->Query(sql, params, out, &s.allTypes);
         if (out.rows != 1) raise(dberr::Generic, QStringLiteral("The new row of table '%1' was not stored.").arg(s.table));
+        // A counter numbered by a trigger after the insert is not in what the insert returns: read the row again.
+        bool reread = false;
+        for (size_t i = 0; i < s.fields.size(); ++i)
+            if (s.writeType[i] == LogicalType::Counter && out.at(0, s.hidden + i).isNull()) reread = true;
+        if (reread) {
+            std::vector<Variant> key;
+            for (size_t k = 0; k < s.hidden; ++k) key.push_back(out.at(0, k));
+            ResultSet again;
+            s.cn->Query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(s.returningList(), bracket(s.table), s.locatorWhere()), key,
+                        again, &s.allTypes);
+            if (again.rows == 1) out = std::move(again);
+        }
         std::vector<Variant>& cells = s.rs.current();
         for (size_t c = 0; c < s.width; ++c) cells.push_back(out.at(0, c));
         s.rs.endRow();

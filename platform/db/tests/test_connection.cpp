@@ -248,6 +248,7 @@ TEST_P(Db, UpdatableRecordsetOnKeyedAndKeylessTables) {
         EXPECT_GT(rs[QStringLiteral("Id")].toLong(), 0);   // the assigned counter is readable at once
     }
     EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.AbsolutePosition(), 3);
     const long lastId = rs[QStringLiteral("Id")].toLong();
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Descrizione] FROM [Causali] WHERE [Id] = ?"), {Variant(int(lastId))}).toString(), QStringLiteral("tre"));
     // Text longer than the column is refused at assignment.
@@ -281,6 +282,27 @@ TEST_P(Db, UpdatableRecordsetOnKeyedAndKeylessTables) {
     ASSERT_EQ(rows[0].size(), 2u);
     EXPECT_EQ(rows[0][1].toString(), QStringLiteral("tre"));
     EXPECT_TRUE(all.Eof());
+}
+
+TEST_P(Db, CounterThatIsNotTheKeyIsReadableAfterAddNew) {
+    createTable(QStringLiteral("Registrazioni"), {{QStringLiteral("Codice"), QStringLiteral("TEXT(10)"), true},
+                                                  {QStringLiteral("Progressivo"), QStringLiteral("COUNTER")}});
+    if (GetParam() == Kind::SQLite) {
+        // The file kind numbers such a counter after the insert, as the table definitions do.
+        cn->Execute(QStringLiteral("CREATE TRIGGER [Registrazioni_counter] AFTER INSERT ON [Registrazioni] FOR EACH ROW "
+                                   "WHEN NEW.[Progressivo] IS NULL BEGIN UPDATE [Registrazioni] SET [Progressivo] = "
+                                   "(SELECT coalesce(max([Progressivo]), 0) + 1 FROM [Registrazioni]) WHERE rowid = NEW.rowid; END"));
+    }
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Registrazioni]"), cn, LockType::Optimistic);
+    for (const char* code : {"A", "B"}) {
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Codice")) = Variant(QString::fromLatin1(code));
+        rs.Update();
+    }
+    EXPECT_EQ(rs[QStringLiteral("Codice")].toString(), QStringLiteral("B"));
+    EXPECT_EQ(rs[QStringLiteral("Progressivo")].toLong(), 2);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Progressivo")).Type(), adInteger);
 }
 
 TEST_P(Db, SavepointRollbackInsideOuterTransaction) {
