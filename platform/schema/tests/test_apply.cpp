@@ -151,6 +151,25 @@ TEST_P(ApplySchema, DefaultsCountersAndCaseInsensitiveKeys) {
     EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO [Chiave Lunga] ([Altro]) VALUES (1)")), DbError);
 }
 
+TEST_P(ApplySchema, ANewRowShowsItsCounterAfterUpdate) {
+    // The way callers read a new row's number: AddNew, Update, then the field.
+    applySchema(*cn, typesSchema(), true);
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Tipi Prova] WHERE 1 = 0"), cn, LockType::Optimistic);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Testo")) = Variant(QStringLiteral("Nuovo"));
+    rs.Update();
+    EXPECT_EQ(rs[QStringLiteral("Chiave")].toLong(), 6);   // after the standard rows' 5
+    rs.Close();
+
+    rs.Open(QStringLiteral("SELECT * FROM [Righe Prova] WHERE 1 = 0"), cn, LockType::Optimistic);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Codice")) = Variant(QStringLiteral("C"));
+    rs.Fields(QStringLiteral("Riga")) = Variant(qint16(1));
+    rs.Update();
+    EXPECT_EQ(rs[QStringLiteral("Numero")].toLong(), 2);   // a counter outside the key
+}
+
 TEST_P(ApplySchema, AFailureLeavesNothingBehind) {
     Schema bad = typesSchema();
     View broken;
