@@ -7,6 +7,8 @@
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QSet>
 #include "support/QtPrinters.h"
@@ -97,7 +99,7 @@ TEST_P(NewCompany, IsMarkedConvertedToTheCurrentColumnNames) {
 
 RAVO_BOTH_KINDS(NewCompany);
 
-// ---- ravo-schema prepare-pg on the test server ----
+// ---- ravo-schema on the command line ----
 
 struct ToolRun {
     int exitCode = -1;
@@ -126,6 +128,37 @@ ToolRun runTool(const QStringList& args, const QString& password, bool withPassw
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+TEST(Prototype, ReplacesTheFileWholeAndIgnoresAStaleLogBesideIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("Ravo.mdb"));
+    for (const QString& f : {target, target + QStringLiteral("-wal")}) {
+        QFile junk(f);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+    }
+    const ToolRun r = runTool({QStringLiteral("prototype"), target}, QString(), false);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("-wal")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Ravo.mdb")}) << "no work file left";
+    ConnectionPtr cn = Connection::OpenFile(target);
+    expectProjectSchema(cn);
+    cn->Close();
+}
+
+TEST(Prototype, PrintsDdlForBothEngines) {
+    const ToolRun lite = runTool({QStringLiteral("ddl"), QStringLiteral("sqlite")}, QString(), false);
+    ASSERT_EQ(lite.exitCode, 0) << lite.err.toStdString();
+    const ToolRun pg = runTool({QStringLiteral("ddl"), QStringLiteral("postgresql")}, QString(), false);
+    ASSERT_EQ(pg.exitCode, 0) << pg.err.toStdString();
+    EXPECT_TRUE(pg.out.startsWith(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext;"))) << pg.out.left(200).toStdString();
+    for (const Table& t : projectSchema().tables) {
+        EXPECT_TRUE(lite.out.contains(QStringLiteral("CREATE TABLE %1 (").arg(quoteName(t.name, Kind::SQLite)))) << t.name.toStdString();
+        EXPECT_TRUE(pg.out.contains(QStringLiteral("CREATE TABLE %1 (").arg(quoteName(t.name, Kind::PostgreSQL)))) << t.name.toStdString();
+    }
+    EXPECT_EQ(runTool({QStringLiteral("ddl"), QStringLiteral("oracle")}, QString(), false).exitCode, 2);
 }
 
 class PreparePg : public ::testing::Test {
