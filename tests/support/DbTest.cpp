@@ -54,6 +54,7 @@ struct PgSide {
     db::ServerParams admin;
     db::ConnectionPtr adminCn;
     QString templateName;
+    QString cloneOptions;          // how CREATE DATABASE copies the template
     int seq = 0;
 
     QString newName(const char* what) {
@@ -89,6 +90,10 @@ struct PgSide {
         tried = true;
         try {
             adminCn = db::Connection::OpenServer(admin);
+            // Copying the small template's files is about twice as fast as logging
+            // every page (the default since 15).
+            if (adminCn->Scalar(QStringLiteral("SELECT current_setting('server_version_num')::integer")).toLong() >= 150000)
+                cloneOptions = QStringLiteral(" STRATEGY FILE_COPY");
             dropLeftovers();
             templateName = newName("tpl");
             adminCn->Execute(QStringLiteral("CREATE DATABASE ") + quoteId(templateName) + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
@@ -216,7 +221,8 @@ void DbTestBase::SetUp() {
     ASSERT_TRUE(s.ready()) << s.failure.toStdString();
     m_name = s.newName(m_withSchema ? "test" : "empty");
     s.adminCn->Execute(QStringLiteral("CREATE DATABASE ") + quoteId(m_name) + QStringLiteral(" TEMPLATE ")
-                       + quoteId(m_withSchema ? s.templateName : QStringLiteral("template0")) + QStringLiteral(" ENCODING 'UTF8'"));
+                       + quoteId(m_withSchema ? s.templateName : QStringLiteral("template0")) + QStringLiteral(" ENCODING 'UTF8'")
+                       + s.cloneOptions);
     m_server = s.admin;
     m_server.database = m_name;
     cn = db::Connection::OpenServer(m_server);
