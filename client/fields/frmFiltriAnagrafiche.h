@@ -1,0 +1,42 @@
+// frmFiltriAnagrafiche: the filters of the search of customers, suppliers, agents
+// and the common registry. Enter or OK copies the ten filters into the public
+// fields and closes; closing from the title bar leaves them as they were (Empty
+// before the first confirmation); Esc does nothing.
+#pragma once
+#include "runtime/Variant.h"
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ravo {
+
+class frmFiltriAnagrafiche : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmFiltriAnagrafiche(QWidget* parent = nullptr);
+
+    // The initial text: a name goes to the name filter, a number other than 0 to
+    // the code filter as six digits.
+    void setFiltroIniziale(const QString& testo);
+    // Empty controls and messages, for a new showing.
+    void Svuota();
+
+    Variant Codice, Ragione_Sociale, Partita_Iva, Telefono, Fax, IncludiObsoleti, Cellulare, Contatto, Libero1,
+        Libero2;
+
+    Q_INVOKABLE void Ok();
+
+    QLineEdit *txtCodice, *txtRagioneSociale, *txtPI, *txtTelefono, *txtFax, *txtCellulare, *txtContatto, *txtLibero1,
+        *txtLibero2;
+    QCheckBox* chkIncludiObsoleti;
+    QPushButton* cmdOk;
+    QLabel* lblMessaggi;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+} // namespace ravo
