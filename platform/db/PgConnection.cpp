@@ -499,11 +499,13 @@ ConnectionPtr Connection::OpenServer(const ServerParams& params) {
     const QByteArray host = params.host.toUtf8(), port = QByteArray::number(params.port), db = params.database.toUtf8(),
                      user = params.user.toUtf8(), pass = params.password.toUtf8(),
                      timeout = QByteArray::number(params.connectTimeoutSeconds);
+    // Waiting for another user's row lock ends, as on the file kind, with 70.
+    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c lock_timeout=" + QByteArray::number(DefaultBusyTimeoutMs);
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding", "options",
                           "application_name", nullptr};
     const char* vals[] = {host.constData(), port.constData(), db.constData(), user.constData(),
                           pass.isEmpty() ? nullptr : pass.constData(), timeout.constData(), "UTF8",
-                          "-c DateStyle=ISO,YMD -c extra_float_digits=1", "Ravo", nullptr};
+                          options.constData(), "Ravo", nullptr};
     PGconn* c = PQconnectdbParams(keys, vals, 0);
     if (!c) raise(dberr::ServerUnreachable, QStringLiteral("Cannot connect to the database server (out of memory)."));
     if (PQstatus(c) != CONNECTION_OK) {

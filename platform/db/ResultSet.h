@@ -18,15 +18,13 @@ struct ResultColumn {
 };
 
 struct ResultSet {
-    static constexpr size_t kChunkRows = 2048;
-
     std::vector<ResultColumn> columns;
     size_t rows = 0;
 
     const Variant& at(size_t row, size_t col) const {
-        return chunks[row / kChunkRows][(row % kChunkRows) * columns.size() + col];
+        return chunks[row >> shift][(row & mask) * columns.size() + col];
     }
-    Variant* row(size_t r) { return chunks[r / kChunkRows].data() + (r % kChunkRows) * columns.size(); }
+    Variant* row(size_t r) { return chunks[r >> shift].data() + (r & mask) * columns.size(); }
 
     void clear() {
         columns.clear();
@@ -35,9 +33,15 @@ struct ResultSet {
     }
     // Values are appended column by column; endRow() closes a row.
     std::vector<Variant>& current() {
-        if (chunks.empty() || chunks.back().size() >= kChunkRows * columns.size()) {
+        if (chunks.empty()) {
+            // Chunks stay below the allocator's threshold for mapping fresh pages.
+            shift = 4;
+            while ((size_t(2) << shift) * columns.size() * sizeof(Variant) <= 96 * 1024 && shift < 16) ++shift;
+            mask = (size_t(1) << shift) - 1;
+        }
+        if (chunks.empty() || chunks.back().size() >= (size_t(1) << shift) * columns.size()) {
             chunks.emplace_back();
-            chunks.back().reserve(kChunkRows * columns.size());
+            chunks.back().reserve((size_t(1) << shift) * columns.size());
         }
         return chunks.back();
     }
@@ -45,6 +49,8 @@ struct ResultSet {
 
 private:
     std::vector<std::vector<Variant>> chunks;
+    unsigned shift = 10;
+    size_t mask = 1023;
 };
 
 } // namespace ravo::db

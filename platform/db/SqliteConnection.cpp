@@ -146,9 +146,11 @@ public:
             StmtGuard guard(st, own);
             nextParam = bind(st, params, nextParam);
             int rc;
+            const sqlite3_int64 before = sqlite3_total_changes64(m_db);
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
             if (rc != SQLITE_DONE) failed(rc);
-            changes = long(sqlite3_changes64(m_db));
+            // A statement that changed no row (DDL, a SELECT) reports 0, not the count of an earlier one.
+            changes = sqlite3_total_changes64(m_db) == before ? 0 : long(sqlite3_changes64(m_db));
         }
         if (nextParam != params.size())
             raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(nextParam).arg(params.size()));
@@ -287,12 +289,15 @@ public:
         if (m_db) sqlite3_busy_timeout(m_db, ms);
     }
 
-    // Connection set-up shared by OpenFile and CreateFile.
-    void setUp() {
+    // Connection set-up shared by OpenFile and CreateFile: first what only reads the file.
+    void setUpFirst() {
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
         // Reading the schema is the first touch of the file: a file that is no database fails here.
         simple("SELECT count(*) FROM sqlite_master");
+    }
+    // Then, once the password is known to be right, what may write.
+    void setUp() {
         const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
         sqlite3_create_window_function(m_db, "sum", 1, flags, nullptr, sumStepF, sumValue, sumValue, sumInverse, nullptr);
         sqlite3_create_window_function(m_db, "total", 1, flags, nullptr, sumStepF, totalValue, totalValue, sumInverse, nullptr);
@@ -303,6 +308,7 @@ public:
         simple("PRAGMA synchronous=FULL");
         simple("PRAGMA foreign_keys=OFF");
         simple("PRAGMA case_sensitive_like=OFF");
+        simple("PRAGMA cache_size=-32768");   // 32 MB: a year of journal lines is read again and again
     }
 
     sqlite3* handle() const { return m_db; }
@@ -519,7 +525,14 @@ private:
     QHash<sqlite3_stmt*, std::vector<ResultColumn>> m_described;
 };
 
-std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags) {
+} // namespace
+
+// Reads the stored hash of an open file; false when it has no password.
+bool readFilePasswordHash(sqlite3* db, detail::PasswordHash& out);
+
+namespace {
+
+std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -530,24 +543,21 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags) {
         raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1' (%2).").arg(path, msg), QString::number(rc));
     }
     auto cn = std::make_shared<SqliteConnection>(db, path);
+    cn->setUpFirst();
+    detail::PasswordHash stored;
+    if (password && readFilePasswordHash(cn->handle(), stored) && !detail::verifyPassword(*password, stored)) {
+        cn->Close();
+        raise(dberr::WrongPassword, QStringLiteral("Not a valid password."));
+    }
     cn->setUp();
     return cn;
 }
 
 } // namespace
 
-// Reads the stored hash of an open file; false when it has no password.
-bool readFilePasswordHash(sqlite3* db, detail::PasswordHash& out);
-
 ConnectionPtr Connection::OpenFile(const QString& path, const QString& password) {
     if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
-    auto cn = openSqlite(path, SQLITE_OPEN_READWRITE);
-    detail::PasswordHash stored;
-    if (readFilePasswordHash(cn->handle(), stored) && !detail::verifyPassword(password, stored)) {
-        cn->Close();
-        raise(dberr::WrongPassword, QStringLiteral("Not a valid password."));
-    }
-    return cn;
+    return openSqlite(path, SQLITE_OPEN_READWRITE, &password);
 }
 
 ConnectionPtr Connection::CreateFile(const QString& path) {
@@ -559,7 +569,7 @@ ConnectionPtr Connection::CreateFile(const QString& path) {
     }
     ::close(fd);
     try {
-        return openSqlite(path, SQLITE_OPEN_READWRITE);
+        return openSqlite(path, SQLITE_OPEN_READWRITE, nullptr);
     } catch (...) {
         ::unlink(native.constData());
         throw;

@@ -284,7 +284,8 @@ void runSqlite() {
     cn->Execute(QString::fromLatin1(kTableDdlSqlite));
     sqlite3* raw = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // The same settings as the layer's connection, so that the ratio measures the layer itself.
+    sqlite3_exec(raw, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     auto clear = [&] { cn->Execute(QStringLiteral("DELETE FROM [Righe]")); };
     const double li = best(clear, [&] { layerInsert(cn); });
     const double ri = best(clear, [&] { sqliteRawInsert(raw); });

@@ -528,6 +528,9 @@ TEST(DbFile, SetUpOfEachConnection) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA synchronous")).toLong(), 2);
     EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA foreign_keys")).toLong(), 0);
+    EXPECT_EQ(cn->Execute(QStringLiteral("CREATE TABLE [A] ([B] INTEGER)")), 0);
+    EXPECT_EQ(cn->Execute(QStringLiteral("INSERT INTO [A] VALUES (1), (2)")), 2);
+    EXPECT_EQ(cn->Execute(QStringLiteral("CREATE INDEX [IA] ON [A] ([B])")), 0);
     EXPECT_GT(cn->Scalar(QStringLiteral("PRAGMA busy_timeout")).toLong(), 1000);
     EXPECT_EQ(cn->Provider(), QStringLiteral("SQLite"));
     EXPECT_EQ(cn->TipoDatabase(), QStringLiteral("0"));
@@ -557,6 +560,7 @@ TEST(DbServer, WrongPasswordAndUnreachableServer) {
     EXPECT_EQ(cn->TipoDatabase(), QStringLiteral("1"));
     EXPECT_EQ(cn->Scalar(QStringLiteral("SHOW client_encoding")).toString(), QStringLiteral("UTF8"));
     EXPECT_TRUE(cn->Scalar(QStringLiteral("SHOW DateStyle")).toString().startsWith(QLatin1String("ISO")));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("5s"));
 }
 
 } // namespace
