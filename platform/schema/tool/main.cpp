@@ -137,11 +137,16 @@ int preparePg(const QStringList& args) {
         db::ServerParams admin = p;
         admin.database = QStringLiteral("postgres");
         db::ConnectionPtr cn = db::Connection::OpenServer(admin);
-        cn->Execute(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(p.database) + QStringLiteral(" ENCODING 'UTF8'"));
+        cn->Execute(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(p.database) + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
         cn->Close();
     }
     db::ConnectionPtr cn = db::Connection::OpenServer(p);
     p.password.fill(u'\0');
+
+    // Texts are Unicode: a database of another encoding would mangle them.
+    const QString encoding = cn->Scalar(QStringLiteral("SELECT current_setting('server_encoding')")).toString();
+    if (encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
+        throw std::invalid_argument(QStringLiteral("database %1 has the encoding %2; Ravo needs UTF8").arg(p.database, encoding).toStdString());
 
     // Only an empty database is prepared: a company's tables are never replaced.
     QSet<QString> present;
