@@ -189,6 +189,8 @@ bool testServerParams(db::ServerParams* params) {
     return true;
 }
 
+QString newDatabaseName() { return pg().newName("test"); }
+
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
     return info.param == Kind::PostgreSQL ? "PostgreSQL" : "SQLite";
 }

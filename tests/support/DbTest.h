@@ -68,6 +68,9 @@ std::string kindName(const ::testing::TestParamInfo<ravo::db::Kind>& info);
 bool testServerParams(ravo::db::ServerParams* params);
 // True under CI (CI=true), where a missing test server fails the test.
 bool underCi();
+// A PostgreSQL database name of this test program, unique, that a later program
+// drops if this one dies before dropping it.
+QString newDatabaseName();
 
 } // namespace ravo::test
 

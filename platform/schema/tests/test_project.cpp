@@ -166,7 +166,7 @@ protected:
     void SetUp() override {
         RAVO_REQUIRE_TEST_PG(&admin);
         adminCn = Connection::OpenServer(admin);
-        dbName = QStringLiteral("ravo_prep_%1").arg(QCoreApplication::applicationPid());
+        dbName = ravo::test::newDatabaseName();
         adminCn->Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
     }
     void TearDown() override {
