@@ -47,7 +47,7 @@ struct Recordset::Impl {
     std::vector<Variant> pending;
     std::vector<char> dirty;
     long savedPos = -1;
-    QHash<QByteArray, QString> updateSql;   // by the set of changed fields
+    QHash<quint64, QString> updateSql;   // by the set of changed fields (and AddNew), when they fit in the key
 
     long rows() const { return long(rs.rows); }
     bool onRow() const { return pos >= 0 && pos < rows() && !deleted[size_t(pos)]; }
@@ -294,13 +294,18 @@ void Recordset::Update() {
     if (s.mode == Impl::Mode::None) return;
     s.requireUpdatable();
     std::vector<Variant> params;
-    QByteArray mask(qsizetype(s.fields.size()), '0');
-    for (size_t i = 0; i < s.fields.size(); ++i)
-        if (s.dirty[i]) { mask[qsizetype(i)] = '1'; params.push_back(s.pending[i]); }
+    params.reserve(s.fields.size() + s.hidden);
+    quint64 mask = s.mode == Impl::Mode::Add ? 1 : 0;
+    for (size_t i = 0; i < s.fields.size(); ++i) {
+        if (!s.dirty[i]) continue;
+        params.push_back(s.pending[i]);
+        if (i < 63) mask |= quint64(2) << i;
+    }
+    QString scratch;
+    // Statements are kept per set of changed fields; beyond 63 fields they are built each time.
+    QString& sql = s.fields.size() < 63 ? s.updateSql[mask] : scratch;
     ResultSet out;
     if (s.mode == Impl::Mode::Add) {
-        mask.prepend('A');
-        QString& sql = s.updateSql[mask];
         if (sql.isEmpty()) {
             QStringList cols, marks;
             for (size_t i = 0; i < s.fields.size(); ++i)
@@ -335,10 +340,8 @@ void Recordset::Update() {
             s.mode = Impl::Mode::None;
             return;
         }
-        mask.prepend('E');
         // The row keeps the values written (as a client cursor does); only a ctid moves.
         const bool ctid = s.locator.size() == 1 && s.locator.front() == QLatin1String("ctid");
-        QString& sql = s.updateSql[mask];
         if (sql.isEmpty()) {
             QStringList sets;
             for (size_t i = 0; i < s.fields.size(); ++i)

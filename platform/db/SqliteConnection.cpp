@@ -132,6 +132,12 @@ public:
             m_catalog.clear();
             clearCache();
         }
+        if (sqlite3_stmt* st = m_cache.value(sql)) {
+            StmtGuard guard(st, false);
+            if (bind(st, params, 0) != params.size())
+                raise(dberr::Generic, QStringLiteral("The statement takes fewer values than the %1 given.").arg(params.size()));
+            return step(st);
+        }
         const QByteArray text = sql.toUtf8();
         const char* p = text.constData();
         const char* end = p + text.size();
@@ -140,17 +146,12 @@ public:
         while (p < end && !onlySpace(p, end)) {
             const char* tail = end;
             bool own = true;
-            sqlite3_stmt* st = prepareNext(text, p, &tail, &own);
+            sqlite3_stmt* st = prepareNext(sql, text, p, &tail, &own);
             p = tail ? tail : end;
             if (!st) continue;   // a comment or a lone ";"
             StmtGuard guard(st, own);
             nextParam = bind(st, params, nextParam);
-            int rc;
-            const sqlite3_int64 before = sqlite3_total_changes64(m_db);
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-            if (rc != SQLITE_DONE) failed(rc);
-            // A statement that changed no row (DDL, a SELECT) reports 0, not the count of an earlier one.
-            changes = sqlite3_total_changes64(m_db) == before ? 0 : long(sqlite3_changes64(m_db));
+            changes = step(st);
         }
         if (nextParam != params.size())
             raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(nextParam).arg(params.size()));
@@ -160,10 +161,14 @@ public:
     void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
                const std::vector<LogicalType>* types = nullptr) override {
         requireOpen();
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        bool own = true;
-        sqlite3_stmt* st = prepareNext(text, text.constData(), &tail, &own);
+        bool own = false;
+        sqlite3_stmt* st = m_cache.value(sql);
+        if (!st) {
+            const QByteArray text = sql.toUtf8();
+            const char* tail = nullptr;
+            own = true;
+            st = prepareNext(sql, text, text.constData(), &tail, &own);
+        }
         if (!st) raise(dberr::Generic, QStringLiteral("Empty statement."));
         StmtGuard guard(st, own);
         const size_t used = bind(st, params, 0);
@@ -347,16 +352,26 @@ private:
         if (rc != SQLITE_OK) failed(rc);
     }
 
-    // Prepares the first statement at p. When p starts the text and the text is that one
-    // statement, it comes from (or goes to) the cache and *own is false.
-    sqlite3_stmt* prepareNext(const QByteArray& text, const char* p, const char** tail, bool* own) {
+    // Runs a bound statement to its end; the rows it changed.
+    long step(sqlite3_stmt* st) {
+        const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) failed(rc);
+        // A statement that changed no row (DDL, a SELECT) reports 0, not the count of an earlier one.
+        return sqlite3_total_changes64(m_db) == before ? 0 : long(sqlite3_changes64(m_db));
+    }
+
+    // Prepares the first statement at p (in text, the UTF-8 of sql). When p starts the
+    // text and the text is that one statement, it goes to the cache and *own is false.
+    sqlite3_stmt* prepareNext(const QString& sql, const QByteArray& text, const char* p, const char** tail, bool* own) {
         const char* end = text.constData() + text.size();
         const bool whole = p == text.constData();
         if (whole) {
-            if (auto it = m_cache.constFind(text); it != m_cache.constEnd()) {
+            if (sqlite3_stmt* st = m_cache.value(sql)) {
                 *tail = end;
                 *own = false;
-                return *it;
+                return st;
             }
         }
         sqlite3_stmt* st = nullptr;
@@ -365,7 +380,7 @@ private:
         *own = true;
         if (st && whole && (!*tail || onlySpace(*tail, end))) {
             if (m_cache.size() >= 256) clearCache();
-            m_cache.insert(text, st);
+            m_cache.insert(sql, st);
             *own = false;
         }
         return st;
@@ -521,7 +536,7 @@ private:
     QString m_path;
     int m_level = 0;
     Catalog m_catalog;
-    QHash<QByteArray, sqlite3_stmt*> m_cache;
+    QHash<QString, sqlite3_stmt*> m_cache;   // by the statement's text
     QHash<sqlite3_stmt*, std::vector<ResultColumn>> m_described;
 };
 
