@@ -50,13 +50,14 @@ LogicalType Catalog::parseDeclaredType(const QString& declared, int* size, bool 
         len = inner.section(u',', 0, 0).trimmed().toInt();
         t = t.left(open).trimmed();
     }
-    // Drop what may follow the type in a comment ("TEXT(50) code of ...").
-    t = t.section(u' ', 0, 0) == QLatin1String("DOUBLE") || t.startsWith(QLatin1String("CHARACTER"))
-            || t.startsWith(QLatin1String("TIMESTAMP"))
-        ? t : t.section(u' ', 0, 0);
+    // Two-word engine names; otherwise the first word (a comment may go on after the type).
+    if (t.startsWith(QLatin1String("DOUBLE"))) return LogicalType::Double;
+    if (t.startsWith(QLatin1String("TIMESTAMP"))) return LogicalType::Date;
+    if (t.startsWith(QLatin1String("CHARACTER VARYING"))) t = QStringLiteral("VARCHAR");
+    t = t.section(u' ', 0, 0);
     if (t == QLatin1String("TEXT") || t == QLatin1String("VARCHAR") || t == QLatin1String("NVARCHAR")
-        || t == QLatin1String("CHAR") || t == QLatin1String("NCHAR") || t == QLatin1String("CHARACTER VARYING")
-        || t == QLatin1String("CHARACTER") || t == QLatin1String("CITEXT")) {
+        || t == QLatin1String("CHAR") || t == QLatin1String("NCHAR") || t == QLatin1String("CHARACTER")
+        || t == QLatin1String("CITEXT")) {
         if (len > 0) {
             if (size) *size = len;
             return LogicalType::Text;
@@ -73,14 +74,11 @@ LogicalType Catalog::parseDeclaredType(const QString& declared, int* size, bool 
     if (t == QLatin1String("COUNTER") || t == QLatin1String("AUTOINCREMENT")) return LogicalType::Counter;
     if (t == QLatin1String("BIGINT") || t == QLatin1String("INT8")) return LogicalType::BigInt;
     if (t == QLatin1String("SINGLE") || t == QLatin1String("FLOAT") || t == QLatin1String("FLOAT4")) return LogicalType::Single;
-    if (t == QLatin1String("DOUBLE") || t == QLatin1String("DOUBLE PRECISION") || t == QLatin1String("FLOAT8")
-        || t == QLatin1String("REAL"))
-        return LogicalType::Double;
+    if (t == QLatin1String("FLOAT8") || t == QLatin1String("REAL")) return LogicalType::Double;
     if (t == QLatin1String("CURRENCY") || t == QLatin1String("MONEY") || t == QLatin1String("NUMERIC")
         || t == QLatin1String("DECIMAL"))
         return LogicalType::Currency;
-    if (t == QLatin1String("DATE") || t == QLatin1String("DATETIME") || t.startsWith(QLatin1String("TIMESTAMP")))
-        return LogicalType::Date;
+    if (t == QLatin1String("DATE") || t == QLatin1String("DATETIME")) return LogicalType::Date;
     if (t == QLatin1String("YESNO") || t == QLatin1String("BOOLEAN") || t == QLatin1String("BOOL") || t == QLatin1String("BIT")
         || t == QLatin1String("LOGICAL"))
         return LogicalType::YesNo;

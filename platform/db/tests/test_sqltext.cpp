@@ -72,3 +72,37 @@ TEST(SqlText, SchemaChangeIsTheFirstWord) {
 }
 
 } // namespace
+
+#include "db/Catalog.h"
+
+namespace {
+
+TEST(Catalog, DeclaredTypeNames) {
+    struct Case {
+        const char* declared;
+        bool definitions;
+        LogicalType type;
+        int size;
+    };
+    const Case cases[] = {
+        {"TEXT(50)", false, LogicalType::Text, 50},         {"text(8) collate nocase", false, LogicalType::Text, 8},
+        {"TEXT", false, LogicalType::Memo, 0},              {"citext", false, LogicalType::Memo, 0},
+        {"character varying(30)", false, LogicalType::Text, 30}, {"TINYINT", false, LogicalType::Byte, 0},
+        {"SMALLINT", false, LogicalType::Integer, 0},       {"INTEGER", false, LogicalType::Long, 0},
+        {"INTEGER", true, LogicalType::Integer, 0},         {"LONG", true, LogicalType::Long, 0},
+        {"COUNTER", false, LogicalType::Counter, 0},        {"FLOAT", false, LogicalType::Single, 0},
+        {"REAL", false, LogicalType::Double, 0},            {"REAL", true, LogicalType::Single, 0},
+        {"DOUBLE", false, LogicalType::Double, 0},          {"double precision", false, LogicalType::Double, 0},
+        {"CURRENCY", false, LogicalType::Currency, 0},      {"numeric(19,4)", false, LogicalType::Currency, 0},
+        {"DATETIME", false, LogicalType::Date, 0},          {"timestamp without time zone", false, LogicalType::Date, 0},
+        {"YESNO", false, LogicalType::YesNo, 0},            {"boolean", false, LogicalType::YesNo, 0},
+        {"BLOB", false, LogicalType::Unknown, 0},           {"", false, LogicalType::Unknown, 0},
+    };
+    for (const Case& c : cases) {
+        int size = -1;
+        EXPECT_EQ(Catalog::parseDeclaredType(QString::fromLatin1(c.declared), &size, c.definitions), c.type) << c.declared;
+        EXPECT_EQ(size, c.size) << c.declared;
+    }
+}
+
+} // namespace
