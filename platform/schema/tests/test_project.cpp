@@ -6,7 +6,6 @@
 #include "db/Recordset.h"
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QProcess>
