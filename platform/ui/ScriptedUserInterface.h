@@ -16,7 +16,9 @@ public:
     ~ScriptedUserInterface() override { setUserInterface(nullptr); }
 
     void answer(MsgBoxResult r) { m_answers.push_back(r); }
-    void answerInput(std::optional<QString> text) { m_inputs.push_back(std::move(text)); }
+    // An answer for the next InputBox; cancelled = true answers as the Cancel button.
+    void answerInput(const QString& text, bool cancelled = false) { m_inputs.push_back({cancelled, text}); }
+    void answerInput(std::nullopt_t) { m_inputs.push_back({true, {}}); }
 
     MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
         MsgBoxResult r = DefaultButtonOf(style);
@@ -30,7 +32,10 @@ public:
     std::optional<QString> InputBox(const QString& prompt, const QString&, const QString& def) override {
         prompts << prompt;
         if (m_inputs.empty()) return def;
-        auto r = m_inputs.front(); m_inputs.pop_front(); return r;
+        const Input in = m_inputs.front();
+        m_inputs.pop_front();
+        if (in.cancelled) return std::nullopt;
+        return in.text;
     }
 
     std::vector<Message> messages;
@@ -41,7 +46,8 @@ public:
 
 private:
     std::deque<MsgBoxResult> m_answers;
-    std::deque<std::optional<QString>> m_inputs;
+    struct Input { bool cancelled; QString text; };
+    std::deque<Input> m_inputs;
 };
 
 } // namespace ravo
