@@ -9,7 +9,7 @@ namespace dberr {
 constexpr long FileLocked = 70;          // database locked by another user or instance
 constexpr long WrongPassword = 3031;     // wrong database password
 constexpr long FileNotFound = 3024;      // database file not found
-constexpr long ServerUnreachable = long(0x80004005); // E_FAIL: server connection failure
+constexpr long ServerUnreachable = -2147467259; // E_FAIL (0x80004005) as the language shows it: server connection failure
 constexpr long DuplicateKey = 3022;      // a duplicate value in a primary key or unique index
 constexpr long Generic = 3146;           // any other engine failure (text kept)
 }
