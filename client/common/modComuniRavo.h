@@ -110,7 +110,8 @@ void ApriDocumento(QWidget* finestra, const QString& documento);
 bool EsisteFile(const QString& path);
 void CancellaFileSeEsiste(const QString& path);
 void ScaricaForm(QWidget* finestra);
-// Clears the selection of every row from primaRigaDati on.
+// Clears the selection of every row from primaRigaDati on. The grid stand-in shows
+// its heading as the table's header, so there every table row is a data row.
 void DeselezionaRigheGriglia(QTableWidget* griglia, int primaRigaDati = 0);
 
 // ======== Mail through the workstation's mail client (xdg-email) ========

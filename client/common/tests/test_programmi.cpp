@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -233,4 +235,38 @@ TEST_F(ProgrammiTest, WheelBlockerSwallowsTheWheelOnlyWhileBlocked)
     EXPECT_FALSE(modMouseWheelBlocker::RotellinaBloccata(&combo));
     rotella();
     EXPECT_EQ(combo.currentIndex(), 2);
+}
+
+TEST_F(ProgrammiTest, DownloadWritesTheFileOnlyWhenComplete)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            const QByteArray req = s->readAll();
+            if (req.startsWith("GET /file.bin "))
+                s->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nHELLO");
+            else
+                s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\nConnection: close\r\n\r\nnope");
+            s->disconnectFromHost();
+        });
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    const QString f = scrivi(QStringLiteral("dl.bin"), "OLD");
+    EXPECT_TRUE(mcr::ScaricaFileDaUrl(base + QStringLiteral("/file.bin"), f));
+    EXPECT_EQ(leggi(f), QByteArray("HELLO"));
+    EXPECT_FALSE(mcr::ScaricaFileDaUrl(base + QStringLiteral("/manca.bin"), f));
+    EXPECT_EQ(leggi(f), QByteArray("HELLO"));
+    EXPECT_FALSE(mcr::ScaricaFileDaUrl(QStringLiteral("file:///etc/hostname"), f));
+    EXPECT_EQ(leggi(f), QByteArray("HELLO"));
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(ProgrammiTest, BackgroundColourIsGivenAsBgr)
+{
+    QWidget barra;
+    mcr::ImpostaColoreSfondo(&barra, 0xFAE5D3);
+    EXPECT_EQ(barra.palette().color(QPalette::Window), QColor(0xD3, 0xE5, 0xFA));
+    EXPECT_TRUE(barra.autoFillBackground());
 }
