@@ -5,7 +5,12 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include <QTemporaryDir>
+#include <ostream>
 #include <gtest/gtest.h>
+
+namespace ravo {
+inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.toDecimalText().toStdString(); }
+} // namespace ravo
 
 namespace ravo::db::test {
 
