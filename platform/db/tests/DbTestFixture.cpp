@@ -1,6 +1,8 @@
 #include "DbTestFixture.h"
 #include <QRandomGenerator>
 #include <QStringList>
+#include <cerrno>
+#include <signal.h>
 #include <unistd.h>
 
 namespace ravo::db::test {
@@ -43,6 +45,15 @@ ServerParams testDatabase() {
     if (db.name.isEmpty()) {
         if (!serverParams(db.params)) return {};
         auto admin = Connection::OpenServer(db.params);
+        // Databases left by test programs that died before their clean-up.
+        Recordset old;
+        old.Open(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'ravo\\_dbtest\\_%'"), admin);
+        for (; !old.Eof(); old.MoveNext()) {
+            const QString n = old.Fields(0).Value().toString();
+            const pid_t owner = pid_t(n.section(u'_', 2, 2).toInt());
+            if (owner > 0 && ::kill(owner, 0) == -1 && errno == ESRCH)
+                admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+        }
         const QString name = QStringLiteral("ravo_dbtest_%1_%2").arg(getpid()).arg(QRandomGenerator::global()->generate() % 100000);
         admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(name));
         db.name = name;

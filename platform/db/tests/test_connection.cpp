@@ -341,6 +341,16 @@ TEST_P(Db, FailingStatementLeavesTheConnectionUsable) {
     EXPECT_FALSE(text.isEmpty());
     EXPECT_NE(errorNumber([&] { cn->Scalar(QStringLiteral("SELECT [Manca] FROM [Conti]")); }), 0);
     EXPECT_NE(errorNumber([&] { cn->Execute(QStringLiteral("SELEC 1")); }), 0);
+    EXPECT_NE(errorNumber([&] { cn->Execute(QStringLiteral("INSERT INTO [Nessuna] VALUES (?)"), {Variant(1)}); }), 0);
+    {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM [Conti]"), cn, LockType::Optimistic);
+        rs.AddNew();
+        rs.Fields(0) = Variant("a");
+        EXPECT_EQ(errorNumber([&] { rs.Update(); }), dberr::DuplicateKey);
+        rs.CancelUpdate();
+        EXPECT_EQ(rs.RecordCount(), 1);
+    }
     // Statements without values go another way on the server: fail one inside the transaction too.
     EXPECT_NE(errorNumber([&] { cn->Execute(QStringLiteral("INSERT INTO [Conti] VALUES ('A')")); }), 0);
     EXPECT_EQ(cn->TransactionLevel(), 1);
