@@ -2,7 +2,7 @@
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "db/Values.h"
-#include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace ravo::db {
@@ -21,11 +21,20 @@ QString Connection::Literal(const Variant& v) const {
     case Variant::Type::Boolean: return *v.get<bool>() ? QStringLiteral("1") : QStringLiteral("0");
     case Variant::Type::Integer: return QString::number(*v.get<qint16>());
     case Variant::Type::Long: return QString::number(*v.get<qint32>());
-    case Variant::Type::Single:
+    case Variant::Type::Single: {
+        // The shortest text of the single itself (1.1, not 1.100000023841858).
+        const float f = *v.get<float>();
+        if (!std::isfinite(f)) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, f);
+        return QString::fromLatin1(buf, int(r.ptr - buf));
+    }
     case Variant::Type::Double: {
-        const double d = v.toDouble();
+        const double d = *v.get<double>();
         if (!std::isfinite(d)) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d);
+        return QString::fromLatin1(buf, int(r.ptr - buf));
     }
     case Variant::Type::Currency: return v.get<Currency>()->toDecimalText();
     case Variant::Type::Date: return u'\'' + values::dateToSql(*v.get<QDateTime>()) + u'\'';

@@ -459,6 +459,10 @@ TEST_P(Db, TextPassesThroughParametersAndLiteralsUnchanged) {
     EXPECT_EQ(cn->Literal(Variant::null()), QStringLiteral("NULL"));
     EXPECT_EQ(cn->Literal(Variant(Currency::fromDecimalText(QStringLiteral("-12.5")))), QStringLiteral("-12.5"));
     EXPECT_EQ(cn->Literal(Variant(0.25)), QStringLiteral("0.25"));
+    EXPECT_EQ(cn->Literal(Variant(1.1f)), QStringLiteral("1.1"));
+    EXPECT_EQ(cn->Literal(Variant(-1e-7)), QStringLiteral("-1e-07"));
+    EXPECT_EQ(cn->Literal(Variant(QDateTime(QDate(2024, 3, 5), QTime(10, 30), Qt::UTC))), QStringLiteral("'2024-03-05 10:30:00'"));
+    EXPECT_DOUBLE_EQ(cn->Scalar(QStringLiteral("SELECT ") + cn->Literal(Variant(-1e-7)) + QStringLiteral(" * 1e7")).toDouble(), -1.0);
     EXPECT_EQ(cn->Literal(Variant(true)), QStringLiteral("1"));
 }
 
