@@ -143,18 +143,31 @@ public:
         const char* end = p + text.size();
         size_t nextParam = 0;
         long changes = 0;
-        while (p < end && !onlySpace(p, end)) {
-            const char* tail = end;
-            bool own = true;
-            sqlite3_stmt* st = prepareNext(sql, text, p, &tail, &own);
-            p = tail ? tail : end;
-            if (!st) continue;   // a comment or a lone ";"
-            StmtGuard guard(st, own);
-            nextParam = bind(st, params, nextParam);
-            changes = step(st);
+        bool several = false;
+        try {
+            while (p < end && !onlySpace(p, end)) {
+                const char* tail = end;
+                bool own = true;
+                sqlite3_stmt* st = prepareNext(sql, text, p, &tail, &own);
+                p = tail ? tail : end;
+                if (!st) continue;   // a comment or a lone ";"
+                StmtGuard guard(st, own);
+                if (!several && p < end && !onlySpace(p, end)) {
+                    // Several statements in one text run all or none, as on the server kind.
+                    simple("SAVEPOINT rv_text");
+                    several = true;
+                }
+                nextParam = bind(st, params, nextParam);
+                changes = step(st);
+            }
+            if (nextParam != params.size())
+                raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(nextParam).arg(params.size()));
+        } catch (...) {
+            if (several && !sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK TO SAVEPOINT rv_text; RELEASE SAVEPOINT rv_text", nullptr, nullptr, nullptr);
+            throw;
         }
-        if (nextParam != params.size())
-            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(nextParam).arg(params.size()));
+        if (several) simple("RELEASE SAVEPOINT rv_text");
         return changes;
     }
 

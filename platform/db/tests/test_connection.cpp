@@ -363,6 +363,15 @@ TEST_P(Db, FailingStatementLeavesTheConnectionUsable) {
     EXPECT_EQ(errorNumber([&] { cn->Execute(ins, {Variant("A")}); }), dberr::DuplicateKey);
     cn->Execute(ins, {Variant("D")});
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Conti]")).toLong(), 4);
+    cn->Execute(QStringLiteral("DELETE FROM [Conti] WHERE [Codice] = 'D'"));
+    // Several statements in one text run all or none.
+    EXPECT_NE(errorNumber([&] {
+                  cn->Execute(QStringLiteral("INSERT INTO [Conti] VALUES ('X1'); INSERT INTO [Conti] VALUES ('A')"));
+              }),
+              0);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Conti] WHERE [Codice] = 'X1'")).toLong(), 0);
+    EXPECT_EQ(cn->Execute(QStringLiteral("INSERT INTO [Conti] VALUES ('X1'); INSERT INTO [Conti] VALUES ('X2');")), 1);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Conti] WHERE [Codice] LIKE 'X%'")).toLong(), 2);
     // A wrong number of values is an error, not a silent Null.
     EXPECT_NE(errorNumber([&] { cn->Execute(ins, {}); }), 0);
     EXPECT_NE(errorNumber([&] { cn->Execute(ins, {Variant("E"), Variant("F")}); }), 0);
