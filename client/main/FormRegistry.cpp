@@ -1,4 +1,5 @@
 #include "FormRegistry.h"
+#include "common/frmParametriGenerali.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
 #include <QWidget>
@@ -36,6 +37,8 @@ void RegisterAll() {
     // Client core.
     Register(QStringLiteral("frmUtenti"), [] { return new frmUtenti; });
     Register(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    // Common routines.
+    Register(QStringLiteral("frmParametriGenerali"), [] { return new frmParametriGenerali; });
     // Screens of the other subsystems are added here as they are built.
 }
 

@@ -1,5 +1,6 @@
 #include "clsViewPicture.h"
 #include "ui/UserInterface.h"
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -67,7 +68,17 @@ qint16 clsViewPicture::ViewLogo(const QString& Immagine, qint16 Durata) {
     frmViewLogo f;
     f.setImmagine(Immagine);
     f.setDurata(Durata);
-    f.exec();
+    // Modal, with a loop of our own: the window may close itself while it is being
+    // shown (no image), before a dialog's own loop would be running.
+    f.setWindowModality(Qt::ApplicationModal);
+    bool chiuso = false;
+    QEventLoop attesa;
+    QObject::connect(&f, &QDialog::finished, &attesa, [&] {
+        chiuso = true;
+        attesa.quit();
+    });
+    f.show();
+    if (!chiuso) attesa.exec();
     return 0;
 }
 

@@ -1,0 +1,471 @@
+// The frame without a database: the menu vocabulary, the toolbar stand-in, the
+// status-bar message, shortcuts, linked windows, child-window placing, notices,
+// the logo, the about window, the file outputs and the archive check.
+#include "QtPrinters.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "controls/modRavoClientFile.h"
+#include "controls/modRavoClientFinestre.h"
+#include "jetmaint/clsMurvex.h"
+#include "main/clsAvviso.h"
+#include "main/clsViewPicture.h"
+#include "main/frmAbout.h"
+#include "main/frmMain.h"
+#include "main/frmMainMenu.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+namespace mrc = ravo::client::modRavoClient;
+
+namespace {
+
+QString leggi(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+void scrivi(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+// ---- Menu vocabulary ----
+
+TEST(MenuPrincipale, EveryCommandHasItsToolAndTheRightsCoverAllPairs) {
+    ScriptedUserInterface ui;
+    frmMain w;
+    ActiveBar* bar = w.acbControlli();
+    ASSERT_EQ(bar->BandCount(), 20);
+    EXPECT_EQ(bar->Band(0)->Name(), QStringLiteral("tlbStandard"));
+    EXPECT_EQ(bar->Band(19)->Name(), QStringLiteral("popComunicazioniPrecedenti"));
+
+    QSet<QString> nomi;
+    int coppie = 0;
+    for (ActiveBarBand* b : bar->Bands())
+        for (ActiveBarTool* t : b->Tools()) {
+            nomi.insert(t->Name());
+            if (b->Type() != BandType::StatusBar && !t->IsSeparator()) ++coppie;
+            // Every tool is reachable by name as the menu control addresses it.
+            EXPECT_EQ(t->action()->objectName(), t->Name());
+        }
+    EXPECT_EQ(coppie, 132);
+
+    int comandi = 0;
+    for (const frmMainMenu::ComandoDef& c : frmMainMenu::Comandi()) {
+        ++comandi;
+        if (c.comando != QLatin1String("mnuPianoConti")) {
+            EXPECT_TRUE(nomi.contains(c.comando)) << c.comando.toStdString();
+        }
+    }
+    for (const QString& a : frmMainMenu::AltreAzioni()) {
+        ++comandi;
+        EXPECT_TRUE(nomi.contains(a)) << a.toStdString();
+    }
+    EXPECT_EQ(comandi, 102);
+
+    // Captions, tooltips, descriptions and sub-bands as the menu gives them.
+    EXPECT_EQ(bar->Tool("tlbStandard", "mnuGestioneAziende")->ToolTipText(), QStringLiteral("Gestione aziende"));
+    EXPECT_EQ(bar->Tool("popArchivi", "mnuClienti")->Description(), QStringLiteral("Apre archivio clienti"));
+    EXPECT_EQ(bar->Tool("popArchivi", "mnuClienti")->Caption(), QStringLiteral("&Clienti"));
+    EXPECT_EQ(bar->Tool("mnuMenu", "mnuArchivi")->action()->menu(), bar->Band("popArchivi")->menu());
+    EXPECT_EQ(bar->Band("popServizi")->Caption(), QStringLiteral("mnuServizi"));
+    EXPECT_FALSE(bar->Tool("tlbStandard", "mnuGestioneStampe")->Picture().isNull());
+    // The same command in two bands is two tools with their own state.
+    bar->Tool("popArchivi", "mnuClienti")->setVisible(false);
+    EXPECT_TRUE(bar->Tool("tlbAvvioVeloce", "mnuClienti")->Visible());
+    // Windows of this build are enabled, the others visible and disabled.
+    EXPECT_TRUE(bar->Tool("popServizi", "mnuGestioneUtenti")->Enabled());
+    EXPECT_TRUE(bar->Tool("popHelp", "mnuInformazioni")->Enabled());
+    EXPECT_TRUE(bar->Tool("popServizi", "mnuParametriGenerali")->Enabled());
+    EXPECT_TRUE(bar->Tool("popContabilità", "mnuPrimaNota")->Visible());
+    EXPECT_EQ(bar->Tool("popContabilità", "mnuPrimaNota")->Enabled(), frmMain::ComandoDisponibile("mnuPrimaNota"));
+    EXPECT_FALSE(bar->Tool("tlbStandard", "mnuDalvo")->Enabled());
+}
+
+TEST(MenuPrincipale, MsgBarWritesTheStatusBar) {
+    ScriptedUserInterface ui;
+    frmMain w;
+    ActiveBarTool* msg = w.acbControlli()->Tool("staBarraStato", "lblMessaggi");
+    struct Caso { const char* testo; int flag; const char* atteso; };
+    const Caso casi[] = {{"Stampa", -1, "Stampa, attendere..."}, {"Stampa", 1, "Stampa"}, {"Stampa", 0, "Stampa"},
+                         {"", -1, "Pronto"}, {"", 1, "Pronto"}};
+    for (const Caso& c : casi) {
+        w.MsgBar(QLatin1String(c.testo), c.flag);
+        EXPECT_EQ(msg->Caption(), QLatin1String(c.atteso)) << c.testo << " " << c.flag;
+        EXPECT_EQ(msg->label()->text(), QLatin1String(c.atteso));
+    }
+}
+
+TEST(MenuPrincipale, ArrangesAndPlacesChildWindows) {
+    ScriptedUserInterface ui;
+    frmMain w;
+    w.resize(1200, 800);
+    w.show();
+    QList<QWidget*> figli;
+    for (int i = 0; i < 3; ++i) {
+        auto* f = new QWidget;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* s = w.mdiArea()->addSubWindow(f);
+        s->show();
+        mrc::DimensionaForm(f, false, false);
+        figli << f;
+    }
+    // Cascade: 50 twips, then the largest Left and Top plus 300 twips.
+    auto* s0 = static_cast<QMdiSubWindow*>(figli[0]->parentWidget());
+    auto* s1 = static_cast<QMdiSubWindow*>(figli[1]->parentWidget());
+    EXPECT_EQ(s0->pos(), QPoint(mrc::TwipInPixel(50), mrc::TwipInPixel(50)));
+    EXPECT_EQ(s1->x(), mrc::TwipInPixel(mrc::PixelInTwip(s0->x()) + 300));
+    EXPECT_EQ(s0->width(), mrc::TwipInPixel(9670)); // main window wider than 9870 twips
+    // A fixed window is placed, never sized.
+    auto* fisso = new QWidget;
+    fisso->setProperty("BorderStyle", 1);
+    QMdiSubWindow* sf = w.mdiArea()->addSubWindow(fisso);
+    sf->resize(200, 100);
+    sf->show();
+    mrc::DimensionaForm(fisso);
+    EXPECT_EQ(sf->size(), QSize(200, 100));
+    sf->close();
+
+    w.Esegui_Comando_Form(QStringLiteral("mnuDisponiOrizzontalmente"));
+    EXPECT_EQ(s0->width(), w.mdiArea()->viewport()->width());
+    EXPECT_LT(s0->y(), s1->y());
+    w.Esegui_Comando_Form(QStringLiteral("mnuDisponiVerticalmente"));
+    EXPECT_EQ(s0->height(), w.mdiArea()->viewport()->height());
+    EXPECT_LT(s0->x(), s1->x());
+    EXPECT_EQ(w.FormAperte(), 0); // unnamed test widgets are no windows of the program
+}
+
+// ---- Toolbar stand-in and shortcuts ----
+
+TEST(Scorciatoie, ShortcutsAndUnderlinedLettersFollowTheToolName) {
+    QWidget finestra;
+    ActiveBar bar(&finestra);
+    ActiveBarBand* altra = bar.addBand(QStringLiteral("tlbAltro"), QStringLiteral("Altro"), BandType::Toolbar);
+    ActiveBarBand* b = bar.addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);
+    altra->addTool(QStringLiteral("mnuX"), QStringLiteral("X"));
+    for (int i = 0; i < 12; ++i) b->addSeparator();
+    b->addTool(QStringLiteral("mnuSuccessivo"), QStringLiteral("Successivo"));
+    b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa"));
+    b->addTool(QStringLiteral("mnuSconosciuto"), QStringLiteral("&Altro &comando"))->setShortCuts({QKeySequence("Ctrl+K")});
+    b->addTool(QStringLiteral("mnuElimina"), QStringLiteral("Elimina elemento"));
+    bar.attach(&finestra);
+    mrc::ImpostaScorciatoieTastiera(&bar);
+
+    ActiveBarTool* succ = bar.Tool("tlbStandard", "mnuSuccessivo");
+    EXPECT_EQ(succ->Caption(), QStringLiteral("S&uccessivo"));
+    ASSERT_EQ(succ->ShortCuts().size(), 1);
+    EXPECT_EQ(succ->ShortCuts()[0], QKeySequence(QStringLiteral("Ctrl+U")));
+    EXPECT_EQ(succ->ToolID(), 112); // band 1, tool 12
+    EXPECT_EQ(bar.Tool("tlbStandard", "mnuStampa")->Caption(), QStringLiteral("&Stampa"));
+    EXPECT_EQ(bar.Tool("tlbStandard", "mnuSconosciuto")->Caption(), QStringLiteral("Altro comando"));
+    EXPECT_TRUE(bar.Tool("tlbStandard", "mnuSconosciuto")->ShortCuts().isEmpty());
+    EXPECT_EQ(bar.Tool("tlbStandard", "mnuElimina")->Caption(), QStringLiteral("E&limina e&lemento"));
+    EXPECT_EQ(bar.Tool("tlbAltro", "mnuX")->ToolID(), 0);
+
+    // A shortcut reaches the tool-click event of the bar.
+    QString cliccato;
+    QObject::connect(&bar, &ActiveBar::ToolClick, [&](ActiveBarTool* t) { cliccato = t->Name(); });
+    succ->action()->trigger();
+    EXPECT_EQ(cliccato, QStringLiteral("mnuSuccessivo"));
+}
+
+// ---- Linked windows (F3) ----
+
+namespace {
+class FinestraCollegata : public QWidget, public client::FormLink {
+public:
+    FinestraCollegata() {
+        setWindowTitle(QStringLiteral("Zone"));
+        bar = new ActiveBar(this);
+        ActiveBarBand* b = bar->addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);
+        b->addTool(QStringLiteral("mnuRitorno"), QStringLiteral("Ritorno"))->setVisible(false);
+        bar->attach(static_cast<QWidget*>(this));
+        codice = new QLineEdit(this);
+        descrizione = new QLineEdit(this);
+        layout()->addWidget(codice);
+        layout()->addWidget(descrizione);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    ~FinestraCollegata() override { client::modRavoClient::RiabilitaFormPadre(this); }
+    QWidget* linkWindow() override { return this; }
+    ActiveBar* linkToolbar() override { return bar; }
+    ActiveBar* bar;
+    QLineEdit* codice;
+    QLineEdit* descrizione;
+};
+} // namespace
+
+TEST(FinestreCollegate, F3OpensTheTableWindowAndReturnsTheCode) {
+    QWidget padre;
+    padre.setWindowTitle(QStringLiteral("Clienti"));
+    auto* campo = new QLineEdit(QStringLiteral("01"), &padre);
+    padre.show();
+    client::ValoreLinkRestituito = false;
+
+    // Closed without Ritorno: the parent comes back, its field unchanged.
+    auto* f = new FinestraCollegata;
+    mrc::ImpostaLink(f, &padre, campo, f->descrizione, f->codice, QStringLiteral("05"), nullptr, QString());
+    f->show();
+    EXPECT_FALSE(padre.isEnabled());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Clienti->Zone"));
+    EXPECT_EQ(f->codice->text(), QStringLiteral("05"));
+    EXPECT_TRUE(f->bar->Tool("tlbStandard", "mnuRitorno")->Visible());
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(padre.isEnabled());
+    EXPECT_EQ(campo->text(), QStringLiteral("01"));
+    EXPECT_FALSE(client::ValoreLinkRestituito);
+
+    // Ritorno writes the code back and re-enables the parent.
+    f = new FinestraCollegata;
+    mrc::ImpostaLink(f, &padre, campo, f->descrizione, f->codice, QStringLiteral("05"), nullptr, QString());
+    f->show();
+    EXPECT_TRUE(f->LINK_FIRSTSHOW);
+    mrc::FocusPrimoShowLink(f);
+    EXPECT_FALSE(f->LINK_FIRSTSHOW);
+    f->codice->setText(QStringLiteral("07"));
+    mrc::RestituisciValoreLink(f, f->codice);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(campo->text(), QStringLiteral("07"));
+    EXPECT_TRUE(client::ValoreLinkRestituito);
+    EXPECT_TRUE(padre.isEnabled());
+    client::ValoreLinkRestituito = false;
+
+    // A window opened in any other way is not linked.
+    FinestraCollegata libera;
+    mrc::FocusPrimoShowLink(&libera);
+    EXPECT_FALSE(libera.bar->Tool("tlbStandard", "mnuRitorno")->Visible());
+}
+
+// ---- Small helpers ----
+
+TEST(Aiuti, AddressNumberFormatDateAndHighlight) {
+    EXPECT_EQ(mrc::ComponiIndirizzo(QStringLiteral("Via Roma, 1"), QStringLiteral("00100"), QString(),
+                                    QStringLiteral("RM"), QStringLiteral("Italia")),
+              QStringLiteral("Via+Roma+1,00100,RM,Italia,"));
+    EXPECT_EQ(mrc::GetFormatoNumero(2), QStringLiteral("###,###,###,##0.00"));
+    EXPECT_EQ(mrc::GetFormatoNumero(0), QStringLiteral("###,###,###,##0"));
+
+    ScriptedUserInterface ui;
+    QLineEdit data;
+    data.setText(QStringLiteral("__/__/____"));
+    EXPECT_TRUE(mrc::NormalizzaData(&data));
+    EXPECT_EQ(data.text(), QStringLiteral("__/__/____"));
+    data.setText(QStringLiteral("05/03/2024"));
+    EXPECT_TRUE(mrc::NormalizzaData(&data));
+    EXPECT_EQ(data.text(), QStringLiteral("05/03/2024"));
+    data.setText(QStringLiteral("35/12/2024"));
+    EXPECT_FALSE(mrc::NormalizzaData(&data));
+    EXPECT_EQ(data.text(), QStringLiteral("35/12/2024"));
+    EXPECT_EQ(ui.beeps, 1);
+
+    QLineEdit campo(QStringLiteral("  abc "));
+    mrc::EvidenziaCampo(&campo);
+    EXPECT_EQ(campo.palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(campo.text(), QStringLiteral("abc"));
+    EXPECT_EQ(campo.selectedText(), QStringLiteral("abc"));
+    campo.setEnabled(false);
+    mrc::RipristinaCampo(&campo);
+    EXPECT_EQ(campo.palette().color(QPalette::Base), QColor(219, 231, 251));
+}
+
+// ---- Notices ----
+
+TEST(Avvisi, LoadsAFileAndAsksWhetherToContinue) {
+    ScriptedUserInterface ui;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("FattureDaStampare.Txt"));
+    scrivi(file, "uno\r\ndue\r\ntre\r\n");
+    clsAvviso avviso;
+    avviso.CaricaFileAvviso(file);
+    const QStringList righe = avviso.finestra()->txtAvviso->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(righe, QStringList({QString(), "uno", "due", "tre"}));
+    avviso.AggiungiTestoAvviso(QStringLiteral("!"));
+    EXPECT_TRUE(avviso.finestra()->txtAvviso->toPlainText().endsWith(QStringLiteral("tre!")));
+
+    avviso.CaricaFileAvviso(dir.filePath(QStringLiteral("manca.txt")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("File ") + dir.filePath(QStringLiteral("manca.txt")) +
+                                         QStringLiteral(" non trovato."));
+    EXPECT_TRUE(avviso.finestra()->txtAvviso->toPlainText().endsWith(QStringLiteral("tre!")));
+
+    // Asking: only Prosegui and Arresta; the user continues.
+    QTimer::singleShot(0, [&] {
+        ActiveBar* bar = avviso.finestra()->acbControlli;
+        EXPECT_FALSE(bar->Tool("tlbStandard", "mnuChiudi")->Visible());
+        EXPECT_TRUE(bar->Tool("tlbStandard", "mnuProsegui")->Visible());
+        bar->Tool("tlbStandard", "mnuProsegui")->action()->trigger();
+    });
+    EXPECT_TRUE(avviso.MostraAvviso(QStringLiteral("Sono presenti fatture ancora da stampare."), true, true));
+    // Asking again and closing the window by the system: stop.
+    QTimer::singleShot(0, [&] { avviso.finestra()->close(); });
+    EXPECT_FALSE(avviso.MostraAvviso(QStringLiteral("Titolo"), true, true));
+    EXPECT_FALSE(avviso.Prosegui());
+}
+
+// ---- Start logo and about window ----
+
+TEST(Logo, MissingImageWarnsOnceAndDoesNotWait) {
+    ScriptedUserInterface ui;
+    QElapsedTimer t;
+    t.start();
+    clsViewPicture v;
+    EXPECT_EQ(v.ViewLogo(QStringLiteral("/nessuna/cartella/LOGOINI.JPG"), 3), 0);
+    EXPECT_LT(t.elapsed(), 2000);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Impossibile trovare l'immagine"));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("RAVO"));
+    EXPECT_EQ(VersioneProgramma(), QStringLiteral("7.00.0000"));
+}
+
+TEST(About, SloganScrollsOneCharacterPerTick) {
+    frmAbout f;
+    auto* label = f.findChild<QLabel*>(QStringLiteral("Label1"));
+    const QString s = frmAbout::Slogan();
+    ASSERT_EQ(s.size(), 110);
+    f.Timer1_Timer();
+    EXPECT_EQ(label->text(), s.mid(1) + s.left(1));
+    for (int i = 0; i < 109; ++i) f.Timer1_Timer();
+    EXPECT_EQ(label->text(), s); // back at its start after 110 ticks
+    EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("Label9"))->text().endsWith(QStringLiteral(" 7.00.0000")));
+}
+
+// ---- File outputs ----
+
+TEST(FileOutput, CsvQuotesSeparatorsQuotesAndLineBreaks) {
+    QTemporaryDir dir;
+    QTableWidget g(3, 2);
+    g.setHorizontalHeaderLabels({QStringLiteral("Conto"), QStringLiteral("Descrizione")});
+    const QString valori[3][2] = {{"0101001", "Cassa; contanti"}, {"0101002", "Banca \"Roma\""}, {"0101003", "riga\nsotto"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) g.setItem(r, c, new QTableWidgetItem(valori[r][c]));
+    const QString file = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(mrc::ScriviGrigliaCSV(&g, file));
+    const QByteArray grezzo = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_TRUE(grezzo.startsWith("\xEF\xBB\xBF")); // read as UTF-8 by the spreadsheet
+    const QString testo = QString::fromUtf8(grezzo.mid(3));
+    EXPECT_EQ(testo, QStringLiteral("Conto;Descrizione\r\n0101001;\"Cassa; contanti\"\r\n0101002;\"Banca \"\"Roma\"\"\"\r\n"
+                                    "0101003;\"riga\nsotto\"\r\n"));
+
+    // Through the save dialog: a cancelled choice writes nothing.
+    ScriptedUserInterface ui;
+    mrc::setSceltaFileSalvataggio([](QWidget*) { return QString(); });
+    mrc::EsportaGrigliaCSV(&g, nullptr);
+    EXPECT_TRUE(ui.messages.empty());
+    const QString scelto = dir.filePath(QStringLiteral("scelto.csv"));
+    mrc::setSceltaFileSalvataggio([&](QWidget*) { return scelto; });
+    mrc::EsportaGrigliaCSV(&g, nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il file ") + scelto + QStringLiteral(" è stato creato con successo."));
+    EXPECT_EQ(leggi(scelto).count(QStringLiteral("\r\n")), 4);
+    mrc::setSceltaFileSalvataggio(nullptr);
+}
+
+TEST(FileOutput, TextPrintPagesEveryNLinesAndReportsEmptyOrMissingFiles) {
+    QStringList righe;
+    for (int i = 0; i < 250; ++i) righe << QStringLiteral("riga %1").arg(i);
+    const auto pagine = mrc::PagineTesto(righe, 108);
+    ASSERT_EQ(pagine.size(), 3u);
+    EXPECT_EQ(pagine[0].size(), 108);
+    EXPECT_EQ(pagine[1].size(), 108);
+    EXPECT_EQ(pagine[2].size(), 34);
+    EXPECT_EQ(mrc::PagineTesto(righe.mid(0, 108), 108).size(), 1u);
+
+    ScriptedUserInterface ui;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stampa.pdf"));
+    mrc::setDestinazioneStampa([&] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return p;
+    });
+    const QString file = dir.filePath(QStringLiteral("Giornale.txt"));
+    QByteArray dati;
+    for (int i = 0; i < 250; ++i) dati += (i == 5 ? QByteArray("con\fsalto") : QByteArray("riga")) + "\r\n";
+    scrivi(file, dati);
+    EXPECT_TRUE(mrc::TrasferisciFileSuStampante(file, Variant(108), QStringLiteral("Courier New"), 7, false, false));
+    EXPECT_TRUE(ui.messages.empty());
+    const QByteArray contenuto = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_EQ(QString::fromLatin1(contenuto).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
+
+    const QString vuoto = dir.filePath(QStringLiteral("vuoto.txt"));
+    scrivi(vuoto, QByteArray());
+    EXPECT_TRUE(mrc::TrasferisciFileSuStampante(vuoto, Variant(108), QString(), 7, false, false));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Nessun dato da stampare"));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Funzione TrasferisciFileSuStampante"));
+
+    EXPECT_FALSE(mrc::TrasferisciFileSuStampante(dir.filePath(QStringLiteral("manca.txt")), Variant(108), QString(),
+                                                 7, false, false));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[1].prompt.startsWith(QStringLiteral("Impossibile trovare il file ")));
+
+    mrc::setDestinazioneStampa([] { return std::unique_ptr<QPrinter>(); }); // no destination chosen
+    EXPECT_FALSE(mrc::TrasferisciFileSuStampante(file, Variant(108), QString(), 7, false, false));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    mrc::setDestinazioneStampa(nullptr);
+}
+
+TEST(FileOutput, BackupCopyReplacesTheOlderOne) {
+    ScriptedUserInterface ui;
+    QTemporaryDir dir;
+    mrc::ArchivioAzienda = dir.filePath(QStringLiteral("01ARCHI.MDB"));
+    scrivi(mrc::ArchivioAzienda, "nuovo");
+    scrivi(dir.filePath(QStringLiteral("01ARCHI.BAK")), "vecchio");
+    EXPECT_TRUE(mrc::CopiaArchivioSicurezza());
+    EXPECT_EQ(leggi(dir.filePath(QStringLiteral("01ARCHI.BAK"))), QStringLiteral("nuovo"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("CREAZIONE COPIA .BAK"));
+    EXPECT_EQ(mrc::GetPrefissoTabelleTmp(0).toString(), QStringLiteral("_"));
+    mrc::ArchivioAzienda.clear();
+}
+
+// ---- Archive check of the file kind ----
+
+TEST(ArchiveCheck, MissingFilesAreReportedAndTheRecordKeepsTheLastMatch) {
+    ScriptedUserInterface ui;
+    QTemporaryDir dir;
+    const QString proto = dir.filePath(QStringLiteral("Ravo.mdb"));
+    const QString db = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    clsMurvex m;
+    auto bar = [](const QString&, int) {};
+    EXPECT_EQ(m.VerificaVersioneArchivi(bar, proto, db, QString()), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Impossibile localizzare il file prototipo archivi ") + proto);
+    scrivi(proto, "p");
+    EXPECT_EQ(m.VerificaVersioneArchivi(bar, proto, db, QString()), 0);
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Impossibile localizzare il file archivio ") + db);
+    scrivi(db, "d");
+    EXPECT_EQ(m.VerificaVersioneArchivi(bar, proto, db, QString()), -1);
+    EXPECT_EQ(ui.messages.size(), 2u);
+
+    const QString ini = dir.filePath(QStringLiteral("convers.ini"));
+    scrivi(ini, "/A/X.MDB=1\r\naltro=2\r\n/a/x.mdb=3\r\n");
+    EXPECT_EQ(clsMurvex::GetKeyIni(ini, QStringLiteral("/a/x.mdb")), QStringLiteral("3"));
+    EXPECT_TRUE(clsMurvex::SetKeyIni(ini, QStringLiteral("/A/X.MDB"), QStringLiteral("9")));
+    EXPECT_EQ(leggi(ini), QStringLiteral("/A/X.MDB=9\r\naltro=2\r\n/a/x.mdb=9\r\n"));
+    EXPECT_TRUE(clsMurvex::SetKeyIni(ini, QStringLiteral("nuova"), QStringLiteral("1")));
+    EXPECT_EQ(clsMurvex::GetKeyIni(ini, QStringLiteral("NUOVA")), QStringLiteral("1"));
+}
