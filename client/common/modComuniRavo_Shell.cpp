@@ -53,11 +53,7 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Wheel) {
-            e->ignore();       // not for this control; the parent may scroll
-            return true;
-        }
-        return false;
+        return e->type() == QEvent::Wheel;   // swallowed: the control never sees it
     }
 };
 
