@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "FormRegistry.h"
 #include "clsViewPicture.h"
+#include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "frmMainMenu.h"
 #include "modRavoClientAzienda.h"
@@ -151,7 +152,10 @@ int frmMain::FormAperte() const {
 }
 
 void frmMain::Form_Load() {
-    // Regional settings and display settings are built in (Application).
+    // The Italian formats are built into the runtime (nothing to check here);
+    // display settings of the user.
+    client::modComuniRavo::CaricaParametriStampa();
+    client::modComuniRavo::CaricaParametriMaschere();
     clsViewPicture objViewPicture;
     objViewPicture.ViewLogo(mrc::PathApplicazione() + QStringLiteral("/LOGOINI.JPG"), qint16(m_durataLogo));
 

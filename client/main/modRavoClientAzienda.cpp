@@ -3,6 +3,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
+#include "fields/clsF4Ravo.h"
 #include "frmAccesso.h"
 #include "frmMain.h"
 #include "jetmaint/clsMurvex.h"
@@ -85,6 +86,7 @@ qint16 LeggiAziendaAttiva() {
 void CreaOggettiGlobali() {
     objDB = std::make_shared<clsDB>();
     objMurvex = std::make_shared<clsMurvex>();
+    objF4 = std::make_shared<clsF4Ravo>();
     objParametriAzienda = std::make_shared<clsParametriAzienda>();
     objAvviso = std::make_shared<clsAvviso>();
 }

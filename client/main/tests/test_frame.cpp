@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include "controls/cWaitForMDI.h"
 #include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
 #include "jetmaint/clsMurvex.h"
@@ -256,6 +257,25 @@ TEST(FinestreCollegate, F3OpensTheTableWindowAndReturnsTheCode) {
     FinestraCollegata libera;
     mrc::FocusPrimoShowLink(&libera);
     EXPECT_FALSE(libera.bar->Tool("tlbStandard", "mnuRitorno")->Visible());
+}
+
+TEST(FinestreCollegate, WaitForMdiReturnsWhenTheChildCloses) {
+    ScriptedUserInterface ui;
+    frmMain w;
+    w.show();
+    auto* figlio = new QWidget;
+    figlio->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = w.mdiArea()->addSubWindow(figlio);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    bool chiuso = false;
+    QTimer::singleShot(20, [&] {
+        chiuso = true;
+        sub->close();
+    });
+    cWaitForMDI attesa;
+    attesa.setChildForm(figlio);
+    EXPECT_TRUE(chiuso);
 }
 
 // ---- Small helpers ----

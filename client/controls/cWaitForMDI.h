@@ -1,0 +1,20 @@
+// cWaitForMDI: makes a child window of the main window act modally. The caller
+// shows the child, disables its own window and assigns the child to ChildForm,
+// which returns once the child has been closed; the message loop keeps running.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+namespace ravo {
+
+class cWaitForMDI {
+public:
+    // Waits until the window has been closed (or destroyed).
+    void setChildForm(QWidget* Frm);
+
+private:
+    QPointer<QWidget> m_frm;
+    bool m_fatto = false;
+};
+
+} // namespace ravo
