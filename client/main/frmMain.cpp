@@ -166,7 +166,10 @@ void frmMain::Form_Load() {
     m_bar->RecalcLayout();
     showMaximized();
 
-    const int letto = mrc::LeggiAziendaAttiva();
+    int letto = mrc::LeggiAziendaAttiva();
+    // A parameter file too short to give the database kind is a damaged file: it is
+    // reported like one that cannot be read, rather than opening nothing in silence.
+    if (letto == -1 && mrc::TipoDatabase != QLatin1String("0") && mrc::TipoDatabase != QLatin1String("1")) letto = 0;
     bool aperta = false;
     bool gestione = false;
     if (letto == 0) {

@@ -445,21 +445,52 @@ TEST_P(StartupTest, NoActiveCompanyGivesNoMessage) {
     EXPECT_FALSE(QFileInfo::exists(m_home.path() + QStringLiteral("/Aziatti.ini")));
 }
 
-TEST_P(StartupTest, MissingParameterFileIsReportedTwice) {
-    mcr::StoreAziendaAttiva(Variant(QStringLiteral("XYZ")));
-    QDir().mkpath(m_home.path() + QStringLiteral("/D_AZI"));
-    frmMain w;
-    Pilota pilota;
-    avvia(w, pilota);
-    ASSERT_EQ(m_ui->messages.size(), 2u) << messaggi(*m_ui).toStdString();
-    EXPECT_TRUE(m_ui->messages[0].prompt.contains(QStringLiteral("XYZPARAM.INI")));
-    EXPECT_EQ(m_ui->messages[1].title, QStringLiteral("Ravo 7"));
-    EXPECT_EQ(m_ui->messages[1].prompt,
-              QStringLiteral("Errore durante la lettura dei parametri dell'azienda attiva,\rcontrollare i file "
-                             "'PathApplicazione + \\AZIATTI.INI'  e di \r'PathApplicazione + "
-                             "\\D_AZI\\???PARAM.INI'."));
-    EXPECT_FALSE(mrc::objDB->cn);
-    EXPECT_FALSE(QFileInfo::exists(m_home.path() + QStringLiteral("/D_AZI/XYZPARAM.INI")));
+TEST_P(StartupTest, MissingOrBrokenCompanyFilesAreReportedAndNothingIsWritten) {
+    const QString avviso =
+        QStringLiteral("Errore durante la lettura dei parametri dell'azienda attiva,\rcontrollare i file "
+                       "'PathApplicazione + \\AZIATTI.INI'  e di \r'PathApplicazione + \\D_AZI\\???PARAM.INI'.");
+    struct Caso {
+        const char* nome;
+        QByteArray aziatti;    // content of Aziatti.ini
+        QByteArray param;      // content of D_AZI/XYZPARAM.INI, or null for none
+        int messaggi;          // the reader's own message, then the warning
+    };
+    const Caso casi[] = {
+        {"parameter file missing", "[Azienda Attiva]\r\nXYZ\r\n", QByteArray(), 2},
+        {"active-company file without its code", "[Azienda Attiva]\r\n", QByteArray(), 2},
+        {"parameter file cut short", "[Azienda Attiva]\r\n xyz \r\n", "[Archivi comuni]\r\n\r\n[Archivi azienda]\r\n", 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_ui->messages.clear();
+        QDir(m_home.path() + QStringLiteral("/D_AZI")).removeRecursively();
+        QDir().mkpath(m_home.path() + QStringLiteral("/D_AZI"));
+        const QString param = m_home.path() + QStringLiteral("/D_AZI/XYZPARAM.INI");
+        {
+            QFile f(m_home.path() + QStringLiteral("/Aziatti.ini"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.aziatti);
+        }
+        if (!c.param.isNull()) {
+            QFile f(param);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.param);
+        }
+        const QStringList prima = QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        frmMain w;
+        Pilota pilota;
+        avvia(w, pilota);
+        ASSERT_EQ(int(m_ui->messages.size()), c.messaggi) << messaggi(*m_ui).toStdString();
+        if (c.messaggi == 2) {
+            EXPECT_TRUE(m_ui->messages[0].prompt.endsWith(QStringLiteral("PARAM.INI non trovato.")));
+        }
+        EXPECT_EQ(m_ui->messages.back().title, QStringLiteral("Ravo 7"));
+        EXPECT_EQ(m_ui->messages.back().prompt, avviso);
+        EXPECT_FALSE(mrc::objDB->cn);
+        EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
+        EXPECT_EQ(QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), prima);
+        EXPECT_EQ(QFileInfo::exists(param), !c.param.isNull());
+    }
 }
 
 TEST_P(StartupTest, MissingCompanyDatabaseIsReportedWithoutLogin) {
