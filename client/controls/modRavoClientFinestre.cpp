@@ -1,5 +1,6 @@
 #include "modRavoClientFinestre.h"
 #include "ActiveBar.h"
+#include "FormRegistry.h"
 #include "MainFrame.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
@@ -174,6 +175,31 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra) {
         }
     }
     barra->RecalcLayout();
+}
+
+QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWidget* controlPadre,
+                               const QString& codice) {
+    if (!FormRegistry::Exists(finestra)) return nullptr;
+    ui().SetHourglass(true);
+    QWidget* w = FormRegistry::Create(finestra);
+    auto* link = dynamic_cast<FormLink*>(w);
+    if (!link) {
+        ui().SetHourglass(false);
+        delete w;
+        return nullptr;
+    }
+    ImpostaLink(link, formPadre, controlPadre, link->linkCampoDescrizione(), link->linkCampoCodice(), codice, nullptr,
+                QString());
+    ui().SetHourglass(false);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    MainFrame* frame = mainFrame();
+    if (frame && frame->mdiArea()) {
+        QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    }
+    w->show();
+    return w;
 }
 
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,

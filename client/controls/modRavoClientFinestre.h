@@ -35,6 +35,10 @@ public:
     // The window itself and its toolbar control (band "tlbStandard", tool "mnuRitorno").
     virtual QWidget* linkWindow() = 0;
     virtual ActiveBar* linkToolbar() = 0;
+    // The key field that receives the typed code and the field that takes the
+    // focus when the window first shows (as a rule its description).
+    virtual QWidget* linkCampoCodice() = 0;
+    virtual QWidget* linkCampoDescrizione() = 0;
 };
 
 // Program-wide flag: a linked window has just written a code back (consumed by
@@ -57,6 +61,13 @@ void DimensionaForm(QWidget* form, bool adattaLarghezza = false, bool adattaAlte
 void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra);
 // Control+letter shortcuts and underlined letters of the standard toolbar tools.
 void ImpostaScorciatoieTastiera(ActiveBar* barra);
+
+// F3 in a code field: opens a new instance of the table's window (by class name)
+// as a child of the main window, linked to the field, on the code already put in
+// the table's code format. Returns the window, or nullptr when that window is
+// not part of this build or cannot be linked.
+QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWidget* controlPadre,
+                               const QString& codice);
 
 // F3 protocol.
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 #include "Application.h"
-#include "FormRegistry.h"
+#include "Finestre.h"
+#include "controls/FormRegistry.h"
 #include "clsViewPicture.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -64,7 +65,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
-    FormRegistry::RegisterAll();
+    RegistraFinestre();
     creaMenu();
     resize(1024, 720);
 }

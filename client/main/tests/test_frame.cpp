@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include "controls/FormRegistry.h"
 #include "controls/cWaitForMDI.h"
 #include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
@@ -211,6 +212,8 @@ public:
     ~FinestraCollegata() override { client::modRavoClient::RiabilitaFormPadre(this); }
     QWidget* linkWindow() override { return this; }
     ActiveBar* linkToolbar() override { return bar; }
+    QWidget* linkCampoCodice() override { return codice; }
+    QWidget* linkCampoDescrizione() override { return descrizione; }
     ActiveBar* bar;
     QLineEdit* codice;
     QLineEdit* descrizione;
@@ -257,6 +260,33 @@ TEST(FinestreCollegate, F3OpensTheTableWindowAndReturnsTheCode) {
     FinestraCollegata libera;
     mrc::FocusPrimoShowLink(&libera);
     EXPECT_FALSE(libera.bar->Tool("tlbStandard", "mnuRitorno")->Visible());
+}
+
+TEST(FinestreCollegate, F3OpensTheRegisteredWindowAsALinkedChild) {
+    ScriptedUserInterface ui;
+    frmMain w;
+    w.show();
+    FormRegistry::Register(QStringLiteral("frmZone"), [] { return new FinestraCollegata; });
+    auto* padre = new QWidget;
+    padre->setWindowTitle(QStringLiteral("Clienti"));
+    auto* campo = new QLineEdit(padre);
+    w.mdiArea()->addSubWindow(padre)->show();
+    EXPECT_EQ(mrc::ApriFinestraCollegata(QStringLiteral("frmNonEsiste"), padre, campo, QStringLiteral("05")), nullptr);
+    auto* f = static_cast<FinestraCollegata*>(
+        mrc::ApriFinestraCollegata(QStringLiteral("frmZone"), padre, campo, QStringLiteral("05")));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(w.mdiArea()->subWindowList().size(), 2);
+    EXPECT_FALSE(padre->isEnabled());
+    EXPECT_EQ(f->codice->text(), QStringLiteral("05"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Clienti->Zone"));
+    f->codice->setText(QStringLiteral("06"));
+    mrc::RestituisciValoreLink(f, f->codice);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(campo->text(), QStringLiteral("06"));
+    EXPECT_TRUE(padre->isEnabled());
+    EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+    client::ValoreLinkRestituito = false;
+    FormRegistry::Unregister(QStringLiteral("frmZone"));
 }
 
 TEST(FinestreCollegate, WaitForMdiReturnsWhenTheChildCloses) {

@@ -2,7 +2,7 @@
 // login, rights, dispatcher and the users window, headless.
 #include "main/Application.h"
 #include "DbTest.h"
-#include "main/FormRegistry.h"
+#include "controls/FormRegistry.h"
 #include "QtPrinters.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"

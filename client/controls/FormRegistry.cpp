@@ -1,7 +1,4 @@
 #include "FormRegistry.h"
-#include "common/frmParametriGenerali.h"
-#include "frmAbout.h"
-#include "frmUtenti.h"
 #include <QWidget>
 #include <map>
 
@@ -31,15 +28,6 @@ QStringList Registered() {
     QStringList l;
     for (const auto& [k, v] : registry()) l << k;
     return l;
-}
-
-void RegisterAll() {
-    // Client core.
-    Register(QStringLiteral("frmUtenti"), [] { return new frmUtenti; });
-    Register(QStringLiteral("frmAbout"), [] { return new frmAbout; });
-    // Common routines.
-    Register(QStringLiteral("frmParametriGenerali"), [] { return new frmParametriGenerali; });
-    // Screens of the other subsystems are added here as they are built.
 }
 
 } // namespace ravo::FormRegistry

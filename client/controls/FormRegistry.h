@@ -1,6 +1,8 @@
-// The windows that the dispatcher can open, by window class name. A window
-// whose subsystem is not in this build has no entry: its tools stay visible and
-// disabled. Each screen subsystem adds its windows in FormRegistry.cpp.
+// The windows of the program by window class name: the dispatcher opens them for
+// its commands and any window opens another by name (F3 on a code field) without
+// depending on the other window's subsystem. A window whose subsystem is not in
+// this build has no entry: its tools stay visible and disabled. The program
+// registers every window it holds at start (client/main/Finestre.cpp).
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,5 @@ bool Exists(const QString& finestra);
 // A new instance (objectName set to the class name), or nullptr when unknown.
 QWidget* Create(const QString& finestra);
 QStringList Registered();
-
-// Registers every window of this build (idempotent).
-void RegisterAll();
 
 } // namespace ravo::FormRegistry
