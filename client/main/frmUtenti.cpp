@@ -379,7 +379,7 @@ frmUtenti::frmUtenti(QWidget* parent) : QDialog(parent), m_utenti(std::make_uniq
 
     // Load.
     MsgBar(QStringLiteral(" Pronto"), 0);
-    resize(360, 420);
+    resize(560, 440);
     centra(this);
     mrc::ImpostaScorciatoieTastiera(acbControlli);
     Init_Griglie();
