@@ -36,9 +36,11 @@ public:
     void cmdOk_Click();
     void cmdAnnulla_Click();
 
+    // Cancel, Esc and the close box: the program ends.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
-    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -62,8 +62,10 @@ public:
     GrigliaUtenti* vsVoci;
     ActiveBar* acbControlli;
 
-protected:
+    // Close box and Esc: asks before losing typed changes.
     void reject() override;
+
+protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

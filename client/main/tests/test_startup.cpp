@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -210,6 +211,14 @@ TEST_P(StartupTest, OpensTheCompanyLogsInAndShowsTheMainWindow) {
     // Run-time parameters read after the login.
     EXPECT_GE(mrc::Decimali_importi, 0);
     EXPECT_FALSE(mrc::Valuta_di_conto.isEmpty());
+    // The about window names the database product of the open company.
+    {
+        frmAbout about;
+        const QString dbms = about.findChild<QLabel*>(QStringLiteral("Label7"))->text();
+        EXPECT_TRUE(dbms.startsWith(isPostgres() ? QStringLiteral("DBMS Name: PostgreSQL ")
+                                                 : QStringLiteral("DBMS Name: SQLite ")))
+            << dbms.toStdString();
+    }
     // The computer remembers its last user.
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Valore riferimento] FROM [Riferimenti Standard] WHERE "
                                         "[Nome riferimento] = ?"),
@@ -404,6 +413,34 @@ TEST_P(StartupTest, UsersWindowSavesAUserAndItsRights) {
     EXPECT_EQ(u.GetStatoVoceMenu(Variant("anna"), Variant("tlbStandard"), Variant("mnuGestioneAziende")), 1);
     EXPECT_EQ(u.GetStatoVoceMenu(Variant("anna"), Variant("popArchivi"), Variant("mnuClienti")), 2);
     EXPECT_EQ(u.GetStatoVoceMenu(Variant("anna"), Variant("mnuMenu"), Variant("mnuServizi")), 2);
+
+    // Changing only states in the grid and pressing Esc closes without the question
+    // and without saving; a typed change asks, and No leaves the rights as they were.
+    m_ui->messages.clear();
+    pilota.poi([](QWidget* m) {
+        auto* f = qobject_cast<frmUtentiUtente*>(m);
+        if (!f) return false;
+        EXPECT_TRUE(f->vsVoci->isEnabled());
+        f->vsVoci->setTextMatrix(2, 4, QStringLiteral("Abilitato"));
+        f->reject();
+        EXPECT_FALSE(f->isVisible());
+        return true;
+    });
+    lista.mnuModifica();
+    EXPECT_TRUE(m_ui->messages.empty());
+    pilota.poi([this](QWidget* m) {
+        auto* f = qobject_cast<frmUtentiUtente*>(m);
+        if (!f) return false;
+        f->txtPwd->setText(QStringLiteral("x"));
+        m_ui->answer(vbNo);
+        f->reject();
+        return true;
+    });
+    lista.mnuModifica();
+    ASSERT_EQ(m_ui->messages.size(), 1u);
+    EXPECT_EQ(m_ui->messages[0].prompt, QStringLiteral("I dati sono stati modificati.\rVuoi salvare?"));
+    EXPECT_EQ(u.GetStatoVoceMenu(Variant("anna"), Variant("popArchivi"), Variant("mnuClienti")), 2);
+    EXPECT_TRUE(u.Verifica_Password(Variant("anna"), Variant("p4ss'word")));
 
     // A user who is not the supervisor may add nobody and change only the own row.
     m_ui->messages.clear();
