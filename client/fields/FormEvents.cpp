@@ -264,6 +264,9 @@ private:
         FormEvents* fe = fw ? FormEvents::of(fw) : nullptr;
         if (!fe) return false;
         if (!windowLevel && fe->m_blockClick) return true;
+        // A new click: an acceptance of an earlier input is spent (the window-level
+        // check of this same click has already seen its focus change through).
+        fe->m_passed = nullptr;
         if (!windowLevel && !e->spontaneous()) return false;
         if (qobject_cast<QMenu*>(target) || FormEvents::of(target) != fe) return false;
         QWidget* cur = fe->activeControl();
@@ -272,8 +275,13 @@ private:
         if (!clickActs(target, fe->form())) return false;
         if (!FormEvents::causesValidation(fe->controlOf(target))) return false;
         if (fe->passBefore(target)) return false;
-        fe->m_blockClick = true;    // the release of this click goes nowhere either
-        QTimer::singleShot(1000, fe, [fe] { fe->m_blockClick = false; });
+        // The release of this click goes nowhere either.
+        if (windowLevel) {
+            fe->m_blockWindowRelease = true;
+        } else {
+            fe->m_blockClick = true;
+            QTimer::singleShot(1000, fe, [fe] { fe->m_blockClick = false; });
+        }
         return true;
     }
 
@@ -281,6 +289,15 @@ private:
         if (auto* menu = qobject_cast<QMenu*>(o)) {
             if (e->button() != Qt::LeftButton) return false;
             return menuActionRefused(menu, menu->actionAt(e->position().toPoint()));
+        }
+        if (qobject_cast<QWindow*>(o)) {
+            QWidget* fw = QApplication::focusWidget();
+            FormEvents* fe = fw ? FormEvents::of(fw) : nullptr;
+            if (fe && fe->m_blockWindowRelease) {
+                fe->m_blockWindowRelease = false;
+                return true;
+            }
+            return false;
         }
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
@@ -443,6 +460,7 @@ void FormEvents::RunLostFocus(QWidget* control) {
 }
 
 bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
+    m_passed = nullptr;   // a new key: any earlier acceptance is spent
     QPointer<FormEvents> self(this);
     QPointer<QWidget> fw(receiver);
     QWidget* ctrl = controlOf(receiver);
@@ -509,6 +527,7 @@ bool FormEvents::handleFocusIn(QWidget* w, QEvent* e) {
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
     if (isWindowReason(reason) || m_validating) return false;
     QWidget* ctrl = controlOf(w);
+    m_passed = nullptr;
     if (ctrl == m_current) return false;
     m_current = ctrl;
     const Handlers* h = find(ctrl);
@@ -529,7 +548,9 @@ bool FormEvents::handleFocusOut(QWidget* w, QEvent* e) {
     if (nw && (nw == ctrl || ctrl->isAncestorOf(nw))) return false;
     if (!nw || !contains(nw)) return false;     // another window: no LostFocus, no validation
     if (m_validating) return false;
-    if (hasValidate(ctrl) && m_passed != ctrl && ctrl->isEnabled() && ctrl->isVisible() &&
+    const bool giaValidato = m_passed == ctrl;
+    m_passed = nullptr;
+    if (hasValidate(ctrl) && !giaValidato && ctrl->isEnabled() && ctrl->isVisible() &&
         causesValidation(controlOf(nw))) {
         QPointer<QWidget> guard(w);
         if (!Validate(ctrl)) {

@@ -123,6 +123,7 @@ private:
     QPointer<QWidget> m_passed;        // control validated for the move in progress
     bool m_validating = false;
     bool m_blockClick = false;         // a refused validation swallows the click that caused it
+    bool m_blockWindowRelease = false; // ... and, when refused where it entered the window, its release there
     bool m_restoring = false;          // focus going back to a refusing control
 };
 

@@ -47,6 +47,15 @@ int saltaSpazi(const QString& s, int i) {
     return i;
 }
 
+// Gives the connection back its writes after a lookup.
+void ripristinaScrittura(const db::ConnectionPtr& cn, bool sessione, bool server) {
+    try {
+        if (sessione) cn->Execute(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"));
+        else if (!server) cn->Execute(QStringLiteral("PRAGMA query_only = 0"));
+    } catch (const RuntimeError&) {
+    }
+}
+
 } // namespace
 
 bool frmLookup::IstruzioneConsentita(const QString& sql) {
@@ -201,31 +210,32 @@ bool frmLookup::caricaDati(db::Recordset& rs, const QString& sql) {
     clsLookup lookup;
     lookup.cn = cn;
     const bool server = cn->kind() == db::Kind::PostgreSQL;
+    // The server makes a transaction read-only only from its start (a savepoint
+    // cannot), so a new transaction begins read-only; inside one already open the
+    // savepoint of the lookup is rolled back. The file kind refuses writes at once.
+    const bool sessioneSolaLettura = server && cn->TransactionLevel() == 0;
     bool trovati = false;
     try {
+        if (sessioneSolaLettura) cn->Execute(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         cn->BeginTrans();
     } catch (const RuntimeError& e) {
+        ripristinaScrittura(cn, sessioneSolaLettura, server);
         ravo::Beep();
         ravo::MsgBox(QStringLiteral("Codice errore: ") + QString::number(e.Number()) + QLatin1Char('\r') + e.Description(),
                      vbExclamation, QStringLiteral("Errore in fase di esecuzione codice SQL"));
         return false;
     }
     try {
-        // The statement reads only: a write of any kind fails and is reported as a failing statement.
-        cn->Execute(server ? QStringLiteral("SET LOCAL transaction_read_only = on")
-                           : QStringLiteral("PRAGMA query_only = 1"));
+        if (!server) cn->Execute(QStringLiteral("PRAGMA query_only = 1"));
         trovati = lookup.CaricaDati(rs, Variant(sql));
     } catch (const RuntimeError&) {
         trovati = false;
     }
     try {
-        if (!server) cn->Execute(QStringLiteral("PRAGMA query_only = 0"));
-    } catch (const RuntimeError&) {
-    }
-    try {
         cn->RollbackTrans();
     } catch (const RuntimeError&) {
     }
+    ripristinaScrittura(cn, sessioneSolaLettura, server);
     return trovati;
 }
 

@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QMenuBar>
+#include <cmath>
 #include <exception>
 
 namespace ravo::client::modFormattazioneCampi {
@@ -924,12 +925,15 @@ Posizione posizioneIn(QWidget* c, QScrollArea* sfondo) {
     return p;
 }
 
+// Offsets in twips to pixels, rounded to the nearest pixel either way.
+int pixelDi(int twips) { return int(std::lround(double(twips) / pixelInTwip(1))); }
+
 void spostaVerticale(QScrollArea* s, int deltaTwips) {
-    s->verticalScrollBar()->setValue(s->verticalScrollBar()->value() + twipInPixel(deltaTwips));
+    s->verticalScrollBar()->setValue(s->verticalScrollBar()->value() + pixelDi(deltaTwips));
 }
 
 void spostaOrizzontale(QScrollArea* s, int deltaTwips) {
-    s->horizontalScrollBar()->setValue(s->horizontalScrollBar()->value() + twipInPixel(deltaTwips));
+    s->horizontalScrollBar()->setValue(s->horizontalScrollBar()->value() + pixelDi(deltaTwips));
 }
 
 } // namespace
