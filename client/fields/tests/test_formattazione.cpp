@@ -15,7 +15,9 @@
 #include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -465,4 +467,107 @@ TEST(Scorrimento, IlCampoAttivoTornaInVista) {
     EXPECT_EQ(sfondo->verticalScrollBar()->value(), prima) << "cmdSalva never scrolls";
 }
 
+
+// A composite control of the amount kind, known by its class name and served through its properties.
+class ValutaBox : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ text WRITE setText)
+    Q_PROPERTY(int Decimali READ decimali WRITE setDecimali)
+public:
+    using QWidget::QWidget;
+    QString text() const { return m_text; }
+    void setText(const QString& t) { m_text = t; }
+    int decimali() const { return m_decimali; }
+    void setDecimali(int d) { m_decimali = d; }
+
+private:
+    QString m_text;
+    int m_decimali = -1;
+};
+
+TEST(StatiCampi, ControlliCompostiPerProprieta) {
+    QWidget w;
+    auto* v = new ValutaBox(&w);
+    v->setObjectName(QStringLiteral("txtImporto"));
+    EXPECT_EQ(mfc::TipoControllo(v), mfc::Tipo::ValutaBox);
+    mfc::InizializzaControlliForm(&w, 315, Variant(2));
+    EXPECT_EQ(v->decimali(), 2);
+    EXPECT_EQ(v->height(), ravo::client::modRavoClient::TwipInPixel(315));
+    mfc::ImpostaDecimaliValutaBox(&w, 4);
+    EXPECT_EQ(v->decimali(), 4);
+    v->setText(QStringLiteral("  12  "));
+    mfc::GotFocusMemorizzaValore(v);
+    EXPECT_EQ(v->text(), QStringLiteral("12"));
+    mfc::DisabilitaControllo(v, true);
+    EXPECT_FALSE(v->isEnabled());
+    EXPECT_EQ(v->text(), QStringLiteral("12")) << "only a plain text box is emptied";
+    EXPECT_EQ(mfc::BackColor(v), mfc::ColoreSolaLettura);
+}
+
+class FinestraComandi : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Nuovo() { ++nuovo; }
+    int nuovo = 0;
+};
+
+TEST(TastiFinestra, InvioInModoChiaveEInModoDati) {
+    FinestraComandi w;
+    auto* l = new QVBoxLayout(&w);
+    auto* chiave = nuovoCampo(&w, QStringLiteral("txtCodice"));
+    auto* des = nuovoCampo(&w, QStringLiteral("txtDescrizione"));
+    (void)l;
+    FormEvents* fe = FormEvents::install(&w);
+    int rimasto = -1;
+    fe->onFormKeyPress([&](int& k) { mfc::KeyPressFormNuovo(&w, chiave, k); rimasto = k; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    chiave->setFocus();
+    QTest::keyClick(chiave, Qt::Key_Return);
+    EXPECT_EQ(w.nuovo, 0) << "key-entry mode leaves Enter to the field";
+    EXPECT_EQ(rimasto, 13);
+    des->setFocus();
+    chiave->setEnabled(false);   // data-entry mode
+    QTest::keyClick(des, Qt::Key_Return);
+    EXPECT_EQ(w.nuovo, 1);
+    EXPECT_EQ(rimasto, 0);
+}
+
+TEST(Scorrimento, SfondoSchedeECentratura) {
+    QWidget w;
+    w.resize(400, 300);
+    auto* sfondo = new QScrollArea(&w);
+    sfondo->setObjectName(QStringLiteral("vsSfondo"));
+    mfc::RidimensionaSfondo(&w, false);
+    EXPECT_EQ(sfondo->geometry(), QRect(0, 0, 400, 300));
+    w.resize(400, 0);
+    mfc::RidimensionaSfondo(&w, false);
+    EXPECT_EQ(sfondo->height(), 0);
+
+    auto* tab = new QTabWidget(&w);
+    tab->setObjectName(QStringLiteral("tabSchede"));
+    tab->addTab(new QWidget, QStringLiteral("Uno"));
+    tab->addTab(new QWidget, QStringLiteral("Due"));
+    auto* salva = new QPushButton(&w);
+    salva->setObjectName(QStringLiteral("cmdSalva"));
+    auto* campo = nuovoCampo(&w, QStringLiteral("txtCampo"));
+    w.resize(400, 300);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    salva->setFocus();
+    mfc::ImpostaSchedaAttiva(2);
+    EXPECT_EQ(tab->currentIndex(), 0) << "cmdSalva never changes the tab";
+    campo->setFocus();
+    mfc::ImpostaSchedaAttiva(2);
+    EXPECT_EQ(tab->currentIndex(), 1);
+
+    // A window larger than the screen gets a negative position.
+    const QRect schermo = w.screen()->geometry();
+    w.resize(schermo.width() + 200, 100);
+    mfc::CentraForm(&w);
+    EXPECT_LT(w.frameGeometry().left(), 0);
+}
+
 } // namespace
+
+#include "test_formattazione.moc"
