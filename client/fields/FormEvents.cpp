@@ -96,6 +96,25 @@ QWidget* ownerWidget(QObject* o) {
     return nullptr;
 }
 
+// Runs a handler of the window; an error it does not handle is reported to the
+// user instead of unwinding through the event loop. False when it failed.
+template <class F>
+bool protetto(F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const RuntimeError& err) {
+        ravo::Beep();
+        ravo::MsgBox(QStringLiteral("Codice errore: ") + QString::number(err.Number()) + QLatin1Char('\r') +
+                         err.Description(),
+                     vbExclamation, QStringLiteral("Ravo 7"));
+    } catch (const std::exception& err) {
+        ravo::Beep();
+        ravo::MsgBox(QString::fromUtf8(err.what()), vbExclamation, QStringLiteral("Ravo 7"));
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Key codes ----
@@ -407,17 +426,8 @@ bool FormEvents::Validate(QWidget* control) {
     const bool wasValidating = m_validating;
     m_validating = true;
     bool cancel = false;
-    try {
-        handler(cancel);
-    } catch (const RuntimeError& err) {
-        ravo::Beep();
-        ravo::MsgBox(err.Description(), vbExclamation, QStringLiteral("Ravo 7"));
-        cancel = true;
-    } catch (const std::exception& err) {
-        ravo::Beep();
-        ravo::MsgBox(QString::fromUtf8(err.what()), vbExclamation, QStringLiteral("Ravo 7"));
-        cancel = true;
-    }
+    // A handler that fails keeps the focus where it is, as a refusal does.
+    if (!protetto([&] { handler(cancel); })) cancel = true;
     if (self) m_validating = wasValidating;
     return !cancel;
 }
@@ -451,12 +461,12 @@ bool FormEvents::passBefore(QObject* target) {
 
 void FormEvents::RunGotFocus(QWidget* control) {
     const Handlers* h = find(control);
-    if (h && h->gotFocus) { const FocusHandler f = h->gotFocus; f(); }
+    if (h && h->gotFocus) { const FocusHandler f = h->gotFocus; protetto(f); }
 }
 
 void FormEvents::RunLostFocus(QWidget* control) {
     const Handlers* h = find(control);
-    if (h && h->lostFocus) { const FocusHandler f = h->lostFocus; f(); }
+    if (h && h->lostFocus) { const FocusHandler f = h->lostFocus; protetto(f); }
 }
 
 bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
@@ -477,7 +487,7 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
     if (code) {
         if (m_formKeyDown) {
             const KeyDownHandler h = m_formKeyDown;
-            h(code, ShiftOf(e));
+            if (!protetto([&] { h(code, ShiftOf(e)); })) code = 0;
             if (!self || !fw) return true;
             if (code == 0) swallow = true;
         }
@@ -485,7 +495,7 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
             const Handlers* hs = find(ctrl);
             if (hs && hs->keyDown) {
                 const KeyDownHandler h = hs->keyDown;
-                h(code, ShiftOf(e));
+                if (!protetto([&] { h(code, ShiftOf(e)); })) code = 0;
                 if (!self || !fw) return true;
                 if (code == 0) swallow = true;
             }
@@ -496,14 +506,14 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
     int k = ascii;
     if (m_formKeyPress) {
         const KeyPressHandler h = m_formKeyPress;
-        h(k);
+        if (!protetto([&] { h(k); })) k = 0;
         if (!self || !fw) return true;
     }
     if (k) {
         const Handlers* hs = find(controlOf(fw));
         if (hs && hs->keyPress) {
             const KeyPressHandler h = hs->keyPress;
-            h(k);
+            if (!protetto([&] { h(k); })) k = 0;
             if (!self || !fw) return true;
         }
     }

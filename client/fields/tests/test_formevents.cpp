@@ -2,6 +2,7 @@
 // key, click or command that tried to move it does not happen.
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
+#include "runtime/RuntimeError.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QAction>
 #include <QApplication>
@@ -245,6 +246,25 @@ TEST_F(Validazione, InvioSenzaComandoLasciaIlTasto) {
     e->setFocus();
     QTest::keyClick(e, Qt::Key_Return);
     EXPECT_EQ(tasto, 13);   // no Elabora: the key goes on to the field
+}
+
+
+// A handler that fails is reported and counts as a refusal; nothing unwinds through the event loop.
+TEST_F(Validazione, GestoreCheFallisce) {
+    f->fe->onValidate(f->txtB, [](bool&) { throw RuntimeError(3146, QStringLiteral("colonna sconosciuta")); });
+    f->fe->onKeyDown(f->txtB, [](int& k, int) {
+        if (k == vbkey::vbKeyF4) throw RuntimeError(5, QStringLiteral("F4 fallito"));
+    });
+    conValore(QStringLiteral("ok"));
+    QTest::keyClick(f->txtA, Qt::Key_Tab);
+    ASSERT_EQ(focus(), f->txtB);
+    QTest::keyClick(f->txtB, Qt::Key_F4);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Codice errore: 5\rF4 fallito"));
+    QTest::keyClick(f->txtB, Qt::Key_Tab);
+    EXPECT_EQ(focus(), f->txtB);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[1].prompt.endsWith(QLatin1String("colonna sconosciuta")));
 }
 
 } // namespace
