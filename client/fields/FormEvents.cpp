@@ -581,6 +581,4 @@ bool FormEvents::handleFocusOut(QWidget* w, QEvent* e) {
     return false;
 }
 
-bool FormEvents::eventFilter(QObject*, QEvent*) { return false; }
-
 } // namespace ravo::client

@@ -90,7 +90,6 @@ public:
     void RunGotFocus(QWidget* control);
     void RunLostFocus(QWidget* control);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Handlers {

@@ -4,6 +4,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
+#include "fields/CampoCodice.h"
 #include "fields/FormEvents.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/frmFiltriAnagrafiche.h"
@@ -536,26 +537,18 @@ TEST_P(Lookup, F4InUnCampoCodice) {
     txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
     l->addWidget(txtCodiceIva);
     l->addWidget(txtDescrizione);
-    client::FormEvents* fe = client::FormEvents::install(&w);
+    client::FormEvents::install(&w);
     int validazioni = 0;
-    const auto f4Campo = [&] {
-        mfc::RicercaF4InCorso = true;
-        const Variant r = f4.F4_CodiciIva(Variant(txtCodiceIva->text()), Variant(1));
-        txtCodiceIva->setText(vb::AsText(r));
-        mfc::RicercaF4InCorso = false;
-    };
-    fe->onKeyDown(txtCodiceIva, [&](int& k, int shift) {
-        if (k == client::vbkey::vbKeyF4 && shift == 0) { f4Campo(); k = 0; }
-    });
-    fe->onValidate(txtCodiceIva, [&](bool& Cancel) {
-        if (mfc::RicercaF4InCorso) return;
-        ++validazioni;
-        if (mfc::ContieneNonCifre(txtCodiceIva->text())) { f4Campo(); return; }
-        const Variant d = cn->Scalar(QStringLiteral("SELECT [Descrizione Iva] FROM [Codici Iva] WHERE [Codice IVA] = ?"),
-                                     {Variant(txtCodiceIva->text())});
-        Cancel = d.isNull() && !txtCodiceIva->text().isEmpty();
-        txtDescrizione->setText(vb::AsText(d));
-    });
+    client::ImpostaCampoCodice(
+        txtCodiceIva, [&](const QString& digitato) { return f4.F4_CodiciIva(Variant(digitato), Variant(1)); },
+        [&](bool& Cancel) {
+            ++validazioni;
+            EXPECT_FALSE(mfc::RicercaF4InCorso);
+            const Variant d = cn->Scalar(QStringLiteral("SELECT [Descrizione Iva] FROM [Codici Iva] WHERE [Codice IVA] = ?"),
+                                         {Variant(txtCodiceIva->text())});
+            Cancel = d.isNull() && !txtCodiceIva->text().isEmpty();
+            txtDescrizione->setText(vb::AsText(d));
+        });
     w.show();
     // After a modal list closes the window takes the focus back, as the desktop gives it.
     const auto torna = [&] {
@@ -569,10 +562,13 @@ TEST_P(Lookup, F4InUnCampoCodice) {
     QTest::keyClick(txtCodiceIva, Qt::Key_F4);
     EXPECT_EQ(txtCodiceIva->text(), QStringLiteral("022"));
     EXPECT_FALSE(mfc::RicercaF4InCorso);
-    EXPECT_EQ(validazioni, 0) << "opening the list validates nothing";
+    EXPECT_EQ(validazioni, 1) << "the key is checked once, after the list";
+    EXPECT_EQ(txtDescrizione->text(), QStringLiteral("Ordinaria"));
+    EXPECT_EQ(mfc::BackColor(txtCodiceIva), mfc::ColoreFocus);
     torna();
     QTest::keyClick(txtCodiceIva, Qt::Key_Tab);
-    EXPECT_EQ(txtDescrizione->text(), QStringLiteral("Ordinaria"));
+    EXPECT_EQ(validazioni, 2);
+    EXPECT_EQ(QApplication::focusWidget(), txtDescrizione);
 
     // A name typed in the code field opens the list filtered by it on leaving.
     torna();
