@@ -3,6 +3,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "ui/UserInterface.h"
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <QTextStream>
 
 namespace ravo::client::modRavoClient {
@@ -206,6 +209,39 @@ bool CreaFileZip(const QString& specificaFile, const QString& fileZip) {
     z.AddFileSpec(specificaFile);
     z.Zip();
     return z.Success();
+}
+
+bool UnisciFilePDF(const QString& file) {
+    try {
+        const QString temp = PathApplicazione() + QStringLiteral("/Temp");
+        if (!QDir().mkpath(temp)) return false;
+        const QString lavoro = temp + QLatin1Char('/') + QFileInfo(file).fileName();
+        if (QFile::exists(lavoro) && !QFile::remove(lavoro)) return false;
+        {
+            QPDF pdf;
+            pdf.setSuppressWarnings(true);
+            pdf.processFile(QFile::encodeName(file).constData());
+            QPDFWriter w(pdf, QFile::encodeName(lavoro).constData());
+            w.setStreamDataMode(qpdf_s_compress);
+            w.setObjectStreamMode(qpdf_o_generate);
+            w.write();
+        }
+        if (!QFile::exists(lavoro)) return false;
+        // Replace the given file only once the compressed copy is complete.
+        QSaveFile out(file);
+        QFile in(lavoro);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+        while (!in.atEnd()) {
+            const QByteArray chunk = in.read(1 << 20);
+            if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
+        }
+        in.close();
+        if (!out.commit()) return false;
+        QFile::remove(lavoro);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 Variant GetPrefissoTabelleTmp(qint32 hWnd) {

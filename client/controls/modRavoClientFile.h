@@ -45,6 +45,10 @@ void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta);
 bool CopiaArchivioSicurezza();
 // Zips the files of one specification (wildcards allowed) by name only.
 bool CreaFileZip(const QString& specificaFile, const QString& fileZip);
+// Rewrites a PDF file in compressed form (object streams, compressed content)
+// through a work copy under the program's Temp folder. False, with the file left
+// as it was, when the file cannot be read or the work copy cannot be written.
+bool UnisciFilePDF(const QString& file);
 // Prefix of a workstation's VAT work tables: "_".
 Variant GetPrefissoTabelleTmp(qint32 hWnd);
 

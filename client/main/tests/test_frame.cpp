@@ -519,3 +519,36 @@ TEST(ArchiveCheck, MissingFilesAreReportedAndTheRecordKeepsTheLastMatch) {
     EXPECT_TRUE(clsMurvex::SetKeyIni(ini, QStringLiteral("nuova"), QStringLiteral("1")));
     EXPECT_EQ(clsMurvex::GetKeyIni(ini, QStringLiteral("NUOVA")), QStringLiteral("1"));
 }
+
+// ---- Compressed PDF ----
+
+#include <QPdfWriter>
+#include <QPainter>
+#include <qpdf/QPDF.hh>
+
+TEST(FileOutput, PdfIsRewrittenCompressedAndABadFileIsLeftAlone) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("RAVO_HOME");
+    qputenv("RAVO_HOME", home.path().toUtf8());
+    const QString pdf = home.filePath(QStringLiteral("stampa.pdf"));
+    {
+        QPdfWriter w(pdf);
+        QPainter p(&w);
+        for (int page = 0; page < 3; ++page) {
+            if (page) w.newPage();
+            for (int i = 0; i < 60; ++i) p.drawText(100, 200 + i * 150, QStringLiteral("Riga %1 della pagina %2").arg(i).arg(page));
+        }
+    }
+    ASSERT_FALSE(leggi(pdf).contains(QStringLiteral("/ObjStm")));
+    EXPECT_TRUE(mrc::UnisciFilePDF(pdf));
+    EXPECT_TRUE(leggi(pdf).contains(QStringLiteral("/ObjStm"))); // rewritten with object streams
+    QPDF check;
+    check.processFile(QFile::encodeName(pdf).constData());
+    EXPECT_EQ(check.getAllPages().size(), 3u);
+
+    const QString bad = home.filePath(QStringLiteral("non_pdf.pdf"));
+    scrivi(bad, "questo non è un PDF");
+    EXPECT_FALSE(mrc::UnisciFilePDF(bad));
+    EXPECT_EQ(leggi(bad), QStringLiteral("questo non è un PDF"));
+    qputenv("RAVO_HOME", oldHome);
+}
