@@ -69,6 +69,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     connect(this, &QTableWidget::cellClicked, this, [this](int, int) { Q_EMIT GridClick(); });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Q_EMIT GridDblClick(); });
     m_typeAheadClock.start();
+    // The highlighted row shows also when the grid has not the focus.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
 }
 
 double FlexGrid::TwipsPerPixel() {
