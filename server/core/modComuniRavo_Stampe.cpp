@@ -161,15 +161,13 @@ int ultimaNonVuota(const std::array<QString, N>& a) {
 
 } // namespace
 
-void ImpaginaFileStampa(const QString& sorgente, const QString& destinazione, const Variant& righePagina,
-                        const QString& H1, const QString& H2, const QString& H3, const QString& H4,
-                        const QString& H5, const QString& H6, const QString& H7, const QString& Z1,
-                        const QString& Z2, const Variant& barraUltimaPagina) {
-    PaginaSemplice p{lunghezzaPagina(righePagina), {H1, H2, H3, H4, H5, H6, H7}, Z1, Z2};
-    // Two top lines, seven heading lines, one body line, two closing lines.
-    if (p.n < 12) paginaTroppoCorta(p.n, 12);
-    const int limite = p.n - 2;
-
+namespace {
+// The body of both page layouts: `limite` body lines a page, each page opened by
+// the layout's heading and closed by its page break; the last page's free lines
+// are left blank or barred.
+template <class Pagina>
+void impagina(Pagina& p, int limite, const QString& sorgente, const QString& destinazione,
+              const Variant& barraUltimaPagina) {
     LineReader in(sorgente);
     LineWriter out(destinazione, QIODevice::WriteOnly | QIODevice::Truncate);
     int counter = 0;
@@ -193,6 +191,19 @@ void ImpaginaFileStampa(const QString& sorgente, const QString& destinazione, co
     p.saltoPagina(out);
     out.close();
 }
+} // namespace
+
+void ImpaginaFileStampa(const QString& sorgente, const QString& destinazione, const Variant& righePagina,
+                        const QString& H1, const QString& H2, const QString& H3, const QString& H4,
+                        const QString& H5, const QString& H6, const QString& H7, const QString& Z1,
+                        const QString& Z2, const Variant& barraUltimaPagina) {
+    PaginaSemplice p{lunghezzaPagina(righePagina), {H1, H2, H3, H4, H5, H6, H7}, Z1, Z2};
+    // Two top lines, seven heading lines, one body line, two closing lines.
+    if (p.n < 12) paginaTroppoCorta(p.n, 12);
+    const int limite = p.n - 2;
+
+    impagina(p, limite, sorgente, destinazione, barraUltimaPagina);
+}
 
 void ImpaginaFileStampaEstesa(const QString& sorgente, const QString& destinazione, const Variant& righePagina,
                               const QString& T1, const QString& T2, const QString& T3, const QString& T4,
@@ -212,28 +223,7 @@ void ImpaginaFileStampaEstesa(const QString& sorgente, const QString& destinazio
     if (p.n < p.t + p.c + 2) paginaTroppoCorta(p.n, p.t + p.c + 2);
     const int limite = p.n - p.c;
 
-    LineReader in(sorgente);
-    LineWriter out(destinazione, QIODevice::WriteOnly | QIODevice::Truncate);
-    int counter = 0;
-    p.intestazione(out, counter);
-    QString line;
-    while (in.next(line)) {
-        ++counter;
-        if (counter > limite) {
-            p.saltoPagina(out);
-            counter = 0;
-            p.intestazione(out, counter);
-            ++counter;
-        }
-        out.write(line);
-    }
-    if (barraRichiesta(barraUltimaPagina)) {
-        barraRighe(out, limite - counter);
-    } else {
-        for (int i = counter + 1; i <= limite; ++i) out.write(QString());
-    }
-    p.saltoPagina(out);
-    out.close();
+    impagina(p, limite, sorgente, destinazione, barraUltimaPagina);
 }
 
 void NumeraPagineFileStampa(const QString& sorgente, const QString& destinazione, const Variant& righePagina,
