@@ -1,5 +1,6 @@
 // Program-wide objects and values of the program Ravo.
 #include "common/modRavoClient.h"
+#include "core/ProgramFolder.h"
 #include "core/clsDB.h"
 #include "db/Recordset.h"
 #include <QDir>
@@ -36,19 +37,10 @@ qint16 Decimali_Cambi = 0;
 qint16 Decimali_quantita = 0;
 qint16 Decimali_prezzi_valuta_conto = 0;
 
+// The program and the services share one data folder.
 QString PathApplicazione()
 {
-    QString home = qEnvironmentVariable("RAVO_HOME");
-    if (home.isEmpty()) {
-        QString data = qEnvironmentVariable("XDG_DATA_HOME");
-        if (data.isEmpty())
-            data = QDir::homePath() + QStringLiteral("/.local/share");
-        home = data + QStringLiteral("/ravo");
-    }
-    home = QDir::fromNativeSeparators(home);
-    while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
-        home.chop(1);
-    return home;
+    return ravo::ProgramFolder();
 }
 
 db::ConnectionPtr ConnessioneAziendaAttiva()
