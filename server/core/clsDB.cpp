@@ -420,9 +420,9 @@ bool clsDB::IsNuovoDBRavo() {
 }
 
 bool clsDB::SetNuovoDBRavo() {
-    // A conversion with a failed copy is not complete: the database stays unmarked so
-    // that the conversion can run again once the cause is removed.
-    if (m_copieFallite) return false;
+    // Marked even after failed copies (the log names them): a second conversion would
+    // copy the old columns' stale values over the current ones the program has been
+    // writing since the first run.
     if (!cn) throw nonConnesso();
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM [Versione Archivi] WHERE [ID] = 1"), cn, db::LockType::Optimistic);
@@ -477,7 +477,6 @@ bool clsDB::AggiornaCampiDb() {
     m_log = nullptr;
     log.flush();
     file.close();
-    m_copieFallite = !tutte;
     if (cn) cn->InvalidateCatalog();
     modRavoServer::ApriDocumento(percorso);
     return tutte;

@@ -44,8 +44,8 @@ public:
 
     // ---- Conversion of an old company database ----
     bool IsNuovoDBRavo();
-    // Marks the database converted, unless the latest AggiornaCampiDb of this object
-    // had a failed copy. Always returns False, as its callers expect.
+    // Marks the database converted, whatever the single copies of the conversion gave.
+    // Always returns False, as its callers expect.
     bool SetNuovoDBRavo();
     // Copies one column into another of the same table, logging the outcome.
     bool CopiaCampoInTabella(const Variant& NomeTabella, const Variant& NomeCampoOrigine,
@@ -67,7 +67,6 @@ private:
     void abbandona();
     QString m_nomeDatabase;
     QTextStream* m_log = nullptr;       // open only inside AggiornaCampiDb
-    bool m_copieFallite = false;        // a copy of the latest AggiornaCampiDb failed
 };
 
 } // namespace ravo

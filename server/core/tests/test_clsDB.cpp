@@ -263,7 +263,7 @@ TEST_P(ClsDB, ConvertedMarkFollowsVersioneArchivi) {
     EXPECT_THROW(db.SetNuovoDBRavo(), RuntimeError) << "the table is not created here";
 }
 
-TEST_P(ClsDB, UpgradeCopiesLogsAndMarksOnlyACompleteConversion) {
+TEST_P(ClsDB, UpgradeCopiesLogsAndMarksTheDatabase) {
     ASSERT_EQ(clsDB::MappaCampi().size(), 189u);
     // An old column beside the current one, as an old company has it.
     cn->Execute(QString("ALTER TABLE [Tabella Azienda Ravo] ADD COLUMN [NumTelResidenza] ") +
@@ -301,12 +301,13 @@ TEST_P(ClsDB, UpgradeCopiesLogsAndMarksOnlyACompleteConversion) {
     EXPECT_EQ(lines[190], "Aggiornamento del campo  TelefonoResidenza nella tabella Tabella Azienda Ravo riuscito.");
     EXPECT_FALSE(raw.contains("NumTelResidenza")) << "the log names the current column only";
 
-    db.SetNuovoDBRavo();
-    EXPECT_FALSE(db.IsNuovoDBRavo()) << "an incomplete conversion is not marked";
+    // Failed copies still end in a marked database: the program now writes the current
+    // column, and a second conversion would put the old value back over it.
+    EXPECT_FALSE(db.SetNuovoDBRavo());
+    EXPECT_TRUE(db.IsNuovoDBRavo()) << "marked whatever the single copies gave";
     clsDB later;
     later.cn = cn;
-    later.SetNuovoDBRavo();
-    EXPECT_TRUE(later.IsNuovoDBRavo());
+    EXPECT_TRUE(later.IsNuovoDBRavo()) << "the caller refuses a second conversion";
 }
 
 TEST_P(ClsDB, CopyFailsCleanlyOnMissingColumnsOrTable) {
