@@ -259,7 +259,10 @@ void AccodaFile(const QString& sorgente, const QString& destinazione) {
 }
 
 void CancellaFileSeEsiste(const QString& path) {
-    if (EsisteFile(path)) QFile::remove(path);
+    if (!EsisteFile(path)) return;
+    // A work file left in place would be appended to or printed again by the next run.
+    QFile f(path);
+    if (!f.remove()) throw RuntimeError(PathFileAccessError, QStringLiteral("Impossibile eliminare il file ") + path);
 }
 
 QString FormattaCodiceConto(const QString& codice) {

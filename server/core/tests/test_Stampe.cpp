@@ -226,6 +226,9 @@ TEST_F(Stampe, AppendAndDelete) {
     CancellaFileSeEsiste(b);
     EXPECT_FALSE(QFile::exists(b));
     CancellaFileSeEsiste(b);
+    // A readable file that cannot be deleted (even by root): the failure reaches the caller.
+    ASSERT_TRUE(QFile::exists("/proc/version"));
+    EXPECT_THROW(CancellaFileSeEsiste("/proc/version"), RuntimeError);
 }
 
 TEST_F(Stampe, LongBodyIsPaginatedInOnePass) {
