@@ -662,6 +662,9 @@ bool leggiCentesimi(const QString& testo, qint64& centesimi) {
     QString t = testo.trimmed();
     bool negativo = false;
     if (t.startsWith(QLatin1Char('-'))) { negativo = true; t = t.mid(1); }
+    // A leading thousands separator is no number: the editor drops it itself, with
+    // the digit deleted in front of it.
+    if (t.startsWith(QLatin1Char('.'))) return false;
     t.remove(QLatin1Char('.'));
     if (t.count(QLatin1Char(',')) > 1) return false;
     const QString intero = t.section(QLatin1Char(','), 0, 0);
@@ -800,13 +803,16 @@ int tastoDecimale(Campo& f, int k, bool& bip) {
             }
             const int p = f.selStart;
             const QString nuovo = f.text.left(p) + cifra + f.text.mid(p + f.selLength);
-            const int n = int(nuovo.size());
             f.text = formatta(nuovo, 1);
             int caret = p + 1;
             const int m = int(f.text.size());
+            // The caret follows a thousands separator that appeared or vanished; the
+            // ",00" that formatting appends to a lone "-" does not move it past the
+            // comma (typing -12 gives -12,00, not -1,20).
+            const int separatori = int(f.text.count(QLatin1Char('.')) - nuovo.count(QLatin1Char('.')));
             if (caret < m - 2) {
-                if (m > n) caret += 1;
-                else if (m < n) caret -= 1;
+                if (separatori > 0) caret += 1;
+                else if (separatori < 0) caret -= 1;
             }
             f.selStart = std::clamp(caret, 0, m);
             f.selLength = 0;
@@ -819,6 +825,9 @@ int tastoDecimale(Campo& f, int k, bool& bip) {
         bip = true;
         return 0;
     } catch (const Errore&) {
+        // A new text puts the caret at its start, where the field then applies the key.
+        f.selStart = 0;
+        f.selLength = 0;
         bip = true;
         return k;
     }

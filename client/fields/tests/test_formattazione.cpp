@@ -336,6 +336,14 @@ TEST(Percentuale, CasiDelCampo) {
         {"lettera", {QStringLiteral("12,50"), 2, 0}, {k('a')}, 0, {QStringLiteral("12,50"), 2, 0}, 1},
         {"campo pieno, parte intera", {QStringLiteral("12,50"), 1, 0}, {k('3')}, 5, {QStringLiteral("12,50"), 1, 0}, 1},
         {"campo pieno, decimali", {QStringLiteral("12,50"), 4, 0}, {k('3')}, 5, {QStringLiteral("12,53"), 5, 0}, 0},
+        // The digit in front of the first thousands separator: the separator goes with it.
+        {"backspace della prima cifra", {QStringLiteral("1.234,00"), 1, 0}, {bs}, 0, {QStringLiteral("234,00"), 0, 0}, 0},
+        {"backspace della prima cifra, negativo", {QStringLiteral("-1.234,00"), 2, 0}, {bs}, 0, {QStringLiteral("-234,00"), 1, 0}, 0},
+        {"canc della prima cifra, negativo", {QStringLiteral("-1.234,00"), 1, 0}, {del}, 0, {QStringLiteral("-234,00"), 1, 0}, 0},
+        {"backspace con migliaia", {QStringLiteral("1.234,00"), 5, 0}, {bs}, 0, {QStringLiteral("123,00"), 3, 0}, 0},
+        {"backspace a inizio campo", {QStringLiteral("12,50"), 0, 0}, {bs}, 0, {QStringLiteral("12,50"), 0, 0}, 0},
+        {"virgola in campo vuoto", {QString(), 0, 0}, {k(',')}, 0, {QStringLiteral(",00"), 0, 0}, 0},
+        {"meno e cifra", {QString(), 0, 0}, {k('-'), k('5')}, 0, {QStringLiteral("-5,00"), 2, 0}, 0},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
