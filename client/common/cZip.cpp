@@ -66,8 +66,11 @@ QString cZip::assoluto(const QString& spec) const
     return QDir::cleanPath(QDir(m_basePath.trimmed()).absoluteFilePath(spec));
 }
 
-QList<cZip::Voce> cZip::fileCorrispondenti() const
+// The archive being written is never one of its own entries, whatever the
+// specifications match.
+QList<cZip::Voce> cZip::fileCorrispondenti(const QString& archivio) const
 {
+    const QString archivioReale = QFileInfo(archivio).canonicalFilePath();
     const QString base = m_basePath.trimmed().isEmpty() ? QDir::currentPath() : QDir(m_basePath.trimmed()).absolutePath();
     QDir::Filters filtri = QDir::Files | QDir::NoDotAndDotDot;
     if (m_system)
@@ -83,6 +86,8 @@ QList<cZip::Voce> cZip::fileCorrispondenti() const
         return rel;
     };
     auto aggiungi = [&](const QString& path) {
+        if (!archivioReale.isEmpty() && QFileInfo(path).canonicalFilePath() == archivioReale)
+            return;
         const QString nome = nomeVoce(path);
         if (visti.contains(nome))
             return;
@@ -172,7 +177,7 @@ qint32 cZip::esegui(bool cancella)
 
     QList<Voce> voci;
     if (!cancella) {
-        voci = fileCorrispondenti();
+        voci = fileCorrispondenti(archivio);
         if (voci.isEmpty() && !m_comment)
             return kNone;
     } else if (!esiste) {

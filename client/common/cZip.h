@@ -73,7 +73,7 @@ private:
         QString file;    // path on disk ("" for a folder entry)
         QString nome;    // name in the archive ("/" separated; folders end with "/")
     };
-    QList<Voce> fileCorrispondenti() const;
+    QList<Voce> fileCorrispondenti(const QString& archivio) const;
     QString assoluto(const QString& spec) const;
     qint32 esegui(bool cancella);
     void messaggio(const QString& m);

@@ -216,6 +216,30 @@ TEST_F(ZipTest, EncryptionAndCommentAskTheirHandlers)
     zip_close(za);
 }
 
+TEST_F(ZipTest, TheArchiveIsNeverAddedToItself)
+{
+    scrivi(QStringLiteral("cartella/a.txt"), "A");
+    const QString arch = home() + QStringLiteral("/cartella/tutto.zip");
+    for (int giro = 0; giro < 2; ++giro) {   // the second run finds the archive among the matches
+        cZip z;
+        z.setBasePath(home() + QStringLiteral("/cartella"));
+        z.setZipFile(QStringLiteral("tutto.zip"));
+        z.AddFileSpec(QStringLiteral("*"));
+        z.Zip();
+        ASSERT_TRUE(z.Success()) << giro;
+        const auto c = contenuto(arch);
+        ASSERT_EQ(c.size(), 1u) << giro;
+        EXPECT_EQ(c.begin()->first, QStringLiteral("a.txt"));
+    }
+    // Named on its own, it is all there is to do.
+    cZip solo;
+    solo.setZipFile(arch);
+    solo.AddFileSpec(arch);
+    solo.Zip();
+    EXPECT_EQ(solo.Risultato(), 12);
+    EXPECT_EQ(contenuto(arch).size(), 1u);
+}
+
 TEST_F(ZipTest, OptionProperties)
 {
     cZip z;
