@@ -182,10 +182,12 @@ QString CondizioneSQLTesto(const Variant& valore, const QString& colonna)
     return srv::CondizioneSQLTesto(valore, colonna);
 }
 
-// The value enters as ImportoSQL writes it: a text that is no number is 0.
+// The value enters as ImportoSQL writes it: a text that is no number is 0. An
+// unset value counts as the empty text, and Null (no number at all) too, as in the
+// text condition: both also match the rows where the column is Null.
 QString CondizioneSQLNumerica(const Variant& valore, const QString& colonna)
 {
-    if (valore.isString() && valore.get<QString>()->isEmpty())
+    if (valore.isEmpty() || valore.isNull() || (valore.isString() && valore.get<QString>()->isEmpty()))
         return QStringLiteral(" ((") + colonna + QStringLiteral(")=0 Or (") + colonna + QStringLiteral(") Is Null)");
     return QStringLiteral(" ((") + colonna + QStringLiteral(")=") + ImportoSQL(valore) + QStringLiteral(")");
 }

@@ -63,3 +63,72 @@ TEST_P(DecimaliValutaTest, DecimalsOfTheCurrencyTable)
 }
 
 RAVO_BOTH_KINDS(DecimaliValutaTest);
+
+namespace {
+
+// The field readers on the columns of a real table: the type each engine reports
+// decides trimming and the display mask.
+class FieldReadersTest : public ravo::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mrc::AzzeraValoriAzienda();
+        mrc::Decimali_importi = 2;
+        cn->Execute(QStringLiteral("DELETE FROM [Codici Iva]"));
+        cn->Execute(QStringLiteral("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], "
+                                   "[Percentuale indetraibilità]) VALUES (?, ?, ?, ?)"),
+                    {Variant("A"), Variant(Currency::fromDouble(1234567.5)), Variant("  Aliquota ordinaria  "),
+                     Variant(2.5)});
+        cn->Execute(QStringLiteral("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], "
+                                   "[Percentuale indetraibilità]) VALUES (?, NULL, NULL, NULL)"),
+                    {Variant("B")});
+    }
+    void TearDown() override
+    {
+        mrc::AzzeraValoriAzienda();
+        DbTest::TearDown();
+    }
+    db::Recordset apri(const char* codice)
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Aliquota], [Descrizione Iva], [Percentuale indetraibilità] FROM [Codici Iva] "
+                               "WHERE [Codice IVA]=?"),
+                cn, db::LockType::ReadOnly, {Variant(QString::fromLatin1(codice))});
+        return rs;
+    }
+    ScriptedUserInterface ui;
+};
+
+} // namespace
+
+TEST_P(FieldReadersTest, TrimDefaultOverrideAndDisplayText)
+{
+    db::Recordset rs = apri("A");
+    ASSERT_FALSE(rs.Eof());
+    const db::Field& descr = rs.Fields(1);
+    EXPECT_EQ(mcr::GetValoreCampo(descr, Variant(QString())).toString(), QStringLiteral("Aliquota ordinaria"));
+    EXPECT_EQ(mcr::GetValoreCampoGrezzo(descr, Variant(QString())).toString(), QStringLiteral("  Aliquota ordinaria  "));
+    // A non-blank override comes back as passed; one of blanks only is ignored.
+    EXPECT_EQ(mcr::GetValoreCampo(descr, Variant(QString()), Variant(" x ")).toString(), QStringLiteral(" x "));
+    EXPECT_EQ(mcr::GetValoreCampoGrezzo(descr, Variant(QString()), Variant("   ")).toString(),
+              QStringLiteral("  Aliquota ordinaria  "));
+    EXPECT_EQ(mcr::GetValoreCampoFormattato(descr, QString()).toString(), QStringLiteral("Aliquota ordinaria"));
+    EXPECT_EQ(mcr::GetValoreCampoFormattato(rs.Fields(0), QString()).toString(), QStringLiteral("1.234.567,50"));
+    EXPECT_EQ(mcr::GetValoreCampoFormattato(rs.Fields(0), QString(), Variant(), Variant(0)).toString(),
+              QStringLiteral("1.234.568"));
+    EXPECT_EQ(mcr::GetValoreCampoFormattato(rs.Fields(2), QString()).toString(), QStringLiteral("2,500"));
+    rs.Close();
+
+    db::Recordset vuoto = apri("B");
+    ASSERT_FALSE(vuoto.Eof());
+    EXPECT_EQ(mcr::GetValoreCampo(vuoto.Fields(1), Variant("nessuna")).toString(), QStringLiteral("nessuna"));
+    EXPECT_EQ(mcr::GetValoreCampoGrezzo(vuoto.Fields(1), Variant(0)).toString(), QStringLiteral("0"));
+    // Null: a currency field shows its empty default as 0,00; a double field keeps it empty.
+    EXPECT_EQ(mcr::GetValoreCampoFormattato(vuoto.Fields(0), QString()).toString(), QStringLiteral("0,00"));
+    EXPECT_EQ(mcr::GetValoreCampoFormattato(vuoto.Fields(2), QString()).toString(), QString());
+}
+
+RAVO_BOTH_KINDS(FieldReadersTest);

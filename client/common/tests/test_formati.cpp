@@ -143,8 +143,10 @@ TEST_F(FormatiTest, SqlLiteralsAndConditions)
               QStringLiteral(" (([Scadenziario].[Data Documento]) Is Null)"));
     EXPECT_EQ(mcr::CondizioneSQLData(Variant(QDate(2024, 1, 2)), QStringLiteral("[D]")),
               QStringLiteral(" (([D])='2024-01-02')"));
-    EXPECT_EQ(mcr::CondizioneSQLNumerica(V(""), QStringLiteral("[N]")),
-              QStringLiteral(" (([N])=0 Or ([N]) Is Null)"));
+    for (const Variant& vuoto : {V(""), Variant(), Variant::null()})
+        EXPECT_EQ(mcr::CondizioneSQLNumerica(vuoto, QStringLiteral("[N]")),
+                  QStringLiteral(" (([N])=0 Or ([N]) Is Null)"));
+    EXPECT_EQ(mcr::CondizioneSQLNumerica(Variant(0), QStringLiteral("[N]")), QStringLiteral(" (([N])=0)"));
     EXPECT_EQ(mcr::CondizioneSQLNumerica(V("1.234,5"), QStringLiteral("[N]")), QStringLiteral(" (([N])=1234.5)"));
     // Typed text that is no number never reaches the statement.
     EXPECT_EQ(mcr::CondizioneSQLNumerica(V("1 OR 1=1"), QStringLiteral("[N]")), QStringLiteral(" (([N])=1)"));
