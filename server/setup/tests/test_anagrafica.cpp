@@ -3,6 +3,9 @@
 #include "SetupFixture.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsImportiFissi.h"
+#include "setup/clsParametriAzienda.h"
+#include "setup/clsTabRiferimenti.h"
+#include <map>
 
 using namespace ravo;
 using ravo::test::SetupDb;
@@ -143,6 +146,100 @@ TEST_P(Anagrafica, SaveKeepsTheOtherWritersColumns) {
     EXPECT_EQ(T(f[1]), "Piazza Duomo 2");
     EXPECT_EQ(T(f[5]), "Via Roma 1");
     EXPECT_EQ(T(f[6]), "20100");
+}
+
+// The shared company row, column by column (names lower-cased: the server kind
+// gives them so), each value as text.
+std::map<QString, QString> RigaAzienda(const db::ConnectionPtr& cn) {
+    db::Recordset rs;
+    rs.Open("SELECT * FROM [Tabella Azienda]", cn);
+    std::map<QString, QString> out;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        out[rs.Fields(i).Name().toLower()] = vb::AsText(rs.Fields(i).Value());
+    return out;
+}
+
+TEST_P(Anagrafica, EachWriterOfTheSharedRowChangesOnlyItsOwnColumns) {
+    // Two sets of values for each writer, different in every column.
+    auto anagrafica = [](int n) {
+        DatiAnagraficaAzienda d;
+        Variant* campi[] = {&d.Ragione_Sociale, &d.Rappresentante_Azienda, &d.Partita_IVA, &d.Codice_Fiscale,
+                            &d.Codice_Nazione, &d.Codice_attivita, &d.Attivita_Esercitata, &d.Note, &d.Indirizzo,
+                            &d.Citta, &d.Provincia, &d.Cap, &d.Telefono, &d.Fax, &d.Indirizzo_esercizio,
+                            &d.Citta_esercizio, &d.Provincia_esercizio, &d.Cap_esercizio, &d.Telefono_esercizio,
+                            &d.Fax_esercizio, &d.E_mail, &d.Sito_Web, &d.CodiceUnivocoFE, &d.PEC};
+        int i = 0;
+        for (Variant* c : campi) *c = QStringLiteral("%1%2").arg(QChar(u'a' + n)).arg(i++);
+        d.Capitale_Sociale = Currency(1000 * (n + 1));
+        d.IndTipoSoggettoFE = qint16(n + 1);
+        return d;
+    };
+    auto parametri = [](int n) {
+        ParametriGenerali g;
+        g.Valuta_di_conto = n ? "L" : "E";
+        g.Simbolo_valuta_conto = n ? "ITL" : "EUR";
+        g.Descrizione_valuta_conto = n ? "LIRE" : "EURO";
+        g.Cambio_fisso_LIRE_EURO = 1936.27 + n;
+        g.Data_reale_passaggio_EURO = n ? "01/01/2002" : "02/01/2002";
+        g.Data_logica_passaggio_EURO = n ? "01/01/2001" : "02/01/2001";
+        g.CodiceValuta_EURO = n ? "07" : "06";
+        g.CodiceValuta_LIRE = n ? "17" : "16";
+        g.Decimali_importi = qint16(2 - n);
+        g.Decimali_Cambi = qint16(5 + n);
+        g.Mese_chiusura_fiscale = qint16(n ? 6 : 12);
+        g.IAutorizBolliVirt = qint16(n);
+        g.ModalitaContabilizzEffetti = qint16(n);
+        return g;
+    };
+    auto riferimenti = [](int n) {
+        const QString d = QString::number(n + 1);
+        return RiferimentiBlocco03{"040100" + d, "140100" + d, "180100" + d, "00" + d, "01" + d, "02" + d};
+    };
+    clsParametriAzienda p;
+    p.cn = cn;
+    clsTabRiferimenti r;
+    r.cn = cn;
+    const QStringList propriAnagrafica = {
+        "ragione sociale", "rappresentante azienda", "partita iva", "codice fiscale", "codice nazione",
+        "codice attività", "attività esercitata", "note", "indirizzo", "citta", "provincia", "cap", "telefono", "fax",
+        "indirizzo esercizio", "citta esercizio", "provincia esercizio", "cap esercizio", "telefono esercizio",
+        "fax esercizio", "capitale sociale", "e-mail", "sito web", "indtiposoggettofe", "codiceunivocofe", "pec"};
+    const QStringList propriParametri = {
+        "valuta di conto", "simbolo valuta conto", "descrizione valuta conto", "cambio fisso lire/euro",
+        "data reale passaggio euro", "data logica passaggio euro", "codice valuta euro", "codice valuta lire",
+        "decimali importi", "decimali cambi", "mese chiusura fiscale", "iautorizbollivirt",
+        "modalitacontabilizzeffetti"};
+    const QStringList propriRiferimenti = {"sottocontoclienti", "sottocontofornitori", "sottocontobanca",
+                                           "codice iva standard", "codice iva art 15", "codice iva spese incasso"};
+    const std::function<bool(int, bool&)> scrittori[] = {
+        [&](int n, bool& c) { return a.SalvaRecord(anagrafica(n), Variant("PC1"), 1, c); },
+        [&](int n, bool& c) { return p.SalvaRecord(parametri(n), Variant("PC1"), 1, c); },
+        [&](int n, bool& c) { return r.SalvaRecord03(riferimenti(n), Variant("PC1"), 1, c); },
+    };
+    const QStringList* propri[] = {&propriAnagrafica, &propriParametri, &propriRiferimenti};
+    Imposta("Tabella Azienda", "[Iscrizione Tribunale]='Trib. Milano', [Perc Ritenuta]=23");
+    // The screens open the row first: every save below finds its own stamp.
+    db::Recordset t;
+    ASSERT_TRUE(a.LocalizzaRecord(t, Variant("PC1"), 1));
+    t.Close();
+    for (int w = 0; w < 3; ++w) {
+        SCOPED_TRACE(w);
+        bool cancel = false;
+        for (const auto& scrivi : scrittori) ASSERT_TRUE(scrivi(0, cancel));
+        const auto prima = RigaAzienda(cn);
+        ASSERT_TRUE(scrittori[w](1, cancel));
+        const auto dopo = RigaAzienda(cn);
+        QStringList cambiate;
+        for (const auto& [colonna, valore] : dopo)
+            if (prima.at(colonna) != valore) cambiate << colonna;
+        QStringList attese = *propri[w];
+        attese.sort();
+        cambiate.sort();
+        EXPECT_EQ(cambiate, attese);
+    }
+    EXPECT_EQ(Testo("SELECT [Iscrizione Tribunale] FROM [Tabella Azienda]"), "Trib. Milano");
+    EXPECT_EQ(Conta("Tabella Azienda"), 1);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_P(Anagrafica, TwoRowsOnlyTheFirstIsReadAndSaved) {

@@ -164,7 +164,8 @@ TEST_P(Riferimenti, VatCodeOfTheStampDutyLine) {
     cn->Execute("DELETE FROM [Codici Iva]");
     cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Flag Fatture Esenti]) VALUES "
                 "('008', 0, '1'), ('015', 0, '1'), ('041', 4, '1'), ('022', 22, '0'), ('010', 0, '0')");
-    Imposta("Tabella Azienda", "[Codice Iva Art 15]='015'");
+    // The art. 15 code is none of the row codes, so a fallback never passes for a choice.
+    Imposta("Tabella Azienda", "[Codice Iva Art 15]='099'");
     clsCodiciIva iva;
     iva.cn = cn;
     struct Caso {
@@ -173,11 +174,13 @@ TEST_P(Riferimenti, VatCodeOfTheStampDutyLine) {
     };
     const Caso casi[] = {
         {Tabella({{8, "30"}, {15, "50"}}), "015"},
+        {Tabella({{15, "30"}, {8, "50"}}), "008"},
         {Tabella({{8, "-30"}, {15, "-50"}}), "015"},
+        {Tabella({{15, "-30"}, {8, "-50"}}), "008"},
         {Tabella({{15, "-80"}, {8, "50"}}), "008"},
         {Tabella({{8, "50"}, {15, "50"}}), "008"},          // equal amounts: the first row
-        {Tabella({{22, "500"}, {41, "100"}, {10, "20"}}), "015"}, // not exempt, or rate 4: art. 15 code
-        {Tabella({{8, "0"}, {15, "0"}}), "015"},
+        {Tabella({{22, "500"}, {41, "100"}, {10, "20"}}), "099"}, // not exempt, or rate 4: art. 15 code
+        {Tabella({{8, "0"}, {15, "0"}}), "099"},
         {Tabella({{0, "90"}, {8, "10"}}), "008"},
         {Tabella({{22, "100"}, {22, "100"}, {22, "1"}, {22, "1"}, {8, "0.01"}}), "008"}, // row 5 counts
     };
@@ -188,7 +191,7 @@ TEST_P(Riferimenti, VatCodeOfTheStampDutyLine) {
     for (auto& colonna : grande) colonna.resize(8, Variant(0));
     grande[1][6] = 8;
     grande[7][6] = Currency(100);
-    EXPECT_EQ(r.GetCodiceIVAPrevalenteBolli(grande, iva), "015");
+    EXPECT_EQ(r.GetCodiceIVAPrevalenteBolli(grande, iva), "099");
 
     Svuota("Tabella Azienda");
     EXPECT_EQ(r.GetCodiceIVAPrevalenteBolli(Tabella({{22, "10"}}), iva), "");
