@@ -412,6 +412,12 @@ TEST(Date, ValidateData) {
         {QStringLiteral("29022024"), false, QStringLiteral("29/02/2024")},
         {QStringLiteral("3112"), false, QStringLiteral("31/12/") + QString::number(QDate::currentDate().year())},
         {QStringLiteral("99"), true, QStringLiteral("99/__/____")},
+        {QStringLiteral("050399"), false, QStringLiteral("05/03/2099")},   // every two-digit year in 2000-2099
+        {QStringLiteral("290223"), true, QStringLiteral("29/02/23__")},
+        {QStringLiteral("3102"), true, QStringLiteral("31/02/____")},
+        {QStringLiteral("00000000"), true, QStringLiteral("00/00/0000")},
+        {QStringLiteral("13122024"), false, QStringLiteral("13/12/2024")},
+        {QStringLiteral("12132024"), true, QStringLiteral("12/13/2024")},   // day first, never swapped
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.digitato.toStdString());
@@ -424,7 +430,13 @@ TEST(Date, ValidateData) {
         mfc::ValidateData(&box, cancel);
         EXPECT_EQ(cancel, c.rifiutato);
         EXPECT_EQ(box.displayText(), c.dopo);
-        EXPECT_EQ(ui.messages.size(), c.rifiutato ? 1u : 0u);
+        ASSERT_EQ(ui.messages.size(), c.rifiutato ? 1u : 0u);
+        EXPECT_EQ(ui.beeps, c.rifiutato ? 1 : 0);
+        if (c.rifiutato) {
+            EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Data errata."));
+            EXPECT_EQ(ui.messages[0].title, QStringLiteral("Ravo 7"));
+            EXPECT_EQ(ui.messages[0].style, vbOKOnly + vbExclamation);
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,6 +54,11 @@ public:
         cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
         cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
         l->addWidget(cmdAnnulla);
+        tabSchede = new QTabWidget(this);
+        tabSchede->setObjectName(QStringLiteral("tabSchede"));
+        tabSchede->addTab(new QWidget, QStringLiteral("Uno"));
+        tabSchede->addTab(new QWidget, QStringLiteral("Due"));
+        l->addWidget(tabSchede);
         connect(cmdOk, &QPushButton::clicked, this, [this] { ++clickOk; });
         connect(cmdAnnulla, &QPushButton::clicked, this, [this] { ++clickAnnulla; });
         connect(salva, &QAction::triggered, this, [this] { ++comandiSalva; });
@@ -86,6 +93,7 @@ public:
     QMenu* menu;
     QLineEdit *txtA, *txtB, *txtData;
     QPushButton *cmdOk, *cmdAnnulla;
+    QTabWidget* tabSchede;
     QStringList log;
     int clickOk = 0, clickAnnulla = 0, comandiSalva = 0, comandiEsci = 0, comandiStampa = 0, comandiOk = 0;
 };
@@ -133,6 +141,12 @@ TEST_F(Validazione, OgniModoDiUscireRispettaIlRifiuto) {
         {"mnemonico del pulsante", [](Validazione& t) { QTest::keyClick(t.f->txtA, Qt::Key_O, Qt::AltModifier); },
          [](FinestraProva& w) { return w.clickOk; }, nullptr},
         {"fuoco da codice", [](Validazione& t) { t.f->txtB->setFocus(); }, nullptr, nullptr},
+        {"click su una scheda",
+         [](Validazione& t) {
+             QTabBar* bar = t.f->tabSchede->tabBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+         },
+         [](FinestraProva& w) { return w.tabSchede->currentIndex(); }, nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
