@@ -1,6 +1,8 @@
 #include "Currency.h"
 #include "RuntimeError.h"
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <limits>
 
 namespace ravo {
@@ -27,9 +29,16 @@ Currency Currency::fromDouble(double v) {
     if (!std::isfinite(v)) overflow();
     const double scaled = v * Scale;
     if (scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18) overflow();
-    // nearbyint rounds half to even in the default rounding mode; go through the
-    // shortest decimal text so that 0.00005 (stored as 0.0000500000000000000024)
-    // rounds as the written value does.
+    // Round the written value, not the binary one, so that 0.00005 (stored as
+    // 0.0000500000000000000024) rounds as written. Below 1e11 fifteen significant
+    // digits hold every decimal that counts; above, fifteen digits would cut the
+    // fourth decimal (123456789012.3456), so take the shortest text that reads back
+    // as the same double.
+    if (std::fabs(v) >= 1e11) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return fromDecimalText(QString::fromLatin1(buf, r.ptr - buf));
+    }
     return fromDecimalText(QString::number(v, 'g', 17).contains('e')
                                ? QString::number(v, 'f', 10)
                                : QString::number(v, 'g', 15));
@@ -37,37 +46,57 @@ Currency Currency::fromDouble(double v) {
 
 Currency Currency::fromDecimalText(const QString& text) {
     const QString t = text.trimmed();
-    int i = 0;
+    qsizetype i = 0;
     bool neg = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) { neg = t[i] == '-'; ++i; }
-    i128 intPart = 0, frac = 0, fracDen = 1;
-    bool digits = false, point = false;
-    int exp = 0;
+    // The value is 0.d1d2d3... * 10^pointPos, with the significant digits kept as
+    // text: any length of input is read without overflowing an integer.
+    std::string digits;
+    long pointPos = 0;
+    bool anyDigit = false, point = false;
+    long exp = 0;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c.isDigit()) {
-            digits = true;
-            if (!point) { intPart = intPart * 10 + c.digitValue(); if (intPart > (i128(1) << 100)) overflow(); }
-            else if (fracDen < (i128(1) << 100)) { frac = frac * 10 + c.digitValue(); fracDen *= 10; }
+        if (c >= u'0' && c <= u'9') {
+            anyDigit = true;
+            if (digits.empty() && c == u'0') { if (point) --pointPos; }
+            else { digits += char(c.unicode()); if (!point) ++pointPos; }
         } else if (c == '.' && !point) {
             point = true;
-        } else if ((c == 'e' || c == 'E') && digits) {
-            bool ok = false;
-            exp = t.mid(i + 1).toInt(&ok);
-            if (!ok || exp > 30 || exp < -30) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+        } else if ((c == 'e' || c == 'E') && anyDigit) {
+            qsizetype k = i + 1;
+            bool expNeg = false;
+            if (k < t.size() && (t[k] == '-' || t[k] == '+')) { expNeg = t[k] == '-'; ++k; }
+            if (k == t.size()) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+            for (; k < t.size(); ++k) {
+                if (t[k] < u'0' || t[k] > u'9') throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+                exp = std::min(exp * 10 + (t[k].unicode() - u'0'), 1000000L);
+            }
+            if (expNeg) exp = -exp;
+            i = t.size();
             break;
         } else {
             throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
         }
     }
-    if (!digits) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
-    i128 num = intPart * fracDen + frac;
-    i128 den = fracDen;
-    num *= Scale;
-    for (; exp > 0; --exp) num *= 10;
-    for (; exp < 0; ++exp) den *= 10;
-    if (neg) num = -num;
-    return fromRaw(divRoundEven(num, den));
+    if (!anyDigit) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+    if (digits.empty()) return Currency();
+    // Digits of the count of ten-thousandths before the rounding digit.
+    const long whole = pointPos + exp + 4;
+    if (whole > 19) overflow();
+    if (whole < 0) return Currency();
+    u128 q = 0;
+    for (long k = 0; k < whole; ++k) q = q * 10 + u128(size_t(k) < digits.size() ? digits[size_t(k)] - '0' : 0);
+    // Halves to even: a 5 rounds up only with a non-zero digit after it or an odd digit before.
+    if (size_t(whole) < digits.size()) {
+        const int next = digits[size_t(whole)] - '0';
+        bool sticky = false;
+        for (size_t k = size_t(whole) + 1; k < digits.size() && !sticky; ++k) sticky = digits[k] != '0';
+        if (next > 5 || (next == 5 && (sticky || (q & 1)))) ++q;
+    }
+    const u128 limit = neg ? u128(std::numeric_limits<std::int64_t>::max()) + 1 : u128(std::numeric_limits<std::int64_t>::max());
+    if (q > limit) overflow();
+    return fromRaw(neg ? std::int64_t(-i128(q)) : std::int64_t(q));
 }
 
 QString Currency::toDecimalText() const {

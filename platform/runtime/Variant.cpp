@@ -187,8 +187,9 @@ bool parseDateText(QStringView text, QDateTime& out) {
     qsizetype i = 0;
     while (i < text.size()) {
         while (i < text.size() && (text[i].isSpace() || text[i] == u'T')) {
-            // "T" separates date and time in ISO texts only.
-            if (text[i] == u'T' && (i == 0 || !text[i - 1].isDigit())) return false;
+            // "T" separates date and time in ISO texts only: a digit on both sides.
+            if (text[i] == u'T' && (i == 0 || !text[i - 1].isDigit() || i + 1 == text.size() || !text[i + 1].isDigit()))
+                return false;
             ++i;
         }
         const qsizetype b = i;

@@ -1,6 +1,7 @@
 #include "runtime/Currency.h"
 #include "runtime/RuntimeError.h"
 #include <gtest/gtest.h>
+#include <random>
 #include "support/QtPrinters.h"
 
 using ravo::Currency;
@@ -10,7 +11,10 @@ TEST(Currency, FromTextAndBackRoundsHalvesToEvenAtTheFifthDecimal) {
         {"0", "0"}, {"1234.5", "1234.5"}, {"-0.25", "-0.25"}, {"0.00005", "0"}, {"0.00015", "0.0002"},
         {"0.00025", "0.0002"}, {"-0.00015", "-0.0002"}, {"12.34565", "12.3456"}, {"12.345651", "12.3457"},
         {"922337203685477.5807", "922337203685477.5807"}, {"-922337203685477.5808", "-922337203685477.5808"},
-        {"1e3", "1000"}, {"+7", "7"}};
+        {"1e3", "1000"}, {"+7", "7"}, {"1.5E-3", "0.0015"}, {"1E-40", "0"}, {"0.000050000000000000000000001", "0.0001"},
+        {"-0.00005", "0"}, {"000000000000000000000000012.5", "12.5"}, {"123456789012345678901234567E-20", "1234567.8901"},
+        {"0.123456789012345678901234567890123456789", "0.1235"}, {"9223372036854775807E-4", "922337203685477.5807"},
+        {"-922337203685477.58085", "-922337203685477.5808"}};
     for (const auto& c : cases)
         EXPECT_EQ(Currency::fromDecimalText(c.in).toDecimalText(), QString(c.out)) << c.in;
 }
@@ -20,7 +24,16 @@ TEST(Currency, BadTextAndOverflowRaise) {
         try { Currency::fromDecimalText(bad); FAIL() << bad; }
         catch (const ravo::RuntimeError& e) { EXPECT_EQ(e.Number(), ravo::err::TypeMismatch) << bad; }
     }
-    EXPECT_THROW(Currency::fromDecimalText("922337203685477.5808"), ravo::RuntimeError);
+    // Out of range is an overflow, however long the text (no integer of the reader may wrap).
+    for (const char* big : {"922337203685477.5808", "922337203685477.58075", "1E40", "-922337203685477.58086",
+                            "1234567890123456789012345.123456789012345678901234567", "1E999999999999"}) {
+        try { Currency::fromDecimalText(big); FAIL() << big; }
+        catch (const ravo::RuntimeError& e) { EXPECT_EQ(e.Number(), ravo::err::Overflow) << big; }
+    }
+    for (const char* bad : {"1e", "1e+", "1e5x", "e5", "1 e5"}) {
+        try { Currency::fromDecimalText(bad); FAIL() << bad; }
+        catch (const ravo::RuntimeError& e) { EXPECT_EQ(e.Number(), ravo::err::TypeMismatch) << bad; }
+    }
     EXPECT_THROW(Currency::max() + Currency::fromRaw(1), ravo::RuntimeError);
     EXPECT_THROW(-Currency::min(), ravo::RuntimeError);
     EXPECT_THROW(Currency::fromDouble(1e300), ravo::RuntimeError);
@@ -35,4 +48,20 @@ TEST(Currency, ArithmeticIsExact) {
     EXPECT_EQ(Currency::fromDouble(2.5).toDecimalText(), "2.5");
     EXPECT_EQ(Currency::fromDouble(-1.00005).toDecimalText(), "-1");
     EXPECT_DOUBLE_EQ(Currency(1) / Currency(4), 0.25);
+}
+
+// An amount that went through a double (a REAL column, a computation) comes back to the
+// same ten-thousandths while the double can still tell them apart (below about 4.5e11).
+TEST(Currency, AmountsThroughADoubleComeBackExactly) {
+    struct { const char* in; const char* out; } cases[] = {
+        {"123456789012.3456", "123456789012.3456"}, {"-412345678901.2345", "-412345678901.2345"},
+        {"99999999999.9999", "99999999999.9999"}, {"100000000000.0001", "100000000000.0001"},
+        {"-922337203685477.5", "-922337203685477.5"}, {"900000000000000.1", "900000000000000.1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::fromDouble(Currency::fromDecimalText(c.in).toDouble()).toDecimalText(), QString(c.out)) << c.in;
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 100000; ++i) {
+        const Currency c = Currency::fromRaw(std::int64_t(rng() % 4500000000000000ULL) - 2250000000000000LL);
+        ASSERT_EQ(Currency::fromDouble(c.toDouble()), c) << c.toDecimalText().toStdString();
+    }
 }

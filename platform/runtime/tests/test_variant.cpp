@@ -97,6 +97,12 @@ TEST(Variant, CurrencyFromTextIsExactUpToTheLargestAmount) {
     EXPECT_EQ(errorOf([] { CCur(Variant("922337203685477,5808")); }), ravo::err::Overflow);
     EXPECT_EQ(errorOf([] { CCur(Variant(1e20)); }), ravo::err::Overflow);
     EXPECT_EQ(errorOf([] { CCur(Variant("12,5abc")); }), ravo::err::TypeMismatch);
+    // A number too large is an overflow and a tiny one is zero, as CDbl reads them.
+    EXPECT_EQ(errorOf([] { CCur(Variant("1E40")); }), ravo::err::Overflow);
+    EXPECT_EQ(errorOf([] { CCur(Variant("1.234.567.890.123.456.789.012.345,123456789012345678901")); }), ravo::err::Overflow);
+    EXPECT_EQ(CCur(Variant("1E-40")), Currency());
+    EXPECT_EQ(CCur(Variant("-1,5E-3")), cur("-0.0015"));
+    EXPECT_EQ(CCur(Variant(cur("123456789012.3456").toDouble())), cur("123456789012.3456"));
     EXPECT_EQ(CCur(Variant(true)), Currency(-1));
     EXPECT_EQ(CCur(Variant(0.1 + 0.2)), cur("0.3"));
 }
@@ -149,7 +155,8 @@ TEST(Variant, DatesAreReadDayFirst) {
     }
     for (const char* bad : {"31/02/2024", "29/02/2023", "32/01/2024", "05/13/2024", "00/01/2024", "05/03/",
                             "05/03/__", "__/__/____", "", "abc", "12", "1.5", "05/03/2024 25:00", "05/03/2024 10:60",
-                            "2024-02-30", "05/03/2024/1", "05/03/2024 10:30 XX", "05 03 2024"}) {
+                            "2024-02-30", "05/03/2024/1", "05/03/2024 10:30 XX", "05 03 2024", "2024-03-05T", "T10:30",
+                            "05/03/2024 T", "01/01/0024", "+5/03/2024", "05//2024"}) {
         EXPECT_FALSE(IsDate(Variant(bad))) << bad;
         EXPECT_EQ(errorOf([&] { CDate(Variant(bad)); }), ravo::err::TypeMismatch) << bad;
     }

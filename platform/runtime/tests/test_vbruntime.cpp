@@ -175,6 +175,23 @@ TEST(Dates, DateDiffCountsBoundaries) {
         {"ww", at(2024, 1, 7), at(2024, 1, 13), 0}};
     for (const auto& c : cases) EXPECT_EQ(DateDiff(c.iv, Variant(c.a), Variant(c.b)), c.out) << c.iv;
     EXPECT_EQ(DateDiff("ww", Variant(at(2024, 1, 7)), Variant(at(2024, 1, 8)), vbMonday), 1);
+    // Across year ends: boundaries crossed, not time elapsed.
+    struct { const char* iv; QDateTime a, b; int fdw; qint64 out; } yearEnds[] = {
+        {"yyyy", at(2024, 12, 31, 23, 59, 59), at(2025, 1, 1), vbSunday, 1},
+        {"yyyy", at(2025, 1, 1), at(2024, 12, 31), vbSunday, -1}, {"yyyy", at(2024, 1, 1), at(2024, 12, 31), vbSunday, 0},
+        {"m", at(2024, 12, 31), at(2025, 1, 1), vbSunday, 1}, {"m", at(2025, 1, 31), at(2024, 12, 1), vbSunday, -1},
+        {"m", at(2023, 12, 1), at(2025, 1, 31), vbSunday, 13}, {"q", at(2024, 12, 31), at(2025, 1, 1), vbSunday, 1},
+        {"ww", at(2023, 12, 31), at(2024, 1, 1), vbSunday, 0}, {"ww", at(2023, 12, 30), at(2024, 1, 1), vbSunday, 1},
+        {"ww", at(2023, 12, 31), at(2024, 1, 1), vbMonday, 1}, {"ww", at(2024, 12, 28), at(2025, 1, 5), vbSunday, 2},
+        {"ww", at(2024, 12, 28), at(2025, 1, 5), vbMonday, 1}, {"ww", at(2025, 1, 5), at(2024, 12, 28), vbSunday, -2},
+        {"ww", at(2024, 12, 30), at(2025, 1, 5), vbUseSystemDayOfWeek, 0},
+        {"w", at(2024, 12, 25), at(2025, 1, 1), vbSunday, 1}, {"w", at(2025, 1, 1), at(2024, 12, 25), vbSunday, -1},
+        {"d", at(2024, 12, 31, 23), at(2025, 1, 1, 1), vbSunday, 1}};
+    for (const auto& c : yearEnds)
+        EXPECT_EQ(DateDiff(c.iv, Variant(c.a), Variant(c.b), c.fdw), c.out)
+            << c.iv << " " << str(c.a).toStdString() << " " << str(c.b).toStdString() << " fdw " << c.fdw;
+    EXPECT_EQ(errorOf([] { DateDiff("ww", Variant(at(2024, 1, 1)), Variant(at(2024, 1, 2)), 8); }),
+              ravo::err::InvalidProcedureCall);
     EXPECT_EQ(DateDiff("d", Variant("28/02/2024"), Variant("01/03/2024")), 2);
 }
 
@@ -186,6 +203,14 @@ TEST(Dates, DatePartWeekdayAndSerial) {
     EXPECT_EQ(Weekday(Variant(at(2024, 3, 3)), vbMonday), 7);
     EXPECT_EQ(Weekday(Variant(at(2024, 3, 3))), 1);
     EXPECT_EQ(errorOf([&] { Weekday(tue, 8); }), ravo::err::InvalidProcedureCall);
+    // Sunday 3 March 2024 under every first day of the week (0: the Monday of the Italian setting).
+    const int sunday[8] = {7, 1, 7, 6, 5, 4, 3, 2};
+    for (int fdw = 0; fdw <= 7; ++fdw) {
+        EXPECT_EQ(Weekday(Variant(at(2024, 3, 3)), fdw), sunday[fdw]) << fdw;
+        EXPECT_EQ(DatePart("w", Variant(at(2024, 3, 3)), fdw), sunday[fdw]) << fdw;
+        EXPECT_EQ(Weekday(Variant(at(2024, 3, 3 + 7 - sunday[fdw] + 1)), fdw), 1) << fdw;   // its first day
+    }
+    EXPECT_EQ(errorOf([&] { Weekday(tue, -1); }), ravo::err::InvalidProcedureCall);
     struct { const char* iv; QDateTime d; int fdw, fwy, out; } cases[] = {
         {"yyyy", at(2024, 3, 5), 1, 1, 2024}, {"q", at(2024, 8, 15), 1, 1, 3}, {"m", at(2024, 8, 15), 1, 1, 8},
         {"y", at(2024, 12, 31), 1, 1, 366}, {"d", at(2024, 8, 15), 1, 1, 15}, {"w", at(2024, 3, 5), 1, 1, 3},
