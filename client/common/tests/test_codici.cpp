@@ -18,6 +18,8 @@ TEST_F(CodiciTest, PartitaIva)
         {"01114601006", true},
         {" 00743110157 ", true}, // blanks around count for nothing
         {"00743110158", false},  // wrong check digit
+        {"99999999990", true},   // every double above 9, and a sum whose complement ends in 0
+        {"99999999991", false},
         {"0074311015", false},   // 10 digits
         {"007431101570", false}, // 12 digits
         {"0074311015A", false},
@@ -35,6 +37,11 @@ TEST_F(CodiciTest, CodiceFiscale)
         {"RSSMRA85T10A562S", true},   // published example
         {"rssmra85t10a562s", true},   // small letters: same result
         {" RSSMRA85T10A562S ", true},
+        {"MRTMTT25D09F205Z", true},   // computed by the published rule
+        {"BNZVCN32S10E573Z", true},
+        {"RSSMRA85T10A56NH", true},   // letters in place of digits (homonymy codes)
+        {"RSSMRA85T10ARSNO", true},
+        {"RSSMRA85T10A56NS", false},  // the letter changes the check character
         {"RSSMRA85T10A562T", false},  // wrong check letter
         {"RSSMRA85T10A562", false},   // 15 characters
         {"RSSMRA85T10A562SX", false}, // 17 characters

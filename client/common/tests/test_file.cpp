@@ -236,6 +236,23 @@ TEST_F(FileTest, IniFilesFollowThePrivateProfileRules)
     EXPECT_EQ(nuovo.GetValue(QStringLiteral("k"), QString()), QStringLiteral("v"));
 }
 
+TEST_F(FileTest, IniDuplicateKeysAndCommentedKeys)
+{
+    const QString f = scrivi(QStringLiteral("dup.ini"),
+                             "[S]\r\n;Chiave=commento\r\nChiave=prima\r\nCHIAVE=seconda\r\n[T]\r\nChiave=t\r\n");
+    clsIni ini;
+    ini.setFileName(f);
+    ini.setApplicationKey(QStringLiteral("s"));
+    // A commented line is no key; of two lines of one key the first wins, for reading and writing.
+    EXPECT_EQ(ini.GetValue(QStringLiteral("chiave"), QString()), QStringLiteral("prima"));
+    ASSERT_TRUE(ini.SetValue(QStringLiteral("Chiave"), QStringLiteral("nuova")));
+    EXPECT_EQ(leggi(f), QByteArray("[S]\r\n;Chiave=commento\r\nChiave=nuova\r\nCHIAVE=seconda\r\n[T]\r\nChiave=t\r\n"));
+    EXPECT_EQ(ini.GetValue(QStringLiteral("Chiave"), QString()), QStringLiteral("nuova"));
+    // A key only in a commented line is missing: the default, and a new line in the section.
+    ini.setApplicationKey(QStringLiteral("T"));
+    EXPECT_EQ(ini.GetValueAllowStringEmpty(QStringLiteral("Altra"), QStringLiteral("def")), QStringLiteral("def"));
+}
+
 TEST_F(FileTest, IniFileWithLinuxLineEndsKeepsThem)
 {
     const QString f = scrivi(QStringLiteral("lf.ini"), "[S]\nA=1\n");
