@@ -516,6 +516,41 @@ TEST_P(Lookup, AnagraficheConFiltri) {
     EXPECT_EQ(f4.F4_Anagrafiche(QStringLiteral("rossi"), QStringLiteral("A"), &conFiltri), QStringLiteral("000003"));
     EXPECT_EQ(w.righe.size(), 1u);
 
+    // Every archive with every filter: the statement runs on its own columns, ordered by fax.
+    struct Archivio { const char* tipo; const char* titolo; const char* colonnaNote; };
+    for (const Archivio& a : {Archivio{"C", "Ricerca clienti", "Libero2"}, Archivio{"F", "Ricerca fornitori", "Libero2"},
+                              Archivio{"A", "Ricerca agenti", "Note"}, Archivio{"", "Ricerca anagrafiche comuni", "Note"}}) {
+        SCOPED_TRACE(a.tipo);
+        bool tutti = true;
+        auto* tf = new QTimer;
+        tf->setInterval(5);
+        QObject::connect(tf, &QTimer::timeout, [tf] {
+            auto* f = qobject_cast<frmFiltriAnagrafiche*>(QApplication::activeModalWidget());
+            if (!f) return;
+            if (!f->isActiveWindow()) {
+                f->activateWindow();
+                return;
+            }
+            tf->stop();
+            tf->deleteLater();
+            for (QLineEdit* e : {f->txtRagioneSociale, f->txtPI, f->txtTelefono, f->txtFax, f->txtCellulare,
+                                 f->txtContatto, f->txtLibero1, f->txtLibero2})
+                e->setText(QStringLiteral("x'y"));
+            f->txtCodice->setText(QStringLiteral("000001"));
+            f->txtFax->setFocus();
+            QTest::keyClick(f->txtFax, Qt::Key_Return);
+        });
+        tf->start();
+        Lista la;
+        rispondiLista(&la, Esc);
+        EXPECT_EQ(f4.F4_Anagrafiche(QString(), QString::fromLatin1(a.tipo), &tutti), QString());
+        EXPECT_EQ(la.titolo, QString::fromLatin1(a.titolo));
+        EXPECT_TRUE(la.sql.contains(QStringLiteral("[%1] Like '%x''y%')").arg(QString::fromLatin1(a.colonnaNote))));
+        EXPECT_TRUE(la.sql.endsWith(QLatin1String("].[Fax];"))) << la.sql.toStdString();
+        EXPECT_TRUE(la.righe.empty());
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].prompt.toStdString();
+    }
+
     // A code typed in the filter window is taken as typed; "c" (lower case) is the common registry.
     Lista c;
     rispondiLista(&c, Esc);
