@@ -7,6 +7,7 @@
 #include "common/modRavoClient.h"
 #include "frmMainMenu.h"
 #include "modRavoClientAzienda.h"
+#include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,14 +185,29 @@ void frmMain::Form_Load() {
         gestione = true;
     } else {
         mrc::clientID = mrc::NodoID;
-        if (mrc::TipoDatabase == QLatin1String("0")) {
-            aperta = mrc::ApriAziendaJet(this, mrc::ArchivioAzienda, mrc::clientID, mrc::UserDatabase,
-                                         mrc::PasswordDatabase);
-            gestione = !aperta;
-        } else if (mrc::TipoDatabase == QLatin1String("1")) {
-            aperta = mrc::ApriAziendaSqlServer(mrc::NomeServer, mrc::NomeDatabase, mrc::UserDatabase,
-                                               mrc::PasswordDatabase);
-            gestione = !aperta;
+        // An error that the opening does not handle itself (a database that is no
+        // company archive, a failing read of the users) is reported here; the half-open
+        // connection is closed and the company counts as not opened.
+        try {
+            if (mrc::TipoDatabase == QLatin1String("0")) {
+                aperta = mrc::ApriAziendaJet(this, mrc::ArchivioAzienda, mrc::clientID, mrc::UserDatabase,
+                                             mrc::PasswordDatabase);
+                gestione = !aperta;
+            } else if (mrc::TipoDatabase == QLatin1String("1")) {
+                aperta = mrc::ApriAziendaSqlServer(mrc::NomeServer, mrc::NomeDatabase, mrc::UserDatabase,
+                                                   mrc::PasswordDatabase);
+                gestione = !aperta;
+            }
+        } catch (const RuntimeError& e) {
+            ui().SetHourglass(false);
+            mrc::ChiudiDatabase();
+            mrc::UtenteCollegato.clear();
+            Beep();
+            MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + kCrLf +
+                       e.Description(),
+                   vbCritical, windowTitle());
+            aperta = false;
+            gestione = true;
         }
         if (gestione) MsgBar(QString(), 1);
     }

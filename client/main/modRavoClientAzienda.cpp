@@ -10,6 +10,7 @@
 #include "setup/clsParametriAzienda.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 #include <cstdlib>
 
@@ -47,7 +48,10 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
     (void)nodoID;
     (void)utenteDB;
     const QString titolo = finestra ? finestra->windowTitle() : QStringLiteral("Ravo 7");
-    if (!mcr::EsisteFileDir(Variant(fileDatabase))) {
+    // An empty file is no archive either: the file engine would take it for a new
+    // database and write its own header into the company's file.
+    if (!mcr::EsisteFileDir(Variant(fileDatabase)) ||
+        (QFileInfo(fileDatabase).isFile() && QFileInfo(fileDatabase).size() == 0)) {
         Beep();
         MsgBox(QStringLiteral("File di archivio ") + fileDatabase + QStringLiteral(" non disponibile."), vbExclamation,
                titolo);
@@ -73,6 +77,10 @@ bool ApriAziendaSqlServer(const QString& nomeServer, const QString& nomeDatabase
             return false;
         return accediEImposta();
     } catch (const std::exception&) {
+        // No message of its own; but no company stays open without a login.
+        ui().SetHourglass(false);
+        ChiudiDatabase();
+        UtenteCollegato.clear();
         return false;
     }
 }

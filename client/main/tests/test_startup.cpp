@@ -580,4 +580,106 @@ TEST_P(StartupTest, WrongDatabasePasswordOrUnreachableServerStopsBeforeTheLogin)
     EXPECT_FALSE(m_terminato);
 }
 
+// A refused connection leaves the company's archive exactly as it was: same bytes,
+// no journal files beside it; on the server a wrong password is refused and not shown.
+TEST_P(StartupTest, RefusedConnectionWritesNothing) {
+    if (isPostgres()) {
+        scriviAzienda(QStringLiteral("pw-sbagliata-123"));
+    } else {
+        scriviAzienda(QStringLiteral("sbagliata"), QStringLiteral("giusta"));
+        cn->Close();
+    }
+    const QStringList cartella = QDir(m_archivi).entryList(QDir::Files);
+    QByteArray prima;
+    if (!isPostgres()) {
+        QFile f(m_file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        prima = f.readAll();
+    }
+    Pilota pilota;
+    pilota.poi(login(QStringLiteral("Supervisore"), QString())); // must never be used
+    frmMain w;
+    avvia(w, pilota);
+    EXPECT_FALSE(pilota.finito());
+    ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+    EXPECT_FALSE(m_ui->messages[0].prompt.contains(QStringLiteral("sbagliata")));
+    EXPECT_FALSE(m_ui->messages[0].prompt.contains(QStringLiteral("pw-sbagliata-123")));
+    EXPECT_FALSE(mrc::objDB->cn);
+    EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
+    EXPECT_FALSE(m_terminato);
+    EXPECT_EQ(QDir(m_archivi).entryList(QDir::Files), cartella);
+    if (!isPostgres()) {
+        QFile f(m_file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == prima);
+    } else {
+        EXPECT_EQ(righeAccesso(), 0);
+    }
+}
+
+// A company file that holds no database (emptied by a failed copy, or some other
+// file): reported, never turned into a database, and no crash on the way.
+TEST_P(StartupTest, CompanyFileThatIsNoDatabaseIsReportedAndLeftAsItIs) {
+    if (isPostgres()) GTEST_SKIP() << "file companies only";
+    scriviAzienda();
+    cn->Close();
+    const QByteArray contenuti[] = {QByteArray(), QByteArray("questo non e' un archivio\n").repeated(200)};
+    for (const QByteArray& contenuto : contenuti) {
+        SCOPED_TRACE(contenuto.size());
+        m_ui->messages.clear();
+        {
+            QFile f(m_file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(contenuto);
+        }
+        Pilota pilota;
+        pilota.poi(login(QStringLiteral("Supervisore"), QString())); // must never be used
+        frmMain w;
+        avvia(w, pilota);
+        EXPECT_FALSE(pilota.finito());
+        ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+        if (contenuto.isEmpty()) {
+            EXPECT_EQ(m_ui->messages[0].prompt,
+                      QStringLiteral("File di archivio ") + m_file + QStringLiteral(" non disponibile."));
+        }
+        EXPECT_FALSE(m_terminato);
+        EXPECT_FALSE(mrc::objDB->cn);
+        EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
+        EXPECT_EQ(QDir(m_archivi).entryList(QDir::Files), QStringList{QFileInfo(m_file).fileName()});
+        QFile f(m_file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == contenuto);
+        mrc::ChiudiDatabase();
+        mrc::RilasciaOggettiGlobali();
+    }
+}
+
+// A database that holds no company (another program's file, or an empty server
+// database): the failing read of the users is reported (file kind), the connection
+// is closed and the program goes on without a company instead of stopping on the error.
+TEST_P(StartupTest, DatabaseWithoutCompanyTablesIsReportedAndClosed) {
+    scriviAzienda();
+    cn->Execute(QStringLiteral("DROP TABLE [Tabella Utenti]"));
+    if (!isPostgres()) cn->Close();
+    Pilota pilota;
+    pilota.poi(login(QStringLiteral("Supervisore"), QString())); // the login cannot even load
+    frmMain w;
+    avvia(w, pilota);
+    EXPECT_FALSE(pilota.finito());
+    EXPECT_FALSE(m_terminato);
+    if (isPostgres()) {
+        // The server opening answers False with no message of its own.
+        EXPECT_TRUE(m_ui->messages.empty()) << messaggi(*m_ui).toStdString();
+    } else {
+        ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+        EXPECT_TRUE(m_ui->messages[0].prompt.startsWith(QStringLiteral("Errore non gestito. Codice: ")))
+            << messaggi(*m_ui).toStdString();
+        EXPECT_EQ(m_ui->messages[0].title, QStringLiteral("Ravo 7"));
+    }
+    EXPECT_FALSE(mrc::objDB->cn);
+    EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
+    EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
+    EXPECT_EQ(tool(w, "staBarraStato", "lblAzienda")->Caption(), kCodice);
+}
+
 RAVO_BOTH_KINDS(StartupTest);
