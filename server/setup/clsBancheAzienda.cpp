@@ -118,8 +118,12 @@ bool clsBancheAzienda::SalvaRecordBolliUtilizzati(const Variant& Codice_Banca, c
             Cancel = true;
             return false;
         }
+        // The quantity added is read as the column reads it, so that a value that is no
+        // number fails here as it does for a new row, instead of adding nothing.
+        const Variant aggiunta = setup::ValorePerColonna(rs.Fields(QStringLiteral("Qta bollo")), Qta_bollo,
+                                                         QStringLiteral("Qta bollo"));
         qta = Variant(modComuniRavo::ConvertiInLong(setup::Campo(rs, QStringLiteral("Qta bollo"), Variant(0))) +
-                      modComuniRavo::ConvertiInLong(Qta_bollo));
+                      modComuniRavo::ConvertiInLong(aggiunta));
     }
     bool nessunaDomanda = false;
     return setup::SalvaRiga(rs,

@@ -146,6 +146,13 @@ TEST_P(Banche, StampCountersAddUpAndSkipZeroValues) {
     EXPECT_EQ(vb::CCur(t.Fields("Valore bollo").Value()), Currency::fromDecimalText("1.81"));
     EXPECT_EQ(t.Fields("Qta bollo").Value().toLong(), 15);
     t.Close();
+    // A quantity that is no number fails on an existing row too, and the counter stays.
+    EXPECT_THROW(b.SalvaRecordBolliUtilizzati(banca, agenzia, Variant("1,81"), Variant("tre"), Variant("PC1"), 1,
+                                              cancel),
+                 RuntimeError);
+    EXPECT_EQ(Testo("SELECT [Qta bollo] FROM [Bolli Utilizzati] WHERE [Valore bollo]<>0 ORDER BY [Valore bollo]"),
+              "15");
+    EXPECT_EQ(cn->TransactionLevel(), 0);
     // A bank whose only rows have value 0 has none to show.
     EXPECT_TRUE(b.SalvaRecordBolliUtilizzati(Variant("05428"), Variant("00010"), Variant(0), Variant(1),
                                              Variant("PC1"), 1, cancel));
