@@ -68,9 +68,11 @@ QGroupBox* gruppo(const QString& titolo, QWidget* parent, const QString& nome, Q
     return g;
 }
 
+// The size as the user types it (decimal comma): Ok reads the box in that format, so
+// a stored 10,5 shown as "10.5" would come back as 105.
 QString testoNumero(const QString& memorizzato)
 {
-    return mcr::NumeroInStringa(Variant(mcr::ConvertiInDouble(Variant(memorizzato))));
+    return mcr::ConvertiInStringa(Variant(mcr::ConvertiInDouble(Variant(memorizzato))));
 }
 
 } // namespace

@@ -98,6 +98,25 @@ TEST_F(ParametriGeneraliTest, SizeCheckAndRefusedFace)
     EXPECT_EQ(mcr::FontSizeGriglie, 5);
 }
 
+TEST_F(ParametriGeneraliTest, StoredSizesComeBackUnchangedThroughOk)
+{
+    {
+        QSettings s(QStringLiteral("Ravo"), QStringLiteral("Ravo"));
+        s.setValue(QStringLiteral("Parametri Maschere/FontName"), QFontDatabase::families().value(0));
+        s.setValue(QStringLiteral("Parametri Maschere/FontSize"), QStringLiteral("10,5"));
+        s.setValue(QStringLiteral("Parametri Griglie/FontSize"), QStringLiteral("12"));
+    }
+    frmParametriGenerali f;
+    f.show();
+    EXPECT_EQ(trova<QComboBox>(f, "cmbFontSize")->currentText(), QStringLiteral("10,5"));
+    EXPECT_EQ(trova<QComboBox>(f, "cmbFontSizeGrid")->currentText(), QStringLiteral("12"));
+    trova<QAction>(f, "mnuOk")->trigger();
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(valore(QStringLiteral("Parametri Maschere/FontSize")), QStringLiteral("10,5"));
+    EXPECT_EQ(valore(QStringLiteral("Parametri Griglie/FontSize")), QStringLiteral("12"));
+    EXPECT_EQ(mcr::FontSizeMaschere, 10);   // halves to the even neighbour
+}
+
 TEST_F(ParametriGeneraliTest, CancelSavesNothing)
 {
     frmParametriGenerali f;
