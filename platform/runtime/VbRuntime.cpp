@@ -1163,6 +1163,16 @@ QString Oct(const Variant& v) {
 // ---------------------------------------------------------------------------
 // Numbers
 
+namespace {
+// A rounded count of units back to ten-thousandths: the largest amounts round
+// beyond the range of Currency, which is an overflow.
+Currency scaledBack(std::int64_t q, std::int64_t unit) {
+    std::int64_t raw;
+    if (__builtin_mul_overflow(q, unit, &raw)) raise(err::Overflow);
+    return Currency::fromRaw(raw);
+}
+} // namespace
+
 double Round(const Variant& v, int decimals) {
     if (decimals < 0) badArgument();
     if (v.isNull()) raise(err::InvalidUseOfNull);
@@ -1180,7 +1190,7 @@ Currency Round(Currency c, int decimals) {
     std::int64_t q = c.raw() / unit, r = c.raw() % unit;
     if (r < 0) r = -r;
     if (r * 2 > unit || (r * 2 == unit && (q & 1))) q += c.raw() < 0 ? -1 : 1;
-    return Currency::fromRaw(q * unit);
+    return scaledBack(q, unit);
 }
 
 double Int(const Variant& v) { return std::floor(v.toDouble()); }
@@ -1189,7 +1199,7 @@ double Fix(const Variant& v) { return std::trunc(v.toDouble()); }
 Currency Int(Currency c) {
     std::int64_t q = c.raw() / Currency::Scale;
     if (c.raw() % Currency::Scale < 0) --q;
-    return Currency::fromRaw(q * Currency::Scale);
+    return scaledBack(q, Currency::Scale);
 }
 
 Currency Fix(Currency c) { return Currency::fromRaw(c.raw() / Currency::Scale * Currency::Scale); }

@@ -123,6 +123,13 @@ TEST(Numbers, RoundIsHalfToEvenIntAndFixDiffer) {
     EXPECT_EQ(Round(cur("0.125"), 2), cur("0.12"));
     EXPECT_EQ(Round(cur("0.135"), 2), cur("0.14"));
     EXPECT_EQ(Round(Currency::max(), 2), cur("922337203685477.58"));
+    // Rounding the extremes to whole units leaves the range of Currency.
+    EXPECT_EQ(errorOf([] { Round(Currency::max()); }), ravo::err::Overflow);
+    EXPECT_EQ(errorOf([] { Round(Currency::min(), 3); }), ravo::err::Overflow);
+    EXPECT_EQ(errorOf([] { Int(Currency::min()); }), ravo::err::Overflow);
+    EXPECT_EQ(Int(Currency::max()), cur("922337203685477"));
+    EXPECT_EQ(Fix(Currency::min()), cur("-922337203685477"));
+    EXPECT_EQ(Round(Currency::min(), 4), Currency::min());
     EXPECT_EQ(errorOf([] { Round(Variant(1.5), -1); }), ravo::err::InvalidProcedureCall);
     EXPECT_EQ(Int(Variant(-2.5)), -3);
     EXPECT_EQ(Fix(Variant(-2.5)), -2);
