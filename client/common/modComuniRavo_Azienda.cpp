@@ -36,6 +36,20 @@ void controllaRiga(const QString& valore)
                            QStringLiteral("SalvaParametriAzienda"));
 }
 
+// The company code names files ("<code>PARAM.INI", "<code>ARCHI.MDB"): a code that
+// holds a folder separator would reach a file outside the folder meant for it.
+bool codiceConCartella(const QString& codice)
+{
+    return codice.contains(QLatin1Char('/')) || codice.contains(QLatin1Char('\\')) || codice.contains(QChar(0));
+}
+
+void controllaCodice(const QString& codice)
+{
+    if (codiceConCartella(codice))
+        throw RuntimeError(5, QStringLiteral("Il codice dell'azienda non può contenere \"/\" o \"\\\"."),
+                           QStringLiteral("SalvaParametriAzienda"));
+}
+
 QString cartellaDAzi(const QString& programma)
 {
     return FileTesto::TrovaFile(programma, QStringLiteral("D_AZI"));
@@ -49,6 +63,7 @@ void StoreAziendaAttiva(const Variant& codice)
     try {
         const QString c = testo(codice);
         controllaRiga(c);
+        controllaCodice(c);
         QDir().mkpath(modRavoClient::PathApplicazione());
         FileTesto::ScriviRighe(path, {QStringLiteral("[Azienda Attiva]"), c});
     } catch (const RuntimeError& e) {
@@ -94,7 +109,7 @@ qint16 ParametriAziendaAttiva(QString& codiceAzienda, QString& pathArchiviComuni
             return 0;
         }
         const QString fileParam = FileTesto::TrovaFile(dazi, codice + QStringLiteral("PARAM.INI"));
-        if (!EsisteFile(fileParam)) {
+        if (codiceConCartella(codice) || !EsisteFile(fileParam)) {
             Beep();
             MsgBox(QStringLiteral("File %1/D_AZI/%2PARAM.INI non trovato.").arg(programma, codice), vbCritical,
                    QStringLiteral("Funzione ParametriAziendaAttiva"));
@@ -131,6 +146,7 @@ bool SalvaParametriAzienda(const Variant& codice, const Variant& pathArchiviComu
         testo(nomeDatabase).trimmed(), testo(codice)};
     for (const QString& v : valori)
         controllaRiga(v);
+    controllaCodice(testo(codice));
     const QString password = testo(passwordDatabase);
     controllaRiga(password);
 

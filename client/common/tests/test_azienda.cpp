@@ -181,6 +181,31 @@ TEST_F(AziendaTest, ValueWithLineBreakIsRefusedAndNothingWritten)
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Funzione StoreAziendaAttiva"));
 }
 
+TEST_F(AziendaTest, CodeWithAFolderSeparatorNeverLeavesItsFolder)
+{
+    for (const char* codice : {"../X", "..\\X", "a/b"}) {
+        EXPECT_THROW(mcr::SalvaParametriAzienda(Variant(codice), Variant("/c"), Variant("/a"), Variant("n"),
+                                                Variant("0"), Variant("u"), Variant(""), Variant(""), Variant("")),
+                     RuntimeError)
+            << codice;
+        mcr::StoreAziendaAttiva(Variant(codice));
+    }
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/XPARAM.INI")));
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Aziatti.ini")));
+    EXPECT_EQ(ui->messages.size(), 3u);   // one per refused active company
+
+    // An active-company file edited by hand: a parameter file outside "D_AZI" is not read.
+    ui->messages.clear();
+    scrivi(QStringLiteral("Aziatti.ini"), "[Azienda Attiva]\r\n../X\r\n");
+    scrivi(QStringLiteral("D_AZI/x.txt"), "");
+    scrivi(QStringLiteral("XPARAM.INI"), "[a]\r\n/c\r\n[b]\r\n/x\r\n[c]\r\nN\r\n[d]\r\n0\r\n");
+    const Letti l = leggiAzienda();
+    EXPECT_EQ(l.esito, 0);
+    EXPECT_EQ(l.comuni, QString());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("File %1/D_AZI/../XPARAM.INI non trovato.").arg(home()));
+}
+
 TEST_F(AziendaTest, StoredFormOfAnotherKeyReadsAsNoPassword)
 {
     scrivi(QStringLiteral("Aziatti.ini"), "[Azienda Attiva]\r\nOLD\r\n");
