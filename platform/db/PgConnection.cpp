@@ -169,7 +169,10 @@ public:
 
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
-        if (sqltext::isSchemaChange(sql)) forgetSchema();
+        if (sqltext::isSchemaChange(sql)) {
+            forgetSchema();
+            if (m_level > 0) m_schemaChangedInTrans = true;
+        }
         ResultPtr r = run(sql, params);
         const char* n = PQcmdTuples(r.get());
         return n && *n ? std::atol(n) : 0;
@@ -197,12 +200,14 @@ public:
             } catch (...) {
                 m_level = 0;
                 if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE) simpleNoThrow("ROLLBACK");
+                schemaRolledBack();
                 throw;
             }
         } else {
             simple("RELEASE SAVEPOINT rv_" + QByteArray::number(m_level));
         }
         --m_level;
+        if (m_level == 0) m_schemaChangedInTrans = false;
     }
     void RollbackTrans() override {
         requireOpen();
@@ -210,11 +215,13 @@ public:
         if (m_level == 1) {
             --m_level;
             simple("ROLLBACK");
+            schemaRolledBack();
             return;
         }
         const QByteArray name = "rv_" + QByteArray::number(m_level);
         simple("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
         --m_level;
+        schemaRolledBack();
     }
     int TransactionLevel() const override { return m_level; }
 
@@ -228,11 +235,21 @@ public:
     QString Translate(const QString& sql) const override { return sqltext::toPostgres(sql); }
     const Catalog& catalog() override { return m_catalog; }
     void InvalidateCatalog() override { m_catalog.clear(); }
-    void SetBusyTimeout(int ms) override { simple("SET lock_timeout = " + QByteArray::number(ms)); }
+    void SetBusyTimeout(int ms) override {
+        requireOpen();
+        simple("SET lock_timeout = " + QByteArray::number(ms));
+    }
 
 private:
     void requireOpen() const {
         if (!m_conn) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    }
+
+    // After a rollback: the catalogue may hold tables created, changed or dropped inside it.
+    void schemaRolledBack() {
+        if (!m_schemaChangedInTrans) return;
+        forgetSchema();
+        if (m_level == 0) m_schemaChangedInTrans = false;
     }
 
     void forgetSchema() {
@@ -279,6 +296,21 @@ private:
     // between a savepoint and its release, sent together, and a failure rolls back to
     // the savepoint so that the transaction goes on.
     ResultPtr run(const QString& sql, const std::vector<Variant>& params) {
+        try {
+            return runOnce(sql, params);
+        } catch (const DbError& e) {
+            // Another connection changed a table that a prepared statement reads: the server
+            // refuses the old plan once its columns differ. Prepare again, once; the failed
+            // run changed nothing.
+            if (e.SqlState() != QLatin1String("0A000") || !e.Description().contains(QLatin1String("cached plan")) || !m_conn
+                || PQstatus(m_conn) == CONNECTION_BAD)
+                throw;
+            forgetSchema();
+            return runOnce(sql, params);
+        }
+    }
+
+    ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params) {
         int count = 0;
         const QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
         if (size_t(count) != params.size())
@@ -491,6 +523,7 @@ private:
     Catalog m_catalog;
     QHash<QByteArray, QByteArray> m_prepared;
     int m_nextStatement = 0;
+    bool m_schemaChangedInTrans = false;
 };
 
 } // namespace
@@ -500,7 +533,7 @@ ConnectionPtr Connection::OpenServer(const ServerParams& params) {
                      user = params.user.toUtf8(), pass = params.password.toUtf8(),
                      timeout = QByteArray::number(params.connectTimeoutSeconds);
     // Waiting for another user's row lock ends, as on the file kind, with 70.
-    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c lock_timeout=" + QByteArray::number(DefaultBusyTimeoutMs);
+    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c standard_conforming_strings=on -c lock_timeout=" + QByteArray::number(DefaultBusyTimeoutMs);
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding", "options",
                           "application_name", nullptr};
     const char* vals[] = {host.constData(), port.constData(), db.constData(), user.constData(),

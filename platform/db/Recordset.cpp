@@ -7,6 +7,7 @@
 #include "db/SqlText.h"
 #include "db/Values.h"
 #include <QHash>
+#include <deque>
 
 namespace ravo::db {
 
@@ -27,7 +28,10 @@ struct Recordset::Impl {
     ResultSet rs;
     size_t hidden = 0;       // locator columns in front of the visible ones
     size_t width = 0;        // all columns of a row
-    std::vector<Field> fields;
+    // Field objects live as long as the Recordset (a deque never moves them), so a
+    // Field& kept across Close or a new Open raises 3704 instead of touching freed memory.
+    std::deque<Field> fields;
+    size_t nfields = 0;      // the fields of the open statement, in front
     QHash<QString, int> byName;
     QHash<QString, int> byFoldedName;
     long pos = -1;
@@ -80,6 +84,7 @@ struct Recordset::Impl {
 
 const Variant& Field::Value() const {
     const Recordset::Impl& d = *m_rs->d;
+    if (m_index < 0) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     const size_t i = size_t(m_index);
     if (d.mode != Recordset::Impl::Mode::None && d.dirty[i]) return d.pending[i];
     if (d.mode == Recordset::Impl::Mode::Add) return nullValue();
@@ -89,6 +94,7 @@ const Variant& Field::Value() const {
 
 void Field::setValue(const Variant& v) {
     Recordset::Impl& d = *m_rs->d;
+    if (m_index < 0) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     d.requireOpen();
     d.requireUpdatable();
     const size_t i = size_t(m_index);
@@ -97,8 +103,8 @@ void Field::setValue(const Variant& v) {
     if (d.mode == Recordset::Impl::Mode::None) {
         d.requireRow();
         d.mode = Recordset::Impl::Mode::Edit;
-        d.pending.assign(d.fields.size(), Variant());
-        d.dirty.assign(d.fields.size(), 0);
+        d.pending.assign(d.nfields, Variant());
+        d.dirty.assign(d.nfields, 0);
     }
     d.pending[i] = coerceForColumn(v, d.writeType[i], d.writeSize[i], m_name);
     d.dirty[i] = 1;
@@ -154,7 +160,8 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
     cn->Query(text, params, s.rs);
     s.width = s.rs.columns.size();
     const size_t visible = s.width - s.hidden;
-    s.fields.resize(visible);
+    if (s.fields.size() < visible) s.fields.resize(visible);
+    s.nfields = visible;
     s.writeName.assign(visible, QString());
     s.writeType.assign(visible, LogicalType::Unknown);
     s.writeSize.assign(visible, 0);
@@ -201,7 +208,10 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
 }
 
 void Recordset::Close() {
+    std::deque<Field> keep = std::move(d->fields);   // moving a deque keeps its elements in place
+    for (Field& f : keep) f.m_index = -1;
     d = std::make_unique<Impl>();
+    d->fields = std::move(keep);
 }
 
 bool Recordset::IsOpen() const { return d->open; }
@@ -258,7 +268,7 @@ long Recordset::AbsolutePosition() const {
     return n;
 }
 
-int Recordset::FieldCount() const { return int(d->fields.size()); }
+int Recordset::FieldCount() const { return int(d->nfields); }
 
 Field& Recordset::Fields(const QString& name) {
     d->requireOpen();
@@ -273,7 +283,7 @@ Field& Recordset::Fields(const QString& name) {
 
 Field& Recordset::Fields(int index) {
     d->requireOpen();
-    if (index < 0 || size_t(index) >= d->fields.size())
+    if (index < 0 || size_t(index) >= d->nfields)
         raise(ItemNotFound, QStringLiteral("Item %1 cannot be found in the collection corresponding to the requested name or ordinal.").arg(index));
     return d->fields[size_t(index)];
 }
@@ -284,8 +294,8 @@ void Recordset::AddNew() {
     if (d->mode != Impl::Mode::None) Update();
     d->savedPos = d->pos;
     d->mode = Impl::Mode::Add;
-    d->pending.assign(d->fields.size(), Variant());
-    d->dirty.assign(d->fields.size(), 0);
+    d->pending.assign(d->nfields, Variant());
+    d->dirty.assign(d->nfields, 0);
 }
 
 void Recordset::Update() {
@@ -294,21 +304,21 @@ void Recordset::Update() {
     if (s.mode == Impl::Mode::None) return;
     s.requireUpdatable();
     std::vector<Variant> params;
-    params.reserve(s.fields.size() + s.hidden);
+    params.reserve(s.nfields + s.hidden);
     quint64 mask = s.mode == Impl::Mode::Add ? 1 : 0;
-    for (size_t i = 0; i < s.fields.size(); ++i) {
+    for (size_t i = 0; i < s.nfields; ++i) {
         if (!s.dirty[i]) continue;
         params.push_back(s.pending[i]);
         if (i < 63) mask |= quint64(2) << i;
     }
     QString scratch;
     // Statements are kept per set of changed fields; beyond 63 fields they are built each time.
-    QString& sql = s.fields.size() < 63 ? s.updateSql[mask] : scratch;
+    QString& sql = s.nfields < 63 ? s.updateSql[mask] : scratch;
     ResultSet out;
     if (s.mode == Impl::Mode::Add) {
         if (sql.isEmpty()) {
             QStringList cols, marks;
-            for (size_t i = 0; i < s.fields.size(); ++i)
+            for (size_t i = 0; i < s.nfields; ++i)
                 if (s.dirty[i]) { cols << bracket(s.writeName[i]); marks << QStringLiteral("?"); }
             sql = cols.isEmpty()
                       ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(bracket(s.table), s.returningList())
@@ -319,7 +329,7 @@ void Recordset::Update() {
         if (out.rows != 1) raise(dberr::Generic, QStringLiteral("The new row of table '%1' was not stored.").arg(s.table));
         // A counter numbered by a trigger after the insert is not in what the insert returns: read the row again.
         bool reread = false;
-        for (size_t i = 0; i < s.fields.size(); ++i)
+        for (size_t i = 0; i < s.nfields; ++i)
             if (s.writeType[i] == LogicalType::Counter && out.at(0, s.hidden + i).isNull()) reread = true;
         if (reread) {
             std::vector<Variant> key;
@@ -344,7 +354,7 @@ void Recordset::Update() {
         const bool ctid = s.locator.size() == 1 && s.locator.front() == QLatin1String("ctid");
         if (sql.isEmpty()) {
             QStringList sets;
-            for (size_t i = 0; i < s.fields.size(); ++i)
+            for (size_t i = 0; i < s.nfields; ++i)
                 if (s.dirty[i]) sets << bracket(s.writeName[i]) + QStringLiteral(" = ?");
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere());
             if (ctid) sql += QStringLiteral(" RETURNING ctid");
@@ -361,7 +371,7 @@ void Recordset::Update() {
         if (changed == 0)
             raise(RowChanged, QStringLiteral("The row of table '%1' was deleted or its key changed by another user; it was not updated.").arg(s.table));
         Variant* row = s.rs.row(size_t(s.pos));
-        for (size_t i = 0; i < s.fields.size(); ++i)
+        for (size_t i = 0; i < s.nfields; ++i)
             if (s.dirty[i]) row[s.hidden + i] = s.pending[i];
         if (ctid) row[0] = out.at(0, 0);
         for (size_t k = 0; k < s.hidden; ++k)
@@ -405,12 +415,12 @@ std::vector<std::vector<Variant>> Recordset::GetRows() {
     Impl& s = *d;
     s.requireOpen();
     if (s.mode != Impl::Mode::None) Update();
-    std::vector<std::vector<Variant>> out(s.fields.size());
+    std::vector<std::vector<Variant>> out(s.nfields);
     if (Eof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     if (s.pos < 0) s.pos = 0;
     for (; s.pos < s.rows(); ++s.pos) {
         if (s.deleted[size_t(s.pos)]) continue;
-        for (size_t c = 0; c < s.fields.size(); ++c) out[c].push_back(s.cell(s.pos, s.hidden + c));
+        for (size_t c = 0; c < s.nfields; ++c) out[c].push_back(s.cell(s.pos, s.hidden + c));
     }
     return out;
 }

@@ -131,6 +131,7 @@ public:
             // Column types of cached statements may change with the schema.
             m_catalog.clear();
             clearCache();
+            if (m_level > 0) m_schemaChangedInTrans = true;
         }
         if (sqlite3_stmt* st = m_cache.value(sql)) {
             StmtGuard guard(st, false);
@@ -187,12 +188,18 @@ public:
         const size_t used = bind(st, params, 0);
         if (used != params.size())
             raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(used).arg(params.size()));
+        // The first step comes before the columns are described: a cached statement that
+        // another connection's schema change made stale is prepared again by it.
+        int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) failed(rc);
         const int ncol = sqlite3_column_count(st);
         out.clear();
-        // Describing the columns costs more than a short statement: cached ones keep it.
-        std::vector<ResultColumn>* described = own ? nullptr : &m_described[st];
-        if (described && described->size() == size_t(ncol)) {
-            out.columns = *described;
+        // Describing the columns costs more than a short statement: cached ones keep it
+        // until the engine prepares them again.
+        Described* described = own ? nullptr : &m_described[st];
+        const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (described && described->prepared == prepared && described->columns.size() == size_t(ncol)) {
+            out.columns = described->columns;
         } else {
             out.columns.resize(size_t(ncol));
             for (int i = 0; i < ncol; ++i) {
@@ -203,7 +210,12 @@ public:
                 if (const char* t = sqlite3_column_table_name(st, i)) c.originTable = QString::fromUtf8(t);
                 if (const char* o = sqlite3_column_origin_name(st, i)) c.originColumn = QString::fromUtf8(o);
             }
-            if (described) *described = out.columns;
+            if (described) {
+                // Prepared again with other columns: the tables changed under this connection.
+                if (described->prepared >= 0 && !sameColumns(described->columns, out.columns)) m_catalog.clear();
+                described->columns = out.columns;
+                described->prepared = prepared;
+            }
         }
         if (types) {
             for (size_t i = 0; i < out.columns.size() && i < types->size(); ++i) {
@@ -222,8 +234,7 @@ public:
             const Variant* value = nullptr;
         };
         std::vector<std::vector<Seen>> seen(static_cast<size_t>(ncol));
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             std::vector<Variant>& cells = out.current();
             for (int i = 0; i < ncol; ++i) {
                 const LogicalType type = colTypes[size_t(i)];
@@ -273,12 +284,14 @@ public:
                 // A commit that fails must not leave the transaction open.
                 if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
                 m_level = 0;
+                schemaRolledBack();
                 throw;
             }
         } else {
             simple(QByteArray("RELEASE SAVEPOINT rv_") + QByteArray::number(m_level));
         }
         --m_level;
+        if (m_level == 0) m_schemaChangedInTrans = false;
     }
     void RollbackTrans() override {
         requireOpen();
@@ -292,6 +305,7 @@ public:
             simple("RELEASE SAVEPOINT " + name);
         }
         --m_level;
+        schemaRolledBack();
     }
     int TransactionLevel() const override { return m_level; }
 
@@ -354,7 +368,10 @@ private:
 
     [[noreturn]] void failed(int rc) {
         // The engine may have rolled the whole transaction back (a full disk, a lock on commit).
-        if (m_level > 0 && sqlite3_get_autocommit(m_db)) m_level = 0;
+        if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
+            m_level = 0;
+            schemaRolledBack();
+        }
         raiseSqlite(m_db, rc);
     }
 
@@ -397,6 +414,24 @@ private:
             *own = false;
         }
         return st;
+    }
+
+    // After a rollback: what the catalogue and the cached statements learnt of tables
+    // created, changed or dropped inside the transaction is no longer true.
+    void schemaRolledBack() {
+        if (!m_schemaChangedInTrans) return;
+        m_catalog.clear();
+        clearCache();
+        if (m_level == 0) m_schemaChangedInTrans = false;
+    }
+
+    static bool sameColumns(const std::vector<ResultColumn>& a, const std::vector<ResultColumn>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].size != b[i].size || a[i].originTable != b[i].originTable
+                || a[i].originColumn != b[i].originColumn)
+                return false;
+        return true;
     }
 
     void clearCache() {
@@ -550,7 +585,12 @@ private:
     int m_level = 0;
     Catalog m_catalog;
     QHash<QString, sqlite3_stmt*> m_cache;   // by the statement's text
-    QHash<sqlite3_stmt*, std::vector<ResultColumn>> m_described;
+    struct Described {
+        std::vector<ResultColumn> columns;
+        int prepared = -1;   // the statement's count of automatic re-preparations when described
+    };
+    QHash<sqlite3_stmt*, Described> m_described;
+    bool m_schemaChangedInTrans = false;
 };
 
 } // namespace
