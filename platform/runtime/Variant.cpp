@@ -38,8 +38,9 @@ bool readRadix(QStringView t, std::string& out) {
                       : (base == 16 && t[i].toLower() >= u'a' && t[i].toLower() <= u'f')
                           ? t[i].toLower().unicode() - u'a' + 10 : -1;
         if (d < 0 || d >= base) return false;
+        if (v > 0xFFFFFFFFull) return false;   // beyond 32 bits already: no wrap-around to a small value
         v = v * base + quint64(d);
-        if (++digits > 22) return false;
+        ++digits;
     }
     if (digits == 0) return false;
     qint64 s;

@@ -78,7 +78,8 @@ TEST(Variant, TextIsReadWithItalianSeparators) {
         EXPECT_DOUBLE_EQ(CDbl(Variant(c.in)), c.out) << c.in;
         EXPECT_TRUE(IsNumeric(Variant(c.in))) << c.in;
     }
-    for (const char* bad : {"", " ", "abc", "12,5abc", "1,2,3", ".5", "1e", "-", "1.234,5.6", "12-", "€ 5"}) {
+    for (const char* bad : {"", " ", "abc", "12,5abc", "1,2,3", ".5", "1e", "-", "1.234,5.6", "12-", "€ 5",
+                            "&H100000000", "&H10000000000000000", "&O40000000000000000000000"}) {
         EXPECT_EQ(errorOf([&] { CDbl(Variant(bad)); }), ravo::err::TypeMismatch) << bad;
         EXPECT_FALSE(IsNumeric(Variant(bad))) << bad;
     }
