@@ -286,6 +286,8 @@ void ImpostaBackColor(QWidget* w, quint32 bgr) {
     QPalette p = w->palette();
     p.setColor(QPalette::All, QPalette::Base, daBGR(bgr));
     p.setColor(QPalette::All, QPalette::Window, daBGR(bgr));
+    // A combo box without an edit field paints its face with the button colour.
+    if (qobject_cast<QComboBox*>(w)) p.setColor(QPalette::All, QPalette::Button, daBGR(bgr));
     w->setPalette(p);
 }
 

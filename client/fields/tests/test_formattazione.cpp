@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QPlainTextEdit>
@@ -216,6 +217,51 @@ TEST(StatiCampi, SetUpAllaLoad) {
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
     EXPECT_EQ(altro->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+// The colours are what the field shows, not only what it stores: white editable,
+// &HFBE7DB read-only, yellow with the focus.
+TEST(StatiCampi, IColoriSiVedono) {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* txt = nuovoCampo(&w, QStringLiteral("txtE"));
+    auto* msk = nuovoCampo(&w, QStringLiteral("mskData"));
+    msk->setInputMask(QStringLiteral("99/99/9999;_"));
+    auto* cboEdit = new QComboBox(&w);
+    cboEdit->setObjectName(QStringLiteral("cboEdit"));
+    cboEdit->setEditable(true);
+    l->addWidget(cboEdit);
+    auto* cbo = new QComboBox(&w);
+    cbo->setObjectName(QStringLiteral("cboLista"));
+    cbo->addItem(QStringLiteral("x"));
+    l->addWidget(cbo);
+    auto* lst = new QListWidget(&w);
+    lst->setObjectName(QStringLiteral("lstElenco"));
+    l->addWidget(lst);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto colore = [](QWidget* x) {
+        const QImage img = x->grab().toImage();
+        return img.pixelColor(img.width() / 3, img.height() / 2);
+    };
+    const QColor bianco(255, 255, 255), azzurro(219, 231, 251), giallo(255, 255, 0);
+    for (QWidget* x : std::initializer_list<QWidget*>{txt, msk, cboEdit, lst}) {
+        SCOPED_TRACE(x->objectName().toStdString());
+        mfc::DisabilitaControllo(x);
+        EXPECT_EQ(colore(x), azzurro);
+        mfc::AbilitaControllo(x);
+        EXPECT_EQ(colore(x), bianco);
+    }
+    for (QWidget* x : std::initializer_list<QWidget*>{txt, msk}) {
+        mfc::EvidenziaControllo(x);
+        EXPECT_EQ(colore(x), giallo);
+    }
+    // A combo box without an edit field shows the read-only tint on its face too.
+    mfc::DisabilitaControllo(cbo);
+    const QColor faccia = colore(cbo);
+    EXPECT_GT(faccia.blue() - faccia.red(), 8) << faccia.name().toStdString();
+    mfc::AbilitaControllo(cbo);
+    EXPECT_LE(std::abs(colore(cbo).blue() - colore(cbo).red()), 2);
 }
 
 // ---- Keys typed into fields ----
