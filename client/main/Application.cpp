@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "QtUserInterface.h"
 #include "common/modRavoClient.h"
+#include "runtime/RuntimeError.h"
+#include "ui/UserInterface.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -10,6 +12,25 @@
 #include <QSaveFile>
 
 namespace ravo {
+
+void SegnalaErroreNonGestito(const RuntimeError& e, const QString& titolo) {
+    ui().SetHourglass(false);
+    Beep();
+    MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r") +
+               e.Description(),
+           vbCritical, titolo);
+}
+
+bool RavoApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const RuntimeError& e) {
+        SegnalaErroreNonGestito(e, QStringLiteral("Ravo 7"));
+    } catch (const std::exception& e) {
+        SegnalaErroreNonGestito(RuntimeError(0, QString::fromLocal8Bit(e.what())), QStringLiteral("Ravo 7"));
+    }
+    return false;
+}
 
 void initApplication(QApplication& app) {
     QApplication::setOrganizationName(QStringLiteral("Ravo"));

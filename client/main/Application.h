@@ -6,6 +6,21 @@
 
 namespace ravo {
 
+class RuntimeError;
+
+// The program's application object: an error that a window lets through its event
+// handler is reported ("Errore non gestito") and the program goes on, instead of
+// unwinding through the event loop and ending the program.
+class RavoApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The unexpected-error box: "Errore non gestito. Codice: " + number, a carriage
+// return, the description; the hourglass goes off first.
+void SegnalaErroreNonGestito(const RuntimeError& e, const QString& titolo);
+
 // Call once after the QApplication exists.
 void initApplication(QApplication& app);
 

@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 #include "frmMainMenu.h"
 #include "modRavoClientAzienda.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
@@ -504,15 +505,24 @@ void frmUtenti::mnuElimina() {
         return;
     ui().SetHourglass(true);
     const db::ConnectionPtr cn = m_utenti->cn;
-    cn->BeginTrans();
+    // A failing delete is reported here and undone whole: the user keeps the row and
+    // the rights it had (an error let through would end the program).
     try {
+        cn->BeginTrans();
         m_utenti->DeleteUtente(Variant(nome));
         m_utenti->DeleteUtenteAutorizzazioni(Variant(nome));
         cn->CommitTrans();
-    } catch (...) {
-        cn->RollbackTrans();
+    } catch (const RuntimeError& e) {
+        try {
+            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+        } catch (const RuntimeError&) {
+        }
         ui().SetHourglass(false);
-        throw;
+        Beep();
+        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r") +
+                   e.Description(),
+               vbCritical, windowTitle());
+        return;
     }
     ui().SetHourglass(false);
     vsGriglia->removeRow(row - 1);

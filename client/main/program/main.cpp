@@ -2,15 +2,20 @@
 #include "main/Application.h"
 #include "main/frmMain.h"
 #include "main/modRavoClientAzienda.h"
+#include "runtime/RuntimeError.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ravo::RavoApplication app(argc, argv);
     ravo::initApplication(app);
     ravo::InstallaRisorse();
     int rc = 0;
     {
         ravo::frmMain w;
-        w.Form_Load();
+        try {
+            w.Form_Load();
+        } catch (const ravo::RuntimeError& e) {
+            ravo::SegnalaErroreNonGestito(e, w.windowTitle());
+        }
         rc = app.exec();
     }
     ravo::client::modRavoClient::RilasciaOggettiGlobali();

@@ -470,6 +470,34 @@ TEST_P(StartupTest, UsersWindowSavesAUserAndItsRights) {
               0);
 }
 
+// A delete that fails half-way is reported and undone: the user keeps its row, its
+// rights and its place in the list; the window stays usable.
+TEST_P(StartupTest, FailedUserDeleteIsReportedAndUndone) {
+    scriviAzienda();
+    mrc::CreaOggettiGlobali();
+    mrc::objDB->cn = cn;
+    mrc::UtenteCollegato = QStringLiteral("Supervisore");
+    utente(QStringLiteral("bruno"), QStringLiteral("pw"));
+    frmUtenti lista;
+    int riga = 0;
+    for (int r = 1; r < lista.vsGriglia->Rows(); ++r)
+        if (lista.vsGriglia->TextMatrix(r, 0) == QLatin1String("bruno")) riga = r;
+    ASSERT_GT(riga, 0);
+    lista.vsGriglia->selectRow(riga - 1);
+    const int righe = lista.vsGriglia->Rows();
+    cn->Execute(QStringLiteral("DROP TABLE [Tabella Utenti Autorizzazioni]"));
+    m_ui->answer(vbYes);
+    lista.mnuElimina();
+    ASSERT_EQ(m_ui->messages.size(), 2u) << messaggi(*m_ui).toStdString();
+    EXPECT_TRUE(m_ui->messages[1].prompt.startsWith(QStringLiteral("Errore non gestito. Codice: ")));
+    EXPECT_EQ(m_ui->messages[1].title, QStringLiteral("Gestione utenti"));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    clsUtenti u;
+    u.cn = cn;
+    EXPECT_TRUE(u.ExistsUtente(Variant("bruno")));
+    EXPECT_EQ(lista.vsGriglia->Rows(), righe);
+}
+
 // ---- Bad input: each gets its message and nothing is written ----
 
 TEST_P(StartupTest, NoActiveCompanyGivesNoMessage) {
