@@ -148,6 +148,39 @@ TEST_P(Riferimenti, SavesInBlocksEachTouchingOnlyItsColumns) {
     EXPECT_EQ(T(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001001");
 }
 
+TEST_P(Riferimenti, ConfirmedOverwriteAsksOncePerTable) {
+    // Window A opens both rows, then window B does: both rows carry B's stamp.
+    db::Recordset t;
+    for (const auto& [client, finestra] : {std::pair<const char*, qint32>{"PC1", 1}, {"PC2", 2}}) {
+        ASSERT_TRUE(r.LocalizzaRecord(t, Variant(client), finestra));
+        t.Close();
+        ASSERT_TRUE(r.LocalizzaRecordTabellaAzienda(t, Variant(client), finestra));
+        t.Close();
+    }
+    RiferimentiBlocco01 b1;
+    b1.SottocontoCassa1 = "1001009";
+    RiferimentiBlocco02 b2;
+    RiferimentiBlocco03 b3;
+    b3.SottocontoClienti = "0401009";
+    RiferimentiBlocco04 b4;
+    bool cancel = false;
+    ui.answer(vbYes);
+    ui.answer(vbYes);
+    EXPECT_TRUE(r.SalvaRecord01(b1, Variant("PC1"), 1, cancel)); // asks for [Riferimenti Contabili]
+    EXPECT_TRUE(r.SalvaRecord02(b2, Variant("PC1"), 1, cancel)); // finds A's own stamp
+    EXPECT_TRUE(r.SalvaRecord03(b3, Variant("PC1"), 1, cancel)); // asks for [Tabella Azienda]
+    EXPECT_TRUE(r.SalvaRecord04(b4, Variant("PC1"), 1, cancel));
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(Testo("SELECT [clientName] FROM [Riferimenti Contabili]") + "/" +
+                  Testo("SELECT [clientName] FROM [Tabella Azienda]"),
+              "PC1/PC1");
+    EXPECT_EQ(T(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001009");
+    RiferimentiEstrattoConto e;
+    r.GetRiferimentiEstrattoConto(e);
+    EXPECT_EQ(e.SottocontoClienti, "0401009");
+}
+
 // The VAT table of a document: [column][row], from 1; code in column 1, amount in 7.
 std::vector<std::vector<Variant>> Tabella(std::initializer_list<std::pair<int, const char*>> righe) {
     std::vector<std::vector<Variant>> t(8, std::vector<Variant>(6, Variant(0)));
