@@ -228,10 +228,12 @@ bool isSchemaChange(const QString& sql) {
         }
         break;
     }
-    const QStringView rest = QStringView(sql).mid(i, 6);
+    const QStringView rest = QStringView(sql).mid(i, 7);
+    // COMMENT too: on the server kind a column's comment gives its logical type.
     return rest.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
         || rest.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
-        || rest.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
+        || rest.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive)
+        || rest.startsWith(QLatin1String("COMMENT"), Qt::CaseInsensitive);
 }
 
 } // namespace ravo::db::sqltext

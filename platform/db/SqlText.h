@@ -27,7 +27,7 @@ struct SingleTable {
 };
 SingleTable singleTable(const QString& sql);
 
-// True when the statement changes the schema (CREATE/ALTER/DROP ...), so cached
+// True when the statement changes the schema (CREATE/ALTER/DROP/COMMENT ...), so cached
 // plans and the catalogue must be forgotten.
 bool isSchemaChange(const QString& sql);
 

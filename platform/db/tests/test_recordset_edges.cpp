@@ -247,3 +247,16 @@ TEST_P(DbEdges, CatalogForgetsWhatARolledBackTransactionChanged) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(DbEdges, ColumnCommentGivingTheTypeIsReadAfterTheCatalogueWasLoaded) {
+    if (GetParam() != Kind::PostgreSQL) GTEST_SKIP() << "only the server kind keeps logical types in column comments";
+    cn->Execute(QStringLiteral("CREATE TABLE [Flag] ([Id] integer PRIMARY KEY, [Attivo] smallint)"));
+    cn->Execute(QStringLiteral("INSERT INTO [Flag] VALUES (1, 1)"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Attivo] FROM [Flag]")).type(), Variant::Type::Integer);
+    cn->Execute(QStringLiteral("COMMENT ON COLUMN [Flag].[Attivo] IS 'YESNO'"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Attivo] FROM [Flag]")).type(), Variant::Type::Boolean);
+}
+
+} // namespace
