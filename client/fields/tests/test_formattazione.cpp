@@ -300,12 +300,23 @@ TEST(FiltriTasti, TabellaDeiFiltri) {
         {"lettere", mfc::KeyPressSoloLettere, QStringLiteral("Ab1_c"), QStringLiteral("Abc"), 2},
         {"lettere", mfc::KeyPressSoloLettere, QStringLiteral("`Z[{"), QStringLiteral("Z"), 3},
         {"alfanumerico", mfc::KeyPressAlfanumerico, QStringLiteral("a1 B-2"), QStringLiteral("a1B2"), 2},
+        // The edges of each range, and an accented letter.
+        {"cifre", mfc::KeyPressSoloCifre, QStringLiteral("/0:9à"), QStringLiteral("09"), 3},
+        {"lettere", mfc::KeyPressSoloLettere, QStringLiteral("@AZ[`az{èé"), QStringLiteral("AZaz"), 6},
+        {"alfanumerico", mfc::KeyPressAlfanumerico, QStringLiteral("/09:@AZ[`az{ù"), QStringLiteral("09AZaz"), 7},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.filtro) + " " + c.digitato.toStdString());
         ScriptedUserInterface ui;
         CampoConTasti t([fn = c.fn](QLineEdit* e, int& k) { fn(e, k); });
-        QTest::keyClicks(t.e, c.digitato);
+        for (QChar ch : c.digitato) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(t.e, char(ch.unicode()));
+            } else {   // a key of an Italian keyboard
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(t.e, &press);
+            }
+        }
         EXPECT_EQ(t.e->text(), c.atteso);
         EXPECT_EQ(ui.beeps, c.beep);
     }
@@ -440,6 +451,48 @@ TEST(Percentuale, UscitaDalCampo) {
             EXPECT_EQ(ui.messages[0].title, QStringLiteral("Attenzione"));
             EXPECT_EQ(ui.beeps, 1);
         }
+    }
+}
+
+// Leaving a percentage field: LostFocus alone puts the focus back; with Validate wired
+// too the message shows once and LostFocus does not run.
+TEST(Percentuale, UscitaConTab) {
+    for (const bool conValidate : {false, true}) {
+        SCOPED_TRACE(conValidate ? "Validate e LostFocus" : "solo LostFocus");
+        ScriptedUserInterface ui;
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        (void)l;
+        auto* perc = nuovoCampo(&w, QStringLiteral("txtPercentuale"));
+        auto* altro = nuovoCampo(&w, QStringLiteral("txtAltro"));
+        FormEvents* fe = FormEvents::install(&w);
+        int lostFocus = 0;
+        fe->onGotFocus(perc, [perc] { mfc::EvidenziaCampo(perc); });
+        fe->onKeyDown(perc, [perc](int& k, int) { mfc::KeyDownDecimale(perc, k); });
+        fe->onKeyPress(perc, [perc](int& k) { mfc::KeyPressDecimale(perc, k); });
+        fe->onLostFocus(perc, [perc, &lostFocus] { ++lostFocus; mfc::LostFocusPercentuale(perc); });
+        if (conValidate) fe->onValidate(perc, [perc](bool& Cancel) { mfc::ValidatePercentuale(perc, Cancel); });
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        perc->setFocus();
+        QTest::keyClicks(perc, QStringLiteral("100"));
+        EXPECT_EQ(perc->text(), QStringLiteral("100,00"));
+        QTest::keyClick(perc, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), perc);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Valore errato."));
+        EXPECT_EQ(ui.messages[0].style, vbOKOnly + vbExclamation);
+        EXPECT_EQ(lostFocus, conValidate ? 0 : 1);
+        // A value inside the range leaves the field formatted without separators, white.
+        perc->selectAll();
+        QTest::keyClicks(perc, QStringLiteral("99,9"));
+        QTest::keyClick(perc, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), altro);
+        EXPECT_EQ(perc->text(), QStringLiteral("99,90"));
+        EXPECT_EQ(mfc::BackColor(perc), mfc::ColoreEditabile);
+        EXPECT_EQ(ui.messages.size(), 1u);
     }
 }
 
