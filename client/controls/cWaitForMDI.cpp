@@ -1,19 +1,27 @@
 #include "cWaitForMDI.h"
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
 #include <QMdiSubWindow>
 
 namespace ravo {
 
 namespace {
-// Ends the wait when the window (or the sub-window that frames it) closes.
+// Ends the wait once the window has really gone: a close that the window refuses
+// (its question about unsaved changes answered Cancel) leaves it open and the
+// caller keeps waiting. The outcome of a close is known only after the window has
+// handled it, so it is looked at once the event is over.
 class FineAttesa : public QObject {
 public:
-    FineAttesa(QEventLoop* loop, bool* fatto) : m_loop(loop), m_fatto(fatto) {}
+    FineAttesa(QEventLoop* loop, bool* fatto, QWidget* frm, QWidget* cornice)
+        : m_loop(loop), m_fatto(fatto), m_frm(frm), m_cornice(cornice) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         (void)o;
-        if (e->type() == QEvent::Close && e->isAccepted()) fine();
+        if (e->type() == QEvent::Close) QTimer::singleShot(0, this, [this] { verifica(); });
         return false;
+    }
+    void verifica() {
+        if (!m_frm || !m_cornice || m_frm->isHidden() || m_cornice->isHidden()) fine();
     }
     void fine() {
         *m_fatto = true;
@@ -23,6 +31,8 @@ public:
 private:
     QEventLoop* m_loop;
     bool* m_fatto;
+    QPointer<QWidget> m_frm;
+    QPointer<QWidget> m_cornice;
 };
 } // namespace
 
@@ -31,12 +41,15 @@ void cWaitForMDI::setChildForm(QWidget* Frm) {
     m_fatto = false;
     if (!Frm) return;
     QEventLoop attesa;
-    FineAttesa filtro(&attesa, &m_fatto);
     QWidget* cornice = qobject_cast<QMdiSubWindow*>(Frm->parentWidget()) ? Frm->parentWidget() : Frm;
+    FineAttesa filtro(&attesa, &m_fatto, Frm, cornice);
+    QPointer<QWidget> pc(cornice);
     cornice->installEventFilter(&filtro);
+    if (cornice != Frm) Frm->installEventFilter(&filtro);
     QObject::connect(Frm, &QObject::destroyed, &attesa, [&] { filtro.fine(); });
     if (cornice->isVisible()) attesa.exec();
-    if (m_frm) cornice->removeEventFilter(&filtro);
+    if (pc) pc->removeEventFilter(&filtro);
+    if (m_frm) m_frm->removeEventFilter(&filtro);
 }
 
 } // namespace ravo

@@ -31,6 +31,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QCloseEvent>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -306,6 +308,57 @@ TEST(FinestreCollegate, WaitForMdiReturnsWhenTheChildCloses) {
     cWaitForMDI attesa;
     attesa.setChildForm(figlio);
     EXPECT_TRUE(chiuso);
+}
+
+// A child that refuses the first close (its "save changes?" answered Cancel) stays
+// open, and the caller keeps waiting until the close that it accepts; a child that
+// closes itself from inside ends the wait too.
+namespace {
+class FiglioCheRifiuta : public QWidget {
+public:
+    int richieste = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (++richieste == 1) e->ignore();
+        else e->accept();
+    }
+};
+} // namespace
+
+TEST(FinestreCollegate, WaitForMdiKeepsWaitingWhileTheChildRefusesToClose) {
+    ScriptedUserInterface ui;
+    frmMain w;
+    w.show();
+    for (bool dallInterno : {false, true}) {
+        SCOPED_TRACE(dallInterno);
+        auto* figlio = new FiglioCheRifiuta;
+        figlio->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = w.mdiArea()->addSubWindow(figlio);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        QPointer<QMdiSubWindow> cornice(sub);
+        QPointer<FiglioCheRifiuta> f(figlio);
+        int richiesteAlRitorno = -1;
+        bool apertoDopoIlRifiuto = false;
+        QTimer::singleShot(20, [&] {
+            if (dallInterno) f->close();
+            else cornice->close();
+        });
+        QTimer::singleShot(80, [&] {
+            apertoDopoIlRifiuto = cornice && f && f->isVisible();
+            if (dallInterno) f->close();
+            else cornice->close();
+        });
+        cWaitForMDI attesa;
+        attesa.setChildForm(figlio);
+        richiesteAlRitorno = f ? f->richieste : 2;
+        EXPECT_TRUE(apertoDopoIlRifiuto);
+        EXPECT_EQ(richiesteAlRitorno, 2);
+        QApplication::processEvents();
+        if (cornice) cornice->close();
+        QApplication::processEvents();
+    }
 }
 
 // ---- Small helpers ----
