@@ -428,7 +428,10 @@ bool FormEvents::Validate(QWidget* control) {
     bool cancel = false;
     // A handler that fails keeps the focus where it is, as a refusal does.
     if (!protetto([&] { handler(cancel); })) cancel = true;
-    if (self) m_validating = wasValidating;
+    if (self) {
+        m_validating = wasValidating;
+        if (cancel) m_refused = true;
+    }
     return !cancel;
 }
 
@@ -471,6 +474,7 @@ void FormEvents::RunLostFocus(QWidget* control) {
 
 bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
     m_passed = nullptr;   // a new key: any earlier acceptance is spent
+    m_refused = false;
     QPointer<FormEvents> self(this);
     QPointer<QWidget> fw(receiver);
     QWidget* ctrl = controlOf(receiver);
@@ -518,6 +522,15 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
         }
     }
     if (k == 0) return true;
+    if (k == 13 && m_refused) {
+        // Enter left to the field after a refusal goes to the field alone: it must not
+        // reach the window, where a dialog would press its default button.
+        QKeyEvent copia(QEvent::KeyPress, key, mods, e->text());
+        s_synthetic = &copia;
+        static_cast<QObject*>(fw.data())->event(&copia);
+        s_synthetic = nullptr;
+        return true;
+    }
     if (k == ascii && !swallow) return false;
     // Another character (or only the character) reaches the control.
     Qt::Key qk = Qt::Key_unknown;

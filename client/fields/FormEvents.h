@@ -124,6 +124,7 @@ private:
     bool m_blockClick = false;         // a refused validation swallows the click that caused it
     bool m_blockWindowRelease = false; // ... and, when refused where it entered the window, its release there
     bool m_restoring = false;          // focus going back to a refusing control
+    bool m_refused = false;            // a validation refused while the current key was handled
 };
 
 } // namespace ravo::client

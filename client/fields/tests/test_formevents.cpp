@@ -6,6 +6,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -236,6 +237,49 @@ TEST_F(Validazione, InvioConDataErrataNonEsegueOk) {
     QTest::keyClicks(f->txtData, QStringLiteral("28022024"));
     QTest::keyClick(f->txtData, Qt::Key_Return);
     EXPECT_EQ(f->comandiOk, 1);
+}
+
+class DialogoProva : public QDialog {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Ok() { ++comandiOk; }
+    int comandiOk = 0;
+};
+
+// In a dialog, an Enter that the refused validation left to the field does not press
+// the dialog's default button either.
+TEST(ValidazioneDialogo, InvioRifiutatoNonPremeIlPulsantePredefinito) {
+    ScriptedUserInterface ui;
+    DialogoProva d;
+    auto* l = new QVBoxLayout(&d);
+    auto* txtData = new QLineEdit(&d);
+    txtData->setObjectName(QStringLiteral("txtData"));
+    txtData->setInputMask(QStringLiteral("99/99/9999;_"));
+    l->addWidget(txtData);
+    auto* cmdOk = new QPushButton(QStringLiteral("&OK"), &d);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    l->addWidget(cmdOk);
+    int click = 0;
+    QObject::connect(cmdOk, &QPushButton::clicked, [&] { ++click; });
+    FormEvents* fe = FormEvents::install(&d);
+    fe->onValidate(txtData, [txtData](bool& Cancel) { mfc::ValidateData(txtData, Cancel); });
+    fe->onFormKeyPress([&d](int& k) { mfc::KeyPressFormOk(&d, k); });
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    txtData->setFocus();
+    QTest::keyClicks(txtData, QStringLiteral("31022024"));
+    QTest::keyClick(txtData, Qt::Key_Return);
+    EXPECT_EQ(d.comandiOk, 0);
+    EXPECT_EQ(click, 0);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Data errata."));
+    EXPECT_EQ(QApplication::focusWidget(), txtData);
+    txtData->clear();
+    QTest::keyClicks(txtData, QStringLiteral("28022024"));
+    QTest::keyClick(txtData, Qt::Key_Return);
+    EXPECT_EQ(d.comandiOk, 1);
+    EXPECT_EQ(click, 0) << "the window's command ran, the key was consumed";
 }
 
 TEST_F(Validazione, EscChiudeAncheConValoreRifiutato) {
