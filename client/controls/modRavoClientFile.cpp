@@ -113,7 +113,16 @@ bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina,
     font.setItalic(fontItalic);
     printer->setFullPage(true);
     QPainter p;
-    if (!p.begin(printer.get())) return true;
+    if (!p.begin(printer.get())) {
+        // The chosen destination cannot be written (a file where the user may not
+        // write, a printer that went away): nothing was printed, so it is no success.
+        Beep();
+        MsgBox(QStringLiteral("Impossibile avviare la stampa su ") +
+                   (printer->outputFileName().isEmpty() ? printer->printerName() : printer->outputFileName()) +
+                   QStringLiteral("."),
+               vbExclamation, QStringLiteral("Ravo"));
+        return false;
+    }
     // Offsets of 7 mm and 5 mm from the page's top-left corner.
     const double mm = printer->resolution() / 25.4;
     p.setFont(font);

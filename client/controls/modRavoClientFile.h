@@ -19,7 +19,7 @@ namespace ravo::client::modRavoClient {
 // Prints a text file: a new page after every `righePagina` lines, no control
 // character interpreted, lines neither wrapped nor cut. True when the file was read
 // (printed, or found empty: "Nessun dato da stampare"); False when no destination
-// was chosen or the file is missing.
+// was chosen, the file is missing or the destination cannot be written.
 bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina, const QString& fontName,
                                 qint16 fontSize, bool fontBold, bool fontItalic);
 // The pages of a text print: lines grouped by `righePagina` (at least 1 per page).

@@ -528,6 +528,20 @@ TEST(FileOutput, TextPrintPagesEveryNLinesAndReportsEmptyOrMissingFiles) {
     mrc::setDestinazioneStampa([] { return std::unique_ptr<QPrinter>(); }); // no destination chosen
     EXPECT_FALSE(mrc::TrasferisciFileSuStampante(file, Variant(108), QString(), 7, false, false));
     EXPECT_EQ(ui.messages.size(), 2u);
+
+    // A destination that cannot be written prints nothing: reported, and no success.
+    const QString nonScrivibile = dir.filePath(QStringLiteral("manca/cartella/stampa.pdf"));
+    mrc::setDestinazioneStampa([&] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(nonScrivibile);
+        return p;
+    });
+    EXPECT_FALSE(mrc::TrasferisciFileSuStampante(file, Variant(108), QString(), 7, false, false));
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[2].prompt, QStringLiteral("Impossibile avviare la stampa su ") + nonScrivibile +
+                                         QStringLiteral("."));
+    EXPECT_FALSE(QFileInfo::exists(nonScrivibile));
     mrc::setDestinazioneStampa(nullptr);
 }
 
