@@ -201,7 +201,8 @@ TEST(Variant, GarbageTextGivesAValueOrARuntimeError) {
     const QStringList masks = {"0.00", "#,##0", "dd/mm/yyyy", "000000", "@@@", "0;(0);\"z\"", "0.00E+00", "hh:mm"};
     for (int n = 0; n < 20000; ++n) {
         QString s;
-        const int len = int(rng() % 12);
+        // Mostly short texts; every eighth one long enough for numbers beyond any integer type.
+        const int len = int(n % 8 == 0 ? rng() % 60 : rng() % 12);
         for (int k = 0; k < len; ++k) s += alphabet[int(rng() % alphabet.size())];
         const Variant v(s);
         const bool numeric = IsNumeric(v), date = IsDate(v);
@@ -214,5 +215,28 @@ TEST(Variant, GarbageTextGivesAValueOrARuntimeError) {
                  [&] { Round(v, 2); }, [&] { Format(v, masks[n % masks.size()]); }, [&] { Format(v, s); },
                  [&] { Format(Variant(1234.5), s); }, [&] { Format(Variant(at(2024, 3, 5)), s); }})
             errorOf(f);   // a RuntimeError is fine; anything else escapes and fails the test
+    }
+}
+
+// Numbers of any length and exponent: CCur gives the amount CDbl reads (to its
+// precision), or an overflow exactly when the amount is out of the Currency range.
+TEST(Variant, CurrencyAgreesWithDoubleOnLongNumbers) {
+    std::mt19937 rng(2024);
+    auto digits = [&](int n) { QString s; for (int k = 0; k < n; ++k) s += QChar(u'0' + int(rng() % 10)); return s; };
+    for (int n = 0; n < 20000; ++n) {
+        QString s = rng() % 2 ? QStringLiteral("-") : QString();
+        s += digits(1 + int(rng() % 30));
+        if (rng() % 2) s += u',' + digits(1 + int(rng() % 30));
+        if (rng() % 3 == 0) s += QStringLiteral("E%1").arg(int(rng() % 81) - 40);
+        const double d = CDbl(Variant(s));
+        if (std::fabs(d) >= 922337203685477.0) {
+            if (std::fabs(d) >= 922337203685478.0) {
+                EXPECT_EQ(errorOf([&] { CCur(Variant(s)); }), ravo::err::Overflow) << s.toStdString();
+            }
+            continue;
+        }
+        Currency c;
+        ASSERT_EQ(errorOf([&] { c = CCur(Variant(s)); }), 0) << s.toStdString();
+        EXPECT_NEAR(c.toDouble(), d, 0.00005 + std::fabs(d) * 1e-15) << s.toStdString();
     }
 }
