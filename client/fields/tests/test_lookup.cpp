@@ -16,6 +16,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -639,6 +640,63 @@ TEST(CondizioniLookup, IstruzioneConsentita) {
     EXPECT_FALSE(frmLookup::IstruzioneConsentita(QStringLiteral("DELETE FROM t")));
     EXPECT_FALSE(frmLookup::IstruzioneConsentita(QStringLiteral("/* SELECT */ DROP TABLE t")));
     EXPECT_FALSE(frmLookup::IstruzioneConsentita(QStringLiteral("PRAGMA query_only = 0")));
+}
+
+} // namespace
+
+namespace {
+
+// The filter window alone: initial text, exclusive fields, messages, leaving the code field.
+TEST(FiltriAnagrafiche, FinestraDeiFiltri) {
+    ScriptedUserInterface ui;
+    frmFiltriAnagrafiche f;
+    f.setFiltroIniziale(QStringLiteral("12"));
+    EXPECT_EQ(f.txtCodice->text(), QStringLiteral("000012"));
+    f.Svuota();
+    f.setFiltroIniziale(QStringLiteral("Rossi & C."));
+    EXPECT_EQ(f.txtRagioneSociale->text(), QStringLiteral("Rossi & C."));
+    EXPECT_EQ(f.txtCodice->text(), QString());
+    f.Svuota();
+    f.setFiltroIniziale(QStringLiteral("0000"));
+    EXPECT_EQ(f.txtCodice->text(), QString()) << "a code that reads as 0 fills nothing";
+    f.setFiltroIniziale(QStringLiteral("1234567"));
+    EXPECT_EQ(f.txtCodice->text(), QStringLiteral("1234567"));
+
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtRagioneSociale->setText(QStringLiteral("Rossi"));
+    f.txtPI->setFocus();
+    EXPECT_EQ(f.lblMessaggi->text(), QStringLiteral(" Ricerca per partita IVA"));
+    QTest::keyClicks(f.txtPI, QStringLiteral("0123"));
+    EXPECT_EQ(f.txtCodice->text(), QString());
+    EXPECT_EQ(f.txtRagioneSociale->text(), QString()) << "typing a VAT number empties code and name";
+    f.txtCodice->setFocus();
+    EXPECT_EQ(f.lblMessaggi->text(), QStringLiteral(" Ricerca per partita iva"));
+    QTest::keyClicks(f.txtCodice, QStringLiteral("12"));
+    EXPECT_EQ(f.txtPI->text(), QString());
+    EXPECT_EQ(f.lblMessaggi->text(), QStringLiteral(" Ricerca per codice"));
+    QTest::keyClick(f.txtCodice, Qt::Key_Tab);
+    EXPECT_EQ(f.txtCodice->text(), QStringLiteral("000012")) << "leaving the code field pads it to six digits";
+    f.txtCodice->setFocus();
+    f.txtCodice->setText(QStringLiteral("abc"));
+    QTest::keyClick(f.txtCodice, Qt::Key_Tab);
+    EXPECT_EQ(f.txtCodice->text(), QString());
+    f.chkIncludiObsoleti->setFocus();
+    EXPECT_EQ(f.lblMessaggi->text(), QStringLiteral(" Selez. per includere gli obsoleti"));
+
+    // Esc does nothing; Enter takes the texts as typed and closes.
+    QTest::keyClick(f.chkIncludiObsoleti, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Codice.isEmpty()) << "unset before the first confirmation";
+    f.txtCodice->setFocus();
+    QTest::keyClicks(f.txtCodice, QStringLiteral("7"));
+    f.chkIncludiObsoleti->setCheckState(Qt::PartiallyChecked);
+    QTest::keyClick(f.txtCodice, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.Codice.toString(), QStringLiteral("7"));
+    EXPECT_EQ(f.IncludiObsoleti.toInteger(), 2);
+    EXPECT_EQ(f.Partita_Iva.toString(), QString());
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 } // namespace
