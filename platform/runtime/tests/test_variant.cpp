@@ -59,6 +59,10 @@ TEST(Variant, WholeNumberConversionsRoundHalvesToEven) {
         {Variant(true), -1}, {Variant(false), 0}, {Variant(float(6.5f)), 6},
         {Variant(-2147483648.5), -2147483647 - 1}};
     for (const auto& c : cases) EXPECT_EQ(CLng(c.in), c.out) << CStr(c.in).toStdString();
+    struct { Variant in; qint16 out; } halves[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {Variant(cur("0.5")), 0}, {Variant(cur("1.5")), 2},
+        {Variant(cur("2.5")), 2}, {Variant(cur("-2.5")), -2}, {Variant("-2,5"), -2}, {Variant(float(-1.5f)), -2}};
+    for (const auto& c : halves) EXPECT_EQ(CInt(c.in), c.out) << CStr(c.in).toStdString();
     EXPECT_EQ(CInt(Variant(32766.5)), 32766);
     EXPECT_EQ(CInt(Variant(-32768.5)), -32768);
     for (const Variant& v : {Variant(32767.5), Variant(40000), Variant("1E10"), Variant(cur("32767.6"))})
