@@ -299,6 +299,16 @@ void frmMain::Esegui_Comando_Form(const QString& avar_Comando) {
 void frmMain::apriFinestra(const QString& comando) {
     const frmMainMenu::ComandoDef* def = frmMainMenu::Comando(comando);
     if (!def || !FormRegistry::Exists(def->finestra)) return;
+    // With no company open (it could not be opened, or none was chosen) only the
+    // windows that do without one may open: every other works on the company's
+    // database and would find no connection.
+    static const QStringList senzaAzienda = {QStringLiteral("frmAbout"), QStringLiteral("frmParametriGenerali"),
+                                             QStringLiteral("frmGestioneAziende")};
+    if (!mrc::ConnessioneAziendaAttiva() && !senzaAzienda.contains(def->finestra)) {
+        Beep();
+        MsgBox(QStringLiteral("Nessuna azienda aperta."), vbExclamation, windowTitle());
+        return;
+    }
     ui().SetHourglass(true);
     QWidget* w = FormRegistry::Create(def->finestra);
     if (comando == QLatin1String("mnuClienti")) w->setProperty("Property_ClienteFornitore", QStringLiteral("C"));

@@ -508,6 +508,18 @@ TEST_P(StartupTest, NoActiveCompanyGivesNoMessage) {
     EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
     EXPECT_FALSE(mrc::objDB->cn);
     EXPECT_FALSE(QFileInfo::exists(m_home.path() + QStringLiteral("/Aziatti.ini")));
+    // With no company the windows that work on its database do not open (the users
+    // window would find no connection); the about window still does.
+    w.Esegui_Comando_Form(QStringLiteral("mnuGestioneUtenti"));
+    ASSERT_EQ(m_ui->messages.size(), 1u);
+    EXPECT_EQ(m_ui->messages[0].prompt, QStringLiteral("Nessuna azienda aperta."));
+    EXPECT_EQ(m_ui->messages[0].title, QStringLiteral("Ravo 7"));
+    EXPECT_EQ(w.FormAperte(), 0);
+    bool about = false;
+    pilota.poi(chiudi("frmAbout", &about));
+    w.Esegui_Comando_Form(QStringLiteral("mnuInformazioni"));
+    EXPECT_TRUE(about);
+    EXPECT_EQ(m_ui->messages.size(), 1u);
 }
 
 TEST_P(StartupTest, MissingOrBrokenCompanyFilesAreReportedAndNothingIsWritten) {
