@@ -240,7 +240,7 @@ const std::vector<ComandoDef>& Comandi() {
     {QStringLiteral("mnuNazioni"), QStringLiteral("frmNazioni"), Kind::Child},
     {QStringLiteral("mnuAnagraficaAzienda"), QStringLiteral("frmAnagraficaAzienda"), Kind::Child},
     {QStringLiteral("mnuParametriAzienda"), QStringLiteral("frmParametriAzienda"), Kind::Child},
-    {QStringLiteral("mnuProgressiviAzienda"), QStringLiteral("frmParametriAzienda"), Kind::Child},
+    {QStringLiteral("mnuProgressiviAzienda"), QStringLiteral("frmProgressiviAzienda"), Kind::Child},
     {QStringLiteral("mnuProgressiviNumerazione"), QStringLiteral("frmProgressiviNumerazione"), Kind::Child},
     {QStringLiteral("mnuBancheAzienda"), QStringLiteral("frmBancheAzienda"), Kind::Child},
     {QStringLiteral("mnuTabellaRiferimenti"), QStringLiteral("frmTabellaRiferimenti"), Kind::Child},

@@ -348,6 +348,43 @@ TEST_P(StartupTest, DispatcherOpensWindowsAndGuardsCompanyManagement) {
     w.Esegui_Comando_Form(QStringLiteral("mnuGestioneAziende"));
     EXPECT_TRUE(gestione);
 
+    // The two company-parameter commands: their warning, then each its own window.
+    struct Parametri {
+        const char* comando;
+        const char* finestra;
+        const char* parola;
+    };
+    const Parametri parametri[] = {{"mnuParametriAzienda", "frmParametriAzienda", "Parametri"},
+                                   {"mnuProgressiviAzienda", "frmProgressiviAzienda", "Progressivi"}};
+    for (const Parametri& p : parametri) {
+        FormRegistry::Register(QLatin1String(p.finestra), [n = QLatin1String(p.finestra)] {
+            auto* f = new QWidget;
+            f->setObjectName(n);
+            return f;
+        });
+    }
+    struct RipristinoParametri {
+        ~RipristinoParametri() {
+            FormRegistry::Unregister(QStringLiteral("frmParametriAzienda"));
+            FormRegistry::Unregister(QStringLiteral("frmProgressiviAzienda"));
+        }
+    } ripristinoParametri;
+    for (const Parametri& p : parametri) {
+        SCOPED_TRACE(p.comando);
+        m_ui->messages.clear();
+        w.Esegui_Comando_Form(QLatin1String(p.comando));
+        ASSERT_EQ(m_ui->messages.size(), 1u);
+        EXPECT_EQ(m_ui->messages[0].prompt, QStringLiteral("ATTENZIONE!\rLa variazione di alcuni '") +
+                                                QLatin1String(p.parola) +
+                                                QStringLiteral("' può comportare la distruzione di dati o archivi.\r"
+                                                               "Consultare il vostro manuale o il vostro installatore"));
+        EXPECT_EQ(m_ui->messages[0].title, QStringLiteral("Ravo 7"));
+        ASSERT_EQ(w.mdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(w.mdiArea()->subWindowList()[0]->widget()->objectName(), QLatin1String(p.finestra));
+        w.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // Names of no command, and sub-band openers, do nothing.
     m_ui->messages.clear();
     for (const char* c : {"mnuArchivi", "mnuListaFinestre", "lblAvvioVeloce", "lblMessaggi", "nonEsiste"})
