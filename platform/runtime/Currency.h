@@ -17,7 +17,8 @@ public:
     // Rounds to four decimals, halves to even as the language's CCur does; throws Overflow.
     static Currency fromDouble(double v);
     // Reads "1234.5678" / "-0.5" with a point and no grouping (the form the databases give back);
-    // more than four decimals are rounded half to even. Throws TypeMismatch on bad text.
+    // more than four decimals are rounded half to even; any length is read. Throws
+    // TypeMismatch on bad text, Overflow outside the range.
     static Currency fromDecimalText(const QString& text);
 
     constexpr std::int64_t raw() const { return m_raw; }
