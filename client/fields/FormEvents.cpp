@@ -525,7 +525,7 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
     if (k == 13 && m_refused) {
         // Enter left to the field after a refusal goes to the field alone: it must not
         // reach the window, where a dialog would press its default button.
-        QKeyEvent copia(QEvent::KeyPress, key, mods, e->text());
+        QKeyEvent copia(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         s_synthetic = &copia;
         static_cast<QObject*>(fw.data())->event(&copia);
         s_synthetic = nullptr;
