@@ -620,6 +620,26 @@ TEST_P(Lookup, F4InUnCampoCodice) {
     rispondiLista(nullptr, Esc);
     QTest::keyClick(txtCodiceIva, Qt::Key_F4);
     EXPECT_EQ(txtCodiceIva->text(), QString());
+
+    // F4 with Shift, Control or Alt opens nothing in an ordinary code field.
+    torna();
+    txtCodiceIva->setText(QStringLiteral("022"));
+    int aperte = 0;
+    QTimer guardia;
+    guardia.setInterval(5);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto* f = qobject_cast<frmLookup*>(QApplication::activeModalWidget())) {
+            ++aperte;
+            f->close();
+        }
+    });
+    guardia.start();
+    for (const auto mod : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+        QTest::keyClick(txtCodiceIva, Qt::Key_F4, mod);
+    QTest::qWait(20);
+    guardia.stop();
+    EXPECT_EQ(aperte, 0);
+    EXPECT_EQ(txtCodiceIva->text(), QStringLiteral("022"));
     EXPECT_TRUE(ui.messages.empty());
 }
 
