@@ -3,7 +3,8 @@
 // the prototype "Ravo.mdb", the company database ARCHIVI/DEMARCHI.MDB made from
 // it, its parameter file D_AZI/DEMPARAM.INI and "Aziatti.ini". The company gets
 // the user "Supervisore" with the password "demo" (stored as a salted hash) and
-// a company record. Nothing is touched when an active company is already chosen.
+// a company record, only when its database is made now. Nothing is touched when an
+// active company is already chosen.
 //
 // Usage: ravo-demo [prototype]   (default: the build's Ravo.mdb)
 #include "common/modComuniRavo.h"
@@ -68,32 +69,43 @@ int main(int argc, char** argv) {
     if (!QFileInfo::exists(prototipoLocale) && !QFile::copy(prototipo, prototipoLocale))
         return fallito(QStringLiteral("cannot copy the prototype to ") + prototipoLocale);
     const QString database = archivi + QStringLiteral("/DEMARCHI.MDB");
-    if (!QFileInfo::exists(database)) {
-        if (!QFile::copy(prototipo, database)) return fallito(QStringLiteral("cannot create ") + database);
-        QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Users and company record are laid out only in a database made now: an existing
+    // demo database keeps the passwords its users have chosen since.
+    const bool nuovo = !QFileInfo::exists(database);
+    // A new database is laid out under a work name and takes its name only when
+    // complete, so a failed run leaves no half-made company behind.
+    const QString lavoro = database + QStringLiteral(".nuovo");
+    if (nuovo) {
+        QFile::remove(lavoro);
+        if (!QFile::copy(prototipo, lavoro)) return fallito(QStringLiteral("cannot create ") + lavoro);
+        QFile::setPermissions(lavoro, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     try {
-        ravo::db::ConnectionPtr cn = ravo::db::Connection::OpenFile(database);
-        cn->BeginTrans();
-        ravo::clsUtenti utenti;
-        utenti.cn = cn;
-        utenti.Salva_Record(ravo::Variant(QStringLiteral("Supervisore")), ravo::Variant(QStringLiteral("demo")),
-                            ravo::Variant(qint32(0)), ravo::Variant(qint32(0)));
-        const QString ragione = QStringLiteral("Azienda dimostrativa S.r.l.");
-        if (cn->Scalar(QStringLiteral("SELECT count(*) FROM [Tabella Azienda]")).toLong() == 0)
-            cn->Execute(QStringLiteral("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Citta], [Provincia], "
-                                       "[Valuta di conto], [Simbolo valuta conto], [Descrizione valuta conto], "
-                                       "[Decimali importi]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {ravo::Variant(ragione), ravo::Variant(QStringLiteral("Milano")),
-                         ravo::Variant(QStringLiteral("MI")), ravo::Variant(QStringLiteral("EUR")),
-                         ravo::Variant(QStringLiteral("EUR")), ravo::Variant(QStringLiteral("EURO")),
-                         ravo::Variant(qint16(2))});
-        else
-            cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?"),
-                        {ravo::Variant(ragione)});
-        cn->CommitTrans();
-        cn->Close();
+        if (nuovo) {
+            ravo::db::ConnectionPtr cn = ravo::db::Connection::OpenFile(lavoro);
+            cn->BeginTrans();
+            ravo::clsUtenti utenti;
+            utenti.cn = cn;
+            utenti.Salva_Record(ravo::Variant(QStringLiteral("Supervisore")), ravo::Variant(QStringLiteral("demo")),
+                                ravo::Variant(qint32(0)), ravo::Variant(qint32(0)));
+            const QString ragione = QStringLiteral("Azienda dimostrativa S.r.l.");
+            if (cn->Scalar(QStringLiteral("SELECT count(*) FROM [Tabella Azienda]")).toLong() == 0)
+                cn->Execute(QStringLiteral("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Citta], [Provincia], "
+                                           "[Valuta di conto], [Simbolo valuta conto], [Descrizione valuta conto], "
+                                           "[Decimali importi]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            {ravo::Variant(ragione), ravo::Variant(QStringLiteral("Milano")),
+                             ravo::Variant(QStringLiteral("MI")), ravo::Variant(QStringLiteral("EUR")),
+                             ravo::Variant(QStringLiteral("EUR")), ravo::Variant(QStringLiteral("EURO")),
+                             ravo::Variant(qint16(2))});
+            else
+                cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?"),
+                            {ravo::Variant(ragione)});
+            cn->CommitTrans();
+            cn->Close();
+            cn.reset();
+            if (!QFile::rename(lavoro, database)) return fallito(QStringLiteral("cannot create ") + database);
+        }
 
         mcr::SalvaParametriAzienda(ravo::Variant(QStringLiteral("DEM")), ravo::Variant(QString()),
                                    ravo::Variant(archivi), ravo::Variant(mcr::GetNomeComputer()),
@@ -101,10 +113,15 @@ int main(int argc, char** argv) {
                                    ravo::Variant(QString()), ravo::Variant(QString()), ravo::Variant(QString()));
         mcr::StoreAziendaAttiva(ravo::Variant(QStringLiteral("DEM")));
     } catch (const ravo::RuntimeError& e) {
+        if (nuovo) QFile::remove(lavoro);
         return fallito(QStringLiteral("cannot lay out the demo company: %1 %2").arg(e.Number()).arg(e.Description()));
     }
     if (!QFileInfo::exists(home + QStringLiteral("/Aziatti.ini")))
         return fallito(QStringLiteral("cannot write Aziatti.ini"));
-    std::printf("ravo-demo: demo company DEM laid out in %s (user Supervisore, password demo)\n", qPrintable(home));
+    if (nuovo)
+        std::printf("ravo-demo: demo company DEM laid out in %s (user Supervisore, password demo)\n", qPrintable(home));
+    else
+        std::printf("ravo-demo: demo company DEM made the active company again in %s (its users are unchanged)\n",
+                    qPrintable(home));
     return 0;
 }
