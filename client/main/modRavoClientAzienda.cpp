@@ -48,10 +48,13 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
     (void)nodoID;
     (void)utenteDB;
     const QString titolo = finestra ? finestra->windowTitle() : QStringLiteral("Ravo 7");
-    // An empty file is no archive either: the file engine would take it for a new
-    // database and write its own header into the company's file.
-    if (!mcr::EsisteFileDir(Variant(fileDatabase)) ||
-        (QFileInfo(fileDatabase).isFile() && QFileInfo(fileDatabase).size() == 0)) {
+    // An empty file is no archive either (unless its journal still holds the pages):
+    // the file engine would take it for a new database and write its own header
+    // into the company's file.
+    const QFileInfo info(fileDatabase);
+    const bool vuoto = info.isFile() && info.size() == 0 &&
+                       QFileInfo(fileDatabase + QStringLiteral("-wal")).size() == 0;
+    if (!mcr::EsisteFileDir(Variant(fileDatabase)) || vuoto) {
         Beep();
         MsgBox(QStringLiteral("File di archivio ") + fileDatabase + QStringLiteral(" non disponibile."), vbExclamation,
                titolo);
