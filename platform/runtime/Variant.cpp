@@ -152,18 +152,20 @@ bool parseDatePart(QStringView s, QDate& d) {
     return d.isValid() && d.year() >= 100 && d.year() <= 9999;
 }
 
+// A time is written with ":" or with the Italian time separator ".".
 bool parseTimePart(QStringView s, int ampm, QTime& t) {
+    const QChar sep = s.contains(u':') ? QChar(u':') : QChar(u'.');
     QList<QStringView> parts;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= s.size(); ++i)
-        if (i == s.size() || s[i] == u':') { parts.append(s.mid(start, i - start)); start = i + 1; }
+        if (i == s.size() || s[i] == sep) { parts.append(s.mid(start, i - start)); start = i + 1; }
     if (parts.size() < 2 || parts.size() > 3) return false;
     int h, m, sec = 0, ms = 0;
     if (!readUInt(parts[0], 2, h) || !readUInt(parts[1], 2, m)) return false;
     if (parts.size() == 3) {
         // Seconds may carry a fraction, as database texts write them ("10:30:00.250").
         QStringView secs = parts[2];
-        if (const qsizetype dot = secs.indexOf(u'.'); dot >= 0) {
+        if (const qsizetype dot = sep == u':' ? secs.indexOf(u'.') : -1; dot >= 0) {
             QStringView frac = secs.mid(dot + 1);
             int f;
             if (!readUInt(frac, 9, f)) return false;
@@ -180,6 +182,16 @@ bool parseTimePart(QStringView s, int ampm, QTime& t) {
     if (h > 23 || m > 59 || sec > 59) return false;
     t = QTime(h, m, sec, ms);
     return true;
+}
+// "10.30.00" after a date, or alone when it is no date ("00.00.00", "10.30"),
+// is a time written with the Italian time separator.
+bool isDottedTime(QStringView tk, bool afterDate) {
+    for (QChar c : tk)
+        if (c != u'.' && (c < u'0' || c > u'9')) return false;
+    if (afterDate) return true;
+    // Alone it needs hours, minutes and seconds, so that "1.5" stays a number.
+    QDate d;
+    return tk.count(u'.') == 2 && !parseDatePart(tk, d);
 }
 } // namespace
 
@@ -204,7 +216,7 @@ bool parseDateText(QStringView text, QDateTime& out) {
         if (tk.compare(u"AM", Qt::CaseInsensitive) == 0 || tk.compare(u"PM", Qt::CaseInsensitive) == 0) {
             if (ampm || timePart.isNull()) return false;
             ampm = tk[0].toUpper() == u'A' ? 1 : 2;
-        } else if (tk.contains(u':')) {
+        } else if (tk.contains(u':') || (tk.contains(u'.') && isDottedTime(tk, !datePart.isNull()))) {
             if (!timePart.isNull() || ampm) return false;
             timePart = tk;
         } else {
@@ -251,8 +263,9 @@ QString doubleText(double v, int significant) {
 
 QString dateText(const QDateTime& d) {
     const QTime t = d.time();
-    const QString time = QStringLiteral("%1:%2:%3")
-                             .arg(t.hour(), 2, 10, QLatin1Char('0'))
+    // The forced Italian time format "H.mm.ss".
+    const QString time = QStringLiteral("%1.%2.%3")
+                             .arg(t.hour())
                              .arg(t.minute(), 2, 10, QLatin1Char('0'))
                              .arg(t.second(), 2, 10, QLatin1Char('0'));
     if (d.date() == kEpoch) return time;               // a time of day alone

@@ -32,6 +32,7 @@ public:
     Variant(const QDateTime& dt);
     Variant(const QDate& d);
     Variant(const QString& s) : m_v(s) {}
+    Variant(QString&& s) noexcept : m_v(std::move(s)) {}   // takes the text without touching its reference count
     Variant(const char* s) : m_v(QString::fromUtf8(s)) {}
 
     Type type() const { return Type(kTypes[m_v.index()]); }

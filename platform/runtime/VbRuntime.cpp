@@ -487,6 +487,9 @@ DateLayout compileDate(const QString& s) {
             i = j;
         } else if (lc == u'c') {
             toks.append({DTok::General, 1, {}}); ++i;
+        } else if (c == u':') {
+            // ":" stands for the system's time separator, "." in the Italian settings.
+            toks.append({DTok::Lit, 0, QStringLiteral(".")}); ++i;
         } else {
             toks.append({DTok::Lit, 0, QString(c)}); ++i;
         }
@@ -514,7 +517,7 @@ QString renderDate(const QDateTime& dt, const DateLayout& L);
 const DateLayout& fixedLayout(int which) {
     static const DateLayout shortDate = compileDate(QStringLiteral("dd/mm/yyyy"));
     static const DateLayout longDate = compileDate(QStringLiteral("dddd d mmmm yyyy"));
-    static const DateLayout longTime = compileDate(QStringLiteral("hh:nn:ss"));
+    static const DateLayout longTime = compileDate(QStringLiteral("h:nn:ss")); // "H.mm.ss"
     return which == 0 ? shortDate : (which == 1 ? longDate : longTime);
 }
 
@@ -626,7 +629,7 @@ CompiledMask compileMask(const QString& mask) {
         {u"currency", u"\"€ \"#,##0.00;-\"€ \"#,##0.00"}, {u"fixed", u"0.00"}, {u"standard", u"#,##0.00"},
         {u"percent", u"0.00%"}, {u"scientific", u"0.00E+00"}, {u"general date", u"c"},
         {u"long date", u"dddd d mmmm yyyy"}, {u"medium date", u"dd-mmm-yy"}, {u"short date", u"dd/mm/yyyy"},
-        {u"long time", u"hh:nn:ss"}, {u"medium time", u"hh:nn AM/PM"}, {u"short time", u"hh:nn"}};
+        {u"long time", u"h:nn:ss"}, {u"medium time", u"hh:nn AM/PM"}, {u"short time", u"hh:nn"}};
     for (const auto& r : redirects)
         if (m == QStringView(r.name)) { c.redirect = QString::fromUtf16(r.mask); return c; }
     if (m == u"general number") { c.named = CompiledMask::GeneralNumber; return c; }

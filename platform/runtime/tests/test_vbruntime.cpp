@@ -75,12 +75,12 @@ TEST(Format, DateMasks) {
     const Variant d(at(2024, 3, 5, 10, 7, 9));
     checkFormats({
         {d, "dd/mm/yyyy", "05/03/2024"}, {d, "mm/dd/yyyy", "03/05/2024"}, {d, "yyyymmdd", "20240305"},
-        {d, "hh:mm:ss", "10:07:09"}, {d, "hh:nn", "10:07"}, {d, "dd/mm/yy", "05/03/24"}, {d, "mmmm", "marzo"},
+        {d, "hh:mm:ss", "10.07.09"}, {d, "hh:nn", "10.07"}, {d, "dd/mm/yy", "05/03/24"}, {d, "mmmm", "marzo"},
         {d, "yyyy", "2024"}, {d, "d/m/yyyy", "5/3/2024"}, {d, "DD/MM/YYYY", "05/03/2024"}, {d, "mmm", "mar"},
         {d, "dddd d mmmm yyyy", "martedì 5 marzo 2024"}, {d, "ddd", "mar"}, {d, "q", "1"}, {d, "y", "65"},
-        {d, "Short Date", "05/03/2024"}, {d, "Long Time", "10:07:09"}, {d, "ddddd", "05/03/2024"},
-        {d, "\"Pag\" yyyy", "Pag 2024"}, {Variant(at(2024, 3, 5, 22, 5)), "h:mm AM/PM", "10:05 PM"},
-        {Variant(at(2024, 3, 5, 0, 5)), "h:nn am/pm", "12:05 am"}, {Variant(QDate(2024, 2, 29)), "dd/mm/yyyy", "29/02/2024"},
+        {d, "Short Date", "05/03/2024"}, {d, "Long Time", "10.07.09"}, {d, "ddddd", "05/03/2024"},
+        {d, "\"Pag\" yyyy", "Pag 2024"}, {Variant(at(2024, 3, 5, 22, 5)), "h:mm AM/PM", "10.05 PM"},
+        {Variant(at(2024, 3, 5, 0, 5)), "h:nn am/pm", "12.05 am"}, {Variant(QDate(2024, 2, 29)), "dd/mm/yyyy", "29/02/2024"},
         {Variant("05/03/2024"), "yyyymmdd", "20240305"}, {Variant("5/3/24"), "dd/mm/yyyy", "05/03/2024"},
         {Variant("31/02/2024"), "dd/mm/yyyy", "31/02/2024"}, {Variant("abc"), "dd/mm/yyyy", "abc"},
         {Variant(36526), "dd/mm/yyyy", "01/01/2000"}, {Variant::null(), "dd/mm/yyyy", ""}, {Variant(""), "dd/mm/yyyy", ""},
@@ -162,9 +162,9 @@ TEST(Dates, DateAddClampsToMonthEnd) {
         {"yyyy", 1, at(2024, 2, 29), "28/02/2025"}, {"q", 1, at(2023, 11, 30), "29/02/2024"},
         {"d", -1, at(2024, 3, 1), "29/02/2024"}, {"y", 366, at(2024, 1, 1), "01/01/2025"},
         {"w", 1, at(2024, 1, 1), "02/01/2024"}, {"ww", 2, at(2024, 1, 1), "15/01/2024"},
-        {"h", 25, at(2024, 3, 5, 10), "06/03/2024 11:00:00"}, {"n", -61, at(2024, 1, 1, 0, 30), "31/12/2023 23:29:00"},
-        {"s", 86400, at(2024, 2, 28, 12), "29/02/2024 12:00:00"}, {"d", 1.9, at(2024, 1, 1), "02/01/2024"},
-        {"m", 0, at(2024, 1, 31, 8), "31/01/2024 08:00:00"}};
+        {"h", 25, at(2024, 3, 5, 10), "06/03/2024 11.00.00"}, {"n", -61, at(2024, 1, 1, 0, 30), "31/12/2023 23.29.00"},
+        {"s", 86400, at(2024, 2, 28, 12), "29/02/2024 12.00.00"}, {"d", 1.9, at(2024, 1, 1), "02/01/2024"},
+        {"m", 0, at(2024, 1, 31, 8), "31/01/2024 8.00.00"}};
     for (const auto& c : cases) EXPECT_EQ(str(DateAdd(c.iv, c.n, Variant(c.from))), c.out) << c.iv << " " << c.n;
     EXPECT_EQ(str(DateAdd("m", 1, Variant("31/01/2024"))), "29/02/2024");
     EXPECT_EQ(errorOf([] { DateAdd("x", 1, Variant(at(2024, 1, 1))); }), ravo::err::InvalidProcedureCall);
@@ -241,7 +241,7 @@ TEST(Dates, DatePartWeekdayAndSerial) {
     EXPECT_EQ(WeekdayName(2), QString::fromUtf8("lunedì"));
     EXPECT_EQ(WeekdayName(1, false, vbMonday), QString::fromUtf8("lunedì"));
     EXPECT_EQ(str(DateValue(tue)), "05/03/2024");
-    EXPECT_EQ(str(TimeValue(tue)), "10:07:09");
+    EXPECT_EQ(str(TimeValue(tue)), "10.07.09");
     EXPECT_EQ(Date().time(), QTime(0, 0));
     EXPECT_EQ(Now().timeSpec(), Qt::UTC);
 }
@@ -254,9 +254,9 @@ TEST(Dates, DateSerialNormalisesMonthsAndDays) {
         {2024, 2, 29, "29/02/2024"}, {2024, 1, 366, "31/12/2024"}};
     for (const auto& c : cases) EXPECT_EQ(str(DateSerial(c.y, c.m, c.d)), c.out) << c.y << "-" << c.m << "-" << c.d;
     EXPECT_EQ(errorOf([] { DateSerial(10000, 1, 1); }), ravo::err::InvalidProcedureCall);
-    EXPECT_EQ(str(TimeSerial(10, 30, 0)), "10:30:00");
-    EXPECT_EQ(str(TimeSerial(25, 0, 0)), "31/12/1899 01:00:00");
-    EXPECT_EQ(str(TimeSerial(0, 90, 0)), "01:30:00");
+    EXPECT_EQ(str(TimeSerial(10, 30, 0)), "10.30.00");
+    EXPECT_EQ(str(TimeSerial(25, 0, 0)), "31/12/1899 1.00.00");
+    EXPECT_EQ(str(TimeSerial(0, 90, 0)), "1.30.00");
 }
 
 TEST(Text, PositionsAreOneBasedAndSafe) {
