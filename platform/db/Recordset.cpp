@@ -32,6 +32,7 @@ struct Recordset::Impl {
     // Field& kept across Close or a new Open raises 3704 instead of touching freed memory.
     std::deque<Field> fields;
     size_t nfields = 0;      // the fields of the open statement, in front
+    std::vector<Field*> fieldAt;   // the same, for indexing without the deque's arithmetic
     QHash<QString, int> byName;
     QHash<QString, int> byFoldedName;
     long pos = -1;
@@ -68,7 +69,16 @@ struct Recordset::Impl {
             raise(NotUpdatable, QStringLiteral("Current Recordset does not support updating: it must be opened for update "
                                                "on a statement that reads one table."));
     }
-    const Variant& cell(long row, size_t col) const { return rs.at(size_t(row), col); }
+    // The cells of the row read last: fields are read row after row, several per row.
+    mutable long cachedRow = -1;
+    mutable const Variant* cachedCells = nullptr;
+    const Variant& cell(long row, size_t col) const {
+        if (row != cachedRow) {
+            cachedCells = rs.row(size_t(row));
+            cachedRow = row;
+        }
+        return cachedCells[col];
+    }
 
     QString returningList() const {
         QStringList items = locator;
@@ -162,6 +172,7 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
     const size_t visible = s.width - s.hidden;
     if (s.fields.size() < visible) s.fields.resize(visible);
     s.nfields = visible;
+    s.fieldAt.resize(visible);
     s.writeName.assign(visible, QString());
     s.writeType.assign(visible, LogicalType::Unknown);
     s.writeSize.assign(visible, 0);
@@ -169,6 +180,7 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
     for (size_t i = 0; i < visible; ++i) {
         const ResultColumn& c = s.rs.columns[s.hidden + i];
         Field& f = s.fields[i];
+        s.fieldAt[i] = &f;
         f.m_rs = this;
         f.m_index = int(i);
         f.m_name = c.name;
@@ -278,14 +290,14 @@ Field& Recordset::Fields(const QString& name) {
         if (it == d->byFoldedName.constEnd())
             raise(ItemNotFound, QStringLiteral("Item '%1' cannot be found in the collection corresponding to the requested name or ordinal.").arg(name));
     }
-    return d->fields[size_t(*it)];
+    return *d->fieldAt[size_t(*it)];
 }
 
 Field& Recordset::Fields(int index) {
     d->requireOpen();
     if (index < 0 || size_t(index) >= d->nfields)
         raise(ItemNotFound, QStringLiteral("Item %1 cannot be found in the collection corresponding to the requested name or ordinal.").arg(index));
-    return d->fields[size_t(index)];
+    return *d->fieldAt[size_t(index)];
 }
 
 void Recordset::AddNew() {

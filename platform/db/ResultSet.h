@@ -25,6 +25,7 @@ struct ResultSet {
         return chunks[row >> shift][(row & mask) * columns.size() + col];
     }
     Variant* row(size_t r) { return chunks[r >> shift].data() + (r & mask) * columns.size(); }
+    const Variant* row(size_t r) const { return chunks[r >> shift].data() + (r & mask) * columns.size(); }
 
     void clear() {
         columns.clear();

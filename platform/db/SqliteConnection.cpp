@@ -11,6 +11,7 @@
 #include <QHash>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -226,37 +227,50 @@ public:
         std::vector<LogicalType> colTypes;
         for (const ResultColumn& c : out.columns) colTypes.push_back(c.type);
         // Short texts repeat down a journal (dates, account codes, causals): one seen
-        // lately shares its value instead of being built again. A small table per column,
-        // indexed by a hash of the text.
+        // lately shares its value instead of being built again. A table per column,
+        // indexed by a hash of the text; it starts small and grows while it keeps missing
+        // (a chart of a thousand accounts overwrites a small table before a code recurs).
         struct Seen {
-            char text[kShortText];
+            quint64 text[kShortText / 8] = {};   // the bytes, zero-padded
             int size = -1;
             const Variant* value = nullptr;
         };
-        std::vector<std::vector<Seen>> seen(static_cast<size_t>(ncol));
+        struct SeenTable {
+            std::vector<Seen> slots;
+            size_t misses = 0;
+        };
+        std::vector<SeenTable> seen(static_cast<size_t>(ncol));
+        static const Variant null = Variant::null();
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             std::vector<Variant>& cells = out.current();
             for (int i = 0; i < ncol; ++i) {
                 const LogicalType type = colTypes[size_t(i)];
                 switch (sqlite3_column_type(st, i)) {
-                case SQLITE_NULL: cells.push_back(Variant::null()); break;
-                case SQLITE_INTEGER: cells.push_back(fromInteger(sqlite3_column_int64(st, i), type)); break;
-                case SQLITE_FLOAT: cells.push_back(fromReal(st, i, type)); break;
+                case SQLITE_NULL: cells.push_back(null); break;
+                case SQLITE_INTEGER: appendInteger(cells, sqlite3_column_int64(st, i), type); break;
+                case SQLITE_FLOAT: appendReal(cells, st, i, type); break;
                 default: {
                     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
                     const size_t n = size_t(sqlite3_column_bytes(st, i));
                     if (n > size_t(kShortText)) {
-                        cells.push_back(fromText(p, int(n), type));
+                        appendText(cells, p, int(n), type);
                         break;
                     }
-                    std::vector<Seen>& table = seen[size_t(i)];
-                    if (table.empty()) table.resize(kSeenSlots);
-                    Seen& e = table[hashText(p, n) & (kSeenSlots - 1)];
-                    if (e.size == int(n) && std::memcmp(e.text, p, n) == 0) {
+                    SeenTable& table = seen[size_t(i)];
+                    if (table.slots.empty()) table.slots.resize(kSeenSlots);
+                    quint64 w[kShortText / 8] = {};
+                    std::memcpy(w, p, n);
+                    Seen& e = table.slots[hashText(w, n) & (table.slots.size() - 1)];
+                    if (e.size == int(n) && e.text[0] == w[0] && e.text[1] == w[1] && e.text[2] == w[2]) {
                         cells.push_back(*e.value);
+                    } else if (++table.misses > 2 * table.slots.size() && table.slots.size() < kMaxSeenSlots) {
+                        // Missing more often than not: start again with a larger table.
+                        appendText(cells, p, int(n), type);
+                        table.slots.assign(table.slots.size() * 2, Seen());
+                        table.misses = 0;
                     } else {
-                        cells.push_back(fromText(p, int(n), type));
-                        std::memcpy(e.text, p, n);
+                        appendText(cells, p, int(n), type);
+                        std::memcpy(e.text, w, sizeof w);
                         e.size = int(n);
                         e.value = &cells.back();   // chunks never move their values
                     }
@@ -489,10 +503,32 @@ private:
 
     static constexpr int kShortText = 24;
     static constexpr size_t kSeenSlots = 512;
-    static size_t hashText(const char* p, size_t n) {
-        size_t h = 1469598103934665603ull;   // FNV-1a
-        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
-        return h ^ (h >> 29);
+    static constexpr size_t kMaxSeenSlots = 16384;
+    static_assert(kShortText == 24, "the short-text table compares three words");
+    // A word at a time: this runs for every short text cell of a query.
+    static size_t hashText(const quint64* w, size_t n) {
+        quint64 h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^ (w[2] * 0x165667B19E3779F9ull) ^ n;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return size_t(h ^ (h >> 32));
+    }
+
+    // An integer cell built in place for the common types (fromInteger for the rest).
+    static void appendInteger(std::vector<Variant>& cells, qint64 i, LogicalType type) {
+        switch (type) {
+        case LogicalType::YesNo: cells.emplace_back(i != 0); return;
+        case LogicalType::Long:
+        case LogicalType::Counter:
+        case LogicalType::BigInt:
+        case LogicalType::Unknown:
+            if (i >= std::numeric_limits<qint32>::min() && i <= std::numeric_limits<qint32>::max()) {
+                cells.emplace_back(int(i));
+                return;
+            }
+            break;
+        default: break;
+        }
+        cells.push_back(fromInteger(i, type));
     }
 
     static Variant fromReal(sqlite3_stmt* st, int i, LogicalType type) {
@@ -507,15 +543,26 @@ private:
         }
     }
 
-    static Variant fromText(const char* p, int n, LogicalType type) {
+    // The cell built in place (no temporary Variant moved into the row).
+    static void appendReal(std::vector<Variant>& cells, sqlite3_stmt* st, int i, LogicalType type) {
+        switch (type) {
+        case LogicalType::Currency: cells.emplace_back(currencyFromStoredDouble(sqlite3_column_double(st, i))); return;
+        case LogicalType::Text:
+        case LogicalType::Memo:
+        case LogicalType::Single:
+        case LogicalType::YesNo: cells.push_back(fromReal(st, i, type)); return;
+        default: cells.emplace_back(sqlite3_column_double(st, i)); return;
+        }
+    }
+    static void appendText(std::vector<Variant>& cells, const char* p, int n, LogicalType type) {
         if (type == LogicalType::Date) {
             QDateTime d;
-            if (parseSqlDate(p, n, d)) return Variant(d);
+            if (parseSqlDate(p, n, d)) { cells.emplace_back(d); return; }
         } else if (type == LogicalType::Currency) {
             qint64 raw;
-            if (parseDecimal(p, n, raw)) return Variant(Currency::fromRaw(raw));
+            if (parseDecimal(p, n, raw)) { cells.emplace_back(Currency::fromRaw(raw)); return; }
         }
-        return Variant(QString::fromUtf8(p, n));
+        cells.emplace_back(QString::fromUtf8(p, n));
     }
 
     std::shared_ptr<CatalogTable> loadTable(const QString& name) {
