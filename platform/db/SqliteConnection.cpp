@@ -245,13 +245,16 @@ public:
             std::vector<Variant>& cells = out.current();
             for (int i = 0; i < ncol; ++i) {
                 const LogicalType type = colTypes[size_t(i)];
-                switch (sqlite3_column_type(st, i)) {
+                // One look-up of the cell, then the value calls on it: the connection is used
+                // by one thread at a time (opened without the engine's mutex).
+                sqlite3_value* v = sqlite3_column_value(st, i);
+                switch (sqlite3_value_type(v)) {
                 case SQLITE_NULL: cells.push_back(null); break;
-                case SQLITE_INTEGER: appendInteger(cells, sqlite3_column_int64(st, i), type); break;
-                case SQLITE_FLOAT: appendReal(cells, st, i, type); break;
+                case SQLITE_INTEGER: appendInteger(cells, sqlite3_value_int64(v), type); break;
+                case SQLITE_FLOAT: appendReal(cells, v, type); break;
                 default: {
-                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                    const size_t n = size_t(sqlite3_column_bytes(st, i));
+                    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    const size_t n = size_t(sqlite3_value_bytes(v));
                     if (n > size_t(kShortText)) {
                         appendText(cells, p, int(n), type);
                         break;
@@ -531,27 +534,27 @@ private:
         cells.push_back(fromInteger(i, type));
     }
 
-    static Variant fromReal(sqlite3_stmt* st, int i, LogicalType type) {
-        const double d = sqlite3_column_double(st, i);
+    static Variant fromReal(sqlite3_value* v, LogicalType type) {
+        const double d = sqlite3_value_double(v);
         switch (type) {
         case LogicalType::Currency: return Variant(currencyFromStoredDouble(d));
         case LogicalType::Single: return Variant(float(d));
         case LogicalType::YesNo: return Variant(d != 0);
         case LogicalType::Text:
-        case LogicalType::Memo: return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+        case LogicalType::Memo: return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))));
         default: return Variant(d);
         }
     }
 
     // The cell built in place (no temporary Variant moved into the row).
-    static void appendReal(std::vector<Variant>& cells, sqlite3_stmt* st, int i, LogicalType type) {
+    static void appendReal(std::vector<Variant>& cells, sqlite3_value* v, LogicalType type) {
         switch (type) {
-        case LogicalType::Currency: cells.emplace_back(currencyFromStoredDouble(sqlite3_column_double(st, i))); return;
+        case LogicalType::Currency: cells.emplace_back(currencyFromStoredDouble(sqlite3_value_double(v))); return;
         case LogicalType::Text:
         case LogicalType::Memo:
         case LogicalType::Single:
-        case LogicalType::YesNo: cells.push_back(fromReal(st, i, type)); return;
-        default: cells.emplace_back(sqlite3_column_double(st, i)); return;
+        case LogicalType::YesNo: cells.push_back(fromReal(v, type)); return;
+        default: cells.emplace_back(sqlite3_value_double(v)); return;
         }
     }
     static void appendText(std::vector<Variant>& cells, const char* p, int n, LogicalType type) {
