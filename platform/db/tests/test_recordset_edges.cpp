@@ -260,3 +260,46 @@ TEST_P(DbEdges, ColumnCommentGivingTheTypeIsReadAfterTheCatalogueWasLoaded) {
 }
 
 } // namespace
+
+namespace {
+
+// Short texts shared between rows (and the table that finds them growing as it
+// misses) must give each row its own value: codes of many lengths, some differing
+// only in case or in a last byte, repeating with periods longer than the table.
+TEST_P(DbEdges, RepeatedShortTextsReadBackRowByRow) {
+    createTable(QStringLiteral("Righe"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true},
+                                          {QStringLiteral("Conto"), QStringLiteral("TEXT(24)")},
+                                          {QStringLiteral("Causale"), QStringLiteral("TEXT(24)")},
+                                          {QStringLiteral("Data"), QStringLiteral("DATE")}});
+    constexpr int kRows = 12000;
+    auto conto = [](int i) {
+        const int k = (i * 7) % 1999;
+        QString s = QStringLiteral("%1").arg(k, 1 + k % 23, 10, QLatin1Char('0'));   // 1..23 characters
+        if (k % 5 == 0) s += u'À';    // a two-byte character at the end
+        return s;
+    };
+    auto causale = [](int i) { return (i % 3 == 0) ? QStringLiteral("fattura") : (i % 3 == 1) ? QStringLiteral("FATTURA") : QStringLiteral("fatturb"); };
+    auto data = [](int i) { return QDate(2024, 1, 1).addDays(i % 731); };
+    cn->BeginTrans();
+    for (int i = 0; i < kRows; ++i)
+        cn->Execute(QStringLiteral("INSERT INTO [Righe] VALUES (?, ?, ?, ?)"),
+                    {Variant(i), Variant(conto(i)), i % 97 == 0 ? Variant::null() : Variant(causale(i)), Variant(data(i))});
+    cn->CommitTrans();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Id], [Conto], [Causale], [Data] FROM [Righe] ORDER BY [Id]"), cn);
+    ASSERT_EQ(rs.RecordCount(), kRows);
+    int bad = 0;
+    for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
+        const bool ok = rs.Fields(0).Value().toLong() == i && rs.Fields(1).Value().toString() == conto(i)
+                        && (i % 97 == 0 ? rs.Fields(2).Value().isNull() : rs.Fields(2).Value().toString() == causale(i))
+                        && rs.Fields(3).Value().toDate().date() == data(i);
+        if (!ok && ++bad <= 3) ADD_FAILURE() << "row " << i << ": " << rs.Fields(1).Value().toString().toStdString();
+    }
+    EXPECT_EQ(bad, 0);
+    // Backwards from the end, the same values.
+    rs.MoveLast();
+    for (int i = kRows - 1; i >= kRows - 50; --i, rs.MovePrevious())
+        ASSERT_EQ(rs.Fields(1).Value().toString(), conto(i)) << i;
+}
+
+} // namespace
