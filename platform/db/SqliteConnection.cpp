@@ -237,7 +237,7 @@ public:
         };
         struct SeenTable {
             std::vector<Seen> slots;
-            size_t misses = 0;
+            size_t lookups = 0, misses = 0;   // since the table was made
         };
         std::vector<SeenTable> seen(static_cast<size_t>(ncol));
         static const Variant null = Variant::null();
@@ -262,15 +262,17 @@ public:
                     SeenTable& table = seen[size_t(i)];
                     if (table.slots.empty()) table.slots.resize(kSeenSlots);
                     quint64 w[kShortText / 8] = {};
-                    std::memcpy(w, p, n);
+                    if (n > 0) std::memcpy(w, p, n);
+                    ++table.lookups;
                     Seen& e = table.slots[hashText(w, n) & (table.slots.size() - 1)];
                     if (e.size == int(n) && e.text[0] == w[0] && e.text[1] == w[1] && e.text[2] == w[2]) {
                         cells.push_back(*e.value);
-                    } else if (++table.misses > 2 * table.slots.size() && table.slots.size() < kMaxSeenSlots) {
-                        // Missing more often than not: start again with a larger table.
+                    } else if (++table.misses > 2 * table.slots.size() && 16 * table.misses > table.lookups
+                               && table.slots.size() < kMaxSeenSlots) {
+                        // Missing more than one time in sixteen: start again with a larger table.
                         appendText(cells, p, int(n), type);
                         table.slots.assign(table.slots.size() * 2, Seen());
-                        table.misses = 0;
+                        table.lookups = table.misses = 0;
                     } else {
                         appendText(cells, p, int(n), type);
                         std::memcpy(e.text, w, sizeof w);
