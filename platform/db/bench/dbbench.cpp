@@ -99,12 +99,15 @@ long long sqliteRawScan(sqlite3* db) {
     long long touch = 0;
     const int n = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
+        // Each cell looked up once, as the layer does: the cheapest raw read.
         for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: touch += sqlite3_column_int64(st, c); break;
-            case SQLITE_FLOAT: touch += (long long)sqlite3_column_double(st, c); break;
+            sqlite3_value* v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: touch += sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: touch += (long long)sqlite3_value_double(v); break;
             case SQLITE_TEXT: {
-                const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                const QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
                 touch += s.size();
                 break;
             }
