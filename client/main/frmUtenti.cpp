@@ -11,6 +11,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include <functional>
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -74,6 +75,30 @@ void fontGriglia(QWidget* g, int punti) {
     g->setFont(f);
 }
 
+
+// Runs `lavoro` in one transaction under the hourglass; an error is undone whole
+// and reported with the window's title. False when it failed.
+bool inUnaTransazione(const db::ConnectionPtr& cn, const QString& titolo, const std::function<void()>& lavoro) {
+    ui().SetHourglass(true);
+    try {
+        cn->BeginTrans();
+        lavoro();
+        cn->CommitTrans();
+    } catch (const RuntimeError& e) {
+        try {
+            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+        } catch (const RuntimeError&) {
+        }
+        ui().SetHourglass(false);
+        Beep();
+        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r") +
+                   e.Description(),
+               vbCritical, titolo);
+        return false;
+    }
+    ui().SetHourglass(false);
+    return true;
+}
 } // namespace
 
 // ---- GrigliaUtenti ----
@@ -271,38 +296,23 @@ bool frmUtentiUtente::Ok() {
 }
 
 bool frmUtentiUtente::Salva_Record() {
-    ui().SetHourglass(true);
     const Variant nome(txtUtente->text());
-    const db::ConnectionPtr cn = m_utenti->cn;
     // The user row and its rights change together: a failure half-way must not leave
     // a user with part of the rights deleted.
-    try {
-        cn->BeginTrans();
-        if (nuovoUtente || !txtPwd->text().isEmpty() || !txtConfermaPwd->text().isEmpty())
-            m_utenti->Salva_Record(nome, Variant(txtPwd->text()), Variant(qint32(0)), Variant(qint32(0)));
-        if (vsVoci->isEnabled()) {
-            m_utenti->DeleteUtenteAutorizzazioni(nome);
-            for (int r = 1; r < vsVoci->Rows(); ++r) {
-                const QString s = vsVoci->TextMatrix(r, 4);
-                const qint16 stato = s == kStati[1] ? 1 : s == kStati[2] ? 2 : 0;
-                m_utenti->SalvaRecordUtenteAutorizzazioni(nome, Variant(vsVoci->TextMatrix(r, 0)),
-                                                          Variant(vsVoci->TextMatrix(r, 1)), Variant(stato));
+    if (!inUnaTransazione(m_utenti->cn, windowTitle(), [&] {
+            if (nuovoUtente || !txtPwd->text().isEmpty() || !txtConfermaPwd->text().isEmpty())
+                m_utenti->Salva_Record(nome, Variant(txtPwd->text()), Variant(qint32(0)), Variant(qint32(0)));
+            if (vsVoci->isEnabled()) {
+                m_utenti->DeleteUtenteAutorizzazioni(nome);
+                for (int r = 1; r < vsVoci->Rows(); ++r) {
+                    const QString s = vsVoci->TextMatrix(r, 4);
+                    const qint16 stato = s == kStati[1] ? 1 : s == kStati[2] ? 2 : 0;
+                    m_utenti->SalvaRecordUtenteAutorizzazioni(nome, Variant(vsVoci->TextMatrix(r, 0)),
+                                                              Variant(vsVoci->TextMatrix(r, 1)), Variant(stato));
+                }
             }
-        }
-        cn->CommitTrans();
-    } catch (const RuntimeError& e) {
-        try {
-            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
-        } catch (const RuntimeError&) {
-        }
-        ui().SetHourglass(false);
-        Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r") +
-                   e.Description(),
-               vbCritical, windowTitle());
+        }))
         return false;
-    }
-    ui().SetHourglass(false);
     m_modificato = false;
     return true;
 }
@@ -503,28 +513,13 @@ void frmUtenti::mnuElimina() {
                    QStringLiteral(" e delle sue autorizzazioni?"),
                vbYesNo + vbQuestion, windowTitle()) != vbYes)
         return;
-    ui().SetHourglass(true);
-    const db::ConnectionPtr cn = m_utenti->cn;
     // A failing delete is reported here and undone whole: the user keeps the row and
     // the rights it had (an error let through would end the program).
-    try {
-        cn->BeginTrans();
-        m_utenti->DeleteUtente(Variant(nome));
-        m_utenti->DeleteUtenteAutorizzazioni(Variant(nome));
-        cn->CommitTrans();
-    } catch (const RuntimeError& e) {
-        try {
-            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
-        } catch (const RuntimeError&) {
-        }
-        ui().SetHourglass(false);
-        Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r") +
-                   e.Description(),
-               vbCritical, windowTitle());
+    if (!inUnaTransazione(m_utenti->cn, windowTitle(), [&] {
+            m_utenti->DeleteUtente(Variant(nome));
+            m_utenti->DeleteUtenteAutorizzazioni(Variant(nome));
+        }))
         return;
-    }
-    ui().SetHourglass(false);
     vsGriglia->removeRow(row - 1);
 }
 
