@@ -1,5 +1,6 @@
 #include "runtime/Variant.h"
 #include "runtime/VbRuntime.h"
+#include "RuntimeTestUtil.h"
 #include <gtest/gtest.h>
 #include "support/QtPrinters.h"
 #include <cmath>
@@ -9,20 +10,10 @@
 using ravo::Currency;
 using ravo::Variant;
 using namespace ravo::vb;
+using namespace runtimetest;
 
 namespace {
 
-// The error number a call raises, 0 when it returns normally.
-long errorOf(const std::function<void()>& f) {
-    try { f(); } catch (const ravo::RuntimeError& e) { return e.Number(); }
-    return 0;
-}
-
-QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
-    return QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC);
-}
-
-Currency cur(const char* text) { return Currency::fromDecimalText(QString::fromLatin1(text)); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "runtime/VbRuntime.h"
+#include "RuntimeTestUtil.h"
 #include <gtest/gtest.h>
 #include "support/QtPrinters.h"
 #include <functional>
@@ -7,21 +8,10 @@
 using ravo::Currency;
 using ravo::Variant;
 using namespace ravo::vb;
+using namespace runtimetest;
 
 namespace {
 
-long errorOf(const std::function<void()>& f) {
-    try { f(); } catch (const ravo::RuntimeError& e) { return e.Number(); }
-    return 0;
-}
-
-QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
-    return QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC);
-}
-
-QString str(const QDateTime& d) { return CStr(Variant(d)); }
-
-Currency cur(const char* text) { return Currency::fromDecimalText(QString::fromLatin1(text)); }
 
 struct FormatCase { Variant value; const char* mask; const char* out; };
 
