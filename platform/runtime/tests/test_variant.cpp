@@ -12,11 +12,6 @@ using ravo::Variant;
 using namespace ravo::vb;
 using namespace runtimetest;
 
-namespace {
-
-
-} // namespace
-
 TEST(Variant, NullEmptyAndEmptyTextAreThreeThings) {
     const Variant empty, null = Variant::null(), blank("");
     EXPECT_EQ(empty.type(), Variant::Type::Empty);

@@ -12,7 +12,6 @@ using namespace runtimetest;
 
 namespace {
 
-
 struct FormatCase { Variant value; const char* mask; const char* out; };
 
 void checkFormats(std::initializer_list<FormatCase> cases) {
