@@ -67,7 +67,7 @@ QString cZip::assoluto(const QString& spec) const
 }
 
 // The archive being written is never one of its own entries, whatever the
-// specifications match.
+// patterns match.
 QList<cZip::Voce> cZip::fileCorrispondenti(const QString& archivio) const
 {
     const QString archivioReale = QFileInfo(archivio).canonicalFilePath();

@@ -1,7 +1,7 @@
-// cZip: a zip archive of the files matching a list of file specifications, with
+// cZip: a zip archive of the files matching a list of file patterns, with
 // the options and events the callers use (libzip does the archive). Options are
 // kept as flags of 1/0 as the callers read them; the run never changes the
-// process's current folder: relative specifications are taken from BasePath.
+// process's current folder: relative patterns are taken from BasePath.
 // Result codes of a run: 0 done, 9 cancelled by an event, 12 nothing to do (no file
 // matched), 11 a file could not be read, 15 the archive could not be opened or
 // created, 14 it could not be written, 16 the two passwords differ. A failed or
@@ -55,9 +55,9 @@ public:
     qint32 FileSpecCount() const { return qint32(m_specs.size()); }
     QString FileSpec(qint32 posizione) const;   // from 1
 
-    // Archives the matching files. More than 1022 specifications raise RuntimeError 9.
+    // Archives the matching files. More than 1022 patterns raise RuntimeError 9.
     void Zip();
-    // Removes the entries matching the specifications from the archive.
+    // Removes the entries matching the patterns from the archive.
     void Delete();
     bool Success() const { return m_result == 0; }
     qint32 Risultato() const { return m_result; }

@@ -43,7 +43,7 @@ void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta);
 
 // Copies ArchivioAzienda to the same name with ".BAK"; True when the copy exists.
 bool CopiaArchivioSicurezza();
-// Zips the files of one specification (wildcards allowed) by name only.
+// Zips the files that match one pattern (wildcards allowed) by name only.
 bool CreaFileZip(const QString& specificaFile, const QString& fileZip);
 // Rewrites a PDF file in compressed form (object streams, compressed content)
 // through a work copy under the program's Temp folder. False, with the file left
