@@ -175,6 +175,16 @@ protected:
         w.Form_Load();
     }
 
+    // Starts the main window where start-up must stop before the login: the login the
+    // pilot holds is never used, and exactly one message is shown.
+    void avviaFermoPrimaDelLogin(frmMain& w) {
+        Pilota pilota;
+        pilota.poi(login(QStringLiteral("Supervisore"), QString()));
+        avvia(w, pilota);
+        EXPECT_FALSE(pilota.finito());
+        ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+    }
+
     QTemporaryDir m_home;
     QString m_archivi;
     QString m_file;
@@ -621,12 +631,8 @@ TEST_P(StartupTest, MissingCompanyDatabaseIsReportedWithoutLogin) {
         cn->Close();
         ASSERT_TRUE(QFile::remove(m_file));
     }
-    Pilota pilota;
-    pilota.poi(login(QStringLiteral("Supervisore"), QString())); // must never be used
     frmMain w;
-    avvia(w, pilota);
-    EXPECT_FALSE(pilota.finito());
-    ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+    ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
     if (!isPostgres()) {
         EXPECT_EQ(m_ui->messages[0].prompt,
                   QStringLiteral("File di archivio ") + m_file + QStringLiteral(" non disponibile."));
@@ -642,12 +648,8 @@ TEST_P(StartupTest, WrongDatabasePasswordOrUnreachableServerStopsBeforeTheLogin)
     } else {
         scriviAzienda(QStringLiteral("sbagliata"), QStringLiteral("giusta"));
     }
-    Pilota pilota;
-    pilota.poi(login(QStringLiteral("Supervisore"), QString())); // must never be used
     frmMain w;
-    avvia(w, pilota);
-    EXPECT_FALSE(pilota.finito());
-    ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+    ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
     if (!isPostgres()) {
         EXPECT_EQ(m_ui->messages[0].prompt, QStringLiteral("Password del database non valida."));
     }
@@ -673,12 +675,8 @@ TEST_P(StartupTest, RefusedConnectionWritesNothing) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         prima = f.readAll();
     }
-    Pilota pilota;
-    pilota.poi(login(QStringLiteral("Supervisore"), QString())); // must never be used
     frmMain w;
-    avvia(w, pilota);
-    EXPECT_FALSE(pilota.finito());
-    ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+    ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
     EXPECT_FALSE(m_ui->messages[0].prompt.contains(QStringLiteral("sbagliata")));
     EXPECT_FALSE(m_ui->messages[0].prompt.contains(QStringLiteral("pw-sbagliata-123")));
     EXPECT_FALSE(mrc::objDB->cn);
@@ -709,12 +707,8 @@ TEST_P(StartupTest, CompanyFileThatIsNoDatabaseIsReportedAndLeftAsItIs) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(contenuto);
         }
-        Pilota pilota;
-        pilota.poi(login(QStringLiteral("Supervisore"), QString())); // must never be used
         frmMain w;
-        avvia(w, pilota);
-        EXPECT_FALSE(pilota.finito());
-        ASSERT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+        ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
         if (contenuto.isEmpty()) {
             EXPECT_EQ(m_ui->messages[0].prompt,
                       QStringLiteral("File di archivio ") + m_file + QStringLiteral(" non disponibile."));
