@@ -1,4 +1,7 @@
 #include "clsMurvex.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/FilePassword.h"
 #include "ui/UserInterface.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -42,7 +45,108 @@ QStringList leggiRighe(const QString& file) {
 bool corrisponde(const QString& riga, const QString& key) {
     return riga.left(key.size()).trimmed().toUpper() == key.trimmed().toUpper();
 }
+// "Errore non gestito." with the error's number and text, titled after the routine.
+void erroreNonGestito(const RuntimeError& e, const char* funzione) {
+    Beep();
+    MsgBox(QStringLiteral("Errore non gestito.\r") + QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+           vbExclamation, QStringLiteral("Funzione ") + QLatin1String(funzione));
+}
 } // namespace
+
+bool clsMurvex::CompattaDatabaseJet(const QString& ScrName, const QString& DstName, const QString& PwdDB) {
+    const QString dst = DstName.trimmed();
+    // Never written over: the caller decides what to do with an existing file.
+    if (dst.isEmpty() || QFileInfo::exists(dst)) return false;
+    bool creato = false;
+    try {
+        db::ConnectionPtr cn = db::Connection::OpenFile(ScrName.trimmed(), PwdDB);
+        // The copy is born readable by its owner only, like every company file.
+        {
+            QFile f(dst);
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) return false;
+            creato = true;
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        cn->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(QDir::toNativeSeparators(dst))});
+        cn->Close();
+        return true;
+    } catch (const RuntimeError&) {
+        if (creato) QFile::remove(dst);
+        return false;
+    }
+}
+
+bool clsMurvex::RiparaDatabaseJet(const QString& Name) {
+    try {
+        db::ConnectionPtr cn = db::Connection::OpenFile(Name.trimmed());
+        cn->Execute(QStringLiteral("REINDEX"));
+        const bool ok = cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+        cn->Close();
+        return ok;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+bool clsMurvex::ImpostaPasswordDB(const QString& NomeDB, const QString& VecchiaPassword, const QString& NuovaPassword) {
+    if (VecchiaPassword.isEmpty() && NuovaPassword.isEmpty()) return true;
+    try {
+        // In place and in one transaction of the engine: a failure leaves the file as it was.
+        db::SetFilePassword(NomeDB.trimmed(), VecchiaPassword, NuovaPassword);
+        return true;
+    } catch (const RuntimeError& e) {
+        erroreNonGestito(e, "ImpostaPasswordDB");
+        return false;
+    }
+}
+
+bool clsMurvex::PresentePasswordInDB(const QString& NomeDB) {
+    try {
+        return db::FileHasPassword(NomeDB.trimmed());
+    } catch (const RuntimeError& e) {
+        erroreNonGestito(e, "PresentePasswordInDB");
+        return false;
+    }
+}
+
+bool clsMurvex::VerificaPasswordDB(const QString& NomeDB, const QString& PasswordDB) {
+    try {
+        db::Connection::OpenFile(NomeDB.trimmed(), PasswordDB)->Close();
+        return true;
+    } catch (const RuntimeError& e) {
+        if (e.Number() == db::dberr::WrongPassword) return false;
+        erroreNonGestito(e, "VerificaPasswordDB");
+        return true;
+    }
+}
+
+bool clsMurvex::RichiediPasswordDB(const QString& NomeDB, QString& PasswordDB) {
+    // The window's public values: the close box sets neither, so the previous
+    // showing's values stand (Annulla not pressed and an empty text at first).
+    bool premutoAnnulla = false;
+    QString passwordFinestra;
+    Beep();
+    for (;;) {
+        const PasswordPromptAnswer r = ui().PasswordPrompt(QStringLiteral("Password richiesta"),
+                                                           QStringLiteral("Immettere la password del database:"),
+                                                           QFileInfo(NomeDB.trimmed()).fileName());
+        if (r.kind == PasswordPromptAnswer::Ok) {
+            premutoAnnulla = false;
+            passwordFinestra = r.password;
+        } else if (r.kind == PasswordPromptAnswer::Annulla) {
+            premutoAnnulla = true;
+            passwordFinestra.clear();
+        }
+        if (premutoAnnulla) {
+            PasswordDB.clear();
+            return false;
+        }
+        PasswordDB = passwordFinestra;
+        if (VerificaPasswordDB(NomeDB, PasswordDB)) return true;
+        Beep();
+        MsgBox(QStringLiteral("Password non valida."), vbExclamation, QStringLiteral("Password richiesta"));
+    }
+}
 
 QString clsMurvex::FileConvers() { return cartellaProgramma() + QStringLiteral("/convers.ini"); }
 
