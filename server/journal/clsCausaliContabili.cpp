@@ -67,8 +67,26 @@ const Colonna<DatiCausaleContabile> kColonne[] = {
 static_assert(std::size(kColonne) == 44);
 
 const Variant kVuoto{QString()};
-const Variant kZero{QStringLiteral("0")};
-const Variant kZeroNumero{qint16(0)};
+
+// What a look-up gives for a causal that is not stored and for a Null column;
+// a column not listed gives the empty text for both.
+struct Predefinito {
+    const char* colonna;
+    Variant mancante, nullo;
+};
+const Predefinito kPredefiniti[] = {
+    {"TipoRegistroIva", "0", "0"},
+    {"OperativitaPartite", "0", "0"},
+    {"OperativitaContabile", "0", "0"},
+    {"OperativitaIntra", "0", "0"},
+    {"IndQuadratura", "0", "0"},
+    {"FlagNonUtilizzata", "0", "0"},
+    {"FlagInsoluto", "0", "0"},
+    {"OperativitaCespiti", "0", "0"},
+    {"TipoRegistroIVACRSemp", "0", "0"},
+    {"RegistroIVAProposto", "", "01"},
+    {"OperativitaIntAut", qint16(0), qint16(0)},
+};
 
 // The causal's row read once: each column through GetValoreCampo (Null gives the
 // column's default, text comes back trimmed), or the missing-causal default.
@@ -80,18 +98,40 @@ public:
         m_trovata = !m_rs.Eof();
     }
     bool trovata() const { return m_trovata; }
-    Variant operator()(const QString& colonna, const Variant& mancante, const Variant& nullo) {
-        return m_trovata ? modComuniRavo::GetValoreCampo(m_rs.Fields(colonna), nullo) : mancante;
+    Variant operator()(const QString& colonna) {
+        for (const Predefinito& p : kPredefiniti)
+            if (colonna == QLatin1String(p.colonna)) return leggi(colonna, p.mancante, p.nullo);
+        return leggi(colonna, kVuoto, kVuoto);
     }
-    // One text column with the same default either way.
-    QString testo(const QString& colonna, const Variant& predefinito) {
-        return vb::AsText((*this)(colonna, predefinito, predefinito));
+    Variant leggi(const QString& colonna, const Variant& mancante, const Variant& nullo) {
+        return m_trovata ? modComuniRavo::GetValoreCampo(m_rs.Fields(colonna), nullo) : mancante;
     }
 
 private:
     db::Recordset m_rs;
     bool m_trovata = false;
 };
+
+const QString kColonneMovimentazione = QStringLiteral(
+    "[TipoRegistroIva], [TipoCausale], [OperativitaPartite], [OperativitaContabile], [OperativitaIntra], "
+    "[IndQuadratura]");
+
+// The six parameters that decide how a registration moves the books.
+void Movimentazione(RigaCausale& r, Variant& TipoRegistroIva, Variant& TipoCausale, Variant& OperativitaPartite,
+                    Variant& OperativitaContabile, Variant& OperativitaIntra, Variant& IndQuadratura) {
+    TipoRegistroIva = r(QStringLiteral("TipoRegistroIva"));
+    TipoCausale = r(QStringLiteral("TipoCausale"));
+    OperativitaPartite = r(QStringLiteral("OperativitaPartite"));
+    OperativitaContabile = r(QStringLiteral("OperativitaContabile"));
+    OperativitaIntra = r(QStringLiteral("OperativitaIntra"));
+    IndQuadratura = r(QStringLiteral("IndQuadratura"));
+}
+
+// One column of the causal as text.
+QString TestoCausale(const db::ConnectionPtr& cn, const Variant& codice, const QString& colonna) {
+    RigaCausale r(cn, codice, QLatin1Char('[') + colonna + QLatin1Char(']'));
+    return vb::AsText(r(colonna));
+}
 
 // Element i of a caller's list indexed as the language's arrays.
 Variant& Elemento(std::vector<Variant>& lista, std::size_t i) {
@@ -173,7 +213,7 @@ bool clsCausaliContabili::RecordPrecedente(Variant& codiceCausale) {
 Variant clsCausaliContabili::GetDescrizioneCausale(const Variant& codiceCausale, bool* Cancel,
                                                    modRavoServer::Controllo* ControlloDaSelezionare) {
     RigaCausale riga(cn, codiceCausale, QStringLiteral("[DescrizioneCausale]"));
-    if (riga.trovata()) return Variant(riga.testo(QStringLiteral("DescrizioneCausale"), kVuoto));
+    if (riga.trovata()) return riga(QStringLiteral("DescrizioneCausale"));
     if (!vb::AsText(codiceCausale).isEmpty()) {
         if (Cancel) modRavoServer::MsgCodiceInesistente(*Cancel, QStringLiteral("Causale Contabile"));
         if (ControlloDaSelezionare) modRavoServer::EvidenziaControllo(*ControlloDaSelezionare);
@@ -190,31 +230,26 @@ bool clsCausaliContabili::GetParametriCausale(
     Variant& TipoRegistroIVACRSemp, Variant& RegistroIVACRSemp, Variant& SottocontoIVARSM,
     Variant& OperativitaIntAut) {
     RigaCausale r(cn, codiceCausale, QStringLiteral("*"));
-    // Outputs in the order of the parameters, so that a short list stops the call
-    // with the earlier outputs already written.
-    DescrizioneCausale = r(QStringLiteral("DescrizioneCausale"), kVuoto, kVuoto);
-    TipoRegistroIva = r(QStringLiteral("TipoRegistroIva"), kZero, kZero);
-    TipoCausale = r(QStringLiteral("TipoCausale"), kVuoto, kVuoto);
-    OperativitaPartite = r(QStringLiteral("OperativitaPartite"), kZero, kZero);
-    OperativitaContabile = r(QStringLiteral("OperativitaContabile"), kZero, kZero);
-    OperativitaIntra = r(QStringLiteral("OperativitaIntra"), kZero, kZero);
-    serieProposta = r(QStringLiteral("SerieProposta"), kVuoto, kVuoto);
-    RegistroIVAProposto = r(QStringLiteral("RegistroIVAProposto"), kVuoto, Variant(QStringLiteral("01")));
-    IndQuadratura = r(QStringLiteral("IndQuadratura"), kZero, kZero);
+    // Every output before the lists, so that a short list stops the call with
+    // them written.
+    DescrizioneCausale = r(QStringLiteral("DescrizioneCausale"));
+    Movimentazione(r, TipoRegistroIva, TipoCausale, OperativitaPartite, OperativitaContabile, OperativitaIntra,
+                   IndQuadratura);
+    serieProposta = r(QStringLiteral("SerieProposta"));
+    RegistroIVAProposto = r(QStringLiteral("RegistroIVAProposto"));
     for (std::size_t i = 1; i <= 10; ++i)
-        Elemento(Sottoconti_proposti_dare, i) = r(QStringLiteral("SottocontoDare%1").arg(i), kVuoto, kVuoto);
+        Elemento(Sottoconti_proposti_dare, i) = r(QStringLiteral("SottocontoDare%1").arg(i));
     for (std::size_t i = 1; i <= 10; ++i)
-        Elemento(Sottoconti_proposti_avere, i) = r(QStringLiteral("SottocontoAvere%1").arg(i), kVuoto, kVuoto);
-    for (std::size_t i = 1; i <= 9; ++i)
-        Elemento(Sottoconti_ammessi, i) = r(QStringLiteral("Conto%1").arg(i), kVuoto, kVuoto);
-    PosContrClifor = r(QStringLiteral("PosContrClifor"), kVuoto, kVuoto);
-    str_FlagNonUtilizzata = r(QStringLiteral("FlagNonUtilizzata"), kZero, kZero);
-    str_FlagInsoluto = r(QStringLiteral("FlagInsoluto"), kZero, kZero);
-    OperativitaCespiti = r(QStringLiteral("OperativitaCespiti"), kZero, kZero);
-    TipoRegistroIVACRSemp = r(QStringLiteral("TipoRegistroIVACRSemp"), kZero, kZero);
-    RegistroIVACRSemp = r(QStringLiteral("RegistroIVACRSemp"), kVuoto, kVuoto);
-    SottocontoIVARSM = r(QStringLiteral("SottocontoIVARSM"), kVuoto, kVuoto);
-    OperativitaIntAut = r(QStringLiteral("OperativitaIntAut"), kZeroNumero, kZeroNumero);
+        Elemento(Sottoconti_proposti_avere, i) = r(QStringLiteral("SottocontoAvere%1").arg(i));
+    for (std::size_t i = 1; i <= 9; ++i) Elemento(Sottoconti_ammessi, i) = r(QStringLiteral("Conto%1").arg(i));
+    PosContrClifor = r(QStringLiteral("PosContrClifor"));
+    str_FlagNonUtilizzata = r(QStringLiteral("FlagNonUtilizzata"));
+    str_FlagInsoluto = r(QStringLiteral("FlagInsoluto"));
+    OperativitaCespiti = r(QStringLiteral("OperativitaCespiti"));
+    TipoRegistroIVACRSemp = r(QStringLiteral("TipoRegistroIVACRSemp"));
+    RegistroIVACRSemp = r(QStringLiteral("RegistroIVACRSemp"));
+    SottocontoIVARSM = r(QStringLiteral("SottocontoIVARSM"));
+    OperativitaIntAut = r(QStringLiteral("OperativitaIntAut"));
     return r.trovata();
 }
 
@@ -222,15 +257,9 @@ bool clsCausaliContabili::GetParametriCausaleMovimentazione(Variant codiceCausal
                                                             Variant& TipoCausale, Variant& OperativitaPartite,
                                                             Variant& OperativitaContabile, Variant& OperativitaIntra,
                                                             Variant& IndQuadratura) {
-    RigaCausale r(cn, codiceCausale,
-                  QStringLiteral("[TipoRegistroIva], [TipoCausale], [OperativitaPartite], [OperativitaContabile], "
-                                 "[OperativitaIntra], [IndQuadratura]"));
-    TipoRegistroIva = r(QStringLiteral("TipoRegistroIva"), kZero, kZero);
-    TipoCausale = r(QStringLiteral("TipoCausale"), kVuoto, kVuoto);
-    OperativitaPartite = r(QStringLiteral("OperativitaPartite"), kZero, kZero);
-    OperativitaContabile = r(QStringLiteral("OperativitaContabile"), kZero, kZero);
-    OperativitaIntra = r(QStringLiteral("OperativitaIntra"), kZero, kZero);
-    IndQuadratura = r(QStringLiteral("IndQuadratura"), kZero, kZero);
+    RigaCausale r(cn, codiceCausale, kColonneMovimentazione);
+    Movimentazione(r, TipoRegistroIva, TipoCausale, OperativitaPartite, OperativitaContabile, OperativitaIntra,
+                   IndQuadratura);
     return r.trovata();
 }
 
@@ -251,8 +280,7 @@ bool clsCausaliContabili::LoadCausaliInCombo(modRavoServer::Lista& Combo) {
 }
 
 QString clsCausaliContabili::GetTipoRegistroIvaCausaleContabile(const Variant& codiceCausale) {
-    return RigaCausale(cn, codiceCausale, QStringLiteral("[TipoRegistroIva]"))
-        .testo(QStringLiteral("TipoRegistroIva"), kZero);
+    return TestoCausale(cn, codiceCausale, QStringLiteral("TipoRegistroIva"));
 }
 
 Variant clsCausaliContabili::GetDescrizioneTipoRegistroIva(const Variant& TipoRegistroIva) {
@@ -271,8 +299,7 @@ Variant clsCausaliContabili::GetDescrizioneTipoRegistroIva(const Variant& TipoRe
 }
 
 QString clsCausaliContabili::GetOperativitàCausaleContabile(const Variant& codiceCausale) {
-    return RigaCausale(cn, codiceCausale, QStringLiteral("[OperativitaContabile]"))
-        .testo(QStringLiteral("OperativitaContabile"), kZero);
+    return TestoCausale(cn, codiceCausale, QStringLiteral("OperativitaContabile"));
 }
 
 bool clsCausaliContabili::AzzeraCausaliContabili() {
@@ -285,21 +312,23 @@ bool clsCausaliContabili::AzzeraCausaliContabili() {
 }
 
 QString clsCausaliContabili::GetTipoCausale(const Variant& codiceCausale) {
-    return RigaCausale(cn, codiceCausale, QStringLiteral("[TipoCausale]")).testo(QStringLiteral("TipoCausale"), kVuoto);
+    return TestoCausale(cn, codiceCausale, QStringLiteral("TipoCausale"));
 }
 
 bool clsCausaliContabili::GetRegistroIVAProposto(Variant codiceCausale, Variant& RegistroIVAProposto) {
     RigaCausale r(cn, codiceCausale, QStringLiteral("[RegistroIVAProposto]"));
-    RegistroIVAProposto = Variant(r.testo(QStringLiteral("RegistroIVAProposto"), Variant(QStringLiteral("01"))));
+    // Unlike the parameter sets, this one proposes "01" for a missing causal too.
+    const Variant primo(QStringLiteral("01"));
+    RegistroIVAProposto = r.leggi(QStringLiteral("RegistroIVAProposto"), primo, primo);
     return r.trovata();
 }
 
 bool clsCausaliContabili::GetParametriCausaleContabilizzazione(Variant codiceCausale, Variant& TipoRegistroIva,
                                                                Variant& TipoCausale, Variant& RegistroIVAProposto) {
     RigaCausale r(cn, codiceCausale, QStringLiteral("[TipoRegistroIva], [TipoCausale], [RegistroIVAProposto]"));
-    TipoRegistroIva = r(QStringLiteral("TipoRegistroIva"), kZero, kZero);
-    TipoCausale = r(QStringLiteral("TipoCausale"), kVuoto, kVuoto);
-    RegistroIVAProposto = r(QStringLiteral("RegistroIVAProposto"), kVuoto, Variant(QStringLiteral("01")));
+    TipoRegistroIva = r(QStringLiteral("TipoRegistroIva"));
+    TipoCausale = r(QStringLiteral("TipoCausale"));
+    RegistroIVAProposto = r(QStringLiteral("RegistroIVAProposto"));
     return r.trovata();
 }
 
@@ -314,7 +343,7 @@ QString clsCausaliContabili::GetSeriePropostaDecodificata(QString serieProposta,
 }
 
 QString clsCausaliContabili::GetSerieProposta(const Variant& codiceCausale) {
-    return RigaCausale(cn, codiceCausale, QStringLiteral("[SerieProposta]")).testo(QStringLiteral("SerieProposta"), kVuoto);
+    return TestoCausale(cn, codiceCausale, QStringLiteral("SerieProposta"));
 }
 
 } // namespace ravo
