@@ -55,6 +55,12 @@ public:
     virtual void setSelStart(int start) = 0;
     virtual void setSelLength(int length) = 0;
 };
+// A window's list (combo or list box) that a service fills item by item.
+class Lista {
+public:
+    virtual ~Lista() = default;
+    virtual void AddItem(const QString& voce) = 0;
+};
 // A window to centre: sizes and positions in twips, as the screen's.
 class Finestra {
 public:

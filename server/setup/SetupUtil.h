@@ -1,6 +1,6 @@
 // Helpers shared by the company set-up services: reading columns through the
 // server's field reader, opening single-row tables and series rows, and saving
-// a row in one update after the ownership check. Internal to server/setup.
+// a row in one update after the ownership check. Shared with the journal services.
 #pragma once
 #include "db/Connection.h"
 #include "db/Recordset.h"
