@@ -1,4 +1,5 @@
 #include "clsMurvex.h"
+#include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FilePassword.h"
@@ -10,17 +11,20 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <sys/vfs.h>
 
 namespace ravo {
 
 bool boolTerminaProgramma = false;
 
-namespace {
-QString nomeProgramma() {
+namespace murvex {
+
+QString NomeProgramma() {
     const QString n = QCoreApplication::applicationName();
     return n.isEmpty() ? QStringLiteral("Ravo") : n;
 }
-QString cartellaProgramma() {
+
+QString CartellaProgramma() {
     QString home = qEnvironmentVariable("RAVO_HOME");
     if (home.isEmpty()) {
         QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
@@ -30,6 +34,40 @@ QString cartellaProgramma() {
     while (home.size() > 1 && home.endsWith(QLatin1Char('/'))) home.chop(1);
     return home;
 }
+
+QString TogliEstensione(const QString& path) {
+    const qsizetype barra = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype punto = path.lastIndexOf(QLatin1Char('.'));
+    return punto > barra ? path.left(punto) : path;
+}
+
+bool SuFileSystemDiRete(const QString& path) {
+    struct statfs st {};
+    const QString cartella = QFileInfo(path).absolutePath();
+    if (::statfs(QFile::encodeName(cartella).constData(), &st) != 0) return false;
+    switch (static_cast<unsigned long>(st.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AziendaDimostrativa(const QString& DBConvertito) {
+    return QDir::cleanPath(DBConvertito).toUpper() ==
+           QDir::cleanPath(CartellaProgramma() + QStringLiteral("/ARCHIVI/VIZEDUVU.MDB")).toUpper();
+}
+
+} // namespace murvex
+
+using murvex::CartellaProgramma;
+
+namespace {
+QString nomeProgramma() { return murvex::NomeProgramma(); }
+QString cartellaProgramma() { return CartellaProgramma(); }
 bool esisteFile(const QString& path) {
     QFile f(path);
     return !path.isEmpty() && f.open(QIODevice::ReadOnly);
@@ -192,8 +230,6 @@ bool clsMurvex::SetKeyIni(const QString& file, QString key, const QString& value
 
 qint16 clsMurvex::VerificaVersioneArchivi(const MsgBarFn& objForm, const QString& DBPrototipo,
                                           const QString& DBConvertito, const QString& PwdDBConvertito) {
-    (void)objForm;
-    (void)PwdDBConvertito;
     if (!esisteFile(DBPrototipo)) {
         Beep();
         MsgBox(QStringLiteral("Impossibile localizzare il file prototipo archivi ") + DBPrototipo, vbExclamation,
@@ -206,9 +242,20 @@ qint16 clsMurvex::VerificaVersioneArchivi(const MsgBarFn& objForm, const QString
                nomeProgramma());
         return 0;
     }
-    // Up to date, or a prototype newer than the last alignment: the alignment run
-    // is not part of this build, so the record stays as it is and the company
-    // database is used as it stands.
+    // Aligned to this very prototype already.
+    if (DataPrototipo(DBPrototipo) == GetKeyIni(FileConvers(), DBConvertito).trimmed()) return -1;
+    // A database on a network file system is left to the workstation that keeps it.
+    if (murvex::SuFileSystemDiRete(DBConvertito)) return -1;
+    if (objForm) objForm(QStringLiteral("Rilevata versione archivi prototipo aggiornata ... "), 1);
+    if (!murvex::AziendaDimostrativa(DBConvertito) &&
+        MsgBox(QStringLiteral("Gli archivi dell'azienda non solo allineati all'ultima versione del programma.\r\r"
+                              "Si desidera procedere con il riallineamento?"),
+               vbYesNo + vbQuestion, nomeProgramma()) != vbYes)
+        return -1;
+    // A failed run leaves the record alone: the check comes back at the next opening.
+    if (!EseguiAllineamentoArchivi(objForm, DBPrototipo, DBConvertito, PwdDBConvertito)) return -1;
+    AggiornaInfoUltimoAllineamento(objForm, DBPrototipo, DBConvertito);
+    if (boolTerminaProgramma) return -2;
     return -1;
 }
 

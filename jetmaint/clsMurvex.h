@@ -1,13 +1,33 @@
-// clsMurvex: maintenance of the file databases of companies. This build holds the
-// archive-version check that runs each time a file company is opened, the record
-// of the last alignment ("convers.ini" in the program folder), compaction and the
-// database passwords; the alignment run itself is not part of this build, so a
-// changed prototype is noticed but the company database is opened as it is.
+// clsMurvex: maintenance of the file databases of companies: the archive-version
+// check that runs each time a file company is opened, the alignment of a company
+// database to the prototype "Ravo.mdb" (done on a working copy that replaces the
+// company file in one rename), the record of the last alignment ("convers.ini" in
+// the program folder), compaction and the database passwords. Stored queries are
+// views here; the members that took open databases take connections.
 #pragma once
+#include <QFile>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace ravo {
+
+namespace db {
+class Connection;
+}
+
+// The report of an alignment run ("CONVTOLM.TXT"): whole lines, UTF-8, CR LF. A
+// null pointer in its place means no report.
+class ReportAllineamento {
+public:
+    explicit ReportAllineamento(const QString& path);
+    bool isOpen() const { return m_file.isOpen(); }
+    void Riga(const QString& riga);
+    void Chiudi() { m_file.close(); }
+
+private:
+    QFile m_file;
+};
 
 class clsMurvex {
 public:
@@ -18,6 +38,36 @@ public:
     // -1: nothing to do, or the check is done; -2: the caller must end the program.
     qint16 VerificaVersioneArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
                                    const QString& PwdDBConvertito);
+    // Aligns the company database to the prototype on a working copy beside it, which
+    // replaces it only when every step succeeded. False after a message otherwise.
+    bool EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
+                                   const QString& PwdDBConvertito);
+    // The engine version that last wrote the file ("3.40.1"); empty (after a beep)
+    // when it cannot be opened.
+    QString GetDBVersion(const QString& DbaseName, const QString& DbasePwd);
+    bool ExistTableVersioneArchivi(const QString& DBConvertito, const QString& PasswordDB);
+
+    // Structure of one table or view of the prototype carried to the copy; every
+    // action adds a report line. The run passes the same name twice.
+    bool AllineaTabelle(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
+                        const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    bool CopiaTabella(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
+                      const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    bool CopiaQuery(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
+                    const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    // Tables and views (the stored queries) by name, compared without regard to case.
+    bool ExistQuery(db::Connection& cn, const QString& NomeQuery);
+    void EliminaQuery(db::Connection& cn, const QString& NomeQuery);
+    void EliminaTabella(db::Connection& cn, const QString& NomeTabella);
+    bool EsisteTabella(db::Connection& cn, const QString& NomeTabella);
+
+    // Opens the report of a completed run with the desktop's program; the program
+    // installs it (this library shows no windows of its own).
+    static std::function<void(const QString& file)> ApriReport;
+    // Tests only: called at the named steps of a run ("copia", "sostituzione"); an
+    // exception thrown from it fails the run there.
+    static std::function<void(const char* passo)> PassoAllineamento;
+
     // Records the prototype's date for the company database in "convers.ini".
     void AggiornaInfoUltimoAllineamento(const MsgBarFn& objForm, const QString& DBPrototipo,
                                         const QString& DBConvertito);

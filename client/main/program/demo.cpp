@@ -11,6 +11,7 @@
 #include "common/modRavoClient.h"
 #include "core/clsUtenti.h"
 #include "db/Connection.h"
+#include "jetmaint/clsMurvex.h"
 #include "ui/UserInterface.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
             cn->Close();
             cn.reset();
             if (!QFile::rename(lavoro, database)) return fallito(QStringLiteral("cannot create ") + database);
+            // Made from this prototype: aligned to it already, as a new company is.
+            ravo::clsMurvex().AggiornaInfoUltimoAllineamento(nullptr, prototipoLocale, database);
         }
 
         mcr::SalvaParametriAzienda(ravo::Variant(QStringLiteral("DEM")), ravo::Variant(QString()),

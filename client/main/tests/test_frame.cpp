@@ -575,8 +575,12 @@ TEST(ArchiveCheck, MissingFilesAreReportedAndTheRecordKeepsTheLastMatch) {
     EXPECT_EQ(m.VerificaVersioneArchivi(bar, proto, db, QString()), 0);
     EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Impossibile localizzare il file archivio ") + db);
     scrivi(db, "d");
+    // Never aligned to this prototype: the question, declined.
+    ui.answer(vbNo);
     EXPECT_EQ(m.VerificaVersioneArchivi(bar, proto, db, QString()), -1);
-    EXPECT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_TRUE(ui.messages[2].prompt.startsWith(QStringLiteral("Gli archivi dell'azienda non solo allineati")));
+    EXPECT_EQ(leggi(db), QStringLiteral("d"));
 
     const QString ini = dir.filePath(QStringLiteral("convers.ini"));
     scrivi(ini, "/A/X.MDB=1\r\naltro=2\r\n/a/x.mdb=3\r\n");

@@ -11,6 +11,7 @@
 #include "core/clsUtenti.h"
 #include "db/FilePassword.h"
 #include "db/Recordset.h"
+#include "jetmaint/clsMurvex.h"
 #include "main/frmAbout.h"
 #include "main/frmAccesso.h"
 #include "main/frmMain.h"
@@ -111,6 +112,8 @@ protected:
         InstallaRisorse();
         QFile proto(m_home.path() + QStringLiteral("/Ravo.mdb"));
         ASSERT_TRUE(proto.open(QIODevice::WriteOnly)); // the archive check only needs it present
+        // The program came with this very prototype: nothing to refresh.
+        qputenv("RAVO_PROTOTYPE", proto.fileName().toUtf8());
         m_archivi = m_home.path() + QStringLiteral("/ARCHIVI");
         QDir().mkpath(m_archivi);
         m_ui = std::make_unique<ScriptedUserInterface>();
@@ -122,6 +125,7 @@ protected:
         mrc::RilasciaOggettiGlobali();
         mrc::setTerminaProgramma(nullptr);
         mrc::AzzeraValoriAzienda();
+        qunsetenv("RAVO_PROTOTYPE");
         DbTest::TearDown();
     }
 
@@ -136,6 +140,8 @@ protected:
             if (!passwordFile.isEmpty()) db::SetFilePassword(file, QString(), passwordFile);
             cn = db::Connection::OpenFile(file, passwordFile);
             m_file = file;
+            // Made from the prototype, as a new company is: aligned already.
+            clsMurvex().AggiornaInfoUltimoAllineamento(nullptr, m_home.path() + QStringLiteral("/Ravo.mdb"), file);
             mcr::SalvaParametriAzienda(Variant(kCodice), Variant(QString()), Variant(m_archivi), Variant("NODO1"),
                                        Variant("0"), Variant(QString()), Variant(passwordParam), Variant(QString()),
                                        Variant(QString()));
