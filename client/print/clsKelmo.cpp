@@ -290,11 +290,17 @@ quint32 clsKelmo::stile()
 
 // A line of text cut into the pieces that fit the width: at the last blank that
 // fits, or at the last character that fits when a word alone is wider.
+bool clsKelmo::entra(const QString& riga, double larghezza) const
+{
+    if (larghezza <= 0)
+        return true;   // no room at all: the line is not cut into single characters
+    const QFontMetricsF& fm = metriche(m_stile);
+    return riga.size() * fm.maxWidth() <= larghezza || fm.horizontalAdvance(riga) <= larghezza;
+}
+
 QStringList clsKelmo::righeSpezzate(const QString& riga, double larghezza)
 {
     const QFontMetricsF& fm = metriche(m_stile);
-    if (larghezza <= 0 || riga.size() * fm.maxWidth() <= larghezza || fm.horizontalAdvance(riga) <= larghezza)
-        return {riga};
     QStringList pezzi;
     QString resto = riga;
     while (!resto.isEmpty() && fm.horizontalAdvance(resto) > larghezza) {
@@ -339,20 +345,27 @@ void clsKelmo::DrawText(const QString& TextToPrint)
     if (y < m_marginTop && y >= limite)
         y = m_marginTop;
     const double passo = PassoRiga(m_stile.fontSize);
-    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
-    const QStringList righe = TextToPrint.split(fineRiga);
-    for (const QString& riga : righe) {
-        for (const QString& pezzo : righeSpezzate(riga, destra - sinistra)) {
-            // Text that reaches the bottom margin goes on at the top of a new page.
-            if (y + passo > limite && y > m_marginTop) {
-                NewPage();
-                y = m_marginTop;
-            }
-            if (!pezzo.isEmpty())
-                m_doc->AddText(float(sinistra), float(y), float(destra), float(passo), st, quint8(m_align & 0xFF),
-                               pezzo);
-            y += passo;
+    auto stampaRiga = [&](QStringView pezzo) {
+        // Text that reaches the bottom margin goes on at the top of a new page.
+        if (y + passo > limite && y > m_marginTop) {
+            NewPage();
+            y = m_marginTop;
         }
+        if (!pezzo.isEmpty())
+            m_doc->AddText(float(sinistra), float(y), float(destra), float(passo), st, quint8(m_align & 0xFF), pezzo);
+        y += passo;
+    };
+    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
+    const QStringList righe = TextToPrint.contains(QLatin1Char('\r')) || TextToPrint.contains(QLatin1Char('\n'))
+        ? TextToPrint.split(fineRiga)
+        : QStringList{TextToPrint};
+    for (const QString& riga : righe) {
+        if (entra(riga, destra - sinistra)) {
+            stampaRiga(riga);
+            continue;
+        }
+        for (const QString& pezzo : righeSpezzate(riga, destra - sinistra))
+            stampaRiga(pezzo);
     }
     m_x = sinistra;
     m_y = y;

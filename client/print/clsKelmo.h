@@ -199,6 +199,7 @@ private:
     void destinazionePdf(bool email);
     void scriviPdf(const QString& file, const print::PageDocument& doc) const;
     void apriFile(const QString& file, const QString& messaggioNessunProgramma) const;
+    bool entra(const QString& riga, double larghezza) const;
     QStringList righeSpezzate(const QString& riga, double larghezza);
 
     std::unique_ptr<print::PageDocument> m_doc;
