@@ -75,6 +75,11 @@ QColor ColoreRgb(qint32 bbggrr)
 
 Page& PageDocument::AddPage(float width, float height)
 {
+    if (!m_pages.empty()) {
+        // A finished page keeps no spare room: thousands of pages stay in memory.
+        m_pages.back().text.squeeze();
+        m_pages.back().ops.shrink_to_fit();
+    }
     Page& p = m_pages.emplace_back();
     p.width = width;
     p.height = height;

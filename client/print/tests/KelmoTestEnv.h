@@ -41,12 +41,13 @@ protected:
     }
     QString home() const { return m_home->path(); }
     QString kelmoIni() const { return home() + QStringLiteral("/Kelmo.ini"); }
-    void scriviIni(const QByteArray& righe) const
+    void scrivi(const QString& path, const QByteArray& dati) const
     {
-        QFile f(kelmoIni());
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(righe);
+        f.write(dati);
     }
+    void scriviIni(const QByteArray& righe) const { scrivi(kelmoIni(), righe); }
     QByteArray leggi(const QString& path) const
     {
         QFile f(path);

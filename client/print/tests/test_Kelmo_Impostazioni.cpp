@@ -130,11 +130,7 @@ TEST_F(KelmoImpostazioni, RiscritturaConservaLeRigheDelFile)
 TEST_F(KelmoImpostazioni, FileInAltraLetteraENonScrivibile)
 {
     // A file that came from Windows as "kelmo.ini" is the same file.
-    {
-        QFile f(home() + QStringLiteral("/kelmo.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Margine sinistro=1\r\n");
-    }
+    scrivi(home() + QStringLiteral("/kelmo.ini"), "Margine sinistro=1\r\n");
     {
         clsKelmo k;
         EXPECT_NEAR(k.MarginLeft(), 567, 1e-9);

@@ -116,11 +116,7 @@ TEST_F(KelmoUscite, FileMemorizzatoERilettoEConvertitoInPdf)
 TEST_F(KelmoUscite, FileNonNostroNonProduceNulla)
 {
     const QString finto = home() + QStringLiteral("/finto.ant");
-    {
-        QFile f(finto);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4 not a stored print\n");
-    }
+    scrivi(finto, "%PDF-1.4 not a stored print\n");
     clsKelmo k;
     const QString pdf = home() + QStringLiteral("/finto.pdf");
     k.ConvertFileToPDF(finto, pdf);
@@ -183,11 +179,7 @@ TEST_F(KelmoUscite, PdfDiUnaPaginaMastrinoA4)
 TEST_F(KelmoUscite, PdfSostituisceIlVecchioEApreIlDocumento)
 {
     const QString file = home() + QStringLiteral("/tre.pdf");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("vecchio contenuto");
-    }
+    scrivi(file, "vecchio contenuto");
     clsKelmo k;
     treePagineMastrino(k);
     k.setPrintDestination(4);
