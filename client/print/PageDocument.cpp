@@ -92,6 +92,7 @@ void PageDocument::Clear()
     m_styles.clear();
     m_styleIndex.clear();
     m_pictures.clear();
+    m_pictureIndex.clear();
     m_opCount = m_textRuns = m_chars = 0;
 }
 
@@ -150,8 +151,13 @@ void PageDocument::AddShape(OpKind kind, float x1, float y1, float x2, float y2,
 void PageDocument::AddPicture(const QImage& picture, float x1, float y1, float x2, float y2)
 {
     AddShape(OpKind::Picture, x1, y1, x2, y2, 0);
-    m_pages.back().ops.back().text = quint32(m_pictures.size());
-    m_pictures.push_back(picture);
+    // A logo on every page is one picture in the document.
+    auto it = m_pictureIndex.constFind(picture.cacheKey());
+    if (it == m_pictureIndex.constEnd()) {
+        it = m_pictureIndex.insert(picture.cacheKey(), quint32(m_pictures.size()));
+        m_pictures.push_back(picture);
+    }
+    m_pages.back().ops.back().text = it.value();
 }
 
 void PageDocument::AddTextBox(float x1, float y1, float x2, float y2, quint32 style, quint8 align, bool shade,
@@ -275,6 +281,7 @@ bool PageDocument::Load(QIODevice& in, QString* errore)
         if (!leggiBlob(s, png))
             return guasto();
         m_pictures.push_back(QImage::fromData(png, "PNG"));
+        m_pictureIndex.insert(m_pictures.back().cacheKey(), i);
     }
     qint32 nPagine = 0;
     s >> nPagine;

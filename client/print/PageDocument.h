@@ -29,7 +29,7 @@ struct Style {
     bool bold = false;
     bool italic = false;
     qint32 textColor = 0;
-    qint32 brushColor = 0;
+    qint32 brushColor = 0xFFFFFF;
     qint32 brushStyle = 0;
     qint32 penStyle = 0;
     float penWidth = 0;
@@ -108,6 +108,7 @@ private:
     std::vector<Style> m_styles;
     QHash<Style, quint32> m_styleIndex;
     std::vector<QImage> m_pictures;
+    QHash<qint64, quint32> m_pictureIndex;   // by QImage::cacheKey
     qint64 m_opCount = 0;
     qint64 m_textRuns = 0;
     qint64 m_chars = 0;

@@ -59,9 +59,11 @@ const QFontMetricsF& metriche(const print::Style& s)
         return img;
     }();
     static print::Style ultimo;
-    static std::unique_ptr<QFontMetricsF> fm;
+    // Never destroyed: font objects must not outlive the application at exit.
+    static QFontMetricsF* fm = nullptr;
     if (!fm || !(ultimo == s)) {
-        fm = std::make_unique<QFontMetricsF>(print::FontStile(s), &device);
+        delete fm;
+        fm = new QFontMetricsF(print::FontStile(s), &device);
         ultimo = s;
     }
     return *fm;

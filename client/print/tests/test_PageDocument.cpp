@@ -171,6 +171,16 @@ TEST(PageDocument, MemoriaPerRigaNonPerCarattere)
     EXPECT_EQ(d.TextCharacters(), 5010);
     EXPECT_EQ(d.page(0).text.size(), 5010) << "characters live once, in the page's buffer";
     EXPECT_EQ(sizeof(Op), 32u);
+
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QImage altro = logo.copy();
+    for (int p = 0; p < 3; ++p) {
+        d.AddPage(kA4W, kA4H);
+        d.AddPicture(logo, 0, 0, 100, 100);
+    }
+    d.AddPicture(altro, 0, 0, 100, 100);
+    EXPECT_EQ(d.PictureCount(), 2) << "the same picture on every page is kept once";
 }
 
 TEST(PageRenderer, PdfDiTrePagineConFormatiDiversi)
