@@ -74,8 +74,8 @@ QPageLayout LayoutPagina(const Page& page)
                        QMarginsF(0, 0, 0, 0));
 }
 
-PageRenderer::PageRenderer(const PageDocument& doc, QPainter& painter, double dpi)
-    : m_doc(doc), m_p(painter), m_fontScale(1440.0 / dpi)
+PageRenderer::PageRenderer(const PageDocument& doc, QPainter& painter)
+    : m_doc(doc), m_p(painter)
 {
 }
 
@@ -87,8 +87,9 @@ const QFont& PageRenderer::font(quint32 style)
     }
     if (!m_fontReady[style]) {
         const Style& s = m_doc.style(style);
+        // Twenty twips to the point, whatever the device's own resolution.
         QFont f = FontStile(s);
-        f.setPointSizeF(double(s.fontSize) * m_fontScale);
+        f.setPixelSize(std::max(1, qRound(double(s.fontSize) * 20)));
         m_fonts[style] = f;
         m_fontReady[style] = true;
     }
@@ -176,7 +177,7 @@ bool ScriviPdf(const PageDocument& doc, QIODevice& out, QString* errore, qint32 
             *errore = out.errorString();
         return false;
     }
-    PageRenderer r(doc, p, 1440);
+    PageRenderer r(doc, p);
     for (qint32 i = first - 1; i < last; ++i) {
         if (i > first - 1) {
             w.setPageLayout(LayoutPagina(doc.page(i)));
@@ -198,7 +199,7 @@ bool StampaSuPrinter(const PageDocument& doc, QPrinter& printer)
     if (!p.begin(&printer))
         return false;
     const double dpi = printer.resolution();
-    PageRenderer r(doc, p, dpi);
+    PageRenderer r(doc, p);
     for (qint32 i = 0; i < doc.PageCount(); ++i) {
         if (i > 0) {
             printer.setPageLayout(LayoutPagina(doc.page(i)));

@@ -14,11 +14,11 @@ class QPrinter;
 
 namespace ravo::client::print {
 
-// Paints on a painter whose units are twips. `dpi` is the device's resolution:
-// fonts are sized so that a point stays a point whatever the painter's scale.
+// Paints on a painter whose units are twips (its transform scales them to the
+// device); fonts are sized in those units, so a point stays a point on any device.
 class PageRenderer {
 public:
-    PageRenderer(const PageDocument& doc, QPainter& painter, double dpi);
+    PageRenderer(const PageDocument& doc, QPainter& painter);
     // Paints one page (0-based) at the painter's current origin.
     void Disegna(qint32 index);
 
@@ -26,7 +26,6 @@ private:
     const QFont& font(quint32 style);
     const PageDocument& m_doc;
     QPainter& m_p;
-    double m_fontScale;
     std::vector<QFont> m_fonts;
     std::vector<bool> m_fontReady;
 };

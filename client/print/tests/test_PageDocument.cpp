@@ -5,6 +5,8 @@
 #include "print/PageDocument.h"
 #include "print/PageRenderer.h"
 #include <QBuffer>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -202,6 +204,54 @@ TEST(PageRenderer, PdfDiTrePagineConFormatiDiversi)
     }
     EXPECT_NEAR(pdf.pagine[3].width(), 841.9, 1.0) << "landscape A4";
     EXPECT_NEAR(pdf.pagine[3].height(), 595.3, 1.0);
+}
+
+// A fixed-width line keeps its size on paper whatever the device's resolution:
+// 131 columns of 7 points are 131 x 4.2 points wide.
+TEST(PageRenderer, DimensioniDelTestoIndipendentiDallaRisoluzione)
+{
+    PageDocument d;
+    Style s;
+    s.fontName = QStringLiteral("Courier New");
+    s.fontSize = 7;
+    d.AddPage(kA4W, kA4H);
+    d.AddText(396.9f, 283.5f, 11736, 151.2f, d.StyleIndex(s), 0, QString(131, QLatin1Char('8')));
+    for (const double dpi : {96.0, 144.0, 300.0}) {
+        SCOPED_TRACE(dpi);
+        QImage img(int(kA4W / 1440 * dpi), int(dpi / 2), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.scale(dpi / 1440, dpi / 1440);
+        PageRenderer(d, p).Disegna(0);
+        p.end();
+        int sinistra = img.width(), destra = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    sinistra = std::min(sinistra, x);
+                    destra = std::max(destra, x);
+                }
+        ASSERT_GE(destra, 0) << "the text was drawn";
+        const double larghezzaPunti = (destra - sinistra + 1) / dpi * 72;
+        EXPECT_NEAR(larghezzaPunti, 131 * 4.2, 131 * 4.2 * 0.02);
+        EXPECT_NEAR(sinistra / dpi * 1440, 396.9, 1440 / dpi + 60) << "starts at the line's X";
+    }
+}
+
+TEST(PageRenderer, StampanteUnaPaginaPerPaginaConIlSuoFormato)
+{
+    PageDocument d = treePagine();
+    d.AddPage(kA4H, kA4W);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("stampante.pdf")));
+    ASSERT_TRUE(StampaSuPrinter(d, printer));
+    const auto pdf = ravo::test::LeggiPdf(dir.filePath(QStringLiteral("stampante.pdf")));
+    ASSERT_TRUE(pdf.valido);
+    ASSERT_EQ(pdf.pagine.size(), 4u);
+    EXPECT_NEAR(pdf.pagine[0].height(), 841.9, 1.0);
+    EXPECT_NEAR(pdf.pagine[3].width(), 841.9, 1.0);
 }
 
 } // namespace
