@@ -290,8 +290,7 @@ quint32 clsKelmo::stile()
     return quint32(m_stileIndice);
 }
 
-// A line of text cut into the pieces that fit the width: at the last blank that
-// fits, or at the last character that fits when a word alone is wider.
+// True when the line fits the width (fixed-width lines are told by their length alone).
 bool clsKelmo::entra(const QString& riga, double larghezza) const
 {
     if (larghezza <= 0)
@@ -300,6 +299,8 @@ bool clsKelmo::entra(const QString& riga, double larghezza) const
     return riga.size() * fm.maxWidth() <= larghezza || fm.horizontalAdvance(riga) <= larghezza;
 }
 
+// A line of text cut into the pieces that fit the width: at the last blank that
+// fits, or at the last character that fits when a word alone is wider.
 QStringList clsKelmo::righeSpezzate(const QString& riga, double larghezza)
 {
     const QFontMetricsF& fm = metriche(m_stile);
