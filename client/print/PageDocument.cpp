@@ -116,48 +116,47 @@ void PageDocument::conta(const Op& op)
     }
 }
 
+Op& PageDocument::aggiungi(OpKind kind, float x1, float y1, float x2, float y2, quint32 style)
+{
+    Op& op = m_pages.back().ops.emplace_back();
+    op.kind = kind;
+    op.style = style;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    return op;
+}
+
 void PageDocument::AddText(float x, float y, float right, float height, quint32 style, quint8 align, QStringView text)
 {
     Page& p = m_pages.back();
-    Op op;
-    op.kind = OpKind::Text;
+    Op& op = aggiungi(OpKind::Text, x, y, right, height, style);
     op.align = align;
-    op.style = style;
-    op.x1 = x;
-    op.y1 = y;
-    op.x2 = right;
-    op.y2 = height;
     op.text = quint32(p.text.size());
     op.length = quint32(text.size());
     p.text.append(text);
-    p.ops.push_back(op);
     conta(op);
 }
 
 void PageDocument::AddShape(OpKind kind, float x1, float y1, float x2, float y2, quint32 style, bool filled)
 {
-    Op op;
-    op.kind = kind;
-    op.style = style;
+    Op& op = aggiungi(kind, x1, y1, x2, y2, style);
     op.filled = filled;
-    op.x1 = x1;
-    op.y1 = y1;
-    op.x2 = x2;
-    op.y2 = y2;
-    m_pages.back().ops.push_back(op);
     conta(op);
 }
 
 void PageDocument::AddPicture(const QImage& picture, float x1, float y1, float x2, float y2)
 {
-    AddShape(OpKind::Picture, x1, y1, x2, y2, 0);
     // A logo on every page is one picture in the document.
     auto it = m_pictureIndex.constFind(picture.cacheKey());
     if (it == m_pictureIndex.constEnd()) {
         it = m_pictureIndex.insert(picture.cacheKey(), quint32(m_pictures.size()));
         m_pictures.push_back(picture);
     }
-    m_pages.back().ops.back().text = it.value();
+    Op& op = aggiungi(OpKind::Picture, x1, y1, x2, y2, 0);
+    op.text = it.value();
+    conta(op);
 }
 
 void PageDocument::AddTextBox(float x1, float y1, float x2, float y2, quint32 style, quint8 align, bool shade,

@@ -103,6 +103,7 @@ public:
     bool Load(const QString& file, QString* errore = nullptr);
 
 private:
+    Op& aggiungi(OpKind kind, float x1, float y1, float x2, float y2, quint32 style);
     void conta(const Op& op);
     std::vector<Page> m_pages;
     std::vector<Style> m_styles;
