@@ -1,0 +1,12 @@
+// The workloads of ravo-bench, each a function of the command-line arguments that
+// follow its name; the result is the program's exit code.
+#pragma once
+#include <QStringList>
+
+namespace ravo::bench {
+
+// "pdf [pages]": pages of 110 fixed-width lines drawn through the print object and
+// written to PDF, against QPdfWriter drawing the same lines directly.
+int Pdf(const QStringList& argomenti);
+
+} // namespace ravo::bench
