@@ -256,6 +256,7 @@ qint16 clsMurvex::VerificaVersioneArchivi(const MsgBarFn& objForm, const QString
     if (!EseguiAllineamentoArchivi(objForm, DBPrototipo, DBConvertito, PwdDBConvertito)) return -1;
     AggiornaInfoUltimoAllineamento(objForm, DBPrototipo, DBConvertito);
     if (boolTerminaProgramma) return -2;
+    VerificaLocalità(DBPrototipo, DBConvertito, PwdDBConvertito);
     return -1;
 }
 

@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 
+
 namespace ravo {
 
+class Variant;
 namespace db {
 class Connection;
 }
@@ -51,6 +53,19 @@ public:
     // action adds a report line. The run passes the same name twice.
     bool AllineaTabelle(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
                         const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    // The table's indexes as the prototype has them; one that the data refuses (a
+    // unique index over repeated keys) keeps its old form and is reported. False
+    // when one was refused.
+    bool AllineaIndici(db::Connection& DBOrigine, db::Connection& DBCopia, const QString& NomeTabella,
+                       ReportAllineamento* NumeroFileReport);
+    // Text columns of the copy shorter than the prototype's are made as long.
+    bool IngrandisciCampiTestoTabelle(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
+                                      const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    // Both rebuild the table with the longer column (the engine has no other way).
+    void AlterTextFieldSize(db::Connection& db, const QString& tabella, const QString& campo, const QString& dimensione,
+                            ReportAllineamento* NumeroFileReport);
+    void AlterTextFieldSizeForced(db::Connection& db, const QString& tabella, const QString& campo, qint16 dimensione,
+                                  ReportAllineamento* NumeroFileReport);
     bool CopiaTabella(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
                       const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
     bool CopiaQuery(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
@@ -60,6 +75,18 @@ public:
     void EliminaQuery(db::Connection& cn, const QString& NomeQuery);
     void EliminaTabella(db::Connection& cn, const QString& NomeTabella);
     bool EsisteTabella(db::Connection& cn, const QString& NomeTabella);
+
+    // Fixed values of the fields that newer prototypes added to old rows.
+    void InizializzaNuoviCampi(db::Connection& DBCopia, const QString& NomeCopia);
+    void NullInString(db::Connection& DBCopia, const QString& NomeTabella, const QString& NomeCampo, const QString& Stringa);
+    void NullInNumber(db::Connection& DBCopia, const QString& NomeTabella, const QString& NomeCampo, const Variant& Numero);
+    void FormattaCampiCodiceNonNulli(db::Connection& DBCopia, const QString& NomeTabella, const QString& NomeCampo,
+                                     const QString& StringaFormato);
+    void GeneraRecordDefault(db::Connection& DBCopia);
+    // An empty place table of the company receives the prototype's places.
+    void VerificaLocalità(const QString& DBPrototipo, const QString& DBConvertito, const QString& PwdDBConvertito);
+    bool ArchivioLocalitàVuoto(db::Connection& cn);
+    bool TrasferisciLocalitàStandard(db::Connection& DBOrigine, db::Connection& DBDestinazione);
 
     // Opens the report of a completed run with the desktop's program; the program
     // installs it (this library shows no windows of its own).

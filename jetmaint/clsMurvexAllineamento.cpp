@@ -31,18 +31,10 @@ void ReportAllineamento::Riga(const QString& riga) {
     if (m_file.isOpen()) m_file.write((riga + QStringLiteral("\r\n")).toUtf8());
 }
 
-namespace {
-
-constexpr long kFormatoNonRiconosciuto = 3343;
-constexpr long kErroreAccessoFile = 75;
-
-[[noreturn]] void errore(long numero, const QString& testo) { throw RuntimeError(numero, testo); }
-[[noreturn]] void erroreFile(const QString& path) {
-    errore(kErroreAccessoFile, QStringLiteral("Errore di accesso al percorso o al file ") + path);
-}
+namespace murvex {
 
 // The full path of the database file, as its name is reported.
-QString percorsoDatabase(db::Connection& cn) {
+QString PercorsoDatabase(db::Connection& cn) {
     db::Recordset rs;
     rs.Open(QStringLiteral("PRAGMA database_list"), cn.shared_from_this());
     QString file;
@@ -52,14 +44,7 @@ QString percorsoDatabase(db::Connection& cn) {
     return file;
 }
 
-const QString kRigaRighello = QStringLiteral(" ") + QString(59, QLatin1Char('-'));
-
-struct Oggetto {
-    QString tipo, nome, sql;
-};
-
-// The objects of the schema with their statements, in the order they were made.
-std::vector<Oggetto> oggetti(db::Connection& cn, const QString& tipo, const QString& tabella = {}) {
+std::vector<Oggetto> Oggetti(db::Connection& cn, const QString& tipo, const QString& tabella) {
     std::vector<Oggetto> out;
     QString sql = QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL");
     std::vector<Variant> p{Variant(tipo)};
@@ -76,17 +61,32 @@ std::vector<Oggetto> oggetti(db::Connection& cn, const QString& tipo, const QStr
     return out;
 }
 
-// The stored name of a table or view, "" when there is none.
-QString nomeMemorizzato(db::Connection& cn, const char* tipo, const QString& nome) {
+QString NomeMemorizzato(db::Connection& cn, const char* tipo, const QString& nome) {
     const Variant v = cn.Scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
                                 {Variant(QString::fromLatin1(tipo)), Variant(nome)});
     return v.isNull() ? QString() : v.toString();
 }
 
-QString nomeSql(const QString& nome) {
+QString NomeSql(const QString& nome) {
     QString n = nome;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+} // namespace murvex
+
+using namespace murvex;
+
+namespace {
+
+const QString kRigaRighello = QStringLiteral(" ") + QString(59, QLatin1Char('-'));
+
+constexpr long kFormatoNonRiconosciuto = 3343;
+constexpr long kErroreAccessoFile = 75;
+
+[[noreturn]] void errore(long numero, const QString& testo) { throw RuntimeError(numero, testo); }
+[[noreturn]] void erroreFile(const QString& path) {
+    errore(kErroreAccessoFile, QStringLiteral("Errore di accesso al percorso o al file ") + path);
 }
 
 // Tables of the engine and of the data-access layer are never carried over.
@@ -150,56 +150,51 @@ QString messaggioErrore(const RuntimeError& e) {
 } // namespace
 
 bool clsMurvex::EsisteTabella(db::Connection& cn, const QString& NomeTabella) {
-    return !nomeMemorizzato(cn, "table", NomeTabella).isEmpty();
+    return !NomeMemorizzato(cn, "table", NomeTabella).isEmpty();
 }
 
 bool clsMurvex::ExistQuery(db::Connection& cn, const QString& NomeQuery) {
-    return !nomeMemorizzato(cn, "view", NomeQuery).isEmpty();
+    return !NomeMemorizzato(cn, "view", NomeQuery).isEmpty();
 }
 
 void clsMurvex::EliminaQuery(db::Connection& cn, const QString& NomeQuery) {
     if (!ExistQuery(cn, NomeQuery)) return;
-    cn.Execute(QStringLiteral("DROP VIEW ") + nomeSql(NomeQuery));
+    cn.Execute(QStringLiteral("DROP VIEW ") + NomeSql(NomeQuery));
     cn.InvalidateCatalog();
 }
 
 void clsMurvex::EliminaTabella(db::Connection& cn, const QString& NomeTabella) {
     if (!EsisteTabella(cn, NomeTabella)) return;
-    cn.Execute(QStringLiteral("DROP TABLE ") + nomeSql(NomeTabella));
+    cn.Execute(QStringLiteral("DROP TABLE ") + NomeSql(NomeTabella));
     cn.InvalidateCatalog();
-}
-
-bool clsMurvex::AllineaTabelle(db::Connection&, const QString&, db::Connection&, const QString&, ReportAllineamento*) {
-    // Tables present in both keep their structure in this build.
-    return true;
 }
 
 bool clsMurvex::CopiaTabella(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
                              const QString& NomeCopia, ReportAllineamento* NumeroFileReport) {
-    const QString nome = nomeMemorizzato(DBOrigine, "table", NomeOrigine);
+    const QString nome = NomeMemorizzato(DBOrigine, "table", NomeOrigine);
     // The prototype's statements name the table: the copy takes the same name.
     if (nome.isEmpty() || nome.compare(NomeCopia, Qt::CaseInsensitive) != 0)
         errore(5, QStringLiteral("Invalid procedure call or argument: table ") + NomeOrigine);
     if (NumeroFileReport)
         NumeroFileReport->Riga(QStringLiteral("Tabella ") + NomeOrigine + QStringLiteral(" mancante - creata la tabella ") +
-                               NomeCopia + QStringLiteral(" in ") + percorsoDatabase(DBCopia));
+                               NomeCopia + QStringLiteral(" in ") + PercorsoDatabase(DBCopia));
     // Columns with keys and defaults, then its indexes and the counter triggers: the
     // prototype's own statements, so the copy's table is the very same.
     for (const char* tipo : {"table", "index", "trigger"})
-        for (const Oggetto& o : oggetti(DBOrigine, QString::fromLatin1(tipo), nome)) DBCopia.Execute(o.sql);
+        for (const Oggetto& o : Oggetti(DBOrigine, QString::fromLatin1(tipo), nome)) DBCopia.Execute(o.sql);
     DBCopia.InvalidateCatalog();
     return true;
 }
 
 bool clsMurvex::CopiaQuery(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
                            const QString& NomeCopia, ReportAllineamento* NumeroFileReport) {
-    const QString nome = nomeMemorizzato(DBOrigine, "view", NomeOrigine);
+    const QString nome = NomeMemorizzato(DBOrigine, "view", NomeOrigine);
     if (nome.isEmpty() || nome.compare(NomeCopia, Qt::CaseInsensitive) != 0)
         errore(5, QStringLiteral("Invalid procedure call or argument: query ") + NomeOrigine);
     QString sql;
-    for (const Oggetto& o : oggetti(DBOrigine, QStringLiteral("view")))
+    for (const Oggetto& o : Oggetti(DBOrigine, QStringLiteral("view")))
         if (o.nome == nome) sql = o.sql;
-    const QString nomeCopia = percorsoDatabase(DBCopia);
+    const QString nomeCopia = PercorsoDatabase(DBCopia);
     if (ExistQuery(DBCopia, NomeCopia)) {
         if (NumeroFileReport)
             NumeroFileReport->Riga(QStringLiteral("Query ") + NomeCopia + QStringLiteral(" riallineata in ") + nomeCopia);
@@ -304,7 +299,7 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         lavoro = db::Connection::OpenFile(copia, PwdDBConvertito);
 
         stato(objForm, QStringLiteral("Analisi TABLEDEFS"));
-        for (const Oggetto& t : oggetti(*prototipo, QStringLiteral("table"))) {
+        for (const Oggetto& t : Oggetti(*prototipo, QStringLiteral("table"))) {
             stato(objForm, QStringLiteral(" Analisi struttura tabella: ") + t.nome);
             if (tabellaDiServizio(t.nome)) continue;
             if (EsisteTabella(*lavoro, t.nome)) {
@@ -315,7 +310,7 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
             }
         }
         stato(objForm, QStringLiteral("Analisi delle QUERYDEFS"));
-        for (const Oggetto& v : oggetti(*prototipo, QStringLiteral("view")))
+        for (const Oggetto& v : Oggetti(*prototipo, QStringLiteral("view")))
             if (!v.nome.toUpper().startsWith(QStringLiteral("~TMP"))) CopiaQuery(*prototipo, v.nome, *lavoro, v.nome, report.get());
         chiudi(prototipo);
 

@@ -18,6 +18,11 @@ namespace {
 const char* const kTabellaVecchia =
     "CREATE TABLE \"Clienti\" (\"Codice\" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, \"Nome\" TEXT COLLATE NOCASE)";
 
+const char* const kLocalita =
+    "CREATE TABLE \"Localita\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Codice\" TEXT(10) COLLATE NOCASE, "
+    "\"Localita\" TEXT(60) COLLATE NOCASE, \"Provincia\" TEXT(2) COLLATE NOCASE, \"CAP\" TEXT(5) COLLATE NOCASE, "
+    "\"ISTAT\" TEXT(6) COLLATE NOCASE)";
+
 class AllineamentoTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,6 +41,7 @@ protected:
             cn->Execute(QStringLiteral("INSERT INTO \"Clienti\" VALUES (?, ?)"),
                         {Variant(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'))), Variant(QStringLiteral("Cliente %1").arg(i))});
         cn->Execute(QStringLiteral("INSERT INTO \"Note azienda\" VALUES ('propria')"));
+        cn->Execute(QString::fromUtf8(kLocalita));
         cn->Close();
 
         // The newer prototype: one more table (with an index and a counter that
@@ -51,6 +57,9 @@ protected:
                                    "+ 1 FROM \"Zone\") WHERE rowid = NEW.rowid; END"));
         cn->Execute(QStringLiteral("CREATE VIEW \"Zone ordinate\" AS SELECT * FROM \"Zone\" ORDER BY \"Codice\""));
         cn->Execute(QStringLiteral("CREATE VIEW \"~TMPvista\" AS SELECT 1 AS x"));
+        cn->Execute(QString::fromUtf8(kLocalita));
+        cn->Execute(QStringLiteral("INSERT INTO \"Localita\" (\"Codice\", \"Localita\", \"Provincia\", \"CAP\", \"ISTAT\") "
+                                   "VALUES ('F205', 'Milano ', 'MI', '20100', '015146'), ('H501', 'Roma', 'RM', '00100', '058091')"));
         cn->Close();
     }
 
@@ -142,7 +151,8 @@ TEST_F(AllineamentoTest, VersionCheck) {
     const Caso casi[] = {
         {"up to date", true, false, vbYes, -1, false, true, 0},
         {"newer prototype, No", false, false, vbNo, -1, false, false, 1},
-        {"newer prototype, Yes", false, false, vbYes, -1, true, true, 2},
+        // The alignment question, the report question, the standard places loaded.
+        {"newer prototype, Yes", false, false, vbYes, -1, true, true, 3},
         {"sample company", false, true, vbNo, -1, true, true, 0},
     };
     for (const Caso& c : casi) {
@@ -169,6 +179,10 @@ TEST_F(AllineamentoTest, VersionCheck) {
         EXPECT_EQ(clsMurvex::GetKeyIni(clsMurvex::FileConvers(), db) == clsMurvex::DataPrototipo(prototipo), c.registrata);
         EXPECT_EQ(script.messages.size(), c.domande);
     }
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Localita\"")).toLong(), 2);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT \"Localita\" || '/' || \"ISTAT\" FROM \"Localita\" WHERE \"Codice\" = 'F205'")).toString(),
+              QStringLiteral("Milano/015146"));
 }
 
 TEST_F(AllineamentoTest, UnwritableRecordEndsTheProgramAfterTheAlignment) {
