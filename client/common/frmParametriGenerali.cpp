@@ -1,6 +1,7 @@
 // The display-settings window; see frmParametriGenerali.h.
 #include "common/frmParametriGenerali.h"
 #include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QAction>
@@ -186,12 +187,7 @@ void frmParametriGenerali::Ok()
 
 void frmParametriGenerali::MsgBar(const QString& testo, int pausa)
 {
-    if (testo.isEmpty())
-        stbStato->showMessage(QStringLiteral("Pronto"));
-    else if (pausa == -1)
-        stbStato->showMessage(testo + QStringLiteral(", attendere..."));
-    else
-        stbStato->showMessage(testo);
+    stbStato->showMessage(client::modRavoClient::TestoMsgBar(testo, pausa));
     stbStato->repaint();
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace ravo {
 class clsDB;
 class clsParametriAzienda;
@@ -69,5 +71,15 @@ Variant GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& 
 // Clears every value of the active company and the run-time parameters
 // (company closed; also used by tests).
 void AzzeraValoriAzienda();
+
+// The window handle of the ownership stamp: a non-zero 32-bit id of this window
+// instance (the widget itself, not its top level: MDI children have their own),
+// unique among the live windows of every program of the workstation. The same
+// widget keeps its id while it lives; 0 for no widget.
+qint32 HandleFinestra(QWidget* finestra);
+
+// The text of a window's MsgBar: "Pronto" for an empty message, the message and
+// ", attendere..." when the wait flag is True (-1), else the message as given.
+QString TestoMsgBar(const QString& rsMsg, int rPauseFlag);
 
 } // namespace ravo::client::modRavoClient

@@ -137,9 +137,7 @@ bool frmMain::ComandoDisponibile(const QString& comando) {
 
 void frmMain::MsgBar(const QString& rsMsg, int rPauseFlag) {
     ActiveBarTool* t = m_bar->Tool(QStringLiteral("staBarraStato"), QStringLiteral("lblMessaggi"));
-    if (rsMsg.isEmpty()) t->setCaption(QStringLiteral("Pronto"));
-    else if (rPauseFlag == -1) t->setCaption(rsMsg + QStringLiteral(", attendere..."));
-    else t->setCaption(rsMsg);
+    t->setCaption(mrc::TestoMsgBar(rsMsg, rPauseFlag));
     m_bar->RecalcLayout();
 }
 
