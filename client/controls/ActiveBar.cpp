@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOption>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -48,15 +46,14 @@ private:
     Fn m_fn;
 };
 
-// The picture with a disabled look for every size it has, unless it has its own:
-// some icon engines give a disabled tool the full-colour picture.
+// The picture with a disabled look drawn for every size it has: the icon engines
+// of the desktop theme give a disabled tool their full-colour picture.
 QIcon conAspettoDisabilitato(const QIcon& icon) {
     if (icon.isNull()) return icon;
     QList<QSize> misure = icon.availableSizes(QIcon::Normal, QIcon::Off);
-    if (!icon.availableSizes(QIcon::Disabled, QIcon::Off).isEmpty()) return icon;
-    if (misure.isEmpty()) misure = {QSize(16, 16), QSize(24, 24), QSize(32, 32)};
+    for (const QSize m : {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32)})
+        if (!misure.contains(m)) misure << m;
     QIcon out;
-    QStyleOption opt;
     for (const QSize& m : misure) {
         const QPixmap normale = icon.pixmap(m, QIcon::Normal, QIcon::Off);
         out.addPixmap(normale, QIcon::Normal, QIcon::Off);
@@ -69,7 +66,7 @@ QIcon conAspettoDisabilitato(const QIcon& icon) {
             for (int x = 0; x < img.width(); ++x) {
                 const QRgb c = riga[x];
                 // Grey, lightened and faded: what a disabled picture looks like.
-                const int g = 128 + qGray(c) / 2;
+                const int g = 160 + qGray(c) * 95 / 255;
                 riga[x] = qRgba(g, g, g, qAlpha(c) * 2 / 3);
             }
         }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -186,15 +187,33 @@ TEST(ActiveBar, TextAndComboToolsNotifyTextsAndKeys) {
 
 TEST(ActiveBar, DisabledToolsShowADisabledPicture) {
     Barra b;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.w));
     QPixmap rosso(16, 16);
     rosso.fill(Qt::red);
-    b.espandi->setPicture(QIcon(rosso));
-    b.espandi->setEnabled(false);
-    const QImage spento = b.espandi->Picture().pixmap(16, 16, QIcon::Disabled).toImage();
-    const QColor c = spento.pixelColor(8, 8);
-    EXPECT_EQ(c.red(), c.green()) << "grey, not red";
-    EXPECT_EQ(c.green(), c.blue());
-    EXPECT_EQ(b.espandi->Picture().pixmap(16, 16, QIcon::Normal).toImage().pixelColor(8, 8), QColor(Qt::red));
+    // A plain picture and the style's pictures that the main window's tools use.
+    const QIcon figure[] = {QIcon(rosso), b.w.style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                            b.w.style()->standardIcon(QStyle::SP_MessageBoxInformation),
+                            b.w.style()->standardIcon(QStyle::SP_FileDialogListView)};
+    QToolBar* tb = b.band->toolBar();
+    for (const QIcon& f : figure) {
+        b.espandi->setPicture(f);
+        b.espandi->setEnabled(false);
+        QApplication::processEvents();
+        const QImage spento = b.espandi->Picture().pixmap(tb->iconSize(), QIcon::Disabled).toImage();
+        int visibili = 0;
+        for (int y = 0; y < spento.height(); ++y)
+            for (int x = 0; x < spento.width(); ++x) {
+                const QColor c = spento.pixelColor(x, y);
+                if (c.alpha() < 40) continue;
+                ++visibili;
+                EXPECT_LE(std::abs(c.red() - c.blue()) + std::abs(c.green() - c.blue()), 2) << "grey, not coloured";
+                EXPECT_GE(qGray(c.rgb()), 150) << "light: no dark strokes of the enabled look";
+            }
+        EXPECT_GT(visibili, 0);
+        b.espandi->setEnabled(true);
+    }
+    EXPECT_EQ(b.espandi->Picture().pixmap(16, 16, QIcon::Normal).toImage().pixelColor(8, 8),
+              b.w.style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(16, 16).toImage().pixelColor(8, 8));
 }
 
 } // namespace

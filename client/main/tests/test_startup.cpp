@@ -310,7 +310,8 @@ TEST_P(StartupTest, RightsEnableDisableAndHideTools) {
     EXPECT_TRUE(tool(w, "popArchivi", "mnuFornitori")->Visible());
     EXPECT_EQ(tool(w, "popArchivi", "mnuFornitori")->Enabled(), frmMain::ComandoDisponibile("mnuFornitori"));
     EXPECT_TRUE(tool(w, "mnuMenu", "mnuArchivi")->Enabled());
-    EXPECT_TRUE(tool(w, "popHelp", "mnuSommario")->Enabled());
+    EXPECT_FALSE(tool(w, "popHelp", "mnuSommario")->Enabled()) << "no manual exists here";
+    EXPECT_FALSE(tool(w, "popHelp", "mnuPannelloControllo")->Enabled());
 }
 
 TEST_P(StartupTest, DispatcherOpensWindowsAndGuardsCompanyManagement) {
