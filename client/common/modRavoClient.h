@@ -61,6 +61,11 @@ extern qint16 Decimali_prezzi_valuta_conto;
 // (~/.local/share/ravo). No trailing "/". Read from the environment on each call.
 QString PathApplicazione();
 
+// The folder of the program's installed resources (the prototype "Ravo.mdb"):
+// <prefix>/share/ravo beside the installed program, or the build folder when the
+// program runs from its build. Empty when neither holds the prototype.
+QString CartellaRisorse();
+
 // Decimals of a currency: the stored "Numero decimali valuta" of Valute, "2" when
 // that column is Null, Decimali_importi when no currency has the code. Runs on
 // the cn of objDB; database errors reach the caller (db::DbError). The code
