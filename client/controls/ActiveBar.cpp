@@ -299,20 +299,21 @@ ActiveBarTool* ActiveBarBand::addSeparator() {
     return t;
 }
 
-ActiveBarTool* ActiveBarBand::addTextBox(const QString& name, const QString& caption, const QString& tooltip) {
-    auto* t = new ActiveBarTool(this, name, caption, false,
-                                m_type == BandType::Toolbar ? ToolKind::TextBox : ToolKind::Button);
+ActiveBarTool* ActiveBarBand::addBox(const QString& name, const QString& caption, const QString& tooltip,
+                                     ToolKind kind) {
+    // Only a toolbar holds fields; elsewhere the tool is a plain command.
+    auto* t = new ActiveBarTool(this, name, caption, false, m_type == BandType::Toolbar ? kind : ToolKind::Button);
     t->setToolTipText(tooltip);
     m_tools.push_back(t);
     return t;
 }
 
+ActiveBarTool* ActiveBarBand::addTextBox(const QString& name, const QString& caption, const QString& tooltip) {
+    return addBox(name, caption, tooltip, ToolKind::TextBox);
+}
+
 ActiveBarTool* ActiveBarBand::addComboBox(const QString& name, const QString& caption, const QString& tooltip) {
-    auto* t = new ActiveBarTool(this, name, caption, false,
-                                m_type == BandType::Toolbar ? ToolKind::ComboBox : ToolKind::Button);
-    t->setToolTipText(tooltip);
-    m_tools.push_back(t);
-    return t;
+    return addBox(name, caption, tooltip, ToolKind::ComboBox);
 }
 
 int ActiveBarBand::Height() const {

@@ -147,6 +147,7 @@ private:
     friend class ActiveBar;
     friend class ActiveBarTool;
     ActiveBarBand(ActiveBar* bar, const QString& name, const QString& caption, BandType type);
+    ActiveBarTool* addBox(const QString& name, const QString& caption, const QString& tooltip, ToolKind kind);
 
     ActiveBar* m_bar;
     QString m_name;

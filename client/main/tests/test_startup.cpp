@@ -152,6 +152,20 @@ protected:
         mcr::StoreAziendaAttiva(Variant(kCodice));
     }
 
+    // The company TST opened through the program's own objects, the supervisor logged in.
+    void apriAziendaComeSupervisore() {
+        scriviAzienda();
+        mrc::CreaOggettiGlobali();
+        ASSERT_TRUE(isPostgres()
+                        ? mrc::objDB->ConnettiDatabaseSqlServer(
+                              Variant(serverParams().database),
+                              Variant(serverParams().host + QStringLiteral(":") + QString::number(serverParams().port)),
+                              Variant(serverParams().user), Variant(serverParams().password))
+                        : mrc::objDB->ConnettiDatabaseJet(Variant(m_file), Variant(QString())));
+        mrc::UtenteCollegato = QStringLiteral("Supervisore");
+        mrc::CodiceAziendaAttiva = kCodice;
+    }
+
     void utente(const QString& nome, const QString& password) {
         clsUtenti u;
         u.cn = cn;
@@ -407,16 +421,7 @@ TEST_P(StartupTest, DispatcherOpensWindowsAndGuardsCompanyManagement) {
 }
 
 TEST_P(StartupTest, UsersWindowSavesAUserAndItsRights) {
-    scriviAzienda();
-    mrc::CreaOggettiGlobali();
-    ASSERT_TRUE(isPostgres() ? mrc::objDB->ConnettiDatabaseSqlServer(Variant(serverParams().database),
-                                                                    Variant(serverParams().host + QStringLiteral(":") +
-                                                                            QString::number(serverParams().port)),
-                                                                    Variant(serverParams().user),
-                                                                    Variant(serverParams().password))
-                             : mrc::objDB->ConnettiDatabaseJet(Variant(m_file), Variant(QString())));
-    mrc::UtenteCollegato = QStringLiteral("Supervisore");
-    mrc::CodiceAziendaAttiva = kCodice;
+    apriAziendaComeSupervisore();
 
     frmUtenti lista;
     ASSERT_GE(lista.vsGriglia->Rows(), 2); // heading and "Supervisore", created at load
@@ -523,16 +528,7 @@ TEST_P(StartupTest, UsersWindowSavesAUserAndItsRights) {
 // The user name field takes at most 25 typed or pasted characters, yet a stored
 // name longer than that is shown and saved back whole, with the editor's handle.
 TEST_P(StartupTest, UserNameLongerThanItsFieldSurvivesLoadAndSave) {
-    scriviAzienda();
-    mrc::CreaOggettiGlobali();
-    ASSERT_TRUE(isPostgres() ? mrc::objDB->ConnettiDatabaseSqlServer(Variant(serverParams().database),
-                                                                    Variant(serverParams().host + QStringLiteral(":") +
-                                                                            QString::number(serverParams().port)),
-                                                                    Variant(serverParams().user),
-                                                                    Variant(serverParams().password))
-                             : mrc::objDB->ConnettiDatabaseJet(Variant(m_file), Variant(QString())));
-    mrc::UtenteCollegato = QStringLiteral("Supervisore");
-    mrc::CodiceAziendaAttiva = kCodice;
+    apriAziendaComeSupervisore();
     const QString lungo = QStringLiteral("Amministrazione e contabilità"); // 29 characters
     utente(lungo, QStringLiteral("vecchia"));
 
