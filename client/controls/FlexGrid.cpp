@@ -259,10 +259,7 @@ void FlexGrid::setTopRow(int row) {
 
 bool FlexGrid::IsSelected(int row) const {
     if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
-    const int r = tableRow(row);
-    for (const QModelIndex& i : selectionModel()->selectedIndexes())
-        if (i.row() == r) return true;
-    return false;
+    return selectionModel()->rowIntersectsSelection(tableRow(row), QModelIndex());
 }
 
 void FlexGrid::setIsSelected(int row, bool on) {

@@ -47,7 +47,7 @@ public:
     StatusBarPanel* Panel(const QString& key) const;
 
     // The windows' MsgBar: "Pronto", the text + ", attendere..." (flag -1) or the
-    // text, repainted at once.
+    // text, repainted at once. The window brings its active control into view first.
     void MsgBar(const QString& rsMsg, int rPauseFlag);
 
     // The program's own bitmap resources drawn for the panels: "LUCCHETTO2" (a

@@ -63,19 +63,18 @@ QTreeWidgetItem* TreeView::Add(const QString& parentKey, const QString& key, con
     if (parent) parent->addChild(it);
     else addTopLevelItem(it);
     m_nodes.push_back(it);
+    m_perChiave.insert(key, it);
     refreshIcon(it);
     return it;
 }
 
 QTreeWidgetItem* TreeView::Find(const QString& key) const {
-    if (key.isEmpty()) return nullptr;
-    for (QTreeWidgetItem* n : m_nodes)
-        if (n->data(0, kKeyRole).toString() == key) return n;
-    return nullptr;
+    return key.isEmpty() ? nullptr : m_perChiave.value(key, nullptr);
 }
 
 void TreeView::forget(QTreeWidgetItem* node) {
     for (int i = 0; i < node->childCount(); ++i) forget(node->child(i));
+    m_perChiave.remove(Key(node));
     m_nodes.erase(std::remove(m_nodes.begin(), m_nodes.end(), node), m_nodes.end());
 }
 
@@ -102,6 +101,7 @@ bool TreeView::Remove(int position) {
 
 void TreeView::Clear() {
     m_nodes.clear();
+    m_perChiave.clear();
     clear();
     m_errore.clear();
 }

@@ -6,6 +6,7 @@
 // missing parent) leaves the tree unchanged; Add returns nullptr and
 // UltimoErrore() says why.
 #pragma once
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -71,7 +72,8 @@ private:
     void forget(QTreeWidgetItem* node);
 
     QList<QIcon> m_images;
-    std::vector<QTreeWidgetItem*> m_nodes;
+    std::vector<QTreeWidgetItem*> m_nodes;   // in the order they were added
+    QHash<QString, QTreeWidgetItem*> m_perChiave;
     QString m_errore;
 };
 
