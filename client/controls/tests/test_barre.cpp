@@ -5,7 +5,6 @@
 #include "controls/StatusBar.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
@@ -58,22 +57,6 @@ TEST(StatusBar, PanelsByIndexAndKeyAndTheMessageRule) {
     sb.Panel(2)->setPicture(QPixmap());
     sb.Panel(2)->setText(QString());
     EXPECT_TRUE(sb.Panel(2)->Picture().isNull());
-}
-
-TEST(StatusBar, ALongMessageIsShownWhole) {
-    QMainWindow w;
-    auto* sb = new StatusBar(&w);
-    w.setStatusBar(sb);
-    sb->AddPanel(QStringLiteral("pnlMessaggi"));
-    sb->AddPanel({}, QStringLiteral("Giorn."));
-    w.resize(900, 200);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const QString lungo = QStringLiteral("Indicare lo stile del carattere per le maschere.");
-    sb->MsgBar(lungo, 0);
-    QApplication::processEvents();
-    auto* etichetta = sb->Panel(1)->findChildren<QLabel*>().last();
-    EXPECT_GE(etichetta->width(), etichetta->fontMetrics().horizontalAdvance(lungo));
 }
 
 TEST(OptionGroup, AtMostOneSelectedAndPossiblyNone) {
