@@ -10,10 +10,7 @@
 #include "setup/clsParametriAzienda.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 #include <cstdlib>
 
@@ -66,7 +63,6 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
     auto msgBar = [](const QString& t, int f) {
         if (frmMain* m = frmMain::instance()) m->MsgBar(t, f);
     };
-    AggiornaPrototipo();
     if (objMurvex->VerificaVersioneArchivi(msgBar, PathApplicazione() + QStringLiteral("/Ravo.mdb"), fileDatabase,
                                            passwordDB) == -2) {
         TerminaProgramma();
@@ -96,49 +92,6 @@ qint16 LeggiAziendaAttiva() {
     return mcr::ParametriAziendaAttiva(CodiceAziendaAttiva, PathArchiviComuni, ArchivioAzienda, PathArchiviAzienda,
                                        NodoID, TipoDatabase, UserDatabase, PasswordDatabase, NomeServer,
                                        NomeDatabase);
-}
-
-QString PrototipoInstallato() {
-    const QString env = qEnvironmentVariable("RAVO_PROTOTYPE");
-    if (!env.isEmpty()) return env;
-    const QString installato =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ravo/Ravo.mdb"));
-    if (QFileInfo::exists(installato)) return installato;
-#ifdef RAVO_PROTOTYPE_DEFAULT
-    return QStringLiteral(RAVO_PROTOTYPE_DEFAULT);
-#else
-    return {};
-#endif
-}
-
-namespace {
-QByteArray impronta(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result();
-}
-} // namespace
-
-bool AggiornaPrototipo(const QString& installato) {
-    const QString sorgente = installato.isNull() ? PrototipoInstallato() : installato;
-    const QString locale = PathApplicazione() + QStringLiteral("/Ravo.mdb");
-    if (sorgente.isEmpty() || !QFileInfo::exists(sorgente)) return false;
-    const QByteArray nuovo = impronta(sorgente);
-    if (nuovo.isEmpty() || nuovo == impronta(locale)) return false;
-    // Replaced whole or not at all: the alignment takes whatever file it finds here.
-    QFile in(sorgente);
-    QSaveFile out(locale);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
-    while (!in.atEnd()) {
-        const QByteArray blocco = in.read(1 << 20);
-        if (blocco.isEmpty() || out.write(blocco) != blocco.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
 }
 
 void CreaOggettiGlobali() {

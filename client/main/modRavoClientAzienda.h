@@ -10,14 +10,6 @@ class QWidget;
 
 namespace ravo::client::modRavoClient {
 
-// The prototype "Ravo.mdb" that came with the program: $RAVO_PROTOTYPE, else the
-// installed one (share/ravo beside the program's folder), else the build's.
-QString PrototipoInstallato();
-// Replaces the program folder's "Ravo.mdb" with the installed one (or the file
-// given) when their contents differ, so that a newer program's tables are aligned
-// into the company at its next opening. True when it was replaced.
-bool AggiornaPrototipo(const QString& installato = QString());
-
 // Opens a company kept in a file database: the file must exist, the archive
 // check runs, then the connection, the login, the run-time parameters and the
 // rights. False when the company was not opened (a message has been shown).

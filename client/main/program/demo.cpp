@@ -6,7 +6,8 @@
 // a company record, only when its database is made now. Nothing is touched when an
 // active company is already chosen.
 //
-// Usage: ravo-demo [prototype]   (default: the build's Ravo.mdb)
+// Usage: ravo-demo [prototype]   (default: the Ravo.mdb installed beside the program,
+// or the build's)
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsUtenti.h"
@@ -18,10 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-
-#ifndef RAVO_PROTOTYPE_DEFAULT
-#define RAVO_PROTOTYPE_DEFAULT ""
-#endif
 
 namespace {
 
@@ -60,7 +57,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     QString prototipo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("RAVO_PROTOTYPE");
-    if (prototipo.isEmpty()) prototipo = QStringLiteral(RAVO_PROTOTYPE_DEFAULT);
+    if (prototipo.isEmpty() && !mrc::CartellaRisorse().isEmpty())
+        prototipo = mrc::CartellaRisorse() + QStringLiteral("/Ravo.mdb");
     if (!QFileInfo::exists(prototipo)) return fallito(QStringLiteral("prototype database not found: ") + prototipo);
 
     const QString archivi = home + QStringLiteral("/ARCHIVI");

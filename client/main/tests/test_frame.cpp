@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -452,6 +454,25 @@ TEST(About, SloganScrollsOneCharacterPerTick) {
     for (int i = 0; i < 109; ++i) f.Timer1_Timer();
     EXPECT_EQ(label->text(), s); // back at its start after 110 ticks
     EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("Label9"))->text().endsWith(QStringLiteral(" 7.00.0000")));
+}
+
+TEST(About, SizedOnceForItsContentsAndCentred) {
+    frmAbout f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QSize prima = f.size();
+    for (int i = 0; i < 110; ++i) {
+        f.Timer1_Timer();
+        QApplication::processEvents();
+        ASSERT_EQ(f.size(), prima) << "tick " << i;
+    }
+    int riga = 0;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        if (l->objectName() != QLatin1String("Label1")) riga = std::max(riga, l->sizeHint().width());
+    EXPECT_LT(f.width(), riga + 60) << "as wide as its lines, not as the scrolling text";
+    const QRect schermo = f.screen()->availableGeometry();
+    EXPECT_LE(std::abs(f.frameGeometry().center().x() - schermo.center().x()), 1);
+    EXPECT_LE(std::abs(f.frameGeometry().center().y() - schermo.center().y()), 1);
 }
 
 // ---- File outputs ----
