@@ -98,7 +98,7 @@ bool LocalizzaDettagli(db::Recordset& T, const db::ConnectionPtr& cn, const QStr
 
 // ---- Saving ----
 
-bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
+bool SalvaRiga(db::Recordset& rs, const Preparazione& preparazione, const Variant& clientID, qint32 hWnd,
                bool& Cancel, bool chiedi) {
     const bool nuova = rs.Eof();
     if (!nuova && chiedi && modRavoServer::AnnullaPerRecordVariato(rs, clientID, hWnd)) {
@@ -106,6 +106,7 @@ bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const
         Cancel = true;
         return false;
     }
+    const std::vector<Assegnazione> valori = preparazione(rs, nuova);
     // Convert first: a value the column refuses must fail before the row is touched.
     std::vector<Variant> convertiti;
     convertiti.reserve(valori.size());
@@ -125,9 +126,13 @@ bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const
     return true;
 }
 
+bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
+               bool& Cancel, bool chiedi) {
+    return SalvaRiga(rs, [&](db::Recordset&, bool) { return valori; }, clientID, hWnd, Cancel, chiedi);
+}
+
 bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
-                 const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
-                 bool NoPrompt) {
+                 const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel, bool NoPrompt) {
     bool salvato = false;
     modRavoServer::EseguiProtetto(cn, [&] {
         db::Recordset rs;
@@ -135,6 +140,13 @@ bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chia
         salvato = SalvaRiga(rs, valori, clientID, hWnd, Cancel, !NoPrompt);
     });
     return salvato;
+}
+
+bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                 const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                 bool NoPrompt) {
+    return SalvaRecord(cn, tabella, chiave, [&](db::Recordset&, bool) { return valori; }, clientID, hWnd, Cancel,
+                       NoPrompt);
 }
 
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave) {

@@ -23,6 +23,7 @@
 #include "runtime/Variant.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ravo::registry {
@@ -96,10 +97,19 @@ bool LocalizzaDettagli(db::Recordset& T, const db::ConnectionPtr& cn, const QStr
 bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
                  const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
                  bool NoPrompt = false);
+// The same, for values that depend on the stored row: after the ownership question
+// valori receives the recordset (on the row, or at its end for a new one) and
+// whether the row is new, and gives the columns to write.
+using Preparazione = std::function<std::vector<Assegnazione>(db::Recordset& rs, bool nuova)>;
+bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                 const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                 bool NoPrompt = false);
 // Saves the current row of an updatable recordset (added when rs is at its end);
 // chiedi asks the ownership question of an existing row. rs is closed afterwards.
 bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
                bool& Cancel, bool chiedi);
+bool SalvaRiga(db::Recordset& rs, const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
+               bool chiedi);
 
 // DELETE FROM the table WHERE the key: the rows deleted.
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave);

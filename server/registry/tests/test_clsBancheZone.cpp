@@ -93,7 +93,7 @@ TEST_P(Banche, UnknownCodesWarnAsEachLookUpSays) {
         EXPECT_EQ(cancel, c.avviso);
         EXPECT_EQ(ctl.evidenziato(), c.avviso);
         ASSERT_EQ(ui.messages.size(), c.avviso ? 1u : 0u);
-        if (c.avviso) EXPECT_EQ(ui.messages[0].title, "Banche/Agenzie");
+        if (c.avviso) { EXPECT_EQ(ui.messages[0].title, "Banche/Agenzie"); }
     }
 }
 
@@ -223,7 +223,7 @@ TEST_P(Zone, MessagesOnlyWhereTheLookUpsSaySo) {
         EXPECT_EQ(cancel, c.avviso);
         EXPECT_EQ(ctl.evidenziato(), c.avviso);
         ASSERT_EQ(ui.messages.size(), c.avviso ? 1u : 0u);
-        if (c.avviso) EXPECT_EQ(ui.messages[0].title, "Zone/Sottozone");
+        if (c.avviso) { EXPECT_EQ(ui.messages[0].title, "Zone/Sottozone"); }
     }
 }
 

@@ -53,9 +53,9 @@ TEST_P(Valute, OwnershipQuestion) {
         ASSERT_TRUE(Salva("USD", "Dollaro", Variant("PC0"), 9, cancel));
         db::Recordset ta, tb;
         for (Passo p : c.prima) {
-            if (p == AApre) ASSERT_TRUE(v.LocalizzaRecord(ta, Variant("USD"), Variant("PC-A"), 11));
-            if (p == BApre) ASSERT_TRUE(v.LocalizzaRecord(tb, Variant("USD"), Variant("PC-B"), 22));
-            if (p == BSalva) ASSERT_TRUE(Salva("USD", "Dollaro di B", Variant("PC-B"), 22, cancel));
+            if (p == AApre) { ASSERT_TRUE(v.LocalizzaRecord(ta, Variant("USD"), Variant("PC-A"), 11)); }
+            if (p == BApre) { ASSERT_TRUE(v.LocalizzaRecord(tb, Variant("USD"), Variant("PC-B"), 22)); }
+            if (p == BSalva) { ASSERT_TRUE(Salva("USD", "Dollaro di B", Variant("PC-B"), 22, cancel)); }
         }
         const QString prima = Testo("SELECT [Descrizione valuta] FROM [Valute]");
         ui.messages.clear(); // B's own save met A's stamp
