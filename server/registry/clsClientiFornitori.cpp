@@ -41,6 +41,13 @@ Chiave PerCodice(const QString& tabella, const Variant& codice) {
     return Chiave().Uguale(QStringLiteral("[%1].[Codice Cliente]").arg(tabella), codice);
 }
 
+// The code, and the ledger sub-account when one is given (Empty = omitted).
+Chiave PerCodiceESottoconto(const QString& tabella, const Variant& codice, const Variant& sottoconto) {
+    Chiave chiave = PerCodice(tabella, codice);
+    if (!sottoconto.isEmpty()) chiave.Uguale(QStringLiteral("[%1].[SottocontoApparten]").arg(tabella), sottoconto);
+    return chiave;
+}
+
 // A column of the row, trimmed, "" for Null and for a missing row.
 Variant Colonna(const db::ConnectionPtr& cn, const QString& tabella, const QString& colonna, const Variant& codice) {
     return registry::Colonna(cn, tabella, colonna, PerCodice(tabella, codice), Variant(QString()));
@@ -363,10 +370,8 @@ bool clsClientiFornitori::ExistClienteFornitore(const Variant& IndClienteFornito
                                                 const Variant& SottocontoApparten) {
     const auto tabella = TabellaSe(IndClienteFornitore);
     if (!tabella) return false;
-    Chiave chiave = PerCodice(*tabella, Codice_Cliente);
-    if (!SottocontoApparten.isEmpty())
-        chiave.Uguale(QStringLiteral("[%1].[SottocontoApparten]").arg(*tabella), SottocontoApparten);
-    return registry::Esiste(cn, *tabella, chiave, QStringLiteral("SottocontoApparten"), nullptr);
+    return registry::Esiste(cn, *tabella, PerCodiceESottoconto(*tabella, Codice_Cliente, SottocontoApparten),
+                            QStringLiteral("SottocontoApparten"), nullptr);
 }
 
 Variant clsClientiFornitori::GetPagamentoCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente) {
@@ -408,12 +413,12 @@ Variant clsClientiFornitori::GetRagioneSocialeCliFor(const Variant& IndClienteFo
                                                      const Variant& Codice_Cliente,
                                                      const Variant& SottocontoApparten, bool* Cancel,
                                                      modRavoServer::Controllo* ControlloDaSelezionare) {
+    // One read: the row of the code (under the sub-account, when given).
     const QString tabella = Tabella(IndClienteFornitore);
+    const Chiave chiave = PerCodiceESottoconto(tabella, Codice_Cliente, SottocontoApparten);
     bool trovata = false;
-    Variant nome{QString()};
-    if (ExistClienteFornitore(IndClienteFornitore, Codice_Cliente, SottocontoApparten))
-        nome = registry::Colonna(cn, tabella, QStringLiteral("Ragione Sociale"), PerCodice(tabella, Codice_Cliente),
-                                 Variant(QString()), &trovata);
+    const Variant nome =
+        registry::Colonna(cn, tabella, QStringLiteral("Ragione Sociale"), chiave, Variant(QString()), &trovata);
     if (!trovata && !vb::AsText(Codice_Cliente).isEmpty())
         registry::CodiceInesistente(QStringLiteral("Clienti/Fornitori"), Cancel, ControlloDaSelezionare);
     return nome;

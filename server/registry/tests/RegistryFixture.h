@@ -1,31 +1,17 @@
 // Fixture of the registry services' database tests: a new company on each kind, a
-// scripted user interface, a control that records its highlighting, and readers.
+// scripted user interface, a control that records its highlighting (ControlloFinto)
+// and readers.
 #pragma once
 #include "DbTest.h"
 #include "QtPrinters.h"
 #include "core/modRavoServer.h"
+#include "core/tests/ControlloFinto.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <gtest/gtest.h>
 
 namespace ravo::test {
-
-class ControlloFinto : public modRavoServer::Controllo {
-public:
-    Variant Enabled() const override { return Variant(enabled); }
-    void setEnabled(bool on) override { enabled = on; }
-    void setBackColor(quint32 bgr) override { colore = bgr; }
-    QString Text() const override { return testo; }
-    void setText(const QString& t) override { testo = t; }
-    void setSelStart(int) override {}
-    void setSelLength(int n) override { selezione = n; }
-    bool evidenziato() const { return colore == modRavoServer::ColoreGiallo && enabled; }
-    bool enabled = false;
-    quint32 colore = 0;
-    QString testo = " X1 ";
-    int selezione = -1;
-};
 
 class RegistryDb : public DbTest {
 protected:
