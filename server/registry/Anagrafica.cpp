@@ -149,6 +149,14 @@ bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chia
                        NoPrompt);
 }
 
+bool AnnullaPerRecordVariato(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                             const Variant& clientID, qint32 hWnd) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [clientName], [hWnd] FROM ") + Parentesi(tabella) + chiave.Where(), cn,
+            db::LockType::ReadOnly, chiave.Parametri());
+    return !rs.Eof() && modRavoServer::AnnullaPerRecordVariato(rs, clientID, hWnd);
+}
+
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave) {
     long n = 0;
     modRavoServer::EseguiProtetto(cn, [&] {

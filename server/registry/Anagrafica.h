@@ -6,6 +6,7 @@
 //   LocalizzaRecord    open the row into the caller's recordset and stamp it at once
 //   LocalizzaDettagli  the detail rows of a two-level table, read-only, no stamp
 //   SalvaRecord        add or update one row, after the ownership question
+//   AnnullaPerRecordVariato  that question asked ahead of a window's transaction
 //   Cancella           DELETE, giving the rows deleted
 //   Sposta             next / previous code in the text order of the key column
 //   Colonna            one column of the row, trimmed, with a default for Null
@@ -110,6 +111,13 @@ bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const
                bool& Cancel, bool chiedi);
 bool SalvaRiga(db::Recordset& rs, const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
                bool chiedi);
+
+// The ownership question asked ahead, by a window that then saves several rows or
+// blocks in one transaction with NoPrompt (no question while a transaction is
+// open): True (abandon) when the stored row bears another window's stamp and the
+// user did not answer Yes; False for the caller's own stamp or a row not stored.
+bool AnnullaPerRecordVariato(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                             const Variant& clientID, qint32 hWnd);
 
 // DELETE FROM the table WHERE the key: the rows deleted.
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave);

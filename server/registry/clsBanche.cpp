@@ -42,7 +42,7 @@ bool clsBanche::LocalizzaRecordAgenzie(db::Recordset& T, const Variant& Codice_B
 bool clsBanche::SalvaRecord(const Variant& Codice_Banca, const Variant& Codice_Agenzia, const Variant& Descrizione,
                             const Variant& codice_ABI, const Variant& codice_CAB, const Variant& Codice_BIC,
                             const Variant& Libero_1, const Variant& Libero_2, const Variant& clientID, qint32 hWnd,
-                            bool& Cancel) {
+                            bool& Cancel, bool NoPrompt) {
     return registry::SalvaRecord(cn, kTabella, Riga(Codice_Banca, Codice_Agenzia),
                                  {{QStringLiteral("Codice Banca"), Codice_Banca},
                                   {QStringLiteral("Codice Agenzia"), Codice_Agenzia},
@@ -52,7 +52,7 @@ bool clsBanche::SalvaRecord(const Variant& Codice_Banca, const Variant& Codice_A
                                   {QStringLiteral("Codice BIC"), Codice_BIC},
                                   {QStringLiteral("Libero 1"), Libero_1},
                                   {QStringLiteral("Libero 2"), Libero_2}},
-                                 clientID, hWnd, Cancel);
+                                 clientID, hWnd, Cancel, NoPrompt);
 }
 
 bool clsBanche::CancellaRecord(const Variant& Codice_Banca) {

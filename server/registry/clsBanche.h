@@ -17,10 +17,12 @@ public:
                          const Variant& clientID, qint32 hWnd);
     // The bank's branches (branch code other than ''), read-only, in code order.
     bool LocalizzaRecordAgenzie(db::Recordset& T, const Variant& Codice_Banca);
+    // NoPrompt: the window asked the ownership question ahead of the transaction in
+    // which it replaces the bank row and its branches.
     bool SalvaRecord(const Variant& Codice_Banca, const Variant& Codice_Agenzia, const Variant& Descrizione,
                      const Variant& codice_ABI, const Variant& codice_CAB, const Variant& Codice_BIC,
                      const Variant& Libero_1, const Variant& Libero_2, const Variant& clientID, qint32 hWnd,
-                     bool& Cancel);
+                     bool& Cancel, bool NoPrompt = false);
     // The bank row and all its branches; True.
     bool CancellaRecord(const Variant& Codice_Banca);
     // The branches only; the bank row stays. True.

@@ -45,7 +45,8 @@ bool clsZone::LocalizzaRecordSottozone(db::Recordset& T, const Variant& Codice_Z
 
 bool clsZone::SalvaRecord(const Variant& Codice_Zona, const Variant& Codice_Sottozona, const Variant& Descrizione,
                           const Variant& Note_1, const Variant& Note_2, const Variant& Libero_1,
-                          const Variant& Libero_2, const Variant& clientID, qint32 hWnd, bool& Cancel) {
+                          const Variant& Libero_2, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                          bool NoPrompt) {
     return registry::SalvaRecord(cn, kTabella, Riga(Codice_Zona, Codice_Sottozona),
                                  {{QStringLiteral("Codice Zona"), Codice_Zona},
                                   {QStringLiteral("Codice Sottozona"), Codice_Sottozona},
@@ -54,7 +55,7 @@ bool clsZone::SalvaRecord(const Variant& Codice_Zona, const Variant& Codice_Sott
                                   {QStringLiteral("Note 2"), Note_2},
                                   {QStringLiteral("Libero 1"), Libero_1},
                                   {QStringLiteral("Libero 2"), Libero_2}},
-                                 clientID, hWnd, Cancel);
+                                 clientID, hWnd, Cancel, NoPrompt);
 }
 
 bool clsZone::CancellaRecord(const Variant& Codice_Zona) {

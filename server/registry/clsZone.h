@@ -17,9 +17,11 @@ public:
                          const Variant& clientID, qint32 hWnd);
     // The zone's sub-zones, read-only, in code order (never the zone row).
     bool LocalizzaRecordSottozone(db::Recordset& T, const Variant& Codice_Zona);
+    // NoPrompt: the window asked the ownership question ahead of the transaction in
+    // which it replaces the zone row and its sub-zones.
     bool SalvaRecord(const Variant& Codice_Zona, const Variant& Codice_Sottozona, const Variant& Descrizione,
                      const Variant& Note_1, const Variant& Note_2, const Variant& Libero_1, const Variant& Libero_2,
-                     const Variant& clientID, qint32 hWnd, bool& Cancel);
+                     const Variant& clientID, qint32 hWnd, bool& Cancel, bool NoPrompt = false);
     // The zone row and all its sub-zones; True.
     bool CancellaRecord(const Variant& Codice_Zona);
     // The sub-zones only; the zone row stays. True.

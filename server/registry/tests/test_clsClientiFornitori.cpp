@@ -3,6 +3,7 @@
 // protected web password.
 #include "RegistryFixture.h"
 #include "core/SegretiAzienda.h"
+#include "registry/Anagrafica.h"
 #include "registry/clsClientiFornitori.h"
 #include "runtime/RuntimeError.h"
 #include <QFile>
@@ -145,6 +146,30 @@ TEST_P(CliFor, AnotherWindowsStampAsksOnceAndNoWritesNothing) {
     EXPECT_TRUE(SalvaComeFinestra("F", "000007", "Cambiato", Variant("PC1"), 10, cancel));
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(Colonna("Anagrafica Fornitori", "Ragione Sociale", "000007"), "Cambiato");
+
+    // The window's save in one transaction: the question once, ahead; then the
+    // blocks with NoPrompt. No leaves the transaction unopened.
+    ASSERT_TRUE(c.LocalizzaRecord(tb, Variant("F"), Variant("000007"), Variant("PC2"), 20));
+    tb.Close();
+    const registry::Chiave chiave =
+        registry::Chiave().Uguale("[Anagrafica Fornitori].[Codice Cliente]", Variant("000007"));
+    ui.messages.clear();
+    ui.answer(vbNo);
+    EXPECT_TRUE(registry::AnnullaPerRecordVariato(cn, "Anagrafica Fornitori", chiave, Variant("PC1"), 10));
+    ui.answer(vbYes);
+    ASSERT_FALSE(registry::AnnullaPerRecordVariato(cn, "Anagrafica Fornitori", chiave, Variant("PC1"), 10));
+    cn->BeginTrans();
+    ASSERT_TRUE(SalvaComeFinestra("F", "000007", "In transazione", Variant("PC1"), 10, cancel, true));
+    cn->CommitTrans();
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(Colonna("Anagrafica Fornitori", "Ragione Sociale", "000007"), "In transazione");
+    EXPECT_FALSE(registry::AnnullaPerRecordVariato(cn, "Anagrafica Fornitori", chiave, Variant("PC1"), 10))
+        << "own stamp: no question";
+    EXPECT_FALSE(registry::AnnullaPerRecordVariato(
+        cn, "Anagrafica Fornitori",
+        registry::Chiave().Uguale("[Anagrafica Fornitori].[Codice Cliente]", Variant("000099")), Variant("PC1"), 10))
+        << "a code not stored";
+    EXPECT_EQ(ui.messages.size(), 2u);
 
     // The import's order, NoPrompt: a row stamped elsewhere is overwritten silently.
     ASSERT_TRUE(c.LocalizzaRecord(tb, Variant("F"), Variant("000007"), Variant("PC2"), 20));
