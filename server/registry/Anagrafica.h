@@ -14,6 +14,19 @@
 //   Esiste             whether the row exists, with its description
 //   Azzera             empty the table; any error gives False
 //
+// A new class, e.g. payment terms over [Pagamenti] keyed by [Codice Pagamento]:
+//
+//   Chiave PerCodice(const Variant& c) { return Chiave().Uguale("[Pagamenti].[Codice Pagamento]", c); }
+//   LocalizzaRecord: registry::LocalizzaRecord(T, cn, "Pagamenti", PerCodice(c), clientID, hWnd)
+//   SalvaRecord:     registry::SalvaRecord(cn, "Pagamenti", PerCodice(c),
+//                        {{"Codice Pagamento", c}, {"Descrizione Pagamento", d}, ...},
+//                        clientID, hWnd, Cancel, NoPrompt)
+//   a description:   registry::Descrizione(cn, "Pagamenti", "Descrizione Pagamento", PerCodice(c),
+//                        !vb::AsText(c).isEmpty(), "<the class's title>", Cancel, Controllo)
+//
+// clsValute and clsNazioni are the smallest complete classes; clsBanche and clsZone
+// show two-level tables; clsClientiFornitori saves in blocks (Preparazione).
+//
 // Values always enter the SQL bound. A failing statement raises to the caller; the
 // writes run in their own savepoint when the caller holds a transaction, so that on
 // the server kind the caller's transaction stays usable for its rollback.
