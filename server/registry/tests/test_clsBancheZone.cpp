@@ -3,11 +3,38 @@
 #include "RegistryFixture.h"
 #include "registry/clsBanche.h"
 #include "registry/clsZone.h"
+#include <functional>
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
+
+// A description look-up of a two-level table that finds no row: the empty text
+// always; the warning (one, titled), Cancel and the highlight only where expected.
+struct CasoMancante {
+    const char* nome;
+    bool dettaglio; // the detail's look-up, else the parent row's
+    const char *padre, *codice;
+    bool avviso;
+};
+using Ricerca = std::function<Variant(bool dettaglio, const Variant& padre, const Variant& codice, bool* Cancel,
+                                      ControlloFinto* c)>;
+
+void VerificaMancanti(ScriptedUserInterface& ui, const QString& titolo, const std::vector<CasoMancante>& casi,
+                      const Ricerca& ricerca) {
+    for (const CasoMancante& k : casi) {
+        SCOPED_TRACE(k.nome);
+        ui.messages.clear();
+        bool cancel = false;
+        ControlloFinto ctl;
+        EXPECT_EQ(T(ricerca(k.dettaglio, Variant(k.padre), Variant(k.codice), &cancel, &ctl)), "");
+        EXPECT_EQ(cancel, k.avviso);
+        EXPECT_EQ(ctl.evidenziato(), k.avviso);
+        ASSERT_EQ(ui.messages.size(), k.avviso ? 1u : 0u);
+        if (k.avviso) { EXPECT_EQ(ui.messages[0].title, titolo); }
+    }
+}
 
 class Banche : public RegistryDb {
 protected:
@@ -67,34 +94,20 @@ TEST_P(Banche, BankRowBranchesAndTheirLookUps) {
 }
 
 TEST_P(Banche, UnknownCodesWarnAsEachLookUpSays) {
-    struct Caso {
-        const char* nome;
-        bool agenzia; // GetDescrizioneAgenzia, else GetDescrizioneBanca
-        const char *banca, *codiceAgenzia;
-        bool avviso;
-    };
-    const Caso casi[] = {
-        {"both codes empty", false, "", "", false},
-        {"unknown bank", false, "B9", "", true},
-        {"known bank, unknown branch", false, "B2", "099", true},
-        {"empty bank, a branch code", false, "", "099", true},
-        {"branch look-up, empty branch code", true, "B2", "", false},
-        {"branch look-up, unknown branch", true, "B2", "099", true},
-        {"branch look-up, empty bank code", true, "", "099", true},
-    };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        ui.messages.clear();
-        bool cancel = false;
-        ControlloFinto ctl;
-        const Variant r = c.agenzia ? b.GetDescrizioneAgenzia(Variant(c.banca), Variant(c.codiceAgenzia), &cancel, &ctl)
-                                    : b.GetDescrizioneBanca(Variant(c.banca), Variant(c.codiceAgenzia), &cancel, &ctl);
-        EXPECT_EQ(T(r), "");
-        EXPECT_EQ(cancel, c.avviso);
-        EXPECT_EQ(ctl.evidenziato(), c.avviso);
-        ASSERT_EQ(ui.messages.size(), c.avviso ? 1u : 0u);
-        if (c.avviso) { EXPECT_EQ(ui.messages[0].title, "Banche/Agenzie"); }
-    }
+    VerificaMancanti(ui, "Banche/Agenzie",
+                     {
+                         {"both codes empty", false, "", "", false},
+                         {"unknown bank", false, "B9", "", true},
+                         {"known bank, unknown branch", false, "B2", "099", true},
+                         {"empty bank, a branch code", false, "", "099", true},
+                         {"branch look-up, empty branch code", true, "B2", "", false},
+                         {"branch look-up, unknown branch", true, "B2", "099", true},
+                         {"branch look-up, empty bank code", true, "", "099", true},
+                     },
+                     [&](bool agenzia, const Variant& banca, const Variant& codice, bool* cancel, ControlloFinto* c) {
+                         return agenzia ? b.GetDescrizioneAgenzia(banca, codice, cancel, c)
+                                        : b.GetDescrizioneBanca(banca, codice, cancel, c);
+                     });
 }
 
 TEST_P(Banche, NavigationStepsOverBankRowsOnly) {
@@ -196,35 +209,21 @@ TEST_P(Zone, ZoneRowStoredWithBlanksIsFoundByTheEmptyCode) {
 }
 
 TEST_P(Zone, MessagesOnlyWhereTheLookUpsSaySo) {
-    struct Caso {
-        const char* nome;
-        bool sottozona; // GetDescrizioneSottozona, else GetDescrizioneZona
-        const char *zona, *codice;
-        bool avviso;
-    };
-    const Caso casi[] = {
-        {"unknown zone, sub-zone code of blanks", false, "X", "   ", true},
-        {"unknown zone, empty sub-zone code", false, "X", "", false},
-        {"empty zone, sub-zone code of blanks", false, "", "   ", false},
-        {"unknown sub-zone", false, "N'", "09", true},
-        {"sub-zone look-up of blanks, known zone", true, "N'", "   ", true},
-        {"sub-zone look-up of blanks, empty zone", true, "", "   ", false},
-        {"sub-zone look-up, empty code", true, "N'", "", false},
-        {"sub-zone look-up, unknown code", true, "S", "02", true},
-    };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        ui.messages.clear();
-        bool cancel = false;
-        ControlloFinto ctl;
-        const Variant r = c.sottozona ? z.GetDescrizioneSottozona(Variant(c.zona), Variant(c.codice), &cancel, &ctl)
-                                      : z.GetDescrizioneZona(Variant(c.zona), Variant(c.codice), &cancel, &ctl);
-        EXPECT_EQ(T(r), "");
-        EXPECT_EQ(cancel, c.avviso);
-        EXPECT_EQ(ctl.evidenziato(), c.avviso);
-        ASSERT_EQ(ui.messages.size(), c.avviso ? 1u : 0u);
-        if (c.avviso) { EXPECT_EQ(ui.messages[0].title, "Zone/Sottozone"); }
-    }
+    VerificaMancanti(ui, "Zone/Sottozone",
+                     {
+                         {"unknown zone, sub-zone code of blanks", false, "X", "   ", true},
+                         {"unknown zone, empty sub-zone code", false, "X", "", false},
+                         {"empty zone, sub-zone code of blanks", false, "", "   ", false},
+                         {"unknown sub-zone", false, "N'", "09", true},
+                         {"sub-zone look-up of blanks, known zone", true, "N'", "   ", true},
+                         {"sub-zone look-up of blanks, empty zone", true, "", "   ", false},
+                         {"sub-zone look-up, empty code", true, "N'", "", false},
+                         {"sub-zone look-up, unknown code", true, "S", "02", true},
+                     },
+                     [&](bool sottozona, const Variant& zona, const Variant& codice, bool* cancel, ControlloFinto* c) {
+                         return sottozona ? z.GetDescrizioneSottozona(zona, codice, cancel, c)
+                                          : z.GetDescrizioneZona(zona, codice, cancel, c);
+                     });
 }
 
 TEST_P(Zone, SubZonesNavigationAndDeletion) {
