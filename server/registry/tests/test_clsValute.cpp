@@ -193,7 +193,11 @@ TEST_P(Valute, NavigationDeletionAndApostrophes) {
         EXPECT_EQ(p.successivo ? v.RecordSuccessivo(codice) : v.RecordPrecedente(codice), p.trovato) << p.da;
         EXPECT_EQ(T(codice), p.atteso) << p.da << (p.successivo ? " next" : " previous");
     }
+    Variant nullo = Variant::null();
+    EXPECT_TRUE(v.RecordPrecedente(nullo)) << "a Null code is the empty code";
+    EXPECT_EQ(T(nullo), "CHF");
     db::Recordset t;
+    EXPECT_FALSE(v.LocalizzaRecord(t, Variant::null(), Variant("PC"), 1));
     EXPECT_TRUE(v.LocalizzaRecord(t, Variant("O'K"), Variant("PC"), 1));
     t.Close();
     EXPECT_EQ(T(v.GetDescrizioneValuta(Variant("O'K"))), "O'K");
@@ -207,9 +211,11 @@ TEST_P(Valute, UnknownCodeWarnsOnlyWithCancel) {
     bool cancel = false;
     ASSERT_TRUE(Salva("EUR", "Euro", Variant("PC"), 1, cancel));
     ControlloFinto c;
-    // Empty code: nothing, even with Cancel and a control.
+    // Empty or Null code: nothing, even with Cancel and a control.
     EXPECT_EQ(T(v.GetDescrizioneValuta(Variant(""), &cancel, &c)), "");
+    EXPECT_EQ(T(v.GetDescrizioneValuta(Variant::null(), &cancel, &c)), "");
     EXPECT_FALSE(cancel);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(c.evidenziato());
     // Unknown code, control only: highlighted, no message.
     EXPECT_EQ(T(v.GetDescrizioneValuta(Variant("ZZZ"), nullptr, &c)), "");
