@@ -340,6 +340,8 @@ TEST_P(StandardTables, SpotChecks) {
         {"058091", {"Roma", "RM", "00100", "H501"}},
         {"001272", {"Torino", "TO", "10100", "L219"}},
         {"028001", {"Abano Terme", "PD", "35031", "A001"}},
+        // A merged municipality keeps the postcode of one of its parts, not a made-up generic one.
+        {"022253", {"Novella", "TN", "38020", "M430"}},
     };
     for (const auto& l : luoghi) {
         const auto r = Righe(QStringLiteral("SELECT Localita, Provincia, CAP, Codice FROM Localita WHERE ISTAT = '%1'")
