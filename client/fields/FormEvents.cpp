@@ -690,8 +690,13 @@ bool FormEvents::handleFocusOut(QWidget* w, QEvent* e) {
         }
     }
     if (m_current == ctrl) m_current = nullptr;
+    const Handlers* h = find(ctrl);
+    if (!h || !h->lostFocus) return false;
+    // The control finishes its own leaving first (a composite control re-formats
+    // its text), then the window's handler sees the result.
+    static_cast<QObject*>(w)->event(e);
     RunLostFocus(ctrl);
-    return false;
+    return true;
 }
 
 } // namespace ravo::client
