@@ -3,8 +3,11 @@
 #include "controls/modRavoClientFinestre.h"
 #include "fields/FormEvents.h"
 #include "runtime/RuntimeError.h"
+#include "ui/UserInterface.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace ravo::client {
@@ -47,6 +50,36 @@ QColor ColoreDaBGR(quint32 bgr) {
 
 quint32 BGRDaColore(const QColor& c) {
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+namespace {
+
+bool diFinestra(Qt::FocusReason r) {
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
+void CampoTesto::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    const bool ritorno = diFinestra(e->reason()) && m_altrove;
+    m_altrove = false;
+    if (!ritorno && entrato) entrato();
+}
+
+void CampoTesto::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    m_altrove = diFinestra(e->reason());
+    if (!m_altrove && uscito) uscito();
+}
+
+void CampoTesto::keyPressEvent(QKeyEvent* e) {
+    if (senzaIncolla && (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
+                         (e->key() == Qt::Key_Insert && (e->modifiers() & Qt::ShiftModifier)))) {
+        ravo::Beep();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 CampoComposto::CampoComposto(QWidget* parent) : QWidget(parent) {}

@@ -12,7 +12,29 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace ravo::client {
+
+// The line edit inside a composite control. Its focus changes run the control's
+// entry and exit steps; a focus that goes to another window (a message box, a
+// menu) and comes back is no leaving of the field.
+class CampoTesto : public QLineEdit {
+public:
+    explicit CampoTesto(QWidget* parent) : QLineEdit(parent) {}
+    std::function<void()> entrato;
+    std::function<void()> uscito;
+    // Paste and cut keys refused here too, whatever the platform calls them.
+    bool senzaIncolla = false;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool m_altrove = false;   // the focus went to another window
+};
 
 class CampoComposto : public QWidget {
     Q_OBJECT

@@ -3,60 +3,20 @@
 #include "fields/FormEvents.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace ravo::client {
 
 namespace mi = MotoreImporti;
 
-namespace {
-
-bool diFinestra(Qt::FocusReason r) {
-    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
-}
-
-} // namespace
-
-// The line edit of the amount boxes: its focus changes run the engine. A focus
-// that goes to another window (a message box, a menu) is no leaving of the field.
-class TxtValuta : public QLineEdit {
-public:
-    TxtValuta(CampoImporto* box) : QLineEdit(box), m_box(box) { setObjectName(QStringLiteral("txtValuta")); }
-
-protected:
-    void focusInEvent(QFocusEvent* e) override {
-        QLineEdit::focusInEvent(e);
-        // Back from another window the field never left: only a first entry counts.
-        const bool ritorno = diFinestra(e->reason()) && m_altrove;
-        m_altrove = false;
-        if (!ritorno) m_box->focusEntrato();
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        QLineEdit::focusOutEvent(e);
-        m_altrove = diFinestra(e->reason());
-        if (!m_altrove) m_box->focusUscito();
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        // Paste and cut keys the platform names otherwise than the engine sees them.
-        if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
-            (e->key() == Qt::Key_Insert && (e->modifiers() & Qt::ShiftModifier))) {
-            ravo::Beep();
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-
-private:
-    CampoImporto* m_box;
-    bool m_altrove = false;   // the focus went to another window
-};
-
 CampoImporto::CampoImporto(QWidget* parent, const char* tipo, bool conDouble)
     : CampoComposto(parent), m_conDouble(conDouble) {
     setProperty("ravoKind", QString::fromLatin1(tipo));
-    auto* txt = new TxtValuta(this);
+    auto* txt = new CampoTesto(this);
+    txt->setObjectName(QStringLiteral("txtValuta"));
+    txt->senzaIncolla = true;
+    txt->entrato = [this] { focusEntrato(); };
+    txt->uscito = [this] { focusUscito(); };
     txt->move(0, 0);
     impostaLineEdit(txt);
     // The settings every placed instance stores.

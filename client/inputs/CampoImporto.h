@@ -77,7 +77,6 @@ protected:
     void testoCambiato() override;
 
 private:
-    friend class TxtValuta;
     void focusEntrato();
     void focusUscito();
 
