@@ -12,28 +12,6 @@
 
 namespace ravo::client {
 
-namespace {
-
-[[noreturn]] void valoreNonValido() { throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido")); }
-
-int pulsante(Qt::MouseButtons b) {
-    int r = 0;
-    if (b & Qt::LeftButton) r |= 1;
-    if (b & Qt::RightButton) r |= 2;
-    if (b & Qt::MiddleButton) r |= 4;
-    return r;
-}
-
-int maiuscole(Qt::KeyboardModifiers m) {
-    int r = 0;
-    if (m & Qt::ShiftModifier) r |= vbkey::vbShiftMask;
-    if (m & Qt::ControlModifier) r |= vbkey::vbCtrlMask;
-    if (m & Qt::AltModifier) r |= vbkey::vbAltMask;
-    return r;
-}
-
-} // namespace
-
 QColor ColoreDaBGR(quint32 bgr) {
     if (bgr & 0x80000000u) {
         const QPalette p = QApplication::palette();
@@ -50,6 +28,21 @@ QColor ColoreDaBGR(quint32 bgr) {
 
 quint32 BGRDaColore(const QColor& c) {
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+void ValoreNonValido() { throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido")); }
+
+DatiMouse LeggiMouse(const QMouseEvent* e, const QWidget* da, const QWidget* rispetto) {
+    const Qt::MouseButtons b = e->type() == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button());
+    DatiMouse d;
+    d.Button = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+    const auto m = e->modifiers();
+    d.Shift = (m & Qt::ShiftModifier ? vbkey::vbShiftMask : 0) | (m & Qt::ControlModifier ? vbkey::vbCtrlMask : 0) |
+              (m & Qt::AltModifier ? vbkey::vbAltMask : 0);
+    const QPoint p = da->mapTo(rispetto->window(), e->position().toPoint()) - rispetto->mapTo(rispetto->window(), QPoint());
+    d.X = float(p.x() * 15);
+    d.Y = float(p.y() * 15);
+    return d;
 }
 
 namespace {
@@ -104,17 +97,16 @@ bool CampoComposto::eventFilter(QObject* o, QEvent* e) {
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::MiddleButton || (m->buttons() & Qt::MiddleButton)) return true;
-        const QPointF p = m_testo->mapTo(this, m->position().toPoint());
-        const float x = float(p.x() * 15), y = float(p.y() * 15);
+        const DatiMouse d = LeggiMouse(m, m_testo, this);
         if (e->type() == QEvent::MouseButtonPress) {
-            Q_EMIT MouseDown(pulsante(m->button()), maiuscole(m->modifiers()), x, y);
+            Q_EMIT MouseDown(d.Button, d.Shift, d.X, d.Y);
         } else if (e->type() == QEvent::MouseButtonRelease) {
-            Q_EMIT MouseUp(pulsante(m->button()), maiuscole(m->modifiers()), x, y);
+            Q_EMIT MouseUp(d.Button, d.Shift, d.X, d.Y);
             if (m->button() == Qt::LeftButton && m_testo->rect().contains(m->position().toPoint())) Q_EMIT Click();
         } else if (e->type() == QEvent::MouseButtonDblClick) {
             Q_EMIT DblClick();
         } else {
-            Q_EMIT MouseMove(pulsante(m->buttons()), maiuscole(m->modifiers()), x, y);
+            Q_EMIT MouseMove(d.Button, d.Shift, d.X, d.Y);
         }
         return false;
     }
@@ -161,7 +153,7 @@ void CampoComposto::SetFontName(const QString& nome) {
 
 double CampoComposto::FontSize() const { return m_testo->font().pointSizeF(); }
 void CampoComposto::SetFontSize(double punti) {
-    if (punti <= 0) valoreNonValido();
+    if (punti <= 0) ValoreNonValido();
     QFont f = m_testo->font();
     f.setPointSizeF(punti);
     m_testo->setFont(f);
@@ -212,7 +204,7 @@ void CampoComposto::SetMousePointer(int v) {
         {9, Qt::SizeHorCursor},   {10, Qt::UpArrowCursor},  {11, Qt::WaitCursor},    {12, Qt::ForbiddenCursor},
         {13, Qt::BusyCursor},     {14, Qt::WhatsThisCursor}, {15, Qt::SizeAllCursor},
     };
-    if (v != 0 && v != 99 && !forme.contains(v)) valoreNonValido();
+    if (v != 0 && v != 99 && !forme.contains(v)) ValoreNonValido();
     m_mousePointer = v;
     if (v == 0) m_testo->unsetCursor();
     else if (v == 99) applicaPuntatore();

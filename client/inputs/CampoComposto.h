@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QMouseEvent;
+
 namespace ravo::client {
 
 // The line edit inside a composite control. Its focus changes run the control's
@@ -132,5 +134,18 @@ private:
 // read from the application's palette.
 QColor ColoreDaBGR(quint32 bgr);
 quint32 BGRDaColore(const QColor& c);
+
+// The invalid property value error (380) of an assignment a control refuses.
+[[noreturn]] void ValoreNonValido();
+
+// The arguments of the Mouse events: Button (1 left, 2 right, 4 middle; for a
+// move the buttons held), Shift mask, position in twips of `rispetto`.
+struct DatiMouse {
+    int Button = 0;
+    int Shift = 0;
+    float X = 0;
+    float Y = 0;
+};
+DatiMouse LeggiMouse(const QMouseEvent* e, const QWidget* da, const QWidget* rispetto);
 
 } // namespace ravo::client

@@ -50,7 +50,7 @@ CampoImporto::CampoImporto(QWidget* parent, const char* tipo, bool conDouble)
 int CampoImporto::MaxLength() const { return txtValuta()->property("MaxLength").toInt(); }
 
 void CampoImporto::SetMaxLength(int n) {
-    if (n < 0) throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido"));
+    if (n < 0) ValoreNonValido();
     txtValuta()->setProperty("MaxLength", n);
 }
 
@@ -63,7 +63,7 @@ int CampoImporto::Alignment() const {
 
 void CampoImporto::SetAlignment(int a) {
     static const Qt::Alignment allineamenti[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-    if (a < 0 || a > 2) throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido"));
+    if (a < 0 || a > 2) ValoreNonValido();
     txtValuta()->setAlignment(allineamenti[a] | Qt::AlignVCenter);
 }
 

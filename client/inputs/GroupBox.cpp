@@ -15,17 +15,6 @@ namespace ravo::client {
 
 namespace {
 
-[[noreturn]] void valoreNonValido() { throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido")); }
-
-int pulsanti(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int maiuscole(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? vbkey::vbShiftMask : 0) | (m & Qt::ControlModifier ? vbkey::vbCtrlMask : 0) |
-           (m & Qt::AltModifier ? vbkey::vbAltMask : 0);
-}
-
 // "&&" counts as one character of the measure, the first "&" marks the access key.
 struct Didascalia {
     QString misurata;
@@ -95,7 +84,7 @@ void GroupBox::SetFont(const QFont& f) {
 }
 
 void GroupBox::SetBorderStyle(int v) {
-    if (v != 0 && v != 1) valoreNonValido();
+    if (v != 0 && v != 1) ValoreNonValido();
     m_borderStyle = v;
     aggiorna();
 }
@@ -106,7 +95,7 @@ void GroupBox::SetCaption(const QString& c) {
 }
 
 void GroupBox::SetAppearance(int v) {
-    if (v != 0 && v != 1) valoreNonValido();
+    if (v != 0 && v != 1) ValoreNonValido();
     m_appearance = v;
     update();
 }
@@ -188,21 +177,21 @@ void GroupBox::paintEvent(QPaintEvent*) {
 }
 
 void GroupBox::mousePressEvent(QMouseEvent* e) {
-    Q_EMIT MouseDown(pulsanti(e->button()), maiuscole(e->modifiers()), float(e->position().x() * 15),
-                     float(e->position().y() * 15));
+    const DatiMouse d = LeggiMouse(e, this, this);
+    Q_EMIT MouseDown(d.Button, d.Shift, d.X, d.Y);
 }
 
 void GroupBox::mouseReleaseEvent(QMouseEvent* e) {
-    Q_EMIT MouseUp(pulsanti(e->button()), maiuscole(e->modifiers()), float(e->position().x() * 15),
-                   float(e->position().y() * 15));
+    const DatiMouse d = LeggiMouse(e, this, this);
+    Q_EMIT MouseUp(d.Button, d.Shift, d.X, d.Y);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT Click();
 }
 
 void GroupBox::mouseDoubleClickEvent(QMouseEvent*) { Q_EMIT DblClick(); }
 
 void GroupBox::mouseMoveEvent(QMouseEvent* e) {
-    Q_EMIT MouseMove(pulsanti(e->buttons()), maiuscole(e->modifiers()), float(e->position().x() * 15),
-                     float(e->position().y() * 15));
+    const DatiMouse d = LeggiMouse(e, this, this);
+    Q_EMIT MouseMove(d.Button, d.Shift, d.X, d.Y);
 }
 
 } // namespace ravo::client

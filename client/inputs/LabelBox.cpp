@@ -8,21 +8,6 @@
 
 namespace ravo::client {
 
-namespace {
-
-[[noreturn]] void valoreNonValido() { throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido")); }
-
-int pulsanti(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int maiuscole(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? vbkey::vbShiftMask : 0) | (m & Qt::ControlModifier ? vbkey::vbCtrlMask : 0) |
-           (m & Qt::AltModifier ? vbkey::vbAltMask : 0);
-}
-
-} // namespace
-
 void Forma::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (backStyle == 1) p.fillRect(rect(), riempimento);
@@ -69,23 +54,21 @@ bool LabelBox::eventFilter(QObject* o, QEvent* e) {
     if (o != m_label || !m_label->isEnabled()) return QWidget::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
-        auto* m = static_cast<QMouseEvent*>(e);
-        Q_EMIT MouseDown(pulsanti(m->button()), maiuscole(m->modifiers()), float(m->position().x() * 15),
-                         float(m->position().y() * 15));
+        const DatiMouse d = LeggiMouse(static_cast<QMouseEvent*>(e), m_label, this);
+        Q_EMIT MouseDown(d.Button, d.Shift, d.X, d.Y);
         break;
     }
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
-        Q_EMIT MouseUp(pulsanti(m->button()), maiuscole(m->modifiers()), float(m->position().x() * 15),
-                       float(m->position().y() * 15));
+        const DatiMouse d = LeggiMouse(m, m_label, this);
+        Q_EMIT MouseUp(d.Button, d.Shift, d.X, d.Y);
         if (m->button() == Qt::LeftButton && m_label->rect().contains(m->position().toPoint())) Q_EMIT Click();
         break;
     }
     case QEvent::MouseButtonDblClick: Q_EMIT DblClick(); break;
     case QEvent::MouseMove: {
-        auto* m = static_cast<QMouseEvent*>(e);
-        Q_EMIT MouseMove(pulsanti(m->buttons()), maiuscole(m->modifiers()), float(m->position().x() * 15),
-                         float(m->position().y() * 15));
+        const DatiMouse d = LeggiMouse(static_cast<QMouseEvent*>(e), m_label, this);
+        Q_EMIT MouseMove(d.Button, d.Shift, d.X, d.Y);
         break;
     }
     default: break;
@@ -114,13 +97,13 @@ QFont LabelBox::Font() const { return m_label->font(); }
 void LabelBox::SetFont(const QFont& f) { m_label->setFont(f); }
 
 void LabelBox::SetBackStyle(int v) {
-    if (v != 0 && v != 1) valoreNonValido();
+    if (v != 0 && v != 1) ValoreNonValido();
     m_shape->backStyle = v;
     m_shape->update();
 }
 
 void LabelBox::SetBorderStyle(int v) {
-    if (v != 0 && v != 1) valoreNonValido();
+    if (v != 0 && v != 1) ValoreNonValido();
     m_shape->borderStyle = v;
     m_shape->update();
 }
@@ -135,7 +118,7 @@ void LabelBox::SetBorderColor(quint32 bgr) {
 }
 
 void LabelBox::SetBorderWidth(int px) {
-    if (px < 0) valoreNonValido();
+    if (px < 0) ValoreNonValido();
     m_shape->borderWidth = px;
     m_shape->update();
 }

@@ -2,6 +2,7 @@
 // text, caret and selection, as the language's text box would, so that the
 // caret rules stay those of a box that re-formats while the user types.
 #include "MotoreImporti.h"
+#include "CampoComposto.h"
 #include "fields/modFormattazioneCampi.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -217,12 +218,12 @@ int SelStart(const QLineEdit* c) { return c->hasSelectedText() ? c->selectionSta
 int SelLength(const QLineEdit* c) { return int(c->selectedText().size()); }
 
 void ImpostaSelStart(QLineEdit* c, int v) {
-    if (v < 0) throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido"));
+    if (v < 0) ValoreNonValido();
     c->setCursorPosition(std::min(v, int(c->text().size())));
 }
 
 void ImpostaSelLength(QLineEdit* c, int v) {
-    if (v < 0) throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido"));
+    if (v < 0) ValoreNonValido();
     const int inizio = SelStart(c);
     const int n = std::min(v, int(c->text().size()) - inizio);
     if (n > 0) c->setSelection(inizio, n);

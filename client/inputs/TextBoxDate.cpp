@@ -191,7 +191,7 @@ TextBoxDate::~TextBoxDate() {
 QString TextBoxDate::Text() const { return txtData()->displayText(); }
 
 void TextBoxDate::SetText(const QString& t) {
-    if (!adattoAlloSchema(t)) throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido"));
+    if (!adattoAlloSchema(t)) ValoreNonValido();
     QString cifre = t;
     cifre.replace(QLatin1Char('_'), QLatin1Char(' '));
     txtData()->setText(cifre);
@@ -199,7 +199,7 @@ void TextBoxDate::SetText(const QString& t) {
 }
 
 void TextBoxDate::SetButtonWidth(double twips) {
-    if (twips < 0) throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido"));
+    if (twips < 0) ValoreNonValido();
     m_buttonWidth = twips;
     disponi();
 }
