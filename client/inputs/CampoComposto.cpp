@@ -30,21 +30,6 @@ quint32 BGRDaColore(const QColor& c) {
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
 }
 
-void ValoreNonValido() { throw RuntimeError(380, QStringLiteral("Valore della proprietà non valido")); }
-
-DatiMouse LeggiMouse(const QMouseEvent* e, const QWidget* da, const QWidget* rispetto) {
-    const Qt::MouseButtons b = e->type() == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button());
-    DatiMouse d;
-    d.Button = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-    const auto m = e->modifiers();
-    d.Shift = (m & Qt::ShiftModifier ? vbkey::vbShiftMask : 0) | (m & Qt::ControlModifier ? vbkey::vbCtrlMask : 0) |
-              (m & Qt::AltModifier ? vbkey::vbAltMask : 0);
-    const QPoint p = da->mapTo(rispetto->window(), e->position().toPoint()) - rispetto->mapTo(rispetto->window(), QPoint());
-    d.X = float(p.x() * 15);
-    d.Y = float(p.y() * 15);
-    return d;
-}
-
 namespace {
 
 bool diFinestra(Qt::FocusReason r) {
@@ -75,7 +60,7 @@ void CampoTesto::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
-CampoComposto::CampoComposto(QWidget* parent) : QWidget(parent) {}
+CampoComposto::CampoComposto(QWidget* parent) : ControlloUtente(parent) {}
 
 void CampoComposto::impostaLineEdit(QLineEdit* testo) {
     m_testo = testo;
@@ -89,7 +74,7 @@ void CampoComposto::impostaLineEdit(QLineEdit* testo) {
 }
 
 bool CampoComposto::eventFilter(QObject* o, QEvent* e) {
-    if (o != m_testo) return QWidget::eventFilter(o, e);
+    if (o != m_testo) return ControlloUtente::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -97,17 +82,7 @@ bool CampoComposto::eventFilter(QObject* o, QEvent* e) {
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::MiddleButton || (m->buttons() & Qt::MiddleButton)) return true;
-        const DatiMouse d = LeggiMouse(m, m_testo, this);
-        if (e->type() == QEvent::MouseButtonPress) {
-            Q_EMIT MouseDown(d.Button, d.Shift, d.X, d.Y);
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            Q_EMIT MouseUp(d.Button, d.Shift, d.X, d.Y);
-            if (m->button() == Qt::LeftButton && m_testo->rect().contains(m->position().toPoint())) Q_EMIT Click();
-        } else if (e->type() == QEvent::MouseButtonDblClick) {
-            Q_EMIT DblClick();
-        } else {
-            Q_EMIT MouseMove(d.Button, d.Shift, d.X, d.Y);
-        }
+        eventiMouse(m, m_testo);
         return false;
     }
     case QEvent::KeyRelease: {

@@ -5,6 +5,7 @@
 // its own. KeyDown and KeyPress reach the window through FormEvents: handlers
 // registered on the control run after the control's own key engine.
 #pragma once
+#include "ControlloUtente.h"
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 
 #include <functional>
-
-class QMouseEvent;
 
 namespace ravo::client {
 
@@ -38,7 +37,7 @@ private:
     bool m_altrove = false;   // the focus went to another window
 };
 
-class CampoComposto : public QWidget {
+class CampoComposto : public ControlloUtente {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText USER true)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
@@ -105,14 +104,8 @@ public:
 
 Q_SIGNALS:
     void Change();
-    void Click();
-    void DblClick();
     void Resize();
     void KeyUp(int KeyCode, int Shift);
-    // Button (1 left, 2 right, 4 middle), Shift mask, position in twips of the control.
-    void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
-    void MouseUp(int Button, int Shift, float X, float Y);
 
 protected:
     explicit CampoComposto(QWidget* parent);
@@ -135,17 +128,5 @@ private:
 QColor ColoreDaBGR(quint32 bgr);
 quint32 BGRDaColore(const QColor& c);
 
-// The invalid property value error (380) of an assignment a control refuses.
-[[noreturn]] void ValoreNonValido();
-
-// The arguments of the Mouse events: Button (1 left, 2 right, 4 middle; for a
-// move the buttons held), Shift mask, position in twips of `rispetto`.
-struct DatiMouse {
-    int Button = 0;
-    int Shift = 0;
-    float X = 0;
-    float Y = 0;
-};
-DatiMouse LeggiMouse(const QMouseEvent* e, const QWidget* da, const QWidget* rispetto);
 
 } // namespace ravo::client

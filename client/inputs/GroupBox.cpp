@@ -43,7 +43,7 @@ Didascalia leggiDidascalia(const QString& caption) {
 
 } // namespace
 
-GroupBox::GroupBox(QWidget* parent) : QWidget(parent) {
+GroupBox::GroupBox(QWidget* parent) : ControlloUtente(parent) {
     setProperty("ravoKind", QStringLiteral("GroupBox"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (modComuniRavo::EsisteFont(QStringLiteral("Calibri"))) {
@@ -176,22 +176,9 @@ void GroupBox::paintEvent(QPaintEvent*) {
                           m_enabled, m_caption, QPalette::WindowText);
 }
 
-void GroupBox::mousePressEvent(QMouseEvent* e) {
-    const DatiMouse d = LeggiMouse(e, this, this);
-    Q_EMIT MouseDown(d.Button, d.Shift, d.X, d.Y);
-}
-
-void GroupBox::mouseReleaseEvent(QMouseEvent* e) {
-    const DatiMouse d = LeggiMouse(e, this, this);
-    Q_EMIT MouseUp(d.Button, d.Shift, d.X, d.Y);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT Click();
-}
-
-void GroupBox::mouseDoubleClickEvent(QMouseEvent*) { Q_EMIT DblClick(); }
-
-void GroupBox::mouseMoveEvent(QMouseEvent* e) {
-    const DatiMouse d = LeggiMouse(e, this, this);
-    Q_EMIT MouseMove(d.Button, d.Shift, d.X, d.Y);
-}
+void GroupBox::mousePressEvent(QMouseEvent* e) { eventiMouse(e, this); }
+void GroupBox::mouseReleaseEvent(QMouseEvent* e) { eventiMouse(e, this); }
+void GroupBox::mouseDoubleClickEvent(QMouseEvent* e) { eventiMouse(e, this); }
+void GroupBox::mouseMoveEvent(QMouseEvent* e) { eventiMouse(e, this); }
 
 } // namespace ravo::client

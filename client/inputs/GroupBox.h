@@ -5,13 +5,13 @@
 // caption may carry an access key ("&Dati": Alt+D moves to the first field
 // inside; "&&" is a plain "&"). The OLE drag members have no counterpart here.
 #pragma once
-#include <QWidget>
+#include "ControlloUtente.h"
 
 class QShortcut;
 
 namespace ravo::client {
 
-class GroupBox : public QWidget {
+class GroupBox : public ControlloUtente {
     Q_OBJECT
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE SetBackColor)
     Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE SetForeColor)
@@ -47,13 +47,6 @@ public:
     // The caption as measured (the "&" marks resolved) and its access key ("" none).
     QString TestoMisurato() const;
     QString AccessKey() const;
-
-Q_SIGNALS:
-    void Click();
-    void DblClick();
-    void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
-    void MouseUp(int Button, int Shift, float X, float Y);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

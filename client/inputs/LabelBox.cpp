@@ -20,7 +20,7 @@ void Forma::paintEvent(QPaintEvent*) {
     p.drawRect(QRectF(m, m, width() - w, height() - w));
 }
 
-LabelBox::LabelBox(QWidget* parent) : QWidget(parent) {
+LabelBox::LabelBox(QWidget* parent) : ControlloUtente(parent) {
     setProperty("ravoKind", QStringLiteral("LabelBox"));
     m_shape = new Forma(this);
     m_shape->setObjectName(QStringLiteral("shaShape"));
@@ -51,29 +51,15 @@ void LabelBox::resizeEvent(QResizeEvent* e) {
 }
 
 bool LabelBox::eventFilter(QObject* o, QEvent* e) {
-    if (o != m_label || !m_label->isEnabled()) return QWidget::eventFilter(o, e);
+    if (o != m_label || !m_label->isEnabled()) return ControlloUtente::eventFilter(o, e);
     switch (e->type()) {
-    case QEvent::MouseButtonPress: {
-        const DatiMouse d = LeggiMouse(static_cast<QMouseEvent*>(e), m_label, this);
-        Q_EMIT MouseDown(d.Button, d.Shift, d.X, d.Y);
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* m = static_cast<QMouseEvent*>(e);
-        const DatiMouse d = LeggiMouse(m, m_label, this);
-        Q_EMIT MouseUp(d.Button, d.Shift, d.X, d.Y);
-        if (m->button() == Qt::LeftButton && m_label->rect().contains(m->position().toPoint())) Q_EMIT Click();
-        break;
-    }
-    case QEvent::MouseButtonDblClick: Q_EMIT DblClick(); break;
-    case QEvent::MouseMove: {
-        const DatiMouse d = LeggiMouse(static_cast<QMouseEvent*>(e), m_label, this);
-        Q_EMIT MouseMove(d.Button, d.Shift, d.X, d.Y);
-        break;
-    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: eventiMouse(static_cast<QMouseEvent*>(e), m_label); break;
     default: break;
     }
-    return QWidget::eventFilter(o, e);
+    return ControlloUtente::eventFilter(o, e);
 }
 
 void LabelBox::SetBackColor(quint32 bgr) {

@@ -2,7 +2,7 @@
 // beside the fields). Two parts fill the box: shaShape gives the fill and the
 // border, lblLabel the text (top left, wrapped). Every property is one of a part.
 #pragma once
-#include <QWidget>
+#include "ControlloUtente.h"
 
 class QLabel;
 
@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
-class LabelBox : public QWidget {
+class LabelBox : public ControlloUtente {
     Q_OBJECT
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE SetBackColor)
     Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE SetForeColor)
@@ -61,13 +61,6 @@ public:
 
     QWidget* shaShape() const { return m_shape; }
     QLabel* lblLabel() const { return m_label; }
-
-Q_SIGNALS:
-    void Click();
-    void DblClick();
-    void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
-    void MouseUp(int Button, int Shift, float X, float Y);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

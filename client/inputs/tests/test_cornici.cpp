@@ -122,8 +122,13 @@ TEST(LabelBox, PartiEValoriIniziali) {
     QTest::mouseClick(b.lblLabel(), Qt::LeftButton);
     EXPECT_EQ(click, 0);
     b.SetEnabled(true);
-    QTest::mouseClick(b.lblLabel(), Qt::LeftButton);
+    std::vector<float> giu;
+    QObject::connect(&b, &LabelBox::MouseDown, [&](int button, int shift, float x, float y) {
+        giu = {float(button), float(shift), x, y};
+    });
+    QTest::mouseClick(b.lblLabel(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 4));
     EXPECT_EQ(click, 1);
+    EXPECT_EQ(giu, (std::vector<float>{1, 1, 150, 60})) << "left button, Shift, position in twips";
 }
 
 // A frame holding a date box and a label box: disabling and re-enabling it carries every part.
