@@ -156,7 +156,8 @@ TextBoxDate::TextBoxDate(QWidget* parent) : CampoComposto(parent) {
     m_pulsante->setFocusPolicy(Qt::NoFocus);
     auto* txt = new CampoTesto(this);
     txt->setObjectName(QStringLiteral("txtData"));
-    txt->setInputMask(QStringLiteral("99/99/9999;_"));
+    // Optional digits: a place-holder may stand anywhere, as in "_5/__/2024".
+    txt->setInputMask(QStringLiteral("00/00/0000;_"));
     txt->entrato = [txt] { modRavoClient::EvidenziaCampo(txt); };
     txt->uscito = [txt] { modRavoClient::RipristinaCampo(txt); };
     impostaLineEdit(txt);
@@ -192,9 +193,7 @@ QString TextBoxDate::Text() const { return txtData()->displayText(); }
 
 void TextBoxDate::SetText(const QString& t) {
     if (!adattoAlloSchema(t)) ValoreNonValido();
-    QString cifre = t;
-    cifre.replace(QLatin1Char('_'), QLatin1Char(' '));
-    txtData()->setText(cifre);
+    txtData()->setText(t);
     Q_EMIT Change();
 }
 

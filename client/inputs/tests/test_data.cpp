@@ -221,6 +221,7 @@ TEST_F(BoxData, ValidateDataSullaScatolaVera) {
 }
 
 TEST_F(BoxData, ColoriDelFuoco) {
+    f->txtData->SetText(QStringLiteral("_5/__/2024"));
     f->txtAltro->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(mfc::BackColor(edit()), mfc::ColoreEditabile);
@@ -231,6 +232,10 @@ TEST_F(BoxData, ColoriDelFuoco) {
     f->txtAltro->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(mfc::BackColor(edit()), mfc::ColoreEditabile);
+    EXPECT_EQ(f->txtData->Text(), QStringLiteral("_5/__/2024")) << "the place-holders survive the trimming";
+    f->txtData->SetEnabled(false);
+    f->txtData->setFocus();
+    EXPECT_NE(QApplication::focusWidget(), edit());
 }
 
 TEST(TextBoxDateParti, LarghezzaDelPulsante) {
