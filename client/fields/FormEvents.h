@@ -14,14 +14,17 @@
 // cancelling tools by default) is reached without validation.
 //
 // Key handlers: setting KeyCode or KeyAscii to 0 swallows the key; changing
-// KeyAscii types the new character instead. A composite control may carry its
-// own key engine (setKeyEngine): it runs after the window's handlers and before
-// the control's, which then see 0 for a key the engine consumed.
+// KeyAscii types the new character instead. Paste reaches KeyPress as 22, so a
+// character filter refuses it; fields with a KeyPress handler take no text from
+// context menus, drops or the selection clipboard. A composite control may carry
+// its own key engine (setKeyEngine): it runs after the window's handlers and
+// before the control's, which then see 0 for a key the engine consumed.
+//
+// Focus handlers: GotFocus and LostFocus run after the control has taken or
+// left the focus itself, so they see what the control made of its text.
 //
 // Click: a control that takes no focus (a label) raises Click when the left
-// button is pressed and released on it. Paste reaches KeyPress as 22, so a
-// character filter refuses it; fields with a KeyPress handler take no text from
-// context menus, drops or the selection clipboard.
+// button is pressed and released on it.
 #pragma once
 #include <QHash>
 #include <QObject>

@@ -394,6 +394,12 @@ TEST_F(Caselle, ValoriIniziali) {
     b.SetDecimali(2);
     b.setProperty("Text", QStringLiteral("1,00"));
     EXPECT_EQ(mfc::Testo(&b), QStringLiteral("1,00"));
+    // The own state is kept apart from the text.
+    EXPECT_TRUE(b.setProperty("Cambio", QVariant::fromValue(Currency::fromRaw(19362700))));
+    EXPECT_EQ(b.Cambio(), Currency::fromRaw(19362700));
+    b.SetValuta(QStringLiteral("06"));
+    EXPECT_EQ(b.Text(), QStringLiteral("1,00"));
+    EXPECT_EQ(b.property("Valuta").toString(), QStringLiteral("06"));
 }
 
 } // namespace
