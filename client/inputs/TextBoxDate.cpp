@@ -97,6 +97,8 @@ public:
         cal = new QCalendarWidget(this);
         cal->setObjectName(QStringLiteral("dpCalendar"));
         cal->setGridVisible(true);
+        cal->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+        cal->setFirstDayOfWeek(Qt::Monday);
         l->addWidget(cal);
         connect(cal, &QCalendarWidget::clicked, this, [this] { close(); });
         connect(cal, &QCalendarWidget::activated, this, [this] { close(); });
