@@ -125,12 +125,18 @@ TEST_F(BoxData, F4ApreIlCalendario) {
         SCOPED_TRACE(std::to_string(int(c.mods)) + (c.tastiera ? " tastiera" : " senza tastiera"));
         f->txtData->SetKeyboardOpenCalendar(c.tastiera);
         edit()->setFocus();
-        f->log.clear();
+        int visto = 0;
+        bool apertoPrima = false;
+        f->fe->onKeyDown(f->txtData, [&](int& k, int) {
+            if (k != vbkey::vbKeyF4) return;
+            ++visto;
+            apertoPrima = f->txtData->calendarioAperto();
+        });
         QTest::keyClick(edit(), Qt::Key_F4, c.mods);
         EXPECT_EQ(f->txtData->calendarioAperto(), c.apre);
-        // The window sees F4 in every case.
-        ASSERT_FALSE(f->log.isEmpty());
-        EXPECT_TRUE(f->log.last().startsWith(QStringLiteral("KeyDown 115")));
+        // The window sees F4 in every case, after the box has acted on it.
+        EXPECT_EQ(visto, 1);
+        EXPECT_EQ(apertoPrima, c.apre);
         if (c.apre) chiudiConEsc();
     }
 }
