@@ -2,7 +2,6 @@
 #include "MotoreImporti.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/FormEvents.h"
-#include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,6 @@
 #include "CampoImporto.h"
 #include "MotoreImporti.h"
 #include "fields/FormEvents.h"
-#include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QLineEdit>
 

@@ -1,8 +1,6 @@
 #include "GroupBox.h"
 #include "CampoComposto.h"
 #include "common/modComuniRavo.h"
-#include "fields/FormEvents.h"
-#include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,5 @@
 #include "LabelBox.h"
 #include "CampoComposto.h"
-#include "fields/FormEvents.h"
-#include "runtime/RuntimeError.h"
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>

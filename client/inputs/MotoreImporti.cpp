@@ -2,7 +2,7 @@
 // text, caret and selection, as the language's text box would, so that the
 // caret rules stay those of a box that re-formats while the user types.
 #include "MotoreImporti.h"
-#include "CampoComposto.h"
+#include "ControlloUtente.h"
 #include "fields/modFormattazioneCampi.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"

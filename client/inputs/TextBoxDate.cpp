@@ -1,7 +1,6 @@
 #include "TextBoxDate.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/FormEvents.h"
-#include "runtime/RuntimeError.h"
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
