@@ -115,6 +115,63 @@ bool protetto(F&& fn) {
     return false;
 }
 
+// Key engines of composite controls, by control.
+QHash<const QWidget*, FormEvents::KeyEngine>& motori() {
+    static QHash<const QWidget*, FormEvents::KeyEngine> m;
+    return m;
+}
+
+// The nearest control (the receiver or one of its parents) that carries a key engine.
+QWidget* controlloConMotore(QWidget* w) {
+    const auto& m = motori();
+    if (m.isEmpty()) return nullptr;
+    for (; w; w = w->parentWidget()) {
+        if (m.contains(w)) return w;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+// What is left of a key after the handlers: nothing (0), the key itself, or
+// another character typed in its place. True when the original event is done.
+bool consegna(const QPointer<QWidget>& fw, int k, int ascii, bool swallow) {
+    if (k == 0) return true;
+    if (k == ascii && !swallow) return false;
+    Qt::Key qk = Qt::Key_unknown;
+    const QString text = QString(QChar(char16_t(k)));
+    if (k == 8) qk = Qt::Key_Backspace;
+    else if (k == 13) qk = Qt::Key_Return;
+    else if (k == 27) qk = Qt::Key_Escape;
+    QKeyEvent synth(QEvent::KeyPress, qk, Qt::NoModifier, text);
+    s_synthetic = &synth;
+    QApplication::sendEvent(fw, &synth);
+    s_synthetic = nullptr;
+    return true;
+}
+
+// A key in a composite control of a window without an event model: the engine alone.
+bool tastoSoloMotore(QWidget* receiver, QKeyEvent* e) {
+    QWidget* ctrl = controlloConMotore(receiver);
+    if (!ctrl) return false;
+    const FormEvents::KeyEngine eng = motori().value(ctrl);
+    QPointer<QWidget> fw(receiver);
+    bool swallow = false;
+    int code = KeyCodeOf(e);
+    if (code && eng.keyDown) {
+        if (!protetto([&] { eng.keyDown(code, ShiftOf(e)); })) code = 0;
+        if (!fw) return true;
+        if (code == 0) swallow = true;
+    }
+    const int ascii = KeyAsciiOf(e);
+    if (!ascii) return swallow;
+    int k = ascii;
+    if (eng.keyPress) {
+        if (!protetto([&] { eng.keyPress(k); })) k = 0;
+        if (!fw) return true;
+    }
+    return consegna(fw, k, ascii, swallow);
+}
+
 } // namespace
 
 // ---- Key codes ----
@@ -199,8 +256,13 @@ public:
         case QEvent::KeyPress: return onKey(o, static_cast<QKeyEvent*>(e));
         case QEvent::Shortcut: return onShortcut(o);
         case QEvent::MouseButtonPress:
+            onClickPress(o, static_cast<QMouseEvent*>(e));
+            return onPress(o, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonDblClick: return onPress(o, static_cast<QMouseEvent*>(e));
-        case QEvent::MouseButtonRelease: return onRelease(o, static_cast<QMouseEvent*>(e));
+        case QEvent::MouseButtonRelease:
+            if (onRelease(o, static_cast<QMouseEvent*>(e))) return true;
+            onClickRelease(o, static_cast<QMouseEvent*>(e));
+            return false;
         case QEvent::FocusIn:
             if (o->isWidgetType())
                 if (FormEvents* fe = FormEvents::of(static_cast<QWidget*>(o)))
@@ -234,7 +296,35 @@ private:
         auto* w = static_cast<QWidget*>(o);
         if (w != QApplication::focusWidget()) return false;
         FormEvents* fe = FormEvents::of(w);
-        return fe ? fe->handleKey(w, e) : false;
+        return fe ? fe->handleKey(w, e) : tastoSoloMotore(w, e);
+    }
+
+    // Click of a control that has a handler for it: press and release on it.
+    void onClickPress(QObject* o, QMouseEvent* e) {
+        if (!o->isWidgetType() || e->button() != Qt::LeftButton) return;
+        auto* w = static_cast<QWidget*>(o);
+        FormEvents* fe = FormEvents::of(w);
+        if (!fe) return;
+        QWidget* ctrl = fe->controlOf(w);
+        const FormEvents::Handlers* h = fe->find(ctrl);
+        // A press the label ignores goes on to its parents: only a handler's own control counts.
+        if (h && h->click && ctrl->isEnabled()) fe->m_clickDown = ctrl;
+    }
+
+    void onClickRelease(QObject* o, QMouseEvent* e) {
+        if (!o->isWidgetType() || e->button() != Qt::LeftButton) return;
+        auto* w = static_cast<QWidget*>(o);
+        FormEvents* fe = FormEvents::of(w);
+        if (!fe || !fe->m_clickDown) return;
+        QWidget* ctrl = fe->m_clickDown;
+        fe->m_clickDown = nullptr;
+        if (fe->controlOf(w) != ctrl || !ctrl->isEnabled()) return;
+        if (!ctrl->rect().contains(ctrl->mapFrom(w, e->position().toPoint()))) return;
+        const FormEvents::Handlers* h = fe->find(ctrl);
+        if (h && h->click) {
+            const FormEvents::ClickHandler f = h->click;
+            protetto(f);
+        }
     }
 
     bool onShortcut(QObject* o) {
@@ -375,6 +465,15 @@ void FormEvents::onValidate(QWidget* control, ValidateHandler h) { handlers(cont
 void FormEvents::onGotFocus(QWidget* control, FocusHandler h) { handlers(control).gotFocus = std::move(h); }
 void FormEvents::onLostFocus(QWidget* control, FocusHandler h) { handlers(control).lostFocus = std::move(h); }
 void FormEvents::onKeyDown(QWidget* control, KeyDownHandler h) { handlers(control).keyDown = std::move(h); }
+void FormEvents::onClick(QWidget* control, ClickHandler h) { handlers(control).click = std::move(h); }
+
+void FormEvents::setKeyEngine(QWidget* control, KeyEngine engine) {
+    if (!control) return;
+    FormEventsDispatcher::ensure();
+    if (!motori().contains(control))
+        QObject::connect(control, &QObject::destroyed, qApp, [control] { motori().remove(control); });
+    motori().insert(control, std::move(engine));
+}
 void FormEvents::onKeyPress(QWidget* control, KeyPressHandler h) {
     handlers(control).keyPress = std::move(h);
     // Text may enter only through the key filter.
@@ -486,6 +585,10 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
         QWidget* next = nextTabTarget(receiver, forward);
         return !passBefore(next);
     }
+    // The engine of a composite control, copied: a handler may replace it.
+    QWidget* conMotore = controlloConMotore(receiver);
+    const KeyEngine motore = conMotore ? motori().value(conMotore) : KeyEngine{};
+    const bool haMotore = conMotore != nullptr;
     bool swallow = false;
     int code = KeyCodeOf(e);
     if (code) {
@@ -495,14 +598,18 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
             if (!self || !fw) return true;
             if (code == 0) swallow = true;
         }
+        if (!swallow && motore.keyDown) {
+            if (!protetto([&] { motore.keyDown(code, ShiftOf(e)); })) code = 0;
+            if (!self || !fw) return true;
+        }
         if (!swallow) {
             const Handlers* hs = find(ctrl);
-            if (hs && hs->keyDown) {
+            if (hs && hs->keyDown && (code || haMotore)) {
                 const KeyDownHandler h = hs->keyDown;
                 if (!protetto([&] { h(code, ShiftOf(e)); })) code = 0;
                 if (!self || !fw) return true;
-                if (code == 0) swallow = true;
             }
+            if (code == 0) swallow = true;
         }
     }
     const int ascii = KeyAsciiOf(e);
@@ -514,8 +621,12 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
         if (!self || !fw) return true;
     }
     if (k) {
+        if (motore.keyPress) {
+            if (!protetto([&] { motore.keyPress(k); })) k = 0;
+            if (!self || !fw) return true;
+        }
         const Handlers* hs = find(controlOf(fw));
-        if (hs && hs->keyPress) {
+        if (hs && hs->keyPress && (k || haMotore)) {
             const KeyPressHandler h = hs->keyPress;
             if (!protetto([&] { h(k); })) k = 0;
             if (!self || !fw) return true;
@@ -531,18 +642,7 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
         s_synthetic = nullptr;
         return true;
     }
-    if (k == ascii && !swallow) return false;
-    // Another character (or only the character) reaches the control.
-    Qt::Key qk = Qt::Key_unknown;
-    const QString text = QString(QChar(char16_t(k)));
-    if (k == 8) qk = Qt::Key_Backspace;
-    else if (k == 13) qk = Qt::Key_Return;
-    else if (k == 27) qk = Qt::Key_Escape;
-    QKeyEvent synth(QEvent::KeyPress, qk, Qt::NoModifier, text);
-    s_synthetic = &synth;
-    QApplication::sendEvent(fw, &synth);
-    s_synthetic = nullptr;
-    return true;
+    return consegna(fw, k, ascii, swallow);
 }
 
 bool FormEvents::handleFocusIn(QWidget* w, QEvent* e) {
@@ -590,8 +690,13 @@ bool FormEvents::handleFocusOut(QWidget* w, QEvent* e) {
         }
     }
     if (m_current == ctrl) m_current = nullptr;
+    const Handlers* h = find(ctrl);
+    if (!h || !h->lostFocus) return false;
+    // The control finishes its own leaving first (a composite control re-formats
+    // its text), then the window's handler sees the result.
+    static_cast<QObject*>(w)->event(e);
     RunLostFocus(ctrl);
-    return false;
+    return true;
 }
 
 } // namespace ravo::client

@@ -16,7 +16,15 @@
 // Key handlers: setting KeyCode or KeyAscii to 0 swallows the key; changing
 // KeyAscii types the new character instead. Paste reaches KeyPress as 22, so a
 // character filter refuses it; fields with a KeyPress handler take no text from
-// context menus, drops or the selection clipboard.
+// context menus, drops or the selection clipboard. A composite control may carry
+// its own key engine (setKeyEngine): it runs after the window's handlers and
+// before the control's, which then see 0 for a key the engine consumed.
+//
+// Focus handlers: GotFocus and LostFocus run after the control has taken or
+// left the focus itself, so they see what the control made of its text.
+//
+// Click: a control that takes no focus (a label) raises Click when the left
+// button is pressed and released on it.
 #pragma once
 #include <QHash>
 #include <QObject>
@@ -54,6 +62,12 @@ public:
     using FocusHandler = std::function<void()>;
     using KeyPressHandler = std::function<void(int& KeyAscii)>;
     using KeyDownHandler = std::function<void(int& KeyCode, int Shift)>;
+    using ClickHandler = std::function<void()>;
+    // The editing engine inside a composite control (an amount box, a date box).
+    struct KeyEngine {
+        KeyDownHandler keyDown;
+        KeyPressHandler keyPress;
+    };
 
     // The window's event model, created on first use (owned by the window).
     static FormEvents* install(QWidget* form);
@@ -66,9 +80,15 @@ public:
     void onLostFocus(QWidget* control, FocusHandler h);
     void onKeyPress(QWidget* control, KeyPressHandler h);
     void onKeyDown(QWidget* control, KeyDownHandler h);
+    void onClick(QWidget* control, ClickHandler h);
     // The window's own handlers (key preview): they run before the control's.
     void onFormKeyPress(KeyPressHandler h) { m_formKeyPress = std::move(h); }
     void onFormKeyDown(KeyDownHandler h) { m_formKeyDown = std::move(h); }
+
+    // The control's own key engine, set once by the control itself: it serves in
+    // every window, with or without an event model. Order of a key: the window's
+    // KeyDown/KeyPress, the engine, then the control's handler (called even with 0).
+    static void setKeyEngine(QWidget* control, KeyEngine engine);
 
     // CausesValidation of a control, button or action (true unless set false;
     // the tools and buttons named mnuEsci, mnuChiudi, mnuAnnulla, cmdEsci,
@@ -98,6 +118,7 @@ private:
         FocusHandler lostFocus;
         KeyPressHandler keyPress;
         KeyDownHandler keyDown;
+        ClickHandler click;
     };
     explicit FormEvents(QWidget* form);
     Handlers& handlers(QWidget* control);
@@ -118,6 +139,7 @@ private:
     QHash<const QWidget*, Handlers> m_handlers;
     KeyPressHandler m_formKeyPress;
     KeyDownHandler m_formKeyDown;
+    QPointer<QWidget> m_clickDown;     // control with a Click handler under the pressed button
     QPointer<QWidget> m_current;       // control whose GotFocus ran last
     QPointer<QWidget> m_passed;        // control validated for the move in progress
     bool m_validating = false;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -323,6 +324,109 @@ TEST_F(Validazione, GestoreCheFallisce) {
     EXPECT_EQ(focus(), f->txtB);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.messages[1].prompt.endsWith(QLatin1String("colonna sconosciuta")));
+}
+
+// A composite control's engine runs between the window's key preview and the
+// control's handlers; the control sees 0 for what the engine consumed.
+TEST(MotoreDiControllo, OrdineDeiTastiEZeroPerIlTastoConsumato) {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* box = new QWidget(&w);
+    box->setObjectName(QStringLiteral("txtImporto"));
+    auto* inner = new QLineEdit(box);
+    box->setFocusProxy(inner);
+    l->addWidget(box);
+    QStringList log;
+    // The engine takes digits itself, lets letters through and turns Delete into nothing.
+    FormEvents::setKeyEngine(box, {[&](int& code, int) {
+                                       log << QStringLiteral("motore KeyDown %1").arg(code);
+                                       if (code == vbkey::vbKeyDelete) code = 0;
+                                   },
+                                   [&](int& k) {
+                                       log << QStringLiteral("motore KeyPress %1").arg(k);
+                                       if (k >= '0' && k <= '9') {
+                                           inner->insert(QString(QChar(k)) + QChar(k));
+                                           k = 0;
+                                       }
+                                   }});
+    FormEvents* fe = FormEvents::install(&w);
+    fe->onFormKeyDown([&](int& code, int) { log << QStringLiteral("finestra KeyDown %1").arg(code); });
+    fe->onFormKeyPress([&](int& k) {
+        log << QStringLiteral("finestra KeyPress %1").arg(k);
+        if (k == 'x') k = 0;   // the preview's own refusal: nothing else runs
+    });
+    fe->onKeyDown(box, [&](int& code, int) { log << QStringLiteral("controllo KeyDown %1").arg(code); });
+    fe->onKeyPress(box, [&](int& k) { log << QStringLiteral("controllo KeyPress %1").arg(k); });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    inner->setFocus();
+    struct Caso {
+        Qt::Key key;
+        QStringList atteso;
+        QString testo;
+    };
+    const std::vector<Caso> casi = {
+        {Qt::Key_5,
+         {"finestra KeyDown 53", "motore KeyDown 53", "controllo KeyDown 53", "finestra KeyPress 53",
+          "motore KeyPress 53", "controllo KeyPress 0"},
+         "55"},
+        {Qt::Key_A,
+         {"finestra KeyDown 65", "motore KeyDown 65", "controllo KeyDown 65", "finestra KeyPress 97",
+          "motore KeyPress 97", "controllo KeyPress 97"},
+         "55a"},
+        {Qt::Key_X, {"finestra KeyDown 88", "motore KeyDown 88", "controllo KeyDown 88", "finestra KeyPress 120"}, "55a"},
+        {Qt::Key_Delete, {"finestra KeyDown 46", "motore KeyDown 46", "controllo KeyDown 0"}, "55a"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        log.clear();
+        if (c.key == Qt::Key_Delete) inner->setCursorPosition(0);
+        QTest::keyClick(inner, c.key);
+        EXPECT_EQ(log, c.atteso);
+        EXPECT_EQ(inner->text(), c.testo);
+    }
+}
+
+// Without an event model in the window the engine still runs alone.
+TEST(MotoreDiControllo, FinestraSenzaModelloDiEventi) {
+    QWidget w;
+    auto* inner = new QLineEdit(&w);
+    FormEvents::setKeyEngine(&w, {nullptr, [](int& k) {
+                                      if (k == '7') k = '8';
+                                      else if (k != 8) k = 0;
+                                  }});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    inner->setFocus();
+    QTest::keyClicks(inner, QStringLiteral("7a7"));
+    EXPECT_EQ(inner->text(), QStringLiteral("88"));
+}
+
+// A label raises Click when pressed and released on it, only when enabled.
+TEST(Click, EtichettaCliccabile) {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* lbl = new QLabel(QStringLiteral("Vai al conto"), &w);
+    lbl->setObjectName(QStringLiteral("lblConto"));
+    auto* altra = new QLabel(QStringLiteral("Altro"), &w);
+    l->addWidget(lbl);
+    l->addWidget(altra);
+    int click = 0;
+    FormEvents::install(&w)->onClick(lbl, [&] { ++click; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(lbl, Qt::LeftButton);
+    EXPECT_EQ(click, 1);
+    QTest::mouseClick(lbl, Qt::RightButton);
+    QTest::mouseClick(altra, Qt::LeftButton);
+    EXPECT_EQ(click, 1);
+    // Pressed on the label, released elsewhere: no click.
+    QTest::mousePress(lbl, Qt::LeftButton);
+    QTest::mouseRelease(lbl, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(click, 1);
+    lbl->setEnabled(false);
+    QTest::mouseClick(lbl, Qt::LeftButton);
+    EXPECT_EQ(click, 1);
 }
 
 } // namespace

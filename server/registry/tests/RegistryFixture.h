@@ -17,6 +17,15 @@ class RegistryDb : public DbTest {
 protected:
     ScriptedUserInterface ui;
 
+    // The tests start from empty registries: a new company's standard rows would
+    // stand among the rows they write and count.
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* t : {"Valute", "Nazioni", "Pagamenti", "Codici Iva", "Localita"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+    }
+
     Variant Leggi(const QString& sql, const std::vector<Variant>& valori = {}) { return cn->Scalar(sql, valori); }
     QString Testo(const QString& sql, const std::vector<Variant>& valori = {}) {
         return vb::AsText(cn->Scalar(sql, valori));

@@ -1,0 +1,7 @@
+#include "ValutaBox.h"
+
+namespace ravo::client {
+
+ValutaBox::ValutaBox(QWidget* parent) : CampoImporto(parent, "ValutaBox", false) {}
+
+} // namespace ravo::client
