@@ -401,6 +401,14 @@ TEST(Percentuale, CasiDelCampo) {
         {"backspace a inizio campo", {QStringLiteral("12,50"), 0, 0}, {bs}, 0, {QStringLiteral("12,50"), 0, 0}, 0},
         {"virgola in campo vuoto", {QString(), 0, 0}, {k(',')}, 0, {QStringLiteral(",00"), 0, 0}, 0},
         {"meno e cifra", {QString(), 0, 0}, {k('-'), k('5')}, 0, {QStringLiteral("-5,00"), 2, 0}, 0},
+        // The caret follows the formatted length: a leading zero that vanishes takes
+        // it back one place; the ",00" added after "-" and a digit does not move it.
+        {"zero iniziale sparito", {QStringLiteral("12,50"), 0, 1}, {k('0')}, 0, {QStringLiteral("2,50"), 0, 0}, 0},
+        {"zero davanti", {QStringLiteral("0,50"), 1, 0}, {k('5')}, 0, {QStringLiteral("5,50"), 1, 0}, 0},
+        {"meno e due cifre", {QString(), 0, 0}, {k('-'), k('1'), k('2')}, 0, {QStringLiteral("-12,00"), 3, 0}, 0},
+        {"separatore che compare in mezzo", {QStringLiteral("123,00"), 1, 0}, {k('4')}, 0, {QStringLiteral("1.423,00"), 3, 0}, 0},
+        // No maximum length: never full (counted as reached, every digit would beep).
+        {"senza lunghezza massima", {QStringLiteral("12.345.678,50"), 2, 0}, {k('3')}, 0, {QStringLiteral("123.345.678,50"), 3, 0}, 0},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
