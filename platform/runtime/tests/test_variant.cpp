@@ -79,6 +79,7 @@ TEST(Variant, TextIsReadWithItalianSeparators) {
                                QStringLiteral("5") + zeros + QStringLiteral(",25"), QStringLiteral("0,5") + zeros + QStringLiteral("E400"),
                                QStringLiteral("0,") + zeros + QStringLiteral("1E800")}) {
         EXPECT_EQ(errorOf([&] { CDbl(Variant(big)); }), ravo::err::Overflow) << big.left(12).toStdString();
+        EXPECT_TRUE(IsNumeric(Variant(big))) << "a number, only too large";
         // Val reads the same digits with a point.
         EXPECT_EQ(errorOf([&] { Val(Variant(QString(big).replace(u',', u'.'))); }), ravo::err::Overflow) << big.left(12).toStdString();
     }
@@ -206,6 +207,8 @@ TEST(Variant, SerialNumbersOfDates) {
     // The fraction of the first and last day never rounds out of the range.
     EXPECT_EQ(FromSerial(2958465.9999999), at(9999, 12, 31, 23, 59, 59));
     EXPECT_EQ(FromSerial(-657434.9999999), at(100, 1, 1, 23, 59, 59));
+    EXPECT_EQ(Format(Variant(2958465.9999999), "dd/mm/yyyy hh:nn:ss"), "31/12/9999 23.59.59");
+    EXPECT_EQ(Format(Variant(CDate(Variant("01/01/0100 10:30"))), "dd/mm/yyyy hh:nn"), "01/01/0100 10.30");
     EXPECT_EQ(errorOf([] { FromSerial(-657435); }), ravo::err::Overflow);
     EXPECT_EQ(errorOf([] { FromSerial(2958466); }), ravo::err::Overflow);
 }
