@@ -8,15 +8,51 @@
 
 namespace ravo::client::FileTesto {
 
-QString Decodifica(const QByteArray& bytes)
+namespace {
+
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QByteArray leggiTutto(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw RuntimeError(53, QStringLiteral("File non trovato: %1").arg(path));
+    return f.readAll();
+}
+
+void scriviTutto(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, f.errorString()));
+}
+
+// Calls f(line, lineEnd) for each line of the bytes; CR LF, LF and CR alone end a line.
+template <class F> void perRiga(const QByteArray& bytes, F f)
+{
+    qsizetype inizio = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        const qsizetype lung = (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n') ? 2 : 1;
+        f(bytes.mid(inizio, i - inizio), bytes.mid(i, lung));
+        i += lung - 1;
+        inizio = i + 1;
+    }
+    if (inizio < n)
+        f(bytes.mid(inizio), QByteArray());
+}
+
+} // namespace
+
+QString DecodificaRiga(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
         return text;
-    }
     QStringDecoder cp1252("windows-1252");
     if (cp1252.isValid())
         return cp1252.decode(bytes);
@@ -25,43 +61,16 @@ QString Decodifica(const QByteArray& bytes)
 
 QStringList LeggiRighe(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RuntimeError(53, QStringLiteral("File non trovato: %1").arg(path));
-    QString text = Decodifica(f.readAll());
-    if (text.isEmpty())
-        return {};
-    QStringList righe = text.split(QLatin1Char('\n'));
-    if (righe.last().isEmpty())
-        righe.removeLast();   // the line end of the last line
-    for (QString& r : righe)
-        if (r.endsWith(QLatin1Char('\r')))
-            r.chop(1);
-    return righe;
+    return RigheFile::Leggi(path).testi();
 }
 
 void ScriviRighe(const QString& path, const QStringList& righe, bool crlf)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, f.errorString()));
     const QByteArray eol = crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-    for (const QString& r : righe) {
-        f.write(r.toUtf8());
-        f.write(eol);
-    }
-    if (!f.commit())
-        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, f.errorString()));
-}
-
-bool UsaCrLf(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray head = f.read(64 * 1024);
-    const int nl = head.indexOf('\n');
-    return nl < 0 || (nl > 0 && head.at(nl - 1) == '\r');
+    QByteArray out;
+    for (const QString& r : righe)
+        out += r.toUtf8() + eol;
+    scriviTutto(path, out);
 }
 
 QString TrovaFile(const QString& cartella, const QString& nome)
@@ -74,6 +83,60 @@ QString TrovaFile(const QString& cartella, const QString& nome)
         if (v.compare(nome, Qt::CaseInsensitive) == 0)
             return cartella + QLatin1Char('/') + v;
     return esatto;
+}
+
+RigheFile RigheFile::Leggi(const QString& path)
+{
+    RigheFile file;
+    QByteArray bytes = leggiTutto(path);
+    if (bytes.startsWith(kBom)) {
+        file.m_bom = kBom;
+        bytes.remove(0, kBom.size());
+    }
+    bool primaFine = true;
+    perRiga(bytes, [&](const QByteArray& riga, const QByteArray& fine) {
+        if (primaFine && !fine.isEmpty()) {
+            file.m_fine = fine;
+            primaFine = false;
+        }
+        file.m_righe.append({riga, fine, DecodificaRiga(riga)});
+    });
+    return file;
+}
+
+QStringList RigheFile::testi() const
+{
+    QStringList out;
+    out.reserve(m_righe.size());
+    for (const Riga& r : m_righe)
+        out << r.testo;
+    return out;
+}
+
+void RigheFile::sostituisci(int i, const QString& testo)
+{
+    Riga& r = m_righe[i];
+    if (r.testo == testo)
+        return;   // unchanged: its bytes stay as they are
+    r.testo = testo;
+    r.byte = testo.toUtf8();
+}
+
+void RigheFile::inserisci(int i, const QString& testo)
+{
+    m_righe.insert(i, {testo.toUtf8(), m_fine, testo});
+}
+
+void RigheFile::Scrivi(const QString& path) const
+{
+    QByteArray out = m_bom;
+    for (qsizetype i = 0; i < m_righe.size(); ++i) {
+        const Riga& r = m_righe.at(i);
+        out += r.byte;
+        // A last line without a line end gets one when lines follow it.
+        out += r.fine.isEmpty() && i + 1 < m_righe.size() ? m_fine : r.fine;
+    }
+    scriviTutto(path, out);
 }
 
 } // namespace ravo::client::FileTesto

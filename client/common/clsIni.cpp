@@ -129,19 +129,19 @@ bool clsIni::WritePrivateProfileString(const QString& sezione, const QString& ch
         || s.contains(QLatin1Char(']')))
         return false;
     try {
-        const bool esiste = QFileInfo(file).isFile();
-        QStringList righe = esiste ? FileTesto::LeggiRighe(file) : QStringList();
-        const bool crlf = !esiste || FileTesto::UsaCrLf(file);
-        const Posizione p = cerca(righe, s, k);
+        // Only the line of the key changes: the others keep their bytes.
+        FileTesto::RigheFile righe = QFileInfo(file).isFile() ? FileTesto::RigheFile::Leggi(file) : FileTesto::RigheFile();
+        const Posizione p = cerca(righe.testi(), s, k);
         if (p.chiave >= 0) {
-            const QString nome = *chiaveDi(righe.at(p.chiave));   // the key as spelt in the file
-            righe[p.chiave] = nome + QLatin1Char('=') + valore;
+            const QString nome = *chiaveDi(righe.testo(p.chiave));   // the key as spelt in the file
+            righe.sostituisci(p.chiave, nome + QLatin1Char('=') + valore);
         } else if (p.sezione >= 0) {
-            righe.insert(p.ultima + 1, k + QLatin1Char('=') + valore);
+            righe.inserisci(p.ultima + 1, k + QLatin1Char('=') + valore);
         } else {
-            righe << QLatin1Char('[') + s + QLatin1Char(']') << k + QLatin1Char('=') + valore;
+            righe.aggiungi(QLatin1Char('[') + s + QLatin1Char(']'));
+            righe.aggiungi(k + QLatin1Char('=') + valore);
         }
-        FileTesto::ScriviRighe(file, righe, crlf);
+        righe.Scrivi(file);
         return true;
     } catch (const RuntimeError&) {
         return false;

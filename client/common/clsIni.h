@@ -4,8 +4,8 @@
 // quotes around a value is dropped on reading; the first section and the first key
 // of a name win; a missing file reads as empty and is created by the first write;
 // every other line of the file (comments, blank lines, other sections) is kept as
-// it stands. Files are UTF-8 (a file from Windows, not UTF-8, is read as
-// Windows-1252) and are replaced atomically.
+// it stands, byte for byte. Files are UTF-8 (a line from Windows, not UTF-8, is
+// read as Windows-1252) and are replaced atomically.
 #pragma once
 #include <QString>
 

@@ -128,12 +128,23 @@ QString CalcolaCin(const QString& abi, const QString& cab, const QString& conto)
 }
 
 // Small letters of the account are put in capitals: the IBAN check values capitals only.
+// An ABI or CAB of more than 5 digits, or an account of more than 12 characters
+// (zeros in front aside), is refused with "": cut to its last digits it would give
+// the coordinates of another account.
 QString CalcolaBban(const QString& abi, const QString& cab, const QString& conto)
 {
     QString c;
     for (QChar ch : conto)
         if (cifra(ch) || maiuscola(ch) || minuscola(ch))
             c += ch.toUpper();
+    const auto troppoLungo = [](const QString& s, int lunghezza) {
+        qsizetype zeri = 0;
+        while (zeri < s.size() && s.at(zeri) == QLatin1Char('0'))
+            ++zeri;
+        return s.size() - zeri > lunghezza;
+    };
+    if (troppoLungo(soloCifre(abi), 5) || troppoLungo(soloCifre(cab), 5) || troppoLungo(c, 12))
+        return QString();
     return CalcolaCin(abi, cab, c) + conZeri(soloCifre(abi), 5) + conZeri(soloCifre(cab), 5) + conZeri(c, 12);
 }
 

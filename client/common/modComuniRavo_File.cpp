@@ -220,17 +220,19 @@ bool SetKeyIni(const Variant& path, const Variant& chiave, const Variant& valore
         FileTesto::ScriviRighe(p, {k + v});
         return true;
     }
-    QStringList righe = FileTesto::LeggiRighe(p);
+    // Only the lines of the key change: the others keep their bytes.
+    FileTesto::RigheFile righe = FileTesto::RigheFile::Leggi(p);
     bool trovata = false;
-    for (QString& r : righe) {
+    for (int i = 0; i < righe.size(); ++i) {
+        const QString r = righe.testo(i);
         if (rigaDellaChiave(r, k)) {
-            r = r.left(k.size()) + v;   // the key as spelt in the file
+            righe.sostituisci(i, r.left(k.size()) + v);   // the key as spelt in the file
             trovata = true;
         }
     }
     if (!trovata)
-        righe << k + v;
-    FileTesto::ScriviRighe(p, righe);
+        righe.aggiungi(k + v);
+    righe.Scrivi(p);
     return true;
 }
 

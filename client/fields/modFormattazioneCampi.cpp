@@ -717,6 +717,8 @@ void richiedi(bool ok) {
 int tastoDecimale(Campo& f, int k, bool& bip) {
     if (k == 46) k = 44;
     const int len = int(f.text.size());
+    // A field without a maximum length is never full: counting 0 as reached, as
+    // the old editor did, would refuse every digit typed in its integer part.
     const bool pieno = f.maxLength > 0 && len >= f.maxLength;
     if (k != 44 && k != 8 && k != 257 && f.selLength == 0 && f.selStart < len - 2 && pieno) {
         bip = true;
@@ -809,13 +811,15 @@ int tastoDecimale(Campo& f, int k, bool& bip) {
             f.text = formatta(nuovo, 1);
             int caret = p + 1;
             const int m = int(f.text.size());
-            // The caret follows a thousands separator that appeared or vanished; the
-            // ",00" that formatting appends to a lone "-" does not move it past the
-            // comma (typing -12 gives -12,00, not -1,20).
-            const int separatori = int(f.text.count(QLatin1Char('.')) - nuovo.count(QLatin1Char('.')));
-            if (caret < m - 2) {
-                if (separatori > 0) caret += 1;
-                else if (separatori < 0) caret -= 1;
+            // Before the decimals the caret follows the length the formatting gained
+            // (a thousands separator) or lost (a separator or a leading zero: "0,50"
+            // with 5 typed after the 0 gives "5,50" with the caret after the 5). The
+            // ",00" it appends to a text without a comma ("-" and a digit) is not
+            // counted: typing -12 gives -12,00, not -1,20.
+            const int n = int(nuovo.size()) + (nuovo.contains(QLatin1Char(',')) ? 0 : 3);
+            if (caret <= m - 2) {
+                if (m > n) caret += 1;
+                else if (m < n) caret -= 1;
             }
             f.selStart = std::clamp(caret, 0, m);
             f.selLength = 0;

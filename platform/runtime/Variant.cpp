@@ -97,10 +97,27 @@ bool parseCDouble(const std::string& text, double& out) {
     const auto r = std::from_chars(p, end, out, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         // Tiny values underflow to zero; huge ones are an overflow for the caller.
-        bool bigExp = false;
-        for (const char* q = p; q != end; ++q)
-            if (*q == 'E' || *q == 'e') { bigExp = q + 1 != end && q[1] != '-'; break; }
-        out = bigExp ? (text[0] == '-' ? -HUGE_VAL : HUGE_VAL) : 0.0;
+        // Which one it is depends on where the first significant digit stands
+        // after the exponent, not on the exponent alone ("5" and 399 zeros).
+        const char* q = p;
+        if (q != end && *q == '-') ++q;
+        qint64 magnitude = 0;   // decimal position of the first significant digit
+        bool point = false, significant = false;
+        for (; q != end && *q != 'E' && *q != 'e'; ++q) {
+            if (*q == '.') { point = true; continue; }
+            if (!significant && *q == '0') { if (point) --magnitude; continue; }
+            significant = true;
+            if (!point) ++magnitude;
+        }
+        if (q != end) {
+            ++q;
+            const bool negative = q != end && *q == '-';
+            if (q != end && (*q == '-' || *q == '+')) ++q;
+            qint64 exponent = 0;
+            for (; q != end; ++q) exponent = std::min<qint64>(exponent * 10 + (*q - '0'), qint64(1) << 40);
+            magnitude += negative ? -exponent : exponent;
+        }
+        out = significant && magnitude > 0 ? (text[0] == '-' ? -HUGE_VAL : HUGE_VAL) : 0.0;
         return r.ptr == end;
     }
     return r.ec == std::errc() && r.ptr == end;
@@ -190,8 +207,12 @@ bool isDottedTime(QStringView tk, bool afterDate) {
         if (c != u'.' && (c < u'0' || c > u'9')) return false;
     if (afterDate) return true;
     // Alone it needs hours, minutes and seconds, so that "1.5" stays a number.
+    // Three parts that make a time are one ("10.05.23" is how CStr writes
+    // 10:05:23); the others may still be a date ("05.03.2024", "31.12.99").
+    if (tk.count(u'.') != 2) return false;
+    QTime t;
     QDate d;
-    return tk.count(u'.') == 2 && !parseDatePart(tk, d);
+    return parseTimePart(tk, 0, t) || !parseDatePart(tk, d);
 }
 } // namespace
 
@@ -239,18 +260,24 @@ double dateToSerial(const QDateTime& dt) {
 }
 
 QDateTime serialToDate(double serial) {
-    // 1/1/100 .. 31/12/9999 23:59:59
-    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0) raise(err::Overflow);
+    // 1/1/100 0:00 .. 31/12/9999 23:59:59; before the epoch the fraction still
+    // counts forwards from midnight, so 1/1/100 10:30 is -657434.4375.
+    if (!std::isfinite(serial) || serial <= -657435.0 || serial >= 2958466.0) raise(err::Overflow);
     qint64 days = qint64(std::trunc(serial));
     qint64 secs = std::llround(std::fabs(serial - double(days)) * 86400.0);
-    if (secs >= 86400) { secs = 0; days += serial < 0 ? -1 : 1; }
+    if (secs >= 86400) {
+        // Rounding to the second never carries past the first or last day.
+        if (days == -657434 || days == 2958465) secs = 86399;
+        else { secs = 0; days += serial < 0 ? -1 : 1; }
+    }
     const QDate d = kEpoch.addDays(days);
-    if (d.year() > 9999) raise(err::Overflow);
     return makeDate(d, QTime(0, 0).addSecs(int(secs)));
 }
 
 QString doubleText(double v, int significant) {
-    if (v == 0 || !std::isfinite(v)) return QStringLiteral("0");
+    // An infinite or undefined value has no text: "0" would let it compare as zero.
+    if (!std::isfinite(v)) raise(err::Overflow);
+    if (v == 0) return QStringLiteral("0");
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, significant);
     QString s = QString::fromLatin1(buf, r.ptr - buf);

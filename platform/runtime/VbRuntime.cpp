@@ -110,7 +110,8 @@ Dec decFromCText(const std::string& t) {
 }
 
 Dec decFromDouble(double v, int significant) {
-    if (v == 0 || !std::isfinite(v)) return {};
+    if (!std::isfinite(v)) raise(err::Overflow);
+    if (v == 0) return {};
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
     return decFromCText(std::string(buf, r.ptr));
@@ -929,8 +930,11 @@ QDateTime DateSerial(int year, int month, int day) {
     const qint64 m0 = qint64(month) - 1;
     const qint64 y = qint64(year) + floorDiv(m0, 12);
     const int m = int(m0 - floorDiv(m0, 12) * 12) + 1;
-    if (y < 100 || y > 9999) badArgument();
-    return checkedDate(QDate(int(y), m, 1).addDays(qint64(day) - 1), QTime(0, 0));
+    // The range is checked once the day has rolled: (9999, 21, -255) is in it.
+    // Whole 400-year cycles (146097 days each) keep the year QDate works on
+    // away from the year 0 it does not have.
+    const qint64 cycles = floorDiv(y - 2000, 400);
+    return checkedDate(QDate(int(y - cycles * 400), m, 1).addDays(qint64(day) - 1 + cycles * 146097), QTime(0, 0));
 }
 
 QDateTime TimeSerial(int hour, int minute, int second) {

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <limits>
 
 namespace ravo::schema {
@@ -150,6 +152,9 @@ Variant literalValue(const Literal& lit, const Column& col, const SourcePos& pos
         bool ok = false;
         const double d = lit.kind == Literal::Kind::Number ? lit.text.toDouble(&ok) : 0;
         if (!ok) throw fail(QStringLiteral("expects a number"));
+        // Beyond the column's range the value would be stored as an infinity.
+        if (!std::isfinite(d) || (col.type == LogicalType::Single && std::fabs(d) > double(FLT_MAX)))
+            throw fail(QStringLiteral("%1 is out of range").arg(lit.text));
         if (col.type == LogicalType::Single) return Variant(float(d));
         return Variant(d);
     }

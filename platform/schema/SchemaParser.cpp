@@ -279,14 +279,17 @@ private:
             }
             return nullptr;
         };
+        // The last non-blank line of the current section: whether the statement is
+        // complete is read from it alone, so a long view is read in one pass.
+        QString lastWord;
         while (++m_line < m_lines.size()) {
             const QString line = stripComment(m_lines[m_line]);
             const QString word = line.trimmed();
             QString* cur = current();
-            const bool complete = !cur || cur->trimmed().isEmpty() || cur->trimmed().endsWith(u';');
+            const bool complete = !cur || lastWord.isEmpty() || lastWord.endsWith(u';');
             if (complete && (word == QLatin1String("SQLITE") || word == QLatin1String("POSTGRESQL") || word == QLatin1String("SQL")
                              || word == QLatin1String("END"))) {
-                if (cur && cur->trimmed().isEmpty())
+                if (cur && lastWord.isEmpty())
                     throw SchemaError(pos(), QStringLiteral("VIEW [%1]: a statement section is empty").arg(v.name));
                 if (word == QLatin1String("END")) {
                     if (sawBoth && (sawSqlite || sawPostgres))
@@ -307,11 +310,13 @@ private:
                 if (*seen) throw SchemaError(pos(), QStringLiteral("VIEW [%1]: %2 given twice").arg(v.name, word));
                 *seen = true;
                 part = word == QLatin1String("SQLITE") ? Part::Sqlite : word == QLatin1String("POSTGRESQL") ? Part::Postgres : Part::Both;
+                lastWord.clear();
                 continue;
             }
             if (word.isEmpty()) continue;
             if (!cur) throw SchemaError(pos(), QStringLiteral("VIEW [%1]: expected SQLITE, POSTGRESQL or SQL").arg(v.name));
             *cur += line + u'\n';
+            lastWord = word;
         }
         throw SchemaError(v.pos, QStringLiteral("VIEW [%1] is not closed by END after a statement ending with ';'").arg(v.name));
     }

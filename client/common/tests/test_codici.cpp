@@ -103,3 +103,41 @@ TEST_F(CodiciTest, IbanCheckDigitsOfOtherPublishedExamples)
     EXPECT_TRUE(mcr::CalcolaBban(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1234"))
                     .endsWith(QStringLiteral("000000001234")));
 }
+
+// The CIN values letters with the same two tables as the fiscal code: the expected
+// letters are worked out by hand from them (the first row is the published example).
+TEST_F(CodiciTest, CinAndBbanOfAccountsWithLetters)
+{
+    const struct { const char* abi; const char* cab; const char* conto; const char* cin; const char* bban; } casi[] = {
+        {"05428", "11101", "123456", "X", "X0542811101000000123456"},
+        {"05428", "11101", "CC0012345678", "B", "B0542811101CC0012345678"},
+        {"3069", "09606", "ABC123", "H", "H0306909606000000ABC123"},
+        {"07601", "03200", "AB1234567890", "J", "J0760103200AB1234567890"},
+    };
+    for (const auto& c : casi) {
+        const QString abi = QString::fromLatin1(c.abi), cab = QString::fromLatin1(c.cab), conto = QString::fromLatin1(c.conto);
+        EXPECT_EQ(mcr::CalcolaCin(abi, cab, conto), QString::fromLatin1(c.cin)) << c.conto;
+        EXPECT_EQ(mcr::CalcolaBban(abi, cab, conto), QString::fromLatin1(c.bban)) << c.conto;
+        // Small letters: the CIN drops them, the BBAN puts them in capitals first.
+        EXPECT_EQ(mcr::CalcolaBban(abi, cab, conto.toLower()), QString::fromLatin1(c.bban)) << c.conto;
+        const QString bban = QString::fromLatin1(c.bban);
+        EXPECT_TRUE(mcr::VerificaIban(mcr::CalcolaIban(bban, QStringLiteral("IT")) + bban)) << c.conto;
+    }
+    EXPECT_EQ(mcr::CalcolaCin(QStringLiteral("05428"), QStringLiteral("11101"), QStringLiteral("cc123456")),
+              QStringLiteral("X"));
+}
+
+// Coordinates that do not fit are refused, not cut to the coordinates of another account.
+TEST_F(CodiciTest, BbanRefusesCoordinatesThatDoNotFit)
+{
+    const struct { const char* abi; const char* cab; const char* conto; const char* bban; } casi[] = {
+        {"105428", "11101", "123456", ""}, {"05428", "211101", "123456", ""}, {"05428", "11101", "1000000123456", ""},
+        {"05428", "11101", "AB12345678901", ""}, {"1.05428", "11101", "123456", ""},
+        // zeros in front change nothing
+        {"005428", "011101", "0000000000123456", "X0542811101000000123456"},
+        {"05428", "11101", "CC-0012-345678", "B0542811101CC0012345678"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(mcr::CalcolaBban(QString::fromLatin1(c.abi), QString::fromLatin1(c.cab), QString::fromLatin1(c.conto)),
+                  QString::fromLatin1(c.bban)) << c.abi << " " << c.cab << " " << c.conto;
+}

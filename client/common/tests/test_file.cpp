@@ -111,12 +111,12 @@ TEST_F(FileTest, KeyValueFiles)
     // Missing file: created with one line.
     EXPECT_TRUE(mcr::SetKeyIni(V(f), V(QStringLiteral("Margine superiore")), V(QStringLiteral("1,50"))));
     EXPECT_EQ(leggi(f), QByteArray("Margine superiore=1,50\r\n"));
-    // Other lines, blank ones included, come back unchanged; a key twice is rewritten twice;
-    // the key keeps the file's spelling.
+    // Other lines, blank ones included, come back unchanged; a key twice is rewritten twice,
+    // each line keeping its own line end; the key keeps the file's spelling.
     scrivi(QStringLiteral("Kelmo.ini"), "# note\r\n\r\nMARGINE SUPERIORE=1\r\nApri documento = S\r\n"
                                         "margine superiore=2\nClient di posta=Città\r\n");
     EXPECT_TRUE(mcr::SetKeyIni(V(f), V(QStringLiteral("Margine superiore=")), V(QStringLiteral("3"))));
-    EXPECT_EQ(leggi(f), QByteArray("# note\r\n\r\nMARGINE SUPERIORE=3\r\nApri documento = S\r\nmargine superiore=3\r\n"
+    EXPECT_EQ(leggi(f), QByteArray("# note\r\n\r\nMARGINE SUPERIORE=3\r\nApri documento = S\r\nmargine superiore=3\n"
                                    "Client di posta=Città\r\n"));
     EXPECT_EQ(mcr::GetKeyIni(V(f), QStringLiteral("Margine superiore")).toString(), QStringLiteral("3"));
     EXPECT_EQ(mcr::GetKeyIni(V(f), QStringLiteral("Client di posta")).toString(), QStringLiteral("Città"));
@@ -261,6 +261,63 @@ TEST_F(FileTest, IniFileWithLinuxLineEndsKeepsThem)
     ini.setApplicationKey(QStringLiteral("S"));
     ASSERT_TRUE(ini.SetValue(QStringLiteral("B"), QStringLiteral("2")));
     EXPECT_EQ(leggi(f), QByteArray("[S]\nA=1\nB=2\n"));
+}
+
+// A line edited on Windows may hold Windows-1252 bytes: each line is read in its
+// own encoding, and a write changes the bytes of the key's line only.
+TEST_F(FileTest, EditsKeepTheBytesOfEveryOtherLine)
+{
+    const struct {
+        const char* cosa;
+        bool ini;   // an INI section [S], else a key=value file
+        QByteArray prima;
+        const char* chiave;
+        const char* valore;
+        QByteArray dopo;
+    } casi[] = {
+        {"stray byte elsewhere", true, "[S]\r\nCitta=Forl\xEC\r\nProvincia=Forlì-Cesena\r\nK=1\r\n", "K", "2",
+         "[S]\r\nCitta=Forl\xEC\r\nProvincia=Forlì-Cesena\r\nK=2\r\n"},
+        {"stray byte in the line written", true, "[S]\r\nCitta=Forl\xEC\r\nProvincia=Forlì-Cesena\r\n", "Citta", "Forlì (FC)",
+         "[S]\r\nCitta=Forlì (FC)\r\nProvincia=Forlì-Cesena\r\n"},
+        {"byte-order mark", true, "\xEF\xBB\xBF[S]\r\nA=1\r\n", "A", "2", "\xEF\xBB\xBF[S]\r\nA=2\r\n"},
+        {"CR alone", true, "[S]\rA=1\rB=2\r[T]\rC=3\r", "D", "4", "[S]\rA=1\rB=2\rD=4\r[T]\rC=3\r"},
+        {"mixed line ends", true, "[S]\nA=1\r\nB=2\r", "A", "9", "[S]\nA=9\r\nB=2\r"},
+        {"last line without an end", true, "[S]\r\nA=1", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
+        {"new section after a stray byte", true, "[T]\r\nX=\xE8\r\n", "A", "1", "[T]\r\nX=\xE8\r\n[S]\r\nA=1\r\n"},
+        {"key file, stray byte", false, "Client di posta=Citt\xE0\r\nMargine=1\r\n", "Margine=", "2",
+         "Client di posta=Citt\xE0\r\nMargine=2\r\n"},
+        {"key file, CR alone", false, "A=1\rB=2\r", "C=", "3", "A=1\rB=2\rC=3\r"},
+        {"key file, byte-order mark", false, "\xEF\xBB\xBF" "A=1\n", "A=", "2", "\xEF\xBB\xBF" "A=2\n"},
+    };
+    for (const auto& c : casi) {
+        const QString f = scrivi(QStringLiteral("righe.ini"), c.prima);
+        const QString chiave = QString::fromUtf8(c.chiave), valore = QString::fromUtf8(c.valore);
+        if (c.ini) {
+            clsIni ini;
+            ini.setFileName(f);
+            ini.setApplicationKey(QStringLiteral("S"));
+            EXPECT_TRUE(ini.SetValue(chiave, valore)) << c.cosa;
+            EXPECT_EQ(ini.GetValue(chiave, QString()), valore) << c.cosa;
+        } else {
+            EXPECT_TRUE(mcr::SetKeyIni(V(f), V(chiave), V(valore))) << c.cosa;
+            EXPECT_EQ(mcr::GetKeyIni(V(f), chiave).toString(), valore) << c.cosa;
+        }
+        EXPECT_EQ(leggi(f), c.dopo) << c.cosa;
+    }
+
+    // Reading: each line in its own encoding, whatever ends the lines.
+    const QString f = scrivi(QStringLiteral("letto.ini"),
+                             "\xEF\xBB\xBF[S]\rCitta=Forl\xEC\rProvincia=Forlì-Cesena\r\nSede=Città\nVuota=\r");
+    const struct { const char* chiave; const char* valore; } letti[] = {
+        {"Citta", "Forlì"}, {"Provincia", "Forlì-Cesena"}, {"Sede", "Città"}, {"Vuota", ""}};
+    clsIni ini;
+    ini.setFileName(f);
+    ini.setApplicationKey(QStringLiteral("S"));
+    for (const auto& l : letti)
+        EXPECT_EQ(ini.GetValueAllowStringEmpty(QString::fromUtf8(l.chiave), QStringLiteral("assente")),
+                  QString::fromUtf8(l.valore)) << l.chiave;
+    EXPECT_EQ(mcr::GetKeyIni(V(f), QStringLiteral("Citta")).toString(), QStringLiteral("Forlì"));
+    EXPECT_EQ(mcr::GetKeyIni(V(f), QStringLiteral("Sede")).toString(), QStringLiteral("Città"));
 }
 
 TEST_F(FileTest, RegistryValuesFromTheSettings)

@@ -150,6 +150,15 @@ TEST_F(FormatiTest, SqlLiteralsAndConditions)
     EXPECT_EQ(mcr::CondizioneSQLNumerica(V("1.234,5"), QStringLiteral("[N]")), QStringLiteral(" (([N])=1234.5)"));
     // Typed text that is no number never reaches the statement.
     EXPECT_EQ(mcr::CondizioneSQLNumerica(V("1 OR 1=1"), QStringLiteral("[N]")), QStringLiteral(" (([N])=1)"));
+    // A number beyond any amount is an overflow, not a condition on 0.
+    for (const QString& big : {QStringLiteral("5") + QString(399, u'0'), QStringLiteral("1E400")}) {
+        try {
+            mcr::CondizioneSQLNumerica(Variant(big), QStringLiteral("[N]"));
+            ADD_FAILURE() << big.left(12).toStdString();
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Number(), ravo::err::Overflow) << big.left(12).toStdString();
+        }
+    }
     EXPECT_EQ(mcr::ImportoSQL(V("-12,5")), QStringLiteral("-12.5"));
     EXPECT_EQ(mcr::ImportoSQL(Variant(0)), QStringLiteral("0"));
     EXPECT_EQ(mcr::ImportoSQL(Variant::null()), QStringLiteral("0"));

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -401,6 +402,14 @@ TEST(Percentuale, CasiDelCampo) {
         {"backspace a inizio campo", {QStringLiteral("12,50"), 0, 0}, {bs}, 0, {QStringLiteral("12,50"), 0, 0}, 0},
         {"virgola in campo vuoto", {QString(), 0, 0}, {k(',')}, 0, {QStringLiteral(",00"), 0, 0}, 0},
         {"meno e cifra", {QString(), 0, 0}, {k('-'), k('5')}, 0, {QStringLiteral("-5,00"), 2, 0}, 0},
+        // The caret follows the formatted length: a leading zero that vanishes takes
+        // it back one place; the ",00" added after "-" and a digit does not move it.
+        {"zero iniziale sparito", {QStringLiteral("12,50"), 0, 1}, {k('0')}, 0, {QStringLiteral("2,50"), 0, 0}, 0},
+        {"zero davanti", {QStringLiteral("0,50"), 1, 0}, {k('5')}, 0, {QStringLiteral("5,50"), 1, 0}, 0},
+        {"meno e due cifre", {QString(), 0, 0}, {k('-'), k('1'), k('2')}, 0, {QStringLiteral("-12,00"), 3, 0}, 0},
+        {"separatore che compare in mezzo", {QStringLiteral("123,00"), 1, 0}, {k('4')}, 0, {QStringLiteral("1.423,00"), 3, 0}, 0},
+        // No maximum length: never full (counted as reached, every digit would beep).
+        {"senza lunghezza massima", {QStringLiteral("12.345.678,50"), 2, 0}, {k('3')}, 0, {QStringLiteral("123.345.678,50"), 3, 0}, 0},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -650,6 +659,81 @@ TEST(TastiFinestra, InvioInModoChiaveEInModoDati) {
     QTest::keyClick(des, Qt::Key_Return);
     EXPECT_EQ(w.nuovo, 1);
     EXPECT_EQ(rimasto, 0);
+}
+
+// A window offering the commands that Enter runs, by name.
+class FinestraTasti : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Ok() { eseguiti << QStringLiteral("Ok"); }
+    Q_INVOKABLE void Nuovo() { eseguiti << QStringLiteral("Nuovo"); }
+    Q_INVOKABLE void Esegui_Comando_Form(const QString& comando) { eseguiti << QStringLiteral("Esegui_Comando_Form ") + comando; }
+    QStringList eseguiti;
+};
+
+// Enter through KeyPress_Form runs Esegui_Comando_Form with "OK" or, in data-entry
+// mode, "Nuovo", with no validation step; KeyPressFormNuovo with EnterOk runs Ok in
+// either mode after the validation step. Esc closes the window from any field.
+TEST(TastiFinestra, InvioConEseguiComandoFormEConOk) {
+    enum Routine { Form, FormNuovo };
+    const struct {
+        const char* cosa;
+        Routine routine;
+        bool opzione;            // FormOkCancel / EnterOk
+        bool chiaveAbilitata;    // key-entry mode
+        bool campoRifiuta;       // the current field's Validate sets Cancel
+        int tasto;
+        const char* eseguito;    // "" none
+        int rimasto;
+        bool chiusa;
+    } casi[] = {
+        {"OK in key-entry mode", Form, true, true, false, 13, "Esegui_Comando_Form OK", 0, false},
+        {"OK in data-entry mode", Form, true, false, false, 13, "Esegui_Comando_Form OK", 0, false},
+        {"key-entry mode leaves Enter", Form, false, true, false, 13, "", 13, false},
+        {"Nuovo in data-entry mode", Form, false, false, false, 13, "Esegui_Comando_Form Nuovo", 0, false},
+        {"no validation step", Form, false, false, true, 13, "Esegui_Comando_Form Nuovo", 0, false},
+        {"Esc", Form, true, true, false, 27, "", 0, true},
+        {"other key", Form, true, false, false, 'a', "", 'a', false},
+        {"EnterOk in key-entry mode", FormNuovo, true, true, false, 13, "Ok", 0, false},
+        {"EnterOk in data-entry mode", FormNuovo, true, false, false, 13, "Ok", 0, false},
+        {"EnterOk, field refused", FormNuovo, true, true, true, 13, "", 13, false},
+        {"without EnterOk, key-entry mode", FormNuovo, false, true, false, 13, "", 13, false},
+        {"without EnterOk, data-entry mode", FormNuovo, false, false, false, 13, "Nuovo", 0, false},
+        {"without EnterOk, field refused", FormNuovo, false, false, true, 13, "", 13, false},
+        {"Esc from a refused field", FormNuovo, true, true, true, 27, "", 0, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        ScriptedUserInterface ui;
+        auto* w = new FinestraTasti;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<FinestraTasti> aperta(w);
+        new QVBoxLayout(w);
+        auto* chiave = nuovoCampo(w, QStringLiteral("txtCodice"));
+        auto* campo = nuovoCampo(w, QStringLiteral("txtDescrizione"));
+        chiave->setEnabled(c.chiaveAbilitata);
+        FormEvents* fe = FormEvents::install(w);
+        int validazioni = 0;
+        fe->onValidate(campo, [&](bool& Cancel) { ++validazioni; Cancel = c.campoRifiuta; });
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        campo->setFocus();
+        QApplication::processEvents();
+        int k = c.tasto;
+        if (c.routine == Form) mfc::KeyPress_Form(w, chiave, k, c.opzione);
+        else mfc::KeyPressFormNuovo(w, chiave, k, c.opzione);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(k, c.rimasto);
+        EXPECT_EQ(aperta.isNull(), c.chiusa);
+        EXPECT_TRUE(ui.messages.empty());
+        // The validation step: only KeyPressFormNuovo, only when Enter runs a command.
+        const bool passo = c.routine == FormNuovo && c.tasto == 13 && (c.opzione || !c.chiaveAbilitata);
+        EXPECT_EQ(validazioni, passo ? 1 : 0);
+        if (aperta) {
+            EXPECT_EQ(aperta->eseguiti, *c.eseguito ? QStringList{QString::fromUtf8(c.eseguito)} : QStringList());
+            delete aperta.data();
+        }
+    }
 }
 
 TEST(Scorrimento, SfondoSchedeECentratura) {

@@ -390,7 +390,7 @@ TEST_P(Lookup, CatalogoCompleto) {
     esegui(QStringLiteral("INSERT INTO [Causali Contabili] (CodiceCausale, DescrizioneCausale) VALUES ('010', 'Incasso')"));
     esegui(QStringLiteral("INSERT INTO Lingue (Codice, Descrizione) VALUES ('IT', 'Italiano'), ('EN', 'Inglese')"));
     esegui(QStringLiteral("INSERT INTO Pagamenti ([Codice Pagamento], [Descrizione Pagamento], [Tipo Pagamento]) VALUES ('RD0', 'Rimessa', 'RD')"));
-    esegui(QStringLiteral("INSERT INTO Localita (Codice, Localita, Provincia, CAP) VALUES ('F205', 'Milano', 'MI', '20100')"));
+    esegui(QStringLiteral("INSERT INTO Localita (ID, Codice, Localita, Provincia, CAP) VALUES (77, 'F205', 'Milano', 'MI', '20100')"));
     esegui(QStringLiteral("INSERT INTO Destinazioni ([Tipo clifor], [Codice anagrafico], [Tipo record], [Codice destinazione], [Descrizione destinazione]) VALUES "
                           "('C', '000012', 'D', '001', 'Magazzino'), ('F', '000012', 'D', '002', 'Altro')"));
     esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], FlagVettore) VALUES ('000020', 'Trasporti Spa', 1), ('000021', 'Trasporti no', 0)"));
@@ -407,7 +407,7 @@ TEST_P(Lookup, CatalogoCompleto) {
     struct Caso {
         const char* nome;
         std::function<QString()> chiama;
-        QString attesa;          // key returned for the first row
+        QString attesa;          // key returned for the first row (places: their ID)
         size_t righe;
         QString titolo;
         int larghezza;           // twips, 0 for the design width
@@ -424,7 +424,7 @@ TEST_P(Lookup, CatalogoCompleto) {
         {"causali", [&] { return s(f4.F4_CausaliContabili(Variant(QStringLiteral("1")), Variant(1))); }, QStringLiteral("010"), 1, QStringLiteral("Ricerca causali contabili"), 5000},
         {"lingue", [&] { return s(f4.F4_Lingue(Variant(QStringLiteral("XX")), Variant(1))); }, QStringLiteral("EN"), 2, QStringLiteral("Ricerca lingue"), 0},
         {"pagamenti", [&] { return s(f4.F4_Pagamenti(Variant(QStringLiteral("rim")), Variant(1))); }, QStringLiteral("RD0"), 1, QStringLiteral("Ricerca pagamenti"), 0},
-        {"località", [&] { return f4.F4_Localita(Variant(QStringLiteral("mil"))); }, QString(), 1, QStringLiteral("Ricerca località"), schermo},
+        {"località", [&] { return f4.F4_Localita(Variant(QStringLiteral("mil"))); }, QStringLiteral("77"), 1, QStringLiteral("Ricerca località"), schermo},
         {"sedi", [&] { return f4.F4_Sedi(Variant(QStringLiteral("C")), Variant(QStringLiteral("000012")), Variant(QString())); }, QStringLiteral("001"), 1, QStringLiteral("Ricerca sedi"), schermo},
         {"vettori", [&] { return s(f4.F4_Vettori(Variant(QStringLiteral("trasp")), Variant(1))); }, QStringLiteral("000020"), 1, QStringLiteral("Ricerca vettori"), schermo},
         {"causali magazzino", [&] { return s(f4.F4_CausaliMagazzino(Variant(QStringLiteral("V0")), Variant(1))); }, QStringLiteral("V01"), 1, QStringLiteral("Ricerca Causali Magazzino"), 5000},
@@ -444,8 +444,7 @@ TEST_P(Lookup, CatalogoCompleto) {
         EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? std::string() : ui.messages[0].prompt.toStdString());
         EXPECT_EQ(l.titolo, c.titolo);
         EXPECT_EQ(l.righe.size(), c.righe);
-        const QString attesa = !c.attesa.isEmpty() ? c.attesa : (l.righe.empty() ? QString() : l.righe.front().value(0));
-        EXPECT_EQ(chiave, attesa);
+        EXPECT_EQ(chiave, c.attesa);
         if (c.larghezza) {
             EXPECT_NEAR(l.larghezzaTwip, c.larghezza, 15);
         }

@@ -104,9 +104,20 @@ TEST(MenuPrincipale, EveryCommandHasItsToolAndTheRightsCoverAllPairs) {
     EXPECT_TRUE(bar->Tool("popServizi", "mnuGestioneUtenti")->Enabled());
     EXPECT_TRUE(bar->Tool("popHelp", "mnuInformazioni")->Enabled());
     EXPECT_TRUE(bar->Tool("popServizi", "mnuParametriGenerali")->Enabled());
-    EXPECT_TRUE(bar->Tool("popContabilità", "mnuPrimaNota")->Visible());
-    EXPECT_EQ(bar->Tool("popContabilità", "mnuPrimaNota")->Enabled(), frmMain::ComandoDisponibile("mnuPrimaNota"));
+    EXPECT_TRUE(bar->Tool("tlbStandard", "mnuDalvo")->Visible());
     EXPECT_FALSE(bar->Tool("tlbStandard", "mnuDalvo")->Enabled());
+    // A window that joins the build enables its commands in every band.
+    FormRegistry::Register(QStringLiteral("frmPrimaNota"), [] { return new QWidget; });
+    struct Ripristino {
+        ~Ripristino() { FormRegistry::Unregister(QStringLiteral("frmPrimaNota")); }
+    } ripristino;
+    frmMain conPrimaNota;
+    for (const char* band : {"popContabilità", "tlbAvvioVeloce"}) {
+        ActiveBarTool* t = conPrimaNota.acbControlli()->Tool(QString::fromUtf8(band), QStringLiteral("mnuPrimaNota"));
+        ASSERT_NE(t, nullptr) << band;
+        EXPECT_TRUE(t->Visible()) << band;
+        EXPECT_TRUE(t->Enabled()) << band;
+    }
 }
 
 TEST(MenuPrincipale, MsgBarWritesTheStatusBar) {

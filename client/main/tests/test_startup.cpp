@@ -8,6 +8,7 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "core/clsDB.h"
+#include "core/clsRiferimentiStandard.h"
 #include "core/clsUtenti.h"
 #include "db/FilePassword.h"
 #include "db/Recordset.h"
@@ -29,8 +30,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -213,6 +216,13 @@ protected:
 
 TEST_P(StartupTest, OpensTheCompanyLogsInAndShowsTheMainWindow) {
     scriviAzienda();
+    // Company parameters unlike the defaults of a failed read (euro, 2 decimals).
+    ASSERT_EQ(cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Valuta di conto] = ?, [Simbolo valuta conto] = ?, "
+                                         "[Descrizione valuta conto] = ?, [Decimali importi] = ?, [Decimali cambi] = ?, "
+                                         "[Decimali quantità] = ?, [Decimali prezzi valuta conto] = ?"),
+                          {Variant(QStringLiteral("X")), Variant(QStringLiteral("CHF")), Variant(QStringLiteral("FRANCO SVIZZERO")),
+                           Variant(qint16(3)), Variant(qint16(6)), Variant(qint16(4)), Variant(qint16(1))}),
+              1);
     Pilota pilota;
     pilota.poi(login(QStringLiteral("Supervisore"), QString()));
     frmMain w;
@@ -237,9 +247,14 @@ TEST_P(StartupTest, OpensTheCompanyLogsInAndShowsTheMainWindow) {
     EXPECT_FALSE(tool(w, "popContabilità", "mnuDatiIVA")->Visible());
     // The logo, the login and nothing else was loaded.
     EXPECT_EQ(w.FormAperte(), 0);
-    // Run-time parameters read after the login.
-    EXPECT_GE(mrc::Decimali_importi, 0);
-    EXPECT_FALSE(mrc::Valuta_di_conto.isEmpty());
+    // Run-time parameters read after the login, from the company's row.
+    EXPECT_EQ(mrc::Valuta_di_conto, QStringLiteral("X"));
+    EXPECT_EQ(mrc::Simbolo_valuta_conto, QStringLiteral("CHF"));
+    EXPECT_EQ(mrc::Descrizione_valuta_conto, QStringLiteral("FRANCO SVIZZERO"));
+    EXPECT_EQ(mrc::Decimali_importi, 3);
+    EXPECT_EQ(mrc::Decimali_Cambi, 6);
+    EXPECT_EQ(mrc::Decimali_quantita, 4);
+    EXPECT_EQ(mrc::Decimali_prezzi_valuta_conto, 1);
     // The about window names the database product of the open company.
     {
         frmAbout about;
@@ -291,6 +306,11 @@ TEST_P(StartupTest, WrongWrongRightLetsTheUserIn) {
 }
 
 TEST_P(StartupTest, RightsEnableDisableAndHideTools) {
+    // The customer and supplier window stands in the build: its tools follow the rights alone.
+    FormRegistry::Register(QStringLiteral("frmClientiFornitori"), [] { return new QWidget; });
+    struct Ripristino {
+        ~Ripristino() { FormRegistry::Unregister(QStringLiteral("frmClientiFornitori")); }
+    } ripristino;
     scriviAzienda();
     const QString u = QStringLiteral("mario");
     utente(u, QStringLiteral("pw"));
@@ -311,6 +331,7 @@ TEST_P(StartupTest, RightsEnableDisableAndHideTools) {
 
     EXPECT_FALSE(tool(w, "popArchivi", "mnuClienti")->Visible());
     EXPECT_TRUE(tool(w, "tlbAvvioVeloce", "mnuClienti")->Visible());
+    EXPECT_TRUE(tool(w, "tlbAvvioVeloce", "mnuClienti")->Enabled());
     EXPECT_TRUE(tool(w, "mnuMenu", "mnuServizi")->Visible());
     EXPECT_FALSE(tool(w, "mnuMenu", "mnuServizi")->Enabled());
     EXPECT_FALSE(tool(w, "mnuMenu", "mnuServizi")->action()->isEnabled());
@@ -323,12 +344,166 @@ TEST_P(StartupTest, RightsEnableDisableAndHideTools) {
     EXPECT_FALSE(tool(w, "tlbStandard", "mnuGestioneStampe")->Enabled());
     EXPECT_FALSE(tool(w, "popContabilità", "mnuDatiIVA")->Visible());
     EXPECT_EQ(tool(w, "popServizi", "mnuGestioneCopie")->Visible(), !isPostgres());
-    // Without a row: normal, unless the command's window is not part of this build.
+    // Without a row: normal.
     EXPECT_TRUE(tool(w, "popArchivi", "mnuFornitori")->Visible());
-    EXPECT_EQ(tool(w, "popArchivi", "mnuFornitori")->Enabled(), frmMain::ComandoDisponibile("mnuFornitori"));
+    EXPECT_TRUE(tool(w, "popArchivi", "mnuFornitori")->Enabled());
     EXPECT_TRUE(tool(w, "mnuMenu", "mnuArchivi")->Enabled());
     EXPECT_FALSE(tool(w, "popHelp", "mnuSommario")->Enabled()) << "no manual exists here";
     EXPECT_FALSE(tool(w, "popHelp", "mnuPannelloControllo")->Enabled());
+}
+
+// A hidden sub-band opener takes its whole menu off the menu bar; the tools inside
+// keep their own states.
+TEST_P(StartupTest, HiddenMenuOpenerHidesTheWholeMenu) {
+    scriviAzienda();
+    const QString u = QStringLiteral("mario");
+    utente(u, QStringLiteral("pw"));
+    diritto(u, QStringLiteral("mnuMenu"), QStringLiteral("mnuServizi"), 2);
+    diritto(u, QStringLiteral("popServizi"), QStringLiteral("mnuGestioneCopie"), 1);
+    Pilota pilota;
+    pilota.poi(login(u, QStringLiteral("pw")));
+    frmMain w;
+    avvia(w, pilota);
+    ASSERT_EQ(mrc::UtenteCollegato, u);
+
+    QStringList menu;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->isVisible()) menu << a->text().remove(u'&');
+    EXPECT_FALSE(menu.contains(QStringLiteral("Servizi"))) << menu.join(u' ').toStdString();
+    EXPECT_TRUE(menu.contains(QStringLiteral("Finestre"))) << menu.join(u' ').toStdString();
+    EXPECT_FALSE(tool(w, "mnuMenu", "mnuServizi")->Visible());
+    EXPECT_TRUE(tool(w, "popServizi", "mnuGestioneUtenti")->Visible());
+    EXPECT_TRUE(tool(w, "popServizi", "mnuGestioneUtenti")->Enabled());
+    EXPECT_FALSE(tool(w, "popServizi", "mnuGestioneCopie")->Enabled());
+    // The same command on the toolbar is another pair: still there.
+    EXPECT_TRUE(tool(w, "tlbStandard", "mnuGestioneUtenti")->Visible());
+}
+
+// Cancel and the close box end the program, also after a wrong password, and the
+// user is not remembered.
+TEST_P(StartupTest, CancelOrCloseBoxEndTheProgramWithoutStoringTheUser) {
+    const struct {
+        const char* come;
+        bool dopoErrore;
+        std::function<void(QDialog*)> chiudi;
+    } casi[] = {
+        {"Annulla", false, [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"))->click(); }},
+        {"close box", false, [](QDialog* d) { d->close(); }},
+        {"Annulla after a wrong password", true,
+         [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"))->click(); }},
+        {"Esc", false, [](QDialog* d) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(d, &esc);
+         }},
+    };
+    scriviAzienda();
+    utente(QStringLiteral("mario"), QStringLiteral("pw"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.come);
+        m_terminato = false;
+        m_ui->messages.clear();
+        Pilota pilota;
+        if (c.dopoErrore) pilota.poi(login(QStringLiteral("mario"), QStringLiteral("no")));
+        pilota.poi([&c](QWidget* m) {
+            auto* f = qobject_cast<frmAccesso*>(m);
+            if (!f) return false;
+            f->findChild<QComboBox*>(QStringLiteral("cmbUtente"))->setCurrentText(QStringLiteral("mario"));
+            f->findChild<QLineEdit*>(QStringLiteral("txtPwd"))->setText(QStringLiteral("pw"));
+            c.chiudi(f);
+            return true;
+        });
+        frmMain w;
+        avvia(w, pilota);
+        EXPECT_TRUE(pilota.finito());
+        EXPECT_TRUE(m_terminato);
+        EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
+        EXPECT_EQ(righeAccesso(), 0);
+        EXPECT_EQ(m_ui->messages.size(), c.dopoErrore ? 1u : 0u) << messaggi(*m_ui).toStdString();
+        mrc::ChiudiDatabase();
+        mrc::RilasciaOggettiGlobali();
+        mrc::AzzeraProgrammaTerminato();
+    }
+}
+
+// The computer's last user fills the field, also when the user has been deleted
+// since: confirming that name is a wrong password.
+TEST_P(StartupTest, RememberedUserFillsTheField) {
+    scriviAzienda();
+    utente(QStringLiteral("mario"), QStringLiteral("pw"));
+    utente(QStringLiteral("luigi"), QStringLiteral("pw2"));
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    const QString chiave = QStringLiteral("Accesso ") + mcr::GetNomeComputer();
+    const struct { const char* ricordato; const char* password; bool entra; } casi[] = {
+        {"luigi", "pw2", true}, {"cancellato", "", false}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.ricordato);
+        ASSERT_TRUE(rif.SetRiferimentoStandard(Variant(chiave), Variant(QLatin1String(c.ricordato))));
+        m_terminato = false;
+        m_ui->messages.clear();
+        QString mostrato;
+        Pilota pilota;
+        // Only the password is typed: the user is the one shown.
+        const auto conferma = [&mostrato, pw = QLatin1String(c.password)](QWidget* m) {
+            auto* f = qobject_cast<frmAccesso*>(m);
+            if (!f) return false;
+            mostrato = f->findChild<QComboBox*>(QStringLiteral("cmbUtente"))->currentText();
+            f->findChild<QLineEdit*>(QStringLiteral("txtPwd"))->setText(pw);
+            f->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+            return true;
+        };
+        for (int i = 0; i < (c.entra ? 1 : 3); ++i) pilota.poi(conferma);
+        frmMain w;
+        avvia(w, pilota);
+        EXPECT_EQ(mostrato, QLatin1String(c.ricordato));
+        if (c.entra) {
+            EXPECT_FALSE(m_terminato);
+            EXPECT_EQ(mrc::UtenteCollegato, QLatin1String(c.ricordato));
+            EXPECT_TRUE(m_ui->messages.empty()) << messaggi(*m_ui).toStdString();
+        } else {
+            EXPECT_TRUE(m_terminato);
+            ASSERT_EQ(m_ui->messages.size(), 3u) << messaggi(*m_ui).toStdString();
+            EXPECT_EQ(m_ui->messages[0].prompt, QStringLiteral("Password errata."));
+            // The stored name stays as it was.
+            EXPECT_EQ(rif.GetRiferimentoStandard(Variant(chiave)).toString(), QLatin1String(c.ricordato));
+        }
+        mrc::ChiudiDatabase();
+        mrc::RilasciaOggettiGlobali();
+        mrc::AzzeraProgrammaTerminato();
+        mrc::UtenteCollegato.clear();
+    }
+}
+
+// An error inside the password check is reported and is not a failed attempt:
+// error, wrong, wrong, right still lets the user in.
+TEST_P(StartupTest, ErrorInThePasswordCheckIsNotAnAttempt) {
+    scriviAzienda();
+    utente(QStringLiteral("mario"), QStringLiteral("pw"));
+    Pilota pilota;
+    pilota.poi([this](QWidget* m) {
+        if (!qobject_cast<frmAccesso*>(m)) return false;
+        // The users' table is away while the check runs.
+        cn->Execute(QStringLiteral("ALTER TABLE [Tabella Utenti] RENAME TO [Utenti via]"));
+        login(QStringLiteral("mario"), QStringLiteral("pw"))(m);
+        cn->Execute(QStringLiteral("ALTER TABLE [Utenti via] RENAME TO [Tabella Utenti]"));
+        return true;
+    });
+    pilota.poi(login(QStringLiteral("mario"), QStringLiteral("no")));
+    pilota.poi(login(QStringLiteral("mario"), QStringLiteral("nemmeno")));
+    pilota.poi(login(QStringLiteral("mario"), QStringLiteral("pw")));
+    frmMain w;
+    avvia(w, pilota);
+
+    EXPECT_TRUE(pilota.finito());
+    EXPECT_FALSE(m_terminato);
+    EXPECT_EQ(mrc::UtenteCollegato, QStringLiteral("mario"));
+    ASSERT_EQ(m_ui->messages.size(), 3u) << messaggi(*m_ui).toStdString();
+    EXPECT_TRUE(m_ui->messages[0].prompt.startsWith(QStringLiteral("Errore non gestito. Codice: ")))
+        << m_ui->messages[0].prompt.toStdString();
+    EXPECT_EQ(m_ui->messages[0].title, QStringLiteral("Ravo 7"));
+    EXPECT_EQ(m_ui->messages[1].prompt, QStringLiteral("Password errata."));
+    EXPECT_EQ(m_ui->messages[2].prompt, QStringLiteral("Password errata."));
+    EXPECT_EQ(righeAccesso(), 1);
 }
 
 TEST_P(StartupTest, DispatcherOpensWindowsAndGuardsCompanyManagement) {

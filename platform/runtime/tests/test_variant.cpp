@@ -73,7 +73,22 @@ TEST(Variant, TextIsReadWithItalianSeparators) {
         EXPECT_EQ(errorOf([&] { CDbl(Variant(bad)); }), ravo::err::TypeMismatch) << bad;
         EXPECT_FALSE(IsNumeric(Variant(bad))) << bad;
     }
-    EXPECT_EQ(errorOf([] { CDbl(Variant("1E400")); }), ravo::err::Overflow);
+    // Beyond the double range with or without an exponent: an overflow, never 0.
+    const QString zeros(399, u'0');
+    for (const QString& big : {QStringLiteral("1E400"), QStringLiteral("5") + zeros, QStringLiteral("-5") + zeros,
+                               QStringLiteral("5") + zeros + QStringLiteral(",25"), QStringLiteral("0,5") + zeros + QStringLiteral("E400"),
+                               QStringLiteral("0,") + zeros + QStringLiteral("1E800")}) {
+        EXPECT_EQ(errorOf([&] { CDbl(Variant(big)); }), ravo::err::Overflow) << big.left(12).toStdString();
+        EXPECT_TRUE(IsNumeric(Variant(big))) << "a number, only too large";
+        // Val reads the same digits with a point.
+        EXPECT_EQ(errorOf([&] { Val(Variant(QString(big).replace(u',', u'.'))); }), ravo::err::Overflow) << big.left(12).toStdString();
+    }
+    // ... and one that only looks large reads as its value; a tiny one is 0.
+    struct { QString in; double out; } edges[] = {
+        {QStringLiteral("5") + zeros + QStringLiteral("E-100"), 5e299}, {QStringLiteral("0,") + zeros + QStringLiteral("5E400"), 5},
+        {QStringLiteral("0,") + zeros + zeros + QStringLiteral("5"), 0}, {QStringLiteral("1E-400"), 0},
+        {QStringLiteral("000") + zeros + QStringLiteral("7"), 7}};
+    for (const auto& c : edges) EXPECT_DOUBLE_EQ(CDbl(Variant(c.in)), c.out) << c.in.right(12).toStdString();
     EXPECT_TRUE(IsNumeric(Variant()));
     EXPECT_FALSE(IsNumeric(Variant::null()));
     EXPECT_FALSE(IsNumeric(Variant(at(2024, 3, 5))));
@@ -120,6 +135,13 @@ TEST(Variant, TextFormOfNumbersAndDates) {
         {Variant(at(2024, 3, 5)), "05/03/2024"}, {Variant(at(2024, 3, 5, 10, 30)), "05/03/2024 10.30.00"},
         {Variant(at(1899, 12, 30, 8, 5, 1)), "8.05.01"}, {Variant(QDate(2024, 2, 29)), "29/02/2024"}};
     for (const auto& c : cases) EXPECT_EQ(CStr(c.in), QString::fromUtf8(c.out));
+    // An infinite or undefined value has no text: "0" would compare as zero.
+    for (double bad : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        EXPECT_EQ(errorOf([&] { CStr(Variant(bad)); }), ravo::err::Overflow) << bad;
+        EXPECT_EQ(errorOf([&] { Str(Variant(bad)); }), ravo::err::Overflow) << bad;
+        EXPECT_EQ(errorOf([&] { CStr(Variant(float(bad))); }), ravo::err::Overflow) << bad;
+        EXPECT_EQ(errorOf([&] { Format(Variant(bad), "#,##0.00"); }), ravo::err::Overflow) << bad;
+    }
     EXPECT_EQ(Variant(qint64(5000000000LL)).type(), Variant::Type::Double);
     EXPECT_EQ(Variant(qint64(7)).type(), Variant::Type::Long);
     EXPECT_EQ(Variant(std::int64_t(7)).type(), Variant::Type::Long);
@@ -141,7 +163,10 @@ TEST(Variant, DatesAreReadDayFirst) {
         {" 05/03/2024 ", "05/03/2024"}, {"10:30", "10.30.00"}, {"05/03/2024 10:30 PM", "05/03/2024 22.30.00"},
         {"31/12/9999 23:59:59", "31/12/9999 23.59.59"}, {"2024-03-05 10:30:00.250", "05/03/2024 10.30.00"},
         // the Italian time separator
-        {"05/03/2024 10.30.00", "05/03/2024 10.30.00"}, {"05/03/2024 9.05", "05/03/2024 9.05.00"}, {"00.00.00", "0.00.00"}};
+        {"05/03/2024 10.30.00", "05/03/2024 10.30.00"}, {"05/03/2024 9.05", "05/03/2024 9.05.00"}, {"00.00.00", "0.00.00"},
+        // three dotted parts are a time when they make one, else a date
+        {"10.05.23", "10.05.23"}, {"23.59.59", "23.59.59"}, {"31.12.99", "31/12/1999"}, {"05.03.24", "5.03.24"},
+        {"01/01/0100 10:30", "01/01/0100 10.30.00"}};
     for (const auto& c : good) {
         EXPECT_TRUE(IsDate(Variant(c.in))) << c.in;
         EXPECT_EQ(CStr(Variant(CDate(Variant(c.in)))), c.out) << c.in;
@@ -172,6 +197,20 @@ TEST(Variant, SerialNumbersOfDates) {
     EXPECT_EQ(CDbl(Variant(at(2024, 2, 29, 18))), ToSerial(at(2024, 2, 29)) + 0.75);
     EXPECT_EQ(errorOf([] { FromSerial(3e6); }), ravo::err::Overflow);
     EXPECT_EQ(errorOf([] { CDate(Variant(-1e6)); }), ravo::err::Overflow);
+    // Every time of day survives the text and the serial number both ways, on
+    // the first day, the last day and either side of the epoch.
+    for (const QDateTime& d : {at(100, 1, 1, 10, 30), at(100, 1, 1, 23, 59, 59), at(100, 1, 1), at(9999, 12, 31, 23, 59, 59),
+                               at(1899, 12, 29, 6), at(1899, 12, 30, 10, 5, 23), at(2024, 3, 5, 0, 0, 1)}) {
+        EXPECT_EQ(CDate(Variant(CStr(Variant(d)))), d) << str(d).toStdString();
+        EXPECT_EQ(CDate(Variant(CDbl(Variant(d)))), d) << str(d).toStdString();
+    }
+    // The fraction of the first and last day never rounds out of the range.
+    EXPECT_EQ(FromSerial(2958465.9999999), at(9999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(FromSerial(-657434.9999999), at(100, 1, 1, 23, 59, 59));
+    EXPECT_EQ(Format(Variant(2958465.9999999), "dd/mm/yyyy hh:nn:ss"), "31/12/9999 23.59.59");
+    EXPECT_EQ(Format(Variant(CDate(Variant("01/01/0100 10:30"))), "dd/mm/yyyy hh:nn"), "01/01/0100 10.30");
+    EXPECT_EQ(errorOf([] { FromSerial(-657435); }), ravo::err::Overflow);
+    EXPECT_EQ(errorOf([] { FromSerial(2958466); }), ravo::err::Overflow);
 }
 
 TEST(Variant, ComparisonsFollowTheLanguage) {

@@ -2,6 +2,7 @@
 #include "RuntimeTestUtil.h"
 #include <gtest/gtest.h>
 #include "support/QtPrinters.h"
+#include <array>
 #include <functional>
 #include <random>
 
@@ -240,9 +241,12 @@ TEST(Dates, DateSerialNormalisesMonthsAndDays) {
         {2024, 13, 1, "01/01/2025"}, {2024, 3, 0, "29/02/2024"}, {2023, 3, 0, "28/02/2023"}, {2024, 1, 0, "31/12/2023"},
         {2024, 0, 1, "01/12/2023"}, {2024, -1, 1, "01/11/2023"}, {2024, 2, 30, "01/03/2024"}, {2024, 14, -1, "30/01/2025"},
         {2024, 25, 1, "01/01/2026"}, {24, 3, 5, "05/03/2024"}, {29, 1, 1, "01/01/2029"}, {30, 1, 1, "01/01/1930"},
-        {2024, 2, 29, "29/02/2024"}, {2024, 1, 366, "31/12/2024"}};
+        {2024, 2, 29, "29/02/2024"}, {2024, 1, 366, "31/12/2024"},
+        // the range holds for the date the day rolls to, not the month's year
+        {9999, 21, -255, "20/12/9999"}, {10000, 1, 0, "31/12/9999"}, {101, -11, 1, "01/01/0100"}, {98, 1, 1, "01/01/1998"}};
     for (const auto& c : cases) EXPECT_EQ(str(DateSerial(c.y, c.m, c.d)), c.out) << c.y << "-" << c.m << "-" << c.d;
-    EXPECT_EQ(errorOf([] { DateSerial(10000, 1, 1); }), ravo::err::InvalidProcedureCall);
+    for (auto outside : {std::array{10000, 1, 1}, std::array{100, 1, 0}, std::array{9999, 12, 32}, std::array{-2147483647, -2147483647, 1}})
+        EXPECT_EQ(errorOf([&] { DateSerial(outside[0], outside[1], outside[2]); }), ravo::err::InvalidProcedureCall) << outside[0];
     EXPECT_EQ(str(TimeSerial(10, 30, 0)), "10.30.00");
     EXPECT_EQ(str(TimeSerial(25, 0, 0)), "31/12/1899 1.00.00");
     EXPECT_EQ(str(TimeSerial(0, 90, 0)), "1.30.00");

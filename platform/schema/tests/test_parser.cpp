@@ -52,6 +52,8 @@ const BadCase kBad[] = {
     {"row fraction in a whole column", "TABLE [A]\n  [x] LONG\nEND\nROWS [A] ([x])\n  1.5\nEND\n", 5, "expects a whole number"},
     {"row integer out of range", "TABLE [A]\n  [x] INTEGER\nEND\nROWS [A] ([x])\n  32768\nEND\n", 5, "out of range"},
     {"row long out of range", "TABLE [A]\n  [x] LONG\nEND\nROWS [A] ([x])\n  2147483648\nEND\n", 5, "out of range"},
+    {"row single beyond the float range", "TABLE [A]\n  [x] SINGLE\nEND\nROWS [A] ([x])\n  1\n  -400000000000000000000000000000000000000\nEND\n", 6, "out of range"},
+    {"single default beyond the float range", "TABLE [A]\n  [x] SINGLE DEFAULT 1000000000000000000000000000000000000000\nEND\n", 2, "out of range"},
     {"row amount with five decimals", "TABLE [A]\n  [x] CURRENCY\nEND\nROWS [A] ([x])\n  1.23456\nEND\n", 5, "at most four decimals"},
     {"row impossible date", "TABLE [A]\n  [x] DATE\nEND\nROWS [A] ([x])\n  '2023-02-29'\nEND\n", 5, "'YYYY-MM-DD'"},
     {"row date in day-first form", "TABLE [A]\n  [x] DATE\nEND\nROWS [A] ([x])\n  '01/02/2023'\nEND\n", 5, "'YYYY-MM-DD'"},
@@ -154,6 +156,36 @@ TEST(Parser, ReadsAFullDefinition) {
     EXPECT_EQ(v[1][2].get<Currency>()->raw(), -120000);
     EXPECT_EQ(v[1][3].toDate(), QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30), Qt::UTC));
     EXPECT_EQ(s.rows[0].rowPos[1].line, 22);
+}
+
+TEST(Parser, SingleColumnsTakeTheLargestFloat) {
+    const QString largest = QStringLiteral("34") + QString(37, u'0');   // 3.4E38
+    const Schema s = parseAll(QStringLiteral("TABLE [A]\n  [x] SINGLE\n  [y] DOUBLE\nEND\nROWS [A] ([x], [y])\n")
+                              + largest + QStringLiteral(", 1\n  -") + largest + QStringLiteral(", 1\n  0.") + QString(49, u'0')
+                              + QStringLiteral("1, 1") + QString(300, u'0') + QStringLiteral("\nEND\n"));
+    const auto& v = s.rows[0].values;
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_FLOAT_EQ(*v[0][0].get<float>(), 3.4e38f);
+    EXPECT_FLOAT_EQ(*v[1][0].get<float>(), -3.4e38f);
+    EXPECT_EQ(*v[2][0].get<float>(), 0.0f);
+    EXPECT_DOUBLE_EQ(*v[2][1].get<double>(), 1e300);
+    EXPECT_THROW(parseAll(QStringLiteral("TABLE [A]\n  [y] DOUBLE\nEND\nROWS [A] ([y])\n  1") + QString(309, u'0')
+                          + QStringLiteral("\nEND\n")),
+                 SchemaError);
+}
+
+// A view of many lines is read whole, each line once (re-reading the statement
+// per line made a 40,000-line view take over a minute).
+TEST(Parser, LongViewIsReadWhole) {
+    QString text = QStringLiteral("VIEW [V]\nSQL\n  SELECT 0 AS [c]\n");
+    const int lines = 40000;
+    for (int i = 1; i < lines; ++i) text += QStringLiteral("  UNION ALL SELECT %1\n").arg(i);
+    text += QStringLiteral("  ;\nEND\n");
+    const Schema s = parseAll(text);
+    ASSERT_EQ(s.views.size(), 1u);
+    EXPECT_EQ(s.views[0].sqlite.count(u'\n'), lines - 1);
+    EXPECT_TRUE(s.views[0].sqlite.endsWith(QStringLiteral("UNION ALL SELECT %1").arg(lines - 1)));
+    EXPECT_EQ(s.views[0].postgresql, s.views[0].sqlite);
 }
 
 TEST(Parser, WindowsLineEndsAndBlankLines) {

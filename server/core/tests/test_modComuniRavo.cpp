@@ -224,13 +224,17 @@ TEST_F(ComuniRavo, SqlConditions) {
         {CondizioneSQLTestoNonVuoto(Variant("x'y"), "C"), " (C='x''y' AND C <> '' AND (C) Is Not Null)"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
-    // Typed text never reaches a statement in place of a number.
-    for (const char* bad : {"1 OR 1=1", "1; DROP TABLE x", "abc"}) {
+    // Typed text never reaches a statement in place of a number, and a number
+    // beyond the double range is an overflow, not a condition on 0.
+    const struct { QString text; long error; } bad[] = {
+        {"1 OR 1=1", err::TypeMismatch}, {"1; DROP TABLE x", err::TypeMismatch}, {"abc", err::TypeMismatch},
+        {"5" + QString(399, '0'), err::Overflow}, {"1E400", err::Overflow}};
+    for (const auto& b : bad) {
         try {
-            CondizioneSQLNumerica(Variant(bad), "[N]");
-            ADD_FAILURE() << bad;
+            CondizioneSQLNumerica(Variant(b.text), "[N]");
+            ADD_FAILURE() << b.text.left(12).toStdString();
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), err::TypeMismatch);
+            EXPECT_EQ(e.Number(), b.error) << b.text.left(12).toStdString();
         }
     }
 }
