@@ -261,10 +261,15 @@ public:
         m_chiavi.assign(m_testate.size(), Variant());
 
         if (!m_padre) {
+            // The report header comes first on the first page, the page header below it.
             m_r.m_doc.Clear();
-            nuovaPagina();
+            nuovaPagina(false);
+            stampaTipo(TipoSezione::ReportHeader);
+            if (!m_saltoInSospeso)
+                testataPagina();
+        } else {
+            stampaTipo(TipoSezione::ReportHeader);
         }
-        stampaTipo(TipoSezione::ReportHeader);
         bool prima = true;
         while (m_righe.Prossima()) {
             leggiRiga();
@@ -422,7 +427,15 @@ private:
             disegna(*m_piedePagina, fondo());
     }
 
-    void nuovaPagina()
+    void testataPagina()
+    {
+        if (m_testataPagina && m_testataPagina->Visible) {
+            disegna(*m_testataPagina, m_y);
+            m_y += m_testataPagina->height;
+        }
+    }
+
+    void nuovaPagina(bool testata = true)
     {
         if (m_padre) {
             m_padre->nuovaPagina();
@@ -433,10 +446,8 @@ private:
         doc().AddPage(float(m_l.larghezzaPagina()), float(m_l.altezzaPagina()));
         ++m_pagina;
         m_y = m_l.marginTop;
-        if (m_testataPagina && m_testataPagina->Visible) {
-            disegna(*m_testataPagina, m_y);
-            m_y += m_testataPagina->height;
-        }
+        if (testata)
+            testataPagina();
         // Group headers that repeat, for the groups still open.
         for (size_t g = 0; g < m_aperti && g < m_testate.size(); ++g) {
             if (m_testate[g]->ripetiIntestazione && m_testate[g]->Visible && m_testate[g] != m_inStampa) {

@@ -113,7 +113,8 @@ bool clsKelmo::ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const Q
             dati = &corpo->Controls.back();
         }
         dati->tipo = TipoControllo::DataControl;
-        if (!sqlstm.isEmpty())
+        // A blank statement is no statement: the layout's own record source stays.
+        if (!sqlstm.trimmed().isEmpty())
             dati->RecordSource = sqlstm;
         m_report->Tag = m_titoloReport;
         SetTestoParametro(QStringLiteral("@titoloreport"), m_titoloReport);
