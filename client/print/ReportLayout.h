@@ -82,4 +82,11 @@ struct Layout {
 bool LeggiLayout(QXmlStreamReader& xml, Layout& layout, QByteArray* pagine, QString* errore);
 void ScriviLayout(QXmlStreamWriter& xml, const Layout& layout);
 
+// The layouts that came with the program: $RAVO_LAYOUT, else <bin>/../share/ravo/layout.
+QString CartellaLayoutInstallati();
+// Copies each installed "Stampa *.xml" and its ".ini" into the program folder when
+// the copy there is missing or older (a newer program brings newer layouts); the
+// company's "ReportPersonalizzati" is never touched. Returns the files copied.
+int AggiornaLayout(const QString& installati = QString(), const QString& cartellaProgramma = QString());
+
 } // namespace ravo::client::print

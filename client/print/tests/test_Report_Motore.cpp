@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "ReportTestEnv.h"
 #include "runtime/RuntimeError.h"
+#include <QDateTime>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -301,6 +302,43 @@ TEST_F(ReportMotore, FileSalvatoRicaricaLeStessePagine)
         EXPECT_EQ(SoloTesti(letto.Documento(), p), SoloTesti(r.Documento(), p)) << p;
     EXPECT_EQ(letto.SectionCount(), r.SectionCount());
     EXPECT_EQ(letto.Sections(QStringLiteral("Corpo"))->Controls.size(), 3u);
+}
+
+// A newer program brings newer layouts; a newer copy in the program folder stays,
+// and the company's own layouts are not the program's to touch.
+TEST_F(ReportMotore, LayoutInstallatiAggiornanoLaCartellaDelProgramma)
+{
+    const QString installati = m_dir.filePath(QStringLiteral("share/layout"));
+    const QString programma = m_dir.filePath(QStringLiteral("home"));
+    const QString azienda = programma + QStringLiteral("/ARCHIVI/ReportPersonalizzati/Stampa nuovo.xml");
+    const QDateTime ieri = QDateTime::currentDateTime().addDays(-1), oggi = QDateTime::currentDateTime();
+    auto scrivi = [](const QString& p, const QByteArray& dati, const QDateTime& quando) {
+        ScriviFile(p, dati);
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+    };
+    auto leggi = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+    scrivi(installati + QStringLiteral("/Stampa nuovo.xml"), "installed new", oggi);
+    scrivi(installati + QStringLiteral("/Stampa nuovo.ini"), "installed ini", oggi);
+    scrivi(installati + QStringLiteral("/Stampa vecchio.xml"), "installed old", oggi);
+    scrivi(installati + QStringLiteral("/Stampa attuale.xml"), "installed same", ieri);
+    scrivi(installati + QStringLiteral("/Altro.xml"), "not a layout", oggi);
+    scrivi(programma + QStringLiteral("/Stampa vecchio.xml"), "program old", ieri);
+    scrivi(programma + QStringLiteral("/Stampa attuale.xml"), "program newer", oggi);
+    scrivi(azienda, "company's own", ieri);
+
+    EXPECT_EQ(client::print::AggiornaLayout(installati, programma), 3);
+    EXPECT_EQ(leggi(programma + QStringLiteral("/Stampa nuovo.xml")), "installed new");
+    EXPECT_EQ(leggi(programma + QStringLiteral("/Stampa nuovo.ini")), "installed ini");
+    EXPECT_EQ(leggi(programma + QStringLiteral("/Stampa vecchio.xml")), "installed old");
+    EXPECT_EQ(leggi(programma + QStringLiteral("/Stampa attuale.xml")), "program newer");
+    EXPECT_EQ(leggi(programma + QStringLiteral("/Altro.xml")), "(missing)");
+    EXPECT_EQ(leggi(azienda), "company's own");
+    EXPECT_EQ(client::print::AggiornaLayout(installati, programma), 0) << "the copies keep the installed time";
 }
 
 } // namespace
