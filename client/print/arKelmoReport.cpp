@@ -32,6 +32,8 @@ class RigheRecordset : public FonteRighe {
 public:
     RigheRecordset(const db::ConnectionPtr& cn, const QString& sql)
     {
+        // Read-only and read once, front to back: the data layer's forward-only
+        // cursor belongs here as soon as it streams, so memory stays flat.
         m_rs.Open(sql, cn, db::LockType::ReadOnly);
         for (int i = 0; i < m_rs.FieldCount(); ++i)
             m_campi << m_rs.Fields(i).Name();

@@ -241,7 +241,6 @@ private:
     void destinazioneEsportazione(QWidget* objFormCovering, bool report);
     bool CaricaLayoutReport();
     void eseguiReport();
-    template <class F> void perOgniControllo(F f);
     void scriviPdf(const QString& file, const print::PageDocument& doc) const;
     void apriFile(const QString& file, const QString& messaggioNessunProgramma) const;
     bool entra(const QString& riga, double larghezza) const;
@@ -279,7 +278,6 @@ private:
     bool m_mostraReport = false;
     QString m_nomeReport, m_titoloReport, m_reportNameSaved;
     std::unique_ptr<arKelmoReport> m_report;
-    std::shared_ptr<arKelmoReport> m_sottoReport;
 };
 
 } // namespace ravo::client

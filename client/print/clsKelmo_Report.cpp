@@ -38,13 +38,19 @@ void clsKelmo::RegistraDialogoParametri(DialogoParametri dialogo)
     dialogoParametri() = std::move(dialogo);
 }
 
+namespace {
+
+// Every control of the kind and name, section by section in position order.
 template <class F>
-void clsKelmo::perOgniControllo(F f)
+void perNome(arKelmoReport& r, TipoControllo tipo, const QString& nome, F f)
 {
-    for (qint32 i = 0; i < m_report->SectionCount(); ++i)
-        for (Controllo& c : m_report->Sections(i).Controls)
-            f(c);
+    for (qint32 i = 0; i < r.SectionCount(); ++i)
+        for (Controllo& c : r.Sections(i).Controls)
+            if (c.tipo == tipo && c.name == nome)
+                f(c);
 }
+
+} // namespace
 
 bool clsKelmo::CaricaLayoutReport()
 {
@@ -128,42 +134,31 @@ bool clsKelmo::ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const Q
 
 void clsKelmo::SetTestoParametro(const QString& NomeParametro, const QString& TestoParametro)
 {
-    perOgniControllo([&](Controllo& c) {
-        if (c.tipo == TipoControllo::TextBox && c.Text == NomeParametro)
-            c.Text = TestoParametro;
-    });
+    // A placeholder is matched by its text, not its name.
+    for (qint32 i = 0; i < m_report->SectionCount(); ++i)
+        for (Controllo& c : m_report->Sections(i).Controls)
+            if (c.tipo == TipoControllo::TextBox && c.Text == NomeParametro)
+                c.Text = TestoParametro;
 }
 
 void clsKelmo::SetOutputFormatCampo(const QString& nomeCampo, const QString& OutputFormat)
 {
-    perOgniControllo([&](Controllo& c) {
-        if (c.tipo == TipoControllo::TextBox && c.name == nomeCampo)
-            c.OutputFormat = OutputFormat;
-    });
+    perNome(*m_report, TipoControllo::TextBox, nomeCampo, [&](Controllo& c) { c.OutputFormat = OutputFormat; });
 }
 
 void clsKelmo::SetFieldNameCampo(const QString& nomeCampo, const QString& NomeCampoDB)
 {
-    perOgniControllo([&](Controllo& c) {
-        if (c.tipo == TipoControllo::TextBox && c.name == nomeCampo)
-            c.fieldName = NomeCampoDB;
-    });
+    perNome(*m_report, TipoControllo::TextBox, nomeCampo, [&](Controllo& c) { c.fieldName = NomeCampoDB; });
 }
 
 void clsKelmo::NascondiControllo(const QString& nomeControllo)
 {
-    perOgniControllo([&](Controllo& c) {
-        if (c.tipo == TipoControllo::TextBox && c.name == nomeControllo)
-            c.Visible = false;
-    });
+    perNome(*m_report, TipoControllo::TextBox, nomeControllo, [](Controllo& c) { c.Visible = false; });
 }
 
 void clsKelmo::SetCaptionLabel(const QString& NomeLabel, const QString& CaptionLabel)
 {
-    perOgniControllo([&](Controllo& c) {
-        if (c.tipo == TipoControllo::Label && c.name == NomeLabel)
-            c.Text = CaptionLabel;
-    });
+    perNome(*m_report, TipoControllo::Label, NomeLabel, [&](Controllo& c) { c.Text = CaptionLabel; });
 }
 
 void clsKelmo::AttivaPageBreakDopoSezione(const QString& NomeSezione)
@@ -192,9 +187,7 @@ void clsKelmo::CollegaSottoreport1(const QString& nomeControllo, const QString& 
 {
     Q_UNUSED(nomeDatabase);   // the rows come from the open connection
     std::shared_ptr<arKelmoReport> sotto;
-    perOgniControllo([&](Controllo& c) {
-        if (c.tipo != TipoControllo::SubReport || c.name != nomeControllo)
-            return;
+    perNome(*m_report, TipoControllo::SubReport, nomeControllo, [&](Controllo& c) {
         if (!sotto) {
             sotto = std::make_shared<arKelmoReport>();
             QString errore;
