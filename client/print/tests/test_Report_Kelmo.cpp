@@ -212,6 +212,57 @@ TEST_P(ReportKelmo, Destinazioni)
     EXPECT_TRUE(ui->messages.empty());
 }
 
+// E-mail with the PDF, and the exports whose windows register for destinations 6 to 8.
+TEST_P(ReportKelmo, EmailEdEsportazioni)
+{
+    QDir().mkpath(home() + QStringLiteral("/Documenti PDF"));
+    std::vector<clsKelmo::MessaggioEmail> messaggi;
+    clsKelmo::RegistraInvioMessaggio([&](const clsKelmo::MessaggioEmail& m) {
+        messaggi.push_back(m);
+        EXPECT_EQ(LeggiPdf(m.allegati.value(0)).pagine.size(), 1u) << "the PDF is complete when the message leaves";
+    });
+    {
+        clsKelmo k;
+        ASSERT_TRUE(prepara(k, 5));
+        k.SetFileNamePDFAuto();
+        k.setEmailDestinatario(QStringLiteral("amministrazione@example.it"));
+        k.setEmailDiretto(true);
+        k.ShowReport();
+        EXPECT_EQ(k.EmailOggetto(), QStringLiteral("Invio File"));
+        EXPECT_EQ(k.EmailMessaggio(), QStringLiteral("Email automatico con in allegato un file."));
+    }
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi[0].inviaDirettamente);
+    EXPECT_TRUE(QFileInfo(messaggi[0].allegati.value(0)).fileName().startsWith(QLatin1String("DOC_")));
+
+    // HTML: the export window writes the file, which is opened; RTF: no window, no file.
+    QDir().mkpath(home() + QStringLiteral("/Stampe"));
+    qint32 esportate = 0;
+    clsKelmo::RegistraGestoreDestinazione(6, [&](clsKelmo& k, QWidget*) {
+        esportate = k.Documento().PageCount();
+        ScriviFile(k.fileName(), "<html></html>");
+    });
+    struct Caso { qint32 destinazione; const char* file; bool aperto; const char* messaggio; };
+    for (const Caso& c : {Caso{6, "nazioni.html", true, nullptr}, Caso{7, "nazioni.rtf", false, "Impossibile generare il file RTF"}}) {
+        aperti.clear();
+        ui->messages.clear();
+        clsKelmo k;
+        k.setApriDocumento(true);
+        ASSERT_TRUE(prepara(k, c.destinazione));
+        k.setFileName(home() + QStringLiteral("/Stampe/") + QLatin1String(c.file));
+        k.ShowReport();
+        EXPECT_EQ(aperti.size(), c.aperto ? 1 : 0) << c.file;
+        if (c.messaggio) {
+            ASSERT_EQ(ui->messages.size(), 1u) << c.file;
+            EXPECT_EQ(ui->messages[0].prompt, QLatin1String(c.messaggio));
+            EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
+        } else {
+            EXPECT_TRUE(ui->messages.empty()) << c.file;
+        }
+    }
+    EXPECT_EQ(esportate, 1) << "the export window receives the report's pages";
+}
+
 TEST_P(ReportKelmo, LayoutDellAziendaEFileParametri)
 {
     // The company's copy only: the standard one is missing.

@@ -227,10 +227,24 @@ TEST_F(ReportMotore, RegoleNonRiconosciuteNominanoIlMembro)
     } catch (const RuntimeError& e) {
         EXPECT_TRUE(e.Description().startsWith(QLatin1String("SetScriptToActiveReportObject:")));
     }
-    const auto regola = client::LeggiRegolaReport(
-        QStringLiteral("NUMERO PAGINA SezioneIntestazionePagina.txtNumerazioneFogliPagina DA 41"), QStringLiteral("x"));
-    ASSERT_TRUE(regola.has_value());
-    EXPECT_EQ(regola->primoNumero, 41);
+}
+
+// The fixed-asset prints' page numbering: a text box of the page header shows the
+// page number from a first number.
+TEST_F(ReportMotore, RegolaDelPrimoNumeroDiPagina)
+{
+    arKelmoReport r;
+    carica(r, kLayoutConti);
+    r.Script() = QStringLiteral("NUMERO PAGINA Testata.txtTitolo DA 41");
+    RigheInMemoria righe = righeConti();
+    r.Run(righe);
+    ASSERT_EQ(r.Documento().PageCount(), 3);
+    for (qint32 p = 0; p < 3; ++p) {
+        const auto testi = TestiPagina(r.Documento(), p);
+        ASSERT_FALSE(testi.empty());
+        EXPECT_EQ(testi[0].testo, QString::number(41 + p));
+        EXPECT_EQ(testi[0].y, 567);
+    }
 }
 
 // The report draws pages while it reads: by the last row most pages exist, so the
