@@ -6,6 +6,7 @@
 #include "runtime/RuntimeError.h"
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace ravo::test {
@@ -21,6 +22,7 @@ const QByteArray kLayoutConti = R"(<?xml version="1.0" encoding="UTF-8"?>
   <PageHeader name="Testata" height="600">
     <TextBox name="txtTitolo" left="0" top="0" width="6000" height="300" text="MASTRINI" bold="1"/>
     <PageNumber name="txtPagina" left="8000" top="0" width="2000" height="300" text="Pagina {pagina}" align="right" firstNumber="5"/>
+    <Image name="imgLogo" left="6500" top="0" width="600" height="300" picture="logo.png"/>
   </PageHeader>
   <GroupHeader name="grpConto" groupField="Conto" height="300" repeatHeader="1">
     <TextBox name="txtConto" fieldName="conto" left="0" top="0" width="3000" height="300" bold="1"/>
@@ -79,6 +81,9 @@ protected:
 
 TEST_F(ReportMotore, GruppiConSommePaginazioneERipetizioneIntestazione)
 {
+    QImage logo(20, 10, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(m_dir.filePath(QStringLiteral("logo.png"))));
     arKelmoReport r;
     carica(r, kLayoutConti);
     RigheInMemoria righe = righeConti();
@@ -104,6 +109,14 @@ TEST_F(ReportMotore, GruppiConSommePaginazioneERipetizioneIntestazione)
     EXPECT_NE(Trova(p1, QStringLiteral("B riga 5")), nullptr);
     EXPECT_EQ(Trova(p1, QStringLiteral("B riga 6")), nullptr);
     EXPECT_EQ(Trova(p1, QStringLiteral("Fine pagina"))->y, 16838 - 567 - 300 + 20);
+    // The logo beside the layout, once in the document, on every page.
+    EXPECT_EQ(d.PictureCount(), 1);
+    for (qint32 p = 0; p < d.PageCount(); ++p) {
+        int immagini = 0;
+        for (const auto& op : d.page(p).ops)
+            immagini += op.kind == client::print::OpKind::Picture && op.x1 == 567 + 6500 && op.y2 == 567 + 300;
+        EXPECT_EQ(immagini, 1) << p;
+    }
 
     // Page 2: the open group's header again at the top, then the rest of B and C.
     auto p2 = TestiPagina(d, 1);
