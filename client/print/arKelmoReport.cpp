@@ -262,6 +262,11 @@ public:
         std::reverse(m_piedi.begin(), m_piedi.end());
         m_chiavi.assign(m_testate.size(), Variant());
 
+        // The first row is read before anything is drawn, so that the headers of the
+        // first page show its fields as later pages show their rows'.
+        bool riga = m_righe.Prossima();
+        if (riga)
+            leggiRiga();
         if (!m_padre) {
             // The report header comes first on the first page, the page header below it.
             m_r.m_doc.Clear();
@@ -273,8 +278,7 @@ public:
             stampaTipo(TipoSezione::ReportHeader);
         }
         bool prima = true;
-        while (m_righe.Prossima()) {
-            leggiRiga();
+        for (; riga; prima = false) {
             // The outermost group whose key changed: its footers and those inside it close.
             size_t cambio = m_testate.size();
             for (size_t g = 0; g < m_testate.size(); ++g) {
@@ -299,7 +303,9 @@ public:
                 if (s.tipo == TipoSezione::Detail)
                     stampa(s);
             std::swap(m_riga, m_precedente);
-            prima = false;
+            riga = m_righe.Prossima();
+            if (riga)
+                leggiRiga();
         }
         if (!prima) {
             std::swap(m_riga, m_precedente);

@@ -23,6 +23,7 @@ const QByteArray kLayoutConti = R"(<?xml version="1.0" encoding="UTF-8"?>
     <TextBox name="txtTitolo" left="0" top="0" width="6000" height="300" text="MASTRINI" bold="1"/>
     <PageNumber name="txtPagina" left="8000" top="0" width="2000" height="300" text="Pagina {pagina}" align="right" firstNumber="5"/>
     <Image name="imgLogo" left="6500" top="0" width="600" height="300" picture="logo.png"/>
+    <TextBox name="txtContoPagina" fieldName="Conto" left="5500" top="300" width="400" height="300" text="Conto"/>
   </PageHeader>
   <GroupHeader name="grpConto" groupField="Conto" height="300" repeatHeader="1">
     <TextBox name="txtConto" fieldName="conto" left="0" top="0" width="3000" height="300" bold="1"/>
@@ -96,6 +97,15 @@ TEST_F(ReportMotore, GruppiConSommePaginazioneERipetizioneIntestazione)
     ASSERT_NE(Trova(p1, QStringLiteral("Pagina 5")), nullptr);
     EXPECT_EQ(Trova(p1, QStringLiteral("Pagina 5"))->destra, 567 + 8000 + 2000);
     EXPECT_EQ(Trova(p1, QStringLiteral("Pagina 5"))->align, 1);
+    // The page header's field shows the row the page starts with, from the first page on.
+    for (qint32 p = 0; p < 3; ++p) {
+        const auto testi = TestiPagina(d, p);
+        const auto it = std::find_if(testi.begin(), testi.end(), [](const TestoPagina& t) { return t.x == 567 + 5500; });
+        ASSERT_NE(it, testi.end()) << p;
+        EXPECT_EQ(it->testo, QString(QChar(u'A' + p))) << p;
+        EXPECT_EQ(it->y, 567 + 300) << p;
+    }
+    std::erase_if(p1, [](const TestoPagina& t) { return t.x == 567 + 5500; });
     const TestoPagina* a = Trova(p1, QStringLiteral("A"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->y, 1167);
@@ -120,6 +130,7 @@ TEST_F(ReportMotore, GruppiConSommePaginazioneERipetizioneIntestazione)
 
     // Page 2: the open group's header again at the top, then the rest of B and C.
     auto p2 = TestiPagina(d, 1);
+    std::erase_if(p2, [](const TestoPagina& t) { return t.x == 567 + 5500; });
     EXPECT_NE(Trova(p2, QStringLiteral("Pagina 6")), nullptr);
     ASSERT_NE(Trova(p2, QStringLiteral("B")), nullptr);
     EXPECT_EQ(Trova(p2, QStringLiteral("B"))->y, 1167);
@@ -131,7 +142,7 @@ TEST_F(ReportMotore, GruppiConSommePaginazioneERipetizioneIntestazione)
 
     // Page 3: C's footer did not fit; no repeated header for a group that is closing.
     auto p3 = SoloTesti(d, 2);
-    EXPECT_EQ(p3, (std::vector<QString>{QStringLiteral("MASTRINI"), QStringLiteral("Pagina 7"), QStringLiteral("Totale conto"),
+    EXPECT_EQ(p3, (std::vector<QString>{QStringLiteral("MASTRINI"), QStringLiteral("Pagina 7"), QStringLiteral("C"), QStringLiteral("Totale conto"),
                                         QStringLiteral("10.005,00"), QStringLiteral("10"), QStringLiteral("Totale generale"),
                                         QStringLiteral("10.627,00"), QStringLiteral("Fine pagina")}));
 }
@@ -271,7 +282,7 @@ TEST_F(ReportMotore, IPaginiNasconoMentreLeRigheScorrono)
     righe.alLeggere = [&](qsizetype) { pagineAllaRiga.push_back(r.Documento().PageCount()); };
     r.Run(righe);
     ASSERT_EQ(pagineAllaRiga.size(), 111u) << "each row asked for once, then the end";
-    EXPECT_EQ(pagineAllaRiga.front(), 1);
+    EXPECT_EQ(pagineAllaRiga.front(), 0) << "the first row comes before the first page";
     EXPECT_EQ(pagineAllaRiga[60], 2) << "row 61 (B riga 11) is read once page 2 exists";
     EXPECT_EQ(r.Documento().PageCount(), 3);
 }
