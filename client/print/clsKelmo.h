@@ -199,8 +199,9 @@ public:
     arKelmoReport& Report() { return *m_report; }
 
     // ---- Hooks of the windows that build on the print object ----
-    // Destinations 1 (preview), 6 and 7 (HTML, RTF export into fileName): the window
-    // that serves them registers here; without one the document stays ended.
+    // Destinations 1 (preview), 6, 7 and 8 (HTML, RTF, Excel export into fileName): the
+    // window that serves them registers here; without one the document stays ended.
+    // A report print (MostraReport) arrives with the report's pages in Documento().
     using GestoreDestinazione = std::function<void(clsKelmo& kelmo, QWidget* objFormCovering)>;
     static void RegistraGestoreDestinazione(qint32 destinazione, GestoreDestinazione gestore);
     // Printing the whole document once on the current printer (destination 2);
