@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "inputs/ToniTelefonici.h"
+#include "print/ReportLayout.h"
 #include "QtUserInterface.h"
 #include "common/modRavoClient.h"
 #include "runtime/RuntimeError.h"
@@ -126,6 +127,8 @@ void InstallaRisorse(const QString& cartellaRisorse) {
     }
     // The dialler's telephone tones, made by our own code.
     client::InstallaToniTelefonici(cartella);
+    // The report layouts a newer program brings.
+    client::print::AggiornaLayout();
     const QString prototipo = cartellaRisorse + QStringLiteral("/Ravo.mdb");
     const QString copia = cartella + QStringLiteral("/Ravo.mdb");
     if (cartellaRisorse.isEmpty() || !QFileInfo::exists(prototipo) || stessoContenuto(prototipo, copia)) return;
