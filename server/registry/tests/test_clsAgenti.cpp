@@ -1,9 +1,7 @@
 // Sales agents: the window's two-block save, the ownership question of each block,
 // the proposal of a new code (and its error), navigation and the name look-up.
-#include "RegistryFixture.h"
-#include "core/SegretiAzienda.h"
+#include "SoggettiFixture.h"
 #include "registry/clsAgenti.h"
-#include <QTemporaryDir>
 #include <optional>
 
 using namespace ravo;
@@ -11,20 +9,14 @@ using namespace ravo::test;
 
 namespace {
 
-class Agenti : public RegistryDb {
+class Agenti : public SoggettiDb {
 protected:
     clsAgenti a;
-    QTemporaryDir cartella;
 
     void SetUp() override {
-        RegistryDb::SetUp();
+        SoggettiDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         a.cn = cn;
-        SegretiAzienda::ImpostaFileChiave(cartella.path() + "/D_AZI/TSTCHIAVE.KEY");
-    }
-    void TearDown() override {
-        SegretiAzienda::ImpostaFileChiave(QString());
-        RegistryDb::TearDown();
     }
 
     static AgentiDatiProvvigioni Provvigioni(const char* codice, const char* zona = "NO") {

@@ -1,29 +1,21 @@
 // The common registry: the save of the whole registry block with its question that
 // cannot be skipped, the look-ups of the name lines and the town, the code proposal.
-#include "RegistryFixture.h"
-#include "core/SegretiAzienda.h"
+#include "SoggettiFixture.h"
 #include "registry/clsAnagraficheComuni.h"
-#include <QTemporaryDir>
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
 
-class Comuni : public RegistryDb {
+class Comuni : public SoggettiDb {
 protected:
     clsAnagraficheComuni c;
-    QTemporaryDir cartella;
 
     void SetUp() override {
-        RegistryDb::SetUp();
+        SoggettiDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         c.cn = cn;
-        SegretiAzienda::ImpostaFileChiave(cartella.path() + "/D_AZI/TSTCHIAVE.KEY");
-    }
-    void TearDown() override {
-        SegretiAzienda::ImpostaFileChiave(QString());
-        RegistryDb::TearDown();
     }
 
     // Every value of the block, each distinct, so that a value landing in the wrong

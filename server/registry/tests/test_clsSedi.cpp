@@ -36,7 +36,7 @@ protected:
         d.Codice_Nazione = "086";
         d.Partita_IVA = "01234567890";
         d.Codice_Fiscale = "01234567890";
-        d.Codice_EDI = "ABC1234";
+        d.Codice_EDI = "8012345000017";
         return d;
     }
     void Salva(const SediDati& d, const char* clientID = "PC", qint32 hWnd = 1) {
@@ -159,7 +159,7 @@ TEST_P(Sedi, OpeningSavingAndDeletingOneSite) {
         {"Tipo record", "S"},       {"Descrizione destinazione", "Filiale"}, {"Indirizzo", "Via dell'Industria, 3"},
         {"Località", "Brescia"},    {"Cap", "25100"},                         {"Provincia", "BS"},
         {"Telefono", "030 1"},      {"Fax", "030 2"},                         {"Codice Nazione", "086"},
-        {"Partita Iva", "01234567890"}, {"Codice Fiscale", "01234567890"},    {"Codice EDI", "ABC1234"},
+        {"Partita Iva", "01234567890"}, {"Codice Fiscale", "01234567890"},    {"Codice EDI", "8012345000017"},
         {"clientName", "PC-A"},
     };
     for (const auto& [c, v] : colonne) EXPECT_EQ(T(t.Fields(c).Value()), v) << c;
