@@ -172,7 +172,9 @@ TEST_P(Agenti, OwnershipQuestionOfEachBlock) {
         EXPECT_EQ(salvato, c.salvato);
         EXPECT_EQ(cancel, !c.salvato);
         ASSERT_EQ(ui.messages.size(), c.risposta ? 1u : 0u);
-        if (c.risposta) EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
+        if (c.risposta) {
+            EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
+        }
         const QString colonna = c.blocco == Anagrafico ? Colonna("Ragione Sociale", "000001") : Colonna("Codice zona", "000001");
         const QString atteso = c.blocco == Anagrafico ? (c.salvato ? "Dopo" : "Prima") : (c.salvato ? "SUD" : "NO");
         EXPECT_EQ(colonna, atteso);
