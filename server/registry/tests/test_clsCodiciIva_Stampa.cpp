@@ -155,7 +155,7 @@ TEST_P(StampaCodiciIva, DetailColumns) {
 TEST_P(StampaCodiciIva, PagesBarsAndNumbers) {
     for (int i = 0; i < 100; ++i)
         Inserisci(QStringLiteral("'%1', 'Codice %2', 22, 0, 0, '0', 0, 0, 1, 0").arg(i, 3, 10, QLatin1Char('0')).arg(i));
-    Stampa(Variant(), Variant(60));
+    Stampa(Variant("31/02/2024"), Variant(60)); // not a date: today's
     const QStringList r = Righe();
     ASSERT_EQ(r.size(), 120);
     const QString oggi = QDate::currentDate().toString("dd/MM/yy");
