@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
+#include <QToolButton>
 #include <cmath>
 
 namespace ravo::client::print {
@@ -116,6 +117,11 @@ AnteprimaStampa::AnteprimaStampa(const QString& nomeFinestra, const QString& nom
         ->setDescription(QStringLiteral("Imposta lo zoom"));
     band->toolBar()->setParent(this);
     band->toolBar()->setMovable(false);
+    // The page tools show their arrows alone (their captions are their tips), so
+    // that the boxes stay on the band in a window of ordinary width.
+    for (const char* nome : {"mnuPrima", "mnuPrecedente", "mnuSuccessiva", "mnuUltima"})
+        if (auto* b = qobject_cast<QToolButton*>(band->toolBar()->widgetForAction(band->Tool(QLatin1String(nome))->action())))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     m_vista = new VistaPagine(this);
     m_vista->setObjectName(nomeVista);
