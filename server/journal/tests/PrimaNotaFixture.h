@@ -35,6 +35,8 @@ protected:
             cn->Execute(QString("UPDATE [%1] SET [SaldoInizPeriodo] = NULL, [SaldoDarePeriodo] = NULL, [SaldoAverePeriodo] = NULL").arg(t));
     }
 
+public:
+    // A line of registration `numero` with the fixture's dates.
     static RigaPrimaNota Riga(const QString& numero, const char* tipo, const char* riga, const char* dareAvere,
                               const char* conto, const char* importo, const char* causale) {
         RigaPrimaNota r;
@@ -53,6 +55,7 @@ protected:
         r.Cambio = Variant(1.0);
         return r;
     }
+protected:
     void Salva(const RigaPrimaNota& r) {
         bool cancel = false;
         ASSERT_TRUE(pn.SalvaRecord(r, Variant("PC1"), 1, cancel));
