@@ -176,8 +176,8 @@ void SalvaNuove(const db::ConnectionPtr& cn, int quante, int cliente, std::atomi
     bool cancel = false;
     for (int i = 0; i < quante; ++i) {
         for (int tentativo = 0;; ++tentativo) {
-            cn->BeginTrans();
             try {
+                cn->BeginTrans();
                 const QString n = T(p.GetNumeroNuovaRegistrazionePrimaNota());
                 auto riga = [&](const char* tipo, const char* r, const char* da, const char* conto, const char* imp) {
                     RigaPrimaNota x = PrimaNotaDb::Riga(n, tipo, r, da, conto, imp, i % 5 == 0 ? "AP" : "01");
@@ -196,7 +196,7 @@ void SalvaNuove(const db::ConnectionPtr& cn, int quante, int cliente, std::atomi
                 cn->CommitTrans();
                 break;
             } catch (const RuntimeError& e) {
-                cn->RollbackTrans();
+                if (cn->TransactionLevel() > 0) cn->RollbackTrans();
                 if (tentativo > 20) {
                     ++errori;
                     ADD_FAILURE() << e.Description().toStdString();
@@ -227,7 +227,9 @@ TEST_P(Numerazione, ConcurrentNewRegistrations) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 4);
     altra.reset();
 
-    // Eight at once, 200 registrations each.
+    // Eight at once, 200 registrations each: the server kind's case (the file kind
+    // takes one writer at a time and lets the others wait out its busy time-out).
+    if (!isPostgres()) return;
     Azzera();
     constexpr int kConnessioni = 8, kRegistrazioni = 200;
     std::vector<db::ConnectionPtr> connessioni;
