@@ -65,6 +65,23 @@ QString NumeroDaMemorizzare(const Variant& v) {
     return QStringLiteral("%1").arg(n.toInt(), 5, 10, QLatin1Char('0'));
 }
 
+// The next (or previous) registration number; without a number the last (first).
+// The argument moves only when there is one.
+bool PassoRegistrazione(const db::ConnectionPtr& cn, Variant& numero, bool avanti) {
+    const QString n = vb::Trim(Variant(TestoDi(numero)));
+    const QString estremo = avanti == n.isEmpty() ? QStringLiteral("MAX") : QStringLiteral("MIN");
+    QString sql = QStringLiteral("SELECT %1([NumeroRegistrazione]) FROM [Prima Nota]").arg(estremo);
+    std::vector<Variant> params;
+    if (!n.isEmpty()) {
+        sql += avanti ? QStringLiteral(" WHERE [NumeroRegistrazione] > ?") : QStringLiteral(" WHERE [NumeroRegistrazione] < ?");
+        params.emplace_back(NumeroChiave(Variant(n)));
+    }
+    const Variant v = cn->Scalar(sql, params);
+    if (v.isNull() || vb::AsText(v).isEmpty()) return false;
+    numero = Variant(vb::AsText(v));
+    return true;
+}
+
 QString Stringa10(const Variant& data, const QString& operativita) {
     QString s = TestoDi(data);
     if (s.isEmpty()) s = kStringaPredefinita;
@@ -638,27 +655,9 @@ bool clsPrimaNota::GetParametriCausaleMovimentazione(const Variant& codiceCausal
 
 // ---- Numbering ----
 
-bool clsPrimaNota::RecordSuccessivo(Variant& numeroRegistrazione) {
-    const QString n = vb::Trim(Variant(TestoDi(numeroRegistrazione)));
-    const Variant v = n.isEmpty()
-                          ? cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]"))
-                          : cn->Scalar(QStringLiteral("SELECT MIN([NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroRegistrazione] > ?"),
-                                       {Variant(NumeroChiave(Variant(n)))});
-    if (v.isNull() || vb::AsText(v).isEmpty()) return false;
-    numeroRegistrazione = Variant(vb::AsText(v));
-    return true;
-}
+bool clsPrimaNota::RecordSuccessivo(Variant& numeroRegistrazione) { return PassoRegistrazione(cn, numeroRegistrazione, true); }
 
-bool clsPrimaNota::RecordPrecedente(Variant& numeroRegistrazione) {
-    const QString n = vb::Trim(Variant(TestoDi(numeroRegistrazione)));
-    const Variant v = n.isEmpty()
-                          ? cn->Scalar(QStringLiteral("SELECT MIN([NumeroRegistrazione]) FROM [Prima Nota]"))
-                          : cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroRegistrazione] < ?"),
-                                       {Variant(NumeroChiave(Variant(n)))});
-    if (v.isNull() || vb::AsText(v).isEmpty()) return false;
-    numeroRegistrazione = Variant(vb::AsText(v));
-    return true;
-}
+bool clsPrimaNota::RecordPrecedente(Variant& numeroRegistrazione) { return PassoRegistrazione(cn, numeroRegistrazione, false); }
 
 Variant clsPrimaNota::GetMaxRegistrazionePrimaNota() {
     const Currency n = mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));

@@ -15,6 +15,7 @@
 // file in $RAVO_BENCH_DIR (default ~/.cache/ravo-bench) and, when RAVO_TEST_PG
 // holds libpq parameters, the PostgreSQL database "ravo_bench". Each run starts
 // from an empty journal.
+#include "DbTest.h"
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
 #include "db/SqlText.h"
@@ -429,19 +430,10 @@ void EseguiSqlite(const QString& workload, int quante) {
 }
 
 void EseguiPostgres(const QString& workload, int quante) {
-    const QString env = qEnvironmentVariable("RAVO_TEST_PG");
-    if (env.isEmpty()) {
+    db::ServerParams p;
+    if (!test::testServerParams(&p)) {
         std::printf("PostgreSQL: RAVO_TEST_PG not set, skipped\n");
         return;
-    }
-    db::ServerParams p;
-    for (const QString& part : env.split(u' ', Qt::SkipEmptyParts)) {
-        const QString k = part.section(u'=', 0, 0), v = part.section(u'=', 1);
-        if (k == QLatin1String("host")) p.host = v;
-        else if (k == QLatin1String("port")) p.port = v.toInt();
-        else if (k == QLatin1String("user")) p.user = v;
-        else if (k == QLatin1String("password")) p.password = v;
-        else if (k == QLatin1String("dbname")) p.database = v;
     }
     const QString nome = QStringLiteral("ravo_bench");
     {

@@ -1,6 +1,7 @@
 // Fixture of the journal services' database tests: a new company on each kind,
 // a scripted user interface and a small chart of accounts of two groups.
 #pragma once
+#include "ControlloFinto.h"
 #include "DbTest.h"
 #include "QtPrinters.h"
 #include "core/modRavoServer.h"
@@ -39,22 +40,6 @@ protected:
 
     Variant Leggi(const QString& sql, const std::vector<Variant>& valori = {}) { return cn->Scalar(sql, valori); }
     long Conta(const QString& sql, const std::vector<Variant>& valori = {}) { return vb::CLng(cn->Scalar(sql, valori)); }
-};
-
-// A screen control that records what the highlighting did to it.
-class ControlloFinto : public modRavoServer::Controllo {
-public:
-    Variant Enabled() const override { return Variant(enabled); }
-    void setEnabled(bool on) override { enabled = on; }
-    void setBackColor(quint32 bgr) override { colore = bgr; }
-    QString Text() const override { return testo; }
-    void setText(const QString& t) override { testo = t; }
-    void setSelStart(int) override {}
-    void setSelLength(int n) override { selezione = n; }
-    bool enabled = false;
-    quint32 colore = 0;
-    QString testo = " 0101 ";
-    int selezione = -1;
 };
 
 // Text of a value, Null read as "".

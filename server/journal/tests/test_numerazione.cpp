@@ -162,7 +162,9 @@ TEST_P(Numerazione, QuestionOfAnEarlierDateComesBeforeTheSave) {
             continue;
         }
         ASSERT_EQ(ui.messages.size(), 1u);
-        if (*c.testo) EXPECT_EQ(ui.messages[0].prompt, c.testo);
+        if (*c.testo) {
+            EXPECT_EQ(ui.messages[0].prompt, c.testo);
+        }
         EXPECT_EQ(ui.messages[0].title, "Metodo AggiornaNumeroUltimoDocumento");
         EXPECT_EQ(ui.messages[0].style, vbYesNo + vbQuestion);
     }
@@ -225,6 +227,23 @@ TEST_P(Numerazione, ConcurrentNewRegistrations) {
     EXPECT_EQ(primo, "1");   // callers format it; the line stores "00001"
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001'"), 1);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 4);
+
+    // A save held open (a question on another workstation) makes the next one wait
+    // only for the busy time-out, then fail with 70 for its caller to report.
+    cn->BeginTrans();
+    a.GetNumeroNuovaRegistrazionePrimaNota();
+    altra->SetBusyTimeout(300);
+    clsPrimaNota b;
+    b.cn = altra;
+    try {
+        altra->BeginTrans();
+        b.GetNumeroNuovaRegistrazionePrimaNota();
+        ADD_FAILURE() << "the second save did not wait for the first";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Number(), db::dberr::FileLocked);
+    }
+    if (altra->TransactionLevel() > 0) altra->RollbackTrans();
+    cn->RollbackTrans();
     altra.reset();
 
     // Eight at once, 200 registrations each: the server kind's case (the file kind

@@ -56,8 +56,7 @@ TEST_P(PianoConti, SteppingInCodeOrder) {
         const bool r = c.avanti ? p.RecordSuccessivo(g, co, s) : p.RecordPrecedente(g, co, s);
         const QString da = QString("%1.%2.%3").arg(c.da[0], c.da[1], c.da[2]);
         EXPECT_EQ(r, c.trovato) << da.toStdString() << (c.avanti ? " next" : " previous");
-        if (c.trovato) EXPECT_EQ(Unito(g, co, s), c.atteso) << da.toStdString();
-        else EXPECT_EQ(Unito(g, co, s), da) << da.toStdString();
+        EXPECT_EQ(Unito(g, co, s), c.trovato ? QString(c.atteso) : da) << da.toStdString();
     }
     // A group stored as "00" comes first and comes back as an empty group code.
     cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES ('00', '', '', 'Zero')");
@@ -87,7 +86,7 @@ TEST_P(PianoConti, DescriptionOfASubAccountCode) {
     for (const auto& c : casi) {
         ui.messages.clear();
         bool cancel = false;
-        ControlloFinto ctl;
+        ControlloFinto ctl(" 0101 ");
         const QString d = p.GetDescrizioneSottoconto(Variant(c.codice), c.conCancel ? &cancel : nullptr,
                                                      c.conControllo ? &ctl : nullptr);
         EXPECT_EQ(d, c.descrizione) << c.codice;

@@ -55,10 +55,15 @@ TEST_P(PrimaNota, WhatALineMovesAndItsTakeBack) {
         Salva(r);
         EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota]"), 1) << "the line is stored in every case";
         const QString conto = QString::fromLatin1(c.conto);
-        if (c.saldo) EXPECT_EQ(Saldo(conto), c.saldo);
-        else EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Saldi Piano Dei Conti]"), 0);
+        if (c.saldo) {
+            EXPECT_EQ(Saldo(conto), c.saldo);
+        } else {
+            EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Saldi Piano Dei Conti]"), 0);
+        }
         const QString tabella = QString::fromLatin1(c.ind) == "F" ? "Anagrafica Fornitori" : "Anagrafica Clienti";
-        if (c.saldoCliFor) EXPECT_EQ(SaldoCliFor(tabella, c.cod), c.saldoCliFor);
+        if (c.saldoCliFor) {
+            EXPECT_EQ(SaldoCliFor(tabella, c.cod), c.saldoCliFor);
+        }
         // Warnings wait for the caller, then show once each.
         EXPECT_TRUE(ui.messages.empty());
         pn.MostraAvvisi();
@@ -180,7 +185,9 @@ TEST_P(PrimaNota, ValuesAsStored) {
             pn.SalvaRecord(Riga(n, "", "001", "D", "0101001", "1", "01"), Variant("PC1"), 1, cancel);
             ADD_FAILURE() << n << " stored";
         } catch (const RuntimeError& e) {
-            if (QString(n) == "100000") EXPECT_EQ(e.Description(), "Numerazione registrazioni esaurita: compattare la prima nota.");
+            if (QString(n) == "100000") {
+                EXPECT_EQ(e.Description(), "Numerazione registrazioni esaurita: compattare la prima nota.");
+            }
         }
     }
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota]"), 2);
@@ -251,6 +258,10 @@ TEST_P(PrimaNota, CausalParametersAndHelpers) {
 
     EXPECT_EQ(pn.GetDifferenzaIva(Variant(Currency(100)), Variant(Currency(22)), Variant(22)), Currency());
     EXPECT_EQ(pn.GetDifferenzaIva(Variant(Currency(100)), Variant("22,5"), Variant(22)), Currency::fromDouble(0.5));
+    // By its values: a negative amount takes out; the rate and the date play no part.
+    EXPECT_TRUE(pn.MovimentaSaldiContabili(Variant("01"), Variant("0101001"), Variant(""), Variant(""), Variant("D"),
+                                           Variant(Currency(-5)), Variant(1936.27), Variant("31/12/2024")));
+    EXPECT_EQ(Saldo("0101001"), "0/-5/0");
     EXPECT_TRUE(pn.ExistSottoconto(Variant("01"), Variant(""), Variant("")));
     cn->Execute("DELETE FROM [Piano Dei Conti] WHERE [Gruppo] = '02' AND coalesce([Conto], '') = ''");
     EXPECT_FALSE(pn.ExistSottoconto(Variant("02"), Variant(""), Variant(""))) << "sub-accounts of 02 alone are no group row";

@@ -1,31 +1,18 @@
 // Company banks and virtual stamp duty: look-ups, navigation, the stamp counters
 // and the screen's save of a bank with its counters.
+#include "ControlloFinto.h"
 #include "SetupFixture.h"
 #include "core/modRavoServer.h"
 #include "runtime/RuntimeError.h"
 #include "setup/clsBancheAzienda.h"
 
 using namespace ravo;
+using ravo::test::ControlloFinto;
 using ravo::test::SetupDb;
 
 namespace {
 
 QString T(const Variant& v) { return vb::AsText(v); }
-
-class ControlloFinto : public modRavoServer::Controllo {
-public:
-    Variant Enabled() const override { return Variant(enabled); }
-    void setEnabled(bool on) override { enabled = on; }
-    void setBackColor(quint32 bgr) override { colore = bgr; }
-    QString Text() const override { return testo; }
-    void setText(const QString& t) override { testo = t; }
-    void setSelStart(int) override {}
-    void setSelLength(int n) override { selezione = n; }
-    bool enabled = false;
-    quint32 colore = 0;
-    QString testo = " 03069 ";
-    int selezione = -1;
-};
 
 DatiBancaAzienda Banca(const char* banca, const char* agenzia, const char* descrizione) {
     DatiBancaAzienda d;
@@ -87,7 +74,7 @@ TEST_P(Banche, LookUpsAndApostrophes) {
 TEST_P(Banche, UnknownBankWarnsOnlyWhenAskedAndHighlights) {
     // Empty bank code: nothing at all.
     bool cancel = false;
-    ControlloFinto c;
+    ControlloFinto c(" 03069 ");
     EXPECT_EQ(T(b.GetDescrizioneBanca(Variant(""), Variant("00001"), &cancel, &c)), "");
     EXPECT_FALSE(cancel);
     EXPECT_TRUE(ui.messages.empty());
