@@ -8,7 +8,8 @@
 // Workloads:
 //   posting   new registrations of a four-line sales invoice (customer, revenue,
 //             VAT, and the VAT row), each saved with its numbering, balances and
-//             counters in a transaction of its own (default 100,000)
+//             counters in a transaction of its own (default 99,999: the most the
+//             five-digit registration numbers hold)
 //
 // The synthetic company (3,000 sub-accounts, 10,000 customers, 10,000 suppliers,
 // its own causals and VAT codes) is built once and kept between runs: a SQLite
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QHash>
 #include <QStandardPaths>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -462,7 +464,7 @@ void EseguiPostgres(const QString& workload, int quante) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString workload = QStringLiteral("posting"), kind;
-    int quante = 100000;
+    int quante = 99999;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i].toLower();
@@ -474,7 +476,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (quante < 1) quante = 1;
+    quante = std::clamp(quante, 1, 99999);
     try {
         if (kind.isEmpty() || kind == QLatin1String("sqlite")) EseguiSqlite(workload, quante);
         if (kind.isEmpty() || kind == QLatin1String("postgresql")) EseguiPostgres(workload, quante);
