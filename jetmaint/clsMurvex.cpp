@@ -1,4 +1,8 @@
 #include "clsMurvex.h"
+#include "modMurvex.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/FilePassword.h"
 #include "ui/UserInterface.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -7,17 +11,20 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <sys/vfs.h>
 
 namespace ravo {
 
 bool boolTerminaProgramma = false;
 
-namespace {
-QString nomeProgramma() {
+namespace murvex {
+
+QString NomeProgramma() {
     const QString n = QCoreApplication::applicationName();
     return n.isEmpty() ? QStringLiteral("Ravo") : n;
 }
-QString cartellaProgramma() {
+
+QString CartellaProgramma() {
     QString home = qEnvironmentVariable("RAVO_HOME");
     if (home.isEmpty()) {
         QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
@@ -27,6 +34,40 @@ QString cartellaProgramma() {
     while (home.size() > 1 && home.endsWith(QLatin1Char('/'))) home.chop(1);
     return home;
 }
+
+QString TogliEstensione(const QString& path) {
+    const qsizetype barra = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype punto = path.lastIndexOf(QLatin1Char('.'));
+    return punto > barra ? path.left(punto) : path;
+}
+
+bool SuFileSystemDiRete(const QString& path) {
+    struct statfs st {};
+    const QString cartella = QFileInfo(path).absolutePath();
+    if (::statfs(QFile::encodeName(cartella).constData(), &st) != 0) return false;
+    switch (static_cast<unsigned long>(st.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AziendaDimostrativa(const QString& DBConvertito) {
+    return QDir::cleanPath(DBConvertito).toUpper() ==
+           QDir::cleanPath(CartellaProgramma() + QStringLiteral("/ARCHIVI/VIZEDUVU.MDB")).toUpper();
+}
+
+} // namespace murvex
+
+using murvex::CartellaProgramma;
+
+namespace {
+QString nomeProgramma() { return murvex::NomeProgramma(); }
+QString cartellaProgramma() { return CartellaProgramma(); }
 bool esisteFile(const QString& path) {
     QFile f(path);
     return !path.isEmpty() && f.open(QIODevice::ReadOnly);
@@ -42,7 +83,108 @@ QStringList leggiRighe(const QString& file) {
 bool corrisponde(const QString& riga, const QString& key) {
     return riga.left(key.size()).trimmed().toUpper() == key.trimmed().toUpper();
 }
+// "Errore non gestito." with the error's number and text, titled after the routine.
+void erroreNonGestito(const RuntimeError& e, const char* funzione) {
+    Beep();
+    MsgBox(QStringLiteral("Errore non gestito.\r") + QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+           vbExclamation, QStringLiteral("Funzione ") + QLatin1String(funzione));
+}
 } // namespace
+
+bool clsMurvex::CompattaDatabaseJet(const QString& ScrName, const QString& DstName, const QString& PwdDB) {
+    const QString dst = DstName.trimmed();
+    // Never written over: the caller decides what to do with an existing file.
+    if (dst.isEmpty() || QFileInfo::exists(dst)) return false;
+    bool creato = false;
+    try {
+        db::ConnectionPtr cn = db::Connection::OpenFile(ScrName.trimmed(), PwdDB);
+        // The copy is born readable by its owner only, like every company file.
+        {
+            QFile f(dst);
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) return false;
+            creato = true;
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        cn->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(QDir::toNativeSeparators(dst))});
+        cn->Close();
+        return true;
+    } catch (const RuntimeError&) {
+        if (creato) QFile::remove(dst);
+        return false;
+    }
+}
+
+bool clsMurvex::RiparaDatabaseJet(const QString& Name) {
+    try {
+        db::ConnectionPtr cn = db::Connection::OpenFile(Name.trimmed());
+        cn->Execute(QStringLiteral("REINDEX"));
+        const bool ok = cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+        cn->Close();
+        return ok;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+bool clsMurvex::ImpostaPasswordDB(const QString& NomeDB, const QString& VecchiaPassword, const QString& NuovaPassword) {
+    if (VecchiaPassword.isEmpty() && NuovaPassword.isEmpty()) return true;
+    try {
+        // In place and in one transaction of the engine: a failure leaves the file as it was.
+        db::SetFilePassword(NomeDB.trimmed(), VecchiaPassword, NuovaPassword);
+        return true;
+    } catch (const RuntimeError& e) {
+        erroreNonGestito(e, "ImpostaPasswordDB");
+        return false;
+    }
+}
+
+bool clsMurvex::PresentePasswordInDB(const QString& NomeDB) {
+    try {
+        return db::FileHasPassword(NomeDB.trimmed());
+    } catch (const RuntimeError& e) {
+        erroreNonGestito(e, "PresentePasswordInDB");
+        return false;
+    }
+}
+
+bool clsMurvex::VerificaPasswordDB(const QString& NomeDB, const QString& PasswordDB) {
+    try {
+        db::Connection::OpenFile(NomeDB.trimmed(), PasswordDB)->Close();
+        return true;
+    } catch (const RuntimeError& e) {
+        if (e.Number() == db::dberr::WrongPassword) return false;
+        erroreNonGestito(e, "VerificaPasswordDB");
+        return true;
+    }
+}
+
+bool clsMurvex::RichiediPasswordDB(const QString& NomeDB, QString& PasswordDB) {
+    // The window's public values: the close box sets neither, so the previous
+    // showing's values stand (Annulla not pressed and an empty text at first).
+    bool premutoAnnulla = false;
+    QString passwordFinestra;
+    Beep();
+    for (;;) {
+        const PasswordPromptAnswer r = ui().PasswordPrompt(QStringLiteral("Password richiesta"),
+                                                           QStringLiteral("Immettere la password del database:"),
+                                                           QFileInfo(NomeDB.trimmed()).fileName());
+        if (r.kind == PasswordPromptAnswer::Ok) {
+            premutoAnnulla = false;
+            passwordFinestra = r.password;
+        } else if (r.kind == PasswordPromptAnswer::Annulla) {
+            premutoAnnulla = true;
+            passwordFinestra.clear();
+        }
+        if (premutoAnnulla) {
+            PasswordDB.clear();
+            return false;
+        }
+        PasswordDB = passwordFinestra;
+        if (VerificaPasswordDB(NomeDB, PasswordDB)) return true;
+        Beep();
+        MsgBox(QStringLiteral("Password non valida."), vbExclamation, QStringLiteral("Password richiesta"));
+    }
+}
 
 QString clsMurvex::FileConvers() { return cartellaProgramma() + QStringLiteral("/convers.ini"); }
 
@@ -88,8 +230,6 @@ bool clsMurvex::SetKeyIni(const QString& file, QString key, const QString& value
 
 qint16 clsMurvex::VerificaVersioneArchivi(const MsgBarFn& objForm, const QString& DBPrototipo,
                                           const QString& DBConvertito, const QString& PwdDBConvertito) {
-    (void)objForm;
-    (void)PwdDBConvertito;
     if (!esisteFile(DBPrototipo)) {
         Beep();
         MsgBox(QStringLiteral("Impossibile localizzare il file prototipo archivi ") + DBPrototipo, vbExclamation,
@@ -102,9 +242,21 @@ qint16 clsMurvex::VerificaVersioneArchivi(const MsgBarFn& objForm, const QString
                nomeProgramma());
         return 0;
     }
-    // Up to date, or a prototype newer than the last alignment: the alignment run
-    // is not part of this build, so the record stays as it is and the company
-    // database is used as it stands.
+    // Aligned to this very prototype already.
+    if (DataPrototipo(DBPrototipo) == GetKeyIni(FileConvers(), DBConvertito).trimmed()) return -1;
+    // A database on a network file system is left to the workstation that keeps it.
+    if (murvex::SuFileSystemDiRete(DBConvertito)) return -1;
+    if (objForm) objForm(QStringLiteral("Rilevata versione archivi prototipo aggiornata ... "), 1);
+    if (!murvex::AziendaDimostrativa(DBConvertito) &&
+        MsgBox(QStringLiteral("Gli archivi dell'azienda non solo allineati all'ultima versione del programma.\r\r"
+                              "Si desidera procedere con il riallineamento?"),
+               vbYesNo + vbQuestion, nomeProgramma()) != vbYes)
+        return -1;
+    // A failed run leaves the record alone: the check comes back at the next opening.
+    if (!EseguiAllineamentoArchivi(objForm, DBPrototipo, DBConvertito, PwdDBConvertito)) return -1;
+    AggiornaInfoUltimoAllineamento(objForm, DBPrototipo, DBConvertito);
+    if (boolTerminaProgramma) return -2;
+    VerificaLocalità(DBPrototipo, DBConvertito, PwdDBConvertito);
     return -1;
 }
 

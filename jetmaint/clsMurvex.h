@@ -1,13 +1,35 @@
-// clsMurvex: maintenance of the file databases of companies. This build holds the
-// archive-version check that runs each time a file company is opened and the
-// record of the last alignment ("convers.ini" in the program folder); the
-// alignment run itself is not part of this build, so a changed prototype is
-// noticed but the company database is opened as it is.
+// clsMurvex: maintenance of the file databases of companies: the archive-version
+// check that runs each time a file company is opened, the alignment of a company
+// database to the prototype "Ravo.mdb" (done on a working copy that replaces the
+// company file in one rename), the record of the last alignment ("convers.ini" in
+// the program folder), compaction and the database passwords. Stored queries are
+// views here; the members that took open databases take connections.
 #pragma once
+#include <QFile>
 #include <QString>
 #include <functional>
+#include <memory>
+
 
 namespace ravo {
+
+class Variant;
+namespace db {
+class Connection;
+}
+
+// The report of an alignment run ("CONVTOLM.TXT"): whole lines, UTF-8, CR LF. A
+// null pointer in its place means no report.
+class ReportAllineamento {
+public:
+    explicit ReportAllineamento(const QString& path);
+    bool isOpen() const { return m_file.isOpen(); }
+    void Riga(const QString& riga);
+    void Chiudi() { m_file.close(); }
+
+private:
+    QFile m_file;
+};
 
 class clsMurvex {
 public:
@@ -18,6 +40,61 @@ public:
     // -1: nothing to do, or the check is done; -2: the caller must end the program.
     qint16 VerificaVersioneArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
                                    const QString& PwdDBConvertito);
+    // Aligns the company database to the prototype on a working copy beside it, which
+    // replaces it only when every step succeeded. False after a message otherwise.
+    bool EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
+                                   const QString& PwdDBConvertito);
+    // The engine version that last wrote the file ("3.40.1"); empty (after a beep)
+    // when it cannot be opened.
+    QString GetDBVersion(const QString& DbaseName, const QString& DbasePwd);
+    bool ExistTableVersioneArchivi(const QString& DBConvertito, const QString& PasswordDB);
+
+    // Structure of one table or view of the prototype carried to the copy; every
+    // action adds a report line. The run passes the same name twice.
+    bool AllineaTabelle(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
+                        const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    // The table's indexes as the prototype has them; one that the data refuses (a
+    // unique index over repeated keys) keeps its old form and is reported. False
+    // when one was refused.
+    bool AllineaIndici(db::Connection& DBOrigine, db::Connection& DBCopia, const QString& NomeTabella,
+                       ReportAllineamento* NumeroFileReport);
+    // Text columns of the copy shorter than the prototype's are made as long.
+    bool IngrandisciCampiTestoTabelle(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
+                                      const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    // Both rebuild the table with the longer column (the engine has no other way).
+    void AlterTextFieldSize(db::Connection& db, const QString& tabella, const QString& campo, const QString& dimensione,
+                            ReportAllineamento* NumeroFileReport);
+    void AlterTextFieldSizeForced(db::Connection& db, const QString& tabella, const QString& campo, qint16 dimensione,
+                                  ReportAllineamento* NumeroFileReport);
+    bool CopiaTabella(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
+                      const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    bool CopiaQuery(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
+                    const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
+    // Tables and views (the stored queries) by name, compared without regard to case.
+    bool ExistQuery(db::Connection& cn, const QString& NomeQuery);
+    void EliminaQuery(db::Connection& cn, const QString& NomeQuery);
+    void EliminaTabella(db::Connection& cn, const QString& NomeTabella);
+    bool EsisteTabella(db::Connection& cn, const QString& NomeTabella);
+
+    // Fixed values of the fields that newer prototypes added to old rows.
+    void InizializzaNuoviCampi(db::Connection& DBCopia, const QString& NomeCopia);
+    void NullInString(db::Connection& DBCopia, const QString& NomeTabella, const QString& NomeCampo, const QString& Stringa);
+    void NullInNumber(db::Connection& DBCopia, const QString& NomeTabella, const QString& NomeCampo, const Variant& Numero);
+    void FormattaCampiCodiceNonNulli(db::Connection& DBCopia, const QString& NomeTabella, const QString& NomeCampo,
+                                     const QString& StringaFormato);
+    void GeneraRecordDefault(db::Connection& DBCopia);
+    // An empty place table of the company receives the prototype's places.
+    void VerificaLocalità(const QString& DBPrototipo, const QString& DBConvertito, const QString& PwdDBConvertito);
+    bool ArchivioLocalitàVuoto(db::Connection& cn);
+    bool TrasferisciLocalitàStandard(db::Connection& DBOrigine, db::Connection& DBDestinazione);
+
+    // Opens the report of a completed run with the desktop's program; the program
+    // installs it (this library shows no windows of its own).
+    static std::function<void(const QString& file)> ApriReport;
+    // Tests only: called at the named steps of a run ("copia", "sostituzione"); an
+    // exception thrown from it fails the run there.
+    static std::function<void(const char* passo)> PassoAllineamento;
+
     // Records the prototype's date for the company database in "convers.ini".
     void AggiornaInfoUltimoAllineamento(const MsgBarFn& objForm, const QString& DBPrototipo,
                                         const QString& DBConvertito);
@@ -26,6 +103,25 @@ public:
     static QString FileConvers();
     // The prototype's modification time as the record keeps it.
     static QString DataPrototipo(const QString& DBPrototipo);
+
+    // Compacts ScrName into the new file DstName (which must not exist), checking
+    // the source's password first; the copy keeps it. False on any failure, silently.
+    bool CompattaDatabaseJet(const QString& ScrName, const QString& DstName, const QString& PwdDB);
+    // Checks the file's integrity and rebuilds its indexes; True when the check
+    // answers "ok" afterwards. The engine has no deeper repair.
+    bool RiparaDatabaseJet(const QString& Name);
+    // Changes the password in place from VecchiaPassword to NuovaPassword (empty:
+    // none). Both empty: True, nothing done. A failure is reported and leaves the
+    // file as it was.
+    bool ImpostaPasswordDB(const QString& NomeDB, const QString& VecchiaPassword, const QString& NuovaPassword);
+    // True when the file needs a password; any failure is reported, then False.
+    bool PresentePasswordInDB(const QString& NomeDB);
+    // True when the file opens with PasswordDB. A failure that has nothing to do
+    // with the password is reported and answers True, so callers do not ask again.
+    bool VerificaPasswordDB(const QString& NomeDB, const QString& PasswordDB);
+    // Asks for the password until one opens the file (True, returned in PasswordDB)
+    // or the user presses Annulla (False, PasswordDB empty).
+    bool RichiediPasswordDB(const QString& NomeDB, QString& PasswordDB);
 
     // key=value files: the last line whose key matches (case and blanks ignored).
     static QString GetKeyIni(const QString& file, QString key);

@@ -1,6 +1,7 @@
 // The display-settings window; see frmParametriGenerali.h.
 #include "common/frmParametriGenerali.h"
 #include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QAction>
@@ -16,12 +17,21 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ravo {
 
 namespace mcr = client::modComuniRavo;
 
 namespace {
+
+// The status-line hints of the fields.
+const QString kSuggerimenti[] = {
+    QStringLiteral("Indicare se il carattere delle maschere deve essere grassetto."),
+    QStringLiteral("Indicare se il carattere delle maschere deve essere corsivo."),
+    QStringLiteral("Indicare lo stile del carattere per le maschere."),
+    QStringLiteral("Indicare la dimensione del carattere per le maschere."),
+};
 
 const QString kMaschere = QStringLiteral("Parametri Maschere");
 const QString kGriglie = QStringLiteral("Parametri Griglie");
@@ -102,6 +112,10 @@ frmParametriGenerali::frmParametriGenerali(QWidget* parent) : QDialog(parent)
     stbStato->setObjectName(QStringLiteral("stbStato"));
     stbStato->setSizeGripEnabled(false);
     v->addWidget(stbStato);
+    // The status line shows its hints whole: the window is at least as wide as the longest.
+    int larghezza = 0;
+    for (const QString& h : kSuggerimenti) larghezza = std::max(larghezza, stbStato->fontMetrics().horizontalAdvance(h));
+    stbStato->setMinimumWidth(larghezza + 24);
 
     for (QWidget* w : {static_cast<QWidget*>(chkFontBold), static_cast<QWidget*>(chkFontItalic),
                        static_cast<QWidget*>(cmbFontName), static_cast<QWidget*>(cmbFontSize)})
@@ -186,12 +200,7 @@ void frmParametriGenerali::Ok()
 
 void frmParametriGenerali::MsgBar(const QString& testo, int pausa)
 {
-    if (testo.isEmpty())
-        stbStato->showMessage(QStringLiteral("Pronto"));
-    else if (pausa == -1)
-        stbStato->showMessage(testo + QStringLiteral(", attendere..."));
-    else
-        stbStato->showMessage(testo);
+    stbStato->showMessage(client::modRavoClient::TestoMsgBar(testo, pausa));
     stbStato->repaint();
 }
 
@@ -199,13 +208,13 @@ bool frmParametriGenerali::eventFilter(QObject* obj, QEvent* ev)
 {
     if (ev->type() == QEvent::FocusIn) {
         if (obj == chkFontBold)
-            MsgBar(QStringLiteral("Indicare se il carattere delle maschere deve essere grassetto."));
+            MsgBar(kSuggerimenti[0]);
         else if (obj == chkFontItalic)
-            MsgBar(QStringLiteral("Indicare se il carattere delle maschere deve essere corsivo."));
+            MsgBar(kSuggerimenti[1]);
         else if (obj == cmbFontName || obj == cmbFontName->lineEdit())
-            MsgBar(QStringLiteral("Indicare lo stile del carattere per le maschere."));
+            MsgBar(kSuggerimenti[2]);
         else if (obj == cmbFontSize || obj == cmbFontSize->lineEdit())
-            MsgBar(QStringLiteral("Indicare la dimensione del carattere per le maschere."));
+            MsgBar(kSuggerimenti[3]);
     } else if (ev->type() == QEvent::FocusOut && (obj == cmbFontSize || obj == cmbFontSize->lineEdit())) {
         ValidaDimensione();
     }

@@ -106,7 +106,8 @@ QString EstraiCifre(const QString& testo);
 using ApriUrlFn = std::function<bool(const QString& url)>;
 void RegistraApriUrl(ApriUrlFn fn);
 void ApriEmail(QWidget* finestra, const QString& indirizzo);
-void ApriDocumento(QWidget* finestra, const QString& documento);
+// False when no program took the document.
+bool ApriDocumento(QWidget* finestra, const QString& documento);
 bool EsisteFile(const QString& path);
 void CancellaFileSeEsiste(const QString& path);
 void ScaricaForm(QWidget* finestra);

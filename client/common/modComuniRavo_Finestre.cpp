@@ -4,6 +4,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSettings>
 #include <QTreeWidget>
@@ -96,21 +97,44 @@ void CaricaParametriMaschere()
         FontSizeGriglie = 5;
 }
 
+namespace {
+
+QString famigliaRisolta(const QString& nome)
+{
+    return QFontInfo(QFont(nome)).family();
+}
+
+// A family the font system stands an installed face in for (Liberation Sans for
+// Arial, Carlito for Calibri): the face it picks for an unknown name is only its
+// fallback, not a stand-in.
+bool risoltoDalSistema(const QString& nome)
+{
+    const QString r = famigliaRisolta(nome);
+    if (r.isEmpty() || !QFontDatabase::families().contains(r, Qt::CaseInsensitive))
+        return false;
+    static const QString ripiego = famigliaRisolta(QStringLiteral("Ravo Nessun Carattere Installato"));
+    return r.compare(ripiego, Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
 bool EsisteFont(const QString& nome)
 {
     if (nome.trimmed().isEmpty())
         return false;
-    const QStringList famiglie = QFontDatabase::families();
-    for (const QString& f : famiglie)
-        if (f.compare(nome, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    if (QFontDatabase::families().contains(nome, Qt::CaseInsensitive))
+        return true;
+    return risoltoDalSistema(nome);
 }
 
 // Printing goes through the same font system as the screen (CUPS and PDF output).
+// An installed family matches with its exact spelling; a stand-in as for the screen.
 bool EsisteFontStampante(const QString& nome)
 {
-    return QFontDatabase::families().contains(nome, Qt::CaseSensitive);
+    const QStringList famiglie = QFontDatabase::families();
+    if (famiglie.contains(nome, Qt::CaseSensitive))
+        return true;
+    return !nome.trimmed().isEmpty() && !famiglie.contains(nome, Qt::CaseInsensitive) && risoltoDalSistema(nome);
 }
 
 // ---- Regional settings: the program's own, built into the runtime ----

@@ -138,15 +138,14 @@ void ApriEmail(QWidget*, const QString& indirizzo)
     apri(u);
 }
 
-void ApriDocumento(QWidget*, const QString& documento)
+bool ApriDocumento(QWidget*, const QString& documento)
 {
     const QString d = documento.trimmed();
     if (d.isEmpty())
-        return;
+        return false;
     const QUrl u = QFileInfo::exists(d) ? QUrl::fromLocalFile(QFileInfo(d).absoluteFilePath())
                                         : QUrl::fromUserInput(d);
-    if (u.isValid())
-        apri(u);
+    return u.isValid() && apri(u);
 }
 
 bool EsisteFile(const QString& path)

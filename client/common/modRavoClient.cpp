@@ -3,7 +3,9 @@
 #include "core/ProgramFolder.h"
 #include "core/clsDB.h"
 #include "db/Recordset.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace ravo::client::modRavoClient {
 
@@ -100,6 +102,15 @@ void AzzeraValoriAzienda()
     Decimali_Cambi = 0;
     Decimali_quantita = 0;
     Decimali_prezzi_valuta_conto = 0;
+}
+
+QString CartellaRisorse()
+{
+    const QString programma = QCoreApplication::applicationDirPath();
+    for (const QString& c : {programma + QStringLiteral("/../share/ravo"), programma + QStringLiteral("/..")}) {
+        if (QFileInfo::exists(c + QStringLiteral("/Ravo.mdb"))) return QDir(c).absolutePath();
+    }
+    return QString();
 }
 
 } // namespace ravo::client::modRavoClient

@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace ravo {
 class clsDB;
 class clsParametriAzienda;
@@ -59,6 +61,11 @@ extern qint16 Decimali_prezzi_valuta_conto;
 // (~/.local/share/ravo). No trailing "/". Read from the environment on each call.
 QString PathApplicazione();
 
+// The folder of the program's installed resources (the prototype "Ravo.mdb"):
+// <prefix>/share/ravo beside the installed program, or the build folder when the
+// program runs from its build. Empty when neither holds the prototype.
+QString CartellaRisorse();
+
 // Decimals of a currency: the stored "Numero decimali valuta" of Valute, "2" when
 // that column is Null, Decimali_importi when no currency has the code. Runs on
 // the cn of objDB; database errors reach the caller (db::DbError). The code
@@ -69,5 +76,15 @@ Variant GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& 
 // Clears every value of the active company and the run-time parameters
 // (company closed; also used by tests).
 void AzzeraValoriAzienda();
+
+// The window handle of the ownership stamp: a non-zero 32-bit id of this window
+// instance (the widget itself, not its top level: MDI children have their own),
+// unique among the live windows of every program of the workstation. The same
+// widget keeps its id while it lives; 0 for no widget.
+qint32 HandleFinestra(QWidget* finestra);
+
+// The text of a window's MsgBar: "Pronto" for an empty message, the message and
+// ", attendere..." when the wait flag is True (-1), else the message as given.
+QString TestoMsgBar(const QString& rsMsg, int rPauseFlag);
 
 } // namespace ravo::client::modRavoClient

@@ -1,5 +1,9 @@
 #include "ActiveBar.h"
+#include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -10,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <functional>
 
 namespace ravo {
 
@@ -29,16 +34,102 @@ public:
 private:
     ActiveBarTool* m_tool;
 };
+
+// Keys typed into a text-box or combo tool go to the bar's KeyTyped first.
+class KeyFilter : public QObject {
+public:
+    using Fn = std::function<bool(QObject*, QEvent*)>;
+    KeyFilter(Fn fn, QObject* parent) : QObject(parent), m_fn(std::move(fn)) {}
+    bool eventFilter(QObject* o, QEvent* e) override { return m_fn(o, e) || QObject::eventFilter(o, e); }
+
+private:
+    Fn m_fn;
+};
+
+// The picture with a disabled look drawn for every size it has: the icon engines
+// of the desktop theme give a disabled tool their full-colour picture.
+QIcon conAspettoDisabilitato(const QIcon& icon) {
+    if (icon.isNull()) return icon;
+    QList<QSize> misure = icon.availableSizes(QIcon::Normal, QIcon::Off);
+    for (const QSize m : {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32)})
+        if (!misure.contains(m)) misure << m;
+    QIcon out;
+    for (const QSize& m : misure) {
+        const QPixmap normale = icon.pixmap(m, QIcon::Normal, QIcon::Off);
+        out.addPixmap(normale, QIcon::Normal, QIcon::Off);
+        out.addPixmap(icon.pixmap(m, QIcon::Active, QIcon::Off), QIcon::Active, QIcon::Off);
+        const QPixmap on = icon.pixmap(m, QIcon::Normal, QIcon::On);
+        if (!on.isNull()) out.addPixmap(on, QIcon::Normal, QIcon::On);
+        QImage img = normale.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            auto* riga = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = riga[x];
+                // Grey, lightened and faded: what a disabled picture looks like.
+                const int g = 160 + qGray(c) * 95 / 255;
+                riga[x] = qRgba(g, g, g, qAlpha(c) * 2 / 3);
+            }
+        }
+        QPixmap grigio = QPixmap::fromImage(img);
+        grigio.setDevicePixelRatio(normale.devicePixelRatio());
+        out.addPixmap(grigio, QIcon::Disabled, QIcon::Off);
+        out.addPixmap(grigio, QIcon::Disabled, QIcon::On);
+    }
+    return out;
+}
+
+int keyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return 0;
+    const ushort u = t.at(0).unicode();
+    return u >= 32 ? int(u) : 0;
+}
 } // namespace
 
 // ---- Tool ----
 
-ActiveBarTool::ActiveBarTool(ActiveBarBand* band, const QString& name, const QString& caption, bool separator)
-    : QObject(band), m_band(band), m_name(name), m_caption(caption), m_separator(separator) {
+ActiveBarTool::ActiveBarTool(ActiveBarBand* band, const QString& name, const QString& caption, bool separator,
+                             ToolKind kind)
+    : QObject(band), m_band(band), m_name(name), m_caption(caption), m_separator(separator), m_kind(kind) {
     setObjectName(name);
     QWidget* w = band->widget();
     const bool isLabel = name.startsWith(QLatin1String("lbl"));
-    if (band->Type() == BandType::StatusBar) {
+    if (kind != ToolKind::Button && band->Type() == BandType::Toolbar) {
+        m_box = new QWidget(w);
+        m_box->setObjectName(name);
+        auto* lay = new QHBoxLayout(m_box);
+        lay->setContentsMargins(4, 0, 4, 0);
+        lay->setSpacing(4);
+        m_label = new QLabel(QString(caption).remove(QLatin1Char('&')), m_box);
+        m_label->setVisible(!caption.isEmpty());
+        lay->addWidget(m_label);
+        if (kind == ToolKind::ComboBox) {
+            m_combo = new QComboBox(m_box);
+            m_combo->setEditable(true);
+            m_combo->setInsertPolicy(QComboBox::NoInsert);
+            m_combo->setObjectName(name + QStringLiteral("Lista"));
+            m_edit = m_combo->lineEdit();
+            lay->addWidget(m_combo);
+            connect(m_combo, qOverload<int>(&QComboBox::activated), this, [this](int) {
+                m_band->m_bar->emitTextEntered(this);
+            });
+        } else {
+            m_edit = new QLineEdit(m_box);
+            m_edit->setMaximumWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+            lay->addWidget(m_edit);
+        }
+        m_edit->setObjectName(name + QStringLiteral("Testo"));
+        // An editable combo takes the keys itself and hands them to its field.
+        for (QWidget* campo : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_combo)})
+            if (campo) campo->installEventFilter(new KeyFilter([this](QObject* o, QEvent* e) { return filterKey(o, e); }, campo));
+        m_action = static_cast<QToolBar*>(w)->addWidget(m_box);
+    } else if (band->Type() == BandType::StatusBar) {
         m_label = new QLabel(caption, w);
         m_label->setObjectName(name);
         m_label->setFrameShape(QFrame::Panel);
@@ -59,20 +150,76 @@ ActiveBarTool::ActiveBarTool(ActiveBarBand* band, const QString& name, const QSt
         w->addAction(m_action);
     }
     m_action->setObjectName(name);
-    connect(m_action, &QAction::triggered, this, [this] { m_band->m_bar->emitClick(this); });
+    connect(m_action, &QAction::triggered, this, [this](bool checked) {
+        // The click does not move a two-state tool: the window sets the state.
+        if (m_action->isCheckable()) m_action->setChecked(!checked);
+        m_band->m_bar->emitClick(this);
+    });
 }
+
+bool ActiveBarTool::filterKey(QObject*, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const int originale = keyAsciiOf(ke);
+    if (originale == 13) {
+        // Enter is the text entered, once (a combo would also report a matching item).
+        m_band->m_bar->emitTextEntered(this);
+        return true;
+    }
+    if (originale == 0 || originale == 27) return false;
+    int k = originale;
+    m_band->m_bar->emitKeyTyped(this, k);
+    if (k == originale) return false;
+    if (k == 0) return true;   // dropped
+    if (k == 8) m_edit->backspace();
+    else m_edit->insert(QString(QChar(char16_t(k))));
+    return true;
+}
+
+void ActiveBarTool::setPicture(const QIcon& icon) { m_action->setIcon(conAspettoDisabilitato(icon)); }
+
+void ActiveBarTool::setTwoState(bool on) {
+    m_action->setCheckable(on);
+    if (!on) m_action->setChecked(false);
+}
+
+void ActiveBarTool::setChecked(bool on) {
+    m_action->setCheckable(true);
+    m_action->setChecked(on);
+}
+
+QString ActiveBarTool::Text() const { return m_edit ? m_edit->text() : m_caption; }
+
+void ActiveBarTool::setText(const QString& text) {
+    if (m_edit) m_edit->setText(text);
+    else setCaption(text);
+}
+
+void ActiveBarTool::AddItem(const QString& item) {
+    if (m_combo) m_combo->addItem(item);
+}
+
+int ActiveBarTool::ListCount() const { return m_combo ? m_combo->count() : 0; }
+
+QString ActiveBarTool::List(int index) const { return m_combo ? m_combo->itemText(index) : QString(); }
+
+QLineEdit* ActiveBarTool::lineEdit() const { return m_edit; }
 
 void ActiveBarTool::setCaption(const QString& caption) {
     m_caption = caption;
-    if (m_label && m_band->Type() == BandType::StatusBar) m_label->setText(caption);
+    if (m_box) {
+        m_label->setText(QString(caption).remove(QLatin1Char('&')));
+        m_label->setVisible(!caption.isEmpty());
+    } else if (m_label && m_band->Type() == BandType::StatusBar) m_label->setText(caption);
     else if (m_label) m_label->setText(QStringLiteral(" ") + QString(caption).remove(QLatin1Char('&')) + QStringLiteral(" "));
-    m_action->setText(caption);
+    if (!m_box) m_action->setText(caption);
 }
 
 void ActiveBarTool::setToolTipText(const QString& text) {
     m_tooltip = text;
     m_action->setToolTip(text.isEmpty() ? QString(m_caption).remove(QLatin1Char('&')) : text);
     if (m_label) m_label->setToolTip(text);
+    if (m_box) m_box->setToolTip(text);
 }
 
 void ActiveBarTool::setDescription(const QString& text) {
@@ -84,6 +231,7 @@ void ActiveBarTool::setEnabled(bool on) {
     m_enabled = on;
     m_action->setEnabled(on);
     if (m_label) m_label->setEnabled(on);
+    if (m_box) m_box->setEnabled(on);
 }
 
 void ActiveBarTool::setVisible(bool on) {
@@ -149,6 +297,29 @@ ActiveBarTool* ActiveBarBand::addSeparator() {
     auto* t = new ActiveBarTool(this, QStringLiteral("Tool%1").arg(++m_separators), QString(), true);
     m_tools.push_back(t);
     return t;
+}
+
+ActiveBarTool* ActiveBarBand::addBox(const QString& name, const QString& caption, const QString& tooltip,
+                                     ToolKind kind) {
+    // Only a toolbar holds fields; elsewhere the tool is a plain command.
+    auto* t = new ActiveBarTool(this, name, caption, false, m_type == BandType::Toolbar ? kind : ToolKind::Button);
+    t->setToolTipText(tooltip);
+    m_tools.push_back(t);
+    return t;
+}
+
+ActiveBarTool* ActiveBarBand::addTextBox(const QString& name, const QString& caption, const QString& tooltip) {
+    return addBox(name, caption, tooltip, ToolKind::TextBox);
+}
+
+ActiveBarTool* ActiveBarBand::addComboBox(const QString& name, const QString& caption, const QString& tooltip) {
+    return addBox(name, caption, tooltip, ToolKind::ComboBox);
+}
+
+int ActiveBarBand::Height() const {
+    if (m_type == BandType::Popup || !m_visible) return 0;
+    const int px = m_widget->isVisible() ? m_widget->height() : m_widget->sizeHint().height();
+    return px * 15;
 }
 
 QMenu* ActiveBarBand::menu() const { return qobject_cast<QMenu*>(m_widget); }

@@ -3,6 +3,8 @@
 // (QMenu) or the status bar (QStatusBar); a tool is a QAction whose objectName is
 // the tool's name. The same command may stand in several bands: each stand is its
 // own tool with its own enabled and visible state, found by band and tool name.
+// A tool is a button (two-state when made checkable), a text box or a combo box;
+// every tool's picture has its disabled look.
 #pragma once
 #include <QAction>
 #include <QIcon>
@@ -14,7 +16,9 @@
 #include <QWidget>
 #include <vector>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
@@ -28,6 +32,7 @@ class ActiveBar;
 class ActiveBarBand;
 
 enum class BandType { Toolbar, MenuBar, Popup, StatusBar };
+enum class ToolKind { Button, TextBox, ComboBox };
 
 class ActiveBarTool : public QObject {
     Q_OBJECT
@@ -48,7 +53,25 @@ public:
     bool IsSeparator() const { return m_separator; }
     // Picture slot: empty until a window gives the tool a picture.
     QIcon Picture() const { return m_action->icon(); }
-    void setPicture(const QIcon& icon) { m_action->setIcon(icon); }
+    // The disabled look is made from the picture unless the icon has its own.
+    void setPicture(const QIcon& icon);
+    // A two-state tool stays pressed (Checked) until set released. A click does not
+    // change the state by itself: the window reads it in ToolClick and sets it.
+    bool TwoState() const { return m_action->isCheckable(); }
+    void setTwoState(bool on);
+    bool Checked() const { return m_action->isChecked(); }
+    void setChecked(bool on);
+    ToolKind Kind() const { return m_kind; }
+    // The text of a text-box or combo tool (the caption of other tools).
+    QString Text() const;
+    void setText(const QString& text);
+    // Adds an item at the end of a combo tool's list.
+    void AddItem(const QString& item);
+    int ListCount() const;
+    QString List(int index) const;
+    // The edit field of a text-box or combo tool (nullptr for other tools).
+    QLineEdit* lineEdit() const;
+    QComboBox* comboBox() const { return m_combo; }
     // The tool's shortcut list; setting replaces the whole list.
     QList<QKeySequence> ShortCuts() const { return m_action->shortcuts(); }
     void setShortCuts(const QList<QKeySequence>& keys) { m_action->setShortcuts(keys); }
@@ -65,8 +88,10 @@ public:
 
 private:
     friend class ActiveBarBand;
-    ActiveBarTool(ActiveBarBand* band, const QString& name, const QString& caption, bool separator);
+    ActiveBarTool(ActiveBarBand* band, const QString& name, const QString& caption, bool separator,
+                  ToolKind kind = ToolKind::Button);
     void syncVisible();
+    bool filterKey(QObject* o, QEvent* e);
 
     ActiveBarBand* m_band;
     QString m_name;
@@ -80,6 +105,10 @@ private:
     int m_id = 0;
     QAction* m_action = nullptr;
     QLabel* m_label = nullptr;
+    ToolKind m_kind = ToolKind::Button;
+    QWidget* m_box = nullptr;          // text-box or combo tool: its caption and field
+    QLineEdit* m_edit = nullptr;
+    QComboBox* m_combo = nullptr;
 };
 
 class ActiveBarBand : public QObject {
@@ -102,6 +131,12 @@ public:
                            const QString& subBand = {});
     // A separator: no caption, named "Tool" and a number.
     ActiveBarTool* addSeparator();
+    // A text box or a combo box (which takes typed text too) of a toolbar band,
+    // shown after its caption.
+    ActiveBarTool* addTextBox(const QString& name, const QString& caption, const QString& tooltip = {});
+    ActiveBarTool* addComboBox(const QString& name, const QString& caption, const QString& tooltip = {});
+    // The band's height on screen in twips (its layout's height before it is shown).
+    int Height() const;
 
     // The widget of the band: QToolBar, QMenuBar, QMenu or QStatusBar.
     QWidget* widget() const { return m_widget; }
@@ -112,6 +147,7 @@ private:
     friend class ActiveBar;
     friend class ActiveBarTool;
     ActiveBarBand(ActiveBar* bar, const QString& name, const QString& caption, BandType type);
+    ActiveBarTool* addBox(const QString& name, const QString& caption, const QString& tooltip, ToolKind kind);
 
     ActiveBar* m_bar;
     QString m_name;
@@ -155,12 +191,20 @@ public:
 Q_SIGNALS:
     // A tool was clicked (status-bar labels included): the tool object.
     void ToolClick(ActiveBarTool* tool);
+    // Enter in a text-box or combo tool, or an item picked from a combo's list.
+    void TextEntered(ActiveBarTool* tool);
+    // A key typed into a text-box or combo tool (its KeyPress code: the character,
+    // 8 Backspace); a handler that sets KeyAscii to 0 drops the key, another value
+    // types that character instead.
+    void KeyTyped(ActiveBarTool* tool, int& KeyAscii);
 
 private:
     friend class ActiveBarBand;
     friend class ActiveBarTool;
     void linkSubBands();
     void emitClick(ActiveBarTool* tool) { Q_EMIT ToolClick(tool); }
+    void emitTextEntered(ActiveBarTool* tool) { Q_EMIT TextEntered(tool); }
+    void emitKeyTyped(ActiveBarTool* tool, int& k) { Q_EMIT KeyTyped(tool, k); }
 
     QPointer<QWidget> m_owner;
     std::vector<ActiveBarBand*> m_bands;

@@ -1,5 +1,9 @@
 // FlexGrid: see the header. Rows are QTableWidget rows shifted by the heading.
 #include "FlexGrid.h"
+#include "runtime/VbRuntime.h"
+#include <QEvent>
+#include <QScrollBar>
+#include <set>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -156,7 +160,7 @@ QString FlexGrid::TextMatrix(int row, int col) const {
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     QTableWidgetItem* it = itemFor(row, col, true);
-    it->setText(text);
+    it->setText(row < headerRows() ? text : formatted(col, text));
     if (row >= headerRows()) styleItem(it, row, col);
 }
 
@@ -183,11 +187,35 @@ void FlexGrid::AddItem(const QString& itemText, int index) {
     int r = (index < headerRows() || index > Rows() || index < 0) ? rowCount() : tableRow(index);
     if (index >= 0 && index < headerRows()) r = 0;
     insertRow(r);
+    fillRow(r, parts);
+}
+
+void FlexGrid::fillRow(int r, const QStringList& cells) {
     for (int c = 0; c < columnCount(); ++c) {
-        auto* it = new QTableWidgetItem(c < parts.size() ? parts.at(c) : QString());
+        auto* it = new QTableWidgetItem(c < cells.size() ? formatted(c, cells.at(c)) : QString());
         styleItem(it, r + headerRows(), c);
         setItem(r, c, it);
     }
+}
+
+int FlexGrid::InsertRow(const QStringList& cells, int index) {
+    const int r = (index < headerRows() || index >= Rows()) ? rowCount() : tableRow(index);
+    insertRow(r);
+    fillRow(r, cells);
+    return r + headerRows();
+}
+
+void FlexGrid::AppendRows(const std::vector<QStringList>& rows) {
+    if (rows.empty()) return;
+    const bool updates = updatesEnabled();
+    const bool sorting = isSortingEnabled();
+    setUpdatesEnabled(false);
+    setSortingEnabled(false);
+    const int first = rowCount();
+    setRowCount(first + int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) fillRow(first + int(i), rows[i]);
+    setSortingEnabled(sorting);
+    setUpdatesEnabled(updates);
 }
 
 void FlexGrid::RemoveItem(int row) {
@@ -211,11 +239,75 @@ void FlexGrid::setRow(int row) {
         setCurrentCell(-1, -1);
         clearSelection();
         m_syncing = false;
+        m_captionSelected = headerRows() > 0;
         Q_EMIT RowColChange();
         return;
     }
     if (row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
+    m_captionSelected = false;
     setCurrentCell(tableRow(row), std::min(m_col, std::max(0, columnCount() - 1)));
+}
+
+int FlexGrid::TopRow() const { return verticalScrollBar()->value() + headerRows(); }
+
+void FlexGrid::setTopRow(int row) {
+    if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
+    verticalScrollBar()->setValue(tableRow(row));
+}
+
+// ---- Selection ----
+
+bool FlexGrid::IsSelected(int row) const {
+    if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
+    return selectionModel()->rowIntersectsSelection(tableRow(row), QModelIndex());
+}
+
+void FlexGrid::setIsSelected(int row, bool on) {
+    if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
+    if (columnCount() == 0) return;
+    const int r = tableRow(row);
+    const QItemSelection sel(model()->index(r, 0), model()->index(r, columnCount() - 1));
+    selectionModel()->select(sel, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    if (on) m_captionSelected = false;
+}
+
+std::vector<int> FlexGrid::SelectedRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) rows.insert(i.row() + headerRows());
+    return std::vector<int>(rows.begin(), rows.end());
+}
+
+int FlexGrid::FirstSelectedRow() const {
+    const std::vector<int> rows = SelectedRows();
+    if (!rows.empty()) return rows.front();
+    return m_captionSelected ? 0 : -1;
+}
+
+void FlexGrid::checkRange(int row1, int col1, int row2, int col2) const {
+    if (row1 < 0 || row2 < 0 || col1 < 0 || col2 < 0 || row1 >= Rows() || row2 >= Rows() || col1 >= columnCount() ||
+        col2 >= columnCount())
+        throw std::out_of_range("FlexGrid: subscript out of range");
+}
+
+void FlexGrid::Select(int row1, int col1, int row2, int col2) {
+    checkRange(row1, col1, row2, col2);
+    if (row1 > row2) std::swap(row1, row2);
+    if (col1 > col2) std::swap(col1, col2);
+    m_syncing = true;
+    clearSelection();
+    m_syncing = false;
+    m_captionSelected = row1 < headerRows();
+    const int first = std::max(row1, headerRows());
+    if (first > row2) {
+        setRow(0);
+        return;
+    }
+    m_col = col1;
+    setCurrentCell(tableRow(first), col1, QItemSelectionModel::NoUpdate);
+    const bool rows = selectionBehavior() == QAbstractItemView::SelectRows;
+    const QItemSelection sel(model()->index(tableRow(first), rows ? 0 : col1),
+                             model()->index(tableRow(row2), rows ? columnCount() - 1 : col2));
+    selectionModel()->select(sel, QItemSelectionModel::Select);
 }
 
 void FlexGrid::setCol(int col) {
@@ -228,7 +320,7 @@ void FlexGrid::setCol(int col) {
 void FlexGrid::onCurrentCellChanged(int row, int col, int, int) {
     if (col >= 0) m_col = col;
     if (m_syncing) return;
-    (void)row;
+    if (row >= 0) m_captionSelected = false;
     Q_EMIT RowColChange();
 }
 
@@ -250,6 +342,59 @@ void FlexGrid::setColAlignment(int col, int alignment) {
     h->setData(Qt::UserRole + 1, alignment);
     for (int r = 0; r < rowCount(); ++r)
         if (QTableWidgetItem* it = item(r, col)) styleItem(it, r + headerRows(), col);
+}
+
+QString FlexGrid::ColFormat(int col) const {
+    const QTableWidgetItem* h = horizontalHeaderItem(col);
+    return h ? h->data(Qt::UserRole + 2).toString() : QString();
+}
+
+void FlexGrid::setColFormat(int col, const QString& mask) {
+    if (col < 0 || col >= columnCount()) throw std::out_of_range("FlexGrid: subscript out of range");
+    QTableWidgetItem* h = horizontalHeaderItem(col);
+    if (!h) { h = new QTableWidgetItem(QString()); setHorizontalHeaderItem(col, h); }
+    h->setData(Qt::UserRole + 2, mask);
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* it = item(r, col)) it->setText(formatted(col, it->text()));
+}
+
+// A number of the column formatted with its mask; other text as it is.
+QString FlexGrid::formatted(int col, const QString& text) const {
+    const QString mask = ColFormat(col);
+    if (mask.isEmpty() || text.trimmed().isEmpty()) return text;
+    const std::optional<double> n = numberOf(text);
+    if (!n) return text;
+    return vb::Format(Variant(*n), mask);
+}
+
+QColor FlexGrid::ColoreVB(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+void FlexGrid::setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c) {
+    checkRange(row1, col1, row2, col2);
+    for (int r = std::max(std::min(row1, row2), headerRows()); r <= std::max(row1, row2); ++r)
+        for (int col = std::min(col1, col2); col <= std::max(col1, col2); ++col)
+            itemFor(r, col, true)->setForeground(c.isValid() ? QBrush(c) : QBrush());
+}
+
+void FlexGrid::setCellBackColor(int row1, int col1, int row2, int col2, const QColor& c) {
+    checkRange(row1, col1, row2, col2);
+    for (int r = std::max(std::min(row1, row2), headerRows()); r <= std::max(row1, row2); ++r)
+        for (int col = std::min(col1, col2); col <= std::max(col1, col2); ++col)
+            itemFor(r, col, true)->setBackground(c.isValid() ? QBrush(c) : QBrush());
+}
+
+QColor FlexGrid::CellForeColor(int row, int col) const {
+    checkRange(row, col, row, col);
+    const QTableWidgetItem* it = row < headerRows() ? horizontalHeaderItem(col) : item(tableRow(row), col);
+    const QBrush b = it ? it->foreground() : QBrush();
+    return b.style() == Qt::NoBrush ? palette().color(QPalette::Text) : b.color();
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const {
+    checkRange(row, col, row, col);
+    const QTableWidgetItem* it = row < headerRows() ? horizontalHeaderItem(col) : item(tableRow(row), col);
+    const QBrush b = it ? it->background() : QBrush();
+    return b.style() == Qt::NoBrush ? palette().color(QPalette::Base) : b.color();
 }
 
 void FlexGrid::AutoSize(int col1, int col2) {
@@ -358,6 +503,23 @@ void FlexGrid::applyPalette() {
         vp.setColor(QPalette::Window, m_backBkg);
         viewport()->setPalette(vp);
     }
+}
+
+// A disabled grid shows grey like the other disabled controls.
+void FlexGrid::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange) {
+        QPalette p = viewport()->palette();
+        const QColor grigio = palette().color(QPalette::Active, QPalette::Window);
+        p.setColor(QPalette::Disabled, QPalette::Base, grigio);
+        p.setColor(QPalette::Disabled, QPalette::Window, grigio);
+        p.setColor(QPalette::Disabled, QPalette::AlternateBase, grigio);
+        viewport()->setPalette(p);
+        QPalette g = palette();
+        g.setColor(QPalette::Disabled, QPalette::Base, grigio);
+        g.setColor(QPalette::Disabled, QPalette::AlternateBase, grigio);
+        setPalette(g);
+    }
+    QTableWidget::changeEvent(e);
 }
 
 // ---- Editing ----

@@ -2,13 +2,16 @@
 // members the windows use: text matrix, rows and columns counted with the fixed
 // ones, widths in twips, hidden columns, AddItem/RemoveItem of joined text,
 // current row and column, sorting by a heading click, type-ahead search and the
-// edit events. Row 0 is the heading when FixedRows is 1 or more: it is the
+// edit events, list-box selection (a selected state per row), ranges of cell
+// colours, column formats and rows from lists of cell texts. Row 0 is the heading when FixedRows is 1 or more: it is the
 // table's horizontal header, so it stays in view while the rows scroll.
 #pragma once
 #include <QColor>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTableWidget>
+#include <vector>
 
 namespace ravo {
 
@@ -45,6 +48,11 @@ public:
     void RemoveItem(int row);
     // Removes every data row (the heading stays).
     void Clear();
+    // Adds a row from its cell texts, each kept whole ("|" and tabs included): at the
+    // end, or before row `index` (a data row) when given. Returns the new row.
+    int InsertRow(const QStringList& cells, int index = -1);
+    // Appends many rows at once, laying the grid out once instead of per row.
+    void AppendRows(const std::vector<QStringList>& rows);
 
     // ---- Current cell ----
     // Current row: 0 (the heading) when no data row is current.
@@ -52,6 +60,21 @@ public:
     void setRow(int row);
     int Col() const { return m_col; }
     void setCol(int col);
+    // First data row on view; setting it scrolls that row to the top.
+    int TopRow() const;
+    void setTopRow(int row);
+
+    // ---- Selection ----
+    // The selected state of a data row (list-box selection marks several).
+    bool IsSelected(int row) const;
+    void setIsSelected(int row, bool on);
+    // The selected data rows, in ascending order.
+    std::vector<int> SelectedRows() const;
+    // The top row of the selection: -1 when nothing is selected, 0 when the
+    // heading is (setRow(0) or a range from row 0), else the first selected data row.
+    int FirstSelectedRow() const;
+    // Selects the range of cells (whole rows in row selection), current cell r1, c1.
+    void Select(int row1, int col1, int row2, int col2);
 
     // ---- Columns ----
     int ColWidth(int col) const;                 // twips
@@ -60,6 +83,18 @@ public:
     void setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
+    // A mask of vb::Format applied to the numbers written in the column (the cells
+    // already there are formatted again); empty for none.
+    QString ColFormat(int col) const;
+    void setColFormat(int col, const QString& mask);
+    // Text and back colours of the cells of a range (rows and columns inclusive);
+    // an invalid colour goes back to the grid's own.
+    void setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c);
+    void setCellBackColor(int row1, int col1, int row2, int col2, const QColor& c);
+    QColor CellForeColor(int row, int col) const;
+    QColor CellBackColor(int row, int col) const;
+    // A colour written as the windows' &HBBGGRR value.
+    static QColor ColoreVB(quint32 bgr);
     // Sizes columns col1..col2 to their contents (heading included).
     void AutoSize(int col1, int col2 = -1);
     // Sorts the data rows by a column, ascending or descending: numbers as numbers,
@@ -101,6 +136,7 @@ public:
     void setEditText(const QString& t) { m_editText = t; }
 
 protected:
+    void changeEvent(QEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyboardSearch(const QString& search) override;
@@ -115,6 +151,9 @@ private:
     void onCurrentCellChanged(int row, int col, int prevRow, int prevCol);
     void applyPalette();
     bool commitEdit(int row, int col, QString& text);
+    QString formatted(int col, const QString& text) const;
+    void fillRow(int tableRow, const QStringList& cells);
+    void checkRange(int row1, int col1, int row2, int col2) const;
 
     int m_fixedRows = 1;
     int m_fixedCols = 0;
@@ -131,6 +170,7 @@ private:
     QElapsedTimer m_typeAheadClock;
     int m_typeAheadMs = 2000;
     bool m_syncing = false;
+    bool m_captionSelected = false;   // setRow(0) or a range from the heading
 };
 
 } // namespace ravo

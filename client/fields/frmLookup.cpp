@@ -272,9 +272,7 @@ void frmLookup::EseguiQuery() {
 }
 
 void frmLookup::MsgBar(const QString& rsMsg, int rPauseFlag) {
-    if (rsMsg.isEmpty()) m_pannello->setText(QStringLiteral("Pronto"));
-    else if (rPauseFlag == -1) m_pannello->setText(rsMsg + QStringLiteral(", attendere..."));
-    else m_pannello->setText(rsMsg);
+    m_pannello->setText(client::modRavoClient::TestoMsgBar(rsMsg, rPauseFlag));
     m_pannello->repaint();
 }
 

@@ -2,6 +2,7 @@
 // filters, Enter/Esc and the date check; the percentage editor; scrolling.
 #include "modFormattazioneCampi.h"
 #include "FormEvents.h"
+#include "LunghezzaMassima.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -849,8 +850,7 @@ void KeyPressDecimale(QWidget* c, int& KeyAscii) {
     f.text = Testo(c);
     f.selStart = SelStart(c);
     f.selLength = SelLength(c);
-    if (auto* le = qobject_cast<QLineEdit*>(c)) f.maxLength = le->maxLength() >= 32767 ? 0 : le->maxLength();
-    else if (haProprieta(c, "MaxLength")) f.maxLength = c->property("MaxLength").toInt();
+    f.maxLength = MaxLength(c);
     const QString prima = f.text;
     bool bip = false;
     const int resto = tastoDecimale(f, KeyAscii, bip);

@@ -4,12 +4,16 @@
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
+#include <filesystem>
 
 namespace ravo {
 
@@ -42,7 +46,8 @@ void initApplication(QApplication& app) {
     QLocale::setDefault(it);
     static QtUserInterface qtUi;
     setUserInterface(&qtUi);
-    (void)app;
+    app.setWindowIcon(IconaProgramma());
+    app.setDesktopFileName(QStringLiteral("ravo"));
 }
 
 QImage LogoIniziale() {
@@ -66,7 +71,51 @@ QImage LogoIniziale() {
     return img;
 }
 
-void InstallaRisorse() {
+QImage IconaProgramma(int lato) {
+    QImage img(lato, lato, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(lato / 64.0, lato / 64.0);
+    // The logo's blue, a ledger page with its ruled lines and a tick.
+    QLinearGradient g(0, 0, 0, 64);
+    g.setColorAt(0, QColor(0x1F, 0x3A, 0x68));
+    g.setColorAt(1, QColor(0x5B, 0x8D, 0xC9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRoundedRect(QRectF(14, 10, 36, 44), 3, 3);
+    p.setPen(QPen(QColor(0x5B, 0x8D, 0xC9), 2.5));
+    for (int y = 20; y <= 44; y += 8) p.drawLine(QPointF(19, y), QPointF(45, y));
+    p.setPen(QPen(QColor(0xC0, 0x30, 0x30), 2.5));
+    p.drawLine(QPointF(31, 12), QPointF(31, 52));
+    p.setPen(QPen(QColor(0x2E, 0x9E, 0x4F), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(34, 44), QPointF(41, 51), QPointF(56, 32)}));
+    p.end();
+    return img;
+}
+
+QIcon IconaProgramma() {
+    QIcon icona;
+    for (int lato : {16, 24, 32, 48, 64, 128, 256}) icona.addPixmap(QPixmap::fromImage(IconaProgramma(lato)));
+    return icona;
+}
+
+namespace {
+
+bool stessoContenuto(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 20) != fb.read(1 << 20)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void InstallaRisorse(const QString& cartellaRisorse) {
     const QString cartella = client::modRavoClient::PathApplicazione();
     QDir().mkpath(cartella + QStringLiteral("/Temp"));
     const QString logo = cartella + QStringLiteral("/LOGOINI.JPG");
@@ -74,6 +123,19 @@ void InstallaRisorse() {
         QSaveFile f(logo);
         if (f.open(QIODevice::WriteOnly) && LogoIniziale().save(&f, "JPG", 90)) f.commit();
     }
+    const QString prototipo = cartellaRisorse + QStringLiteral("/Ravo.mdb");
+    const QString copia = cartella + QStringLiteral("/Ravo.mdb");
+    if (cartellaRisorse.isEmpty() || !QFileInfo::exists(prototipo) || stessoContenuto(prototipo, copia)) return;
+    // Written under a work name and renamed, so a failed copy never leaves half a file.
+    const QString lavoro = copia + QStringLiteral(".nuovo");
+    QFile::remove(lavoro);
+    if (!QFile::copy(prototipo, lavoro)) return;
+    QFile::setPermissions(lavoro, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    std::error_code errore;
+    std::filesystem::rename(lavoro.toStdString(), copia.toStdString(), errore);
+    if (errore) QFile::remove(lavoro);
 }
+
+void InstallaRisorse() { InstallaRisorse(client::modRavoClient::CartellaRisorse()); }
 
 } // namespace ravo

@@ -3,6 +3,8 @@
 // program's own files in the data folder.
 #pragma once
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 
 namespace ravo {
 
@@ -25,10 +27,17 @@ void SegnalaErroreNonGestito(const RuntimeError& e, const QString& titolo);
 void initApplication(QApplication& app);
 
 // Writes the program's own files into the data folder when missing (the start
-// logo "LOGOINI.JPG"); creates the folder and its "Temp" subfolder.
-void InstallaRisorse();
+// logo "LOGOINI.JPG"); creates the folder and its "Temp" subfolder. The prototype
+// "Ravo.mdb" of the installed resources is copied there when missing and copied
+// again whenever the two differ, so the archive check sees a newer program's tables.
+void InstallaRisorse(const QString& cartellaRisorse);
+void InstallaRisorse();   // from the installed resources
 
 // The start logo as the program draws it.
 QImage LogoIniziale();
+
+// The program's icon (windows and desktop launcher), drawn at the given size.
+QImage IconaProgramma(int lato);
+QIcon IconaProgramma();
 
 } // namespace ravo

@@ -1,7 +1,9 @@
 #include "QtUserInterface.h"
 #include "controls/MainFrame.h"
+#include "frmPasswordDB.h"
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -69,6 +71,22 @@ std::optional<QString> QtUserInterface::InputBox(const QString& prompt, const QS
                                       prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return t;
+}
+
+// The prompt of the database password. Its window's values stand between the
+// showings of one question; the close box sets nothing.
+PasswordPromptAnswer QtUserInterface::PasswordPrompt(const QString& caption, const QString& prompt, const QString& fileName) {
+    frmPasswordDB f(QApplication::activeWindow());
+    f.setWindowTitle(caption);
+    if (QLabel* l = f.findChild<QLabel*>(QStringLiteral("Label1"))) l->setText(prompt);
+    f.ImpostaNomeDatabase(fileName);
+    const bool hg = m_hourglass;
+    if (hg) QApplication::restoreOverrideCursor();
+    f.exec();
+    if (hg) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (f.result() == QDialog::Accepted) return {PasswordPromptAnswer::Ok, f.PasswordDB};
+    if (f.PremutoAnnulla) return {PasswordPromptAnswer::Annulla, {}};
+    return {PasswordPromptAnswer::Chiuso, {}};
 }
 
 } // namespace ravo

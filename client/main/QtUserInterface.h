@@ -12,6 +12,7 @@ public:
     void SetHourglass(bool on) override;
     void SetStatusText(const QString& text) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    PasswordPromptAnswer PasswordPrompt(const QString& caption, const QString& prompt, const QString& fileName) override;
 
 private:
     bool m_hourglass = false;

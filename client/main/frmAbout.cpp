@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ravo {
 
@@ -74,8 +75,29 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &frmAbout::Timer1_Timer);
     Timer1->start();
+    // The scrolling line shows through a window as wide as the other lines (at least
+    // the slogan's own text): the dialog is sized once for its contents and the
+    // longer scrolling text never widens it.
+    int larghezza = Label1->fontMetrics().horizontalAdvance(Slogan().trimmed());
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l != Label1 && l != daAnimazione) larghezza = std::max(larghezza, l->sizeHint().width());
+    Label1->setFixedWidth(larghezza);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    v->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+}
+
+void frmAbout::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Centred on the window that opened it, or on the screen.
+    const QWidget* padre = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area;
+    if (padre && padre->isVisible()) area = padre->frameGeometry();
+    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
+    if (area.isValid()) {
+        const QRect cornice = frameGeometry();
+        move(area.center() - QPoint(cornice.width() / 2, cornice.height() / 2) + (pos() - cornice.topLeft()));
+    }
 }
 
 void frmAbout::Timer1_Timer() {

@@ -18,6 +18,9 @@ public:
     // One tick of the scroll (every 300 ms).
     void Timer1_Timer();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     QLabel* Label1;
     QLabel* Label4;

@@ -2,6 +2,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
+#include "fields/LunghezzaMassima.h"
 #include "core/clsDB.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/clsUtenti.h"
@@ -83,7 +84,7 @@ frmAccesso::frmAccesso(QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         txtData[i] = new QLineEdit(picAccesso);
         txtData[i]->setObjectName(QStringLiteral("txtData(%1)").arg(i));
-        txtData[i]->setMaxLength(2);
+        client::ImpostaMaxLength(txtData[i], 2);
         txtData[i]->setFixedWidth(txtData[i]->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
         txtData[i]->setAlignment(Qt::AlignCenter);
         g->addWidget(txtData[i], i < 3 ? 2 : 3, 1 + i % 3);

@@ -12,15 +12,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
-#include <QUrl>
 
 namespace ravo {
 
@@ -128,18 +125,16 @@ void frmMain::aggiornaListaFinestre() {
 bool frmMain::ComandoDisponibile(const QString& comando) {
     if (const frmMainMenu::ComandoDef* c = frmMainMenu::Comando(comando)) return FormRegistry::Exists(c->finestra);
     if (comando == QLatin1String("lblAzienda")) return FormRegistry::Exists(QStringLiteral("frmGestioneAziende"));
+    // No manual exists here: "Manuale Ravo 7" stays disabled like the control panel.
     static const QStringList pronti = {QStringLiteral("mnuDisponiOrizzontalmente"),
-                                       QStringLiteral("mnuDisponiVerticalmente"), QStringLiteral("mnuSovrapposte"),
-                                       QStringLiteral("mnuSommario")};
+                                       QStringLiteral("mnuDisponiVerticalmente"), QStringLiteral("mnuSovrapposte")};
     if (frmMainMenu::AltreAzioni().contains(comando)) return pronti.contains(comando);
     return true; // sub-band openers, labels, the window list
 }
 
 void frmMain::MsgBar(const QString& rsMsg, int rPauseFlag) {
     ActiveBarTool* t = m_bar->Tool(QStringLiteral("staBarraStato"), QStringLiteral("lblMessaggi"));
-    if (rsMsg.isEmpty()) t->setCaption(QStringLiteral("Pronto"));
-    else if (rPauseFlag == -1) t->setCaption(rsMsg + QStringLiteral(", attendere..."));
-    else t->setCaption(rsMsg);
+    t->setCaption(mrc::TestoMsgBar(rsMsg, rPauseFlag));
     m_bar->RecalcLayout();
 }
 
@@ -285,12 +280,6 @@ void frmMain::Esegui_Comando_Form(const QString& avar_Comando) {
     if (c == QLatin1String("mnuDisponiOrizzontalmente")) return Arrange(1);
     if (c == QLatin1String("mnuDisponiVerticalmente")) return Arrange(2);
     if (c == QLatin1String("mnuSovrapposte")) return Arrange(0);
-    if (c == QLatin1String("mnuSommario")) {
-        // Errors and a missing manual are ignored.
-        const QString manuale = mrc::PathApplicazione() + QStringLiteral("/Manuale - Ravo7.doc");
-        if (QFileInfo::exists(manuale)) QDesktopServices::openUrl(QUrl::fromLocalFile(manuale));
-        return;
-    }
     if (frmMainMenu::Comando(c)) apriFinestra(c);
     // Any other name: nothing (sub-band openers, labels, separators, and the actions
     // whose services are not part of this build).

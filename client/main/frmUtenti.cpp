@@ -3,6 +3,7 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/modRavoClientFinestre.h"
+#include "fields/LunghezzaMassima.h"
 #include "core/clsDB.h"
 #include "core/clsUtenti.h"
 #include "db/Recordset.h"
@@ -47,9 +48,7 @@ QStatusBar* barraStato(QWidget* parent) {
 }
 
 void msgBar(QStatusBar* sb, const QString& rsMsg, int rPauseFlag) {
-    if (rsMsg.isEmpty()) sb->showMessage(QStringLiteral("Pronto"));
-    else if (rPauseFlag == -1) sb->showMessage(rsMsg + QStringLiteral(", attendere..."));
-    else sb->showMessage(rsMsg);
+    sb->showMessage(mrc::TestoMsgBar(rsMsg, rPauseFlag));
 }
 
 // The state column is edited through a drop-down list.
@@ -156,13 +155,13 @@ frmUtentiUtente::frmUtentiUtente(QWidget* parent) : QDialog(parent), m_utenti(st
     auto* form = new QFormLayout(groupBox1);
     txtUtente = new QLineEdit(groupBox1);
     txtUtente->setObjectName(QStringLiteral("txtUtente"));
-    txtUtente->setMaxLength(25);
+    client::ImpostaMaxLength(txtUtente, 25);
     txtPwd = new QLineEdit(groupBox1);
     txtPwd->setObjectName(QStringLiteral("txtPwd"));
     txtConfermaPwd = new QLineEdit(groupBox1);
     txtConfermaPwd->setObjectName(QStringLiteral("txtConfermaPwd"));
     for (QLineEdit* e : {txtPwd, txtConfermaPwd}) {
-        e->setMaxLength(14);
+        client::ImpostaMaxLength(e, 14);
         e->setEchoMode(QLineEdit::Password);
     }
     form->addRow(QStringLiteral("Nome"), txtUtente);
@@ -301,7 +300,8 @@ bool frmUtentiUtente::Salva_Record() {
     // a user with part of the rights deleted.
     if (!inUnaTransazione(m_utenti->cn, windowTitle(), [&] {
             if (nuovoUtente || !txtPwd->text().isEmpty() || !txtConfermaPwd->text().isEmpty())
-                m_utenti->Salva_Record(nome, Variant(txtPwd->text()), Variant(qint32(0)), Variant(qint32(0)));
+                m_utenti->Salva_Record(nome, Variant(txtPwd->text()),
+                                       Variant(mrc::HandleFinestra(this)), Variant(qint32(0)));
             if (vsVoci->isEnabled()) {
                 m_utenti->DeleteUtenteAutorizzazioni(nome);
                 for (int r = 1; r < vsVoci->Rows(); ++r) {

@@ -2,6 +2,7 @@
 #include "clsAvviso.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "core/SegretiAzienda.h"
 #include "core/clsDB.h"
 #include "fields/clsF4Ravo.h"
 #include "frmAccesso.h"
@@ -34,6 +35,7 @@ bool accediEImposta() {
         }
     }
     ImpostaConnessione(*objParametriAzienda, *objDB);
+    SegretiAzienda::ImpostaFileChiave(SegretiAzienda::PercorsoChiave(CodiceAziendaAttiva));
     objParametriAzienda->GetParametriGlobali(Valuta_di_conto, Simbolo_valuta_conto, Descrizione_valuta_conto,
                                              Decimali_importi, CodiceValuta_LIRE, CodiceValuta_EURO,
                                              Cambio_fisso_LIRE_EURO, Decimali_Cambi, Decimali_quantita,
@@ -97,6 +99,8 @@ qint16 LeggiAziendaAttiva() {
 void CreaOggettiGlobali() {
     objDB = std::make_shared<clsDB>();
     objMurvex = std::make_shared<clsMurvex>();
+    // The alignment report is offered in the desktop's text viewer.
+    clsMurvex::ApriReport = [](const QString& file) { mcr::ApriDocumento(nullptr, file); };
     objF4 = std::make_shared<clsF4Ravo>();
     objParametriAzienda = std::make_shared<clsParametriAzienda>();
     objAvviso = std::make_shared<clsAvviso>();
@@ -112,6 +116,7 @@ void RilasciaOggettiGlobali() {
 
 void ChiudiDatabase() {
     if (objDB) objDB->DisconnettiDatabase();
+    SegretiAzienda::ImpostaFileChiave(QString());
 }
 
 void TerminaProgramma() {

@@ -19,6 +19,8 @@ public:
     // An answer for the next InputBox; cancelled = true answers as the Cancel button.
     void answerInput(const QString& text, bool cancelled = false) { m_inputs.push_back({cancelled, text}); }
     void answerInput(std::nullopt_t) { m_inputs.push_back({true, {}}); }
+    // An answer for the next password prompt; with none left it answers Annulla.
+    void answerPassword(PasswordPromptAnswer::Kind kind, const QString& text = {}) { m_passwords.push_back({kind, text}); }
 
     MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
         MsgBoxResult r = DefaultButtonOf(style);
@@ -38,6 +40,16 @@ public:
         return in.text;
     }
 
+    PasswordPromptAnswer PasswordPrompt(const QString& caption, const QString& prompt, const QString& fileName) override {
+        passwordPrompts.push_back({caption, prompt, fileName});
+        if (m_passwords.empty()) return {PasswordPromptAnswer::Annulla, {}};
+        const PasswordPromptAnswer a = m_passwords.front();
+        m_passwords.pop_front();
+        return a;
+    }
+
+    struct PasswordPromptShown { QString caption, prompt, fileName; };
+    std::vector<PasswordPromptShown> passwordPrompts;
     std::vector<Message> messages;
     QStringList statusTexts;
     QStringList prompts;
@@ -48,6 +60,7 @@ private:
     std::deque<MsgBoxResult> m_answers;
     struct Input { bool cancelled; QString text; };
     std::deque<Input> m_inputs;
+    std::deque<PasswordPromptAnswer> m_passwords;
 };
 
 } // namespace ravo

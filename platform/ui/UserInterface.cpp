@@ -14,6 +14,10 @@ HeadlessUserInterface g_headless;
 UserInterface* g_ui = nullptr;
 } // namespace
 
+PasswordPromptAnswer UserInterface::PasswordPrompt(const QString&, const QString&, const QString&) {
+    return {PasswordPromptAnswer::Annulla, {}};
+}
+
 UserInterface& ui() { return g_ui ? *g_ui : g_headless; }
 void setUserInterface(UserInterface* impl) { g_ui = impl; }
 

@@ -17,6 +17,14 @@ enum MsgBoxStyle : int {
 };
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
+// What the database-password prompt answered: Ok with the typed text, Annulla,
+// or the close box (which sets nothing, so the caller keeps its previous values).
+struct PasswordPromptAnswer {
+    enum Kind { Ok, Annulla, Chiuso };
+    Kind kind = Annulla;
+    QString password;
+};
+
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -27,6 +35,10 @@ public:
     // InputBox: the typed text, or nullopt when the user cancels.
     virtual std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
+    // A masked prompt for the password of a database file, naming the file. The
+    // headless default answers Annulla, so no loop around it can run forever.
+    virtual PasswordPromptAnswer PasswordPrompt(const QString& caption, const QString& prompt,
+                                                const QString& fileName);
 };
 
 // The process-wide instance (a headless default that answers the default button

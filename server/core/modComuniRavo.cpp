@@ -200,7 +200,8 @@ QString SostituisciVirgolaConPunto(const Variant& v) {
 
 // ---- Amounts ----
 
-QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Variant& prezzo) {
+QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Variant& prezzo,
+                        const db::ConnectionPtr& cn) {
     const bool hasCode = !codiceValuta.isEmpty();
     const bool hasFlag = !prezzo.isEmpty();
     const bool flagTrue = hasFlag && !prezzo.isNull() && prezzo == Variant(true);
@@ -214,11 +215,11 @@ QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Var
     }
     const bool blankCode = codiceValuta.isNull() || Trim(AsText(codiceValuta)).isEmpty();
     if (blankCode) {
-        if (!hasFlag || flagFalse) n = modRavoServer::GetDecimaliValuta(codiceValuta);
+        if (!hasFlag || flagFalse) n = modRavoServer::GetDecimaliValuta(codiceValuta, cn);
         else if (flagTrue) n = modFWRavo::Decimali_prezzi_valuta_conto;
         else n = 0;
     } else {
-        n = modRavoServer::GetDecimaliValuta(codiceValuta);
+        n = modRavoServer::GetDecimaliValuta(codiceValuta, cn);
     }
     return Format(v, maskImportoValuta(n));
 }

@@ -58,8 +58,10 @@ QString SostituisciVirgolaConPunto(const Variant& v);
 
 // ---- Amounts ----
 // Decimals: the currency's (GetDecimaliValuta) when a code is given, else the
-// account currency's amount or price decimals; see the table of the callers.
-QString FormattaImporto(const Variant& v, const Variant& codiceValuta = Variant(), const Variant& prezzo = Variant());
+// account currency's amount or price decimals; see the table of the callers. The
+// currency is read on cn when given, else on cnGlobale.
+QString FormattaImporto(const Variant& v, const Variant& codiceValuta = Variant(), const Variant& prezzo = Variant(),
+                        const db::ConnectionPtr& cn = nullptr);
 Currency ArrotondaImporto(const Variant& v, const Variant& codiceValuta = Variant());
 double ArrotondaDecimali(double v, int decimali);
 QString FormattaNumero(const Variant& v, const Variant& decimali = Variant());

@@ -165,10 +165,11 @@ void CentraForm(Finestra& f) {
 
 // ---- Currency decimals ----
 
-qint16 GetDecimaliValuta(const Variant& codiceValuta) {
-    if (!cnGlobale) throw db::DbError(3704, QStringLiteral("Nessuna connessione al database aperta"));
+qint16 GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn) {
+    const db::ConnectionPtr& c = cn ? cn : cnGlobale;
+    if (!c) throw db::DbError(3704, QStringLiteral("Nessuna connessione al database aperta"));
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?"), cnGlobale,
+    rs.Open(QStringLiteral("SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?"), c,
             db::LockType::ReadOnly, {Variant(vb::AsText(codiceValuta))});
     qint16 n = modFWRavo::Decimali_importi;
     if (!rs.Eof()) n = qint16(ConvertiInLong(GetValoreCampo(rs.Fields(0), Variant("2"))));

@@ -55,6 +55,12 @@ public:
     virtual void setSelStart(int start) = 0;
     virtual void setSelLength(int length) = 0;
 };
+// A window's list (combo or list box) that a service fills item by item.
+class Lista {
+public:
+    virtual ~Lista() = default;
+    virtual void AddItem(const QString& voce) = 0;
+};
 // A window to centre: sizes and positions in twips, as the screen's.
 class Finestra {
 public:
@@ -76,9 +82,9 @@ void EvidenziaTesto(Controllo& c);
 void RipristinaColoreControllo(Controllo& c);
 void CentraForm(Finestra& f);
 
-// Decimals of a currency of `Valute` (read on cnGlobale); Decimali_importi when the
-// code has no row, 2 when the column is Null.
-qint16 GetDecimaliValuta(const Variant& codiceValuta);
+// Decimals of a currency of `Valute` (read on cn, else on cnGlobale); Decimali_importi
+// when the code has no row, 2 when the column is Null.
+qint16 GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn = nullptr);
 
 // ---- Showing a file to the user ----
 // Opens a document (a text log, a print) in the desktop's default application. The

@@ -1,5 +1,6 @@
 // clsPrimaNota: journal lines, balance posting, numbering and counters.
 #include "clsPrimaNota.h"
+#include "clsCausaliContabili.h"
 #include "clsPianoConti.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
@@ -634,23 +635,10 @@ bool clsPrimaNota::GetParametriCausaleMovimentazione(const Variant& codiceCausal
                                                      Variant& TipoCausale, Variant& OperativitaPartite,
                                                      Variant& OperativitaContabile, Variant& OperativitaIntra,
                                                      Variant& IndQuadratura) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [TipoRegistroIva], [TipoCausale], [OperativitaPartite], [OperativitaContabile], "
-                           "[OperativitaIntra], [IndQuadratura] FROM [Causali Contabili] WHERE [CodiceCausale] = ?"),
-            cn, db::LockType::ReadOnly, {Variant(TestoDi(codiceCausale))});
-    const Variant zero{QStringLiteral("0")}, vuoto{QString()};
-    if (rs.Eof()) {
-        TipoRegistroIva = OperativitaPartite = OperativitaContabile = OperativitaIntra = IndQuadratura = zero;
-        TipoCausale = vuoto;
-        return false;
-    }
-    TipoRegistroIva = mcr::GetValoreCampo(rs.Fields(0), zero);
-    TipoCausale = mcr::GetValoreCampo(rs.Fields(1), vuoto);
-    OperativitaPartite = mcr::GetValoreCampo(rs.Fields(2), zero);
-    OperativitaContabile = mcr::GetValoreCampo(rs.Fields(3), zero);
-    OperativitaIntra = mcr::GetValoreCampo(rs.Fields(4), zero);
-    IndQuadratura = mcr::GetValoreCampo(rs.Fields(5), zero);
-    return true;
+    clsCausaliContabili c;
+    c.cn = cn;
+    return c.GetParametriCausaleMovimentazione(codiceCausale, TipoRegistroIva, TipoCausale, OperativitaPartite,
+                                               OperativitaContabile, OperativitaIntra, IndQuadratura);
 }
 
 // ---- Numbering ----

@@ -126,3 +126,41 @@ TEST_F(ParametriGeneraliTest, CancelSavesNothing)
     EXPECT_EQ(f.result(), int(QDialog::Rejected));
     EXPECT_TRUE(valore(QStringLiteral("Parametri Maschere/FontSize")).isEmpty());
 }
+
+// The faces the windows name by their usual names stand for the installed
+// metric-compatible ones, so the window's own defaults pass its check.
+TEST_F(ParametriGeneraliTest, DefaultFacesResolveAndOkWithoutChangesIsAccepted)
+{
+    const struct { const char* nome; bool esiste; } casi[] = {
+        {"Arial", true}, {"Calibri", true}, {"Courier New", true}, {"arial", true},
+        {"Nessun Carattere", false}, {"", false}, {"   ", false},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(mcr::EsisteFont(QString::fromLatin1(c.nome)), c.esiste) << c.nome;
+        if (QString::fromLatin1(c.nome) != QString::fromLatin1(c.nome).toLower()) {
+            EXPECT_EQ(mcr::EsisteFontStampante(QString::fromLatin1(c.nome)), c.esiste) << c.nome;
+        }
+    }
+    frmParametriGenerali f;
+    f.show();
+    EXPECT_EQ(trova<QComboBox>(f, "cmbFontName")->currentText(), QStringLiteral("Calibri"));
+    trova<QAction>(f, "mnuOk")->trigger();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(valore(QStringLiteral("Parametri Maschere/FontName")), QStringLiteral("Calibri"));
+}
+
+TEST_F(ParametriGeneraliTest, StatusLineHintsAreShownWhole)
+{
+    frmParametriGenerali f;
+    f.show();
+    f.activateWindow();
+    auto* sb = trova<QStatusBar>(f, "stbStato");
+    for (const char* nome : {"chkFontBold", "chkFontItalic", "cmbFontName", "cmbFontSize"}) {
+        trova<QWidget>(f, nome)->setFocus();
+        QApplication::processEvents();
+        const QString testo = sb->currentMessage();
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("Indicare"))) << nome;
+        EXPECT_GE(sb->contentsRect().width(), sb->fontMetrics().horizontalAdvance(testo) + 8) << nome;
+    }
+}

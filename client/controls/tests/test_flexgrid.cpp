@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 
 using ravo::FlexGrid;
 
@@ -139,6 +141,125 @@ TEST(FlexGrid, EventiDiModifica) {
     EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("NUOVO")) << "a refused edit keeps the old text";
     EXPECT_EQ(after, 1);
     EXPECT_EQ(before, 3);
+}
+
+TEST(FlexGrid, SelezioneNessunaIntestazioneUnaOPiuRighe) {
+    struct Caso {
+        const char* nome;
+        std::function<void(FlexGrid&)> azione;
+        std::vector<int> selezionate;
+        int prima;
+    };
+    const Caso casi[] = {
+        {"nessuna", [](FlexGrid&) {}, {}, -1},
+        {"intestazione", [](FlexGrid& g) { g.setRow(0); }, {}, 0},
+        {"intervallo dall'intestazione", [](FlexGrid& g) { g.Select(0, 0, 0, 2); }, {}, 0},
+        {"una", [](FlexGrid& g) { g.setRow(2); }, {2}, 2},
+        {"una dopo l'intestazione", [](FlexGrid& g) { g.setRow(0); g.setRow(3); }, {3}, 3},
+        {"piu righe", [](FlexGrid& g) { g.setIsSelected(3, true); g.setIsSelected(1, true); }, {1, 3}, 1},
+        {"intervallo", [](FlexGrid& g) { g.Select(3, 1, 2, 1); }, {2, 3}, 2},
+        {"tolta", [](FlexGrid& g) { g.Select(1, 0, 3, 2); g.setIsSelected(1, false); }, {2, 3}, 2},
+    };
+    for (const Caso& c : casi) {
+        FlexGrid g;
+        griglia3(g);
+        g.setSelectionModeSetting(FlexGrid::flexSelectionListBox);
+        c.azione(g);
+        EXPECT_EQ(g.SelectedRows(), c.selezionate) << c.nome;
+        EXPECT_EQ(g.FirstSelectedRow(), c.prima) << c.nome;
+        for (int r = 1; r < g.Rows(); ++r)
+            EXPECT_EQ(g.IsSelected(r), std::count(c.selezionate.begin(), c.selezionate.end(), r) == 1) << c.nome << r;
+    }
+    FlexGrid g;
+    griglia3(g);
+    g.Select(2, 1, 2, 1);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_THROW(g.Select(1, 0, 9, 0), std::out_of_range);
+    EXPECT_THROW(g.IsSelected(0), std::out_of_range);
+}
+
+TEST(FlexGrid, RigaDaCelleInseritaDopoLaSelezionataConTestiInteri) {
+    FlexGrid g;
+    griglia3(g);
+    g.setRow(1);
+    // Stored texts may hold "|" and tabs: each cell stays whole.
+    const int nuova = g.InsertRow({QStringLiteral("004"), QStringLiteral("Rossi | Bianchi\tS.n.c."), QStringLiteral("7")},
+                                  g.FirstSelectedRow() + 1);
+    EXPECT_EQ(nuova, 2);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("003"));
+    EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("004"));
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("Rossi | Bianchi\tS.n.c."));
+    EXPECT_EQ(g.TextMatrix(3, 0), QStringLiteral("001"));
+    EXPECT_EQ(g.InsertRow({QStringLiteral("a|b")}), 5) << "no index: at the end";
+    EXPECT_EQ(g.TextMatrix(5, 0), QStringLiteral("a|b"));
+    EXPECT_EQ(g.TextMatrix(5, 2), QString());
+    // Many rows appended at once keep their order and their cells whole.
+    std::vector<QStringList> righe;
+    for (int i = 0; i < 500; ++i) righe.push_back({QString::number(i), QStringLiteral("x|y"), QString::number(i) + ",5"});
+    g.AppendRows(righe);
+    EXPECT_EQ(g.Rows(), 506);
+    EXPECT_EQ(g.TextMatrix(6, 0), QStringLiteral("0"));
+    EXPECT_EQ(g.TextMatrix(505, 1), QStringLiteral("x|y"));
+    EXPECT_EQ(g.TextMatrix(505, 2), QStringLiteral("499,5"));
+}
+
+TEST(FlexGrid, FormatoColoriRigaInAltoEAspettoDisabilitato) {
+    FlexGrid g;
+    griglia3(g);
+    g.setColFormat(2, QStringLiteral("###,###,##0.00"));
+    EXPECT_EQ(g.ColFormat(2), QStringLiteral("###,###,##0.00"));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("1.200,50")) << "cells already there are formatted";
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("99,00"));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("-5,00"));
+    g.setTextMatrix(3, 2, QStringLiteral("1234567,891"));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("1.234.567,89"));
+    g.AddItem(QStringLiteral("011|x|abc"));
+    EXPECT_EQ(g.TextMatrix(4, 2), QStringLiteral("abc")) << "a text that is no number stays as it is";
+    EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("Importo"));
+    g.setColFormat(2, QString());
+    g.setTextMatrix(3, 2, QStringLiteral("5"));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("5"));
+
+    // Colours of the counter-entry rows: text &HC00000, background &HC0FFFF.
+    const QColor testo = FlexGrid::ColoreVB(0xC00000), sfondo = FlexGrid::ColoreVB(0xC0FFFF);
+    EXPECT_EQ(testo, QColor(0, 0, 0xC0));
+    EXPECT_EQ(sfondo, QColor(0xFF, 0xFF, 0xC0));
+    g.setCellForeColor(2, 1, 3, g.Cols() - 1, testo);
+    g.setCellBackColor(2, 1, 3, g.Cols() - 1, sfondo);
+    for (int r = 1; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) {
+            const bool dentro = r >= 2 && r <= 3 && c >= 1;
+            EXPECT_EQ(g.CellForeColor(r, c) == testo, dentro) << r << "," << c;
+            EXPECT_EQ(g.CellBackColor(r, c) == sfondo, dentro) << r << "," << c;
+        }
+    g.setCellBackColor(2, 1, 2, 1, QColor());
+    EXPECT_NE(g.CellBackColor(2, 1), sfondo) << "an invalid colour gives the cell back the grid's";
+    EXPECT_THROW(g.setCellForeColor(1, 0, 9, 0, testo), std::out_of_range);
+
+    // The first row on view follows the scroll.
+    std::vector<QStringList> righe;
+    for (int i = 0; i < 200; ++i) righe.push_back({QString::number(i)});
+    g.AppendRows(righe);
+    g.resize(300, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    EXPECT_EQ(g.TopRow(), 1);
+    g.setTopRow(50);
+    EXPECT_EQ(g.TopRow(), 50);
+    EXPECT_EQ(g.rowAt(0) + 1, 50);
+
+    // Disabled, the grid's empty area and cells without a colour of their own are grey.
+    const QColor bianco = g.viewport()->palette().color(QPalette::Active, QPalette::Base);
+    g.setEnabled(false);
+    const QImage img = g.viewport()->grab().toImage();
+    const QColor fondo = img.pixelColor(img.width() - 2, img.height() - 2);
+    EXPECT_NE(fondo, bianco);
+    EXPECT_EQ(fondo, g.palette().color(QPalette::Active, QPalette::Window));
+    g.setEnabled(true);
+    const QImage acceso = g.viewport()->grab().toImage();
+    EXPECT_NE(acceso.pixelColor(acceso.width() - 2, acceso.height() - 2), fondo);
 }
 
 } // namespace

@@ -97,6 +97,11 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         mrc::objDB = std::make_shared<clsDB>();
         mrc::objDB->cn = cn;
+        // The lists are checked against the few rows each test writes, not against the
+        // standard rows a new company starts with.
+        for (const char* t : {"[Codici Iva]", "[Piano Dei Conti]", "[Causali Contabili]", "Valute", "Nazioni",
+                              "Pagamenti", "Localita"})
+            esegui(QStringLiteral("DELETE FROM ") + QLatin1String(t));
     }
     void TearDown() override {
         mrc::objDB.reset();

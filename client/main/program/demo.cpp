@@ -6,21 +6,19 @@
 // a company record, only when its database is made now. Nothing is touched when an
 // active company is already chosen.
 //
-// Usage: ravo-demo [prototype]   (default: the build's Ravo.mdb)
+// Usage: ravo-demo [prototype]   (default: the Ravo.mdb installed beside the program,
+// or the build's)
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsUtenti.h"
 #include "db/Connection.h"
+#include "jetmaint/clsMurvex.h"
 #include "ui/UserInterface.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-
-#ifndef RAVO_PROTOTYPE_DEFAULT
-#define RAVO_PROTOTYPE_DEFAULT ""
-#endif
 
 namespace {
 
@@ -59,7 +57,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     QString prototipo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("RAVO_PROTOTYPE");
-    if (prototipo.isEmpty()) prototipo = QStringLiteral(RAVO_PROTOTYPE_DEFAULT);
+    if (prototipo.isEmpty() && !mrc::CartellaRisorse().isEmpty())
+        prototipo = mrc::CartellaRisorse() + QStringLiteral("/Ravo.mdb");
     if (!QFileInfo::exists(prototipo)) return fallito(QStringLiteral("prototype database not found: ") + prototipo);
 
     const QString archivi = home + QStringLiteral("/ARCHIVI");
@@ -105,6 +104,8 @@ int main(int argc, char** argv) {
             cn->Close();
             cn.reset();
             if (!QFile::rename(lavoro, database)) return fallito(QStringLiteral("cannot create ") + database);
+            // Made from this prototype: aligned to it already, as a new company is.
+            ravo::clsMurvex().AggiornaInfoUltimoAllineamento(nullptr, prototipoLocale, database);
         }
 
         mcr::SalvaParametriAzienda(ravo::Variant(QStringLiteral("DEM")), ravo::Variant(QString()),

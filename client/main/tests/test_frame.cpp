@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -454,6 +456,25 @@ TEST(About, SloganScrollsOneCharacterPerTick) {
     EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("Label9"))->text().endsWith(QStringLiteral(" 7.00.0000")));
 }
 
+TEST(About, SizedOnceForItsContentsAndCentred) {
+    frmAbout f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QSize prima = f.size();
+    for (int i = 0; i < 110; ++i) {
+        f.Timer1_Timer();
+        QApplication::processEvents();
+        ASSERT_EQ(f.size(), prima) << "tick " << i;
+    }
+    int riga = 0;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        if (l->objectName() != QLatin1String("Label1")) riga = std::max(riga, l->sizeHint().width());
+    EXPECT_LT(f.width(), riga + 60) << "as wide as its lines, not as the scrolling text";
+    const QRect schermo = f.screen()->availableGeometry();
+    EXPECT_LE(std::abs(f.frameGeometry().center().x() - schermo.center().x()), 1);
+    EXPECT_LE(std::abs(f.frameGeometry().center().y() - schermo.center().y()), 1);
+}
+
 // ---- File outputs ----
 
 TEST(FileOutput, CsvQuotesSeparatorsQuotesAndLineBreaks) {
@@ -575,8 +596,12 @@ TEST(ArchiveCheck, MissingFilesAreReportedAndTheRecordKeepsTheLastMatch) {
     EXPECT_EQ(m.VerificaVersioneArchivi(bar, proto, db, QString()), 0);
     EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Impossibile localizzare il file archivio ") + db);
     scrivi(db, "d");
+    // Never aligned to this prototype: the question, declined.
+    ui.answer(vbNo);
     EXPECT_EQ(m.VerificaVersioneArchivi(bar, proto, db, QString()), -1);
-    EXPECT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_TRUE(ui.messages[2].prompt.startsWith(QStringLiteral("Gli archivi dell'azienda non solo allineati")));
+    EXPECT_EQ(leggi(db), QStringLiteral("d"));
 
     const QString ini = dir.filePath(QStringLiteral("convers.ini"));
     scrivi(ini, "/A/X.MDB=1\r\naltro=2\r\n/a/x.mdb=3\r\n");

@@ -11,6 +11,7 @@
 #include "core/clsUtenti.h"
 #include "db/FilePassword.h"
 #include "db/Recordset.h"
+#include "jetmaint/clsMurvex.h"
 #include "main/frmAbout.h"
 #include "main/frmAccesso.h"
 #include "main/frmMain.h"
@@ -18,6 +19,8 @@
 #include "main/modRavoClientAzienda.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -136,6 +139,8 @@ protected:
             if (!passwordFile.isEmpty()) db::SetFilePassword(file, QString(), passwordFile);
             cn = db::Connection::OpenFile(file, passwordFile);
             m_file = file;
+            // Made from the prototype, as a new company is: aligned already.
+            clsMurvex().AggiornaInfoUltimoAllineamento(nullptr, m_home.path() + QStringLiteral("/Ravo.mdb"), file);
             mcr::SalvaParametriAzienda(Variant(kCodice), Variant(QString()), Variant(m_archivi), Variant("NODO1"),
                                        Variant("0"), Variant(QString()), Variant(passwordParam), Variant(QString()),
                                        Variant(QString()));
@@ -148,6 +153,20 @@ protected:
                                        Variant(p.database));
         }
         mcr::StoreAziendaAttiva(Variant(kCodice));
+    }
+
+    // The company TST opened through the program's own objects, the supervisor logged in.
+    void apriAziendaComeSupervisore() {
+        scriviAzienda();
+        mrc::CreaOggettiGlobali();
+        ASSERT_TRUE(isPostgres()
+                        ? mrc::objDB->ConnettiDatabaseSqlServer(
+                              Variant(serverParams().database),
+                              Variant(serverParams().host + QStringLiteral(":") + QString::number(serverParams().port)),
+                              Variant(serverParams().user), Variant(serverParams().password))
+                        : mrc::objDB->ConnettiDatabaseJet(Variant(m_file), Variant(QString())));
+        mrc::UtenteCollegato = QStringLiteral("Supervisore");
+        mrc::CodiceAziendaAttiva = kCodice;
     }
 
     void utente(const QString& nome, const QString& password) {
@@ -308,7 +327,8 @@ TEST_P(StartupTest, RightsEnableDisableAndHideTools) {
     EXPECT_TRUE(tool(w, "popArchivi", "mnuFornitori")->Visible());
     EXPECT_EQ(tool(w, "popArchivi", "mnuFornitori")->Enabled(), frmMain::ComandoDisponibile("mnuFornitori"));
     EXPECT_TRUE(tool(w, "mnuMenu", "mnuArchivi")->Enabled());
-    EXPECT_TRUE(tool(w, "popHelp", "mnuSommario")->Enabled());
+    EXPECT_FALSE(tool(w, "popHelp", "mnuSommario")->Enabled()) << "no manual exists here";
+    EXPECT_FALSE(tool(w, "popHelp", "mnuPannelloControllo")->Enabled());
 }
 
 TEST_P(StartupTest, DispatcherOpensWindowsAndGuardsCompanyManagement) {
@@ -404,16 +424,7 @@ TEST_P(StartupTest, DispatcherOpensWindowsAndGuardsCompanyManagement) {
 }
 
 TEST_P(StartupTest, UsersWindowSavesAUserAndItsRights) {
-    scriviAzienda();
-    mrc::CreaOggettiGlobali();
-    ASSERT_TRUE(isPostgres() ? mrc::objDB->ConnettiDatabaseSqlServer(Variant(serverParams().database),
-                                                                    Variant(serverParams().host + QStringLiteral(":") +
-                                                                            QString::number(serverParams().port)),
-                                                                    Variant(serverParams().user),
-                                                                    Variant(serverParams().password))
-                             : mrc::objDB->ConnettiDatabaseJet(Variant(m_file), Variant(QString())));
-    mrc::UtenteCollegato = QStringLiteral("Supervisore");
-    mrc::CodiceAziendaAttiva = kCodice;
+    apriAziendaComeSupervisore();
 
     frmUtenti lista;
     ASSERT_GE(lista.vsGriglia->Rows(), 2); // heading and "Supervisore", created at load
@@ -515,6 +526,67 @@ TEST_P(StartupTest, UsersWindowSavesAUserAndItsRights) {
                          {Variant("anna")})
                   .toLong(),
               0);
+}
+
+// The user name field takes at most 25 typed or pasted characters, yet a stored
+// name longer than that is shown and saved back whole, with the editor's handle.
+TEST_P(StartupTest, UserNameLongerThanItsFieldSurvivesLoadAndSave) {
+    apriAziendaComeSupervisore();
+    const QString lungo = QStringLiteral("Amministrazione e contabilità"); // 29 characters
+    utente(lungo, QStringLiteral("vecchia"));
+
+    frmUtenti lista;
+    int riga = 0;
+    for (int r = 1; r < lista.vsGriglia->Rows(); ++r)
+        if (lista.vsGriglia->TextMatrix(r, 0) == lungo) riga = r;
+    ASSERT_GT(riga, 0);
+    lista.vsGriglia->selectRow(riga - 1);
+    Pilota pilota;
+    QString mostrato;
+    pilota.poi([&](QWidget* m) {
+        auto* f = qobject_cast<frmUtentiUtente*>(m);
+        if (!f) return false;
+        mostrato = f->txtUtente->text();
+        f->txtPwd->setText(QStringLiteral("nuova"));
+        f->txtConfermaPwd->setText(QStringLiteral("nuova"));
+        f->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuSalva"))->action()->trigger();
+        return true;
+    });
+    pilota.avvia();
+    lista.mnuModifica();
+    ASSERT_TRUE(pilota.finito());
+    EXPECT_EQ(mostrato, lungo);
+    clsUtenti u;
+    u.cn = cn;
+    EXPECT_TRUE(u.Verifica_Password(Variant(lungo), Variant("nuova")));
+    EXPECT_FALSE(u.ExistsUtente(Variant(lungo.left(25))));
+    EXPECT_NE(cn->Scalar(QStringLiteral("SELECT [HWnd] FROM [Tabella Utenti] WHERE [username] = ?"), {Variant(lungo)})
+                  .toLong(),
+              0)
+        << "the editor stamps the row with its window handle";
+
+    // Typing and pasting stop at 25 characters.
+    pilota.poi([&](QWidget* m) {
+        auto* f = qobject_cast<frmUtentiUtente*>(m);
+        if (!f) return false;
+        f->txtUtente->setFocus();
+        QTest::keyClicks(f->txtUtente, QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"));
+        EXPECT_EQ(f->txtUtente->text(), QStringLiteral("abcdefghijklmnopqrstuvwxy"));
+        f->txtUtente->clear();
+        QTest::keyClicks(f->txtUtente, QStringLiteral("Rossi "));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Mario amministratore delegato"));
+        QTest::keyClick(f->txtUtente, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f->txtUtente->text(), QStringLiteral("Rossi Mario amministrator"));
+        f->txtUtente->setText(lungo);
+        EXPECT_EQ(f->txtUtente->text(), lungo) << "text set by code is never cut";
+        QTest::keyClick(f->txtUtente, Qt::Key_Backspace);
+        EXPECT_EQ(f->txtUtente->text(), lungo.left(28)) << "a long text can still be shortened";
+        f->AzzeraModificato();
+        f->reject();
+        return true;
+    });
+    lista.mnuNuovo();
+    ASSERT_TRUE(pilota.finito());
 }
 
 // A delete that fails half-way is reported and undone: the user keeps its row, its

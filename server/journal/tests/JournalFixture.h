@@ -1,10 +1,10 @@
 // Fixture of the journal services' database tests: a new company on each kind,
 // a scripted user interface and a small chart of accounts of two groups.
 #pragma once
-#include "ControlloFinto.h"
 #include "DbTest.h"
 #include "QtPrinters.h"
 #include "core/modRavoServer.h"
+#include "core/tests/ControlloFinto.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"

@@ -1,9 +1,9 @@
 // Company banks and virtual stamp duty: look-ups, navigation, the stamp counters
 // and the screen's save of a bank with its counters.
-#include "ControlloFinto.h"
 #include "SetupFixture.h"
 #include "core/modRavoServer.h"
 #include "runtime/RuntimeError.h"
+#include "core/tests/ControlloFinto.h"
 #include "setup/clsBancheAzienda.h"
 
 using namespace ravo;

@@ -1,21 +1,17 @@
-// ravo-bench: workloads of the services, each timed through the services and
-// through the same statements sent straight to each engine's C API in the same
-// transactions; one line per database kind ending in "ratio X.XX" (services/raw).
-// A program run by hand, never a test.
-//
-//   ravo-bench [workload] [sqlite|postgresql] [--count N]
-//
-// Workloads:
-//   posting   new registrations of a four-line sales invoice (customer, revenue,
-//             VAT, and the VAT row), each saved with its numbering, balances and
-//             counters in a transaction of its own (default 99,999: the most the
-//             five-digit registration numbers hold)
+// ravo-bench posting [sqlite|postgresql] [--count N]: new registrations of a
+// four-line sales invoice (customer, revenue, VAT, and the VAT row), each saved
+// through clsPrimaNota with its numbering, balances and counters in a transaction
+// of its own (default 99,999: the most the five-digit registration numbers hold),
+// against the same statements sent straight to each engine's C API in the same
+// transactions. One line per database kind ending in "ratio X.XX" (services/raw),
+// with the lines per second of both.
 //
 // The synthetic company (3,000 sub-accounts, 10,000 customers, 10,000 suppliers,
 // its own causals and VAT codes) is built once and kept between runs: a SQLite
 // file in $RAVO_BENCH_DIR (default ~/.cache/ravo-bench) and, when RAVO_TEST_PG
 // holds libpq parameters, the PostgreSQL database "ravo_bench". Each run starts
 // from an empty journal.
+#include "Workloads.h"
 #include "DbTest.h"
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
@@ -25,7 +21,6 @@
 #include "runtime/VbRuntime.h"
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
-#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QStandardPaths>
@@ -385,7 +380,7 @@ void Riporta(const char* kind, const char* workload, int quante, double servizi,
     std::fflush(stdout);
 }
 
-void Posting(const char* kind, const db::ConnectionPtr& cn, const std::function<std::unique_ptr<Grezzo>()>& grezzo,
+void MisuraPosting(const char* kind, const db::ConnectionPtr& cn, const std::function<std::unique_ptr<Grezzo>()>& grezzo,
              bool sqlite, int quante) {
     SvuotaPrimaNota(cn);
     const double servizi = Secondi([&] { PostingServizi(cn, quante); });
@@ -409,7 +404,7 @@ QString CartellaBench() {
     return dir;
 }
 
-void EseguiSqlite(const QString& workload, int quante) {
+void EseguiSqlite(int quante) {
     const QString file = CartellaBench() + QStringLiteral("/bench.mdb");
     db::ConnectionPtr cn;
     if (QFile::exists(file)) {
@@ -426,12 +421,11 @@ void EseguiSqlite(const QString& workload, int quante) {
         CreaAzienda(cn);
     }
     modRavoServer::cnGlobale = cn;
-    if (workload == QLatin1String("posting"))
-        Posting("SQLite", cn, [&] { return std::make_unique<GrezzoSqlite>(file); }, true, quante);
+    MisuraPosting("SQLite", cn, [&] { return std::make_unique<GrezzoSqlite>(file); }, true, quante);
     modRavoServer::cnGlobale.reset();
 }
 
-void EseguiPostgres(const QString& workload, int quante) {
+void EseguiPostgres(int quante) {
     db::ServerParams p;
     if (!test::testServerParams(&p)) {
         std::printf("PostgreSQL: RAVO_TEST_PG not set, skipped\n");
@@ -454,32 +448,28 @@ void EseguiPostgres(const QString& workload, int quante) {
     modRavoServer::cnGlobale = cn;
     const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
                                     .arg(p.host).arg(p.port).arg(p.user, p.password, nome).toUtf8();
-    if (workload == QLatin1String("posting"))
-        Posting("PostgreSQL", cn, [&] { return std::make_unique<GrezzoPg>(conninfo); }, false, quante);
+    MisuraPosting("PostgreSQL", cn, [&] { return std::make_unique<GrezzoPg>(conninfo); }, false, quante);
     modRavoServer::cnGlobale.reset();
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QString workload = QStringLiteral("posting"), kind;
+int ravo::bench::Posting(const QStringList& argomenti) {
+    QString kind;
     int quante = 99999;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i].toLower();
-        if (a == QLatin1String("--count") && i + 1 < args.size()) quante = args[++i].toInt();
+    for (int i = 0; i < argomenti.size(); ++i) {
+        const QString a = argomenti[i].toLower();
+        if (a == QLatin1String("--count") && i + 1 < argomenti.size()) quante = argomenti[++i].toInt();
         else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) kind = a;
-        else if (a == QLatin1String("posting")) workload = a;
         else {
-            std::fprintf(stderr, "usage: ravo-bench [posting] [sqlite|postgresql] [--count N]\n");
+            std::fprintf(stderr, "usage: ravo-bench posting [sqlite|postgresql] [--count N]\n");
             return 2;
         }
     }
     quante = std::clamp(quante, 1, 99999);
     try {
-        if (kind.isEmpty() || kind == QLatin1String("sqlite")) EseguiSqlite(workload, quante);
-        if (kind.isEmpty() || kind == QLatin1String("postgresql")) EseguiPostgres(workload, quante);
+        if (kind.isEmpty() || kind == QLatin1String("sqlite")) EseguiSqlite(quante);
+        if (kind.isEmpty() || kind == QLatin1String("postgresql")) EseguiPostgres(quante);
     } catch (const RuntimeError& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
         return 1;

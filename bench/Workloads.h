@@ -1,0 +1,16 @@
+// The workloads of ravo-bench, each a function of the command-line arguments that
+// follow its name; the result is the program's exit code.
+#pragma once
+#include <QStringList>
+
+namespace ravo::bench {
+
+// "pdf [pages]": pages of 110 fixed-width lines drawn through the print object and
+// written to PDF, against QPdfWriter drawing the same lines directly.
+int Pdf(const QStringList& argomenti);
+
+// "posting [sqlite|postgresql] [--count N]": new journal registrations saved through
+// the services, against the same statements through each engine's C API.
+int Posting(const QStringList& argomenti);
+
+} // namespace ravo::bench

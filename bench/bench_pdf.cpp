@@ -1,0 +1,131 @@
+// The pdf workload: a long fixed-width print (the journal book of a year) drawn
+// line by line through clsKelmo, as the text prints do, and written to PDF; then
+// the same lines drawn straight onto QPdfWriter. Ratio = print object / direct.
+#include "Workloads.h"
+#include "print/PageRenderer.h"
+#include "print/clsKelmo.h"
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace ravo::bench {
+
+namespace {
+
+constexpr int kRighe = 110;
+constexpr float kFont = 6.5f;   // 110 lines of 6.5 points fit A4 below the 5 mm offset
+
+double secondi(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double piccoMemoriaMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// 131 columns: date, number, description, amounts; a thousand different lines.
+std::vector<QString> righeMastrino()
+{
+    std::vector<QString> righe;
+    for (int i = 0; i < 1000; ++i) {
+        QString r = QStringLiteral("%1/%2/2026 %3 %4 %5 %6")
+                        .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(i + 1, 6)
+                        .arg(QStringLiteral("Fattura n. %1 cliente %2").arg(i * 7).arg(i % 97), -50)
+                        .arg(QStringLiteral("%1,%2").arg(i * 13).arg(i % 100, 2, 10, QLatin1Char('0')), 20)
+                        .arg(QStringLiteral("%1,00").arg(i * 31), 20);
+        righe.push_back(r.leftJustified(131, QLatin1Char(' '), true));
+    }
+    return righe;
+}
+
+} // namespace
+
+int Pdf(const QStringList& argomenti)
+{
+    const int pagine = argomenti.isEmpty() ? 5000 : argomenti.first().toInt();
+    if (pagine <= 0)
+        return 2;
+    QTemporaryDir dir;
+    qputenv("RAVO_HOME", QFile::encodeName(dir.path()));
+    const std::vector<QString> righe = righeMastrino();
+
+    // Through the print object, as the text print draws: then its PDF.
+    const auto t0 = std::chrono::steady_clock::now();
+    qint32 pagineFatte = 0;
+    {
+        client::clsKelmo k;
+        auto impostaPagina = [&] {
+            k.setCurrentX(0);
+            k.setCurrentY(0);
+            k.setScaleMode(6);
+            k.setFontName(QStringLiteral("Courier New"));
+            k.setFontSize(kFont);
+        };
+        k.StartDoc();
+        impostaPagina();
+        k.setOffsetX(7);
+        k.setOffsetY(5);
+        size_t n = 0;
+        for (int p = 0; p < pagine; ++p) {
+            if (p > 0) {
+                k.NewPage();
+                impostaPagina();
+            }
+            for (int r = 0; r < kRighe; ++r)
+                k.DrawText(righe[n++ % righe.size()]);
+        }
+        pagineFatte = k.Pages();
+        QFile out(dir.filePath(QStringLiteral("kelmo.pdf")));
+        if (!out.open(QIODevice::WriteOnly) || !client::print::ScriviPdf(k.Documento(), out, nullptr))
+            return 1;
+    }
+    const double tKelmo = secondi(t0);
+    const double picco = piccoMemoriaMB();
+    if (pagineFatte != pagine) {
+        std::fprintf(stderr, "pdf: %d pages expected, %d drawn\n", pagine, pagineFatte);
+        return 1;
+    }
+
+    // The same lines straight onto QPdfWriter.
+    const auto t1 = std::chrono::steady_clock::now();
+    {
+        QPdfWriter w(dir.filePath(QStringLiteral("diretto.pdf")));
+        w.setResolution(1440);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&w);
+        QFont f(QStringLiteral("Courier New"));
+        f.setPointSizeF(kFont);
+        painter.setFont(f);
+        const double ascent = painter.fontMetrics().ascent();
+        const double passo = client::clsKelmo::PassoRiga(kFont);
+        size_t n = 0;
+        for (int p = 0; p < pagine; ++p) {
+            if (p > 0)
+                w.newPage();
+            for (int r = 0; r < kRighe; ++r)
+                painter.drawText(QPointF(396.9, 283.5 + r * passo + ascent), righe[n++ % righe.size()]);
+        }
+    }
+    const double tDiretto = secondi(t1);
+
+    std::printf("pdf: %d pages of %d lines, %.0f pages/s, peak memory %.0f MB; QPdfWriter directly %.0f pages/s; "
+                "ratio %.2f\n",
+                pagine, kRighe, pagine / tKelmo, picco, pagine / tDiretto, tKelmo / tDiretto);
+    return 0;
+}
+
+} // namespace ravo::bench

@@ -1,0 +1,27 @@
+// ravo-bench <workload> [arguments]: runs one workload and prints its figures.
+#include "Workloads.h"
+#include <QApplication>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::map<QString, std::function<int(const QStringList&)>> workloads = {
+        {QStringLiteral("pdf"), ravo::bench::Pdf},
+        {QStringLiteral("posting"), ravo::bench::Posting},
+    };
+    QStringList args = app.arguments().mid(1);
+    const auto it = args.isEmpty() ? workloads.end() : workloads.find(args.first());
+    if (it == workloads.end()) {
+        std::fprintf(stderr, "usage: ravo-bench <workload> [arguments]; workloads:");
+        for (const auto& w : workloads)
+            std::fprintf(stderr, " %s", qPrintable(w.first));
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    return it->second(args.mid(1));
+}

@@ -1,0 +1,116 @@
+// The maximum length of the text fields: see the header. Typed characters, the
+// paste shortcut, the selection paste of the middle button, the context menu's
+// paste and drops go through one check that inserts what fits.
+#include "LunghezzaMassima.h"
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <algorithm>
+
+namespace ravo::client {
+
+namespace {
+
+constexpr char kProprieta[] = "MaxLength";
+
+// Inserts what fits of the text at the caret (over the selection); true when
+// anything had to be left out.
+bool inserisci(QLineEdit* le, QString testo) {
+    const int massimo = MaxLength(le);
+    const int dopo = int(le->text().size() - le->selectedText().size());
+    const int spazio = std::max(0, massimo - dopo);
+    const bool tagliato = testo.size() > spazio;
+    if (tagliato) {
+        testo.truncate(spazio);
+        QApplication::beep();
+    }
+    if (!testo.isEmpty()) le->insert(testo);
+    return tagliato;
+}
+
+class Limite : public QObject {
+public:
+    explicit Limite(QLineEdit* le) : QObject(le), m_le(le) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != m_le || m_le->isReadOnly() || MaxLength(m_le) <= 0) return QObject::eventFilter(o, e);
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if (ke->matches(QKeySequence::Paste)) {
+                inserisci(m_le, QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+                return true;
+            }
+            const QString t = ke->text();
+            if (t.isEmpty() || t.at(0).unicode() < 32 || t.at(0).unicode() == 127 ||
+                (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return false;
+            if (int(m_le->text().size() - m_le->selectedText().size() + t.size()) <= MaxLength(m_le)) return false;
+            QApplication::beep();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+            m_le->setCursorPosition(m_le->cursorPositionAt(me->position().toPoint()));
+            inserisci(m_le, QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            auto* ce = static_cast<QContextMenuEvent*>(e);
+            QPointer<QMenu> menu = m_le->createStandardContextMenu();
+            if (!menu) return false;
+            for (QAction* a : menu->actions()) {
+                if (a->objectName() != QLatin1String("edit-paste")) continue;
+                disconnect(a, &QAction::triggered, nullptr, nullptr);
+                connect(a, &QAction::triggered, m_le,
+                        [le = m_le] { inserisci(le, QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(ce->globalPos());
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* de = static_cast<QDropEvent*>(e);
+            if (!de->mimeData() || !de->mimeData()->hasText()) return false;
+            m_le->setCursorPosition(m_le->cursorPositionAt(de->position().toPoint()));
+            inserisci(m_le, de->mimeData()->text());
+            de->acceptProposedAction();
+            return true;
+        }
+        default: return QObject::eventFilter(o, e);
+        }
+    }
+
+private:
+    QLineEdit* m_le;
+};
+
+} // namespace
+
+void ImpostaMaxLength(QLineEdit* campo, int n) {
+    if (!campo) return;
+    campo->setProperty(kProprieta, std::max(0, n));
+    if (!campo->property("_limiteInstallato").toBool()) {
+        campo->installEventFilter(new Limite(campo));
+        campo->setProperty("_limiteInstallato", true);
+    }
+}
+
+int MaxLength(const QWidget* campo) {
+    if (!campo) return 0;
+    const QVariant p = campo->property(kProprieta);
+    if (p.isValid()) return std::max(0, p.toInt());
+    if (auto* le = qobject_cast<const QLineEdit*>(campo)) return le->maxLength() >= 32767 ? 0 : le->maxLength();
+    return 0;
+}
+
+} // namespace ravo::client

@@ -1,0 +1,19 @@
+// The maximum length of a text field: the most characters the user may type,
+// paste or drop into it. Text that code sets is never cut, so a stored value
+// longer than its field is shown and saved back whole (QLineEdit::setMaxLength
+// would cut it). The limit is the field's "MaxLength" property, which the key
+// routines of the fields read too.
+#pragma once
+
+class QWidget;
+class QLineEdit;
+
+namespace ravo::client {
+
+// Sets the field's maximum length (0: none).
+void ImpostaMaxLength(QLineEdit* campo, int n);
+// The field's maximum length: its "MaxLength" property, else the line edit's own
+// maximum (QLineEdit's default 32767 counts as none); 0 when there is none.
+int MaxLength(const QWidget* campo);
+
+} // namespace ravo::client

@@ -1,0 +1,655 @@
+// The drawing members of the print object, its document members and EndDoc.
+#include "print/clsKelmo.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/modRavoClientFile.h"
+#include "print/PageRenderer.h"
+#include "runtime/RuntimeError.h"
+#include "ui/UserInterface.h"
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cmath>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+const QString kTitolo = QStringLiteral("Gestione stampe");
+
+QHash<qint32, clsKelmo::GestoreDestinazione>& gestori()
+{
+    static QHash<qint32, clsKelmo::GestoreDestinazione> g;
+    return g;
+}
+
+clsKelmo::StampaDocumento& stampa()
+{
+    static clsKelmo::StampaDocumento s;
+    return s;
+}
+
+clsKelmo::InviaMessaggio& invioMessaggio()
+{
+    static clsKelmo::InviaMessaggio s;
+    return s;
+}
+
+// A single-precision value as the surface receives it: its decimal digits, not
+// the binary fraction (2.5 cm is 1417.5 twips, 0.1 mm is 5.67).
+double cifre(float v)
+{
+    return QString::number(double(v), 'g', 7).toDouble();
+}
+
+// The metrics of a style with widths in twips (fonts at 1440 dots per inch).
+const QFontMetricsF& metriche(const print::Style& s)
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(56693);   // 1440 dpi
+        img.setDotsPerMeterY(56693);
+        return img;
+    }();
+    static print::Style ultimo;
+    // Never destroyed: font objects must not outlive the application at exit.
+    static QFontMetricsF* fm = nullptr;
+    if (!fm || !(ultimo == s)) {
+        delete fm;
+        fm = new QFontMetricsF(print::FontStile(s), &device);
+        ultimo = s;
+    }
+    return *fm;
+}
+
+} // namespace
+
+// ---- Document ----
+
+void clsKelmo::inizio()
+{
+    m_doc->Clear();
+    cambiaStile();
+    const double w = m_landscape ? m_paperHeight : m_paperWidth;
+    const double h = m_landscape ? m_paperWidth : m_paperHeight;
+    m_doc->AddPage(float(w), float(h));
+    m_x = m_marginLeft;
+    m_y = m_marginTop;
+}
+
+void clsKelmo::StartDoc()
+{
+    inizio();
+}
+
+void clsKelmo::NewPage()
+{
+    if (m_doc->PageCount() == 0) {
+        inizio();
+        return;
+    }
+    m_doc->AddPage(float(Width()), float(Height()));
+    m_x = m_marginLeft;
+    m_y = m_marginTop;
+}
+
+void clsKelmo::KillDoc()
+{
+    m_doc->Clear();
+    cambiaStile();
+}
+
+bool clsKelmo::LoadDoc(const QString& file)
+{
+    QString errore;
+    if (m_doc->Load(file, &errore)) {
+        cambiaStile();
+        return true;
+    }
+    cambiaStile();
+    Beep();
+    MsgBox(QStringLiteral("Impossibile aprire la stampa memorizzata %1.").arg(file) + QLatin1Char('\r') + errore,
+           vbExclamation, kTitolo);
+    return false;
+}
+
+// ---- Units and positions ----
+
+double clsKelmo::misura(double valore) const
+{
+    return valore * m_fattore;
+}
+
+void clsKelmo::setScaleMode(qint32 v)
+{
+    m_scaleMode = v;
+    switch (v) {
+    case 1: m_fattore = 1; break;
+    case 2: m_fattore = 20; break;
+    case 3: m_fattore = 15; break;   // the surface's twips per pixel (96 dpi)
+    case 5: m_fattore = 1440; break;
+    case 6: m_fattore = 56.7; break;
+    case 7: m_fattore = 567; break;
+    default: break;   // stored only: the unit stays as it was
+    }
+}
+
+void clsKelmo::setCurrentX(float v)
+{
+    m_currentX = v;
+    m_x = misura(cifre(v) + m_offsetX);
+}
+
+void clsKelmo::setCurrentY(float v)
+{
+    m_currentY = v;
+    m_y = misura(cifre(v) + m_offsetY);
+}
+
+void clsKelmo::setOffsetX(double v)
+{
+    m_offsetX = v;
+    m_x = misura(cifre(m_currentX) + v);
+}
+
+void clsKelmo::setOffsetY(double v)
+{
+    m_offsetY = v;
+    m_y = misura(cifre(m_currentY) + v);
+}
+
+// ---- Font, colours, pen, brush, alignment ----
+
+void clsKelmo::setFontName(const QString& v)
+{
+    m_stile.fontName = v;
+    cambiaStile();
+}
+
+void clsKelmo::setFontSize(float v)
+{
+    m_stile.fontSize = v < 4 ? 4.0f : v;
+    cambiaStile();
+}
+
+void clsKelmo::setFontBold(bool v)
+{
+    m_stile.bold = v;
+    cambiaStile();
+}
+
+void clsKelmo::setFontItalic(bool v)
+{
+    m_stile.italic = v;
+    cambiaStile();
+}
+
+void clsKelmo::setTextColor(qint32 v)
+{
+    m_stile.textColor = v;
+    cambiaStile();
+}
+
+void clsKelmo::setBrushColor(qint32 v)
+{
+    m_stile.brushColor = v;
+    cambiaStile();
+}
+
+void clsKelmo::setBrushStyle(qint32 v)
+{
+    m_stile.brushStyle = v;
+    cambiaStile();
+}
+
+qint32 clsKelmo::FillStyle() const
+{
+    return (m_stile.brushStyle == 0 || m_stile.brushStyle == 1) ? m_stile.brushStyle : m_fillStyle;
+}
+
+void clsKelmo::setFillStyle(qint32 v)
+{
+    m_fillStyle = v;
+    if (v == 0 || v == 1)
+        setBrushStyle(v);
+}
+
+void clsKelmo::setDrawStyle(qint32 v)
+{
+    m_stile.penWidth = 0;
+    m_stile.penStyle = v;
+    cambiaStile();
+}
+
+void clsKelmo::setDrawWidth(double v)
+{
+    m_stile.penWidth = float(v);
+    cambiaStile();
+}
+
+void clsKelmo::setTextAlignment(qint32 v)
+{
+    m_textAlignment = v;
+    m_align = v;
+}
+
+void clsKelmo::setTextBoxAlign(qint32 v)
+{
+    m_textBoxAlign = v;
+    static const qint32 codici[] = {0, 2, 1};
+    if (v >= 0 && v <= 2)
+        m_align = codici[v];
+}
+
+// ---- Page ----
+
+void clsKelmo::setOrientation(qint32 v)
+{
+    m_orientation = v;
+    if (v != 1 && v != 2)
+        return;
+    m_landscape = v == 2;
+    // A page not yet drawn on takes the new orientation; otherwise the next one.
+    if (m_doc->PageCount() > 0 && m_doc->LastPage().ops.empty()) {
+        m_doc->LastPage().width = float(Width());
+        m_doc->LastPage().height = float(Height());
+    }
+}
+
+double clsKelmo::Width() const
+{
+    return m_landscape ? m_paperHeight : m_paperWidth;
+}
+
+double clsKelmo::Height() const
+{
+    return m_landscape ? m_paperWidth : m_paperHeight;
+}
+
+void clsKelmo::setPaperSize(double larghezza, double altezza)
+{
+    m_paperWidth = larghezza;
+    m_paperHeight = altezza;
+}
+
+// ---- Drawing ----
+
+quint32 clsKelmo::stile()
+{
+    if (m_doc->PageCount() == 0)
+        inizio();
+    if (m_stileIndice < 0)
+        m_stileIndice = m_doc->StyleIndex(m_stile);
+    return quint32(m_stileIndice);
+}
+
+// True when the line fits the width (fixed-width lines are told by their length alone).
+bool clsKelmo::entra(const QString& riga, double larghezza) const
+{
+    if (larghezza <= 0)
+        return true;   // no room at all: the line is not cut into single characters
+    const QFontMetricsF& fm = metriche(m_stile);
+    return riga.size() * fm.maxWidth() <= larghezza || fm.horizontalAdvance(riga) <= larghezza;
+}
+
+// A line of text cut into the pieces that fit the width: at the last blank that
+// fits, or at the last character that fits when a word alone is wider.
+QStringList clsKelmo::righeSpezzate(const QString& riga, double larghezza)
+{
+    const QFontMetricsF& fm = metriche(m_stile);
+    QStringList pezzi;
+    QString resto = riga;
+    while (!resto.isEmpty() && fm.horizontalAdvance(resto) > larghezza) {
+        qsizetype lo = 1, hi = resto.size();   // the longest head that fits
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (fm.horizontalAdvance(resto.left(mid)) <= larghezza)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        qsizetype taglio = lo;
+        if (lo < resto.size() && !resto.at(lo).isSpace()) {
+            const qsizetype spazio = resto.left(lo).lastIndexOf(QLatin1Char(' '));
+            if (spazio > 0)
+                taglio = spazio;
+        }
+        pezzi << resto.left(taglio);
+        resto = resto.mid(taglio);
+        while (!resto.isEmpty() && resto.at(0) == QLatin1Char(' '))
+            resto.remove(0, 1);
+    }
+    if (!resto.isEmpty())
+        pezzi << resto;
+    return pezzi;
+}
+
+void clsKelmo::DrawText()
+{
+    DrawText(QString());
+}
+
+void clsKelmo::DrawText(const QString& TextToPrint)
+{
+    const quint32 st = stile();
+    // The margins bound the line: it starts at the current X and continues under
+    // its first character; the current Y may lie above the top margin.
+    const double sinistra = m_x;
+    const double destra = Width() - m_marginRight;
+    const double limite = Height() - m_marginBottom;
+    double y = m_y;
+    if (y < m_marginTop && y >= limite)
+        y = m_marginTop;
+    const double passo = PassoRiga(m_stile.fontSize);
+    auto stampaRiga = [&](QStringView pezzo) {
+        // Text that reaches the bottom margin goes on at the top of a new page.
+        if (y + passo > limite && y > m_marginTop) {
+            NewPage();
+            y = m_marginTop;
+        }
+        if (!pezzo.isEmpty())
+            m_doc->AddText(float(sinistra), float(y), float(destra), float(passo), st, quint8(m_align & 0xFF), pezzo);
+        y += passo;
+    };
+    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
+    const QStringList righe = TextToPrint.contains(QLatin1Char('\r')) || TextToPrint.contains(QLatin1Char('\n'))
+        ? TextToPrint.split(fineRiga)
+        : QStringList{TextToPrint};
+    for (const QString& riga : righe) {
+        if (entra(riga, destra - sinistra)) {
+            stampaRiga(riga);
+            continue;
+        }
+        for (const QString& pezzo : righeSpezzate(riga, destra - sinistra))
+            stampaRiga(pezzo);
+    }
+    m_x = sinistra;
+    m_y = y;
+}
+
+void clsKelmo::DrawLine(double X1, double Y1, double X2, double Y2, std::optional<qint32> Color,
+                        std::optional<QString> TipoLinea)
+{
+    if (Color)
+        setBrushColor(*Color);
+    const float x1 = float(misura(X1 + m_offsetX)), y1 = float(misura(Y1 + m_offsetY));
+    const float x2 = float(misura(X2 + m_offsetX)), y2 = float(misura(Y2 + m_offsetY));
+    if (!TipoLinea) {
+        m_doc->AddShape(print::OpKind::Line, x1, y1, x2, y2, stile());
+    } else if (*TipoLinea == QLatin1String("B")) {
+        setBrushStyle(1);
+        m_doc->AddShape(print::OpKind::Rect, x1, y1, x2, y2, stile(), false);
+    } else if (*TipoLinea == QLatin1String("BF")) {
+        setBrushStyle(0);
+        m_doc->AddShape(print::OpKind::Rect, x1, y1, x2, y2, stile(), true);
+    }
+}
+
+void clsKelmo::DrawCircle(double X1, double Y1, double Radius)
+{
+    setBrushStyle(1);
+    const double cx = misura(X1 + m_offsetX), cy = misura(Y1 + m_offsetY), r = misura(Radius);
+    m_doc->AddShape(print::OpKind::Ellipse, float(cx - r), float(cy - r), float(cx + r), float(cy + r), stile());
+}
+
+void clsKelmo::PaintPicture(const QImage& Picture, double X1, double Y1, std::optional<double> Width,
+                            std::optional<double> Height)
+{
+    stile();   // a document to draw on
+    const double x = misura(X1 + m_offsetX), y = misura(Y1 + m_offsetY);
+    // The picture's own size: its resolution, or the screen's 96 dots per inch.
+    const double dpmX = Picture.dotsPerMeterX() > 0 ? Picture.dotsPerMeterX() : 3780;
+    const double dpmY = Picture.dotsPerMeterY() > 0 ? Picture.dotsPerMeterY() : 3780;
+    const double propriaW = Picture.width() / dpmX * 39.3700787 * 1440;
+    const double propriaH = Picture.height() / dpmY * 39.3700787 * 1440;
+    double w = propriaW, h = propriaH;
+    if (Width && Height) {
+        w = misura(*Width);
+        h = misura(*Height);
+    } else if (Width) {   // one side given: the other keeps the proportions
+        w = misura(*Width);
+        h = propriaW > 0 ? propriaH * w / propriaW : 0;
+    } else if (Height) {
+        h = misura(*Height);
+        w = propriaH > 0 ? propriaW * h / propriaH : 0;
+    }
+    m_doc->AddPicture(Picture, float(x), float(y), float(x + w), float(y + h));
+}
+
+void clsKelmo::DrawTextBox(const QString& TextToPrint, float X, float Y, float Width, float Height, bool Shade)
+{
+    const double x = misura(cifre(X) + m_offsetX), y = misura(cifre(Y) + m_offsetY);
+    m_doc->AddTextBox(float(x), float(y), float(x + misura(cifre(Width))), float(y + misura(cifre(Height))), stile(),
+                      quint8(m_align & 0xFF), Shade, TextToPrint);
+}
+
+void clsKelmo::SetFileNamePDFAuto()
+{
+    m_fileNamePDF = modRavoClient::PathApplicazione() + QStringLiteral("/Documenti PDF/")
+        + mcr::GeneraNomeFileUnivoco(QStringLiteral("DOC_"), QStringLiteral(".PDF"));
+}
+
+// ---- Hooks ----
+
+void clsKelmo::RegistraGestoreDestinazione(qint32 destinazione, GestoreDestinazione gestore)
+{
+    if (gestore)
+        gestori().insert(destinazione, std::move(gestore));
+    else
+        gestori().remove(destinazione);
+}
+
+void clsKelmo::RegistraStampa(StampaDocumento s)
+{
+    stampa() = std::move(s);
+}
+
+void clsKelmo::RegistraInvioMessaggio(InviaMessaggio invio)
+{
+    invioMessaggio() = std::move(invio);
+}
+
+// ---- EndDoc ----
+
+void clsKelmo::apriFile(const QString& file, const QString& messaggioNessunProgramma) const
+{
+    if (!mcr::ApriDocumento(nullptr, file)) {
+        Beep();
+        MsgBox(messaggioNessunProgramma, vbExclamation, kTitolo);
+    }
+}
+
+void clsKelmo::scriviPdf(const QString& file, const print::PageDocument& doc) const
+{
+    // The target appears only complete: written aside and renamed at the end.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw RuntimeError(10, out.errorString());
+    QString errore;
+    if (!print::ScriviPdf(doc, out, &errore)) {
+        out.cancelWriting();
+        throw RuntimeError(10, errore);
+    }
+    if (!out.commit())
+        throw RuntimeError(10, out.errorString());
+}
+
+void clsKelmo::destinazionePdf(bool email)
+{
+    mcr::MousePointerClessidra();
+    try {
+        if (!email)
+            mcr::CancellaFileSeEsiste(m_fileNamePDF);
+        scriviPdf(m_fileNamePDF, *m_doc);
+        // A failed compression leaves the complete PDF as it was written.
+        modRavoClient::UnisciFilePDF(m_fileNamePDF);
+        if (email) {
+            if (m_emailOggetto.isEmpty())
+                m_emailOggetto = QStringLiteral("Invio File");
+            if (m_emailMessaggio.isEmpty())
+                m_emailMessaggio = QStringLiteral("Email automatico con in allegato un file.");
+            QString archivio;
+            if (m_comprimi) {
+                archivio = mcr::TogliEstensione2(m_fileNamePDF) + QStringLiteral(".zip");
+                if (!modRavoClient::CreaFileZip(m_fileNamePDF, archivio))
+                    throw RuntimeError(10, QStringLiteral("Impossibile creare l'archivio %1").arg(archivio));
+                m_allegato = archivio;
+            } else {
+                m_allegato = m_fileNamePDF;
+            }
+            MessaggioEmail m;
+            m.destinatario = m_emailDestinatario;
+            m.oggetto = m_emailOggetto;
+            m.messaggio = m_emailMessaggio;
+            m.allegati = QStringList{m_allegato};
+            m.inviaDirettamente = m_emailDiretto && !m_emailDestinatario.isEmpty();
+            m.tramitePEC = m_inviaTramitePEC;
+            m.clientPosta = m_inviaTramitePEC ? m_clientPostaPEC : m_clientPosta;
+            m.priorita = m_inviaTramitePEC ? m_prioritaPEC : m_priorita;
+            m.confermaLettura = m_inviaTramitePEC ? m_confermaLetturaPEC : m_confermaLettura;
+            if (!m.inviaDirettamente)
+                mcr::MousePointerDefault();
+            if (invioMessaggio())
+                invioMessaggio()(m);
+            if (m_comprimi)
+                mcr::CancellaFileSeEsiste(archivio);
+            mcr::MousePointerDefault();
+            return;
+        }
+    } catch (const RuntimeError& e) {
+        mcr::MousePointerDefault();
+        if (e.Number() == 10)
+            MsgBox(QStringLiteral("File in uso oppure nome file errato. Codice errore: %1").arg(e.Number()),
+                   vbExclamation, kTitolo);
+        else
+            MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()),
+                   vbExclamation, kTitolo);
+        return;
+    } catch (const std::exception& e) {
+        mcr::MousePointerDefault();
+        MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(5).arg(QString::fromLocal8Bit(e.what())),
+               vbExclamation, kTitolo);
+        return;
+    }
+    mcr::MousePointerDefault();
+    if (mcr::EsisteFile(m_fileNamePDF)) {
+        if (m_apriDocumento)
+            apriFile(m_fileNamePDF, QStringLiteral("Installare sul PC un visualizzatore di file PDF come Adobe Acrobat."));
+    } else {
+        Beep();
+        MsgBox(QStringLiteral("Impossibile generare il file PDF"), vbExclamation, kTitolo);
+    }
+}
+
+void clsKelmo::EndDoc(QWidget* objFormCovering)
+{
+    switch (m_printDestination) {
+    case 0:
+        KillDoc();
+        break;
+    case 1:
+        mcr::MousePointerDefault();
+        if (const auto g = gestori().value(1))
+            g(*this, objFormCovering);
+        break;
+    case 2:
+        for (qint16 i = 1; i <= m_copies; ++i) {
+            if (stampa()) {
+                stampa()(*m_doc);
+                continue;
+            }
+            QPrinter printer(QPrinter::HighResolution);
+            if (QPrinterInfo::defaultPrinter().isNull() || !print::StampaSuPrinter(*m_doc, printer))
+                throw RuntimeError(482, QStringLiteral("Errore della stampante."));
+        }
+        break;
+    case 3: {
+        mcr::MousePointerClessidra();
+        QString errore;
+        const bool ok = m_doc->Save(m_fileName, 1, -1, &errore);
+        mcr::MousePointerDefault();
+        if (!ok)
+            throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
+        break;
+    }
+    case 4:
+        destinazionePdf(false);
+        break;
+    case 5:
+        destinazionePdf(true);
+        break;
+    case 6:
+    case 7:
+    case 8: {
+        if (const auto g = gestori().value(m_printDestination))
+            g(*this, objFormCovering);
+        struct Formato { QString nonFatto, nessunProgramma; };
+        static const Formato formati[] = {
+            {QStringLiteral("Conversione nel formato HTML non effettuata."),
+             QStringLiteral("Installare sul PC un browser internet.")},
+            {QStringLiteral("Conversione nel formato RTF non effettuata."),
+             QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file RTF, ad esempio "
+                            "Microsoft Winword.")},
+            {QStringLiteral("Conversione nel formato XLS non effettuata."),
+             QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file XLS, ad esempio "
+                            "Microsoft Excel.")},
+        };
+        const Formato& f = formati[m_printDestination - 6];
+        if (mcr::EsisteFile(m_fileName)) {
+            if (m_apriDocumento)
+                apriFile(m_fileName, f.nessunProgramma);
+        } else {
+            Beep();
+            MsgBox(f.nonFatto, vbExclamation, kTitolo);
+        }
+        break;
+    }
+    default:
+        break;   // the document stays ended
+    }
+}
+
+// ---- Stored prints and PDF ----
+
+void clsKelmo::SaveDoc(const QString& fileName, std::optional<qint32> frompage, std::optional<qint32> topage)
+{
+    qint32 primo = 1, ultimo = -1;
+    if (frompage && !topage) {
+        primo = *frompage;
+    } else if (frompage && topage) {
+        primo = *frompage;
+        ultimo = *topage;
+    }
+    QString errore;
+    if (!m_doc->Save(fileName, primo, ultimo, &errore))
+        throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
+}
+
+void clsKelmo::ConvertDocumentoToPDF(const QString& fileName)
+{
+    scriviPdf(fileName, *m_doc);
+    modRavoClient::UnisciFilePDF(fileName);
+}
+
+void clsKelmo::ConvertFileToPDF(const QString& vsPrinterFile, const QString& fileName)
+{
+    print::PageDocument doc;
+    QString errore;
+    if (!doc.Load(vsPrinterFile, &errore)) {
+        Beep();
+        MsgBox(QStringLiteral("Impossibile aprire la stampa memorizzata %1.").arg(vsPrinterFile) + QLatin1Char('\r')
+                   + errore,
+               vbExclamation, kTitolo);
+        return;
+    }
+    scriviPdf(fileName, doc);
+}
+
+} // namespace ravo::client

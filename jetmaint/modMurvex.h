@@ -1,0 +1,37 @@
+// Routines shared by the members of clsMurvex.
+#pragma once
+#include <QString>
+#include <vector>
+
+namespace ravo::db {
+class Connection;
+}
+
+namespace ravo::murvex {
+
+// An object of a file database's schema and the statement that made it.
+struct Oggetto {
+    QString tipo, nome, sql;
+};
+// The objects of one type ("table", "index", "trigger", "view"), of one table when
+// given, in the order they were made.
+std::vector<Oggetto> Oggetti(db::Connection& cn, const QString& tipo, const QString& tabella = QString());
+// The stored name of a table or view ("" when there is none), compared without case.
+QString NomeMemorizzato(db::Connection& cn, const char* tipo, const QString& nome);
+// A name quoted for a statement.
+QString NomeSql(const QString& nome);
+// The full path of the database file behind the connection.
+QString PercorsoDatabase(db::Connection& cn);
+
+// The program folder ($RAVO_HOME, else $XDG_DATA_HOME/ravo), without a final "/".
+QString CartellaProgramma();
+// The program's name, the title of the maintenance messages.
+QString NomeProgramma();
+// The path before the extension of its file name (folders with dots are kept).
+QString TogliEstensione(const QString& path);
+// True when the file lies on a network file system (NFS, SMB/CIFS).
+bool SuFileSystemDiRete(const QString& path);
+// The sample company under the program folder, aligned without questions.
+bool AziendaDimostrativa(const QString& DBConvertito);
+
+} // namespace ravo::murvex

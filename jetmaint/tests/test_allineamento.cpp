@@ -1,0 +1,263 @@
+// The archive-version check and the alignment run on files made by the test: an
+// older prototype, a company made from it with data, and a newer prototype.
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "jetmaint/clsMurvex.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace ravo;
+
+namespace {
+
+const char* const kTabellaVecchia =
+    "CREATE TABLE \"Clienti\" (\"Codice\" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, \"Nome\" TEXT COLLATE NOCASE)";
+
+const char* const kLocalita =
+    "CREATE TABLE \"Localita\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Codice\" TEXT(10) COLLATE NOCASE, "
+    "\"Localita\" TEXT(60) COLLATE NOCASE, \"Provincia\" TEXT(2) COLLATE NOCASE, \"CAP\" TEXT(5) COLLATE NOCASE, "
+    "\"ISTAT\" TEXT(6) COLLATE NOCASE)";
+
+class AllineamentoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("RAVO_HOME", home.path().toUtf8());
+        QDir(home.path()).mkpath(QStringLiteral("ARCHIVI"));
+        prototipo = home.filePath(QStringLiteral("Ravo.mdb"));
+        azienda = home.filePath(QStringLiteral("ARCHIVI/DITARCHI.MDB"));
+
+        // The company: made from the older prototype, then given data.
+        db::ConnectionPtr cn = db::Connection::CreateFile(azienda);
+        cn->Execute(QString::fromUtf8(kTabellaVecchia));
+        cn->Execute(QStringLiteral("CREATE VIEW \"Elenco clienti\" AS SELECT \"Codice\" FROM \"Clienti\""));
+        cn->Execute(QStringLiteral("CREATE TABLE \"Note azienda\" (\"Testo\" TEXT)"));
+        for (int i = 0; i < 50; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO \"Clienti\" VALUES (?, ?)"),
+                        {Variant(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'))), Variant(QStringLiteral("Cliente %1").arg(i))});
+        cn->Execute(QStringLiteral("INSERT INTO \"Note azienda\" VALUES ('propria')"));
+        cn->Execute(QString::fromUtf8(kLocalita));
+        cn->Close();
+
+        // The newer prototype: one more table (with an index and a counter that
+        // is not its key), one more view, the old view changed.
+        cn = db::Connection::CreateFile(prototipo);
+        cn->Execute(QString::fromUtf8(kTabellaVecchia));
+        cn->Execute(QStringLiteral("CREATE VIEW \"elenco CLIENTI\" AS SELECT \"Codice\", \"Nome\" FROM \"Clienti\""));
+        cn->Execute(QStringLiteral("CREATE TABLE \"Zone\" (\"Codice\" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
+                                   "\"Numero\" COUNTER, \"Descrizione\" TEXT COLLATE NOCASE DEFAULT '')"));
+        cn->Execute(QStringLiteral("CREATE INDEX \"Zone_Descrizione\" ON \"Zone\" (\"Descrizione\")"));
+        cn->Execute(QStringLiteral("CREATE TRIGGER \"Zone_Numero_counter\" AFTER INSERT ON \"Zone\" FOR EACH ROW WHEN "
+                                   "NEW.\"Numero\" IS NULL BEGIN UPDATE \"Zone\" SET \"Numero\" = (SELECT coalesce(max(\"Numero\"), 0) "
+                                   "+ 1 FROM \"Zone\") WHERE rowid = NEW.rowid; END"));
+        cn->Execute(QStringLiteral("CREATE VIEW \"Zone ordinate\" AS SELECT * FROM \"Zone\" ORDER BY \"Codice\""));
+        cn->Execute(QStringLiteral("CREATE VIEW \"~TMPvista\" AS SELECT 1 AS x"));
+        cn->Execute(QString::fromUtf8(kLocalita));
+        cn->Execute(QStringLiteral("INSERT INTO \"Localita\" (\"Codice\", \"Localita\", \"Provincia\", \"CAP\", \"ISTAT\") "
+                                   "VALUES ('F205', 'Milano ', 'MI', '20100', '015146'), ('H501', 'Roma', 'RM', '00100', '058091')"));
+        cn->Close();
+    }
+
+    void TearDown() override {
+        clsMurvex::PassoAllineamento = nullptr;
+        clsMurvex::ApriReport = nullptr;
+        boolTerminaProgramma = false;
+        qunsetenv("RAVO_HOME");
+    }
+
+    static QByteArray contenuto(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QStringList residui() const {
+        return QDir(home.filePath(QStringLiteral("ARCHIVI"))).entryList({QStringLiteral("*.BAK*")}, QDir::Files);
+    }
+
+    QTemporaryDir home;
+    QString prototipo, azienda;
+    ScriptedUserInterface ui;
+    clsMurvex murvex;
+    QStringList stati;
+    clsMurvex::MsgBarFn msgBar = [this](const QString& t, int f) {
+        EXPECT_EQ(f, 1);
+        stati << t;
+    };
+};
+
+TEST_F(AllineamentoTest, NewTableAndViewsReachTheCompanyAndItsDataStays) {
+    ASSERT_TRUE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    EXPECT_TRUE(murvex.EsisteTabella(*cn, QStringLiteral("ZONE")));
+    EXPECT_TRUE(murvex.ExistQuery(*cn, QStringLiteral("zone ordinate")));
+    EXPECT_FALSE(murvex.ExistQuery(*cn, QStringLiteral("~TMPvista")));
+    // The changed view takes the prototype's text and its name's letter case.
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' AND name LIKE 'elenco clienti'")).toString(),
+              QStringLiteral("elenco CLIENTI"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Elenco clienti\" WHERE \"Nome\" = 'Cliente 7'")).toLong(), 1);
+    // Index and counter came with the table.
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Zone_Descrizione'")).toLong(), 1);
+    cn->Execute(QStringLiteral("INSERT INTO \"Zone\" (\"Codice\") VALUES ('N'), ('S')"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT \"Numero\" FROM \"Zone\" WHERE \"Codice\" = 'S'")).toLong(), 2);
+    // The company's rows and its own table are untouched.
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Clienti\"")).toLong(), 50);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT \"Testo\" FROM \"Note azienda\"")).toString(), QStringLiteral("propria"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    cn->Close();
+    EXPECT_EQ(QFileInfo(azienda).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_TRUE(residui().isEmpty());
+
+    QString report = QString::fromUtf8(contenuto(home.filePath(QStringLiteral("CONVTOLM.TXT"))));
+    const QStringList righe = report.split(QStringLiteral("\r\n"));
+    ASSERT_GE(righe.size(), 18);
+    EXPECT_EQ(righe[0], QStringLiteral(" ") + QString(59, QLatin1Char('-')));
+    EXPECT_TRUE(righe[1].startsWith(QStringLiteral(" ALLINEAMENTO ARCHIVI *.MDB     -  Data: ")));
+    EXPECT_EQ(righe[4], QStringLiteral(" Database da allineare : ") + azienda);
+    const QString prefissoCopia = QStringLiteral(" E' stata creata una copia del database denominata ");
+    ASSERT_TRUE(righe[5].startsWith(prefissoCopia));
+    const QString copia = righe[5].mid(prefissoCopia.size());
+    EXPECT_TRUE(copia.endsWith(QStringLiteral(".BAK")));
+    EXPECT_TRUE(righe.contains(QStringLiteral("Tabella Zone mancante - creata la tabella Zone in ") + copia));
+    EXPECT_TRUE(righe.contains(QStringLiteral("Query elenco CLIENTI riallineata in ") + copia));
+    EXPECT_TRUE(righe.contains(QStringLiteral("Query Zone ordinate mancante - creata la query Zone ordinate in ") + copia));
+    EXPECT_TRUE(righe.contains(QStringLiteral("Eseguita una compattazione al database ") + copia));
+    EXPECT_TRUE(righe.contains(QStringLiteral("copia convertiti.")));
+    EXPECT_TRUE(righe.contains(QStringLiteral(" immediatamente.")));
+    EXPECT_EQ(stati.first(), QStringLiteral("Esecuzione copia di sicurezza"));
+    EXPECT_TRUE(stati.contains(QStringLiteral(" Analisi struttura tabella: Zone")));
+    EXPECT_EQ(stati.last(), QStringLiteral(" Operazione di riallineamento archivi completata."));
+    // The closing question about the report (answered No by default).
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Operazione di riallineamento degli archivi completata")));
+}
+
+TEST_F(AllineamentoTest, VersionCheck) {
+    struct Caso {
+        const char* nome;
+        bool aggiorna;          // the record already holds this prototype's date
+        bool demo;              // the sample company's path
+        MsgBoxResult risposta;  // to the alignment question
+        qint16 atteso;
+        bool allineata;         // the new table reached the company
+        bool registrata;        // the record holds the prototype's date afterwards
+        size_t domande;
+    };
+    const Caso casi[] = {
+        {"up to date", true, false, vbYes, -1, false, true, 0},
+        {"newer prototype, No", false, false, vbNo, -1, false, false, 1},
+        // The alignment question, the report question, the standard places loaded.
+        {"newer prototype, Yes", false, false, vbYes, -1, true, true, 3},
+        {"sample company", false, true, vbNo, -1, true, true, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QString db = azienda;
+        if (c.demo) {
+            db = home.filePath(QStringLiteral("ARCHIVI/VIZEDUVU.MDB"));
+            QFile::remove(db);
+            ASSERT_TRUE(QFile::copy(azienda, db));
+        }
+        QFile::remove(clsMurvex::FileConvers());
+        if (c.aggiorna) clsMurvex::SetKeyIni(clsMurvex::FileConvers(), db, clsMurvex::DataPrototipo(prototipo));
+        const QByteArray prima = contenuto(db);
+        ScriptedUserInterface script;
+        script.answer(c.risposta);
+        script.answer(vbNo); // the report question
+        EXPECT_EQ(murvex.VerificaVersioneArchivi(msgBar, prototipo, db, QString()), c.atteso);
+        db::ConnectionPtr cn = db::Connection::OpenFile(db);
+        EXPECT_EQ(murvex.EsisteTabella(*cn, QStringLiteral("Zone")), c.allineata);
+        cn->Close();
+        if (!c.allineata) {
+            EXPECT_EQ(contenuto(db), prima);
+        }
+        EXPECT_EQ(clsMurvex::GetKeyIni(clsMurvex::FileConvers(), db) == clsMurvex::DataPrototipo(prototipo), c.registrata);
+        EXPECT_EQ(script.messages.size(), c.domande);
+    }
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Localita\"")).toLong(), 2);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT \"Localita\" || '/' || \"ISTAT\" FROM \"Localita\" WHERE \"Codice\" = 'F205'")).toString(),
+              QStringLiteral("Milano/015146"));
+}
+
+TEST_F(AllineamentoTest, UnwritableRecordEndsTheProgramAfterTheAlignment) {
+    // A folder where the record file should be: it cannot be written.
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("convers.ini")));
+    ui.answer(vbYes);
+    ui.answer(vbNo);
+    EXPECT_EQ(murvex.VerificaVersioneArchivi(msgBar, prototipo, azienda, QString()), -2);
+    EXPECT_TRUE(boolTerminaProgramma);
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    EXPECT_TRUE(murvex.EsisteTabella(*cn, QStringLiteral("Zone")));
+}
+
+TEST_F(AllineamentoTest, FailuresLeaveTheCompanyFileAsItWas) {
+    const QByteArray prima = contenuto(azienda);
+    for (const char* dove : {"copia", "sostituzione"}) {
+        SCOPED_TRACE(dove);
+        ScriptedUserInterface script;
+        clsMurvex::PassoAllineamento = [dove](const char* passo) {
+            if (qstrcmp(passo, dove) == 0) throw RuntimeError(3146, QStringLiteral("disco pieno"));
+        };
+        EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].prompt,
+                  QStringLiteral("Errore non gestito durante il tentativo di conversione degli archivi.\r\n"
+                                 "Codice di erorre: 3146 - disco pieno"));
+        EXPECT_EQ(contenuto(azienda), prima);
+        EXPECT_TRUE(residui().isEmpty());
+    }
+    clsMurvex::PassoAllineamento = nullptr;
+
+    // Another program holding the company open.
+    db::ConnectionPtr altro = db::Connection::OpenFile(azienda);
+    EXPECT_EQ(altro->Scalar(QStringLiteral("SELECT count(*) FROM \"Clienti\"")).toLong(), 50);
+    {
+        ScriptedUserInterface script;
+        EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(script.messages[0].prompt.startsWith(QStringLiteral("Archivi bloccati da un'altro utente o istanza")));
+    }
+    altro->Close();
+    EXPECT_EQ(contenuto(azienda), prima);
+    EXPECT_TRUE(residui().isEmpty());
+}
+
+TEST_F(AllineamentoTest, PasswordAndFormatErrors) {
+    ASSERT_TRUE(murvex.ImpostaPasswordDB(azienda, QString(), QStringLiteral("giusta")));
+    const QByteArray prima = contenuto(azienda);
+    EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QStringLiteral("sbagliata")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Password db ") + azienda + QStringLiteral(" errata."));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Funzione EseguiAllineamentoArchivi"));
+    EXPECT_EQ(contenuto(azienda), prima);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("CONVTOLM.TXT"))));
+    EXPECT_TRUE(stati.isEmpty());
+
+    // With the right password the aligned copy keeps it.
+    ui.messages.clear();
+    ASSERT_TRUE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QStringLiteral("giusta")));
+    EXPECT_TRUE(murvex.PresentePasswordInDB(azienda));
+    EXPECT_FALSE(murvex.ExistTableVersioneArchivi(azienda, QStringLiteral("giusta")));
+
+    // A company file that is no database.
+    const QString testo = home.filePath(QStringLiteral("ARCHIVI/TESTO.MDB"));
+    {
+        QFile f(testo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("non sono un archivio\n").repeated(300));
+    }
+    const QByteArray testoPrima = contenuto(testo);
+    ui.messages.clear();
+    EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, testo, QString()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Formato di database non riconosciuto.\r\n")));
+    EXPECT_EQ(contenuto(testo), testoPrima);
+}
+
+} // namespace

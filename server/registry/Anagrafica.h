@@ -1,0 +1,176 @@
+// Anagrafica: the steps that every master-data service shares, written once.
+//
+// A registry class (clsValute, clsZone, ...) holds nothing but its cn. Each of its
+// members names the table, builds the key condition with Chiave and calls one step:
+//
+//   LocalizzaRecord    open the row into the caller's recordset and stamp it at once
+//   LocalizzaDettagli  the detail rows of a two-level table, read-only, no stamp
+//   SalvaRecord        add or update one row, after the ownership question
+//   AnnullaPerRecordVariato  that question asked ahead of a window's transaction
+//   Cancella           DELETE, giving the rows deleted
+//   Sposta             next / previous code in the text order of the key column
+//   Colonna            one column of the row, trimmed, with a default for Null
+//   Descrizione        Colonna plus the unknown-code warning and highlight
+//   Esiste             whether the row exists, with its description
+//   Azzera             empty the table; any error gives False
+//
+// A new class, e.g. payment terms over [Pagamenti] keyed by [Codice Pagamento]:
+//
+//   Chiave PerCodice(const Variant& c) { return Chiave().Uguale("[Pagamenti].[Codice Pagamento]", c); }
+//   LocalizzaRecord: registry::LocalizzaRecord(T, cn, "Pagamenti", PerCodice(c), clientID, hWnd)
+//   SalvaRecord:     registry::SalvaRecord(cn, "Pagamenti", PerCodice(c),
+//                        {{"Codice Pagamento", c}, {"Descrizione Pagamento", d}, ...},
+//                        clientID, hWnd, Cancel, NoPrompt)
+//   a description:   registry::Descrizione(cn, "Pagamenti", "Descrizione Pagamento", PerCodice(c),
+//                        !vb::AsText(c).isEmpty(), "<the class's title>", Cancel, Controllo)
+//
+// clsValute and clsNazioni are the smallest complete classes; clsBanche and clsZone
+// show two-level tables; clsClientiFornitori saves in blocks (Preparazione).
+//
+// Values always enter the SQL bound. A failing statement raises to the caller; the
+// writes run in their own savepoint when the caller holds a transaction, so that on
+// the server kind the caller's transaction stays usable for its rollback.
+#pragma once
+#include "core/modRavoServer.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace ravo::registry {
+
+// A column and the value to store in it, in the order the member writes them.
+struct Assegnazione {
+    QString colonna;
+    Variant valore;
+};
+
+// A named member of a values struct, for the saves that take many columns.
+template <class S> struct ColonnaDi {
+    const char* nome;
+    Variant S::*membro;
+};
+
+template <class S, std::size_t N>
+std::vector<Assegnazione> Assegnazioni(const S& valori, const ColonnaDi<S> (&colonne)[N]) {
+    std::vector<Assegnazione> out;
+    out.reserve(N);
+    for (const auto& c : colonne) out.push_back({QString::fromUtf8(c.nome), valori.*(c.membro)});
+    return out;
+}
+
+// How a text code is compared with its column.
+enum class Confronto {
+    Esatto,             // the database's comparison (no regard to case)
+    SenzaSpaziFinali,   // trailing blanks ignored on both sides, as the old engines did
+};
+
+// The WHERE condition of a member, its parts joined by AND. Codes are used as
+// given (not trimmed) and always bound.
+class Chiave {
+public:
+    // column = code
+    Chiave& Uguale(const QString& colonna, const Variant& codice, Confronto c = Confronto::Esatto);
+    // column = code; the empty code also matches an empty or Null column
+    Chiave& Testo(const QString& colonna, const Variant& codice, Confronto c = Confronto::Esatto);
+    // column = code, and the column neither empty nor Null
+    Chiave& TestoNonVuoto(const QString& colonna, const Variant& codice, Confronto c = Confronto::Esatto);
+    // a fixed condition of the class (e.g. "the row is a parent row")
+    Chiave& Sql(const QString& condizione, const std::vector<Variant>& parametri = {});
+
+    QString Where() const;   // " WHERE (...)", or "" without conditions
+    const std::vector<Variant>& Parametri() const { return m_parametri; }
+
+private:
+    QStringList m_parti;
+    std::vector<Variant> m_parametri;
+};
+
+// Tests of an empty code column, as conditions for Chiave::Sql.
+QString ColonnaVuota(const QString& colonna, Confronto c = Confronto::Esatto);    // '' or Null
+QString ColonnaNonVuota(const QString& colonna, Confronto c = Confronto::Esatto); // neither
+
+// "SELECT [t].* FROM [t] WHERE ..." opened for editing on T (closed first when
+// open); a row found is stamped with the caller's pair at once. T stays open.
+bool LocalizzaRecord(db::Recordset& T, const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                     const Variant& clientID, qint32 hWnd);
+// The same for a statement of the caller's (e.g. several rows, the first stamped).
+bool LocalizzaEMarca(db::Recordset& T, const db::ConnectionPtr& cn, const QString& sql,
+                     const std::vector<Variant>& params, const Variant& clientID, qint32 hWnd);
+// The same, read-only and ordered, without a stamp: True when a row came back.
+bool LocalizzaDettagli(db::Recordset& T, const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                       const QString& ordine);
+
+// Adds or updates the row the key finds. An existing row with another window's
+// stamp asks the ownership question unless NoPrompt: a refusal gives False with
+// Cancel True and nothing written. Every value is converted to its column's type
+// before the row is touched; the stamp is written with the row in one update.
+bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                 const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                 bool NoPrompt = false);
+// The same, for values that depend on the stored row: after the ownership question
+// valori receives the recordset (on the row, or at its end for a new one) and
+// whether the row is new, and gives the columns to write.
+using Preparazione = std::function<std::vector<Assegnazione>(db::Recordset& rs, bool nuova)>;
+bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                 const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                 bool NoPrompt = false);
+// Saves the current row of an updatable recordset (added when rs is at its end);
+// chiedi asks the ownership question of an existing row. rs is closed afterwards.
+bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
+               bool& Cancel, bool chiedi);
+bool SalvaRiga(db::Recordset& rs, const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
+               bool chiedi);
+
+// The ownership question asked ahead, by a window that then saves several rows or
+// blocks in one transaction with NoPrompt (no question while a transaction is
+// open): True (abandon) when the stored row bears another window's stamp and the
+// user did not answer Yes; False for the caller's own stamp or a row not stored.
+bool AnnullaPerRecordVariato(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                             const Variant& clientID, qint32 hWnd);
+
+// DELETE FROM the table WHERE the key: the rows deleted.
+long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave);
+
+// Next (successivo) or previous code of the key column. A code blank after
+// trimming gives the last (next) or the first (previous) code. filtro restricts
+// the rows (the parent rows of a two-level table). A code found replaces the
+// argument, trimmed; otherwise False and the argument stays.
+bool Sposta(const db::ConnectionPtr& cn, const QString& tabella, const QString& colonna, Variant& codice,
+            bool successivo, const Chiave& filtro = Chiave());
+
+// The column of the first row the key finds, through GetValoreCampo: trimmed text,
+// predefinito for Null; predefinito also when no row (trovata tells which).
+Variant Colonna(const db::ConnectionPtr& cn, const QString& tabella, const QString& colonna, const Chiave& chiave,
+                const Variant& predefinito, bool* trovata = nullptr);
+// A missing code: the warning "Codice inesistente." titled titolo when Cancel is
+// given (Cancel becomes True), the control highlighted when one is given.
+void CodiceInesistente(const QString& titolo, bool* Cancel, modRavoServer::Controllo* ControlloDaSelezionare);
+// A description look-up: the column ("" for Null); no row gives "" and, when
+// avvisa (the class's test of a non-empty code), CodiceInesistente.
+Variant Descrizione(const db::ConnectionPtr& cn, const QString& tabella, const QString& colonna,
+                    const Chiave& chiave, bool avvisa, const QString& titolo, bool* Cancel,
+                    modRavoServer::Controllo* ControlloDaSelezionare);
+// Whether a row exists; Descrizione (when given) receives its description column
+// ("" for Null or no row).
+bool Esiste(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave, const QString& colonna,
+            Variant* Descrizione);
+
+// Deletes every row of the table; False, without a message, on any error.
+bool Azzera(const db::ConnectionPtr& cn, const QString& tabella);
+
+// The value converted as the column stores it (text, whole number, amount, date...).
+// "" and Empty are Null in a column that is not text; a "dd/mm/yyyy" text goes into
+// a date column as that date. A value the column cannot hold raises error 13
+// naming the column.
+Variant ValorePerColonna(const db::Field& campo, const Variant& valore, const QString& nome = QString());
+
+// The column through GetValoreCampo (trimmed text, the default for Null), and the
+// same as text.
+Variant Campo(db::Recordset& rs, const QString& colonna, const Variant& predefinito);
+QString TestoCampo(db::Recordset& rs, const QString& colonna, const QString& predefinito = QString());
+
+} // namespace ravo::registry
