@@ -83,7 +83,11 @@ Params encode(const std::vector<Variant>& params) {
             s = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
             break;
         }
-        case Variant::Type::String: s = v.get<QString>()->toUtf8(); break;
+        case Variant::Type::String:
+            s = v.get<QString>()->toUtf8();
+            // libpq takes text up to its first NUL: refuse rather than store a cut value.
+            if (s.contains('\0')) raiseNulText();
+            break;
         }
         p.types[i] = t;
         p.values[i] = null ? nullptr : s.constData();
@@ -313,6 +317,7 @@ private:
     ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params) {
         int count = 0;
         const QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
+        if (text.contains('\0')) raiseNulText();
         if (size_t(count) != params.size())
             raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(count).arg(params.size()));
         if (params.empty()) return runSimple(text);

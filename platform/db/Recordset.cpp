@@ -20,6 +20,34 @@ const Variant& nullValue() {
     return v;
 }
 QString bracket(const QString& name) { return u'[' + name + u']'; }
+
+// "The stored value of col is still the one read (bound next)", Null-safe, compared as
+// the layer reads the column back: amounts to four decimals, dates to the second, text
+// exactly (also where the column ignores case).
+QString sameValue(Kind kind, const QString& col, LogicalType type) {
+    if (kind == Kind::SQLite) {
+        switch (type) {
+        case LogicalType::Text:
+        case LogicalType::Memo: return col + QStringLiteral(" IS ? COLLATE BINARY");
+        case LogicalType::Currency: return QStringLiteral("round(%1, 4) IS ?").arg(col);
+        case LogicalType::Date:
+            return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', %1) IS strftime('%Y-%m-%d %H:%M:%S', ?)").arg(col);
+        case LogicalType::YesNo: return QStringLiteral("(%1 <> 0) IS ?").arg(col);
+        case LogicalType::Single: return QStringLiteral("printf('%.7g', %1) IS printf('%.7g', ?)").arg(col);
+        default: return col + QStringLiteral(" IS ?");
+        }
+    }
+    switch (type) {
+    case LogicalType::Text:
+    case LogicalType::Memo: return QStringLiteral("%1::text IS NOT DISTINCT FROM ?::text").arg(col);
+    case LogicalType::Currency: return QStringLiteral("%1 IS NOT DISTINCT FROM ?::numeric").arg(col);
+    case LogicalType::Date: return QStringLiteral("date_trunc('second', %1::timestamp) IS NOT DISTINCT FROM ?::timestamp").arg(col);
+    case LogicalType::YesNo: return QStringLiteral("(%1 <> 0)::int IS NOT DISTINCT FROM ?::int").arg(col);
+    case LogicalType::Single: return QStringLiteral("%1 IS NOT DISTINCT FROM ?::float4").arg(col);
+    case LogicalType::Double: return QStringLiteral("%1 IS NOT DISTINCT FROM ?::float8").arg(col);
+    default: return col + QStringLiteral(" IS NOT DISTINCT FROM ?");
+    }
+}
 } // namespace
 
 struct Recordset::Impl {
@@ -365,13 +393,21 @@ void Recordset::Update() {
         // The row keeps the values written (as a client cursor does); only a ctid moves.
         const bool ctid = s.locator.size() == 1 && s.locator.front() == QLatin1String("ctid");
         if (sql.isEmpty()) {
-            QStringList sets;
-            for (size_t i = 0; i < s.nfields; ++i)
-                if (s.dirty[i]) sets << bracket(s.writeName[i]) + QStringLiteral(" = ?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere());
+            // The condition carries the values read of the columns written: a row that
+            // another user changed meanwhile matches nothing and stays as it is.
+            QStringList sets, same;
+            for (size_t i = 0; i < s.nfields; ++i) {
+                if (!s.dirty[i]) continue;
+                sets << bracket(s.writeName[i]) + QStringLiteral(" = ?");
+                same << sameValue(s.cn->kind(), bracket(s.writeName[i]), s.writeType[i]);
+            }
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+                      .arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere(), same.join(QStringLiteral(" AND ")));
             if (ctid) sql += QStringLiteral(" RETURNING ctid");
         }
         for (size_t k = 0; k < s.hidden; ++k) params.push_back(s.cell(s.pos, k));
+        for (size_t i = 0; i < s.nfields; ++i)
+            if (s.dirty[i]) params.push_back(s.cell(s.pos, s.hidden + i));
         long changed;
         if (ctid) {
             static const std::vector<LogicalType> ctidType{LogicalType::Memo};
@@ -381,7 +417,9 @@ void Recordset::Update() {
             changed = s.cn->Execute(sql, params);
         }
         if (changed == 0)
-            raise(RowChanged, QStringLiteral("The row of table '%1' was deleted or its key changed by another user; it was not updated.").arg(s.table));
+            raise(dberr::RowNotLocated,
+                  QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read "
+                                 "(table '%1').").arg(s.table));
         Variant* row = s.rs.row(size_t(s.pos));
         for (size_t i = 0; i < s.nfields; ++i)
             if (s.dirty[i]) row[s.hidden + i] = s.pending[i];

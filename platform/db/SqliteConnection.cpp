@@ -355,7 +355,12 @@ public:
         sqlite3_create_function(m_db, "year", 1, flags, nullptr, yearF, nullptr, nullptr);
         sqlite3_create_function(m_db, "month", 1, flags, nullptr, monthF, nullptr, nullptr);
         sqlite3_create_function(m_db, "day", 1, flags, nullptr, dayF, nullptr, nullptr);
-        simple("PRAGMA journal_mode=WAL");
+        if (!isWal()) {
+            // Switching to WAL writes the header: a damaged file must fail before that,
+            // left as it was.
+            checkBeforeWal();
+            simple("PRAGMA journal_mode=WAL");
+        }
         simple("PRAGMA synchronous=FULL");
         simple("PRAGMA foreign_keys=OFF");
         simple("PRAGMA case_sensitive_like=OFF");
@@ -365,6 +370,37 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    bool isWal() {
+        ResultSet rs;
+        Query(QStringLiteral("PRAGMA journal_mode"), {}, rs);
+        return rs.rows == 1 && rs.at(0, 0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    }
+
+    // The header as the engine writes it and the engine's quick check of every page.
+    void checkBeforeWal() {
+        const auto damaged = [this](const QString& why) {
+            raise(NotADatabase, QStringLiteral("Unrecognized database format: the file '%1' is damaged (%2).").arg(m_path, why));
+        };
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadOnly)) damaged(f.errorString());
+        const QByteArray h = f.read(100);
+        if (h.isEmpty() && f.size() == 0) return;   // a new file: nothing written yet
+        const auto byte = [&h](int i) { return unsigned(static_cast<unsigned char>(h[i])); };
+        const unsigned pageSize = (byte(16) << 8 | byte(17)) == 1 ? 65536u : (byte(16) << 8 | byte(17));
+        if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")) || pageSize < 512 || (pageSize & (pageSize - 1))
+            || byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2 || byte(21) != 64 || byte(22) != 32 || byte(23) != 32
+            || f.size() % pageSize != 0)
+            damaged(QStringLiteral("header"));
+        ResultSet rs;
+        try {
+            Query(QStringLiteral("PRAGMA quick_check"), {}, rs);
+        } catch (const DbError& e) {
+            damaged(e.Description());
+        }
+        if (rs.rows != 1 || rs.at(0, 0).toString() != QLatin1String("ok"))
+            damaged(rs.rows ? rs.at(0, 0).toString() : QStringLiteral("quick check"));
+    }
+
     struct StmtGuard {
         sqlite3_stmt* st;
         bool finalize;
