@@ -64,8 +64,15 @@ struct Recordset::Impl {
     QHash<QString, int> byName;
     QHash<QString, int> byFoldedName;
     long pos = -1;
-    std::vector<char> deleted;
+    std::vector<char> deleted;           // by row of rs; empty while streaming
     size_t deletedCount = 0;
+
+    // Streaming (forward-only, read-only): rs holds the current batch, base rows came before it.
+    std::unique_ptr<RowStream> stream;   // after rs: ends before the rows it fills
+    bool forwardOnly = false;
+    long base = 0;
+    QString sql;                         // for MoveFirst, which runs the query again
+    std::vector<Variant> params;
 
     // Writing back.
     bool updatable = false;
@@ -83,7 +90,19 @@ struct Recordset::Impl {
     QHash<quint64, QString> updateSql;   // by the set of changed fields (and AddNew), when they fit in the key
 
     long rows() const { return long(rs.rows); }
-    bool onRow() const { return pos >= 0 && pos < rows() && !deleted[size_t(pos)]; }
+    bool isDeleted(long p) const { return size_t(p) < deleted.size() && deleted[size_t(p)]; }
+    bool onRow() const { return pos >= 0 && pos < rows() && !isDeleted(pos); }
+    // Past the batch held: the next one, or nothing more.
+    void nextBatch() {
+        if (!stream || pos < rows()) return;
+        base += rows();
+        pos = 0;
+        cachedRow = -1;
+        if (!stream->next()) stream.reset();
+    }
+    void requireScrollable() const {
+        if (forwardOnly) raise(3219, QStringLiteral("Operation is not allowed in this context: the recordset is forward-only."));
+    }
     void requireRow() const {
         if (!onRow())
             raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
@@ -164,6 +183,10 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
 }
 
 void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock, const std::vector<Variant>& params) {
+    Open(sql, cn, CursorType::Static, lock, params);
+}
+
+void Recordset::Open(const QString& sql, const ConnectionPtr& cn, CursorType cursor, LockType lock, const std::vector<Variant>& params) {
     Close();
     if (!cn || !cn->IsOpen()) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     Impl& s = *d;
@@ -195,7 +218,14 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
             table = nullptr;
         }
     }
-    cn->Query(text, params, s.rs);
+    if (cursor == CursorType::ForwardOnly && lock == LockType::ReadOnly) {
+        s.stream = cn->Stream(text, params, s.rs);
+        s.forwardOnly = true;
+        s.sql = sql;
+        s.params = params;
+    } else {
+        cn->Query(text, params, s.rs);
+    }
     s.width = s.rs.columns.size();
     const size_t visible = s.width - s.hidden;
     if (s.fields.size() < visible) s.fields.resize(visible);
@@ -241,10 +271,11 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
                 if (s.writeName[i].compare(key, Qt::CaseInsensitive) == 0) { s.keyField[k] = int(i); break; }
         }
     }
-    s.deleted.assign(s.rs.rows, 0);
+    if (!s.forwardOnly) s.deleted.assign(s.rs.rows, 0);
     s.deletedCount = 0;
     s.pos = 0;
     s.open = true;
+    if (s.stream && s.rs.rows == 0) s.stream.reset();
 }
 
 void Recordset::Close() {
@@ -268,14 +299,23 @@ bool Recordset::Bof() const {
 void Recordset::MoveFirst() {
     d->requireOpen();
     if (d->mode != Impl::Mode::None) Update();
+    if (d->forwardOnly && d->base > 0) {
+        // The first rows are gone: run the query again, as a forward-only cursor does.
+        const QString sql = d->sql;
+        const std::vector<Variant> params = d->params;
+        const ConnectionPtr cn = d->cn;
+        Open(sql, cn, CursorType::ForwardOnly, LockType::ReadOnly, params);
+        return;
+    }
     d->pos = 0;
-    while (d->pos < d->rows() && d->deleted[size_t(d->pos)]) ++d->pos;
+    while (d->pos < d->rows() && d->isDeleted(d->pos)) ++d->pos;
 }
 void Recordset::MoveLast() {
     d->requireOpen();
+    d->requireScrollable();
     if (d->mode != Impl::Mode::None) Update();
     d->pos = d->rows() - 1;
-    while (d->pos >= 0 && d->deleted[size_t(d->pos)]) --d->pos;
+    while (d->pos >= 0 && d->isDeleted(d->pos)) --d->pos;
     if (d->pos < 0) d->pos = d->rows();
 }
 void Recordset::MoveNext() {
@@ -283,18 +323,21 @@ void Recordset::MoveNext() {
     if (d->mode != Impl::Mode::None) Update();
     if (Eof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     do ++d->pos;
-    while (d->pos < d->rows() && d->deleted[size_t(d->pos)]);
+    while (d->pos < d->rows() && d->isDeleted(d->pos));
+    d->nextBatch();
 }
 void Recordset::MovePrevious() {
     d->requireOpen();
+    d->requireScrollable();
     if (d->mode != Impl::Mode::None) Update();
     if (Bof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     do --d->pos;
-    while (d->pos >= 0 && d->deleted[size_t(d->pos)]);
+    while (d->pos >= 0 && d->isDeleted(d->pos));
 }
 
 long Recordset::RecordCount() const {
     d->requireOpen();
+    if (d->forwardOnly) return -1;
     return long(d->rs.rows - d->deletedCount);
 }
 
@@ -302,7 +345,7 @@ long Recordset::AbsolutePosition() const {
     d->requireOpen();
     if (!d->onRow()) return 0;
     long n = 0;
-    if (d->deletedCount == 0) return d->pos + 1;
+    if (d->deletedCount == 0) return d->base + d->pos + 1;
     for (long r = 0; r <= d->pos; ++r)
         if (!d->deleted[size_t(r)]) ++n;
     return n;
@@ -468,9 +511,13 @@ std::vector<std::vector<Variant>> Recordset::GetRows() {
     std::vector<std::vector<Variant>> out(s.nfields);
     if (Eof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     if (s.pos < 0) s.pos = 0;
-    for (; s.pos < s.rows(); ++s.pos) {
-        if (s.deleted[size_t(s.pos)]) continue;
-        for (size_t c = 0; c < s.nfields; ++c) out[c].push_back(s.cell(s.pos, s.hidden + c));
+    for (;;) {
+        for (; s.pos < s.rows(); ++s.pos) {
+            if (s.isDeleted(s.pos)) continue;
+            for (size_t c = 0; c < s.nfields; ++c) out[c].push_back(s.cell(s.pos, s.hidden + c));
+        }
+        if (!s.stream) break;
+        s.nextBatch();
     }
     return out;
 }

@@ -1,7 +1,8 @@
 // dbbench: the same three workloads through the data-access layer and straight
 // through each engine's C API, in one run, and the ratio layer/raw of each.
 //   1. 100,000 single-row inserts in one transaction
-//   2. a scan of 1,000,000 rows reading every field
+//   2. a scan of 1,000,000 rows reading every field, through a static recordset and
+//      through a streaming (forward-only, read-only) one, whose peak memory is shown
 //   3. 10,000 updates through an updatable recordset (raw: the same SELECT reading
 //      every field, then a prepared UPDATE per row by its key)
 // The raw side reads each value with the engine's own call for its type and turns
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <QFile>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -43,6 +45,20 @@ double best(const std::function<void()>& prepare, const std::function<void()>& r
         b = std::min(b, seconds(run));
     }
     return b;
+}
+
+// Resident memory of the process (VmRSS) and its peak (VmHWM) in MB; writing "5" to
+// clear_refs starts the peak again from the current size.
+double memoryMb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+void resetPeakMemory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 void report(const char* kind, const char* what, double layer, double raw) {
@@ -255,6 +271,32 @@ long long layerScan(const ConnectionPtr& cn) {
     return touch;
 }
 
+long long layerStream(const ConnectionPtr& cn) {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn, CursorType::ForwardOnly);
+    long long touch = 0;
+    const int n = rs.FieldCount();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (int c = 0; c < n; ++c) {
+            const Variant& v = rs.Fields(c).Value();
+            if (const auto* i = v.get<qint32>()) touch += *i;
+            else if (const auto* s = v.get<QString>()) touch += s->size();
+            else if (const auto* m = v.get<Currency>()) touch += m->raw() / Currency::Scale;
+        }
+    }
+    return touch;
+}
+
+// The streaming scan, best of two, with the peak memory of the process while it ran.
+void reportStream(const char* kind, const ConnectionPtr& cn, double raw, long long& touch) {
+    resetPeakMemory();
+    const double before = memoryMb("VmRSS:");
+    const double t = best([] {}, [&] { touch = layerStream(cn); });
+    report(kind, "streaming scan of 1,000,000 rows", t, raw);
+    std::printf("%-10s %-34s peak %6.1f MB   at its start %6.1f MB\n", kind, "streaming scan memory", memoryMb("VmHWM:"), before);
+    std::fflush(stdout);
+}
+
 void layerUpdate(const ConnectionPtr& cn) {
     cn->BeginTrans();
     Recordset rs;
@@ -294,18 +336,19 @@ void runSqlite() {
     const double ri = best(clear, [&] { sqliteRawInsert(raw); });
     report("SQLite", "100,000 inserts, one transaction", li, ri);
     fillScanRows(cn);
-    long long t1 = 0, t2 = 0;
-    const double ls = best([] {}, [&] { t1 = layerScan(cn); });
+    long long t1 = 0, t2 = 0, t3 = 0;
     const double rs = best([] {}, [&] { t2 = sqliteRawScan(raw); });
+    reportStream("SQLite", cn, rs, t3);
+    const double ls = best([] {}, [&] { t1 = layerScan(cn); });
     report("SQLite", "scan of 1,000,000 rows", ls, rs);
-    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {
-        for (int i = 0; i < 5; ++i) t1 += layerScan(cn);
+    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler
+        for (int i = 0; i < 5; ++i) t1 += layerStream(cn);
         return;
     }
     const double lu = best([] {}, [&] { layerUpdate(cn); });
     const double ru = best([] {}, [&] { sqliteRawUpdate(raw); });
     report("SQLite", "10,000 recordset updates", lu, ru);
-    if (t1 == 0 || t2 == 0) std::printf("(nothing read)\n");
+    if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
     sqlite3_close_v2(raw);
 }
 
@@ -344,14 +387,15 @@ void runPostgres() {
         const double ri = best(clear, [&] { pgRawInsert(raw); });
         report("PostgreSQL", "100,000 inserts, one transaction", li, ri);
         fillScanRows(cn);
-        long long t1 = 0, t2 = 0;
-        const double ls = best([] {}, [&] { t1 = layerScan(cn); });
+        long long t1 = 0, t2 = 0, t3 = 0;
         const double rs = best([] {}, [&] { t2 = pgRawScan(raw); });
+        reportStream("PostgreSQL", cn, rs, t3);
+        const double ls = best([] {}, [&] { t1 = layerScan(cn); });
         report("PostgreSQL", "scan of 1,000,000 rows", ls, rs);
         const double lu = best([] {}, [&] { layerUpdate(cn); });
         const double ru = best([] {}, [&] { pgRawUpdate(raw); });
         report("PostgreSQL", "10,000 recordset updates", lu, ru);
-        if (t1 == 0 || t2 == 0) std::printf("(nothing read)\n");
+        if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
         PQfinish(raw);
     }
     admin->Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbname));
