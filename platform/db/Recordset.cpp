@@ -24,12 +24,20 @@ QString bracket(const QString& name) { return u'[' + name + u']'; }
 // "The stored value of col is still the one read (bound next)", Null-safe, compared as
 // the layer reads the column back: amounts to four decimals, dates to the second, text
 // exactly (also where the column ignores case).
+// The value read, as the condition of sameValue() compares it.
+Variant readValue(Kind kind, LogicalType type, const Variant& v) {
+    if (kind == Kind::SQLite && type == LogicalType::Currency)
+        if (const Currency* c = v.get<Currency>()) return Variant(double(c->raw()));
+    return v;
+}
+
 QString sameValue(Kind kind, const QString& col, LogicalType type) {
     if (kind == Kind::SQLite) {
         switch (type) {
         case LogicalType::Text:
         case LogicalType::Memo: return col + QStringLiteral(" IS ? COLLATE BINARY");
-        case LogicalType::Currency: return QStringLiteral("round(%1, 4) IS ?").arg(col);
+        // In ten-thousandths: round() to whole numbers takes the engine's fast path.
+        case LogicalType::Currency: return QStringLiteral("round(%1 * 10000) IS ?").arg(col);
         case LogicalType::Date:
             return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', %1) IS strftime('%Y-%m-%d %H:%M:%S', ?)").arg(col);
         case LogicalType::YesNo: return QStringLiteral("(%1 <> 0) IS ?").arg(col);
@@ -143,7 +151,12 @@ const Variant& Field::Value() const {
     const Recordset::Impl& d = *m_rs->d;
     if (m_index < 0) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     const size_t i = size_t(m_index);
-    if (d.mode != Recordset::Impl::Mode::None && d.dirty[i]) return d.pending[i];
+    if (d.mode == Recordset::Impl::Mode::None) {
+        // The common case first: a field of the current row read in a loop.
+        d.requireRow();
+        return d.cell(d.pos, d.hidden + i);
+    }
+    if (d.dirty[i]) return d.pending[i];
     if (d.mode == Recordset::Impl::Mode::Add) return nullValue();
     d.requireRow();
     return d.cell(d.pos, d.hidden + i);
@@ -450,7 +463,7 @@ void Recordset::Update() {
         }
         for (size_t k = 0; k < s.hidden; ++k) params.push_back(s.cell(s.pos, k));
         for (size_t i = 0; i < s.nfields; ++i)
-            if (s.dirty[i]) params.push_back(s.cell(s.pos, s.hidden + i));
+            if (s.dirty[i]) params.push_back(readValue(s.cn->kind(), s.writeType[i], s.cell(s.pos, s.hidden + i)));
         long changed;
         if (ctid) {
             static const std::vector<LogicalType> ctidType{LogicalType::Memo};

@@ -129,14 +129,18 @@ public:
 
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
-        if (sqltext::isSchemaChange(sql)) {
+        // The same text as the last time (a recordset writing row after row): no hash, no
+        // look at its first word.
+        const bool again = m_lastStmt && sql.constData() == m_lastText.constData() && sql.size() == m_lastText.size();
+        if (!again && sqltext::isSchemaChange(sql)) {
             spoolStreams();
             // Column types of cached statements may change with the schema.
             m_catalog.clear();
             clearCache();
             if (m_level > 0) m_schemaChangedInTrans = true;
-        }
-        if (sqlite3_stmt* st = m_cache.value(sql)) {
+        } else if (sqlite3_stmt* st = again ? m_lastStmt : m_cache.value(sql)) {
+            m_lastStmt = st;
+            m_lastText = sql;   // keeps the text's buffer, so no other text can have its address
             StmtGuard guard(this, st, false);
             yieldTo(st);
             if (bind(st, params, 0) != params.size())
@@ -193,7 +197,10 @@ public:
         const int rc = start(sql, params, out, nullptr, guard);
         // The stream owns its statement until it ends: no other use of the same text may
         // reset it meanwhile.
-        if (!guard.finalize) m_cache.remove(sql);
+        if (!guard.finalize) {
+            m_cache.remove(sql);
+            if (guard.st == m_lastStmt) forgetLast();
+        }
         auto stream = std::make_unique<SqliteStream>(*this, guard.st, sql, rc, out);
         guard.st = nullptr;
         stream->fill(out.batchRows());
@@ -584,6 +591,10 @@ private:
         }
         return SQLITE_OK;
     }
+    void forgetLast() {
+        m_lastStmt = nullptr;
+        m_lastText.clear();
+    }
     void forget(sqlite3_stmt* st) {
         m_access.remove(st);
         m_described.remove(st);
@@ -672,6 +683,7 @@ private:
     }
 
     void clearCache() {
+        forgetLast();
         for (sqlite3_stmt* st : std::as_const(m_cache)) {
             forget(st);
             sqlite3_finalize(st);
@@ -860,7 +872,9 @@ private:
     QHash<sqlite3_stmt*, Described> m_described;
     std::vector<SqliteStream*> m_streams;       // open forward-only reads, newest last
     QHash<sqlite3_stmt*, Access> m_access;      // of the statements prepared here
-    Access* m_collect = nullptr;                // where the authorizer notes the statement being prepared
+    Access* m_collect = nullptr;
+    sqlite3_stmt* m_lastStmt = nullptr;         // the cached statement Execute ran last, and its text
+    QString m_lastText;                // where the authorizer notes the statement being prepared
     bool m_schemaChangedInTrans = false;
 };
 

@@ -61,6 +61,17 @@ void resetPeakMemory() {
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
+// Layer and raw taken in turns, best of three each: a machine whose load changes during
+// the run weighs on both sides alike.
+std::pair<double, double> bestInTurns(const std::function<void()>& layer, const std::function<void()>& raw) {
+    double l = 1e9, r = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        r = std::min(r, seconds(raw));
+        l = std::min(l, seconds(layer));
+    }
+    return {l, r};
+}
+
 void report(const char* kind, const char* what, double layer, double raw) {
     std::printf("%-10s %-34s layer %8.3f s   raw %8.3f s   ratio %5.2f\n", kind, what, layer, raw, layer / raw);
     std::fflush(stdout);
@@ -287,13 +298,17 @@ long long layerStream(const ConnectionPtr& cn) {
     return touch;
 }
 
-// The streaming scan, best of two, with the peak memory of the process while it ran.
-void reportStream(const char* kind, const ConnectionPtr& cn, double raw, long long& touch) {
+// The streaming scan against the raw step loop, with the peak memory of the process
+// while the streaming scan ran alone (before the raw loop and the static scan).
+void reportStream(const char* kind, const ConnectionPtr& cn, const std::function<void()>& raw, long long& touch) {
     resetPeakMemory();
     const double before = memoryMb("VmRSS:");
-    const double t = best([] {}, [&] { touch = layerStream(cn); });
-    report(kind, "streaming scan of 1,000,000 rows", t, raw);
-    std::printf("%-10s %-34s peak %6.1f MB   at its start %6.1f MB\n", kind, "streaming scan memory", memoryMb("VmHWM:"), before);
+    touch = layerStream(cn);
+    const double peak = memoryMb("VmHWM:");
+    const auto [l, r] = bestInTurns([&] { touch = layerStream(cn); }, raw);
+    report(kind, "streaming scan of 1,000,000 rows", l, r);
+    std::printf("%-10s %-34s peak %6.1f MB, %5.1f MB above the %6.1f MB at its start\n", kind, "streaming scan memory", peak,
+                peak - before, before);
     std::fflush(stdout);
 }
 
@@ -337,16 +352,14 @@ void runSqlite() {
     report("SQLite", "100,000 inserts, one transaction", li, ri);
     fillScanRows(cn);
     long long t1 = 0, t2 = 0, t3 = 0;
-    const double rs = best([] {}, [&] { t2 = sqliteRawScan(raw); });
-    reportStream("SQLite", cn, rs, t3);
-    const double ls = best([] {}, [&] { t1 = layerScan(cn); });
+    reportStream("SQLite", cn, [&] { t2 = sqliteRawScan(raw); }, t3);
+    const auto [ls, rs] = bestInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = sqliteRawScan(raw); });
     report("SQLite", "scan of 1,000,000 rows", ls, rs);
     if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler
         for (int i = 0; i < 5; ++i) t1 += layerStream(cn);
         return;
     }
-    const double lu = best([] {}, [&] { layerUpdate(cn); });
-    const double ru = best([] {}, [&] { sqliteRawUpdate(raw); });
+    const auto [lu, ru] = bestInTurns([&] { layerUpdate(cn); }, [&] { sqliteRawUpdate(raw); });
     report("SQLite", "10,000 recordset updates", lu, ru);
     if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
     sqlite3_close_v2(raw);
@@ -388,12 +401,10 @@ void runPostgres() {
         report("PostgreSQL", "100,000 inserts, one transaction", li, ri);
         fillScanRows(cn);
         long long t1 = 0, t2 = 0, t3 = 0;
-        const double rs = best([] {}, [&] { t2 = pgRawScan(raw); });
-        reportStream("PostgreSQL", cn, rs, t3);
-        const double ls = best([] {}, [&] { t1 = layerScan(cn); });
+        reportStream("PostgreSQL", cn, [&] { t2 = pgRawScan(raw); }, t3);
+        const auto [ls, rs] = bestInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = pgRawScan(raw); });
         report("PostgreSQL", "scan of 1,000,000 rows", ls, rs);
-        const double lu = best([] {}, [&] { layerUpdate(cn); });
-        const double ru = best([] {}, [&] { pgRawUpdate(raw); });
+        const auto [lu, ru] = bestInTurns([&] { layerUpdate(cn); }, [&] { pgRawUpdate(raw); });
         report("PostgreSQL", "10,000 recordset updates", lu, ru);
         if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
         PQfinish(raw);
