@@ -164,6 +164,7 @@ public:
                 yieldTo(st);
                 if (!several && p < end && !onlySpace(p, end)) {
                     // Several statements in one text run all or none, as on the server kind.
+                    if (m_level == 0) spoolStreams();
                     simple("SAVEPOINT rv_text");
                     several = true;
                 }
@@ -553,9 +554,15 @@ private:
     }
 
     // Before st runs: the streams whose tables it writes read their remaining rows first
-    // (a row changed under a scan could be read twice or missed).
+    // (a row changed under a scan could be read twice or missed). Outside a transaction
+    // all of them: a write cannot start from the older snapshot an open read holds once
+    // another connection has written (SQLITE_BUSY_SNAPSHOT).
     void yieldTo(sqlite3_stmt* st) {
         if (m_streams.empty() || sqlite3_stmt_readonly(st)) return;
+        if (m_level == 0) {
+            spoolStreams();
+            return;
+        }
         const auto written = m_access.constFind(st);
         for (size_t i = m_streams.size(); i-- > 0;) {
             if (i >= m_streams.size()) continue;

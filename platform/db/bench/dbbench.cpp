@@ -266,9 +266,8 @@ void layerInsert(const ConnectionPtr& cn) {
     cn->CommitTrans();
 }
 
-long long layerScan(const ConnectionPtr& cn) {
-    Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn);
+// Every field of every row, as the raw loops read them.
+long long readAll(Recordset& rs) {
     long long touch = 0;
     const int n = rs.FieldCount();
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -282,20 +281,16 @@ long long layerScan(const ConnectionPtr& cn) {
     return touch;
 }
 
+long long layerScan(const ConnectionPtr& cn) {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn);
+    return readAll(rs);
+}
+
 long long layerStream(const ConnectionPtr& cn) {
     Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn, CursorType::ForwardOnly);
-    long long touch = 0;
-    const int n = rs.FieldCount();
-    for (; !rs.Eof(); rs.MoveNext()) {
-        for (int c = 0; c < n; ++c) {
-            const Variant& v = rs.Fields(c).Value();
-            if (const auto* i = v.get<qint32>()) touch += *i;
-            else if (const auto* s = v.get<QString>()) touch += s->size();
-            else if (const auto* m = v.get<Currency>()) touch += m->raw() / Currency::Scale;
-        }
-    }
-    return touch;
+    return readAll(rs);
 }
 
 // The streaming scan against the raw step loop, with the peak memory of the process

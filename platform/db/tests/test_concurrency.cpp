@@ -12,14 +12,6 @@ namespace {
 class DbTwoUsers : public DbTest {};
 RAVO_DB_BOTH_KINDS(DbTwoUsers);
 
-long errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 TEST_P(DbTwoUsers, UpdateOvertakenByAnotherUsersChangeWritesNothing) {
     for (const bool keyed : {true, false}) {

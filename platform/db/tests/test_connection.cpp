@@ -16,18 +16,6 @@ namespace {
 class Db : public DbTest {};
 RAVO_DB_BOTH_KINDS(Db);
 
-long errorNumber(const std::function<void()>& f, QString* text = nullptr) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        if (text) *text = e.Description();
-        return e.Number();
-    } catch (const RuntimeError& e) {
-        if (text) *text = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
 
 QStringList column(const ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params = {}) {
     Recordset rs;

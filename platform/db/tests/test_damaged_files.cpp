@@ -9,17 +9,10 @@
 
 using namespace ravo;
 using namespace ravo::db;
+using namespace ravo::db::test;
 
 namespace {
 
-long errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 QByteArray digest(const QString& path) {
     QFile f(path);

@@ -29,14 +29,6 @@ protected:
 };
 RAVO_DB_BOTH_KINDS(DbStream);
 
-long errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 const QString kAll = QStringLiteral("SELECT [Id], [Conto], [Importo] FROM [Righe] ORDER BY [Id]");
 
@@ -136,6 +128,46 @@ TEST_P(DbStream, RowsAsAtTheOpeningWhateverTheConnectionDoesMeanwhile) {
             EXPECT_GE(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 1);
         }
     }
+}
+
+// Another user writes while this connection streams; this connection's own write,
+// outside a transaction and to another table, still goes through.
+TEST_P(DbStream, OwnWriteAfterAnotherUsersWriteWhileReading) {
+    ConnectionPtr other = openSecond();
+    Recordset rs;
+    rs.Open(kAll, cn, CursorType::ForwardOnly);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (++n == 100) {
+            other->Execute(QStringLiteral("INSERT INTO [Lavoro] VALUES (1, 1)"));
+            EXPECT_EQ(errorNumber([&] { cn->Execute(QStringLiteral("INSERT INTO [Lavoro] VALUES (2, 2)")); }), 0);
+        }
+        ASSERT_EQ(rs.Fields(0).Value().toLong(), n);
+    }
+    EXPECT_EQ(n, kRows);
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro]")).toLong(), 2);
+    other->Close();
+}
+
+// A stream opened inside a transaction outlives its commit.
+TEST_P(DbStream, TransactionCommittedWhileReading) {
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Righe] WHERE [Id] > 3000"));
+    Recordset rs;
+    rs.Open(kAll, cn, CursorType::ForwardOnly);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (++n == 1000) {
+            cn->Execute(QStringLiteral("INSERT INTO [Lavoro] VALUES (1, 1)"));
+            cn->CommitTrans();
+        }
+        ASSERT_EQ(rs.Fields(0).Value().toLong(), n);
+    }
+    EXPECT_EQ(n, 3000);
+    ConnectionPtr other = openSecond();
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro]")).toLong(), 1);
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 3000);
+    other->Close();
 }
 
 TEST_P(DbStream, ClosedEarlyOrFailingLeavesTheConnectionUsable) {
