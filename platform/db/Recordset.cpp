@@ -21,9 +21,6 @@ const Variant& nullValue() {
 }
 QString bracket(const QString& name) { return u'[' + name + u']'; }
 
-// "The stored value of col is still the one read (bound next)", Null-safe, compared as
-// the layer reads the column back: amounts to four decimals, dates to the second, text
-// exactly (also where the column ignores case).
 // The value read, as the condition of sameValue() compares it.
 Variant readValue(Kind kind, LogicalType type, const Variant& v) {
     if (kind == Kind::SQLite && type == LogicalType::Currency)
@@ -31,6 +28,9 @@ Variant readValue(Kind kind, LogicalType type, const Variant& v) {
     return v;
 }
 
+// "The stored value of col is still the one read (bound next)", Null-safe, compared as
+// the layer reads the column back: amounts to four decimals, dates to the second, text
+// exactly (also where the column ignores case).
 QString sameValue(Kind kind, const QString& col, LogicalType type) {
     if (kind == Kind::SQLite) {
         switch (type) {
