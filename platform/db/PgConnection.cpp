@@ -594,17 +594,29 @@ private:
         if (savepoint) simple("RELEASE SAVEPOINT rv_stmt");
     }
 
-    // A recordset closed before its last row: the server stops sending; what it had sent is dropped.
+    // A recordset closed before its last row. The end of a short result is read and
+    // dropped; a long one is cancelled, which costs a connection to the server.
     void cancelStream(PgStream* s) noexcept {
         const bool savepoint = s->m_savepoint;
         s->abandon();
         if (!m_conn) return;
-        if (PGcancel* c = PQgetCancel(m_conn)) {
-            char err[256];
-            PQcancel(c, err, sizeof err);
-            PQfreeCancel(c);
+        bool whole = false;
+        for (int rows = 0; rows < 1000 && PQconsumeInput(m_conn) && !PQisBusy(m_conn); ++rows) {
+            PGresult* r = PQgetResult(m_conn);
+            if (!r) {
+                whole = true;
+                break;
+            }
+            PQclear(r);
         }
-        while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+        if (!whole) {
+            if (PGcancel* c = PQgetCancel(m_conn)) {
+                char err[256];
+                PQcancel(c, err, sizeof err);
+                PQfreeCancel(c);
+            }
+            while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+        }
         if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
             simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
     }
