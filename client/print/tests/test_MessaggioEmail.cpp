@@ -1,6 +1,9 @@
 // The new-message window: the sending paths, the recipient and attachment lists,
 // the keys, and the print object's e-mail destination through it.
+#include "DbTest.h"
 #include "KelmoTestEnv.h"
+#include "PdfLetto.h"
+#include "ReportTestEnv.h"
 #include "common/MailSender.h"
 #include "controls/ActiveBar.h"
 #include "controls/FormRegistry.h"
@@ -475,5 +478,74 @@ TEST_F(MessaggioStampa, MessaggioApertoDalDispatcher)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Nuovo messaggio"));
     EXPECT_EQ(f->ClientPosta, 0);
 }
+
+// A report sent to "Email PDF": its PDF from "Documenti PDF" goes to the mail client.
+const QByteArray kLayoutElenco = R"(<RavoReport version="1">
+  <Page width="11906" height="16838" marginLeft="567" marginTop="567" marginRight="567" marginBottom="567"/>
+  <Detail name="Corpo" height="250">
+    <TextBox name="txtCodice" fieldName="Codice Nazione" left="0" top="0" width="1000" height="250"/>
+    <DataControl name="DAODataControl1"/>
+  </Detail>
+</RavoReport>
+)";
+
+class MessaggioDati : public test::KelmoTestSu<test::DbTest> {
+protected:
+    void SetUp() override
+    {
+        KelmoTestSu<test::DbTest>::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mcr::RegistraEseguiMail([this](const QString& programma, const QStringList& argomenti) {
+            chiamate.push_back({programma, argomenti});
+            return 0;
+        });
+        RegistraMessaggioEmail();
+        cn->Execute(QStringLiteral("DELETE FROM [Nazioni]"));
+        cn->Execute(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione]) VALUES ('086', 'Italia')"));
+    }
+    void TearDown() override
+    {
+        mcr::RegistraEseguiMail({});
+        FormRegistry::Unregister(QStringLiteral("frmMessaggioEmail"));
+        KelmoTestSu<test::DbTest>::TearDown();
+    }
+    std::vector<Chiamata> chiamate;
+};
+
+TEST_P(MessaggioDati, MessaggioConIlPdfDellaStampa)
+{
+    const QString layout = home() + QStringLiteral("/Stampa elenco.xml");
+    test::ScriviFile(layout, kLayoutElenco);
+    QDir().mkpath(home() + QStringLiteral("/Documenti PDF"));
+    QString pdf;
+    {
+        clsKelmo k;
+        k.setMostraReport(true);
+        k.settitoloReport(QStringLiteral("ELENCO"));
+        k.setnomeReport(layout);
+        k.setPrintDestination(5);
+        k.Report().setConnessione(cn);
+        QString sql = QStringLiteral("SELECT [Codice Nazione] FROM [Nazioni];");
+        ASSERT_TRUE(k.ConnectReportToDB(QString(), sql, QString()));
+        k.SetFileNamePDFAuto();
+        k.setEmailDestinatario(QStringLiteral("studio@example.it"));
+        k.setEmailDiretto(true);
+        k.ShowReport();
+        pdf = k.FileNamePDF();
+    }
+    ASSERT_EQ(chiamate.size(), 1u);
+    QStringList allegati;
+    for (int i = 0; i + 1 < chiamate[0].argomenti.size(); ++i)
+        if (chiamate[0].argomenti[i] == QLatin1String("--attach"))
+            allegati << chiamate[0].argomenti[i + 1];
+    EXPECT_EQ(allegati, QStringList{pdf});
+    EXPECT_EQ(QFileInfo(pdf).dir().dirName(), QStringLiteral("Documenti PDF"));
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QLatin1String("DOC_")));
+    EXPECT_EQ(test::LeggiPdf(pdf).pagine.size(), 1u);
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+RAVO_BOTH_KINDS(MessaggioDati);
 
 } // namespace
