@@ -42,6 +42,12 @@ clsKelmo::InviaMessaggio& invioMessaggio()
     return s;
 }
 
+clsKelmo::GestoreAnteprimaReport& anteprimaReport()
+{
+    static clsKelmo::GestoreAnteprimaReport g;
+    return g;
+}
+
 // The PDF was not produced: the report path and the drawn path word it apart.
 void pdfNonGenerato(bool report)
 {
@@ -462,6 +468,19 @@ void clsKelmo::RegistraStampa(StampaDocumento s)
 void clsKelmo::RegistraInvioMessaggio(InviaMessaggio invio)
 {
     invioMessaggio() = std::move(invio);
+}
+
+void clsKelmo::RegistraAnteprimaReport(GestoreAnteprimaReport gestore)
+{
+    anteprimaReport() = std::move(gestore);
+}
+
+bool clsKelmo::anteprimaReportRegistrata() { return bool(anteprimaReport()); }
+
+void clsKelmo::MostraAnteprimaReport(const print::PagineReport& report, QWidget* objFormCovering)
+{
+    if (anteprimaReport())
+        anteprimaReport()(*this, report, objFormCovering);
 }
 
 // ---- EndDoc ----
