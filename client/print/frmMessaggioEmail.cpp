@@ -213,8 +213,13 @@ void frmMessaggioEmail::MostraModale()
         mostra()(*this);
         return;
     }
-    mfc::CentraForm(this);
     exec();
+}
+
+void frmMessaggioEmail::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    mfc::CentraForm(this);
 }
 
 bool frmMessaggioEmail::InviaMessaggio(const QString& avar_Destinatario, const QString& avar_Oggetto,

@@ -65,6 +65,9 @@ public:
     using Mostra = std::function<void(frmMessaggioEmail& finestra)>;
     static void RegistraMostra(Mostra mostra);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void aggiungiDestinatario();
     void rimuovi(QListWidget* lista);
