@@ -299,12 +299,16 @@ TEST_F(MessaggioTest, MessaggioCampiObbligatoriEListe)
 // Enter in the recipient or subject sends; in the text it starts a new line; Esc closes.
 TEST_F(MessaggioTest, MessaggioTastiInvioEdEsc)
 {
-    {
-        frmMessaggioEmail f;
+    // Keys reach the window's handlers only in the active window.
+    auto attiva = [](frmMessaggioEmail& f) {
         f.show();
         f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         f.Compila(QStringLiteral("a@example.it"), QStringLiteral("Ciao"), QString(), {});
+        return QTest::qWaitForWindowActive(&f);
+    };
+    {
+        frmMessaggioEmail f;
+        ASSERT_TRUE(attiva(f));
         auto* testo = c<QPlainTextEdit>(f, "txtMessaggio");
         testo->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), testo);
@@ -322,10 +326,7 @@ TEST_F(MessaggioTest, MessaggioTastiInvioEdEsc)
         EXPECT_EQ(f.result(), QDialog::Accepted);
     }
     frmMessaggioEmail f;
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.Compila(QStringLiteral("a@example.it"), QStringLiteral("Ciao"), QString(), {});
+    ASSERT_TRUE(attiva(f));
     auto* dest = c<QLineEdit>(f, "txtDestinatario");
     dest->setFocus();
     QTest::keyClick(dest, Qt::Key_Escape);
