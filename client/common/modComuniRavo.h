@@ -125,7 +125,8 @@ void DeselezionaRigheGriglia(QTableWidget* griglia, int primaRigaDati = 0);
 // code, or raises RuntimeError when the program cannot be started.
 using EseguiProgrammaFn = std::function<int(const QString& programma, const QStringList& argomenti)>;
 void RegistraEseguiMail(EseguiProgrammaFn fn);
-void InviaMailMAPI(const QString& destinatari, const QString& oggetto, const QString& testo,
+// True when the mail client took the message; a failure has been reported.
+bool InviaMailMAPI(const QString& destinatari, const QString& oggetto, const QString& testo,
                    const QStringList& allegati, bool inviaDirettamente, qint16 numeroAllegati);
 
 // ======== E-invoice preview and VIES check ========

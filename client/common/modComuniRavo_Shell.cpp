@@ -198,7 +198,7 @@ void RegistraEseguiMail(EseguiProgrammaFn fn)
     eseguiMail() = std::move(fn);
 }
 
-void InviaMailMAPI(const QString& destinatari, const QString& oggetto, const QString& testo,
+bool InviaMailMAPI(const QString& destinatari, const QString& oggetto, const QString& testo,
                    const QStringList& allegati, bool inviaDirettamente, qint16 numeroAllegati)
 {
     (void)inviaDirettamente;   // the mail client always shows its window: the user sends
@@ -221,7 +221,7 @@ void InviaMailMAPI(const QString& destinatari, const QString& oggetto, const QSt
             continue;
         if (!indirizzoAccettabile(a)) {
             errore(5, QStringLiteral("Indirizzo non valido: %1").arg(a));
-            return;
+            return false;
         }
         indirizzi << a;
     }
@@ -232,11 +232,15 @@ void InviaMailMAPI(const QString& destinatari, const QString& oggetto, const QSt
             rc = eseguiMail()(QStringLiteral("xdg-email"), args);
         else
             rc = modShellSync::ShellSync(QStringLiteral("xdg-email"), args, 120000);
-        if (rc != 0)
+        if (rc != 0) {
             errore(rc, rc == 3 ? QStringLiteral("Nessun programma di posta configurato.")
                                : QStringLiteral("Il programma di posta ha rifiutato il messaggio."));
+            return false;
+        }
+        return true;
     } catch (const RuntimeError& e) {
         errore(e.Number(), e.Description());
+        return false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
+#include "print/frmMessaggioEmail.h"
 
 namespace ravo {
 
@@ -16,6 +17,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmAbout"), [] { return new frmAbout; });
     // Common routines.
     Register(QStringLiteral("frmParametriGenerali"), [] { return new frmParametriGenerali; });
+    // Print management: the new-message window, also the print object's e-mail destination.
+    client::RegistraMessaggioEmail();
     // Screens of the other subsystems are added here as they are built.
 }
 

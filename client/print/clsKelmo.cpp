@@ -48,6 +48,14 @@ clsKelmo::GestoreAnteprimaReport& anteprimaReport()
     return g;
 }
 
+// The PDF was not produced: the report path and the drawn path word it apart.
+void pdfNonGenerato(bool report)
+{
+    Beep();
+    MsgBox(report ? QStringLiteral("Impossibile generare il file PDF.") : QStringLiteral("Impossibile generare il file PDF"),
+           vbExclamation, kTitolo);
+}
+
 // A single-precision value as the surface receives it: its decimal digits, not
 // the binary fraction (2.5 cm is 1417.5 twips, 0.1 mm is 5.67).
 double cifre(float v)
@@ -514,14 +522,22 @@ void clsKelmo::destinazionePdf(bool email, bool report)
                 m_emailOggetto = QStringLiteral("Invio File");
             if (m_emailMessaggio.isEmpty())
                 m_emailMessaggio = QStringLiteral("Email automatico con in allegato un file.");
+            // No message leaves without its attachment: a PDF (or archive) that was
+            // not produced is reported as the PDF destination reports it.
             QString archivio;
-            if (m_comprimi) {
+            bool prodotto = mcr::EsisteFile(m_fileNamePDF);
+            if (prodotto && m_comprimi) {
                 archivio = mcr::TogliEstensione2(m_fileNamePDF) + QStringLiteral(".zip");
-                if (!modRavoClient::CreaFileZip(m_fileNamePDF, archivio))
-                    throw RuntimeError(10, QStringLiteral("Impossibile creare l'archivio %1").arg(archivio));
+                prodotto = modRavoClient::CreaFileZip(m_fileNamePDF, archivio) && mcr::EsisteFile(archivio);
                 m_allegato = archivio;
             } else {
                 m_allegato = m_fileNamePDF;
+            }
+            if (!prodotto) {
+                mcr::CancellaFileSeEsiste(archivio);
+                mcr::MousePointerDefault();
+                pdfNonGenerato(report);
+                return;
             }
             MessaggioEmail m;
             m.destinatario = m_emailDestinatario;
@@ -564,9 +580,7 @@ void clsKelmo::destinazionePdf(bool email, bool report)
                          ? QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file PDF.")
                          : QStringLiteral("Installare sul PC un visualizzatore di file PDF come Adobe Acrobat."));
     } else {
-        Beep();
-        MsgBox(report ? QStringLiteral("Impossibile generare il file PDF.") : QStringLiteral("Impossibile generare il file PDF"),
-               vbExclamation, kTitolo);
+        pdfNonGenerato(report);
     }
 }
 
