@@ -22,4 +22,9 @@ int Report(const QStringList& argomenti);
 // the services, against the same statements through each engine's C API.
 int Posting(const QStringList& argomenti);
 
+// "balances [sqlite|postgresql] [--lines N]": every sub-account's balance at a date
+// through the services over a journal of N lines (default 1,000,000), against one
+// bare aggregate statement per sub-account through each engine's C API.
+int Balances(const QStringList& argomenti);
+
 } // namespace ravo::bench

@@ -1,0 +1,242 @@
+// The shared parts of the ravo-bench workloads (see BenchComune.h).
+#include "BenchComune.h"
+#include "DbTest.h"
+#include "core/modRavoServer.h"
+#include "db/SqlText.h"
+#include "runtime/Variant.h"
+#include "schema/DdlGenerator.h"
+#include "schema/ProjectSchema.h"
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStandardPaths>
+#include <chrono>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace ravo::bench {
+
+
+double Secondi(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Fallisci(const QString& testo) {
+    std::fprintf(stderr, "ravo-bench: %s\n", testo.toUtf8().constData());
+    std::exit(1);
+}
+
+// ---- The synthetic company ----
+
+QString Codice(int n, int cifre) { return QStringLiteral("%1").arg(n, cifre, 10, QLatin1Char('0')); }
+
+// Groups 01-10, accounts 01-10 in each, sub-accounts 001-030 in each account.
+namespace {
+
+void CreaAzienda(const db::ConnectionPtr& cn) {
+    schema::applySchema(*cn, schema::projectSchema(), true);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Piano Dei Conti]"));
+    const QString ins = QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione], [IndDiBilancio]) VALUES (?, ?, ?, ?, ?)");
+    for (int g = 1; g <= 10; ++g) {
+        cn->Execute(ins, {Variant(Codice(g, 2)), Variant(QString()), Variant(QString()), Variant(QStringLiteral("Gruppo %1").arg(g)), Variant(g < 6 ? "0" : "1")});
+        for (int c = 1; c <= 10; ++c) {
+            cn->Execute(ins, {Variant(Codice(g, 2)), Variant(Codice(c, 2)), Variant(QString()), Variant(QStringLiteral("Conto %1.%2").arg(g).arg(c)), Variant("")});
+            for (int s = 1; s <= kSottoconti / 100; ++s)
+                cn->Execute(ins, {Variant(Codice(g, 2)), Variant(Codice(c, 2)), Variant(Codice(s, 3)),
+                                  Variant(QStringLiteral("Sottoconto %1.%2.%3").arg(g).arg(c).arg(s)), Variant("")});
+        }
+    }
+    for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"}) {
+        cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+        for (int i = 1; i <= kClienti; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO [%1] ([Codice Cliente], [Ragione Sociale]) VALUES (?, ?)").arg(QLatin1String(t)),
+                        {Variant(Codice(i, 6)), Variant(QStringLiteral("Ditta %1").arg(i))});
+    }
+    cn->Execute(QStringLiteral("DELETE FROM [Causali Contabili]"));
+    cn->Execute(QStringLiteral("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoRegistroIva], "
+                               "[OperativitaContabile]) VALUES ('FV', 'Fattura di vendita', '1', '0'), "
+                               "('FA', 'Fattura di acquisto', '2', '0'), ('AP', 'Apertura conti', '0', '1')"));
+    cn->Execute(QStringLiteral("DELETE FROM [Codici Iva]"));
+    cn->Execute(QStringLiteral("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
+                               "('22', 22, 'Aliquota 22%'), ('10', 10, 'Aliquota 10%'), ('04', 4, 'Aliquota 4%')"));
+    cn->CommitTrans();
+}
+
+bool AziendaPronta(const db::ConnectionPtr& cn, const QString& marca) {
+    if (!modRavoServer::EsisteTabella(cn, QStringLiteral("Riferimenti Standard"))) return false;
+    return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"), {Variant(marca)}).isNull();
+}
+
+QString CartellaBench() {
+    QString dir = qEnvironmentVariable("RAVO_BENCH_DIR");
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ravo-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+class Sqlite : public Grezzo {
+public:
+    explicit Sqlite(const QString& file) {
+        if (sqlite3_open(file.toUtf8().constData(), &m_db) != SQLITE_OK) Fallisci(QStringLiteral("sqlite open"));
+        Esegui("PRAGMA journal_mode=WAL");
+        Esegui("PRAGMA synchronous=FULL");
+        Esegui("PRAGMA busy_timeout=5000");
+        Esegui("PRAGMA cache_size=-32768");
+    }
+    ~Sqlite() override {
+        for (sqlite3_stmt* s : std::as_const(m_cache)) sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    void Esegui(const char* sql) override {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo, bool* trovato) override {
+        sqlite3_stmt* st = m_cache.value(sql);
+        if (!st) {
+            if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            m_cache.insert(sql, st);
+        }
+        for (int i = 0; i < int(v.size()); ++i) {
+            const Valore& x = v[size_t(i)];
+            if (std::holds_alternative<qint64>(x)) sqlite3_bind_int64(st, i + 1, std::get<qint64>(x));
+            else if (std::holds_alternative<double>(x)) sqlite3_bind_double(st, i + 1, std::get<double>(x));
+            else if (std::holds_alternative<QByteArray>(x)) {
+                const QByteArray& t = std::get<QByteArray>(x);
+                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            } else sqlite3_bind_null(st, i + 1);
+        }
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        if (trovato) *trovato = rc == SQLITE_ROW;
+        if (primo) {
+            primo->clear();
+            if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+                *primo = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        }
+        sqlite3_reset(st);
+        return sqlite3_changes(m_db);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    QHash<QString, sqlite3_stmt*> m_cache;
+};
+
+class Pg : public Grezzo {
+public:
+    explicit Pg(const QByteArray& conninfo) {
+        m_cn = PQconnectdb(conninfo.constData());
+        if (PQstatus(m_cn) != CONNECTION_OK) Fallisci(QStringLiteral("pg: cannot connect"));
+        Esegui("SET lock_timeout = 5000");
+    }
+    ~Pg() override { PQfinish(m_cn); }
+    void Esegui(const char* sql) override {
+        PGresult* r = PQexec(m_cn, sql);
+        Controlla(r);
+        PQclear(r);
+    }
+    long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo, bool* trovato) override {
+        QByteArray nome = m_preparate.value(sql);
+        if (nome.isEmpty()) {
+            nome = "g" + QByteArray::number(m_preparate.size() + 1);
+            PGresult* r = PQprepare(m_cn, nome.constData(), db::sqltext::toPostgres(sql).toUtf8().constData(), int(v.size()), nullptr);
+            Controlla(r);
+            PQclear(r);
+            m_preparate.insert(sql, nome);
+        }
+        std::vector<QByteArray> testi(v.size());
+        std::vector<const char*> valori(v.size(), nullptr);
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (std::holds_alternative<qint64>(v[i])) testi[i] = QByteArray::number(std::get<qint64>(v[i]));
+            else if (std::holds_alternative<double>(v[i])) testi[i] = QByteArray::number(std::get<double>(v[i]), 'g', 17);
+            else if (std::holds_alternative<QByteArray>(v[i])) testi[i] = std::get<QByteArray>(v[i]);
+            else continue;
+            valori[i] = testi[i].constData();
+        }
+        PGresult* r = PQexecPrepared(m_cn, nome.constData(), int(v.size()), valori.data(), nullptr, nullptr, 0);
+        Controlla(r);
+        if (trovato) *trovato = PQntuples(r) > 0;
+        if (primo) *primo = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+        const long n = atol(PQcmdTuples(r));
+        PQclear(r);
+        return n;
+    }
+
+private:
+    void Controlla(PGresult* r) {
+        const auto s = PQresultStatus(r);
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fallisci(QString::fromUtf8(PQerrorMessage(m_cn)));
+    }
+    PGconn* m_cn = nullptr;
+    QHash<QString, QByteArray> m_preparate;
+};
+} // namespace
+
+QString Sottoconto(int k) { return Codice(1 + k / 300, 2) + Codice(1 + (k / 30) % 10, 2) + Codice(1 + k % 30, 3); }
+
+std::unique_ptr<Grezzo> GrezzoSqlite(const QString& file) { return std::make_unique<Sqlite>(file); }
+std::unique_ptr<Grezzo> GrezzoPg(const QByteArray& conninfo) { return std::make_unique<Pg>(conninfo); }
+
+namespace {
+void Costruisci(const db::ConnectionPtr& cn, const QString& marca, const std::function<void(const db::ConnectionPtr&)>& prepara) {
+    CreaAzienda(cn);
+    if (prepara) prepara(cn);
+    cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES (?, '1')"),
+                {Variant(marca)});
+}
+} // namespace
+
+bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
+                 const std::function<void(const db::ConnectionPtr&)>& prepara, Azienda& out) {
+    if (kind == db::Kind::SQLite) {
+        const QString file = CartellaBench() + QStringLiteral("/") + nome + QStringLiteral(".mdb");
+        db::ConnectionPtr cn;
+        if (QFile::exists(file)) {
+            cn = db::Connection::OpenFile(file);
+            if (!AziendaPronta(cn, marca)) {
+                cn->Close();
+                cn.reset();
+                QFile::remove(file);
+            }
+        }
+        if (!cn) {
+            std::printf("SQLite: building the synthetic company in %s\n", file.toUtf8().constData());
+            std::fflush(stdout);
+            cn = db::Connection::CreateFile(file);
+            Costruisci(cn, marca, prepara);
+        }
+        out = {cn, [file] { return GrezzoSqlite(file); }, "SQLite", true};
+        return true;
+    }
+    db::ServerParams p;
+    if (!test::testServerParams(&p)) {
+        std::printf("PostgreSQL: RAVO_TEST_PG not set, skipped\n");
+        return false;
+    }
+    const QString database = QStringLiteral("ravo_") + nome;
+    {
+        auto admin = db::Connection::OpenServer(p);
+        if (admin->Scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {Variant(database)}).isNull())
+            admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database));
+    }
+    p.database = database;
+    db::ConnectionPtr cn = db::Connection::OpenServer(p);
+    if (!AziendaPronta(cn, marca)) {
+        std::printf("PostgreSQL: building the synthetic company in database %s\n", database.toUtf8().constData());
+        std::fflush(stdout);
+        cn->Execute(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+        cn->InvalidateCatalog();
+        Costruisci(cn, marca, prepara);
+    }
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+                                    .arg(p.host).arg(p.port).arg(p.user, p.password, database).toUtf8();
+    out = {cn, [conninfo] { return GrezzoPg(conninfo); }, "PostgreSQL", false};
+    return true;
+}
+
+} // namespace ravo::bench

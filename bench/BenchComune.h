@@ -1,0 +1,54 @@
+// What the workloads of ravo-bench that measure the services against the engines'
+// C APIs share: timing, the synthetic company (3,000 sub-accounts, 10,000
+// customers, 10,000 suppliers, its causals and VAT codes) kept between runs, and
+// the raw side that sends statements straight to SQLite or libpq.
+#pragma once
+#include "db/Connection.h"
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace ravo::bench {
+
+constexpr int kSottoconti = 3000, kClienti = 10000;
+
+double Secondi(const std::function<void()>& f);
+[[noreturn]] void Fallisci(const QString& testo);
+QString Codice(int n, int cifre);
+// The sub-account of index 0..kSottoconti-1: groups 01-10, accounts 01-10, sub-accounts 001-030.
+QString Sottoconto(int k);
+
+using Valore = std::variant<std::monostate, qint64, double, QByteArray>;
+
+class Grezzo {
+public:
+    virtual ~Grezzo() = default;
+    virtual void Esegui(const char* sql) = 0;
+    // Runs a statement; returns the rows it changed, and the first value of its first
+    // row as text in *primo when asked (empty when none).
+    virtual long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo = nullptr,
+                         bool* trovato = nullptr) = 0;
+};
+
+std::unique_ptr<Grezzo> GrezzoSqlite(const QString& file);
+std::unique_ptr<Grezzo> GrezzoPg(const QByteArray& conninfo);
+
+// The company of one workload on one kind, open, with the factory of its raw side.
+struct Azienda {
+    db::ConnectionPtr cn;
+    std::function<std::unique_ptr<Grezzo>()> grezzo;
+    const char* kind;
+    bool sqlite;
+};
+// Opens the company `nome` (a file "<nome>.mdb" in $RAVO_BENCH_DIR, default
+// ~/.cache/ravo-bench, or the PostgreSQL database "ravo_<nome>" when RAVO_TEST_PG holds
+// libpq parameters). A company without the mark `marca` is built again: the
+// synthetic company, then `prepara`, then the mark. False when the server kind is
+// not configured.
+bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
+                 const std::function<void(const db::ConnectionPtr&)>& prepara, Azienda& out);
+
+} // namespace ravo::bench

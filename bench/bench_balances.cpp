@@ -1,0 +1,144 @@
+// ravo-bench balances [sqlite|postgresql] [--lines N]: the balance at a date of
+// every sub-account of the synthetic company (3,000) through
+// clsSaldiContabili::GetSaldiADataSottoconto, against one bare aggregate statement
+// per sub-account with the same conditions sent straight to each engine's C API.
+// The journal (default 1,000,000 lines in date order over 2023 and 2024, the
+// sub-accounts scattered among them, compacted on 31/12/2023) is built once and
+// kept between runs. One line per database kind ending in "ratio X.XX"
+// (services/raw), after the query plan of the period's totals.
+#include "Workloads.h"
+#include "BenchComune.h"
+#include "core/modRavoServer.h"
+#include "db/Recordset.h"
+#include "ledger/clsSaldiContabili.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsProgAzienda.h"
+#include <QDate>
+#include <cstdio>
+
+using namespace ravo;
+using namespace ravo::bench;
+
+namespace {
+
+const QDate kScarico(2023, 12, 31), kAData(2024, 6, 30);
+
+// Lines i = 0..n-1: date from 01/01/2023 rising with i over two years, sub-account
+// (i * 7919) mod 3000, debit and credit in turn, one line in fifty of an opening causal.
+void Giornale(const db::ConnectionPtr& cn, int righe) {
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const QString codice = pg ? QStringLiteral("lpad((1 + k / 300)::text, 2, '0') || lpad((1 + (k / 30) % 10)::text, 2, '0') || "
+                                               "lpad((1 + k % 30)::text, 3, '0')")
+                              : QStringLiteral("printf('%02d%02d%03d', 1 + k / 300, 1 + (k / 30) % 10, 1 + k % 30)");
+    const QString numero = pg ? QStringLiteral("lpad((i / 20)::text, 5, '0')") : QStringLiteral("printf('%05d', i / 20)");
+    const QString riga = pg ? QStringLiteral("lpad((i % 20)::text, 3, '0')") : QStringLiteral("printf('%03d', i % 20)");
+    const QString data = pg ? QStringLiteral("date '2023-01-01' + (i * 730 / %1)::int").arg(righe)
+                            : QStringLiteral("date('2023-01-01', '+' || (i * 730 / %1) || ' days')").arg(righe);
+    const QString serie = pg ? QStringLiteral("(SELECT i::bigint AS i, (i::bigint * 7919) % 3000 AS k FROM generate_series(0, %1) AS i) AS n").arg(righe - 1)
+                             : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                                              "SELECT i, (i * 7919) % 3000 AS k FROM s) AS n").arg(righe - 1);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], "
+        "[IndClienteFornitore], [CodClienteFornitore], [DataCompetenza], [DataRegistrazione], [CodiceCausale], [ImportoMovimento], "
+        "[Stringa10indicatori]) SELECT %1, '', %2, CASE WHEN i % 2 = 0 THEN 'D' ELSE 'A' END, %3, '', '', %4, %4, "
+        "CASE WHEN i % 50 = 0 THEN 'AP' ELSE 'FV' END, ((i * 37) % 100000 + 100) / 100.0, "
+        "CASE WHEN i % 50 = 0 THEN '  1       ' ELSE '  0       ' END FROM %5")
+                    .arg(numero, riga, codice, data, serie));
+    cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
+    for (int k = 0; k < kSottoconti; ++k) {
+        const QString c = Sottoconto(k);
+        cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                                   "[SaldoInizialeProgr], [DareProgressivo], [AvereProgressivo]) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {Variant(c.mid(0, 2)), Variant(c.mid(2, 2)), Variant(c.mid(4)), Variant(Currency(k % 97)),
+                     Variant(Currency(1000 + k)), Variant(Currency(500 + k % 13))});
+    }
+    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Azienda Ravo]"));
+    cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimoScaricoPN]) VALUES (?)"), {Variant(kScarico)});
+    cn->CommitTrans();
+    if (pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+}
+
+QString Piano(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& parametri) {
+    db::Recordset rs;
+    rs.Open((cn->kind() == db::Kind::PostgreSQL ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, cn,
+            db::LockType::ReadOnly, parametri);
+    QStringList righe;
+    for (; !rs.Eof(); rs.MoveNext()) righe << vb::AsText(rs.Fields(rs.FieldCount() - 1).Value()).simplified();
+    return righe.join(QStringLiteral(" / "));
+}
+
+void Misura(db::Kind kind, int righe) {
+    Azienda a;
+    if (!ApriAzienda(kind, QStringLiteral("bench_balances"), QStringLiteral("RavoBenchSaldi%1").arg(righe),
+                     [righe](const db::ConnectionPtr& cn) { Giornale(cn, righe); }, a))
+        return;
+    modRavoServer::cnGlobale = a.cn;
+    clsSaldiContabili saldi;
+    saldi.cn = a.cn;
+    clsProgAzienda prog;
+    prog.cn = a.cn;
+    const QDate da = kScarico.addDays(1);
+    const QString sql = clsSaldiContabili::SqlTotaliPeriodo(false);
+    std::printf("%-10s %-8s plan: %s\n", a.kind, "balances",
+                Piano(a.cn, sql, {Variant(Sottoconto(0)), Variant(da), Variant(kAData)}).toUtf8().constData());
+
+    auto grezzo = a.grezzo();
+    const QByteArray daTesto = da.toString(Qt::ISODate).toLatin1(), aTesto = kAData.toString(Qt::ISODate).toLatin1();
+    Currency aperturaGrezza;
+    auto giroGrezzo = [&] {
+        aperturaGrezza = Currency();
+        QByteArray primo;
+        for (int k = 0; k < kSottoconti; ++k) {
+            grezzo->Comando(sql, {Valore(Sottoconto(k).toLatin1()), Valore(daTesto), Valore(aTesto)}, &primo);
+            aperturaGrezza += Currency::fromDecimalText(primo.isEmpty() ? QStringLiteral("0") : QString::fromLatin1(primo));
+        }
+    };
+    giroGrezzo();   // both sides then read from a warm cache
+    Currency apertura, totale;
+    const double servizi = Secondi([&] {
+        for (int k = 0; k < kSottoconti; ++k) {
+            Variant daData(QString{});
+            Currency c[6];
+            totale += saldi.GetSaldiADataSottoconto(prog, daData, Variant(kAData), Variant(Sottoconto(k)), c[0], c[1], c[2],
+                                                    c[3], c[4], c[5]);
+            apertura += c[3];
+        }
+    });
+    const double raw = Secondi(giroGrezzo);
+    if (apertura != aperturaGrezza)
+        Fallisci(QStringLiteral("opening totals differ: services %1, raw %2").arg(apertura.toDecimalText(), aperturaGrezza.toDecimalText()));
+    std::printf("%-10s %-8s %7d lines %5d balances  total %s  services %7.3f s (%6.0f µs each)  raw %7.3f s (%6.0f µs each)  ratio %.2f\n",
+                a.kind, "balances", righe, kSottoconti, totale.toDecimalText().toUtf8().constData(), servizi,
+                servizi * 1e6 / kSottoconti, raw, raw * 1e6 / kSottoconti, servizi / raw);
+    std::fflush(stdout);
+    modRavoServer::cnGlobale.reset();
+}
+
+} // namespace
+
+int ravo::bench::Balances(const QStringList& argomenti) {
+    QString kind;
+    int righe = 1000000;
+    for (int i = 0; i < argomenti.size(); ++i) {
+        const QString a = argomenti[i].toLower();
+        if (a == QLatin1String("--lines") && i + 1 < argomenti.size()) righe = argomenti[++i].toInt();
+        else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) kind = a;
+        else {
+            std::fprintf(stderr, "usage: ravo-bench balances [sqlite|postgresql] [--lines N]\n");
+            return 2;
+        }
+    }
+    // Twenty lines a registration within five-digit numbers.
+    righe = std::clamp(righe, kSottoconti, 1999980);
+    try {
+        if (kind.isEmpty() || kind == QLatin1String("sqlite")) Misura(db::Kind::SQLite, righe);
+        if (kind.isEmpty() || kind == QLatin1String("postgresql")) Misura(db::Kind::PostgreSQL, righe);
+    } catch (const RuntimeError& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
