@@ -301,6 +301,11 @@ frmKelmoDestinazioneStampa::frmKelmoDestinazioneStampa(QWidget* parent) : QDialo
 
     optTipoStampa[0]->setChecked(true);
     clicOpzione(0);
+}
+
+void frmKelmoDestinazioneStampa::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
     mfc::CentraForm(this);
 }
 

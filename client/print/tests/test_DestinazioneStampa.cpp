@@ -1,5 +1,6 @@
 // The print destination dialog, the print object's destination choice and the
 // text print-out through the print object.
+#include "DestinazioneTestEnv.h"
 #include "KelmoTestEnv.h"
 #include "PdfLetto.h"
 #include "controls/ActiveBar.h"
@@ -21,7 +22,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using namespace ravo;
@@ -30,7 +30,7 @@ namespace mfc = ravo::client::modFormattazioneCampi;
 
 namespace {
 
-using Passo = std::function<void(frmKelmoDestinazioneStampa& f)>;
+using Passo = test::CopioneDestinazione::Passo;
 
 template <class T> T* trova(QWidget& w, const QString& nome)
 {
@@ -82,23 +82,9 @@ protected:
     // closed with its close box, so that no test waits on it.
     qint32 scegliCon(clsKelmo& k, std::vector<Passo> passi, std::optional<qint32> disabilitati = std::nullopt)
     {
-        size_t n = 0;
-        QTimer t;
-        t.setInterval(0);
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<frmKelmoDestinazioneStampa*>(QApplication::activeModalWidget());
-            if (!f || f->property("visto").toBool())
-                return;
-            f->setProperty("visto", true);
-            if (n < passi.size())
-                passi[n](*f);
-            ++n;
-            if (f->isVisible())
-                f->close();
-        });
-        t.start();
+        test::CopioneDestinazione copione(std::move(passi));
         const qint32 r = k.SelectPrintDestination(disabilitati);
-        mostrati = n;
+        mostrati = copione.mostrati();
         return r;
     }
 
@@ -400,22 +386,11 @@ protected:
     bool stampa(const QString& file, int opzione, const QString& font = QStringLiteral("Liberation Mono"),
                 qint16 size = 7, bool bold = true, bool italic = false)
     {
-        bool r = false;
-        QTimer t;
-        t.setInterval(0);
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<frmKelmoDestinazioneStampa*>(QApplication::activeModalWidget());
-            if (!f || f->property("visto").toBool())
-                return;
-            f->setProperty("visto", true);
+        test::CopioneDestinazione copione({[opzione](frmKelmoDestinazioneStampa& f) {
             if (opzione >= 0)
-                scegli(*f, opzione);
-            if (f->isVisible())
-                f->close();
-        });
-        t.start();
-        r = modRavoClient::TrasferisciFileSuStampante(file, Variant(108), font, size, bold, italic);
-        return r;
+                scegli(f, opzione);
+        }});
+        return modRavoClient::TrasferisciFileSuStampante(file, Variant(108), font, size, bold, italic);
     }
 };
 

@@ -1,4 +1,5 @@
 // The text-print parameters window and what its values change in a text print.
+#include "DestinazioneTestEnv.h"
 #include "KelmoTestEnv.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
@@ -13,7 +14,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -152,19 +152,10 @@ TEST_F(ParametriTest, ParametriStampaBigFontPresetIsStoredAndUsedByTheNextTextPr
                 facce << QStringLiteral("%1 %2").arg(d.style(op.style).fontName).arg(d.style(op.style).fontSize);
         }
     });
-    QTimer t;
-    t.setInterval(0);
-    QObject::connect(&t, &QTimer::timeout, [] {
-        auto* f = qobject_cast<frmKelmoDestinazioneStampa*>(QApplication::activeModalWidget());
-        if (!f || f->property("visto").toBool())
-            return;
-        f->setProperty("visto", true);
-        f->findChild<QRadioButton*>(QStringLiteral("optTipoStampa(1)"))->click();
-        f->Ok();
-        if (f->isVisible())
-            f->close();
-    });
-    t.start();
+    test::CopioneDestinazione copione({[](frmKelmoDestinazioneStampa& f) {
+        f.findChild<QRadioButton*>(QStringLiteral("optTipoStampa(1)"))->click();
+        f.Ok();
+    }});
     EXPECT_TRUE(modRavoClient::TrasferisciFileSuStampante(file, Variant(mcr::RighePaginaStampa), mcr::FontNameStampa,
                                                           mcr::FontSizeStampa, mcr::FontBoldStampa,
                                                           mcr::FontItalicStampa));
