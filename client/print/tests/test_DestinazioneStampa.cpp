@@ -254,11 +254,18 @@ TEST_F(DestinazioneTest, DestinazioneStampaCopiesOutsideOneTo999AreNotTaken)
         clsKelmo k;
         k.setCopies(4);
         EXPECT_EQ(scegliCon(k, {[&](frmKelmoDestinazioneStampa& f) {
-                      if (c.testo)
-                          trova<QLineEdit>(f, QStringLiteral("txtCopie"))->setText(QLatin1String(c.testo));
-                      else
+                      if (c.testo) {
+                          // Typed, then Enter in the field: its validation, then Ok.
+                          QLineEdit* copie = trova<QLineEdit>(f, QStringLiteral("txtCopie"));
+                          QApplication::setActiveWindow(&f);
+                          copie->setFocus();
+                          copie->setText(QLatin1String(c.testo));
+                          QTest::keyClick(copie, Qt::Key_Return);
+                      } else {
                           trova<QScrollBar>(f, QStringLiteral("vscCopie"))->setValue(c.scorrimento);
-                      strumento(f, "mnuOk");
+                          strumento(f, "mnuOk");
+                      }
+                      EXPECT_FALSE(f.isVisible());
                   }}),
                   2);
         EXPECT_EQ(k.Copies(), c.attese) << (c.testo ? c.testo : "scroll");

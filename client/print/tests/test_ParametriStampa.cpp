@@ -3,6 +3,7 @@
 #include "KelmoTestEnv.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
+#include "fields/modFormattazioneCampi.h"
 #include "print/StampaTesto.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/frmKelmoParametri.h"
@@ -194,6 +195,9 @@ TEST_F(ParametriTest, ParametriStampaFieldsRefuseLettersAndBlankFontStoresNothin
     QApplication::setActiveWindow(&f);
     QLineEdit* righe = trova<QLineEdit>(f, "txtRighePagina");
     righe->setFocus();
+    EXPECT_EQ(trova<StatusBar>(f, "stbStato")->Panel(1)->Text(),
+              QStringLiteral("Indicare il numero di righe di pagina da proporre per le stampa."));
+    EXPECT_EQ(modFormattazioneCampi::BackColor(righe), modFormattazioneCampi::ColoreFocus);
     righe->clear();
     QTest::keyClicks(righe, QStringLiteral("1a234"));
     EXPECT_EQ(righe->text(), QStringLiteral("123"));
