@@ -8,9 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <qpdf/QPDF.hh>
@@ -20,17 +17,6 @@
 namespace ravo::client::modRavoClient {
 
 namespace {
-
-DestinazioneStampa& destinazione() {
-    static DestinazioneStampa d = []() -> std::unique_ptr<QPrinter> {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        QPrintDialog dlg(printer.get());
-        dlg.setWindowTitle(QStringLiteral("Stampa"));
-        if (dlg.exec() != QDialog::Accepted) return nullptr;
-        return printer;
-    };
-    return d;
-}
 
 SceltaFileSalvataggio& sceltaFile() {
     static SceltaFileSalvataggio s = [](QWidget* finestra) {
@@ -58,87 +44,7 @@ QString testoCella(const QTableWidget* g, int row, int col) {
 
 } // namespace
 
-void setDestinazioneStampa(DestinazioneStampa scelta) { destinazione() = std::move(scelta); }
 void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta) { sceltaFile() = std::move(scelta); }
-
-std::vector<QStringList> PagineTesto(const QStringList& righe, int righePagina) {
-    std::vector<QStringList> pagine;
-    const int n = std::max(1, righePagina);
-    int suPagina = 0;
-    for (const QString& r : righe) {
-        if (pagine.empty() || suPagina == n) {
-            pagine.emplace_back();
-            suPagina = 0;
-        }
-        pagine.back() << r;
-        ++suPagina;
-    }
-    return pagine;
-}
-
-bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina, const QString& fontName,
-                                qint16 fontSize, bool fontBold, bool fontItalic) {
-    std::unique_ptr<QPrinter> printer = destinazione() ? destinazione()() : nullptr;
-    if (!printer) return false;
-    if (!modComuniRavo::EsisteFile(file)) {
-        Beep();
-        MsgBox(QStringLiteral("Impossibile trovare il file ") + file, vbExclamation, QStringLiteral("Ravo"));
-        return false;
-    }
-    ui().SetHourglass(true);
-    QStringList righe;
-    {
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            // One printed line per text line; CR LF or LF ends a line, nothing else.
-            const QString testo = QString::fromUtf8(f.readAll());
-            righe = testo.split(QStringLiteral("\n"));
-            if (!righe.isEmpty() && righe.constLast().isEmpty()) righe.removeLast();
-            for (QString& r : righe)
-                if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
-        }
-    }
-    ui().SetHourglass(false);
-    if (righe.isEmpty()) {
-        Beep();
-        MsgBox(QStringLiteral("Nessun dato da stampare"), vbExclamation,
-               QStringLiteral("Funzione TrasferisciFileSuStampante"));
-        return true;
-    }
-    const std::vector<QStringList> pagine = PagineTesto(righe, righePagina.toLong());
-    QFont font(fontName.isEmpty() ? QStringLiteral("Courier New") : fontName);
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(fontSize > 0 ? fontSize : 7);
-    font.setBold(fontBold);
-    font.setItalic(fontItalic);
-    printer->setFullPage(true);
-    QPainter p;
-    if (!p.begin(printer.get())) {
-        // The chosen destination cannot be written (a file where the user may not
-        // write, a printer that went away): nothing was printed, so it is no success.
-        Beep();
-        MsgBox(QStringLiteral("Impossibile avviare la stampa su ") +
-                   (printer->outputFileName().isEmpty() ? printer->printerName() : printer->outputFileName()) +
-                   QStringLiteral("."),
-               vbExclamation, QStringLiteral("Ravo"));
-        return false;
-    }
-    // Offsets of 7 mm and 5 mm from the page's top-left corner.
-    const double mm = printer->resolution() / 25.4;
-    p.setFont(font);
-    const double passo = p.fontMetrics().lineSpacing();
-    for (size_t i = 0; i < pagine.size(); ++i) {
-        if (i > 0) printer->newPage();
-        p.setFont(font);
-        double y = 5 * mm + p.fontMetrics().ascent();
-        for (const QString& r : pagine[i]) {
-            p.drawText(QPointF(7 * mm, y), r);
-            y += passo;
-        }
-    }
-    p.end();
-    return true;
-}
 
 QString CellaCSV(const QString& testo) {
     if (!testo.contains(QLatin1Char(';')) && !testo.contains(QLatin1Char('"')) &&

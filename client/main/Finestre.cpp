@@ -5,6 +5,7 @@
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
+#include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 
 namespace ravo {
@@ -17,7 +18,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmAbout"), [] { return new frmAbout; });
     // Common routines.
     Register(QStringLiteral("frmParametriGenerali"), [] { return new frmParametriGenerali; });
-    // Print management: the new-message window, also the print object's e-mail destination.
+    // Print management: the text-print parameters; the new-message window, also the
+    // print object's e-mail destination.
+    Register(QStringLiteral("frmKelmoParametri"), [] { return new client::frmKelmoParametri; });
     client::RegistraMessaggioEmail();
     // Screens of the other subsystems are added here as they are built.
 }

@@ -639,7 +639,11 @@ void clsKelmo::EndDoc(QWidget* objFormCovering)
                 continue;
             }
             QPrinter printer(QPrinter::HighResolution);
-            if (QPrinterInfo::defaultPrinter().isNull() || !print::StampaSuPrinter(*m_doc, printer))
+            const QString stampante = Device();
+            if (stampante.isEmpty() || QPrinterInfo::printerInfo(stampante).isNull())
+                throw RuntimeError(482, QStringLiteral("Errore della stampante."));
+            printer.setPrinterName(stampante);
+            if (!print::StampaSuPrinter(*m_doc, printer))
                 throw RuntimeError(482, QStringLiteral("Errore della stampante."));
         }
         break;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace ravo::client {
@@ -120,6 +121,15 @@ public:
     void DrawTextBox(const QString& TextToPrint, float X, float Y, float Width, float Height, bool Shade);
 
     // ---- Destination and targets ----
+    // Asks where the print goes in the destination dialog (DevicesDisabled 0, 1 or 2
+    // switches off "Stampante", "Anteprima" or "File") and takes the user's choices
+    // back; the chosen code, 0 when the user cancelled.
+    qint32 SelectPrintDestination(std::optional<qint32> DevicesDisabled = std::nullopt);
+    // The printer of destination 2 (the system's default until the user picks one)
+    // and where it is (its location text).
+    QString Device() const;
+    void setDevice(const QString& v) { m_device = v; }
+    QString Port() const;
     qint32 PrintDestination() const { return m_printDestination; }
     void setPrintDestination(qint32 v) { m_printDestination = v; }
     qint16 Copies() const { return m_copies; }
@@ -241,6 +251,11 @@ public:
     static void RegistraAnteprimaReport(GestoreAnteprimaReport gestore);
     void MostraAnteprimaReport(const print::PagineReport& report, QWidget* objFormCovering);
     static bool anteprimaReportRegistrata();
+    // The printer set-up (pagina false) and the page set-up of the destination
+    // dialog, on a printer carrying the object's printer, paper and orientation;
+    // true when the user confirmed. Tests install their own.
+    using DialogoImpostazione = std::function<bool(QPrinter& printer, bool pagina)>;
+    static void RegistraDialogoImpostazione(DialogoImpostazione dialogo);
     // Runs as each object is released, so that the preview windows unload with it.
     using GestoreRilascio = std::function<void(clsKelmo& kelmo)>;
     static void RegistraRilascio(GestoreRilascio gestore);
@@ -281,6 +296,7 @@ private:
     double m_marginLeft = 170.1, m_marginTop = 170.1, m_marginRight = 170.1, m_marginBottom = 170.1;
 
     qint32 m_printDestination = 0;
+    QString m_device;
     qint16 m_copies = 1;
     QString m_fileName, m_fileNamePDF;
     QString m_emailDestinatario, m_emailOggetto, m_emailMessaggio;

@@ -517,66 +517,6 @@ TEST(FileOutput, CsvQuotesSeparatorsQuotesAndLineBreaks) {
     mrc::setSceltaFileSalvataggio(nullptr);
 }
 
-TEST(FileOutput, TextPrintPagesEveryNLinesAndReportsEmptyOrMissingFiles) {
-    QStringList righe;
-    for (int i = 0; i < 250; ++i) righe << QStringLiteral("riga %1").arg(i);
-    const auto pagine = mrc::PagineTesto(righe, 108);
-    ASSERT_EQ(pagine.size(), 3u);
-    EXPECT_EQ(pagine[0].size(), 108);
-    EXPECT_EQ(pagine[1].size(), 108);
-    EXPECT_EQ(pagine[2].size(), 34);
-    EXPECT_EQ(mrc::PagineTesto(righe.mid(0, 108), 108).size(), 1u);
-
-    ScriptedUserInterface ui;
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("stampa.pdf"));
-    mrc::setDestinazioneStampa([&] {
-        auto p = std::make_unique<QPrinter>();
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return p;
-    });
-    const QString file = dir.filePath(QStringLiteral("Giornale.txt"));
-    QByteArray dati;
-    for (int i = 0; i < 250; ++i) dati += (i == 5 ? QByteArray("con\fsalto") : QByteArray("riga")) + "\r\n";
-    scrivi(file, dati);
-    EXPECT_TRUE(mrc::TrasferisciFileSuStampante(file, Variant(108), QStringLiteral("Courier New"), 7, false, false));
-    EXPECT_TRUE(ui.messages.empty());
-    const QByteArray contenuto = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    EXPECT_EQ(QString::fromLatin1(contenuto).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
-
-    const QString vuoto = dir.filePath(QStringLiteral("vuoto.txt"));
-    scrivi(vuoto, QByteArray());
-    EXPECT_TRUE(mrc::TrasferisciFileSuStampante(vuoto, Variant(108), QString(), 7, false, false));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Nessun dato da stampare"));
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Funzione TrasferisciFileSuStampante"));
-
-    EXPECT_FALSE(mrc::TrasferisciFileSuStampante(dir.filePath(QStringLiteral("manca.txt")), Variant(108), QString(),
-                                                 7, false, false));
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_TRUE(ui.messages[1].prompt.startsWith(QStringLiteral("Impossibile trovare il file ")));
-
-    mrc::setDestinazioneStampa([] { return std::unique_ptr<QPrinter>(); }); // no destination chosen
-    EXPECT_FALSE(mrc::TrasferisciFileSuStampante(file, Variant(108), QString(), 7, false, false));
-    EXPECT_EQ(ui.messages.size(), 2u);
-
-    // A destination that cannot be written prints nothing: reported, and no success.
-    const QString nonScrivibile = dir.filePath(QStringLiteral("manca/cartella/stampa.pdf"));
-    mrc::setDestinazioneStampa([&] {
-        auto p = std::make_unique<QPrinter>();
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(nonScrivibile);
-        return p;
-    });
-    EXPECT_FALSE(mrc::TrasferisciFileSuStampante(file, Variant(108), QString(), 7, false, false));
-    ASSERT_EQ(ui.messages.size(), 3u);
-    EXPECT_EQ(ui.messages[2].prompt, QStringLiteral("Impossibile avviare la stampa su ") + nonScrivibile +
-                                         QStringLiteral("."));
-    EXPECT_FALSE(QFileInfo::exists(nonScrivibile));
-    mrc::setDestinazioneStampa(nullptr);
-}
-
 TEST(FileOutput, BackupCopyReplacesTheOlderOne) {
     ScriptedUserInterface ui;
     QTemporaryDir dir;

@@ -1,0 +1,107 @@
+// The text print-out through the print object; see StampaTesto.h.
+#include "print/StampaTesto.h"
+#include "common/modComuniRavo.h"
+#include "print/clsKelmo.h"
+#include "runtime/RuntimeError.h"
+#include "ui/UserInterface.h"
+#include <QFile>
+
+namespace ravo::client::modRavoClient {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+const QString kRavo = QStringLiteral("Ravo");
+
+// Millimetres from the page's corner, the base font, then the user's font: the
+// same on every page.
+void impostaPagina(clsKelmo& k, const QString& fontName, qint16 fontSize, bool fontBold, bool fontItalic)
+{
+    k.setCurrentX(0);
+    k.setCurrentY(0);
+    k.setScaleMode(6);
+    k.setOffsetX(7);
+    k.setOffsetY(5);
+    k.setFontName(QStringLiteral("Courier New"));
+    k.setFontSize(10);
+    k.setFontName(fontName);
+    k.setFontSize(fontSize);
+    k.setFontBold(fontBold);
+    k.setFontItalic(fontItalic);
+}
+
+// The file the destination writes exists once the output is done (the targets of
+// the file destinations are removed or new before it is written).
+bool uscitaProdotta(const clsKelmo& k)
+{
+    switch (k.PrintDestination()) {
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+        return mcr::EsisteFile(k.fileName());
+    case 4:
+    case 5:
+        return mcr::EsisteFile(k.FileNamePDF());
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina, const QString& fontName,
+                                qint16 fontSize, bool fontBold, bool fontItalic)
+{
+    clsKelmo k;
+    if (k.SelectPrintDestination() == 0)
+        return false;
+    QFile f(file);
+    if (!mcr::EsisteFile(file) || !f.open(QIODevice::ReadOnly)) {
+        Beep();
+        MsgBox(QStringLiteral("Impossibile trovare il file ") + file, vbExclamation, kRavo);
+        return false;
+    }
+    const qint64 perPagina = std::max<qint64>(1, righePagina.toLong());
+    mcr::MousePointerClessidra();
+    k.StartDoc();
+    impostaPagina(k, fontName, fontSize, fontBold, fontItalic);
+    qint64 righe = 0, suPagina = 0;
+    // One drawn line per text line: CR LF or LF ends it, nothing else is interpreted.
+    while (!f.atEnd()) {
+        QByteArray riga = f.readLine();
+        if (riga.endsWith('\n'))
+            riga.chop(1);
+        if (riga.endsWith('\r'))
+            riga.chop(1);
+        if (suPagina == perPagina) {
+            k.NewPage();
+            impostaPagina(k, fontName, fontSize, fontBold, fontItalic);
+            suPagina = 0;
+        }
+        k.DrawText(QString::fromUtf8(riga));
+        ++righe;
+        ++suPagina;
+    }
+    mcr::MousePointerDefault();
+    if (righe == 0) {
+        k.KillDoc();
+        Beep();
+        MsgBox(QStringLiteral("Nessun dato da stampare"), vbExclamation,
+               QStringLiteral("Funzione TrasferisciFileSuStampante"));
+        return true;
+    }
+    try {
+        k.EndDoc();
+    } catch (const RuntimeError& e) {
+        mcr::MousePointerDefault();
+        Beep();
+        MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()),
+               vbExclamation, kRavo);
+        return false;
+    }
+    return uscitaProdotta(k);
+}
+
+} // namespace ravo::client::modRavoClient
