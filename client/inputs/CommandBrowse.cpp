@@ -62,21 +62,23 @@ bool nomeUguale(const OggettoPagina& o, const QString& nomeMinuscolo) {
     return n && minuscolo(*n) == nomeMinuscolo;
 }
 
+// A frame's document; nullptr when it cannot be reached.
+DocumentoPagina* frame(DocumentoPagina& documento, int i) {
+    try {
+        return documento.Frame(i);
+    } catch (const RuntimeError&) {
+        return nullptr;
+    }
+}
+
 // Runs `azione` on every element of the document, then on each reachable frame.
 void percorri(DocumentoPagina& documento, const std::function<void(OggettoPagina&)>& azione) {
     const int n = documento.NumeroOggetti();
     for (int i = 0; i < n; ++i)
         if (OggettoPagina* o = documento.Oggetto(i)) azione(*o);
     const int f = documento.NumeroFrame();
-    for (int i = 0; i < f; ++i) {
-        DocumentoPagina* d = nullptr;
-        try {
-            d = documento.Frame(i);
-        } catch (const RuntimeError&) {
-            d = nullptr;
-        }
-        if (d) percorri(*d, azione);
-    }
+    for (int i = 0; i < f; ++i)
+        if (DocumentoPagina* d = frame(documento, i)) percorri(*d, azione);
 }
 
 [[noreturn]] void indiceNonValido() { throw RuntimeError(9, QStringLiteral("Indice non compreso nell'intervallo.")); }
@@ -247,12 +249,7 @@ bool CommandBrowse::GeneraMappaDocumento(QTextStream& out, int level, DocumentoP
     }
     const int f = documento.NumeroFrame();
     for (int i = 0; i < f; ++i) {
-        DocumentoPagina* d = nullptr;
-        try {
-            d = documento.Frame(i);
-        } catch (const RuntimeError&) {
-            d = nullptr;
-        }
+        DocumentoPagina* d = frame(documento, i);
         if (d && GeneraMappaDocumento(out, level + 1, *d, segreti)) scritto = true;
     }
     return scritto;
@@ -419,6 +416,8 @@ QString CommandBrowse::FileElencoOggetti() {
 }
 
 void CommandBrowse::CreaElencoOggetti(Lancio& l) {
+    // The host may close while the page loads: nothing of this object is used after the waits.
+    const QPointer<QWidget> owner = window();
     const QString file = FileElencoOggetti();
     try {
         QString cartella = modRavoClient::PathApplicazione() + QStringLiteral("/Temp");
@@ -449,7 +448,7 @@ void CommandBrowse::CreaElencoOggetti(Lancio& l) {
         l.valori = {};
         if (!out.commit())
             throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(file, out.errorString()));
-        modComuniRavo::ApriDocumento(window(), file);
+        modComuniRavo::ApriDocumento(owner, file);
     } catch (const RuntimeError& e) {
         l.valori = {};
         Beep();
