@@ -499,15 +499,27 @@ TEST_P(Browse, EditorStoresTheScript) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_P(Browse, ExampleScriptFile) {
-    frmScriptWeb f;
-    clicca(&f, QStringLiteral("mnuEsempio"));
-    QFile file(frmScriptWeb::FileEsempio());
+TEST(ScriptWeb, ExampleScriptFile) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("RAVO_HOME", home.path().toUtf8());
+    QStringList aperti;
+    mcr::RegistraApriUrl([&](const QString& u) {
+        aperti << u;
+        return true;
+    });
+    {
+        frmScriptWeb f;
+        clicca(&f, QStringLiteral("mnuEsempio"));
+        EXPECT_FALSE(f.premutoOk);
+    }
+    mcr::RegistraApriUrl(nullptr);
+    qunsetenv("RAVO_HOME");
+    QFile file(home.filePath(QStringLiteral("Temp/esempio di script compilazione automatica.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("nome_utente.value=<User>\r\npassw.value=<Password>\r\nshow.click\r\n"));
     ASSERT_EQ(aperti.size(), 1);
-    EXPECT_EQ(QUrl(aperti[0]).toLocalFile(), frmScriptWeb::FileEsempio());
-    EXPECT_FALSE(f.premutoOk);
+    EXPECT_EQ(QUrl(aperti[0]).toLocalFile(), file.fileName());
 }
 
 RAVO_BOTH_KINDS(Browse);
