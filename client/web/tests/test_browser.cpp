@@ -75,7 +75,7 @@ private:
             pagina = "<!doctype html><html><body><input name='codice2' type='text'></body></html>";
         } else if (percorso == "/invia") {
             inviati << corpo;
-            pagina = "<!doctype html><html><body><p>ricevuto</p></body></html>";
+            pagina = "<!doctype html><html><body><p>ricevuto</p><input name='nome_utente'></body></html>";
         }
         const QByteArray stato = pagina.isEmpty() ? "404 Not Found" : "200 OK";
         s->write("HTTP/1.1 " + stato + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
@@ -91,33 +91,46 @@ const QString kUtente = QStringLiteral("mario.rossi");
 // Quotes, a backslash and markup: data for the page, never code.
 const QString kPassword = QStringLiteral("a'b\"c\\`</script><script>window.x=1</script>&y=2");
 
-class Browser : public ravo::test::DbTest {
-protected:
-    void SetUp() override {
+// The loopback server and the browser window of the program, for one test.
+struct Ambiente {
+    Ambiente() {
         // Chromium refuses to start as root with its sandbox; no GPU here.
         if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(server.avvia());
+        avviato = server.avvia();
         mcr::RegistraApriUrl([this](const QString& u) {
             aperti << u;
             return true;
         });
         InstallaBrowserWeb();
     }
-    void TearDown() override {
+    ~Ambiente() {
         CommandBrowse::ApriBrowser = nullptr;
         mcr::RegistraApriUrl(nullptr);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmBrowser")) delete w;
-        DbTest::TearDown();
     }
 
     ServerPagine server;
     ScriptedUserInterface ui;
     QStringList aperti;
+    bool avviato = false;
+};
+
+class Browser : public ravo::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        a = std::make_unique<Ambiente>();
+        ASSERT_TRUE(a->avviato);
+    }
+    void TearDown() override {
+        a.reset();
+        DbTest::TearDown();
+    }
+    std::unique_ptr<Ambiente> a;
 };
 
 TEST_P(Browser, FixturePageIsFilledAndSubmitted) {
@@ -128,7 +141,7 @@ TEST_P(Browser, FixturePageIsFilledAndSubmitted) {
         Variant(QStringLiteral("nome_utente.value=<User>\r\npassw.value=<Password>\r\nsoloid.value=x\r\nSubmit"))));
     QWidget finestra;
     QLineEdit indirizzo(&finestra), codice(&finestra), utente(&finestra), password(&finestra);
-    indirizzo.setText(server.base() + QStringLiteral("/"));
+    indirizzo.setText(a->server.base() + QStringLiteral("/"));
     codice.setText(QStringLiteral("000007"));
     utente.setText(kUtente);
     password.setText(kPassword);
@@ -141,19 +154,22 @@ TEST_P(Browser, FixturePageIsFilledAndSubmitted) {
     b.setobjRiferimentiStandard(&rif);
     b.setIntervalloLancio(0);
     b.mnuBrowse->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!server.inviati.isEmpty() || !ui.messages.empty(), 60000);
-    for (const auto& m : ui.messages) ADD_FAILURE() << m.prompt.toStdString();
-    ASSERT_EQ(server.inviati.size(), 1);
-    QUrlQuery q(QString::fromLatin1(server.inviati[0]).replace(QLatin1Char('+'), QLatin1Char(' ')));
+    QTRY_VERIFY_WITH_TIMEOUT(!a->server.inviati.isEmpty() || !a->ui.messages.empty(), 60000);
+    for (const auto& m : a->ui.messages) ADD_FAILURE() << m.prompt.toStdString();
+    ASSERT_EQ(a->server.inviati.size(), 1);
+    QUrlQuery q(QString::fromLatin1(a->server.inviati[0]).replace(QLatin1Char('+'), QLatin1Char(' ')));
     EXPECT_EQ(q.queryItemValue(QStringLiteral("nome_utente"), QUrl::FullyDecoded), kUtente);
     EXPECT_EQ(q.queryItemValue(QStringLiteral("passw"), QUrl::FullyDecoded), kPassword);
     EXPECT_EQ(q.queryItemValue(QStringLiteral("show"), QUrl::FullyDecoded), QStringLiteral("Entra"));
-    EXPECT_TRUE(aperti.isEmpty());
+    EXPECT_TRUE(a->aperti.isEmpty());
     // Only the fixture's own addresses were asked for.
-    for (const QString& r : server.richieste) EXPECT_TRUE(r.startsWith(QStringLiteral("GET /")) || r == QStringLiteral("POST /invia")) << r.toStdString();
+    for (const QString& r : a->server.richieste) EXPECT_TRUE(r.startsWith(QStringLiteral("GET /")) || r == QStringLiteral("POST /invia")) << r.toStdString();
 }
 
-TEST_P(Browser, PageModelWalksSameSiteFrames) {
+TEST(PaginaWeb, PageModelWalksSameSiteFrames) {
+    Ambiente a;
+    ASSERT_TRUE(a.avviato);
+    ServerPagine& server = a.server;
     std::shared_ptr<FinestraBrowser> b = ApriBrowserWeb(QUrl(server.base() + QStringLiteral("/")), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(!b->Occupato(), 60000);
     // The frames load with the page; wait until both answered.
@@ -179,6 +195,20 @@ TEST_P(Browser, PageModelWalksSameSiteFrames) {
                                     "Object -> Name:show, Value: Entra, Type: submit\n"
                                     " Object -> Name:codice, Value: 42, Type: text\n"));
     EXPECT_EQ(b->IndirizzoCorrente(), server.base() + QStringLiteral("/"));
+
+    // After the submit the window shows the next page; the first page's elements
+    // are gone with it, so a later line never fills the new page's field of that name.
+    CommandBrowse::EseguiIstruzioni(*b, *dopo, QStringLiteral("show.click"), ValoriSegnaposto{}, istruzione);
+    QTRY_VERIFY_WITH_TIMEOUT(b->IndirizzoCorrente().endsWith(QStringLiteral("/invia")) && !b->Occupato(), 30000);
+    CommandBrowse::EseguiIstruzioni(*b, *dopo, QStringLiteral("nome_utente.value=secondo"), ValoriSegnaposto{}, istruzione);
+    std::shared_ptr<DocumentoPagina> seconda = b->Documento();
+    ASSERT_TRUE(seconda);
+    ASSERT_EQ(seconda->NumeroOggetti(), 1);
+    EXPECT_EQ(seconda->Oggetto(0)->Nome(), QStringLiteral("nome_utente"));
+    EXPECT_EQ(seconda->Oggetto(0)->Valore(), QString());
+    // The same line on the page now shown does fill it.
+    CommandBrowse::EseguiIstruzioni(*b, *seconda, QStringLiteral("nome_utente.value=secondo"), ValoriSegnaposto{}, istruzione);
+    EXPECT_EQ(b->Documento()->Oggetto(0)->Valore(), QStringLiteral("secondo"));
 }
 
 RAVO_BOTH_KINDS(Browser);
