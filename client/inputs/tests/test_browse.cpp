@@ -57,11 +57,20 @@ struct Esito {
     std::optional<QString> istruzione;
 };
 
+// Puts the button's wait back when a test ends.
+struct AttesaProvvisoria {
+    explicit AttesaProvvisoria(std::function<void(int)> f) : prima(CommandBrowse::Attendi) {
+        CommandBrowse::Attendi = std::move(f);
+    }
+    ~AttesaProvvisoria() { CommandBrowse::Attendi = prima; }
+    std::function<void(int)> prima;
+};
+
 Esito esegui(const QString& script, const ValoriSegnaposto& valori) {
     Esito e;
     BrowserMemoria b;
     b.documento = paginaAccesso(&e.log);
-    CommandBrowse::Attendi = [&](int ms) { e.attese << QString::number(ms); };
+    AttesaProvvisoria attesa([&](int ms) { e.attese << QString::number(ms); });
     try {
         CommandBrowse::EseguiIstruzioni(b, *b.documento, script, valori, e.istruzione);
     } catch (const RuntimeError& r) {
@@ -133,7 +142,7 @@ TEST(ScriptWeb, LaterPageIsNotFilled) {
                 b.documento = seconda;
                 b.occupato = 3;
             };
-    CommandBrowse::Attendi = [](int) {};
+    AttesaProvvisoria attesa([](int) {});
     std::optional<QString> istruzione;
     CommandBrowse::EseguiIstruzioni(b, *prima,
                                     QStringLiteral("nome_utente.value=<User>\r\nshow.click\r\npassw.value=<Password>"),
@@ -240,7 +249,7 @@ protected:
             browser.push_back(b);
             return b;
         };
-        CommandBrowse::Attendi = [this](int ms) { attese << ms; };
+        attesa = std::make_unique<AttesaProvvisoria>([this](int ms) { attese << ms; });
         rif.cn = cn;
         indirizzo.setText(QStringLiteral("www.example.com/accesso"));
         codice.setText(QStringLiteral("000123"));
@@ -257,6 +266,7 @@ protected:
     }
     void TearDown() override {
         pulsante.reset();
+        attesa.reset();
         CommandBrowse::ApriBrowser = nullptr;
         mcr::RegistraApriUrl(nullptr);
         qunsetenv("RAVO_HOME");
@@ -285,6 +295,7 @@ protected:
     QWidget finestra;
     QLineEdit indirizzo{&finestra}, codice{&finestra}, utente{&finestra}, password{&finestra};
     std::unique_ptr<CommandBrowse> pulsante;
+    std::unique_ptr<AttesaProvvisoria> attesa;
     QStringList aperti, log;
     std::vector<std::shared_ptr<BrowserMemoria>> browser;
     QList<int> attese;
