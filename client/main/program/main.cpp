@@ -4,6 +4,7 @@
 #include "main/modRavoClientAzienda.h"
 #include "print/Anteprime.h"
 #include "runtime/RuntimeError.h"
+#include "web/frmBrowser.h"
 
 int main(int argc, char** argv) {
     ravo::RavoApplication app(argc, argv);
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     ravo::InstallaRisorse();
     // The print object's preview windows.
     ravo::client::print::InstallaAnteprime();
+    // The web button's browser window.
+    ravo::client::InstallaBrowserWeb();
     int rc = 0;
     {
         ravo::frmMain w;
