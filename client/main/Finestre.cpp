@@ -5,6 +5,7 @@
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
+#include "reference_tables/frmNazioni.h"
 
 namespace ravo {
 
@@ -16,6 +17,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmAbout"), [] { return new frmAbout; });
     // Common routines.
     Register(QStringLiteral("frmParametriGenerali"), [] { return new frmParametriGenerali; });
+    // Reference tables.
+    Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
     // Screens of the other subsystems are added here as they are built.
 }
 
