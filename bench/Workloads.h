@@ -8,5 +8,14 @@ namespace ravo::bench {
 // "pdf [pages]": pages of 110 fixed-width lines drawn through the print object and
 // written to PDF, against QPdfWriter drawing the same lines directly.
 int Pdf(const QStringList& argomenti);
+// The print object's part of "pdf": pages drawn and written to file; the pages
+// made, -1 when the file cannot be written.
+qint32 DisegnaPdf(int pagine, const QString& file);
+
+// "report [rows] [sqlite|postgresql]": a grouped layout over the rows of a table
+// to PDF through the report path, on each kind (PostgreSQL through RAVO_TEST_PG),
+// each in a process of its own so that its peak memory is its own; ratio = the
+// pdf workload's pages per second / the report's.
+int Report(const QStringList& argomenti);
 
 } // namespace ravo::bench

@@ -53,6 +53,36 @@ std::vector<QString> righeMastrino()
 
 } // namespace
 
+qint32 DisegnaPdf(int pagine, const QString& file)
+{
+    const std::vector<QString> righe = righeMastrino();
+    client::clsKelmo k;
+    auto impostaPagina = [&] {
+        k.setCurrentX(0);
+        k.setCurrentY(0);
+        k.setScaleMode(6);
+        k.setFontName(QStringLiteral("Courier New"));
+        k.setFontSize(kFont);
+    };
+    k.StartDoc();
+    impostaPagina();
+    k.setOffsetX(7);
+    k.setOffsetY(5);
+    size_t n = 0;
+    for (int p = 0; p < pagine; ++p) {
+        if (p > 0) {
+            k.NewPage();
+            impostaPagina();
+        }
+        for (int r = 0; r < kRighe; ++r)
+            k.DrawText(righe[n++ % righe.size()]);
+    }
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || !client::print::ScriviPdf(k.Documento(), out, nullptr))
+        return -1;
+    return k.Pages();
+}
+
 int Pdf(const QStringList& argomenti)
 {
     const int pagine = argomenti.isEmpty() ? 5000 : argomenti.first().toInt();
@@ -64,34 +94,9 @@ int Pdf(const QStringList& argomenti)
 
     // Through the print object, as the text print draws: then its PDF.
     const auto t0 = std::chrono::steady_clock::now();
-    qint32 pagineFatte = 0;
-    {
-        client::clsKelmo k;
-        auto impostaPagina = [&] {
-            k.setCurrentX(0);
-            k.setCurrentY(0);
-            k.setScaleMode(6);
-            k.setFontName(QStringLiteral("Courier New"));
-            k.setFontSize(kFont);
-        };
-        k.StartDoc();
-        impostaPagina();
-        k.setOffsetX(7);
-        k.setOffsetY(5);
-        size_t n = 0;
-        for (int p = 0; p < pagine; ++p) {
-            if (p > 0) {
-                k.NewPage();
-                impostaPagina();
-            }
-            for (int r = 0; r < kRighe; ++r)
-                k.DrawText(righe[n++ % righe.size()]);
-        }
-        pagineFatte = k.Pages();
-        QFile out(dir.filePath(QStringLiteral("kelmo.pdf")));
-        if (!out.open(QIODevice::WriteOnly) || !client::print::ScriviPdf(k.Documento(), out, nullptr))
-            return 1;
-    }
+    const qint32 pagineFatte = DisegnaPdf(pagine, dir.filePath(QStringLiteral("kelmo.pdf")));
+    if (pagineFatte < 0)
+        return 1;
     const double tKelmo = secondi(t0);
     const double picco = piccoMemoriaMB();
     if (pagineFatte != pagine) {

@@ -22,6 +22,8 @@ class QComboBox;
 class QTreeWidget;
 class QTableWidget;
 
+class QUrl;
+
 namespace ravo::client::modComuniRavo {
 
 // ======== Active company and company parameter files ========
@@ -108,6 +110,9 @@ void RegistraApriUrl(ApriUrlFn fn);
 void ApriEmail(QWidget* finestra, const QString& indirizzo);
 // False when no program took the document.
 bool ApriDocumento(QWidget* finestra, const QString& documento);
+// An address built from record data (map, call): opened only when it is valid and
+// of a scheme the program hands out (http, https, mailto, tel, skype), as encoded.
+bool ApriIndirizzo(QWidget* finestra, const QUrl& indirizzo);
 bool EsisteFile(const QString& path);
 void CancellaFileSeEsiste(const QString& path);
 void ScaricaForm(QWidget* finestra);

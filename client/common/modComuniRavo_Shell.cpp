@@ -148,6 +148,17 @@ bool ApriDocumento(QWidget*, const QString& documento)
     return u.isValid() && apri(u);
 }
 
+bool ApriIndirizzo(QWidget*, const QUrl& indirizzo)
+{
+    static const QStringList schemi{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                    QStringLiteral("tel"), QStringLiteral("skype")};
+    if (!indirizzo.isValid() || !schemi.contains(indirizzo.scheme().toLower()))
+        return false;
+    if (apriUrl())
+        return apriUrl()(indirizzo.toString(QUrl::FullyEncoded));
+    return QDesktopServices::openUrl(indirizzo);
+}
+
 bool EsisteFile(const QString& path)
 {
     return ravo::modComuniRavo::EsisteFile(path);

@@ -1,4 +1,6 @@
 #include "Application.h"
+#include "inputs/ToniTelefonici.h"
+#include "print/ReportLayout.h"
 #include "QtUserInterface.h"
 #include "common/modRavoClient.h"
 #include "runtime/RuntimeError.h"
@@ -123,6 +125,10 @@ void InstallaRisorse(const QString& cartellaRisorse) {
         QSaveFile f(logo);
         if (f.open(QIODevice::WriteOnly) && LogoIniziale().save(&f, "JPG", 90)) f.commit();
     }
+    // The dialler's telephone tones, made by our own code.
+    client::InstallaToniTelefonici(cartella);
+    // The report layouts a newer program brings.
+    client::print::AggiornaLayout();
     const QString prototipo = cartellaRisorse + QStringLiteral("/Ravo.mdb");
     const QString copia = cartella + QStringLiteral("/Ravo.mdb");
     if (cartellaRisorse.isEmpty() || !QFileInfo::exists(prototipo) || stessoContenuto(prototipo, copia)) return;

@@ -481,7 +481,7 @@ void clsKelmo::scriviPdf(const QString& file, const print::PageDocument& doc) co
         throw RuntimeError(10, out.errorString());
 }
 
-void clsKelmo::destinazionePdf(bool email)
+void clsKelmo::destinazionePdf(bool email, bool report)
 {
     mcr::MousePointerClessidra();
     try {
@@ -541,10 +541,50 @@ void clsKelmo::destinazionePdf(bool email)
     mcr::MousePointerDefault();
     if (mcr::EsisteFile(m_fileNamePDF)) {
         if (m_apriDocumento)
-            apriFile(m_fileNamePDF, QStringLiteral("Installare sul PC un visualizzatore di file PDF come Adobe Acrobat."));
+            apriFile(m_fileNamePDF, report
+                         ? QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file PDF.")
+                         : QStringLiteral("Installare sul PC un visualizzatore di file PDF come Adobe Acrobat."));
     } else {
         Beep();
-        MsgBox(QStringLiteral("Impossibile generare il file PDF"), vbExclamation, kTitolo);
+        MsgBox(report ? QStringLiteral("Impossibile generare il file PDF.") : QStringLiteral("Impossibile generare il file PDF"),
+               vbExclamation, kTitolo);
+    }
+}
+
+// HTML, RTF and Excel: the export window registered for the destination writes
+// fileName; then the file is opened, or its absence reported.
+void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
+{
+    if (const auto g = gestori().value(m_printDestination))
+        g(*this, objFormCovering);
+    struct Formato { QString nonFatto, nessunProgramma; };
+    static const Formato documento[] = {
+        {QStringLiteral("Conversione nel formato HTML non effettuata."),
+         QStringLiteral("Installare sul PC un browser internet.")},
+        {QStringLiteral("Conversione nel formato RTF non effettuata."),
+         QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file RTF, ad esempio "
+                        "Microsoft Winword.")},
+        {QStringLiteral("Conversione nel formato XLS non effettuata."),
+         QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file XLS, ad esempio "
+                        "Microsoft Excel.")},
+    };
+    static const Formato dalReport[] = {
+        {QStringLiteral("Impossibile generare il file HTML"),
+         QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file HTML, ad esempio "
+                        "Microsoft Internet Explorer.")},
+        {QStringLiteral("Impossibile generare il file RTF"),
+         QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file RTF, ad esempio "
+                        "Microsoft WinWord.")},
+        {QStringLiteral("Impossibile generare il file XLS"),
+         QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file EXCEL.")},
+    };
+    const Formato& f = (report ? dalReport : documento)[m_printDestination - 6];
+    if (mcr::EsisteFile(m_fileName)) {
+        if (m_apriDocumento)
+            apriFile(m_fileName, f.nessunProgramma);
+    } else {
+        Beep();
+        MsgBox(f.nonFatto, vbExclamation, kTitolo);
     }
 }
 
@@ -587,30 +627,9 @@ void clsKelmo::EndDoc(QWidget* objFormCovering)
         break;
     case 6:
     case 7:
-    case 8: {
-        if (const auto g = gestori().value(m_printDestination))
-            g(*this, objFormCovering);
-        struct Formato { QString nonFatto, nessunProgramma; };
-        static const Formato formati[] = {
-            {QStringLiteral("Conversione nel formato HTML non effettuata."),
-             QStringLiteral("Installare sul PC un browser internet.")},
-            {QStringLiteral("Conversione nel formato RTF non effettuata."),
-             QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file RTF, ad esempio "
-                            "Microsoft Winword.")},
-            {QStringLiteral("Conversione nel formato XLS non effettuata."),
-             QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file XLS, ad esempio "
-                            "Microsoft Excel.")},
-        };
-        const Formato& f = formati[m_printDestination - 6];
-        if (mcr::EsisteFile(m_fileName)) {
-            if (m_apriDocumento)
-                apriFile(m_fileName, f.nessunProgramma);
-        } else {
-            Beep();
-            MsgBox(f.nonFatto, vbExclamation, kTitolo);
-        }
+    case 8:
+        destinazioneEsportazione(objFormCovering, false);
         break;
-    }
     default:
         break;   // the document stays ended
     }

@@ -22,6 +22,8 @@ class QWidget;
 
 namespace ravo::client {
 
+class arKelmoReport;
+
 class clsKelmo {
 public:
     clsKelmo();
@@ -166,9 +168,40 @@ public:
     // A stored print as a PDF, not compressed.
     void ConvertFileToPDF(const QString& vsPrinterFile, const QString& fileName);
 
+    // ---- Report path ----
+    bool MostraReport() const { return m_mostraReport; }
+    void setMostraReport(bool v) { m_mostraReport = v; }
+    QString nomeReport() const { return m_nomeReport; }
+    void setnomeReport(const QString& v) { m_nomeReport = v; }
+    QString titoloReport() const { return m_titoloReport; }
+    void settitoloReport(const QString& v) { m_titoloReport = v; }
+    QString ReportNameSaved() const { return m_reportNameSaved; }
+    void setReportNameSaved(const QString& v) { m_reportNameSaved = v; }
+    // Loads the layout (the company's "ReportPersonalizzati" copy wins) and binds it
+    // to sqlstm. The rows come from the open connection: NomeDB and PasswordDB are
+    // accepted and ignored. False when no layout exists; then PrintDestination is 0.
+    bool ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const QString& PasswordDB);
+    // Runs the report and sends it to PrintDestination.
+    void ShowReport(QWidget* objFormCovering = nullptr);
+    void SetTestoParametro(const QString& NomeParametro, const QString& TestoParametro);
+    void SetOutputFormatCampo(const QString& nomeCampo, const QString& OutputFormat);
+    void SetCaptionLabel(const QString& NomeLabel, const QString& CaptionLabel);
+    void SetFieldNameCampo(const QString& nomeCampo, const QString& NomeCampoDB);
+    void NascondiControllo(const QString& nomeControllo);
+    void AttivaPageBreakDopoSezione(const QString& NomeSezione);
+    // Rules of the layout format (LAYOUT.md); a text that is not one raises an error
+    // naming the member.
+    void SetScriptToSection(const QString& sectionName, const QString& vbScript);
+    void SetScriptToActiveReportObject(const QString& vbScript);
+    void CollegaSottoreport1(const QString& nomeControllo, const QString& nomeFileSottoReport,
+                             const QString& nomeDatabase, const QString& sqlRecordsource);
+    // The report object (the stored-prints window loads a saved report into it).
+    arKelmoReport& Report() { return *m_report; }
+
     // ---- Hooks of the windows that build on the print object ----
-    // Destinations 1 (preview), 6 and 7 (HTML, RTF export into fileName): the window
-    // that serves them registers here; without one the document stays ended.
+    // Destinations 1 (preview), 6, 7 and 8 (HTML, RTF, Excel export into fileName): the
+    // window that serves them registers here; without one the document stays ended.
+    // A report print (MostraReport) arrives with the report's pages in Documento().
     using GestoreDestinazione = std::function<void(clsKelmo& kelmo, QWidget* objFormCovering)>;
     static void RegistraGestoreDestinazione(qint32 destinazione, GestoreDestinazione gestore);
     // Printing the whole document once on the current printer (destination 2);
@@ -187,6 +220,15 @@ public:
     };
     using InviaMessaggio = std::function<void(const MessaggioEmail& messaggio)>;
     static void RegistraInvioMessaggio(InviaMessaggio invio);
+    // The report parameters dialog: fills itself from the parameter file (caricato
+    // False when it cannot), is shown modally and says whether the user confirmed.
+    struct EsitoParametri {
+        bool caricato = false;
+        bool premutoOk = false;
+        QString sqlStmConParametri;
+    };
+    using DialogoParametri = std::function<EsitoParametri(const QString& nomeFileIni)>;
+    static void RegistraDialogoParametri(DialogoParametri dialogo);
 
 private:
     void CaricaImpostazioni();
@@ -196,7 +238,10 @@ private:
     double misura(double valore) const;   // caller's unit -> twips
     quint32 stile();
     void cambiaStile() { m_stileIndice = -1; }
-    void destinazionePdf(bool email);
+    void destinazionePdf(bool email, bool report = false);
+    void destinazioneEsportazione(QWidget* objFormCovering, bool report);
+    bool CaricaLayoutReport();
+    void eseguiReport();
     void scriviPdf(const QString& file, const print::PageDocument& doc) const;
     void apriFile(const QString& file, const QString& messaggioNessunProgramma) const;
     bool entra(const QString& riga, double larghezza) const;
@@ -230,6 +275,10 @@ private:
     qint32 m_priorita = 0, m_prioritaPEC = 0;
     bool m_confermaLettura = false, m_confermaLetturaPEC = false;
     QString m_allegato;
+
+    bool m_mostraReport = false;
+    QString m_nomeReport, m_titoloReport, m_reportNameSaved;
+    std::unique_ptr<arKelmoReport> m_report;
 };
 
 } // namespace ravo::client

@@ -3,6 +3,7 @@
 #include "common/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "print/arKelmoReport.h"
 #include "print/clsKelmo.h"
 #include "runtime/VbRuntime.h"
 #include <QFileInfo>
@@ -64,6 +65,7 @@ bool rigaDellaChiave(const QString& riga, const QString& chiaveUguale)
 
 clsKelmo::clsKelmo()
     : m_doc(std::make_unique<print::PageDocument>())
+    , m_report(std::make_unique<arKelmoReport>())
 {
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
     m_paperWidth = std::round(a4.width() / 25.4 * 1440);

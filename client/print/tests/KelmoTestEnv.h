@@ -15,10 +15,15 @@
 
 namespace ravo::test {
 
-class KelmoTest : public ::testing::Test {
+// Base is ::testing::Test, or DbTest for the report path over both database kinds.
+template <class Base>
+class KelmoTestSu : public Base {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
         m_home = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_home->isValid());
         qputenv("RAVO_HOME", QFile::encodeName(m_home->path()));
@@ -36,8 +41,10 @@ protected:
         client::clsKelmo::RegistraInvioMessaggio({});
         for (int d : {1, 6, 7, 8})
             client::clsKelmo::RegistraGestoreDestinazione(d, {});
+        client::clsKelmo::RegistraDialogoParametri({});
         ui.reset();
         m_home.reset();
+        Base::TearDown();
     }
     QString home() const { return m_home->path(); }
     QString kelmoIni() const { return home() + QStringLiteral("/Kelmo.ini"); }
@@ -60,5 +67,7 @@ protected:
     bool apreConSuccesso = true;
     QList<int> stampe;
 };
+
+using KelmoTest = KelmoTestSu<::testing::Test>;
 
 } // namespace ravo::test
