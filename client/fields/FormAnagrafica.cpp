@@ -1,5 +1,7 @@
 #include "FormAnagrafica.h"
 #include "FormEvents.h"
+#include "LunghezzaMassima.h"
+#include "clsF4Ravo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
@@ -142,6 +144,22 @@ QWidget* FormAnagrafica::linkCampoDescrizione() { return m_descrizione; }
 Variant FormAnagrafica::clientID() const { return mrc::clientID; }
 qint32 FormAnagrafica::hWnd() { return mrc::HandleFinestra(this); }
 
+bool FormAnagrafica::VerificaObbligatori(std::initializer_list<Obbligatorio> campi) {
+    for (const Obbligatorio& o : campi) {
+        if (!o.campo->text().trimmed().isEmpty()) continue;
+        Beep();
+        MsgBox(o.messaggio, vbExclamation, windowTitle());
+        mfc::ImpostaFocus(o.campo);
+        return false;
+    }
+    return true;
+}
+
+clsF4Ravo& FormAnagrafica::ListeF4() {
+    static clsF4Ravo propria;
+    return mrc::objF4 ? *mrc::objF4 : propria;
+}
+
 db::ConnectionPtr FormAnagrafica::Connessione() { return mrc::ConnessioneAziendaAttiva(); }
 
 bool FormAnagrafica::EsisteInTabella(const QString& tabella, const QString& colonnaChiave, const QString& codice) {
@@ -154,6 +172,19 @@ bool FormAnagrafica::ChiaveVuota() const { return m_chiave->text().trimmed().isE
 
 void FormAnagrafica::DimensioneSuperficie(int larghezzaTwips, int altezzaTwips) {
     m_superficie->resize(mrc::TwipInPixel(larghezzaTwips), mrc::TwipInPixel(altezzaTwips));
+}
+
+QLineEdit* FormAnagrafica::CampoTesto(const QString& nome, QWidget* parent, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    ImpostaMaxLength(e, maxLength);
+    return e;
+}
+
+QLabel* FormAnagrafica::Etichetta(const QString& nome, const QString& caption, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(nome);
+    return l;
 }
 
 void FormAnagrafica::Posiziona(QWidget* controllo, int left, int top, int width, int height) {

@@ -22,8 +22,10 @@
 #include "controls/modRavoClientFinestre.h"
 #include "db/Connection.h"
 #include "runtime/Variant.h"
+#include "runtime/VbRuntime.h"
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,7 @@ class QScrollArea;
 
 namespace ravo {
 class ActiveBar;
+class clsF4Ravo;
 class StatusBar;
 }
 
@@ -84,6 +87,9 @@ protected:
     QWidget* superficie() const { return m_superficie; }
     // Sets the surface's size (its virtual size) in twips.
     void DimensioneSuperficie(int larghezzaTwips, int altezzaTwips);
+    // A text field with its typing limit, and a label, named as the window's controls.
+    static QLineEdit* CampoTesto(const QString& nome, QWidget* parent, int maxLength);
+    static QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* parent);
     // Places a control on the surface (or in its frame) in twips.
     static void Posiziona(QWidget* controllo, int left, int top, int width = 0, int height = 0);
 
@@ -105,6 +111,13 @@ protected:
     virtual void CancellaRecord(const QString& codice) = 0;
     // The neighbouring code (the last or first for an empty code); False at the end.
     virtual bool RecordVicino(QString& codice, bool successivo) = 0;
+    // RecordVicino through a service's RecordSuccessivo / RecordPrecedente.
+    template <class Servizio> static bool RecordVicinoDi(Servizio& servizio, QString& codice, bool successivo) {
+        Variant c(codice);
+        const bool trovato = successivo ? servizio.RecordSuccessivo(c) : servizio.RecordPrecedente(c);
+        if (trovato) codice = vb::AsText(c);
+        return trovato;
+    }
     // Whether the code has a row now (for a code that had none when loaded).
     virtual bool EsisteCodice(const QString& codice) = 0;
     // The table's F4 list over the typed text: the chosen code, or Empty/"".
@@ -122,6 +135,14 @@ protected:
     QLineEdit* campoChiave() const { return m_chiave; }
     QLineEdit* campoDescrizione() const { return m_descrizione; }
     FormEvents* eventi() const { return m_eventi; }
+    // Verifica_campi_obbligatori over fields in screen order, each with its message.
+    struct Obbligatorio {
+        QLineEdit* campo;
+        QString messaggio;
+    };
+    bool VerificaObbligatori(std::initializer_list<Obbligatorio> campi);
+    // The program's lookup lists (the main window's object, or one of our own).
+    static clsF4Ravo& ListeF4();
     // The open company's connection, for the window's service object.
     static db::ConnectionPtr Connessione();
     // EsisteCodice of a table keyed by one text column ("Nazioni", "Codice Nazione").

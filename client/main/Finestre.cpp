@@ -5,6 +5,7 @@
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
+#include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 
 namespace ravo {
@@ -19,6 +20,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmParametriGenerali"), [] { return new frmParametriGenerali; });
     // Reference tables.
     Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
+    Register(QStringLiteral("frmLingue"), [] { return new client::frmLingue; });
     // Screens of the other subsystems are added here as they are built.
 }
 

@@ -1,13 +1,10 @@
 #include "frmNazioni.h"
 #include "common/modComuniRavo.h"
-#include "common/modRavoClient.h"
 #include "fields/FormEvents.h"
-#include "fields/LunghezzaMassima.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
-#include "ui/UserInterface.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,24 +14,10 @@ namespace ravo::client {
 
 namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
-namespace mrc = modRavoClient;
 
 namespace {
 
 constexpr quint32 kSfondo = 0xFBE7DB;
-
-QLineEdit* testo(const QString& nome, QWidget* parent, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(nome);
-    ImpostaMaxLength(e, maxLength);
-    return e;
-}
-
-QLabel* etichetta(const QString& nome, const QString& caption, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(nome);
-    return l;
-}
 
 } // namespace
 
@@ -49,22 +32,22 @@ frmNazioni::frmNazioni(QWidget* parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->SetBackColor(kSfondo);
     Posiziona(Frame1, 120, 60, 6675, 795);
-    lblCod = etichetta(QStringLiteral("lblCod"), QStringLiteral("Codice nazione"), Frame1);
+    lblCod = Etichetta(QStringLiteral("lblCod"), QStringLiteral("Codice nazione"), Frame1);
     Posiziona(lblCod, 120, 300);
-    txtCodiceNazione = testo(QStringLiteral("txtCodiceNazione"), Frame1, 3);
+    txtCodiceNazione = CampoTesto(QStringLiteral("txtCodiceNazione"), Frame1, 3);
     Posiziona(txtCodiceNazione, 1800, 240, 495, 315);
-    txtDescrizioneNazione = testo(QStringLiteral("txtDescrizioneNazione"), Frame1, 20);
+    txtDescrizioneNazione = CampoTesto(QStringLiteral("txtDescrizioneNazione"), Frame1, 20);
     Posiziona(txtDescrizioneNazione, 2340, 240, 2535, 315);
 
-    Posiziona(etichetta(QStringLiteral("lblCodiceISO"), QStringLiteral("Codice ISO"), s), 240, 1020);
-    txtCodiceISO = testo(QStringLiteral("txtCodiceISO"), s, 3);
+    Posiziona(Etichetta(QStringLiteral("lblCodiceISO"), QStringLiteral("Codice ISO"), s), 240, 1020);
+    txtCodiceISO = CampoTesto(QStringLiteral("txtCodiceISO"), s, 3);
     Posiziona(txtCodiceISO, 1920, 960, 495, 315);
-    Posiziona(etichetta(QStringLiteral("lblArea"), QStringLiteral("Area nazione"), s), 2640, 1020);
+    Posiziona(Etichetta(QStringLiteral("lblArea"), QStringLiteral("Area nazione"), s), 2640, 1020);
     cmbArea = new QComboBox(s);
     cmbArea->setObjectName(QStringLiteral("cmbArea"));
     Posiziona(cmbArea, 3780, 960, 2235, 315);
-    Posiziona(etichetta(QStringLiteral("lblCodiceUIC"), QStringLiteral("Codice UIC"), s), 2640, 1440);
-    txtCodiceUIC = testo(QStringLiteral("txtCodiceUIC"), s, 3);
+    Posiziona(Etichetta(QStringLiteral("lblCodiceUIC"), QStringLiteral("Codice UIC"), s), 2640, 1440);
+    txtCodiceUIC = CampoTesto(QStringLiteral("txtCodiceUIC"), s, 3);
     Posiziona(txtCodiceUIC, 3780, 1380, 495, 315);
     chkBlackList = new QCheckBox(QStringLiteral("Nazione a fiscalità privilegiata"), s);
     chkBlackList->setObjectName(QStringLiteral("chkBlackList"));
@@ -109,20 +92,11 @@ bool frmNazioni::CaricaRecord(const QString& codice) {
 }
 
 bool frmNazioni::Verifica_campi_obbligatori() {
-    struct Obbligatorio { QLineEdit* campo; const char* messaggio; };
-    const Obbligatorio campi[] = {
-        {txtCodiceNazione, "Il codice nazione e' un campo obbligatorio."},
-        {txtDescrizioneNazione, "La descrizione nazione e' un campo obbligatorio."},
-        {txtCodiceISO, "Il codice ISO è un campo obbligatorio."},
-    };
-    for (const Obbligatorio& o : campi) {
-        if (!o.campo->text().trimmed().isEmpty()) continue;
-        Beep();
-        MsgBox(QString::fromUtf8(o.messaggio), vbExclamation, windowTitle());
-        mfc::ImpostaFocus(o.campo);
-        return false;
-    }
-    return true;
+    return VerificaObbligatori({
+        {txtCodiceNazione, QStringLiteral("Il codice nazione e' un campo obbligatorio.")},
+        {txtDescrizioneNazione, QStringLiteral("La descrizione nazione e' un campo obbligatorio.")},
+        {txtCodiceISO, QStringLiteral("Il codice ISO è un campo obbligatorio.")},
+    });
 }
 
 bool frmNazioni::Salva_Record(bool& Cancel) {
@@ -147,10 +121,7 @@ void frmNazioni::Azzera_Campi() {
 void frmNazioni::CancellaRecord(const QString& codice) { m_nazioni->CancellaRecord(Variant(codice)); }
 
 bool frmNazioni::RecordVicino(QString& codice, bool successivo) {
-    Variant c(codice);
-    const bool trovato = successivo ? m_nazioni->RecordSuccessivo(c) : m_nazioni->RecordPrecedente(c);
-    if (trovato) codice = vb::AsText(c);
-    return trovato;
+    return RecordVicinoDi(*m_nazioni, codice, successivo);
 }
 
 bool frmNazioni::EsisteCodice(const QString& codice) {
@@ -158,9 +129,7 @@ bool frmNazioni::EsisteCodice(const QString& codice) {
 }
 
 Variant frmNazioni::ListaF4(const QString& testo) {
-    clsF4Ravo f4;
-    clsF4Ravo* lista = mrc::objF4 ? mrc::objF4.get() : &f4;
-    return lista->F4_Nazioni(Variant(testo), Variant(qint16(1)));
+    return ListeF4().F4_Nazioni(Variant(testo), Variant(qint16(1)));
 }
 
 } // namespace ravo::client

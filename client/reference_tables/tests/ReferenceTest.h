@@ -6,6 +6,7 @@
 #include "DbTest.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include "controls/StatusBar.h"
 #include "core/clsDB.h"
 #include "fields/FormAnagrafica.h"
 #include "fields/frmLookup.h"
