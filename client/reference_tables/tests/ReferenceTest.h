@@ -1,7 +1,7 @@
 // What the tests of the record windows share: a window of type W on a fresh
 // company of either kind, shown and active, with the scripted user interface;
 // the state of its mode and tools; a click on a tool; a stub opener window for
-// the linked use; an answer for the next F4 list.
+// the linked use.
 #pragma once
 #include "DbTest.h"
 #include "common/modRavoClient.h"
@@ -9,8 +9,7 @@
 #include "controls/StatusBar.h"
 #include "core/clsDB.h"
 #include "fields/FormAnagrafica.h"
-#include "fields/frmLookup.h"
-#include "controls/FlexGrid.h"
+#include "fields/tests/RispostaLista.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
@@ -39,38 +38,6 @@ inline std::ostream& operator<<(std::ostream& os, const Stato& s) {
     return os << "{Tag \"" << s.tag.toStdString() << "\", chiave " << s.chiave << ", descrizione " << s.descrizione
               << ", mnuCancella " << s.cancella << ", mnuNuovo " << s.nuovo << ", mnuRipristina " << s.ripristina
               << "}";
-}
-
-// Answers the next value list: Enter on data row `scelta` (1 the first), Esc for -1.
-inline void rispondiLista(int scelta) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto tentativi = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* f = qobject_cast<frmLookup*>(QApplication::activeModalWidget());
-        if (f && !f->isActiveWindow()) {
-            f->activateWindow();
-            f = nullptr;
-        }
-        if (!f) {
-            if (++*tentativi > 1000) {
-                timer->stop();
-                timer->deleteLater();
-                ADD_FAILURE() << "no value list opened";
-                if (QWidget* m = QApplication::activeModalWidget()) m->close();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        if (scelta < 0) {
-            QTest::keyClick(f->vsGriglia(), Qt::Key_Escape);
-            return;
-        }
-        f->vsGriglia()->setRow(scelta);
-        QTest::keyClick(f->vsGriglia(), Qt::Key_Return);
-    });
-    timer->start();
 }
 
 // The window that opens a record window from one of its code fields.

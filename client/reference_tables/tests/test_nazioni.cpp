@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -59,7 +61,7 @@ TEST_P(Nazioni, ComandiEStatiDegliStrumenti) {
         {"apertura", [](Nazioni&) {}, chiaveVuota, "", ""},
         {"F4 senza scelta",
          [](Nazioni& t) {
-             rispondiLista(-1);
+             rispondiLista(nullptr, Esc);
              QTest::keyClick(t.chiave(), Qt::Key_F4);
          },
          chiaveVuota, "", ""},
@@ -93,6 +95,12 @@ TEST_P(Nazioni, ComandiEStatiDegliStrumenti) {
              t.strumento(QStringLiteral("mnuRipristina"));
          },
          chiaveVuota, "", ""},
+        {"F4 con scelta",
+         [](Nazioni& t) {
+             rispondiLista(nullptr, 2);
+             QTest::keyClick(t.chiave(), Qt::Key_F4);
+         },
+         registrato, "IT", "Italia"},
     };
     for (const Passo& p : passi) {
         const int beepPrima = ui.beeps;
@@ -343,6 +351,48 @@ TEST_P(Nazioni, SpostamentoConModifiche) {
     EXPECT_EQ(chiave()->text(), QStringLiteral("IT"));
     EXPECT_FALSE(w->DatiModificati);
     EXPECT_EQ(colonna(QStringLiteral("AA"), QStringLiteral("Area Nazione")), QStringLiteral("2"));
+}
+
+// Two windows of the program on one country: the later load claims the row, so
+// the first window's save asks before overwriting; closing it through its frame
+// asks about its changes.
+TEST_P(Nazioni, DueFinestreSullaStessaRiga) {
+    w.reset();
+    QMdiArea area;
+    area.resize(1100, 700);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    auto* a = new frmNazioni;
+    QMdiSubWindow* subA = area.addSubWindow(a);
+    subA->show();
+    auto* b = new frmNazioni;
+    QMdiSubWindow* subB = area.addSubWindow(b);
+    subB->show();
+    const auto carica = [&](QMdiSubWindow* sub, frmNazioni* f) {
+        area.setActiveSubWindow(sub);
+        f->txtCodiceNazione->setFocus();
+        QTest::keyClicks(f->txtCodiceNazione, QStringLiteral("IT"));
+        QTest::keyClick(f->txtCodiceNazione, Qt::Key_Tab);
+        ASSERT_EQ(f->property("Tag").toString(), QStringLiteral("DATI"));
+    };
+    carica(subA, a);
+    QTest::keyClick(a->txtDescrizioneNazione, Qt::Key_End);
+    QTest::keyClicks(a->txtDescrizioneNazione, QStringLiteral(" A"));
+    carica(subB, b);
+
+    area.setActiveSubWindow(subA);
+    ui.answer(vbNo);
+    a->Nuovo();
+    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato")));
+    EXPECT_EQ(a->txtDescrizioneNazione->text(), QStringLiteral("Italia A"));
+
+    ui.answer(vbCancel);
+    EXPECT_FALSE(subA->close());
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    ui.answer(vbNo);
+    EXPECT_TRUE(subA->close());
+    EXPECT_EQ(colonna(QStringLiteral("IT"), QStringLiteral("Descrizione Nazione")), QStringLiteral("Italia"));
+    EXPECT_EQ(colonna(QStringLiteral("IT"), QStringLiteral("hWnd")), QString::number(mrc::HandleFinestra(b)));
 }
 
 RAVO_BOTH_KINDS(Nazioni);
