@@ -123,12 +123,13 @@ TEST_P(Nazioni, ComandiEStatiDegliStrumenti) {
 TEST_P(Nazioni, InvioSalvaInModoDati) {
     QTest::keyClick(chiave(), Qt::Key_Return);
     EXPECT_EQ(stato().tag, QString());
-    carica(QStringLiteral("NEW"));
+    carica(QStringLiteral("new"));
     QTest::keyClicks(descrizione(), QStringLiteral("Nuova terra"));
     w->txtCodiceISO->setFocus();
     QTest::keyClicks(w->txtCodiceISO, QStringLiteral("NTX"));
     QTest::keyClick(w->txtCodiceISO, Qt::Key_Return);
     EXPECT_EQ(stato().tag, QString());
+    EXPECT_EQ(colonna(QStringLiteral("NEW"), QStringLiteral("Codice Nazione")), QStringLiteral("NEW")) << "upper case";
     EXPECT_EQ(colonna(QStringLiteral("NEW"), QStringLiteral("Descrizione Nazione")), QStringLiteral("Nuova terra"));
     EXPECT_EQ(colonna(QStringLiteral("NEW"), QStringLiteral("Codice ISO")), QStringLiteral("NTX"));
     EXPECT_EQ(colonna(QStringLiteral("NEW"), QStringLiteral("Area Nazione")), QStringLiteral("0"));
@@ -299,8 +300,11 @@ TEST_P(Nazioni, CampiDellaNazione) {
     EXPECT_EQ(chiave()->text(), QStringLiteral("D'A")) << "three characters typed at most";
     QTest::keyClicks(descrizione(), QStringLiteral("Costa d'Avorio"));
     w->txtCodiceISO->setText(QStringLiteral("CI"));
-    w->txtCodiceUIC->setText(QStringLiteral("0"));
-    QTest::keyClick(descrizione(), Qt::Key_Return);
+    w->txtCodiceUIC->setFocus();
+    QTest::keyClicks(w->txtCodiceUIC, QStringLiteral("000"));
+    QTest::keyClick(w->txtCodiceUIC, Qt::Key_Tab);
+    EXPECT_EQ(w->txtCodiceUIC->text(), QString()) << "zero is no UIC code";
+    QTest::keyClick(w->chkBlackList, Qt::Key_Return);
     EXPECT_EQ(colonna(QStringLiteral("D'A"), QStringLiteral("Descrizione Nazione")), QStringLiteral("Costa d'Avorio"));
     carica(QStringLiteral("d'a"));
     EXPECT_EQ(descrizione()->text(), QStringLiteral("Costa d'Avorio"));
@@ -365,6 +369,11 @@ TEST_P(Nazioni, DueFinestreSullaStessaRiga) {
     auto* a = new frmNazioni;
     QMdiSubWindow* subA = area.addSubWindow(a);
     subA->show();
+    QApplication::processEvents();
+    EXPECT_EQ(a->property("Tag").toString(), QString());
+    EXPECT_FALSE(a->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuNuovo"))->Enabled())
+        << "opens in key entry";
+    EXPECT_EQ(a->stbStato->Panel(1)->Text(), QStringLiteral(" Codice nazione.(F4 = Lista)"));
     auto* b = new frmNazioni;
     QMdiSubWindow* subB = area.addSubWindow(b);
     subB->show();
