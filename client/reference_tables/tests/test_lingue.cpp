@@ -2,6 +2,7 @@
 // shape of the base on this window's fields.
 #include "ReferenceTest.h"
 #include "reference_tables/frmLingue.h"
+#include <QLabel>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -119,6 +120,17 @@ TEST_P(Lingue, AperturaCollegata) {
     strumento(QStringLiteral("mnuRitorno"));
     EXPECT_EQ(padre.campo->text(), QStringLiteral("7"));
     EXPECT_TRUE(padre.isEnabled());
+}
+
+// A click on "Codice lingua" opens the list; the chosen language loads at once.
+TEST_P(Lingue, EtichettaApreLaLista) {
+    Lista l;
+    rispondiLista(&l, 2);
+    QTest::mouseClick(w->lblCod, Qt::LeftButton);
+    EXPECT_EQ(l.titolo, QStringLiteral("Ricerca lingue"));
+    EXPECT_EQ(chiave()->text(), QStringLiteral("7"));
+    EXPECT_EQ(stato(), (Stato{QStringLiteral("DATI"), false, true, true, true, true}));
+    EXPECT_EQ(w->txtDescrizione->text(), QStringLiteral("Tedesco"));
 }
 
 RAVO_BOTH_KINDS(Lingue);

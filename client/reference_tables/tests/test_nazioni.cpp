@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -355,6 +356,16 @@ TEST_P(Nazioni, SpostamentoConModifiche) {
     EXPECT_EQ(chiave()->text(), QStringLiteral("IT"));
     EXPECT_FALSE(w->DatiModificati);
     EXPECT_EQ(colonna(QStringLiteral("AA"), QStringLiteral("Area Nazione")), QStringLiteral("2"));
+}
+
+// A click on the bare surface moves to the description, which loads the typed code.
+TEST_P(Nazioni, SfondoPassaAllaDescrizione) {
+    digita(chiave(), QStringLiteral("AA"));
+    QWidget* superficie = w->vsSfondo->widget();
+    QTest::mouseClick(superficie, Qt::LeftButton, {}, QPoint(superficie->width() - 5, superficie->height() - 5));
+    EXPECT_EQ(QApplication::focusWidget(), descrizione());
+    EXPECT_EQ(stato().tag, QStringLiteral("DATI"));
+    EXPECT_EQ(descrizione()->text(), QStringLiteral("Alfa"));
 }
 
 // Two windows of the program on one country: the later load claims the row, so
