@@ -1,15 +1,10 @@
 // The reference-table windows opened by the main window's commands, as the user
 // works with them: a country added, changed, browsed and deleted, and a second
 // window on the same row that brings the overwrite question.
-#include "DbTest.h"
-#include "common/modRavoClient.h"
-#include "controls/ActiveBar.h"
-#include "core/clsDB.h"
 #include "main/frmMain.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
-#include "runtime/VbRuntime.h"
-#include "ui/ScriptedUserInterface.h"
+#include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,24 +13,11 @@
 #include <gtest/gtest.h>
 
 using namespace ravo;
-namespace mrc = ravo::client::modRavoClient;
 
 namespace {
 
-class TabelleDalMenu : public test::DbTest {
+class TabelleDalMenu : public test::AziendaTest {
 public:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        mrc::objDB = std::make_shared<clsDB>();
-        mrc::objDB->cn = cn;
-        mrc::clientID = Variant(QStringLiteral("NODO1"));
-    }
-    void TearDown() override {
-        mrc::objDB.reset();
-        mrc::clientID = Variant();
-        DbTest::TearDown();
-    }
     // The window that the command opened last, active.
     template <class W> W* apri(frmMain& m, const QString& comando) {
         m.Esegui_Comando_Form(comando);
@@ -53,7 +35,6 @@ public:
         return vb::AsText(cn->Scalar(QStringLiteral("SELECT [Descrizione Nazione] FROM [Nazioni] WHERE [Codice Nazione] = ?"),
                                      {Variant(codice)}));
     }
-    ScriptedUserInterface ui;
 };
 
 TEST_P(TabelleDalMenu, NazioniDalMenu) {

@@ -55,7 +55,8 @@ public:
     QLineEdit* campo;
 };
 
-template <class W> class FinestraTest : public DbTest {
+// A company open in the program: its connection and the workstation's node id.
+class AziendaTest : public DbTest {
 public:
     void SetUp() override {
         DbTest::SetUp();
@@ -65,10 +66,18 @@ public:
         mrc::clientID = Variant(QStringLiteral("NODO1"));
     }
     void TearDown() override {
-        w.reset();
         mrc::objDB.reset();
         mrc::clientID = Variant();
         DbTest::TearDown();
+    }
+    ScriptedUserInterface ui;
+};
+
+template <class W> class FinestraTest : public AziendaTest {
+public:
+    void TearDown() override {
+        w.reset();
+        AziendaTest::TearDown();
     }
     void apri() {
         w = std::make_unique<W>();
@@ -123,7 +132,6 @@ public:
                 abilitato(QStringLiteral("mnuRipristina"))};
     }
 
-    ScriptedUserInterface ui;
     std::unique_ptr<W> w;
 };
 
