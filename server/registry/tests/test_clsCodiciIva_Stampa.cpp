@@ -253,7 +253,9 @@ TEST_P(StampaCodiciIvaStandard, StandardCodesFitTheWidth) {
     int dettagli = 0;
     for (int i = 0; i < r.size(); ++i) {
         EXPECT_LE(vb::RTrim(Variant(r[i])).size(), 131) << "line " << i;
-        if (i % 66 >= 2 && i % 66 <= 7) EXPECT_EQ(r[i].size(), 131) << "line " << i;
+        if (i % 66 >= 2 && i % 66 <= 7) {
+            EXPECT_EQ(r[i].size(), 131) << "line " << i;
+        }
         if (i % 66 >= 8 && i % 66 < 65 && !r[i].trimmed().startsWith('*') && !r[i].trimmed().isEmpty()) ++dettagli;
     }
     EXPECT_EQ(dettagli, codici);
