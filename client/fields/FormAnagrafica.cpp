@@ -110,8 +110,8 @@ void FormAnagrafica::Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLab
     m_eventi->onGotFocus(m_chiave, [this] { chiaveGotFocus(); });
     m_eventi->onLostFocus(m_chiave, [this] { mrc::RipristinaCampo(m_chiave); });
     m_eventi->onValidate(m_chiave, [this](bool& Cancel) { ValidaChiave(Cancel); });
-    m_eventi->onKeyDown(m_chiave, [this](int& KeyCode, int) {
-        if (KeyCode != vbkey::vbKeyF4) return;
+    m_eventi->onKeyDown(m_chiave, [this](int& KeyCode, int Shift) {
+        if (KeyCode != vbkey::vbKeyF4 || (!f4ConModificatori && Shift != 0)) return;
         KeyCode = 0;
         eseguiF4();
     });
@@ -137,6 +137,8 @@ void FormAnagrafica::CampoDati(QWidget* campo, const QString& hint, bool evidenz
     });
     if (evidenzia) m_eventi->onLostFocus(campo, [campo] { mrc::RipristinaCampo(campo); });
 }
+
+ActiveBarTool* FormAnagrafica::Strumento(const QString& nome) const { return acbControlli->Tool(kBanda, nome); }
 
 QWidget* FormAnagrafica::linkCampoCodice() { return m_chiave; }
 QWidget* FormAnagrafica::linkCampoDescrizione() { return m_descrizione; }
@@ -311,10 +313,10 @@ bool FormAnagrafica::salva() {
     return false;
 }
 
-bool FormAnagrafica::chiediMantieniModifiche(bool validaCampo) {
+bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo) {
     if (!mfc::CampoValorizzato(Variant(m_chiave->text())) || !DatiModificati) return true;
     Beep();
-    const MsgBoxResult r = MsgBox(QStringLiteral("Vuoi mantenere le modifiche?"), vbYesNoCancel + vbQuestion,
+    const MsgBoxResult r = MsgBox(domanda, vbYesNoCancel + vbQuestion,
                                   windowTitle() + QStringLiteral(" - Dati modificati"));
     if (r == vbCancel) return false;
     if (r != vbYes) return true;
@@ -346,7 +348,7 @@ void FormAnagrafica::Ripristina() {
     if (MsgBox(QStringLiteral("I dati sono stati modificati.") + QChar(13) + QStringLiteral("Vuoi ripristinare?"),
                vbYesNo + vbQuestion, QString()) != vbYes)
         return;
-    if (!m_chiave->text().trimmed().isEmpty()) {
+    if (RipristinaRicarica()) {
         Localizza_Record();
         return;
     }
@@ -354,11 +356,13 @@ void FormAnagrafica::Ripristina() {
     tornaAllaChiave();
 }
 
+bool FormAnagrafica::RipristinaRicarica() { return !m_chiave->text().trimmed().isEmpty(); }
+
 void FormAnagrafica::Precedente() { sposta(false); }
 void FormAnagrafica::Successivo() { sposta(true); }
 
 void FormAnagrafica::sposta(bool successivo) {
-    if (!chiediMantieniModifiche(false)) return;
+    if (!chiediMantieniModifiche(QStringLiteral("Vuoi mantenere le modifiche?"), false)) return;
     QString codice = m_chiave->text();
     if (!RecordVicino(codice, successivo)) {
         Beep();
@@ -393,7 +397,7 @@ void FormAnagrafica::toolClick(const QString& nome) {
         else if (nome == QLatin1String("mnuRitorno")) {
             Ritorno();
             return;
-        }
+        } else if (nome != QLatin1String("mnuGuidaInLinea")) StrumentoFinestra(nome);
     } catch (const std::exception&) {
         // Not reported: the window stays as the action left it.
         ui().SetHourglass(false);
@@ -406,7 +410,7 @@ void FormAnagrafica::toolClick(const QString& nome) {
 void FormAnagrafica::closeEvent(QCloseEvent* e) {
     bool chiudi = false;
     try {
-        chiudi = chiediMantieniModifiche(true);
+        chiudi = chiediMantieniModifiche(domandaChiusura, true);
     } catch (const std::exception&) {
         ui().SetHourglass(false);
         chiudi = false;

@@ -11,7 +11,11 @@
 // mnuNuovo, mnuCancella, mnuRipristina, mnuRitorno (visible only while the
 // window is linked to another window's code field) and mnuGuidaInLinea. Enter in
 // data entry saves and clears (Nuovo); Esc closes, asking first when the row has
-// changes.
+// changes. A window's departures from this shape are the flags and hooks below:
+// its own tools (Strumento, StrumentoFinestra), the fit to its surface, F4 with
+// or without modifiers, the closing question, how Ripristina decides, the key's
+// emptiness and validation. Data fields of other kinds than text, combo and check
+// boxes set DatiModificati from their own change signal.
 //
 // Saving never loses the user's data: a write that was refused (the ownership
 // question answered No) or failed keeps the row and the edits on screen, stops
@@ -33,6 +37,7 @@ class QScrollArea;
 
 namespace ravo {
 class ActiveBar;
+class ActiveBarTool;
 class clsF4Ravo;
 class StatusBar;
 }
@@ -126,11 +131,21 @@ protected:
     virtual bool ChiaveVuota() const;
     // The key's Validate step (upper case, zero padding...). Cancel keeps the focus.
     virtual void ValidaChiave(bool& Cancel) { Cancel = false; }
+    // Ripristina reloads the stored row (True) or clears the window: by default
+    // whenever the key is not blank; windows that ask their service override it.
+    virtual bool RipristinaRicarica();
+    // A tool of the window's own beyond the standard ones (mnuStampa, mnuWeb...).
+    virtual void StrumentoFinestra(const QString& nome) { (void)nome; }
 
     // ---- Flags of the shape ----
     bool adattaLarghezza = false;    // DimensionaForm shrinks the window to the surface
     bool adattaAltezza = false;
     bool sfondoInoltraFocus = true;  // a click on the bare surface gives the description the focus
+    bool f4ConModificatori = true;   // F4 opens the list whatever the Shift, Control and Alt state
+    QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
+
+    // A tool of the band "tlbStandard" (to add, hide or re-caption before Inizializza).
+    ActiveBarTool* Strumento(const QString& nome) const;
 
     QLineEdit* campoChiave() const { return m_chiave; }
     QLineEdit* campoDescrizione() const { return m_descrizione; }
@@ -168,7 +183,7 @@ private:
     // Save with the checks of the shape; False (having said why, unless refused) when not stored.
     bool salva();
     // "Vuoi mantenere le modifiche?" before leaving a changed row: True to go on.
-    bool chiediMantieniModifiche(bool validaCampo);
+    bool chiediMantieniModifiche(const QString& domanda, bool validaCampo);
 
     QString m_caption;
     QWidget* m_superficie = nullptr;
