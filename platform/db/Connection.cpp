@@ -40,6 +40,11 @@ QString Connection::Literal(const Variant& v) const {
     case Variant::Type::Date: return u'\'' + values::dateToSql(*v.get<QDateTime>()) + u'\'';
     case Variant::Type::String: {
         QString s = *v.get<QString>();
+        if (s.contains(QChar(0))) {
+            // The statement's text ends at a NUL: the file kind takes such a text as bytes.
+            if (kind() == Kind::PostgreSQL) values::raiseNulText();
+            return QStringLiteral("CAST(X'%1' AS TEXT)").arg(QString::fromLatin1(s.toUtf8().toHex()));
+        }
         s.replace(u'\'', QStringLiteral("''"));
         return u'\'' + s + u'\'';
     }

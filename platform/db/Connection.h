@@ -24,6 +24,7 @@ struct ServerParams {          // libpq connection parameters, never a glued str
 class Recordset;
 class Catalog;
 struct ResultSet;
+class RowStream;
 enum class LogicalType;
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -80,6 +81,13 @@ public:
     // values; types, when given, overrides the column types (one per column).
     virtual void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
                        const std::vector<LogicalType>* types = nullptr) = 0;
+
+    // For the layer's own use (a forward-only, read-only Recordset): runs a query whose
+    // rows come a batch at a time into out, the first batch before it returns. Until the
+    // stream ends, a statement that needs the connection (on the file kind: a write to
+    // a table the stream reads, a transaction's start or rollback) first reads the
+    // remaining rows into out, so the recordset still gives every row as at its opening.
+    virtual std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) = 0;
 
     // Literal helpers of the layer: a value written as a literal of this engine
     // (text quoted with apostrophes doubled, numbers with a point, dates 'YYYY-MM-DD').

@@ -12,6 +12,7 @@ constexpr long FileNotFound = 3024;      // database file not found
 constexpr long ServerUnreachable = -2147467259; // E_FAIL (0x80004005) as the language shows it: server connection failure
 constexpr long DuplicateKey = 3022;      // a duplicate value in a primary key or unique index
 constexpr long Generic = 3146;           // any other engine failure (text kept)
+constexpr long RowNotLocated = -2147217864; // 0x80040E38: the row to update was changed or deleted meanwhile
 }
 
 class DbError : public RuntimeError {

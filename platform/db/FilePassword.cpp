@@ -17,6 +17,9 @@ namespace detail {
 
 namespace {
 constexpr int kIterations = 600000;
+// A stored count outside this range is no count the layer wrote: a crafted table could
+// otherwise hold the opening for hours.
+constexpr int kMaxIterations = 10 * kIterations;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 } // namespace
@@ -90,13 +93,16 @@ bool readFilePasswordHash(sqlite3* db, detail::PasswordHash& out) {
     bool found = false;
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-        out.iterations = sqlite3_column_int(st, 0);
+        const sqlite3_int64 iterations = sqlite3_column_int64(st, 0);
+        out.iterations = iterations >= detail::kIterations && iterations <= detail::kMaxIterations ? int(iterations) : 0;
         out.salt = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
         out.hash = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
         found = true;
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(db);
+    if (found && (out.iterations == 0 || out.salt.isEmpty() || out.hash.size() != detail::kHashBytes))
+        raise(NotADatabase, QStringLiteral("Unrecognized database format (the password table of the file is damaged)."));
     return found;
 }
 

@@ -83,7 +83,11 @@ Params encode(const std::vector<Variant>& params) {
             s = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
             break;
         }
-        case Variant::Type::String: s = v.get<QString>()->toUtf8(); break;
+        case Variant::Type::String:
+            s = v.get<QString>()->toUtf8();
+            // libpq takes text up to its first NUL: refuse rather than store a cut value.
+            if (s.contains('\0')) raiseNulText();
+            break;
         }
         p.types[i] = t;
         p.values[i] = null ? nullptr : s.constData();
@@ -169,6 +173,7 @@ public:
 
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
+        spoolStreams();
         if (sqltext::isSchemaChange(sql)) {
             forgetSchema();
             if (m_level > 0) m_schemaChangedInTrans = true;
@@ -181,18 +186,36 @@ public:
     void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
                const std::vector<LogicalType>* types = nullptr) override {
         requireOpen();
+        spoolStreams();
         ResultPtr r = run(sql, params);
-        fill(r.get(), out, types);
+        std::vector<Oid> oids;
+        describe(r.get(), out, types, oids);
+        appendRows(r.get(), out, oids);
+    }
+
+    std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
+        requireOpen();
+        spoolStreams();
+        try {
+            return startStream(sql, params, out);
+        } catch (const DbError& e) {
+            // A prepared statement whose table another connection changed: prepare again, once.
+            if (!isStalePlan(e)) throw;
+            forgetSchema();
+            return startStream(sql, params, out);
+        }
     }
 
     void BeginTrans() override {
         requireOpen();
+        spoolStreams();
         if (m_level == 0) simple("BEGIN");
         else simple("SAVEPOINT rv_" + QByteArray::number(m_level + 1));
         ++m_level;
     }
     void CommitTrans() override {
         requireOpen();
+        spoolStreams();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
         if (m_level == 1) {
             try {
@@ -211,6 +234,7 @@ public:
     }
     void RollbackTrans() override {
         requireOpen();
+        spoolStreams();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
         if (m_level == 1) {
             --m_level;
@@ -226,6 +250,14 @@ public:
     int TransactionLevel() const override { return m_level; }
 
     void Close() override {
+        if (m_conn) {
+            try {
+                spoolStreams();
+            } catch (...) {
+                // Closing goes on: the recordsets keep the rows read.
+            }
+            while (!m_streams.empty()) m_streams.back()->abandon();
+        }
         if (m_conn) PQfinish(m_conn);
         m_conn = nullptr;
         m_level = 0;
@@ -237,6 +269,7 @@ public:
     void InvalidateCatalog() override { m_catalog.clear(); }
     void SetBusyTimeout(int ms) override {
         requireOpen();
+        spoolStreams();
         simple("SET lock_timeout = " + QByteArray::number(ms));
     }
 
@@ -302,17 +335,45 @@ private:
             // Another connection changed a table that a prepared statement reads: the server
             // refuses the old plan once its columns differ. Prepare again, once; the failed
             // run changed nothing.
-            if (e.SqlState() != QLatin1String("0A000") || !e.Description().contains(QLatin1String("cached plan")) || !m_conn
-                || PQstatus(m_conn) == CONNECTION_BAD)
-                throw;
+            if (!isStalePlan(e)) throw;
             forgetSchema();
             return runOnce(sql, params);
         }
     }
 
+    bool isStalePlan(const DbError& e) const {
+        return e.SqlState() == QLatin1String("0A000") && e.Description().contains(QLatin1String("cached plan")) && m_conn
+               && PQstatus(m_conn) != CONNECTION_BAD;
+    }
+
+    // The statement's text for the server (NUL refused) and its values.
+    QByteArray serverText(const QString& sql, const std::vector<Variant>& params) {
+        int count = 0;
+        QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
+        if (text.contains('\0')) raiseNulText();
+        if (size_t(count) != params.size())
+            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(count).arg(params.size()));
+        return text;
+    }
+
+    // The name of the statement prepared for this text and these value types, prepared now when new.
+    QByteArray prepared(const QByteArray& text, const Params& p) {
+        QByteArray key = text;
+        key += '\0';
+        key += p.signature;
+        QByteArray name = m_prepared.value(key);
+        if (!name.isEmpty()) return name;
+        name = "rv" + QByteArray::number(++m_nextStatement);
+        ResultPtr r(PQprepare(m_conn, name.constData(), text.constData(), int(p.values.size()), p.types.data()));
+        if (!r.get() || !ok(r.get())) failWith(r.get());
+        m_prepared.insert(key, name);
+        return name;
+    }
+
     ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params) {
         int count = 0;
         const QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
+        if (text.contains('\0')) raiseNulText();
         if (size_t(count) != params.size())
             raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(count).arg(params.size()));
         if (params.empty()) return runSimple(text);
@@ -394,12 +455,12 @@ private:
         return std::move(results[1]);
     }
 
-    void fill(PGresult* r, ResultSet& out, const std::vector<LogicalType>* types) {
+    // Columns of a result (or of a described statement) into out.
+    void describe(PGresult* r, ResultSet& out, const std::vector<LogicalType>* types, std::vector<Oid>& oids) {
         const int ncol = PQnfields(r);
-        const int nrow = PQntuples(r);
         out.clear();
         out.columns.resize(size_t(ncol));
-        std::vector<Oid> oids(static_cast<size_t>(ncol), Oid(0));
+        oids.assign(size_t(ncol), Oid(0));
         for (int c = 0; c < ncol; ++c) {
             ResultColumn& col = out.columns[size_t(c)];
             col.name = QString::fromUtf8(PQfname(r, c));
@@ -419,14 +480,149 @@ private:
             if (types && size_t(c) < types->size()) col.type = (*types)[size_t(c)];
             col.adoType = Catalog::adoTypeOf(col.type);
         }
+    }
+
+    static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids) {
+        const int ncol = int(out.columns.size());
+        const int nrow = PQntuples(r);
+        static const Variant null = Variant::null();
         for (int row = 0; row < nrow; ++row) {
             std::vector<Variant>& cells = out.current();
             for (int c = 0; c < ncol; ++c) {
-                if (PQgetisnull(r, row, c)) { cells.push_back(Variant::null()); continue; }
+                if (PQgetisnull(r, row, c)) { cells.push_back(null); continue; }
                 cells.push_back(readText(PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type, oids[size_t(c)]));
             }
             out.endRow();
         }
+    }
+
+    // A forward-only read in libpq's single-row mode: the rows come as the server sends
+    // them and the connection is busy until the last. Any other use of the connection
+    // first reads the rest (spoolStreams).
+    class PgStream final : public RowStream {
+    public:
+        PgStream(PgConnection& cn, ResultSet& out, std::vector<Oid> oids, bool savepoint)
+            : m_cn(&cn), m_out(out), m_oids(std::move(oids)), m_savepoint(savepoint) {
+            cn.m_streams.push_back(this);
+        }
+        ~PgStream() override {
+            if (m_cn) m_cn->cancelStream(this);
+        }
+        bool next() override {
+            m_out.clearRows();
+            if (!m_cn) return false;
+            m_cn->readStream(*this, m_out.batchRows());
+            return m_out.rows > 0;
+        }
+        void spool() {
+            if (m_cn) m_cn->readStream(*this, std::numeric_limits<size_t>::max());
+        }
+        // The connection is closing: nothing more comes.
+        void abandon() {
+            if (!m_cn) return;
+            PgConnection* cn = m_cn;
+            m_cn = nullptr;
+            cn->m_streams.erase(std::remove(cn->m_streams.begin(), cn->m_streams.end(), this), cn->m_streams.end());
+        }
+
+    private:
+        friend class PgConnection;
+        PgConnection* m_cn;
+        ResultSet& m_out;
+        std::vector<Oid> m_oids;
+        bool m_savepoint;   // inside a transaction: the read runs in its own savepoint
+    };
+
+    std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
+        const QByteArray text = serverText(sql, params);
+        const Params p = encode(params);
+        const bool savepoint = m_level > 0;
+        if (savepoint) simple("SAVEPOINT rv_stmt");
+        std::vector<Oid> oids;
+        try {
+            const QByteArray name = prepared(text, p);
+            // The columns are described before the rows come: reading the catalogue needs the connection.
+            ResultPtr d(PQdescribePrepared(m_conn, name.constData()));
+            if (!d.get() || !ok(d.get())) failWith(d.get());
+            describe(d.get(), out, nullptr, oids);
+            if (!PQsendQueryPrepared(m_conn, name.constData(), int(params.size()), p.values.data(), nullptr, nullptr, 0))
+                failWith(nullptr);
+            PQsetSingleRowMode(m_conn);
+        } catch (...) {
+            if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
+                simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
+            throw;
+        }
+        auto stream = std::make_unique<PgStream>(*this, out, std::move(oids), savepoint);
+        stream->next();
+        return stream;
+    }
+
+    // Reads up to limit rows of the stream into its result; at the end the stream is done
+    // and the connection free again.
+    void readStream(PgStream& s, size_t limit) {
+        size_t n = 0;
+        while (n < limit) {
+            ResultPtr r(PQgetResult(m_conn));
+            if (!r.get()) {
+                endStream(s, nullptr);
+                return;
+            }
+            switch (PQresultStatus(r.get())) {
+            case PGRES_SINGLE_TUPLE:
+            case PGRES_TUPLES_OK:
+                appendRows(r.get(), s.m_out, s.m_oids);
+                n += size_t(PQntuples(r.get()));
+                break;
+            default:
+                // The rest of the results, then the error.
+                while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+                endStream(s, &r);
+                return;
+            }
+        }
+    }
+
+    void endStream(PgStream& s, ResultPtr* error) {
+        const bool savepoint = s.m_savepoint;
+        s.abandon();
+        if (error) {
+            if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
+                simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
+            failWith(error->get());
+        }
+        if (savepoint) simple("RELEASE SAVEPOINT rv_stmt");
+    }
+
+    // A recordset closed before its last row. The end of a short result is read and
+    // dropped; a long one is cancelled, which costs a connection to the server.
+    void cancelStream(PgStream* s) noexcept {
+        const bool savepoint = s->m_savepoint;
+        s->abandon();
+        if (!m_conn) return;
+        bool whole = false;
+        for (int rows = 0; rows < 1000 && PQconsumeInput(m_conn) && !PQisBusy(m_conn); ++rows) {
+            PGresult* r = PQgetResult(m_conn);
+            if (!r) {
+                whole = true;
+                break;
+            }
+            PQclear(r);
+        }
+        if (!whole) {
+            if (PGcancel* c = PQgetCancel(m_conn)) {
+                char err[256];
+                PQcancel(c, err, sizeof err);
+                PQfreeCancel(c);
+            }
+            while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+        }
+        if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
+            simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
+    }
+
+    void spoolStreams() {
+        while (!m_streams.empty()) m_streams.back()->spool();
     }
 
     ResultSet catalogQuery(const QString& sql, const std::vector<Variant>& params, std::vector<LogicalType> types) {
@@ -523,6 +719,7 @@ private:
     Catalog m_catalog;
     QHash<QByteArray, QByteArray> m_prepared;
     int m_nextStatement = 0;
+    std::vector<PgStream*> m_streams;   // at most one: the connection is busy while it reads
     bool m_schemaChangedInTrans = false;
 };
 

@@ -20,6 +20,42 @@ const Variant& nullValue() {
     return v;
 }
 QString bracket(const QString& name) { return u'[' + name + u']'; }
+
+// The value read, as the condition of sameValue() compares it.
+Variant readValue(Kind kind, LogicalType type, const Variant& v) {
+    if (kind == Kind::SQLite && type == LogicalType::Currency)
+        if (const Currency* c = v.get<Currency>()) return Variant(double(c->raw()));
+    return v;
+}
+
+// "The stored value of col is still the one read (bound next)", Null-safe, compared as
+// the layer reads the column back: amounts to four decimals, dates to the second, text
+// exactly (also where the column ignores case).
+QString sameValue(Kind kind, const QString& col, LogicalType type) {
+    if (kind == Kind::SQLite) {
+        switch (type) {
+        case LogicalType::Text:
+        case LogicalType::Memo: return col + QStringLiteral(" IS ? COLLATE BINARY");
+        // In ten-thousandths: round() to whole numbers takes the engine's fast path.
+        case LogicalType::Currency: return QStringLiteral("round(%1 * 10000) IS ?").arg(col);
+        case LogicalType::Date:
+            return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', %1) IS strftime('%Y-%m-%d %H:%M:%S', ?)").arg(col);
+        case LogicalType::YesNo: return QStringLiteral("(%1 <> 0) IS ?").arg(col);
+        case LogicalType::Single: return QStringLiteral("printf('%.7g', %1) IS printf('%.7g', ?)").arg(col);
+        default: return col + QStringLiteral(" IS ?");
+        }
+    }
+    switch (type) {
+    case LogicalType::Text:
+    case LogicalType::Memo: return QStringLiteral("%1::text IS NOT DISTINCT FROM ?::text").arg(col);
+    case LogicalType::Currency: return QStringLiteral("%1 IS NOT DISTINCT FROM ?::numeric").arg(col);
+    case LogicalType::Date: return QStringLiteral("date_trunc('second', %1::timestamp) IS NOT DISTINCT FROM ?::timestamp").arg(col);
+    case LogicalType::YesNo: return QStringLiteral("(%1 <> 0)::int IS NOT DISTINCT FROM ?::int").arg(col);
+    case LogicalType::Single: return QStringLiteral("%1 IS NOT DISTINCT FROM ?::float4").arg(col);
+    case LogicalType::Double: return QStringLiteral("%1 IS NOT DISTINCT FROM ?::float8").arg(col);
+    default: return col + QStringLiteral(" IS NOT DISTINCT FROM ?");
+    }
+}
 } // namespace
 
 struct Recordset::Impl {
@@ -36,8 +72,15 @@ struct Recordset::Impl {
     QHash<QString, int> byName;
     QHash<QString, int> byFoldedName;
     long pos = -1;
-    std::vector<char> deleted;
+    std::vector<char> deleted;           // by row of rs; empty while streaming
     size_t deletedCount = 0;
+
+    // Streaming (forward-only, read-only): rs holds the current batch, base rows came before it.
+    std::unique_ptr<RowStream> stream;   // after rs: ends before the rows it fills
+    bool forwardOnly = false;
+    long base = 0;
+    QString sql;                         // for MoveFirst, which runs the query again
+    std::vector<Variant> params;
 
     // Writing back.
     bool updatable = false;
@@ -55,7 +98,19 @@ struct Recordset::Impl {
     QHash<quint64, QString> updateSql;   // by the set of changed fields (and AddNew), when they fit in the key
 
     long rows() const { return long(rs.rows); }
-    bool onRow() const { return pos >= 0 && pos < rows() && !deleted[size_t(pos)]; }
+    bool isDeleted(long p) const { return size_t(p) < deleted.size() && deleted[size_t(p)]; }
+    bool onRow() const { return pos >= 0 && pos < rows() && !isDeleted(pos); }
+    // Past the batch held: the next one, or nothing more.
+    void nextBatch() {
+        if (!stream || pos < rows()) return;
+        base += rows();
+        pos = 0;
+        cachedRow = -1;
+        if (!stream->next()) stream.reset();
+    }
+    void requireScrollable() const {
+        if (forwardOnly) raise(3219, QStringLiteral("Operation is not allowed in this context: the recordset is forward-only."));
+    }
     void requireRow() const {
         if (!onRow())
             raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
@@ -96,7 +151,12 @@ const Variant& Field::Value() const {
     const Recordset::Impl& d = *m_rs->d;
     if (m_index < 0) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     const size_t i = size_t(m_index);
-    if (d.mode != Recordset::Impl::Mode::None && d.dirty[i]) return d.pending[i];
+    if (d.mode == Recordset::Impl::Mode::None) {
+        // The common case first: a field of the current row read in a loop.
+        d.requireRow();
+        return d.cell(d.pos, d.hidden + i);
+    }
+    if (d.dirty[i]) return d.pending[i];
     if (d.mode == Recordset::Impl::Mode::Add) return nullValue();
     d.requireRow();
     return d.cell(d.pos, d.hidden + i);
@@ -136,6 +196,10 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
 }
 
 void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock, const std::vector<Variant>& params) {
+    Open(sql, cn, CursorType::Static, lock, params);
+}
+
+void Recordset::Open(const QString& sql, const ConnectionPtr& cn, CursorType cursor, LockType lock, const std::vector<Variant>& params) {
     Close();
     if (!cn || !cn->IsOpen()) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     Impl& s = *d;
@@ -167,7 +231,14 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
             table = nullptr;
         }
     }
-    cn->Query(text, params, s.rs);
+    if (cursor == CursorType::ForwardOnly && lock == LockType::ReadOnly) {
+        s.stream = cn->Stream(text, params, s.rs);
+        s.forwardOnly = true;
+        s.sql = sql;
+        s.params = params;
+    } else {
+        cn->Query(text, params, s.rs);
+    }
     s.width = s.rs.columns.size();
     const size_t visible = s.width - s.hidden;
     if (s.fields.size() < visible) s.fields.resize(visible);
@@ -213,10 +284,11 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, LockType lock,
                 if (s.writeName[i].compare(key, Qt::CaseInsensitive) == 0) { s.keyField[k] = int(i); break; }
         }
     }
-    s.deleted.assign(s.rs.rows, 0);
+    if (!s.forwardOnly) s.deleted.assign(s.rs.rows, 0);
     s.deletedCount = 0;
     s.pos = 0;
     s.open = true;
+    if (s.stream && s.rs.rows == 0) s.stream.reset();
 }
 
 void Recordset::Close() {
@@ -240,14 +312,23 @@ bool Recordset::Bof() const {
 void Recordset::MoveFirst() {
     d->requireOpen();
     if (d->mode != Impl::Mode::None) Update();
+    if (d->forwardOnly && d->base > 0) {
+        // The first rows are gone: run the query again, as a forward-only cursor does.
+        const QString sql = d->sql;
+        const std::vector<Variant> params = d->params;
+        const ConnectionPtr cn = d->cn;
+        Open(sql, cn, CursorType::ForwardOnly, LockType::ReadOnly, params);
+        return;
+    }
     d->pos = 0;
-    while (d->pos < d->rows() && d->deleted[size_t(d->pos)]) ++d->pos;
+    while (d->pos < d->rows() && d->isDeleted(d->pos)) ++d->pos;
 }
 void Recordset::MoveLast() {
     d->requireOpen();
+    d->requireScrollable();
     if (d->mode != Impl::Mode::None) Update();
     d->pos = d->rows() - 1;
-    while (d->pos >= 0 && d->deleted[size_t(d->pos)]) --d->pos;
+    while (d->pos >= 0 && d->isDeleted(d->pos)) --d->pos;
     if (d->pos < 0) d->pos = d->rows();
 }
 void Recordset::MoveNext() {
@@ -255,18 +336,21 @@ void Recordset::MoveNext() {
     if (d->mode != Impl::Mode::None) Update();
     if (Eof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     do ++d->pos;
-    while (d->pos < d->rows() && d->deleted[size_t(d->pos)]);
+    while (d->pos < d->rows() && d->isDeleted(d->pos));
+    d->nextBatch();
 }
 void Recordset::MovePrevious() {
     d->requireOpen();
+    d->requireScrollable();
     if (d->mode != Impl::Mode::None) Update();
     if (Bof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     do --d->pos;
-    while (d->pos >= 0 && d->deleted[size_t(d->pos)]);
+    while (d->pos >= 0 && d->isDeleted(d->pos));
 }
 
 long Recordset::RecordCount() const {
     d->requireOpen();
+    if (d->forwardOnly) return -1;
     return long(d->rs.rows - d->deletedCount);
 }
 
@@ -274,7 +358,7 @@ long Recordset::AbsolutePosition() const {
     d->requireOpen();
     if (!d->onRow()) return 0;
     long n = 0;
-    if (d->deletedCount == 0) return d->pos + 1;
+    if (d->deletedCount == 0) return d->base + d->pos + 1;
     for (long r = 0; r <= d->pos; ++r)
         if (!d->deleted[size_t(r)]) ++n;
     return n;
@@ -365,13 +449,21 @@ void Recordset::Update() {
         // The row keeps the values written (as a client cursor does); only a ctid moves.
         const bool ctid = s.locator.size() == 1 && s.locator.front() == QLatin1String("ctid");
         if (sql.isEmpty()) {
-            QStringList sets;
-            for (size_t i = 0; i < s.nfields; ++i)
-                if (s.dirty[i]) sets << bracket(s.writeName[i]) + QStringLiteral(" = ?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere());
+            // The condition carries the values read of the columns written: a row that
+            // another user changed meanwhile matches nothing and stays as it is.
+            QStringList sets, same;
+            for (size_t i = 0; i < s.nfields; ++i) {
+                if (!s.dirty[i]) continue;
+                sets << bracket(s.writeName[i]) + QStringLiteral(" = ?");
+                same << sameValue(s.cn->kind(), bracket(s.writeName[i]), s.writeType[i]);
+            }
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+                      .arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere(), same.join(QStringLiteral(" AND ")));
             if (ctid) sql += QStringLiteral(" RETURNING ctid");
         }
         for (size_t k = 0; k < s.hidden; ++k) params.push_back(s.cell(s.pos, k));
+        for (size_t i = 0; i < s.nfields; ++i)
+            if (s.dirty[i]) params.push_back(readValue(s.cn->kind(), s.writeType[i], s.cell(s.pos, s.hidden + i)));
         long changed;
         if (ctid) {
             static const std::vector<LogicalType> ctidType{LogicalType::Memo};
@@ -381,7 +473,9 @@ void Recordset::Update() {
             changed = s.cn->Execute(sql, params);
         }
         if (changed == 0)
-            raise(RowChanged, QStringLiteral("The row of table '%1' was deleted or its key changed by another user; it was not updated.").arg(s.table));
+            raise(dberr::RowNotLocated,
+                  QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read "
+                                 "(table '%1').").arg(s.table));
         Variant* row = s.rs.row(size_t(s.pos));
         for (size_t i = 0; i < s.nfields; ++i)
             if (s.dirty[i]) row[s.hidden + i] = s.pending[i];
@@ -430,9 +524,13 @@ std::vector<std::vector<Variant>> Recordset::GetRows() {
     std::vector<std::vector<Variant>> out(s.nfields);
     if (Eof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     if (s.pos < 0) s.pos = 0;
-    for (; s.pos < s.rows(); ++s.pos) {
-        if (s.deleted[size_t(s.pos)]) continue;
-        for (size_t c = 0; c < s.nfields; ++c) out[c].push_back(s.cell(s.pos, s.hidden + c));
+    for (;;) {
+        for (; s.pos < s.rows(); ++s.pos) {
+            if (s.isDeleted(s.pos)) continue;
+            for (size_t c = 0; c < s.nfields; ++c) out[c].push_back(s.cell(s.pos, s.hidden + c));
+        }
+        if (!s.stream) break;
+        s.nextBatch();
     }
     return out;
 }

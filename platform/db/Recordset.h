@@ -18,6 +18,12 @@ enum AdoType : int {
 };
 
 enum class LockType { ReadOnly, Optimistic };
+// Static: every row is fetched at opening (moves in any direction, RecordCount).
+// ForwardOnly with ReadOnly: the rows stream in batches as MoveNext reaches them, so
+// memory stays flat whatever the size of the result; MovePrevious and MoveLast raise
+// 3219, MoveFirst runs the query again, RecordCount is -1 as ADO gives it. With
+// Optimistic it keeps the whole result, as Static does.
+enum class CursorType { Static, ForwardOnly };
 
 class Recordset;
 
@@ -55,6 +61,8 @@ public:
     // recordset: the statement must select from one table.
     void Open(const QString& sql, const ConnectionPtr& cn, LockType lock = LockType::ReadOnly,
               const std::vector<Variant>& params = {});
+    void Open(const QString& sql, const ConnectionPtr& cn, CursorType cursor, LockType lock = LockType::ReadOnly,
+              const std::vector<Variant>& params = {});
     void Close();
     bool IsOpen() const;
 
@@ -64,7 +72,7 @@ public:
     void MoveLast();
     void MoveNext();
     void MovePrevious();
-    long RecordCount() const;
+    long RecordCount() const;           // -1 for a streaming recordset
     long AbsolutePosition() const;      // 1-based, 0 when before/after the rows
 
     int FieldCount() const;

@@ -9,6 +9,7 @@
 #include "db/Values.h"
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -128,14 +129,20 @@ public:
 
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
-        if (sqltext::isSchemaChange(sql)) {
+        // The same text as the last time (a recordset writing row after row): no hash, no
+        // look at its first word.
+        const bool again = m_lastStmt && sql.constData() == m_lastText.constData() && sql.size() == m_lastText.size();
+        if (!again && sqltext::isSchemaChange(sql)) {
+            spoolStreams();
             // Column types of cached statements may change with the schema.
             m_catalog.clear();
             clearCache();
             if (m_level > 0) m_schemaChangedInTrans = true;
-        }
-        if (sqlite3_stmt* st = m_cache.value(sql)) {
-            StmtGuard guard(st, false);
+        } else if (sqlite3_stmt* st = again ? m_lastStmt : m_cache.value(sql)) {
+            m_lastStmt = st;
+            m_lastText = sql;   // keeps the text's buffer, so no other text can have its address
+            StmtGuard guard(this, st, false);
+            yieldTo(st);
             if (bind(st, params, 0) != params.size())
                 raise(dberr::Generic, QStringLiteral("The statement takes fewer values than the %1 given.").arg(params.size()));
             return step(st);
@@ -153,9 +160,11 @@ public:
                 sqlite3_stmt* st = prepareNext(sql, text, p, &tail, &own);
                 p = tail ? tail : end;
                 if (!st) continue;   // a comment or a lone ";"
-                StmtGuard guard(st, own);
+                StmtGuard guard(this, st, own);
+                yieldTo(st);
                 if (!several && p < end && !onlySpace(p, end)) {
                     // Several statements in one text run all or none, as on the server kind.
+                    if (m_level == 0) spoolStreams();
                     simple("SAVEPOINT rv_text");
                     several = true;
                 }
@@ -176,6 +185,180 @@ public:
     void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
                const std::vector<LogicalType>* types = nullptr) override {
         requireOpen();
+        StmtGuard guard(this);
+        int rc = start(sql, params, out, types, guard);
+        RowReader reader(out.columns.size());
+        rc = reader.read(guard.st, rc, out, std::numeric_limits<size_t>::max());
+        if (rc != SQLITE_DONE) failed(rc);
+    }
+
+    std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
+        requireOpen();
+        StmtGuard guard(this);
+        const int rc = start(sql, params, out, nullptr, guard);
+        // The stream owns its statement until it ends: no other use of the same text may
+        // reset it meanwhile.
+        if (!guard.finalize) {
+            m_cache.remove(sql);
+            if (guard.st == m_lastStmt) forgetLast();
+        }
+        auto stream = std::make_unique<SqliteStream>(*this, guard.st, sql, rc, out);
+        guard.st = nullptr;
+        stream->fill(out.batchRows());
+        return stream;
+    }
+
+    void BeginTrans() override {
+        requireOpen();
+        // A read still open would hold an older snapshot that the first write cannot upgrade.
+        if (m_level == 0) spoolStreams();
+        if (m_level == 0) simple("BEGIN IMMEDIATE");
+        else simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
+        ++m_level;
+    }
+    void CommitTrans() override {
+        requireOpen();
+        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 1) {
+            try {
+                simple("COMMIT");
+            } catch (...) {
+                // A commit that fails must not leave the transaction open.
+                if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                m_level = 0;
+                schemaRolledBack();
+                throw;
+            }
+        } else {
+            simple(QByteArray("RELEASE SAVEPOINT rv_") + QByteArray::number(m_level));
+        }
+        --m_level;
+        if (m_level == 0) m_schemaChangedInTrans = false;
+    }
+    void RollbackTrans() override {
+        requireOpen();
+        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        spoolStreams();   // their rows as read before the rollback
+        if (m_level == 1) {
+            resetAll();
+            if (!sqlite3_get_autocommit(m_db)) simple("ROLLBACK");
+        } else {
+            const QByteArray name = QByteArray("rv_") + QByteArray::number(m_level);
+            simple("ROLLBACK TO SAVEPOINT " + name);
+            simple("RELEASE SAVEPOINT " + name);
+        }
+        --m_level;
+        schemaRolledBack();
+    }
+    int TransactionLevel() const override { return m_level; }
+
+    void Close() override {
+        if (m_db) spoolStreams();
+        closeDb();
+    }
+    bool IsOpen() const override { return m_db != nullptr; }
+    QString Translate(const QString& sql) const override { return sql; }
+    const Catalog& catalog() override { return m_catalog; }
+    void InvalidateCatalog() override {
+        m_catalog.clear();
+        m_described.clear();
+    }
+    void SetBusyTimeout(int ms) override {
+        if (m_db) sqlite3_busy_timeout(m_db, ms);
+    }
+
+    // Connection set-up shared by OpenFile and CreateFile: first what only reads the file.
+    void setUpFirst() {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
+        // Reading the schema is the first touch of the file: a file that is no database fails here.
+        simple("SELECT count(*) FROM sqlite_master");
+    }
+    // Then, once the password is known to be right, what may write.
+    void setUp() {
+        // Set once: setting an authorizer expires every prepared statement.
+        sqlite3_set_authorizer(m_db, authorize, this);
+        const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+        sqlite3_create_window_function(m_db, "sum", 1, flags, nullptr, sumStepF, sumValue, sumValue, sumInverse, nullptr);
+        sqlite3_create_window_function(m_db, "total", 1, flags, nullptr, sumStepF, totalValue, totalValue, sumInverse, nullptr);
+        sqlite3_create_function(m_db, "year", 1, flags, nullptr, yearF, nullptr, nullptr);
+        sqlite3_create_function(m_db, "month", 1, flags, nullptr, monthF, nullptr, nullptr);
+        sqlite3_create_function(m_db, "day", 1, flags, nullptr, dayF, nullptr, nullptr);
+        if (!isWal()) {
+            // Switching to WAL writes the header: a damaged file must fail before that,
+            // left as it was.
+            checkBeforeWal();
+            simple("PRAGMA journal_mode=WAL");
+        }
+        simple("PRAGMA synchronous=FULL");
+        simple("PRAGMA foreign_keys=OFF");
+        simple("PRAGMA case_sensitive_like=OFF");
+        simple("PRAGMA cache_size=-32768");   // 32 MB: a year of journal lines is read again and again
+    }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    static constexpr int kShortText = 24;
+    static constexpr size_t kSeenSlots = 512;
+    static constexpr size_t kMaxSeenSlots = 16384;
+    static_assert(kShortText == 24, "the short-text table compares three words");
+
+    bool isWal() {
+        ResultSet rs;
+        Query(QStringLiteral("PRAGMA journal_mode"), {}, rs);
+        return rs.rows == 1 && rs.at(0, 0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    }
+
+    // The header as the engine writes it and the engine's quick check of every page.
+    void checkBeforeWal() {
+        const auto damaged = [this](const QString& why) {
+            raise(NotADatabase, QStringLiteral("Unrecognized database format: the file '%1' is damaged (%2).").arg(m_path, why));
+        };
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadOnly)) damaged(f.errorString());
+        const QByteArray h = f.read(100);
+        if (h.isEmpty() && f.size() == 0) return;   // a new file: nothing written yet
+        const auto byte = [&h](int i) { return unsigned(static_cast<unsigned char>(h[i])); };
+        const unsigned pageSize = (byte(16) << 8 | byte(17)) == 1 ? 65536u : (byte(16) << 8 | byte(17));
+        if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")) || pageSize < 512 || (pageSize & (pageSize - 1))
+            || byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2 || byte(21) != 64 || byte(22) != 32 || byte(23) != 32
+            || f.size() % pageSize != 0)
+            damaged(QStringLiteral("header"));
+        ResultSet rs;
+        try {
+            Query(QStringLiteral("PRAGMA quick_check"), {}, rs);
+        } catch (const DbError& e) {
+            damaged(e.Description());
+        }
+        if (rs.rows != 1 || rs.at(0, 0).toString() != QLatin1String("ok"))
+            damaged(rs.rows ? rs.at(0, 0).toString() : QStringLiteral("quick check"));
+    }
+
+    struct StmtGuard {
+        SqliteConnection* cn = nullptr;
+        sqlite3_stmt* st = nullptr;
+        bool finalize = false;
+        explicit StmtGuard(SqliteConnection* c) : cn(c) {}
+        StmtGuard(SqliteConnection* c, sqlite3_stmt* s, bool f) : cn(c), st(s), finalize(f) {}
+        StmtGuard(const StmtGuard&) = delete;
+        StmtGuard& operator=(const StmtGuard&) = delete;
+        ~StmtGuard() {
+            if (!st) return;
+            if (finalize) {
+                cn->forget(st);
+                sqlite3_finalize(st);
+            } else {
+                sqlite3_reset(st);
+                sqlite3_clear_bindings(st);
+            }
+        }
+    };
+
+    // Prepares (or takes from the cache), binds, takes the first step and describes the
+    // columns into out; the statement is left in guard, the first step's result returned.
+    int start(const QString& sql, const std::vector<Variant>& params, ResultSet& out, const std::vector<LogicalType>* types,
+              StmtGuard& guard) {
         bool own = false;
         sqlite3_stmt* st = m_cache.value(sql);
         if (!st) {
@@ -185,13 +368,15 @@ public:
             st = prepareNext(sql, text, text.constData(), &tail, &own);
         }
         if (!st) raise(dberr::Generic, QStringLiteral("Empty statement."));
-        StmtGuard guard(st, own);
+        guard.st = st;
+        guard.finalize = own;
+        yieldTo(st);
         const size_t used = bind(st, params, 0);
         if (used != params.size())
             raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(used).arg(params.size()));
         // The first step comes before the columns are described: a cached statement that
         // another connection's schema change made stale is prepared again by it.
-        int rc = sqlite3_step(st);
+        const int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) failed(rc);
         const int ncol = sqlite3_column_count(st);
         out.clear();
@@ -224,8 +409,43 @@ public:
                 out.columns[i].adoType = Catalog::adoTypeOf((*types)[i]);
             }
         }
-        std::vector<LogicalType> colTypes;
-        for (const ResultColumn& c : out.columns) colTypes.push_back(c.type);
+        return rc;
+    }
+
+    // Turns the rows of a statement into cells of the columns' types.
+    class RowReader {
+    public:
+        explicit RowReader(size_t ncol) : m_seen(ncol) {}
+
+        // Reads rows while rc says one is ready, at most limit; returns the result of the
+        // last step (SQLITE_ROW: a row is ready for the next call).
+        int read(sqlite3_stmt* st, int rc, ResultSet& out, size_t limit) {
+            const size_t ncol = out.columns.size();
+            if (m_types.size() != ncol) {
+                m_types.clear();
+                for (const ResultColumn& c : out.columns) m_types.push_back(c.type);
+            }
+            static const Variant null = Variant::null();
+            for (size_t n = 0; rc == SQLITE_ROW && n < limit; ++n, rc = sqlite3_step(st)) {
+                std::vector<Variant>& cells = out.current();
+                for (size_t i = 0; i < ncol; ++i) {
+                    const LogicalType type = m_types[i];
+                    // One look-up of the cell, then the value calls on it: the connection is used
+                    // by one thread at a time (opened without the engine's mutex).
+                    sqlite3_value* v = sqlite3_column_value(st, int(i));
+                    switch (sqlite3_value_type(v)) {
+                    case SQLITE_NULL: cells.push_back(null); break;
+                    case SQLITE_INTEGER: appendInteger(cells, sqlite3_value_int64(v), type); break;
+                    case SQLITE_FLOAT: appendReal(cells, v, type); break;
+                    default: appendShared(cells, i, v, type);
+                    }
+                }
+                out.endRow();
+            }
+            return rc;
+        }
+
+    private:
         // Short texts repeat down a journal (dates, account codes, causals): one seen
         // lately shares its value instead of being built again. A table per column,
         // indexed by a hash of the text; it starts small and grows while it keeps missing
@@ -233,147 +453,159 @@ public:
         struct Seen {
             quint64 text[kShortText / 8] = {};   // the bytes, zero-padded
             int size = -1;
-            const Variant* value = nullptr;
+            Variant value;
         };
         struct SeenTable {
             std::vector<Seen> slots;
             size_t lookups = 0, misses = 0;   // since the table was made
         };
-        std::vector<SeenTable> seen(static_cast<size_t>(ncol));
-        static const Variant null = Variant::null();
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-            std::vector<Variant>& cells = out.current();
-            for (int i = 0; i < ncol; ++i) {
-                const LogicalType type = colTypes[size_t(i)];
-                // One look-up of the cell, then the value calls on it: the connection is used
-                // by one thread at a time (opened without the engine's mutex).
-                sqlite3_value* v = sqlite3_column_value(st, i);
-                switch (sqlite3_value_type(v)) {
-                case SQLITE_NULL: cells.push_back(null); break;
-                case SQLITE_INTEGER: appendInteger(cells, sqlite3_value_int64(v), type); break;
-                case SQLITE_FLOAT: appendReal(cells, v, type); break;
-                default: {
-                    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                    const size_t n = size_t(sqlite3_value_bytes(v));
-                    if (n > size_t(kShortText)) {
-                        appendText(cells, p, int(n), type);
-                        break;
-                    }
-                    SeenTable& table = seen[size_t(i)];
-                    if (table.slots.empty()) table.slots.resize(kSeenSlots);
-                    quint64 w[kShortText / 8] = {};
-                    if (n > 0) std::memcpy(w, p, n);
-                    ++table.lookups;
-                    Seen& e = table.slots[hashText(w, n) & (table.slots.size() - 1)];
-                    if (e.size == int(n) && e.text[0] == w[0] && e.text[1] == w[1] && e.text[2] == w[2]) {
-                        cells.push_back(*e.value);
-                    } else if (++table.misses > 2 * table.slots.size() && 16 * table.misses > table.lookups
-                               && table.slots.size() < kMaxSeenSlots) {
-                        // Missing more than one time in sixteen: start again with a larger table.
-                        appendText(cells, p, int(n), type);
-                        table.slots.assign(table.slots.size() * 2, Seen());
-                        table.lookups = table.misses = 0;
-                    } else {
-                        appendText(cells, p, int(n), type);
-                        std::memcpy(e.text, w, sizeof w);
-                        e.size = int(n);
-                        e.value = &cells.back();   // chunks never move their values
-                    }
-                }
-                }
-            }
-            out.endRow();
-        }
-        if (rc != SQLITE_DONE) failed(rc);
-    }
 
-    void BeginTrans() override {
-        requireOpen();
-        if (m_level == 0) simple("BEGIN IMMEDIATE");
-        else simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
-        ++m_level;
-    }
-    void CommitTrans() override {
-        requireOpen();
-        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
-        if (m_level == 1) {
+        void appendShared(std::vector<Variant>& cells, size_t col, sqlite3_value* v, LogicalType type) {
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const size_t n = size_t(sqlite3_value_bytes(v));
+            if (n > size_t(kShortText)) {
+                appendText(cells, p, int(n), type);
+                return;
+            }
+            SeenTable& table = m_seen[col];
+            if (table.slots.empty()) table.slots.resize(kSeenSlots);
+            quint64 w[kShortText / 8] = {};
+            if (n > 0) std::memcpy(w, p, n);
+            ++table.lookups;
+            Seen& e = table.slots[hashText(w, n) & (table.slots.size() - 1)];
+            if (e.size == int(n) && e.text[0] == w[0] && e.text[1] == w[1] && e.text[2] == w[2]) {
+                cells.push_back(e.value);
+            } else if (++table.misses > 2 * table.slots.size() && 16 * table.misses > table.lookups
+                       && table.slots.size() < kMaxSeenSlots) {
+                // Missing more than one time in sixteen: start again with a larger table.
+                appendText(cells, p, int(n), type);
+                table.slots.assign(table.slots.size() * 2, Seen());
+                table.lookups = table.misses = 0;
+            } else {
+                appendText(cells, p, int(n), type);
+                std::memcpy(e.text, w, sizeof w);
+                e.size = int(n);
+                e.value = cells.back();
+            }
+        }
+
+        std::vector<LogicalType> m_types;
+        std::vector<SeenTable> m_seen;
+    };
+
+    // The rest of a forward-only read, a batch at a time.
+    class SqliteStream final : public RowStream {
+    public:
+        SqliteStream(SqliteConnection& cn, sqlite3_stmt* st, QString sql, int rc, ResultSet& out)
+            : m_cn(&cn), m_st(st), m_sql(std::move(sql)), m_rc(rc), m_out(out), m_reader(out.columns.size()) {
+            cn.m_streams.push_back(this);
+        }
+        ~SqliteStream() override { finish(); }
+
+        bool next() override {
+            m_out.clearRows();
+            if (!m_st) return false;
+            fill(m_out.batchRows());
+            return m_out.rows > 0;
+        }
+        // Every remaining row after those held.
+        void spool() {
+            if (m_st) fill(std::numeric_limits<size_t>::max());
+        }
+        void fill(size_t limit) {
             try {
-                simple("COMMIT");
+                m_rc = m_reader.read(m_st, m_rc, m_out, limit);
             } catch (...) {
-                // A commit that fails must not leave the transaction open.
-                if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-                m_level = 0;
-                schemaRolledBack();
+                finish();
                 throw;
             }
-        } else {
-            simple(QByteArray("RELEASE SAVEPOINT rv_") + QByteArray::number(m_level));
+            if (m_rc == SQLITE_ROW) return;
+            const int rc = m_rc;
+            finish();
+            if (rc != SQLITE_DONE) m_cn->failed(rc);
         }
-        --m_level;
-        if (m_level == 0) m_schemaChangedInTrans = false;
-    }
-    void RollbackTrans() override {
-        requireOpen();
-        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
-        if (m_level == 1) {
-            resetAll();
-            if (!sqlite3_get_autocommit(m_db)) simple("ROLLBACK");
-        } else {
-            const QByteArray name = QByteArray("rv_") + QByteArray::number(m_level);
-            simple("ROLLBACK TO SAVEPOINT " + name);
-            simple("RELEASE SAVEPOINT " + name);
+        sqlite3_stmt* statement() const { return m_st; }
+
+    private:
+        void finish() {
+            if (!m_st) return;
+            m_cn->streamEnded(this, m_st, m_sql);
+            m_st = nullptr;
         }
-        --m_level;
-        schemaRolledBack();
-    }
-    int TransactionLevel() const override { return m_level; }
 
-    void Close() override { closeDb(); }
-    bool IsOpen() const override { return m_db != nullptr; }
-    QString Translate(const QString& sql) const override { return sql; }
-    const Catalog& catalog() override { return m_catalog; }
-    void InvalidateCatalog() override {
-        m_catalog.clear();
-        m_described.clear();
-    }
-    void SetBusyTimeout(int ms) override {
-        if (m_db) sqlite3_busy_timeout(m_db, ms);
-    }
-
-    // Connection set-up shared by OpenFile and CreateFile: first what only reads the file.
-    void setUpFirst() {
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
-        // Reading the schema is the first touch of the file: a file that is no database fails here.
-        simple("SELECT count(*) FROM sqlite_master");
-    }
-    // Then, once the password is known to be right, what may write.
-    void setUp() {
-        const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-        sqlite3_create_window_function(m_db, "sum", 1, flags, nullptr, sumStepF, sumValue, sumValue, sumInverse, nullptr);
-        sqlite3_create_window_function(m_db, "total", 1, flags, nullptr, sumStepF, totalValue, totalValue, sumInverse, nullptr);
-        sqlite3_create_function(m_db, "year", 1, flags, nullptr, yearF, nullptr, nullptr);
-        sqlite3_create_function(m_db, "month", 1, flags, nullptr, monthF, nullptr, nullptr);
-        sqlite3_create_function(m_db, "day", 1, flags, nullptr, dayF, nullptr, nullptr);
-        simple("PRAGMA journal_mode=WAL");
-        simple("PRAGMA synchronous=FULL");
-        simple("PRAGMA foreign_keys=OFF");
-        simple("PRAGMA case_sensitive_like=OFF");
-        simple("PRAGMA cache_size=-32768");   // 32 MB: a year of journal lines is read again and again
-    }
-
-    sqlite3* handle() const { return m_db; }
-
-private:
-    struct StmtGuard {
-        sqlite3_stmt* st;
-        bool finalize;
-        StmtGuard(sqlite3_stmt* s, bool f) : st(s), finalize(f) {}
-        ~StmtGuard() {
-            if (finalize) sqlite3_finalize(st);
-            else { sqlite3_reset(st); sqlite3_clear_bindings(st); }
-        }
+        SqliteConnection* m_cn;
+        sqlite3_stmt* m_st;
+        QString m_sql;
+        int m_rc;
+        ResultSet& m_out;
+        RowReader m_reader;
     };
+
+    void streamEnded(SqliteStream* stream, sqlite3_stmt* st, const QString& sql) {
+        m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), stream), m_streams.end());
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (!m_cache.contains(sql) && m_cache.size() < 256) {
+            m_cache.insert(sql, st);
+        } else {
+            forget(st);
+            sqlite3_finalize(st);
+        }
+    }
+
+    // Before st runs: the streams whose tables it writes read their remaining rows first
+    // (a row changed under a scan could be read twice or missed). Outside a transaction
+    // all of them: a write cannot start from the older snapshot an open read holds once
+    // another connection has written (SQLITE_BUSY_SNAPSHOT).
+    void yieldTo(sqlite3_stmt* st) {
+        if (m_streams.empty() || sqlite3_stmt_readonly(st)) return;
+        if (m_level == 0) {
+            spoolStreams();
+            return;
+        }
+        const auto written = m_access.constFind(st);
+        for (size_t i = m_streams.size(); i-- > 0;) {
+            if (i >= m_streams.size()) continue;
+            SqliteStream* stream = m_streams[i];
+            const auto read = m_access.constFind(stream->statement());
+            bool clash = written == m_access.constEnd() || read == m_access.constEnd();
+            if (!clash) {
+                for (const QString& t : written->writes)
+                    if (read->reads.contains(t)) { clash = true; break; }
+            }
+            if (clash) stream->spool();
+        }
+    }
+    void spoolStreams() {
+        while (!m_streams.empty()) m_streams.back()->spool();
+    }
+
+    // What a statement reads and writes, as the engine reports it while preparing it
+    // (views and triggers included).
+    struct Access {
+        QSet<QString> reads, writes;
+    };
+    static int authorize(void* self, int action, const char* a1, const char*, const char*, const char*) {
+        Access* into = static_cast<SqliteConnection*>(self)->m_collect;
+        if (!into || !a1) return SQLITE_OK;
+        const QString table = QString::fromUtf8(a1).toCaseFolded();
+        switch (action) {
+        case SQLITE_READ: into->reads.insert(table); break;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE: into->writes.insert(table); break;
+        default: break;
+        }
+        return SQLITE_OK;
+    }
+    void forgetLast() {
+        m_lastStmt = nullptr;
+        m_lastText.clear();
+    }
+    void forget(sqlite3_stmt* st) {
+        m_access.remove(st);
+        m_described.remove(st);
+    }
 
     static bool onlySpace(const char* p, const char* end) {
         for (; p < end; ++p)
@@ -424,8 +656,12 @@ private:
             }
         }
         sqlite3_stmt* st = nullptr;
+        Access access;
+        m_collect = &access;
         const int rc = sqlite3_prepare_v3(m_db, p, int(end - p), whole ? SQLITE_PREPARE_PERSISTENT : 0, &st, tail);
+        m_collect = nullptr;
         if (rc != SQLITE_OK) failed(rc);
+        if (st) m_access.insert(st, std::move(access));
         *own = true;
         if (st && whole && (!*tail || onlySpace(*tail, end))) {
             if (m_cache.size() >= 256) clearCache();
@@ -454,9 +690,12 @@ private:
     }
 
     void clearCache() {
-        for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
+        forgetLast();
+        for (sqlite3_stmt* st : std::as_const(m_cache)) {
+            forget(st);
+            sqlite3_finalize(st);
+        }
         m_cache.clear();
-        m_described.clear();
     }
     void resetAll() {
         for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_reset(st);
@@ -506,10 +745,6 @@ private:
         return sqlite3_bind_double(st, i, c.toDouble());
     }
 
-    static constexpr int kShortText = 24;
-    static constexpr size_t kSeenSlots = 512;
-    static constexpr size_t kMaxSeenSlots = 16384;
-    static_assert(kShortText == 24, "the short-text table compares three words");
     // A word at a time: this runs for every short text cell of a query.
     static size_t hashText(const quint64* w, size_t n) {
         quint64 h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^ (w[2] * 0x165667B19E3779F9ull) ^ n;
@@ -642,6 +877,11 @@ private:
         int prepared = -1;   // the statement's count of automatic re-preparations when described
     };
     QHash<sqlite3_stmt*, Described> m_described;
+    std::vector<SqliteStream*> m_streams;       // open forward-only reads, newest last
+    QHash<sqlite3_stmt*, Access> m_access;      // of the statements prepared here
+    Access* m_collect = nullptr;
+    sqlite3_stmt* m_lastStmt = nullptr;         // the cached statement Execute ran last, and its text
+    QString m_lastText;                // where the authorizer notes the statement being prepared
     bool m_schemaChangedInTrans = false;
 };
 

@@ -1,13 +1,16 @@
 // Values: stored forms of dates, amounts and flags, identical for both engines.
 #include "db/Values.h"
 #include "db/Recordset.h"
-#include <QLocale>
 #include <cmath>
 #include <limits>
 
 namespace ravo::db::values {
 
 void raise(long number, const QString& text, const QString& state) { throw DbError(number, text, state); }
+
+void raiseNulText() {
+    raise(dberr::Generic, QStringLiteral("A text holding a NUL character (code 0) cannot be stored on the database server."));
+}
 
 QString dateToSql(const QDateTime& d) {
     const QDate dd = d.date();
@@ -69,7 +72,7 @@ bool parseDecimal(const char* p, int n, qint64& raw) {
     if (i < n && (p[i] == '-' || p[i] == '+')) { neg = p[i] == '-'; ++i; }
     __extension__ typedef __int128 i128;
     i128 v = 0;
-    int intDigits = 0, frac = 0;
+    int intDigits = 0, frac = 0, fracDigits = 0;
     for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
         v = v * 10 + (p[i] - '0');
         if (++intDigits > 19) return false;
@@ -77,6 +80,7 @@ bool parseDecimal(const char* p, int n, qint64& raw) {
     if (i < n && p[i] == '.') {
         ++i;
         for (; i < n && p[i] >= '0' && p[i] <= '9' && frac < 4; ++i, ++frac) v = v * 10 + (p[i] - '0');
+        fracDigits = frac;
         for (; frac < 4; ++frac) v *= 10;
         if (i < n && p[i] >= '0' && p[i] <= '9') {
             // Round at the fifth decimal, half to even.
@@ -87,32 +91,20 @@ bool parseDecimal(const char* p, int n, qint64& raw) {
                 if (p[j] != '0') rest = true;
             }
             if (next > 5 || (next == 5 && (rest || (v & 1)))) ++v;
+            fracDigits = 5;
             i = n;
         }
     } else {
         v *= 10000;
     }
-    if (i != n || (intDigits == 0 && frac == 0)) return false;
+    if (i != n || (intDigits == 0 && fracDigits == 0)) return false;
     if (neg) v = -v;
     if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min()) return false;
     raw = qint64(v);
     return true;
 }
 
-Currency currencyFromStoredDouble(double v) {
-    if (!std::isfinite(v)) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
-    // Fast path: a double within 1e-7 of a four-decimal value rounds to that value
-    // whichever way it is read (the half-way points are 5e-5 away).
-    if (std::fabs(v) < 1e11) {
-        const double x = v * 10000.0;
-        const double r = std::nearbyint(x);
-        if (std::fabs(x - r) < 1e-3) return Currency::fromRaw(qint64(r));
-    }
-    const QByteArray text = QByteArray::number(v, 'f', QLocale::FloatingPointShortest);
-    qint64 raw;
-    if (parseDecimal(text.constData(), int(text.size()), raw)) return Currency::fromRaw(raw);
-    return Currency::fromDecimalText(QString::fromLatin1(text));
-}
+Currency currencyFromStoredDouble(double v) { return Currency::fromDouble(v); }
 
 Variant fromInteger(qint64 i, LogicalType t) {
     switch (t) {
@@ -156,13 +148,7 @@ Variant coerceForColumn(const Variant& v, LogicalType type, int size, const QStr
     case LogicalType::Single: return Variant(v.toSingle());
     case LogicalType::Double: return Variant(v.toDouble());
     case LogicalType::Currency:
-        if (const double* d = v.get<double>(); d && std::fabs(*d) < 1e11) {
-            // The language's CCur rounds halves to even on the written decimal; away from
-            // a half the nearest integer of the scaled value is the same answer, faster.
-            const double x = *d * 10000.0;
-            const double frac = std::fabs(x - std::trunc(x));
-            if (std::fabs(frac - 0.5) > 1e-3) return Variant(Currency::fromRaw(qint64(std::nearbyint(x))));
-        }
+        // A double becomes an amount by the one rule of Currency::fromDouble, as in CCur.
         return Variant(v.toCurrency());
     case LogicalType::Date: return Variant(v.toDate());
     case LogicalType::YesNo: return Variant(v.toBool());

@@ -18,6 +18,8 @@ constexpr long NotADatabase = 3343;
 constexpr long AlreadyExists = 3204;
 
 [[noreturn]] void raise(long number, const QString& text, const QString& state = {});
+// PostgreSQL text cannot hold NUL: such a value is refused, never cut at the NUL.
+[[noreturn]] void raiseNulText();
 
 // "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" when the time is not midnight.
 QString dateToSql(const QDateTime& d);
@@ -26,8 +28,8 @@ bool parseSqlDate(const char* p, int n, QDateTime& out);
 // Reads "-123.4567" exactly into ten-thousandths, rounding further decimals half to
 // even; false when the text is no plain decimal or too large.
 bool parseDecimal(const char* p, int n, qint64& raw);
-// A stored double read back as an amount: the shortest decimal that gives the same
-// double, rounded half to even at the fifth decimal.
+// A stored double read back as an amount, by the rule of Currency::fromDouble (the
+// shortest text of the double, rounded half to even at the fourth decimal).
 Currency currencyFromStoredDouble(double v);
 // The value converted to what a column of that type stores; Null and Empty give Null.
 // Raises the runtime's conversion errors (13, 6) and 3163 for text longer than size.

@@ -29,19 +29,18 @@ Currency Currency::fromDouble(double v) {
     if (!std::isfinite(v)) overflow();
     const double scaled = v * Scale;
     if (scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18) overflow();
-    // Round the written value, not the binary one, so that 0.00005 (stored as
-    // 0.0000500000000000000024) rounds as written. Below 1e11 fifteen significant
-    // digits hold every decimal that counts; above, fifteen digits would cut the
-    // fourth decimal (123456789012.3456), so take the shortest text that reads back
-    // as the same double.
-    if (std::fabs(v) >= 1e11) {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return fromDecimalText(QString::fromLatin1(buf, r.ptr - buf));
+    // One rule for every double that becomes an amount: the shortest text that reads
+    // back as the same double, rounded half to even at the fourth decimal. So 0.00005
+    // (stored as 0.0000500000000000000024) rounds as written, and no digit is rounded
+    // twice. A double within 1e-7 of a four-decimal value gives that value whichever
+    // way it is read (halves are 5e-5 away), without the text.
+    if (std::fabs(v) < 1e11) {
+        const double r = std::nearbyint(scaled);
+        if (std::fabs(scaled - r) < 1e-3) return fromRaw(std::int64_t(r));
     }
-    return fromDecimalText(QString::number(v, 'g', 17).contains('e')
-                               ? QString::number(v, 'f', 10)
-                               : QString::number(v, 'g', 15));
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return fromDecimalText(QString::fromLatin1(buf, r.ptr - buf));
 }
 
 Currency Currency::fromDecimalText(const QString& text) {

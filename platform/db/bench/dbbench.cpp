@@ -1,7 +1,8 @@
 // dbbench: the same three workloads through the data-access layer and straight
 // through each engine's C API, in one run, and the ratio layer/raw of each.
 //   1. 100,000 single-row inserts in one transaction
-//   2. a scan of 1,000,000 rows reading every field
+//   2. a scan of 1,000,000 rows reading every field, through a static recordset and
+//      through a streaming (forward-only, read-only) one, whose peak memory is shown
 //   3. 10,000 updates through an updatable recordset (raw: the same SELECT reading
 //      every field, then a prepared UPDATE per row by its key)
 // The raw side reads each value with the engine's own call for its type and turns
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <QFile>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -43,6 +45,31 @@ double best(const std::function<void()>& prepare, const std::function<void()>& r
         b = std::min(b, seconds(run));
     }
     return b;
+}
+
+// Resident memory of the process (VmRSS) and its peak (VmHWM) in MB; writing "5" to
+// clear_refs starts the peak again from the current size.
+double memoryMb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+void resetPeakMemory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// Layer and raw taken in turns, best of three each: a machine whose load changes during
+// the run weighs on both sides alike.
+std::pair<double, double> bestInTurns(const std::function<void()>& layer, const std::function<void()>& raw) {
+    double l = 1e9, r = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        r = std::min(r, seconds(raw));
+        l = std::min(l, seconds(layer));
+    }
+    return {l, r};
 }
 
 void report(const char* kind, const char* what, double layer, double raw) {
@@ -239,9 +266,8 @@ void layerInsert(const ConnectionPtr& cn) {
     cn->CommitTrans();
 }
 
-long long layerScan(const ConnectionPtr& cn) {
-    Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn);
+// Every field of every row, as the raw loops read them.
+long long readAll(Recordset& rs) {
     long long touch = 0;
     const int n = rs.FieldCount();
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -253,6 +279,32 @@ long long layerScan(const ConnectionPtr& cn) {
         }
     }
     return touch;
+}
+
+long long layerScan(const ConnectionPtr& cn) {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn);
+    return readAll(rs);
+}
+
+long long layerStream(const ConnectionPtr& cn) {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn, CursorType::ForwardOnly);
+    return readAll(rs);
+}
+
+// The streaming scan against the raw step loop, with the peak memory of the process
+// while the streaming scan ran alone (before the raw loop and the static scan).
+void reportStream(const char* kind, const ConnectionPtr& cn, const std::function<void()>& raw, long long& touch) {
+    resetPeakMemory();
+    const double before = memoryMb("VmRSS:");
+    touch = layerStream(cn);
+    const double peak = memoryMb("VmHWM:");
+    const auto [l, r] = bestInTurns([&] { touch = layerStream(cn); }, raw);
+    report(kind, "streaming scan of 1,000,000 rows", l, r);
+    std::printf("%-10s %-34s peak %6.1f MB, %5.1f MB above the %6.1f MB at its start\n", kind, "streaming scan memory", peak,
+                peak - before, before);
+    std::fflush(stdout);
 }
 
 void layerUpdate(const ConnectionPtr& cn) {
@@ -294,18 +346,17 @@ void runSqlite() {
     const double ri = best(clear, [&] { sqliteRawInsert(raw); });
     report("SQLite", "100,000 inserts, one transaction", li, ri);
     fillScanRows(cn);
-    long long t1 = 0, t2 = 0;
-    const double ls = best([] {}, [&] { t1 = layerScan(cn); });
-    const double rs = best([] {}, [&] { t2 = sqliteRawScan(raw); });
+    long long t1 = 0, t2 = 0, t3 = 0;
+    reportStream("SQLite", cn, [&] { t2 = sqliteRawScan(raw); }, t3);
+    const auto [ls, rs] = bestInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = sqliteRawScan(raw); });
     report("SQLite", "scan of 1,000,000 rows", ls, rs);
-    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {
-        for (int i = 0; i < 5; ++i) t1 += layerScan(cn);
+    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler
+        for (int i = 0; i < 5; ++i) t1 += layerStream(cn);
         return;
     }
-    const double lu = best([] {}, [&] { layerUpdate(cn); });
-    const double ru = best([] {}, [&] { sqliteRawUpdate(raw); });
+    const auto [lu, ru] = bestInTurns([&] { layerUpdate(cn); }, [&] { sqliteRawUpdate(raw); });
     report("SQLite", "10,000 recordset updates", lu, ru);
-    if (t1 == 0 || t2 == 0) std::printf("(nothing read)\n");
+    if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
     sqlite3_close_v2(raw);
 }
 
@@ -344,14 +395,13 @@ void runPostgres() {
         const double ri = best(clear, [&] { pgRawInsert(raw); });
         report("PostgreSQL", "100,000 inserts, one transaction", li, ri);
         fillScanRows(cn);
-        long long t1 = 0, t2 = 0;
-        const double ls = best([] {}, [&] { t1 = layerScan(cn); });
-        const double rs = best([] {}, [&] { t2 = pgRawScan(raw); });
+        long long t1 = 0, t2 = 0, t3 = 0;
+        reportStream("PostgreSQL", cn, [&] { t2 = pgRawScan(raw); }, t3);
+        const auto [ls, rs] = bestInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = pgRawScan(raw); });
         report("PostgreSQL", "scan of 1,000,000 rows", ls, rs);
-        const double lu = best([] {}, [&] { layerUpdate(cn); });
-        const double ru = best([] {}, [&] { pgRawUpdate(raw); });
+        const auto [lu, ru] = bestInTurns([&] { layerUpdate(cn); }, [&] { pgRawUpdate(raw); });
         report("PostgreSQL", "10,000 recordset updates", lu, ru);
-        if (t1 == 0 || t2 == 0) std::printf("(nothing read)\n");
+        if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
         PQfinish(raw);
     }
     admin->Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbname));

@@ -145,4 +145,14 @@ std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
     return info.param == Kind::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+long errorNumber(const std::function<void()>& f, QString* text) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        if (text) *text = e.Description();
+        return e.Number();
+    }
+    return 0;
+}
+
 } // namespace ravo::db::test

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include <QTemporaryDir>
+#include <functional>
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,9 @@ protected:
 };
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& info);
+
+// The number of the error f raises (its text into text when given); 0 when none.
+long errorNumber(const std::function<void()>& f, QString* text = nullptr);
 
 #define RAVO_DB_BOTH_KINDS(Suite) \
     INSTANTIATE_TEST_SUITE_P(Kinds, Suite, ::testing::Values(::ravo::db::Kind::SQLite, ::ravo::db::Kind::PostgreSQL), \

@@ -16,18 +16,6 @@ namespace {
 class Db : public DbTest {};
 RAVO_DB_BOTH_KINDS(Db);
 
-long errorNumber(const std::function<void()>& f, QString* text = nullptr) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        if (text) *text = e.Description();
-        return e.Number();
-    } catch (const RuntimeError& e) {
-        if (text) *text = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
 
 QStringList column(const ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params = {}) {
     Recordset rs;
@@ -589,6 +577,51 @@ TEST(DbServer, WrongPasswordAndUnreachableServer) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SHOW client_encoding")).toString(), QStringLiteral("UTF8"));
     EXPECT_TRUE(cn->Scalar(QStringLiteral("SHOW DateStyle")).toString().startsWith(QLatin1String("ISO")));
     EXPECT_EQ(cn->Scalar(QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("5s"));
+}
+
+} // namespace
+
+namespace {
+
+// A NUL inside a text: the file kind keeps it whole; the server kind cannot store it
+// and says so, as a parameter or as a literal, and the connection goes on.
+TEST_P(Db, TextHoldingNulIsKeptWholeOrRefusedNeverCut) {
+    createTable(QStringLiteral("Testi"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true}, {QStringLiteral("Testo"), QStringLiteral("MEMO")}});
+    const QString texts[] = {QString::fromUtf8("a\0b", 3), QString(QChar(0)), QString::fromUtf8("fine\0", 5)};
+    const bool server = GetParam() == Kind::PostgreSQL;
+    for (int inTrans = 0; inTrans < 2; ++inTrans) {
+        if (inTrans) cn->BeginTrans();
+        int id = 10 * inTrans;
+        for (const QString& t : texts) {
+            SCOPED_TRACE(t.size());
+            ++id;
+            QString text;
+            const long scalar = errorNumber([&] { EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT ? AS v"), {Variant(t)}).toString(), t); }, &text);
+            EXPECT_EQ(scalar, server ? dberr::Generic : 0);
+            if (server) {
+                EXPECT_TRUE(text.contains(QLatin1String("NUL"))) << text.toStdString();
+            }
+            EXPECT_EQ(errorNumber([&] { cn->Execute(QStringLiteral("INSERT INTO [Testi] VALUES (?, ?)"), {Variant(id), Variant(t)}); }),
+                      server ? dberr::Generic : 0);
+            EXPECT_EQ(errorNumber([&] {
+                          cn->Execute(QStringLiteral("INSERT INTO [Testi] VALUES (%1, %2)").arg(100 + id).arg(cn->Literal(Variant(t))));
+                      }),
+                      server ? dberr::Generic : 0);
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT * FROM [Testi] WHERE [Id] = ?"), cn, LockType::Optimistic, {Variant(1000 + id)});
+            rs.AddNew();
+            rs.Fields(0) = Variant(1000 + id);
+            rs.Fields(1) = Variant(t);
+            EXPECT_EQ(errorNumber([&] { rs.Update(); }), server ? dberr::Generic : 0);
+            rs.CancelUpdate();
+        }
+        if (inTrans) cn->CommitTrans();
+    }
+    // Stored whole on the file kind, nothing at all on the server kind.
+    const QStringList stored = column(cn, QStringLiteral("SELECT [Testo] FROM [Testi] ORDER BY [Id]"));
+    EXPECT_EQ(stored.size(), server ? 0 : 18);
+    for (const QString& s : stored) EXPECT_TRUE(s.contains(QChar(0))) << s.size();
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Testi] WHERE [Testo] = ?"), {Variant(QStringLiteral("a"))}).toLong(), 0);
 }
 
 } // namespace

@@ -12,14 +12,6 @@ namespace {
 class DbEdges : public DbTest {};
 RAVO_DB_BOTH_KINDS(DbEdges);
 
-long errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 // Codes of the rows still in the recordset, from the first.
 QStringList codes(Recordset& rs) {

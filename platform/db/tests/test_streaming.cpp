@@ -1,0 +1,206 @@
+// Forward-only, read-only recordsets stream their rows: every row once and in order
+// across batches, as at the opening whatever the connection does meanwhile (reads,
+// writes to the table being read, transactions, a second stream), and a recordset
+// closed early leaves the connection usable.
+#include "DbTestFixture.h"
+
+using namespace ravo;
+using namespace ravo::db;
+using namespace ravo::db::test;
+
+namespace {
+
+class DbStream : public DbTest {
+protected:
+    static constexpr int kRows = 5000;   // several batches
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        createTable(QStringLiteral("Righe"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true},
+                                              {QStringLiteral("Conto"), QStringLiteral("TEXT(10)")},
+                                              {QStringLiteral("Importo"), QStringLiteral("CURRENCY")}});
+        createTable(QStringLiteral("Lavoro"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true}, {QStringLiteral("Importo"), QStringLiteral("CURRENCY")}});
+        cn->BeginTrans();
+        for (int i = 1; i <= kRows; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO [Righe] VALUES (?, ?, ?)"),
+                        {Variant(i), Variant(QStringLiteral("C%1").arg(i % 37)), Variant(Currency::fromRaw(i * 125))});
+        cn->CommitTrans();
+    }
+};
+RAVO_DB_BOTH_KINDS(DbStream);
+
+
+const QString kAll = QStringLiteral("SELECT [Id], [Conto], [Importo] FROM [Righe] ORDER BY [Id]");
+
+TEST_P(DbStream, EveryRowOnceInOrderAcrossBatches) {
+    Recordset rs;
+    rs.Open(kAll, cn, CursorType::ForwardOnly);
+    EXPECT_EQ(rs.RecordCount(), -1);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Importo")).Type(), adCurrency);
+    int expected = 1;
+    for (; !rs.Eof(); rs.MoveNext(), ++expected) {
+        ASSERT_EQ(rs.Fields(0).Value().toLong(), expected);
+        ASSERT_EQ(rs.AbsolutePosition(), expected);
+        ASSERT_EQ(rs[QStringLiteral("conto")].toString(), QStringLiteral("C%1").arg(expected % 37));
+        ASSERT_EQ(rs.Fields(2).Value().toCurrency(), Currency::fromRaw(expected * 125));
+        if (expected == 10) {
+            // Backwards is refused; the recordset stays where it was.
+            EXPECT_EQ(errorNumber([&] { rs.MovePrevious(); }), 3219);
+            EXPECT_EQ(errorNumber([&] { rs.MoveLast(); }), 3219);
+            EXPECT_EQ(errorNumber([&] { rs.Fields(1) = Variant("X"); }), 3251);
+            EXPECT_EQ(rs.Fields(0).Value().toLong(), 10);
+        }
+    }
+    EXPECT_EQ(expected, kRows + 1);
+    EXPECT_EQ(errorNumber([&] { rs.MoveNext(); }), 3021);
+    // MoveFirst runs the query again; GetRows takes the rest from where it stands.
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields(0).Value().toLong(), 1);
+    for (int i = 1; i < 4000; ++i) rs.MoveNext();
+    const auto rest = rs.GetRows();
+    ASSERT_EQ(rest.size(), 3u);
+    ASSERT_EQ(rest[0].size(), size_t(kRows - 3999));
+    EXPECT_EQ(rest[0].front().toLong(), 4000);
+    EXPECT_EQ(rest[0].back().toLong(), kRows);
+    EXPECT_TRUE(rs.Eof());
+    // An empty result.
+    rs.Open(QStringLiteral("SELECT * FROM [Righe] WHERE [Id] < ?"), cn, CursorType::ForwardOnly, LockType::ReadOnly, {Variant(0)});
+    EXPECT_TRUE(rs.Eof() && rs.Bof());
+    EXPECT_EQ(rs.FieldCount(), 3);
+}
+
+// What the connection does between two rows never changes what the stream gives: the
+// rows as at the opening, each once.
+TEST_P(DbStream, RowsAsAtTheOpeningWhateverTheConnectionDoesMeanwhile) {
+    struct Step {
+        const char* what;
+        std::function<void(const ConnectionPtr&)> run;
+    };
+    const Step steps[] = {
+        {"a read", [](const ConnectionPtr& c) { EXPECT_EQ(c->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), kRows); }},
+        {"a write to another table",
+         [](const ConnectionPtr& c) { c->Execute(QStringLiteral("INSERT INTO [Lavoro] VALUES (?, 1)"), {Variant(int(c->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro]")).toLong()))}); }},
+        {"a write moving every row read",
+         [](const ConnectionPtr& c) { c->Execute(QStringLiteral("UPDATE [Righe] SET [Id] = [Id] + 100000, [Importo] = 0")); }},
+        {"a transaction", [](const ConnectionPtr& c) {
+             c->BeginTrans();
+             c->Execute(QStringLiteral("DELETE FROM [Righe]"));
+             c->RollbackTrans();
+             c->BeginTrans();
+             c->Execute(QStringLiteral("DELETE FROM [Righe] WHERE [Id] > 4000"));
+             c->CommitTrans();
+         }},
+        {"a second stream read to its end", [](const ConnectionPtr& c) {
+             Recordset other;
+             other.Open(QStringLiteral("SELECT [Id] FROM [Righe]"), c, CursorType::ForwardOnly);
+             long n = 0;
+             for (; !other.Eof(); other.MoveNext()) ++n;
+             EXPECT_GT(n, 0);
+         }},
+        {"a second stream closed early", [](const ConnectionPtr& c) {
+             Recordset other;
+             other.Open(QStringLiteral("SELECT [Id] FROM [Righe]"), c, CursorType::ForwardOnly);
+             other.MoveNext();
+         }},
+    };
+    for (const bool inTrans : {false, true}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (inTrans ? " inside a transaction" : ""));
+            cn->Execute(QStringLiteral("DELETE FROM [Righe]"));
+            cn->BeginTrans();
+            for (int i = 1; i <= kRows; ++i)
+                cn->Execute(QStringLiteral("INSERT INTO [Righe] VALUES (?, ?, ?)"),
+                            {Variant(i), Variant(QStringLiteral("C%1").arg(i % 37)), Variant(Currency::fromRaw(i * 125))});
+            cn->CommitTrans();
+            if (inTrans) cn->BeginTrans();
+            Recordset rs;
+            rs.Open(kAll, cn, CursorType::ForwardOnly);
+            int expected = 1;
+            for (; !rs.Eof(); rs.MoveNext(), ++expected) {
+                ASSERT_EQ(rs.Fields(0).Value().toLong(), expected);
+                ASSERT_EQ(rs.Fields(2).Value().toCurrency(), Currency::fromRaw(expected * 125));
+                if (expected == 700) step.run(cn);
+            }
+            EXPECT_EQ(expected, kRows + 1);
+            if (inTrans) cn->CommitTrans();
+            // The connection is free and in the state the step left.
+            EXPECT_EQ(cn->TransactionLevel(), 0);
+            EXPECT_GE(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 1);
+        }
+    }
+}
+
+// Another user writes while this connection streams; this connection's own write,
+// outside a transaction and to another table, still goes through.
+TEST_P(DbStream, OwnWriteAfterAnotherUsersWriteWhileReading) {
+    ConnectionPtr other = openSecond();
+    Recordset rs;
+    rs.Open(kAll, cn, CursorType::ForwardOnly);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (++n == 100) {
+            other->Execute(QStringLiteral("INSERT INTO [Lavoro] VALUES (1, 1)"));
+            EXPECT_EQ(errorNumber([&] { cn->Execute(QStringLiteral("INSERT INTO [Lavoro] VALUES (2, 2)")); }), 0);
+        }
+        ASSERT_EQ(rs.Fields(0).Value().toLong(), n);
+    }
+    EXPECT_EQ(n, kRows);
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro]")).toLong(), 2);
+    other->Close();
+}
+
+// A stream opened inside a transaction outlives its commit.
+TEST_P(DbStream, TransactionCommittedWhileReading) {
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Righe] WHERE [Id] > 3000"));
+    Recordset rs;
+    rs.Open(kAll, cn, CursorType::ForwardOnly);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (++n == 1000) {
+            cn->Execute(QStringLiteral("INSERT INTO [Lavoro] VALUES (1, 1)"));
+            cn->CommitTrans();
+        }
+        ASSERT_EQ(rs.Fields(0).Value().toLong(), n);
+    }
+    EXPECT_EQ(n, 3000);
+    ConnectionPtr other = openSecond();
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro]")).toLong(), 1);
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 3000);
+    other->Close();
+}
+
+TEST_P(DbStream, ClosedEarlyOrFailingLeavesTheConnectionUsable) {
+    for (const bool inTrans : {false, true}) {
+        SCOPED_TRACE(inTrans ? "inside a transaction" : "outside");
+        if (inTrans) cn->BeginTrans();
+        {
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT a.[Id] FROM [Righe] a, [Righe] b"), cn, CursorType::ForwardOnly);   // 25 million rows
+            for (int i = 0; i < 3000; ++i) rs.MoveNext();
+        }
+        cn->Execute(QStringLiteral("INSERT INTO [Lavoro] VALUES (?, 5)"), {Variant(inTrans ? 2 : 1)});
+        if (GetParam() == Kind::PostgreSQL) {
+            // A statement that fails after its first rows: the error at the row, the transaction goes on.
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT 1 / ([Id] - 4500) AS x FROM [Righe] ORDER BY [Id]"), cn, CursorType::ForwardOnly);
+            const long n = errorNumber([&] {
+                while (!rs.Eof()) rs.MoveNext();
+            });
+            EXPECT_EQ(n, dberr::Generic);
+            rs.Close();
+        }
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro]")).toLong(), inTrans ? 2 : 1);
+        if (inTrans) cn->CommitTrans();
+    }
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT sum([Importo]) FROM [Lavoro]")).toCurrency(), Currency(10));
+    // Closing the connection with a stream open keeps the rows for the recordset.
+    Recordset rs;
+    rs.Open(kAll, cn, CursorType::ForwardOnly);
+    cn->Close();
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) ++n;
+    EXPECT_EQ(n, kRows);
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+// Warnings a service gathers while its caller's transaction is open: no message
+// box may show then (it would hold the company's locks while the user reads), so
+// the caller shows them after its commit or rollback.
+#pragma once
+#include <QString>
+#include <vector>
+
+namespace ravo {
+
+class AvvisiDifferiti {
+public:
+    struct Avviso {
+        QString testo, titolo;
+        bool beep = true;
+    };
+    void Aggiungi(const QString& testo, const QString& titolo, bool beep = true) { m_avvisi.push_back({testo, titolo, beep}); }
+    const std::vector<Avviso>& Elenco() const { return m_avvisi; }
+    bool Vuoto() const { return m_avvisi.empty(); }
+    // Shows each different warning once (exclamation, OK) and forgets them all.
+    void Mostra();
+
+private:
+    std::vector<Avviso> m_avvisi;
+};
+
+} // namespace ravo

@@ -1,0 +1,302 @@
+#include "clsLibroGiornale.h"
+#include "core/ProgramFolder.h"
+#include "core/modComuniRavo.h"
+#include "db/Recordset.h"
+#include "journal/clsPrimaNota.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsNumerazioneFogli.h"
+#include "setup/clsProgAzienda.h"
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace ravo {
+
+namespace {
+
+const QString kTitolo = QStringLiteral("Stampa libro giornale");
+// Nine heading lines, one text line and two footer lines.
+constexpr int kRighePaginaMinime = 12;
+
+// Not yet printed on the book: position 2 of the flag string is not "G" (a Null
+// string counts as not printed).
+const QString kNonStampata =
+    QStringLiteral("([Prima Nota].[Stringa10indicatori] IS NULL OR substr([Prima Nota].[Stringa10indicatori], 2, 1) <> 'G')");
+
+// A value trimmed, then cut or blank-padded to its width.
+QString sx(const QString& t, int larghezza) {
+    const QString v = t.trimmed();
+    return v.size() >= larghezza ? v.left(larghezza) : v + QString(larghezza - v.size(), QLatin1Char(' '));
+}
+QString dx(const QString& t, int larghezza) {
+    const QString v = t.trimmed();
+    return v.size() >= larghezza ? v.left(larghezza) : QString(larghezza - v.size(), QLatin1Char(' ')) + v;
+}
+QString blank(int n) { return QString(n, QLatin1Char(' ')); }
+QString data10(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString importo(const Currency& c) { return modComuniRavo::FormattaImporto(Variant(c)); }
+QDateTime mezzanotte(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+QString testo(db::Recordset& rs, const char* campo) { return vb::AsText(rs.Fields(QString::fromLatin1(campo)).Value()); }
+
+} // namespace
+
+void clsLibroGiornale::scrivi(const QString& riga) {
+    const QByteArray b = riga.toUtf8() + "\r\n";
+    if (m_file.write(b) != b.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+}
+
+void clsLibroGiornale::WriteMovimentiGiornaleAData(Variant& avar_ProgressivoRiga, const QDate& DataTmp,
+                                                   bool avar_StampaCodiciConti) {
+    scrivi(QStringLiteral("         Movimenti del  ") + data10(DataTmp) + blank(35) + QString(62, QLatin1Char('-')));
+    db::Recordset rs;
+    rs.Open(QStringLiteral(
+                "SELECT [Prima Nota].[NumeroRegistrazione], [Prima Nota].[TipoRigaIvaNormale], [Prima Nota].[NumRigaAVideo], "
+                "[Prima Nota].[DareAvere], [Prima Nota].[DataRegistrazione], [Prima Nota].[NumeroDocumento], "
+                "[Prima Nota].[SerieDocumento], [Prima Nota].[NumeroDiProtocollo], [Prima Nota].[ContoPrimaNota], "
+                "[Prima Nota].[CodClienteFornitore], [Prima Nota].[CodiceIva], [Prima Nota].[DescrizioneSupplem], "
+                "[Prima Nota].[ImportoMovimento], [Causali Contabili].[DescrizioneCausale], "
+                "[Descrizione sottoconti].[Descrizione] AS [DescrizioneConto], [Codici Iva].[Descrizione Iva] AS [DescrizioneIva], "
+                "CASE WHEN [Prima Nota].[IndClienteFornitore] = 'F' THEN [Fornitori].[Ragione Sociale] "
+                "ELSE [Clienti].[Ragione Sociale] END AS [RagioneSociale] "
+                "FROM [Prima Nota] "
+                "LEFT JOIN [Causali Contabili] ON [Causali Contabili].[CodiceCausale] = [Prima Nota].[CodiceCausale] "
+                "LEFT JOIN [Descrizione sottoconti] ON [Descrizione sottoconti].[Sottoconto] = [Prima Nota].[ContoPrimaNota] "
+                "LEFT JOIN [Codici Iva] ON [Codici Iva].[Codice IVA] = [Prima Nota].[CodiceIva] "
+                "LEFT JOIN [Anagrafica Clienti] AS [Clienti] ON [Clienti].[Codice Cliente] = [Prima Nota].[CodClienteFornitore] "
+                "LEFT JOIN [Anagrafica Fornitori] AS [Fornitori] ON [Fornitori].[Codice Cliente] = [Prima Nota].[CodClienteFornitore] "
+                "WHERE [Prima Nota].[DataRegistrazione] >= ? AND [Prima Nota].[DataRegistrazione] < ? AND ") +
+                kNonStampata +
+                QStringLiteral(" ORDER BY [Prima Nota].[DataRegistrazione], [Prima Nota].[NumeroRegistrazione], "
+                               "[Prima Nota].[TipoRigaIvaNormale], [Prima Nota].[NumRigaAVideo], [Prima Nota].[DareAvere]"),
+            cn, db::LockType::ReadOnly, {Variant(mezzanotte(DataTmp)), Variant(mezzanotte(DataTmp.addDays(1)))});
+    Giorno giorno{DataTmp, Currency(), Currency()};
+    qint32 riga = vb::CLng(avar_ProgressivoRiga);
+    QString registrazione;
+    bool prima = true;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++riga;
+        const QString numero = testo(rs, "NumeroRegistrazione");
+        if (!prima && numero != registrazione) scrivi(blank(69) + QString(62, QLatin1Char('-')));
+        prima = false;
+        registrazione = numero;
+
+        const QString dareAvere = testo(rs, "DareAvere");
+        const Currency ammontare = vb::CCur(rs.Fields(QStringLiteral("ImportoMovimento")).Value().isNull()
+                                                ? Variant(0)
+                                                : rs.Fields(QStringLiteral("ImportoMovimento")).Value());
+        if (dareAvere == QLatin1String("D")) giorno.dare = giorno.dare + ammontare;
+        else if (dareAvere == QLatin1String("A")) giorno.avere = giorno.avere + ammontare;
+        m_stampate.push_back({numero, testo(rs, "TipoRigaIvaNormale"), testo(rs, "NumRigaAVideo"), dareAvere});
+
+        const auto numeroONulla = [&](const char* campo) {
+            const Variant v = rs.Fields(QString::fromLatin1(campo)).Value();
+            return v.isNull() || vb::CDbl(v) == 0 ? QString() : vb::AsText(v);
+        };
+        const QString serie = testo(rs, "SerieDocumento").trimmed();
+        const QString codice = testo(rs, "CodClienteFornitore").trimmed();
+        QString conto;
+        if (avar_StampaCodiciConti)
+            conto = testo(rs, "ContoPrimaNota").trimmed() +
+                    (codice.isEmpty() ? QStringLiteral(" ") + testo(rs, "DescrizioneConto").trimmed()
+                                      : QLatin1Char('/') + codice + QLatin1Char(' ') + testo(rs, "RagioneSociale").trimmed());
+        else
+            conto = codice.isEmpty() ? testo(rs, "DescrizioneConto") : testo(rs, "RagioneSociale");
+        const QString descrizione =
+            testo(rs, "CodiceIva").trimmed().isEmpty() ? testo(rs, "DescrizioneSupplem") : testo(rs, "DescrizioneIva");
+        const QDateTime data = vb::CDate(rs.Fields(QStringLiteral("DataRegistrazione")).Value());
+        // Past 999999 the counter takes seven digits and pushes the line right.
+        QString r = vb::Format(Variant(riga), QStringLiteral("000000")) + QLatin1Char(' ') +
+                    sx(data.toString(QStringLiteral("dd/MM/yy")), 8) + QLatin1Char(' ') + dx(numeroONulla("NumeroDocumento"), 6) +
+                    (serie.isEmpty() ? QStringLiteral(" ") : QStringLiteral("/")) + sx(serie, 6) + QLatin1Char(' ') +
+                    dx(numeroONulla("NumeroDiProtocollo"), 6) + QLatin1Char(' ') + sx(conto, 31) + QLatin1Char(' ') +
+                    sx(testo(rs, "DescrizioneCausale"), 20) + QLatin1Char(' ') + sx(descrizione, 20);
+        // A debit in 111-126; anything else in the credit column, 116-131.
+        r += dareAvere == QLatin1String("D") ? dx(importo(ammontare), 16) : blank(5) + dx(importo(ammontare), 16);
+        scrivi(r);
+    }
+    rs.Close();
+    avar_ProgressivoRiga = Variant(riga);
+    m_giorni.push_back(giorno);
+}
+
+void clsLibroGiornale::WriteTotaliGiornaleAData(const QDate& DataTmp) {
+    Currency dare, avere;
+    for (const Giorno& g : m_giorni)
+        if (g.data == DataTmp) {
+            dare = dare + g.dare;
+            avere = avere + g.avere;
+        }
+    scrivi(blank(37) + QStringLiteral("Totale DARE  del giorno") + blank(2) + data10(DataTmp) + blank(36) + dx(importo(dare), 18));
+    scrivi(blank(37) + QStringLiteral("Totale AVERE del giorno") + blank(2) + data10(DataTmp) + blank(41) + dx(importo(avere), 18));
+}
+
+void clsLibroGiornale::WriteGranTotaliGiornaleAData(const QDate& daData, const QDate& DataTmp, Currency& DareProgressivo,
+                                                    Currency& AvereProgressivo) {
+    for (const Giorno& g : m_giorni)
+        if (g.data >= daData && g.data <= DataTmp) {
+            DareProgressivo = DareProgressivo + g.dare;
+            AvereProgressivo = AvereProgressivo + g.avere;
+        }
+    scrivi(blank(37) + QStringLiteral("TOTALE DARE  PROGRESSIVO") + blank(46) + dx(importo(DareProgressivo), 18));
+    scrivi(blank(37) + QStringLiteral("TOTALE AVERE PROGRESSIVO") + blank(52) + dx(importo(AvereProgressivo), 18));
+}
+
+// The lines of this run, by key: a line added meanwhile stays unprinted for the next run.
+void clsLibroGiornale::marcaStampate() {
+    const QString sql = QStringLiteral(
+        "UPDATE [Prima Nota] SET [Stringa10indicatori] = "
+        "substr(coalesce([Stringa10indicatori], '') || '          ', 1, 1) || 'G' || "
+        "substr(coalesce([Stringa10indicatori], '') || '          ', 3, 8) "
+        "WHERE [NumeroRegistrazione] = ? AND [TipoRigaIvaNormale] = ? AND [NumRigaAVideo] = ? AND [DareAvere] = ?");
+    for (const Chiave& k : m_stampate)
+        cn->Execute(sql, {Variant(k.numero), Variant(k.tipo), Variant(k.riga), Variant(k.dareAvere)});
+}
+
+bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                           clsProgAzienda& objProgressiviAzienda, clsPrimaNota& objPrimaNota,
+                                           clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc,
+                                           const QString& AzParIva, const QString& nomeFile, int avar_Mese, int avar_Anno,
+                                           bool avar_StampaCodiciConti, const QString& avar_ProvaBollato,
+                                           int avar_RighePagina, bool avar_NumerazionePagine,
+                                           const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd) {
+    (void)objPrimaNota;
+    (void)avar_PrefissoTabelleTmp; // the days come from one query: no shared work table
+    m_stampate.clear();
+    m_giorni.clear();
+    if (avar_RighePagina < kRighePaginaMinime) {
+        Avvisi.Aggiungi(QStringLiteral("Il numero di righe per pagina deve essere almeno %1.").arg(kRighePaginaMinime), kTitolo);
+        return false;
+    }
+    const bool bollato = avar_ProvaBollato == QLatin1String("B");
+    QString cartella = TempFolder();
+    modComuniRavo::CreaCartella(cartella);
+
+    Variant ultimaStampa, riga, progDare, progAvere;
+    if (!objProgressiviAzienda.GetProgressiviLibroGiornale(ultimaStampa, riga, progDare, progAvere)) {
+        Avvisi.Aggiungi(QStringLiteral("Mancano i dati nell'archivio progressivi azienda."), kTitolo);
+        riga = Variant(0);
+        progDare = progAvere = Variant(Currency());
+    }
+    Variant contatore(vb::CLng(riga.isNull() ? Variant(0) : riga));
+    Currency dare = vb::CCur(progDare.isNull() ? Variant(0) : progDare);
+    Currency avere = vb::CCur(progAvere.isNull() ? Variant(0) : progAvere);
+    const QDate primoGiorno(avar_Anno, avar_Mese, 1);
+    const QDate ultimoGiorno = primoGiorno.addMonths(1).addDays(-1);
+
+    auto salvaProgressivi = [&] {
+        objProgressiviAzienda.AggiornaProgressiviLibroGiornale(
+            Variant(mezzanotte(ultimoGiorno)), contatore, Variant(modComuniRavo::ArrotondaImporto(Variant(dare))),
+            Variant(modComuniRavo::ArrotondaImporto(Variant(avere))), clientID, hWnd);
+    };
+
+    // The days of the month that still hold lines not printed on the book.
+    std::vector<QDate> giorni;
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT DISTINCT [Prima Nota].[DataRegistrazione] FROM [Prima Nota] "
+                               "WHERE [Prima Nota].[DataRegistrazione] >= ? AND [Prima Nota].[DataRegistrazione] < ? AND ") +
+                    kNonStampata + QStringLiteral(" ORDER BY [Prima Nota].[DataRegistrazione]"),
+                cn, db::LockType::ReadOnly,
+                {Variant(mezzanotte(primoGiorno)), Variant(mezzanotte(ultimoGiorno.addDays(1)))});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QDate d = modComuniRavo::CorreggiSecolo(vb::CDate(rs.Fields(0).Value())).date();
+            if (giorni.empty() || giorni.back() != d) giorni.push_back(d);
+        }
+        rs.Close();
+    }
+    if (giorni.empty()) {
+        Avvisi.Aggiungi(QStringLiteral("Nessun dato da stampare."), QStringLiteral("STAMPA"));
+        if (bollato) salvaProgressivi();
+        return true;
+    }
+
+    // Work files of this run only.
+    QTemporaryFile testoLibro(cartella + QStringLiteral("/libgio_XXXXXX.tmp"));
+    QTemporaryFile pagine(cartella + QStringLiteral("/~libgio_XXXXXX.tmp"));
+    if (!testoLibro.open() || !pagine.open())
+        throw RuntimeError(75, QStringLiteral("Impossibile creare i file di lavoro in ") + cartella);
+    testoLibro.close();
+    pagine.close();
+    m_file.setFileName(testoLibro.fileName());
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + m_file.fileName());
+    try {
+        for (const QDate& giorno : giorni) {
+            formAttiva.MsgBar(QStringLiteral(" Elaborazione registrazioni del ") + data10(giorno), 0);
+            WriteMovimentiGiornaleAData(contatore, giorno, avar_StampaCodiciConti);
+            WriteTotaliGiornaleAData(giorno);
+        }
+        WriteGranTotaliGiornaleAData(primoGiorno, giorni.back(), dare, avere);
+    } catch (...) {
+        m_file.close();
+        throw;
+    }
+    m_file.close();
+
+    // Pages: nine heading lines (the first two for the sheet numbers), the text, the footer.
+    Variant f[11];
+    objAnagraficaAzienda.GetDatiFiscaliAzienda(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]);
+    const auto fisso = [&](int i, int larghezza) {
+        const QString t = vb::AsText(f[i]);
+        return t.size() >= larghezza ? t.left(larghezza) : t + blank(larghezza - t.size());
+    };
+    const QString uguali(131, QLatin1Char('='));
+    modComuniRavo::ImpaginaFileStampa(
+        testoLibro.fileName(), pagine.fileName(), Variant(avar_RighePagina),
+        blank(45) + QStringLiteral("G I O R N A L E     G E N E R A L E"), uguali,
+        QStringLiteral(" Azienda: ") + fisso(0, 40) + QStringLiteral("  Domicilio Fiscale: ") + fisso(5, 25) + QLatin1Char(' ') +
+            fisso(6, 5) + QLatin1Char(' ') + fisso(7, 25) + QLatin1Char(' ') + fisso(8, 2),
+        QStringLiteral(" Par.IVA: ") + fisso(10, 11) + QStringLiteral(" Cod.Fiscale: ") + fisso(9, 16) +
+            QStringLiteral(" Ubicaz. Esercizio: ") + fisso(1, 25) + QLatin1Char(' ') + fisso(2, 5) + QLatin1Char(' ') +
+            fisso(3, 25) + QLatin1Char(' ') + fisso(4, 2),
+        uguali,
+        QStringLiteral("Riga   Data Doc  N.Doc/S.Doc  Prot.  Descrizione Conto               Desc. Causale        "
+                       "Desc. Supplementare            Dare Avere"),
+        uguali,
+        QStringLiteral("************************  ELABORATO PRESSO : ") + AzRagSoc + QStringLiteral(" P. IVA: ") + AzParIva +
+            QStringLiteral("  ************************"),
+        QString(), Variant(true));
+
+    if (avar_NumerazionePagine) {
+        Variant azienda, numero, titolo, indirizzo, sede, daNumero;
+        const Variant tipo(QStringLiteral("G")), vuoto{QString()}, anno(avar_Anno);
+        objNumerazioneFogli.GetDatiNumerazioneAutomatica(tipo, vuoto, vuoto, anno, anno, azienda, numero, titolo, indirizzo,
+                                                         sede, daNumero, clientID, hWnd);
+        const QString n = vb::AsText(numero).trimmed();
+        const QString riga1 = sx(vb::AsText(azienda), 40) +
+                              (n.size() == 16 ? QStringLiteral("  COD. FISC.: ") : QStringLiteral("  P. IVA: ")) + sx(n, 16) +
+                              QLatin1Char(' ') + vb::AsText(titolo);
+        const QString riga2 = sx(vb::AsText(indirizzo), 60) + blank(60);
+        qint32 pagina = vb::CLng(daNumero.isNull() || vb::AsText(daNumero).trimmed().isEmpty() ? Variant(1) : daNumero);
+        // The routine counts a page's lines from 2: the first two lines are 2 and 3.
+        modComuniRavo::NumeraPagineFileStampa(pagine.fileName(), nomeFile, Variant(avar_RighePagina), 2, riga1, 3, riga2, 3,
+                                              QString::number(avar_Anno), pagina);
+        if (bollato && !objNumerazioneFogli.SalvaUltimoNumero(tipo, vuoto, vuoto, anno, anno, Variant(pagina), clientID, hWnd))
+            Avvisi.Aggiungi(QStringLiteral("Errore in fase di aggiornamento ultimo numero pagina stampato"),
+                            QStringLiteral("Numerazione fogli"));
+    } else {
+        QFile in(pagine.fileName());
+        QSaveFile out(nomeFile);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
+            throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + nomeFile);
+    }
+    formAttiva.MsgBar(QString(), 0);
+
+    if (bollato) {
+        salvaProgressivi();
+        // In a savepoint of the caller's transaction: a failed marking leaves the
+        // transaction usable and the stored progressives as they are.
+        cn->BeginTrans();
+        try {
+            marcaStampate();
+            cn->CommitTrans();
+        } catch (const RuntimeError&) {
+            cn->RollbackTrans();
+            Avvisi.Aggiungi(QStringLiteral("Problema in fase di variazione indicatori stampato su libro giornale."), kTitolo);
+        }
+    }
+    return true;
+}
+
+} // namespace ravo
