@@ -566,6 +566,28 @@ void FormEvents::RunGotFocus(QWidget* control) {
     if (h && h->gotFocus) { const FocusHandler f = h->gotFocus; protetto(f); }
 }
 
+bool FormEvents::FocusDaCodice(QWidget* control) {
+    if (!control) return false;
+    QWidget* ctrl = controlOf(control);
+    QPointer<QWidget> prima = m_current;
+    const bool attiva = m_form && m_form->isActiveWindow();
+    if (!attiva && prima && prima != ctrl && prima->isEnabled() && hasValidate(prima) && causesValidation(ctrl) &&
+        !Validate(prima))
+        return false;
+    control->setFocus(Qt::OtherFocusReason);
+    // The focus events ran (or the control was already the current one).
+    if (m_current == ctrl || ctrl == prima) return true;
+    if (attiva) {
+        // Refused by the control being left, or no focus event came although active.
+        QWidget* fw = QApplication::focusWidget();
+        if (!fw || controlOf(fw) != ctrl) return false;
+    }
+    m_current = ctrl;
+    if (prima) RunLostFocus(prima);
+    RunGotFocus(ctrl);
+    return true;
+}
+
 void FormEvents::RunLostFocus(QWidget* control) {
     const Handlers* h = find(control);
     if (h && h->lostFocus) { const FocusHandler f = h->lostFocus; protetto(f); }

@@ -110,6 +110,14 @@ public:
     void RunGotFocus(QWidget* control);
     void RunLostFocus(QWidget* control);
 
+    // The focus given by code to a control of this window. In the active window
+    // the focus events do the work. A window that is not the active one (a modal
+    // list or message has just closed and the activation has not come back yet)
+    // gets no focus events: the validation of the control being left, its
+    // LostFocus and the new control's GotFocus run here, as they would have.
+    // False when the control being left refused its value.
+    bool FocusDaCodice(QWidget* control);
+
 
 private:
     struct Handlers {

@@ -381,7 +381,8 @@ void ImpostaFocus(QWidget* c) {
         const Tipo t = TipoControllo(c);
         if (t == Tipo::TextBox || t == Tipo::MaskEdBox || t == Tipo::TextBoxDate) {
             selezionaTutto(c);
-            c->setFocus(Qt::OtherFocusReason);
+            if (FormEvents* fe = FormEvents::of(c)) fe->FocusDaCodice(c);
+            else c->setFocus(Qt::OtherFocusReason);
         }
     } catch (const std::exception&) {
     }

@@ -7,6 +7,8 @@
 #include "frmUtenti.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
+#include "reference_tables/frmLingue.h"
+#include "reference_tables/frmNazioni.h"
 
 namespace ravo {
 
@@ -22,6 +24,9 @@ void RegistraFinestre() {
     // print object's e-mail destination.
     Register(QStringLiteral("frmKelmoParametri"), [] { return new client::frmKelmoParametri; });
     client::RegistraMessaggioEmail();
+    // Reference tables.
+    Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
+    Register(QStringLiteral("frmLingue"), [] { return new client::frmLingue; });
     // Screens of the other subsystems are added here as they are built.
 }
 

@@ -1,6 +1,7 @@
 // The value list and the lookup catalogue on both database kinds: what each list
 // shows, the key it hands back, and that its statement cannot change data.
 #include "DbTest.h"
+#include "RispostaLista.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
@@ -25,70 +26,11 @@
 #include <functional>
 
 using namespace ravo;
+using namespace ravo::test;
 namespace mrc = ravo::client::modRavoClient;
 namespace mfc = ravo::client::modFormattazioneCampi;
 
 namespace {
-
-// What a list showed, and what the test did with it.
-struct Lista {
-    QString titolo, sql;
-    QStringList intestazioni;
-    std::vector<QStringList> righe;
-    int larghezzaTwip = 0;
-    bool filtriVisibili = false;
-};
-
-enum Azione { Esc = -1, OkSenzaRiga = 0 };
-
-// Answers the next value list that opens: records it, then picks data row `scelta`
-// (1 = first) with Enter, presses Enter on the heading (0) or Esc (-1).
-void rispondiLista(Lista* out, int scelta, std::function<void(frmLookup*)> prima = nullptr) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto tentativi = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* f = qobject_cast<frmLookup*>(QApplication::activeModalWidget());
-        if (f && !f->isActiveWindow()) {
-            f->activateWindow();   // keys reach the list once it is the active window
-            f = nullptr;
-        }
-        if (!f) {
-            if (++*tentativi > 1000) {
-                // Never hang: whatever modal window is open is closed and the test fails.
-                timer->stop();
-                timer->deleteLater();
-                ADD_FAILURE() << "no value list opened";
-                if (QWidget* m = QApplication::activeModalWidget()) m->close();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        if (out) {
-            out->titolo = f->windowTitle();
-            out->sql = f->Sql();
-            FlexGrid* g = f->vsGriglia();
-            for (int c = 0; c < g->Cols(); ++c) out->intestazioni << g->TextMatrix(0, c);
-            for (int r = 1; r < g->Rows(); ++r) {
-                QStringList riga;
-                for (int c = 0; c < g->Cols(); ++c) riga << g->TextMatrix(r, c);
-                out->righe.push_back(riga);
-            }
-            out->larghezzaTwip = f->width() * 15;
-            out->filtriVisibili = f->acbControlli()->Tool(QStringLiteral("bandaLookUp"), QStringLiteral("mnuFiltri"))->Visible();
-        }
-        if (prima) prima(f);
-        if (!f->isVisible()) return;
-        if (scelta == Esc) {
-            QTest::keyClick(f->vsGriglia(), Qt::Key_Escape);
-            return;
-        }
-        if (scelta > 0) f->vsGriglia()->setRow(scelta);
-        QTest::keyClick(f->vsGriglia(), Qt::Key_Return);
-    });
-    timer->start();
-}
 
 class Lookup : public test::DbTest {
 protected:

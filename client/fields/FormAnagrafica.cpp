@@ -1,0 +1,442 @@
+#include "FormAnagrafica.h"
+#include "FormEvents.h"
+#include "LunghezzaMassima.h"
+#include "clsF4Ravo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "controls/StatusBar.h"
+#include "modFormattazioneCampi.h"
+#include "registry/Anagrafica.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ravo::client {
+
+namespace mfc = modFormattazioneCampi;
+namespace mrc = modRavoClient;
+
+namespace {
+
+const QString kBanda = QStringLiteral("tlbStandard");
+const QString kErroreScrittura = QStringLiteral("Errore durante la scrittura del record.");
+
+// The hourglass for the length of a command, off on every way out of it.
+class Clessidra {
+public:
+    Clessidra() { ui().SetHourglass(true); }
+    ~Clessidra() { ui().SetHourglass(false); }
+};
+
+} // namespace
+
+FormAnagrafica::FormAnagrafica(const QString& nome, const QString& caption, QWidget* parent)
+    : QWidget(parent), m_caption(caption) {
+    setObjectName(nome);
+    setWindowTitle(caption);
+    setProperty("Tag", QString());
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    vsSfondo = new QScrollArea(this);
+    vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
+    vsSfondo->setFrameShape(QFrame::NoFrame);
+    vsSfondo->setWidgetResizable(false);
+    m_superficie = new QWidget;
+    m_superficie->setAutoFillBackground(true);
+    vsSfondo->setWidget(m_superficie);
+    m_superficie->installEventFilter(this);
+    lay->addWidget(vsSfondo, 1);
+    stbStato = new StatusBar(this);
+    stbStato->setObjectName(QStringLiteral("stbStato"));
+    stbStato->AddPanel();
+    lay->addWidget(stbStato);
+    costruisciBarra();
+    m_eventi = FormEvents::install(this);
+    m_eventi->onFormKeyPress([this](int& k) { mfc::KeyPressFormNuovo(this, m_chiave, k, false); });
+}
+
+FormAnagrafica::~FormAnagrafica() = default;
+
+void FormAnagrafica::costruisciBarra() {
+    acbControlli = new ActiveBar(this);
+    ActiveBarBand* b = acbControlli->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);
+    struct Voce { const char* nome; const char* caption; const char* breve; const char* lungo; };
+    static const Voce voci[] = {
+        {"mnuPrecedente", "&Prec.", "Precedente", "Passa al record precedente"},
+        {"mnuSuccessivo", "S&ucc.", "Successivo", "Passa al record successivo"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"mnuNuovo", "&Nuovo", "Salva e nuovo", "Salva e crea un nuovo record"},
+        {"mnuCancella", "Canc&ella", "Cancella il record", "Cancella il record"},
+        {"mnuRipristina", "&Ripristina", "Ripristina", "Ripristina il record"},
+        {"mnuRitorno", "Ritorno", "", ""},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"mnuGuidaInLinea", "&Guida in linea", "Guida in linea", ""},
+    };
+    for (const Voce& v : voci) {
+        if (!v.nome) {
+            b->addSeparator();
+            continue;
+        }
+        ActiveBarTool* t = b->addTool(QString::fromUtf8(v.nome), QString::fromUtf8(v.caption), QString::fromUtf8(v.breve));
+        t->setDescription(QString::fromUtf8(v.lungo));
+    }
+    b->Tool(QStringLiteral("mnuRitorno"))->setVisible(false);
+    acbControlli->attach(static_cast<QWidget*>(this));
+    connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { toolClick(t->Name()); });
+}
+
+void FormAnagrafica::Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLabel* etichettaChiave,
+                                 const QString& hintChiave, const QString& hintDescrizione) {
+    m_chiave = chiave;
+    m_descrizione = descrizione;
+    m_etichetta = etichettaChiave;
+    m_hintChiave = hintChiave;
+    m_hintDescrizione = hintDescrizione;
+    mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    DatiModificati = false;
+    mfc::InizializzaControlliForm(this, 315, Variant(qint32(mrc::Decimali_importi)));
+    setTabOrder(m_chiave, m_descrizione);
+
+    m_eventi->onGotFocus(m_chiave, [this] { chiaveGotFocus(); });
+    m_eventi->onLostFocus(m_chiave, [this] { mrc::RipristinaCampo(m_chiave); });
+    m_eventi->onValidate(m_chiave, [this](bool& Cancel) { ValidaChiave(Cancel); });
+    m_eventi->onKeyDown(m_chiave, [this](int& KeyCode, int Shift) {
+        if (KeyCode != vbkey::vbKeyF4 || (!f4ConModificatori && Shift != 0)) return;
+        KeyCode = 0;
+        eseguiF4();
+    });
+    if (m_etichetta)
+        m_eventi->onClick(m_etichetta, [this] {
+            if (m_chiave->isEnabled()) eseguiF4();
+        });
+    m_eventi->onGotFocus(m_descrizione, [this] { descrizioneGotFocus(); });
+    m_eventi->onLostFocus(m_descrizione, [this] { mrc::RipristinaCampo(m_descrizione); });
+    connect(m_descrizione, &QLineEdit::textEdited, this, [this] { DatiModificati = true; });
+}
+
+void FormAnagrafica::CampoDati(QWidget* campo, const QString& hint, bool evidenzia) {
+    if (auto* e = qobject_cast<QLineEdit*>(campo))
+        connect(e, &QLineEdit::textEdited, this, [this] { DatiModificati = true; });
+    else if (auto* c = qobject_cast<QComboBox*>(campo))
+        connect(c, &QComboBox::activated, this, [this] { DatiModificati = true; });
+    else if (auto* k = qobject_cast<QCheckBox*>(campo))
+        connect(k, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
+    m_eventi->onGotFocus(campo, [this, campo, hint, evidenzia] {
+        if (evidenzia) mrc::EvidenziaCampo(campo);
+        if (!hint.isNull()) MsgBar(hint);
+    });
+    if (evidenzia) m_eventi->onLostFocus(campo, [campo] { mrc::RipristinaCampo(campo); });
+}
+
+ActiveBarTool* FormAnagrafica::Strumento(const QString& nome) const { return acbControlli->Tool(kBanda, nome); }
+
+QWidget* FormAnagrafica::linkCampoCodice() { return m_chiave; }
+QWidget* FormAnagrafica::linkCampoDescrizione() { return m_descrizione; }
+
+Variant FormAnagrafica::clientID() const { return mrc::clientID; }
+qint32 FormAnagrafica::hWnd() { return mrc::HandleFinestra(this); }
+
+bool FormAnagrafica::VerificaObbligatori(std::initializer_list<Obbligatorio> campi) {
+    for (const Obbligatorio& o : campi) {
+        if (!o.campo->text().trimmed().isEmpty()) continue;
+        Beep();
+        MsgBox(o.messaggio, vbExclamation, windowTitle());
+        mfc::ImpostaFocus(o.campo);
+        return false;
+    }
+    return true;
+}
+
+clsF4Ravo& FormAnagrafica::ListeF4() {
+    static clsF4Ravo propria;
+    return mrc::objF4 ? *mrc::objF4 : propria;
+}
+
+db::ConnectionPtr FormAnagrafica::Connessione() { return mrc::ConnessioneAziendaAttiva(); }
+
+bool FormAnagrafica::EsisteInTabella(const QString& tabella, const QString& colonnaChiave, const QString& codice) {
+    const registry::Chiave chiave =
+        registry::Chiave().Uguale(QStringLiteral("[%1].[%2]").arg(tabella, colonnaChiave), Variant(codice));
+    return registry::Esiste(Connessione(), tabella, chiave, colonnaChiave, nullptr);
+}
+
+bool FormAnagrafica::ChiaveVuota() const { return m_chiave->text().trimmed().isEmpty(); }
+
+void FormAnagrafica::DimensioneSuperficie(int larghezzaTwips, int altezzaTwips) {
+    m_superficie->resize(mrc::TwipInPixel(larghezzaTwips), mrc::TwipInPixel(altezzaTwips));
+}
+
+QLineEdit* FormAnagrafica::CampoTesto(const QString& nome, QWidget* parent, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    ImpostaMaxLength(e, maxLength);
+    return e;
+}
+
+QLabel* FormAnagrafica::Etichetta(const QString& nome, const QString& caption, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(nome);
+    return l;
+}
+
+void FormAnagrafica::Posiziona(QWidget* controllo, int left, int top, int width, int height) {
+    controllo->move(mrc::TwipInPixel(left), mrc::TwipInPixel(top));
+    const QSize s = controllo->sizeHint();
+    controllo->resize(width > 0 ? mrc::TwipInPixel(width) : s.width(),
+                      height > 0 ? mrc::TwipInPixel(height) : s.height());
+}
+
+// ---- Status line ----
+
+void FormAnagrafica::MsgBar(const QString& testo, bool pausa) {
+    mfc::ScorriAControlloAttivo();
+    stbStato->MsgBar(testo, pausa ? -1 : 0);
+}
+
+// ---- Modes ----
+
+void FormAnagrafica::attivaStrumenti(bool cancella, bool nuovo, bool ripristina) {
+    acbControlli->Tool(kBanda, QStringLiteral("mnuCancella"))->setEnabled(cancella);
+    acbControlli->Tool(kBanda, QStringLiteral("mnuNuovo"))->setEnabled(nuovo);
+    acbControlli->Tool(kBanda, QStringLiteral("mnuRipristina"))->setEnabled(ripristina);
+}
+
+void FormAnagrafica::modoChiave() {
+    mfc::ImpostaModoChiave(m_chiave->objectName(), m_descrizione->objectName(), this);
+    attivaStrumenti(false, false, false);
+}
+
+void FormAnagrafica::chiaveGotFocus() {
+    if (LINK_FORMPADRE && LINK_FIRSTSHOW) {
+        // A linked window's first activation goes on to the description, which loads the code.
+        mrc::FocusPrimoShowLink(this);
+        m_eventi->FocusDaCodice(m_descrizione);
+        return;
+    }
+    modoChiave();
+    mrc::EvidenziaCampo(m_chiave);
+    MsgBar(m_hintChiave);
+}
+
+void FormAnagrafica::descrizioneGotFocus() {
+    if (m_chiave->isEnabled()) {
+        if (ChiaveVuota()) {
+            Beep();
+            mfc::ImpostaFocus(m_chiave);
+            return;
+        }
+        mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
+        attivaStrumenti(true, true, true);
+        try {
+            Localizza_Record();
+        } catch (const std::exception&) {
+            // The load failed: the window stays in data entry with empty fields.
+        }
+    }
+    mrc::EvidenziaCampo(m_descrizione);
+    MsgBar(m_hintDescrizione);
+}
+
+void FormAnagrafica::Localizza_Record() {
+    mfc::DisabilitaControllo(m_chiave);
+    {
+        Clessidra c;
+        const bool trovato = CaricaRecord(m_chiave->text());
+        m_recordNuovo = !trovato;
+        attivaStrumenti(trovato, true, true);
+    }
+    DatiModificati = false;
+}
+
+// Empty fields and the key ready for the next code.
+void FormAnagrafica::tornaAllaChiave() {
+    Azzera_Campi();
+    DatiModificati = false;
+    m_recordNuovo = false;
+    mfc::AbilitaControllo(m_chiave);
+    mfc::ImpostaFocus(m_chiave);
+    // Key entry also when the window is not the active one (no focus event then).
+    modoChiave();
+}
+
+void FormAnagrafica::eseguiF4() {
+    mrc::RipristinaCampo(m_chiave);
+    Variant scelta;
+    mfc::RicercaF4InCorso = true;
+    try {
+        scelta = ListaF4(m_chiave->text());
+    } catch (...) {
+        mfc::RicercaF4InCorso = false;
+        throw;
+    }
+    mfc::RicercaF4InCorso = false;
+    m_chiave->setText(scelta.isEmpty() || scelta.isNull() ? QString() : vb::AsText(scelta));
+    mfc::ImpostaFocus(m_descrizione);
+}
+
+// ---- Saving ----
+
+bool FormAnagrafica::salva() {
+    bool Cancel = false;
+    bool scritto = false;
+    try {
+        if (m_recordNuovo && EsisteCodice(m_chiave->text())) {
+            // Stored meanwhile by another window or workstation: never written over.
+            ui().SetHourglass(false);
+            Beep();
+            MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
+            return false;
+        }
+        scritto = Salva_Record(Cancel);
+    } catch (const std::exception&) {
+        scritto = false;
+        Cancel = false;
+    }
+    if (scritto) {
+        m_recordNuovo = false;
+        return true;
+    }
+    ui().SetHourglass(false);
+    if (Cancel) return false;
+    Beep();
+    MsgBox(kErroreScrittura, vbExclamation, windowTitle());
+    return false;
+}
+
+bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo) {
+    if (!mfc::CampoValorizzato(Variant(m_chiave->text())) || !DatiModificati) return true;
+    Beep();
+    const MsgBoxResult r = MsgBox(domanda, vbYesNoCancel + vbQuestion,
+                                  windowTitle() + QStringLiteral(" - Dati modificati"));
+    if (r == vbCancel) return false;
+    if (r != vbYes) return true;
+    if (validaCampo && !m_eventi->ValidateActiveControl()) return false;
+    if (!Verifica_campi_obbligatori()) return false;
+    return salva();
+}
+
+// ---- Commands ----
+
+void FormAnagrafica::Nuovo() {
+    if (!Verifica_campi_obbligatori()) return;
+    Clessidra c;
+    if (!salva()) return;
+    tornaAllaChiave();
+}
+
+void FormAnagrafica::Cancella() {
+    Beep();
+    if (MsgBox(QStringLiteral("Sei sicuro di procedere all'eliminazione ?"), vbYesNo + vbQuestion, windowTitle()) != vbYes)
+        return;
+    Clessidra c;
+    CancellaRecord(m_chiave->text());
+    tornaAllaChiave();
+}
+
+void FormAnagrafica::Ripristina() {
+    Beep();
+    if (MsgBox(QStringLiteral("I dati sono stati modificati.") + QChar(13) + QStringLiteral("Vuoi ripristinare?"),
+               vbYesNo + vbQuestion, QString()) != vbYes)
+        return;
+    if (RipristinaRicarica()) {
+        Localizza_Record();
+        return;
+    }
+    Clessidra c;
+    tornaAllaChiave();
+}
+
+bool FormAnagrafica::RipristinaRicarica() { return !m_chiave->text().trimmed().isEmpty(); }
+
+void FormAnagrafica::Precedente() { sposta(false); }
+void FormAnagrafica::Successivo() { sposta(true); }
+
+void FormAnagrafica::sposta(bool successivo) {
+    if (!chiediMantieniModifiche(QStringLiteral("Vuoi mantenere le modifiche?"), false)) return;
+    QString codice = m_chiave->text();
+    if (!RecordVicino(codice, successivo)) {
+        Beep();
+        return;
+    }
+    m_chiave->setText(codice);
+    mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
+    Localizza_Record();
+}
+
+void FormAnagrafica::Ritorno() {
+    if (!Verifica_campi_obbligatori()) return;
+    {
+        Clessidra c;
+        // A code that was not stored is never handed back.
+        if (!salva()) return;
+    }
+    DatiModificati = false;
+    mrc::RestituisciValoreLink(this, m_chiave);
+}
+
+void FormAnagrafica::toolClick(const QString& nome) {
+    QPointer<QWidget> attivo = m_eventi->activeControl();
+    QPointer<FormAnagrafica> guardia(this);
+    try {
+        if (nome == QLatin1String("mnuPrecedente")) Precedente();
+        else if (nome == QLatin1String("mnuSuccessivo")) Successivo();
+        else if (nome == QLatin1String("mnuNuovo")) {
+            if (m_eventi->ValidateActiveControl()) Nuovo();
+        } else if (nome == QLatin1String("mnuCancella")) Cancella();
+        else if (nome == QLatin1String("mnuRipristina")) Ripristina();
+        else if (nome == QLatin1String("mnuRitorno")) {
+            Ritorno();
+            return;
+        } else if (nome != QLatin1String("mnuGuidaInLinea")) StrumentoFinestra(nome);
+    } catch (const std::exception&) {
+        // Not reported: the window stays as the action left it.
+        ui().SetHourglass(false);
+    }
+    if (guardia && attivo && attivo->isEnabled()) mfc::EvidenziaControllo(attivo);
+}
+
+// ---- Window events ----
+
+void FormAnagrafica::closeEvent(QCloseEvent* e) {
+    bool chiudi = false;
+    try {
+        chiudi = chiediMantieniModifiche(domandaChiusura, true);
+    } catch (const std::exception&) {
+        ui().SetHourglass(false);
+        chiudi = false;
+    }
+    if (!chiudi) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    mrc::RiabilitaFormPadre(this);
+}
+
+void FormAnagrafica::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!m_primaVisualizzazione) return;
+    m_primaVisualizzazione = false;
+    if (qobject_cast<QMdiSubWindow*>(parentWidget())) mrc::DimensionaForm(this, adattaLarghezza, adattaAltezza);
+    if (m_chiave) m_eventi->FocusDaCodice(m_chiave);
+}
+
+bool FormAnagrafica::eventFilter(QObject* o, QEvent* e) {
+    // A press on the bare surface (or on a label or frame, which pass it on)
+    // activates the surface: the description takes the focus.
+    if (o == m_superficie && e->type() == QEvent::MouseButtonPress && sfondoInoltraFocus && m_descrizione)
+        mfc::ImpostaFocus(m_descrizione);
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace ravo::client

@@ -1,0 +1,200 @@
+// FormAnagrafica: the one window that edits one record with a key. Every master
+// data, set-up and registry window derives from it and departs from it only by
+// its flags and by overriding its hooks.
+//
+// Two modes: key entry (the window's Tag "") where only the key and the
+// description are enabled, and data entry (Tag "DATI") entered when the
+// description takes the focus with a key, which loads the row and stamps it as
+// held by this window. Every user edit of a data field sets DatiModificati.
+//
+// The band "tlbStandard" of acbControlli holds mnuPrecedente, mnuSuccessivo,
+// mnuNuovo, mnuCancella, mnuRipristina, mnuRitorno (visible only while the
+// window is linked to another window's code field) and mnuGuidaInLinea. Enter in
+// data entry saves and clears (Nuovo); Esc closes, asking first when the row has
+// changes. A window's departures from this shape are the flags and hooks below:
+// its own tools (Strumento, StrumentoFinestra), the fit to its surface, F4 with
+// or without modifiers, the closing question, how Ripristina decides, the key's
+// emptiness and validation. Data fields of other kinds than text, combo and check
+// boxes set DatiModificati from their own change signal.
+//
+// Saving never loses the user's data: a write that was refused (the ownership
+// question answered No) or failed keeps the row and the edits on screen, stops
+// the move or the closing, and hands no code back to the opener. A code that had
+// no row when it was loaded is saved only as a new row: when another window or
+// workstation stored it meanwhile the save is refused with "Codice già utilizzato.".
+#pragma once
+#include "controls/modRavoClientFinestre.h"
+#include "db/Connection.h"
+#include "runtime/Variant.h"
+#include "runtime/VbRuntime.h"
+#include <QString>
+#include <QWidget>
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+namespace ravo {
+class ActiveBar;
+class ActiveBarTool;
+class clsF4Ravo;
+class StatusBar;
+}
+
+namespace ravo::client {
+
+class FormEvents;
+
+class FormAnagrafica : public QWidget, public FormLink {
+    Q_OBJECT
+public:
+    // nome: the window class ("frmNazioni"); caption: its title ("Nazioni").
+    FormAnagrafica(const QString& nome, const QString& caption, QWidget* parent = nullptr);
+    ~FormAnagrafica() override;
+
+    // ---- Commands (the toolbar, Enter and the key routines call them by name) ----
+    Q_INVOKABLE void Nuovo();
+    Q_INVOKABLE void Cancella();
+    Q_INVOKABLE void Ripristina();
+    Q_INVOKABLE void Precedente();
+    Q_INVOKABLE void Successivo();
+    Q_INVOKABLE void Ritorno();
+    // Panel 1 of stbStato: "Pronto" for an empty text, ", attendere..." added when pausa.
+    void MsgBar(const QString& testo, bool pausa = false);
+
+    // ---- Hooks every window writes ----
+    // The mandatory fields in screen order: the first empty one beeps, shows its
+    // message and takes the focus; False then.
+    virtual bool Verifica_campi_obbligatori() = 0;
+    // Writes the row through the service; Cancel True when the user refused to
+    // overwrite a row changed meanwhile. A database error may be raised.
+    virtual bool Salva_Record(bool& Cancel) = 0;
+    // Every field to its empty value (combo boxes to their first entry).
+    virtual void Azzera_Campi() = 0;
+
+    bool DatiModificati = false;
+    // True while the shown code had no row when it was loaded.
+    bool RecordNuovo() const { return m_recordNuovo; }
+
+    ActiveBar* acbControlli = nullptr;
+    QScrollArea* vsSfondo = nullptr;
+    StatusBar* stbStato = nullptr;
+
+    // FormLink
+    QWidget* linkWindow() override { return this; }
+    ActiveBar* linkToolbar() override { return acbControlli; }
+    QWidget* linkCampoCodice() override;
+    QWidget* linkCampoDescrizione() override;
+
+protected:
+    // The surface on which the window lays out its fields, in twips from its top left.
+    QWidget* superficie() const { return m_superficie; }
+    // Sets the surface's size (its virtual size) in twips.
+    void DimensioneSuperficie(int larghezzaTwips, int altezzaTwips);
+    // A text field with its typing limit, and a label, named as the window's controls.
+    static QLineEdit* CampoTesto(const QString& nome, QWidget* parent, int maxLength);
+    static QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* parent);
+    // Places a control on the surface (or in its frame) in twips.
+    static void Posiziona(QWidget* controllo, int left, int top, int width = 0, int height = 0);
+
+    // Wires the window once its fields exist (end of the window's constructor):
+    // the key with its label (F4 list on click) and the description, with their hints.
+    void Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLabel* etichettaChiave, const QString& hintChiave,
+                     const QString& hintDescrizione);
+    // A data field: a user edit sets DatiModificati; on focus a text field is
+    // highlighted (evidenzia) and the hint written, on leaving it is restored.
+    void CampoDati(QWidget* campo, const QString& hint, bool evidenzia = true);
+
+    // Loads the row of the key: the key disabled, the service's load (which stamps
+    // the row), the tools, DatiModificati False.
+    void Localizza_Record();
+
+    // ---- Hooks of the table ----
+    // The service's load of the code: fills the fields from the row; True when found.
+    virtual bool CaricaRecord(const QString& codice) = 0;
+    virtual void CancellaRecord(const QString& codice) = 0;
+    // The neighbouring code (the last or first for an empty code); False at the end.
+    virtual bool RecordVicino(QString& codice, bool successivo) = 0;
+    // RecordVicino through a service's RecordSuccessivo / RecordPrecedente.
+    template <class Servizio> static bool RecordVicinoDi(Servizio& servizio, QString& codice, bool successivo) {
+        Variant c(codice);
+        const bool trovato = successivo ? servizio.RecordSuccessivo(c) : servizio.RecordPrecedente(c);
+        if (trovato) codice = vb::AsText(c);
+        return trovato;
+    }
+    // Whether the code has a row now (for a code that had none when loaded).
+    virtual bool EsisteCodice(const QString& codice) = 0;
+    // The table's F4 list over the typed text: the chosen code, or Empty/"".
+    virtual Variant ListaF4(const QString& testo) = 0;
+    // The key counts as empty (trimmed text empty; numeric keys: value 0).
+    virtual bool ChiaveVuota() const;
+    // The key's Validate step (upper case, zero padding...). Cancel keeps the focus.
+    virtual void ValidaChiave(bool& Cancel) { Cancel = false; }
+    // Ripristina reloads the stored row (True) or clears the window: by default
+    // whenever the key is not blank; windows that ask their service override it.
+    virtual bool RipristinaRicarica();
+    // A tool of the window's own beyond the standard ones (mnuStampa, mnuWeb...).
+    virtual void StrumentoFinestra(const QString& nome) { (void)nome; }
+
+    // ---- Flags of the shape ----
+    bool adattaLarghezza = false;    // DimensionaForm shrinks the window to the surface
+    bool adattaAltezza = false;
+    bool sfondoInoltraFocus = true;  // a click on the bare surface gives the description the focus
+    bool f4ConModificatori = true;   // F4 opens the list whatever the Shift, Control and Alt state
+    QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
+
+    // A tool of the band "tlbStandard" (to add, hide or re-caption before Inizializza).
+    ActiveBarTool* Strumento(const QString& nome) const;
+
+    QLineEdit* campoChiave() const { return m_chiave; }
+    QLineEdit* campoDescrizione() const { return m_descrizione; }
+    FormEvents* eventi() const { return m_eventi; }
+    // Verifica_campi_obbligatori over fields in screen order, each with its message.
+    struct Obbligatorio {
+        QLineEdit* campo;
+        QString messaggio;
+    };
+    bool VerificaObbligatori(std::initializer_list<Obbligatorio> campi);
+    // The program's lookup lists (the main window's object, or one of our own).
+    static clsF4Ravo& ListeF4();
+    // The open company's connection, for the window's service object.
+    static db::ConnectionPtr Connessione();
+    // EsisteCodice of a table keyed by one text column ("Nazioni", "Codice Nazione").
+    bool EsisteInTabella(const QString& tabella, const QString& colonnaChiave, const QString& codice);
+    // The ownership stamp of this window: clientID and the window handle.
+    Variant clientID() const;
+    qint32 hWnd();
+
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void costruisciBarra();
+    void toolClick(const QString& nome);
+    void modoChiave();
+    void attivaStrumenti(bool cancella, bool nuovo, bool ripristina);
+    void tornaAllaChiave();
+    void chiaveGotFocus();
+    void descrizioneGotFocus();
+    void eseguiF4();
+    void sposta(bool successivo);
+    // Save with the checks of the shape; False (having said why, unless refused) when not stored.
+    bool salva();
+    // "Vuoi mantenere le modifiche?" before leaving a changed row: True to go on.
+    bool chiediMantieniModifiche(const QString& domanda, bool validaCampo);
+
+    QString m_caption;
+    QWidget* m_superficie = nullptr;
+    QLineEdit* m_chiave = nullptr;
+    QLineEdit* m_descrizione = nullptr;
+    QLabel* m_etichetta = nullptr;
+    QString m_hintChiave;
+    QString m_hintDescrizione;
+    FormEvents* m_eventi = nullptr;
+    bool m_recordNuovo = false;
+    bool m_primaVisualizzazione = true;
+};
+
+} // namespace ravo::client
