@@ -214,7 +214,9 @@ bool EsportaRtf(const PageDocument& doc, const QString& file, QString* errore)
             if (op.kind != OpKind::Text && op.kind != OpKind::TextBox)
                 continue;
             const Style& s = doc.style(op.style);
-            const double x1 = std::min(op.x1, op.x2), y1 = std::min(op.y1, op.y2);
+            // A line's y2 is its height; a box's corners may come in any order.
+            const bool riga = op.kind == OpKind::Text;
+            const double x1 = riga ? op.x1 : std::min(op.x1, op.x2), y1 = riga ? op.y1 : std::min(op.y1, op.y2);
             double w = std::abs(op.x2 - op.x1);
             const int a = orizzontale(op.align);
             // A left-aligned line takes the width it needs (up to the page's edge).
@@ -334,6 +336,27 @@ void EsportazioneXlsx::AggiungiRiga(std::vector<CellaRiga> celle)
         ++col;
     }
     ++m_riga;
+}
+
+void RighePagine(const PageDocument& doc, EsportazioneXlsx& xlsx)
+{
+    for (qint32 p = 0; p < doc.PageCount(); ++p) {
+        const Page& pg = doc.page(p);
+        std::vector<std::pair<float, CellaRiga>> testi;
+        for (const Op& op : pg.ops)
+            if ((op.kind == OpKind::Text || op.kind == OpKind::TextBox) && op.length > 0)
+                testi.push_back({op.kind == OpKind::Text ? op.y1 : std::min(op.y1, op.y2),
+                                 CellaRiga{op.kind == OpKind::Text ? op.x1 : std::min(op.x1, op.x2), pg.testo(op).toString(), {}, {}}});
+        std::stable_sort(testi.begin(), testi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < testi.size();) {
+            std::vector<CellaRiga> riga;
+            size_t j = i;
+            for (; j < testi.size() && testi[j].first == testi[i].first; ++j)
+                riga.push_back(std::move(testi[j].second));
+            xlsx.AggiungiRiga(std::move(riga));
+            i = j;
+        }
+    }
 }
 
 bool EsportazioneXlsx::Chiudi(QString* errore)

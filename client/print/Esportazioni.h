@@ -54,4 +54,8 @@ private:
     std::vector<std::pair<QString, lxw_format*>> m_formati;
 };
 
+// The texts of the pages as rows: the texts of one page at the same height make a
+// row, ordered by X (for pages that have no rows behind them).
+void RighePagine(const PageDocument& doc, EsportazioneXlsx& xlsx);
+
 } // namespace ravo::client::print

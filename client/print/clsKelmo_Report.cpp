@@ -237,7 +237,9 @@ void clsKelmo::eseguiReportInExcel()
         // The rows of the report as they are printed: the page header once at the top,
         // no page footers (page numbers and carried totals are the paper's).
         bool testata = false;
+        bool righe = false;
         m_report->Osservatore = [&](const print::Sezione& s, std::vector<print::CellaRiga>&& celle) {
+            righe = true;
             if (s.tipo == print::TipoSezione::PageFooter || (s.tipo == print::TipoSezione::PageHeader && testata))
                 return;
             testata = testata || s.tipo == print::TipoSezione::PageHeader;
@@ -249,6 +251,9 @@ void clsKelmo::eseguiReportInExcel()
         };
         m_report->Run();
         m_report->Osservatore = nullptr;
+        // A saved report file brings its pages, not its rows: each printed line is a row.
+        if (!righe)
+            print::RighePagine(m_report->Documento(), xlsx);
         // A file that cannot be written stays missing: the format's message says so.
         xlsx.Chiudi();
     } catch (...) {

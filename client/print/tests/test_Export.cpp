@@ -112,7 +112,7 @@ TEST_P(ExportKelmo, TreFormatiDiUnReportDiDuePagine)
     for (const char* t : {"Francia", "Stati Uniti", "Societ\\u224? <Svizzera> & \\{co\\}", "Pag. 2"})
         EXPECT_TRUE(r.contains(t)) << t;
     EXPECT_EQ(r.count("\\sect\\sectd\\sbkpage"), 1) << "the second page starts a new page";
-    EXPECT_TRUE(r.contains("\\posx1667\\posy")) << "the description at its place";
+    EXPECT_TRUE(r.contains("\\posx1667\\posy967\\")) << "the description at its place, below the page header";
 
     // XLSX: one sheet; each section a row, its texts by X; numbers as numbers.
     const QString xlsx = stampe + QStringLiteral("aree.xlsx");
@@ -166,6 +166,34 @@ TEST_P(ExportKelmo, NessunFileOppureNessunProgramma)
         EXPECT_EQ(ui->beeps, 1);
         EXPECT_EQ(QFileInfo::exists(home() + QLatin1Char('/') + QLatin1String(c.file)), !c.apre) << c.file;
     }
+}
+
+TEST_P(ExportKelmo, ExcelDiUnReportSalvato)
+{
+    // A saved report has pages and no rows: each printed line becomes a row, by X.
+    const QString salvato = home() + QStringLiteral("/Stampe/aree.xml");
+    esporta(3, salvato);
+    clsKelmo k;
+    QString errore;
+    ASSERT_TRUE(k.Report().Carica(salvato, &errore)) << errore.toStdString();
+    k.setPrintDestination(8);
+    k.setFileName(home() + QStringLiteral("/Stampe/salvato.xlsx"));
+    k.ShowReport();
+    EXPECT_TRUE(ui->messages.empty());
+    const FoglioLetto foglio = LeggiFoglio(VoceZip(k.fileName(), "xl/worksheets/sheet1.xml"));
+    ASSERT_GE(foglio.size(), 4u);
+    QStringList prima;
+    for (const CellaFoglio& c : foglio[0])
+        prima << c.valore;
+    EXPECT_EQ(prima, (QStringList{"Codice", "Descrizione", "Area"}));
+    QStringList seconda;
+    for (const CellaFoglio& c : foglio[1])
+        seconda << c.valore;
+    EXPECT_EQ(seconda, (QStringList{"029", "Francia", "01"}));
+    QStringList piede;
+    for (const CellaFoglio& c : foglio[3])
+        piede << c.valore;
+    EXPECT_EQ(piede, QStringList{"Pag. 1"}) << "the page footer closes the first page";
 }
 
 RAVO_BOTH_KINDS(ExportKelmo);
