@@ -100,8 +100,10 @@ QString VerificaIstruzione(const QString& istruzione, const QString& layout)
     static const QRegularExpression vietate(
         QStringLiteral("\\b(INTO|INSERT|UPDATE|DELETE|DROP|ALTER|CREATE|PRAGMA|ATTACH|GRANT|TRUNCATE|COPY)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    // A name after "@", ":" or "$" is a parameter nobody binds: SQLite would read it as Null.
+    static const QRegularExpression segnaposto(QStringLiteral("(?<![\\w@:$])[@:$][A-Za-z_]"));
     const bool select = nudo.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-    if (sql.isEmpty() || !select || nudo.contains(QLatin1Char(';')) || nudo.contains(vietate))
+    if (sql.isEmpty() || !select || nudo.contains(QLatin1Char(';')) || nudo.contains(vietate) || nudo.contains(segnaposto))
         throw RuntimeError(3001, QStringLiteral("Il report %1 accetta come origine dei dati una sola istruzione SELECT: %2")
                                      .arg(layout, istruzione));
     return sql;

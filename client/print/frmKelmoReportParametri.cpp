@@ -309,16 +309,18 @@ bool frmKelmoReportParametri::CaricaDati(const QString& nomeFileIni)
     QString sqlstm;
     QStringList righe;
     CaricaFileIni(nomeFileIni, sqlstm, righe);
-    if (!IstruzioneSelezioneValida(sqlstm)) {
+    std::vector<ParametroReport> parametri;
+    for (const QString& r : righe)
+        parametri.push_back(ParametroReport::DaRiga(r));
+    // Checked as it will run: a placeholder of no known kind stays and is refused.
+    if (!IstruzioneSelezioneValida(SostituisciParametri(sqlstm, parametri).sql)) {
         Beep();
         MsgBox(QStringLiteral("L'istruzione di selezione del file %1 non è una sola istruzione SELECT.").arg(nomeFileIni),
                vbExclamation, QStringLiteral("Funzione CaricaParametri()"));
         return false;
     }
-    for (const QString& r : righe) {
-        const ParametroReport p = ParametroReport::DaRiga(r);
+    for (const ParametroReport& p : parametri)
         vsGriglia->InsertRow({p.IdParametro, p.Tipo, p.Default, p.Parametro, p.Valore});
-    }
     if (vsGriglia->Rows() > 1) {
         vsGriglia->setRow(1);
         vsGriglia->setCol(colValore);
@@ -400,7 +402,9 @@ void frmKelmoReportParametri::Esegui_Comando_Form(const QString& comando)
 {
     if (comando == QLatin1String("OK")) {
         // The statement may have been edited on the "SQL" tab: it must still be one SELECT.
-        const QString sql = txtSQL->toPlainText();
+        QString sql = txtSQL->toPlainText();
+        std::vector<Variant> valori;
+        RigeneraSql(sql, valori);
         if (!IstruzioneSelezioneValida(sql)) {
             Beep();
             MsgBox(QStringLiteral("L'istruzione di selezione del file %1 non è una sola istruzione SELECT.").arg(m_fileIni),
@@ -408,7 +412,7 @@ void frmKelmoReportParametri::Esegui_Comando_Form(const QString& comando)
             return;
         }
         sqlStmConParametri = sql;
-        RigeneraSql(sqlStmConParametri, parametriSql);
+        parametriSql = std::move(valori);
         premutoOk = true;
         accept();
     } else if (comando == QLatin1String("Chiudi")) {

@@ -41,7 +41,7 @@ struct IstruzioneParametrica {
 // another kind leaves its placeholder. The value is Valore, or Default when empty.
 IstruzioneParametrica SostituisciParametri(const QString& sqlstm, const std::vector<ParametroReport>& righe);
 
-// The statement is one SELECT.
+// The statement is one SELECT, with no placeholder left in it.
 bool IstruzioneSelezioneValida(const QString& sqlstm);
 
 class frmKelmoReportParametri : public QDialog {

@@ -295,6 +295,15 @@ TEST_F(ReportParametriFinestra, FileMancanteIstruzioneNonSelectEChiudi)
     }
     ui->messages.clear();
     {
+        // A placeholder of no known kind stays in the statement, which is then refused.
+        scrivi(ini, "[Istruzione di selezione]\nSELECT [ID] FROM [Prova Parametri] WHERE [ID] = @id\n[Parametri]\n@id|3|1\n");
+        frmKelmoReportParametri f;
+        EXPECT_FALSE(f.CaricaDati(ini));
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_TRUE(ui->messages[0].prompt.contains(ini));
+    }
+    ui->messages.clear();
+    {
         scrivi(ini, "[Istruzione di selezione]\nSELECT 1\n");
         frmKelmoReportParametri f;
         f.show();

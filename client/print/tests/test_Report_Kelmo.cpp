@@ -331,8 +331,9 @@ TEST_P(ReportKelmo, OrigineDeiDatiSoloUnaSelect)
     struct Caso { const char* sql; bool valida; };
     for (const Caso& c : {Caso{"DELETE FROM [Nazioni]", false}, Caso{"SELECT * FROM [Nazioni]; DELETE FROM [Nazioni]", false},
                           Caso{"SELECT * INTO [Copia] FROM [Nazioni]", false}, Caso{"  ", true},
+                          Caso{"SELECT * FROM [Nazioni] WHERE [Codice Nazione] = @codice", false},
                           Caso{"SELECT [Codice Nazione], [Descrizione Nazione], [Codice ISO], [Area Nazione] FROM [Nazioni] "
-                               "WHERE [Descrizione Nazione] <> 'x; DELETE' ORDER BY 1;",
+                               "WHERE [Descrizione Nazione] <> 'x; DELETE @a' ORDER BY 1;",
                                true}}) {
         anteprime.clear();
         clsKelmo k;
