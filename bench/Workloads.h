@@ -18,4 +18,8 @@ qint32 DisegnaPdf(int pagine, const QString& file);
 // pdf workload's pages per second / the report's.
 int Report(const QStringList& argomenti);
 
+// "posting [sqlite|postgresql] [--count N]": new journal registrations saved through
+// the services, against the same statements through each engine's C API.
+int Posting(const QStringList& argomenti);
+
 } // namespace ravo::bench

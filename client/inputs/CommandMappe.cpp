@@ -1,4 +1,5 @@
 #include "CommandMappe.h"
+#include "IconaPulsante.h"
 #include "common/modComuniRavo.h"
 #include "controls/modRavoClientFinestre.h"
 #include <QAction>
@@ -27,18 +28,15 @@ void apri(QWidget* owner, const QString& indirizzo) {
     modComuniRavo::ApriIndirizzo(owner, QUrl::fromEncoded(indirizzo.toLatin1(), QUrl::StrictMode));
 }
 
+// A map pin.
 QIcon iconaMappa() {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(0xC0, 0x30, 0x30));
-    g.drawEllipse(QRectF(3.5, 1, 9, 9));
-    g.drawPolygon(QPolygonF({QPointF(4.5, 7.5), QPointF(11.5, 7.5), QPointF(8, 15)}));
-    g.setBrush(Qt::white);
-    g.drawEllipse(QRectF(6, 3.5, 4, 4));
-    return QIcon(p);
+    return IconaPulsante([](QPainter& g) {
+        g.setBrush(QColor(0xC0, 0x30, 0x30));
+        g.drawEllipse(QRectF(3.5, 1, 9, 9));
+        g.drawPolygon(QPolygonF({QPointF(4.5, 7.5), QPointF(11.5, 7.5), QPointF(8, 15)}));
+        g.setBrush(Qt::white);
+        g.drawEllipse(QRectF(6, 3.5, 4, 4));
+    });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CommandPhone.h"
+#include "IconaPulsante.h"
 #include "common/clsIni.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -48,19 +49,16 @@ void suonaFino(const QString& file) {
     attesa.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+// A desk telephone with its keys.
 QIcon iconaTelefono() {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(0x2E, 0x6E, 0xB5));
-    g.drawRoundedRect(QRectF(1, 3, 14, 4), 2, 2);   // handset
-    g.drawRoundedRect(QRectF(3, 7, 10, 8), 2, 2);   // body
-    g.setBrush(Qt::white);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c) g.drawRect(QRectF(4.5 + c * 2.7, 9 + r * 2.7, 1.6, 1.6));
-    return QIcon(p);
+    return IconaPulsante([](QPainter& g) {
+        g.setBrush(QColor(0x2E, 0x6E, 0xB5));
+        g.drawRoundedRect(QRectF(1, 3, 14, 4), 2, 2); // handset
+        g.drawRoundedRect(QRectF(3, 7, 10, 8), 2, 2); // body
+        g.setBrush(Qt::white);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) g.drawRect(QRectF(4.5 + c * 2.7, 9 + r * 2.7, 1.6, 1.6));
+    });
 }
 
 } // namespace

@@ -36,24 +36,40 @@ QString html(QStringView t)
     return t.toString().toHtmlEscaped();
 }
 
-// Written aside and renamed at the end: the target appears only complete.
-bool scrivi(const QString& file, const QByteArray& dati, QString* errore)
-{
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(dati) != dati.size() || !out.commit()) {
+// Written aside and renamed at the end: the target appears only complete. The
+// text goes out page by page, so a year's pages never sit in memory at once.
+class Uscita {
+public:
+    explicit Uscita(const QString& file) : m_out(file) { m_ok = m_out.open(QIODevice::WriteOnly); }
+    void scrivi(const QByteArray& dati)
+    {
+        if (m_ok)
+            m_ok = m_out.write(dati) == dati.size();
+    }
+    bool chiudi(QString* errore)
+    {
+        if (m_ok && m_out.commit())
+            return true;
         if (errore)
-            *errore = out.errorString();
+            *errore = m_out.errorString();
+        m_out.cancelWriting();
         return false;
     }
-    return true;
-}
+
+private:
+    QSaveFile m_out;
+    bool m_ok = false;
+};
 
 } // namespace
 
 bool EsportaHtml(const PageDocument& doc, const QString& file, QString* errore)
 {
+    Uscita out(file);
+    // The font part of each style's elements, made once.
+    std::vector<QString> fonts(size_t(doc.StyleCount()));
     QString h;
-    h.reserve(4096);
+    h.reserve(1 << 16);
     h += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title>\n"
                         "<style>body{background:#888;margin:0;padding:12pt}"
                         ".pagina{position:relative;overflow:hidden;background:#fff;margin:0 auto 12pt auto}"
@@ -64,13 +80,16 @@ bool EsportaHtml(const PageDocument& doc, const QString& file, QString* errore)
         h += QStringLiteral("<div class=\"pagina\" style=\"width:%1;height:%2\">\n").arg(pt(pg.width), pt(pg.height));
         for (const Op& op : pg.ops) {
             const Style& s = doc.style(op.style);
-            const auto font = [&] {
-                return QStringLiteral("font-family:'%1';font-size:%2pt;%3%4color:%5")
+            const auto font = [&]() -> const QString& {
+                QString& f = fonts[op.style];
+                if (f.isEmpty())
+                    f = QStringLiteral("font-family:'%1';font-size:%2pt;%3%4color:%5")
                     .arg(QString(s.fontName).remove(QLatin1Char('\'')).toHtmlEscaped())
                     .arg(double(s.fontSize))
                     .arg(s.bold ? QStringLiteral("font-weight:bold;") : QString())
                     .arg(s.italic ? QStringLiteral("font-style:italic;") : QString())
                     .arg(colore(s.textColor));
+                return f;
             };
             const double x1 = std::min(op.x1, op.x2), y1 = std::min(op.y1, op.y2);
             const double w = std::abs(op.x2 - op.x1), hh = std::abs(op.y2 - op.y1);
@@ -131,9 +150,12 @@ bool EsportaHtml(const PageDocument& doc, const QString& file, QString* errore)
             }
         }
         h += QStringLiteral("</div>\n");
+        out.scrivi(h.toUtf8());
+        h.clear();
     }
     h += QStringLiteral("</body></html>\n");
-    return scrivi(file, h.toUtf8(), errore);
+    out.scrivi(h.toUtf8());
+    return out.chiudi(errore);
 }
 
 namespace {
@@ -179,8 +201,9 @@ bool EsportaRtf(const PageDocument& doc, const QString& file, QString* errore)
     }
     if (fonts.isEmpty())
         fonts << QStringLiteral("Arial");
+    Uscita out(file);
     QByteArray r;
-    r.reserve(4096);
+    r.reserve(1 << 16);
     r += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (int i = 0; i < fonts.size(); ++i) {
         r += "{\\f" + QByteArray::number(i) + "\\fnil ";
@@ -238,9 +261,12 @@ bool EsportaRtf(const PageDocument& doc, const QString& file, QString* errore)
         }
         // The frames are anchored to the page's one body paragraph.
         r += "\\pard\\plain\\par\n";
+        out.scrivi(r);
+        r.clear();
     }
     r += "}\n";
-    return scrivi(file, r, errore);
+    out.scrivi(r);
+    return out.chiudi(errore);
 }
 
 // ---- XLSX ----

@@ -189,19 +189,22 @@ bool ScriviPdf(const PageDocument& doc, QIODevice& out, QString* errore, qint32 
     return true;
 }
 
-bool StampaSuPrinter(const PageDocument& doc, QPrinter& printer)
+bool StampaSuPrinter(const PageDocument& doc, QPrinter& printer, qint32 first, qint32 last)
 {
-    if (doc.PageCount() == 0)
+    const qint32 n = doc.PageCount();
+    first = std::max(first, 1);
+    last = (last < 0 || last > n) ? n : last;
+    if (first > last)
         return true;
     printer.setFullPage(true);
-    printer.setPageLayout(LayoutPagina(doc.page(0)));
+    printer.setPageLayout(LayoutPagina(doc.page(first - 1)));
     QPainter p;
     if (!p.begin(&printer))
         return false;
     const double dpi = printer.resolution();
     PageRenderer r(doc, p);
-    for (qint32 i = 0; i < doc.PageCount(); ++i) {
-        if (i > 0) {
+    for (qint32 i = first - 1; i < last; ++i) {
+        if (i > first - 1) {
             printer.setPageLayout(LayoutPagina(doc.page(i)));
             printer.newPage();
         }

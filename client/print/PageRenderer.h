@@ -40,7 +40,7 @@ QPageLayout LayoutPagina(const Page& page);
 // Writes pages first..last (1-based, inclusive; -1 the last) as a PDF to the device.
 // False with the reason when the device fails.
 bool ScriviPdf(const PageDocument& doc, QIODevice& out, QString* errore, qint32 first = 1, qint32 last = -1);
-// Prints the whole document once on the printer (no dialog).
-bool StampaSuPrinter(const PageDocument& doc, QPrinter& printer);
+// Prints pages first..last (1-based, inclusive; -1 the last) once on the printer (no dialog).
+bool StampaSuPrinter(const PageDocument& doc, QPrinter& printer, qint32 first = 1, qint32 last = -1);
 
 } // namespace ravo::client::print

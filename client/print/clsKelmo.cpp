@@ -43,6 +43,12 @@ clsKelmo::InviaMessaggio& invioMessaggio()
     return s;
 }
 
+clsKelmo::GestoreAnteprimaReport& anteprimaReport()
+{
+    static clsKelmo::GestoreAnteprimaReport g;
+    return g;
+}
+
 // A single-precision value as the surface receives it: its decimal digits, not
 // the binary fraction (2.5 cm is 1417.5 twips, 0.1 mm is 5.67).
 double cifre(float v)
@@ -455,6 +461,19 @@ void clsKelmo::RegistraStampa(StampaDocumento s)
 void clsKelmo::RegistraInvioMessaggio(InviaMessaggio invio)
 {
     invioMessaggio() = std::move(invio);
+}
+
+void clsKelmo::RegistraAnteprimaReport(GestoreAnteprimaReport gestore)
+{
+    anteprimaReport() = std::move(gestore);
+}
+
+bool clsKelmo::anteprimaReportRegistrata() { return bool(anteprimaReport()); }
+
+void clsKelmo::MostraAnteprimaReport(const print::PagineReport& report, QWidget* objFormCovering)
+{
+    if (anteprimaReport())
+        anteprimaReport()(*this, report, objFormCovering);
 }
 
 // ---- EndDoc ----

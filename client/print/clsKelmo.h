@@ -25,6 +25,9 @@ class QWidget;
 namespace ravo::client {
 
 class arKelmoReport;
+namespace print {
+class PagineReport;
+}
 
 class clsKelmo {
 public:
@@ -237,6 +240,18 @@ public:
     };
     using DialogoParametri = std::function<EsitoParametri(const QString& nomeFileIni)>;
     static void RegistraDialogoParametri(DialogoParametri dialogo);
+    // The report preview (ShowReport, destination 1): each object has its own
+    // window, made by the registered preview when first needed; it shows the
+    // report's pages over objFormCovering (maximised without one) and returns when
+    // the window is hidden or closed. Without a registered preview nothing is shown.
+    using GestoreAnteprimaReport =
+        std::function<void(clsKelmo& kelmo, const print::PagineReport& report, QWidget* objFormCovering)>;
+    static void RegistraAnteprimaReport(GestoreAnteprimaReport gestore);
+    void MostraAnteprimaReport(const print::PagineReport& report, QWidget* objFormCovering);
+    static bool anteprimaReportRegistrata();
+    // Runs as each object is released, so that the preview windows unload with it.
+    using GestoreRilascio = std::function<void(clsKelmo& kelmo)>;
+    static void RegistraRilascio(GestoreRilascio gestore);
 
 private:
     void CaricaImpostazioni();

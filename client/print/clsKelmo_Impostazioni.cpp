@@ -76,8 +76,25 @@ clsKelmo::clsKelmo()
     inizio();
 }
 
+namespace {
+
+clsKelmo::GestoreRilascio& gestoreRilascio()
+{
+    static clsKelmo::GestoreRilascio g;
+    return g;
+}
+
+} // namespace
+
+void clsKelmo::RegistraRilascio(GestoreRilascio gestore)
+{
+    gestoreRilascio() = std::move(gestore);
+}
+
 clsKelmo::~clsKelmo()
 {
+    if (gestoreRilascio())
+        gestoreRilascio()(*this);
     SalvaImpostazioni();
 }
 

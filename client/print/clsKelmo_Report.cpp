@@ -4,6 +4,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "print/Esportazioni.h"
+#include "print/PagineReport.h"
 #include "print/arKelmoReport.h"
 #include "print/clsKelmo.h"
 #include "print/frmKelmoReportParametri.h"
@@ -289,6 +290,13 @@ void clsKelmo::ShowReport(QWidget* objFormCovering)
     cambiaStile();
     switch (m_printDestination) {
     case 1:
+        // The report's own preview window when the program has one; else the drawn one.
+        if (anteprimaReportRegistrata()) {
+            MostraAnteprimaReport(print::PagineDiDocumento(*m_doc), objFormCovering);
+            break;
+        }
+        EndDoc(objFormCovering);
+        break;
     case 2:
         EndDoc(objFormCovering);
         break;

@@ -2,6 +2,7 @@
 // older prototype, a company made from it with data, and a newer prototype.
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "FileDiProva.h"
 #include "jetmaint/clsMurvex.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <thread>
 
 using namespace ravo;
+using ravo::test::contenuto;
 
 namespace {
 
@@ -70,10 +72,6 @@ protected:
         qunsetenv("RAVO_HOME");
     }
 
-    static QByteArray contenuto(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     QStringList residui() const {
         return QDir(home.filePath(QStringLiteral("ARCHIVI"))).entryList({QStringLiteral("*.BAK*")}, QDir::Files);
@@ -247,11 +245,7 @@ TEST_F(AllineamentoTest, PasswordAndFormatErrors) {
 
     // A company file that is no database.
     const QString testo = home.filePath(QStringLiteral("ARCHIVI/TESTO.MDB"));
-    {
-        QFile f(testo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("non sono un archivio\n").repeated(300));
-    }
+    ASSERT_TRUE(test::scriviNonArchivio(testo));
     const QByteArray testoPrima = contenuto(testo);
     ui.messages.clear();
     EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, testo, QString()));

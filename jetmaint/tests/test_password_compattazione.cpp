@@ -1,4 +1,5 @@
 // Compaction, integrity check and the password members of the file maintenance.
+#include "FileDiProva.h"
 #include "jetmaint/clsMurvex.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace ravo;
+using ravo::test::contenuto;
 
 namespace {
 
@@ -38,10 +40,6 @@ protected:
         }
     }
 
-    QByteArray contenuto(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     QTemporaryDir dir;
     QString file;
@@ -115,11 +113,7 @@ TEST_F(MurvexTest, PasswordFailuresAreReportedAndChangeNothing) {
 
     // A file that is no database is reported and left byte for byte as it was.
     const QString testo = dir.filePath(QStringLiteral("NOTE.MDB"));
-    {
-        QFile f(testo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("questo non e' un archivio\n").repeated(200));
-    }
+    ASSERT_TRUE(test::scriviNonArchivio(testo));
     const QByteArray prima = contenuto(testo);
     ui.messages.clear();
     EXPECT_FALSE(murvex.PresentePasswordInDB(testo));

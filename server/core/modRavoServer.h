@@ -73,6 +73,14 @@ public:
     virtual int ScreenHeight() const = 0;
 };
 
+// A window's status line, which services write while they work (the windows'
+// MsgBar: rPauseFlag 0 shows the text as it is).
+class BarraStato {
+public:
+    virtual ~BarraStato() = default;
+    virtual void MsgBar(const QString& rsMsg, int rPauseFlag) = 0;
+};
+
 constexpr quint32 ColoreGiallo = 0x0000FFFF;      // needs the user's attention
 constexpr quint32 ColoreBianco = 0x00FFFFFF;      // enabled
 constexpr quint32 ColoreFacciaPulsante = 0x8000000F; // disabled: the system's button face

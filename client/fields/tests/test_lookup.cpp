@@ -313,19 +313,19 @@ TEST_P(Lookup, PianoDeiConti) {
 TEST_P(Lookup, PrimaNotaEScadenze) {
     const QString oggi = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     esegui(QStringLiteral("INSERT INTO [Causali Contabili] (CodiceCausale, DescrizioneCausale) VALUES ('001', 'Fattura')"));
-    esegui(QStringLiteral("INSERT INTO [Prima Nota] (NumeroRegistrazione, NumRigaAVideo, TiporigaIvaNormale, DataRegistrazione, CodiceCausale, NumeroDocumento) VALUES "
-                          "(7, '001', 'N', ?, '001', '15'), (7, '002', 'N', ?, '001', '15'), (7, '001', 'I', ?, '001', '15'), (8, '001', 'N', '2024-03-05', '001', '16')"),
+    esegui(QStringLiteral("INSERT INTO [Prima Nota] (NumeroRegistrazione, NumRigaAVideo, TipoRigaIvaNormale, DareAvere, DataRegistrazione, CodiceCausale, NumeroDocumento) VALUES "
+                          "('00007', '001', '', 'D', ?, '001', 15), ('00007', '002', '', 'A', ?, '001', 15), ('00007', '001', 'I', 'A', ?, '001', 15), ('00008', '001', '', 'D', '2024-03-05', '001', 16)"),
            {Variant(oggi), Variant(oggi), Variant(oggi)});
     Variant data(QStringLiteral("non è una data"));
     Lista l;
     rispondiLista(&l, 1);
-    EXPECT_EQ(f4.F4_PrimaNota(data, Variant(1)).toString(), QStringLiteral("7"));
+    EXPECT_EQ(f4.F4_PrimaNota(data, Variant(1)).toString(), QStringLiteral("00007"));
     EXPECT_EQ(data.toString(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(l.righe.size(), 1u) << "one line per registration, never the VAT line";
     EXPECT_EQ(l.righe.front().value(3), QStringLiteral("Fattura"));
     Variant marzo(QStringLiteral("05/03/2024"));
     rispondiLista(nullptr, 1);
-    EXPECT_EQ(f4.F4_PrimaNota(marzo, Variant(1)).toString(), QStringLiteral("8"));
+    EXPECT_EQ(f4.F4_PrimaNota(marzo, Variant(1)).toString(), QStringLiteral("00008"));
 
     esegui(QStringLiteral("INSERT INTO Scadenziario (Tipo, [Codice Cliente], [Ragione Sociale], [Data Documento], [Numero Documento], Serie, [Numero Rata]) VALUES "
                           "('FV', '12', 'Rossi', '2024-03-05', 15, 'A', 1), ('FV', '12', 'Rossi', '2024-03-05', 15, 'A', 2), ('FA', '000345', 'Bianchi', '2024-01-31', 7, NULL, 1)"));

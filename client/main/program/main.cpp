@@ -2,12 +2,15 @@
 #include "main/Application.h"
 #include "main/frmMain.h"
 #include "main/modRavoClientAzienda.h"
+#include "print/Anteprime.h"
 #include "runtime/RuntimeError.h"
 
 int main(int argc, char** argv) {
     ravo::RavoApplication app(argc, argv);
     ravo::initApplication(app);
     ravo::InstallaRisorse();
+    // The print object's preview windows.
+    ravo::client::print::InstallaAnteprime();
     int rc = 0;
     {
         ravo::frmMain w;

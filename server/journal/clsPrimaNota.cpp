@@ -1,0 +1,741 @@
+// clsPrimaNota: journal lines, balance posting, numbering and counters.
+#include "clsPrimaNota.h"
+#include "clsCausaliContabili.h"
+#include "clsPianoConti.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "setup/SetupUtil.h"
+#include "ui/UserInterface.h"
+#include <QHash>
+#include <QSet>
+#include <mutex>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+const QString kNumerazioneEsaurita = QStringLiteral("Numerazione registrazioni esaurita: compattare la prima nota.");
+const QString kStringaPredefinita = QStringLiteral("  0       ");
+
+// ---- Values as the columns keep them ----
+
+QString TestoDi(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QString();
+    return v.isString() ? *v.get<QString>() : vb::CStr(v);
+}
+
+bool Vuoto(const Variant& v) {
+    return v.isNull() || v.isEmpty() || (v.isString() && v.get<QString>()->trimmed().isEmpty());
+}
+
+Variant DataDi(const Variant& v) {
+    if (v.isDate()) return v;
+    if (Vuoto(v) || !vb::IsDate(v)) return Variant::null();
+    return Variant(v.toDate());
+}
+
+Variant ImportoDi(const Variant& v) { return Vuoto(v) ? Variant::null() : Variant(v.toCurrency()); }
+Variant LongDi(const Variant& v) { return Vuoto(v) ? Variant::null() : Variant(v.toLong()); }
+Variant DoubleDi(const Variant& v) { return Vuoto(v) ? Variant::null() : Variant(v.toDouble()); }
+
+// A registration number as the key holds it: a number of up to five digits
+// zero-padded; anything else as given.
+QString NumeroChiave(const Variant& v) {
+    const QString t = vb::Trim(Variant(TestoDi(v)));
+    bool cifre = !t.isEmpty() && t.size() <= 5;
+    for (const QChar ch : t) cifre = cifre && ch.isDigit();
+    return cifre ? QStringLiteral("%1").arg(t.toInt(), 5, 10, QLatin1Char('0')) : t;
+}
+
+// The number of a line to store: "00001" to "99999", nothing else.
+QString NumeroDaMemorizzare(const Variant& v) {
+    const QString t = vb::Trim(Variant(TestoDi(v)));
+    bool cifre = !t.isEmpty();
+    for (const QChar ch : t) cifre = cifre && ch.isDigit();
+    if (!cifre) throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Numero di registrazione non valido: \"%1\".").arg(t));
+    QString n = t;
+    while (n.size() > 1 && n.startsWith(QLatin1Char('0'))) n.remove(0, 1);
+    // A sixth digit would break the text order of the numbers.
+    if (n.size() > 5) throw RuntimeError(err::Overflow, kNumerazioneEsaurita);
+    if (n == QLatin1String("0"))
+        throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Numero di registrazione non valido: \"%1\".").arg(t));
+    return QStringLiteral("%1").arg(n.toInt(), 5, 10, QLatin1Char('0'));
+}
+
+// The next (or previous) registration number; without a number the last (first).
+// The argument moves only when there is one.
+bool PassoRegistrazione(const db::ConnectionPtr& cn, Variant& numero, bool avanti) {
+    const QString n = vb::Trim(Variant(TestoDi(numero)));
+    const QString estremo = avanti == n.isEmpty() ? QStringLiteral("MAX") : QStringLiteral("MIN");
+    QString sql = QStringLiteral("SELECT %1([NumeroRegistrazione]) FROM [Prima Nota]").arg(estremo);
+    std::vector<Variant> params;
+    if (!n.isEmpty()) {
+        sql += avanti ? QStringLiteral(" WHERE [NumeroRegistrazione] > ?") : QStringLiteral(" WHERE [NumeroRegistrazione] < ?");
+        params.emplace_back(NumeroChiave(Variant(n)));
+    }
+    const Variant v = cn->Scalar(sql, params);
+    if (v.isNull() || vb::AsText(v).isEmpty()) return false;
+    numero = Variant(vb::AsText(v));
+    return true;
+}
+
+QString Stringa10(const Variant& data, const QString& operativita) {
+    QString s = TestoDi(data);
+    if (s.isEmpty()) s = kStringaPredefinita;
+    s = s.leftJustified(10, QLatin1Char(' '), true);
+    s[2] = operativita.isEmpty() ? QLatin1Char(' ') : operativita.at(0);
+    return s;
+}
+
+// ---- Single-statement balance moves ----
+
+bool IsChiaveDuplicata(const RuntimeError& e) { return e.Number() == db::dberr::DuplicateKey; }
+
+// Adds importo to one column of the row the condition finds (round(coalesce(col, 0)
+// + amount, 4): the file kind adds in binary floating point); inserts the row when
+// none moved. A concurrent insert of the same row makes the insert fail on the
+// unique key: the update then runs again.
+void Sposta(const db::ConnectionPtr& cn, const QString& tabella, const QString& where,
+            const std::vector<Variant>& params, const QString& colonna, Currency importo,
+            const QStringList& colonneNuove, const std::vector<Variant>& valoriNuovi) {
+    for (int tentativo = 0;; ++tentativo) {
+        long n;
+        if (!colonna.isEmpty()) {
+            std::vector<Variant> p{Variant(importo)};
+            p.insert(p.end(), params.begin(), params.end());
+            n = cn->Execute(QStringLiteral("UPDATE %1 SET [%2] = round(coalesce([%2], 0) + ?, 4) WHERE").arg(tabella, colonna) +
+                                where,
+                            p);
+        } else {
+            n = cn->Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE").arg(tabella) + where + QStringLiteral(" LIMIT 1"), params)
+                        .isNull()
+                    ? 0
+                    : 1;
+        }
+        if (n > 0) return;
+        QStringList colonne = colonneNuove;
+        std::vector<Variant> valori = valoriNuovi;
+        if (!colonna.isEmpty()) {
+            colonne << QStringLiteral("[%1]").arg(colonna);
+            valori.emplace_back(importo);
+        }
+        QStringList segnaposto;
+        for (int i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+        try {
+            modRavoServer::EseguiProtetto(cn, [&] {
+                cn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+                            valori);
+            });
+            return;
+        } catch (const RuntimeError& e) {
+            if (!IsChiaveDuplicata(e) || tentativo > 0) throw;
+        }
+    }
+}
+
+// The balance column a line moves and the sign of its amount, by operativity and side.
+QString Colonna(const QString& operativita, const QString& dareAvere, bool clienti, int& segno) {
+    segno = 1;
+    const bool dare = dareAvere == QLatin1String("D"), avere = dareAvere == QLatin1String("A");
+    if (!dare && !avere) return QString();
+    if (operativita == QLatin1String("0") || operativita == QLatin1String("2"))
+        return dare ? QStringLiteral("SaldoDarePeriodo") : QStringLiteral("SaldoAverePeriodo");
+    if (operativita == QLatin1String("1")) {
+        segno = dare ? 1 : -1;
+        return clienti ? QStringLiteral("SaldoInizPeriodo") : QStringLiteral("SaldoInizialePeriodo");
+    }
+    return QString();
+}
+
+// ---- The causals' operativity, cached per connection ----
+
+struct Causale {
+    bool esiste = false;
+    QString operativita;
+};
+
+struct CacheCausali {
+    std::weak_ptr<db::Connection> cn;
+    QHash<QString, Causale> causali;
+};
+
+std::mutex g_mutexCache;
+std::vector<CacheCausali> g_cache;
+
+bool Stessa(const std::weak_ptr<db::Connection>& a, const db::ConnectionPtr& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice) {
+    {
+        std::lock_guard<std::mutex> lock(g_mutexCache);
+        for (const auto& c : g_cache)
+            if (Stessa(c.cn, cn)) {
+                const auto it = c.causali.constFind(codice);
+                if (it != c.causali.constEnd()) return *it;
+                break;
+            }
+    }
+    Causale letta;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [OperativitaContabile] FROM [Causali Contabili] WHERE [CodiceCausale] = ?"), cn,
+            db::LockType::ReadOnly, {Variant(codice)});
+    if (!rs.Eof()) {
+        letta.esiste = true;
+        letta.operativita = vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QStringLiteral("0"))));
+    }
+    rs.Close();
+    std::lock_guard<std::mutex> lock(g_mutexCache);
+    g_cache.erase(std::remove_if(g_cache.begin(), g_cache.end(), [](const CacheCausali& c) { return c.cn.expired(); }),
+                  g_cache.end());
+    auto it = std::find_if(g_cache.begin(), g_cache.end(), [&](const CacheCausali& c) { return Stessa(c.cn, cn); });
+    if (it == g_cache.end()) it = g_cache.insert(g_cache.end(), CacheCausali{cn, {}});
+    it->causali.insert(codice, letta);
+    return letta;
+}
+
+// What the take-back of a stored line needs of it.
+struct RigaSaldi {
+    QString causale, conto, ind, codCliFor, dareAvere, operativita;
+    Currency importo;
+};
+
+const QString kColonneSaldi = QStringLiteral(
+    "[CodiceCausale], [ContoPrimaNota], [IndClienteFornitore], [CodClienteFornitore], [DareAvere], "
+    "[ImportoMovimento], [Stringa10indicatori]");
+
+RigaSaldi LeggiRiga(db::Recordset& T) {
+    auto testo = [&](const char* c) { return vb::AsText(mcr::GetValoreCampo(T.Fields(QString::fromLatin1(c)), Variant(QString()))); };
+    RigaSaldi r;
+    r.causale = testo("CodiceCausale");
+    r.conto = testo("ContoPrimaNota");
+    r.ind = testo("IndClienteFornitore");
+    r.codCliFor = testo("CodClienteFornitore");
+    r.dareAvere = testo("DareAvere");
+    // The amount exactly as it was applied, never rounded to the display decimals.
+    r.importo = mcr::ConvertiInCurrency(T.Fields(QStringLiteral("ImportoMovimento")).Value());
+    // The operativity the line was posted under; blank on lines older than the flag.
+    const Variant s = T.Fields(QStringLiteral("Stringa10indicatori")).Value();
+    const QString str = s.isNull() ? QString() : vb::AsText(s);
+    if (str.size() >= 3 && str.at(2) != QLatin1Char(' ')) r.operativita = str.mid(2, 1);
+    return r;
+}
+
+// ---- Statements of a line ----
+
+enum class Tipo { Testo, Data, Importo, Lungo, Doppio };
+
+struct ColonnaRiga {
+    const char* nome;
+    Variant RigaPrimaNota::*membro;
+    Tipo tipo;
+};
+
+// The 41 columns taken from the values as they are, in the table's order; the
+// number, the supplementary description, the flags and the three last columns
+// are handled apart.
+const ColonnaRiga kColonne[] = {
+    {"DataRegistrazione", &RigaPrimaNota::DataRegistrazione, Tipo::Data},
+    {"TipoRigaIvaNormale", &RigaPrimaNota::TipoRigaIvaNormale, Tipo::Testo},
+    {"NumRigaAVideo", &RigaPrimaNota::NumRigaAVideo, Tipo::Testo},
+    {"DareAvere", &RigaPrimaNota::DareAvere, Tipo::Testo},
+    {"ContoPrimaNota", &RigaPrimaNota::ContoPrimaNota, Tipo::Testo},
+    {"IndClienteFornitore", &RigaPrimaNota::IndClienteFornitore, Tipo::Testo},
+    {"CodClienteFornitore", &RigaPrimaNota::CodClienteFornitore, Tipo::Testo},
+    {"DataCompetenza", &RigaPrimaNota::DataCompetenza, Tipo::Data},
+    {"TipoRegistroIva", &RigaPrimaNota::TipoRegistroIva, Tipo::Testo},
+    {"NumRegistroIva", &RigaPrimaNota::NumRegistroIva, Tipo::Testo},
+    {"NumeroDiProtocollo", &RigaPrimaNota::NumeroDiProtocollo, Tipo::Lungo},
+    {"DataDocumento", &RigaPrimaNota::DataDocumento, Tipo::Data},
+    {"SerieDocumento", &RigaPrimaNota::SerieDocumento, Tipo::Testo},
+    {"NumeroDocumento", &RigaPrimaNota::NumeroDocumento, Tipo::Lungo},
+    {"CodiceCausale", &RigaPrimaNota::CodiceCausale, Tipo::Testo},
+    {"ImportoMovimento", &RigaPrimaNota::ImportoMovimento, Tipo::Importo},
+    {"Imponibile", &RigaPrimaNota::Imponibile, Tipo::Importo},
+    {"CodiceIva", &RigaPrimaNota::CodiceIva, Tipo::Testo},
+    {"ContropIvaIndeduc", &RigaPrimaNota::ContropIvaIndeduc, Tipo::Testo},
+    {"IndicatoreCliFor", &RigaPrimaNota::IndicatoreCliFor, Tipo::Testo},
+    {"CodiceCliFor", &RigaPrimaNota::CodiceCliFor, Tipo::Testo},
+    {"TotaleDocumento", &RigaPrimaNota::TotaleDocumento, Tipo::Importo},
+    {"RegIvaCorrMonteAcq", &RigaPrimaNota::RegIvaCorrMonteAcq, Tipo::Testo},
+    {"RigaLibroGiornale", &RigaPrimaNota::RigaLibroGiornale, Tipo::Lungo},
+    {"Valuta", &RigaPrimaNota::Valuta, Tipo::Testo},
+    {"ImportoInValuta", &RigaPrimaNota::ImportoInValuta, Tipo::Importo},
+    {"Cambio", &RigaPrimaNota::Cambio, Tipo::Doppio},
+    {"DataDelCambio", &RigaPrimaNota::DataDelCambio, Tipo::Data},
+    {"TrasfQuirn", &RigaPrimaNota::TrasfQuirn, Tipo::Testo},
+    {"TrasfRavo", &RigaPrimaNota::TrasfRavo, Tipo::Testo},
+    {"TrasfSabeln", &RigaPrimaNota::TrasfSabeln, Tipo::Testo},
+    {"TrasfDortel", &RigaPrimaNota::TrasfDortel, Tipo::Testo},
+    {"KeyDortel", &RigaPrimaNota::KeyDortel, Tipo::Lungo},
+    {"KeyScadenze", &RigaPrimaNota::KeyScadenze, Tipo::Lungo},
+    {"DataCompetenzaIVA", &RigaPrimaNota::DataCompetenzaIVA, Tipo::Data},
+    {"ImponibileValuta", &RigaPrimaNota::ImponibileValuta, Tipo::Importo},
+    {"TotaleDocumentoVal", &RigaPrimaNota::TotaleDocumentoVal, Tipo::Importo},
+};
+
+Variant Valore(const Variant& v, Tipo t) {
+    switch (t) {
+    case Tipo::Testo: return Variant(TestoDi(v));
+    case Tipo::Data: return DataDi(v);
+    case Tipo::Importo: return ImportoDi(v);
+    case Tipo::Lungo: return LongDi(v);
+    case Tipo::Doppio: return DoubleDi(v);
+    }
+    return v;
+}
+
+QStringList NomiColonne() {
+    QStringList nomi{QStringLiteral("[NumeroRegistrazione]"), QStringLiteral("[DescrizioneSupplem]"),
+                     QStringLiteral("[Stringa10indicatori]"), QStringLiteral("[IndSpesometro]"),
+                     QStringLiteral("[NoteRegistrazione]"), QStringLiteral("[NumeroDocumentoEsteso]"),
+                     QStringLiteral("[clientName]"), QStringLiteral("[hWnd]")};
+    for (const auto& c : kColonne) nomi << QStringLiteral("[%1]").arg(QLatin1String(c.nome));
+    return nomi;
+}
+
+const QString& SqlInserimento() {
+    static const QString sql = [] {
+        const QStringList nomi = NomiColonne();
+        QStringList p;
+        for (int i = 0; i < nomi.size(); ++i) p << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO [Prima Nota] (%1) VALUES (%2)").arg(nomi.join(QStringLiteral(", ")), p.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
+const QString& SqlAggiornamento() {
+    static const QString sql = [] {
+        QStringList set;
+        for (const QString& n : NomiColonne()) set << n + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE [Prima Nota] SET %1 WHERE").arg(set.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
+struct Condizione {
+    QString where;
+    std::vector<Variant> params;
+};
+
+Condizione DellaRiga(const QString& numero, const Variant& tipo, const Variant& riga, const Variant& dareAvere) {
+    Condizione k;
+    k.where = QStringLiteral(" [NumeroRegistrazione] = ?");
+    k.params.emplace_back(numero);
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[TipoRigaIvaNormale]"), Variant(TestoDi(tipo)));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[NumRigaAVideo]"), Variant(TestoDi(riga)));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[DareAvere]"), Variant(TestoDi(dareAvere)));
+    return k;
+}
+
+// ---- Series counters ----
+
+Condizione DellaSerie(const Variant& tipo, const Variant& registro, const Variant& serie) {
+    Condizione k;
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[TipoRegistro]"), Variant(TestoDi(tipo)));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[IndOrdiniImpegni]"), Variant(QString()));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[NumeroRegistro]"), Variant(TestoDi(registro)));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[Deposito]"), Variant(QStringLiteral("000")));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[SerieDocumento]"), Variant(TestoDi(serie)));
+    return k;
+}
+
+struct StatoSerie {
+    bool esiste = false;
+    qint32 numero = 0;
+    Variant data;
+};
+
+StatoSerie LeggiSerie(const db::ConnectionPtr& cn, const Condizione& k) {
+    StatoSerie s;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [NumeroUltimoDoc], [DataUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE") + k.where,
+            cn, db::LockType::ReadOnly, k.params);
+    if (rs.Eof()) return s;
+    s.esiste = true;
+    s.numero = mcr::ConvertiInLong(mcr::GetValoreCampo(rs.Fields(0), Variant(0)));
+    s.data = rs.Fields(1).Value();
+    return s;
+}
+
+// A number not smaller than the series' last whose date is earlier than the last one's.
+bool DataInferiore(const StatoSerie& s, qint32 numero, const Variant& data) {
+    if (!s.esiste || numero < s.numero) return false;
+    const Variant d = DataDi(data), ultima = DataDi(s.data);
+    return !d.isNull() && !ultima.isNull() && d.toDate().date() < ultima.toDate().date();
+}
+
+// What a registration moves: the series, the number and the date of its type.
+struct Contatore {
+    bool muove = false;
+    Variant tipo, registro, serie, numero, data;
+};
+
+Contatore ContatoreRegistrazione(const Variant& DataRegistrazione, const Variant& TipoRegistroIva,
+                                 const Variant& NumRegistroIva, const Variant& SerieDocumento,
+                                 const Variant& NumeroDocumento, const Variant& DataDocumento,
+                                 const Variant& NumeroDiProtocollo) {
+    const QString tipo = vb::Trim(Variant(TestoDi(TipoRegistroIva)));
+    Contatore c;
+    c.tipo = Variant(tipo);
+    c.registro = NumRegistroIva;
+    if (tipo == QLatin1String("1") || tipo == QLatin1String("3") || tipo == QLatin1String("5")) {
+        c.muove = true;
+        c.serie = SerieDocumento;
+        c.numero = NumeroDocumento;
+        c.data = DataDocumento;
+    } else if (tipo == QLatin1String("2")) {
+        c.muove = true;
+        c.serie = Variant(QString());
+        c.numero = NumeroDiProtocollo;
+        c.data = DataRegistrazione;
+    }
+    return c;
+}
+
+} // namespace
+
+// ---- Warnings ----
+
+void clsPrimaNota::Avvisa(const QString& testo, const QString& titolo, bool beep) {
+    Avvisi.push_back({testo, titolo, beep});
+}
+
+void clsPrimaNota::MostraAvvisi() {
+    QSet<QString> mostrati;
+    const std::vector<Avviso> avvisi = std::move(Avvisi);
+    Avvisi.clear();
+    for (const auto& a : avvisi) {
+        if (mostrati.contains(a.titolo + QChar(1) + a.testo)) continue;
+        mostrati.insert(a.titolo + QChar(1) + a.testo);
+        if (a.beep) Beep();
+        MsgBox(a.testo, vbExclamation + vbOKOnly, a.titolo);
+    }
+}
+
+void clsPrimaNota::AggiornaCacheCausali(const db::ConnectionPtr& cn) {
+    std::lock_guard<std::mutex> lock(g_mutexCache);
+    g_cache.erase(std::remove_if(g_cache.begin(), g_cache.end(),
+                                 [&](const CacheCausali& c) { return c.cn.expired() || Stessa(c.cn, cn); }),
+                  g_cache.end());
+}
+
+QString clsPrimaNota::OperativitaCausale(const QString& causale) {
+    const Causale c = LeggiCausale(cn, causale);
+    if (c.esiste) return c.operativita;
+    Avvisa(QStringLiteral("Causale contabile '") + causale +
+               QStringLiteral("' inesistente. Possibile disallinamento dei saldi contabili."),
+           QStringLiteral("Movimenta Saldi Contabili"), true);
+    return QStringLiteral("0");
+}
+
+// ---- Lines ----
+
+bool clsPrimaNota::LocalizzaRecord(db::Recordset& T, const Variant& numeroRegistrazione,
+                                   const Variant& TipoRigaIvaNormale, const Variant& NumRigaAVideo,
+                                   const Variant& DareAvere, const Variant& clientID, qint32 hWnd) {
+    const Condizione k = DellaRiga(NumeroChiave(numeroRegistrazione), TipoRigaIvaNormale, NumRigaAVideo, DareAvere);
+    return setup::LocalizzaEMarca(T, cn, QStringLiteral("SELECT * FROM [Prima Nota] WHERE") + k.where, k.params,
+                                  clientID, hWnd);
+}
+
+bool clsPrimaNota::SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                               bool NuovaRegistrazione) {
+    (void)Cancel;
+    const QString numero = NumeroDaMemorizzare(r.NumeroRegistrazione);
+    const QString conto = vb::Trim(Variant(TestoDi(r.ContoPrimaNota)));
+    const QString causale = vb::Trim(Variant(TestoDi(r.CodiceCausale)));
+    const Currency importo = mcr::ConvertiInCurrency(ImportoDi(r.ImportoMovimento));
+    const bool muove = !conto.isEmpty() && !importo.isZero();
+
+    // The operativity applied now is the one the line keeps for its take-back.
+    const Causale c = LeggiCausale(cn, causale);
+    const QString operativita = c.esiste ? c.operativita : QStringLiteral("0");
+
+    std::vector<Variant> valori;
+    valori.reserve(std::size(kColonne) + 8);
+    valori.emplace_back(numero);
+    valori.emplace_back(TestoDi(r.DescrizioneSupplem).left(20));
+    valori.emplace_back(Stringa10(r.Stringa10indicatori, operativita));
+    valori.emplace_back(r.IndSpesometro);
+    valori.emplace_back(r.NoteRegistrazione.isNull() ? QString(QLatin1String("")) : r.NoteRegistrazione);
+    valori.emplace_back(r.NumeroDocumentoEsteso.isNull() ? QString(QLatin1String("")) : r.NumeroDocumentoEsteso);
+    valori.emplace_back(TestoDi(clientID));
+    valori.emplace_back(hWnd);
+    for (const auto& col : kColonne) valori.push_back(Valore(r.*(col.membro), col.tipo));
+
+    const Condizione k = DellaRiga(numero, r.TipoRigaIvaNormale, r.NumRigaAVideo, r.DareAvere);
+    bool esistente = false;
+    if (!NuovaRegistrazione) {
+        // A stored line under the key: its old effect goes first.
+        db::Recordset vecchia;
+        vecchia.Open(QStringLiteral("SELECT ") + kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE") + k.where,
+                     cn, db::LockType::ReadOnly, k.params);
+        if (!vecchia.Eof()) {
+            esistente = true;
+            MovimentaRecordContabile(vecchia, true);
+        }
+    }
+    if (esistente) {
+        std::vector<Variant> p = valori;
+        p.insert(p.end(), k.params.begin(), k.params.end());
+        cn->Execute(SqlAggiornamento() + k.where, p);
+    } else {
+        // A new registration never writes over a stored line: the key refuses it.
+        cn->Execute(SqlInserimento(), valori);
+    }
+    if (muove) {
+        if (!c.esiste) OperativitaCausale(causale);   // the warning of a missing causal
+        Movimenta(causale, conto, vb::Trim(Variant(TestoDi(r.IndClienteFornitore))),
+                  vb::Trim(Variant(TestoDi(r.CodClienteFornitore))), vb::Trim(Variant(TestoDi(r.DareAvere))), importo,
+                  operativita);
+    }
+    return true;
+}
+
+bool clsPrimaNota::AggiornaProgressiviPrimaNota(const Variant& numeroRegistrazione, const Variant& DataRegistrazione,
+                                                const Variant& TipoRegistroIva, const Variant& NumRegistroIva,
+                                                const Variant& SerieDocumento, const Variant& NumeroDocumento,
+                                                const Variant& DataDocumento, const Variant& NumeroDiProtocollo,
+                                                const Variant& clientID, qint32 hWnd, bool ConfermaDataInferiore) {
+    const Contatore c = ContatoreRegistrazione(DataRegistrazione, TipoRegistroIva, NumRegistroIva, SerieDocumento,
+                                               NumeroDocumento, DataDocumento, NumeroDiProtocollo);
+    if (c.muove) AggiornaNumeroUltimoDocumento(c.tipo, c.registro, c.serie, c.numero, c.data, ConfermaDataInferiore);
+    AggiornaNumeroUltimaRegistrazione(numeroRegistrazione, clientID, hWnd);
+    return true;
+}
+
+bool clsPrimaNota::CancellaRecord(const Variant& numeroRegistrazione) {
+    const bool propria = cn->TransactionLevel() == 0;
+    if (propria) cn->BeginTrans();
+    try {
+        const QString numero = NumeroChiave(numeroRegistrazione);
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT ") + kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"),
+                cn, db::LockType::ReadOnly, {Variant(numero)});
+        for (; !rs.Eof(); rs.MoveNext()) MovimentaRecordContabile(rs, true);
+        rs.Close();
+        cn->Execute(QStringLiteral("DELETE FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"), {Variant(numero)});
+    } catch (...) {
+        if (propria) {
+            try { cn->RollbackTrans(); } catch (...) {}
+        }
+        throw;
+    }
+    if (propria) cn->CommitTrans();
+    return true;
+}
+
+bool clsPrimaNota::CancellaRecordEccedentiRigoReg(const Variant& numeroRegistrazione, const Variant& TipoRigaIvaNormale,
+                                                  const Variant& NumRigaAVideo) {
+    Condizione k;
+    k.where = QStringLiteral(" [NumeroRegistrazione] = ?");
+    k.params.emplace_back(NumeroChiave(numeroRegistrazione));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[TipoRigaIvaNormale]"), Variant(TestoDi(TipoRigaIvaNormale)));
+    k.where += QStringLiteral(" AND [NumRigaAVideo] > ?");
+    k.params.emplace_back(TestoDi(NumRigaAVideo));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT ") + kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE") + k.where, cn,
+            db::LockType::ReadOnly, k.params);
+    for (; !rs.Eof(); rs.MoveNext()) MovimentaRecordContabile(rs, true);
+    rs.Close();
+    cn->Execute(QStringLiteral("DELETE FROM [Prima Nota] WHERE") + k.where, k.params);
+    return true;
+}
+
+Currency clsPrimaNota::GetDifferenzaIva(const Variant& ImponibileIva, const Variant& ImpostaIva,
+                                        const Variant& AliquotaIva) {
+    const double d = mcr::ConvertiInDouble(ImpostaIva) -
+                     mcr::ConvertiInDouble(AliquotaIva) * mcr::ConvertiInDouble(ImponibileIva) / 100.0;
+    return Currency::fromDouble(d);
+}
+
+// ---- Balance posting ----
+
+void clsPrimaNota::MovimentaRecordContabile(db::Recordset& T, bool Storno) {
+    const RigaSaldi r = LeggiRiga(T);
+    // A line without its flag (older data) takes the causal's current operativity.
+    Movimenta(r.causale, r.conto, r.ind, r.codCliFor, r.dareAvere, Storno ? -r.importo : r.importo, r.operativita);
+}
+
+bool clsPrimaNota::MovimentaSaldiContabili(const Variant& codiceCausale, const Variant& ContoPrimaNota,
+                                           const Variant& IndClienteFornitore, const Variant& CodClienteFornitore,
+                                           const Variant& DareAvere, const Variant& ImportoMovimento, const Variant&,
+                                           const Variant&) {
+    Movimenta(vb::Trim(Variant(TestoDi(codiceCausale))), vb::Trim(Variant(TestoDi(ContoPrimaNota))),
+              vb::Trim(Variant(TestoDi(IndClienteFornitore))), vb::Trim(Variant(TestoDi(CodClienteFornitore))),
+              vb::Trim(Variant(TestoDi(DareAvere))), mcr::ConvertiInCurrency(ImportoMovimento), QString());
+    return true;
+}
+
+void clsPrimaNota::Movimenta(const QString& causale, const QString& conto, const QString& ind,
+                             const QString& codCliFor, const QString& dareAvere, Currency importo,
+                             const QString& operativita) {
+    if (conto.isEmpty() || importo.isZero()) return;
+    const QString op = operativita.isNull() ? OperativitaCausale(causale) : operativita;
+    const Variant g(conto.mid(0, 2)), c(conto.mid(2, 2)), s(conto.mid(4, 3));
+    if (!ExistSottoconto(g, c, s))
+        Avvisa(QStringLiteral("Sottoconto ") + conto + QStringLiteral(" inesistente."),
+               QStringLiteral("Funzione MovimentaSaldiContabili"), false);
+    MovimentaSaldiSottoconti(g, c, s, Variant(dareAvere), Variant(importo), Variant(op));
+    if (!mcr::ConvertiInCurrency(Variant(codCliFor)).isZero())
+        MovimentaSaldiClientiFornitori(Variant(conto), Variant(ind), Variant(codCliFor), Variant(dareAvere),
+                                       Variant(importo), Variant(op));
+}
+
+bool clsPrimaNota::MovimentaSaldiSottoconti(const Variant& CodiceGruppo, const Variant& CodiceConto,
+                                            const Variant& CodiceSottoconto, const Variant& DareAvere,
+                                            const Variant& ImportoMovimento, const Variant& OperativitaContabile) {
+    int segno = 1;
+    const QString colonna = Colonna(TestoDi(OperativitaContabile), TestoDi(DareAvere), false, segno);
+    Condizione k;
+    pianoconti::CondizioneCodice(k.where, k.params, QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"),
+                                 QStringLiteral("[CodiceSottoconto]"), CodiceGruppo, CodiceConto, CodiceSottoconto);
+    const Currency importo = mcr::ConvertiInCurrency(ImportoMovimento);
+    Sposta(cn, QStringLiteral("[Saldi Piano Dei Conti]"), k.where, k.params, colonna, segno < 0 ? -importo : importo,
+           {QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"), QStringLiteral("[CodiceSottoconto]")},
+           {Variant(TestoDi(CodiceGruppo)), Variant(TestoDi(CodiceConto)), Variant(TestoDi(CodiceSottoconto))});
+    return true;
+}
+
+bool clsPrimaNota::MovimentaSaldiClientiFornitori(const Variant&, const Variant& IndClienteFornitore,
+                                                  const Variant& codiceCliFor, const Variant& DareAvere,
+                                                  const Variant& ImportoMovimento,
+                                                  const Variant& OperativitaContabile) {
+    const QString ind = vb::Trim(Variant(TestoDi(IndClienteFornitore)));
+    QString tabella;
+    if (ind == QLatin1String("C")) tabella = QStringLiteral("[Anagrafica Clienti]");
+    else if (ind == QLatin1String("F")) tabella = QStringLiteral("[Anagrafica Fornitori]");
+    else
+        throw db::DbError(db::dberr::Generic,
+                          QStringLiteral("Indicatore cliente/fornitore '%1' non valido per il codice %2.")
+                              .arg(ind, TestoDi(codiceCliFor)));
+    int segno = 1;
+    const QString colonna = Colonna(TestoDi(OperativitaContabile), TestoDi(DareAvere), true, segno);
+    const Currency importo = mcr::ConvertiInCurrency(ImportoMovimento);
+    const Variant codice(TestoDi(codiceCliFor));
+    Sposta(cn, tabella, QStringLiteral(" [Codice Cliente] = ?"), {codice}, colonna, segno < 0 ? -importo : importo,
+           {QStringLiteral("[Codice Cliente]"), QStringLiteral("[Ragione Sociale]")}, {codice, Variant(QString())});
+    return true;
+}
+
+bool clsPrimaNota::ExistSottoconto(const Variant& CodiceGruppo, const Variant& CodiceConto,
+                                   const Variant& CodiceSottoconto) {
+    clsPianoConti p;
+    p.cn = cn;
+    return p.ExistSottoconto(CodiceGruppo, CodiceConto, CodiceSottoconto);
+}
+
+bool clsPrimaNota::GetParametriCausaleMovimentazione(const Variant& codiceCausale, Variant& TipoRegistroIva,
+                                                     Variant& TipoCausale, Variant& OperativitaPartite,
+                                                     Variant& OperativitaContabile, Variant& OperativitaIntra,
+                                                     Variant& IndQuadratura) {
+    clsCausaliContabili c;
+    c.cn = cn;
+    return c.GetParametriCausaleMovimentazione(codiceCausale, TipoRegistroIva, TipoCausale, OperativitaPartite,
+                                               OperativitaContabile, OperativitaIntra, IndQuadratura);
+}
+
+// ---- Numbering ----
+
+bool clsPrimaNota::RecordSuccessivo(Variant& numeroRegistrazione) { return PassoRegistrazione(cn, numeroRegistrazione, true); }
+
+bool clsPrimaNota::RecordPrecedente(Variant& numeroRegistrazione) { return PassoRegistrazione(cn, numeroRegistrazione, false); }
+
+Variant clsPrimaNota::GetMaxRegistrazionePrimaNota() {
+    const Currency n = mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+    return Variant(vb::Format(Variant(n), QStringLiteral("00000")));
+}
+
+Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
+    if (cn->TransactionLevel() > 0) {
+        // Holds the company counters' row to the end of the save: a second
+        // workstation asking meanwhile waits and then sees this registration.
+        if (cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]")) == 0)
+            cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimaRegistrazionePN]) VALUES (0)"));
+    }
+    const Currency n = mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+    return Variant(n + Currency(1));
+}
+
+bool clsPrimaNota::ExistRegistrazione(const Variant& numeroRegistrazione) {
+    return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? LIMIT 1"),
+                       {Variant(NumeroChiave(numeroRegistrazione))})
+                .isNull();
+}
+
+bool clsPrimaNota::AggiornaNumeroUltimaRegistrazione(const Variant& UltimaRegistrazionePN, const Variant& clientID,
+                                                     qint32 hWnd) {
+    const std::vector<Variant> v{Variant(mcr::ConvertiInLong(Variant(TestoDi(UltimaRegistrazionePN)))),
+                                 Variant(TestoDi(clientID)), Variant(hWnd)};
+    if (cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = ?, [clientName] = ?, [hWnd] = ?"), v) == 0)
+        cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimaRegistrazionePN], [clientName], [hWnd]) VALUES (?, ?, ?)"), v);
+    return true;
+}
+
+bool clsPrimaNota::AggiornaNumeroUltimoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                                 const Variant& SerieDocumento, const Variant& NumeroUltimoDoc,
+                                                 const Variant& DataUltimoDoc, bool ConfermaDataInferiore) {
+    const Condizione k = DellaSerie(TipoRegistro, NumeroRegistro, SerieDocumento);
+    const qint32 numero = mcr::ConvertiInLong(NumeroUltimoDoc);
+    const Variant data = DataDi(DataUltimoDoc);
+    for (int tentativo = 0;; ++tentativo) {
+        const StatoSerie s = LeggiSerie(cn, k);
+        if (s.esiste) {
+            if (numero < s.numero) return false;
+            if (DataInferiore(s, numero, data) && !ConfermaDataInferiore) return false;
+            // Only ever forward, also against a save that moved it since the read.
+            std::vector<Variant> p{Variant(numero), data};
+            p.insert(p.end(), k.params.begin(), k.params.end());
+            p.emplace_back(numero);
+            return cn->Execute(QStringLiteral("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = ?, "
+                                              "[DataUltimoDoc] = ? WHERE") +
+                                   k.where + QStringLiteral(" AND coalesce([NumeroUltimoDoc], 0) <= ?"),
+                               p) > 0;
+        }
+        try {
+            modRavoServer::EseguiProtetto(cn, [&] {
+                cn->Execute(QStringLiteral("INSERT INTO [Progressivi Numerazione Ravo] ([TipoRegistro], [IndOrdiniImpegni], "
+                                           "[NumeroRegistro], [Deposito], [SerieDocumento], [NumeroUltimoDoc], "
+                                           "[DataUltimoDoc], [NumeroUltimoDocBollato]) VALUES (?, '', ?, '000', ?, ?, ?, 0)"),
+                            {Variant(vb::Trim(Variant(TestoDi(TipoRegistro)))), Variant(TestoDi(NumeroRegistro)),
+                             Variant(TestoDi(SerieDocumento)), Variant(numero), data});
+            });
+            return true;
+        } catch (const RuntimeError& e) {
+            if (!IsChiaveDuplicata(e) || tentativo > 0) throw;
+        }
+    }
+}
+
+bool clsPrimaNota::DomandaDataInferiore(const Variant& DataRegistrazione, const Variant& TipoRegistroIva,
+                                        const Variant& NumRegistroIva, const Variant& SerieDocumento,
+                                        const Variant& NumeroDocumento, const Variant& DataDocumento,
+                                        const Variant& NumeroDiProtocollo) {
+    const Contatore c = ContatoreRegistrazione(DataRegistrazione, TipoRegistroIva, NumRegistroIva, SerieDocumento,
+                                               NumeroDocumento, DataDocumento, NumeroDiProtocollo);
+    if (!c.muove) return true;
+    const qint32 numero = mcr::ConvertiInLong(c.numero);
+    if (!DataInferiore(LeggiSerie(cn, DellaSerie(c.tipo, c.registro, c.serie)), numero, c.data)) return true;
+    const QString serie = TestoDi(c.serie);
+    const QString testo =
+        TestoDi(c.tipo) == QLatin1String("2")
+            ? QStringLiteral("La registrazione di acquisto che si sta memorizzando ha una data regitrazione inferiore "
+                             "alla data di ultimo numero di protocollo ma numero di protocollo superiore.") +
+                  QChar(13) + QStringLiteral("Proseguo ugualmente con l'aggiornamento del protocollo?")
+            : QStringLiteral("Il numero del documento '") + QString::number(numero) +
+                  QStringLiteral("' che si sta registrando per la serie '") + serie +
+                  QStringLiteral("' ha una data documento inferiore alla data dell'ultimo documento registrato.") +
+                  QChar(13) + QStringLiteral("Proseguo ugualmente con l'aggiornamento del numero dell'ultimo documento per la serie '") +
+                  serie + QStringLiteral("'?");
+    mcr::MousePointerDefault();
+    Beep();
+    return MsgBox(testo, vbYesNo + vbQuestion, QStringLiteral("Metodo AggiornaNumeroUltimoDocumento")) == vbYes;
+}
+
+} // namespace ravo
