@@ -329,6 +329,13 @@ lxw_format* EsportazioneXlsx::formato(const QString& mask, bool data)
     return fmt;
 }
 
+void EsportazioneXlsx::ColonnePerX(std::vector<double> xs)
+{
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    m_xs = std::move(xs);
+}
+
 void EsportazioneXlsx::AggiungiRiga(std::vector<CellaRiga> celle)
 {
     if (!m_ws || m_riga >= LXW_ROW_MAX)
@@ -336,6 +343,11 @@ void EsportazioneXlsx::AggiungiRiga(std::vector<CellaRiga> celle)
     std::stable_sort(celle.begin(), celle.end(), [](const CellaRiga& a, const CellaRiga& b) { return a.x < b.x; });
     lxw_col_t col = 0;
     for (const CellaRiga& c : celle) {
+        if (!m_xs.empty()) {
+            // The column of the nearest edge at or left of X, never one already taken.
+            const auto it = std::upper_bound(m_xs.begin(), m_xs.end(), c.x + 0.5);
+            col = std::max<lxw_col_t>(col, lxw_col_t(std::max<qsizetype>(0, (it - m_xs.begin()) - 1)));
+        }
         if (col >= LXW_COL_MAX)
             break;
         const Variant& v = c.valore;

@@ -40,6 +40,10 @@ public:
     EsportazioneXlsx& operator=(const EsportazioneXlsx&) = delete;
 
     bool Aperta() const { return m_wb != nullptr; }
+    // The left edges of the layout's texts: a cell goes to the column of its X (or of
+    // the nearest edge to its left), so that a total stands under its amounts. Without
+    // them the cells of a row take the columns one after the other.
+    void ColonnePerX(std::vector<double> xs);
     void AggiungiRiga(std::vector<CellaRiga> celle);
     // Writes the file; False with the reason when it could not be written.
     bool Chiudi(QString* errore = nullptr);
@@ -51,6 +55,7 @@ private:
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
     quint32 m_riga = 0;
+    std::vector<double> m_xs;
     std::vector<std::pair<QString, lxw_format*>> m_formati;
 };
 

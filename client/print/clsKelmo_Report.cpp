@@ -235,6 +235,13 @@ void clsKelmo::eseguiReportInExcel()
     try {
         mcr::CancellaFileSeEsiste(m_fileName);
         print::EsportazioneXlsx xlsx(m_fileName);
+        std::vector<double> xs;
+        for (qint32 i = 0; i < m_report->SectionCount(); ++i)
+            for (const Controllo& c : m_report->Sections(i).Controls)
+                if (c.Visible && (c.tipo == TipoControllo::TextBox || c.tipo == TipoControllo::Label ||
+                                  c.tipo == TipoControllo::PageNumber))
+                    xs.push_back(c.left);
+        xlsx.ColonnePerX(std::move(xs));
         // The rows of the report as they are printed: the page header once at the top,
         // no page footers (page numbers and carried totals are the paper's).
         bool testata = false;

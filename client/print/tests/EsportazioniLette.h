@@ -81,6 +81,7 @@ inline QByteArray VoceZip(const QString& file, const char* voce)
 struct CellaFoglio {
     bool numero = false;
     QString valore;
+    QString riferimento;   // "C7"
     int stile = 0;
 };
 using FoglioLetto = std::vector<std::vector<CellaFoglio>>;
@@ -104,6 +105,9 @@ inline FoglioLetto LeggiFoglio(const QByteArray& xml)
                     CellaFoglio cella;
                     xmlChar* t = xmlGetProp(c, BAD_CAST "t");
                     xmlChar* s = xmlGetProp(c, BAD_CAST "s");
+                    xmlChar* r = xmlGetProp(c, BAD_CAST "r");
+                    cella.riferimento = r ? QString::fromUtf8(reinterpret_cast<const char*>(r)) : QString();
+                    xmlFree(r);
                     cella.numero = !t || xmlStrcmp(t, BAD_CAST "n") == 0;
                     cella.stile = s ? atoi(reinterpret_cast<const char*>(s)) : 0;
                     xmlChar* v = xmlNodeGetContent(c);

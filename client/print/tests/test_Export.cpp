@@ -132,13 +132,17 @@ TEST_P(ExportKelmo, TreFormatiDiUnReportDiDuePagine)
     EXPECT_EQ(testi(3), (QStringList{"071", QString::fromUtf8("Società <Svizzera> & {co}"), "2"}));
     EXPECT_FALSE(foglio[1][0].numero) << "a code stays text";
     EXPECT_TRUE(foglio[1][2].numero);
+    // The total stands in the column of the areas, as on paper.
     EXPECT_EQ(testi(5), (QStringList{"Totale aree", "6"}));
+    ASSERT_EQ(foglio[5].size(), 2u);
+    EXPECT_TRUE(foglio[5][1].riferimento.startsWith(QLatin1Char('C'))) << foglio[5][1].riferimento.toStdString();
     ASSERT_TRUE(foglio[5][1].numero);
     // The cells carry the layout's formats as number formats.
     const QByteArray stili = VoceZip(xlsx, "xl/styles.xml");
     EXPECT_TRUE(stili.contains("formatCode=\"00\"")) << stili.constData();
     EXPECT_TRUE(stili.contains("formatCode=\"#,##0.00\""));
     EXPECT_NE(foglio[1][2].stile, foglio[5][1].stile);
+    EXPECT_TRUE(foglio[1][2].riferimento.startsWith(QLatin1Char('C')));
 }
 
 TEST_P(ExportKelmo, NessunFileOppureNessunProgramma)
