@@ -452,8 +452,11 @@ private:
             m_padre->nuovaPagina();
             return;
         }
-        if (doc().PageCount() > 0)
+        if (m_pagina > 0)
             piede();
+        // Pages nobody will read again are let go as the next one starts.
+        if (m_r.SoloPaginaCorrente)
+            doc().Clear();
         doc().AddPage(float(m_l.larghezzaPagina()), float(m_l.altezzaPagina()));
         ++m_pagina;
         m_y = m_l.marginTop;

@@ -76,6 +76,9 @@ public:
     // writes its rows from here while the report runs.
     using OsservatoreSezione = std::function<void(const print::Sezione& s, std::vector<print::CellaRiga>&& celle)>;
     OsservatoreSezione Osservatore;
+    // True while only the observer reads the run (the Excel export): each page is
+    // dropped when the next starts, so memory stays flat however long the report.
+    bool SoloPaginaCorrente = false;
     // The report's rule; the section's rules are the sections' Script.
     QString& Script() { return m_layout.Script; }
 

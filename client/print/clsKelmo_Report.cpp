@@ -257,7 +257,9 @@ void clsKelmo::eseguiReportInExcel()
             if (!vuota)
                 xlsx.AggiungiRiga(std::move(celle));
         };
+        m_report->SoloPaginaCorrente = true;
         m_report->Run();
+        m_report->SoloPaginaCorrente = false;
         m_report->Osservatore = nullptr;
         // A saved report file brings its pages, not its rows: each printed line is a row.
         if (!righe)
@@ -266,6 +268,7 @@ void clsKelmo::eseguiReportInExcel()
         xlsx.Chiudi();
     } catch (...) {
         m_report->Osservatore = nullptr;
+        m_report->SoloPaginaCorrente = false;
         mcr::MousePointerDefault();
         throw;
     }
