@@ -30,11 +30,11 @@ namespace {
 
 class RigheRecordset : public FonteRighe {
 public:
-    RigheRecordset(const db::ConnectionPtr& cn, const QString& sql)
+    RigheRecordset(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& parametri)
     {
         // Read-only and read once, front to back: the data layer's forward-only
         // cursor belongs here as soon as it streams, so memory stays flat.
-        m_rs.Open(sql, cn, db::LockType::ReadOnly);
+        m_rs.Open(sql, cn, db::LockType::ReadOnly, parametri);
         for (int i = 0; i < m_rs.FieldCount(); ++i)
             m_campi << m_rs.Fields(i).Name();
     }
@@ -85,9 +85,10 @@ QString senzaLetterali(const QString& sql)
 
 } // namespace
 
-std::unique_ptr<FonteRighe> RighePerIstruzione(const db::ConnectionPtr& cn, const QString& istruzione)
+std::unique_ptr<FonteRighe> RighePerIstruzione(const db::ConnectionPtr& cn, const QString& istruzione,
+                                               const std::vector<Variant>& parametri)
 {
-    return std::make_unique<RigheRecordset>(cn, istruzione);
+    return std::make_unique<RigheRecordset>(cn, istruzione, parametri);
 }
 
 QString VerificaIstruzione(const QString& istruzione, const QString& layout)
@@ -99,8 +100,10 @@ QString VerificaIstruzione(const QString& istruzione, const QString& layout)
     static const QRegularExpression vietate(
         QStringLiteral("\\b(INTO|INSERT|UPDATE|DELETE|DROP|ALTER|CREATE|PRAGMA|ATTACH|GRANT|TRUNCATE|COPY)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    // A name after "@", ":" or "$" is a parameter nobody binds: SQLite would read it as Null.
+    static const QRegularExpression segnaposto(QStringLiteral("(?<![\\w@:$])[@:$][A-Za-z_]"));
     const bool select = nudo.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-    if (sql.isEmpty() || !select || nudo.contains(QLatin1Char(';')) || nudo.contains(vietate))
+    if (sql.isEmpty() || !select || nudo.contains(QLatin1Char(';')) || nudo.contains(vietate) || nudo.contains(segnaposto))
         throw RuntimeError(3001, QStringLiteral("Il report %1 accetta come origine dei dati una sola istruzione SELECT: %2")
                                      .arg(layout, istruzione));
     return sql;
@@ -449,8 +452,11 @@ private:
             m_padre->nuovaPagina();
             return;
         }
-        if (doc().PageCount() > 0)
+        if (m_pagina > 0)
             piede();
+        // Pages nobody will read again are let go as the next one starts.
+        if (m_r.SoloPaginaCorrente)
+            doc().Clear();
         doc().AddPage(float(m_l.larghezzaPagina()), float(m_l.altezzaPagina()));
         ++m_pagina;
         m_y = m_l.marginTop;
@@ -549,8 +555,39 @@ private:
             }
             disegnaControllo(c, m_testi[i], y0);
         }
+        if (const auto& o = radice().m_r.Osservatore)
+            osserva(o, s);
         for (const auto& [c, ys] : sottoreport)
             eseguiSottoreport(*c, ys, y0 + s.height);
+    }
+
+    void osserva(const arKelmoReport::OsservatoreSezione& o, const Sezione& s)
+    {
+        std::vector<print::CellaRiga> celle;
+        for (size_t i = 0; i < s.Controls.size(); ++i) {
+            const Controllo& c = m_stili[i];
+            if (!c.Visible || (c.tipo != TipoControllo::TextBox && c.tipo != TipoControllo::Label &&
+                               c.tipo != TipoControllo::PageNumber))
+                continue;
+            print::CellaRiga cella;
+            cella.x = m_x0 + c.left;
+            cella.testo = m_testi[i];
+            cella.OutputFormat = c.OutputFormat;
+            const Controllo* originale = &s.Controls[i];
+            if (c.tipo == TipoControllo::TextBox) {
+                if (c.funzione == Funzione::Sum)
+                    cella.valore = Variant(m_accumuli.value(originale).somma);
+                else if (c.funzione == Funzione::Count)
+                    cella.valore = Variant(qint64(m_accumuli.value(originale).conta));
+                else if (const int k = m_campo.value(originale, -1); k >= 0)
+                    cella.valore = m_riga[size_t(k)];
+                if ((!cella.valore.isNumber() && cella.valore.type() != Variant::Type::Date) ||
+                    cella.valore.type() == Variant::Type::Boolean)
+                    cella.valore = Variant();
+            }
+            celle.push_back(std::move(cella));
+        }
+        o(s, std::move(celle));
     }
 
     quint32 stile(const Controllo& c, bool pieno)
@@ -616,7 +653,7 @@ private:
             return;
         const QString sql = VerificaIstruzione(dati->RecordSource, sotto.m_file);
         const db::ConnectionPtr cn = sotto.m_cn ? sotto.m_cn : radice().m_r.m_cn;
-        auto righe = RighePerIstruzione(cn ? cn : modRavoClient::ConnessioneAziendaAttiva(), sql);
+        auto righe = RighePerIstruzione(cn ? cn : modRavoClient::ConnessioneAziendaAttiva(), sql, sotto.Parametri);
         y() = std::max(y(), ys);
         EsecuzioneReport figlio(sotto, *righe, this, m_x0 + c.left);
         figlio.esegui();
@@ -752,7 +789,7 @@ void arKelmoReport::Run()
     const db::ConnectionPtr cn = m_cn ? m_cn : modRavoClient::ConnessioneAziendaAttiva();
     if (!cn)
         throw RuntimeError(3704, QStringLiteral("Nessuna azienda aperta."));
-    auto righe = RighePerIstruzione(cn, sql);
+    auto righe = RighePerIstruzione(cn, sql, Parametri);
     Run(*righe);
 }
 

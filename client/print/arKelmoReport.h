@@ -5,11 +5,13 @@
 // never holds the rows, only the page being filled and the pages made.
 #pragma once
 #include "db/Connection.h"
+#include "print/Esportazioni.h"
 #include "print/PageDocument.h"
 #include "print/ReportLayout.h"
 #include "runtime/Variant.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,8 +27,9 @@ public:
     virtual const Variant& Valore(int campo) const = 0;
 };
 
-// The rows of a read-only statement on a connection.
-std::unique_ptr<FonteRighe> RighePerIstruzione(const db::ConnectionPtr& cn, const QString& istruzione);
+// The rows of a read-only statement on a connection; "?" takes the parameters in order.
+std::unique_ptr<FonteRighe> RighePerIstruzione(const db::ConnectionPtr& cn, const QString& istruzione,
+                                               const std::vector<Variant>& parametri = {});
 
 // A record source must be one read-only SELECT: the statement without its final ";",
 // or a RuntimeError naming the layout.
@@ -66,6 +69,16 @@ public:
     print::Sezione* Sections(const QString& nome) { return m_layout.sezione(nome); }
 
     QString Tag;
+    // The values of the "?" of the record source, in order (the parameters dialog's).
+    std::vector<Variant> Parametri;
+    // Told of every section as it is printed (sub-reports' too): its visible text
+    // boxes, labels and page numbers with their texts and values. The Excel export
+    // writes its rows from here while the report runs.
+    using OsservatoreSezione = std::function<void(const print::Sezione& s, std::vector<print::CellaRiga>&& celle)>;
+    OsservatoreSezione Osservatore;
+    // True while only the observer reads the run (the Excel export): each page is
+    // dropped when the next starts, so memory stays flat however long the report.
+    bool SoloPaginaCorrente = false;
     // The report's rule; the section's rules are the sections' Script.
     QString& Script() { return m_layout.Script; }
 

@@ -1,5 +1,6 @@
 // The drawing members of the print object, its document members and EndDoc.
 #include "print/clsKelmo.h"
+#include "print/Esportazioni.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFile.h"
@@ -586,10 +587,31 @@ void clsKelmo::destinazionePdf(bool email, bool report)
 
 // HTML, RTF and Excel: the export window registered for the destination writes
 // fileName; then the file is opened, or its absence reported.
+bool clsKelmo::gestoreRegistrato(qint32 destinazione)
+{
+    return bool(gestori().value(destinazione));
+}
+
+void clsKelmo::esportaDocumento()
+{
+    if (m_printDestination != 6 && m_printDestination != 7)
+        return;
+    mcr::MousePointerClessidra();
+    mcr::CancellaFileSeEsiste(m_fileName);
+    // A file that cannot be written stays missing: the format's message says so.
+    if (m_printDestination == 6)
+        print::EsportaHtml(*m_doc, m_fileName);
+    else if (m_printDestination == 7)
+        print::EsportaRtf(*m_doc, m_fileName);
+    mcr::MousePointerDefault();
+}
+
 void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
 {
     if (const auto g = gestori().value(m_printDestination))
         g(*this, objFormCovering);
+    else if (!report)
+        esportaDocumento();   // a drawn document is never offered Excel: 8 writes nothing
     struct Formato { QString nonFatto, nessunProgramma; };
     static const Formato documento[] = {
         {QStringLiteral("Conversione nel formato HTML non effettuata."),

@@ -11,12 +11,14 @@
 // the 5 mm offset and above the 0.3 cm bottom margin.
 #pragma once
 #include "print/PageDocument.h"
+#include "runtime/Variant.h"
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -193,7 +195,10 @@ public:
     // Loads the layout (the company's "ReportPersonalizzati" copy wins) and binds it
     // to sqlstm. The rows come from the open connection: NomeDB and PasswordDB are
     // accepted and ignored. False when no layout exists; then PrintDestination is 0.
-    bool ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const QString& PasswordDB);
+    // With a parameter file the statement becomes the dialog's, with "?" whose
+    // values go to `parametri` when given (and to the report's record source).
+    bool ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const QString& PasswordDB,
+                           std::vector<Variant>* parametri = nullptr);
     // Runs the report and sends it to PrintDestination.
     void ShowReport(QWidget* objFormCovering = nullptr);
     void SetTestoParametro(const QString& NomeParametro, const QString& TestoParametro);
@@ -213,7 +218,8 @@ public:
 
     // ---- Hooks of the windows that build on the print object ----
     // Destinations 1 (preview), 6, 7 and 8 (HTML, RTF, Excel export into fileName): the
-    // window that serves them registers here; without one the document stays ended.
+    // window that serves them registers here. Without one the preview is not shown and
+    // the exports are written by the print object itself.
     // A report print (MostraReport) arrives with the report's pages in Documento().
     using GestoreDestinazione = std::function<void(clsKelmo& kelmo, QWidget* objFormCovering)>;
     static void RegistraGestoreDestinazione(qint32 destinazione, GestoreDestinazione gestore);
@@ -235,10 +241,12 @@ public:
     static void RegistraInvioMessaggio(InviaMessaggio invio);
     // The report parameters dialog: fills itself from the parameter file (caricato
     // False when it cannot), is shown modally and says whether the user confirmed.
+    // Without one registered the print object opens frmKelmoReportParametri.
     struct EsitoParametri {
         bool caricato = false;
         bool premutoOk = false;
-        QString sqlStmConParametri;
+        QString sqlStmConParametri;            // "?" in place of the placeholders
+        std::vector<Variant> parametri;        // their values, in order
     };
     using DialogoParametri = std::function<EsitoParametri(const QString& nomeFileIni)>;
     static void RegistraDialogoParametri(DialogoParametri dialogo);
@@ -270,6 +278,12 @@ private:
     void cambiaStile() { m_stileIndice = -1; }
     void destinazionePdf(bool email, bool report = false);
     void destinazioneEsportazione(QWidget* objFormCovering, bool report);
+    // Writes fileName in the format of PrintDestination (6 HTML, 7 RTF) from the
+    // document; a file that cannot be written is left missing.
+    void esportaDocumento();
+    static bool gestoreRegistrato(qint32 destinazione);
+    // The report run straight into an Excel file (PrintDestination 8).
+    void eseguiReportInExcel();
     bool CaricaLayoutReport();
     void eseguiReport();
     void scriviPdf(const QString& file, const print::PageDocument& doc) const;

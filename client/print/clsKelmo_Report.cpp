@@ -3,9 +3,11 @@
 #include "common/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "print/Esportazioni.h"
 #include "print/PagineReport.h"
 #include "print/arKelmoReport.h"
 #include "print/clsKelmo.h"
+#include "print/frmKelmoReportParametri.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QFileInfo>
@@ -82,7 +84,8 @@ bool clsKelmo::CaricaLayoutReport()
     return true;
 }
 
-bool clsKelmo::ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const QString& PasswordDB)
+bool clsKelmo::ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const QString& PasswordDB,
+                                 std::vector<Variant>* parametri)
 {
     // The rows come from the open connection; a database path and password have no use.
     Q_UNUSED(NomeDB);
@@ -95,13 +98,19 @@ bool clsKelmo::ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const Q
             return false;
         }
         const QString fileIni = mcr::TogliEstensione2(m_nomeReport) + QStringLiteral(".ini");
-        if (mcr::EsisteFile(fileIni) && dialogoParametri()) {
+        std::vector<Variant> valori;
+        if (mcr::EsisteFile(fileIni)) {
             mcr::MousePointerDefault();
-            const EsitoParametri esito = dialogoParametri()(fileIni);
-            if (esito.caricato)
+            const EsitoParametri esito = dialogoParametri() ? dialogoParametri()(fileIni) : ChiediParametriReport(fileIni);
+            if (esito.caricato) {
                 sqlstm = esito.premutoOk ? esito.sqlStmConParametri : QString();
+                if (esito.premutoOk)
+                    valori = esito.parametri;
+            }
             mcr::MousePointerClessidra();
         }
+        if (parametri)
+            *parametri = valori;
         Sezione* corpo = m_report->layout().sezione(QStringLiteral("Corpo"));
         if (!corpo)
             throw RuntimeError(5, QStringLiteral("Il report %1 non ha la sezione \"Corpo\".").arg(m_nomeReport));
@@ -121,8 +130,10 @@ bool clsKelmo::ConnectReportToDB(const QString& NomeDB, QString& sqlstm, const Q
         }
         dati->tipo = TipoControllo::DataControl;
         // A blank statement is no statement: the layout's own record source stays.
-        if (!sqlstm.trimmed().isEmpty())
+        if (!sqlstm.trimmed().isEmpty()) {
             dati->RecordSource = sqlstm;
+            m_report->Parametri = std::move(valori);
+        }
         m_report->Tag = m_titoloReport;
         SetTestoParametro(QStringLiteral("@titoloreport"), m_titoloReport);
     } catch (...) {
@@ -218,10 +229,62 @@ void clsKelmo::eseguiReport()
     mcr::MousePointerDefault();
 }
 
+void clsKelmo::eseguiReportInExcel()
+{
+    mcr::MousePointerClessidra();
+    try {
+        mcr::CancellaFileSeEsiste(m_fileName);
+        print::EsportazioneXlsx xlsx(m_fileName);
+        std::vector<double> xs;
+        for (qint32 i = 0; i < m_report->SectionCount(); ++i)
+            for (const Controllo& c : m_report->Sections(i).Controls)
+                if (c.Visible && (c.tipo == TipoControllo::TextBox || c.tipo == TipoControllo::Label ||
+                                  c.tipo == TipoControllo::PageNumber))
+                    xs.push_back(c.left);
+        xlsx.ColonnePerX(std::move(xs));
+        // The rows of the report as they are printed: the page header once at the top,
+        // no page footers (page numbers and carried totals are the paper's).
+        bool testata = false;
+        bool righe = false;
+        m_report->Osservatore = [&](const print::Sezione& s, std::vector<print::CellaRiga>&& celle) {
+            righe = true;
+            if (s.tipo == print::TipoSezione::PageFooter || (s.tipo == print::TipoSezione::PageHeader && testata))
+                return;
+            testata = testata || s.tipo == print::TipoSezione::PageHeader;
+            bool vuota = true;
+            for (const print::CellaRiga& c : celle)
+                vuota = vuota && c.testo.isEmpty() && c.valore.isEmpty();
+            if (!vuota)
+                xlsx.AggiungiRiga(std::move(celle));
+        };
+        m_report->SoloPaginaCorrente = true;
+        m_report->Run();
+        m_report->SoloPaginaCorrente = false;
+        m_report->Osservatore = nullptr;
+        // A saved report file brings its pages, not its rows: each printed line is a row.
+        if (!righe)
+            print::RighePagine(m_report->Documento(), xlsx);
+        // A file that cannot be written stays missing: the format's message says so.
+        xlsx.Chiudi();
+    } catch (...) {
+        m_report->Osservatore = nullptr;
+        m_report->SoloPaginaCorrente = false;
+        mcr::MousePointerDefault();
+        throw;
+    }
+    mcr::MousePointerDefault();
+}
+
 void clsKelmo::ShowReport(QWidget* objFormCovering)
 {
     if (m_printDestination < 1 || m_printDestination > 8)
         return;
+    const bool esportazione = m_printDestination >= 6 && !gestoreRegistrato(m_printDestination);
+    if (esportazione && m_printDestination == 8) {
+        eseguiReportInExcel();
+        destinazioneEsportazione(objFormCovering, true);
+        return;
+    }
     eseguiReport();
     if (m_printDestination == 3) {
         mcr::MousePointerClessidra();
@@ -254,6 +317,8 @@ void clsKelmo::ShowReport(QWidget* objFormCovering)
         destinazionePdf(true, true);
         break;
     default:
+        if (esportazione)
+            esportaDocumento();
         destinazioneEsportazione(objFormCovering, true);
         break;
     }

@@ -287,7 +287,7 @@ TEST_F(KelmoUscite, EsportazioniSenzaFileDannoIlMessaggioDelFormato)
         clsKelmo k;
         treePagineMastrino(k);
         k.setPrintDestination(c.codice);
-        k.setFileName(home() + QStringLiteral("/nessuno.htm"));
+        k.setFileName(home() + QStringLiteral("/mancante/nessuno.htm"));   // no folder: nothing can be written
         k.EndDoc();
         ASSERT_EQ(ui->messages.size(), 1u);
         EXPECT_EQ(ui->messages[0].prompt, QString::fromUtf8(c.messaggio));

@@ -184,8 +184,9 @@ TEST_F(MessaggioTest, MessaggioPercorsiDiInvio)
             EXPECT_TRUE(chiamate.empty());
             ASSERT_EQ(ui->messages.size(), 1u);
             EXPECT_EQ(ui->messages[0].style, vbExclamation);
-            if (k.client == 2)
+            if (k.client == 2) {
                 EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Invio tramite mail sender interno non disponibile."));
+            }
             continue;
         }
         EXPECT_TRUE(ui->messages.empty());
@@ -256,7 +257,11 @@ TEST_F(MessaggioTest, MessaggioCampiObbligatoriEListe)
     }
     EXPECT_EQ(ui->beeps, 2);
     EXPECT_TRUE(chiamate.empty());
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("  ")) << "the caption follows the subject";
+    // The focus back on the subject highlights it, which trims it: the caption follows.
+    EXPECT_TRUE(oggetto->text().isEmpty());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Nuovo messaggio")) << "the caption follows the subject";
+    oggetto->setText(QStringLiteral("Auguri"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Auguri"));
     oggetto->clear();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Nuovo messaggio"));
 

@@ -235,7 +235,7 @@ TEST_P(ReportKelmo, EmailEdEsportazioni)
     EXPECT_TRUE(messaggi[0].inviaDirettamente);
     EXPECT_TRUE(QFileInfo(messaggi[0].allegati.value(0)).fileName().startsWith(QLatin1String("DOC_")));
 
-    // HTML: the export window writes the file, which is opened; RTF: no window, no file.
+    // HTML: the export window writes the file, which is opened; RTF: no folder, no file.
     QDir().mkpath(home() + QStringLiteral("/Stampe"));
     qint32 esportate = 0;
     clsKelmo::RegistraGestoreDestinazione(6, [&](clsKelmo& k, QWidget*) {
@@ -243,7 +243,7 @@ TEST_P(ReportKelmo, EmailEdEsportazioni)
         ScriviFile(k.fileName(), "<html></html>");
     });
     struct Caso { qint32 destinazione; const char* file; bool aperto; const char* messaggio; };
-    for (const Caso& c : {Caso{6, "nazioni.html", true, nullptr}, Caso{7, "nazioni.rtf", false, "Impossibile generare il file RTF"}}) {
+    for (const Caso& c : {Caso{6, "nazioni.html", true, nullptr}, Caso{7, "mancante/nazioni.rtf", false, "Impossibile generare il file RTF"}}) {
         aperti.clear();
         ui->messages.clear();
         clsKelmo k;
@@ -278,7 +278,7 @@ TEST_P(ReportKelmo, LayoutDellAziendaEFileParametri)
     for (const Caso& c : {Caso{true, conParametri, 2}, Caso{false, QString(), 3}}) {
         clsKelmo::RegistraDialogoParametri([&](const QString& ini) {
             richieste << ini;
-            return clsKelmo::EsitoParametri{true, c.ok, conParametri};
+            return clsKelmo::EsitoParametri{true, c.ok, conParametri, {}};
         });
         anteprime.clear();
         pagine.clear();
@@ -331,8 +331,9 @@ TEST_P(ReportKelmo, OrigineDeiDatiSoloUnaSelect)
     struct Caso { const char* sql; bool valida; };
     for (const Caso& c : {Caso{"DELETE FROM [Nazioni]", false}, Caso{"SELECT * FROM [Nazioni]; DELETE FROM [Nazioni]", false},
                           Caso{"SELECT * INTO [Copia] FROM [Nazioni]", false}, Caso{"  ", true},
+                          Caso{"SELECT * FROM [Nazioni] WHERE [Codice Nazione] = @codice", false},
                           Caso{"SELECT [Codice Nazione], [Descrizione Nazione], [Codice ISO], [Area Nazione] FROM [Nazioni] "
-                               "WHERE [Descrizione Nazione] <> 'x; DELETE' ORDER BY 1;",
+                               "WHERE [Descrizione Nazione] <> 'x; DELETE @a' ORDER BY 1;",
                                true}}) {
         anteprime.clear();
         clsKelmo k;

@@ -111,8 +111,9 @@ TEST_P(Nazioni, ComandiEStatiDegliStrumenti) {
         EXPECT_EQ(descrizione()->text(), QString::fromUtf8(p.descrizione)) << p.nome;
         const std::string nome = p.nome;
         if (nome == "F4 senza scelta" || nome.find("all'ultimo") != std::string::npos ||
-            nome.find("al primo") != std::string::npos)
+            nome.find("al primo") != std::string::npos) {
             EXPECT_GT(ui.beeps, beepPrima) << p.nome;
+        }
     }
     EXPECT_EQ(righe(QStringLiteral("ZW")), 0) << "deleted";
     EXPECT_EQ(colonna(QStringLiteral("IT"), QStringLiteral("Descrizione Nazione")), QStringLiteral("Italia"))

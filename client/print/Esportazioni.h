@@ -1,0 +1,66 @@
+// The file exports of the print object: HTML and RTF from the page model (what the
+// paper shows, text at its place), Excel (XLSX) from the rows of a report, written
+// as the report runs in libxlsxwriter's constant-memory mode.
+#pragma once
+#include "print/PageDocument.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace ravo::client::print {
+
+// One UTF-8 HTML file: the pages one after the other, each text at its twip place
+// with its font. False with the reason when the file cannot be written.
+bool EsportaHtml(const PageDocument& doc, const QString& file, QString* errore = nullptr);
+// One RTF document: one page per page, each text in a frame at its place.
+bool EsportaRtf(const PageDocument& doc, const QString& file, QString* errore = nullptr);
+
+// A cell of a report row: the text shown, and the value behind it when it is a
+// number or a date (then written as such, with the control's format).
+struct CellaRiga {
+    double x = 0;            // left edge in twips: the cells of a row are ordered by it
+    QString testo;
+    Variant valore;          // Empty for texts
+    QString OutputFormat;    // a mask of the runtime's Format
+};
+
+// A mask of the runtime's Format as a spreadsheet number format ("" for General).
+QString FormatoNumeroExcel(const QString& OutputFormat, bool data);
+
+// One worksheet; each row added becomes the next sheet row, its cells ordered by X.
+class EsportazioneXlsx {
+public:
+    explicit EsportazioneXlsx(const QString& file);
+    ~EsportazioneXlsx();
+    EsportazioneXlsx(const EsportazioneXlsx&) = delete;
+    EsportazioneXlsx& operator=(const EsportazioneXlsx&) = delete;
+
+    bool Aperta() const { return m_wb != nullptr; }
+    // The left edges of the layout's texts: a cell goes to the column of its X (or of
+    // the nearest edge to its left), so that a total stands under its amounts. Without
+    // them the cells of a row take the columns one after the other.
+    void ColonnePerX(std::vector<double> xs);
+    void AggiungiRiga(std::vector<CellaRiga> celle);
+    // Writes the file; False with the reason when it could not be written.
+    bool Chiudi(QString* errore = nullptr);
+
+private:
+    lxw_format* formato(const QString& mask, bool data);
+
+    QByteArray m_file;
+    lxw_workbook* m_wb = nullptr;
+    lxw_worksheet* m_ws = nullptr;
+    quint32 m_riga = 0;
+    std::vector<double> m_xs;
+    std::vector<std::pair<QString, lxw_format*>> m_formati;
+};
+
+// The texts of the pages as rows: the texts of one page at the same height make a
+// row, ordered by X (for pages that have no rows behind them).
+void RighePagine(const PageDocument& doc, EsportazioneXlsx& xlsx);
+
+} // namespace ravo::client::print
