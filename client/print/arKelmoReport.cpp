@@ -32,9 +32,9 @@ class RigheRecordset : public FonteRighe {
 public:
     RigheRecordset(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& parametri)
     {
-        // Read-only and read once, front to back: the data layer's forward-only
-        // cursor belongs here as soon as it streams, so memory stays flat.
-        m_rs.Open(sql, cn, db::LockType::ReadOnly, parametri);
+        // Read-only and read once, front to back: the rows stream, so memory stays
+        // flat whatever the report's length.
+        m_rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, parametri);
         for (int i = 0; i < m_rs.FieldCount(); ++i)
             m_campi << m_rs.Fields(i).Name();
     }

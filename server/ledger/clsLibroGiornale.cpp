@@ -69,7 +69,7 @@ void clsLibroGiornale::WriteMovimentiGiornaleAData(Variant& avar_ProgressivoRiga
                 kNonStampata +
                 QStringLiteral(" ORDER BY [Prima Nota].[DataRegistrazione], [Prima Nota].[NumeroRegistrazione], "
                                "[Prima Nota].[TipoRigaIvaNormale], [Prima Nota].[NumRigaAVideo], [Prima Nota].[DareAvere]"),
-            cn, db::LockType::ReadOnly, {Variant(mezzanotte(DataTmp)), Variant(mezzanotte(DataTmp.addDays(1)))});
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(mezzanotte(DataTmp)), Variant(mezzanotte(DataTmp.addDays(1)))});
     Giorno giorno{DataTmp, Currency(), Currency()};
     qint32 riga = vb::CLng(avar_ProgressivoRiga);
     QString registrazione;
