@@ -1,4 +1,5 @@
 #include "CommandBrowse.h"
+#include "ComandoPulsante.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsRiferimentiStandard.h"
@@ -299,15 +300,7 @@ void CommandBrowse::EseguiIstruzioni(FinestraBrowser& browser, DocumentoPagina& 
 // ---- Commands ----
 
 void CommandBrowse::esegui(const QString& titolo, const std::function<void()>& comando) {
-    try {
-        comando();
-    } catch (const RuntimeError& e) {
-        Beep();
-        ui().SetHourglass(false);
-        MsgBox(QStringLiteral("Errore non gestito. Codice Errore: ") + QString::number(e.Number()) + kCrLf +
-                   e.Description(),
-               vbInformation, titolo);
-    }
+    EseguiComandoPulsante(titolo, comando);
 }
 
 QUrl CommandBrowse::indirizzoVerificato(const QString& titolo) {

@@ -1,4 +1,5 @@
 #include "CommandPhone.h"
+#include "ComandoPulsante.h"
 #include "IconaPulsante.h"
 #include "common/clsIni.h"
 #include "common/modComuniRavo.h"
@@ -117,15 +118,7 @@ void CommandPhone::Componi(const QString& stringa) {
 }
 
 void CommandPhone::esegui(const QString& titolo, const std::function<void()>& comando) {
-    try {
-        comando();
-    } catch (const RuntimeError& e) {
-        Beep();
-        ui().SetHourglass(false);
-        MsgBox(QStringLiteral("Errore non gestito. Codice Errore: ") + QString::number(e.Number()) + QStringLiteral("\r\n") +
-                   e.Description(),
-               vbInformation, titolo);
-    }
+    EseguiComandoPulsante(titolo, comando);
 }
 
 bool CommandPhone::numeroPresente(const QString& messaggio, const QString& titolo) {
