@@ -114,7 +114,7 @@ frmPagamenti::frmPagamenti(QWidget* parent)
     txtSpeseDiIncasso->setObjectName(QStringLiteral("txtSpeseDiIncasso"));
     Posiziona(txtSpeseDiIncasso, 1440, 300, 1575, 315);
     Posiziona(Etichetta(QStringLiteral("lblSconto"), QStringLiteral("Sconto pagam."), Frame5), 3240, 360);
-    txtScontoPagamento = CampoTesto(QStringLiteral("txtScontoPagamento"), Frame5, 6);
+    txtScontoPagamento = CampoTesto(QStringLiteral("txtScontoPagamento"), Frame5, 0);
     Posiziona(txtScontoPagamento, 4440, 300, 855, 315);
     chkDisattivaStampa = new QCheckBox(QStringLiteral("Disattiva stampa scadenze"), Frame5);
     chkDisattivaStampa->setObjectName(QStringLiteral("chkDisattivaStampa"));
