@@ -6,6 +6,8 @@
 #include "reference_tables/frmPagamenti.h"
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -342,6 +344,20 @@ TEST_P(Pagamenti, AperturaCollegata) {
     strumento(QStringLiteral("mnuRitorno"));
     EXPECT_EQ(padre.campo->text(), QStringLiteral("003"));
     EXPECT_TRUE(padre.isEnabled());
+}
+
+// Any key that goes down brings the focused field into sight, a bare Shift too.
+TEST_P(Pagamenti, OgniTastoScorre) {
+    carica(QStringLiteral("001"));
+    QScrollBar* barra = w->vsSfondo->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 0) << "the surface is taller than the window";
+    barra->setValue(0);
+    QRadioButton* manuale = opzione(QStringLiteral("optManuale"));
+    manuale->setFocus();
+    ASSERT_EQ(barra->value(), 0);
+    QTest::keyClick(manuale, Qt::Key_Shift);
+    EXPECT_GT(barra->value(), 0);
+    EXPECT_FALSE(w->DatiModificati);
 }
 
 RAVO_BOTH_KINDS(Pagamenti);
