@@ -230,6 +230,7 @@ void FormAnagrafica::chiaveGotFocus() {
 
 void FormAnagrafica::descrizioneGotFocus() {
     if (m_chiave->isEnabled()) {
+        PreparaChiave();
         if (ChiaveVuota()) {
             Beep();
             mfc::ImpostaFocus(m_chiave);
@@ -245,6 +246,7 @@ void FormAnagrafica::descrizioneGotFocus() {
     }
     mrc::EvidenziaCampo(m_descrizione);
     MsgBar(m_hintDescrizione);
+    DescrizioneAttivata();
 }
 
 void FormAnagrafica::Localizza_Record() {
@@ -313,11 +315,11 @@ bool FormAnagrafica::salva() {
     return false;
 }
 
-bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo) {
+bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice) {
     if (!mfc::CampoValorizzato(Variant(m_chiave->text())) || !DatiModificati) return true;
     Beep();
     const MsgBoxResult r = MsgBox(domanda, vbYesNoCancel + vbQuestion,
-                                  windowTitle() + QStringLiteral(" - Dati modificati"));
+                                  titoloSemplice ? windowTitle() : windowTitle() + QStringLiteral(" - Dati modificati"));
     if (r == vbCancel) return false;
     if (r != vbYes) return true;
     if (validaCampo && !m_eventi->ValidateActiveControl()) return false;
@@ -410,7 +412,7 @@ void FormAnagrafica::toolClick(const QString& nome) {
 void FormAnagrafica::closeEvent(QCloseEvent* e) {
     bool chiudi = false;
     try {
-        chiudi = chiediMantieniModifiche(domandaChiusura, true);
+        chiudi = chiediMantieniModifiche(domandaChiusura, true, titoloChiusuraSemplice);
     } catch (const std::exception&) {
         ui().SetHourglass(false);
         chiudi = false;

@@ -136,6 +136,11 @@ protected:
     virtual bool RipristinaRicarica();
     // A tool of the window's own beyond the standard ones (mnuStampa, mnuWeb...).
     virtual void StrumentoFinestra(const QString& nome) { (void)nome; }
+    // The description takes the focus with the key still enabled: the typed key
+    // is normalised (zero padding...) before it is tested and loaded.
+    virtual void PreparaChiave() {}
+    // The description took the focus with a key (after the load, in either mode).
+    virtual void DescrizioneAttivata() {}
 
     // ---- Flags of the shape ----
     bool adattaLarghezza = false;    // DimensionaForm shrinks the window to the surface
@@ -143,6 +148,7 @@ protected:
     bool sfondoInoltraFocus = true;  // a click on the bare surface gives the description the focus
     bool f4ConModificatori = true;   // F4 opens the list whatever the Shift, Control and Alt state
     QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
+    bool titoloChiusuraSemplice = false;  // the closing question titled with the bare caption
 
     // A tool of the band "tlbStandard" (to add, hide or re-caption before Inizializza).
     ActiveBarTool* Strumento(const QString& nome) const;
@@ -183,7 +189,7 @@ private:
     // Save with the checks of the shape; False (having said why, unless refused) when not stored.
     bool salva();
     // "Vuoi mantenere le modifiche?" before leaving a changed row: True to go on.
-    bool chiediMantieniModifiche(const QString& domanda, bool validaCampo);
+    bool chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice = false);
 
     QString m_caption;
     QWidget* m_superficie = nullptr;

@@ -9,6 +9,7 @@
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
+#include "reference_tables/frmPagamenti.h"
 
 namespace ravo {
 
@@ -27,6 +28,7 @@ void RegistraFinestre() {
     // Reference tables.
     Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
     Register(QStringLiteral("frmLingue"), [] { return new client::frmLingue; });
+    Register(QStringLiteral("frmPagamenti"), [] { return new client::frmPagamenti; });
     // Screens of the other subsystems are added here as they are built.
 }
 
