@@ -9,6 +9,7 @@
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
+#include "reference_tables/frmValute.h"
 
 namespace ravo {
 
@@ -27,6 +28,7 @@ void RegistraFinestre() {
     // Reference tables.
     Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
     Register(QStringLiteral("frmLingue"), [] { return new client::frmLingue; });
+    Register(QStringLiteral("frmValute"), [] { return new client::frmValute; });
     // Screens of the other subsystems are added here as they are built.
 }
 
