@@ -84,6 +84,7 @@ void frmValute::ValidaChiave(bool& Cancel) {
 }
 
 bool frmValute::CaricaRecord(const QString& codice) {
+    m_cambioRegistrato.reset();
     db::Recordset T;
     if (!m_valute->LocalizzaRecord(T, Variant(codice), clientID(), hWnd())) return false;
     for (auto [campo, colonna] : {std::pair{txtDescrizione, "Descrizione valuta"}, std::pair{txtSimbolo, "Simbolo valuta"},
