@@ -96,11 +96,10 @@ void frmAnagraficaListini::ValidaChiave(bool& Cancel) {
 
 void frmAnagraficaListini::ValidaValuta(bool& Cancel) {
     Cancel = false;
-    const Currency valore = mcr::ConvertiInCurrency(Variant(txtCodiceValuta->text()));
-    if (!valore.isZero()) {
-        const QString codice = vb::Format(Variant(valore), QStringLiteral("00"));
-        if (codice != txtCodiceValuta->text()) txtCodiceValuta->setText(codice);
-    }
+    // A code of value 0 (letters too) stays as typed, for the check below to refuse.
+    const QString codice =
+        mcr::FormattaCodiceValuta(Variant(mcr::ConvertiInCurrency(Variant(txtCodiceValuta->text()))));
+    if (!codice.isEmpty() && codice != txtCodiceValuta->text()) txtCodiceValuta->setText(codice);
     const Variant descrizione = m_valute->GetDescrizioneValuta(Variant(txtCodiceValuta->text().trimmed()), &Cancel);
     txtDescrizioneValuta->setText(descrizione.isNull() || descrizione.isEmpty() ? QString() : vb::AsText(descrizione));
     if (Cancel) mrc::EvidenziaCampo(txtCodiceValuta);

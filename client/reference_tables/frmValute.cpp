@@ -78,8 +78,7 @@ frmValute::~frmValute() = default;
 
 void frmValute::ValidaChiave(bool& Cancel) {
     Cancel = false;
-    const Currency valore = mcr::ConvertiInCurrency(Variant(txtCodice->text()));
-    const QString codice = valore.isZero() ? QString() : vb::Format(Variant(valore), QStringLiteral("00"));
+    const QString codice = mcr::FormattaCodiceValuta(Variant(mcr::ConvertiInCurrency(Variant(txtCodice->text()))));
     if (codice != txtCodice->text()) txtCodice->setText(codice);
 }
 
