@@ -132,6 +132,12 @@ TEST_P(Valute, ValoriDigitati) {
     strumento(QStringLiteral("mnuNuovo"));
     EXPECT_EQ(stato().tag, QStringLiteral("DATI")) << "nothing saved with a wrong date";
 
+    // "3/4" fills the mask as "3_/4_/____": read up to its first place-holder it is no date.
+    digitaBox(w->txtDataCambio, QStringLiteral("3/4"));
+    const int beepParziale = ui.beeps;
+    QTest::keyClick(w->txtDataCambio->txtData(), Qt::Key_Tab);
+    EXPECT_GT(ui.beeps, beepParziale);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDataCambio->txtData());
     digitaBox(w->txtDataCambio, QStringLiteral("0304"));
     QTest::keyClick(w->txtDataCambio->txtData(), Qt::Key_Tab);
     const QString completa = QStringLiteral("03/04/%1").arg(QDate::currentDate().year());
