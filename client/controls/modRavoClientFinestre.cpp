@@ -271,8 +271,9 @@ void EvidenziaSuFocus(QWidget* control) {
 
 bool NormalizzaData(QLineEdit* box) {
     const QString vuota = QStringLiteral("__/__/____");
-    if (box->text() == vuota) return true;
-    QString t = box->text();
+    // A masked box's text() drops the place-holders; what it shows keeps them.
+    QString t = box->displayText();
+    if (t == vuota) return true;
     const int u = int(t.indexOf(QLatin1Char('_')));
     if (u >= 0) t = t.left(u);
     while (t.endsWith(QLatin1Char('/'))) t.chop(1);

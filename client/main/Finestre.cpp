@@ -7,9 +7,11 @@
 #include "frmUtenti.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
+#include "reference_tables/frmAnagraficaListini.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
+#include "reference_tables/frmValute.h"
 
 namespace ravo {
 
@@ -29,6 +31,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
     Register(QStringLiteral("frmLingue"), [] { return new client::frmLingue; });
     Register(QStringLiteral("frmPagamenti"), [] { return new client::frmPagamenti; });
+    Register(QStringLiteral("frmValute"), [] { return new client::frmValute; });
+    Register(QStringLiteral("frmAnagraficaListini"), [] { return new client::frmAnagraficaListini; });
     // Screens of the other subsystems are added here as they are built.
 }
 
