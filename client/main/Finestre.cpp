@@ -7,6 +7,7 @@
 #include "frmUtenti.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
+#include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 
@@ -27,6 +28,7 @@ void RegistraFinestre() {
     // Reference tables.
     Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
     Register(QStringLiteral("frmLingue"), [] { return new client::frmLingue; });
+    Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
     // Screens of the other subsystems are added here as they are built.
 }
 
