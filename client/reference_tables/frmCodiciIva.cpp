@@ -646,7 +646,7 @@ QString frmCodiciIva::QueryElencoCodiciIva() {
                "[Tipo operazione spesometro], %3 AS [DesTipoOpSpesometro], "
                "[Codice EDI], [Descrizione Iva Estesa], [Libero 1], [Libero 2], [Libero 3], "
                "[Natura operazione fattura PA], [Flag Split Payment fattura PA], %4 AS [DesNatura], "
-               "CASE WHEN [Flag Split Payment fattura PA] THEN 'S' ELSE 'I' END AS [EsigibilitaIVA] "
+               "CASE WHEN COALESCE([Flag Split Payment fattura PA], 0) <> 0 THEN 'S' ELSE 'I' END AS [EsigibilitaIVA] "
                "FROM [Codici Iva] ORDER BY [Codice Iva]")
         .arg(caseTesti(QStringLiteral("Tipo allegato clifor"), kStampaAllegato),
              caseTesti(QStringLiteral("Tipo operazione black list"), kTipiBlackList),
