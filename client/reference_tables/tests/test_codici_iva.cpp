@@ -2,7 +2,15 @@
 // and the rules between fields, the checks before saving, the free-field
 // captions, and the record source of the list print.
 #include "ReferenceTest.h"
+#include "controls/ActiveBar.h"
+#include "print/clsKelmo.h"
+#include "print/frmKelmoDestinazioneStampa.h"
+#include "print/tests/DestinazioneTestEnv.h"
+#include "print/tests/ReportTestEnv.h"
 #include "reference_tables/frmCodiciIva.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -387,6 +395,60 @@ TEST_P(CodiciIva, QueryStampa) {
         }
     }
     EXPECT_EQ(ordine, (QStringList{"001", "003", "005", "006", "009"}));
+}
+
+// mnuStampa: the destination chosen, the list in code order on the installed
+// layout, with the title, the company line and the two-decimal formats.
+TEST_P(CodiciIva, StampaInAnteprima) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray homePrima = qgetenv("RAVO_HOME");
+    qputenv("RAVO_HOME", QFile::encodeName(home.path()));
+    QString sorgente = QStringLiteral(__FILE__);
+    if (QFileInfo(sorgente).isRelative())
+        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
+    ASSERT_TRUE(QFile::copy(QFileInfo(sorgente).dir().filePath(QStringLiteral("../layout/Stampa codici IVA.xml")),
+                            home.path() + QStringLiteral("/Stampa codici IVA.xml")));
+    std::vector<std::vector<QString>> pagine;
+    clsKelmo::RegistraGestoreDestinazione(1, [&pagine](clsKelmo& k, QWidget*) {
+        for (qint32 p = 0; p < k.Documento().PageCount(); ++p) pagine.push_back(SoloTesti(k.Documento(), p));
+    });
+    auto scegli = [](int opzione) {
+        return [opzione](frmKelmoDestinazioneStampa& f) {
+            if (opzione < 0) return;
+            f.findChild<QRadioButton*>(QStringLiteral("optTipoStampa(%1)").arg(opzione))->click();
+            f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+                ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+                ->action()
+                ->trigger();
+        };
+    };
+    {
+        // Cancelled: nothing is read or shown.
+        CopioneDestinazione copione({scegli(-1)});
+        strumento(QStringLiteral("mnuStampa"));
+        EXPECT_EQ(copione.mostrati(), 1u);
+        EXPECT_TRUE(pagine.empty());
+    }
+    {
+        CopioneDestinazione copione({scegli(1)});
+        strumento(QStringLiteral("mnuStampa"));
+        EXPECT_EQ(copione.mostrati(), 1u);
+    }
+    clsKelmo::RegistraGestoreDestinazione(1, {});
+    qputenv("RAVO_HOME", homePrima);
+    ASSERT_EQ(pagine.size(), 1u);
+    const std::vector<QString>& p = pagine[0];
+    auto indice = [&p](const QString& t) { return std::find(p.begin(), p.end(), t) - p.begin(); };
+    EXPECT_NE(indice(QStringLiteral("STAMPA CODICI IVA")), p.size());
+    EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](const QString& t) { return t.startsWith(QStringLiteral("Elaborato presso: ")); }));
+    EXPECT_NE(indice(QStringLiteral("22,00")), p.size());
+    EXPECT_NE(indice(QStringLiteral("40,00")), p.size());
+    EXPECT_EQ(std::count(p.begin(), p.end(), QStringLiteral("@dacodice")), 0);
+    const QStringList codici = {"001", "004", "021", "022", "023", "040", "050", "099"};
+    for (int i = 1; i < codici.size(); ++i)
+        EXPECT_LT(indice(codici[i - 1]), indice(codici[i])) << codici[i].toStdString();
+    EXPECT_LT(indice(codici.back()), p.size());
 }
 
 RAVO_BOTH_KINDS(CodiciIva);
