@@ -156,6 +156,28 @@ TEST_P(CodiciIva, CaricamentoERegolaAliquota) {
     strumento(QStringLiteral("mnuNuovo"));
     EXPECT_FALSE(vb::CBool(colonna(QStringLiteral("022"), QStringLiteral("Flag Articolo 8"))));
     EXPECT_TRUE(vb::CBool(colonna(QStringLiteral("022"), QStringLiteral("Flag Split Payment fattura PA"))));
+    EXPECT_DOUBLE_EQ(vb::CDbl(colonna(QStringLiteral("022"), QStringLiteral("Aliquota"))), 22) << "22,00 saved back";
+}
+
+// Ripristina reloads a code that has a row and clears the window for one that has none.
+TEST_P(CodiciIva, Ripristina) {
+    carica(QStringLiteral("040"));
+    digita(w->txtDescrizioneIVA, QStringLiteral("Cambiata"));
+    digita(w->txtPercIndetraibilità, QStringLiteral("45"));
+    ui.answer(vbYes);
+    strumento(QStringLiteral("mnuRipristina"));
+    EXPECT_EQ(w->txtDescrizioneIVA->text(), QStringLiteral("Quaranta"));
+    EXPECT_EQ(w->txtPercIndetraibilità->text(), QStringLiteral("40"));
+    EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+    strumento(QStringLiteral("mnuNuovo"));
+    carica(QStringLiteral("061"));
+    digita(w->txtDescrizioneIVA, QStringLiteral("Nuova"));
+    ui.answer(vbYes);
+    strumento(QStringLiteral("mnuRipristina"));
+    EXPECT_EQ(stato(), (Stato{QString(), true, true, false, false, false}));
+    EXPECT_EQ(chiave()->text(), QString());
+    EXPECT_EQ(w->txtDescrizioneIVA->text(), QString());
+    EXPECT_EQ(righe(QStringLiteral("061")), 0);
 }
 
 // Art. 8 and Altre esenzioni exclude each other; Monte acquisti governs the
