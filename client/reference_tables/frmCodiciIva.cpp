@@ -240,7 +240,7 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
     eventi()->onKeyPress(txtPercIndetraibilità, [this](int& k) { mfc::KeyPressSoloCifre(txtPercIndetraibilità, k); });
     // A share above 100 % would make every register and settlement wrong.
     eventi()->onValidate(txtPercIndetraibilità, [this](bool& Cancel) {
-        Cancel = percentualeIndetraibilità() < 0 || percentualeIndetraibilità() > 100;
+        Cancel = !percentualeAmmessa();
         if (!Cancel) return;
         Beep();
         MsgBox(QStringLiteral("Valore errato."), vbExclamation, windowTitle());
@@ -391,6 +391,11 @@ int frmCodiciIva::opzioneIndetraibilità() const {
     return 0;
 }
 
+bool frmCodiciIva::percentualeAmmessa() const {
+    const double p = percentualeIndetraibilità();
+    return p >= 0 && p <= 100;
+}
+
 double frmCodiciIva::aliquota() const { return numero(txtAliquota->text()); }
 
 double frmCodiciIva::percentualeIndetraibilità() const {
@@ -518,6 +523,9 @@ bool frmCodiciIva::Verifica_campi_obbligatori() {
         return false;
     };
     const int opzione = opzioneIndetraibilità();
+    // Whatever path the save took, no share outside 0..100 reaches the table.
+    if (!percentualeAmmessa())
+        return ferma(QStringLiteral("Valore errato."), txtPercIndetraibilità);
     if (chkMonteAcquisti->isChecked() &&
         (opzione == 1 || opzione == 2 || numero(txtPercIndetraibilità->text()) != 0)) {
         Beep();

@@ -91,6 +91,8 @@ private:
     int opzioneIndetraibilità() const;
     double aliquota() const;
     double percentualeIndetraibilità() const;
+    // The share lies within 0..100 %.
+    bool percentualeAmmessa() const;
 
     std::unique_ptr<clsCodiciIva> m_codiciIva;
     std::unique_ptr<clsRiferimentiStandard> m_riferimenti;

@@ -278,6 +278,13 @@ TEST_P(CodiciIva, ControlliPrimaDelSalvataggio) {
              t.digita(t.w->txtPercIndetraibilità, QStringLiteral("0"));
          },
          {}, nullptr, true, nullptr},
+        {"percentuale oltre 100",
+         [base](CodiciIva& t) {
+             base(t, "22");
+             t.clicca(t.w->optIndetraibilità[3]);
+             t.w->txtPercIndetraibilità->setText(QStringLiteral("150"));
+         },
+         {}, "Valore errato.", false, "txtPercIndetraibilità"},
         {"detraibile con altra aliquota", [detraibile](CodiciIva& t) { detraibile(t, "004"); }, {},
          "Attenzione, il codice da utilizzare per la parte IVA detraibile ha un'aliquota diversa", false,
          "txtCodIvaDetraibile"},
