@@ -236,6 +236,10 @@ void FormAnagrafica::descrizioneGotFocus() {
             mfc::ImpostaFocus(m_chiave);
             return;
         }
+        if (!ChiaveAccettata()) {
+            mfc::ImpostaFocus(m_chiave);
+            return;
+        }
         mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
         attivaStrumenti(true, true, true);
         try {

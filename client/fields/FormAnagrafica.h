@@ -131,6 +131,9 @@ protected:
     virtual bool ChiaveVuota() const;
     // The key's Validate step (upper case, zero padding...). Cancel keeps the focus.
     virtual void ValidaChiave(bool& Cancel) { Cancel = false; }
+    // A key that is not empty but cannot be loaded (the window says why): the
+    // focus goes back to the key.
+    virtual bool ChiaveAccettata() { return true; }
     // Ripristina reloads the stored row (True) or clears the window: by default
     // whenever the key is not blank; windows that ask their service override it.
     virtual bool RipristinaRicarica();

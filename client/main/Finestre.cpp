@@ -8,6 +8,7 @@
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
+#include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -33,6 +34,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPagamenti"), [] { return new client::frmPagamenti; });
     Register(QStringLiteral("frmValute"), [] { return new client::frmValute; });
     Register(QStringLiteral("frmAnagraficaListini"), [] { return new client::frmAnagraficaListini; });
+    Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
     // Screens of the other subsystems are added here as they are built.
 }
 
