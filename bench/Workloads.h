@@ -22,4 +22,9 @@ int Report(const QStringList& argomenti);
 // the services, against the same statements through each engine's C API.
 int Posting(const QStringList& argomenti);
 
+// "doccheck [sqlite|postgresql] [--count N]": the duplicate-document check and the
+// previous document's date over a 300,000-line journal, through the services
+// against the bare indexed queries through each engine's C API.
+int Doccheck(const QStringList& argomenti);
+
 } // namespace ravo::bench

@@ -1,0 +1,248 @@
+// The synthetic company of the database workloads and the raw C-API side.
+#include "BenchAzienda.h"
+#include "DbTest.h"
+#include "core/modRavoServer.h"
+#include "db/SqlText.h"
+#include "schema/DdlGenerator.h"
+#include "schema/ProjectSchema.h"
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <chrono>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace ravo::bench {
+
+
+double Secondi(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+[[noreturn]] void Fallisci(const QString& testo) {
+    std::fprintf(stderr, "ravo-bench: %s\n", testo.toUtf8().constData());
+    std::exit(1);
+}
+
+// ---- The synthetic company ----
+
+QString Codice(int n, int cifre) { return QStringLiteral("%1").arg(n, cifre, 10, QLatin1Char('0')); }
+
+// Groups 01-10, accounts 01-10 in each, sub-accounts 001-030 in each account.
+static void CreaAzienda(const db::ConnectionPtr& cn) {
+    schema::applySchema(*cn, schema::projectSchema(), true);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Piano Dei Conti]"));
+    const QString ins = QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione], [IndDiBilancio]) VALUES (?, ?, ?, ?, ?)");
+    for (int g = 1; g <= 10; ++g) {
+        cn->Execute(ins, {Variant(Codice(g, 2)), Variant(QString()), Variant(QString()), Variant(QStringLiteral("Gruppo %1").arg(g)), Variant(g < 6 ? "0" : "1")});
+        for (int c = 1; c <= 10; ++c) {
+            cn->Execute(ins, {Variant(Codice(g, 2)), Variant(Codice(c, 2)), Variant(QString()), Variant(QStringLiteral("Conto %1.%2").arg(g).arg(c)), Variant("")});
+            for (int s = 1; s <= kSottoconti / 100; ++s)
+                cn->Execute(ins, {Variant(Codice(g, 2)), Variant(Codice(c, 2)), Variant(Codice(s, 3)),
+                                  Variant(QStringLiteral("Sottoconto %1.%2.%3").arg(g).arg(c).arg(s)), Variant("")});
+        }
+    }
+    for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"}) {
+        cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+        for (int i = 1; i <= kClienti; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO [%1] ([Codice Cliente], [Ragione Sociale]) VALUES (?, ?)").arg(QLatin1String(t)),
+                        {Variant(Codice(i, 6)), Variant(QStringLiteral("Ditta %1").arg(i))});
+    }
+    cn->Execute(QStringLiteral("DELETE FROM [Causali Contabili]"));
+    cn->Execute(QStringLiteral("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoRegistroIva], "
+                               "[OperativitaContabile]) VALUES ('FV', 'Fattura di vendita', '1', '0'), "
+                               "('FA', 'Fattura di acquisto', '2', '0'), ('AP', 'Apertura conti', '0', '1')"));
+    cn->Execute(QStringLiteral("DELETE FROM [Codici Iva]"));
+    cn->Execute(QStringLiteral("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
+                               "('22', 22, 'Aliquota 22%'), ('10', 10, 'Aliquota 10%'), ('04', 4, 'Aliquota 4%')"));
+    cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES ('RavoBench', '1')"));
+    cn->CommitTrans();
+}
+
+static bool AziendaPronta(const db::ConnectionPtr& cn) {
+    if (!modRavoServer::EsisteTabella(cn, QStringLiteral("Riferimenti Standard"))) return false;
+    return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = 'RavoBench'")).isNull();
+}
+
+void SvuotaPrimaNota(const db::ConnectionPtr& cn) {
+    cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
+    cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
+    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Numerazione Ravo]"));
+    cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = 0"));
+    for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"})
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [SaldoInizPeriodo] = NULL, [SaldoDarePeriodo] = NULL, [SaldoAverePeriodo] = NULL "
+                                   "WHERE [SaldoInizPeriodo] IS NOT NULL OR [SaldoDarePeriodo] IS NOT NULL OR [SaldoAverePeriodo] IS NOT NULL")
+                        .arg(QLatin1String(t)));
+    // The server keeps the deleted rows until a vacuum: both sides start from clean
+    // tables and fresh statistics, not one of them behind a whole run's dead lines.
+    if (cn->kind() == db::Kind::PostgreSQL)
+        for (const char* t : {"Prima Nota", "Saldi Piano Dei Conti", "Anagrafica Clienti", "Progressivi Numerazione Ravo",
+                              "Progressivi Azienda Ravo"})
+            cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
+}
+
+namespace {
+
+class GrezzoSqlite : public Grezzo {
+public:
+    explicit GrezzoSqlite(const QString& file) {
+        if (sqlite3_open(file.toUtf8().constData(), &m_db) != SQLITE_OK) Fallisci(QStringLiteral("sqlite open"));
+        Esegui("PRAGMA journal_mode=WAL");
+        Esegui("PRAGMA synchronous=FULL");
+        Esegui("PRAGMA busy_timeout=5000");
+        Esegui("PRAGMA cache_size=-32768");
+    }
+    ~GrezzoSqlite() override {
+        for (sqlite3_stmt* s : std::as_const(m_cache)) sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    void Esegui(const char* sql) override {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo, bool* trovato) override {
+        sqlite3_stmt* st = m_cache.value(sql);
+        if (!st) {
+            if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            m_cache.insert(sql, st);
+        }
+        for (int i = 0; i < int(v.size()); ++i) {
+            const Valore& x = v[size_t(i)];
+            if (std::holds_alternative<qint64>(x)) sqlite3_bind_int64(st, i + 1, std::get<qint64>(x));
+            else if (std::holds_alternative<double>(x)) sqlite3_bind_double(st, i + 1, std::get<double>(x));
+            else if (std::holds_alternative<QByteArray>(x)) {
+                const QByteArray& t = std::get<QByteArray>(x);
+                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            } else sqlite3_bind_null(st, i + 1);
+        }
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        if (trovato) *trovato = rc == SQLITE_ROW;
+        if (primo) {
+            primo->clear();
+            if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+                *primo = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        }
+        sqlite3_reset(st);
+        return sqlite3_changes(m_db);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    QHash<QString, sqlite3_stmt*> m_cache;
+};
+
+class GrezzoPg : public Grezzo {
+public:
+    explicit GrezzoPg(const QByteArray& conninfo) {
+        m_cn = PQconnectdb(conninfo.constData());
+        if (PQstatus(m_cn) != CONNECTION_OK) Fallisci(QStringLiteral("pg: cannot connect"));
+        Esegui("SET lock_timeout = 5000");
+    }
+    ~GrezzoPg() override { PQfinish(m_cn); }
+    void Esegui(const char* sql) override {
+        PGresult* r = PQexec(m_cn, sql);
+        Controlla(r);
+        PQclear(r);
+    }
+    long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo, bool* trovato) override {
+        QByteArray nome = m_preparate.value(sql);
+        if (nome.isEmpty()) {
+            nome = "g" + QByteArray::number(m_preparate.size() + 1);
+            PGresult* r = PQprepare(m_cn, nome.constData(), db::sqltext::toPostgres(sql).toUtf8().constData(), int(v.size()), nullptr);
+            Controlla(r);
+            PQclear(r);
+            m_preparate.insert(sql, nome);
+        }
+        std::vector<QByteArray> testi(v.size());
+        std::vector<const char*> valori(v.size(), nullptr);
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (std::holds_alternative<qint64>(v[i])) testi[i] = QByteArray::number(std::get<qint64>(v[i]));
+            else if (std::holds_alternative<double>(v[i])) testi[i] = QByteArray::number(std::get<double>(v[i]), 'g', 17);
+            else if (std::holds_alternative<QByteArray>(v[i])) testi[i] = std::get<QByteArray>(v[i]);
+            else continue;
+            valori[i] = testi[i].constData();
+        }
+        PGresult* r = PQexecPrepared(m_cn, nome.constData(), int(v.size()), valori.data(), nullptr, nullptr, 0);
+        Controlla(r);
+        if (trovato) *trovato = PQntuples(r) > 0;
+        if (primo) *primo = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+        const long n = atol(PQcmdTuples(r));
+        PQclear(r);
+        return n;
+    }
+
+private:
+    void Controlla(PGresult* r) {
+        const auto s = PQresultStatus(r);
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fallisci(QString::fromUtf8(PQerrorMessage(m_cn)));
+    }
+    PGconn* m_cn = nullptr;
+    QHash<QString, QByteArray> m_preparate;
+};
+
+QString CartellaBench() {
+    QString dir = qEnvironmentVariable("RAVO_BENCH_DIR");
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ravo-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+void PerOgniKind(const QString& kind,
+                 const std::function<void(const char*, const db::ConnectionPtr&, const FabbricaGrezzo&, bool)>& misura) {
+    if (kind.isEmpty() || kind == QLatin1String("sqlite")) {
+        const QString file = CartellaBench() + QStringLiteral("/bench.mdb");
+        db::ConnectionPtr cn;
+        if (QFile::exists(file)) {
+            cn = db::Connection::OpenFile(file);
+            if (!AziendaPronta(cn)) {
+                cn->Close();
+                cn.reset();
+                QFile::remove(file);
+            }
+        }
+        if (!cn) {
+            std::printf("SQLite: building the synthetic company in %s\n", file.toUtf8().constData());
+            cn = db::Connection::CreateFile(file);
+            CreaAzienda(cn);
+        }
+        modRavoServer::cnGlobale = cn;
+        misura("SQLite", cn, [file] { return std::make_unique<GrezzoSqlite>(file); }, true);
+        modRavoServer::cnGlobale.reset();
+    }
+    if (kind.isEmpty() || kind == QLatin1String("postgresql")) {
+        db::ServerParams p;
+        if (!test::testServerParams(&p)) {
+            std::printf("PostgreSQL: RAVO_TEST_PG not set, skipped\n");
+            return;
+        }
+        // RAVO_BENCH_PGDB: another database, so that two runs at once keep apart.
+        const QString nome = qEnvironmentVariable("RAVO_BENCH_PGDB", QStringLiteral("ravo_bench"));
+        {
+            auto admin = db::Connection::OpenServer(p);
+            if (admin->Scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {Variant(nome)}).isNull())
+                admin->Execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(QString(nome).remove(QLatin1Char('"'))));
+        }
+        p.database = nome;
+        db::ConnectionPtr cn = db::Connection::OpenServer(p);
+        if (!AziendaPronta(cn)) {
+            std::printf("PostgreSQL: building the synthetic company in database %s\n", nome.toUtf8().constData());
+            cn->Execute(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+            cn->InvalidateCatalog();
+            CreaAzienda(cn);
+        }
+        modRavoServer::cnGlobale = cn;
+        const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+                                        .arg(p.host).arg(p.port).arg(p.user, p.password, nome).toUtf8();
+        misura("PostgreSQL", cn, [conninfo] { return std::make_unique<GrezzoPg>(conninfo); }, false);
+        modRavoServer::cnGlobale.reset();
+    }
+}
+
+} // namespace ravo::bench
