@@ -85,6 +85,31 @@ void SvuotaPrimaNota(const db::ConnectionPtr& cn) {
             cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
 }
 
+void RiempiPrimaNota(const db::ConnectionPtr& cn, int kRegistrazioni, int righe) {
+    SvuotaPrimaNota(cn);
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const QString numero = pg ? QStringLiteral("lpad((i + 1)::text, 5, '0')") : QStringLiteral("printf('%05d', i + 1)");
+    const QString cliente = pg ? QStringLiteral("lpad((1 + i % %1)::text, 6, '0')").arg(kClienti)
+                               : QStringLiteral("printf('%06d', 1 + i % %1)").arg(kClienti);
+    const QString data = pg ? QStringLiteral("(date '2024-01-01' + (i * 360 / %1))::timestamp").arg(kRegistrazioni)
+                            : QStringLiteral("date('2024-01-01', '+' || (i * 360 / %1) || ' days')").arg(kRegistrazioni);
+    cn->Execute(QStringLiteral(
+                    "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[ContoPrimaNota], [IndicatoreCliFor], [CodiceCliFor], [DataRegistrazione], [DataCompetenza], "
+                    "[DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], [NumRegistroIva], [SerieDocumento], "
+                    "[NumeroDocumento], [CodiceCausale], [ImportoMovimento], [Stringa10indicatori], [NumeroDocumentoEsteso]) "
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                    "l(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM l WHERE j < %2) "
+                    "SELECT %3, CASE WHEN j = %2 THEN 'I' ELSE '' END, CASE WHEN j = %2 THEN '001' ELSE '00' || (j + 1) END, "
+                    "CASE WHEN j = 0 THEN 'D' ELSE 'A' END, CASE WHEN j = 0 THEN '0101001' ELSE '0201001' END, "
+                    "CASE WHEN j = %2 THEN 'C' ELSE '' END, CASE WHEN j = %2 THEN %4 ELSE '' END, %5, %5, %5, %5, '1', '01', '', "
+                    "i + 1, 'FV', 100, '  0       ', '' FROM n, l")
+                    .arg(kRegistrazioni - 1)
+                    .arg(righe - 1)
+                    .arg(numero, cliente, data));
+    if (pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+}
+
 namespace {
 
 class GrezzoSqlite : public Grezzo {
@@ -131,6 +156,34 @@ public:
         return sqlite3_changes(m_db);
     }
 
+    long Scorri(const QString& sql, const std::vector<Valore>& v) override {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        for (int i = 0; i < int(v.size()); ++i) {
+            const Valore& x = v[size_t(i)];
+            if (std::holds_alternative<qint64>(x)) sqlite3_bind_int64(st, i + 1, std::get<qint64>(x));
+            else if (std::holds_alternative<double>(x)) sqlite3_bind_double(st, i + 1, std::get<double>(x));
+            else if (std::holds_alternative<QByteArray>(x)) {
+                const QByteArray& t = std::get<QByteArray>(x);
+                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            } else sqlite3_bind_null(st, i + 1);
+        }
+        long righe = 0;
+        size_t byte = 0;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
+                sqlite3_column_text(st, c);
+                byte += size_t(sqlite3_column_bytes(st, c));
+            }
+            ++righe;
+        }
+        if (rc != SQLITE_DONE) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_finalize(st);
+        return byte > 0 ? righe : 0;
+    }
+
 private:
     sqlite3* m_db = nullptr;
     QHash<QString, sqlite3_stmt*> m_cache;
@@ -174,6 +227,27 @@ public:
         const long n = atol(PQcmdTuples(r));
         PQclear(r);
         return n;
+    }
+
+    long Scorri(const QString& sql, const std::vector<Valore>& v) override {
+        std::vector<QByteArray> testi(v.size());
+        std::vector<const char*> valori(v.size(), nullptr);
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (std::holds_alternative<qint64>(v[i])) testi[i] = QByteArray::number(std::get<qint64>(v[i]));
+            else if (std::holds_alternative<double>(v[i])) testi[i] = QByteArray::number(std::get<double>(v[i]), 'g', 17);
+            else if (std::holds_alternative<QByteArray>(v[i])) testi[i] = std::get<QByteArray>(v[i]);
+            else continue;
+            valori[i] = testi[i].constData();
+        }
+        PGresult* r = PQexecParams(m_cn, db::sqltext::toPostgres(sql).toUtf8().constData(), int(v.size()), nullptr,
+                                   valori.data(), nullptr, nullptr, 0);
+        Controlla(r);
+        const int righe = PQntuples(r), colonne = PQnfields(r);
+        size_t byte = 0;
+        for (int i = 0; i < righe; ++i)
+            for (int c = 0; c < colonne; ++c) byte += size_t(PQgetlength(r, i, c)) + (PQgetvalue(r, i, c)[0] != 0);
+        PQclear(r);
+        return byte > 0 ? righe : 0;
     }
 
 private:

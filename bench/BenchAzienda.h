@@ -27,6 +27,12 @@ QString Codice(int n, int cifre);
 // No lines, no balances, no counters.
 void SvuotaPrimaNota(const db::ConnectionPtr& cn);
 
+// The journal in one statement: each registration has righe - 1 accounting lines
+// (the first a debit of its customer's account, the others credits) and a VAT line;
+// registration r is document r + 1 of the sales register "01", customer
+// 1 + r % 10,000, dated over 2024 in order.
+void RiempiPrimaNota(const db::ConnectionPtr& cn, int registrazioni, int righe);
+
 using Valore = std::variant<std::monostate, qint64, double, QByteArray>;
 
 class Grezzo {
@@ -37,6 +43,8 @@ public:
     // row as text in *primo when asked (empty when none).
     virtual long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo = nullptr,
                          bool* trovato = nullptr) = 0;
+    // Runs a query and reads every value of every row as text; the rows read.
+    virtual long Scorri(const QString& sql, const std::vector<Valore>& v) = 0;
 };
 using FabbricaGrezzo = std::function<std::unique_ptr<Grezzo>()>;
 

@@ -27,4 +27,9 @@ int Posting(const QStringList& argomenti);
 // against the bare indexed queries through each engine's C API.
 int Doccheck(const QStringList& argomenti);
 
+// "listing [sqlite|postgresql]": the journal listing's work table and text print
+// over a 300,000-line journal, against the bare selection with the same joins
+// through each engine's C API.
+int Listing(const QStringList& argomenti);
+
 } // namespace ravo::bench

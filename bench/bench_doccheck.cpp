@@ -23,32 +23,6 @@ constexpr int kRegistrazioni = 75000;
 
 QDate DataRegistrazione(int r) { return QDate(2024, 1, 1).addDays(qint64(r) * 360 / kRegistrazioni); }
 
-// The journal in one statement: registration r has three accounting lines and a
-// VAT line, document r + 1 of the sales register "01" dated as the registration.
-void RiempiPrimaNota(const db::ConnectionPtr& cn) {
-    SvuotaPrimaNota(cn);
-    const bool pg = cn->kind() == db::Kind::PostgreSQL;
-    const QString numero = pg ? QStringLiteral("lpad((i + 1)::text, 5, '0')") : QStringLiteral("printf('%05d', i + 1)");
-    const QString cliente = pg ? QStringLiteral("lpad((1 + i % %1)::text, 6, '0')").arg(kClienti)
-                               : QStringLiteral("printf('%06d', 1 + i % %1)").arg(kClienti);
-    const QString data = pg ? QStringLiteral("(date '2024-01-01' + (i * 360 / %1))::timestamp").arg(kRegistrazioni)
-                            : QStringLiteral("date('2024-01-01', '+' || (i * 360 / %1) || ' days')").arg(kRegistrazioni);
-    cn->Execute(QStringLiteral(
-                    "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
-                    "[ContoPrimaNota], [IndicatoreCliFor], [CodiceCliFor], [DataRegistrazione], [DataCompetenza], "
-                    "[DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], [NumRegistroIva], [SerieDocumento], "
-                    "[NumeroDocumento], [CodiceCausale], [ImportoMovimento], [Stringa10indicatori], [NumeroDocumentoEsteso]) "
-                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
-                    "l(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM l WHERE j < 3) "
-                    "SELECT %2, CASE WHEN j = 3 THEN 'I' ELSE '' END, CASE WHEN j = 3 THEN '001' ELSE '00' || (j + 1) END, "
-                    "CASE WHEN j = 0 THEN 'D' ELSE 'A' END, CASE WHEN j = 0 THEN '0101001' ELSE '0201001' END, "
-                    "CASE WHEN j = 3 THEN 'C' ELSE '' END, CASE WHEN j = 3 THEN %3 ELSE '' END, %4, %4, %4, %4, '1', '01', '', "
-                    "i + 1, 'FV', 100, '  0       ', '' FROM n, l")
-                    .arg(kRegistrazioni - 1)
-                    .arg(numero, cliente, data));
-    if (pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
-}
-
 struct Giro {
     QString numero, cliente;
     QDate data;
@@ -112,7 +86,7 @@ long Grezzi(Grezzo& db, int giri) {
 }
 
 void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int giri) {
-    RiempiPrimaNota(cn);
+    RiempiPrimaNota(cn, kRegistrazioni, 4);
     const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
     long trovatiServizi = 0, trovatiGrezzi = 0;
     const double servizi = Secondi([&] { trovatiServizi = Servizi(cn, giri); });

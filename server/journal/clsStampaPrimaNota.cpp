@@ -44,7 +44,10 @@ enum Col {
     cSaldoRegistrazione, cConSottoconto, cConCodIva
 };
 
-// The ordered selection of both listings. Each line carries its registration's
+// The ordered selection of both listings. The sub-account's description is that of
+// [Descrizione sottoconti], read from the chart by its key parts: the view's code
+// is an expression, and the file kind would scan the chart once per line to join it.
+// Each line carries its registration's
 // balance and whether the registration holds the sub-account and the VAT code
 // asked for, from one aggregate over the whole registrations of the number range.
 struct Selezione {
@@ -91,7 +94,9 @@ Selezione Seleziona(const Variant& DaData, const Variant& AData, const Variant& 
                 "CASE WHEN P.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] ELSE AC.[Ragione Sociale] END AS [Ragione_Sociale], "
                 "R.[SaldoRegistrazione], R.[ConSottoconto], R.[ConCodIva] "
                 "FROM [Prima Nota] P "
-                "LEFT JOIN [Descrizione sottoconti] DS ON DS.[Sottoconto] = P.[ContoPrimaNota] "
+                "LEFT JOIN [Piano Dei Conti] DS ON DS.[Gruppo] = substr(P.[ContoPrimaNota], 1, 2) "
+                "AND DS.[Conto] = substr(P.[ContoPrimaNota], 3, 2) AND DS.[Sottoconto] = substr(P.[ContoPrimaNota], 5, 3) "
+                "AND DS.[Conto] <> '' AND DS.[Sottoconto] <> '' "
                 "LEFT JOIN [Causali Contabili] CC ON CC.[CodiceCausale] = P.[CodiceCausale] "
                 "LEFT JOIN [Codici Iva] CI ON CI.[Codice IVA] = P.[CodiceIva] "
                 "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore] "
