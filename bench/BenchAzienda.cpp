@@ -112,6 +112,33 @@ void RiempiPrimaNota(const db::ConnectionPtr& cn, int kRegistrazioni, int righe)
 
 namespace {
 
+void Lega(sqlite3_stmt* st, const std::vector<Valore>& v) {
+    for (int i = 0; i < int(v.size()); ++i) {
+        const Valore& x = v[size_t(i)];
+        if (std::holds_alternative<qint64>(x)) sqlite3_bind_int64(st, i + 1, std::get<qint64>(x));
+        else if (std::holds_alternative<double>(x)) sqlite3_bind_double(st, i + 1, std::get<double>(x));
+        else if (std::holds_alternative<QByteArray>(x)) {
+            const QByteArray& t = std::get<QByteArray>(x);
+            sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        } else sqlite3_bind_null(st, i + 1);
+    }
+}
+
+// The values as libpq takes them: texts, a null pointer for Null.
+struct ValoriPg {
+    std::vector<QByteArray> testi;
+    std::vector<const char*> valori;
+    explicit ValoriPg(const std::vector<Valore>& v) : testi(v.size()), valori(v.size(), nullptr) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (std::holds_alternative<qint64>(v[i])) testi[i] = QByteArray::number(std::get<qint64>(v[i]));
+            else if (std::holds_alternative<double>(v[i])) testi[i] = QByteArray::number(std::get<double>(v[i]), 'g', 17);
+            else if (std::holds_alternative<QByteArray>(v[i])) testi[i] = std::get<QByteArray>(v[i]);
+            else continue;
+            valori[i] = testi[i].constData();
+        }
+    }
+};
+
 class GrezzoSqlite : public Grezzo {
 public:
     explicit GrezzoSqlite(const QString& file) {
@@ -135,15 +162,7 @@ public:
                 Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
             m_cache.insert(sql, st);
         }
-        for (int i = 0; i < int(v.size()); ++i) {
-            const Valore& x = v[size_t(i)];
-            if (std::holds_alternative<qint64>(x)) sqlite3_bind_int64(st, i + 1, std::get<qint64>(x));
-            else if (std::holds_alternative<double>(x)) sqlite3_bind_double(st, i + 1, std::get<double>(x));
-            else if (std::holds_alternative<QByteArray>(x)) {
-                const QByteArray& t = std::get<QByteArray>(x);
-                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            } else sqlite3_bind_null(st, i + 1);
-        }
+        Lega(st, v);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
         if (trovato) *trovato = rc == SQLITE_ROW;
@@ -160,15 +179,7 @@ public:
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
             Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        for (int i = 0; i < int(v.size()); ++i) {
-            const Valore& x = v[size_t(i)];
-            if (std::holds_alternative<qint64>(x)) sqlite3_bind_int64(st, i + 1, std::get<qint64>(x));
-            else if (std::holds_alternative<double>(x)) sqlite3_bind_double(st, i + 1, std::get<double>(x));
-            else if (std::holds_alternative<QByteArray>(x)) {
-                const QByteArray& t = std::get<QByteArray>(x);
-                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            } else sqlite3_bind_null(st, i + 1);
-        }
+        Lega(st, v);
         long righe = 0;
         size_t byte = 0;
         int rc;
@@ -211,16 +222,8 @@ public:
             PQclear(r);
             m_preparate.insert(sql, nome);
         }
-        std::vector<QByteArray> testi(v.size());
-        std::vector<const char*> valori(v.size(), nullptr);
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (std::holds_alternative<qint64>(v[i])) testi[i] = QByteArray::number(std::get<qint64>(v[i]));
-            else if (std::holds_alternative<double>(v[i])) testi[i] = QByteArray::number(std::get<double>(v[i]), 'g', 17);
-            else if (std::holds_alternative<QByteArray>(v[i])) testi[i] = std::get<QByteArray>(v[i]);
-            else continue;
-            valori[i] = testi[i].constData();
-        }
-        PGresult* r = PQexecPrepared(m_cn, nome.constData(), int(v.size()), valori.data(), nullptr, nullptr, 0);
+        ValoriPg p(v);
+        PGresult* r = PQexecPrepared(m_cn, nome.constData(), int(v.size()), p.valori.data(), nullptr, nullptr, 0);
         Controlla(r);
         if (trovato) *trovato = PQntuples(r) > 0;
         if (primo) *primo = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
@@ -230,17 +233,9 @@ public:
     }
 
     long Scorri(const QString& sql, const std::vector<Valore>& v) override {
-        std::vector<QByteArray> testi(v.size());
-        std::vector<const char*> valori(v.size(), nullptr);
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (std::holds_alternative<qint64>(v[i])) testi[i] = QByteArray::number(std::get<qint64>(v[i]));
-            else if (std::holds_alternative<double>(v[i])) testi[i] = QByteArray::number(std::get<double>(v[i]), 'g', 17);
-            else if (std::holds_alternative<QByteArray>(v[i])) testi[i] = std::get<QByteArray>(v[i]);
-            else continue;
-            valori[i] = testi[i].constData();
-        }
+        ValoriPg p(v);
         PGresult* r = PQexecParams(m_cn, db::sqltext::toPostgres(sql).toUtf8().constData(), int(v.size()), nullptr,
-                                   valori.data(), nullptr, nullptr, 0);
+                                   p.valori.data(), nullptr, nullptr, 0);
         Controlla(r);
         const int righe = PQntuples(r), colonne = PQnfields(r);
         size_t byte = 0;

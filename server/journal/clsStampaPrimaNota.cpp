@@ -239,59 +239,79 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
         NessunDato();
         return false;
     }
-    const QString inserimento =
-        QStringLiteral("INSERT INTO [%1] ([ClientName], [Progressivo], [NumeroRegistrazione], [DataRegistrazione], "
-                       "[DataCompetenza], [DataDocumento], [NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], "
-                       "[DataCompetenzaIVA], [CodiceCausale], [DescrizioneCausale], [DescrizioneSupplem], [Imponibile], "
-                       "[CodiceIVA], [NumRegistroIVA], [PercIndetraibile], [Dare], [Avere], [ContoPrimaNota], "
-                       "[CodClienteFornitore], [StringaDescrizione], [NoteQuadratura]) VALUES "
-                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(TabellaElaborazione);
+    // Rows go in by blocks of one statement each: a round trip a row would cost the
+    // server kind far more than the selection itself.
+    constexpr int kBlocco = 64;
+    auto inserimento = [](int righe) {
+        QStringList gruppi;
+        const QString gruppo = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int k = 0; k < righe; ++k) gruppi << gruppo;
+        return QStringLiteral("INSERT INTO [%1] ([ClientName], [Progressivo], [NumeroRegistrazione], [DataRegistrazione], "
+                              "[DataCompetenza], [DataDocumento], [NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], "
+                              "[DataCompetenzaIVA], [CodiceCausale], [DescrizioneCausale], [DescrizioneSupplem], [Imponibile], "
+                              "[CodiceIVA], [NumRegistroIVA], [PercIndetraibile], [Dare], [Avere], [ContoPrimaNota], "
+                              "[CodClienteFornitore], [StringaDescrizione], [NoteQuadratura]) VALUES ")
+                   .arg(TabellaElaborazione) +
+               gruppi.join(QStringLiteral(", "));
+    };
+    const QString inserimentoBlocco = inserimento(kBlocco);
     const int colonne = rs.FieldCount();
     std::vector<Variant> riga(static_cast<size_t>(colonne)), valori;
-    valori.reserve(23);
+    valori.reserve(23 * kBlocco);
     qint32 progressivo = 0;
     QString ultima;
     bool accettata = false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        for (int i = 0; i < colonne; ++i) riga[size_t(i)] = rs.Fields(i).Value();
-        const QString numero = Testo(riga[cNumeroRegistrazione]);
-        if (numero != ultima || progressivo == 0) {
-            // The registration's answers come with its first line and hold for the rest.
-            ultima = numero;
-            frm_FormAttiva.MsgBar(QStringLiteral("Stampa registrazione numero ") + numero, 0);
-            accettata = Accettata(s, riga.data());
+    // The rows go in together (a savepoint inside the caller's transaction): one
+    // commit, not one a row.
+    cn->BeginTrans();
+    try {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < colonne; ++i) riga[size_t(i)] = rs.Fields(i).Value();
+            const QString numero = Testo(riga[cNumeroRegistrazione]);
+            if (numero != ultima || progressivo == 0) {
+                // The registration's answers come with its first line and hold for the rest.
+                ultima = numero;
+                frm_FormAttiva.MsgBar(QStringLiteral("Stampa registrazione numero ") + numero, 0);
+                accettata = Accettata(s, riga.data());
+            }
+            if (!accettata) continue;
+            const Currency importo = mcr::ConvertiInCurrency(riga[cImportoMovimento]);
+            const bool dare = Testo(riga[cDareAvere]) == QLatin1String("D");
+            const Currency imponibile = mcr::ConvertiInCurrency(riga[cImponibile]);
+            valori.emplace_back(clientName);
+            valori.emplace_back(++progressivo);
+            valori.emplace_back(numero);
+            valori.push_back(Data(riga[cDataRegistrazione]));
+            valori.push_back(Data(riga[cDataCompetenza]));
+            valori.push_back(Data(riga[cDataDocumento]));
+            valori.emplace_back(mcr::ConvertiInLong(riga[cNumeroDocumento]));
+            valori.emplace_back(Testo(riga[cSerieDocumento]));
+            valori.emplace_back(mcr::ConvertiInLong(riga[cNumeroDiProtocollo]));
+            valori.push_back(Data(riga[cDataCompetenzaIva]));
+            valori.emplace_back(Testo(riga[cCodiceCausale]));
+            valori.emplace_back(Testo(riga[cDescrizioneCausale]));
+            valori.emplace_back(Testo(riga[cDescrizioneSupplem]));
+            valori.emplace_back(imponibile.isZero() ? Currency() : mcr::ArrotondaImporto(Variant(imponibile)));
+            valori.emplace_back(Testo(riga[cCodiceIva]));
+            valori.emplace_back(NumeroNonZero(riga[cNumRegistroIva]) ? Testo(riga[cNumRegistroIva]) : QString());
+            valori.emplace_back(NumeroNonZero(riga[cPercIndetraibile]) ? riga[cPercIndetraibile].toDouble() : 0.0);
+            valori.emplace_back(dare ? importo : Currency());
+            valori.emplace_back(dare ? Currency() : importo);
+            valori.emplace_back(mcr::FormattaCodiceConto(Testo(riga[cContoPrimaNota])));
+            valori.emplace_back(Testo(riga[cCodClienteFornitore]));
+            valori.emplace_back(StringaDescrizione(riga.data()));
+            valori.emplace_back(mcr::ConvertiInCurrency(riga[cSaldoRegistrazione]).isZero() ? QString() : kNonQuadrano);
+            if (valori.size() == size_t(23 * kBlocco)) {
+                cn->Execute(inserimentoBlocco, valori);
+                valori.clear();
+            }
         }
-        if (!accettata) continue;
-        const Currency importo = mcr::ConvertiInCurrency(riga[cImportoMovimento]);
-        const bool dare = Testo(riga[cDareAvere]) == QLatin1String("D");
-        const Currency imponibile = mcr::ConvertiInCurrency(riga[cImponibile]);
-        valori.clear();
-        valori.emplace_back(clientName);
-        valori.emplace_back(++progressivo);
-        valori.emplace_back(numero);
-        valori.push_back(Data(riga[cDataRegistrazione]));
-        valori.push_back(Data(riga[cDataCompetenza]));
-        valori.push_back(Data(riga[cDataDocumento]));
-        valori.emplace_back(mcr::ConvertiInLong(riga[cNumeroDocumento]));
-        valori.emplace_back(Testo(riga[cSerieDocumento]));
-        valori.emplace_back(mcr::ConvertiInLong(riga[cNumeroDiProtocollo]));
-        valori.push_back(Data(riga[cDataCompetenzaIva]));
-        valori.emplace_back(Testo(riga[cCodiceCausale]));
-        valori.emplace_back(Testo(riga[cDescrizioneCausale]));
-        valori.emplace_back(Testo(riga[cDescrizioneSupplem]));
-        valori.emplace_back(imponibile.isZero() ? Currency() : mcr::ArrotondaImporto(Variant(imponibile)));
-        valori.emplace_back(Testo(riga[cCodiceIva]));
-        valori.emplace_back(NumeroNonZero(riga[cNumRegistroIva]) ? Testo(riga[cNumRegistroIva]) : QString());
-        valori.emplace_back(NumeroNonZero(riga[cPercIndetraibile]) ? riga[cPercIndetraibile].toDouble() : 0.0);
-        valori.emplace_back(dare ? importo : Currency());
-        valori.emplace_back(dare ? Currency() : importo);
-        valori.emplace_back(mcr::FormattaCodiceConto(Testo(riga[cContoPrimaNota])));
-        valori.emplace_back(Testo(riga[cCodClienteFornitore]));
-        valori.emplace_back(StringaDescrizione(riga.data()));
-        valori.emplace_back(mcr::ConvertiInCurrency(riga[cSaldoRegistrazione]).isZero() ? QString() : kNonQuadrano);
-        cn->Execute(inserimento, valori);
+        if (!valori.empty()) cn->Execute(inserimento(int(valori.size() / 23)), valori);
+    } catch (...) {
+        try { cn->RollbackTrans(); } catch (...) {}
+        throw;
     }
+    cn->CommitTrans();
     rs.Close();
     frm_FormAttiva.MsgBar(QStringLiteral("Operazione completata"), 0);
     return true;

@@ -212,8 +212,9 @@ TEST_P(StampaPrimaNota, WorkTableSelection) {
         SCOPED_TRACE(c.nome);
         EXPECT_TRUE(c.elabora());
         EXPECT_EQ(numeri(), c.numeri);
-        if (QString(c.nome) == "only unbalanced")
+        if (QString(c.nome) == "only unbalanced") {
             for (const QString& r : Righe("PC1")) EXPECT_TRUE(r.endsWith(kNota)) << r.toStdString();
+        }
     }
     // Nothing selected: the warning, no rows, the earlier ones gone.
     ui.messages.clear();
@@ -358,6 +359,12 @@ TEST_P(StampaPrimaNota, TextPrintPages) {
     EXPECT_EQ(testate, 60) << "no header repeated after a page break";
     // Page 2's first body line goes on with the registration the break split.
     EXPECT_EQ(r[110 + 10].left(11), "01 Normale ");
+    // The work table takes its rows in blocks: every one of them, numbered in order.
+    ASSERT_TRUE(Elabora("PC1"));
+    const QStringList righe = Righe("PC1");
+    ASSERT_EQ(righe.size(), 120);
+    for (int i = 0; i < righe.size(); ++i)
+        EXPECT_TRUE(righe[i].startsWith(QString("%1|%2|").arg(i + 1).arg(i / 2 + 1, 5, 10, QChar('0')))) << righe[i].toStdString();
 }
 
 RAVO_BOTH_KINDS(StampaPrimaNota);
