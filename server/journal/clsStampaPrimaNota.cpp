@@ -135,10 +135,15 @@ bool Accettata(const Selezione& s, const Variant* riga) {
     return true;
 }
 
-void NessunDato() {
+// Opens the selection; without a line, the warning and false.
+bool ApriSelezione(db::Recordset& rs, const db::ConnectionPtr& cn, const Selezione& s) {
+    rs.Open(s.sql, cn, db::LockType::ReadOnly, s.params);
+    if (!rs.Eof()) return true;
+    rs.Close();
     mcr::MousePointerDefault();
     Beep();
     MsgBox(QStringLiteral("Nessun dato da stampare."), vbExclamation + vbOKOnly, kTitolo);
+    return false;
 }
 
 Variant Data(const Variant& v) { return v.isDate() ? v : Variant::null(); }
@@ -233,12 +238,7 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
     const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
                                   avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
     db::Recordset rs;
-    rs.Open(s.sql, cn, db::LockType::ReadOnly, s.params);
-    if (rs.Eof()) {
-        rs.Close();
-        NessunDato();
-        return false;
-    }
+    if (!ApriSelezione(rs, cn, s)) return false;
     // Rows go in by blocks of one statement each: a round trip a row would cost the
     // server kind far more than the selection itself.
     constexpr int kBlocco = 64;
@@ -417,12 +417,7 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
     const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
                                   avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
     db::Recordset rs;
-    rs.Open(s.sql, cn, db::LockType::ReadOnly, s.params);
-    if (rs.Eof()) {
-        rs.Close();
-        NessunDato();
-        return;
-    }
+    if (!ApriSelezione(rs, cn, s)) return;
     const int colonne = rs.FieldCount();
     std::vector<Variant> riga(static_cast<size_t>(colonne));
     Currency totaleDare, totaleAvere;
