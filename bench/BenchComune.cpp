@@ -78,6 +78,33 @@ QString CartellaBench() {
     return dir;
 }
 
+void Lega(sqlite3_stmt* st, const std::vector<Valore>& v) {
+    for (int i = 0; i < int(v.size()); ++i) {
+        const Valore& x = v[size_t(i)];
+        if (std::holds_alternative<qint64>(x)) sqlite3_bind_int64(st, i + 1, std::get<qint64>(x));
+        else if (std::holds_alternative<double>(x)) sqlite3_bind_double(st, i + 1, std::get<double>(x));
+        else if (std::holds_alternative<QByteArray>(x)) {
+            const QByteArray& t = std::get<QByteArray>(x);
+            sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        } else sqlite3_bind_null(st, i + 1);
+    }
+}
+
+// The values as libpq takes them: texts, a null pointer for Null.
+struct ValoriPg {
+    std::vector<QByteArray> testi;
+    std::vector<const char*> valori;
+    explicit ValoriPg(const std::vector<Valore>& v) : testi(v.size()), valori(v.size(), nullptr) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (std::holds_alternative<qint64>(v[i])) testi[i] = QByteArray::number(std::get<qint64>(v[i]));
+            else if (std::holds_alternative<double>(v[i])) testi[i] = QByteArray::number(std::get<double>(v[i]), 'g', 17);
+            else if (std::holds_alternative<QByteArray>(v[i])) testi[i] = std::get<QByteArray>(v[i]);
+            else continue;
+            valori[i] = testi[i].constData();
+        }
+    }
+};
+
 class Sqlite : public Grezzo {
 public:
     explicit Sqlite(const QString& file) {
@@ -101,15 +128,7 @@ public:
                 Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
             m_cache.insert(sql, st);
         }
-        for (int i = 0; i < int(v.size()); ++i) {
-            const Valore& x = v[size_t(i)];
-            if (std::holds_alternative<qint64>(x)) sqlite3_bind_int64(st, i + 1, std::get<qint64>(x));
-            else if (std::holds_alternative<double>(x)) sqlite3_bind_double(st, i + 1, std::get<double>(x));
-            else if (std::holds_alternative<QByteArray>(x)) {
-                const QByteArray& t = std::get<QByteArray>(x);
-                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            } else sqlite3_bind_null(st, i + 1);
-        }
+        Lega(st, v);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
         if (trovato) *trovato = rc == SQLITE_ROW;
@@ -120,6 +139,26 @@ public:
         }
         sqlite3_reset(st);
         return sqlite3_changes(m_db);
+    }
+
+    long Scorri(const QString& sql, const std::vector<Valore>& v) override {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        Lega(st, v);
+        long righe = 0;
+        size_t byte = 0;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
+                sqlite3_column_text(st, c);
+                byte += size_t(sqlite3_column_bytes(st, c));
+            }
+            ++righe;
+        }
+        if (rc != SQLITE_DONE) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_finalize(st);
+        return byte > 0 ? righe : 0;
     }
 
 private:
@@ -149,22 +188,27 @@ public:
             PQclear(r);
             m_preparate.insert(sql, nome);
         }
-        std::vector<QByteArray> testi(v.size());
-        std::vector<const char*> valori(v.size(), nullptr);
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (std::holds_alternative<qint64>(v[i])) testi[i] = QByteArray::number(std::get<qint64>(v[i]));
-            else if (std::holds_alternative<double>(v[i])) testi[i] = QByteArray::number(std::get<double>(v[i]), 'g', 17);
-            else if (std::holds_alternative<QByteArray>(v[i])) testi[i] = std::get<QByteArray>(v[i]);
-            else continue;
-            valori[i] = testi[i].constData();
-        }
-        PGresult* r = PQexecPrepared(m_cn, nome.constData(), int(v.size()), valori.data(), nullptr, nullptr, 0);
+        const ValoriPg p(v);
+        PGresult* r = PQexecPrepared(m_cn, nome.constData(), int(v.size()), p.valori.data(), nullptr, nullptr, 0);
         Controlla(r);
         if (trovato) *trovato = PQntuples(r) > 0;
         if (primo) *primo = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
         const long n = atol(PQcmdTuples(r));
         PQclear(r);
         return n;
+    }
+
+    long Scorri(const QString& sql, const std::vector<Valore>& v) override {
+        ValoriPg p(v);
+        PGresult* r = PQexecParams(m_cn, db::sqltext::toPostgres(sql).toUtf8().constData(), int(v.size()), nullptr,
+                                   p.valori.data(), nullptr, nullptr, 0);
+        Controlla(r);
+        const int righe = PQntuples(r), colonne = PQnfields(r);
+        size_t byte = 0;
+        for (int i = 0; i < righe; ++i)
+            for (int c = 0; c < colonne; ++c) byte += size_t(PQgetlength(r, i, c)) + (PQgetvalue(r, i, c)[0] != 0);
+        PQclear(r);
+        return byte > 0 ? righe : 0;
     }
 
 private:
@@ -237,6 +281,61 @@ bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
                                     .arg(p.host).arg(p.port).arg(p.user, p.password, database).toUtf8();
     out = {cn, [conninfo] { return GrezzoPg(conninfo); }, "PostgreSQL", false};
     return true;
+}
+
+void SvuotaPrimaNota(const db::ConnectionPtr& cn) {
+    cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
+    cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
+    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Numerazione Ravo]"));
+    cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = 0"));
+    for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"})
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [SaldoInizPeriodo] = NULL, [SaldoDarePeriodo] = NULL, [SaldoAverePeriodo] = NULL "
+                                   "WHERE [SaldoInizPeriodo] IS NOT NULL OR [SaldoDarePeriodo] IS NOT NULL OR [SaldoAverePeriodo] IS NOT NULL")
+                        .arg(QLatin1String(t)));
+    // The server keeps the deleted rows until a vacuum: both sides start from clean
+    // tables and fresh statistics, not one of them behind a whole run's dead lines.
+    if (cn->kind() == db::Kind::PostgreSQL)
+        for (const char* t : {"Prima Nota", "Saldi Piano Dei Conti", "Anagrafica Clienti", "Progressivi Numerazione Ravo",
+                              "Progressivi Azienda Ravo"})
+            cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
+}
+
+void RiempiPrimaNota(const db::ConnectionPtr& cn, int kRegistrazioni, int righe) {
+    SvuotaPrimaNota(cn);
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const QString numero = pg ? QStringLiteral("lpad((i + 1)::text, 5, '0')") : QStringLiteral("printf('%05d', i + 1)");
+    const QString cliente = pg ? QStringLiteral("lpad((1 + i % %1)::text, 6, '0')").arg(kClienti)
+                               : QStringLiteral("printf('%06d', 1 + i % %1)").arg(kClienti);
+    const QString data = pg ? QStringLiteral("(date '2024-01-01' + (i * 360 / %1))::timestamp").arg(kRegistrazioni)
+                            : QStringLiteral("date('2024-01-01', '+' || (i * 360 / %1) || ' days')").arg(kRegistrazioni);
+    cn->Execute(QStringLiteral(
+                    "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[ContoPrimaNota], [IndicatoreCliFor], [CodiceCliFor], [DataRegistrazione], [DataCompetenza], "
+                    "[DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], [NumRegistroIva], [SerieDocumento], "
+                    "[NumeroDocumento], [CodiceCausale], [ImportoMovimento], [Stringa10indicatori], [NumeroDocumentoEsteso]) "
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                    "l(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM l WHERE j < %2) "
+                    "SELECT %3, CASE WHEN j = %2 THEN 'I' ELSE '' END, CASE WHEN j = %2 THEN '001' ELSE '00' || (j + 1) END, "
+                    "CASE WHEN j = 0 THEN 'D' ELSE 'A' END, CASE WHEN j = 0 THEN '0101001' ELSE '0201001' END, "
+                    "CASE WHEN j = %2 THEN 'C' ELSE '' END, CASE WHEN j = %2 THEN %4 ELSE '' END, %5, %5, %5, %5, '1', '01', '', "
+                    "i + 1, 'FV', 100, '  0       ', '' FROM n, l")
+                    .arg(kRegistrazioni - 1)
+                    .arg(righe - 1)
+                    .arg(numero, cliente, data));
+    if (pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+}
+
+void PerOgniKind(const QString& kind,
+                 const std::function<void(const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo,
+                                          bool sqlite)>& misura) {
+    for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL}) {
+        if (!kind.isEmpty() && kind != (k == db::Kind::SQLite ? QLatin1String("sqlite") : QLatin1String("postgresql"))) continue;
+        Azienda a;
+        if (!ApriAzienda(k, QStringLiteral("bench"), QStringLiteral("RavoBench"), nullptr, a)) continue;
+        modRavoServer::cnGlobale = a.cn;
+        misura(a.kind, a.cn, a.grezzo, a.sqlite);
+        modRavoServer::cnGlobale.reset();
+    }
 }
 
 } // namespace ravo::bench

@@ -31,7 +31,10 @@ public:
     // row as text in *primo when asked (empty when none).
     virtual long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo = nullptr,
                          bool* trovato = nullptr) = 0;
+    // Runs a query and reads every value of every row as text; the rows read.
+    virtual long Scorri(const QString& sql, const std::vector<Valore>& v) = 0;
 };
+using FabbricaGrezzo = std::function<std::unique_ptr<Grezzo>()>;
 
 std::unique_ptr<Grezzo> GrezzoSqlite(const QString& file);
 std::unique_ptr<Grezzo> GrezzoPg(const QByteArray& conninfo);
@@ -50,5 +53,18 @@ struct Azienda {
 // not configured.
 bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
                  const std::function<void(const db::ConnectionPtr&)>& prepara, Azienda& out);
+
+
+// The shared company's journal: no lines, no balances, no counters.
+void SvuotaPrimaNota(const db::ConnectionPtr& cn);
+// The journal in one statement: each registration has righe - 1 accounting lines
+// (the first a debit, the others credits) and a VAT line; registration r is document
+// r + 1 of the sales register "01", customer 1 + r % 10,000, dated over 2024 in order.
+void RiempiPrimaNota(const db::ConnectionPtr& cn, int registrazioni, int righe);
+// Runs the measure on each kind asked ("" both, "sqlite", "postgresql") on the shared
+// company ("bench", the posting workload's) with cnGlobale set.
+void PerOgniKind(const QString& kind,
+                 const std::function<void(const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo,
+                                          bool sqlite)>& misura);
 
 } // namespace ravo::bench

@@ -27,4 +27,14 @@ int Posting(const QStringList& argomenti);
 // bare aggregate statement per sub-account through each engine's C API.
 int Balances(const QStringList& argomenti);
 
+// "doccheck [sqlite|postgresql] [--count N]": the duplicate-document check and the
+// previous document's date over a 300,000-line journal, through the services
+// against the bare indexed queries through each engine's C API.
+int Doccheck(const QStringList& argomenti);
+
+// "listing [sqlite|postgresql]": the journal listing's work table and text print
+// over a 300,000-line journal, against the bare selection with the same joins
+// through each engine's C API.
+int Listing(const QStringList& argomenti);
+
 } // namespace ravo::bench

@@ -403,7 +403,20 @@ Contatore ContatoreRegistrazione(const Variant& DataRegistrazione, const Variant
 // ---- Warnings ----
 
 void clsPrimaNota::Avvisa(const QString& testo, const QString& titolo, bool beep) {
+    // A bulk pass would repeat one warning per line: each different one is kept once.
+    for (const auto& a : Avvisi)
+        if (a.testo == testo && a.titolo == titolo) return;
     Avvisi.push_back({testo, titolo, beep});
+}
+
+bool clsPrimaNota::EsisteSottocontoCache(const QString& conto) {
+    if (m_sottoconti) {
+        const auto it = m_sottoconti->constFind(conto);
+        if (it != m_sottoconti->constEnd()) return *it;
+    }
+    const bool esiste = ExistSottoconto(Variant(conto.mid(0, 2)), Variant(conto.mid(2, 2)), Variant(conto.mid(4, 3)));
+    if (m_sottoconti) m_sottoconti->insert(conto, esiste);
+    return esiste;
 }
 
 void clsPrimaNota::MostraAvvisi() {
@@ -579,7 +592,7 @@ void clsPrimaNota::Movimenta(const QString& causale, const QString& conto, const
     if (conto.isEmpty() || importo.isZero()) return;
     const QString op = operativita.isNull() ? OperativitaCausale(causale) : operativita;
     const Variant g(conto.mid(0, 2)), c(conto.mid(2, 2)), s(conto.mid(4, 3));
-    if (!ExistSottoconto(g, c, s))
+    if (!EsisteSottocontoCache(conto))
         Avvisa(QStringLiteral("Sottoconto ") + conto + QStringLiteral(" inesistente."),
                QStringLiteral("Funzione MovimentaSaldiContabili"), false);
     MovimentaSaldiSottoconti(g, c, s, Variant(dareAvere), Variant(importo), Variant(op));
@@ -736,6 +749,395 @@ bool clsPrimaNota::DomandaDataInferiore(const Variant& DataRegistrazione, const 
     mcr::MousePointerDefault();
     Beep();
     return MsgBox(testo, vbYesNo + vbQuestion, QStringLiteral("Metodo AggiornaNumeroUltimoDocumento")) == vbYes;
+}
+
+// ---- Look-ups ----
+
+namespace {
+
+QString Tr(const Variant& v) { return vb::Trim(Variant(TestoDi(v))); }
+
+// A numeric condition: an empty value matches 0 or Null; any other the number.
+void CondizioneNumero(Condizione& k, const QString& colonna, const Variant& valore) {
+    if (Vuoto(valore)) {
+        k.where += QStringLiteral(" AND (%1 = 0 OR %1 IS NULL)").arg(colonna);
+        return;
+    }
+    if (!valore.isNumber() && !vb::IsNumeric(valore)) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+    k.where += QStringLiteral(" AND %1 = ?").arg(colonna);
+    k.params.emplace_back(valore.toLong());
+}
+
+// A date condition: Null matches a missing date; a date that day; anything else nothing.
+void CondizioneGiorno(Condizione& k, const QString& colonna, const Variant& valore) {
+    if (valore.isNull()) {
+        k.where += QStringLiteral(" AND %1 IS NULL").arg(colonna);
+    } else if (valore.isDate() || (!Vuoto(valore) && vb::IsDate(valore))) {
+        const QDate d = vb::DateValue(valore).date();
+        k.where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(colonna);
+        k.params.emplace_back(d);
+        k.params.emplace_back(d.addDays(1));
+    } else {
+        k.where += QStringLiteral(" AND 1 = 0");
+    }
+}
+
+void CondizioneIntervallo(Condizione& k, const QString& colonna, const QDate& da, const QDate& a) {
+    k.where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(colonna);
+    k.params.emplace_back(da);
+    k.params.emplace_back(a.addDays(1));
+}
+
+// A text condition (trimmed value), always joined with AND to what comes before.
+void CondizioneT(Condizione& k, const QString& colonna, const Variant& valore) {
+    QString w;
+    setup::CondizioneTesto(w, k.params, colonna, Variant(Tr(valore)));
+    k.where += QStringLiteral(" AND") + w;
+}
+
+QString TestoData(const Variant& v) {
+    if (v.isNull() || v.isEmpty() || !vb::IsDate(v)) return QString();
+    return vb::DateValue(v).date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TestoCampo(db::Recordset& rs, const QString& nome) {
+    return vb::AsText(mcr::GetValoreCampo(rs.Fields(nome), Variant(QString())));
+}
+
+QString PrimaDataAnno(const db::ConnectionPtr& cn, const QString& colonnaLetta, const Variant& anno, Condizione k) {
+    const qint32 a = mcr::ConvertiInLong(anno);
+    CondizioneIntervallo(k, QStringLiteral("[DataCompetenza]"), QDate(a, 1, 1), QDate(a, 12, 31));
+    return TestoData(cn->Scalar(QStringLiteral("SELECT ") + colonnaLetta +
+                                    QStringLiteral(" FROM [Prima Nota] WHERE [TipoRigaIvaNormale] = 'I'") + k.where +
+                                    QStringLiteral(" LIMIT 1"),
+                                k.params));
+}
+
+// Lines of the range: numbers "00000"-"99999", dates 01/01/1900-31/12/3000 where not given.
+Condizione Intervallo(const Variant& numDa, const Variant& numA, const Variant& dataDa, const Variant& dataA,
+                      const Variant& causale, const QString& colonnaData) {
+    auto numero = [](const Variant& v, const char* predefinito) {
+        const Currency c = mcr::ConvertiInCurrency(Vuoto(v) ? Variant() : v);
+        return c.isZero() ? QString::fromLatin1(predefinito) : mcr::FormattaCodice5(Variant(c));
+    };
+    auto data = [](const Variant& v, const QDate& predefinita) {
+        return v.isDate() || (!Vuoto(v) && vb::IsDate(v)) ? vb::DateValue(v).date() : predefinita;
+    };
+    Condizione k;
+    k.where = QStringLiteral(" [NumeroRegistrazione] >= ? AND [NumeroRegistrazione] <= ?");
+    k.params.emplace_back(numero(numDa, "00000"));
+    k.params.emplace_back(numero(numA, "99999"));
+    CondizioneIntervallo(k, colonnaData, data(dataDa, QDate(1900, 1, 1)), data(dataA, QDate(3000, 12, 31)));
+    if (!Tr(causale).isEmpty()) {
+        k.where += QStringLiteral(" AND [CodiceCausale] = ?");
+        k.params.emplace_back(Tr(causale));
+    }
+    return k;
+}
+
+} // namespace
+
+qint32 clsPrimaNota::GetMaxRigheVideo(const Variant& numeroRegistrazione, const Variant& TipoRigaIvaNormale) {
+    const bool iva = Tr(TipoRigaIvaNormale) == QLatin1String("I");
+    return mcr::ConvertiInLong(cn->Scalar(
+        QStringLiteral("SELECT MAX([NumRigaAVideo]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND ") +
+            (iva ? QStringLiteral("[TipoRigaIvaNormale] = 'I'") : QStringLiteral("coalesce([TipoRigaIvaNormale], '') <> 'I'")),
+        {Variant(NumeroChiave(numeroRegistrazione))}));
+}
+
+qint32 clsPrimaNota::GetNumeroRecordContabili(const Variant& numeroRegistrazione) {
+    return mcr::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
+                                                         "AND coalesce([TipoRigaIvaNormale], '') <> 'I'"),
+                                          {Variant(NumeroChiave(numeroRegistrazione))}));
+}
+
+qint32 clsPrimaNota::GetNumeroRecordIva(const Variant& numeroRegistrazione) {
+    return mcr::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
+                                                         "AND [TipoRigaIvaNormale] = 'I'"),
+                                          {Variant(NumeroChiave(numeroRegistrazione))}));
+}
+
+QString clsPrimaNota::GetCausaleContabileRegistrazione(const QString& numeroRegistrazione) {
+    return Tr(cn->Scalar(QStringLiteral("SELECT [CodiceCausale] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? LIMIT 1"),
+                         {Variant(NumeroChiave(Variant(numeroRegistrazione)))}));
+}
+
+QString clsPrimaNota::GetDataRegistrazione(const QString& numeroRegistrazione) {
+    return TestoData(cn->Scalar(QStringLiteral("SELECT [DataRegistrazione] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? LIMIT 1"),
+                                {Variant(NumeroChiave(Variant(numeroRegistrazione)))}));
+}
+
+QDate clsPrimaNota::GetDataMinimaRegistrazionePrimaNota(const db::ConnectionPtr& cn) {
+    const Variant v = cn->Scalar(QStringLiteral("SELECT MIN([DataRegistrazione]) FROM [Prima Nota]"));
+    return v.isNull() || !vb::IsDate(v) ? QDate(1900, 1, 1) : vb::DateValue(v).date();
+}
+
+QDate clsPrimaNota::GetDataCompetenzaIVAPropostaAutotrasportatori(const QString& strDataDocumento,
+                                                                  const QString& PeriodicitaLiquidazione) {
+    const Variant testo(strDataDocumento);
+    const QDate d = vb::IsDate(testo) ? vb::DateValue(testo).date() : vb::Date().date();
+    const QString p = PeriodicitaLiquidazione.trimmed();
+    if (p.isEmpty() || p == QLatin1String("0")) return QDate(d.year(), d.month(), 1).addMonths(2).addDays(-1);
+    if (p == QLatin1String("1")) {
+        // The last month of the next quarter.
+        const int fine = ((d.month() - 1) / 3 + 2) * 3;
+        const QDate primo = QDate(d.year(), 1, 1).addMonths(fine - 1);
+        return primo.addMonths(1).addDays(-1);
+    }
+    return d;
+}
+
+qint32 clsPrimaNota::GetNumeroScadenzeCollegate(const Variant& numeroRegistrazione) {
+    // A key of 0 is the column's default, not a due date.
+    return mcr::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
+                                                         "AND [KeyScadenze] IS NOT NULL AND [KeyScadenze] <> 0"),
+                                          {Variant(NumeroChiave(numeroRegistrazione))}));
+}
+
+QString clsPrimaNota::GetDataDocumento(const Variant& AnnoCompetenza, const Variant& NumeroDocumento,
+                                       const Variant& SerieDocumento, const Variant& TipoRegistroIva,
+                                       const Variant& NumRegistroIva) {
+    Condizione k;
+    CondizioneNumero(k, QStringLiteral("[NumeroDocumento]"), NumeroDocumento);
+    CondizioneT(k, QStringLiteral("[SerieDocumento]"), SerieDocumento);
+    CondizioneT(k, QStringLiteral("[TipoRegistroIva]"), TipoRegistroIva);
+    CondizioneT(k, QStringLiteral("[NumRegistroIva]"), NumRegistroIva);
+    return PrimaDataAnno(cn, QStringLiteral("[DataDocumento]"), AnnoCompetenza, k);
+}
+
+QString clsPrimaNota::GetDataCompetenzaProtocollo(const Variant& AnnoCompetenza, const Variant& NumeroDiProtocollo,
+                                                  const Variant& TipoRegistroIva, const Variant& NumRegistroIva) {
+    Condizione k;
+    CondizioneNumero(k, QStringLiteral("[NumeroDiProtocollo]"), NumeroDiProtocollo);
+    CondizioneT(k, QStringLiteral("[TipoRegistroIva]"), TipoRegistroIva);
+    CondizioneT(k, QStringLiteral("[NumRegistroIva]"), NumRegistroIva);
+    return PrimaDataAnno(cn, QStringLiteral("[DataCompetenza]"), AnnoCompetenza, k);
+}
+
+namespace {
+
+// The first VAT line of another registration that holds the same document; the
+// register type and document kind are those of the stored line's causal.
+bool CercaDocumento(const db::ConnectionPtr& cn, Variant& numeroRegistrazione, Condizione k,
+                    const Variant& DataDocumento, const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                    const Variant& TipoCausale, const Variant& TipoRegistroIva, const Variant& NumRegistroIva) {
+    k.where += QStringLiteral(" AND [Prima Nota].[NumeroRegistrazione] <> ?");
+    k.params.emplace_back(NumeroChiave(numeroRegistrazione));
+    CondizioneGiorno(k, QStringLiteral("[Prima Nota].[DataDocumento]"), DataDocumento);
+    CondizioneT(k, QStringLiteral("[Prima Nota].[IndicatoreCliFor]"), indicatoreCliFor);
+    CondizioneT(k, QStringLiteral("[Prima Nota].[CodiceCliFor]"), codiceCliFor);
+    CondizioneT(k, QStringLiteral("[Causali Contabili].[TipoCausale]"), TipoCausale);
+    CondizioneT(k, QStringLiteral("[Causali Contabili].[TipoRegistroIva]"), TipoRegistroIva);
+    CondizioneT(k, QStringLiteral("[Prima Nota].[NumRegistroIva]"), NumRegistroIva);
+    const Variant n = cn->Scalar(
+        QStringLiteral("SELECT [Prima Nota].[NumeroRegistrazione] FROM [Prima Nota] LEFT JOIN [Causali Contabili] "
+                       "ON [Causali Contabili].[CodiceCausale] = [Prima Nota].[CodiceCausale] "
+                       "WHERE [Prima Nota].[TipoRigaIvaNormale] = 'I'") +
+            k.where + QStringLiteral(" LIMIT 1"),
+        k.params);
+    if (n.isNull()) return false;
+    numeroRegistrazione = Variant(Tr(n));
+    return true;
+}
+
+} // namespace
+
+bool clsPrimaNota::ExistsRegistrazioneDocumento(Variant& numeroRegistrazione, const Variant& DataDocumento,
+                                                const Variant& NumeroDocumento, const Variant& SerieDocumento,
+                                                const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                                                const Variant& TipoCausale, const Variant& TipoRegistroIva,
+                                                const Variant& NumRegistroIva, const QString& numeroDocumentoEsteso) {
+    Condizione k;
+    CondizioneNumero(k, QStringLiteral("[Prima Nota].[NumeroDocumento]"), NumeroDocumento);
+    CondizioneT(k, QStringLiteral("[Prima Nota].[SerieDocumento]"), SerieDocumento);
+    if (CercaDocumento(cn, numeroRegistrazione, k, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
+                       TipoRegistroIva, NumRegistroIva))
+        return true;
+    if (numeroDocumentoEsteso.trimmed().isEmpty() || Tr(indicatoreCliFor) != QLatin1String("F")) return false;
+    return ExistsRegistrazioneDocumentoEsteso(numeroRegistrazione, DataDocumento, Variant(numeroDocumentoEsteso),
+                                              indicatoreCliFor, codiceCliFor, TipoCausale, TipoRegistroIva,
+                                              NumRegistroIva);
+}
+
+bool clsPrimaNota::ExistsRegistrazioneDocumentoEsteso(Variant& numeroRegistrazione, const Variant& DataDocumento,
+                                                      const Variant& numeroDocumentoEsteso,
+                                                      const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                                                      const Variant& TipoCausale, const Variant& TipoRegistroIva,
+                                                      const Variant& NumRegistroIva) {
+    Condizione k;
+    CondizioneT(k, QStringLiteral("[Prima Nota].[NumeroDocumentoEsteso]"), numeroDocumentoEsteso);
+    return CercaDocumento(cn, numeroRegistrazione, k, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
+                          TipoRegistroIva, NumRegistroIva);
+}
+
+bool clsPrimaNota::GetDatiIVARegistrazione(const QString& numeroRegistrazione, QString& indicatoreCliFor,
+                                           QString& codiceCliFor, QString& DataRegistrazione,
+                                           QString& DataCompetenzaIVA, QString& codiceCausale,
+                                           QString& NumRegistroIva, qint32& NumeroDiProtocollo,
+                                           QString& DataDocumento, QString& SerieDocumento, qint32& NumeroDocumento,
+                                           QString& Valuta, double& Cambio) {
+    indicatoreCliFor = codiceCliFor = DataRegistrazione = DataCompetenzaIVA = codiceCausale = NumRegistroIva =
+        DataDocumento = SerieDocumento = Valuta = QString();
+    NumeroDiProtocollo = NumeroDocumento = 0;
+    Cambio = 1;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [IndicatoreCliFor], [CodiceCliFor], [DataRegistrazione], [DataCompetenzaIVA], "
+                           "[CodiceCausale], [NumRegistroIva], [NumeroDiProtocollo], [DataDocumento], [SerieDocumento], "
+                           "[NumeroDocumento], [Valuta], [Cambio] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
+                           "AND [TipoRigaIvaNormale] = 'I' LIMIT 1"),
+            cn, db::LockType::ReadOnly, {Variant(NumeroChiave(Variant(numeroRegistrazione)))});
+    if (rs.Eof()) return false;
+    indicatoreCliFor = TestoCampo(rs, QStringLiteral("IndicatoreCliFor"));
+    codiceCliFor = TestoCampo(rs, QStringLiteral("CodiceCliFor"));
+    DataRegistrazione = TestoData(rs[QStringLiteral("DataRegistrazione")]);
+    DataCompetenzaIVA = TestoData(rs[QStringLiteral("DataCompetenzaIVA")]);
+    codiceCausale = TestoCampo(rs, QStringLiteral("CodiceCausale"));
+    NumRegistroIva = TestoCampo(rs, QStringLiteral("NumRegistroIva"));
+    NumeroDiProtocollo = mcr::ConvertiInLong(rs[QStringLiteral("NumeroDiProtocollo")]);
+    DataDocumento = TestoData(rs[QStringLiteral("DataDocumento")]);
+    SerieDocumento = TestoCampo(rs, QStringLiteral("SerieDocumento"));
+    NumeroDocumento = mcr::ConvertiInLong(rs[QStringLiteral("NumeroDocumento")]);
+    Valuta = TestoCampo(rs, QStringLiteral("Valuta"));
+    const Variant& c = rs[QStringLiteral("Cambio")];
+    Cambio = c.isNull() ? 1.0 : mcr::ConvertiInDouble(c);
+    return true;
+}
+
+bool clsPrimaNota::GetEstremiDocumento(const QString& numeroRegistrazione, QString& indicatoreCliFor,
+                                       QString& codiceCliFor, QString& DataDocumento, QString& SerieDocumento,
+                                       qint32& NumeroDocumento) {
+    indicatoreCliFor = codiceCliFor = DataDocumento = SerieDocumento = QString();
+    NumeroDocumento = 0;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [IndicatoreCliFor], [CodiceCliFor], [DataDocumento], [SerieDocumento], [NumeroDocumento] "
+                           "FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND [TipoRigaIvaNormale] = 'I' LIMIT 1"),
+            cn, db::LockType::ReadOnly, {Variant(NumeroChiave(Variant(numeroRegistrazione)))});
+    if (rs.Eof()) return false;
+    indicatoreCliFor = TestoCampo(rs, QStringLiteral("IndicatoreCliFor"));
+    codiceCliFor = TestoCampo(rs, QStringLiteral("CodiceCliFor"));
+    DataDocumento = TestoData(rs[QStringLiteral("DataDocumento")]);
+    SerieDocumento = TestoCampo(rs, QStringLiteral("SerieDocumento"));
+    NumeroDocumento = mcr::ConvertiInLong(rs[QStringLiteral("NumeroDocumento")]);
+    return true;
+}
+
+// ---- Bulk deletion and printed flags ----
+
+qint32 clsPrimaNota::CancellaPrimaNota(const Variant& NumeroRegistrazione_Iniziale,
+                                       const Variant& NumeroRegistrazione_Finale,
+                                       const Variant& DataRegistrazione_Iniziale,
+                                       const Variant& DataRegistrazione_Finale, const Variant& codiceCausale) {
+    const Condizione k = Intervallo(NumeroRegistrazione_Iniziale, NumeroRegistrazione_Finale,
+                                    DataRegistrazione_Iniziale, DataRegistrazione_Finale, codiceCausale,
+                                    QStringLiteral("[DataRegistrazione]"));
+    const bool propria = cn->TransactionLevel() == 0;
+    QHash<QString, bool> sottoconti;
+    m_sottoconti = &sottoconti;
+    qint32 conta = 0;
+    if (propria) cn->BeginTrans();
+    try {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], ") +
+                    kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE") + k.where +
+                    QStringLiteral(" ORDER BY [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]"),
+                cn, db::LockType::ReadOnly, k.params);
+        // Only the lines taken out of the balances go: one added to the range meanwhile stays whole.
+        const QString elimina = QStringLiteral("DELETE FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND "
+                                               "[TipoRigaIvaNormale] = ? AND [NumRigaAVideo] = ? AND [DareAvere] = ?");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            MovimentaRecordContabile(rs, true);
+            cn->Execute(elimina, {rs.Fields(0).Value(), rs.Fields(1).Value(), rs.Fields(2).Value(), rs.Fields(3).Value()});
+            ++conta;
+        }
+        rs.Close();
+    } catch (...) {
+        m_sottoconti = nullptr;
+        if (propria) {
+            try { cn->RollbackTrans(); } catch (...) {}
+            MostraAvvisi();
+        }
+        throw;
+    }
+    m_sottoconti = nullptr;
+    if (propria) {
+        cn->CommitTrans();
+        MostraAvvisi();
+    }
+    return conta;
+}
+
+namespace {
+
+// The flag string with one position rewritten, every other kept: position 1 of an
+// empty string gives the single character, position 2 keeps (or puts) a blank first.
+QString NuovaStringa(int posizione) {
+    return posizione == 1 ? QStringLiteral("[Stringa10indicatori] = ? || substr(coalesce([Stringa10indicatori], ''), 2)")
+                          : QStringLiteral("[Stringa10indicatori] = substr(coalesce([Stringa10indicatori], '') || ' ', 1, 1) "
+                                           "|| ? || substr(coalesce([Stringa10indicatori], ''), 3)");
+}
+
+void Marca(const db::ConnectionPtr& cn, int posizione, const QString& valore, const Condizione& k) {
+    std::vector<Variant> p{Variant(valore)};
+    p.insert(p.end(), k.params.begin(), k.params.end());
+    cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET ") + NuovaStringa(posizione) + QStringLiteral(" WHERE") + k.where, p);
+}
+
+} // namespace
+
+bool clsPrimaNota::ManipolaIndicatoriPrimaNota(const Variant& NumeroRegistrazione_Iniziale,
+                                               const Variant& NumeroRegistrazione_Finale,
+                                               const Variant& DataRegistrazione_Iniziale,
+                                               const Variant& DataRegistrazione_Finale, const Variant& Causale,
+                                               const Variant& Tipo_Manipolazione, const Variant& Valore_Indicatori,
+                                               const QString& IndIVAAutotrasportatori) {
+    const QString tipo = Tr(Tipo_Manipolazione);
+    const qint32 valore = mcr::ConvertiInLong(Valore_Indicatori);
+    if ((tipo != QLatin1String("G") && tipo != QLatin1String("R")) || (valore != 0 && valore != 1)) return true;
+    auto intervallo = [&](const QString& colonnaData) {
+        return Intervallo(NumeroRegistrazione_Iniziale, NumeroRegistrazione_Finale, DataRegistrazione_Iniziale,
+                          DataRegistrazione_Finale, Causale, colonnaData);
+    };
+    if (tipo == QLatin1String("G")) {
+        Marca(cn, 2, valore ? QStringLiteral("G") : QStringLiteral(" "), intervallo(QStringLiteral("[DataRegistrazione]")));
+        return true;
+    }
+    const QString r = valore ? QStringLiteral("R") : QStringLiteral(" ");
+    if (IndIVAAutotrasportatori.trimmed() == QLatin1String("1")) {
+        Marca(cn, 1, r, intervallo(QStringLiteral("[DataCompetenzaIVA]")));
+        return true;
+    }
+    Condizione vendite = intervallo(QStringLiteral("[DataCompetenzaIVA]"));
+    vendite.where += QStringLiteral(" AND [TipoRegistroIva] IN ('1', '6')");
+    Marca(cn, 1, r, vendite);
+    Condizione altre = intervallo(QStringLiteral("[DataCompetenza]"));
+    altre.where += QStringLiteral(" AND [TipoRegistroIva] NOT IN ('1', '6')");
+    Marca(cn, 1, r, altre);
+    return true;
+}
+
+Variant clsPrimaNota::MarcaIndicatoriStampatoRegistriIva(const QDate& daData, const QDate& aData,
+                                                         const Variant& avar_TipoRegistroIva,
+                                                         const Variant& avar_NumRegistroIva,
+                                                         const QString& str_IndIVAAutotrasportatori) {
+    const QString tipo = Tr(avar_TipoRegistroIva);
+    const bool perIva = str_IndIVAAutotrasportatori.trimmed() == QLatin1String("1") || tipo == QLatin1String("1") ||
+                        tipo == QLatin1String("6");
+    Condizione k;
+    k.where = QStringLiteral(" [TipoRigaIvaNormale] = 'I' AND [TipoRegistroIva] = ? AND [NumRegistroIva] = ? "
+                             "AND substr(coalesce([Stringa10indicatori], ''), 1, 1) <> 'R'");
+    k.params = {Variant(tipo), Variant(Tr(avar_NumRegistroIva))};
+    CondizioneIntervallo(k, perIva ? QStringLiteral("[DataCompetenzaIVA]") : QStringLiteral("[DataCompetenza]"), daData, aData);
+    Marca(cn, 1, QStringLiteral("R"), k);
+    return Variant(true);
+}
+
+bool clsPrimaNota::AzzeraPrimaNota() {
+    try {
+        cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace ravo

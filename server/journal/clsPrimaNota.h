@@ -15,6 +15,8 @@
 #include "db/Recordset.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
+#include <QDate>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -109,14 +111,82 @@ public:
                               const Variant& NumeroDocumento, const Variant& DataDocumento,
                               const Variant& NumeroDiProtocollo);
 
+    // ---- Look-ups (read only) ----
+    // Highest screen row of the registration's VAT lines ("I") or accounting lines.
+    qint32 GetMaxRigheVideo(const Variant& numeroRegistrazione, const Variant& TipoRigaIvaNormale);
+    qint32 GetNumeroRecordContabili(const Variant& numeroRegistrazione);
+    qint32 GetNumeroRecordIva(const Variant& numeroRegistrazione);
+    QString GetCausaleContabileRegistrazione(const QString& numeroRegistrazione);
+    // "dd/mm/yyyy", empty when the registration does not exist.
+    QString GetDataRegistrazione(const QString& numeroRegistrazione);
+    // The earliest registration date on the connection given; 01/01/1900 when none.
+    static QDate GetDataMinimaRegistrazionePrimaNota(const db::ConnectionPtr& cn);
+    // End of the settlement period after the document's ("0"/empty monthly, "1"
+    // quarterly); any other periodicity gives the date itself. No date: today.
+    static QDate GetDataCompetenzaIVAPropostaAutotrasportatori(const QString& strDataDocumento,
+                                                               const QString& PeriodicitaLiquidazione);
+    // Lines of the registration that carry a due-date key.
+    qint32 GetNumeroScadenzeCollegate(const Variant& numeroRegistrazione);
+    QString GetDataDocumento(const Variant& AnnoCompetenza, const Variant& NumeroDocumento,
+                             const Variant& SerieDocumento, const Variant& TipoRegistroIva,
+                             const Variant& NumRegistroIva);
+    QString GetDataCompetenzaProtocollo(const Variant& AnnoCompetenza, const Variant& NumeroDiProtocollo,
+                                        const Variant& TipoRegistroIva, const Variant& NumRegistroIva);
+    // The same document in another registration; numeroRegistrazione receives its
+    // number. A supplier's document ("F") falls back to its extended number.
+    bool ExistsRegistrazioneDocumento(Variant& numeroRegistrazione, const Variant& DataDocumento,
+                                      const Variant& NumeroDocumento, const Variant& SerieDocumento,
+                                      const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                                      const Variant& TipoCausale, const Variant& TipoRegistroIva,
+                                      const Variant& NumRegistroIva, const QString& numeroDocumentoEsteso = QString());
+    bool ExistsRegistrazioneDocumentoEsteso(Variant& numeroRegistrazione, const Variant& DataDocumento,
+                                            const Variant& numeroDocumentoEsteso, const Variant& indicatoreCliFor,
+                                            const Variant& codiceCliFor, const Variant& TipoCausale,
+                                            const Variant& TipoRegistroIva, const Variant& NumRegistroIva);
+    // The first VAT line's data; without one: empty texts, 0 and Cambio 1, false.
+    bool GetDatiIVARegistrazione(const QString& numeroRegistrazione, QString& indicatoreCliFor,
+                                 QString& codiceCliFor, QString& DataRegistrazione, QString& DataCompetenzaIVA,
+                                 QString& codiceCausale, QString& NumRegistroIva, qint32& NumeroDiProtocollo,
+                                 QString& DataDocumento, QString& SerieDocumento, qint32& NumeroDocumento,
+                                 QString& Valuta, double& Cambio);
+    bool GetEstremiDocumento(const QString& numeroRegistrazione, QString& indicatoreCliFor, QString& codiceCliFor,
+                             QString& DataDocumento, QString& SerieDocumento, qint32& NumeroDocumento);
+
+    // ---- Bulk deletion and printed flags ----
+    // Deletes the registrations of the range (and causal), each line taken out of the
+    // balances first; the count of lines. In a transaction of its own when the caller
+    // holds none (its warnings then shown after it ends); only the lines reversed
+    // are deleted.
+    qint32 CancellaPrimaNota(const Variant& NumeroRegistrazione_Iniziale, const Variant& NumeroRegistrazione_Finale,
+                             const Variant& DataRegistrazione_Iniziale, const Variant& DataRegistrazione_Finale,
+                             const Variant& codiceCausale);
+    // Sets (1) or clears (0) the "R" (VAT registers) or "G" (journal book) flag of
+    // the range's lines.
+    bool ManipolaIndicatoriPrimaNota(const Variant& NumeroRegistrazione_Iniziale,
+                                     const Variant& NumeroRegistrazione_Finale,
+                                     const Variant& DataRegistrazione_Iniziale,
+                                     const Variant& DataRegistrazione_Finale, const Variant& Causale,
+                                     const Variant& Tipo_Manipolazione, const Variant& Valore_Indicatori,
+                                     const QString& IndIVAAutotrasportatori = QString());
+    // Marks "R" on the VAT lines of one register printed over the period.
+    Variant MarcaIndicatoriStampatoRegistriIva(const QDate& daData, const QDate& aData,
+                                               const Variant& avar_TipoRegistroIva,
+                                               const Variant& avar_NumRegistroIva,
+                                               const QString& str_IndIVAAutotrasportatori = QString());
+    // Empties the journal; false on any error.
+    bool AzzeraPrimaNota();
+
     // The causals' operativity is cached per connection for the posting; the causal
     // window calls this after it saves.
     static void AggiornaCacheCausali(const db::ConnectionPtr& cn);
 
 private:
+    // Sub-accounts already looked up by a bulk reversal (null outside one).
+    QHash<QString, bool>* m_sottoconti = nullptr;
     void Movimenta(const QString& causale, const QString& conto, const QString& ind, const QString& codCliFor,
                    const QString& dareAvere, Currency importo, const QString& operativita);
     QString OperativitaCausale(const QString& causale);
+    bool EsisteSottocontoCache(const QString& conto);
     void Avvisa(const QString& testo, const QString& titolo, bool beep);
 };
 

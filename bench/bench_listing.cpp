@@ -1,0 +1,122 @@
+// ravo-bench listing [sqlite|postgresql]: the journal listing over a journal of
+// 300,000 lines (60,000 five-line registrations): the work table and the text print
+// through clsStampaPrimaNota, against the bare selection with the same joins, read
+// once for each form straight through each engine's C API. One line per database
+// kind ending in "ratio X.XX" (services/raw).
+#include "Workloads.h"
+#include "BenchComune.h"
+#include "journal/clsStampaPrimaNota.h"
+#include "runtime/RuntimeError.h"
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <cstdio>
+
+using namespace ravo;
+using namespace ravo::bench;
+
+namespace {
+
+constexpr int kRegistrazioni = 60000, kRighe = 5;
+
+struct BarraMuta : modRavoServer::BarraStato {
+    long messaggi = 0;
+    void MsgBar(const QString&, int) override { ++messaggi; }
+};
+
+struct AziendaBench : FonteDatiFiscali {
+    bool GetDatiFiscaliAzienda(Variant& a, Variant& b, Variant& c, Variant& d, Variant& e, Variant& f, Variant& g,
+                               Variant& h, Variant& i, Variant& j, Variant& k) override {
+        a = Variant("AZIENDA DI PROVA SRL");
+        b = c = d = e = j = Variant("");
+        f = Variant("Via Roma 1");
+        g = Variant("20100");
+        h = Variant("Milano");
+        i = Variant("MI");
+        k = Variant("01234567890");
+        return true;
+    }
+};
+
+const QString kSelezione = QStringLiteral(
+    "SELECT P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], "
+    "P.[DataCompetenza], P.[DataDocumento], P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], "
+    "P.[DataCompetenzaIVA], P.[CodiceCausale], CC.[DescrizioneCausale], P.[DescrizioneSupplem], P.[Imponibile], "
+    "P.[CodiceIva], CI.[Percentuale indetraibilità], P.[NumRegistroIva], P.[DareAvere], P.[ImportoMovimento], "
+    "P.[ContoPrimaNota], DS.[Descrizione], P.[IndClienteFornitore], P.[CodClienteFornitore], "
+    "CASE WHEN P.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] ELSE AC.[Ragione Sociale] END "
+    "FROM [Prima Nota] P "
+    "LEFT JOIN [Piano Dei Conti] DS ON DS.[Gruppo] = substr(P.[ContoPrimaNota], 1, 2) "
+                "AND DS.[Conto] = substr(P.[ContoPrimaNota], 3, 2) AND DS.[Sottoconto] = substr(P.[ContoPrimaNota], 5, 3) "
+                "AND DS.[Conto] <> '' AND DS.[Sottoconto] <> '' "
+    "LEFT JOIN [Causali Contabili] CC ON CC.[CodiceCausale] = P.[CodiceCausale] "
+    "LEFT JOIN [Codici Iva] CI ON CI.[Codice IVA] = P.[CodiceIva] "
+    "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore] "
+    "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = P.[CodClienteFornitore] "
+    "WHERE P.[DataRegistrazione] >= ? AND P.[DataRegistrazione] < ? AND P.[NumeroRegistrazione] >= ? "
+    "AND P.[NumeroRegistrazione] <= ? "
+    "ORDER BY P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], P.[DareAvere]");
+
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo) {
+    RiempiPrimaNota(cn, kRegistrazioni, kRighe);
+    const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
+    const QString file = QDir::tempPath() + QStringLiteral("/ravo-bench-listing-%1.txt").arg(QString::fromLatin1(kind));
+    clsStampaPrimaNota sp;
+    sp.cn = cn;
+    BarraMuta barra;
+    AziendaBench azienda;
+    const Variant vuoto{QString()};
+    double tabella = 0, testo = 0;
+    tabella = Secondi([&] {
+        sp.MakeStampaPrimaNota(barra, QStringLiteral("BENCH"), &azienda, vuoto, vuoto, vuoto, vuoto, vuoto, vuoto, vuoto,
+                               Variant(false), vuoto, vuoto, vuoto, vuoto, vuoto);
+    });
+    const long scritte = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Elaborazione stampa prima nota]")).toDouble());
+    if (scritte != righe) Fallisci(QStringLiteral("the work table holds %1 rows").arg(scritte));
+    testo = Secondi([&] {
+        sp.StampaPrimaNotaTesto(barra, azienda, Variant(QString(40, QLatin1Char('X'))), Variant("01234567890"), file, vuoto,
+                                vuoto, vuoto, vuoto, vuoto, Variant(false), Variant(110), vuoto, vuoto, vuoto, vuoto, vuoto);
+    });
+    const qint64 dimensione = QFile(file).size();
+    QFile::remove(file);
+    cn->Execute(QStringLiteral("DELETE FROM [Elaborazione stampa prima nota]"));
+    double raw = 0;
+    long lette = 0;
+    {
+        auto g = grezzo();
+        const std::vector<Valore> p{Valore(QByteArray("1900-01-01")), Valore(QByteArray("2901-01-01")),
+                                    Valore(QByteArray("00001")), Valore(QByteArray("99999"))};
+        raw = Secondi([&] {
+            lette = g->Scorri(kSelezione, p);
+            lette += g->Scorri(kSelezione, p);
+        });
+    }
+    if (lette != 2 * righe) Fallisci(QStringLiteral("the raw selection read %1 rows").arg(lette));
+    std::printf("%-10s %-8s %7ld lines  work table %6.2f s  text %6.2f s (%lld bytes)  services %6.2f s  raw selection x2 %6.2f s  ratio %.2f\n",
+                kind, "listing", righe, tabella, testo, static_cast<long long>(dimensione), tabella + testo, raw,
+                (tabella + testo) / raw);
+    std::fflush(stdout);
+    SvuotaPrimaNota(cn);
+}
+
+} // namespace
+
+int ravo::bench::Listing(const QStringList& argomenti) {
+    QString kind;
+    for (const QString& a : argomenti) {
+        if (a.toLower() == QLatin1String("sqlite") || a.toLower() == QLatin1String("postgresql")) kind = a.toLower();
+        else {
+            std::fprintf(stderr, "usage: ravo-bench listing [sqlite|postgresql]\n");
+            return 2;
+        }
+    }
+    try {
+        PerOgniKind(kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
+            Misura(nome, cn, grezzo);
+        });
+    } catch (const RuntimeError& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}

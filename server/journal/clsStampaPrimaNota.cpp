@@ -1,0 +1,478 @@
+// clsStampaPrimaNota: the journal listing's selection, its work table and its text print.
+#include "clsStampaPrimaNota.h"
+#include "core/ProgramFolder.h"
+#include "core/modComuniRavo.h"
+#include "db/Recordset.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QTemporaryFile>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+
+const QString clsStampaPrimaNota::TabellaElaborazione = QStringLiteral("Elaborazione stampa prima nota");
+
+namespace {
+
+const QString kNonQuadrano = QStringLiteral("** Non quadrano i totali **");
+const QString kTitolo = QStringLiteral("Stampa prima nota");
+// The empty line, the nine titles, the footer and one body line.
+constexpr int RigheMinime = 12;
+
+QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::Trim(v); }
+
+bool Vero(const Variant& v) {
+    if (const bool* b = v.get<bool>()) return *b;
+    return v.isNumber() && v.toDouble() != 0;
+}
+
+// A date of a parameter, or the default; either moved back a century past 2080.
+QDate Limite(const Variant& v, const QDate& predefinita) {
+    const bool data = v.isDate() || (!Testo(v).isEmpty() && vb::IsDate(v));
+    const QDate d = data ? vb::DateValue(v).date() : predefinita;
+    return mcr::CorreggiSecolo(QDateTime(d, QTime(0, 0), Qt::UTC)).date();
+}
+
+// Column positions of the selection.
+enum Col {
+    cDataRegistrazione, cNumeroRegistrazione, cTipoRigaIvaNormale, cNumRigaAVideo, cDataCompetenza, cDataDocumento,
+    cNumeroDocumento, cSerieDocumento, cNumeroDiProtocollo, cDataCompetenzaIva, cCodiceCausale, cDescrizioneCausale,
+    cDescrizioneSupplem, cImponibile, cCodiceIva, cPercIndetraibile, cNumRegistroIva, cDareAvere, cImportoMovimento,
+    cContoPrimaNota, cDescrizioneSottoconto, cIndClienteFornitore, cCodClienteFornitore, cRagioneSociale,
+    cSaldoRegistrazione, cConSottoconto, cConCodIva
+};
+
+// The ordered selection of both listings. The sub-account's description is that of
+// [Descrizione sottoconti], read from the chart by its key parts: the view's code
+// is an expression, and the file kind would scan the chart once per line to join it.
+// Each line carries its registration's
+// balance and whether the registration holds the sub-account and the VAT code
+// asked for, from one aggregate over the whole registrations of the number range.
+struct Selezione {
+    QString sql;
+    std::vector<Variant> params;
+    bool soloErrate = false, conSottoconto = false, conCodIva = false;
+};
+
+Selezione Seleziona(const Variant& DaData, const Variant& AData, const Variant& DaRegistrazione,
+                    const Variant& ARegistrazione, const Variant& Causale, const Variant& SoloErrate,
+                    const Variant& Sottoconto, const Variant& IndCliFor, const Variant& CliFor,
+                    const Variant& CodValuta, const Variant& CodIva) {
+    Selezione s;
+    s.soloErrate = Vero(SoloErrate);
+    const QString sottoconto = Testo(Sottoconto), indicatore = Testo(IndCliFor), clifor = Testo(CliFor),
+                  codIva = Testo(CodIva);
+    s.conSottoconto = !sottoconto.isEmpty();
+    s.conCodIva = !codIva.isEmpty();
+    const QString da = Testo(DaRegistrazione).isEmpty() ? QStringLiteral("00001") : Testo(DaRegistrazione);
+    const QString a = Testo(ARegistrazione).isEmpty() ? QStringLiteral("99999") : Testo(ARegistrazione);
+
+    QStringList condSottoconto{QStringLiteral("1 = 1")};
+    std::vector<Variant> paramAggregato;
+    if (!sottoconto.isEmpty()) {
+        condSottoconto = {QStringLiteral("[ContoPrimaNota] = ?")};
+        paramAggregato.emplace_back(sottoconto);
+        if (!indicatore.isEmpty()) {
+            condSottoconto << QStringLiteral("[IndClienteFornitore] = ?");
+            paramAggregato.emplace_back(indicatore);
+        }
+        if (!clifor.isEmpty()) {
+            condSottoconto << QStringLiteral("[CodClienteFornitore] = ?");
+            paramAggregato.emplace_back(clifor);
+        }
+    }
+    paramAggregato.emplace_back(codIva);
+    s.sql = QStringLiteral(
+                "SELECT P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], "
+                "P.[DataCompetenza], P.[DataDocumento], P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], "
+                "P.[DataCompetenzaIVA] AS [DataCompetenzaIva], P.[CodiceCausale], CC.[DescrizioneCausale], "
+                "P.[DescrizioneSupplem], P.[Imponibile], P.[CodiceIva], CI.[Percentuale indetraibilità], P.[NumRegistroIva], "
+                "P.[DareAvere], P.[ImportoMovimento], P.[ContoPrimaNota], DS.[Descrizione] AS [DescrizioneSottoconto], "
+                "P.[IndClienteFornitore], P.[CodClienteFornitore], "
+                "CASE WHEN P.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] ELSE AC.[Ragione Sociale] END AS [Ragione_Sociale], "
+                "R.[SaldoRegistrazione], R.[ConSottoconto], R.[ConCodIva] "
+                "FROM [Prima Nota] P "
+                "LEFT JOIN [Piano Dei Conti] DS ON DS.[Gruppo] = substr(P.[ContoPrimaNota], 1, 2) "
+                "AND DS.[Conto] = substr(P.[ContoPrimaNota], 3, 2) AND DS.[Sottoconto] = substr(P.[ContoPrimaNota], 5, 3) "
+                "AND DS.[Conto] <> '' AND DS.[Sottoconto] <> '' "
+                "LEFT JOIN [Causali Contabili] CC ON CC.[CodiceCausale] = P.[CodiceCausale] "
+                "LEFT JOIN [Codici Iva] CI ON CI.[Codice IVA] = P.[CodiceIva] "
+                "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore] "
+                "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = P.[CodClienteFornitore] "
+                "JOIN (SELECT [NumeroRegistrazione], "
+                "round(coalesce(sum(CASE WHEN [DareAvere] = 'D' THEN [ImportoMovimento] ELSE -[ImportoMovimento] END), 0), 4) "
+                "AS [SaldoRegistrazione], max(CASE WHEN %1 THEN 1 ELSE 0 END) AS [ConSottoconto], "
+                "max(CASE WHEN [CodiceIva] = ? THEN 1 ELSE 0 END) AS [ConCodIva] "
+                "FROM [Prima Nota] WHERE [NumeroRegistrazione] >= ? AND [NumeroRegistrazione] <= ? "
+                "GROUP BY [NumeroRegistrazione]) R ON R.[NumeroRegistrazione] = P.[NumeroRegistrazione] "
+                "WHERE P.[DataRegistrazione] >= ? AND P.[DataRegistrazione] < ? "
+                "AND P.[NumeroRegistrazione] >= ? AND P.[NumeroRegistrazione] <= ?")
+                .arg(condSottoconto.join(QStringLiteral(" AND ")));
+    s.params = paramAggregato;
+    const QDate dataDa = Limite(DaData, QDate(1900, 1, 1)), dataA = Limite(AData, QDate(3000, 12, 31));
+    for (const Variant& v : {Variant(da), Variant(a), Variant(dataDa), Variant(dataA.addDays(1)), Variant(da), Variant(a)})
+        s.params.push_back(v);
+    if (!Testo(Causale).isEmpty()) {
+        s.sql += QStringLiteral(" AND P.[CodiceCausale] = ?");
+        s.params.emplace_back(Testo(Causale));
+    }
+    if (!Testo(CodValuta).isEmpty()) {
+        s.sql += QStringLiteral(" AND P.[Valuta] = ?");
+        s.params.emplace_back(Testo(CodValuta));
+    }
+    s.sql += QStringLiteral(" ORDER BY P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], "
+                            "P.[NumRigaAVideo], P.[DareAvere]");
+    return s;
+}
+
+// Whether the line's registration passes the tests asked for.
+bool Accettata(const Selezione& s, const Variant* riga) {
+    if (s.soloErrate && mcr::ConvertiInCurrency(riga[cSaldoRegistrazione]).isZero()) return false;
+    if (s.conSottoconto && mcr::ConvertiInLong(riga[cConSottoconto]) == 0) return false;
+    if (s.conCodIva && mcr::ConvertiInLong(riga[cConCodIva]) == 0) return false;
+    return true;
+}
+
+// Opens the selection; without a line, the warning and false.
+bool ApriSelezione(db::Recordset& rs, const db::ConnectionPtr& cn, const Selezione& s) {
+    rs.Open(s.sql, cn, db::LockType::ReadOnly, s.params);
+    if (!rs.Eof()) return true;
+    rs.Close();
+    mcr::MousePointerDefault();
+    Beep();
+    MsgBox(QStringLiteral("Nessun dato da stampare."), vbExclamation + vbOKOnly, kTitolo);
+    return false;
+}
+
+Variant Data(const Variant& v) { return v.isDate() ? v : Variant::null(); }
+
+bool NumeroNonZero(const Variant& v) {
+    return !v.isNull() && !v.isEmpty() && (v.isNumber() || vb::IsNumeric(v)) && v.toDouble() != 0;
+}
+
+// The customer's or supplier's name when the line has a code, else the sub-account's.
+QString StringaDescrizione(const Variant* riga) {
+    const QString d = Testo(riga[cCodClienteFornitore]).isEmpty() ? Testo(riga[cDescrizioneSottoconto])
+                                                                   : Testo(riga[cRagioneSociale]);
+    return d.left(20);
+}
+
+// A fixed-length text field as the company data come back in: cut or blank-padded.
+QString Fisso(const Variant& v, int larghezza) { return vb::AsText(v).leftJustified(larghezza, QLatin1Char(' '), true); }
+
+} // namespace
+
+// ---- Registration tests ----
+
+Variant clsStampaPrimaNota::GetSaldoRegistrazione(const db::ConnectionPtr& cn, const Variant& numeroRegistrazione) {
+    const Variant v = cn->Scalar(
+        QStringLiteral("SELECT round(sum(CASE WHEN [DareAvere] = 'D' THEN [ImportoMovimento] ELSE -[ImportoMovimento] END), 4) "
+                       "AS [SaldoRegistrazione] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"),
+        {Variant(Testo(numeroRegistrazione))});
+    return Variant(mcr::ConvertiInCurrency(v));
+}
+
+bool clsStampaPrimaNota::ThereIsSottocontoInReg(const db::ConnectionPtr& cn, const Variant& numeroRegistrazione,
+                                                const Variant& avar_Sottoconto, const Variant& avar_IndCliFor,
+                                                const Variant& avar_CliFor) {
+    QString sql = QStringLiteral("SELECT 1 FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?");
+    std::vector<Variant> p{Variant(Testo(numeroRegistrazione))};
+    const std::pair<const char*, const Variant*> condizioni[] = {
+        {"ContoPrimaNota", &avar_Sottoconto}, {"IndClienteFornitore", &avar_IndCliFor}, {"CodClienteFornitore", &avar_CliFor}};
+    for (const auto& [colonna, valore] : condizioni)
+        if (!Testo(*valore).isEmpty()) {
+            sql += QStringLiteral(" AND [%1] = ?").arg(QLatin1String(colonna));
+            p.emplace_back(Testo(*valore));
+        }
+    return !cn->Scalar(sql + QStringLiteral(" LIMIT 1"), p).isNull();
+}
+
+bool clsStampaPrimaNota::ThereIsCodIvaInReg(const db::ConnectionPtr& cn, const Variant& numeroRegistrazione,
+                                            const Variant& avar_CodIva) {
+    QString sql = QStringLiteral("SELECT 1 FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?");
+    std::vector<Variant> p{Variant(Testo(numeroRegistrazione))};
+    if (!Testo(avar_CodIva).isEmpty()) {
+        sql += QStringLiteral(" AND [CodiceIva] = ?");
+        p.emplace_back(Testo(avar_CodIva));
+    }
+    return !cn->Scalar(sql + QStringLiteral(" LIMIT 1"), p).isNull();
+}
+
+// ---- The work table ----
+
+void clsStampaPrimaNota::CreaTabellaElaborazione(const db::ConnectionPtr& cn) {
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const QString esiste = pg ? QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ? AND relpersistence = 't' "
+                                               "AND pg_table_is_visible(oid)")
+                              : QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?");
+    if (!cn->Scalar(esiste, {Variant(pg ? TabellaElaborazione.toLower() : TabellaElaborazione)}).isNull()) return;
+    const QString testo = pg ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");
+    const QString lungo = pg ? QStringLiteral("integer") : QStringLiteral("LONG");
+    const QString data = pg ? QStringLiteral("timestamp") : QStringLiteral("DATETIME");
+    const QString importo = pg ? QStringLiteral("numeric(19,4)") : QStringLiteral("CURRENCY");
+    const QString doppio = pg ? QStringLiteral("double precision") : QStringLiteral("DOUBLE");
+    cn->Execute(QStringLiteral(
+                    "CREATE TEMP TABLE [%1] ([ClientName] %2 NOT NULL, [Progressivo] %3 NOT NULL, "
+                    "[NumeroRegistrazione] %2, [DataRegistrazione] %4, [DataCompetenza] %4, [DataDocumento] %4, "
+                    "[NumeroDocumento] %3, [SerieDocumento] %2, [NumeroDiProtocollo] %3, [DataCompetenzaIVA] %4, "
+                    "[CodiceCausale] %2, [DescrizioneCausale] %2, [DescrizioneSupplem] %2, [Imponibile] %5, "
+                    "[CodiceIVA] %2, [NumRegistroIVA] %2, [PercIndetraibile] %6, [Dare] %5, [Avere] %5, "
+                    "[ContoPrimaNota] %2, [CodClienteFornitore] %2, [StringaDescrizione] %2, [NoteQuadratura] %2, "
+                    "PRIMARY KEY ([ClientName], [Progressivo]))")
+                    .arg(TabellaElaborazione, testo, lungo, data, importo, doppio));
+    cn->InvalidateCatalog();
+}
+
+bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_FormAttiva, const QString& clientName,
+                                             FonteDatiFiscali*, const Variant&, const Variant&,
+                                             const Variant& avar_DaData, const Variant& avar_AData,
+                                             const Variant& avar_DaRegistrazione, const Variant& avar_ARegistrazione,
+                                             const Variant& avar_Causale, const Variant& avar_SoloErrate,
+                                             const Variant& avar_Sottoconto, const Variant& avar_IndCliFor,
+                                             const Variant& avar_CliFor, const Variant& avar_CodValuta,
+                                             const Variant& avar_CodIva) {
+    CreaTabellaElaborazione(cn);
+    cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
+    const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
+                                  avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
+    db::Recordset rs;
+    if (!ApriSelezione(rs, cn, s)) return false;
+    // Rows go in by blocks of one statement each: a round trip a row would cost the
+    // server kind far more than the selection itself.
+    constexpr int kBlocco = 64;
+    auto inserimento = [](int righe) {
+        QStringList gruppi;
+        const QString gruppo = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int k = 0; k < righe; ++k) gruppi << gruppo;
+        return QStringLiteral("INSERT INTO [%1] ([ClientName], [Progressivo], [NumeroRegistrazione], [DataRegistrazione], "
+                              "[DataCompetenza], [DataDocumento], [NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], "
+                              "[DataCompetenzaIVA], [CodiceCausale], [DescrizioneCausale], [DescrizioneSupplem], [Imponibile], "
+                              "[CodiceIVA], [NumRegistroIVA], [PercIndetraibile], [Dare], [Avere], [ContoPrimaNota], "
+                              "[CodClienteFornitore], [StringaDescrizione], [NoteQuadratura]) VALUES ")
+                   .arg(TabellaElaborazione) +
+               gruppi.join(QStringLiteral(", "));
+    };
+    const QString inserimentoBlocco = inserimento(kBlocco);
+    const int colonne = rs.FieldCount();
+    std::vector<Variant> riga(static_cast<size_t>(colonne)), valori;
+    valori.reserve(23 * kBlocco);
+    qint32 progressivo = 0;
+    QString ultima;
+    bool accettata = false;
+    // The rows go in together (a savepoint inside the caller's transaction): one
+    // commit, not one a row.
+    cn->BeginTrans();
+    try {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < colonne; ++i) riga[size_t(i)] = rs.Fields(i).Value();
+            const QString numero = Testo(riga[cNumeroRegistrazione]);
+            if (numero != ultima || progressivo == 0) {
+                // The registration's answers come with its first line and hold for the rest.
+                ultima = numero;
+                frm_FormAttiva.MsgBar(QStringLiteral("Stampa registrazione numero ") + numero, 0);
+                accettata = Accettata(s, riga.data());
+            }
+            if (!accettata) continue;
+            const Currency importo = mcr::ConvertiInCurrency(riga[cImportoMovimento]);
+            const bool dare = Testo(riga[cDareAvere]) == QLatin1String("D");
+            const Currency imponibile = mcr::ConvertiInCurrency(riga[cImponibile]);
+            valori.emplace_back(clientName);
+            valori.emplace_back(++progressivo);
+            valori.emplace_back(numero);
+            valori.push_back(Data(riga[cDataRegistrazione]));
+            valori.push_back(Data(riga[cDataCompetenza]));
+            valori.push_back(Data(riga[cDataDocumento]));
+            valori.emplace_back(mcr::ConvertiInLong(riga[cNumeroDocumento]));
+            valori.emplace_back(Testo(riga[cSerieDocumento]));
+            valori.emplace_back(mcr::ConvertiInLong(riga[cNumeroDiProtocollo]));
+            valori.push_back(Data(riga[cDataCompetenzaIva]));
+            valori.emplace_back(Testo(riga[cCodiceCausale]));
+            valori.emplace_back(Testo(riga[cDescrizioneCausale]));
+            valori.emplace_back(Testo(riga[cDescrizioneSupplem]));
+            valori.emplace_back(imponibile.isZero() ? Currency() : mcr::ArrotondaImporto(Variant(imponibile)));
+            valori.emplace_back(Testo(riga[cCodiceIva]));
+            valori.emplace_back(NumeroNonZero(riga[cNumRegistroIva]) ? Testo(riga[cNumRegistroIva]) : QString());
+            valori.emplace_back(NumeroNonZero(riga[cPercIndetraibile]) ? riga[cPercIndetraibile].toDouble() : 0.0);
+            valori.emplace_back(dare ? importo : Currency());
+            valori.emplace_back(dare ? Currency() : importo);
+            valori.emplace_back(mcr::FormattaCodiceConto(Testo(riga[cContoPrimaNota])));
+            valori.emplace_back(Testo(riga[cCodClienteFornitore]));
+            valori.emplace_back(StringaDescrizione(riga.data()));
+            valori.emplace_back(mcr::ConvertiInCurrency(riga[cSaldoRegistrazione]).isZero() ? QString() : kNonQuadrano);
+            if (valori.size() == size_t(23 * kBlocco)) {
+                cn->Execute(inserimentoBlocco, valori);
+                valori.clear();
+            }
+        }
+        if (!valori.empty()) cn->Execute(inserimento(int(valori.size() / 23)), valori);
+    } catch (...) {
+        try { cn->RollbackTrans(); } catch (...) {}
+        throw;
+    }
+    cn->CommitTrans();
+    rs.Close();
+    frm_FormAttiva.MsgBar(QStringLiteral("Operazione completata"), 0);
+    return true;
+}
+
+// ---- The text print ----
+
+namespace {
+
+QString DataBreve(const Variant& v, const QString& mancante) {
+    return v.isDate() ? vb::AsText(mcr::FormattaDataBreve(v)) : mancante;
+}
+
+QString Importo(Currency c) { return mcr::FormattaImporto(Variant(c)); }
+
+QString RigaTestata(const Variant* r) {
+    const QString numeroDoc = NumeroNonZero(r[cNumeroDocumento]) ? QString::number(mcr::ConvertiInLong(r[cNumeroDocumento])) : QString();
+    const QString protocollo =
+        NumeroNonZero(r[cNumeroDiProtocollo]) ? QString::number(mcr::ConvertiInLong(r[cNumeroDiProtocollo])) : QString();
+    const QString mancante = QStringLiteral("00.00.00");
+    return QStringLiteral("*N.Reg.: ") + vb::Format(Variant(mcr::ConvertiInLong(r[cNumeroRegistrazione])), QStringLiteral("00000")) +
+           QStringLiteral(" Data Reg.: ") + mcr::AllineaASinistra(DataBreve(r[cDataRegistrazione], mancante), 8) +
+           QStringLiteral(" Data Comp.: ") + mcr::AllineaASinistra(DataBreve(r[cDataCompetenza], mancante), 8) +
+           QStringLiteral(" Data doc.: ") + mcr::AllineaASinistra(DataBreve(r[cDataDocumento], QString()), 8) +
+           QStringLiteral(" N.Doc.: ") + mcr::AllineaASinistra(numeroDoc + mcr::FormattaSerieDocumento(r[cSerieDocumento]), 13) +
+           QStringLiteral(" Prot.: ") + mcr::AllineaADestra(protocollo, 6) + QStringLiteral(" Comp.IVA: ") +
+           mcr::AllineaASinistra(DataBreve(r[cDataCompetenzaIva], mancante), 8) + QLatin1Char('*');
+}
+
+QString RigaMovimento(const Variant* r, Currency importo, bool dare) {
+    const Currency imponibile = mcr::ConvertiInCurrency(r[cImponibile]);
+    const QString sette(7, QLatin1Char(' '));
+    const QString cifra = mcr::AllineaADestra(Importo(importo), 15);
+    return mcr::AllineaASinistra(Testo(r[cCodiceCausale]), 2) + QLatin1Char(' ') +
+           mcr::AllineaASinistra(Testo(r[cDescrizioneCausale]), 18) + QLatin1Char(' ') +
+           mcr::AllineaASinistra(Testo(r[cDescrizioneSupplem]), 20) +
+           mcr::AllineaADestra(imponibile.isZero() ? QString() : Importo(imponibile), 15) + QLatin1Char(' ') +
+           mcr::AllineaASinistra(Testo(r[cCodiceIva]), 3) + QLatin1Char(' ') +
+           mcr::AllineaADestra(NumeroNonZero(r[cNumRegistroIva]) ? Testo(r[cNumRegistroIva]) : QString(), 2) +
+           QStringLiteral("  ") +
+           mcr::AllineaADestra(NumeroNonZero(r[cPercIndetraibile]) ? vb::AsText(Variant(r[cPercIndetraibile].toDouble())) : QString(), 3) +
+           QStringLiteral("  ") + (dare ? cifra + sette : sette + cifra) + QLatin1Char(' ') +
+           mcr::AllineaASinistra(mcr::FormattaCodiceConto(Testo(r[cContoPrimaNota])), 9) + QLatin1Char(' ') +
+           mcr::AllineaASinistra(Testo(r[cCodClienteFornitore]), 6) + QLatin1Char(' ') + StringaDescrizione(r);
+}
+
+QString RigaDitta(FonteDatiFiscali& azienda) {
+    Variant v[11];
+    azienda.GetDatiFiscaliAzienda(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+    const QString indirizzo = Fisso(v[5], 25).trimmed() + QStringLiteral(" - ") + Fisso(v[6], 5) + QLatin1Char(' ') +
+                              Fisso(v[7], 25).trimmed() + QStringLiteral(" (") + Fisso(v[8], 2) + QLatin1Char(')');
+    return QStringLiteral("DITTA : ") + Fisso(v[0], 40) + QLatin1Char(' ') + mcr::AllineaASinistra(indirizzo, 62) +
+           QStringLiteral(" P.IVA : ") + Fisso(v[10], 11);
+}
+
+QString RigaSelezione(const Variant& DaData, const Variant& AData, const Variant& DaRegistrazione,
+                      const Variant& ARegistrazione, const Variant& Causale) {
+    auto data = [](const Variant& v, const QString& vuota) {
+        return v.isDate() || (!Testo(v).isEmpty() && vb::IsDate(v)) ? vb::AsText(v) : vuota;
+    };
+    auto o = [](const Variant& v, const QString& vuoto) { return Testo(v).isEmpty() ? vuoto : vb::AsText(v); };
+    return mcr::AllineaASinistra(QStringLiteral("Da data reg. : ") + data(DaData, QStringLiteral("Iniziale")), 26) +
+           QLatin1Char(' ') + mcr::AllineaASinistra(QStringLiteral("A data reg. : ") + data(AData, QStringLiteral("Finale")), 26) +
+           QStringLiteral("    Da numero reg. : ") + mcr::AllineaASinistra(o(DaRegistrazione, QStringLiteral("Prima")), 6) +
+           QStringLiteral("   A numero reg. : ") + mcr::AllineaASinistra(o(ARegistrazione, QStringLiteral("Ultima")), 6) +
+           QStringLiteral("    Causale : ") + o(Causale, QStringLiteral("Tutte"));
+}
+
+} // namespace
+
+void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_FormAttiva,
+                                              FonteDatiFiscali& objAnagraficaAzienda, const Variant& AzRagSoc,
+                                              const Variant& AzParIva, const QString& nomeFile,
+                                              const Variant& avar_DaData, const Variant& avar_AData,
+                                              const Variant& avar_DaRegistrazione, const Variant& avar_ARegistrazione,
+                                              const Variant& avar_Causale, const Variant& avar_SoloErrate,
+                                              const Variant& avar_RighePagina, const Variant& avar_Sottoconto,
+                                              const Variant& avar_IndCliFor, const Variant& avar_CliFor,
+                                              const Variant& avar_CodValuta, const Variant& avar_CodIva) {
+    // A page without room for one body line could never be completed: refused
+    // before anything is read or written.
+    const qint32 righe = mcr::ConvertiInLong(avar_RighePagina);
+    if (righe < RigheMinime)
+        throw RuntimeError(err::InvalidProcedureCall,
+                           QStringLiteral("Righe per pagina insufficienti: ne occorrono almeno %1.").arg(RigheMinime));
+
+    QString cartella = TempFolder();
+    mcr::CreaCartella(cartella);
+    // A name of its own, so that two listings never share a body file; removed on
+    // every way out.
+    QTemporaryFile corpo(cartella + QStringLiteral("/StamPrim_XXXXXX.tmp"));
+    if (!corpo.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
+    QByteArray buffer;
+    auto scrivi = [&](const QString& riga) {
+        buffer += riga.toUtf8();
+        buffer += "\r\n";
+        if (buffer.size() >= (1 << 16)) {
+            if (corpo.write(buffer) != buffer.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+            buffer.clear();
+        }
+    };
+
+    const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
+                                  avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
+    db::Recordset rs;
+    if (!ApriSelezione(rs, cn, s)) return;
+    const int colonne = rs.FieldCount();
+    std::vector<Variant> riga(static_cast<size_t>(colonne));
+    Currency totaleDare, totaleAvere;
+    QString ultima, scritta;
+    bool prima = true, accettata = false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (int i = 0; i < colonne; ++i) riga[size_t(i)] = rs.Fields(i).Value();
+        const QString numero = Testo(riga[cNumeroRegistrazione]);
+        if (prima || numero != ultima) {
+            prima = false;
+            ultima = numero;
+            accettata = Accettata(s, riga.data());
+        }
+        if (!accettata) continue;
+        const Currency importo = mcr::ConvertiInCurrency(riga[cImportoMovimento]);
+        const bool dare = Testo(riga[cDareAvere]) == QLatin1String("D");
+        (dare ? totaleDare : totaleAvere) += importo;
+        if (scritta.isNull() || numero != scritta) {
+            scritta = numero;
+            frm_FormAttiva.MsgBar(QStringLiteral("Stampa registrazione n. ") + numero + QStringLiteral(" del ") +
+                                      DataBreve(riga[cDataRegistrazione], QStringLiteral("00.00.00")),
+                                  0);
+            scrivi(QString());
+            scrivi(RigaTestata(riga.data()));
+        }
+        scrivi(RigaMovimento(riga.data(), importo, dare));
+    }
+    rs.Close();
+
+    scrivi(QString(131, QLatin1Char('-')));
+    scrivi(QString(21, QLatin1Char(' ')) + QStringLiteral("T O T A L I   G E N E R A L I    Avere") + QString(15, QLatin1Char(' ')) +
+           mcr::AllineaADestra(Importo(totaleAvere), 18));
+    scrivi(QString(54, QLatin1Char(' ')) + QStringLiteral("Dare") + QString(9, QLatin1Char(' ')) +
+           mcr::AllineaADestra(Importo(totaleDare), 18));
+    if (totaleDare != totaleAvere) scrivi(QString(100, QLatin1Char('*')) + QStringLiteral(" Non quadrano i totali"));
+    if (corpo.write(buffer) != buffer.size() || !corpo.flush())
+        throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+
+    const QString uguali(131, QLatin1Char('=')), trattini(131, QLatin1Char('-'));
+    const QString titolo = QStringLiteral("===") + QString(41, QLatin1Char(' ')) +
+                           QStringLiteral("S T A M P A   P R I M A   N O T A") + QString(22, QLatin1Char(' ')) +
+                           QStringLiteral("Data: ") + vb::AsText(mcr::FormattaDataBreve(Variant(vb::Date()))) +
+                           QStringLiteral("       Pag: 1  ===");
+    const QString colonneTitolo = QStringLiteral(
+        "Causale               Descr. Contabile         Imponibile CI  RI   %IND           DARE  AVERE   Conto   Cl/Fr  "
+        "Descrizione Conto   ");
+    const QString piede = QStringLiteral("****************** STAMPA ELABORATA PRESSO : ") + vb::AsText(AzRagSoc) +
+                          QStringLiteral(" P. IVA: ") + vb::AsText(AzParIva) + QStringLiteral("  ************************");
+    mcr::ImpaginaFileStampaEstesa(corpo.fileName(), nomeFile, Variant(righe), QString(), RigaDitta(objAnagraficaAzienda),
+                                  uguali, titolo, uguali,
+                                  RigaSelezione(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale),
+                                  trattini, colonneTitolo, trattini, piede, QString(), QString(), QString(), Variant(4),
+                                  Variant(true));
+    corpo.remove();
+    frm_FormAttiva.MsgBar(QStringLiteral("Operazione completata"), 0);
+}
+
+} // namespace ravo
