@@ -27,23 +27,6 @@ using namespace ravo::bench;
 
 namespace {
 
-void SvuotaPrimaNota(const db::ConnectionPtr& cn) {
-    cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
-    cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
-    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Numerazione Ravo]"));
-    cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = 0"));
-    for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"})
-        cn->Execute(QStringLiteral("UPDATE [%1] SET [SaldoInizPeriodo] = NULL, [SaldoDarePeriodo] = NULL, [SaldoAverePeriodo] = NULL "
-                                   "WHERE [SaldoInizPeriodo] IS NOT NULL OR [SaldoDarePeriodo] IS NOT NULL OR [SaldoAverePeriodo] IS NOT NULL")
-                        .arg(QLatin1String(t)));
-    // The server keeps the deleted rows until a vacuum: both sides start from clean
-    // tables and fresh statistics, not one of them behind a whole run's dead lines.
-    if (cn->kind() == db::Kind::PostgreSQL)
-        for (const char* t : {"Prima Nota", "Saldi Piano Dei Conti", "Anagrafica Clienti", "Progressivi Numerazione Ravo",
-                              "Progressivi Azienda Ravo"})
-            cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
-}
-
 // ---- The invoice of registration i ----
 
 struct Linea {
