@@ -1,17 +1,18 @@
 #include "AvvisiDifferiti.h"
 #include "ui/UserInterface.h"
-#include <QSet>
 
 namespace ravo {
+
+void AvvisiDifferiti::Aggiungi(const QString& testo, const QString& titolo, bool beep) {
+    for (const Avviso& a : m_avvisi)
+        if (a.testo == testo && a.titolo == titolo) return;
+    m_avvisi.push_back({testo, titolo, beep});
+}
 
 void AvvisiDifferiti::Mostra() {
     const std::vector<Avviso> avvisi = std::move(m_avvisi);
     m_avvisi.clear();
-    QSet<QString> mostrati;
     for (const Avviso& a : avvisi) {
-        const QString chiave = a.titolo + QChar(1) + a.testo;
-        if (mostrati.contains(chiave)) continue;
-        mostrati.insert(chiave);
         if (a.beep) Beep();
         MsgBox(a.testo, vbExclamation + vbOKOnly, a.titolo);
     }

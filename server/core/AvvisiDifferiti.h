@@ -13,9 +13,13 @@ public:
         QString testo, titolo;
         bool beep = true;
     };
-    void Aggiungi(const QString& testo, const QString& titolo, bool beep = true) { m_avvisi.push_back({testo, titolo, beep}); }
+    // A bulk pass would repeat one warning per line: each different one is kept once.
+    void Aggiungi(const QString& testo, const QString& titolo, bool beep = true);
     const std::vector<Avviso>& Elenco() const { return m_avvisi; }
     bool Vuoto() const { return m_avvisi.empty(); }
+    size_t size() const { return m_avvisi.size(); }
+    bool empty() const { return m_avvisi.empty(); }
+    void clear() { m_avvisi.clear(); }
     // Shows each different warning once (exclamation, OK) and forgets them all.
     void Mostra();
 

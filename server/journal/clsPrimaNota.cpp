@@ -402,12 +402,7 @@ Contatore ContatoreRegistrazione(const Variant& DataRegistrazione, const Variant
 
 // ---- Warnings ----
 
-void clsPrimaNota::Avvisa(const QString& testo, const QString& titolo, bool beep) {
-    // A bulk pass would repeat one warning per line: each different one is kept once.
-    for (const auto& a : Avvisi)
-        if (a.testo == testo && a.titolo == titolo) return;
-    Avvisi.push_back({testo, titolo, beep});
-}
+void clsPrimaNota::Avvisa(const QString& testo, const QString& titolo, bool beep) { Avvisi.Aggiungi(testo, titolo, beep); }
 
 bool clsPrimaNota::EsisteSottocontoCache(const QString& conto) {
     if (m_sottoconti) {
@@ -419,17 +414,7 @@ bool clsPrimaNota::EsisteSottocontoCache(const QString& conto) {
     return esiste;
 }
 
-void clsPrimaNota::MostraAvvisi() {
-    QSet<QString> mostrati;
-    const std::vector<Avviso> avvisi = std::move(Avvisi);
-    Avvisi.clear();
-    for (const auto& a : avvisi) {
-        if (mostrati.contains(a.titolo + QChar(1) + a.testo)) continue;
-        mostrati.insert(a.titolo + QChar(1) + a.testo);
-        if (a.beep) Beep();
-        MsgBox(a.testo, vbExclamation + vbOKOnly, a.titolo);
-    }
-}
+void clsPrimaNota::MostraAvvisi() { Avvisi.Mostra(); }
 
 void clsPrimaNota::AggiornaCacheCausali(const db::ConnectionPtr& cn) {
     std::lock_guard<std::mutex> lock(g_mutexCache);

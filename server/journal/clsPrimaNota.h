@@ -11,6 +11,7 @@
 // Nothing here shows a message while the caller's transaction is open: warnings
 // are collected in Avvisi and shown by MostraAvvisi after the commit or rollback.
 #pragma once
+#include "core/AvvisiDifferiti.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Currency.h"
@@ -40,11 +41,7 @@ public:
     db::ConnectionPtr cn;
 
     // A warning of the posting, for the caller to show after its transaction ends.
-    struct Avviso {
-        QString testo, titolo;
-        bool beep;
-    };
-    std::vector<Avviso> Avvisi;
+    AvvisiDifferiti Avvisi;
     // Shows the collected warnings (each different one once) and forgets them.
     void MostraAvvisi();
 
