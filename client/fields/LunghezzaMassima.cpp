@@ -96,9 +96,13 @@ private:
 
 } // namespace
 
+void ImpostaMaxLengthRoutine(QLineEdit* campo, int n) {
+    if (campo) campo->setProperty(kProprieta, std::max(0, n));
+}
+
 void ImpostaMaxLength(QLineEdit* campo, int n) {
     if (!campo) return;
-    campo->setProperty(kProprieta, std::max(0, n));
+    ImpostaMaxLengthRoutine(campo, n);
     if (!campo->property("_limiteInstallato").toBool()) {
         campo->installEventFilter(new Limite(campo));
         campo->setProperty("_limiteInstallato", true);
@@ -107,10 +111,7 @@ void ImpostaMaxLength(QLineEdit* campo, int n) {
 
 int MaxLength(const QWidget* campo) {
     if (!campo) return 0;
-    const QVariant p = campo->property(kProprieta);
-    if (p.isValid()) return std::max(0, p.toInt());
-    if (auto* le = qobject_cast<const QLineEdit*>(campo)) return le->maxLength() >= 32767 ? 0 : le->maxLength();
-    return 0;
+    return std::max(0, campo->property(kProprieta).toInt());
 }
 
 } // namespace ravo::client

@@ -10,10 +10,12 @@ class QLineEdit;
 
 namespace ravo::client {
 
-// Sets the field's maximum length (0: none).
+// Sets the field's maximum length (0: none) and limits typing, pasting and drops to it.
 void ImpostaMaxLength(QLineEdit* campo, int n);
-// The field's maximum length: its "MaxLength" property, else the line edit's own
-// maximum (QLineEdit's default 32767 counts as none); 0 when there is none.
+// Sets the maximum length only, for a field whose own key routine keeps it (the
+// amount boxes' engine, the percentage routines).
+void ImpostaMaxLengthRoutine(QLineEdit* campo, int n);
+// The field's maximum length, its "MaxLength" property; 0 when there is none.
 int MaxLength(const QWidget* campo);
 
 } // namespace ravo::client

@@ -1,4 +1,5 @@
 #include "CampoImporto.h"
+#include "fields/LunghezzaMassima.h"
 #include "MotoreImporti.h"
 #include "fields/FormEvents.h"
 #include "ui/UserInterface.h"
@@ -46,11 +47,11 @@ CampoImporto::CampoImporto(QWidget* parent, const char* tipo, bool conDouble)
                                     }});
 }
 
-int CampoImporto::MaxLength() const { return txtValuta()->property("MaxLength").toInt(); }
+int CampoImporto::MaxLength() const { return client::MaxLength(txtValuta()); }
 
 void CampoImporto::SetMaxLength(int n) {
     if (n < 0) ValoreNonValido();
-    txtValuta()->setProperty("MaxLength", n);
+    ImpostaMaxLengthRoutine(txtValuta(), n);
 }
 
 int CampoImporto::Alignment() const {

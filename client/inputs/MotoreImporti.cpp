@@ -2,6 +2,7 @@
 // text, caret and selection, as the language's text box would, so that the
 // caret rules stay those of a box that re-formats while the user types.
 #include "MotoreImporti.h"
+#include "fields/LunghezzaMassima.h"
 #include "ControlloUtente.h"
 #include "fields/modFormattazioneCampi.h"
 #include "runtime/RuntimeError.h"
@@ -230,7 +231,7 @@ void ImpostaSelLength(QLineEdit* c, int v) {
     else c->setCursorPosition(inizio);
 }
 
-int MaxLength(const QLineEdit* c) { return std::max(c->property("MaxLength").toInt(), 0); }
+int MaxLength(const QLineEdit* c) { return client::MaxLength(c); }
 
 void ImpostaTesto(QLineEdit* c, const QString& t) {
     if (c->text() == t) return;

@@ -1,5 +1,6 @@
 // Field states and colours, record modes, key filters, the percentage editor,
 // the date check and scrolling, driven by real keys where the user types.
+#include "fields/LunghezzaMassima.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "controls/modRavoClientFinestre.h"
@@ -416,7 +417,7 @@ TEST(Percentuale, CasiDelCampo) {
         ScriptedUserInterface ui;
         CampoConTasti t([](QLineEdit* e, int& key) { mfc::KeyPressDecimale(e, key); },
                         [](QLineEdit* e, int& key) { mfc::KeyDownDecimale(e, key); });
-        if (c.maxLen) t.e->setMaxLength(c.maxLen);
+        if (c.maxLen) ImpostaMaxLengthRoutine(t.e, c.maxLen);
         t.e->setText(c.prima.testo);
         if (c.prima.selezione) t.e->setSelection(c.prima.caret, c.prima.selezione);
         else t.e->setCursorPosition(c.prima.caret);
