@@ -35,6 +35,11 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmValute"), [] { return new client::frmValute; });
     Register(QStringLiteral("frmAnagraficaListini"), [] { return new client::frmAnagraficaListini; });
     Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
+    // Company set-up.
+    // Customers and suppliers.
+    // Agents and common registry.
+    // Chart of accounts and posting causals.
+    // Journal entry.
     // Screens of the other subsystems are added here as they are built.
 }
 

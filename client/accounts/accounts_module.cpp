@@ -1,0 +1,1 @@
+// client/accounts: placeholder translation unit so the library exists before its first class.

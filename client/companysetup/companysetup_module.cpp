@@ -1,0 +1,1 @@
+// client/companysetup: placeholder translation unit so the library exists before its first class.
