@@ -37,4 +37,9 @@ int Doccheck(const QStringList& argomenti);
 // through each engine's C API.
 int Listing(const QStringList& argomenti);
 
+// "journalsave [sqlite|postgresql] [--count N]": ten-line VAT invoices saved through
+// the journal-entry window's save path, against the same lines through each
+// engine's C API.
+int JournalSave(const QStringList& argomenti);
+
 } // namespace ravo::bench
