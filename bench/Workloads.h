@@ -36,5 +36,6 @@ int Doccheck(const QStringList& argomenti);
 // over a 300,000-line journal, against the bare selection with the same joins
 // through each engine's C API.
 int Listing(const QStringList& argomenti);
+int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postgresql] [--lines N]": see bench_balancesheet.cpp
 
 } // namespace ravo::bench
