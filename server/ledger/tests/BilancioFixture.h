@@ -153,4 +153,23 @@ public:
     int numero = 0;
 };
 
+// The fixture's year: balanced books on the balance sheet and the income statement,
+// memo lines, and lines the balance sheet must leave out.
+inline void Anno2024(BilancioFixture& f) {
+    f.Riga("D", "0101001", "01/02/2024", "1000");
+    f.Riga("D", "0102001", "05/02/2024", "100", "C", "000001");   // a customer owing 100
+    f.Riga("A", "0102001", "06/02/2024", "30", "C", "000002");    // a customer in credit for 30
+    f.Riga("A", "0201001", "07/02/2024", "570");
+    f.Riga("D", "0301001", "08/02/2024", "50");                   // nets to zero: group row of 0
+    f.Riga("A", "0301001", "09/02/2024", "50");
+    f.Riga("D", "0501001", "10/02/2024", "200");
+    f.Riga("A", "0601001", "11/02/2024", "700");
+    f.Riga("D", "0901001", "12/02/2024", "300");
+    f.Riga("A", "0901002", "13/02/2024", "100");
+    f.Riga("D", "0701001", "14/02/2024", "999");                  // group without chart row
+    f.Riga("D", "0801001", "15/02/2024", "55");                   // group indicator "7"
+    f.Riga("D", "0101001", "31/12/2023", "12345");                // before the period
+    f.Riga("D", "0101001", "01/01/2025", "777");                  // after it
+}
+
 } // namespace ravo::test

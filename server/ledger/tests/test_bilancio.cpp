@@ -9,25 +9,6 @@ namespace {
 
 class BilancioDb : public BilancioFixture {};
 
-// The fixture's year: balanced books on the balance sheet and the income statement,
-// memo lines, and lines the balance sheet must leave out.
-void Anno2024(BilancioFixture& f) {
-    f.Riga("D", "0101001", "01/02/2024", "1000");
-    f.Riga("D", "0102001", "05/02/2024", "100", "C", "000001");   // a customer owing 100
-    f.Riga("A", "0102001", "06/02/2024", "30", "C", "000002");    // a customer in credit for 30
-    f.Riga("A", "0201001", "07/02/2024", "570");
-    f.Riga("D", "0301001", "08/02/2024", "50");                   // nets to zero: group row of 0
-    f.Riga("A", "0301001", "09/02/2024", "50");
-    f.Riga("D", "0501001", "10/02/2024", "200");
-    f.Riga("A", "0601001", "11/02/2024", "700");
-    f.Riga("D", "0901001", "12/02/2024", "300");
-    f.Riga("A", "0901002", "13/02/2024", "100");
-    f.Riga("D", "0701001", "14/02/2024", "999");                  // group without chart row
-    f.Riga("D", "0801001", "15/02/2024", "55");                   // group indicator "7"
-    f.Riga("D", "0101001", "31/12/2023", "12345");                // before the period
-    f.Riga("D", "0101001", "01/01/2025", "777");                  // after it
-}
-
 TEST_P(BilancioDb, ReportRowsOfTheFixture) {
     Anno2024(*this);
     Report("PC1", "01/01/2024", "31/12/2024");
@@ -243,6 +224,7 @@ TEST_P(BilancioDb, TwoConnectionsElaborateAtOnce) {
 TEST_P(BilancioDb, GettersWithoutWorkTables) {
     EXPECT_EQ(bil.GetNumeroRigheEconomico(cn), 0);
     EXPECT_EQ(bil.GetTotaleRicavi(cn).toDecimalText(), QStringLiteral("0"));
+    EXPECT_ANY_THROW(bil.GetDescrizioneSottoconto(cn, Variant("01")));   // no chart of the run
     bilancio::CreaTemporanea(cn, QStringLiteral("Ricavi"), {{"Conto", schema::LogicalType::Text, 7}, {"Saldo", schema::LogicalType::Currency, 0}});
     for (const char* c : {"06", "0601", "0601001", "0602"})
         cn->Execute("INSERT INTO [Ricavi] ([Conto], [Saldo]) VALUES (?, 1)", {Variant(c)});
