@@ -111,8 +111,8 @@ void CreaPianoFittizio(const db::ConnectionPtr& cn) {
 
 // The journal lines of competence from `da` up to the day before `oltre`, into a
 // table of the cascade's journal columns (with the group when asked). The lines
-// come summed, signed, by sub-account and customer or supplier, one row a sum on the
-// side of its sign with the earliest date and number: every table built from them
+// come summed, signed, by sub-account and customer or supplier, one synthetic row a
+// sum on the side of its sign with the earliest date: every table built from them
 // holds what it would from the single lines, and a year of lines is read once
 // instead of copied.
 void CopiaGiornale(const db::ConnectionPtr& cn, const QString& tabella, const QDate& da, const QDate& oltre, bool gruppo) {
@@ -126,15 +126,14 @@ void CopiaGiornale(const db::ConnectionPtr& cn, const QString& tabella, const QD
     auto chiave = [pg](const char* colonna) {
         return pg ? QStringLiteral("CAST([%1] AS TEXT)").arg(QLatin1String(colonna)) : QStringLiteral("[%1]").arg(QLatin1String(colonna));
     };
-    cn->Execute(QStringLiteral("INSERT INTO [%1] (%2%3) SELECT G.[Numero], CASE WHEN G.[Saldo] < 0 THEN 'A' ELSE 'D' END, "
-                               "G.[Conto], G.[Ind], G.[Cod], abs(G.[Saldo]), G.[Data]%4 FROM (SELECT min(%5) AS [Numero], "
-                               "%6 AS [Conto], %7 AS [Ind], %8 AS [Cod], round(sum(CASE WHEN %9 IN ('D', 'd') THEN "
+    cn->Execute(QStringLiteral("INSERT INTO [%1] (%2%3) SELECT '99999', CASE WHEN G.[Saldo] < 0 THEN 'A' ELSE 'D' END, "
+                               "G.[Conto], G.[Ind], G.[Cod], abs(G.[Saldo]), G.[Data]%4 FROM (SELECT "
+                               "%5 AS [Conto], %6 AS [Ind], %7 AS [Cod], round(sum(CASE WHEN %8 IN ('D', 'd') THEN "
                                "[ImportoMovimento] ELSE -[ImportoMovimento] END), 4) AS [Saldo], min([DataCompetenza]) AS [Data] "
-                               "FROM [Prima Nota] WHERE [DataCompetenza] >= ? AND [DataCompetenza] < ? GROUP BY %6, %7, %8) G")
+                               "FROM [Prima Nota] WHERE [DataCompetenza] >= ? AND [DataCompetenza] < ? GROUP BY %5, %6, %7) G")
                     .arg(tabella, kElencoGiornale, gruppo ? QStringLiteral(", [Gruppo]") : QString(),
-                         gruppo ? QStringLiteral(", substr(G.[Conto], 1, 2)") : QString(), chiave("NumeroRegistrazione"),
-                         chiave("ContoPrimaNota"), chiave("IndClienteFornitore"), chiave("CodClienteFornitore"),
-                         chiave("DareAvere")),
+                         gruppo ? QStringLiteral(", substr(G.[Conto], 1, 2)") : QString(), chiave("ContoPrimaNota"),
+                         chiave("IndClienteFornitore"), chiave("CodClienteFornitore"), chiave("DareAvere")),
                 {Variant(da), Variant(oltre)});
 }
 

@@ -115,13 +115,25 @@ void clsBilancio::MakeDatiReportBilancio(const QString& clientName, modRavoServe
     CreaTabellaElaborazione(cn);
     const QString periodo = GetStringaPeriodoBilancio(avar_DaData, avar_AData);
     const Descrizioni descrizione(cn);
-    const QString inserimento = QStringLiteral(
-        "INSERT INTO [%1] ([ClientName], [IDSezione], [Progressivo], [DesSezione], [StringaPeriodo], [TitoloColonnaSx], "
-        "[TitoloColonnaDx], [ContoSx], [DesContoSx], [SaldoSx], [ContoDx], [DesContoDx], [SaldoDx], [TotaleSx], [TotaleDx], "
-        "[TitoloRisultatoEsercizioSx], [RisultatoEsercizioSx], [TitoloRisultatoEsercizioDx], [RisultatoEsercizioDx], "
-        "[TitoloTotalePareggioSx], [TotalePareggioSx], [TitoloTotalePareggioDx], [TotalePareggioDx], [NoteQuadratura]) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                   .arg(TabellaElaborazione);
+    // The rows go in by blocks, one statement each: a round trip a row would cost the
+    // server kind more than the whole elaboration.
+    constexpr int kColonne = 24, kBlocco = 64;
+    auto inserimento = [&](int righe) {
+        QStringList gruppi;
+        const QString gruppo = QLatin1Char('(') + QStringList(kColonne, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+        for (int k = 0; k < righe; ++k) gruppi << gruppo;
+        return QStringLiteral(
+                   "INSERT INTO [%1] ([ClientName], [IDSezione], [Progressivo], [DesSezione], [StringaPeriodo], "
+                   "[TitoloColonnaSx], [TitoloColonnaDx], [ContoSx], [DesContoSx], [SaldoSx], [ContoDx], [DesContoDx], "
+                   "[SaldoDx], [TotaleSx], [TotaleDx], [TitoloRisultatoEsercizioSx], [RisultatoEsercizioSx], "
+                   "[TitoloRisultatoEsercizioDx], [RisultatoEsercizioDx], [TitoloTotalePareggioSx], [TotalePareggioSx], "
+                   "[TitoloTotalePareggioDx], [TotalePareggioDx], [NoteQuadratura]) VALUES ")
+                   .arg(TabellaElaborazione) +
+               gruppi.join(QStringLiteral(", "));
+    };
+    const QString inserimentoBlocco = inserimento(kBlocco);
+    std::vector<Variant> v;
+    v.reserve(kColonne * kBlocco);
     InTransazione(cn, [&] {
         cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
         qint32 n = 0;
@@ -140,8 +152,9 @@ void clsBilancio::MakeDatiReportBilancio(const QString& clientName, modRavoServe
             const QString pareggio = s.id == 2 ? QString() : QStringLiteral("TOTALE A PAREGGIO");
             const size_t righe = std::max(sx.size(), dx.size());
             for (size_t k = 0; k < righe; ++k) {
-                std::vector<Variant> v{Variant(clientName), Variant(qint16(s.id)), Variant(++n), Variant(s.titolo),
-                                       Variant(periodo), Variant(s.titoloSx), Variant(s.titoloDx)};
+                for (const Variant& c : {Variant(clientName), Variant(qint16(s.id)), Variant(++n), Variant(s.titolo),
+                                         Variant(periodo), Variant(s.titoloSx), Variant(s.titoloDx)})
+                    v.push_back(c);
                 for (const std::vector<Cella>* lato : {&sx, &dx}) {
                     if (k < lato->size()) {
                         const Cella& c = (*lato)[k];
@@ -165,9 +178,13 @@ void clsBilancio::MakeDatiReportBilancio(const QString& clientName, modRavoServe
                 v.emplace_back(r.sinistra ? QString() : pareggio);
                 v.emplace_back(!r.sinistra && !pareggio.isEmpty() ? r.pareggio : Currency());
                 v.emplace_back(nota);
-                cn->Execute(inserimento, v);
+                if (v.size() == size_t(kColonne * kBlocco)) {
+                    cn->Execute(inserimentoBlocco, v);
+                    v.clear();
+                }
             }
         }
+        if (!v.empty()) cn->Execute(inserimento(int(v.size() / kColonne)), v);
     });
 }
 

@@ -98,6 +98,18 @@ TEST_P(BilancioDb, PairingByPositionOptionsAndTheBalanceNote) {
     EXPECT_EQ(Righe("PC2").size(), 8u);
 }
 
+TEST_P(BilancioDb, ManyRowsKeepTheirOrder) {
+    for (int k = 1; k <= 150; ++k)
+        Riga("D", QStringLiteral("0101%1").arg(k, 3, 10, QLatin1Char('0')).toLatin1().constData(), "01/03/2024", "1");
+    Report("PC1", "01/01/2024", "31/12/2024", true, false);
+    const std::vector<RigaReport> righe = Righe("PC1");
+    ASSERT_EQ(righe.size(), 152u);
+    for (size_t k = 0; k < righe.size(); ++k) EXPECT_EQ(righe[k].n, int(k) + 1);
+    EXPECT_EQ(righe[151].contoSx, QStringLiteral("01.01.150"));
+    EXPECT_EQ(righe[151].saldoSx, Imp("1"));
+    EXPECT_EQ(righe[0].saldoSx, Imp("150"));
+}
+
 TEST_P(BilancioDb, CompactedBalancesEnterOnlyFromTheStartOfTheBooks) {
     Progressivo("0101001", "0", "500", "0");
     Progressivo("0601001", "0", "0", "1234.56");
