@@ -4,10 +4,12 @@
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
+#include "duedates/clsScadenze.h"
 #include "journal/clsPrimaNota.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace ravo::client {
@@ -493,6 +495,71 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     default:
         return false;
     }
+}
+
+bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<qint32>& chiaviScadenze) {
+    const QString numero = cinqueCifre(Variant(numeroReg));
+    clsPrimaNota pn;
+    pn.cn = cn;
+    clsScadenze scadenze;
+    scadenze.cn = cn;
+    enum class Esito { Eliminata, Stampata, Fallita } esito = Esito::Fallita;
+    mcr::MousePointerClessidra();
+    cn->BeginTrans();
+    try {
+        // A print on the books since the window looked stops the deletion.
+        bool stampata = false;
+        for (const LineaMemorizzata& l : lineeMemorizzate(cn, numero))
+            stampata = stampata || conIndicatore(l.indicatori, 0, QLatin1Char('R')) ||
+                       conIndicatore(l.indicatori, 1, QLatin1Char('G'));
+        if (stampata) {
+            esito = Esito::Stampata;
+        } else {
+            std::vector<qint32> daRiallineare(chiaviScadenze.begin(), chiaviScadenze.end());
+            if (scadenze.ExistsPagamentiRegistrazione(Variant(numero))) {
+                // The due dates the payments belong to, read before the rows go.
+                db::Recordset rs;
+                rs.Open(QStringLiteral("SELECT DISTINCT [Numero Progressivo] FROM [Scadenziario Pagamenti] "
+                                       "WHERE [NumeroRegistrazione] = ?"),
+                        cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numero)});
+                for (; !rs.Eof(); rs.MoveNext()) daRiallineare.push_back(mcr::ConvertiInLong(rs.Fields(0).Value()));
+                rs.Close();
+                qint32 cancellate = 0;
+                scadenze.CancellaRecordPagamentiRegistrazione(Variant(numero), cancellate);
+            }
+            std::sort(daRiallineare.begin(), daRiallineare.end());
+            daRiallineare.erase(std::unique(daRiallineare.begin(), daRiallineare.end()), daRiallineare.end());
+            for (const qint32 k : daRiallineare)
+                if (k != 0) scadenze.RiallineaImportoPagatoScadenza(Variant(k));
+            if (pn.CancellaRecord(Variant(numero))) esito = Esito::Eliminata;
+        }
+    } catch (const std::exception&) {
+        esito = Esito::Fallita;
+    }
+    try {
+        if (esito == Esito::Eliminata) cn->CommitTrans();
+        else cn->RollbackTrans();
+    } catch (const std::exception&) {
+        if (esito == Esito::Eliminata) {
+            esito = Esito::Fallita;
+            try {
+                cn->RollbackTrans();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    mcr::MousePointerDefault();
+    pn.MostraAvvisi();
+    if (esito == Esito::Stampata) {
+        Beep();
+        MsgBox(QStringLiteral("Registrazione già stampata su bollato.") + QLatin1Char('\r') +
+                   QStringLiteral("Impossibile cancellare."),
+               vbExclamation, caption);
+    } else if (esito == Esito::Fallita) {
+        Beep();
+        MsgBox(QStringLiteral("Errore durante la cancellazione del record."), vbExclamation, caption);
+    }
+    return esito == Esito::Eliminata;
 }
 
 } // namespace ravo::client

@@ -65,6 +65,14 @@ public:
     // False after a failure (the caller reports it).
     bool Salva(RegistrazioneVideo& r, bool& Cancel);
 
+    // Deletes a stored registration with the payments it recorded, in one
+    // transaction: the due dates of those payments, and those named by the rows
+    // (chiaviScadenze, the "Key Scad." column), get back the sum of their remaining
+    // payments. A print found on its lines refuses it, also when it happens after the
+    // window's own check; every refusal or failure is reported after the rollback
+    // and leaves lines, balances, payments and due dates as they were.
+    bool Elimina(const QString& numeroReg, const std::vector<qint32>& chiaviScadenze);
+
     // ---- The pieces, for the window and the tests ----
     static bool IsRegistrazioneInValuta(const RegistrazioneVideo& r);
     // The rounding delta of a currency registration and the row and side that take

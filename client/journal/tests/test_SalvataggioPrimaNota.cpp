@@ -4,6 +4,7 @@
 #include "journal/SalvataggioPrimaNota.h"
 #include "server/journal/tests/PrimaNotaFixture.h"
 #include "core/clsRiferimentiStandard.h"
+#include "duedates/clsScadenze.h"
 #include "core/modFWRavo.h"
 #include "common/modRavoClient.h"
 #include <atomic>
@@ -310,6 +311,54 @@ TEST_P(SalvataggioPN, DueConnessioniSalvanoNuoveRegistrazioni) {
     EXPECT_TRUE(salvato.load());
     EXPECT_EQ(numero, "00002");
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001'"), 1);
+}
+
+TEST_P(SalvataggioPN, EliminaConIPagamentiERiallineaLeScadenze) {
+    const Currency vuoti = SommaSaldi();
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    // Two due dates paid by this registration (one also by another), one named by a row.
+    for (int n : {7, 8, 9})
+        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo], [Importo Pagato]) VALUES (?, 500, 99)",
+                    {Variant(n)});
+    clsScadenze sc;
+    sc.cn = cn;
+    auto paga = [&](int scadenza, int riga, const char* importo, const char* registrazione) {
+        PagamentoDati p;
+        p.Numero_progressivo = Variant(scadenza);
+        p.Riga = Variant(riga);
+        p.Importo_Pagato = Variant(Currency::fromDecimalText(QString::fromLatin1(importo)));
+        p.numeroRegistrazione = Variant(QString::fromLatin1(registrazione));
+        bool c = false;
+        ASSERT_TRUE(sc.SalvaRecordPagamento(p, Variant("PC1"), 7, c));
+    };
+    paga(7, 1, "100", "00001");
+    paga(8, 1, "30", "00001");
+    paga(8, 2, "20", "00077");
+
+    // Printed on the books meanwhile: refused, nothing touched.
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'R 0       ' WHERE [NumRigaAVideo] = '001'");
+    const QString prima = Istantanea();
+    EXPECT_FALSE(s.Elimina(r.numeroReg, {9}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Registrazione già stampata su bollato.\rImpossibile cancellare.");
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_TRUE(sc.ExistsPagamentiRegistrazione(Variant("00001")));
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = '  0       '");
+
+    ui.messages.clear();
+    ASSERT_TRUE(s.Elimina(r.numeroReg, {9}));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota]"), 0);
+    EXPECT_EQ(SommaSaldi(), vuoti) << "every balance back";
+    EXPECT_FALSE(sc.ExistsPagamentiRegistrazione(Variant("00001")));
+    auto pagato = [&](int n) {
+        return Importo(Leggi("SELECT [Importo Pagato] FROM [Scadenziario] WHERE [Numero Progressivo] = ?", {Variant(n)}));
+    };
+    EXPECT_EQ(pagato(7), "0");
+    EXPECT_EQ(pagato(8), "20") << "the other registration's payment stays";
+    EXPECT_EQ(pagato(9), "0") << "a due date named by a row is realigned too";
 }
 
 TEST(SalvataggioPNStringhe, AggiornaStringa10Indicatori) {
