@@ -5,6 +5,9 @@
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "duedates/clsScadenze.h"
+#include "journal/clsPianoConti.h"
+#include "registry/clsCodiciIva.h"
+#include "registry/clsValute.h"
 #include "journal/clsPrimaNota.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
@@ -223,6 +226,17 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     clsPrimaNota pn;
     pn.cn = cn;
 
+    if (!r.righeIvaLatoOpposto.empty()) {
+        QStringList righe;
+        for (const int n : r.righeIvaLatoOpposto) righe << QString::number(n);
+        Beep();
+        MsgBox(QStringLiteral("Le righe IVA ") + righe.join(QStringLiteral(", ")) +
+                   QStringLiteral(" sono registrate sul lato opposto a quello dell'IVA della registrazione: "
+                                  "impossibile memorizzare variazioni."),
+               vbExclamation, caption);
+        Cancel = true;
+        return false;
+    }
     // Competence dates left empty take the registration date, on screen too.
     if (!r.dataCompAbilitata || dataVuota(r.dataComp)) r.dataComp = r.dataReg;
     if (dataVuota(r.competenzaIva)) r.competenzaIva = r.dataReg;
@@ -397,11 +411,19 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             const QString contropartita = cellaTrim(v, 6);
             if (contropartita.isEmpty()) continue;
             ++contatore;
-            const Currency indeducibile = mcr::ConvertiInCurrency(
-                Variant(mcr::ConvertiInCurrency(Variant(cella(v, 3))).toDouble() *
-                        mcr::ConvertiInDouble(Variant(cella(v, 4))) / 100.0));
-            const Currency inValuta = mcr::ArrotondaImporto(Variant(indeducibile), t.valuta.isEmpty() ? Variant() : Variant(t.valuta));
-            const Currency diConto = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(indeducibile, t.cambio)));
+            const size_t rigaIva = size_t(&v - r.iva.data());
+            Currency inValuta, diConto;
+            if (rigaIva < r.girocontiIva.size() && r.girocontiIva[rigaIva]) {
+                // A row as loaded keeps what its transfer was: today's share would rewrite the past.
+                inValuta = r.girocontiIva[rigaIva]->inValuta;
+                diConto = r.girocontiIva[rigaIva]->diConto;
+            } else {
+                const Currency indeducibile = mcr::ConvertiInCurrency(
+                    Variant(mcr::ConvertiInCurrency(Variant(cella(v, 3))).toDouble() *
+                            mcr::ConvertiInDouble(Variant(cella(v, 4))) / 100.0));
+                inValuta = mcr::ArrotondaImporto(Variant(indeducibile), t.valuta.isEmpty() ? Variant() : Variant(t.valuta));
+                diConto = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(indeducibile, t.cambio)));
+            }
             const bool ivaInDare = t.latoIva == QLatin1String("D");
             const QString primo = ivaInDare ? t.contoIva : contropartita;
             const QString secondo = ivaInDare ? contropartita : t.contoIva;
@@ -495,6 +517,192 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     default:
         return false;
     }
+}
+
+bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& r, StatoCaricamento& stato) {
+    const QString numero = cinqueCifre(Variant(numeroReg));
+    // Every line is this window's from now on: one statement, one short transaction.
+    cn->BeginTrans();
+    try {
+        cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [clientName] = ?, [hWnd] = ? WHERE [NumeroRegistrazione] = ?"),
+                    {Variant(vb::AsText(clientID)), Variant(hWnd), Variant(numero)});
+        cn->CommitTrans();
+    } catch (...) {
+        cn->RollbackTrans();
+        throw;
+    }
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
+                           "ORDER BY [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere] DESC"),
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numero)});
+    if (rs.Eof()) return false;
+
+    clsPianoConti pc;
+    pc.cn = cn;
+    clsCodiciIva ci;
+    ci.cn = cn;
+    clsValute va;
+    va.cn = cn;
+    clsPrimaNota pn;
+    pn.cn = cn;
+    const auto testo = [&](const char* c) { return vb::AsText(rs.Fields(QLatin1String(c)).Value()).trimmed(); };
+    const auto grezzo = [&](const char* c) { return vb::AsText(rs.Fields(QLatin1String(c)).Value()); };
+    const auto valore = [&](const char* c) { return rs.Fields(QLatin1String(c)).Value(); };
+    const auto data = [&](const char* c) {
+        const Variant v = valore(c);
+        return v.isNull() || !vb::IsDate(v) ? kVuota : vb::Format(v, QStringLiteral("dd/mm/yyyy"));
+    };
+    const auto importo = [&](const char* c) { return vb::AsText(Variant(mcr::ConvertiInCurrency(valore(c)))); };
+    const auto numeroOVuoto = [&](const char* c) {
+        const qint32 n = mcr::ConvertiInLong(valore(c));
+        return n == 0 ? QString() : QString::number(n);
+    };
+    const auto nascoste = [&](QStringList& riga, int primaNascosta) {
+        riga[primaNascosta] = grezzo("Stringa10indicatori");
+        riga[9] = testo("RigaLibroGiornale");
+        riga[10] = testo("TrasfQuirn");
+        riga[11] = testo("TrasfRavo");
+        riga[12] = testo("TrasfSabeln");
+        riga[13] = testo("TrasfDortel");
+        riga[14] = QString::number(mcr::ConvertiInLong(valore("KeyDortel")));
+        riga[15] = QString::number(mcr::ConvertiInLong(valore("KeyScadenze")));
+    };
+    const auto stampe = [&](const QString& indicatori) {
+        stato.stampataIva = stato.stampataIva || conIndicatore(indicatori, 0, QLatin1Char('R'));
+        stato.stampataGiornale = stato.stampataGiornale || conIndicatore(indicatori, 1, QLatin1Char('G'));
+    };
+
+    const QString giroconto = r.causaleStornoIvaInded.trimmed();
+    r.movimenti.clear();
+    r.iva.clear();
+    r.indicatoriGiroconto.clear();
+    r.girocontiIva.clear();
+    r.righeIvaLatoOpposto.clear();
+    r.nuova = false;
+    r.numeroReg = numero;
+    stato = StatoCaricamento();
+    bool testata = false, testataIva = false;
+    QString latoIva, tipo4;
+    struct Lato {
+        bool c = false;
+        QString conto;
+        QStringList riga;
+    };
+    QString indiceCorrente;
+    Lato dare, avere;
+    std::vector<GirocontoMemorizzato> giroconti;
+    QString indiceGiroconto;
+    const auto chiudiRiga = [&] {
+        if (dare.c || avere.c) {
+            const Lato& fonte = dare.c && (!avere.c || !dare.riga[3].isEmpty()) ? dare : avere;
+            QStringList riga = fonte.riga;
+            riga[0] = dare.conto;
+            riga[1] = avere.conto;
+            const QString dd = dare.conto.isEmpty() ? QString() : pc.GetDescrizioneSottoconto(Variant(dare.conto));
+            const QString da = avere.conto.isEmpty() ? QString() : pc.GetDescrizioneSottoconto(Variant(avere.conto));
+            riga[2] = dd + (!dare.conto.isEmpty() && !avere.conto.isEmpty() ? QStringLiteral(" - ") : QString()) + da;
+            r.movimenti.push_back(riga);
+        }
+        dare = Lato();
+        avere = Lato();
+    };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const bool rigaIva = testo("TipoRigaIvaNormale") == QLatin1String("I");
+        const QString indice = testo("NumRigaAVideo");
+        const QString lato = testo("DareAvere");
+        if (!rigaIva) {
+            if (indice != indiceCorrente) {
+                chiudiRiga();
+                indiceCorrente = indice;
+            }
+            if (!giroconto.isEmpty() && testo("codiceCausale").compare(giroconto, Qt::CaseInsensitive) == 0) {
+                r.indicatoriGiroconto << grezzo("Stringa10indicatori");
+                if (indice != indiceGiroconto) {
+                    giroconti.push_back({mcr::ConvertiInCurrency(valore("ImportoMovimento")),
+                                         mcr::ConvertiInCurrency(valore("ImportoInValuta"))});
+                    indiceGiroconto = indice;
+                }
+                continue;
+            }
+            QStringList riga(16);
+            riga[3] = testo("CodClienteFornitore");
+            riga[4] = testo("codiceCausale");
+            riga[5] = importo("ImportoInValuta");
+            riga[6] = testo("DescrizioneSupplem");
+            riga[7] = testo("IndClienteFornitore");
+            nascoste(riga, 8);
+            stampe(riga[8]);
+            if (testo("TipoRegistroIva") == QLatin1String("4")) {
+                r.registroIva = testo("NumRegistroIva");
+                if (tipo4.isEmpty()) tipo4 = QStringLiteral("4");
+            }
+            if (!testata) {
+                testata = true;
+                r.dataReg = data("DataRegistrazione");
+                r.codCausale = testo("codiceCausale");
+                r.tipoRegistroIva = testo("TipoRegistroIva");
+                r.codValuta = testo("Valuta");
+                const double cambio = mcr::ConvertiInDouble(valore("Cambio"));
+                r.cambioCaricato = valore("Cambio").isNull() || cambio == 0 ? 1.0 : cambio;
+                r.cambio = mcr::FormattaCambio(Variant(*r.cambioCaricato));
+                r.dataComp = data("DataCompetenza");
+                r.numeroDoc = numeroOVuoto("NumeroDocumento");
+                r.serieDoc = testo("SerieDocumento");
+                r.dataDoc = data("DataDocumento");
+                r.protocollo = numeroOVuoto("NumeroDiProtocollo");
+                r.competenzaIva = data("DataCompetenzaIVA");
+                r.noteReg = testo("noteRegistrazione");
+                r.numeroDocEsteso = testo("numeroDocumentoEsteso");
+                r.indSpesometro = qint16(mcr::ConvertiInLong(valore("IndSpesometro")));
+            }
+            Lato& l = lato == QLatin1String("D") ? dare : avere;
+            l.c = true;
+            l.conto = testo("ContoPrimaNota");
+            l.riga = riga;
+            continue;
+        }
+        chiudiRiga();
+        const QString codice = testo("CodiceIva");
+        const Variant aliquota = ci.GetAliquotaIva(Variant(codice));
+        const Variant quota = ci.GetPercentualeIndetraibile(Variant(codice));
+        QStringList riga(16);
+        riga[0] = codice;
+        riga[1] = vb::AsText(Variant(mcr::ConvertiInDouble(aliquota)));
+        riga[2] = importo("ImponibileValuta");
+        riga[3] = importo("ImportoInValuta");
+        riga[4] = vb::AsText(Variant(mcr::ConvertiInDouble(quota)));
+        riga[5] = vb::AsText(va.FormatValuta(
+            Variant(pn.GetDifferenzaIva(Variant(mcr::ConvertiInCurrency(valore("ImponibileValuta"))),
+                                        Variant(mcr::ConvertiInCurrency(valore("ImportoInValuta"))), aliquota)),
+            valore("Valuta")));
+        riga[6] = testo("ContropIvaIndeduc");
+        riga[7] = riga[6].isEmpty() ? QString() : pc.GetDescrizioneSottoconto(Variant(riga[6]));
+        nascoste(riga, 8);
+        stampe(riga[8]);
+        if (!testataIva) {
+            testataIva = true;
+            latoIva = lato;
+            const QString conto = testo("ContoPrimaNota");
+            r.contoIva = conto + QLatin1Char(' ') + pc.GetDescrizioneSottoconto(Variant(conto));
+            r.dareAvereIva = lato == QLatin1String("A") ? QStringLiteral("Avere") : QStringLiteral("Dare");
+            r.registroIva = testo("NumRegistroIva");
+            r.registroCorr = testo("RegIvaCorrMonteAcq");
+            stato.tipoRegistroIvaLinee = testo("TipoRegistroIva");
+        } else if (lato != latoIva) {
+            r.righeIvaLatoOpposto.push_back(int(r.iva.size()) + 1);
+        }
+        r.iva.push_back(riga);
+    }
+    chiudiRiga();
+    rs.Close();
+    if (stato.tipoRegistroIvaLinee.isEmpty()) stato.tipoRegistroIvaLinee = tipo4;
+    if (!stato.tipoRegistroIvaLinee.isEmpty()) r.tipoRegistroIva = stato.tipoRegistroIvaLinee;
+    // The k-th transfer after the rows belongs to the k-th VAT row with a counter account.
+    r.girocontiIva.assign(r.iva.size(), std::nullopt);
+    size_t k = 0;
+    for (size_t i = 0; i < r.iva.size() && k < giroconti.size(); ++i)
+        if (!r.iva[i][6].isEmpty()) r.girocontiIva[i] = giroconti[k++];
+    return true;
 }
 
 bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<qint32>& chiaviScadenze) {

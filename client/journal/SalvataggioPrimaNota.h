@@ -18,6 +18,11 @@
 
 namespace ravo::client {
 
+// The transfer of a VAT row's non-deductible tax as its last save wrote it.
+struct GirocontoMemorizzato {
+    Currency diConto, inValuta;
+};
+
 // A registration as the window shows it: texts as in the fields, grid rows as their
 // 16 cells (row 0, the caption row, left out).
 struct RegistrazioneVideo {
@@ -47,6 +52,21 @@ struct RegistrazioneVideo {
     std::vector<QStringList> iva;       // vsIVA rows 1..Rows-1
     // Flag strings of the hidden non-deductible VAT transfer lines as loaded.
     QStringList indicatoriGiroconto;
+    // Per VAT row, the transfer stored for it while the row stays as loaded; a row
+    // inserted or changed has none and takes its code's current share.
+    std::vector<std::optional<GirocontoMemorizzato>> girocontiIva;
+    // VAT rows (1-based) loaded on the side opposite to the VAT header's: such an
+    // entry is not saved, since every VAT line is written on the header's side.
+    std::vector<int> righeIvaLatoOpposto;
+};
+
+// What a load found beside the fields.
+struct StatoCaricamento {
+    bool stampataIva = false;        // a shown line printed on the VAT registers ("R")
+    bool stampataGiornale = false;   // ... on the journal book ("G")
+    // The VAT register type of the stored lines: the VAT lines', else "4" from the
+    // accounting lines of receipts with apportionment; "" when none says.
+    QString tipoRegistroIvaLinee;
 };
 
 class SalvataggioPrimaNota {
@@ -64,6 +84,12 @@ public:
     // date. False with Cancel set when the user refused (nothing shown after), else
     // False after a failure (the caller reports it).
     bool Salva(RegistrazioneVideo& r, bool& Cancel);
+
+    // Reads a stored registration into r (header, rows, hidden values), having
+    // stamped all its lines for this window in one statement. Transfer lines of the
+    // non-deductible VAT causal are not shown: their flags go to indicatoriGiroconto
+    // and their amounts to the VAT rows they belong to. False when no line exists.
+    bool Carica(const QString& numeroReg, RegistrazioneVideo& r, StatoCaricamento& stato);
 
     // Deletes a stored registration with the payments it recorded, in one
     // transaction: the due dates of those payments, and those named by the rows

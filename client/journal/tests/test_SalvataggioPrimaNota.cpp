@@ -361,6 +361,104 @@ TEST_P(SalvataggioPN, EliminaConIPagamentiERiallineaLeScadenze) {
     EXPECT_EQ(pagato(9), "0") << "a due date named by a row is realigned too";
 }
 
+TEST_P(SalvataggioPN, CaricaCioCheIlSalvataggioHaScritto) {
+    cn->Execute("DELETE FROM [Codici Iva]");
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], [Percentuale indetraibilità]) "
+                "VALUES ('022', 22, 'Iva 22%', 50)");
+    RegistrazioneVideo r = Acquisto();
+    r.iva[0][0] = QStringLiteral("022");
+    r.movimenti[0][6] = QStringLiteral("Merci | reparto 2");   // a "|" stays in its cell
+    r.movimenti[1][15] = QStringLiteral("20000001");
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    const QString salvato = Istantanea();
+
+    s.hWnd = 8;   // another window loads it
+    RegistrazioneVideo l;
+    l.causaleStornoIvaInded = QStringLiteral("GI");
+    StatoCaricamento st;
+    ASSERT_TRUE(s.Carica(r.numeroReg, l, st));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [hWnd] = 8"), Conta("SELECT COUNT(*) FROM [Prima Nota]"))
+        << "every line stamped for the loading window";
+    EXPECT_FALSE(l.nuova);
+    EXPECT_EQ(l.dataReg, "01/03/2024");
+    EXPECT_EQ(l.dataComp, "01/03/2024");
+    EXPECT_EQ(l.numeroDoc, "15");
+    EXPECT_EQ(l.protocollo, "") << "a stored 0 shows empty";
+    EXPECT_EQ(l.codCausale, "01");
+    EXPECT_EQ(l.dareAvereIva, "Dare");
+    EXPECT_EQ(l.contoIva, "0107001 IVA su acquisti");
+    EXPECT_EQ(l.registroIva, "01");
+    EXPECT_EQ(l.tipoRegistroIva, "2");
+    EXPECT_EQ(st.tipoRegistroIvaLinee, "2");
+    ASSERT_EQ(l.movimenti.size(), 2u) << "the transfer lines are not rows";
+    EXPECT_EQ(l.movimenti[0].mid(0, 7), (QStringList{"0201001", "", "Merci conto acquisti", "", "01", "100", "Merci | reparto 2"}));
+    EXPECT_EQ(l.movimenti[1].mid(0, 8),
+              (QStringList{"", "0105003", "Clienti Italia 100%", "000123", "01", "122", "Fattura 15", "C"}));
+    EXPECT_EQ(l.movimenti[1][15], "20000001");
+    EXPECT_EQ(l.movimenti[1][8], "  0       ") << "the flags string untrimmed";
+    ASSERT_EQ(l.iva.size(), 1u);
+    EXPECT_EQ(l.iva[0].mid(0, 8), (QStringList{"022", "22", "100", "22", "50", "0,00", "0201001", "Merci conto acquisti"}));
+    EXPECT_EQ(l.indicatoriGiroconto, (QStringList{"  0       ", "  0       "}));
+    ASSERT_EQ(l.girocontiIva.size(), 1u);
+    ASSERT_TRUE(l.girocontiIva[0].has_value());
+    EXPECT_EQ(l.girocontiIva[0]->diConto, Currency::fromDecimalText("11"));
+    EXPECT_FALSE(st.stampataIva || st.stampataGiornale);
+
+    // The code's share changed since: saved as loaded, the transfer stays as it was.
+    cn->Execute("UPDATE [Codici Iva] SET [Percentuale indetraibilità] = 100");
+    l.iva[0][4] = QStringLiteral("100");
+    l.indicatoreCliFor = r.indicatoreCliFor;
+    l.codiceCliFor = r.codiceCliFor;
+    l.totaleDocumento = r.totaleDocumento;
+    l.operativitaContabile = r.operativitaContabile;
+    l.tipoCausale = r.tipoCausale;
+    ASSERT_TRUE(s.Salva(l, cancel));
+    EXPECT_EQ(Istantanea(), salvato);
+    // A row changed in the window takes today's share.
+    l.girocontiIva[0].reset();
+    ASSERT_TRUE(s.Salva(l, cancel));
+    EXPECT_EQ(Saldo("0107001"), "0/22/22");
+}
+
+TEST_P(SalvataggioPN, CaricaIndiciConBuchiEIvaSulLatoOpposto) {
+    cn->Execute("DELETE FROM [Codici Iva]");
+    auto riga = [&](const char* tipo, const char* n, const char* da, const char* conto, const char* imp) {
+        RigaPrimaNota x = PrimaNotaDb::Riga("00009", tipo, n, da, conto, imp, "01");
+        x.Stringa10indicatori = Variant(QString::fromLatin1(*tipo ? " G0" : "  0"));
+        x.CodiceIva = Variant(*tipo ? "099" : "");
+        x.ImportoInValuta = x.ImportoMovimento;
+        Salva(x);
+    };
+    riga("", "001", "D", "0101001", "10");
+    riga("", "002", "A", "0101002", "4");
+    riga("", "004", "A", "0101002", "6");
+    riga("I", "001", "D", "0107001", "2");
+    riga("I", "001", "A", "0107001", "1");
+    RegistrazioneVideo l;
+    StatoCaricamento st;
+    ASSERT_TRUE(s.Carica("9", l, st));
+    ASSERT_EQ(l.movimenti.size(), 3u) << "indices 1, 2 and 4 give three rows";
+    EXPECT_EQ(l.movimenti[2][1], "0101002");
+    EXPECT_EQ(l.movimenti[2][5], "6");
+    ASSERT_EQ(l.iva.size(), 2u) << "a debit and a credit VAT record of one index, debit first";
+    EXPECT_EQ(l.iva[0][1], "0") << "a VAT code no longer stored has rate 0";
+    EXPECT_EQ(l.iva[0][5], "2,00") << "and its difference is the VAT amount";
+    EXPECT_EQ(l.dareAvereIva, "Dare");
+    EXPECT_EQ(l.righeIvaLatoOpposto, std::vector<int>{2});
+    EXPECT_TRUE(st.stampataGiornale);
+    EXPECT_FALSE(st.stampataIva);
+    // Saved as it is, the credit VAT record would turn into a debit one: refused.
+    const QString prima = Istantanea();
+    bool cancel = false;
+    EXPECT_FALSE(s.Salva(l, cancel));
+    EXPECT_TRUE(cancel);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages.back().prompt.contains("lato opposto"));
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_FALSE(s.Carica("00077", l, st)) << "no such registration";
+}
+
 TEST(SalvataggioPNStringhe, AggiornaStringa10Indicatori) {
     struct Caso { const char* dato; const char* operativita; const char* atteso; };
     for (const Caso& c : {Caso{"RG", "1", "RG1       "}, Caso{"RGX4567890", "2", "RG24567890"},
