@@ -90,6 +90,28 @@ RigaPrimaNota rigaBase(const Testata& t, const QString& numero, const Registrazi
     return l;
 }
 
+// An accounting line: no VAT data, no customer unless the caller sets one.
+RigaPrimaNota rigaContabile(const Testata& t, const QString& numero, const RegistrazioneVideo& r, int nRiga,
+                            const QString& lato, const QString& conto) {
+    RigaPrimaNota l = rigaBase(t, numero, r);
+    l.TipoRigaIvaNormale = Variant(QString());
+    l.NumRigaAVideo = Variant(mcr::FormattaTreCifre(Variant(nRiga)));
+    l.DareAvere = Variant(lato);
+    l.ContoPrimaNota = Variant(conto);
+    l.IndClienteFornitore = Variant(QString());
+    l.CodClienteFornitore = Variant(QString());
+    l.DescrizioneSupplem = Variant(QString());
+    l.Imponibile = Variant(Currency());
+    l.CodiceIva = Variant(QString());
+    l.ContropIvaIndeduc = Variant(QString());
+    l.IndicatoreCliFor = Variant(QString());
+    l.CodiceCliFor = Variant(0);
+    l.TotaleDocumento = Variant(Currency());
+    l.ImponibileValuta = Variant(Currency());
+    l.TotaleDocumentoVal = Variant(Currency());
+    return l;
+}
+
 // The grid's hidden columns 8-15 of a row (flags, journal-book row, transfers, keys).
 void colonneNascoste(RigaPrimaNota& l, const QStringList& riga, const RegistrazioneVideo& r) {
     l.RigaLibroGiornale = Variant(mcr::ConvertiInLong(Variant(cella(riga, 9))));
@@ -345,11 +367,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 const QString conto = cellaTrim(m, colonnaConto);
                 if (conto.isEmpty()) continue;
                 const int nRiga = int(i) + 1;
-                RigaPrimaNota l = rigaBase(t, numero, r);
-                l.TipoRigaIvaNormale = Variant(QString());
-                l.NumRigaAVideo = Variant(mcr::FormattaTreCifre(Variant(nRiga)));
-                l.DareAvere = Variant(lato);
-                l.ContoPrimaNota = Variant(conto);
+                RigaPrimaNota l = rigaContabile(t, numero, r, nRiga, lato, conto);
                 const bool cliFor = contoCliFor && contoCliFor(conto);
                 l.IndClienteFornitore = Variant(cliFor ? cellaTrim(m, 7) : QString());
                 l.CodClienteFornitore = Variant(cliFor ? cellaTrim(m, 3) : QString());
@@ -364,15 +382,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 if (nRiga == rigaDelta && lato == latoDelta && delta != 0)
                     importo = importo + mcr::ConvertiInCurrency(Variant(delta));
                 l.ImportoMovimento = Variant(importo);
-                l.Imponibile = Variant(Currency());
-                l.CodiceIva = Variant(QString());
-                l.ContropIvaIndeduc = Variant(QString());
-                l.IndicatoreCliFor = Variant(QString());
-                l.CodiceCliFor = Variant(0);
-                l.TotaleDocumento = Variant(Currency());
                 l.ImportoInValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(m, 5))));
-                l.ImponibileValuta = Variant(Currency());
-                l.TotaleDocumentoVal = Variant(Currency());
                 colonneNascoste(l, m, r);
                 salvaRiga(l);
             }
@@ -428,25 +438,12 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             const QString primo = ivaInDare ? t.contoIva : contropartita;
             const QString secondo = ivaInDare ? contropartita : t.contoIva;
             for (const auto& [conto, lato] : {std::pair{primo, QStringLiteral("A")}, std::pair{secondo, QStringLiteral("D")}}) {
-                RigaPrimaNota l = rigaBase(t, numero, r);
-                l.TipoRigaIvaNormale = Variant(QString());
-                l.NumRigaAVideo = Variant(mcr::FormattaTreCifre(Variant(contatore)));
-                l.DareAvere = Variant(lato);
-                l.ContoPrimaNota = Variant(conto);
-                l.IndClienteFornitore = Variant(QString());
-                l.CodClienteFornitore = Variant(QString());
+                RigaPrimaNota l = rigaContabile(t, numero, r, contatore, lato, conto);
                 l.TipoRegistroIva = Variant(QStringLiteral("0"));
                 l.NumRegistroIva = Variant(QStringLiteral("00"));
                 l.SerieDocumento = Variant(t.serie.trimmed());
                 l.CodiceCausale = Variant(r.causaleStornoIvaInded);
-                l.DescrizioneSupplem = Variant(QString());
                 l.ImportoMovimento = Variant(diConto);
-                l.Imponibile = Variant(Currency());
-                l.CodiceIva = Variant(QString());
-                l.ContropIvaIndeduc = Variant(QString());
-                l.IndicatoreCliFor = Variant(QString());
-                l.CodiceCliFor = Variant(0);
-                l.TotaleDocumento = Variant(Currency());
                 l.RigaLibroGiornale = Variant(0);
                 l.Stringa10indicatori = Variant(AggiornaStringa10Indicatori(QString(), r.operativitaContabile));
                 l.ImportoInValuta = Variant(inValuta);
@@ -454,8 +451,6 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                     *f = Variant(QStringLiteral("0"));
                 l.KeyDortel = Variant(0);
                 l.KeyScadenze = Variant(0);
-                l.ImponibileValuta = Variant(Currency());
-                l.TotaleDocumentoVal = Variant(Currency());
                 bool c = false;
                 if (!pn.SalvaRecord(l, clientID, hWnd, c, r.nuova)) ok = false;
             }
