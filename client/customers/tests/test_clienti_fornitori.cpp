@@ -1,0 +1,574 @@
+// The customer and supplier window: load and save of every column, the checks
+// before a save, the save as one transaction, a code taken meanwhile, the archive
+// choice and the linked use, closing.
+#include "core/SegretiAzienda.h"
+#include "customers/frmClientiFornitori.h"
+#include "inputs/TextBoxDate.h"
+#include "inputs/ValutaBox.h"
+#include "reference_tables/tests/ReferenceTest.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace ravo;
+using namespace ravo::client;
+using namespace ravo::test;
+
+namespace {
+
+const QString kClienti = QStringLiteral("Anagrafica Clienti");
+const QString kFornitori = QStringLiteral("Anagrafica Fornitori");
+
+class ClientiFornitori : public FinestraTest<frmClientiFornitori> {
+public:
+    void SetUp() override {
+        FinestraTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(chiavi.isValid());
+        SegretiAzienda::ImpostaFileChiave(chiavi.filePath(QStringLiteral("AZICHIAVE.KEY")));
+        mrc::Decimali_importi = 2;
+    }
+    void TearDown() override {
+        FinestraTest::TearDown();
+        SegretiAzienda::ImpostaFileChiave(QString());
+        mrc::Decimali_importi = 0;
+    }
+    void apriArchivio(const QString& archivio) {
+        w = std::make_unique<frmClientiFornitori>();
+        w->setProperty("Property_ClienteFornitore", archivio);
+        mostra();
+    }
+    void carica(const QString& codice) {
+        digita(w->txtCodiceCliente, codice);
+        QTest::keyClick(w->txtCodiceCliente, Qt::Key_Tab);
+    }
+    // A minimal customer that passes every check.
+    void inserisci(const QString& tabella, const QString& codice, const QString& nome) {
+        esegui(QStringLiteral("INSERT INTO [%1] ([Codice Cliente], [Ragione Sociale], [Codice Nazione], "
+                              "[SottocontoApparten], [Codice Pagamento]) VALUES (?, ?, 'IT', ?, '001')")
+                   .arg(tabella),
+               {Variant(codice), Variant(nome),
+                Variant(tabella == kClienti ? QStringLiteral("0601001") : QStringLiteral("1401001"))});
+    }
+    Variant colonna(const QString& tabella, const QString& codice, const QString& nome) {
+        return cn->Scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE [Codice Cliente] = ?").arg(nome, tabella),
+                          {Variant(codice)});
+    }
+    long righe(const QString& tabella, const QString& codice) {
+        return cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [Codice Cliente] = ?").arg(tabella),
+                          {Variant(codice)})
+            .toLong();
+    }
+    QTemporaryDir chiavi;
+};
+
+// Every column of the row as text, by lower-case name.
+std::map<QString, QString> riga(const db::ConnectionPtr& cn, const QString& tabella, const QString& codice) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE [Codice Cliente] = ?").arg(tabella), cn, db::LockType::ReadOnly,
+            {Variant(codice)});
+    std::map<QString, QString> out;
+    if (rs.Eof()) return out;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const Variant v = rs.Fields(i).Value();
+        out[rs.Fields(i).Name().toLower()] = v.isNull() ? QStringLiteral("<Null>") : vb::AsText(v);
+    }
+    return out;
+}
+
+// A row with every column the window shows set to its own value is loaded and
+// saved back unchanged, in both archives.
+TEST_P(ClientiFornitori, OgniColonnaSopravviveCaricamentoESalvataggio) {
+    inserisci(kFornitori, QStringLiteral("000099"), QStringLiteral("Trasporti"));
+    for (const QString& archivio : {QStringLiteral("C"), QStringLiteral("F")}) {
+        const QString tabella = archivio == QLatin1String("C") ? kClienti : kFornitori;
+        const QString lungo = QStringLiteral("Rossi & Figli l'ingrosso ") + QString(75, QLatin1Char('x'));
+        ASSERT_EQ(lungo.length(), 100);
+        const Variant password =
+            SegretiAzienda::DaSalvare(cn, Variant(QStringLiteral("segreta")), Variant::null(), QStringLiteral("Password Web"));
+        const std::vector<std::pair<const char*, Variant>> valori = {
+            {"Codice Cliente", Variant(QStringLiteral("000042"))},
+            {"Codice Iva", Variant(QStringLiteral("022"))},
+            {"Descrizione Iva", Variant(QStringLiteral("IVA 22%"))},
+            {"aliquota", Variant(22.0)},
+            {"Numero Esenzione", Variant(QStringLiteral("ES-1"))},
+            {"Data Esenzione", Variant(QStringLiteral("2020-01-15"))},
+            {"Protocollo Esenzione", Variant(QStringLiteral("P7"))},
+            {"Codice Pagamento", Variant(QStringLiteral("001"))},
+            {"Descrizione Pagamento", Variant(QStringLiteral("RIMESSA DIRETTA"))},
+            {"1 Mese Escluso", Variant(qint32(8))},
+            {"2 Mese Escluso", Variant(qint32(12))},
+            {"Scadenza al", Variant(qint32(10))},
+            {"Numero C/C", Variant(QStringLiteral("CC 123"))},
+            {"IBAN", Variant(QStringLiteral("IT60"))},
+            {"BBAN", Variant(QStringLiteral("X0542811101000000123456"))},
+            {"Codice valuta", Variant(QStringLiteral("16"))},
+            {"Sconto %", Variant(5.5)},
+            {"Sconto2 %", Variant(2.25)},
+            {"Saldo", Variant(Currency::fromDouble(1234.5))},
+            {"Fido", Variant(Currency::fromDouble(98765.43))},
+            {"Scaglione provvigioni", Variant(QStringLiteral("3"))},
+            {"Scaglione provvigioni subagente", Variant(QStringLiteral("N"))},
+            {"Provvigioni su ricavo", Variant(qint32(1))},
+            {"Addebito spese incasso", Variant(qint32(1))},
+            {"Addebito bolli in fattura", Variant(qint32(1))},
+            {"Scorporo iva", Variant(true)},
+            {"Fattura riepilogativa", Variant(qint32(1))},
+            {"Stampa prezzi in DDT", Variant(true)},
+            {"No stampa codart docven", Variant(true)},
+            {"Gestione ultimi prezzi", Variant(true)},
+            {"Proposta ultimi prezzi", Variant(true)},
+            {"Note su documenti vendita", Variant(QStringLiteral("Consegna dopo l'ora 9"))},
+            {"Note2", Variant(QStringLiteral("Interna: l'uno\nl'altro"))},
+            {"ContrCostoRic", Variant(QStringLiteral("7001001"))},
+            {"SottocontoApparten",
+             Variant(archivio == QLatin1String("C") ? QStringLiteral("0601001") : QStringLiteral("1401001"))},
+            {"Tipo soggetto allegati", Variant(qint32(3))},
+            {"No su Allegati IVA", Variant(true)},
+            {"Lingua", Variant(qint32(3))},
+            {"NumeroIscrizioneAlbo", Variant(QStringLiteral("ALBO-9"))},
+            {"Sconto articolo %", Variant(1.5)},
+            {"Sconto2 articolo %", Variant(0.75)},
+            {"Codice Univoco PA", Variant(QStringLiteral("ABC1234"))},
+            {"IndModalitaCorrisp", Variant(qint32(2))},
+            {"IndTipoSoggettoFE", Variant(qint32(2))},
+            {"Ragione Sociale", Variant(lungo)},
+            {"Ragione Sociale 2", Variant(QStringLiteral("Seconda riga"))},
+            {"Indirizzo", Variant(QStringLiteral("Via dell'Orto 1"))},
+            {"Cap", Variant(QStringLiteral("20100"))},
+            {"Località", Variant(QStringLiteral("Milano"))},
+            {"Provincia", Variant(QStringLiteral("MI"))},
+            {"Telefono", Variant(QStringLiteral("02 1"))},
+            {"Fax", Variant(QStringLiteral("02 2"))},
+            {"Cellulare", Variant(QStringLiteral("333 3"))},
+            {"Telefono2", Variant(QStringLiteral("02 4"))},
+            {"Fax2", Variant(QStringLiteral("02 5"))},
+            {"Cellulare2", Variant(QStringLiteral("333 6"))},
+            {"Partita Iva", Variant(QStringLiteral("12345678903"))},
+            {"Codice Nazione", Variant(QStringLiteral("IT"))},
+            {"Codice Fiscale", Variant(QStringLiteral("RSSMRA80A01H501U"))},
+            {"Persona Fisica", Variant(qint32(1))},
+            {"Richiesta trattamento dati", Variant(true)},
+            {"Autorizzazione trattamento dati", Variant(true)},
+            {"Codice selezione", Variant(QStringLiteral("AB12"))},
+            {"Libero1", Variant(QStringLiteral("L1"))},
+            {"Libero2", Variant(QStringLiteral("L2"))},
+            {"Libero3", Variant(QStringLiteral("L3"))},
+            {"Libero4", Variant(QStringLiteral("L4"))},
+            {"Libero5", Variant(QStringLiteral("L5"))},
+            {"Libero6", Variant(QStringLiteral("L6"))},
+            {"Libero7", Variant(QStringLiteral("L7"))},
+            {"Libero8", Variant(QStringLiteral("L8"))},
+            {"Libero9", Variant(QStringLiteral("L9"))},
+            {"Libero10", Variant(QStringLiteral("L10"))},
+            {"Contatto", Variant(QStringLiteral("Sig. D'Amico"))},
+            {"E-mail", Variant(QStringLiteral("a@b.it"))},
+            {"PEC", Variant(QStringLiteral("a@pec.it"))},
+            {"Sito Web", Variant(QStringLiteral("https://b.it/?a=1&b=2"))},
+            {"User Web", Variant(QStringLiteral("utente"))},
+            {"Password Web", password},
+            {"Cognome", Variant(QStringLiteral("Rossi"))},
+            {"Nome", Variant(QStringLiteral("Mario"))},
+            {"Località nascita", Variant(QStringLiteral("Roma"))},
+            {"Provincia nascita", Variant(QStringLiteral("RM"))},
+            {"Nazione nascita", Variant(QStringLiteral("FR"))},
+            {"Nazione Domicilio", Variant(QStringLiteral("DE"))},
+            {"Data nascita", Variant(QStringLiteral("1980-01-01"))},
+            {"Sesso", Variant(QStringLiteral("F"))},
+            {"Note", Variant(QStringLiteral("Per l'operatore"))},
+            {"Obsoleto", Variant(qint32(1))},
+            {"Mezzo di trasporto", Variant(qint32(0))},
+            {"FlagVettore", Variant(-1.0)},
+            {"Cod Vettore", Variant(QStringLiteral("000099"))},
+            {"Rag Vettore", Variant(QStringLiteral("Trasporti"))},
+            {"SaldoInizPeriodo", Variant(Currency::fromDouble(100))},
+            {"SaldoDarePeriodo", Variant(Currency::fromDouble(50))},
+            {"SaldoAverePeriodo", Variant(Currency::fromDouble(200))},
+            {"SaldoInizProgress", Variant(Currency::fromDouble(1))},
+            {"SaldoDareProgress", Variant(Currency::fromDouble(2))},
+            {"SaldoAvereProgress", Variant(Currency::fromDouble(3))},
+        };
+        // Codes of tables without standard rows: empty here, with their descriptions.
+        static const char* const vuote[] = {
+            "Cod agente", "Rag agente", "Cod SubAgente", "Rag Subagente", "Cod Aspetto Beni", "Des Aspetto Beni",
+            "Cod Mezzo", "Des Mezzo", "Cod Porto", "Des Porto", "Codice Agenzia", "Descrizione Agenzia",
+            "Codice Banca", "Descrizione Banca", "Codice Agenzia Azienda", "Codice Banca Azienda", "Codice gruppo",
+            "Codice zona", "Descrizione Zona", "Codice sottozona", "Descrizione Sottozona", "Numero Listino",
+            "Descrizione Listino"};
+        QStringList colonne, segnaposto;
+        std::vector<Variant> parametri;
+        for (const char* nome : vuote) {
+            colonne << QStringLiteral("[%1]").arg(QString::fromUtf8(nome));
+            segnaposto << QStringLiteral("?");
+            parametri.push_back(Variant(QString()));
+        }
+        for (const auto& [nome, valore] : valori) {
+            colonne << QStringLiteral("[%1]").arg(QString::fromUtf8(nome));
+            segnaposto << QStringLiteral("?");
+            parametri.push_back(valore);
+        }
+        esegui(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                   .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+               parametri);
+        const auto prima = riga(cn, tabella, QStringLiteral("000042"));
+
+        apriArchivio(archivio);
+        carica(QStringLiteral("42"));
+        ASSERT_EQ(w->property("Tag").toString(), QStringLiteral("DATI")) << archivio.toStdString();
+        EXPECT_EQ(w->txtRagioneSociale->text(), lungo);
+        EXPECT_EQ(w->txtPasswordWeb->text(), QStringLiteral("segreta"));
+        EXPECT_EQ(w->txtPasswordWeb->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(w->optF->isChecked());
+        EXPECT_EQ(w->txt1MeseEs->text(), QStringLiteral("08"));
+        EXPECT_EQ(w->txtDes2MeseEs->text(), QStringLiteral("Dicembre"));
+        EXPECT_EQ(w->txtDescrizioneValuta->text(), QStringLiteral("Lira italiana"));
+        EXPECT_FALSE(w->DatiModificati) << "what the load wrote is no change";
+        const size_t messaggi = ui.messages.size();
+        strumento(QStringLiteral("mnuNuovo"));
+        EXPECT_EQ(w->property("Tag").toString(), QString()) << "saved and cleared";
+        for (size_t i = messaggi; i < ui.messages.size(); ++i)
+            ADD_FAILURE() << "message: " << ui.messages[i].prompt.toStdString();
+
+        const auto dopo = riga(cn, tabella, QStringLiteral("000042"));
+        for (const auto& [nome, valore] : prima) {
+            if (nome == QLatin1String("clientname") || nome == QLatin1String("hwnd")) continue;
+            if (nome == QLatin1String("password web")) {
+                EXPECT_EQ(SegretiAzienda::Leggi(Variant(dopo.at(nome)), QStringLiteral("Password Web")).testo,
+                          QStringLiteral("segreta"));
+                continue;
+            }
+            EXPECT_EQ(dopo.at(nome), valore) << archivio.toStdString() << " column " << nome.toStdString();
+        }
+        w->close();
+        w.reset();
+    }
+}
+
+// A row of Nulls shows the defaults.
+TEST_P(ClientiFornitori, RigaNullaMostraIValoriPredefiniti) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente]) VALUES ('000007')"));
+    apri();
+    carica(QStringLiteral("7"));
+    EXPECT_EQ(w->txtCodiceCliente->text(), QStringLiteral("000007"));
+    EXPECT_EQ(w->txtDataNascita->Text(), QStringLiteral("__/__/____"));
+    EXPECT_EQ(w->txtDataEsenzione->Text(), QStringLiteral("__/__/____"));
+    EXPECT_EQ(w->txtFido->Text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->txtSaldo->Text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->txtLingua->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->txtDesLingua->text(), QStringLiteral("Italiano"));
+    for (QComboBox* c : {w->cmbTipoSoggetto, w->cmbModalitaCorrisp, w->cmbTipoSoggettoFE}) EXPECT_EQ(c->currentIndex(), 0);
+    for (QCheckBox* c : w->findChildren<QCheckBox*>())
+        EXPECT_EQ(c->checkState(), Qt::Unchecked) << c->objectName().toStdString();
+    EXPECT_FALSE(w->txtCognome->isEnabled()) << "not a natural person";
+    EXPECT_FALSE(w->txt2MeseEs->isEnabled());
+    EXPECT_TRUE(abilitato(QStringLiteral("mnuCancella")));
+}
+
+// Out-of-range list positions, grey check values, a sex other than M/F and a
+// Boolean that is none: the load shows what it can and stops nowhere.
+TEST_P(ClientiFornitori, ValoriMemorizzatiFuoriDominio) {
+    inserisci(kClienti, QStringLiteral("000008"), QStringLiteral("Fuori"));
+    esegui(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Tipo soggetto allegati] = 9, [IndModalitaCorrisp] = -1, "
+                          "[IndTipoSoggettoFE] = 7, [Addebito spese incasso] = 2, [Sesso] = 'X', "
+                          "[Persona Fisica] = 2 WHERE [Codice Cliente] = '000008'"));
+    apri();
+    carica(QStringLiteral("8"));
+    EXPECT_EQ(w->cmbTipoSoggetto->currentIndex(), 0);
+    EXPECT_EQ(w->cmbModalitaCorrisp->currentIndex(), 0);
+    EXPECT_EQ(w->cmbTipoSoggettoFE->currentIndex(), 0);
+    EXPECT_EQ(w->chkAddebitoSpese->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(w->optM->isChecked());
+    EXPECT_FALSE(w->optF->isChecked());
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000008"), QStringLiteral("Addebito spese incasso"))),
+              QStringLiteral("2"))
+        << "the grey state is kept";
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000008"), QStringLiteral("Sesso"))), QStringLiteral("F"));
+}
+
+// Keys that are no code stay in key entry.
+TEST_P(ClientiFornitori, ChiaviNonValide) {
+    apri();
+    for (const char* k : {"0", "abc", "   "}) {
+        const int beep = ui.beeps;
+        carica(QString::fromUtf8(k));
+        EXPECT_EQ(w->property("Tag").toString(), QString()) << k;
+        EXPECT_GT(ui.beeps, beep) << k;
+        EXPECT_EQ(righe(kClienti, QStringLiteral("000000")), 0);
+    }
+}
+
+struct Verifica {
+    const char* caso;
+    QString archivio;
+    bool interruttore;
+    std::function<void(frmClientiFornitori&)> prepara;
+    const char* messaggio;   // nullptr: passes
+    const char* titolo;      // "caption" for the window's
+    const char* focus;
+};
+
+// The checks, by group: the first failing one, its message, title and focus.
+TEST_P(ClientiFornitori, ControlliPrimaDelSalvataggio) {
+    esegui(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO], [Area Nazione]) "
+                          "VALUES ('XSM', 'San Marino prova', 'SM', 2)"));
+    const auto italiano = [](frmClientiFornitori& f) {
+        f.txtRagioneSociale->setText(QStringLiteral("Ditta"));
+        f.txtCodiceNazione->setText(QStringLiteral("IT"));
+        f.txtPI->setText(QStringLiteral("12345678903"));
+        f.txtIndirizzo->setText(QStringLiteral("Via Roma 1"));
+        f.txtLocalità->setText(QStringLiteral("Milano"));
+        f.txtCap->setText(QStringLiteral("20100"));
+        f.txtProvincia->setText(QStringLiteral("MI"));
+        f.cmbTipoSoggettoFE->setCurrentIndex(2);
+        f.txtCodiceUnivocoPA->setText(QStringLiteral("ABCDEFG"));
+        f.txtSottoconto[0]->setText(f.Property_ClienteFornitore() == QLatin1String("F") ? QStringLiteral("1401001")
+                                                                                         : QStringLiteral("0601001"));
+        f.txtCodicePagamento->setText(QStringLiteral("001"));
+    };
+    const auto estero = [italiano](frmClientiFornitori& f) {
+        italiano(f);
+        f.txtCodiceNazione->setText(QStringLiteral("FR"));
+        f.txtProvincia->clear();
+        f.txtCodiceUnivocoPA->setText(QStringLiteral("xxxxxxx"));
+    };
+    const QString C = QStringLiteral("C"), F = QStringLiteral("F");
+    const std::vector<Verifica> casi = {
+        {"G2 ragione sociale", C, false, [&](frmClientiFornitori& f) { italiano(f); f.txtRagioneSociale->clear(); },
+         "La Ragione Sociale un campo obbligatorio.", "caption", "txtRagioneSociale"},
+        {"G3 nazione", C, false, [&](frmClientiFornitori& f) { italiano(f); f.txtCodiceNazione->clear(); },
+         "La Nazione e' un campo obbligatorio.", "caption", "txtCodiceNazione"},
+        {"blank name passes", C, false, [&](frmClientiFornitori& f) { italiano(f); f.txtRagioneSociale->setText(QStringLiteral("  ")); },
+         nullptr, nullptr, nullptr},
+        {"I1 switch off", C, false, [&](frmClientiFornitori& f) { italiano(f); f.txtPI->clear(); }, nullptr, nullptr, nullptr},
+        {"I1", C, true, [&](frmClientiFornitori& f) { italiano(f); f.txtPI->clear(); },
+         "Indicare almeno un valore fra codice fiscale e partita IVA", "Verifica dati per fatture elettroniche", "txtPI"},
+        {"I1 supplier", F, true, [&](frmClientiFornitori& f) { italiano(f); f.txtPI->clear(); }, nullptr, nullptr, nullptr},
+        {"I5 cap", C, true, [&](frmClientiFornitori& f) { italiano(f); f.txtCap->setText(QStringLiteral("2010")); },
+         "Il CAP deve essere lungo 5 caratteri (se necessario formattare con gli zeri a sinistra)",
+         "Verifica dati per fatture elettroniche", "txtCap"},
+        {"I7 provincia", C, true, [&](frmClientiFornitori& f) { italiano(f); f.txtProvincia->setText(QStringLiteral("MIL")); },
+         "La provincia deve avere una lunghezza di 2 caratteri", "Verifica dati per fatture elettroniche", "txtProvincia"},
+        {"I8 tipo", C, true, [&](frmClientiFornitori& f) { italiano(f); f.cmbTipoSoggettoFE->setCurrentIndex(0); },
+         "Indicare la tipologia di soggetto per la fatturazione elettronica", "Verifica dati per fatture elettroniche",
+         "cmbTipoSoggettoFE"},
+        {"I10 ente", C, true, [&](frmClientiFornitori& f) { italiano(f); f.cmbTipoSoggettoFE->setCurrentIndex(1); },
+         "Il codice SDI per gli Enti Pubblici deve essere di 6 caratteri di lunghezza",
+         "Verifica dati per fatture elettroniche", "txtCodiceUnivocoPA"},
+        {"I13 XXXXXXX", C, true, [&](frmClientiFornitori& f) { italiano(f); f.txtCodiceUnivocoPA->setText(QStringLiteral("xxxxxxx")); },
+         "Per i soggetti italiani non si deve utilizzare il codice univoco 'XXXXXXX'",
+         "Verifica dati per fatture elettroniche", "txtCodiceUnivocoPA"},
+        {"I14 pec", C, true, [&](frmClientiFornitori& f) { italiano(f); f.cmbTipoSoggettoFE->setCurrentIndex(3); },
+         "La PEC è un campo obbligatorio", "Verifica dati per fatture elettroniche", "txtPEC"},
+        {"type 4 passes", C, true, [&](frmClientiFornitori& f) { italiano(f); f.cmbTipoSoggettoFE->setCurrentIndex(4); f.txtCodiceUnivocoPA->clear(); },
+         nullptr, nullptr, nullptr},
+        {"foreign passes", C, true, estero, nullptr, nullptr, nullptr},
+        {"F6 provincia", C, true, [&](frmClientiFornitori& f) { estero(f); f.txtProvincia->setText(QStringLiteral("PA")); },
+         "Per i soggetti stranieri la provincia non deve essere compilata", "Verifica dati per fatture elettroniche",
+         "txtProvincia"},
+        {"F9 tipo", C, true, [&](frmClientiFornitori& f) { estero(f); f.cmbTipoSoggettoFE->setCurrentIndex(3); },
+         "Per i soggetti stranieri tipo di soggetto deve essere indicato 'Soggetto con cod. SDI'",
+         "Verifica dati per fatture elettroniche", "cmbTipoSoggettoFE"},
+        {"F8 San Marino", C, true, [&](frmClientiFornitori& f) { estero(f); f.txtCodiceNazione->setText(QStringLiteral("XSM")); },
+         "Per i soggetti passivi d'imposta sammarinesi nel codice SDI deve essere indicato il valore '2R4GTO8'",
+         "Verifica dati per fatture elettroniche", "txtCodiceUnivocoPA"},
+        {"San Marino PEC passes", C, true, [&](frmClientiFornitori& f) { estero(f); f.txtCodiceNazione->setText(QStringLiteral("XSM")); f.cmbTipoSoggettoFE->setCurrentIndex(3); },
+         nullptr, nullptr, nullptr},
+        {"C1 sottoconto", F, false, [&](frmClientiFornitori& f) { italiano(f); f.txtSottoconto[0]->clear(); },
+         "Sottoconto Ravo, campo obbligatorio.", "caption", "txtSottoconto(0)"},
+        {"C2 pagamento", C, false, [&](frmClientiFornitori& f) { italiano(f); f.txtCodicePagamento->clear(); },
+         "Il codice pagamento e' un campo obbligatorio.", "caption", "txtCodicePagamento"},
+        {"C3 partita IVA", C, false, [&](frmClientiFornitori& f) { italiano(f); f.txtPI->setText(QStringLiteral("12345678901")); },
+         "Partita IVA errata.\rVuoi correggere ?", "caption", "txtPI"},
+        {"C5 codice fiscale", F, false, [&](frmClientiFornitori& f) { italiano(f); f.txtCF->setText(QStringLiteral("RSSMRA80A01H501X")); },
+         "Codice fiscale errato.\rVuoi correggere ?", "caption", "txtCF"},
+        {"C3 skipped abroad", C, false, [&](frmClientiFornitori& f) { estero(f); f.txtPI->setText(QStringLiteral("FR123")); },
+         nullptr, nullptr, nullptr},
+    };
+    for (const Verifica& v : casi) {
+        esegui(QStringLiteral("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] = 'Parametri: controlli fe clienti'"));
+        if (v.interruttore)
+            esegui(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) "
+                                  "VALUES ('Parametri: controlli fe clienti', '1')"));
+        apriArchivio(v.archivio);
+        carica(QStringLiteral("900001"));
+        v.prepara(*w);
+        // A correction question gets the default answer, Yes.
+        const size_t prima = ui.messages.size();
+        const bool passa = w->Verifica_campi_obbligatori();
+        if (!v.messaggio) {
+            EXPECT_TRUE(passa) << v.caso;
+            for (size_t i = prima; i < ui.messages.size(); ++i)
+                ADD_FAILURE() << v.caso << ": " << ui.messages[i].prompt.toStdString();
+        } else {
+            EXPECT_FALSE(passa) << v.caso;
+            ASSERT_GT(ui.messages.size(), prima) << v.caso;
+            EXPECT_EQ(ui.messages[prima].prompt, QString::fromUtf8(v.messaggio)) << v.caso;
+            EXPECT_EQ(ui.messages[prima].title, QString::fromUtf8(v.titolo) == QLatin1String("caption")
+                                                   ? w->windowTitle()
+                                                   : QString::fromUtf8(v.titolo))
+                << v.caso;
+            QApplication::processEvents();
+            ASSERT_NE(QApplication::focusWidget(), nullptr) << v.caso;
+            QWidget* f = QApplication::focusWidget();
+            while (f && f->objectName() != QString::fromUtf8(v.focus) && f != w.get()) f = f->parentWidget();
+            EXPECT_TRUE(f && f->objectName() == QString::fromUtf8(v.focus))
+                << v.caso << ": focus on " << QApplication::focusWidget()->objectName().toStdString();
+        }
+        w->DatiModificati = false;
+        w->close();
+        w.reset();
+    }
+}
+
+// A failure inside the save leaves the stored row as it was and the edits on screen.
+TEST_P(ClientiFornitori, SalvataggioAtomico) {
+    inserisci(kClienti, QStringLiteral("000010"), QStringLiteral("Originale"));
+    const auto prima = riga(cn, kClienti, QStringLiteral("000010"));
+    apri();
+    carica(QStringLiteral("10"));
+    digita(w->txtRagioneSociale, QStringLiteral("Cambiata"));
+    digita(w->txtIndirizzo, QStringLiteral("Via Nuova"));
+    w->guastoDopoBlocco = 3;
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+    EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Cambiata"));
+    auto dopo = riga(cn, kClienti, QStringLiteral("000010"));
+    dopo[QStringLiteral("clientname")] = prima.at(QStringLiteral("clientname"));
+    dopo[QStringLiteral("hwnd")] = prima.at(QStringLiteral("hwnd"));
+    EXPECT_EQ(dopo, prima);
+    w->guastoDopoBlocco = 0;
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000010"), QStringLiteral("Indirizzo"))), QStringLiteral("Via Nuova"));
+}
+
+// The ownership question comes once, before anything is written: No writes nothing.
+TEST_P(ClientiFornitori, DomandaDiProprietaUnaVolta) {
+    inserisci(kClienti, QStringLiteral("000011"), QStringLiteral("Mia"));
+    apri();
+    carica(QStringLiteral("11"));
+    digita(w->txtRagioneSociale, QStringLiteral("Mia cambiata"));
+    openAgain()->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [clientName] = 'ALTRO', [hWnd] = 9 "
+                                        "WHERE [Codice Cliente] = '000011'"));
+    const size_t prima = ui.messages.size();
+    ui.answer(vbNo);
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(ui.messages.size(), prima + 1) << "one question, no error message";
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000011"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Mia"));
+    EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+    ui.answer(vbYes);
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000011"), QStringLiteral("Ragione Sociale"))),
+              QStringLiteral("Mia cambiata"));
+}
+
+// Two windows take the same proposed code: the second save is refused and the
+// first customer stays as stored.
+TEST_P(ClientiFornitori, StessoCodiceNuovoDaDueFinestre) {
+    inserisci(kClienti, QStringLiteral("000020"), QStringLiteral("Esistente"));
+    apri();
+    EXPECT_EQ(w->txtUltimoCodice->text(), QStringLiteral("000020"));
+    QTest::mouseClick(w->cmdGenera, Qt::LeftButton);
+    EXPECT_EQ(w->txtCodiceCliente->text(), QStringLiteral("000021"));
+    EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+    // Another workstation stores 000021 first.
+    openAgain()->Execute(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], "
+                                        "[clientName], [hWnd]) VALUES ('000021', 'Primo', 'ALTRO', 5)"));
+    digita(w->txtRagioneSociale, QStringLiteral("Secondo"));
+    w->txtCodiceNazione->setText(QStringLiteral("IT"));
+    w->txtSottoconto[0]->setText(QStringLiteral("0601001"));
+    w->txtCodicePagamento->setText(QStringLiteral("001"));
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Secondo"));
+    EXPECT_EQ(w->txtUltimoCodice->text(), QStringLiteral("000021")) << "read again";
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000021"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Primo"));
+}
+
+TEST_P(ClientiFornitori, NumerazioneEsaurita) {
+    inserisci(kClienti, QStringLiteral("999999"), QStringLiteral("Ultimo"));
+    apri();
+    QTest::mouseClick(w->cmdGenera, Qt::LeftButton);
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Numerazione clienti/fornitori esaurita."));
+    EXPECT_EQ(w->property("Tag").toString(), QString());
+}
+
+// The archive chosen before the window shows: captions, labels, highest code, carrier box.
+TEST_P(ClientiFornitori, ArchivioScelto) {
+    inserisci(kFornitori, QStringLiteral("000005"), QStringLiteral("Fornitore"));
+    struct Caso { QString valore, caption, cod, sottoconto, ultimo; bool vettore; };
+    for (const Caso& c : {Caso{QStringLiteral("F"), QStringLiteral("Fornitori"), QStringLiteral("Codice fornitore"), QStringLiteral("C/costi"), QStringLiteral("000005"), true},
+                          Caso{QStringLiteral("C"), QStringLiteral("Clienti"), QStringLiteral("Codice cliente"), QStringLiteral("C/ricavi"), QStringLiteral("000000"), false},
+                          Caso{QStringLiteral("X"), QStringLiteral("Clienti"), QStringLiteral("Codice cliente"), QStringLiteral("C/ricavi"), QStringLiteral("000000"), false}}) {
+        apriArchivio(c.valore);
+        EXPECT_EQ(w->windowTitle(), c.caption);
+        EXPECT_EQ(w->lblCod->text(), c.cod);
+        EXPECT_EQ(w->lblSottoconto[1]->text(), c.sottoconto);
+        EXPECT_EQ(w->txtUltimoCodice->text(), c.ultimo);
+        EXPECT_EQ(w->chkFlagVettore->isVisible(), c.vettore);
+        w->close();
+        w.reset();
+    }
+}
+
+// Opened by F3 from another window's field: loads the code at once, Ritorno
+// hands it back; closed another way it hands back nothing.
+TEST_P(ClientiFornitori, FinestraCollegata) {
+    inserisci(kFornitori, QStringLiteral("000012"), QStringLiteral("Vettore spa"));
+    Padre padre;
+    padre.campo->setText(QStringLiteral("000012"));
+    w = std::make_unique<frmClientiFornitori>();
+    w->setProperty("Property_ClienteFornitore", QStringLiteral("F"));
+    mrc::ImpostaLink(w.get(), &padre, padre.campo, w->linkCampoDescrizione(), w->linkCampoCodice(),
+                     QStringLiteral("000012"), nullptr, QString());
+    mostra();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cliente->Fornitori"));
+    EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Vettore spa"));
+    EXPECT_FALSE(padre.isEnabled());
+    padre.campo->clear();
+    digita(w->txtRagioneSociale, QStringLiteral("Vettore srl"));
+    w->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuRitorno"))->action()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(padre.campo->text(), QStringLiteral("000012"));
+    EXPECT_EQ(vb::AsText(colonna(kFornitori, QStringLiteral("000012"), QStringLiteral("Ragione Sociale"))),
+              QStringLiteral("Vettore srl"));
+    EXPECT_TRUE(padre.isEnabled());
+}
+
+// Closing with changes: Cancel stays, No closes without writing, Yes saves.
+TEST_P(ClientiFornitori, ChiusuraEChiaviDellaFinestra) {
+    inserisci(kClienti, QStringLiteral("000030"), QStringLiteral("Trenta"));
+    apri();
+    carica(QStringLiteral("30"));
+    // Enter in a note is a new line, not a save.
+    w->txtNote->setFocus();
+    QTest::keyClicks(w->txtNote, QStringLiteral("riga"));
+    QTest::keyClick(w->txtNote, Qt::Key_Return);
+    EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+    EXPECT_TRUE(w->DatiModificati);
+    ui.answer(vbCancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Clienti - Dati modificati"));
+    ui.answer(vbYes);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000030"), QStringLiteral("Note"))), QStringLiteral("riga\n"))
+        << "a new line is kept: only blanks are trimmed";
+
+    apri();
+    carica(QStringLiteral("30"));
+    digita(w->txtRagioneSociale, QStringLiteral("Non salvata"));
+    ui.answer(vbNo);
+    QTest::keyClick(w->txtRagioneSociale, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000030"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Trenta"));
+}
+
+RAVO_BOTH_KINDS(ClientiFornitori);
+
+} // namespace
