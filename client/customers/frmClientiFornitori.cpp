@@ -472,9 +472,13 @@ void frmClientiFornitori::costruisci() {
         griglia(Frame8)->addWidget(txtImporto[r], r + 1, 1);
         griglia(Frame8)->addWidget(txtImporto[r + 3], r + 1, 2);
     }
-    for (int i = 6; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i) {
         txtDA[i] = sola(QStringLiteral("txtDA(%1)").arg(i), Frame8);
         ImpostaMaxLength(txtDA[i], 1);
+        if (i < 6) {
+            txtDA[i]->setText(i % 3 == 0 ? QStringLiteral("I") : i % 3 == 1 ? QStringLiteral("D") : QStringLiteral("A"));
+            griglia(Frame8)->addWidget(txtDA[i], i % 3 + 1, i < 3 ? 3 : 4);
+        }
     }
     griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblSaldoIniziale"), QStringLiteral("Saldo iniziale"), Frame8), 4, 0);
     griglia(Frame8)->addWidget(txtImporto[6], 4, 1);
@@ -567,10 +571,14 @@ QString frmClientiFornitori::GetTipoSottoconto(const QString& sottoconto) const 
 
 QString frmClientiFornitori::nomeLibero(int indice) const {
     // Always under the archive's own caption, whatever the window's title shows.
-    return (indice == 9 ? QStringLiteral("Libero1") : QStringLiteral("Libero")) + QString::number(indice) + m_caption;
+    return (indice == 9 ? QStringLiteral("Libero1 ") : QStringLiteral("Libero ")) + QString::number(indice) +
+           QLatin1Char(' ') + m_caption;
 }
 
 void frmClientiFornitori::LoadControlli() {
+    // A name never stored shows the designed caption, not another archive's.
+    lblLibero1->setText(QStringLiteral("Libero"));
+    for (int i = 0; i < 9; ++i) lblLibero[i]->setText(QStringLiteral("Libero %1").arg(i + 2));
     lblLibero1->setText(vb::AsText(m_riferimenti->GetRiferimentoStandard(Variant(nomeLibero(9)), Variant(lblLibero1->text()))));
     for (int i = 0; i < 9; ++i)
         lblLibero[i]->setText(

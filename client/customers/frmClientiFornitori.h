@@ -81,6 +81,12 @@ public:
     CliForDatiAnagrafici ValoriAnagrafici() const;
     CliForDatiTrasporto ValoriTrasporto() const;
 
+    // The two totals of the balances page and their marks, from the six amounts shown.
+    void RefreshSaldi();
+    // The captions of the free fields, kept for each archive in the settings store.
+    void LoadControlli();
+    void SaveControlli();
+
     // Validation handlers of the code fields (Cancel as the field's Validate step).
     void ValidaCodice(QWidget* campo, bool& Cancel);
 
@@ -202,10 +208,7 @@ private:
     void cambio1MeseEs();
     void statoPersonaFisica();
     void statoTipoSoggettoFE();
-    void RefreshSaldi();
     void Carica_Saldi();
-    void LoadControlli();
-    void SaveControlli();
     QString nomeLibero(int indice) const;
     QString titolo() const { return m_caption; }
 

@@ -333,6 +333,9 @@ void frmClientiFornitori::Carica_Record() {
         } else {
             chkPersonaFisica->setChecked(false);
             statoPersonaFisica();
+            // The change to data entry restored the designed states: the recipient
+            // code follows the subject type shown.
+            statoTipoSoggettoFE();
             bool Cancel = false;
             valida1MeseEs(Cancel);
             Cancel = false;
@@ -478,6 +481,7 @@ void frmClientiFornitori::Azzera_Campi() {
     for (int i = 0; i < 8; ++i) txtImporto[i]->SetText(QString());
     txtDA[6]->clear();
     txtDA[7]->clear();
+    statoTipoSoggettoFE();
     for (QLineEdit* e : txtLibero) e->clear();
     for (int i = 0; i < 8; ++i) mfc::DisabilitaControllo(txtImporto[i]);
     m_saldiCaricati = {};
@@ -699,7 +703,8 @@ void frmClientiFornitori::collegaCampi() {
         });
         eventi()->onLostFocus(c, [c] { modMouseWheelBlocker::BloccaRotellina(c); });
     }
-    connect(cmbTipoSoggettoFE, &QComboBox::activated, this, [this] { statoTipoSoggettoFE(); });
+    // Also when the load or the clearing sets the position.
+    connect(cmbTipoSoggettoFE, &QComboBox::currentIndexChanged, this, [this] { statoTipoSoggettoFE(); });
     // The notes take Enter and Esc for themselves.
     for (QPlainTextEdit* n : {txtNote, txtNote2})
         connect(n, &QPlainTextEdit::textChanged, this, [this, n] {
@@ -736,6 +741,10 @@ void frmClientiFornitori::collegaCampi() {
                              : QStringLiteral(" Indicare il secondo sconto a corpo (se indicato sostituisce il "
                                               "secondo sconto indicato nel listino)"));
             mfc::EvidenziaCampo(p);
+        });
+        // The two-decimal editor writes the text itself.
+        connect(p, &QLineEdit::textChanged, this, [this, p] {
+            if (p->hasFocus()) DatiModificati = true;
         });
         eventi()->onKeyDown(p, [p](int& k, int) { mfc::KeyDownDecimale(p, k); });
         eventi()->onKeyPress(p, [p](int& k) { mfc::KeyPressDecimale(p, k); });

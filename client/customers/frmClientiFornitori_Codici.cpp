@@ -309,19 +309,25 @@ void frmClientiFornitori::valida2MeseEs(bool& Cancel) {
 }
 
 void frmClientiFornitori::statoPersonaFisica() {
-    const bool persona = chkPersonaFisica->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{txtCognome, txtNome, txtDataNascita, txtLocalitàNascita,
-                                                      txtProvinciaNascita, txtCodiceNazioneNascita,
-                                                      txtCodiceNazioneDomicilio, optM, optF}) {
+    const Qt::CheckState stato = chkPersonaFisica->checkState();
+    if (stato == Qt::PartiallyChecked) return;
+    const bool persona = stato == Qt::Checked;
+    auto etichetta = [this](const char* nome) { return findChild<QLabel*>(QString::fromUtf8(nome)); };
+    for (QWidget* w : std::initializer_list<QWidget*>{txtCognome, txtNome, txtLocalitàNascita, txtProvinciaNascita,
+                                                      txtDataNascita, etichetta("lblNazioneNascita"),
+                                                      txtCodiceNazioneNascita, etichetta("lblNazioneDomicilio"),
+                                                      txtCodiceNazioneDomicilio}) {
         if (persona) mfc::AbilitaControllo(w);
         else mfc::DisabilitaControllo(w);
     }
+    for (QWidget* w : std::initializer_list<QWidget*>{etichetta("lblSesso"), optM, optF}) w->setEnabled(persona);
 }
 
 void frmClientiFornitori::statoTipoSoggettoFE() {
     const int tipo = cmbTipoSoggettoFE->currentIndex();
+    if (tipo < 0 || tipo > 4) return;
     const bool codice = tipo == 1 || tipo == 2;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtCodiceUnivocoPA, lblCodiceUnivocoPA, cwsFE}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCodiceUnivocoPA, txtCodiceUnivocoPA, cwsFE}) {
         if (codice) mfc::AbilitaControllo(w);
         else mfc::DisabilitaControllo(w);
     }
@@ -330,25 +336,34 @@ void frmClientiFornitori::statoTipoSoggettoFE() {
 // ---- Balances ----
 
 void frmClientiFornitori::Carica_Saldi() {
+    ui().SetHourglass(true);
     db::Recordset T;
-    const bool trovato = m_cliFor->LocalizzaRecordSaldi(T, Variant(m_archivio), Variant(txtCodiceCliente->text()),
-                                                        clientID(), hWnd());
-    for (int i = 0; i < 6; ++i) {
-        m_saldiCaricati[i] =
-            trovato ? mcr::ConvertiInCurrency(mcr::GetValoreCampo(T.Fields(i), Variant(0))) : Currency();
-        txtImporto[i]->SetText(mcr::FormattaImporto(Variant(m_saldiCaricati[i])));
+    try {
+        // No row: the amounts keep what they show.
+        if (m_cliFor->LocalizzaRecordSaldi(T, Variant(m_archivio), Variant(txtCodiceCliente->text()), clientID(),
+                                           hWnd())) {
+            for (int i = 0; i < 6; ++i) {
+                m_saldiCaricati[i] = mcr::ConvertiInCurrency(mcr::GetValoreCampo(T.Fields(i), Variant(QString())));
+                txtImporto[i]->SetText(mcr::FormattaImporto(mcr::GetValoreCampo(T.Fields(i), Variant(QString()))));
+            }
+            RefreshSaldi();
+        }
+    } catch (...) {
+        if (T.IsOpen()) T.Close();
+        ui().SetHourglass(false);
+        throw;
     }
     if (T.IsOpen()) T.Close();
-    RefreshSaldi();
+    ui().SetHourglass(false);
 }
 
 void frmClientiFornitori::RefreshSaldi() {
-    Currency s[6];
-    for (int i = 0; i < 6; ++i) s[i] = mcr::ConvertiInCurrency(Variant(txtImporto[i]->Text()));
-    const Currency iniziale = s[0] + s[3];
-    const Currency attuale = s[0] + s[1] - s[2] + s[3] + s[4] - s[5];
+    Currency a[6];
+    for (int i = 0; i < 6; ++i) a[i] = mcr::ConvertiInCurrency(Variant(txtImporto[i]->Text()));
+    const Currency iniziale = a[0] + a[3];
+    const Currency attuale = a[0] + a[1] - a[2] + a[3] + a[4] - a[5];
     auto mostra = [this](int i, const Currency& v) {
-        txtImporto[i]->SetText(mcr::FormattaImporto(Variant(v < Currency() ? -v : v)));
+        txtImporto[i]->SetText(mcr::AllineaADestra(Variant(mcr::FormattaImporto(Variant(v < Currency() ? -v : v))), 16));
         txtDA[i]->setText(v > Currency() ? QStringLiteral("D") : v < Currency() ? QStringLiteral("A") : QString());
     };
     mostra(6, iniziale);

@@ -13,10 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWheelEvent>
+#include "common/modComuniRavo.h"
 
 using namespace ravo;
 using namespace ravo::client;
 using namespace ravo::test;
+namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
@@ -567,6 +570,182 @@ TEST_P(ClientiFornitori, ChiusuraEChiaviDellaFinestra) {
     QApplication::processEvents();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000030"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Trenta"));
+}
+
+// The totals of the balances page and their marks.
+TEST_P(ClientiFornitori, TotaliDeiSaldi) {
+    struct Caso { const char* caso; int decimali; std::array<const char*, 6> importi; const char* iniziale; const char* dIniziale; const char* attuale; const char* dAttuale; };
+    const Caso casi[] = {
+        {"periodo", 2, {"100", "50", "200", "", "", ""}, "100,00", "D", "50,00", "A"},
+        {"tutto zero", 2, {"", "", "", "", "", ""}, "0,00", "", "0,00", ""},
+        {"progressivo negativo", 2, {"", "", "", "-30", "", ""}, "30,00", "A", "30,00", "A"},
+        {"senza decimali", 0, {"1000", "", "", "", "500", ""}, "1.000", "D", "1.500", "D"},
+        {"testo non numerico", 2, {"12abc", "", "", "", "", ""}, "12,00", "D", "12,00", "D"},
+    };
+    for (const Caso& c : casi) {
+        mrc::Decimali_importi = qint16(c.decimali);
+        apri();
+        for (int i = 0; i < 6; ++i) w->txtImporto[i]->SetText(QString::fromUtf8(c.importi[i]));
+        w->RefreshSaldi();
+        EXPECT_EQ(w->txtImporto[6]->Text().trimmed(), QString::fromUtf8(c.iniziale)) << c.caso;
+        EXPECT_EQ(w->txtDA[6]->text(), QString::fromUtf8(c.dIniziale)) << c.caso;
+        EXPECT_EQ(w->txtImporto[7]->Text().trimmed(), QString::fromUtf8(c.attuale)) << c.caso;
+        EXPECT_EQ(w->txtDA[7]->text(), QString::fromUtf8(c.dAttuale)) << c.caso;
+        w->close();
+        w.reset();
+    }
+}
+
+// "Varia saldi": cleared, the stored balances stay; ticked, the typed ones are
+// stored unless a posting changed them meanwhile, which is never overwritten.
+TEST_P(ClientiFornitori, VariaSaldi) {
+    inserisci(kClienti, QStringLiteral("000040"), QStringLiteral("Saldi"));
+    esegui(QStringLiteral("UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = 10 WHERE [Codice Cliente] = '000040'"));
+    const auto dare = [this] {
+        return mcr::ConvertiInDouble(colonna(kClienti, QStringLiteral("000040"), QStringLiteral("SaldoDarePeriodo")));
+    };
+    apri();
+    carica(QStringLiteral("40"));
+    EXPECT_EQ(w->txtImporto[1]->Text(), QStringLiteral("10,00"));
+    EXPECT_FALSE(w->txtImporto[1]->isEnabled());
+    w->txtImporto[1]->SetText(QStringLiteral("99"));
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(dare(), 10.0) << "not ticked: untouched";
+
+    carica(QStringLiteral("40"));
+    w->chkVariaSaldi->click();
+    EXPECT_TRUE(w->txtImporto[1]->isEnabled());
+    w->txtImporto[1]->SetText(QStringLiteral("25"));
+    openAgain()->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = 11 WHERE [Codice Cliente] = '000040'"));
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("I saldi sono stati variati da registrazioni successive: ricaricati."));
+    EXPECT_EQ(dare(), 11.0) << "the new posting is kept";
+    EXPECT_EQ(w->txtImporto[1]->Text(), QStringLiteral("11,00")) << "reloaded";
+    EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+
+    w->txtImporto[1]->SetText(QStringLiteral("25"));
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(dare(), 25.0) << "nothing changed elsewhere: stored";
+}
+
+// The captions of the free fields: one name per label and archive, whatever the
+// window's title.
+TEST_P(ClientiFornitori, DidascalieCampiLiberi) {
+    apri();
+    carica(QStringLiteral("1"));   // the labels answer in data entry
+    ui.answerInput(QStringLiteral("Cliente dell'anno"));
+    QTest::mouseClick(w->lblLibero[1], Qt::LeftButton);
+    EXPECT_EQ(w->lblLibero[1]->text(), QStringLiteral("Cliente dell'anno"));
+    ui.answerInput(QStringLiteral("Zona web"));
+    QTest::mouseClick(w->lblLibero1, Qt::LeftButton);
+    ui.answerInput(QStringLiteral("     "));
+    QTest::mouseClick(w->lblLibero[2], Qt::LeftButton);
+    EXPECT_EQ(w->lblLibero[2]->text(), QStringLiteral("Libero 4")) << "blanks keep the caption";
+    ui.answerInput(QString(60, QLatin1Char('y')));
+    QTest::mouseClick(w->lblLibero[3], Qt::LeftButton);
+    EXPECT_EQ(w->lblLibero[3]->text(), QString(50, QLatin1Char('y')));
+    w->DatiModificati = false;
+    EXPECT_TRUE(w->close());
+    const auto valore = [this](const QString& nome) {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT [Valore riferimento] FROM [Riferimenti Standard] "
+                                                    "WHERE [Nome riferimento] = ?"),
+                                     {Variant(nome)}));
+    };
+    EXPECT_EQ(valore(QStringLiteral("Libero 1 Clienti")), QStringLiteral("Cliente dell'anno"));
+    EXPECT_EQ(valore(QStringLiteral("Libero1 9 Clienti")), QStringLiteral("Zona web"));
+    EXPECT_EQ(valore(QStringLiteral("Libero 0 Clienti")), QStringLiteral("Libero 2"));
+    w.reset();
+
+    apriArchivio(QStringLiteral("F"));
+    EXPECT_EQ(w->lblLibero[1]->text(), QStringLiteral("Libero 3")) << "the suppliers keep their own";
+    w->DatiModificati = false;
+    w->close();
+    w.reset();
+
+    // A window opened by F3 stores under the archive's own caption.
+    Padre padre;
+    w = std::make_unique<frmClientiFornitori>();
+    mrc::ImpostaLink(w.get(), &padre, padre.campo, w->linkCampoDescrizione(), w->linkCampoCodice(), QString(),
+                     nullptr, QString());
+    mostra();
+    EXPECT_EQ(w->lblLibero[1]->text(), QStringLiteral("Cliente dell'anno"));
+    carica(QStringLiteral("1"));
+    ui.answerInput(QStringLiteral("Dal collegamento"));
+    QTest::mouseClick(w->lblLibero[1], Qt::LeftButton);
+    w->DatiModificati = false;
+    w->close();
+    EXPECT_EQ(valore(QStringLiteral("Libero 1 Clienti")), QStringLiteral("Dal collegamento"));
+}
+
+// Entering and leaving a field changes nothing; an edit or a click sets the flag.
+TEST_P(ClientiFornitori, ModificheSegnate) {
+    inserisci(kClienti, QStringLiteral("000050"), QStringLiteral("Cinquanta"));
+    apri();
+    carica(QStringLiteral("50"));
+    w->chkPersonaFisica->setChecked(true);
+    w->chkPersonaFisica->setChecked(false);
+    struct Caso { const char* nome; std::function<void()> azione; bool modifica; };
+    const std::vector<Caso> casi = {
+        {"focus in and out", [&] { w->txtIndirizzo->setFocus(); w->txtCap->setFocus(); }, false},
+        {"date in and out", [&] { w->txtDataNascita->setFocus(); w->txtIndirizzo->setFocus(); }, false},
+        {"text typed", [&] { w->txtIndirizzo->setFocus(); QTest::keyClicks(w->txtIndirizzo, QStringLiteral("v")); }, true},
+        {"web user", [&] { w->txtUtenteWeb->setFocus(); QTest::keyClicks(w->txtUtenteWeb, QStringLiteral("u")); }, true},
+        {"web password", [&] { w->txtPasswordWeb->setFocus(); QTest::keyClicks(w->txtPasswordWeb, QStringLiteral("p")); }, true},
+        {"second list discount", [&] { w->txtScontoArticolo2->setFocus(); QTest::keyClicks(w->txtScontoArticolo2, QStringLiteral("5")); }, true},
+        {"check box", [&] { w->chkScorporoIva->click(); }, true},
+        {"natural person", [&] { w->chkPersonaFisica->click(); }, true},
+        {"sex", [&] { w->chkPersonaFisica->setChecked(true); w->optF->click(); }, true},
+        {"note", [&] { w->txtNote->setFocus(); QTest::keyClicks(w->txtNote, QStringLiteral("n")); }, true},
+    };
+    for (const Caso& c : casi) {
+        w->DatiModificati = false;
+        c.azione();
+        QApplication::processEvents();
+        EXPECT_EQ(w->DatiModificati, c.modifica) << c.nome;
+    }
+}
+
+// The subject type and the natural-person switch decide what may be edited.
+TEST_P(ClientiFornitori, TipoSoggettoEPersonaFisica) {
+    apri();
+    carica(QStringLiteral("60"));
+    for (int tipo : {0, 1, 2, 3, 4}) {
+        w->cmbTipoSoggettoFE->setCurrentIndex(tipo);
+        const bool atteso = tipo == 1 || tipo == 2;
+        EXPECT_EQ(w->txtCodiceUnivocoPA->isEnabled(), atteso) << tipo;
+        EXPECT_EQ(w->cwsFE->isEnabled(), atteso) << tipo;
+        EXPECT_EQ(w->lblCodiceUnivocoPA->isEnabled(), atteso) << tipo;
+    }
+    EXPECT_FALSE(w->txtCognome->isEnabled());
+    w->chkPersonaFisica->click();
+    EXPECT_TRUE(w->txtCognome->isEnabled());
+    EXPECT_TRUE(w->optM->isEnabled());
+    w->txtCognome->setText(QStringLiteral("Bianchi"));
+    w->chkPersonaFisica->click();
+    EXPECT_FALSE(w->txtCognome->isEnabled());
+    EXPECT_EQ(w->txtCognome->text(), QStringLiteral("Bianchi")) << "kept";
+}
+
+// The three lists ignore the wheel while they do not have the focus.
+TEST_P(ClientiFornitori, RotellinaSulleListe) {
+    apri();
+    carica(QStringLiteral("70"));
+    auto rotella = [](QComboBox* c) {
+        QWheelEvent e(QPointF(5, 5), c->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(c, &e);
+    };
+    for (QComboBox* c : {w->cmbModalitaCorrisp, w->cmbTipoSoggetto, w->cmbTipoSoggettoFE}) {
+        w->txtIndirizzo->setFocus();
+        c->setCurrentIndex(0);
+        w->DatiModificati = false;
+        rotella(c);
+        EXPECT_EQ(c->currentIndex(), 0) << c->objectName().toStdString();
+        c->setFocus();
+        QApplication::processEvents();
+        rotella(c);
+        EXPECT_EQ(c->currentIndex(), 1) << c->objectName().toStdString();
+    }
 }
 
 RAVO_BOTH_KINDS(ClientiFornitori);
