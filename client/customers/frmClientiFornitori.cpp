@@ -135,6 +135,7 @@ frmClientiFornitori::frmClientiFornitori(QWidget* parent)
                 QStringLiteral(" Codice anagrafico (F4 per lista) (F3 per nuovo codice)"),
                 QStringLiteral(" Digitare la ragione sociale."));
     collegaCampi();
+    collegaRicerche();
     for (QComboBox* c : {cmbModalitaCorrisp, cmbTipoSoggetto, cmbTipoSoggettoFE}) modMouseWheelBlocker::BloccaRotellina(c);
     Init_Controlli();
 }
@@ -317,8 +318,8 @@ void frmClientiFornitori::costruisci() {
     txtDescrizioneZona = sola(QStringLiteral("txtDescrizioneZona"), Frame3);
     txtCodiceSottozona = testo(QStringLiteral("txtCodiceSottozona"), Frame3, 3);
     txtDescrizioneSottozona = sola(QStringLiteral("txtDescrizioneSottozona"), Frame3);
-    riga(Frame3, 2, {etichetta(QStringLiteral("lblGruppo"), QStringLiteral("Codice categ."), Frame3), txtCodGruppoCliFor, txtDesGruppoCliFor});
-    riga(Frame3, 3, {etichetta(QStringLiteral("lblZona"), QStringLiteral("Zona/Sottozona"), Frame3), txtCodiceZona, txtDescrizioneZona});
+    riga(Frame3, 2, {etichetta(QStringLiteral("lblCodiceGruppo"), QStringLiteral("Codice categ."), Frame3), txtCodGruppoCliFor, txtDesGruppoCliFor});
+    riga(Frame3, 3, {etichetta(QStringLiteral("lblZonaSottozona"), QStringLiteral("Zona/Sottozona"), Frame3), txtCodiceZona, txtDescrizioneZona});
     riga(Frame3, 4, {nullptr, txtCodiceSottozona, txtDescrizioneSottozona});
     riga(Frame3, 5, {etichetta(QStringLiteral("lblTipoSoggetto"), QStringLiteral("Tipo sogg. Spesom."), Frame3), cmbTipoSoggetto, chkNoSuAllegati});
     pagina->addWidget(Frame3, 2, 0);
@@ -332,7 +333,7 @@ void frmClientiFornitori::costruisci() {
     txtDataEsenzione = new TextBoxDate(Frame2);
     txtDataEsenzione->setObjectName(QStringLiteral("txtDataEsenzione"));
     txtProtocolloEsenzione = testo(QStringLiteral("txtProtocolloEsenzione"), Frame2, 8);
-    riga(Frame2, 0, {etichetta(QStringLiteral("lblCodiceIva"), QStringLiteral("Codice IVA esenzione"), Frame2), txtCodiceIva,
+    riga(Frame2, 0, {etichetta(QStringLiteral("lblCodIva"), QStringLiteral("Codice IVA esenzione"), Frame2), txtCodiceIva,
                      txtDescrizioneIva, etichetta(QStringLiteral("lblAliquota"), QStringLiteral("%"), Frame2), txtAliquota});
     riga(Frame2, 1, {etichetta(QStringLiteral("lblNumeroEsenzione"), QStringLiteral("Prot. autorizz. esenzione"), Frame2), txtNumeroEsenzione,
                      etichetta(QStringLiteral("lblDataEsenzione"), QStringLiteral("Data autorizz. esenzione"), Frame2), txtDataEsenzione});
@@ -388,21 +389,21 @@ void frmClientiFornitori::costruisci() {
     chkScorporoIva = casella(QStringLiteral("chkScorporoIva"), QStringLiteral("Scorporo IVA fine fattura"), Frame4);
     chkGesUltimiPrezzi = casella(QStringLiteral("chkGesUltimiPrezzi"), QStringLiteral("Gestione ultimi prezzi di vendita"), Frame4);
     chkProUltimiPrezzi = casella(QStringLiteral("chkProUltimiPrezzi"), QStringLiteral("Proposta ultimi prezzi di vendita"), Frame4);
-    riga(Frame4, 0, {etichetta(QStringLiteral("lblPagamento"), QStringLiteral("Codice pagam."), Frame4), txtCodicePagamento, txtDesPagamento});
+    riga(Frame4, 0, {etichetta(QStringLiteral("lblCodicePagamento"), QStringLiteral("Codice pagam."), Frame4), txtCodicePagamento, txtDesPagamento});
     riga(Frame4, 1, {etichetta(QStringLiteral("lblMesiEsclusi"), QStringLiteral("Mesi esclusi"), Frame4), txt1MeseEs, txtDes1MeseEs, txt2MeseEs, txtDes2MeseEs});
     riga(Frame4, 2, {lblGiornoAl, txtGiornoAl});
-    riga(Frame4, 3, {etichetta(QStringLiteral("lblBanca"), QStringLiteral("Banca di appoggio"), Frame4), txtCodiceBanca, txtDescrizioneBanca, txtAbi});
+    riga(Frame4, 3, {etichetta(QStringLiteral("lblBancadappoggio"), QStringLiteral("Banca di appoggio"), Frame4), txtCodiceBanca, txtDescrizioneBanca, txtAbi});
     riga(Frame4, 4, {nullptr, txtCodiceAgenzia, txtDescrizioneAgenzia, txtCab});
     riga(Frame4, 5, {etichetta(QStringLiteral("lblNumeroCC"), QStringLiteral("Numero C/C"), Frame4), txtNumeroCC, cmdCalcolaBBAN});
     riga(Frame4, 6, {etichetta(QStringLiteral("lblIban"), QStringLiteral("IBAN"), Frame4), txtIban,
                      etichetta(QStringLiteral("lblBban"), QStringLiteral("+ BBAN"), Frame4), txtBban});
-    riga(Frame4, 7, {etichetta(QStringLiteral("lblListino"), QStringLiteral("Listino"), Frame4), txtNumeroListino, txtDescrizioneListino});
+    riga(Frame4, 7, {etichetta(QStringLiteral("lblNumListino"), QStringLiteral("Listino"), Frame4), txtNumeroListino, txtDescrizioneListino});
     riga(Frame4, 8, {etichetta(QStringLiteral("lblValuta"), QStringLiteral("Valuta"), Frame4), txtCodiceValuta, txtDescrizioneValuta});
     riga(Frame4, 9, {etichetta(QStringLiteral("lblSconto"), QStringLiteral("Sconto cliente"), Frame4), txtSconto, txtSconto2});
     riga(Frame4, 10, {etichetta(QStringLiteral("lblScontoArticolo"), QStringLiteral("Sconti su listino"), Frame4), txtScontoArticolo, txtScontoArticolo2});
     riga(Frame4, 11, {etichetta(QStringLiteral("lblSaldo"), QStringLiteral("Saldo scadenze"), Frame4), txtSaldo,
                       etichetta(QStringLiteral("lblFido"), QStringLiteral("Fido"), Frame4), txtFido});
-    riga(Frame4, 12, {etichetta(QStringLiteral("lblAgente"), QStringLiteral("Codice agente"), Frame4), txtCodAgente, txtRagAgente});
+    riga(Frame4, 12, {etichetta(QStringLiteral("lblCodAgente"), QStringLiteral("Codice agente"), Frame4), txtCodAgente, txtRagAgente});
     riga(Frame4, 13, {lblSubAgente, txtCodSubagente, txtRagSubagente});
     riga(Frame4, 14, {etichetta(QStringLiteral("lblScaglione"), QStringLiteral("Scaglione provv."), Frame4), txtScaglioneProvvigioni,
                       lblScaglioneSubAgente, txtScaglioneSubagente});
@@ -428,7 +429,7 @@ void frmClientiFornitori::costruisci() {
     chkNoCodiciDocVe = casella(QStringLiteral("chkNoCodiciDocVe"), QStringLiteral("No stampa cod.art. Doc."), Frame5);
     riga(Frame5, 0, {etichetta(QStringLiteral("lblAspettoBeni"), QStringLiteral("Aspetto beni"), Frame5), txtCodAspettoBeni, txtDesAspettoBeni});
     riga(Frame5, 1, {etichetta(QStringLiteral("lblPorto"), QStringLiteral("Porto"), Frame5), txtCodPorto, txtDesPorto});
-    riga(Frame5, 2, {etichetta(QStringLiteral("lblMezzo"), QStringLiteral("Mezzo trasp."), Frame5), txtCodMezzo, txtDesMezzo, txtFlagMezzo});
+    riga(Frame5, 2, {etichetta(QStringLiteral("lblMezzoTrasporto"), QStringLiteral("Mezzo trasp."), Frame5), txtCodMezzo, txtDesMezzo, txtFlagMezzo});
     riga(Frame5, 3, {etichetta(QStringLiteral("lblVettore"), QStringLiteral("Vettore"), Frame5), txtCodVettore, txtRagVettore});
     riga(Frame5, 4, {chkFattRiepilogativa, chkPrezziDDT, chkNoCodiciDocVe});
     pagina->addWidget(Frame5, 4, 0);

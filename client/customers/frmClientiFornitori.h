@@ -8,6 +8,7 @@
 //   frmClientiFornitori_Salva.cpp    the five blocks in one transaction
 //   frmClientiFornitori_Verifica.cpp the checks before a save
 //   frmClientiFornitori_Codici.cpp   the code fields: stored form, descriptions, states
+//   frmClientiFornitori_Ricerche.cpp F4 lists, F3 windows, key filters, bank coordinates
 #pragma once
 #include "fields/FormAnagrafica.h"
 #include "registry/clsClientiFornitori.h"
@@ -193,6 +194,8 @@ private:
     void costruisci();
     void costruisciTabella();
     void collegaCampi();
+    void collegaRicerche();
+    void cmdCalcolaBBAN_Click();
     void impostaArchivio();
     void caricaColonna(const Colonna& c, db::Recordset& T);
     Variant valoreColonna(const Colonna& c) const;

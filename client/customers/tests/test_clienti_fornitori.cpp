@@ -15,11 +15,15 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include "common/modComuniRavo.h"
+#include "fields/FormEvents.h"
+#include "fields/modFormattazioneCampi.h"
+#include <cstdlib>
 
 using namespace ravo;
 using namespace ravo::client;
 using namespace ravo::test;
 namespace mcr = ravo::client::modComuniRavo;
+namespace mfc = ravo::client::modFormattazioneCampi;
 
 namespace {
 
@@ -745,6 +749,210 @@ TEST_P(ClientiFornitori, RotellinaSulleListe) {
         QApplication::processEvents();
         rotella(c);
         EXPECT_EQ(c->currentIndex(), 1) << c->objectName().toStdString();
+    }
+}
+
+// The code fields: the typed text, its stored form, the companion fields and the
+// title of the warning (none when empty).
+TEST_P(ClientiFornitori, CampiCodice) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Agenti] ([Codice Agente], [Ragione Sociale]) VALUES ('000012', 'Agente Uno')"));
+    esegui(QStringLiteral("INSERT INTO [Spedizioni] ([Tipo record], [Codice], [Descrizione], [Mezzo di trasporto]) VALUES ('M', '01', 'Camion', 2)"));
+    esegui(QStringLiteral("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI]) VALUES ('00001', '', 'Banca Uno', '05428')"));
+    esegui(QStringLiteral("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], [Codice CAB]) VALUES ('00001', '00002', 'Filiale Due', '05428', '11101')"));
+    esegui(QStringLiteral("INSERT INTO [Gruppi cli/for] ([Codice gruppo], [Descrizione gruppo]) VALUES ('000003', 'Gruppo tre')"));
+    esegui(QStringLiteral("INSERT INTO [Zone Sottozone] ([Codice Zona], [Codice Sottozona], [Descrizione]) VALUES ('N', '   ', 'Nord')"));
+    inserisci(kFornitori, QStringLiteral("000099"), QStringLiteral("Trasporti"));
+    apri();
+    carica(QStringLiteral("1"));
+    struct Caso { QLineEdit* campo; const char* digitato; const char* memorizzato; QWidget* compagno; const char* valore; const char* titolo; };
+    const Caso casi[] = {
+        {w->txtCodAgente, "12", "000012", w->txtRagAgente, "Agente Uno", ""},
+        {w->txtCodAgente, "0", "", w->txtRagAgente, "", ""},
+        {w->txtCodAgente, "999", "000999", w->txtRagAgente, "", "Agenti"},
+        {w->txtCodiceValuta, "6", "06", w->txtDescrizioneValuta, "Euro", ""},
+        {w->txtCodiceValuta, "99", "99", w->txtDescrizioneValuta, "", "Valute"},
+        {w->txtLingua, "", "0", w->txtDesLingua, "Italiano", ""},
+        {w->txtLingua, "7", "7", w->txtDesLingua, "Italiano", ""},
+        {w->txtCodMezzo, "1", "01", w->txtDesMezzo, "Camion", ""},
+        {w->txtCodMezzo, "1", "01", w->txtFlagMezzo, "2", ""},
+        {w->txtCodiceBanca, "1", "00001", w->txtDescrizioneBanca, "Banca Uno", ""},
+        {w->txtCodiceBanca, "1", "00001", w->txtAbi, "05428", ""},
+        {w->txtCodiceAgenzia, "2", "00002", w->txtCab, "11101", ""},
+        {w->txtCodiceNazione, "fr", "FR", w->txtDescrizioneNazione, "Francia", ""},
+        {w->txtCodiceNazione, "QQ", "QQ", w->txtDescrizioneNazione, "", "Nazioni"},
+        {w->txtCodGruppoCliFor, "3", "000003", w->txtDesGruppoCliFor, "Gruppo tre", ""},
+        {w->txtCodiceZona, "n", "N", w->txtDescrizioneZona, "Nord", ""},
+        {w->txtCodicePagamento, "1", "001", w->txtDesPagamento, "RIMESSA DIRETTA", ""},
+        {w->txtCodiceIva, "022", "022", w->txtAliquota, "22", ""},
+        {w->txtCodVettore, "99", "000099", w->txtRagVettore, "Trasporti", ""},
+        {w->txtSottoconto[0], "1401001", "1401001", w->txtDesSottoconto[0], "", "Clienti"},
+        {w->txtSottoconto[0], "06010", "06010", w->txtDesSottoconto[0], "", "Inserire un sottoconto"},
+        {w->txtSottoconto[1], "1401001", "1401001", w->txtDesSottoconto[1], "FORNITORI ITALIA", ""},
+        {w->txt1MeseEs, "3", "03", w->txtDes1MeseEs, "Marzo", ""},
+        {w->txtGiornoAl, "32", "32", w->txtGiornoAl, "32", "Clienti"},
+        {w->txtCodiceUnivocoPA, " abc1234 ", "ABC1234", w->txtCodiceUnivocoPA, "ABC1234", ""},
+    };
+    FormEvents* ev = FormEvents::of(w.get());
+    for (const Caso& c : casi) {
+        c.campo->setEnabled(true);
+        c.campo->setText(QString::fromUtf8(c.digitato));
+        const size_t prima = ui.messages.size();
+        ev->Validate(c.campo);
+        const std::string nome = c.campo->objectName().toStdString() + " " + c.digitato;
+        EXPECT_EQ(c.campo->text(), QString::fromUtf8(c.memorizzato)) << nome;
+        EXPECT_EQ(mfc::Testo(c.compagno), QString::fromUtf8(c.valore)) << nome;
+        if (!*c.titolo) {
+            EXPECT_EQ(ui.messages.size(), prima) << nome;
+        } else {
+            ASSERT_GT(ui.messages.size(), prima) << nome;
+            EXPECT_EQ(ui.messages[prima].title, QString::fromUtf8(c.titolo)) << nome;
+        }
+    }
+    // The sub-agent follows the agent.
+    w->txtCodAgente->setText(QStringLiteral("12"));
+    ev->Validate(w->txtCodAgente);
+    EXPECT_TRUE(w->txtCodSubagente->isEnabled());
+    w->txtCodAgente->setText(QStringLiteral("0"));
+    ev->Validate(w->txtCodAgente);
+    EXPECT_FALSE(w->txtCodSubagente->isEnabled());
+    // Emptying the bank empties the branch.
+    w->txtCodiceBanca->setText(QString());
+    ev->Validate(w->txtCodiceBanca);
+    EXPECT_EQ(w->txtCodiceAgenzia->text(), QString());
+    EXPECT_EQ(w->txtCab->text(), QString());
+    // The same month twice.
+    w->txt1MeseEs->setText(QStringLiteral("3"));
+    ev->Validate(w->txt1MeseEs);
+    w->txt2MeseEs->setText(QStringLiteral("3"));
+    ev->Validate(w->txt2MeseEs);
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo errato"));
+    EXPECT_EQ(w->txt2MeseEs->text(), QString());
+    EXPECT_FALSE(w->txt2MeseEs->isEnabled());
+    for (const char* m : {"13", "0"}) {
+        w->txt1MeseEs->setText(QString::fromUtf8(m));
+        ev->Validate(w->txt1MeseEs);
+        EXPECT_EQ(w->txt1MeseEs->text(), QString()) << m;
+        EXPECT_FALSE(w->txtGiornoAl->isEnabled()) << m;
+    }
+}
+
+// The kind of the customer's or supplier's own sub-account, in both archives.
+TEST_P(ClientiFornitori, TipoDelSottoconto) {
+    struct Caso { QString archivio; const char* conto; const char* messaggio; };
+    for (const Caso& c : {Caso{QStringLiteral("C"), "0601001", nullptr},
+                          Caso{QStringLiteral("C"), "1401001", "Sottoconto non di tipo cliente o codice non valido."},
+                          Caso{QStringLiteral("F"), "1401001", nullptr},
+                          Caso{QStringLiteral("F"), "0601001", "Sottoconto non di tipo fornitore o codice non valido."},
+                          Caso{QStringLiteral("F"), "9901001", "Sottoconto non di tipo fornitore o codice non valido."}}) {
+        apriArchivio(c.archivio);
+        carica(QStringLiteral("1"));
+        w->txtSottoconto[0]->setText(QString::fromUtf8(c.conto));
+        const size_t prima = ui.messages.size();
+        const bool accettato = FormEvents::of(w.get())->Validate(w->txtSottoconto[0]);
+        EXPECT_EQ(accettato, c.messaggio == nullptr) << c.conto;
+        if (c.messaggio) EXPECT_EQ(ui.messages.back().prompt, QString::fromUtf8(c.messaggio));
+        else EXPECT_EQ(ui.messages.size(), prima) << c.conto;
+        EXPECT_EQ(w->GetTipoSottoconto(QString::fromUtf8(c.conto)),
+                  QString::fromUtf8(c.conto).startsWith(QLatin1String("06")) ? QStringLiteral("C")
+                  : QString::fromUtf8(c.conto).startsWith(QLatin1String("14")) ? QStringLiteral("F")
+                                                                                : QString());
+        w->DatiModificati = false;
+        w->close();
+        w.reset();
+    }
+}
+
+// A fiscal code held by another customer asks; held by a supplier it does not.
+TEST_P(ClientiFornitori, CodiceFiscaleDoppio) {
+    inserisci(kClienti, QStringLiteral("000001"), QStringLiteral("Altro cliente"));
+    inserisci(kFornitori, QStringLiteral("000002"), QStringLiteral("Fornitore"));
+    esegui(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSMRA80A01H501U'"));
+    esegui(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = 'VRDGNN70A01F205X'"));
+    apri();
+    carica(QStringLiteral("5"));
+    FormEvents* ev = FormEvents::of(w.get());
+    w->txtCF->setText(QStringLiteral("VRDGNN70A01F205X"));
+    const size_t prima = ui.messages.size();
+    EXPECT_TRUE(ev->Validate(w->txtCF));
+    EXPECT_EQ(ui.messages.size(), prima);
+    w->txtCF->setText(QStringLiteral("RSSMRA80A01H501U"));
+    ui.answer(vbNo);
+    EXPECT_FALSE(ev->Validate(w->txtCF));
+    EXPECT_EQ(ui.messages.back().prompt,
+              QStringLiteral("Attenzione il codice fiscale è già esistente.\rVuoi proseguire?"));
+    ui.answer(vbYes);
+    EXPECT_TRUE(ev->Validate(w->txtCF));
+}
+
+// An independent MOD 97-10 check of the IBAN head.
+QString checkIban(const QString& bban, const QString& paese) {
+    QString cifre;
+    for (const QChar c : bban + paese + QStringLiteral("00"))
+        cifre += c.isDigit() ? QString(c) : QString::number(c.unicode() - 'A' + 10);
+    int resto = 0;
+    for (const QChar c : cifre) resto = (resto * 10 + c.digitValue()) % 97;
+    return paese + QStringLiteral("%1").arg(98 - resto, 2, 10, QLatin1Char('0'));
+}
+
+TEST_P(ClientiFornitori, CoordinateBancarie) {
+    apri();
+    carica(QStringLiteral("1"));
+    w->txtCodiceNazione->setText(QStringLiteral("IT"));
+    w->txtAbi->setText(QStringLiteral("05428"));
+    w->txtCab->setText(QStringLiteral("11101"));
+    w->txtNumeroCC->setText(QStringLiteral("123456"));
+    QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
+    EXPECT_EQ(w->txtBban->text(), QStringLiteral("X0542811101000000123456"));
+    EXPECT_EQ(w->txtIban->text(), QStringLiteral("IT60"));
+    EXPECT_TRUE(w->DatiModificati);
+
+    ui.answer(vbNo);
+    w->txtNumeroCC->setText(QStringLiteral("1234-56"));
+    QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
+    EXPECT_EQ(w->txtBban->text(), QStringLiteral("X0542811101000000123456")) << "No keeps both";
+    ui.answer(vbYes);
+    QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
+    EXPECT_TRUE(w->txtBban->text().endsWith(QStringLiteral("000000123456")));
+
+    std::srand(7);
+    for (int i = 0; i < 20; ++i) {
+        const QString abi = QStringLiteral("%1").arg(std::rand() % 100000, 5, 10, QLatin1Char('0'));
+        const QString cab = QStringLiteral("%1").arg(std::rand() % 100000, 5, 10, QLatin1Char('0'));
+        QString conto;
+        for (int k = 0; k < 12; ++k) conto += QChar(k % 5 == 4 ? 'A' + std::rand() % 26 : '0' + std::rand() % 10);
+        w->txtAbi->setText(abi);
+        w->txtCab->setText(cab);
+        w->txtNumeroCC->setText(conto.toLower());
+        ui.answer(vbYes);
+        QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
+        ASSERT_EQ(w->txtBban->text().length(), 23) << conto.toStdString();
+        EXPECT_EQ(w->txtBban->text().mid(1), abi + cab + conto) << "capitals";
+        EXPECT_EQ(w->txtIban->text(), checkIban(w->txtBban->text(), QStringLiteral("IT"))) << conto.toStdString();
+    }
+
+    w->txtNumeroCC->setText(QStringLiteral("1234567890123"));
+    QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Numero di conto corrente troppo lungo."));
+    w->txtCodiceNazione->clear();
+    QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
+    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Non è stata specificata alcuna nazione")));
+}
+
+// A two-code list closed without a choice empties both fields.
+TEST_P(ClientiFornitori, ListaDueCodiciSenzaScelta) {
+    apri();
+    carica(QStringLiteral("1"));
+    for (auto [primo, secondo] : {std::pair{w->txtCodiceBanca, w->txtCodiceAgenzia},
+                                  std::pair{w->txtCodiceBancaAz, w->txtCodiceAgenziaAz},
+                                  std::pair{w->txtCodiceZona, w->txtCodiceSottozona}}) {
+        primo->setText(QStringLiteral("1"));
+        secondo->setText(QStringLiteral("2"));
+        attiva();
+        primo->setFocus();
+        rispondiLista(nullptr, Esc);
+        QTest::keyClick(primo, Qt::Key_F4);
+        EXPECT_EQ(primo->text(), QString()) << primo->objectName().toStdString();
+        EXPECT_EQ(secondo->text(), QString()) << primo->objectName().toStdString();
     }
 }
 
