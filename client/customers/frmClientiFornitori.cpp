@@ -10,6 +10,9 @@
 #include "fields/LunghezzaMassima.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
+#include "inputs/CommandBrowse.h"
+#include "inputs/CommandMappe.h"
+#include "inputs/CommandPhone.h"
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
@@ -136,6 +139,7 @@ frmClientiFornitori::frmClientiFornitori(QWidget* parent)
                 QStringLiteral(" Digitare la ragione sociale."));
     collegaCampi();
     collegaRicerche();
+    collegaPulsanti();
     for (QComboBox* c : {cmbModalitaCorrisp, cmbTipoSoggetto, cmbTipoSoggettoFE}) modMouseWheelBlocker::BloccaRotellina(c);
     Init_Controlli();
 }
@@ -205,6 +209,9 @@ void frmClientiFornitori::costruisci() {
     griglia(fraChiave)->addWidget(txtRagioneSociale2, 2, 1, 1, 4);
     riga(fraChiave, 3, {etichetta(QStringLiteral("lblIndirizzo"), QStringLiteral("Indirizzo"), fraChiave)});
     griglia(fraChiave)->addWidget(txtIndirizzo, 3, 1, 1, 4);
+    mapStandard = new CommandMappe(fraChiave);
+    mapStandard->setObjectName(QStringLiteral("mapStandard"));
+    griglia(fraChiave)->addWidget(mapStandard, 3, 5);
     riga(fraChiave, 4, {etichetta(QStringLiteral("lblCap"), QStringLiteral("C.A.P."), fraChiave), txtCap,
                         etichetta(QStringLiteral("lblLocalità"), QStringLiteral("Località"), fraChiave), txtLocalità});
     riga(fraChiave, 5, {etichetta(QStringLiteral("lblProvincia"), QStringLiteral("Provincia"), fraChiave), txtProvincia,
@@ -240,13 +247,26 @@ void frmClientiFornitori::costruisci() {
     chkRichiestaDati = casella(QStringLiteral("chkRichiestaDati"), QStringLiteral("Richiesta tratt. dati pers."), Frame1);
     chkAutorizzazioneDati =
         casella(QStringLiteral("chkAutorizzazioneDati"), QStringLiteral("Autorizzaz. trattam. dati pers."), Frame1);
-    riga(Frame1, 0, {etichetta(QStringLiteral("lblTelefono"), QStringLiteral("Telefono"), Frame1), txtTelefono, txtTelefono2});
-    riga(Frame1, 1, {etichetta(QStringLiteral("lblFax"), QStringLiteral("Fax"), Frame1), txtFax, txtFax2});
-    riga(Frame1, 2, {etichetta(QStringLiteral("lblCellulare"), QStringLiteral("Telefono cellulare"), Frame1), txtCellulare, txtCellulare2});
+    auto telefono = [&](const QString& nome) {
+        auto* p = new CommandPhone(Frame1);
+        p->setObjectName(nome);
+        return p;
+    };
+    phoTelefono = telefono(QStringLiteral("phoTelefono"));
+    phoTelefono2 = telefono(QStringLiteral("phoTelefono2"));
+    phoFax = telefono(QStringLiteral("phoFax"));
+    phoFax2 = telefono(QStringLiteral("phoFax2"));
+    phoCellulare = telefono(QStringLiteral("phoCellulare"));
+    phoCellulare2 = telefono(QStringLiteral("phoCellulare2"));
+    broSitoWeb = new CommandBrowse(Frame1);
+    broSitoWeb->setObjectName(QStringLiteral("broSitoWeb"));
+    riga(Frame1, 0, {etichetta(QStringLiteral("lblTelefono"), QStringLiteral("Telefono"), Frame1), txtTelefono, phoTelefono, txtTelefono2, phoTelefono2});
+    riga(Frame1, 1, {etichetta(QStringLiteral("lblFax"), QStringLiteral("Fax"), Frame1), txtFax, phoFax, txtFax2, phoFax2});
+    riga(Frame1, 2, {etichetta(QStringLiteral("lblCellulare"), QStringLiteral("Telefono cellulare"), Frame1), txtCellulare, phoCellulare, txtCellulare2, phoCellulare2});
     riga(Frame1, 3, {etichetta(QStringLiteral("lblContatto"), QStringLiteral("Contatto"), Frame1), txtContatto});
     riga(Frame1, 4, {etichetta(QStringLiteral("lblEmail"), QStringLiteral("E-mail"), Frame1), txtEmail, cmdEmail});
     riga(Frame1, 5, {etichetta(QStringLiteral("lblPEC"), QStringLiteral("PEC"), Frame1), txtPEC});
-    riga(Frame1, 6, {etichetta(QStringLiteral("lblWeb"), QStringLiteral("Sito WEB"), Frame1), txtWeb});
+    riga(Frame1, 6, {etichetta(QStringLiteral("lblWeb"), QStringLiteral("Sito WEB"), Frame1), txtWeb, broSitoWeb});
     riga(Frame1, 7, {etichetta(QStringLiteral("lblUtenteWeb"), QStringLiteral("Utente WEB"), Frame1), txtUtenteWeb});
     riga(Frame1, 8, {etichetta(QStringLiteral("lblPasswordWeb"), QStringLiteral("Password WEB"), Frame1), txtPasswordWeb});
     riga(Frame1, 9, {etichetta(QStringLiteral("lblLingua"), QStringLiteral("Lingua"), Frame1), txtLingua, txtDesLingua});

@@ -9,6 +9,7 @@
 //   frmClientiFornitori_Verifica.cpp the checks before a save
 //   frmClientiFornitori_Codici.cpp   the code fields: stored form, descriptions, states
 //   frmClientiFornitori_Ricerche.cpp F4 lists, F3 windows, key filters, bank coordinates
+//   frmClientiFornitori_Pulsanti.cpp the phone, map, web-site and e-invoice registry buttons
 #pragma once
 #include "fields/FormAnagrafica.h"
 #include "registry/clsClientiFornitori.h"
@@ -46,6 +47,9 @@ class clsZone;
 
 namespace ravo::client {
 
+class CommandBrowse;
+class CommandMappe;
+class CommandPhone;
 class GroupBox;
 class TextBoxDate;
 class ValutaBox;
@@ -110,6 +114,9 @@ public:
     QLineEdit *txtTelefono, *txtTelefono2, *txtFax, *txtFax2, *txtCellulare, *txtCellulare2, *txtContatto, *txtEmail,
         *txtPEC, *txtWeb, *txtUtenteWeb, *txtPasswordWeb, *txtLingua, *txtDesLingua, *txtIscrizioneAlbo;
     QPushButton* cmdEmail;
+    CommandPhone *phoTelefono, *phoTelefono2, *phoFax, *phoFax2, *phoCellulare, *phoCellulare2;
+    CommandMappe* mapStandard;
+    CommandBrowse* broSitoWeb;
     QComboBox* cmbModalitaCorrisp;
     QCheckBox *chkFlagVettore, *chkRichiestaDati, *chkAutorizzazioneDati;
     // E-invoicing.
@@ -195,6 +202,7 @@ private:
     void costruisciTabella();
     void collegaCampi();
     void collegaRicerche();
+    void collegaPulsanti();
     void cmdCalcolaBBAN_Click();
     void impostaArchivio();
     void caricaColonna(const Colonna& c, db::Recordset& T);

@@ -15,6 +15,11 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include "common/modComuniRavo.h"
+#include "controls/StatusBar.h"
+#include "inputs/CommandBrowse.h"
+#include "inputs/CommandMappe.h"
+#include "inputs/CommandPhone.h"
+#include <QUrlQuery>
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include <cstdlib>
@@ -955,6 +960,81 @@ TEST_P(ClientiFornitori, ListaDueCodiciSenzaScelta) {
         EXPECT_EQ(secondo->text(), QString()) << primo->objectName().toStdString();
     }
 }
+
+// The buttons take the fields on screen when they get the focus.
+class PulsantiClientiFornitori : public ClientiFornitori {
+public:
+    void SetUp() override {
+        ClientiFornitori::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        mcr::RegistraApriUrl([this](const QString& u) {
+            aperti << u;
+            return true;
+        });
+    }
+    void TearDown() override {
+        mcr::RegistraApriUrl(nullptr);
+        ClientiFornitori::TearDown();
+    }
+    QStringList aperti;
+};
+
+TEST_P(PulsantiClientiFornitori, TelefonoSeguitoDalFocus) {
+    apri();
+    carica(QStringLiteral("12"));
+    w->txtTelefono->setText(QStringLiteral("02 111"));
+    w->txtFax2->setText(QStringLiteral("+39 02 222"));
+    FormEvents::of(w.get())->RunGotFocus(w->phoFax2);
+    EXPECT_EQ(w->stbStato->Panel(1)->Text(),
+              QStringLiteral("Premere per chiamare con skype o tramite combinatore telefonico."));
+    w->phoFax2->mnuSkype_Click();
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(aperti[0], CommandPhone::IndirizzoChiamata(QStringLiteral("+39 02 222")));
+}
+
+TEST_P(PulsantiClientiFornitori, MappaDalDomicilioFiscale) {
+    esegui(QStringLiteral("DELETE FROM [Tabella Azienda]"));
+    esegui(QStringLiteral("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Cap], [Citta], [Provincia], "
+                          "[Indirizzo esercizio], [CAP esercizio], [Citta esercizio], [Provincia esercizio]) VALUES "
+                          "('Azienda', 'Via Fiscale 1', '00100', 'Roma', 'RM', 'Via Esercizio 9', '20100', 'Milano', 'MI')"));
+    apri();
+    carica(QStringLiteral("12"));
+    w->txtIndirizzo->setText(QStringLiteral("Piazza Città & Figli #2?"));
+    w->txtLocalità->setText(QStringLiteral("Forlì"));
+    FormEvents::of(w.get())->RunGotFocus(w->mapStandard);
+    EXPECT_EQ(w->mapStandard->IndirizzoFrom(),
+              mrc::ComponiIndirizzo(QStringLiteral("Via Fiscale 1"), QStringLiteral("00100"), QStringLiteral("Roma"),
+                                    QStringLiteral("RM"), QString()));
+    w->mapStandard->mnuMappa_Click();
+    w->mapStandard->mnuPercorso_Click();
+    ASSERT_EQ(aperti.size(), 2);
+    const QUrl mappa = QUrl::fromEncoded(aperti[0].toLatin1(), QUrl::StrictMode);
+    ASSERT_TRUE(mappa.isValid()) << aperti[0].toStdString();
+    EXPECT_FALSE(aperti[0].contains(QLatin1Char('#'))) << "encoded";
+    EXPECT_EQ(QUrlQuery(mappa).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
+              QStringLiteral("Piazza+Città+&+Figli+#2?,Forlì,"));
+    const QUrlQuery percorso(QUrl::fromEncoded(aperti[1].toLatin1()));
+    EXPECT_TRUE(percorso.queryItemValue(QStringLiteral("saddr"), QUrl::FullyDecoded).startsWith(QStringLiteral("Via+Fiscale+1")));
+}
+
+TEST_P(PulsantiClientiFornitori, SitoWebEChiaviDegliScript) {
+    for (const QString& archivio : {QStringLiteral("C"), QStringLiteral("F")}) {
+        apriArchivio(archivio);
+        carica(QStringLiteral("12"));
+        FormEvents::of(w.get())->RunGotFocus(w->broSitoWeb);
+        EXPECT_EQ(w->broSitoWeb->ChiaveScript(), QStringLiteral("Script Autosubmit %1/000012").arg(archivio));
+        for (const char* locale : {"/etc/passwd", "file:///etc/passwd"}) {
+            w->txtWeb->setText(QString::fromUtf8(locale));
+            w->broSitoWeb->mnuBrowse_Click();
+            EXPECT_TRUE(aperti.isEmpty()) << locale;
+        }
+        w->DatiModificati = false;
+        w->close();
+        w.reset();
+    }
+}
+
+RAVO_BOTH_KINDS(PulsantiClientiFornitori);
 
 RAVO_BOTH_KINDS(ClientiFornitori);
 
