@@ -646,6 +646,10 @@ bool frmClientiFornitori::EsisteCodice(const QString& codice) {
     return esiste;
 }
 
+bool frmClientiFornitori::RipristinaRicarica() {
+    return m_cliFor->ExistClienteFornitore(Variant(m_archivio), Variant(txtCodiceCliente->text()));
+}
+
 void frmClientiFornitori::CancellaRecord(const QString& codice) {
     m_cliFor->CancellaRecord(Variant(m_archivio), Variant(codice));
 }

@@ -175,6 +175,7 @@ protected:
     bool EsisteCodice(const QString& codice) override;
     Variant ListaF4(const QString& testo) override;
     bool ChiaveVuota() const override;
+    bool RipristinaRicarica() override;
     void ValidaChiave(bool& Cancel) override;
     void PreparaChiave() override;
     void StrumentoFinestra(const QString& nome) override;
@@ -206,6 +207,7 @@ private:
     void cmdCalcolaBBAN_Click();
     void impostaArchivio();
     void caricaColonna(const Colonna& c, db::Recordset& T);
+    void caricaValore(const Colonna& c, const db::Field& f);
     Variant valoreColonna(const Colonna& c) const;
     void caricaPassword(const Variant& memorizzata);
     void cmdGenera_Click();

@@ -226,6 +226,19 @@ void frmClientiFornitori::costruisciTabella() {
 
 void frmClientiFornitori::caricaColonna(const Colonna& c, db::Recordset& T) {
     const db::Field& f = T.Fields(QString::fromUtf8(c.nome));
+    try {
+        caricaValore(c, f);
+    } catch (const RuntimeError&) {
+        // A stored value its column cannot hold (a date that is no date): shown
+        // empty, so that the rest of the row still loads.
+        if (c.carica == Carica::Data) impostaTesto(c.controllo, QStringLiteral("__/__/____"));
+        else if (qobject_cast<QCheckBox*>(c.controllo)) impostaCheck(c.controllo, 0);
+        else if (auto* l = qobject_cast<QComboBox*>(c.controllo)) l->setCurrentIndex(0);
+        else impostaTesto(c.controllo, QString());
+    }
+}
+
+void frmClientiFornitori::caricaValore(const Colonna& c, const db::Field& f) {
     switch (c.carica) {
     case Carica::Testo:
         impostaTesto(c.controllo, vb::AsText(mcr::GetValoreCampoFormattato(f, QString())));

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include "common/modComuniRavo.h"
+#include "controls/FormRegistry.h"
 #include "controls/StatusBar.h"
 #include "inputs/CommandBrowse.h"
 #include "inputs/CommandMappe.h"
@@ -287,8 +288,13 @@ TEST_P(ClientiFornitori, ValoriMemorizzatiFuoriDominio) {
     esegui(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Tipo soggetto allegati] = 9, [IndModalitaCorrisp] = -1, "
                           "[IndTipoSoggettoFE] = 7, [Addebito spese incasso] = 2, [Sesso] = 'X', "
                           "[Persona Fisica] = 2 WHERE [Codice Cliente] = '000008'"));
+    // Only the file kind lets a date column hold a text that is no date.
+    if (!isPostgres())
+        esegui(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Data nascita] = 'abc' WHERE [Codice Cliente] = '000008'"));
     apri();
     carica(QStringLiteral("8"));
+    EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Fuori"));
+    EXPECT_EQ(w->txtDataNascita->Text(), QStringLiteral("__/__/____"));
     EXPECT_EQ(w->cmbTipoSoggetto->currentIndex(), 0);
     EXPECT_EQ(w->cmbModalitaCorrisp->currentIndex(), 0);
     EXPECT_EQ(w->cmbTipoSoggettoFE->currentIndex(), 0);
@@ -796,6 +802,8 @@ TEST_P(ClientiFornitori, CampiCodice) {
         {w->txt1MeseEs, "3", "03", w->txtDes1MeseEs, "Marzo", ""},
         {w->txtGiornoAl, "32", "32", w->txtGiornoAl, "32", "Clienti"},
         {w->txtCodiceUnivocoPA, " abc1234 ", "ABC1234", w->txtCodiceUnivocoPA, "ABC1234", ""},
+        {w->txtCodiceBancaAz, "1", "00001", w->txtCodiceBancaAz, "00001", ""},
+        {w->txtCodiceAgenziaAz, "", "", w->txtDesBancaAz, "", "Banca Azienda"},
     };
     FormEvents* ev = FormEvents::of(w.get());
     for (const Caso& c : casi) {
@@ -1032,6 +1040,52 @@ TEST_P(PulsantiClientiFornitori, SitoWebEChiaviDegliScript) {
         w->close();
         w.reset();
     }
+}
+
+// A name typed in a code field opens the list searched by it; a list closed
+// without a choice leaves the field empty.
+TEST_P(ClientiFornitori, NomeNelCampoCodiceApreLaLista) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Agenti] ([Codice Agente], [Ragione Sociale]) VALUES ('000012', 'Rossi')"));
+    apri();
+    carica(QStringLiteral("1"));
+    Lista vista;
+    rispondiLista(&vista, 1);
+    digita(w->txtCodAgente, QStringLiteral("rossi"));
+    QTest::keyClick(w->txtCodAgente, Qt::Key_Tab);
+    EXPECT_FALSE(vista.righe.empty());
+    EXPECT_EQ(w->txtCodAgente->text(), QStringLiteral("000012"));
+    EXPECT_EQ(w->txtRagAgente->text(), QStringLiteral("Rossi"));
+    EXPECT_TRUE(w->DatiModificati);
+}
+
+// F3 in the carrier field opens a second window on the supplier archive, and its
+// return writes the supplier's code back.
+TEST_P(ClientiFornitori, F3VettoreApreIFornitori) {
+    inserisci(kFornitori, QStringLiteral("000077"), QStringLiteral("Vettori srl"));
+    FormRegistry::Register(QStringLiteral("frmClientiFornitori"), [] { return new frmClientiFornitori; });
+    apri();
+    carica(QStringLiteral("1"));
+    attiva();
+    w->txtCodVettore->setFocus();
+    QTest::keyClicks(w->txtCodVettore, QStringLiteral("77"));
+    QTest::keyClick(w->txtCodVettore, Qt::Key_F3);
+    QApplication::processEvents();
+    frmClientiFornitori* vettore = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmClientiFornitori*>(t); f && f != w.get() && f->isVisible()) vettore = f;
+    ASSERT_NE(vettore, nullptr);
+    EXPECT_EQ(vettore->Property_ClienteFornitore(), QStringLiteral("F"));
+    EXPECT_EQ(vettore->windowTitle(), QStringLiteral("Clienti->Fornitori"));
+    EXPECT_EQ(w->txtCodVettore->text(), QStringLiteral("000077"));
+    EXPECT_FALSE(w->isEnabled());
+    QTest::qWaitForWindowActive(vettore);
+    QApplication::processEvents();
+    EXPECT_EQ(vettore->txtRagioneSociale->text(), QStringLiteral("Vettori srl"));
+    vettore->Ritorno();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(w->txtCodVettore->text(), QStringLiteral("000077"));
+    FormRegistry::Unregister(QStringLiteral("frmClientiFornitori"));
 }
 
 RAVO_BOTH_KINDS(PulsantiClientiFornitori);
