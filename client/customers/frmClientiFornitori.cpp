@@ -211,6 +211,7 @@ void frmClientiFornitori::costruisci() {
     griglia(fraChiave)->addWidget(txtIndirizzo, 3, 1, 1, 4);
     mapStandard = new CommandMappe(fraChiave);
     mapStandard->setObjectName(QStringLiteral("mapStandard"));
+    mapStandard->setFixedSize(24, 22);
     griglia(fraChiave)->addWidget(mapStandard, 3, 5);
     riga(fraChiave, 4, {etichetta(QStringLiteral("lblCap"), QStringLiteral("C.A.P."), fraChiave), txtCap,
                         etichetta(QStringLiteral("lblLocalità"), QStringLiteral("Località"), fraChiave), txtLocalità});
@@ -234,6 +235,7 @@ void frmClientiFornitori::costruisci() {
     txtContatto = testo(QStringLiteral("txtContatto"), Frame1, 35);
     txtEmail = testo(QStringLiteral("txtEmail"), Frame1, 255);
     cmdEmail = pulsante(QStringLiteral("cmdEmail"), QStringLiteral("@"), Frame1);
+    cmdEmail->setFixedSize(24, 22);
     txtPEC = testo(QStringLiteral("txtPEC"), Frame1, 255);
     txtWeb = testo(QStringLiteral("txtWeb"), Frame1, 255);
     txtUtenteWeb = testo(QStringLiteral("txtUtenteWeb"), Frame1, 40);
@@ -250,6 +252,7 @@ void frmClientiFornitori::costruisci() {
     auto telefono = [&](const QString& nome) {
         auto* p = new CommandPhone(Frame1);
         p->setObjectName(nome);
+        p->setFixedSize(24, 22);
         return p;
     };
     phoTelefono = telefono(QStringLiteral("phoTelefono"));
@@ -260,6 +263,7 @@ void frmClientiFornitori::costruisci() {
     phoCellulare2 = telefono(QStringLiteral("phoCellulare2"));
     broSitoWeb = new CommandBrowse(Frame1);
     broSitoWeb->setObjectName(QStringLiteral("broSitoWeb"));
+    broSitoWeb->setFixedSize(24, 22);
     riga(Frame1, 0, {etichetta(QStringLiteral("lblTelefono"), QStringLiteral("Telefono"), Frame1), txtTelefono, phoTelefono, txtTelefono2, phoTelefono2});
     riga(Frame1, 1, {etichetta(QStringLiteral("lblFax"), QStringLiteral("Fax"), Frame1), txtFax, phoFax, txtFax2, phoFax2});
     riga(Frame1, 2, {etichetta(QStringLiteral("lblCellulare"), QStringLiteral("Telefono cellulare"), Frame1), txtCellulare, phoCellulare, txtCellulare2, phoCellulare2});
@@ -302,6 +306,7 @@ void frmClientiFornitori::costruisci() {
     sesso->addButton(optF);
     txtDataNascita = new TextBoxDate(FrameBox1);
     txtDataNascita->setObjectName(QStringLiteral("txtDataNascita"));
+    txtDataNascita->setMinimumWidth(110);
     txtLocalitàNascita = testo(QStringLiteral("txtLocalitàNascita"), FrameBox1, 30);
     txtProvinciaNascita = testo(QStringLiteral("txtProvinciaNascita"), FrameBox1, 2);
     txtCodiceNazioneNascita = testo(QStringLiteral("txtCodiceNazioneNascita"), FrameBox1, 3);
@@ -352,6 +357,7 @@ void frmClientiFornitori::costruisci() {
     txtNumeroEsenzione = testo(QStringLiteral("txtNumeroEsenzione"), Frame2, 24);
     txtDataEsenzione = new TextBoxDate(Frame2);
     txtDataEsenzione->setObjectName(QStringLiteral("txtDataEsenzione"));
+    txtDataEsenzione->setMinimumWidth(110);
     txtProtocolloEsenzione = testo(QStringLiteral("txtProtocolloEsenzione"), Frame2, 8);
     riga(Frame2, 0, {etichetta(QStringLiteral("lblCodIva"), QStringLiteral("Codice IVA esenzione"), Frame2), txtCodiceIva,
                      txtDescrizioneIva, etichetta(QStringLiteral("lblAliquota"), QStringLiteral("%"), Frame2), txtAliquota});
@@ -481,34 +487,34 @@ void frmClientiFornitori::costruisci() {
 
     // Balances.
     Frame8 = cornice(QStringLiteral("Frame8"), QString(), s);
+    // Three columns: the period, the progressive movements, the two totals.
     const char* const righe[] = {"Saldo iniziale", "Dare", "Avere"};
-    griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("Periodo"), Frame8), 0, 1);
-    griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblProgressivi"), QStringLiteral("Progressivi"), Frame8), 0, 2);
+    griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("PERIODO"), Frame8), 0, 1);
+    griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblProgressivo"), QStringLiteral("PROGRESSIVO"), Frame8), 0, 3);
     for (int i = 0; i < 8; ++i) {
         txtImporto[i] = new ValutaBox(Frame8);
         txtImporto[i]->setObjectName(QStringLiteral("txtImporto(%1)").arg(i));
+        txtImporto[i]->setMinimumWidth(110);
+        txtDA[i] = sola(QStringLiteral("txtDA(%1)").arg(i), Frame8);
+        ImpostaMaxLength(txtDA[i], 1);
+        txtDA[i]->setFixedWidth(22);
+        if (i < 6) txtDA[i]->setText(i % 3 == 0 ? QStringLiteral("I") : i % 3 == 1 ? QStringLiteral("D") : QStringLiteral("A"));
     }
     for (int r = 0; r < 3; ++r) {
         griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblSaldi(%1)").arg(r), QString::fromUtf8(righe[r]), Frame8), r + 1, 0);
         griglia(Frame8)->addWidget(txtImporto[r], r + 1, 1);
-        griglia(Frame8)->addWidget(txtImporto[r + 3], r + 1, 2);
+        griglia(Frame8)->addWidget(txtDA[r], r + 1, 2);
+        griglia(Frame8)->addWidget(txtImporto[r + 3], r + 1, 3);
+        griglia(Frame8)->addWidget(txtDA[r + 3], r + 1, 4);
     }
-    for (int i = 0; i < 8; ++i) {
-        txtDA[i] = sola(QStringLiteral("txtDA(%1)").arg(i), Frame8);
-        ImpostaMaxLength(txtDA[i], 1);
-        if (i < 6) {
-            txtDA[i]->setText(i % 3 == 0 ? QStringLiteral("I") : i % 3 == 1 ? QStringLiteral("D") : QStringLiteral("A"));
-            griglia(Frame8)->addWidget(txtDA[i], i % 3 + 1, i < 3 ? 3 : 4);
-        }
-    }
-    griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblSaldoIniziale"), QStringLiteral("Saldo iniziale"), Frame8), 4, 0);
+    griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblSaldoIniziale"), QStringLiteral("SALDO INIZIALE"), Frame8), 4, 0);
     griglia(Frame8)->addWidget(txtImporto[6], 4, 1);
     griglia(Frame8)->addWidget(txtDA[6], 4, 2);
-    griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblSaldoAttuale"), QStringLiteral("Saldo attuale"), Frame8), 5, 0);
+    griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblSaldoAttuale"), QStringLiteral("SALDO ATTUALE"), Frame8), 5, 0);
     griglia(Frame8)->addWidget(txtImporto[7], 5, 1);
     griglia(Frame8)->addWidget(txtDA[7], 5, 2);
     chkVariaSaldi = casella(QStringLiteral("chkVariaSaldi"), QStringLiteral("Varia saldi"), Frame8);
-    griglia(Frame8)->addWidget(chkVariaSaldi, 6, 0, 1, 2);
+    griglia(Frame8)->addWidget(chkVariaSaldi, 4, 3, 1, 2);
     pagina->addWidget(Frame8, 5, 1);
 
     // Designed read-only: the totals and their marks; the balance amounts until "Varia saldi".
