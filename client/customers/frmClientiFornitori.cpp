@@ -586,12 +586,14 @@ bool frmClientiFornitori::Carica_Parametri_Cli_For() {
 }
 
 QString frmClientiFornitori::GetTipoSottoconto(const QString& sottoconto) const {
-    const QString gruppo = sottoconto.left(4);
-    for (const Variant& g : m_gruppiClienti)
-        if (vb::AsText(g) == gruppo) return QStringLiteral("C");
-    for (const Variant& g : m_gruppiFornitori)
-        if (vb::AsText(g) == gruppo) return QStringLiteral("F");
-    return QString();
+    // The service counts the groups from element 1.
+    auto gruppi = [](const std::array<Variant, 5>& g) {
+        std::vector<Variant> v(1);
+        v.insert(v.end(), g.begin(), g.end());
+        return v;
+    };
+    return vb::AsText(
+        m_cliFor->GetTipoSottoconto(Variant(sottoconto), gruppi(m_gruppiClienti), gruppi(m_gruppiFornitori)));
 }
 
 // ---- Free-field captions ----

@@ -1088,6 +1088,24 @@ TEST_P(ClientiFornitori, F3VettoreApreIFornitori) {
     FormRegistry::Unregister(QStringLiteral("frmClientiFornitori"));
 }
 
+// Without the company key here the web password shows as not available and a
+// save keeps the stored value.
+TEST_P(ClientiFornitori, PasswordWebSenzaChiave) {
+    inserisci(kClienti, QStringLiteral("000080"), QStringLiteral("Protetto"));
+    const Variant protetta =
+        SegretiAzienda::DaSalvare(cn, Variant(QStringLiteral("segreta")), Variant::null(), QStringLiteral("Password Web"));
+    esegui(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Password Web] = ? WHERE [Codice Cliente] = '000080'"), {protetta});
+    SegretiAzienda::ImpostaFileChiave(QString());
+    apri();
+    carica(QStringLiteral("80"));
+    EXPECT_EQ(w->txtPasswordWeb->text(), QString());
+    EXPECT_FALSE(w->txtPasswordWeb->isEnabled());
+    digita(w->txtRagioneSociale, QStringLiteral("Protetto 2"));
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000080"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Protetto 2"));
+    EXPECT_EQ(colonna(kClienti, QStringLiteral("000080"), QStringLiteral("Password Web")), protetta) << "kept";
+}
+
 RAVO_BOTH_KINDS(PulsantiClientiFornitori);
 
 RAVO_BOTH_KINDS(ClientiFornitori);
