@@ -1106,6 +1106,59 @@ TEST_P(ClientiFornitori, PasswordWebSenzaChiave) {
     EXPECT_EQ(colonna(kClienti, QStringLiteral("000080"), QStringLiteral("Password Web")), protetta) << "kept";
 }
 
+// Browsing, deleting, restoring and clearing, with the tools each mode allows.
+TEST_P(ClientiFornitori, ComandiDellaFinestra) {
+    inserisci(kClienti, QStringLiteral("000001"), QStringLiteral("Primo"));
+    inserisci(kClienti, QStringLiteral("000002"), QStringLiteral("Secondo"));
+    inserisci(kClienti, QStringLiteral("000003"), QStringLiteral("Terzo"));
+    apri();
+    EXPECT_FALSE(abilitato(QStringLiteral("mnuPulisci")));
+    strumento(QStringLiteral("mnuSuccessivo"));
+    EXPECT_EQ(w->txtCodiceCliente->text(), QStringLiteral("000003")) << "a blank key gives the last code";
+    EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Terzo"));
+    EXPECT_TRUE(abilitato(QStringLiteral("mnuPulisci")));
+    const int beep = ui.beeps;
+    strumento(QStringLiteral("mnuSuccessivo"));
+    EXPECT_GT(ui.beeps, beep);
+    EXPECT_EQ(w->txtCodiceCliente->text(), QStringLiteral("000003"));
+    // A change and the next command: No moves and drops it.
+    digita(w->txtRagioneSociale, QStringLiteral("Terzo cambiato"));
+    ui.answer(vbNo);
+    strumento(QStringLiteral("mnuPrecedente"));
+    EXPECT_EQ(w->txtCodiceCliente->text(), QStringLiteral("000002"));
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000003"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Terzo"));
+    // Deleting.
+    ui.answer(vbYes);
+    strumento(QStringLiteral("mnuCancella"));
+    EXPECT_EQ(righe(kClienti, QStringLiteral("000002")), 0);
+    EXPECT_EQ(w->property("Tag").toString(), QString());
+    EXPECT_FALSE(abilitato(QStringLiteral("mnuCancella")));
+    // A new code: Cancella is off; Ripristina clears it back to key entry.
+    carica(QStringLiteral("9"));
+    EXPECT_FALSE(abilitato(QStringLiteral("mnuCancella")));
+    EXPECT_TRUE(abilitato(QStringLiteral("mnuRipristina")));
+    ui.answer(vbYes);
+    strumento(QStringLiteral("mnuRipristina"));
+    EXPECT_EQ(w->property("Tag").toString(), QString());
+    EXPECT_EQ(w->txtCodiceCliente->text(), QString());
+    // Clearing a changed record asks first.
+    carica(QStringLiteral("1"));
+    digita(w->txtIndirizzo, QStringLiteral("Via"));
+    ui.answer(vbNo);
+    strumento(QStringLiteral("mnuPulisci"));
+    EXPECT_EQ(w->txtCodiceCliente->text(), QStringLiteral("000001"));
+    EXPECT_EQ(ui.messages.back().prompt,
+              QStringLiteral("I dati sono stati modificati.\rVuoi pulire la videata senza salvare?"));
+    ui.answer(vbYes);
+    strumento(QStringLiteral("mnuPulisci"));
+    EXPECT_EQ(w->txtCodiceCliente->text(), QString());
+    EXPECT_EQ(w->property("Tag").toString(), QString());
+    EXPECT_TRUE(w->chkFattRiepilogativa->isChecked());
+    EXPECT_TRUE(w->chkPrezziDDT->isChecked());
+    EXPECT_TRUE(w->optM->isChecked());
+    EXPECT_FALSE(w->DatiModificati);
+}
+
 RAVO_BOTH_KINDS(PulsantiClientiFornitori);
 
 RAVO_BOTH_KINDS(ClientiFornitori);
