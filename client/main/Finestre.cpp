@@ -1,6 +1,7 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
+#include "customers/frmClientiFornitori.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -37,6 +38,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
     // Company set-up.
     // Customers and suppliers.
+    Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     // Agents and common registry.
     // Chart of accounts and posting causals.
     // Journal entry.
