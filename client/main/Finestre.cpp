@@ -5,6 +5,7 @@
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
+#include "journal/frmPrimaNota.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -39,7 +40,8 @@ void RegistraFinestre() {
     // Customers and suppliers.
     // Agents and common registry.
     // Chart of accounts and posting causals.
-    // Journal entry.
+    // Journal entry: a new window at each command.
+    Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
     // Screens of the other subsystems are added here as they are built.
 }
 
