@@ -172,6 +172,7 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     m_eventi->onFormKeyPress([this](int& k) { mfc::KeyPressFormNuovo(this, txtNumeroReg, k); });
     Azzera_campi_collegati_causale();
     collegaTestata();
+    collegaDocumento();
 }
 
 frmPrimaNota::~frmPrimaNota() = default;

@@ -230,6 +230,20 @@ public:
     QString ProponiContropartitaCostoRicavo(const QString& lato, int riga);
     QString ProponiDescrizioneContabile();
 
+    // ---- Document fields ----
+    // The VAT competence date the register type proposes; false when it proposes none.
+    bool PropostaCompetenzaIva(QString& data) const;
+    void ProponiNumeroDocEsteso();
+    // The VAT difference of the VAT row being edited (with the VAT rows).
+    void CalcolaDifferenzaIva();
+
+    // ---- Numbering and document checks ----
+    bool Verifica_progressione_numerazioni();
+    bool Verifica_progressione_numerazioni_in_modifica();
+    bool Verifica_documento_gia_registrato(Variant& numeroRegistrazione);
+    bool IncoerenzaContiAmmessi(const QString& sottoconto) const;
+    void ContaRigheDareAvere(qint32& righeDare, qint32& righeAvere) const;
+
     // ---- Accounting rows ----
     QString GetIndClienteFornitoreFast(const QString& sottoconto) const;
     void GetCliForRegistrazione(QString& IndClienteFornitore, QString& CodiceCliFor) const;
@@ -269,6 +283,23 @@ private:
     void txtCodValuta_F4();
     void txtCodValuta_Validate(bool& Cancel);
     void decimaliValutaConto();
+    // document fields
+    void collegaDocumento();
+    void txtDataDoc_GotFocus();
+    void txtDataDoc_Validate(bool& Cancel);
+    void txtCompetenzaIva_GotFocus();
+    void txtCompetenzaIva_Validate(bool& Cancel);
+    void txtDataComp_GotFocus();
+    void txtDataComp_Validate(bool& Cancel);
+    void txtNumeroDoc_GotFocus();
+    void txtNumeroDoc_Validate(bool& Cancel);
+    void txtSerieDoc_GotFocus();
+    void txtProtocollo_GotFocus();
+    void txtRegistroIva_GotFocus();
+    void txtRegistroIva_Validate(bool& Cancel);
+    void txtRegistroCorr_GotFocus();
+    // A refusal of a header field: beep, message, the field's GotFocus again.
+    void rifiuta(QWidget* campo, const QString& messaggio, const std::function<void()>& gotFocus);
     void txtCausale_GotFocus();
     void txtCausale_F4();
     void txtCausale_Validate(bool& Cancel);
@@ -279,6 +310,8 @@ private:
     QWidget* m_superficie = nullptr;
     bool m_caricata = false;
     bool m_primaVisualizzazione = true;
+    // The document date as it was when the field took the focus.
+    QString m_dataDocEntrata;
 };
 
 // The program's lookup lists (the main window's object, or one of the window's own).

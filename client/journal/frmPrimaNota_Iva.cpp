@@ -2,13 +2,18 @@
 #include "controls/FlexGrid.h"
 #include "fields/modFormattazioneCampi.h"
 #include "frmPrimaNota.h"
+#include "common/modComuniRavo.h"
 #include "inputs/ValutaBox.h"
+#include "journal/clsPrimaNota.h"
+#include "registry/clsValute.h"
+#include "runtime/VbRuntime.h"
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace ravo::client {
 
 namespace mfc = modFormattazioneCampi;
+namespace mcr = modComuniRavo;
 
 void frmPrimaNota::DisabilitaCampiIva() {
     for (QWidget* c : std::initializer_list<QWidget*>{txtCodIva, txtImponibile, txtImposta, txtContoIndeducibile,
@@ -29,6 +34,15 @@ void frmPrimaNota::AbilitaCampiIva() {
     p.setColor(QPalette::Text, palette().color(QPalette::WindowText));
     vsIVA->setPalette(p);
     vsIVA->setEnabled(true);
+}
+
+// The typed tax against the one the rate gives: shown, never corrected.
+void frmPrimaNota::CalcolaDifferenzaIva() {
+    const Currency differenza = objPrimaNota->GetDifferenzaIva(
+        Variant(mcr::ConvertiInCurrency(Variant(txtImponibile->Text()))),
+        Variant(mcr::ConvertiInCurrency(Variant(txtImposta->Text()))),
+        Variant(mcr::ConvertiInDouble(Variant(txtAliquota->text()))));
+    txtDifferenzaIva->setText(vb::AsText(objValute->FormatValuta(Variant(differenza), Variant(txtCodValuta->text()))));
 }
 
 } // namespace ravo::client

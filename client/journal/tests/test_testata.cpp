@@ -29,16 +29,11 @@ TEST_P(Testata, CodiceCausale) {
     tab(w->txtDataReg->lineEdit());
     EXPECT_EQ(focus(), w->txtCodCausale);
     EXPECT_FALSE(w->txtDataDoc->isEnabled());
-    digita(w->txtCodCausale, QStringLiteral("zz"));
-    EXPECT_TRUE(w->txtDataDoc->isEnabled());
-    EXPECT_TRUE(w->bool_DatiModificati);
-    tab(w->txtCodCausale);
-    EXPECT_EQ(w->txtCodCausale->text(), QStringLiteral("ZZ"));
-    EXPECT_NE(focus(), w->txtCodCausale);
-
     ui.messages.clear();
     const int beeps = ui.beeps;
     digita(w->txtCodCausale, QStringLiteral("QQ"));
+    EXPECT_TRUE(w->txtDataDoc->isEnabled());
+    EXPECT_TRUE(w->bool_DatiModificati);
     tab(w->txtCodCausale);
     EXPECT_EQ(focus(), w->txtCodCausale);
     EXPECT_TRUE(ui.messages.empty());
@@ -57,6 +52,15 @@ TEST_P(Testata, CodiceCausale) {
     QApplication::processEvents();
     EXPECT_EQ(focus(), w->txtDataReg->txtData());
     EXPECT_EQ(ui.beeps, beeps + 2);
+
+    // Lower case found and upper-cased; leaving it starts the registration.
+    digitaBox(w->txtDataReg, QStringLiteral("10032026"));
+    tab(w->txtDataReg->lineEdit());
+    digita(w->txtCodCausale, QStringLiteral("zz"));
+    tab(w->txtCodCausale);
+    EXPECT_EQ(w->txtCodCausale->text(), QStringLiteral("ZZ"));
+    EXPECT_EQ(focus(), w->txtDataDoc->txtData());
+    EXPECT_TRUE(w->NuovaRegistrazione());
 }
 
 // The last causal saved is proposed in an empty causal box.
