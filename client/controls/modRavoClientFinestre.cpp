@@ -178,7 +178,7 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra) {
 }
 
 QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWidget* controlPadre,
-                               const QString& codice) {
+                               const QString& codice, const std::function<void(QWidget*)>& prepara) {
     if (!FormRegistry::Exists(finestra)) return nullptr;
     ui().SetHourglass(true);
     QWidget* w = FormRegistry::Create(finestra);
@@ -188,6 +188,7 @@ QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWid
         delete w;
         return nullptr;
     }
+    if (prepara) prepara(w);
     ImpostaLink(link, formPadre, controlPadre, link->linkCampoDescrizione(), link->linkCampoCodice(), codice, nullptr,
                 QString());
     ui().SetHourglass(false);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 class QLineEdit;
@@ -64,10 +65,11 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra);
 
 // F3 in a code field: opens a new instance of the table's window (by class name)
 // as a child of the main window, linked to the field, on the code already put in
-// the table's code format. Returns the window, or nullptr when that window is
+// the table's code format; prepara, when given, sets the new window up before
+// the link (the archive of a two-archive window). Returns the window, or nullptr when that window is
 // not part of this build or cannot be linked.
 QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWidget* controlPadre,
-                               const QString& codice);
+                               const QString& codice, const std::function<void(QWidget*)>& prepara = nullptr);
 
 // F3 protocol.
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,

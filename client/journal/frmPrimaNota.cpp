@@ -173,6 +173,7 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     Azzera_campi_collegati_causale();
     collegaTestata();
     collegaDocumento();
+    collegaRighe();
 }
 
 frmPrimaNota::~frmPrimaNota() = default;

@@ -247,6 +247,14 @@ public:
     // ---- Accounting rows ----
     QString GetIndClienteFornitoreFast(const QString& sottoconto) const;
     void GetCliForRegistrazione(QString& IndClienteFornitore, QString& CodiceCliFor) const;
+    // The settlement window inserts its rows through these, by name.
+    Q_INVOKABLE void cmdIns_Click();
+    Q_INVOKABLE QString GetDescrizioneDareAvere(const QString& sottocontoDare, const QString& sottocontoAvere);
+    void cmdVar_Click();
+    void cmdCanc_Click();
+    void vsMovimenti_DblClick();
+    // The amount a new row's empty amount box proposes.
+    void ProponiImporto();
 
     // ---- VAT frame ----
     void AbilitaCampiIva();
@@ -254,6 +262,10 @@ public:
 
     // ---- Totals ----
     void Aggiorna_Totali();
+    Variant GetTotaleDocumento() const;
+    double GetTotaleImponibile() const;
+    double GetTotaleIvaIndeducibile() const;
+    void Aggiorna_Stato_cmdGenFatIntAut();
 
     // The tools of the band "tlbStandard".
     ActiveBarTool* Strumento(const QString& nome) const;
@@ -300,6 +312,26 @@ private:
     void txtRegistroCorr_GotFocus();
     // A refusal of a header field: beep, message, the field's GotFocus again.
     void rifiuta(QWidget* campo, const QString& messaggio, const std::function<void()>& gotFocus);
+    // accounting rows and their fields
+    void collegaRighe();
+    void collegaCampiRiga();
+    bool ControlliRiga();
+    QStringList CelleRiga(bool variazione) const;
+    void conto_GotFocus(QLineEdit* X);
+    void conto_F4(QLineEdit* X);
+    void conto_F3(QLineEdit* X);
+    void conto_F6(QLineEdit* X);
+    void conto_Validate(QLineEdit* X, bool& Cancel, bool dopoF4);
+    // The row's customer/supplier account (nullptr for none); false, after the
+    // message, when both accounts are customer or supplier accounts.
+    bool contoCliFor(QLineEdit*& conto);
+    void txtCliFor_F4();
+    void txtCliFor_F3();
+    void txtCliFor_Validate(bool& Cancel, bool dopoF4);
+    // A customer or supplier row without its code: the message, focus to txtCliFor.
+    bool mancaCodiceCliFor();
+    void mostraSaldo(const Variant& saldo, const Variant& lato);
+    void VisualizzaMastrino(const QString& sottoconto, const QString& indicatore, const QString& codice);
     void txtCausale_GotFocus();
     void txtCausale_F4();
     void txtCausale_Validate(bool& Cancel);

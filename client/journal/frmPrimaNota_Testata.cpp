@@ -3,10 +3,10 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
-#include "controls/FormRegistry.h"
 #include "fields/FormEvents.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
+#include "FinestreCollegate.h"
 #include "frmPrimaNota.h"
 #include "inputs/CambioBox.h"
 #include "inputs/TextBoxDate.h"
@@ -16,12 +16,8 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QDate>
-#include <QDialog>
-#include <QEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace ravo::client {
 
@@ -44,44 +40,6 @@ const QString kHintCambio = QStringLiteral(" Indicare il cambio della valuta del
 const QString kHintNote = QStringLiteral(" Note aggiuntive relative alla registrazione.");
 const QString kHintCausaleRiga =
     QStringLiteral(" Indicare la causale contabile descrittiva della riga (F4 = Lista) (F3 = Esegue programma)");
-
-// The posting-causal window opened modally on a new code, as F3 in a causal
-// field does: the code confirmed there, "" when it was closed without confirming.
-// Without that window in the build the key only beeps and the text stays.
-QString InserisciNuovaCausale(const QString& codice, bool& disponibile) {
-    disponibile = FormRegistry::Exists(QStringLiteral("frmCausaleContabile"));
-    if (!disponibile) return codice;
-    QPointer<QWidget> w = FormRegistry::Create(QStringLiteral("frmCausaleContabile"));
-    if (!w) return codice;
-    if (!codice.isEmpty()) {
-        if (auto* chiave = w->findChild<QLineEdit*>(QStringLiteral("txtCodiceCausale"))) chiave->setText(codice);
-        w->setProperty("FocusDescrizione", true);
-    }
-    if (auto* d = qobject_cast<QDialog*>(w.data())) {
-        d->setWindowModality(Qt::ApplicationModal);
-        d->exec();
-    } else {
-        // A record window shown modally: the wait ends when it is hidden or destroyed.
-        struct AttesaChiusura : QObject {
-            QEventLoop loop;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Hide) loop.quit();
-                return false;
-            }
-        } attesa;
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setWindowModality(Qt::ApplicationModal);
-        QObject::connect(w, &QObject::destroyed, &attesa.loop, &QEventLoop::quit);
-        w->installEventFilter(&attesa);
-        w->show();
-        if (w->isVisible()) attesa.loop.exec();
-        if (w) w->removeEventFilter(&attesa);
-    }
-    QString risultato;
-    if (w && w->property("premutoOk").toBool()) risultato = w->property("CausaleAttiva").toString();
-    delete w.data();
-    return risultato;
-}
 
 } // namespace
 
@@ -120,7 +78,14 @@ void frmPrimaNota::collegaTestata() {
     ev->onValidate(txtDataReg, [this](bool& Cancel) { txtDataReg_Validate(Cancel); });
     connect(txtDataReg->txtData(), &QLineEdit::textEdited, this, [this] { bool_DatiModificati = true; });
     ev->onClick(lblCod, [this] {
-        if (txtDataReg->isEnabled()) txtDataReg_F4();
+        if (!txtDataReg->isEnabled()) return;
+        if (vb::IsDate(Variant(txtDataReg->Text()))) {
+            txtDataReg_F4();
+            return;
+        }
+        Beep();
+        MsgBox(QStringLiteral("Indicare la data per la lista delle registrazioni."), vbExclamation, windowTitle());
+        mfc::ImpostaFocus(txtDataReg);
     });
 
     // Causal.

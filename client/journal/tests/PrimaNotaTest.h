@@ -3,11 +3,13 @@
 // typing helpers and a causal written straight into the table.
 #pragma once
 #include "DbTest.h"
+#include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/StatusBar.h"
 #include "core/clsDB.h"
+#include "core/modFWRavo.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "fields/tests/RispostaLista.h"
@@ -30,6 +32,7 @@ namespace ravo::test {
 
 namespace mrc = ravo::client::modRavoClient;
 namespace mfc = ravo::client::modFormattazioneCampi;
+namespace mcr = ravo::client::modComuniRavo;
 
 class PrimaNotaTest : public DbTest {
 public:
@@ -40,6 +43,7 @@ public:
         mrc::objDB->cn = cn;
         mrc::clientID = Variant(QStringLiteral("NODO1"));
         mrc::Decimali_importi = 2;
+        modFWRavo::Decimali_importi = 2;
         mrc::Decimali_Cambi = 5;
         mrc::Decimali_prezzi_valuta_conto = 3;
     }
@@ -48,6 +52,7 @@ public:
         mrc::objDB.reset();
         mrc::clientID = Variant();
         mrc::Decimali_importi = 0;
+        modFWRavo::Decimali_importi = 0;
         mrc::Decimali_Cambi = 0;
         mrc::Decimali_prezzi_valuta_conto = 0;
         DbTest::TearDown();

@@ -152,7 +152,7 @@ TEST_P(Finestra, AzzeraCampi) {
     EXPECT_TRUE(w->cmdGenFatIntAut->isHidden());
     EXPECT_FALSE(w->cmdGenFatIntAut->isEnabled());
     EXPECT_TRUE(w->lblQuadratura->isHidden());
-    EXPECT_EQ(w->txtTotali[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->txtTotali[0]->text(), QStringLiteral("0,00"));
     EXPECT_EQ(w->stbStato->Panel(4)->Text(), QString());
     EXPECT_FALSE(w->txtCliFor->isEnabled());
 }
