@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace ravo::client {
 
@@ -37,41 +38,44 @@ void MostraModale(QWidget* w) {
     if (guardia) guardia->removeEventFilter(&attesa);
 }
 
+// A new instance of a registered window, set up, shown modally and read once closed.
+QString ApriRegistrata(const QString& finestra, const QString& testo, bool& disponibile,
+                       const std::function<void(QWidget*)>& prepara, const std::function<QString(QWidget*)>& risultato) {
+    disponibile = FormRegistry::Exists(finestra);
+    if (!disponibile) return testo;
+    ui().SetHourglass(true);
+    QPointer<QWidget> w = FormRegistry::Create(finestra);
+    ui().SetHourglass(false);
+    if (!w) return testo;
+    prepara(w);
+    MostraModale(w);
+    QString codice;
+    if (w && w->property("premutoOk").toBool()) codice = risultato(w);
+    delete w.data();
+    return codice;
+}
+
 } // namespace
 
 QString InserisciNuovaCausale(const QString& codice, bool& disponibile) {
-    disponibile = FormRegistry::Exists(QStringLiteral("frmCausaleContabile"));
-    if (!disponibile) return codice;
-    ui().SetHourglass(true);
-    QPointer<QWidget> w = FormRegistry::Create(QStringLiteral("frmCausaleContabile"));
-    ui().SetHourglass(false);
-    if (!w) return codice;
-    if (!codice.isEmpty()) {
-        if (auto* chiave = w->findChild<QLineEdit*>(QStringLiteral("txtCodiceCausale"))) chiave->setText(codice);
-        w->setProperty("FocusDescrizione", true);
-    }
-    MostraModale(w);
-    QString risultato;
-    if (w && w->property("premutoOk").toBool()) risultato = w->property("CausaleAttiva").toString();
-    delete w.data();
-    return risultato;
+    return ApriRegistrata(
+        QStringLiteral("frmCausaleContabile"), codice, disponibile,
+        [&](QWidget* w) {
+            if (codice.isEmpty()) return;
+            if (auto* chiave = w->findChild<QLineEdit*>(QStringLiteral("txtCodiceCausale"))) chiave->setText(codice);
+            w->setProperty("FocusDescrizione", true);
+        },
+        [](QWidget* w) { return w->property("CausaleAttiva").toString(); });
 }
 
 QString InserisciNuovoConto(clsPianoConti& pianoConti, const QString& testo, bool& disponibile) {
     (void)pianoConti;
-    disponibile = FormRegistry::Exists(QStringLiteral("frmPianoContiConto"));
-    if (!disponibile) return testo;
-    ui().SetHourglass(true);
-    QPointer<QWidget> w = FormRegistry::Create(QStringLiteral("frmPianoContiConto"));
-    ui().SetHourglass(false);
-    if (!w) return testo;
-    MostraModale(w);
-    QString risultato;
-    if (w && w->property("premutoOk").toBool())
-        risultato = w->property("GruppoAttivo").toString() + w->property("ContoAttivo").toString() +
-                    w->property("SottocontoAttivo").toString();
-    delete w.data();
-    return risultato;
+    return ApriRegistrata(
+        QStringLiteral("frmPianoContiConto"), testo, disponibile, [](QWidget*) {},
+        [](QWidget* w) {
+            return w->property("GruppoAttivo").toString() + w->property("ContoAttivo").toString() +
+                   w->property("SottocontoAttivo").toString();
+        });
 }
 
 } // namespace ravo::client

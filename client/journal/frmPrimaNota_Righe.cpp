@@ -99,16 +99,7 @@ bool frmPrimaNota::ControlliRiga() {
     }
     if (!indDare.isEmpty()) str_IndClientefornitore = indDare;
     else if (!indAvere.isEmpty()) str_IndClientefornitore = indAvere;
-    if ((str_IndClientefornitore == QLatin1String("C") || str_IndClientefornitore == QLatin1String("F")) &&
-        txtCliFor->text().isEmpty()) {
-        Beep();
-        MsgBox(str_IndClientefornitore == QLatin1String("C") ? QStringLiteral("Codice cliente obbligatorio.")
-                                                             : QStringLiteral("Codice fornitore obbligatorio."),
-               vbExclamation, windowTitle());
-        mfc::AbilitaControllo(txtCliFor);
-        mfc::ImpostaFocus(txtCliFor);
-        return false;
-    }
+    if (mancaCodiceCliFor()) return false;
     if (txtCausale->text().isEmpty()) {
         Beep();
         MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());

@@ -344,15 +344,7 @@ void frmPrimaNota::txtCodValuta_Validate(bool& Cancel) {
 
 void frmPrimaNota::txtCausale_GotFocus() {
     if (mfc::RicercaF4InCorso) return;
-    if ((str_IndClientefornitore == QLatin1String("C") || str_IndClientefornitore == QLatin1String("F")) &&
-        txtCliFor->text().isEmpty()) {
-        Beep();
-        MsgBox(str_IndClientefornitore == QLatin1String("C") ? QStringLiteral("Codice cliente obbligatorio.")
-                                                             : QStringLiteral("Codice fornitore obbligatorio."),
-               vbExclamation, windowTitle());
-        mfc::ImpostaFocus(txtCliFor);
-        return;
-    }
+    if (mancaCodiceCliFor()) return;
     txtDesSottoconti->setFocusPolicy(Qt::ClickFocus);
     if ((!txtDare->text().isEmpty() || !txtAvere->text().isEmpty()) && txtCausale->text().isEmpty())
         txtCausale->setText(txtCodCausale->text());

@@ -177,6 +177,15 @@ TEST_P(Finestra, Chiusura) {
     EXPECT_TRUE(w->close());
 }
 
+// Esc on a field closes the window through the closing question.
+TEST_P(Finestra, EscChiude) {
+    apri();
+    QTest::keyClick(w->txtNumeroReg, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // The dispatcher's factory gives a new window each time.
 TEST_P(Finestra, NuovaIstanza) {
     apri();

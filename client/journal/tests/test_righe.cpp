@@ -483,6 +483,24 @@ TEST_P(Righe, DescrizioneEMastrino) {
     EXPECT_EQ(ui.messages[0].style, vbInformation);
 }
 
+// The accounts' description: both joined by " - ", one alone, unknown ones silent.
+TEST_P(Righe, DescrizioneDareAvere) {
+    EXPECT_EQ(w->GetDescrizioneDareAvere(QStringLiteral("0802001"), QStringLiteral("0601001")),
+              QStringLiteral("CASSA CONTANTI - CLIENTI ITALIA"));
+    EXPECT_EQ(w->GetDescrizioneDareAvere(QString(), QStringLiteral("0601001")), QStringLiteral("CLIENTI ITALIA"));
+    EXPECT_EQ(w->GetDescrizioneDareAvere(QStringLiteral("0802001"), QString()), QStringLiteral("CASSA CONTANTI"));
+    ui.messages.clear();
+    EXPECT_EQ(w->GetDescrizioneDareAvere(QStringLiteral("0802"), QStringLiteral("0802999")), QStringLiteral(" - "));
+    EXPECT_TRUE(ui.messages.empty());
+    // Called by name, as the settlement window does.
+    QString testo;
+    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "GetDescrizioneDareAvere", Q_RETURN_ARG(QString, testo),
+                                          Q_ARG(QString, QStringLiteral("0802001")), Q_ARG(QString, QString())));
+    EXPECT_EQ(testo, QStringLiteral("CASSA CONTANTI"));
+    w->setProperty("str_IndClientefornitore", QStringLiteral("C"));
+    EXPECT_EQ(w->str_IndClientefornitore, QStringLiteral("C"));
+}
+
 RAVO_BOTH_KINDS(Righe);
 
 } // namespace

@@ -1,7 +1,10 @@
 // The journal-entry header: causal code, currency and rate, row causal, and the
 // list of a day's registrations.
 #include "PrimaNotaTest.h"
+#include "controls/FormRegistry.h"
 #include <QDate>
+#include <QDialog>
+#include <QTimer>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -202,6 +205,38 @@ TEST_P(Testata, ListaRegistrazioni) {
     EXPECT_EQ(seconda.righe.size(), 1u) << seconda.sql.toStdString() << messaggi().join(QStringLiteral(" # ")).toStdString();
     EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00003"));
     EXPECT_FALSE(mfc::RicercaF4InCorso);
+}
+
+// F3 opens the posting-causal window on the typed code, upper-cased; the code
+// confirmed there comes back, a window closed without confirming empties the box.
+TEST_P(Testata, NuovaCausaleConF3) {
+    struct Ripristino {
+        ~Ripristino() { FormRegistry::Unregister(QStringLiteral("frmCausaleContabile")); }
+    } ripristino;
+    auto conferma = std::make_shared<bool>(true);
+    auto ricevuto = std::make_shared<QString>();
+    FormRegistry::Register(QStringLiteral("frmCausaleContabile"), [conferma, ricevuto] {
+        auto* d = new QDialog;
+        auto* chiave = new QLineEdit(d);
+        chiave->setObjectName(QStringLiteral("txtCodiceCausale"));
+        QTimer::singleShot(0, d, [d, chiave, conferma, ricevuto] {
+            *ricevuto = chiave->text() + (d->property("FocusDescrizione").toBool() ? QStringLiteral("+") : QString());
+            d->setProperty("premutoOk", *conferma);
+            d->setProperty("CausaleAttiva", QStringLiteral("NW"));
+            d->accept();
+        });
+        return d;
+    });
+    digitaBox(w->txtDataReg, QStringLiteral("10032026"));
+    tab(w->txtDataReg->lineEdit());
+    digita(w->txtCodCausale, QStringLiteral("nw"));
+    QTest::keyClick(w->txtCodCausale, Qt::Key_F3);
+    EXPECT_EQ(*ricevuto, QStringLiteral("NW+"));
+    EXPECT_EQ(w->txtCodCausale->text(), QStringLiteral("NW"));
+    *conferma = false;
+    attiva();
+    QTest::keyClick(w->txtCodCausale, Qt::Key_F3);
+    EXPECT_TRUE(w->txtCodCausale->text().isEmpty());
 }
 
 RAVO_BOTH_KINDS(Testata);
