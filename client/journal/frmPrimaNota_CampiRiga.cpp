@@ -223,9 +223,11 @@ void frmPrimaNota::VisualizzaMastrino(const QString& sottoconto, const QString& 
     imposta("txtSottoconto", sottoconto);
     imposta("txtDesSottoconto", objPianoConti->GetDescrizioneSottoconto(Variant(sottoconto)));
     imposta("txtCliFor", codice);
-    imposta("txtRagSociale",
-            vb::AsText(objClientiFornitori->GetRagioneSocialeCliFor(Variant(indicatore), Variant(codice))));
-    QMetaObject::invokeMethod(vista, "Elabora");
+    // An ordinary account has no customer or supplier to name.
+    imposta("txtRagSociale", cliFor(indicatore) ? vb::AsText(objClientiFornitori->GetRagioneSocialeCliFor(
+                                                      Variant(indicatore), Variant(codice)))
+                                                : QString());
+    QMetaObject::invokeMethod(vista, "Elabora", Qt::DirectConnection);
     if (auto* griglia = vista->findChild<FlexGrid*>(QStringLiteral("vsMovimenti")))
         griglia->setTopRow(griglia->Rows() - 1);
 }
@@ -361,6 +363,13 @@ void frmPrimaNota::txtCliFor_Validate(bool& Cancel, bool dopoF4) {
     }
     txtDesSottoconti->setFocusPolicy(Qt::StrongFocus);
     mrc::RipristinaCampo(txtCliFor);
+    if (!cliFor(str_IndClientefornitore)) {
+        // No customer or supplier account on the row: nothing to look up.
+        txtDescr->clear();
+        txtDescr2->clear();
+        txtSaldo->clear();
+        return;
+    }
     txtDescr->setText(vb::AsText(objClientiFornitori->GetRagioneSocialeCliFor(Variant(str_IndClientefornitore), Variant(codice))));
     txtDescr2->setText(vb::AsText(objClientiFornitori->GetLocalitàCliFor(Variant(str_IndClientefornitore), Variant(codice))));
     if (codice.isEmpty()) {
