@@ -212,7 +212,6 @@ ActiveBarTool* frmPrimaNota::Strumento(const QString& nome) const { return acbCo
 
 void frmPrimaNota::creaControlli() {
     QWidget* s = m_superficie;
-    const QString caption;
 
     // ---- Header ----
     fraChiave = nominato(new GroupBox(s), QStringLiteral("fraChiave"));
@@ -406,7 +405,6 @@ void frmPrimaNota::creaControlli() {
     vsScadenze->setVisible(false);
 
     m_superficie->resize(mrc::TwipInPixel(11450), mrc::TwipInPixel(9850));
-    (void)caption;
 }
 
 // ---- Load ----
