@@ -6,6 +6,7 @@
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
+#include "journal/frmPrimaNota.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -41,7 +42,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     // Agents and common registry.
     // Chart of accounts and posting causals.
-    // Journal entry.
+    // Journal entry: a new window at each command.
+    Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
     // Screens of the other subsystems are added here as they are built.
 }
 
