@@ -8,11 +8,13 @@
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
+#include "reference_tables/frmBanche.h"
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
 #include "reference_tables/frmValute.h"
+#include "reference_tables/frmZone.h"
 
 namespace ravo {
 
@@ -35,6 +37,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmValute"), [] { return new client::frmValute; });
     Register(QStringLiteral("frmAnagraficaListini"), [] { return new client::frmAnagraficaListini; });
     Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
+    Register(QStringLiteral("frmBanche"), [] { return new client::frmBanche; });
+    Register(QStringLiteral("frmZone"), [] { return new client::frmZone; });
     // Company set-up.
     // Customers and suppliers.
     // Agents and common registry.
