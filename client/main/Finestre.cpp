@@ -9,9 +9,11 @@
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
 #include "reference_tables/frmCodiciIva.h"
+#include "reference_tables/frmImportiFissi.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
+#include "reference_tables/frmSpedizioni.h"
 #include "reference_tables/frmValute.h"
 
 namespace ravo {
@@ -35,6 +37,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmValute"), [] { return new client::frmValute; });
     Register(QStringLiteral("frmAnagraficaListini"), [] { return new client::frmAnagraficaListini; });
     Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
+    Register(QStringLiteral("frmImportiFissi"), [] { return new client::frmImportiFissi; });
+    Register(QStringLiteral("frmSpedizioni"), [] { return new client::frmSpedizioni; });
     // Company set-up.
     // Customers and suppliers.
     // Agents and common registry.
