@@ -10,9 +10,11 @@
 #include "reference_tables/frmAnagraficaListini.h"
 #include "reference_tables/frmBanche.h"
 #include "reference_tables/frmCodiciIva.h"
+#include "reference_tables/frmImportiFissi.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
+#include "reference_tables/frmSpedizioni.h"
 #include "reference_tables/frmValute.h"
 #include "reference_tables/frmZone.h"
 
@@ -39,6 +41,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
     Register(QStringLiteral("frmBanche"), [] { return new client::frmBanche; });
     Register(QStringLiteral("frmZone"), [] { return new client::frmZone; });
+    Register(QStringLiteral("frmImportiFissi"), [] { return new client::frmImportiFissi; });
+    Register(QStringLiteral("frmSpedizioni"), [] { return new client::frmSpedizioni; });
     // Company set-up.
     // Customers and suppliers.
     // Agents and common registry.
