@@ -62,21 +62,3 @@ bool ChiaveInAltraRiga(const FlexGrid* griglia, const QList<int>& colonne, const
 
 } // namespace ravo::client::RigheGriglia
 
-namespace ravo::client::RigheGriglia {
-
-bool ScriviInTransazione(const db::ConnectionPtr& cn, const std::function<bool()>& scrivi) {
-    cn->BeginTrans();
-    try {
-        if (!scrivi()) {
-            cn->RollbackTrans();
-            return false;
-        }
-        cn->CommitTrans();
-    } catch (...) {
-        if (cn->TransactionLevel() > 0) cn->RollbackTrans();
-        throw;
-    }
-    return true;
-}
-
-} // namespace ravo::client::RigheGriglia

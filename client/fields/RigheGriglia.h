@@ -2,11 +2,9 @@
 // changes (branches of a bank, sub-zones of a zone, numbering series). The grid
 // is the working copy: the owner writes it to the table when it saves.
 #pragma once
-#include "db/Connection.h"
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <initializer_list>
 
 namespace ravo {
@@ -42,10 +40,5 @@ void ScriviRiga(FlexGrid* griglia, int riga, const QStringList& celle);
 // Whether another data row than esclusa holds the key in the given columns
 // (compared trimmed and without regard to case, as the table compares codes).
 bool ChiaveInAltraRiga(const FlexGrid* griglia, const QList<int>& colonne, const QStringList& chiave, int esclusa);
-
-// The owner's rows written in one transaction: committed when scrivi gives True,
-// rolled back when it gives False or raises (the error goes on to the caller).
-// No question may be asked inside scrivi.
-bool ScriviInTransazione(const db::ConnectionPtr& cn, const std::function<bool()>& scrivi);
 
 } // namespace ravo::client::RigheGriglia

@@ -205,20 +205,21 @@ bool frmBanche::Salva_Record(bool& Cancel) {
         Cancel = true;
         return false;
     }
-    return rg::ScriviInTransazione(m_banche->cn, [&] {
-        bool c = false;
-        if (!m_banche->SalvaRecord(banca, vuoto, Variant(Testo(txtDescrizioneBanca)), abi, vuoto, vuoto, vuoto, vuoto,
-                                   id, h, c, true))
-            return false;
-        m_banche->CancellaRecordAgenzie(banca);
-        for (int r = 1; r < vsAgenzie->Rows(); ++r) {
-            const auto cella = [&](int col) { return Variant(mcr::ConvertiInStringa(Variant(vsAgenzie->TextMatrix(r, col)))); };
-            if (!m_banche->SalvaRecord(banca, cella(0), cella(1), abi, cella(2), cella(3), cella(4), cella(5), id, h, c,
-                                       true))
+    return SalvaInTransazione(
+        [&](bool& c) {
+            if (!m_banche->SalvaRecord(banca, vuoto, Variant(Testo(txtDescrizioneBanca)), abi, vuoto, vuoto, vuoto, vuoto,
+                                       id, h, c, true))
                 return false;
-        }
-        return true;
-    });
+            m_banche->CancellaRecordAgenzie(banca);
+            for (int r = 1; r < vsAgenzie->Rows(); ++r) {
+                const auto cella = [&](int col) { return Variant(mcr::ConvertiInStringa(Variant(vsAgenzie->TextMatrix(r, col)))); };
+                if (!m_banche->SalvaRecord(banca, cella(0), cella(1), abi, cella(2), cella(3), cella(4), cella(5), id, h, c,
+                                           true))
+                    return false;
+            }
+            return true;
+        },
+        Cancel);
 }
 
 void frmBanche::Azzera_Campi() {

@@ -190,20 +190,21 @@ bool frmZone::Salva_Record(bool& Cancel) {
         Cancel = true;
         return false;
     }
-    return rg::ScriviInTransazione(m_zone->cn, [&] {
-        bool c = false;
-        if (!m_zone->SalvaRecord(zona, Variant(kRigaZona), Testo(txtDescrizioneZona->text()), Testo(txtNote[0]->text()),
-                                 Testo(txtNote[1]->text()), Testo(txtLibero[0]->text()), Testo(txtLibero[1]->text()),
-                                 id, h, c, true))
-            return false;
-        m_zone->CancellaRecordSottozone(zona);
-        for (int r = 1; r < vsSottozone->Rows(); ++r) {
-            const auto cella = [&](int col) { return Testo(vsSottozone->TextMatrix(r, col)); };
-            if (!m_zone->SalvaRecord(zona, cella(0), cella(1), cella(2), cella(3), cella(4), cella(5), id, h, c, true))
+    return SalvaInTransazione(
+        [&](bool& c) {
+            if (!m_zone->SalvaRecord(zona, Variant(kRigaZona), Testo(txtDescrizioneZona->text()), Testo(txtNote[0]->text()),
+                                     Testo(txtNote[1]->text()), Testo(txtLibero[0]->text()), Testo(txtLibero[1]->text()),
+                                     id, h, c, true))
                 return false;
-        }
-        return true;
-    });
+            m_zone->CancellaRecordSottozone(zona);
+            for (int r = 1; r < vsSottozone->Rows(); ++r) {
+                const auto cella = [&](int col) { return Testo(vsSottozone->TextMatrix(r, col)); };
+                if (!m_zone->SalvaRecord(zona, cella(0), cella(1), cella(2), cella(3), cella(4), cella(5), id, h, c, true))
+                    return false;
+            }
+            return true;
+        },
+        Cancel);
 }
 
 void frmZone::Azzera_Campi() {
