@@ -2,6 +2,7 @@
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmProgressiviAzienda.h"
+#include "companysetup/frmProgressiviNumerazione.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -46,6 +47,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmSpedizioni"), [] { return new client::frmSpedizioni; });
     // Company set-up.
     Register(QStringLiteral("frmProgressiviAzienda"), [] { return new client::frmProgressiviAzienda; });
+    Register(QStringLiteral("frmProgressiviNumerazione"), [] { return new client::frmProgressiviNumerazione; });
     // Customers and suppliers.
     // Agents and common registry.
     // Chart of accounts and posting causals.
