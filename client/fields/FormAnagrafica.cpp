@@ -208,6 +208,8 @@ bool FormAnagrafica::EsisteInTabella(const QString& tabella, const QString& colo
     return registry::Esiste(Connessione(), tabella, chiave, colonnaChiave, nullptr);
 }
 
+QWidget* FormAnagrafica::CampoChiaveVuota() const { return m_chiave; }
+
 bool FormAnagrafica::ChiaveVuota() const { return m_chiave->text().trimmed().isEmpty(); }
 
 void FormAnagrafica::DimensioneSuperficie(int larghezzaTwips, int altezzaTwips) {
@@ -294,7 +296,7 @@ void FormAnagrafica::descrizioneGotFocus() {
         PreparaChiave();
         if (ChiaveVuota()) {
             Beep();
-            mfc::ImpostaFocus(m_chiave);
+            mfc::ImpostaFocus(CampoChiaveVuota());
             return;
         }
         if (!ChiaveAccettata()) {

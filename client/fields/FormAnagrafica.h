@@ -182,6 +182,8 @@ protected:
     }
     // The key counts as empty (trimmed text empty; numeric keys: value 0).
     virtual bool ChiaveVuota() const;
+    // The key field that takes the focus back when the key counts as empty.
+    virtual QWidget* CampoChiaveVuota() const;
     // The key's Validate step (upper case, zero padding...). Cancel keeps the focus.
     virtual void ValidaChiave(bool& Cancel) { Cancel = false; }
     // A key that is not empty but cannot be loaded (the window says why): the

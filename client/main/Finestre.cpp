@@ -1,6 +1,7 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
+#include "companysetup/frmBancheAzienda.h"
 #include "companysetup/frmProgressiviAzienda.h"
 #include "companysetup/frmProgressiviNumerazione.h"
 #include "Finestre.h"
@@ -48,6 +49,7 @@ void RegistraFinestre() {
     // Company set-up.
     Register(QStringLiteral("frmProgressiviAzienda"), [] { return new client::frmProgressiviAzienda; });
     Register(QStringLiteral("frmProgressiviNumerazione"), [] { return new client::frmProgressiviNumerazione; });
+    Register(QStringLiteral("frmBancheAzienda"), [] { return new client::frmBancheAzienda; });
     // Customers and suppliers.
     // Agents and common registry.
     // Chart of accounts and posting causals.
