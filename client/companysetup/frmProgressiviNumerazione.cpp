@@ -12,7 +12,6 @@
 #include "inputs/TextBoxDate.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <set>
 
@@ -33,7 +31,7 @@ namespace rg = RigheGriglia;
 
 namespace {
 
-const char* const kTipi[] = {"0 = Documenti di trasporto", "1 = Fatture vendita", "2 = Protocolli",
+const char* const kTipiProgressivo[] = {"0 = Documenti di trasporto", "1 = Fatture vendita", "2 = Protocolli",
                              "3 = Registri correspettivi", "4 = Registri correspett. ventil.",
                              "5 = Fatture in sospensione", "6 = Ordini a fornitori", "7 = Impegni da clienti",
                              "8 = Documentale", "9 = Non definito"};
@@ -95,17 +93,16 @@ frmProgressiviNumerazione::frmProgressiviNumerazione(QWidget* parent)
         }
     });
 
-    auto pulsante = [this](const QString& nome, QStyle::StandardPixmap figura, int left) {
-        auto* p = new QPushButton(m_superficie);
-        p->setObjectName(nome);
-        p->setIcon(QApplication::style()->standardIcon(figura));
-        p->move(mrc::TwipInPixel(left), mrc::TwipInPixel(60));
-        p->resize(mrc::TwipInPixel(615), mrc::TwipInPixel(315));
-        return p;
-    };
-    cmdIns = pulsante(QStringLiteral("cmdIns"), QStyle::SP_FileIcon, 120);
-    cmdVar = pulsante(QStringLiteral("cmdVar"), QStyle::SP_FileDialogDetailedView, 780);
-    cmdCanc = pulsante(QStringLiteral("cmdCanc"), QStyle::SP_TrashIcon, 1440);
+    const rg::Pulsanti p = rg::CreaPulsanti(m_superficie);
+    cmdIns = p.cmdIns;
+    cmdVar = p.cmdVar;
+    cmdCanc = p.cmdCanc;
+    int left = 120;
+    for (QPushButton* b : {cmdIns, cmdVar, cmdCanc}) {
+        b->move(mrc::TwipInPixel(left), mrc::TwipInPixel(60));
+        b->resize(mrc::TwipInPixel(615), mrc::TwipInPixel(315));
+        left += 660;
+    }
     vsProgressivi = new FlexGrid(m_superficie);
     vsProgressivi->setObjectName(QStringLiteral("vsProgressivi"));
     vsProgressivi->move(mrc::TwipInPixel(60), mrc::TwipInPixel(440));
@@ -160,13 +157,15 @@ QString frmProgressiviNumerazione::GetTipoProgressivo(const QString& TipoRegistr
         static const QString indicatori[] = {QString(), QStringLiteral("O"), QStringLiteral("I"), QStringLiteral("D")};
         static const int tipi[] = {0, 6, 7, 8};
         for (int i = 0; i < 4; ++i)
-            if (IndOrdiniImpegni == indicatori[i]) return QString::fromUtf8(kTipi[tipi[i]]);
+            if (IndOrdiniImpegni == indicatori[i]) return QString::fromUtf8(kTipiProgressivo[tipi[i]]);
         return QString();
     }
     if (TipoRegistro.size() == 1 && TipoRegistro >= QLatin1String("1") && TipoRegistro <= QLatin1String("5"))
-        return QString::fromUtf8(kTipi[TipoRegistro.toInt()]);
-    return QString::fromUtf8(kTipi[9]);
+        return QString::fromUtf8(kTipiProgressivo[TipoRegistro.toInt()]);
+    return QString::fromUtf8(kTipiProgressivo[9]);
 }
+
+QString frmProgressiviNumerazione::TestoTipo(int tipo) { return QString::fromUtf8(kTipiProgressivo[qBound(0, tipo, 9)]); }
 
 QString frmProgressiviNumerazione::TestoIndicatore(const QString& ind) {
     if (ind.isEmpty()) return QStringLiteral("0 = Non definito");

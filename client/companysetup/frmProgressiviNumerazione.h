@@ -37,6 +37,8 @@ public:
     // The series kind text of a register type and indicator ("" for a register
     // type "0" with an unknown indicator).
     static QString GetTipoProgressivo(const QString& TipoRegistro, const QString& IndOrdiniImpegni);
+    // The grid text of a series kind, 0 to 9 ("1 = Fatture vendita").
+    static QString TestoTipo(int tipo);
     // The indicator's grid text, and back from a grid or list text.
     static QString TestoIndicatore(const QString& IndOrdiniImpegni);
     static QString IndicatoreDaTesto(const QString& testo);

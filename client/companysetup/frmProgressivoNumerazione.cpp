@@ -21,10 +21,6 @@ namespace mcr = modComuniRavo;
 
 namespace {
 
-const char* const kTipiDocumento[] = {"0 = Documenti di trasporto ", "1 = Fatture vendita", "2 = Protocolli",
-                                      "3 = Registri correspettivi", "4 = Registri correspett. ventil.",
-                                      "5 = Fatture in sospensione", "6 = Ordini a fornitori", "7 = Impegni da clienti",
-                                      "8 = Documentale", "9 = Non definito"};
 const char* const kTipiRegistro[] = {"0 = NESSUNO",
                                      "1 = VENDITE",
                                      "2 = ACQUISTI",
@@ -131,7 +127,9 @@ frmProgressivoNumerazione::frmProgressivoNumerazione(QWidget* parent)
 frmProgressivoNumerazione::~frmProgressivoNumerazione() = default;
 
 void frmProgressivoNumerazione::Init_Controlli() {
-    for (const char* t : kTipiDocumento) cmbTipoDocumento->addItem(QString::fromUtf8(t));
+    // The list's first entry ends with a blank, as the rows it writes show it.
+    for (int tipo = 0; tipo < 10; ++tipo)
+        cmbTipoDocumento->addItem(frmProgressiviNumerazione::TestoTipo(tipo) + (tipo == 0 ? QStringLiteral(" ") : QString()));
     cmbTipoDocumento->setCurrentIndex(0);
     for (const char* t : kTipiRegistro) cmbTipoRegistro->addItem(QString::fromUtf8(t));
     cmbTipoRegistro->setCurrentIndex(0);

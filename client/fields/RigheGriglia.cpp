@@ -1,6 +1,12 @@
 #include "RigheGriglia.h"
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
+#include "db/Recordset.h"
+#include "runtime/VbRuntime.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QStyle>
+#include <vector>
 
 namespace ravo::client::RigheGriglia {
 
@@ -17,6 +23,28 @@ void ImpostaGriglia(FlexGrid* griglia, std::initializer_list<Colonna> colonne, c
         griglia->setColHidden(c, col.nascosta);
         ++c;
     }
+}
+
+Pulsanti CreaPulsanti(QWidget* parent) {
+    const auto pulsante = [parent](const char* nome, QStyle::StandardPixmap figura) {
+        auto* b = new QPushButton(parent);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setIcon(QApplication::style()->standardIcon(figura));
+        return b;
+    };
+    return {pulsante("cmdIns", QStyle::SP_FileIcon), pulsante("cmdVar", QStyle::SP_FileDialogDetailedView),
+            pulsante("cmdCanc", QStyle::SP_TrashIcon)};
+}
+
+void CaricaRighe(FlexGrid* griglia, db::Recordset& T, std::initializer_list<const char*> colonne) {
+    std::vector<QStringList> righe;
+    for (; !T.Eof(); T.MoveNext()) {
+        QStringList r;
+        for (const char* c : colonne)
+            r << vb::AsText(modComuniRavo::GetValoreCampo(T.Fields(QString::fromUtf8(c)), Variant(QString())));
+        righe.push_back(r);
+    }
+    griglia->AppendRows(righe);
 }
 
 int RigaCorrente(const FlexGrid* griglia) {

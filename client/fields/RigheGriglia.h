@@ -7,8 +7,14 @@
 #include <QStringList>
 #include <initializer_list>
 
+class QPushButton;
+class QWidget;
+
 namespace ravo {
 class FlexGrid;
+namespace db {
+class Recordset;
+}
 }
 
 namespace ravo::client::RigheGriglia {
@@ -22,6 +28,18 @@ struct Colonna {
 };
 // List-box selection (a mark per row), the font, the columns, the heading alone.
 void ImpostaGriglia(FlexGrid* griglia, std::initializer_list<Colonna> colonne, const QFont& font);
+
+// The three picture buttons of the grid: add (cmdIns), change (cmdVar), remove (cmdCanc).
+struct Pulsanti {
+    QPushButton* cmdIns;
+    QPushButton* cmdVar;
+    QPushButton* cmdCanc;
+};
+Pulsanti CreaPulsanti(QWidget* parent);
+
+// Appends a row per record of T (read to its end), the cells from the columns
+// through GetValoreCampo (trimmed text, "" for Null).
+void CaricaRighe(FlexGrid* griglia, db::Recordset& T, std::initializer_list<const char*> colonne);
 
 // The current data row, 0 when there is none (no current row, or the heading).
 int RigaCorrente(const FlexGrid* griglia);

@@ -12,12 +12,10 @@
 #include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QStyle>
 #include <QUrl>
 
 namespace ravo::client {
@@ -32,13 +30,6 @@ namespace {
 const QString kTabella = QStringLiteral("Banche Clienti");
 // The look-up page when the settings give none.
 const QString kPaginaAbiCab = QStringLiteral("https://www.abicab.it/trova-abi-cab.php");
-
-QPushButton* Pulsante(const QString& nome, QStyle::StandardPixmap figura, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(nome);
-    b->setIcon(QApplication::style()->standardIcon(figura));
-    return b;
-}
 
 QString Testo(QLineEdit* e) { return mcr::ConvertiInStringa(Variant(e->text())); }
 
@@ -71,11 +62,12 @@ frmBanche::frmBanche(QWidget* parent)
     vsAgenzie = new FlexGrid(Frame1);
     vsAgenzie->setObjectName(QStringLiteral("vsAgenzie"));
     Posiziona(vsAgenzie, 120, 1440, 7635, 2775);
-    cmdIns = Pulsante(QStringLiteral("cmdIns"), QStyle::SP_FileIcon, Frame1);
+    const rg::Pulsanti p = rg::CreaPulsanti(Frame1);
+    cmdIns = p.cmdIns;
+    cmdVar = p.cmdVar;
+    cmdCanc = p.cmdCanc;
     Posiziona(cmdIns, 5700, 1080, 615, 315);
-    cmdVar = Pulsante(QStringLiteral("cmdVar"), QStyle::SP_FileDialogDetailedView, Frame1);
     Posiziona(cmdVar, 6360, 1080, 615, 315);
-    cmdCanc = Pulsante(QStringLiteral("cmdCanc"), QStyle::SP_TrashIcon, Frame1);
     Posiziona(cmdCanc, 7020, 1080, 615, 315);
     DimensioneSuperficie(8115, 4560);
     setTabOrder(txtCodiceBanca, txtDescrizioneBanca);
@@ -169,16 +161,8 @@ bool frmBanche::CaricaRecord(const QString& codice) {
     }
     T.Close();
     db::Recordset A;
-    if (m_banche->LocalizzaRecordAgenzie(A, Variant(codice))) {
-        std::vector<QStringList> righe;
-        for (; !A.Eof(); A.MoveNext()) {
-            QStringList r;
-            for (const char* c : {"Codice Agenzia", "Descrizione", "Codice CAB", "Codice BIC", "Libero 1", "Libero 2"})
-                r << registry::TestoCampo(A, QString::fromUtf8(c));
-            righe.push_back(r);
-        }
-        vsAgenzie->AppendRows(righe);
-    }
+    if (m_banche->LocalizzaRecordAgenzie(A, Variant(codice)))
+        rg::CaricaRighe(vsAgenzie, A, {"Codice Agenzia", "Descrizione", "Codice CAB", "Codice BIC", "Libero 1", "Libero 2"});
     return trovato;
 }
 

@@ -10,11 +10,9 @@
 #include "inputs/GroupBox.h"
 #include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 namespace ravo::client {
 
@@ -26,13 +24,6 @@ namespace {
 
 // The zone's own row: written with three blanks, found by "", blanks or Null.
 const QString kRigaZona = QStringLiteral("   ");
-
-QPushButton* Pulsante(const QString& nome, QStyle::StandardPixmap figura, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(nome);
-    b->setIcon(QApplication::style()->standardIcon(figura));
-    return b;
-}
 
 Variant Testo(const QString& t) { return Variant(mcr::ConvertiInStringa(Variant(t))); }
 
@@ -58,11 +49,12 @@ frmZone::frmZone(QWidget* parent)
     Posiziona(txtDescrizioneZona, 1920, 240, 3075, 360);
     Label1 = Etichetta(QStringLiteral("Label1"), QStringLiteral("Sottozone"), Frame1);
     Posiziona(Label1, 120, 720);
-    cmdIns = Pulsante(QStringLiteral("cmdIns"), QStyle::SP_FileIcon, Frame1);
+    const rg::Pulsanti p = rg::CreaPulsanti(Frame1);
+    cmdIns = p.cmdIns;
+    cmdVar = p.cmdVar;
+    cmdCanc = p.cmdCanc;
     Posiziona(cmdIns, 5460, 600, 735, 315);
-    cmdVar = Pulsante(QStringLiteral("cmdVar"), QStyle::SP_FileDialogDetailedView, Frame1);
     Posiziona(cmdVar, 6240, 600, 795, 315);
-    cmdCanc = Pulsante(QStringLiteral("cmdCanc"), QStyle::SP_TrashIcon, Frame1);
     Posiziona(cmdCanc, 7080, 600, 675, 315);
     vsSottozone = new FlexGrid(Frame1);
     vsSottozone->setObjectName(QStringLiteral("vsSottozone"));
@@ -155,16 +147,8 @@ bool frmZone::CaricaRecord(const QString& codice) {
     }
     T.Close();
     db::Recordset S;
-    if (m_zone->LocalizzaRecordSottozone(S, Variant(codice))) {
-        std::vector<QStringList> righe;
-        for (; !S.Eof(); S.MoveNext()) {
-            QStringList r;
-            for (const char* c : {"Codice Sottozona", "Descrizione", "Note 1", "Note 2", "Libero 1", "Libero 2"})
-                r << registry::TestoCampo(S, QString::fromUtf8(c));
-            righe.push_back(r);
-        }
-        vsSottozone->AppendRows(righe);
-    }
+    if (m_zone->LocalizzaRecordSottozone(S, Variant(codice)))
+        rg::CaricaRighe(vsSottozone, S, {"Codice Sottozona", "Descrizione", "Note 1", "Note 2", "Libero 1", "Libero 2"});
     return trovato;
 }
 
