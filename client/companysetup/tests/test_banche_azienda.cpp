@@ -5,6 +5,7 @@
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "reference_tables/tests/ReferenceTest.h"
+#include "fields/tests/RispostaLista.h"
 #include <QPushButton>
 
 using namespace ravo;
@@ -239,6 +240,38 @@ TEST_P(BancheAzienda, DomandaPrimaDelSalvataggio) {
               QStringLiteral("Cambiata"));
     EXPECT_EQ(bolli(QStringLiteral("05428"), QStringLiteral("11101")),
               (std::vector<std::pair<double, double>>{{0, 0}, {2, 9}}));
+}
+
+// F4 on the bank code fills both key parts from the list's "bank/agency" and
+// loads the bank; a sub-account too short is refused, a stored one described.
+TEST_P(BancheAzienda, ListaBancheESottoconti) {
+    esegui(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                          "('99', '01', '001', 'Banca di prova')"));
+    apriAutorizzata();
+    w->txtCodiceBanca->setFocus();
+    Lista l;
+    rispondiLista(&l, 2);
+    QTest::keyClick(w->txtCodiceBanca, Qt::Key_F4);
+    attiva();
+    EXPECT_EQ(l.titolo, QStringLiteral("Ricerca banche azienda"));
+    EXPECT_EQ(w->txtCodiceBanca->text(), QStringLiteral("05428"));
+    EXPECT_EQ(w->txtCodiceAgenzia->text(), QStringLiteral("00200"));
+    EXPECT_EQ(w->txtDescrizioneBanca->text(), QStringLiteral("Alfa sud"));
+    EXPECT_FALSE(w->txtCodiceBanca->isEnabled());
+
+    digita(w->txtSottoconto[0], QStringLiteral("12"));
+    QTest::keyClick(w->txtSottoconto[0], Qt::Key_Tab);
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice inesistente."));
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Inserire un sottoconto"));
+    EXPECT_TRUE(w->txtSottoconto[0]->hasFocus());
+    digita(w->txtSottoconto[0], QStringLiteral("9901001"));
+    QTest::keyClick(w->txtSottoconto[0], Qt::Key_Tab);
+    EXPECT_EQ(w->txtDesSottoconto[0]->text(), QStringLiteral("Banca di prova"));
+    EXPECT_FALSE(w->txtDesSottoconto[0]->isEnabled());
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Sottoconto Banca cc] FROM [Banche Azienda] WHERE [Codice Agenzia] = '00200'"))
+                  .toString(),
+              QStringLiteral("9901001"));
 }
 
 RAVO_BOTH_KINDS(BancheAzienda);
