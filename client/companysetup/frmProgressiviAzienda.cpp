@@ -106,14 +106,15 @@ const Campo kCampi[] = {
      "Inserire la data di fine validità della prima nota", 9, 1, 0},
 };
 
-// Groups: top and height in twips, and whether they stand in the right half.
+// Groups: top and height in twips, whether they take half the width and which half.
 struct Riquadro {
     int top, altezza;
-    bool destra;
+    bool meta, destra;
 };
-const Riquadro kRiquadri[] = {{60, 840, false},    {960, 3000, false},  {4020, 1560, false}, {4020, 1560, true},
-                              {5640, 840, false},  {6540, 840, false},  {6540, 840, true},   {7440, 840, false},
-                              {7440, 840, true},   {8340, 840, false}};
+const Riquadro kRiquadri[] = {{60, 840, false, false},   {960, 3000, false, false}, {4020, 1560, true, false},
+                              {4020, 1560, true, true},  {5640, 840, false, false}, {6540, 840, true, false},
+                              {6540, 840, true, true},   {7440, 840, true, false},  {7440, 840, true, true},
+                              {8340, 840, false, false}};
 constexpr int kLarghezza = 8475;
 
 } // namespace
@@ -133,8 +134,7 @@ frmProgressiviAzienda::frmProgressiviAzienda(QWidget* parent)
         auto* box = new GroupBox(s);
         box->setObjectName(QStringLiteral("fraProgressivi(%1)").arg(g));
         box->SetCaption(QString::fromUtf8(kGruppi[g]));
-        const bool meta = g == 2 || g == 3 || g == 5 || g == 6 || g == 7 || g == 8;
-        const int larghezza = meta ? kLarghezza / 2 - 60 : kLarghezza;
+        const int larghezza = r.meta ? kLarghezza / 2 - 60 : kLarghezza;
         Posiziona(box, r.destra ? 120 + kLarghezza / 2 + 60 : 120, r.top, larghezza, r.altezza);
         riquadri[size_t(g)] = box;
     }
@@ -148,10 +148,10 @@ frmProgressiviAzienda::frmProgressiviAzienda(QWidget* parent)
     int n = 0;
     for (const Campo& c : kCampi) {
         QWidget* box = riquadri[size_t(c.gruppo)];
-        const bool meta = box->width() < mrc::TwipInPixel(kLarghezza - 100);
+        const bool meta = kRiquadri[c.gruppo].meta;
         const int colonna = c.colonna2 == 0 ? 120 : 4320;
         const int larghezzaEtichetta = meta ? 2040 : (c.colonna2 == 0 ? 2280 : 2160);
-        const int top = 300 + c.riga * 360 + (c.gruppo == 1 ? 0 : 0);
+        const int top = 300 + c.riga * 360;
         QWidget* campo = nullptr;
         switch (c.tipo) {
         case Tipo::Data: {

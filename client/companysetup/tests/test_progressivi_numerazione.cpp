@@ -121,9 +121,22 @@ TEST_P(ProgressiviNumerazione, CaricamentoESalvataggio) {
                                                   "WHERE [TipoRegistro] = '1'"))).date(),
               QDate(2021, 3, 5));
 
-    // Enter and Esc do nothing; the question on closing saves on Yes.
+    // Enter and Esc do nothing; closing a changed list asks, Cancel keeps it open,
+    // Yes saves and closes.
     QTest::keyClick(w->vsProgressivi, Qt::Key_Escape);
+    QTest::keyClick(w->vsProgressivi, Qt::Key_Return);
     EXPECT_TRUE(w->isVisible());
+    w->vsProgressivi->clearSelection();
+    QTest::mouseClick(w->cmdCanc, Qt::LeftButton);
+    ui.answer(vbCancel);
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Progressivi numerazione - Dati modificati"));
+    ui.answer(vbYes);
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(righeRegistrate(), 2);
 }
 
 // Field states and proposals of every kind of a new row; the rules of the fields.

@@ -432,6 +432,21 @@ TEST_P(Zone, SalvataggioAtomicoECancellazione) {
     EXPECT_EQ(conta(QStringLiteral("1 = 1")), 1);
 }
 
+// Opened from another window's zone field, the window loads the code it got and
+// Ritorno saves the zone and hands its code back.
+TEST_P(Zone, AperturaCollegata) {
+    w.reset();
+    Padre padre;
+    padre.campo->setText(QStringLiteral("SU"));
+    apriCollegata(padre, QStringLiteral("SU"));
+    EXPECT_EQ(w->txtDescrizioneZona->text(), QStringLiteral("Sud"));
+    EXPECT_TRUE(w->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuRitorno"))->Visible());
+    digita(w->txtDescrizioneZona, QStringLiteral("Sud Italia"));
+    strumento(QStringLiteral("mnuRitorno"));
+    EXPECT_EQ(padre.campo->text(), QStringLiteral("SU"));
+    EXPECT_EQ(conta(QStringLiteral("[Descrizione] = 'Sud Italia'")), 1);
+}
+
 RAVO_BOTH_KINDS(Zone);
 
 } // namespace
