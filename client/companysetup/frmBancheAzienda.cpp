@@ -112,8 +112,8 @@ frmBancheAzienda::frmBancheAzienda(QWidget* parent)
     txtCodiceSia = campo("txtCodiceSia", "Codice SIA", frame1, 5, 120, 300, 735);
     txtRifMittente = campo("txtRifMittente", "Rifer. Mittente", frame1, 26, 2520, 300, 3015);
     txtFirmaAzienda = campo("txtFirmaAzienda", "Firma azienda", frame1, 20, 120, 660, 2415);
-    txtCodiceCUC = campo("txtCodiceCUC", "Codice CUC", frame1, 35, 4020, 660, 2415);
-    Posiziona(Etichetta(QStringLiteral("lblCUCSepa"), QStringLiteral("(per flussi XML SEPA)"), frame1), 7860, 720);
+    txtCodiceCUC = campo("txtCodiceCUC", "Codice CUC", frame1, 35, 4020, 660, 1695);
+    Posiziona(Etichetta(QStringLiteral("lblCUCSepa"), QStringLiteral("(per flussi XML SEPA)"), frame1), 7140, 720);
 
     auto* frame3 = gruppo("Frame3", "Bolli virtuali", 4860, 1020);
     txtIntendenza = campo("txtIntendenza", "Prov. intend. fin.", frame3, 15, 120, 300, 2055);

@@ -10,6 +10,8 @@
 #include "ui/UserInterface.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <vector>
 
 namespace ravo::client {
 
@@ -65,9 +67,9 @@ const Campo kCampi[] = {
     {Tipo::Importo, 1, nullptr, 0, "ImpIVACalcoloAcconto", "Importo IVA per calcolo acconto",
      "Inserire l'importo IVA sul quale verrà calcolato l'acconto", 1, 6, 0},
     {Tipo::Importo, 7, nullptr, 0, "ValoreTotImpComp", "Totale importo compensato D. Lgs 241/97",
-     "Indicare il totale importo compensato D.Lgs 241/97", 1, 5, 1},
+     "Indicare il totale importo compensato D.Lgs 241/97", 1, 8, 0},
     {Tipo::Data, 1, nullptr, 0, "UltimaLiquidazioneIva", "Data ultima liquidazione IVA",
-     "Inserire la data ultima stampa liquidazione IVA", 1, 7, 0},
+     "Inserire la data ultima stampa liquidazione IVA", 1, 9, 0},
     {Tipo::Numero, 0, "txtProgRigaLG", 5, "NumRigaLibroGiornale", "Progressivo riga",
      "Inserire il numero progressivo della riga del libro giornale (l'ultimo numero stampato)", 2, 0, 0},
     {Tipo::Importo, 8, nullptr, 0, "ProgDareLibroGiornale", "Progr. dare", "Indicare il progressivo dare del libro giornale",
@@ -106,16 +108,9 @@ const Campo kCampi[] = {
      "Inserire la data di fine validità della prima nota", 9, 1, 0},
 };
 
-// Groups: top and height in twips, whether they take half the width and which half.
-struct Riquadro {
-    int top, altezza;
-    bool meta, destra;
-};
-const Riquadro kRiquadri[] = {{60, 840, false, false},   {960, 3000, false, false}, {4020, 1560, true, false},
-                              {4020, 1560, true, true},  {5640, 840, false, false}, {6540, 840, true, false},
-                              {6540, 840, true, true},   {7440, 840, true, false},  {7440, 840, true, true},
-                              {8340, 840, false, false}};
-constexpr int kLarghezza = 8475;
+// Groups side by side in bands, top to bottom; a group of a band of two takes half the width.
+const std::vector<std::vector<int>> kFasce = {{0}, {1}, {2, 3}, {4}, {5, 6}, {7, 8}, {9}};
+constexpr int kLarghezza = 9120;
 
 } // namespace
 
@@ -128,29 +123,40 @@ frmProgressiviAzienda::frmProgressiviAzienda(QWidget* parent)
     decimaliValutaBox = 2;
     QWidget* s = superficie();
 
+    // Each group as high as its rows of fields.
+    std::array<int, 10> righe{};
+    righe[8] = 1;
+    for (const Campo& c : kCampi) righe[size_t(c.gruppo)] = std::max(righe[size_t(c.gruppo)], c.riga + 1);
     std::array<GroupBox*, 10> riquadri{};
-    for (int g = 0; g < 10; ++g) {
-        const Riquadro& r = kRiquadri[g];
-        auto* box = new GroupBox(s);
-        box->setObjectName(QStringLiteral("fraProgressivi(%1)").arg(g));
-        box->SetCaption(QString::fromUtf8(kGruppi[g]));
-        const int larghezza = r.meta ? kLarghezza / 2 - 60 : kLarghezza;
-        Posiziona(box, r.destra ? 120 + kLarghezza / 2 + 60 : 120, r.top, larghezza, r.altezza);
-        riquadri[size_t(g)] = box;
+    std::array<bool, 10> meta{};
+    int top = 60;
+    for (const std::vector<int>& fascia : kFasce) {
+        int altezza = 0;
+        for (int g : fascia) altezza = std::max(altezza, 420 + righe[size_t(g)] * 360);
+        for (size_t i = 0; i < fascia.size(); ++i) {
+            const int g = fascia[i];
+            auto* box = new GroupBox(s);
+            box->setObjectName(QStringLiteral("fraProgressivi(%1)").arg(g));
+            box->SetCaption(QString::fromUtf8(kGruppi[g]));
+            meta[size_t(g)] = fascia.size() > 1;
+            const int larghezza = meta[size_t(g)] ? kLarghezza / 2 - 60 : kLarghezza;
+            Posiziona(box, i == 0 ? 120 : 120 + kLarghezza / 2 + 60, top, larghezza, altezza);
+            riquadri[size_t(g)] = box;
+        }
+        top += altezza + 60;
     }
     auto* v = riquadri[1];
-    Posiziona(Etichetta(QStringLiteral("lblCreditoIva"), QStringLiteral("CREDITO IVA"), v), 2400, 240);
-    Posiziona(Etichetta(QStringLiteral("lblPlafond"), QStringLiteral("PLAFOND ESENZ. IVA"), v), 6600, 240);
-    Posiziona(Etichetta(QStringLiteral("lblAcconto"), QStringLiteral("ACCONTO IVA"), v), 2400, 1680);
-    Posiziona(Etichetta(QStringLiteral("lblCompensazioni"), QStringLiteral("COMPENSAZIONI"), v), 6600, 1680);
+    Posiziona(Etichetta(QStringLiteral("lblCreditoIva"), QStringLiteral("CREDITO IVA"), v), 120, 360);
+    Posiziona(Etichetta(QStringLiteral("lblPlafond"), QStringLiteral("PLAFOND ESENZ. IVA"), v), 5640, 360);
+    Posiziona(Etichetta(QStringLiteral("lblAcconto"), QStringLiteral("ACCONTO IVA"), v), 120, 1800);
+    Posiziona(Etichetta(QStringLiteral("lblCompensazioni"), QStringLiteral("COMPENSAZIONI"), v), 120, 2880);
 
     QWidget* precedente = nullptr;
     int n = 0;
     for (const Campo& c : kCampi) {
         QWidget* box = riquadri[size_t(c.gruppo)];
-        const bool meta = kRiquadri[c.gruppo].meta;
-        const int colonna = c.colonna2 == 0 ? 120 : 4320;
-        const int larghezzaEtichetta = meta ? 2040 : (c.colonna2 == 0 ? 2280 : 2160);
+        const int colonna = c.colonna2 == 0 ? 120 : 5640;
+        const int larghezzaEtichetta = meta[size_t(c.gruppo)] ? 2280 : (c.colonna2 == 0 ? 3840 : 1800);
         const int top = 300 + c.riga * 360;
         QWidget* campo = nullptr;
         switch (c.tipo) {
@@ -206,8 +212,8 @@ frmProgressiviAzienda::frmProgressiviAzienda(QWidget* parent)
     txtProgRandomizeMagazzino = CampoTesto(QStringLiteral("txtProgRandomizeMagazzino"), riquadri[8], 15);
     txtProgRandomizeMagazzino->setAlignment(Qt::AlignRight);
     txtProgRandomizeMagazzino->setFocusPolicy(Qt::NoFocus);
-    Posiziona(txtProgRandomizeMagazzino, 2160, 300, 1695, 315);
-    DimensioneSuperficie(kLarghezza + 240, 9300);
+    Posiziona(txtProgRandomizeMagazzino, 2400, 300, 1575, 315);
+    DimensioneSuperficie(kLarghezza + 240, top + 60);
 
     InizializzaSenzaChiave(txtUltimaRegPN);
     mfc::DisabilitaControllo(txtProgRandomizeMagazzino);
