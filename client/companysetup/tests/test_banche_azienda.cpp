@@ -242,6 +242,24 @@ TEST_P(BancheAzienda, DomandaPrimaDelSalvataggio) {
               (std::vector<std::pair<double, double>>{{0, 0}, {2, 9}}));
 }
 
+// Closing a changed bank asks to save it, titled with the caption alone; a
+// cleared window closes without a question.
+TEST_P(BancheAzienda, Chiusura) {
+    apriAutorizzata();
+    carica(QStringLiteral("03069"), QStringLiteral("09999"));
+    digita(w->txtNote, QStringLiteral("nota"));
+    ui.answer(vbCancel);
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("I dati sono stati modificati.\rVuoi salvare?"));
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Banche azienda"));
+    ui.answer(vbYes);
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Note] FROM [Banche Azienda] WHERE [Codice Banca] = '03069'")).toString(),
+              QStringLiteral("nota"));
+}
+
 // F4 on the bank code fills both key parts from the list's "bank/agency" and
 // loads the bank; a sub-account too short is refused, a stored one described.
 TEST_P(BancheAzienda, ListaBancheESottoconti) {
