@@ -374,7 +374,7 @@ bool FormAnagrafica::salva() {
             MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
             return false;
         }
-        scritto = Salva_Record(Cancel);
+        scritto = SalvaRecordFinestra(Cancel);
     } catch (const std::exception&) {
         scritto = false;
         Cancel = false;

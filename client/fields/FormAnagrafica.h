@@ -92,6 +92,10 @@ public:
     virtual bool Salva_Record(bool& Cancel) = 0;
     // Every field to its empty value (combo boxes to their first entry).
     virtual void Azzera_Campi() = 0;
+    // The window's record routines in their order, as one save: by default
+    // Salva_Record alone. A window storing several rows or tables overrides it:
+    // ConfermaSovrascrittura first, then SalvaInTransazione over the routines.
+    virtual bool SalvaRecordFinestra(bool& Cancel) { return Salva_Record(Cancel); }
 
     bool DatiModificati = false;
     // True while the shown code had no row when it was loaded.
