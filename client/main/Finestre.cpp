@@ -1,6 +1,7 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
+#include "companysetup/frmAnagraficaAzienda.h"
 #include "companysetup/frmParametriAzienda.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
@@ -41,6 +42,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmImportiFissi"), [] { return new client::frmImportiFissi; });
     Register(QStringLiteral("frmSpedizioni"), [] { return new client::frmSpedizioni; });
     // Company set-up.
+    Register(QStringLiteral("frmAnagraficaAzienda"), [] { return new client::frmAnagraficaAzienda; });
     Register(QStringLiteral("frmParametriAzienda"), [] { return new client::frmParametriAzienda; });
     // Customers and suppliers.
     // Agents and common registry.
