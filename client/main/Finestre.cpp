@@ -3,6 +3,7 @@
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
 #include "companysetup/frmParametriAzienda.h"
+#include "companysetup/frmTabellaRiferimenti.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -44,6 +45,7 @@ void RegistraFinestre() {
     // Company set-up.
     Register(QStringLiteral("frmAnagraficaAzienda"), [] { return new client::frmAnagraficaAzienda; });
     Register(QStringLiteral("frmParametriAzienda"), [] { return new client::frmParametriAzienda; });
+    Register(QStringLiteral("frmTabellaRiferimenti"), [] { return new client::frmTabellaRiferimenti; });
     // Customers and suppliers.
     // Agents and common registry.
     // Chart of accounts and posting causals.
