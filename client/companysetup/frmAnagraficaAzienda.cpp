@@ -1,4 +1,5 @@
 #include "frmAnagraficaAzienda.h"
+#include "Disposizione.h"
 #include "common/modComuniRavo.h"
 #include "common/modMouseWheelBlocker.h"
 #include "common/modRavoClient.h"
@@ -144,47 +145,35 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     decimaliValutaBox = 2;
     QWidget* s = superficie();
 
+    namespace dsp = Disposizione;
     auto riquadro = [s](const char* nome, const char* caption, int left, int top, int width, int height) {
-        auto* g = new GroupBox(s);
-        g->setObjectName(QString::fromLatin1(nome));
-        g->SetCaption(QString::fromUtf8(caption));
-        Posiziona(g, left, top, width, height);
-        return g;
+        return dsp::Riquadro(QString::fromLatin1(nome), QString::fromUtf8(caption), s, left, top, width, height);
     };
     auto etichetta = [](const QString& nome, const char* caption, QWidget* padre, int left, int top) {
-        QLabel* l = Etichetta(nome, QString::fromUtf8(caption), padre);
-        Posiziona(l, left, top + 60);
-        return l;
+        return dsp::Etichetta(nome, QString::fromUtf8(caption), padre, left, top);
     };
-    auto testo = [](const QString& nome, QWidget* padre, int left, int top, int width, int max) {
-        QLineEdit* e = CampoTesto(nome, padre, max);
-        Posiziona(e, left, top, width, 315);
-        return e;
-    };
+    auto testo = &dsp::Testo;
     auto lista = [](const char* nome, QWidget* padre, int left, int top, int width) {
-        auto* c = new QComboBox(padre);
-        c->setObjectName(QString::fromLatin1(nome));
-        Posiziona(c, left, top, width, 315);
-        return c;
+        return dsp::Lista(QString::fromLatin1(nome), padre, left, top, width);
     };
     auto data = [](const char* nome, QWidget* padre, int left, int top) {
         auto* d = new TextBoxDate(padre);
         d->setObjectName(QString::fromLatin1(nome));
-        Posiziona(d, left, top, 1575, 315);
+        dsp::Posiziona(d, left, top, 1575, 315);
         return d;
     };
     auto banda = [](const char* nome, const char* caption, QWidget* padre, int left, int top, int width) {
         auto* b = new LabelBox(padre);
         b->setObjectName(QString::fromLatin1(nome));
         b->SetCaption(QString::fromUtf8(caption));
-        Posiziona(b, left, top, width, 255);
+        dsp::Posiziona(b, left, top, width, 255);
         return b;
     };
     auto pulsante = [](const char* nome, QWidget* padre, int left, int top) {
         auto* b = new QToolButton(padre);
         b->setObjectName(QString::fromLatin1(nome));
         b->setText(QStringLiteral("..."));
-        Posiziona(b, left, top, 375, 315);
+        dsp::Posiziona(b, left, top, 375, 315);
         return b;
     };
     // One address block: Indirizzo, Località, C.A.P., Provincia, Telefono (and Fax).
@@ -212,7 +201,7 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     lblNazione = etichetta(QStringLiteral("lblNazione"), "Nazione", Frame1, 7320, 240);
     txtCodiceNazione = testo(QStringLiteral("txtCodiceNazione"), Frame1, 8160, 240, 495, 3);
     txtDescrizioneNazione = testo(QStringLiteral("txtDescrizioneNazione"), Frame1, 8700, 240, 1515, 20);
-    Etichetta(QStringLiteral("lblPI"), QStringLiteral("Partita IVA"), Frame1)->move(mrc::TwipInPixel(120), mrc::TwipInPixel(660));
+    etichetta(QStringLiteral("lblPI"), "Partita IVA", Frame1, 120, 600);
     txtPI = testo(QStringLiteral("txtPI"), Frame1, 1800, 600, 1695, 11);
     txtPI->setToolTip(QStringLiteral("Inserire la partita IVA dell'azienda"));
     etichetta(QStringLiteral("lblCF"), "Codice fiscale", Frame1, 3720, 600);
@@ -315,13 +304,10 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     DimensioneSuperficie(10575, 14550);
 
     mfc::DisabilitaControllo(txtDescrizioneNazione);
-    {
-        QFont f = lblNazione->font();
-        f.setUnderline(true);
-        lblNazione->setFont(f);
-    }
-    m_liste = {ValoreLista{cmbTipoAzienda}, ValoreLista{cmbTipoSoggettoFE}, ValoreLista{cmbStato},
-               ValoreLista{cmbNaturaGiuridica}, ValoreLista{cmbSituazione}, ValoreLista{cmbRegimeFiscale}};
+    dsp::Collegamento(lblNazione);
+    const std::array<QComboBox*, 6> liste = {cmbTipoAzienda, cmbTipoSoggettoFE, cmbStato,
+                                             cmbNaturaGiuridica, cmbSituazione, cmbRegimeFiscale};
+    for (size_t i = 0; i < liste.size(); ++i) m_liste[i].lista = liste[i];
 
     InizializzaSenzaChiave(txtRagioneSociale);
     Init_Controlli();
@@ -519,16 +505,8 @@ void frmAnagraficaAzienda::ValidaNazione(bool& Cancel) {
 
 void frmAnagraficaAzienda::ListaNazioni() {
     mrc::RipristinaCampo(txtCodiceNazione);
-    Variant scelta;
-    mfc::RicercaF4InCorso = true;
-    try {
-        scelta = ListeF4().F4_Nazioni(Variant(txtCodiceNazione->text()), Variant(qint16(1)));
-    } catch (...) {
-        mfc::RicercaF4InCorso = false;
-        throw;
-    }
-    mfc::RicercaF4InCorso = false;
-    txtCodiceNazione->setText(scelta.isEmpty() || scelta.isNull() ? QString() : vb::AsText(scelta));
+    txtCodiceNazione->setText(ApriListaF4(
+        [this](clsF4Ravo& f4) { return f4.F4_Nazioni(Variant(txtCodiceNazione->text()), Variant(qint16(1))); }));
     bool Cancel = false;
     ValidaNazione(Cancel);
     mrc::EvidenziaCampo(txtCodiceNazione);

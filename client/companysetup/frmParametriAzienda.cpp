@@ -1,4 +1,5 @@
 #include "frmParametriAzienda.h"
+#include "Disposizione.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
@@ -58,40 +59,20 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     decimaliValutaBox = 2;
     QWidget* s = superficie();
 
+    namespace dsp = Disposizione;
     auto riquadro = [s](const char* nome, const char* caption, int top, int height) {
-        auto* g = new GroupBox(s);
-        g->setObjectName(QString::fromLatin1(nome));
-        g->SetCaption(QString::fromUtf8(caption));
-        Posiziona(g, 120, top, 11295, height);
-        return g;
+        return dsp::Riquadro(QString::fromLatin1(nome), QString::fromUtf8(caption), s, 120, top, 11295, height);
     };
     auto etichetta = [](const QString& nome, const char* caption, QWidget* padre, int left, int top) {
-        QLabel* l = Etichetta(nome, QString::fromUtf8(caption), padre);
-        Posiziona(l, left, top + 60);
-        return l;
+        return dsp::Etichetta(nome, QString::fromUtf8(caption), padre, left, top);
     };
-    auto testo = [](const QString& nome, QWidget* padre, int left, int top, int width, int max) {
-        QLineEdit* e = CampoTesto(nome, padre, max);
-        Posiziona(e, left, top, width, 315);
-        return e;
-    };
+    auto testo = &dsp::Testo;
     auto casella = [](const QString& nome, const char* caption, QWidget* padre, int left, int top) {
-        auto* c = new QCheckBox(QString::fromUtf8(caption), padre);
-        c->setObjectName(nome);
-        Posiziona(c, left, top, 5295, 315);
-        return c;
+        return dsp::Casella(nome, QString::fromUtf8(caption), padre, left, top, 5295);
     };
-    auto lista = [](const QString& nome, QWidget* padre, int left, int top, int width) {
-        auto* c = new QComboBox(padre);
-        c->setObjectName(nome);
-        Posiziona(c, left, top, width, 315);
-        return c;
-    };
+    auto lista = &dsp::Lista;
     auto banda = [](int i, const char* caption, QWidget* padre, int left, int top, int width) {
-        QLabel* l = Etichetta(QStringLiteral("lblLocalità(%1)").arg(i), QString::fromUtf8(caption), padre);
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("background-color: #728aa7; color: white;"));
-        Posiziona(l, left, top, width, 255);
+        dsp::Intestazione(QStringLiteral("lblLocalità(%1)").arg(i), QString::fromUtf8(caption), padre, left, top, width);
     };
 
     // ---- Account currency ----
@@ -131,11 +112,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     txtDesLire = testo(QStringLiteral("txtDesLire"), FrameBox1, 9300, 600, 1875, 20);
     etichetta(QStringLiteral("Label7"), "Decimali per cambi", FrameBox1, 7800, 2040);
     txtDecimaliCambi = testo(QStringLiteral("txtDecimaliCambi"), FrameBox1, 9600, 2040, 375, 1);
-    for (QLabel* l : {lblCodEuro, lblCodLire}) {
-        QFont f = l->font();
-        f.setUnderline(true);
-        l->setFont(f);
-    }
+    for (QLabel* l : {lblCodEuro, lblCodLire}) dsp::Collegamento(l);
 
     // ---- Accounting parameters ----
     Frame4 = riquadro("Frame4", "Parametri contabili", 2655, 9255);
@@ -473,16 +450,8 @@ void frmParametriAzienda::ValidaValuta(QLineEdit* codice, QLineEdit* descrizione
 
 void frmParametriAzienda::ListaValute(QLineEdit* codice, QLineEdit* descrizione) {
     mrc::RipristinaCampo(codice);
-    Variant scelta;
-    mfc::RicercaF4InCorso = true;
-    try {
-        scelta = ListeF4().F4_Valute(Variant(codice->text()), Variant(qint16(1)));
-    } catch (...) {
-        mfc::RicercaF4InCorso = false;
-        throw;
-    }
-    mfc::RicercaF4InCorso = false;
-    codice->setText(scelta.isEmpty() || scelta.isNull() ? QString() : vb::AsText(scelta));
+    codice->setText(
+        ApriListaF4([codice](clsF4Ravo& f4) { return f4.F4_Valute(Variant(codice->text()), Variant(qint16(1))); }));
     bool Cancel = false;
     const Variant d = m_valute->GetDescrizioneValuta(Variant(codice->text()), &Cancel);
     descrizione->setText(d.isNull() || d.isEmpty() ? QString() : vb::AsText(d));

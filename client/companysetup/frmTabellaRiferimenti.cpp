@@ -1,4 +1,5 @@
 #include "frmTabellaRiferimenti.h"
+#include "Disposizione.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "fields/FormEvents.h"
@@ -183,10 +184,8 @@ frmTabellaRiferimenti::frmTabellaRiferimenti(QWidget* parent)
             y = 240;
         }
         if (r.sezione) {
-            QLabel* h = Etichetta(QStringLiteral("lblLocalità(%1)").arg(sezione++), QString::fromUtf8(r.sezione), riquadro);
-            h->setAlignment(Qt::AlignCenter);
-            h->setStyleSheet(QStringLiteral("background-color: #728aa7; color: white;"));
-            Posiziona(h, 120, y, larghezza - 240, 255);
+            Disposizione::Intestazione(QStringLiteral("lblLocalità(%1)").arg(sezione++), QString::fromUtf8(r.sezione),
+                                       riquadro, 120, y, larghezza - 240);
             y += 330;
         }
         if (r.indice < 0) {
@@ -205,11 +204,7 @@ frmTabellaRiferimenti::frmTabellaRiferimenti(QWidget* parent)
         Campo& c = Campi(r.tipo)[size_t(r.indice)];
         auto nome = [&](int i) { return QStringLiteral("%1(%2)").arg(QString::fromLatin1(prefissi[k][i])).arg(r.indice); };
         c.caption = Etichetta(nome(2), QString::fromUtf8(r.caption), riquadro);
-        {
-            QFont f = c.caption->font();
-            f.setUnderline(true);
-            c.caption->setFont(f);
-        }
+        Disposizione::Collegamento(c.caption);
         Posiziona(c.caption, 240, y + 60, 3000, 255);
         c.codice = CampoTesto(nome(0), riquadro, lunghezze[k]);
         Posiziona(c.codice, 3360, y, 1095, 315);
@@ -278,26 +273,18 @@ void frmTabellaRiferimenti::Lista(Tipo tipo, int indice) {
     mrc::RipristinaCampo(e);
     const Variant testo(e->text());
     const Variant ordine(qint16(1));
-    Variant scelta;
-    mfc::RicercaF4InCorso = true;
-    try {
-        clsF4Ravo& f4 = ListeF4();
+    QString codice = ApriListaF4([&](clsF4Ravo& f4) {
         switch (tipo) {
         case Tipo::Sottoconto: {
-            Variant codice = testo;
-            scelta = f4.F4_PianoDeiConti(codice, ordine);
-            break;
+            Variant c = testo;
+            return f4.F4_PianoDeiConti(c, ordine);
         }
-        case Tipo::Causale: scelta = f4.F4_CausaliContabili(testo, ordine); break;
-        case Tipo::CausaleAmm: scelta = f4.F4_CausaliCespiti(testo, ordine); break;
-        case Tipo::Iva: scelta = f4.F4_CodiciIva(testo, ordine); break;
+        case Tipo::Causale: return f4.F4_CausaliContabili(testo, ordine);
+        case Tipo::CausaleAmm: return f4.F4_CausaliCespiti(testo, ordine);
+        case Tipo::Iva: break;
         }
-    } catch (...) {
-        mfc::RicercaF4InCorso = false;
-        throw;
-    }
-    mfc::RicercaF4InCorso = false;
-    QString codice = scelta.isEmpty() || scelta.isNull() ? QString() : vb::AsText(scelta);
+        return f4.F4_CodiciIva(testo, ordine);
+    });
     if (tipo == Tipo::Sottoconto) codice = mcr::RimuoviPunti(codice);
     e->setText(codice);
     bool Cancel = false;

@@ -228,6 +228,9 @@ protected:
     bool VerificaObbligatori(std::initializer_list<Obbligatorio> campi);
     // The program's lookup lists (the main window's object, or one of our own).
     static clsF4Ravo& ListeF4();
+    // Runs a lookup list of a field (F4): the other windows' checks stand aside
+    // while it is open. The chosen code, or "" when the list was closed without one.
+    static QString ApriListaF4(const std::function<Variant(clsF4Ravo&)>& lista);
     // The open company's connection, for the window's service object.
     static db::ConnectionPtr Connessione();
     // EsisteCodice of a table keyed by one text column ("Nazioni", "Codice Nazione").

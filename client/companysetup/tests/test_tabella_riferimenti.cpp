@@ -179,7 +179,9 @@ TEST_P(TabellaRiferimenti, TabelleVuote) {
     apri();
     EXPECT_TRUE(ui.messages.empty());
     for (const Riferimento& r : kRiferimenti)
-        if (r.indice >= 0) EXPECT_EQ(w->Codice(r.tipo, r.indice)->text(), QString()) << r.colonna;
+        if (r.indice >= 0) {
+            EXPECT_EQ(w->Codice(r.tipo, r.indice)->text(), QString()) << r.colonna;
+        }
     w->Codice(S, 0)->setText(QStringLiteral("9701001"));
     w->Codice(I, 1)->setText(QStringLiteral("911"));
     strumento(QStringLiteral("mnuSalva"));
