@@ -4,6 +4,7 @@
 #include "SetupTest.h"
 #include "common/modComuniRavo.h"
 #include "companysetup/frmParametriAzienda.h"
+#include "fields/tests/RispostaLista.h"
 #include "inputs/TextBoxDate.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -258,6 +259,28 @@ TEST_P(ParametriAzienda, ValutaInesistente) {
         EXPECT_EQ(m.title, QStringLiteral("Valute"));
     }
     EXPECT_FALSE(w->DatiModificati);
+}
+
+// A currency code holding letters opens the list on the descriptions; closing it
+// without a choice empties the code and its description.
+TEST_P(ParametriAzienda, ValutaConLettere) {
+    apri();
+    digita(w->txtCodEuro, QStringLiteral("eu"));
+    Lista lista;
+    rispondiLista(&lista, 1);
+    QTest::keyClick(w->txtCodEuro, Qt::Key_Tab);
+    EXPECT_FALSE(lista.titolo.isEmpty());
+    ASSERT_FALSE(lista.righe.empty());
+    EXPECT_EQ(w->txtCodEuro->text(), lista.righe[0][0]);
+    EXPECT_FALSE(w->txtDesEuro->text().isEmpty());
+    digita(w->txtCodEuro, QStringLiteral("zz"));
+    Lista vuota;
+    rispondiLista(&vuota, Esc);
+    QTest::keyClick(w->txtCodEuro, Qt::Key_Tab);
+    EXPECT_EQ(w->txtCodEuro->text(), QString());
+    EXPECT_EQ(w->txtDesEuro->text(), QString());
+    EXPECT_TRUE(ui.messages.empty());
+    w->DatiModificati = false;
 }
 
 RAVO_BOTH_KINDS(ParametriAzienda);
