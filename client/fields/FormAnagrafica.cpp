@@ -348,18 +348,22 @@ void FormAnagrafica::tornaAllaChiave() {
     modoChiave();
 }
 
-void FormAnagrafica::eseguiF4() {
-    mrc::RipristinaCampo(m_chiave);
+QString FormAnagrafica::ApriListaF4(const std::function<Variant(clsF4Ravo&)>& lista) {
     Variant scelta;
     mfc::RicercaF4InCorso = true;
     try {
-        scelta = ListaF4(m_chiave->text());
+        scelta = lista(ListeF4());
     } catch (...) {
         mfc::RicercaF4InCorso = false;
         throw;
     }
     mfc::RicercaF4InCorso = false;
-    m_chiave->setText(scelta.isEmpty() || scelta.isNull() ? QString() : vb::AsText(scelta));
+    return scelta.isEmpty() || scelta.isNull() ? QString() : vb::AsText(scelta);
+}
+
+void FormAnagrafica::eseguiF4() {
+    mrc::RipristinaCampo(m_chiave);
+    m_chiave->setText(ApriListaF4([this](clsF4Ravo&) { return ListaF4(m_chiave->text()); }));
     mfc::ImpostaFocus(m_descrizione);
 }
 
@@ -376,7 +380,7 @@ bool FormAnagrafica::salva() {
             MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
             return false;
         }
-        scritto = Salva_Record(Cancel);
+        scritto = SalvaRecordFinestra(Cancel);
     } catch (const std::exception&) {
         scritto = false;
         Cancel = false;

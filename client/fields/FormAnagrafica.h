@@ -92,6 +92,10 @@ public:
     virtual bool Salva_Record(bool& Cancel) = 0;
     // Every field to its empty value (combo boxes to their first entry).
     virtual void Azzera_Campi() = 0;
+    // The window's record routines in their order, as one save: by default
+    // Salva_Record alone. A window storing several rows or tables overrides it:
+    // ConfermaSovrascrittura first, then SalvaInTransazione over the routines.
+    virtual bool SalvaRecordFinestra(bool& Cancel) { return Salva_Record(Cancel); }
 
     bool DatiModificati = false;
     // True while the shown code had no row when it was loaded.
@@ -226,6 +230,9 @@ protected:
     bool VerificaObbligatori(std::initializer_list<Obbligatorio> campi);
     // The program's lookup lists (the main window's object, or one of our own).
     static clsF4Ravo& ListeF4();
+    // Runs a lookup list of a field (F4): the other windows' checks stand aside
+    // while it is open. The chosen code, or "" when the list was closed without one.
+    static QString ApriListaF4(const std::function<Variant(clsF4Ravo&)>& lista);
     // The open company's connection, for the window's service object.
     static db::ConnectionPtr Connessione();
     // EsisteCodice of a table keyed by one text column ("Nazioni", "Codice Nazione").

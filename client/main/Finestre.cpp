@@ -1,9 +1,12 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
+#include "companysetup/frmAnagraficaAzienda.h"
 #include "companysetup/frmBancheAzienda.h"
+#include "companysetup/frmParametriAzienda.h"
 #include "companysetup/frmProgressiviAzienda.h"
 #include "companysetup/frmProgressiviNumerazione.h"
+#include "companysetup/frmTabellaRiferimenti.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -47,6 +50,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmImportiFissi"), [] { return new client::frmImportiFissi; });
     Register(QStringLiteral("frmSpedizioni"), [] { return new client::frmSpedizioni; });
     // Company set-up.
+    Register(QStringLiteral("frmAnagraficaAzienda"), [] { return new client::frmAnagraficaAzienda; });
+    Register(QStringLiteral("frmParametriAzienda"), [] { return new client::frmParametriAzienda; });
+    Register(QStringLiteral("frmTabellaRiferimenti"), [] { return new client::frmTabellaRiferimenti; });
     Register(QStringLiteral("frmProgressiviAzienda"), [] { return new client::frmProgressiviAzienda; });
     Register(QStringLiteral("frmProgressiviNumerazione"), [] { return new client::frmProgressiviNumerazione; });
     Register(QStringLiteral("frmBancheAzienda"), [] { return new client::frmBancheAzienda; });

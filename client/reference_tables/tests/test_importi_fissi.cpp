@@ -86,7 +86,9 @@ TEST_P(ImportiFissi, RegolaScaglioni) {
     EXPECT_EQ(colonna(QStringLiteral("Importo 2")), 2);
     for (int i = 2; i <= 10; ++i) {
         EXPECT_EQ(colonna(QStringLiteral("Fino a %1").arg(i)), 0) << i;
-        if (i > 2) EXPECT_EQ(colonna(QStringLiteral("Importo %1").arg(i)), 0) << i;
+        if (i > 2) {
+            EXPECT_EQ(colonna(QStringLiteral("Importo %1").arg(i)), 0) << i;
+        }
     }
 }
 
