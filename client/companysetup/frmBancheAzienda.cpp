@@ -1,5 +1,6 @@
 #include "frmBancheAzienda.h"
 #include "common/modComuniRavo.h"
+#include "Disposizione.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "fields/FormEvents.h"
@@ -52,11 +53,7 @@ frmBancheAzienda::frmBancheAzienda(QWidget* parent)
     QWidget* s = superficie();
 
     auto gruppo = [s](const char* nome, const char* caption, int top, int altezza) {
-        auto* g = new GroupBox(s);
-        g->setObjectName(QString::fromLatin1(nome));
-        g->SetCaption(QString::fromUtf8(caption));
-        Posiziona(g, 120, top, 9255, altezza);
-        return g;
+        return Disposizione::Riquadro(QString::fromLatin1(nome), QString::fromUtf8(caption), s, 120, top, 9255, altezza);
     };
     auto campo = [](const char* nome, const char* etichetta, QWidget* g, int maxLength, int left, int top, int width) {
         if (etichetta[0]) Posiziona(Etichetta(QStringLiteral("lbl") + QString::fromUtf8(nome).mid(3), QString::fromUtf8(etichetta), g), left, top + 60);
@@ -167,6 +164,7 @@ frmBancheAzienda::frmBancheAzienda(QWidget* parent)
     ImpostaChiave2(txtCodiceBanca,
                    QStringLiteral(" Digitare il Codice Banca da inserire o da visualizzare. (Premere F4 per la lista dei "
                                   "codici) (Premere F3 per inserire una nuova banca)"));
+    for (QLabel* l : {lblCod, lblCod2, lblSottoconto[0], lblSottoconto[1]}) Disposizione::Collegamento(l);
     // The labels open the list themselves (both key parts at once).
     Inizializza(txtCodiceAgenzia, txtDescrizioneBanca, nullptr,
                 QStringLiteral(" Digitare il Codice Agenzia da inserire o da visualizzare. (Premere F4 per la lista dei "

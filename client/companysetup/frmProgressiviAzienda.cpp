@@ -1,4 +1,5 @@
 #include "frmProgressiviAzienda.h"
+#include "Disposizione.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "fields/FormEvents.h"
@@ -135,13 +136,11 @@ frmProgressiviAzienda::frmProgressiviAzienda(QWidget* parent)
         for (int g : fascia) altezza = std::max(altezza, 420 + righe[size_t(g)] * 360);
         for (size_t i = 0; i < fascia.size(); ++i) {
             const int g = fascia[i];
-            auto* box = new GroupBox(s);
-            box->setObjectName(QStringLiteral("fraProgressivi(%1)").arg(g));
-            box->SetCaption(QString::fromUtf8(kGruppi[g]));
             meta[size_t(g)] = fascia.size() > 1;
             const int larghezza = meta[size_t(g)] ? kLarghezza / 2 - 60 : kLarghezza;
-            Posiziona(box, i == 0 ? 120 : 120 + kLarghezza / 2 + 60, top, larghezza, altezza);
-            riquadri[size_t(g)] = box;
+            riquadri[size_t(g)] =
+                Disposizione::Riquadro(QStringLiteral("fraProgressivi(%1)").arg(g), QString::fromUtf8(kGruppi[g]), s,
+                                       i == 0 ? 120 : 120 + kLarghezza / 2 + 60, top, larghezza, altezza);
         }
         top += altezza + 60;
     }
