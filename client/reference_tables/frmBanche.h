@@ -32,7 +32,7 @@ public:
     void Azzera_Campi() override;
     void Init_Griglie();
 
-    // The settings key of the look-up page's address (group "Banche").
+    // The look-up page: the setting "Banche/IndirizzoRicercaAbiCab", else the default page.
     static QString IndirizzoRicercaAbiCab();
 
     GroupBox* Frame1;
