@@ -5,6 +5,7 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
+#include "core/modRavoServer.h"
 #include "modFormattazioneCampi.h"
 #include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
@@ -61,7 +62,14 @@ FormAnagrafica::FormAnagrafica(const QString& nome, const QString& caption, QWid
     lay->addWidget(stbStato);
     costruisciBarra();
     m_eventi = FormEvents::install(this);
-    m_eventi->onFormKeyPress([this](int& k) { mfc::KeyPressFormNuovo(this, m_chiave, k, false); });
+    m_eventi->onFormKeyPress([this](int& k) {
+        if (!m_senzaChiave) mfc::KeyPressFormNuovo(this, m_chiave1 ? m_chiave1 : m_chiave, k, false);
+        else if (invioSalva) mfc::KeyPressFormSalva(this, k);
+        else if (k == 27) {
+            mfc::ScaricaForm(this);
+            k = 0;
+        }
+    });
 }
 
 FormAnagrafica::~FormAnagrafica() = default;
@@ -104,8 +112,10 @@ void FormAnagrafica::Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLab
     mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
     mrc::ImpostaScorciatoieTastiera(acbControlli);
     DatiModificati = false;
-    mfc::InizializzaControlliForm(this, 315, Variant(qint32(mrc::Decimali_importi)));
+    mfc::InizializzaControlliForm(this, 315, decimaliAmmontari());
+    if (m_chiave1) setTabOrder(m_chiave1, m_chiave);
     setTabOrder(m_chiave, m_descrizione);
+    if (m_chiave1) m_eventi->onGotFocus(m_chiave1, [this] { chiave1GotFocus(); });
 
     m_eventi->onGotFocus(m_chiave, [this] { chiaveGotFocus(); });
     m_eventi->onLostFocus(m_chiave, [this] { mrc::RipristinaCampo(m_chiave); });
@@ -122,6 +132,34 @@ void FormAnagrafica::Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLab
     m_eventi->onGotFocus(m_descrizione, [this] { descrizioneGotFocus(); });
     m_eventi->onLostFocus(m_descrizione, [this] { mrc::RipristinaCampo(m_descrizione); });
     connect(m_descrizione, &QLineEdit::textEdited, this, [this] { DatiModificati = true; });
+}
+
+void FormAnagrafica::InizializzaSenzaChiave(QWidget* primoCampo) {
+    m_senzaChiave = true;
+    m_primoCampo = primoCampo;
+    // Only the saving and closing tools: the key's tools stay out of reach.
+    ActiveBarBand* b = Strumento(QStringLiteral("mnuNuovo"))->band();
+    for (ActiveBarTool* t : b->Tools()) {
+        t->setVisible(false);
+        t->setEnabled(false);
+    }
+    b->addTool(QStringLiteral("mnuSalva"), QStringLiteral("Sa&lva"), QStringLiteral("Salva i dati"))
+        ->setDescription(QStringLiteral("Salva i dati"));
+    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Esci dalla maschera"))
+        ->setDescription(QStringLiteral("Chiude il form"));
+    mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    DatiModificati = false;
+    mfc::InizializzaControlliForm(this, 315, decimaliAmmontari());
+}
+
+void FormAnagrafica::ImpostaChiave2(QWidget* chiave1, const QString& hintChiave1) {
+    m_chiave1 = chiave1;
+    m_hintChiave1 = hintChiave1;
+}
+
+Variant FormAnagrafica::decimaliAmmontari() const {
+    return Variant(qint32(decimaliValutaBox >= 0 ? decimaliValutaBox : mrc::Decimali_importi));
 }
 
 void FormAnagrafica::CampoDati(QWidget* campo, const QString& hint, bool evidenzia) {
@@ -170,6 +208,8 @@ bool FormAnagrafica::EsisteInTabella(const QString& tabella, const QString& colo
     return registry::Esiste(Connessione(), tabella, chiave, colonnaChiave, nullptr);
 }
 
+QWidget* FormAnagrafica::CampoChiaveVuota() const { return m_chiave; }
+
 bool FormAnagrafica::ChiaveVuota() const { return m_chiave->text().trimmed().isEmpty(); }
 
 void FormAnagrafica::DimensioneSuperficie(int larghezzaTwips, int altezzaTwips) {
@@ -212,19 +252,31 @@ void FormAnagrafica::attivaStrumenti(bool cancella, bool nuovo, bool ripristina)
 }
 
 void FormAnagrafica::modoChiave() {
-    if (secondoControlloChiave.isEmpty())
-        mfc::ImpostaModoChiave(m_chiave->objectName(), m_descrizione->objectName(), this);
-    else
+    if (m_chiave1)
+        mfc::ImpostaModoChiave2(m_chiave1->objectName(), m_chiave->objectName(), m_descrizione->objectName(), this);
+    else if (!secondoControlloChiave.isEmpty())
         mfc::ImpostaModoChiave2(m_chiave->objectName(), secondoControlloChiave, m_descrizione->objectName(), this);
+    else
+        mfc::ImpostaModoChiave(m_chiave->objectName(), m_descrizione->objectName(), this);
     attivaStrumenti(false, false, false);
     ModoChiaveImpostato();
 }
 
 void FormAnagrafica::modoDati() {
-    if (secondoControlloChiave.isEmpty())
-        mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
-    else
+    if (m_chiave1)
+        mfc::ImpostaModoDati2(m_chiave1->objectName(), m_chiave->objectName(), m_descrizione->objectName(), this);
+    else if (!secondoControlloChiave.isEmpty())
         mfc::ImpostaModoDati2(m_chiave->objectName(), secondoControlloChiave, m_descrizione->objectName(), this);
+    else
+        mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
+}
+
+// Two-part key: the first part, not the code, puts the window into key entry.
+void FormAnagrafica::chiave1GotFocus() {
+    modoChiave();
+    acbControlli->Tool(kBanda, QStringLiteral("mnuPrecedente"))->setEnabled(true);
+    acbControlli->Tool(kBanda, QStringLiteral("mnuSuccessivo"))->setEnabled(true);
+    MsgBar(m_hintChiave1);
 }
 
 void FormAnagrafica::chiaveGotFocus() {
@@ -232,6 +284,11 @@ void FormAnagrafica::chiaveGotFocus() {
         // A linked window's first activation goes on to the description, which loads the code.
         mrc::FocusPrimoShowLink(this);
         m_eventi->FocusDaCodice(m_descrizione);
+        return;
+    }
+    if (m_chiave1) {
+        MsgBar(m_hintChiave);
+        mrc::EvidenziaCampo(m_chiave);
         return;
     }
     modoChiave();
@@ -244,7 +301,7 @@ void FormAnagrafica::descrizioneGotFocus() {
         PreparaChiave();
         if (ChiaveVuota()) {
             Beep();
-            mfc::ImpostaFocus(m_chiave);
+            mfc::ImpostaFocus(CampoChiaveVuota());
             return;
         }
         if (!ChiaveAccettata()) {
@@ -265,6 +322,15 @@ void FormAnagrafica::descrizioneGotFocus() {
 }
 
 void FormAnagrafica::Localizza_Record() {
+    if (m_senzaChiave) {
+        {
+            Clessidra c;
+            CaricaRecord(QString());
+        }
+        DatiModificati = false;
+        return;
+    }
+    if (m_chiave1) mfc::DisabilitaControllo(m_chiave1);
     mfc::DisabilitaControllo(m_chiave);
     {
         Clessidra c;
@@ -280,24 +346,29 @@ void FormAnagrafica::tornaAllaChiave() {
     Azzera_Campi();
     DatiModificati = false;
     m_recordNuovo = false;
+    if (m_chiave1) mfc::AbilitaControllo(m_chiave1);
     mfc::AbilitaControllo(m_chiave);
-    mfc::ImpostaFocus(m_chiave);
+    mfc::ImpostaFocus(m_chiave1 ? m_chiave1 : m_chiave);
     // Key entry also when the window is not the active one (no focus event then).
     modoChiave();
 }
 
-void FormAnagrafica::eseguiF4() {
-    mrc::RipristinaCampo(m_chiave);
+QString FormAnagrafica::ApriListaF4(const std::function<Variant(clsF4Ravo&)>& lista) {
     Variant scelta;
     mfc::RicercaF4InCorso = true;
     try {
-        scelta = ListaF4(m_chiave->text());
+        scelta = lista(ListeF4());
     } catch (...) {
         mfc::RicercaF4InCorso = false;
         throw;
     }
     mfc::RicercaF4InCorso = false;
-    m_chiave->setText(scelta.isEmpty() || scelta.isNull() ? QString() : vb::AsText(scelta));
+    return scelta.isEmpty() || scelta.isNull() ? QString() : vb::AsText(scelta);
+}
+
+void FormAnagrafica::eseguiF4() {
+    mrc::RipristinaCampo(m_chiave);
+    m_chiave->setText(ApriListaF4([this](clsF4Ravo&) { return ListaF4(m_chiave->text()); }));
     mfc::ImpostaFocus(m_descrizione);
 }
 
@@ -314,13 +385,14 @@ bool FormAnagrafica::salva() {
             MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
             return false;
         }
-        scritto = Salva_Record(Cancel);
+        scritto = SalvaRecordFinestra(Cancel);
     } catch (const std::exception&) {
         scritto = false;
         Cancel = false;
     }
     if (scritto) {
         m_recordNuovo = false;
+        RecordSalvato();
         return true;
     }
     ui().SetHourglass(false);
@@ -331,7 +403,8 @@ bool FormAnagrafica::salva() {
 }
 
 bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice) {
-    if (!mfc::CampoValorizzato(Variant(m_chiave->text())) || !DatiModificati) return true;
+    if (!DatiModificati) return true;
+    if (!m_senzaChiave && !mfc::CampoValorizzato(Variant(m_chiave->text()))) return true;
     Beep();
     const MsgBoxResult r = MsgBox(domanda, vbYesNoCancel + vbQuestion,
                                   titoloSemplice ? windowTitle() : windowTitle() + QStringLiteral(" - Dati modificati"));
@@ -349,6 +422,46 @@ void FormAnagrafica::Nuovo() {
     Clessidra c;
     if (!salva()) return;
     tornaAllaChiave();
+}
+
+void FormAnagrafica::Salva() {
+    if (!Verifica_campi_obbligatori()) return;
+    Clessidra c;
+    // A refused or failed write keeps the flag: closing asks again.
+    if (salva()) DatiModificati = false;
+}
+
+bool FormAnagrafica::ConfermaSovrascrittura(std::initializer_list<RigaRegistrata> righe) {
+    const db::ConnectionPtr cn = Connessione();
+    for (const RigaRegistrata& r : righe) {
+        db::Recordset rs;
+        QString sql = QStringLiteral("SELECT * FROM [%1]").arg(r.tabella);
+        if (!r.condizione.isEmpty()) sql += QStringLiteral(" WHERE ") + r.condizione;
+        rs.Open(sql, cn, db::LockType::Optimistic, r.parametri);
+        if (rs.Eof()) continue;
+        if (!modRavoServer::RecordVariato(rs, clientID(), hWnd())) continue;
+        if (modRavoServer::AnnullaPerRecordVariato(rs, clientID(), hWnd())) return false;
+        modRavoServer::MarcaRecordUtente(rs, clientID(), hWnd());
+    }
+    return true;
+}
+
+bool FormAnagrafica::SalvaInTransazione(const std::function<bool(bool&)>& scrittura, bool& Cancel) {
+    const db::ConnectionPtr cn = Connessione();
+    cn->BeginTrans();
+    bool scritto = false;
+    try {
+        scritto = scrittura(Cancel);
+    } catch (...) {
+        try {
+            cn->RollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+    if (scritto) cn->CommitTrans();
+    else cn->RollbackTrans();
+    return scritto;
 }
 
 void FormAnagrafica::Cancella() {
@@ -414,6 +527,11 @@ void FormAnagrafica::toolClick(const QString& nome) {
         else if (nome == QLatin1String("mnuRitorno")) {
             Ritorno();
             return;
+        } else if (m_senzaChiave && nome == QLatin1String("mnuSalva")) {
+            if (m_eventi->ValidateActiveControl()) Salva();
+        } else if (m_senzaChiave && nome == QLatin1String("mnuEsci")) {
+            mfc::ScaricaForm(this);
+            return;
         } else if (nome != QLatin1String("mnuGuidaInLinea")) StrumentoFinestra(nome);
     } catch (const std::exception&) {
         // Not reported: the window stays as the action left it.
@@ -445,7 +563,10 @@ void FormAnagrafica::showEvent(QShowEvent* e) {
     if (!m_primaVisualizzazione) return;
     m_primaVisualizzazione = false;
     if (qobject_cast<QMdiSubWindow*>(parentWidget())) mrc::DimensionaForm(this, adattaLarghezza, adattaAltezza);
-    if (m_chiave) m_eventi->FocusDaCodice(m_chiave);
+    if (m_senzaChiave) {
+        if (m_primoCampo) m_eventi->FocusDaCodice(m_primoCampo);
+    } else if (m_chiave1) m_eventi->FocusDaCodice(m_chiave1);
+    else if (m_chiave) m_eventi->FocusDaCodice(m_chiave);
 }
 
 bool FormAnagrafica::eventFilter(QObject* o, QEvent* e) {

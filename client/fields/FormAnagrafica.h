@@ -22,6 +22,22 @@
 // the move or the closing, and hands no code back to the opener. A code that had
 // no row when it was loaded is saved only as a new row: when another window or
 // workstation stored it meanwhile the save is refused with "Codice già utilizzato.".
+//
+// Two variants of the shape, chosen in the window's constructor:
+// - Keyless (InizializzaSenzaChiave in place of Inizializza): one record with no
+//   key and no modes, loaded when the window opens (Localizza_Record, which calls
+//   CaricaRecord with an empty code), every field editable at once. The band holds
+//   only mnuSalva and mnuEsci (a window may add its own tools, StrumentoFinestra);
+//   mnuSalva and Enter validate the focused field and call Salva, Esc closes
+//   (invioSalva False: Enter does nothing). Closing asks domandaChiusura whenever
+//   DatiModificati is set. A failed or refused save keeps the flag, so closing
+//   asks again. Windows that write several rows or tables do it in their
+//   Salva_Record, through ConfermaSovrascrittura and SalvaInTransazione.
+// - Two-part key (ImpostaChiave2 before Inizializza): a first key control (a
+//   list of record types...) before the code. Key entry begins when the first
+//   part takes the focus, and the modes are ImpostaModoChiave2/ImpostaModoDati2
+//   over both parts; the hooks read the first part from the window's control and
+//   RecordVicino sets it for the row found.
 #pragma once
 #include "controls/modRavoClientFinestre.h"
 #include "db/Connection.h"
@@ -29,7 +45,9 @@
 #include "runtime/VbRuntime.h"
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -60,6 +78,8 @@ public:
     Q_INVOKABLE void Precedente();
     Q_INVOKABLE void Successivo();
     Q_INVOKABLE void Ritorno();
+    // Keyless variant: checks, saves the record, DatiModificati False once stored.
+    Q_INVOKABLE void Salva();
     // Panel 1 of stbStato: "Pronto" for an empty text, ", attendere..." added when pausa.
     void MsgBar(const QString& testo, bool pausa = false);
 
@@ -72,6 +92,10 @@ public:
     virtual bool Salva_Record(bool& Cancel) = 0;
     // Every field to its empty value (combo boxes to their first entry).
     virtual void Azzera_Campi() = 0;
+    // The window's record routines in their order, as one save: by default
+    // Salva_Record alone. A window storing several rows or tables overrides it:
+    // ConfermaSovrascrittura first, then SalvaInTransazione over the routines.
+    virtual bool SalvaRecordFinestra(bool& Cancel) { return Salva_Record(Cancel); }
 
     bool DatiModificati = false;
     // True while the shown code had no row when it was loaded.
@@ -106,16 +130,43 @@ protected:
     // highlighted (evidenzia) and the hint written, on leaving it is restored.
     void CampoDati(QWidget* campo, const QString& hint, bool evidenzia = true);
 
+    // Keyless variant (instead of Inizializza): the first field to take the focus
+    // when the window opens. Call Localizza_Record afterwards to load the record.
+    void InizializzaSenzaChiave(QWidget* primoCampo);
+    // Two-part key (before Inizializza): the first part and its hint.
+    void ImpostaChiave2(QWidget* chiave1, const QString& hintChiave1);
+    QWidget* campoChiave1() const { return m_chiave1; }
+
     // Loads the row of the key: the key disabled, the service's load (which stamps
-    // the row), the tools, DatiModificati False.
+    // the row), the tools, DatiModificati False. Keyless: CaricaRecord("") and the flag.
     void Localizza_Record();
+
+    // ---- Saving several rows (keyless set-up windows) ----
+    // A stored row that a save overwrites: its table and the condition that finds it.
+    struct RigaRegistrata {
+        QString tabella;
+        QString condizione;  // "" for a one-row table
+        std::vector<Variant> parametri;
+    };
+    // The ownership question, before any write, once for each of the rows that
+    // another holder stamped since this window loaded it; each Yes stamps the row
+    // for this window, so the services ask nothing while the transaction is open.
+    // False (Cancel) at the first No.
+    bool ConfermaSovrascrittura(std::initializer_list<RigaRegistrata> righe);
+    // Runs the record routines in one transaction of the company's connection:
+    // all written or none. A routine that returns False, or an error, rolls back.
+    bool SalvaInTransazione(const std::function<bool(bool& Cancel)>& scrittura, bool& Cancel);
 
     // ---- Hooks of the table ----
     // The service's load of the code: fills the fields from the row; True when found.
     virtual bool CaricaRecord(const QString& codice) = 0;
-    virtual void CancellaRecord(const QString& codice) = 0;
+    // (The keyless variant needs none of the key's hooks below.)
+    virtual void CancellaRecord(const QString& codice) { (void)codice; }
     // The neighbouring code (the last or first for an empty code); False at the end.
-    virtual bool RecordVicino(QString& codice, bool successivo) = 0;
+    virtual bool RecordVicino(QString& codice, bool successivo) {
+        (void)codice, (void)successivo;
+        return false;
+    }
     // RecordVicino through a service's RecordSuccessivo / RecordPrecedente.
     template <class Servizio> static bool RecordVicinoDi(Servizio& servizio, QString& codice, bool successivo) {
         Variant c(codice);
@@ -124,11 +175,19 @@ protected:
         return trovato;
     }
     // Whether the code has a row now (for a code that had none when loaded).
-    virtual bool EsisteCodice(const QString& codice) = 0;
+    virtual bool EsisteCodice(const QString& codice) {
+        (void)codice;
+        return false;
+    }
     // The table's F4 list over the typed text: the chosen code, or Empty/"".
-    virtual Variant ListaF4(const QString& testo) = 0;
+    virtual Variant ListaF4(const QString& testo) {
+        (void)testo;
+        return Variant();
+    }
     // The key counts as empty (trimmed text empty; numeric keys: value 0).
     virtual bool ChiaveVuota() const;
+    // The key field that takes the focus back when the key counts as empty.
+    virtual QWidget* CampoChiaveVuota() const;
     // The key's Validate step (upper case, zero padding...). Cancel keeps the focus.
     virtual void ValidaChiave(bool& Cancel) { Cancel = false; }
     // A key that is not empty but cannot be loaded (the window says why): the
@@ -144,6 +203,8 @@ protected:
     virtual void PreparaChiave() {}
     // The description took the focus with a key (after the load, in either mode).
     virtual void DescrizioneAttivata() {}
+    // A save completed (by any command, the closing question's Yes included).
+    virtual void RecordSalvato() {}
 
     // ---- Flags of the shape ----
     bool adattaLarghezza = false;    // DimensionaForm shrinks the window to the surface
@@ -157,6 +218,8 @@ protected:
     QString secondoControlloChiave;
     // Key entry was just set up (controls and tools): a window adjusts its own tools.
     virtual void ModoChiaveImpostato() {}
+    bool invioSalva = true;          // keyless: Enter validates the focused field and saves
+    int decimaliValutaBox = -1;      // the amount boxes' decimals; -1: the account currency's
 
     // A tool of the band "tlbStandard" (to add, hide or re-caption before Inizializza).
     ActiveBarTool* Strumento(const QString& nome) const;
@@ -172,6 +235,9 @@ protected:
     bool VerificaObbligatori(std::initializer_list<Obbligatorio> campi);
     // The program's lookup lists (the main window's object, or one of our own).
     static clsF4Ravo& ListeF4();
+    // Runs a lookup list of a field (F4): the other windows' checks stand aside
+    // while it is open. The chosen code, or "" when the list was closed without one.
+    static QString ApriListaF4(const std::function<Variant(clsF4Ravo&)>& lista);
     // The open company's connection, for the window's service object.
     static db::ConnectionPtr Connessione();
     // EsisteCodice of a table keyed by one text column ("Nazioni", "Codice Nazione").
@@ -189,6 +255,8 @@ private:
     void toolClick(const QString& nome);
     void modoChiave();
     void modoDati();
+    void chiave1GotFocus();
+    Variant decimaliAmmontari() const;
     void attivaStrumenti(bool cancella, bool nuovo, bool ripristina);
     void tornaAllaChiave();
     void chiaveGotFocus();
@@ -210,6 +278,10 @@ private:
     FormEvents* m_eventi = nullptr;
     bool m_recordNuovo = false;
     bool m_primaVisualizzazione = true;
+    bool m_senzaChiave = false;
+    QWidget* m_primoCampo = nullptr;
+    QWidget* m_chiave1 = nullptr;
+    QString m_hintChiave1;
 };
 
 } // namespace ravo::client

@@ -1,6 +1,12 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
+#include "companysetup/frmAnagraficaAzienda.h"
+#include "companysetup/frmBancheAzienda.h"
+#include "companysetup/frmParametriAzienda.h"
+#include "companysetup/frmProgressiviAzienda.h"
+#include "companysetup/frmProgressiviNumerazione.h"
+#include "companysetup/frmTabellaRiferimenti.h"
 #include "customers/frmClientiFornitori.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
@@ -10,11 +16,15 @@
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
+#include "reference_tables/frmBanche.h"
 #include "reference_tables/frmCodiciIva.h"
+#include "reference_tables/frmImportiFissi.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
+#include "reference_tables/frmSpedizioni.h"
 #include "reference_tables/frmValute.h"
+#include "reference_tables/frmZone.h"
 
 namespace ravo {
 
@@ -37,7 +47,17 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmValute"), [] { return new client::frmValute; });
     Register(QStringLiteral("frmAnagraficaListini"), [] { return new client::frmAnagraficaListini; });
     Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
+    Register(QStringLiteral("frmBanche"), [] { return new client::frmBanche; });
+    Register(QStringLiteral("frmZone"), [] { return new client::frmZone; });
+    Register(QStringLiteral("frmImportiFissi"), [] { return new client::frmImportiFissi; });
+    Register(QStringLiteral("frmSpedizioni"), [] { return new client::frmSpedizioni; });
     // Company set-up.
+    Register(QStringLiteral("frmAnagraficaAzienda"), [] { return new client::frmAnagraficaAzienda; });
+    Register(QStringLiteral("frmParametriAzienda"), [] { return new client::frmParametriAzienda; });
+    Register(QStringLiteral("frmTabellaRiferimenti"), [] { return new client::frmTabellaRiferimenti; });
+    Register(QStringLiteral("frmProgressiviAzienda"), [] { return new client::frmProgressiviAzienda; });
+    Register(QStringLiteral("frmProgressiviNumerazione"), [] { return new client::frmProgressiviNumerazione; });
+    Register(QStringLiteral("frmBancheAzienda"), [] { return new client::frmBancheAzienda; });
     // Customers and suppliers.
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     // Agents and common registry.

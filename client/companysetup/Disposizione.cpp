@@ -1,0 +1,74 @@
+#include "Disposizione.h"
+#include "controls/modRavoClientFinestre.h"
+#include "fields/LunghezzaMassima.h"
+#include "inputs/GroupBox.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ravo::client::Disposizione {
+
+namespace mrc = modRavoClient;
+
+void Posiziona(QWidget* c, int left, int top, int width, int height) {
+    c->move(mrc::TwipInPixel(left), mrc::TwipInPixel(top));
+    const QSize s = c->sizeHint();
+    c->resize(width > 0 ? mrc::TwipInPixel(width) : s.width(), height > 0 ? mrc::TwipInPixel(height) : s.height());
+}
+
+GroupBox* Riquadro(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width,
+                   int height) {
+    auto* g = new GroupBox(padre);
+    g->setObjectName(nome);
+    g->SetCaption(caption);
+    Posiziona(g, left, top, width, height);
+    return g;
+}
+
+QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* padre, int left, int top) {
+    auto* l = new QLabel(caption, padre);
+    l->setObjectName(nome);
+    Posiziona(l, left, top + 60);
+    return l;
+}
+
+QLineEdit* Testo(const QString& nome, QWidget* padre, int left, int top, int width, int maxLength) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nome);
+    ImpostaMaxLength(e, maxLength);
+    Posiziona(e, left, top, width, 315);
+    return e;
+}
+
+QCheckBox* Casella(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width) {
+    auto* c = new QCheckBox(caption, padre);
+    c->setObjectName(nome);
+    Posiziona(c, left, top, width, 315);
+    return c;
+}
+
+QComboBox* Lista(const QString& nome, QWidget* padre, int left, int top, int width) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nome);
+    Posiziona(c, left, top, width, 315);
+    return c;
+}
+
+QLabel* Intestazione(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width) {
+    auto* l = new QLabel(caption, padre);
+    l->setObjectName(nome);
+    l->setAlignment(Qt::AlignCenter);
+    // &HA78872, the band colour of the headings.
+    l->setStyleSheet(QStringLiteral("background-color: #728aa7; color: white;"));
+    Posiziona(l, left, top, width, 255);
+    return l;
+}
+
+void Collegamento(QLabel* etichetta) {
+    QFont f = etichetta->font();
+    f.setUnderline(true);
+    etichetta->setFont(f);
+}
+
+} // namespace ravo::client::Disposizione

@@ -1,1 +1,0 @@
-// client/companysetup: placeholder translation unit so the library exists before its first class.
