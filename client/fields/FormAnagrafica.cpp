@@ -252,16 +252,21 @@ void FormAnagrafica::attivaStrumenti(bool cancella, bool nuovo, bool ripristina)
 void FormAnagrafica::modoChiave() {
     if (m_chiave1)
         mfc::ImpostaModoChiave2(m_chiave1->objectName(), m_chiave->objectName(), m_descrizione->objectName(), this);
-    else
+    else if (secondoControlloChiave.isEmpty())
         mfc::ImpostaModoChiave(m_chiave->objectName(), m_descrizione->objectName(), this);
+    else
+        mfc::ImpostaModoChiave2(m_chiave->objectName(), secondoControlloChiave, m_descrizione->objectName(), this);
     attivaStrumenti(false, false, false);
+    ModoChiaveImpostato();
 }
 
 void FormAnagrafica::modoDati() {
     if (m_chiave1)
         mfc::ImpostaModoDati2(m_chiave1->objectName(), m_chiave->objectName(), m_descrizione->objectName(), this);
-    else
+    else if (secondoControlloChiave.isEmpty())
         mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
+    else
+        mfc::ImpostaModoDati2(m_chiave->objectName(), secondoControlloChiave, m_descrizione->objectName(), this);
 }
 
 // Two-part key: the first part, not the code, puts the window into key entry.

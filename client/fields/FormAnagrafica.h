@@ -213,6 +213,11 @@ protected:
     bool titoloChiusuraSemplice = false;  // the closing question titled with the bare caption
     bool invioSalva = true;          // keyless: Enter validates the focused field and saves
     int decimaliValutaBox = -1;      // the amount boxes' decimals; -1: the account currency's
+    // A second control of the key group (a "new code" button): editable with the key
+    // in key entry, read-only with it in data entry. Empty: none.
+    QString secondoControlloChiave;
+    // Key entry was just set up (controls and tools): a window adjusts its own tools.
+    virtual void ModoChiaveImpostato() {}
 
     // A tool of the band "tlbStandard" (to add, hide or re-caption before Inizializza).
     ActiveBarTool* Strumento(const QString& nome) const;

@@ -4,6 +4,7 @@
 #include "companysetup/frmAnagraficaAzienda.h"
 #include "companysetup/frmParametriAzienda.h"
 #include "companysetup/frmTabellaRiferimenti.h"
+#include "customers/frmClientiFornitori.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -47,6 +48,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmParametriAzienda"), [] { return new client::frmParametriAzienda; });
     Register(QStringLiteral("frmTabellaRiferimenti"), [] { return new client::frmTabellaRiferimenti; });
     // Customers and suppliers.
+    Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     // Agents and common registry.
     // Chart of accounts and posting causals.
     // Journal entry.
