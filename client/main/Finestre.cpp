@@ -1,6 +1,7 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
+#include "customers/frmGruppiCliFor.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -37,6 +38,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
     // Company set-up.
     // Customers and suppliers.
+    Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
     // Agents and common registry.
     // Chart of accounts and posting causals.
     // Journal entry.
