@@ -2,6 +2,7 @@
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
 #include "customers/frmGruppiCliFor.h"
+#include "customers/frmSedi.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -39,6 +40,7 @@ void RegistraFinestre() {
     // Company set-up.
     // Customers and suppliers.
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
+    Register(QStringLiteral("frmSedi"), [] { return new client::frmSedi; });
     // Agents and common registry.
     // Chart of accounts and posting causals.
     // Journal entry.
