@@ -212,8 +212,19 @@ void FormAnagrafica::attivaStrumenti(bool cancella, bool nuovo, bool ripristina)
 }
 
 void FormAnagrafica::modoChiave() {
-    mfc::ImpostaModoChiave(m_chiave->objectName(), m_descrizione->objectName(), this);
+    if (secondoControlloChiave.isEmpty())
+        mfc::ImpostaModoChiave(m_chiave->objectName(), m_descrizione->objectName(), this);
+    else
+        mfc::ImpostaModoChiave2(m_chiave->objectName(), secondoControlloChiave, m_descrizione->objectName(), this);
     attivaStrumenti(false, false, false);
+    ModoChiaveImpostato();
+}
+
+void FormAnagrafica::modoDati() {
+    if (secondoControlloChiave.isEmpty())
+        mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
+    else
+        mfc::ImpostaModoDati2(m_chiave->objectName(), secondoControlloChiave, m_descrizione->objectName(), this);
 }
 
 void FormAnagrafica::chiaveGotFocus() {
@@ -240,7 +251,7 @@ void FormAnagrafica::descrizioneGotFocus() {
             mfc::ImpostaFocus(m_chiave);
             return;
         }
-        mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
+        modoDati();
         attivaStrumenti(true, true, true);
         try {
             Localizza_Record();
@@ -375,7 +386,7 @@ void FormAnagrafica::sposta(bool successivo) {
         return;
     }
     m_chiave->setText(codice);
-    mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
+    modoDati();
     Localizza_Record();
 }
 

@@ -152,6 +152,11 @@ protected:
     bool f4ConModificatori = true;   // F4 opens the list whatever the Shift, Control and Alt state
     QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
     bool titoloChiusuraSemplice = false;  // the closing question titled with the bare caption
+    // A second control of the key group (a "new code" button): editable with the key
+    // in key entry, read-only with it in data entry. Empty: none.
+    QString secondoControlloChiave;
+    // Key entry was just set up (controls and tools): a window adjusts its own tools.
+    virtual void ModoChiaveImpostato() {}
 
     // A tool of the band "tlbStandard" (to add, hide or re-caption before Inizializza).
     ActiveBarTool* Strumento(const QString& nome) const;
@@ -183,6 +188,7 @@ private:
     void costruisciBarra();
     void toolClick(const QString& nome);
     void modoChiave();
+    void modoDati();
     void attivaStrumenti(bool cancella, bool nuovo, bool ripristina);
     void tornaAllaChiave();
     void chiaveGotFocus();

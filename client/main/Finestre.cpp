@@ -1,5 +1,6 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
+#include "agents/frmAgenti.h"
 #include "common/frmParametriGenerali.h"
 #include "customers/frmGruppiCliFor.h"
 #include "customers/frmSedi.h"
@@ -42,6 +43,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
     Register(QStringLiteral("frmSedi"), [] { return new client::frmSedi; });
     // Agents and common registry.
+    Register(QStringLiteral("frmAgenti"), [] { return new client::frmAgenti; });
     // Chart of accounts and posting causals.
     // Journal entry.
     // Screens of the other subsystems are added here as they are built.
