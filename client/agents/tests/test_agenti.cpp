@@ -4,6 +4,8 @@
 // linked use from an agent field.
 #include "agents/frmAgenti.h"
 #include "common/modComuniRavo.h"
+#include "core/SegretiAzienda.h"
+#include <QTemporaryDir>
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "reference_tables/tests/ReferenceTest.h"
@@ -347,6 +349,42 @@ TEST_P(Agenti, AperturaCollegata) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(padre.isEnabled());
     EXPECT_EQ(padre.campo->text(), QStringLiteral("x"));
+}
+
+// The web password: typed masked, stored protected with the company key, shown
+// again on this workstation, kept as stored when not changed, and read-only and
+// kept on a workstation without the key.
+TEST_P(Agenti, PasswordWebProtetta) {
+    QTemporaryDir cartella;
+    SegretiAzienda::ImpostaFileChiave(cartella.path() + QStringLiteral("/D_AZI/TSTCHIAVE.KEY"));
+    carica(QStringLiteral("7"));
+    EXPECT_EQ(w->txtPasswordWeb->echoMode(), QLineEdit::Password);
+    w->txtPasswordWeb->setFocus();
+    QTest::keyClicks(w->txtPasswordWeb, QStringLiteral("s3gr3t0"));
+    EXPECT_NE(w->stbStato->Panel(1)->Text(), QStringLiteral("s3gr3t0"));
+    strumento(QStringLiteral("mnuNuovo"));
+    const QString memorizzata = colonna(QStringLiteral("000007"), QStringLiteral("Password Web"));
+    EXPECT_FALSE(memorizzata.contains(QStringLiteral("s3gr3t0")));
+    EXPECT_TRUE(memorizzata.startsWith(QStringLiteral("RAVOA1:"))) << memorizzata.toStdString();
+
+    carica(QStringLiteral("7"));
+    EXPECT_EQ(w->txtPasswordWeb->text(), QStringLiteral("s3gr3t0"));
+    w->txtRagioneSociale->setFocus();
+    QTest::keyClicks(w->txtRagioneSociale, QStringLiteral("Altro nome"));
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(colonna(QStringLiteral("000007"), QStringLiteral("Password Web")), memorizzata);
+
+    // Another workstation, without the key file.
+    SegretiAzienda::ImpostaFileChiave(QString());
+    carica(QStringLiteral("7"));
+    EXPECT_EQ(w->txtPasswordWeb->text(), QString());
+    EXPECT_TRUE(w->txtPasswordWeb->isReadOnly());
+    w->txtRagioneSociale->setFocus();
+    QTest::keyClicks(w->txtRagioneSociale, QStringLiteral("Terzo nome"));
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(colonna(QStringLiteral("000007"), QStringLiteral("Password Web")), memorizzata);
+    EXPECT_EQ(colonna(QStringLiteral("000007"), QStringLiteral("Ragione Sociale")), QStringLiteral("Terzo nome"));
+    for (const auto& m : ui.messages) EXPECT_FALSE(m.prompt.contains(QStringLiteral("s3gr3t0")));
 }
 
 RAVO_BOTH_KINDS(Agenti);
