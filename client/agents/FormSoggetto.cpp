@@ -60,6 +60,8 @@ FormSoggetto::FormSoggetto(const QString& nome, const QString& caption, const Va
     m_azienda->cn = cn;
     m_riferimenti->cn = cn;
     secondoControlloChiave = QStringLiteral("cmdGenera");
+    // Clearing counts as an edit: typing a code after Nuovo and closing asks.
+    pulituraSegnaModifiche = true;
 }
 
 FormSoggetto::~FormSoggetto() = default;

@@ -278,7 +278,7 @@ void FormAnagrafica::Localizza_Record() {
 // Empty fields and the key ready for the next code.
 void FormAnagrafica::tornaAllaChiave() {
     Azzera_Campi();
-    DatiModificati = false;
+    if (!pulituraSegnaModifiche) DatiModificati = false;
     m_recordNuovo = false;
     mfc::AbilitaControllo(m_chiave);
     mfc::ImpostaFocus(m_chiave);

@@ -152,6 +152,7 @@ protected:
     bool f4ConModificatori = true;   // F4 opens the list whatever the Shift, Control and Alt state
     QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
     bool titoloChiusuraSemplice = false;  // the closing question titled with the bare caption
+    bool pulituraSegnaModifiche = false;  // the clear after Nuovo/Cancella leaves the flag as Azzera_Campi set it
     // A second control of the key group (a "new code" button): editable with the key
     // in key entry, read-only with it in data entry. Empty: none.
     QString secondoControlloChiave;

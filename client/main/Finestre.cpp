@@ -1,6 +1,7 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "agents/frmAgenti.h"
+#include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "customers/frmGruppiCliFor.h"
 #include "customers/frmSedi.h"
@@ -44,6 +45,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmSedi"), [] { return new client::frmSedi; });
     // Agents and common registry.
     Register(QStringLiteral("frmAgenti"), [] { return new client::frmAgenti; });
+    Register(QStringLiteral("frmAnagraficheComuni"), [] { return new client::frmAnagraficheComuni; });
     // Chart of accounts and posting causals.
     // Journal entry.
     // Screens of the other subsystems are added here as they are built.
