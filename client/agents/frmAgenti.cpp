@@ -2,7 +2,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
-#include "core/clsDB.h"
+#include "fields/BarraRecord.h"
 #include "fields/CampoCodice.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"
@@ -109,16 +109,6 @@ frmAgenti::frmAgenti(QWidget* parent)
     txtRagioneSociale->setToolTip(QStringLiteral("Inserire la Ragione sociale dell'agente"));
     txtUltimoCodice->setToolTip(QStringLiteral("Visualizza l'ultimo codice agente inserito"));
 
-    auto testoIn = [](QWidget* f, const char* nome, int max, int l, int t, int w) {
-        QLineEdit* e = CampoTesto(QString::fromUtf8(nome), f, max);
-        Posiziona(e, l, t, w, 315);
-        return e;
-    };
-    auto etichetta = [](QWidget* f, const char* nome, const QString& caption, int l, int t) {
-        QLabel* e = Etichetta(QString::fromUtf8(nome), caption, f);
-        Posiziona(e, l, t + 45);
-        return e;
-    };
     auto importo = [](QWidget* f, const char* nome, int l, int t) {
         auto* v = new ValutaBox(f);
         v->setObjectName(QString::fromUtf8(nome));
@@ -129,11 +119,11 @@ frmAgenti::frmAgenti(QWidget* parent)
     auto destra = [](QLineEdit* e) { e->setAlignment(Qt::AlignRight | Qt::AlignVCenter); };
 
     // Zone and sub-zone under the contacts.
-    etichetta(Frame1, "lblZona", QStringLiteral("Zona"), 120, 4920);
-    txtCodiceZona = testoIn(Frame1, "txtCodiceZona", 2, 1700, 4920, 450);
-    txtDescrizioneZona = testoIn(Frame1, "txtDescrizioneZona", 20, 2200, 4920, 1600);
-    txtCodiceSottozona = testoIn(Frame1, "txtCodiceSottozona", 3, 3900, 4920, 600);
-    txtDescrizioneSottozona = testoIn(Frame1, "txtDescrizioneSottozona", 20, 4550, 4920, 1600);
+    Etichetta(QStringLiteral("lblZona"), QStringLiteral("Zona"), Frame1, 120, 4920);
+    txtCodiceZona = CampoTesto(QStringLiteral("txtCodiceZona"), Frame1, 2, 1700, 4920, 450);
+    txtDescrizioneZona = CampoTesto(QStringLiteral("txtDescrizioneZona"), Frame1, 20, 2200, 4920, 1600);
+    txtCodiceSottozona = CampoTesto(QStringLiteral("txtCodiceSottozona"), Frame1, 3, 3900, 4920, 600);
+    txtDescrizioneSottozona = CampoTesto(QStringLiteral("txtDescrizioneSottozona"), Frame1, 20, 4550, 4920, 1600);
     txtDescrizioneZona->setToolTip(QStringLiteral("Visualizza la descrizione della Zona"));
     txtDescrizioneSottozona->setToolTip(QStringLiteral("Visualizza la descrizione della SottoZona"));
 
@@ -141,19 +131,19 @@ frmAgenti::frmAgenti(QWidget* parent)
     Frame2 = new GroupBox(superficie());
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Posiziona(Frame2, 8280, 5580, 7200, 1300);
-    lblCodIva = etichetta(Frame2, "lblCodIva", QStringLiteral("Cod. IVA"), 120, 200);
-    txtCodiceIVA = testoIn(Frame2, "txtCodiceIVA", 3, 1700, 200, 600);
+    lblCodIva = Etichetta(QStringLiteral("lblCodIva"), QStringLiteral("Cod. IVA"), Frame2, 120, 200);
+    txtCodiceIVA = CampoTesto(QStringLiteral("txtCodiceIVA"), Frame2, 3, 1700, 200, 600);
     txtCodiceIVA->setToolTip(QStringLiteral("Inserire il codice I.V.A. da associare all'agente"));
-    txtDescrizioneIVA = testoIn(Frame2, "txtDescrizioneIVA", 20, 2360, 200, 3000);
-    txtAliquota = testoIn(Frame2, "txtAliquota", 5, 5420, 200, 700);
+    txtDescrizioneIVA = CampoTesto(QStringLiteral("txtDescrizioneIVA"), Frame2, 20, 2360, 200, 3000);
+    txtAliquota = CampoTesto(QStringLiteral("txtAliquota"), Frame2, 5, 5420, 200, 700);
     destra(txtAliquota);
-    etichetta(Frame2, "lblRitenuta", QStringLiteral("Ritenuta d'acconto"), 120, 620);
-    txtPercRitenuta = testoIn(Frame2, "txtPercRitenuta", 6, 1700, 620, 700);
-    etichetta(Frame2, "lblCalcolata", QStringLiteral("calcolata sul"), 2500, 620);
-    txtPercImpRitenuta = testoIn(Frame2, "txtPercImpRitenuta", 6, 3500, 620, 700);
-    etichetta(Frame2, "lblImponibile", QStringLiteral("% dell'imponibile"), 4250, 620);
-    etichetta(Frame2, "lblEnasarco", QStringLiteral("% Enasarco"), 5450, 620);
-    txtEnasarco = testoIn(Frame2, "txtEnasarco", 6, 6350, 620, 700);
+    Etichetta(QStringLiteral("lblRitenuta"), QStringLiteral("Ritenuta d'acconto"), Frame2, 120, 620);
+    txtPercRitenuta = CampoTesto(QStringLiteral("txtPercRitenuta"), Frame2, 6, 1700, 620, 700);
+    Etichetta(QStringLiteral("lblCalcolata"), QStringLiteral("calcolata sul"), Frame2, 2500, 620);
+    txtPercImpRitenuta = CampoTesto(QStringLiteral("txtPercImpRitenuta"), Frame2, 6, 3500, 620, 700);
+    Etichetta(QStringLiteral("lblImponibile"), QStringLiteral("% dell'imponibile"), Frame2, 4250, 620);
+    Etichetta(QStringLiteral("lblEnasarco"), QStringLiteral("% Enasarco"), Frame2, 5450, 620);
+    txtEnasarco = CampoTesto(QStringLiteral("txtEnasarco"), Frame2, 6, 6350, 620, 700);
     destra(txtEnasarco);
     mfc::ImpostaBackColor(txtEnasarco, mfc::ColoreSolaLettura);
 
@@ -161,13 +151,13 @@ frmAgenti::frmAgenti(QWidget* parent)
     Frame3 = new GroupBox(superficie());
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Posiziona(Frame3, 8280, 6960, 7200, 960);
-    etichetta(Frame3, "lblBudget1", QStringLiteral("Budget 1"), 120, 160);
+    Etichetta(QStringLiteral("lblBudget1"), QStringLiteral("Budget 1"), Frame3, 120, 160);
     txtBudget1 = importo(Frame3, "txtBudget1", 1300, 160);
-    etichetta(Frame3, "lblBudget2", QStringLiteral("Budget 2"), 3400, 160);
+    Etichetta(QStringLiteral("lblBudget2"), QStringLiteral("Budget 2"), Frame3, 3400, 160);
     txtBudget2 = importo(Frame3, "txtBudget2", 4900, 160);
-    etichetta(Frame3, "lblImpProvv", QStringLiteral("Imp. provv."), 120, 560);
+    Etichetta(QStringLiteral("lblImpProvv"), QStringLiteral("Imp. provv."), Frame3, 120, 560);
     txtImponibileProvvigioni = importo(Frame3, "txtImponibileProvvigioni", 1300, 560);
-    etichetta(Frame3, "lblProvvMaturate", QStringLiteral("Provv. maturate"), 3400, 560);
+    Etichetta(QStringLiteral("lblProvvMaturate"), QStringLiteral("Provv. maturate"), Frame3, 3400, 560);
     txtProvvigioniMaturate = importo(Frame3, "txtProvvigioniMaturate", 4900, 560);
 
     // Calculation mode.
@@ -400,24 +390,14 @@ bool frmAgenti::Salva_Record(bool& Cancel) {
         Cancel = true;
         return false;
     }
-    clsDB& db = *mrc::objDB;
-    db.Begin_Transazione();
-    try {
+    return InTransazione([&] {
         {
             // Stamped again with this window's pair: neither block asks.
             db::Recordset T;
             m_agenti->LocalizzaRecord(T, codice, clientID(), hWnd());
         }
-        if (!m_agenti->SalvaRecord(p, clientID(), hWnd(), Cancel) || !Salva_Record_Dati_Anagrafici(Cancel)) {
-            db.Rollback_Transazione();
-            return false;
-        }
-    } catch (...) {
-        db.Rollback_Transazione();
-        throw;
-    }
-    db.Commit_Transazione();
-    return true;
+        return m_agenti->SalvaRecord(p, clientID(), hWnd(), Cancel) && Salva_Record_Dati_Anagrafici(Cancel);
+    });
 }
 
 void frmAgenti::Azzera_Campi() {

@@ -8,12 +8,11 @@
 #include "controls/modRavoClientFinestre.h"
 #include "fields/CampoCodice.h"
 #include "fields/ControlloCampo.h"
+#include "fields/FormAnagrafica.h"
 #include "fields/FormEvents.h"
-#include "fields/LunghezzaMassima.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
 #include "frmSedi.h"
-#include "ListeF4.h"
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
@@ -27,31 +26,6 @@ namespace ravo::client {
 namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
-
-namespace {
-
-void posiziona(QWidget* c, int left, int top, int width = 0, int height = 0) {
-    c->move(mrc::TwipInPixel(left), mrc::TwipInPixel(top));
-    const QSize s = c->sizeHint();
-    c->resize(width > 0 ? mrc::TwipInPixel(width) : s.width(), height > 0 ? mrc::TwipInPixel(height) : s.height());
-}
-
-QLineEdit* campo(const QString& nome, QWidget* parent, int maxLength, int left, int top, int width) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(nome);
-    ImpostaMaxLength(e, maxLength);
-    posiziona(e, left, top, width, 315);
-    return e;
-}
-
-QLabel* etichetta(const QString& nome, const QString& caption, QWidget* parent, int left, int top) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(nome);
-    posiziona(l, left, top + 45);
-    return l;
-}
-
-} // namespace
 
 frmSede::frmSede(QWidget* parent)
     : QDialog(parent), m_nazioni(std::make_unique<clsNazioni>()), m_sedi(std::make_unique<clsSedi>()) {
@@ -70,41 +44,41 @@ frmSede::frmSede(QWidget* parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setMinimumSize(mrc::TwipInPixel(8400), mrc::TwipInPixel(3500));
     QWidget* f = Frame1;
-    lblDes = etichetta(QStringLiteral("lblDes"), QStringLiteral("Codice"), f, 120, 240);
-    txtCodDest = campo(QStringLiteral("txtCodDest"), f, 6, 1500, 240, 855);
-    txtDesDest = campo(QStringLiteral("txtDesDest"), f, 30, 2400, 240, 3600);
-    etichetta(QStringLiteral("lblTipo"), QStringLiteral("Tipo"), f, 6120, 240);
+    lblDes = FormAnagrafica::Etichetta(QStringLiteral("lblDes"), QStringLiteral("Codice"), f, 120, 240);
+    txtCodDest = FormAnagrafica::CampoTesto(QStringLiteral("txtCodDest"), f, 6, 1500, 240, 855);
+    txtDesDest = FormAnagrafica::CampoTesto(QStringLiteral("txtDesDest"), f, 30, 2400, 240, 3600);
+    FormAnagrafica::Etichetta(QStringLiteral("lblTipo"), QStringLiteral("Tipo"), f, 6120, 240);
     cmbTipo = new QComboBox(f);
     cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
     cmbTipo->setToolTip(QStringLiteral("Selezionare il tipo di Destinazione diversa"));
-    posiziona(cmbTipo, 6600, 240, 1700, 315);
-    etichetta(QStringLiteral("lblIndirizzo"), QStringLiteral("Indirizzo"), f, 120, 660);
-    txtIndirizzoDest = campo(QStringLiteral("txtIndirizzoDest"), f, 30, 1500, 660, 3600);
-    etichetta(QStringLiteral("lblProvincia"), QStringLiteral("Provincia"), f, 5300, 660);
-    txtProvinciaDest = campo(QStringLiteral("txtProvinciaDest"), f, 2, 6600, 660, 500);
-    etichetta(QStringLiteral("lblLocalita"), QStringLiteral("Località"), f, 120, 1080);
-    txtLocalitàDest = campo(QStringLiteral("txtLocalitàDest"), f, 30, 1500, 1080, 3600);
-    etichetta(QStringLiteral("lblCap"), QStringLiteral("C.A.P."), f, 5300, 1080);
-    txtCapDest = campo(QStringLiteral("txtCapDest"), f, 5, 6600, 1080, 800);
-    etichetta(QStringLiteral("lblTelefono"), QStringLiteral("Telefono"), f, 120, 1500);
-    txtTelefonoDest = campo(QStringLiteral("txtTelefonoDest"), f, 20, 1500, 1500, 2400);
-    etichetta(QStringLiteral("lblFax"), QStringLiteral("Fax"), f, 4100, 1500);
-    txtFaxDest = campo(QStringLiteral("txtFaxDest"), f, 20, 4600, 1500, 2400);
-    lblNazione = etichetta(QStringLiteral("lblNazione"), QStringLiteral("Nazione"), f, 120, 1920);
-    txtCodiceNazione = campo(QStringLiteral("txtCodiceNazione"), f, 3, 1500, 1920, 600);
+    FormAnagrafica::Posiziona(cmbTipo, 6600, 240, 1700, 315);
+    FormAnagrafica::Etichetta(QStringLiteral("lblIndirizzo"), QStringLiteral("Indirizzo"), f, 120, 660);
+    txtIndirizzoDest = FormAnagrafica::CampoTesto(QStringLiteral("txtIndirizzoDest"), f, 30, 1500, 660, 3600);
+    FormAnagrafica::Etichetta(QStringLiteral("lblProvincia"), QStringLiteral("Provincia"), f, 5300, 660);
+    txtProvinciaDest = FormAnagrafica::CampoTesto(QStringLiteral("txtProvinciaDest"), f, 2, 6600, 660, 500);
+    FormAnagrafica::Etichetta(QStringLiteral("lblLocalita"), QStringLiteral("Località"), f, 120, 1080);
+    txtLocalitàDest = FormAnagrafica::CampoTesto(QStringLiteral("txtLocalitàDest"), f, 30, 1500, 1080, 3600);
+    FormAnagrafica::Etichetta(QStringLiteral("lblCap"), QStringLiteral("C.A.P."), f, 5300, 1080);
+    txtCapDest = FormAnagrafica::CampoTesto(QStringLiteral("txtCapDest"), f, 5, 6600, 1080, 800);
+    FormAnagrafica::Etichetta(QStringLiteral("lblTelefono"), QStringLiteral("Telefono"), f, 120, 1500);
+    txtTelefonoDest = FormAnagrafica::CampoTesto(QStringLiteral("txtTelefonoDest"), f, 20, 1500, 1500, 2400);
+    FormAnagrafica::Etichetta(QStringLiteral("lblFax"), QStringLiteral("Fax"), f, 4100, 1500);
+    txtFaxDest = FormAnagrafica::CampoTesto(QStringLiteral("txtFaxDest"), f, 20, 4600, 1500, 2400);
+    lblNazione = FormAnagrafica::Etichetta(QStringLiteral("lblNazione"), QStringLiteral("Nazione"), f, 120, 1920);
+    txtCodiceNazione = FormAnagrafica::CampoTesto(QStringLiteral("txtCodiceNazione"), f, 3, 1500, 1920, 600);
     txtCodiceNazione->setToolTip(QStringLiteral("Inserire il Codice della nazione del cliente/fornitore (Premere F4 per "
                                                 "vedere la Lista; F3 per inserire una nuova nazione)"));
-    txtDescrizioneNazione = campo(QStringLiteral("txtDescrizioneNazione"), f, 20, 2160, 1920, 3000);
-    lblPI = etichetta(QStringLiteral("lblPI"), QStringLiteral("Partita IVA"), f, 120, 2340);
-    txtPI = campo(QStringLiteral("txtPI"), f, 16, 1500, 2340, 2400);
+    txtDescrizioneNazione = FormAnagrafica::CampoTesto(QStringLiteral("txtDescrizioneNazione"), f, 20, 2160, 1920, 3000);
+    lblPI = FormAnagrafica::Etichetta(QStringLiteral("lblPI"), QStringLiteral("Partita IVA"), f, 120, 2340);
+    txtPI = FormAnagrafica::CampoTesto(QStringLiteral("txtPI"), f, 16, 1500, 2340, 2400);
     txtPI->setToolTip(QStringLiteral("Inserire la Partita Iva del cliente/fornitore"));
-    lblCF = etichetta(QStringLiteral("lblCF"), QStringLiteral("Codice fiscale"), f, 4100, 2340);
-    txtCF = campo(QStringLiteral("txtCF"), f, 16, 5400, 2340, 2400);
+    lblCF = FormAnagrafica::Etichetta(QStringLiteral("lblCF"), QStringLiteral("Codice fiscale"), f, 4100, 2340);
+    txtCF = FormAnagrafica::CampoTesto(QStringLiteral("txtCF"), f, 16, 5400, 2340, 2400);
     txtCF->setToolTip(QStringLiteral("Inserire il Codice Fiscale del cliente/fornitore"));
-    etichetta(QStringLiteral("lblCodiceEDI"), QStringLiteral("Codice per fatture elettroniche"), f, 120, 2760);
-    txtCodiceEDI = campo(QStringLiteral("txtCodiceEDI"), f, 17, 3000, 2760, 2400);
-    etichetta(QStringLiteral("lblRigo"), QStringLiteral("Rigo"), f, 5600, 2760);
-    txtRigo = campo(QStringLiteral("txtRigo"), f, 13, 6200, 2760, 800);
+    FormAnagrafica::Etichetta(QStringLiteral("lblCodiceEDI"), QStringLiteral("Codice per fatture elettroniche"), f, 120, 2760);
+    txtCodiceEDI = FormAnagrafica::CampoTesto(QStringLiteral("txtCodiceEDI"), f, 17, 3000, 2760, 2400);
+    FormAnagrafica::Etichetta(QStringLiteral("lblRigo"), QStringLiteral("Rigo"), f, 5600, 2760);
+    txtRigo = FormAnagrafica::CampoTesto(QStringLiteral("txtRigo"), f, 13, 6200, 2760, 800);
     for (QLineEdit* e : {txtDescrizioneNazione, txtRigo}) mfc::DisabilitaCampo(e);
 
     auto* v = new QVBoxLayout(this);
@@ -162,7 +136,7 @@ frmSede::frmSede(QWidget* parent)
     });
     ImpostaCampoCodice(
         txtCodiceNazione,
-        [](const QString& testo) { return ListeF4().F4_Nazioni(Variant(testo), Variant(qint16(1))); },
+        [](const QString& testo) { return FormAnagrafica::ListeF4().F4_Nazioni(Variant(testo), Variant(qint16(1))); },
         [this](bool& Cancel) { verificaNazione(Cancel); }, {},
         [] {
             if (MainFrame* m = mainFrame()) m->Esegui_Comando_Form(QStringLiteral("mnuNazioni"));

@@ -1,16 +1,16 @@
 #include "frmSedi.h"
-#include "ListeF4.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
-#include "core/clsDB.h"
+#include "fields/BarraRecord.h"
 #include "fields/CampoCodice.h"
+#include "fields/clsF4Ravo.h"
+#include "fields/FormAnagrafica.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"
-#include "fields/LunghezzaMassima.h"
 #include "fields/modFormattazioneCampi.h"
 #include "frmSede.h"
 #include "inputs/GroupBox.h"
@@ -36,7 +36,6 @@ namespace mrc = modRavoClient;
 
 namespace {
 
-const QString kBanda = QStringLiteral("tlbStandard");
 const QString kErroreScrittura = QStringLiteral("Errore durante la scrittura del record.");
 const QString kTabella = QStringLiteral("Destinazioni");
 
@@ -45,27 +44,13 @@ const char* const kColonneTabella[frmSedi::kColonne] = {
     "Codice destinazione", "Tipo record", "Descrizione destinazione", "Indirizzo", "Località", "Cap", "Provincia",
     "Telefono", "Fax", "Codice Nazione", "Partita Iva", "Codice Fiscale", "Codice EDI"};
 
-void posiziona(QWidget* c, int left, int top, int width = 0, int height = 0) {
-    c->move(mrc::TwipInPixel(left), mrc::TwipInPixel(top));
-    const QSize s = c->sizeHint();
-    c->resize(width > 0 ? mrc::TwipInPixel(width) : s.width(), height > 0 ? mrc::TwipInPixel(height) : s.height());
-}
-
-QLineEdit* campo(const QString& nome, QWidget* parent, int maxLength, int left, int top, int width) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(nome);
-    ImpostaMaxLength(e, maxLength);
-    posiziona(e, left, top, width, 315);
-    return e;
-}
-
 QPushButton* pulsante(const QString& nome, QStyle::StandardPixmap icona, const QString& suggerimento, QWidget* parent,
                       int left, int top) {
     auto* b = new QPushButton(parent);
     b->setObjectName(nome);
     b->setIcon(parent->style()->standardIcon(icona));
     b->setToolTip(suggerimento);
-    posiziona(b, left, top, 450, 375);
+    FormAnagrafica::Posiziona(b, left, top, 450, 375);
     return b;
 }
 
@@ -74,12 +59,6 @@ QString Timbro(db::Recordset& rs) {
     return vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("clientName")), Variant(QString()))) +
            QChar(1) + vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("hWnd")), Variant(QString())));
 }
-
-class Clessidra {
-public:
-    Clessidra() { ui().SetHourglass(true); }
-    ~Clessidra() { ui().SetHourglass(false); }
-};
 
 } // namespace
 
@@ -94,26 +73,7 @@ frmSedi::frmSedi(QWidget* parent)
     m_cliFor->cn = cn;
     m_nazioni->cn = cn;
 
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);
-    struct Voce { const char* nome; const char* caption; const char* lungo; };
-    static const Voce voci[] = {
-        {"mnuPrecedente", "&Prec.", "Passa al record precedente"},
-        {"mnuSuccessivo", "S&ucc.", "Passa al record successivo"},
-        {nullptr, nullptr, nullptr},
-        {"mnuNuovo", "&Nuovo", "Salva e crea un nuovo record"},
-        {"mnuCancella", "Canc&ella", "Cancella il record"},
-        {"mnuRipristina", "&Ripristina", "Ripristina il record"},
-        {nullptr, nullptr, nullptr},
-        {"mnuGuidaInLinea", "&Guida in linea", ""},
-    };
-    for (const Voce& v : voci) {
-        if (!v.nome) {
-            b->addSeparator();
-            continue;
-        }
-        b->addTool(QString::fromUtf8(v.nome), QString::fromUtf8(v.caption), QString::fromUtf8(v.lungo));
-    }
+    acbControlli = BarraStandardRecord(this);
 
     Frame1 = new GroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -121,25 +81,25 @@ frmSedi::frmSedi(QWidget* parent)
     QWidget* f = Frame1;
     lblCod = new QLabel(QStringLiteral("Tipo"), f);
     lblCod->setObjectName(QStringLiteral("lblCod"));
-    posiziona(lblCod, 120, 285);
+    FormAnagrafica::Posiziona(lblCod, 120, 285);
     cmbTipo = new QComboBox(f);
     cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
-    posiziona(cmbTipo, 720, 240, 1500, 315);
-    txtCliFor = campo(QStringLiteral("txtCliFor"), f, 6, 2280, 240, 855);
-    txtRagioneSociale = campo(QStringLiteral("txtRagioneSociale"), f, 40, 3200, 240, 5000);
-    txtIndirizzo = campo(QStringLiteral("txtIndirizzo"), f, 30, 720, 660, 3600);
-    txtCap = campo(QStringLiteral("txtCap"), f, 5, 4400, 660, 700);
-    txtLocalità = campo(QStringLiteral("txtLocalità"), f, 30, 5160, 660, 3000);
-    txtProvincia = campo(QStringLiteral("txtProvincia"), f, 2, 8220, 660, 500);
+    FormAnagrafica::Posiziona(cmbTipo, 720, 240, 1500, 315);
+    txtCliFor = FormAnagrafica::CampoTesto(QStringLiteral("txtCliFor"), f, 6, 2280, 240, 855);
+    txtRagioneSociale = FormAnagrafica::CampoTesto(QStringLiteral("txtRagioneSociale"), f, 40, 3200, 240, 5000);
+    txtIndirizzo = FormAnagrafica::CampoTesto(QStringLiteral("txtIndirizzo"), f, 30, 720, 660, 3600);
+    txtCap = FormAnagrafica::CampoTesto(QStringLiteral("txtCap"), f, 5, 4400, 660, 700);
+    txtLocalità = FormAnagrafica::CampoTesto(QStringLiteral("txtLocalità"), f, 30, 5160, 660, 3000);
+    txtProvincia = FormAnagrafica::CampoTesto(QStringLiteral("txtProvincia"), f, 2, 8220, 660, 500);
     cmdIns = pulsante(QStringLiteral("cmdIns"), QStyle::SP_FileDialogNewFolder, QStringLiteral("Aggiungi"), f, 120, 1560);
     cmdVar = pulsante(QStringLiteral("cmdVar"), QStyle::SP_FileDialogDetailedView, QStringLiteral("Varia"), f, 120, 2000);
     cmdCanc = pulsante(QStringLiteral("cmdCanc"), QStyle::SP_TrashIcon, QStringLiteral("Elimina"), f, 120, 2440);
     Label1 = new QLabel(QStringLiteral("Sedi diverse/Destinazioni"), f);
     Label1->setObjectName(QStringLiteral("Label1"));
-    posiziona(Label1, 720, 1140);
+    FormAnagrafica::Posiziona(Label1, 720, 1140);
     vsGriglia = new FlexGrid(f);
     vsGriglia->setObjectName(QStringLiteral("vsGriglia"));
-    posiziona(vsGriglia, 720, 1440, 10560, 3840);
+    FormAnagrafica::Posiziona(vsGriglia, 720, 1440, 10560, 3840);
     for (QLineEdit* e : {txtRagioneSociale, txtIndirizzo, txtCap, txtLocalità, txtProvincia}) mfc::DisabilitaCampo(e);
 
     auto* v = new QVBoxLayout(this);
@@ -170,7 +130,7 @@ frmSedi::frmSedi(QWidget* parent)
     ImpostaCampoCodice(
         txtCliFor,
         [this](const QString& testo) {
-            return ListeF4().F4_ClientiFornitori(Variant(TipoCliFor()), Variant(testo), Variant(QString()),
+            return FormAnagrafica::ListeF4().F4_ClientiFornitori(Variant(TipoCliFor()), Variant(testo), Variant(QString()),
                                                  Variant(qint16(1)));
         },
         [this](bool& Cancel) { verificaCliFor(Cancel, true); });
@@ -232,9 +192,7 @@ void frmSedi::MsgBar(const QString& testo, bool pausa) {
 // ---- Modes ----
 
 void frmSedi::attivaStrumenti(bool cancella, bool nuovo, bool ripristina) {
-    acbControlli->Tool(kBanda, QStringLiteral("mnuCancella"))->setEnabled(cancella);
-    acbControlli->Tool(kBanda, QStringLiteral("mnuNuovo"))->setEnabled(nuovo);
-    acbControlli->Tool(kBanda, QStringLiteral("mnuRipristina"))->setEnabled(ripristina);
+    AttivaStrumentiRecord(acbControlli, cancella, nuovo, ripristina);
 }
 
 void frmSedi::cliForGotFocus() {
@@ -418,9 +376,7 @@ bool frmSedi::Salva_Record(bool& Cancel) {
     const Variant tipo(TipoCliFor());
     const Variant codice(txtCliFor->text());
     const qint32 handle = mrc::HandleFinestra(this);
-    clsDB& db = *mrc::objDB;
-    db.Begin_Transazione();
-    try {
+    return InTransazione([&] {
         m_sedi->CancellaTuttiRecords(codice, tipo);
         for (int r = 1; r < vsGriglia->Rows(); ++r) {
             auto cella = [this, r](int c) { return Variant(vsGriglia->TextMatrix(r, c).trimmed()); };
@@ -441,17 +397,10 @@ bool frmSedi::Salva_Record(bool& Cancel) {
             d.Codice_Fiscale = cella(11);
             d.Codice_EDI = cella(12);
             // The stored rows are gone: no row can ask the ownership question here.
-            if (!m_sedi->SalvaRecord(d, mrc::clientID, handle, Cancel)) {
-                db.Rollback_Transazione();
-                return false;
-            }
+            if (!m_sedi->SalvaRecord(d, mrc::clientID, handle, Cancel)) return false;
         }
-    } catch (...) {
-        db.Rollback_Transazione();
-        throw;
-    }
-    db.Commit_Transazione();
-    return true;
+        return true;
+    });
 }
 
 bool frmSedi::salva() {

@@ -63,6 +63,17 @@ public:
     // Panel 1 of stbStato: "Pronto" for an empty text, ", attendere..." added when pausa.
     void MsgBar(const QString& testo, bool pausa = false);
 
+    // A text field with its typing limit, and a label, named as the window's controls.
+    static QLineEdit* CampoTesto(const QString& nome, QWidget* parent, int maxLength);
+    static QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* parent);
+    // Places a control on the surface (or in its frame; any window's frame) in twips.
+    static void Posiziona(QWidget* controllo, int left, int top, int width = 0, int height = 0);
+    // The same, placed: a field one row high (315 twips), a label on the row's text line.
+    static QLineEdit* CampoTesto(const QString& nome, QWidget* parent, int maxLength, int left, int top, int width);
+    static QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* parent, int left, int top);
+    // The program's lookup lists (the main window's object, or one of our own).
+    static clsF4Ravo& ListeF4();
+
     // ---- Hooks every window writes ----
     // The mandatory fields in screen order: the first empty one beeps, shows its
     // message and takes the focus; False then.
@@ -92,11 +103,6 @@ protected:
     QWidget* superficie() const { return m_superficie; }
     // Sets the surface's size (its virtual size) in twips.
     void DimensioneSuperficie(int larghezzaTwips, int altezzaTwips);
-    // A text field with its typing limit, and a label, named as the window's controls.
-    static QLineEdit* CampoTesto(const QString& nome, QWidget* parent, int maxLength);
-    static QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* parent);
-    // Places a control on the surface (or in its frame) in twips.
-    static void Posiziona(QWidget* controllo, int left, int top, int width = 0, int height = 0);
 
     // Wires the window once its fields exist (end of the window's constructor):
     // the key with its label (F4 list on click) and the description, with their hints.
@@ -171,8 +177,6 @@ protected:
         QString messaggio;
     };
     bool VerificaObbligatori(std::initializer_list<Obbligatorio> campi);
-    // The program's lookup lists (the main window's object, or one of our own).
-    static clsF4Ravo& ListeF4();
     // The open company's connection, for the window's service object.
     static db::ConnectionPtr Connessione();
     // EsisteCodice of a table keyed by one text column ("Nazioni", "Codice Nazione").
