@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QStyle>
 
 namespace ravo::client {
@@ -241,7 +243,14 @@ void FormSoggetto::ConfiguraCampi(const QHash<QString, QString>& h) {
         fe->onGotFocus(o, [this, o, h] { if (h.contains(o->objectName())) MsgBar(h.value(o->objectName())); });
     }
     connect(txtNote, &QPlainTextEdit::textChanged, this, [this] {
-        if (txtNote->hasFocus()) DatiModificati = true;
+        if (!txtNote->hasFocus()) return;
+        DatiModificati = true;
+        // 255 characters at most, for what the user types or pastes only.
+        const QString t = txtNote->toPlainText();
+        if (t.size() <= 255) return;
+        QSignalBlocker blocco(txtNote);
+        txtNote->setPlainText(t.left(255));
+        txtNote->moveCursor(QTextCursor::End);
     });
     fe->onGotFocus(txtNote, [this, h] {
         mrc::EvidenziaCampo(txtNote);
@@ -250,6 +259,8 @@ void FormSoggetto::ConfiguraCampi(const QHash<QString, QString>& h) {
     fe->onLostFocus(txtNote, [this] { mrc::RipristinaCampo(txtNote); });
     // The notes need Enter for themselves: the window's Enter does not run there.
     fe->onFormKeyPress([this](int& k) {
+        // The agent window keeps the active control in view at every key.
+        if (!m_varianti.comuni) mfc::ScorriAControlloForm(this);
         if (k == 13 && txtNote->hasFocus()) return;
         mfc::KeyPressFormNuovo(this, txtCodiceAnagrafico, k, false);
     });

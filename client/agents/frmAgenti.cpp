@@ -102,6 +102,8 @@ frmAgenti::frmAgenti(QWidget* parent)
     m_agenti->cn = cn;
     m_zone->cn = cn;
     m_iva->cn = cn;
+    domandaChiusura = QStringLiteral("I dati sono stati modificati.") + QChar(13) + QStringLiteral("Vuoi salvare?");
+    titoloChiusuraSemplice = true;
     CreaCampi();
     lblCod->setText(QStringLiteral("Cod. agente"));
     txtCodiceAnagrafico->setToolTip(

@@ -322,7 +322,12 @@ TEST_P(Agenti, GuastoNeiDatiAnagrafici) {
     EXPECT_FALSE(ui.hourglass);
 
     ui.answer(vbYes);
+    const size_t prima = ui.messages.size();
     EXPECT_FALSE(w->close());
+    ASSERT_GT(ui.messages.size(), prima);
+    EXPECT_EQ(ui.messages[prima].prompt,
+              QStringLiteral("I dati sono stati modificati.") + QChar(13) + QStringLiteral("Vuoi salvare?"));
+    EXPECT_EQ(ui.messages[prima].title, QStringLiteral("Anagrafica agenti"));
     EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
     ui.answer(vbNo);
     EXPECT_TRUE(w->close());
