@@ -2,8 +2,10 @@
 // Nuovo and Cancella, navigation, the nation and tax-code rules of its fields, the
 // flags as stored, and two windows on one subject or one new code.
 #include "agents/frmAnagraficheComuni.h"
+#include "fields/frmFiltriAnagrafiche.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -190,6 +192,34 @@ TEST_P(AnagraficheComuni, Concorrenza) {
     EXPECT_EQ(colonna(QStringLiteral("000005"), QStringLiteral("Ragione Sociale")), QStringLiteral("Sua"));
     EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Mia"));
     EXPECT_EQ(w->txtUltimoCodice->text(), QStringLiteral("000005"));
+}
+
+// A click on the code's label opens the registry search of the common registry
+// (filters first, then the list); the chosen subject loads at once.
+TEST_P(AnagraficheComuni, RicercaDalCodice) {
+    soggetto(QStringLiteral("000004"), QStringLiteral("Delta"));
+    apri();
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t] {
+        auto* f = qobject_cast<frmFiltriAnagrafiche*>(QApplication::activeModalWidget());
+        if (!f) return;
+        if (!f->isActiveWindow()) {
+            f->activateWindow();
+            return;
+        }
+        t->stop();
+        t->deleteLater();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Return);
+    });
+    t->start();
+    Lista l;
+    rispondiLista(&l, 1);
+    QTest::mouseClick(w->lblCod, Qt::LeftButton);
+    EXPECT_EQ(l.titolo, QStringLiteral("Ricerca anagrafiche comuni"));
+    EXPECT_EQ(chiave()->text(), QStringLiteral("000004"));
+    EXPECT_EQ(stato(), (Stato{QStringLiteral("DATI"), false, true, true, true, true}));
+    EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Delta"));
 }
 
 RAVO_BOTH_KINDS(AnagraficheComuni);
