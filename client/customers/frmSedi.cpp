@@ -303,8 +303,7 @@ void frmSedi::modifica() {
 
 void frmSedi::rimuovi() {
     DatiModificati = true;
-    const std::vector<int> selezionate = vsGriglia->SelectedRows();
-    const int r = selezionate.empty() ? (vsGriglia->Row() > 0 ? vsGriglia->Row() : -1) : selezionate.front();
+    const int r = vsGriglia->FirstSelectedRow();
     if (r > 0) vsGriglia->RemoveItem(r);
     else if (r == -1 && vsGriglia->Rows() > 1) vsGriglia->RemoveItem(vsGriglia->Rows() - 1);
 }

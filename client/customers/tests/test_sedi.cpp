@@ -5,6 +5,7 @@
 #include "controls/FlexGrid.h"
 #include "customers/frmSede.h"
 #include "customers/frmSedi.h"
+#include "common/modComuniRavo.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QComboBox>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 using namespace ravo;
 using namespace ravo::client;
 using namespace ravo::test;
+namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
@@ -356,6 +358,18 @@ TEST_P(Sedi, DueFinestreSulloStessoSoggetto) {
 // An empty grid cannot be saved; letters in the code open the list; a double
 // click on the heading only opens no dialog but marks the list changed.
 TEST_P(Sedi, GrigliaVuotaERicerca) {
+    carica(0, QStringLiteral("1"));
+    // The selected row goes; with nothing selected, the last one.
+    w->vsGriglia->setIsSelected(2, true);
+    w->cmdCanc->click();
+    EXPECT_EQ(colonna(0), (QStringList{"000001", "000003"}));
+    mcr::DeselezionaRigheGriglia(w->vsGriglia);
+    w->cmdCanc->click();
+    EXPECT_EQ(colonna(0), (QStringList{"000001"}));
+    ui.answer(vbNo);
+    EXPECT_TRUE(w->close());
+    apri();
+
     carica(1, QStringLiteral("1"));
     w->cmdCanc->click();
     EXPECT_EQ(w->vsGriglia->Rows(), 1);
