@@ -2,7 +2,6 @@
 // Nuovo and Cancella, navigation, the nation and tax-code rules of its fields, the
 // flags as stored, and two windows on one subject or one new code.
 #include "agents/frmAnagraficheComuni.h"
-#include "fields/frmFiltriAnagrafiche.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -199,20 +198,7 @@ TEST_P(AnagraficheComuni, Concorrenza) {
 TEST_P(AnagraficheComuni, RicercaDalCodice) {
     soggetto(QStringLiteral("000004"), QStringLiteral("Delta"));
     apri();
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t] {
-        auto* f = qobject_cast<frmFiltriAnagrafiche*>(QApplication::activeModalWidget());
-        if (!f) return;
-        if (!f->isActiveWindow()) {
-            f->activateWindow();
-            return;
-        }
-        t->stop();
-        t->deleteLater();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Return);
-    });
-    t->start();
+    rispondiFiltri();
     Lista l;
     rispondiLista(&l, 1);
     QTest::mouseClick(w->lblCod, Qt::LeftButton);
