@@ -156,9 +156,9 @@ protected:
     bool adattaAltezza = false;
     bool sfondoInoltraFocus = true;  // a click on the bare surface gives the description the focus
     bool f4ConModificatori = true;   // F4 opens the list whatever the Shift, Control and Alt state
+    bool pulituraSegnaModifiche = false;  // the clear after Nuovo/Cancella leaves the flag as Azzera_Campi set it
     QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
     bool titoloChiusuraSemplice = false;  // the closing question titled with the bare caption
-    bool pulituraSegnaModifiche = false;  // the clear after Nuovo/Cancella leaves the flag as Azzera_Campi set it
     // A second control of the key group (a "new code" button): editable with the key
     // in key entry, read-only with it in data entry. Empty: none.
     QString secondoControlloChiave;
