@@ -36,5 +36,11 @@ int Doccheck(const QStringList& argomenti);
 // over a 300,000-line journal, against the bare selection with the same joins
 // through each engine's C API.
 int Listing(const QStringList& argomenti);
+int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postgresql] [--lines N]": see bench_balancesheet.cpp
+
+// "journalsave [sqlite|postgresql] [--count N]": ten-line VAT invoices saved through
+// the journal-entry window's save path, against the same lines through each
+// engine's C API.
+int JournalSave(const QStringList& argomenti);
 
 } // namespace ravo::bench

@@ -13,6 +13,7 @@
 // from an empty journal.
 #include "Workloads.h"
 #include "BenchComune.h"
+#include "RegistrazioniGrezze.h"
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
 #include "journal/clsPrimaNota.h"
@@ -29,14 +30,7 @@ namespace {
 
 // ---- The invoice of registration i ----
 
-struct Linea {
-    const char* tipo;
-    const char* riga;
-    const char* dareAvere;
-    QString conto;
-    Currency importo;
-    bool cliente;
-};
+using Linea = LineaGrezza;
 
 std::vector<Linea> Fattura(int i) {
     const Currency imponibile = Currency::fromRaw(qint64(100 + i % 900) * 10000 + (i % 100) * 100);
@@ -48,7 +42,7 @@ std::vector<Linea> Fattura(int i) {
             {"I", "001", "A", QStringLiteral("0201001"), iva, false}};
 }
 
-QString Cliente(int i) { return Codice(1 + i % kClienti, 6); }
+QString Cliente(int i) { return ClienteGrezzo(i); }
 
 // ---- Through the services ----
 
@@ -101,95 +95,6 @@ void PostingServizi(const db::ConnectionPtr& cn, int quante) {
     }
 }
 
-// ---- Straight through the C APIs ----
-
-// The statements the services send for one registration, in the same order.
-void PostingGrezzo(Grezzo& g, bool sqlite, int quante) {
-    const QString kInserimento = QStringLiteral(
-        "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [DescrizioneSupplem], [Stringa10indicatori], [IndSpesometro], "
-        "[NoteRegistrazione], [NumeroDocumentoEsteso], [clientName], [hWnd], [DataRegistrazione], [TipoRigaIvaNormale], "
-        "[NumRigaAVideo], [DareAvere], [ContoPrimaNota], [IndClienteFornitore], [CodClienteFornitore], [DataCompetenza], "
-        "[TipoRegistroIva], [NumRegistroIva], [NumeroDiProtocollo], [DataDocumento], [SerieDocumento], [NumeroDocumento], "
-        "[CodiceCausale], [ImportoMovimento], [Imponibile], [CodiceIva], [ContropIvaIndeduc], [IndicatoreCliFor], "
-        "[CodiceCliFor], [TotaleDocumento], [RegIvaCorrMonteAcq], [RigaLibroGiornale], [Valuta], [ImportoInValuta], [Cambio], "
-        "[DataDelCambio], [TrasfQuirn], [TrasfRavo], [TrasfSabeln], [TrasfDortel], [KeyDortel], [KeyScadenze], "
-        "[DataCompetenzaIVA], [ImponibileValuta], [TotaleDocumentoVal]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString kEsiste = QStringLiteral(
-        "SELECT 1 FROM [Piano Dei Conti] WHERE (([Gruppo])=?) AND (([Conto])=?) AND (([Sottoconto])=?) LIMIT 1");
-    auto saldo = [](const char* col) {
-        return QStringLiteral("UPDATE [Saldi Piano Dei Conti] SET [%1] = round(coalesce([%1], 0) + ?, 4) WHERE "
-                              "(([CodiceGruppo])=?) AND (([CodiceConto])=?) AND (([CodiceSottoconto])=?)").arg(QLatin1String(col));
-    };
-    const QString kSaldoDare = saldo("SaldoDarePeriodo"), kSaldoAvere = saldo("SaldoAverePeriodo");
-    auto nuovoSaldo = [](const char* col) {
-        return QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], [%1]) "
-                              "VALUES (?, ?, ?, ?)").arg(QLatin1String(col));
-    };
-    const QString kNuovoDare = nuovoSaldo("SaldoDarePeriodo"), kNuovoAvere = nuovoSaldo("SaldoAverePeriodo");
-    const QString kCliente = QStringLiteral(
-        "UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = round(coalesce([SaldoDarePeriodo], 0) + ?, 4) WHERE [Codice Cliente] = ?");
-    const QString kSerie = QStringLiteral(
-        "SELECT [NumeroUltimoDoc], [DataUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE (([TipoRegistro])=?) AND "
-        "(([IndOrdiniImpegni])='' OR ([IndOrdiniImpegni]) IS NULL) AND (([NumeroRegistro])=?) AND (([Deposito])=?) AND "
-        "(([SerieDocumento])='' OR ([SerieDocumento]) IS NULL)");
-    const QString kAvanzaSerie = QStringLiteral(
-        "UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = ?, [DataUltimoDoc] = ? WHERE (([TipoRegistro])=?) AND "
-        "(([IndOrdiniImpegni])='' OR ([IndOrdiniImpegni]) IS NULL) AND (([NumeroRegistro])=?) AND (([Deposito])=?) AND "
-        "(([SerieDocumento])='' OR ([SerieDocumento]) IS NULL) AND coalesce([NumeroUltimoDoc], 0) <= ?");
-    const QString kNuovaSerie = QStringLiteral(
-        "INSERT INTO [Progressivi Numerazione Ravo] ([TipoRegistro], [IndOrdiniImpegni], [NumeroRegistro], [Deposito], "
-        "[SerieDocumento], [NumeroUltimoDoc], [DataUltimoDoc], [NumeroUltimoDocBollato]) VALUES (?, '', ?, '000', ?, ?, ?, 0)");
-    const QString kUltima = QStringLiteral(
-        "UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = ?, [clientName] = ?, [hWnd] = ?");
-    const QString kBlocca = QStringLiteral(
-        "UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]");
-    const QString kMassimo = QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]");
-    auto importo = [](Currency c) { return Valore(QByteArray(c.toDecimalText().toLatin1())); };
-    auto testo = [](const QString& s) { return Valore(s.toUtf8()); };
-
-    for (int i = 0; i < quante; ++i) {
-        g.Esegui(sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
-        g.Comando(kBlocca, {});
-        QByteArray massimo;
-        g.Comando(kMassimo, {}, &massimo);
-        const QByteArray numero = Codice(massimo.toInt() + 1, 5).toLatin1();
-        const QByteArray data = QDate(2024, 1, 1).addDays(i % 360).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-        const auto fattura = Fattura(i);
-        for (const Linea& l : fattura) {
-            const bool iva = *l.tipo;
-            g.Comando(kInserimento,
-                      {Valore(numero), testo(QStringLiteral("Fattura %1").arg(i + 1)), Valore(QByteArray("  0       ")),
-                       Valore(qint64(0)), Valore(QByteArray()), Valore(QByteArray()), Valore(QByteArray("BENCH")),
-                       Valore(qint64(1)), Valore(data), Valore(QByteArray(l.tipo)), Valore(QByteArray(l.riga)),
-                       Valore(QByteArray(l.dareAvere)), testo(l.conto), Valore(QByteArray(l.cliente ? "C" : "")),
-                       testo(l.cliente ? Cliente(i) : QString()), Valore(data), Valore(QByteArray("1")),
-                       Valore(QByteArray("01")), Valore(qint64(0)), Valore(data), Valore(QByteArray()),
-                       Valore(qint64(i + 1)), Valore(QByteArray("FV")), importo(l.importo),
-                       iva ? importo(fattura[1].importo) : Valore(), Valore(QByteArray(iva ? "22" : "")),
-                       Valore(QByteArray()), Valore(QByteArray(iva ? "C" : "")), testo(iva ? Cliente(i) : QString()),
-                       iva ? importo(fattura[0].importo) : Valore(), Valore(QByteArray()), Valore(), Valore(QByteArray("06")),
-                       importo(l.importo), Valore(1.0), Valore(), Valore(QByteArray()), Valore(QByteArray()),
-                       Valore(QByteArray()), Valore(QByteArray()), Valore(), Valore(), Valore(data), Valore(), Valore()});
-            const Valore gr = testo(l.conto.mid(0, 2)), co = testo(l.conto.mid(2, 2)), so = testo(l.conto.mid(4, 3));
-            g.Comando(kEsiste, {gr, co, so});
-            const bool dare = *l.dareAvere == 'D';
-            if (g.Comando(dare ? kSaldoDare : kSaldoAvere, {importo(l.importo), gr, co, so}) == 0)
-                g.Comando(dare ? kNuovoDare : kNuovoAvere, {gr, co, so, importo(l.importo)});
-            if (l.cliente) g.Comando(kCliente, {importo(l.importo), testo(Cliente(i))});
-        }
-        const std::vector<Valore> serie{Valore(QByteArray("1")), Valore(QByteArray("01")), Valore(QByteArray("000"))};
-        bool trovata = false;
-        g.Comando(kSerie, serie, nullptr, &trovata);
-        if (trovata)
-            g.Comando(kAvanzaSerie, {Valore(qint64(i + 1)), Valore(data), serie[0], serie[1], serie[2], Valore(qint64(i + 1))});
-        else
-            g.Comando(kNuovaSerie, {Valore(QByteArray("1")), Valore(QByteArray("01")), Valore(QByteArray()), Valore(qint64(i + 1)), Valore(data)});
-        g.Comando(kUltima, {Valore(qint64(massimo.toInt() + 1)), Valore(QByteArray("BENCH")), Valore(qint64(1))});
-        g.Esegui("COMMIT");
-    }
-}
-
 void Riporta(const char* kind, const char* workload, int quante, double servizi, double grezzo, long righe) {
     std::printf("%-10s %-8s %7d registrations %8ld lines  services %8.2f s (%8.0f lines/s)  raw %8.2f s (%8.0f lines/s)  ratio %.2f\n",
                 kind, workload, quante, righe, servizi, righe / servizi, grezzo, righe / grezzo, servizi / grezzo);
@@ -206,7 +111,12 @@ void MisuraPosting(const char* kind, const db::ConnectionPtr& cn, const std::fun
     double raw = 0;
     {
         auto g = grezzo();
-        raw = Secondi([&] { PostingGrezzo(*g, sqlite, quante); });
+        raw = Secondi([&] {
+            RegistrazioniGrezze(*g, sqlite, quante, [](int i) {
+                const auto f = Fattura(i);
+                return DocumentoGrezzo{f, f[1].importo, f[0].importo};
+            });
+        });
     }
     const long righeGrezze = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
     if (righeGrezze != righe) Fallisci(QStringLiteral("the raw side stored %1 lines").arg(righeGrezze));

@@ -12,10 +12,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("balances"), ravo::bench::Balances},
+        {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
         {QStringLiteral("doccheck"), ravo::bench::Doccheck},
         {QStringLiteral("listing"), ravo::bench::Listing},
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},
+        {QStringLiteral("journalsave"), ravo::bench::JournalSave},
         {QStringLiteral("report"), ravo::bench::Report},
     };
     QStringList args = app.arguments().mid(1);

@@ -178,10 +178,11 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra) {
 }
 
 QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWidget* controlPadre,
-                               const QString& codice) {
+                               const QString& codice, const QString& archivio) {
     if (!FormRegistry::Exists(finestra)) return nullptr;
     ui().SetHourglass(true);
     QWidget* w = FormRegistry::Create(finestra);
+    if (w && !archivio.isEmpty()) w->setProperty("Property_ClienteFornitore", archivio);
     auto* link = dynamic_cast<FormLink*>(w);
     if (!link) {
         ui().SetHourglass(false);

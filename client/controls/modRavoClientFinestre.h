@@ -66,8 +66,10 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra);
 // as a child of the main window, linked to the field, on the code already put in
 // the table's code format. Returns the window, or nullptr when that window is
 // not part of this build or cannot be linked.
+// archivio, when given, is the window's Property_ClienteFornitore ("C" or "F"), set
+// before the link so that the caption and the key belong to that archive.
 QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWidget* controlPadre,
-                               const QString& codice);
+                               const QString& codice, const QString& archivio = QString());
 
 // F3 protocol.
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,

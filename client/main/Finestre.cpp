@@ -3,12 +3,14 @@
 #include "agents/frmAgenti.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
+#include "customers/frmClientiFornitori.h"
 #include "customers/frmGruppiCliFor.h"
 #include "customers/frmSedi.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
+#include "journal/frmPrimaNota.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -41,13 +43,15 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCodiciIva"), [] { return new client::frmCodiciIva; });
     // Company set-up.
     // Customers and suppliers.
+    Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
     Register(QStringLiteral("frmSedi"), [] { return new client::frmSedi; });
     // Agents and common registry.
     Register(QStringLiteral("frmAgenti"), [] { return new client::frmAgenti; });
     Register(QStringLiteral("frmAnagraficheComuni"), [] { return new client::frmAnagraficheComuni; });
     // Chart of accounts and posting causals.
-    // Journal entry.
+    // Journal entry: a new window at each command.
+    Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
     // Screens of the other subsystems are added here as they are built.
 }
 

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
+#include "print/clsKelmo.h"
 #include "clsViewPicture.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -127,7 +128,8 @@ bool frmMain::ComandoDisponibile(const QString& comando) {
     if (comando == QLatin1String("lblAzienda")) return FormRegistry::Exists(QStringLiteral("frmGestioneAziende"));
     // No manual exists here: "Manuale Ravo 7" stays disabled like the control panel.
     static const QStringList pronti = {QStringLiteral("mnuDisponiOrizzontalmente"),
-                                       QStringLiteral("mnuDisponiVerticalmente"), QStringLiteral("mnuSovrapposte")};
+                                       QStringLiteral("mnuDisponiVerticalmente"), QStringLiteral("mnuSovrapposte"),
+                                       QStringLiteral("mnuGestioneStampe"), QStringLiteral("mnuGestionePDF")};
     if (frmMainMenu::AltreAzioni().contains(comando)) return pronti.contains(comando);
     return true; // sub-band openers, labels, the window list
 }
@@ -275,6 +277,17 @@ void frmMain::Esegui_Comando_Form(const QString& avar_Comando) {
     if (c == QLatin1String("mnuDownloadAggiornamenti")) {
         if (guardia(QStringLiteral("Download aggiornamenti"), QStringLiteral("Impossibile eseguire l'operazione.")))
             apriFinestra(c);
+        return;
+    }
+    // The stored prints and the PDF documents: a print object of their own each time.
+    if (c == QLatin1String("mnuGestioneStampe")) {
+        client::clsKelmo kelmo;
+        kelmo.ManageFilePrinted(this);
+        return;
+    }
+    if (c == QLatin1String("mnuGestionePDF")) {
+        client::clsKelmo kelmo;
+        kelmo.ManageFilePdf(this);
         return;
     }
     if (c == QLatin1String("mnuDisponiOrizzontalmente")) return Arrange(1);

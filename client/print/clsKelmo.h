@@ -183,6 +183,14 @@ public:
     // A stored print as a PDF, not compressed.
     void ConvertFileToPDF(const QString& vsPrinterFile, const QString& fileName);
 
+    // ---- The windows of the stored prints and of the PDF documents ----
+    // The stored-prints window on "Stampe": a drawn document (".ant") or a report
+    // file (".xml", ".rpx") chosen there goes to a destination again (no "File"),
+    // any other file to the desktop's program. hWnd owns the windows.
+    void ManageFilePrinted(QWidget* hWnd);
+    // The PDF-documents window on "Documenti PDF": the chosen file to the desktop.
+    void ManageFilePdf(QWidget* hWnd);
+
     // ---- Report path ----
     bool MostraReport() const { return m_mostraReport; }
     void setMostraReport(bool v) { m_mostraReport = v; }

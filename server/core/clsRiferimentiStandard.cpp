@@ -44,6 +44,23 @@ bool clsRiferimentiStandard::scrivi(const QString& colonna, const Variant& nome,
     return true;
 }
 
+bool clsRiferimentiStandard::AlzaRiferimentoNumerico(const Variant& NomeRiferimento, qint64 Numero) {
+    const Variant chiave(vb::AsText(NomeRiferimento));
+    const Variant testo(QString::number(Numero));
+    if (cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) "
+                                   "VALUES (?, ?) ON CONFLICT DO NOTHING"),
+                    {chiave, testo}) > 0)
+        return true;
+    const QString numero = cn->kind() == db::Kind::PostgreSQL
+        ? QStringLiteral("CASE WHEN TRIM([Valore riferimento]) ~ '^[0-9]{1,18}$' "
+                         "THEN CAST(TRIM([Valore riferimento]) AS bigint) ELSE 0 END")
+        : QStringLiteral("CAST(TRIM([Valore riferimento]) AS INTEGER)");
+    return cn->Execute(QStringLiteral("UPDATE [Riferimenti Standard] SET [Valore riferimento] = ? "
+                                      "WHERE [Nome riferimento] = ? AND (") + numero +
+                           QStringLiteral(" < ? OR [Valore riferimento] IS NULL)"),
+                       {testo, chiave, Variant(Numero)}) > 0;
+}
+
 Variant clsRiferimentiStandard::GetRiferimentoStandard(const Variant& NomeRiferimento, const Variant& Default) {
     return leggi(kBreve, NomeRiferimento, Default);
 }

@@ -17,6 +17,11 @@ public:
     // Stores the value's text form (Null stays Null); every row of the name receives it.
     bool SetRiferimentoStandard(const Variant& NomeRiferimento, const Variant& ValoreRiferimento);
     bool SetRiferimentoStandardMemo(const Variant& NomeRiferimento, const Variant& ValoreRiferimento);
+    // A counter kept as text that only grows: the stored value, read as a whole
+    // number (text that is none counts 0), becomes Numero when smaller; a missing
+    // name is stored with Numero. One statement raises it, so two workstations never
+    // lower each other's value. True when the stored value changed.
+    bool AlzaRiferimentoNumerico(const Variant& NomeRiferimento, qint64 Numero);
 
 private:
     Variant leggi(const QString& colonna, const Variant& nome, const Variant& def);

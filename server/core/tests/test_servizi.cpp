@@ -86,6 +86,28 @@ TEST_P(Servizi, SettingsWritesFollowTheCallersTransaction) {
     EXPECT_EQ(rif.GetRiferimentoStandard(Variant("In transazione"), Variant("no")), Variant("no"));
 }
 
+TEST_P(Servizi, NumericSettingOnlyGrows) {
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    const Variant k("Ultimo NumDoc C/R registro 1/01/2026/A");
+    EXPECT_TRUE(rif.AlzaRiferimentoNumerico(k, 20)) << "a missing name is stored";
+    EXPECT_EQ(rif.GetRiferimentoStandard(k), Variant("20"));
+    struct Case { qint64 numero; bool cambia; const char* atteso; };
+    for (const Case c : {Case{15, false, "20"}, Case{20, false, "20"}, Case{100, true, "100"}, Case{99, false, "100"}}) {
+        EXPECT_EQ(rif.AlzaRiferimentoNumerico(k, c.numero), c.cambia) << c.numero;
+        EXPECT_EQ(rif.GetRiferimentoStandard(k), Variant(c.atteso)) << c.numero;
+    }
+    // Compared as whole numbers, not as text ("9" < "10"); text that is no number counts 0.
+    rif.SetRiferimentoStandard(k, Variant("9"));
+    EXPECT_TRUE(rif.AlzaRiferimentoNumerico(k, 10));
+    rif.SetRiferimentoStandard(k, Variant("abc"));
+    EXPECT_TRUE(rif.AlzaRiferimentoNumerico(k, 1));
+    EXPECT_EQ(rif.GetRiferimentoStandard(k), Variant("1"));
+    rif.SetRiferimentoStandard(k, Variant::null());
+    EXPECT_TRUE(rif.AlzaRiferimentoNumerico(k, 3));
+    EXPECT_EQ(rif.GetRiferimentoStandard(k), Variant("3"));
+}
+
 // ---- literals in real statements ----
 
 TEST_P(Servizi, LiteralsAndConditionsRunOnTheEngine) {

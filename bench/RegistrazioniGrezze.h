@@ -1,0 +1,32 @@
+// The raw side of the workloads that save journal registrations: the statements
+// the services send for one registration (its number under the counters' lock,
+// the lines, the balances of sub-accounts and customers, the series counter and
+// the last registration), straight through each engine's C API, one transaction
+// per registration.
+#pragma once
+#include "BenchComune.h"
+#include "runtime/Currency.h"
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace ravo::bench {
+
+struct LineaGrezza {
+    const char* tipo;        // "" accounting, "I" VAT
+    const char* riga;        // "001"
+    const char* dareAvere;
+    QString conto;
+    Currency importo;
+    bool cliente;            // the customer's line
+};
+// Registration i: sales register "01", causal "FV", document i + 1 of customer
+// 1 + i % kClienti, dated over 2024.
+struct DocumentoGrezzo {
+    std::vector<LineaGrezza> linee;
+    Currency imponibile, totale;   // carried by the VAT lines
+};
+QString ClienteGrezzo(int i);
+void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function<DocumentoGrezzo(int)>& documento);
+
+} // namespace ravo::bench

@@ -1,0 +1,768 @@
+#include "journal/SalvataggioPrimaNota.h"
+#include "common/modComuniRavo.h"
+#include "core/clsRiferimentiStandard.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "duedates/clsScadenze.h"
+#include "journal/clsPianoConti.h"
+#include "registry/clsCodiciIva.h"
+#include "registry/clsValute.h"
+#include "journal/clsPrimaNota.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+const QString kVuota = QStringLiteral("__/__/____");
+const QString kImpossibile = QStringLiteral("Impossibile memorizzare variazioni.");
+
+bool dataVuota(const QString& d) { return d.trimmed().isEmpty() || d == kVuota; }
+
+QString cella(const QStringList& riga, int c) { return c < riga.size() ? riga.at(c) : QString(); }
+QString cellaTrim(const QStringList& riga, int c) { return cella(riga, c).trimmed(); }
+
+QString cinqueCifre(const Variant& v) { return vb::Format(Variant(mcr::ConvertiInLong(v)), QStringLiteral("00000")); }
+
+// The values every line of the registration repeats, read once per save.
+struct Testata {
+    Variant dataReg, dataComp, dataDoc, competenzaIva;
+    qint32 protocollo = 0, numeroDoc = 0;
+    QString serie, registroCorr, valuta, registroIva, causale, contoIva, latoIva;
+    double cambio = 1;
+    bool inValuta = false;
+};
+
+Testata leggiTestata(const RegistrazioneVideo& r) {
+    Testata t;
+    t.dataReg = mcr::FormattaData(Variant(r.dataReg));
+    t.dataComp = mcr::FormattaData(Variant(r.dataComp));
+    t.dataDoc = mcr::FormattaData(Variant(r.dataDoc));
+    t.competenzaIva = mcr::FormattaData(Variant(r.competenzaIva));
+    t.protocollo = mcr::ConvertiInLong(Variant(r.protocollo));
+    t.numeroDoc = mcr::ConvertiInLong(Variant(r.numeroDoc));
+    t.serie = r.serieDoc;
+    t.registroCorr = r.registroCorr.trimmed();
+    t.valuta = r.codValuta.trimmed();
+    t.registroIva = r.registroIva.trimmed();
+    t.causale = r.codCausale.trimmed();
+    t.contoIva = r.contoIva.left(7);
+    t.latoIva = r.dareAvereIva.left(1);
+    t.cambio = SalvataggioPrimaNota::Cambio(r);
+    t.inValuta = SalvataggioPrimaNota::IsRegistrazioneInValuta(r);
+    return t;
+}
+
+// An amount of the registration's currency in account currency; rounded to the
+// account's decimals only for a currency registration.
+Currency converti(const QString& testo, const Testata& t) {
+    const Currency c = mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(testo)), t.cambio);
+    return t.inValuta ? mcr::ArrotondaImporto(Variant(c)) : c;
+}
+
+// The columns every kind of line fills from the header.
+RigaPrimaNota rigaBase(const Testata& t, const QString& numero, const RegistrazioneVideo& r) {
+    RigaPrimaNota l;
+    l.DataRegistrazione = t.dataReg;
+    l.NumeroRegistrazione = Variant(numero);
+    l.DataCompetenza = t.dataComp;
+    l.NumeroRegistrazione2 = Variant(numero);
+    l.DataRegistrazione2 = t.dataReg;
+    l.NumeroDiProtocollo = Variant(t.protocollo);
+    l.DataDocumento = t.dataDoc;
+    l.SerieDocumento = Variant(t.serie);
+    l.NumeroDocumento = Variant(t.numeroDoc);
+    l.RegIvaCorrMonteAcq = Variant(t.registroCorr);
+    l.Valuta = Variant(t.valuta);
+    l.Cambio = Variant(t.cambio);
+    l.DataDelCambio = t.dataReg;
+    l.DataCompetenzaIVA = t.competenzaIva;
+    l.IndSpesometro = r.indSpesometro;
+    l.NoteRegistrazione = r.noteReg;
+    l.NumeroDocumentoEsteso = r.numeroDocEsteso;
+    return l;
+}
+
+// An accounting line: no VAT data, no customer unless the caller sets one.
+RigaPrimaNota rigaContabile(const Testata& t, const QString& numero, const RegistrazioneVideo& r, int nRiga,
+                            const QString& lato, const QString& conto) {
+    RigaPrimaNota l = rigaBase(t, numero, r);
+    l.TipoRigaIvaNormale = Variant(QString());
+    l.NumRigaAVideo = Variant(mcr::FormattaTreCifre(Variant(nRiga)));
+    l.DareAvere = Variant(lato);
+    l.ContoPrimaNota = Variant(conto);
+    l.IndClienteFornitore = Variant(QString());
+    l.CodClienteFornitore = Variant(QString());
+    l.DescrizioneSupplem = Variant(QString());
+    l.Imponibile = Variant(Currency());
+    l.CodiceIva = Variant(QString());
+    l.ContropIvaIndeduc = Variant(QString());
+    l.IndicatoreCliFor = Variant(QString());
+    l.CodiceCliFor = Variant(0);
+    l.TotaleDocumento = Variant(Currency());
+    l.ImponibileValuta = Variant(Currency());
+    l.TotaleDocumentoVal = Variant(Currency());
+    return l;
+}
+
+// The grid's hidden columns 8-15 of a row (flags, journal-book row, transfers, keys).
+void colonneNascoste(RigaPrimaNota& l, const QStringList& riga, const RegistrazioneVideo& r) {
+    l.RigaLibroGiornale = Variant(mcr::ConvertiInLong(Variant(cella(riga, 9))));
+    l.Stringa10indicatori =
+        Variant(SalvataggioPrimaNota::AggiornaStringa10Indicatori(cella(riga, 8), r.operativitaContabile));
+    l.TrasfQuirn = Variant(cellaTrim(riga, 10));
+    l.TrasfRavo = Variant(cellaTrim(riga, 11));
+    l.TrasfSabeln = Variant(cellaTrim(riga, 12));
+    l.TrasfDortel = Variant(cellaTrim(riga, 13));
+    // Whole numbers: due-date keys above 16,777,216 must stay exact.
+    l.KeyDortel = Variant(mcr::ConvertiInLong(Variant(cella(riga, 14))));
+    l.KeyScadenze = Variant(mcr::ConvertiInLong(Variant(cella(riga, 15))));
+}
+
+struct LineaMemorizzata {
+    QString chiave, stamp, indicatori;
+};
+
+// The stored lines of a registration with their stamps and flags, in key order.
+std::vector<LineaMemorizzata> lineeMemorizzate(const db::ConnectionPtr& cn, const QString& numero) {
+    std::vector<LineaMemorizzata> v;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [clientName], [hWnd], "
+                           "[Stringa10indicatori] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
+                           "ORDER BY [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]"),
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numero)});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto t = [&](int i) { return vb::AsText(rs.Fields(i).Value()); };
+        v.push_back({t(0) + QLatin1Char('|') + t(1) + QLatin1Char('|') + t(2),
+                     t(3) + QLatin1Char('|') + QString::number(mcr::ConvertiInLong(rs.Fields(4).Value())), t(5)});
+    }
+    return v;
+}
+
+bool conIndicatore(const QString& s, int posizione, QChar c) { return s.size() > posizione && s.at(posizione) == c; }
+
+bool caricatoCon(const RegistrazioneVideo& r, int posizione, QChar c) {
+    for (const auto* griglia : {&r.movimenti, &r.iva})
+        for (const QStringList& riga : *griglia)
+            if (conIndicatore(cella(riga, 8), posizione, c)) return true;
+    for (const QString& s : r.indicatoriGiroconto)
+        if (conIndicatore(s, posizione, c)) return true;
+    return false;
+}
+
+} // namespace
+
+bool SalvataggioPrimaNota::IsRegistrazioneInValuta(const RegistrazioneVideo& r) {
+    if (!r.codValuta.trimmed().isEmpty()) return true;
+    return mcr::ConvertiInDouble(Variant(r.cambio)) != 1.0;
+}
+
+double SalvataggioPrimaNota::Cambio(const RegistrazioneVideo& r) {
+    const double c = r.cambioCaricato ? *r.cambioCaricato : mcr::ConvertiInDouble(Variant(r.cambio));
+    return c == 0 ? 1.0 : c;
+}
+
+QString SalvataggioPrimaNota::AggiornaStringa10Indicatori(const QString& indicatori, const QString& operativita) {
+    QString s = indicatori.left(10).leftJustified(10, QLatin1Char(' '));
+    s[2] = operativita.isEmpty() ? QLatin1Char(' ') : operativita.at(0);
+    return s;
+}
+
+QString SalvataggioPrimaNota::ChiaveUltimoNumDoc(const RegistrazioneVideo& r) {
+    const QDate d = vb::IsDate(Variant(r.dataReg)) ? vb::DateValue(Variant(r.dataReg)).date() : QDate::currentDate();
+    return QStringLiteral("Ultimo NumDoc C/R registro ") + r.tipoRegistroIvaCRSemp + QLatin1Char('/') +
+           r.registroIvaCRSemp + QLatin1Char('/') + QString::number(d.year()) + QLatin1Char('/') + r.serieDoc.trimmed();
+}
+
+bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVideo& r, QString& lato, int& riga,
+                                                          double& delta) const {
+    if (!IsRegistrazioneInValuta(r)) return false;
+    const Testata t = leggiTestata(r);
+    Currency dare, avere;
+    int ultimaDare = 0, ultimaAvere = 0;
+    for (size_t i = 0; i < r.movimenti.size(); ++i) {
+        const QStringList& m = r.movimenti[i];
+        const Currency c = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(cella(m, 5))), t.cambio)));
+        if (!cellaTrim(m, 0).isEmpty()) {
+            dare = dare + c;
+            ultimaDare = int(i) + 1;
+        }
+        if (!cellaTrim(m, 1).isEmpty()) {
+            avere = avere + c;
+            ultimaAvere = int(i) + 1;
+        }
+    }
+    for (const QStringList& v : r.iva) {
+        const Currency c = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(cella(v, 3))), t.cambio)));
+        if (t.latoIva == QLatin1String("D")) dare = dare + c;
+        else if (t.latoIva == QLatin1String("A")) avere = avere + c;
+    }
+    QString l;
+    int n;
+    Currency d;
+    if (ultimaDare > ultimaAvere) {
+        l = QStringLiteral("D");
+        n = ultimaDare;
+        d = avere - dare;
+    } else {
+        l = QStringLiteral("A");
+        n = ultimaAvere;
+        d = dare - avere;
+    }
+    const double valore = d.toDouble();
+    if (valore == 0) {
+        lato = l;
+        riga = n;
+        delta = 0;
+        return false;
+    }
+    // More than one unit either way is no rounding: the lines go as they are.
+    if (std::fabs(valore) > 1) {
+        mcr::MousePointerDefault();
+        Beep();
+        MsgBox(QStringLiteral("Attenzione per questa registrazione è stato rilevato un arrotondamento per conversione "
+                              "importo in valuta di ") +
+                   vb::AsText(Variant(valore)) +
+                   QStringLiteral(" unità di valuta corrente, l'arrotondamento non sarà applicato, verificare la "
+                                  "registrazione."),
+               vbExclamation | vbOKOnly, caption);
+        lato = l;
+        riga = n;
+        delta = 0;
+        return false;
+    }
+    lato = l;
+    riga = n;
+    delta = valore;
+    return true;
+}
+
+bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
+    clsPrimaNota pn;
+    pn.cn = cn;
+
+    if (!r.righeIvaLatoOpposto.empty()) {
+        QStringList righe;
+        for (const int n : r.righeIvaLatoOpposto) righe << QString::number(n);
+        Beep();
+        MsgBox(QStringLiteral("Le righe IVA ") + righe.join(QStringLiteral(", ")) +
+                   QStringLiteral(" sono registrate sul lato opposto a quello dell'IVA della registrazione: "
+                                  "impossibile memorizzare variazioni."),
+               vbExclamation, caption);
+        Cancel = true;
+        return false;
+    }
+    // Competence dates left empty take the registration date, on screen too.
+    if (!r.dataCompAbilitata || dataVuota(r.dataComp)) r.dataComp = r.dataReg;
+    if (dataVuota(r.competenzaIva)) r.competenzaIva = r.dataReg;
+    const Testata t = leggiTestata(r);
+
+    QString latoDelta;
+    int rigaDelta = 0;
+    double delta = 0;
+    GetDeltaDareAvereImportoValuta(r, latoDelta, rigaDelta, delta);
+
+    // A changed registration: what another holder did since the load is settled now,
+    // before any transaction.
+    std::vector<LineaMemorizzata> prima;
+    const QString numeroMemorizzato = cinqueCifre(Variant(r.numeroReg));
+    if (!r.nuova) {
+        prima = lineeMemorizzate(cn, numeroMemorizzato);
+        bool giornale = false, registri = false;
+        QString estraneo;
+        const QString nostro = vb::AsText(clientID) + QLatin1Char('|') + QString::number(hWnd);
+        for (const LineaMemorizzata& l : prima) {
+            giornale = giornale || conIndicatore(l.indicatori, 1, QLatin1Char('G'));
+            registri = registri || conIndicatore(l.indicatori, 0, QLatin1Char('R'));
+            if (estraneo.isEmpty() && l.stamp != nostro) estraneo = l.chiave;
+        }
+        if (giornale && !caricatoCon(r, 1, QLatin1Char('G'))) {
+            Beep();
+            MsgBox(QStringLiteral("Registrazione già stampata su bollato.") + QLatin1Char('\r') + kImpossibile,
+                   vbExclamation, caption);
+            Cancel = true;
+            return false;
+        }
+        if (registri && !caricatoCon(r, 0, QLatin1Char('R'))) {
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT [indicatoreCliFor], [codiceCliFor], [DataCompetenzaIVA], [DataDocumento], "
+                                   "[DataRegistrazione], [NumeroDocumento], [NumeroDiProtocollo], [codiceCausale], "
+                                   "[SerieDocumento], [NumRegistroIva], [Valuta], [Cambio] FROM [Prima Nota] "
+                                   "WHERE [NumeroRegistrazione] = ? AND [TipoRigaIvaNormale] = 'I' "
+                                   "ORDER BY [NumRigaAVideo]"),
+                    cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numeroMemorizzato)});
+            if (!rs.Eof()) {
+                const auto testo = [&](int i) { return vb::AsText(rs.Fields(i).Value()).trimmed(); };
+                const auto data = [&](int i) { return vb::AsText(mcr::FormattaData(rs.Fields(i).Value())); };
+                QString messaggio;
+                if (testo(0) != r.indicatoreCliFor.trimmed() ||
+                    mcr::ConvertiInLong(rs.Fields(1).Value()) != mcr::ConvertiInLong(r.codiceCliFor)) {
+                    messaggio = QStringLiteral("Per la registrazione già stampata sui registri IVA è stata modificata la controparte.");
+                } else if (data(2) != vb::AsText(t.competenzaIva) || data(3) != vb::AsText(t.dataDoc) ||
+                           data(4) != vb::AsText(t.dataReg) || mcr::ConvertiInLong(rs.Fields(5).Value()) != t.numeroDoc ||
+                           mcr::ConvertiInLong(rs.Fields(6).Value()) != t.protocollo || testo(7) != t.causale ||
+                           testo(8) != r.serieDoc.trimmed() || testo(9) != t.registroIva || testo(10) != t.valuta ||
+                           mcr::ConvertiInDouble(rs.Fields(11).Value()) != t.cambio) {
+                    messaggio = QStringLiteral("Per la registrazione già stampata sui registri IVA sono stati modificati i dati di testata.");
+                }
+                if (!messaggio.isEmpty()) {
+                    MsgBox(messaggio + QLatin1Char('\r') + kImpossibile, vbExclamation, caption);
+                    Cancel = true;
+                    return false;
+                }
+            }
+        }
+        if (!estraneo.isEmpty()) {
+            const QStringList k = estraneo.split(QLatin1Char('|'));
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT [clientName], [hWnd] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND "
+                                   "[TipoRigaIvaNormale] = ? AND [NumRigaAVideo] = ? AND [DareAvere] = ?"),
+                    cn, db::LockType::ReadOnly, {Variant(numeroMemorizzato), Variant(k.value(0)), Variant(k.value(1)), Variant(k.value(2))});
+            if (!rs.Eof() && modRavoServer::AnnullaPerRecordVariato(rs, clientID, hWnd)) {
+                Cancel = true;
+                return false;
+            }
+        }
+    }
+    // The question about an earlier document date, asked before the transaction.
+    const bool confermaDataInferiore =
+        pn.DomandaDataInferiore(t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva), Variant(t.serie),
+                                Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo));
+
+    enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova };
+    QString numero;
+    const auto scrivi = [&]() -> Esito {
+        bool ok = true;
+        if (r.nuova) {
+            const qint64 n = mcr::ConvertiInCurrency(pn.GetNumeroNuovaRegistrazionePrimaNota()).toDouble();
+            if (n > 99999) return Esito::Esaurita;
+            numero = cinqueCifre(Variant(qint32(n)));
+        } else {
+            numero = numeroMemorizzato;
+            // Another holder that printed or stamped the lines after the question.
+            const std::vector<LineaMemorizzata> ora = lineeMemorizzate(cn, numero);
+            bool uguali = ora.size() == prima.size();
+            for (size_t i = 0; uguali && i < ora.size(); ++i)
+                uguali = ora[i].chiave == prima[i].chiave && ora[i].stamp == prima[i].stamp &&
+                         ora[i].indicatori == prima[i].indicatori;
+            if (!uguali) return Esito::Variata;
+            ok = pn.CancellaRecord(Variant(numero));
+            if (!ok) return Esito::Fallito;
+        }
+        const auto salvaRiga = [&](const RigaPrimaNota& l) {
+            if (!pn.SalvaRecord(l, clientID, hWnd, Cancel, r.nuova)) ok = false;
+        };
+        // Accounting lines: a debit pass, then a credit pass.
+        for (const QString lato : {QStringLiteral("D"), QStringLiteral("A")}) {
+            const int colonnaConto = lato == QLatin1String("D") ? 0 : 1;
+            for (size_t i = 0; i < r.movimenti.size(); ++i) {
+                const QStringList& m = r.movimenti[i];
+                const QString conto = cellaTrim(m, colonnaConto);
+                if (conto.isEmpty()) continue;
+                const int nRiga = int(i) + 1;
+                RigaPrimaNota l = rigaContabile(t, numero, r, nRiga, lato, conto);
+                const bool cliFor = contoCliFor && contoCliFor(conto);
+                l.IndClienteFornitore = Variant(cliFor ? cellaTrim(m, 7) : QString());
+                l.CodClienteFornitore = Variant(cliFor ? cellaTrim(m, 3) : QString());
+                const bool registro4 = r.tipoRegistroIva == QLatin1String("4") &&
+                                       ((lato == QLatin1String("D") && r.tipoCausale == QLatin1String("2")) ||
+                                        (lato == QLatin1String("A") && r.tipoCausale == QLatin1String("3")));
+                l.TipoRegistroIva = Variant(registro4 ? QStringLiteral("4") : QStringLiteral("0"));
+                l.NumRegistroIva = Variant(registro4 ? t.registroIva : QStringLiteral("00"));
+                l.CodiceCausale = Variant(cellaTrim(m, 4));
+                l.DescrizioneSupplem = Variant(cellaTrim(m, 6));
+                Currency importo = converti(cella(m, 5), t);
+                if (nRiga == rigaDelta && lato == latoDelta && delta != 0)
+                    importo = importo + mcr::ConvertiInCurrency(Variant(delta));
+                l.ImportoMovimento = Variant(importo);
+                l.ImportoInValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(m, 5))));
+                colonneNascoste(l, m, r);
+                salvaRiga(l);
+            }
+        }
+        // VAT lines, on the side of the VAT account.
+        for (size_t i = 0; i < r.iva.size(); ++i) {
+            const QStringList& v = r.iva[i];
+            RigaPrimaNota l = rigaBase(t, numero, r);
+            l.TipoRigaIvaNormale = Variant(QStringLiteral("I"));
+            l.NumRigaAVideo = Variant(mcr::FormattaTreCifre(Variant(int(i) + 1)));
+            l.DareAvere = Variant(t.latoIva);
+            l.ContoPrimaNota = Variant(t.contoIva);
+            l.IndClienteFornitore = Variant(QString());
+            l.CodClienteFornitore = Variant(QString());
+            l.TipoRegistroIva = Variant(r.tipoRegistroIva);
+            l.NumRegistroIva = Variant(t.registroIva);
+            l.CodiceCausale = Variant(t.causale);
+            l.DescrizioneSupplem = Variant(QString());
+            l.ImportoMovimento = Variant(converti(cella(v, 3), t));
+            l.Imponibile = Variant(mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(cella(v, 2))), t.cambio));
+            l.CodiceIva = Variant(cellaTrim(v, 0));
+            l.ContropIvaIndeduc = Variant(cellaTrim(v, 6));
+            l.IndicatoreCliFor = Variant(r.indicatoreCliFor);
+            l.CodiceCliFor = r.codiceCliFor;
+            l.TotaleDocumento = Variant(mcr::DividiImporto(r.totaleDocumento, t.cambio));
+            l.ImportoInValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(v, 3))));
+            l.ImponibileValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(v, 2))));
+            l.TotaleDocumentoVal = Variant(r.totaleDocumento);
+            colonneNascoste(l, v, r);
+            salvaRiga(l);
+        }
+        // The non-deductible VAT moved from the VAT account to its counter account:
+        // line numbers after the last accounting row, one per transfer.
+        int contatore = int(r.movimenti.size());
+        for (const QStringList& v : r.iva) {
+            const QString contropartita = cellaTrim(v, 6);
+            if (contropartita.isEmpty()) continue;
+            ++contatore;
+            const size_t rigaIva = size_t(&v - r.iva.data());
+            Currency inValuta, diConto;
+            if (rigaIva < r.girocontiIva.size() && r.girocontiIva[rigaIva]) {
+                // A row as loaded keeps what its transfer was: today's share would rewrite the past.
+                inValuta = r.girocontiIva[rigaIva]->inValuta;
+                diConto = r.girocontiIva[rigaIva]->diConto;
+            } else {
+                const Currency indeducibile = mcr::ConvertiInCurrency(
+                    Variant(mcr::ConvertiInCurrency(Variant(cella(v, 3))).toDouble() *
+                            mcr::ConvertiInDouble(Variant(cella(v, 4))) / 100.0));
+                inValuta = mcr::ArrotondaImporto(Variant(indeducibile), t.valuta.isEmpty() ? Variant() : Variant(t.valuta));
+                diConto = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(indeducibile, t.cambio)));
+            }
+            const bool ivaInDare = t.latoIva == QLatin1String("D");
+            const QString primo = ivaInDare ? t.contoIva : contropartita;
+            const QString secondo = ivaInDare ? contropartita : t.contoIva;
+            for (const auto& [conto, lato] : {std::pair{primo, QStringLiteral("A")}, std::pair{secondo, QStringLiteral("D")}}) {
+                RigaPrimaNota l = rigaContabile(t, numero, r, contatore, lato, conto);
+                l.TipoRegistroIva = Variant(QStringLiteral("0"));
+                l.NumRegistroIva = Variant(QStringLiteral("00"));
+                l.SerieDocumento = Variant(t.serie.trimmed());
+                l.CodiceCausale = Variant(r.causaleStornoIvaInded);
+                l.ImportoMovimento = Variant(diConto);
+                l.RigaLibroGiornale = Variant(0);
+                l.Stringa10indicatori = Variant(AggiornaStringa10Indicatori(QString(), r.operativitaContabile));
+                l.ImportoInValuta = Variant(inValuta);
+                for (Variant* f : {&l.TrasfQuirn, &l.TrasfRavo, &l.TrasfSabeln, &l.TrasfDortel})
+                    *f = Variant(QStringLiteral("0"));
+                l.KeyDortel = Variant(0);
+                l.KeyScadenze = Variant(0);
+                bool c = false;
+                if (!pn.SalvaRecord(l, clientID, hWnd, c, r.nuova)) ok = false;
+            }
+        }
+        if (!ok) return Esito::Fallito;
+        pn.AggiornaProgressiviPrimaNota(Variant(numero), t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva),
+                                        Variant(t.serie), Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo),
+                                        clientID, hWnd, confermaDataInferiore);
+        if (r.nuova && QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")}
+                           .contains(r.tipoRegistroIvaCRSemp)) {
+            clsRiferimentiStandard rif;
+            rif.cn = cn;
+            rif.AlzaRiferimentoNumerico(Variant(ChiaveUltimoNumDoc(r)), t.numeroDoc);
+        }
+        return Esito::Salvato;
+    };
+
+    Esito esito = Esito::Riprova;
+    for (int tentativo = 0; esito == Esito::Riprova && tentativo < 5; ++tentativo) {
+        cn->BeginTrans();
+        try {
+            esito = scrivi();
+        } catch (const db::DbError& e) {
+            // A new registration meeting a number stored meanwhile takes the next one.
+            esito = r.nuova && e.Number() == 3022 ? Esito::Riprova : Esito::Fallito;
+        } catch (const std::exception&) {
+            esito = Esito::Fallito;
+        }
+        if (esito == Esito::Salvato) {
+            try {
+                cn->CommitTrans();
+            } catch (const std::exception&) {
+                esito = Esito::Fallito;
+                try {
+                    cn->RollbackTrans();
+                } catch (const std::exception&) {
+                }
+            }
+        } else {
+            cn->RollbackTrans();
+        }
+    }
+    pn.MostraAvvisi();
+    switch (esito) {
+    case Esito::Salvato:
+        r.numeroReg = numero;
+        return true;
+    case Esito::Esaurita:
+        Beep();
+        MsgBox(QStringLiteral("Numerazione registrazioni esaurita: compattare la prima nota."), vbCritical, caption);
+        Cancel = true;
+        return false;
+    case Esito::Variata:
+        Beep();
+        MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QLatin1Char('\r') + kImpossibile,
+               vbExclamation, caption);
+        Cancel = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& r, StatoCaricamento& stato) {
+    const QString numero = cinqueCifre(Variant(numeroReg));
+    // Every line is this window's from now on: one statement, one short transaction.
+    cn->BeginTrans();
+    try {
+        cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [clientName] = ?, [hWnd] = ? WHERE [NumeroRegistrazione] = ?"),
+                    {Variant(vb::AsText(clientID)), Variant(hWnd), Variant(numero)});
+        cn->CommitTrans();
+    } catch (...) {
+        cn->RollbackTrans();
+        throw;
+    }
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
+                           "ORDER BY [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere] DESC"),
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numero)});
+    if (rs.Eof()) return false;
+
+    clsPianoConti pc;
+    pc.cn = cn;
+    clsCodiciIva ci;
+    ci.cn = cn;
+    clsValute va;
+    va.cn = cn;
+    clsPrimaNota pn;
+    pn.cn = cn;
+    const auto testo = [&](const char* c) { return vb::AsText(rs.Fields(QLatin1String(c)).Value()).trimmed(); };
+    const auto grezzo = [&](const char* c) { return vb::AsText(rs.Fields(QLatin1String(c)).Value()); };
+    const auto valore = [&](const char* c) { return rs.Fields(QLatin1String(c)).Value(); };
+    const auto data = [&](const char* c) {
+        const Variant v = valore(c);
+        return v.isNull() || !vb::IsDate(v) ? kVuota : vb::Format(v, QStringLiteral("dd/mm/yyyy"));
+    };
+    const auto importo = [&](const char* c) { return vb::AsText(Variant(mcr::ConvertiInCurrency(valore(c)))); };
+    const auto numeroOVuoto = [&](const char* c) {
+        const qint32 n = mcr::ConvertiInLong(valore(c));
+        return n == 0 ? QString() : QString::number(n);
+    };
+    const auto nascoste = [&](QStringList& riga, int primaNascosta) {
+        riga[primaNascosta] = grezzo("Stringa10indicatori");
+        riga[9] = testo("RigaLibroGiornale");
+        riga[10] = testo("TrasfQuirn");
+        riga[11] = testo("TrasfRavo");
+        riga[12] = testo("TrasfSabeln");
+        riga[13] = testo("TrasfDortel");
+        riga[14] = QString::number(mcr::ConvertiInLong(valore("KeyDortel")));
+        riga[15] = QString::number(mcr::ConvertiInLong(valore("KeyScadenze")));
+    };
+    const auto stampe = [&](const QString& indicatori) {
+        stato.stampataIva = stato.stampataIva || conIndicatore(indicatori, 0, QLatin1Char('R'));
+        stato.stampataGiornale = stato.stampataGiornale || conIndicatore(indicatori, 1, QLatin1Char('G'));
+    };
+
+    const QString giroconto = r.causaleStornoIvaInded.trimmed();
+    r.movimenti.clear();
+    r.iva.clear();
+    r.indicatoriGiroconto.clear();
+    r.girocontiIva.clear();
+    r.righeIvaLatoOpposto.clear();
+    r.nuova = false;
+    r.numeroReg = numero;
+    stato = StatoCaricamento();
+    bool testata = false, testataIva = false;
+    QString latoIva, tipo4;
+    struct Lato {
+        bool c = false;
+        QString conto;
+        QStringList riga;
+    };
+    QString indiceCorrente;
+    Lato dare, avere;
+    std::vector<GirocontoMemorizzato> giroconti;
+    QString indiceGiroconto;
+    const auto chiudiRiga = [&] {
+        if (dare.c || avere.c) {
+            const Lato& fonte = dare.c && (!avere.c || !dare.riga[3].isEmpty()) ? dare : avere;
+            QStringList riga = fonte.riga;
+            riga[0] = dare.conto;
+            riga[1] = avere.conto;
+            const QString dd = dare.conto.isEmpty() ? QString() : pc.GetDescrizioneSottoconto(Variant(dare.conto));
+            const QString da = avere.conto.isEmpty() ? QString() : pc.GetDescrizioneSottoconto(Variant(avere.conto));
+            riga[2] = dd + (!dare.conto.isEmpty() && !avere.conto.isEmpty() ? QStringLiteral(" - ") : QString()) + da;
+            r.movimenti.push_back(riga);
+        }
+        dare = Lato();
+        avere = Lato();
+    };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const bool rigaIva = testo("TipoRigaIvaNormale") == QLatin1String("I");
+        const QString indice = testo("NumRigaAVideo");
+        const QString lato = testo("DareAvere");
+        if (!rigaIva) {
+            if (indice != indiceCorrente) {
+                chiudiRiga();
+                indiceCorrente = indice;
+            }
+            if (!giroconto.isEmpty() && testo("codiceCausale").compare(giroconto, Qt::CaseInsensitive) == 0) {
+                r.indicatoriGiroconto << grezzo("Stringa10indicatori");
+                if (indice != indiceGiroconto) {
+                    giroconti.push_back({mcr::ConvertiInCurrency(valore("ImportoMovimento")),
+                                         mcr::ConvertiInCurrency(valore("ImportoInValuta"))});
+                    indiceGiroconto = indice;
+                }
+                continue;
+            }
+            QStringList riga(16);
+            riga[3] = testo("CodClienteFornitore");
+            riga[4] = testo("codiceCausale");
+            riga[5] = importo("ImportoInValuta");
+            riga[6] = testo("DescrizioneSupplem");
+            riga[7] = testo("IndClienteFornitore");
+            nascoste(riga, 8);
+            stampe(riga[8]);
+            if (testo("TipoRegistroIva") == QLatin1String("4")) {
+                r.registroIva = testo("NumRegistroIva");
+                if (tipo4.isEmpty()) tipo4 = QStringLiteral("4");
+            }
+            if (!testata) {
+                testata = true;
+                r.dataReg = data("DataRegistrazione");
+                r.codCausale = testo("codiceCausale");
+                r.tipoRegistroIva = testo("TipoRegistroIva");
+                r.codValuta = testo("Valuta");
+                const double cambio = mcr::ConvertiInDouble(valore("Cambio"));
+                r.cambioCaricato = valore("Cambio").isNull() || cambio == 0 ? 1.0 : cambio;
+                r.cambio = mcr::FormattaCambio(Variant(*r.cambioCaricato));
+                r.dataComp = data("DataCompetenza");
+                r.numeroDoc = numeroOVuoto("NumeroDocumento");
+                r.serieDoc = testo("SerieDocumento");
+                r.dataDoc = data("DataDocumento");
+                r.protocollo = numeroOVuoto("NumeroDiProtocollo");
+                r.competenzaIva = data("DataCompetenzaIVA");
+                r.noteReg = testo("noteRegistrazione");
+                r.numeroDocEsteso = testo("numeroDocumentoEsteso");
+                r.indSpesometro = qint16(mcr::ConvertiInLong(valore("IndSpesometro")));
+            }
+            Lato& l = lato == QLatin1String("D") ? dare : avere;
+            l.c = true;
+            l.conto = testo("ContoPrimaNota");
+            l.riga = riga;
+            continue;
+        }
+        chiudiRiga();
+        const QString codice = testo("CodiceIva");
+        const Variant aliquota = ci.GetAliquotaIva(Variant(codice));
+        const Variant quota = ci.GetPercentualeIndetraibile(Variant(codice));
+        QStringList riga(16);
+        riga[0] = codice;
+        riga[1] = vb::AsText(Variant(mcr::ConvertiInDouble(aliquota)));
+        riga[2] = importo("ImponibileValuta");
+        riga[3] = importo("ImportoInValuta");
+        riga[4] = vb::AsText(Variant(mcr::ConvertiInDouble(quota)));
+        riga[5] = vb::AsText(va.FormatValuta(
+            Variant(pn.GetDifferenzaIva(Variant(mcr::ConvertiInCurrency(valore("ImponibileValuta"))),
+                                        Variant(mcr::ConvertiInCurrency(valore("ImportoInValuta"))), aliquota)),
+            valore("Valuta")));
+        riga[6] = testo("ContropIvaIndeduc");
+        riga[7] = riga[6].isEmpty() ? QString() : pc.GetDescrizioneSottoconto(Variant(riga[6]));
+        nascoste(riga, 8);
+        stampe(riga[8]);
+        if (!testataIva) {
+            testataIva = true;
+            latoIva = lato;
+            const QString conto = testo("ContoPrimaNota");
+            r.contoIva = conto + QLatin1Char(' ') + pc.GetDescrizioneSottoconto(Variant(conto));
+            r.dareAvereIva = lato == QLatin1String("A") ? QStringLiteral("Avere") : QStringLiteral("Dare");
+            r.registroIva = testo("NumRegistroIva");
+            r.registroCorr = testo("RegIvaCorrMonteAcq");
+            stato.tipoRegistroIvaLinee = testo("TipoRegistroIva");
+        } else if (lato != latoIva) {
+            r.righeIvaLatoOpposto.push_back(int(r.iva.size()) + 1);
+        }
+        r.iva.push_back(riga);
+    }
+    chiudiRiga();
+    rs.Close();
+    if (stato.tipoRegistroIvaLinee.isEmpty()) stato.tipoRegistroIvaLinee = tipo4;
+    if (!stato.tipoRegistroIvaLinee.isEmpty()) r.tipoRegistroIva = stato.tipoRegistroIvaLinee;
+    // The k-th transfer after the rows belongs to the k-th VAT row with a counter account.
+    r.girocontiIva.assign(r.iva.size(), std::nullopt);
+    size_t k = 0;
+    for (size_t i = 0; i < r.iva.size() && k < giroconti.size(); ++i)
+        if (!r.iva[i][6].isEmpty()) r.girocontiIva[i] = giroconti[k++];
+    return true;
+}
+
+bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<qint32>& chiaviScadenze) {
+    const QString numero = cinqueCifre(Variant(numeroReg));
+    clsPrimaNota pn;
+    pn.cn = cn;
+    clsScadenze scadenze;
+    scadenze.cn = cn;
+    enum class Esito { Eliminata, Stampata, Fallita } esito = Esito::Fallita;
+    mcr::MousePointerClessidra();
+    cn->BeginTrans();
+    try {
+        // A print on the books since the window looked stops the deletion.
+        bool stampata = false;
+        for (const LineaMemorizzata& l : lineeMemorizzate(cn, numero))
+            stampata = stampata || conIndicatore(l.indicatori, 0, QLatin1Char('R')) ||
+                       conIndicatore(l.indicatori, 1, QLatin1Char('G'));
+        if (stampata) {
+            esito = Esito::Stampata;
+        } else {
+            std::vector<qint32> daRiallineare(chiaviScadenze.begin(), chiaviScadenze.end());
+            if (scadenze.ExistsPagamentiRegistrazione(Variant(numero))) {
+                // The due dates the payments belong to, read before the rows go.
+                db::Recordset rs;
+                rs.Open(QStringLiteral("SELECT DISTINCT [Numero Progressivo] FROM [Scadenziario Pagamenti] "
+                                       "WHERE [NumeroRegistrazione] = ?"),
+                        cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numero)});
+                for (; !rs.Eof(); rs.MoveNext()) daRiallineare.push_back(mcr::ConvertiInLong(rs.Fields(0).Value()));
+                rs.Close();
+                qint32 cancellate = 0;
+                scadenze.CancellaRecordPagamentiRegistrazione(Variant(numero), cancellate);
+            }
+            std::sort(daRiallineare.begin(), daRiallineare.end());
+            daRiallineare.erase(std::unique(daRiallineare.begin(), daRiallineare.end()), daRiallineare.end());
+            for (const qint32 k : daRiallineare)
+                if (k != 0) scadenze.RiallineaImportoPagatoScadenza(Variant(k));
+            if (pn.CancellaRecord(Variant(numero))) esito = Esito::Eliminata;
+        }
+    } catch (const std::exception&) {
+        esito = Esito::Fallita;
+    }
+    try {
+        if (esito == Esito::Eliminata) cn->CommitTrans();
+        else cn->RollbackTrans();
+    } catch (const std::exception&) {
+        if (esito == Esito::Eliminata) {
+            esito = Esito::Fallita;
+            try {
+                cn->RollbackTrans();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    mcr::MousePointerDefault();
+    pn.MostraAvvisi();
+    if (esito == Esito::Stampata) {
+        Beep();
+        MsgBox(QStringLiteral("Registrazione già stampata su bollato.") + QLatin1Char('\r') +
+                   QStringLiteral("Impossibile cancellare."),
+               vbExclamation, caption);
+    } else if (esito == Esito::Fallita) {
+        Beep();
+        MsgBox(QStringLiteral("Errore durante la cancellazione del record."), vbExclamation, caption);
+    }
+    return esito == Esito::Eliminata;
+}
+
+} // namespace ravo::client

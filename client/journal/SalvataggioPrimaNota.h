@@ -1,0 +1,116 @@
+// SalvataggioPrimaNota: the save of one registration of the journal-entry window,
+// without the window. The window hands over what it shows (header texts, the rows
+// of its accounting and VAT grids, the values it computes from them) and gets back
+// the number stored; the benchmark drives the very same path.
+//
+// Everything that asks or warns happens before the transaction begins; inside it
+// nothing is shown, and the warnings of the posting are shown after the commit or
+// the rollback.
+#pragma once
+#include "db/Connection.h"
+#include "runtime/Currency.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ravo::client {
+
+// The transfer of a VAT row's non-deductible tax as its last save wrote it.
+struct GirocontoMemorizzato {
+    Currency diConto, inValuta;
+};
+
+// A registration as the window shows it: texts as in the fields, grid rows as their
+// 16 cells (row 0, the caption row, left out).
+struct RegistrazioneVideo {
+    bool nuova = true;                  // "NUOVA REG." shown
+    QString numeroReg;                  // txtNumeroReg
+    QString dataReg, dataComp, competenzaIva, dataDoc;   // "__/__/____" when empty
+    bool dataCompAbilitata = true;
+    QString codCausale, desCausale;
+    QString numeroDoc, serieDoc, protocollo, registroIva, registroCorr;
+    QString codValuta;
+    QString cambio;                     // txtCambio as shown
+    // The stored rate while txtCambio still shows it as loaded: written back as it
+    // is, never recomputed from the rounded text.
+    std::optional<double> cambioCaricato;
+    QString noteReg, numeroDocEsteso;
+    qint16 indSpesometro = 0;
+    QString contoIva;                   // txtCIva: the VAT sub-account, then its description
+    QString dareAvereIva;               // txtDareAvereIva: "Dare" or "Avere"
+    QString tipoRegistroIva, tipoCausale;            // str_TipoRegistroIva, str_TipoCausale
+    QString tipoRegistroIvaCRSemp, registroIvaCRSemp;
+    QString causaleStornoIvaInded;      // str_CausStornoIvaInded
+    QString operativitaContabile;       // str_OperativitaContabile
+    QString indicatoreCliFor;           // GetCliForRegistrazione
+    Variant codiceCliFor;
+    Currency totaleDocumento;           // GetTotaleDocumento, in the registration's currency
+    std::vector<QStringList> movimenti; // vsMovimenti rows 1..Rows-1
+    std::vector<QStringList> iva;       // vsIVA rows 1..Rows-1
+    // Flag strings of the hidden non-deductible VAT transfer lines as loaded.
+    QStringList indicatoriGiroconto;
+    // Per VAT row, the transfer stored for it while the row stays as loaded; a row
+    // inserted or changed has none and takes its code's current share.
+    std::vector<std::optional<GirocontoMemorizzato>> girocontiIva;
+    // VAT rows (1-based) loaded on the side opposite to the VAT header's: such an
+    // entry is not saved, since every VAT line is written on the header's side.
+    std::vector<int> righeIvaLatoOpposto;
+};
+
+// What a load found beside the fields.
+struct StatoCaricamento {
+    bool stampataIva = false;        // a shown line printed on the VAT registers ("R")
+    bool stampataGiornale = false;   // ... on the journal book ("G")
+    // The VAT register type of the stored lines: the VAT lines', else "4" from the
+    // accounting lines of receipts with apportionment; "" when none says.
+    QString tipoRegistroIvaLinee;
+};
+
+class SalvataggioPrimaNota {
+public:
+    db::ConnectionPtr cn;
+    Variant clientID;
+    qint32 hWnd = 0;
+    QString caption = QStringLiteral("Prima nota");   // title of the messages
+    // Whether an account is a customer or supplier account (the window's
+    // GetIndClienteFornitoreFast); without it no account is.
+    std::function<bool(const QString& conto)> contoCliFor;
+
+    // Stores the registration in one transaction. True when committed: r.numeroReg
+    // then holds the number stored and the empty competence dates the registration
+    // date. False with Cancel set when the user refused (nothing shown after), else
+    // False after a failure (the caller reports it).
+    bool Salva(RegistrazioneVideo& r, bool& Cancel);
+
+    // Reads a stored registration into r (header, rows, hidden values), having
+    // stamped all its lines for this window in one statement. Transfer lines of the
+    // non-deductible VAT causal are not shown: their flags go to indicatoriGiroconto
+    // and their amounts to the VAT rows they belong to. False when no line exists.
+    bool Carica(const QString& numeroReg, RegistrazioneVideo& r, StatoCaricamento& stato);
+
+    // Deletes a stored registration with the payments it recorded, in one
+    // transaction: the due dates of those payments, and those named by the rows
+    // (chiaviScadenze, the "Key Scad." column), get back the sum of their remaining
+    // payments. A print found on its lines refuses it, also when it happens after the
+    // window's own check; every refusal or failure is reported after the rollback
+    // and leaves lines, balances, payments and due dates as they were.
+    bool Elimina(const QString& numeroReg, const std::vector<qint32>& chiaviScadenze);
+
+    // ---- The pieces, for the window and the tests ----
+    static bool IsRegistrazioneInValuta(const RegistrazioneVideo& r);
+    // The rounding delta of a currency registration and the row and side that take
+    // it; False (outputs untouched) when there is none. A delta above one unit,
+    // either way, is refused with the warning and not applied.
+    bool GetDeltaDareAvereImportoValuta(const RegistrazioneVideo& r, QString& lato, int& riga, double& delta) const;
+    // Positions 1, 2, 4-10 kept, position 3 the operativity's first character; 10 characters.
+    static QString AggiornaStringa10Indicatori(const QString& indicatori, const QString& operativitaContabile);
+    // The rate the lines carry: the stored one while shown as loaded, else the text; 0 counts 1.
+    static double Cambio(const RegistrazioneVideo& r);
+    // The settings key of the last document number of a simplified-regime register.
+    static QString ChiaveUltimoNumDoc(const RegistrazioneVideo& r);
+};
+
+} // namespace ravo::client

@@ -1,0 +1,475 @@
+// Saving a registration of the journal-entry window: numbering, the lines of the
+// accounting and VAT rows, the non-deductible VAT transfer, the currency rounding,
+// the counters and what another holder did since the load.
+#include "journal/SalvataggioPrimaNota.h"
+#include "server/journal/tests/PrimaNotaFixture.h"
+#include "core/clsRiferimentiStandard.h"
+#include "duedates/clsScadenze.h"
+#include "core/modFWRavo.h"
+#include "common/modRavoClient.h"
+#include <atomic>
+#include <thread>
+
+using namespace ravo;
+using namespace ravo::client;
+using namespace ravo::test;
+
+namespace {
+
+QString cinque(const QString& n) { return n.rightJustified(5, QLatin1Char('0')); }
+
+// A grid row of 16 cells from the visible ones given.
+QStringList Cella(std::initializer_list<const char*> visibili) {
+    QStringList r;
+    for (const char* c : visibili) r << QString::fromUtf8(c);
+    while (r.size() < 16) r << QString();
+    return r;
+}
+
+class SalvataggioPN : public PrimaNotaDb {
+protected:
+    SalvataggioPrimaNota s;
+    void SetUp() override {
+        PrimaNotaDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        s.cn = cn;
+        s.clientID = Variant(QStringLiteral("PC1"));
+        s.hWnd = 7;
+        s.contoCliFor = [](const QString& conto) { return conto.startsWith(QLatin1String("0105")); };
+        m_decimali = modFWRavo::Decimali_importi;
+        m_decimaliClient = modRavoClient::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
+        modRavoClient::Decimali_importi = 2;
+        cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                    "('01', '07', '', 'Erario'), ('01', '07', '001', 'IVA su acquisti')");
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [OperativitaContabile]) "
+                    "VALUES ('GI', 'Giroconto IVA indetraibile', '0')");
+    }
+    // A purchase: cost 100 + VAT 22 (half non-deductible) against the customer account.
+    void TearDown() override {
+        modFWRavo::Decimali_importi = m_decimali;
+        modRavoClient::Decimali_importi = m_decimaliClient;
+        PrimaNotaDb::TearDown();
+    }
+    qint16 m_decimali = 2, m_decimaliClient = 2;
+    RegistrazioneVideo Acquisto() {
+        RegistrazioneVideo r;
+        r.nuova = true;
+        r.numeroReg = QStringLiteral("00042");   // the number proposed on screen
+        r.dataReg = QStringLiteral("01/03/2024");
+        r.dataComp = QStringLiteral("__/__/____");
+        r.competenzaIva = QStringLiteral("__/__/____");
+        r.dataDoc = QStringLiteral("28/02/2024");
+        r.codCausale = QStringLiteral("01");
+        r.numeroDoc = QStringLiteral("15");
+        r.serieDoc = QStringLiteral("A ");
+        r.registroIva = QStringLiteral("01");
+        r.cambio = QStringLiteral("1");
+        r.contoIva = QStringLiteral("0107001 IVA su acquisti");
+        r.dareAvereIva = QStringLiteral("Dare");
+        r.tipoRegistroIva = QStringLiteral("2");
+        r.tipoCausale = QStringLiteral("1");
+        r.causaleStornoIvaInded = QStringLiteral("GI");
+        r.operativitaContabile = QStringLiteral("0");
+        r.indicatoreCliFor = QStringLiteral("C");
+        r.codiceCliFor = Variant(123);
+        r.totaleDocumento = Currency::fromDecimalText(QStringLiteral("122"));
+        r.movimenti = {Cella({"0201001", "", "Merci", "", "01", "100,00", "Acquisto merci"}),
+                       Cella({"", "0105003", "Rossi", "000123", "01", "122,00", "Fattura 15", "C"})};
+        r.iva = {Cella({"022", "22", "100,00", "22,00", "50", "", "0201001", "Iva 22%"})};
+        return r;
+    }
+    QStringList Linee(const QString& numero) {
+        QStringList out;
+        db::Recordset rs;
+        rs.Open("SELECT [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], [ImportoMovimento], "
+                "[codiceCausale], [IndClienteFornitore], [CodClienteFornitore], [TipoRegistroIva] FROM [Prima Nota] "
+                "WHERE [NumeroRegistrazione] = ? ORDER BY [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere] DESC",
+                cn, db::LockType::ReadOnly, {Variant(numero)});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                c << (i == 4 ? Importo(rs.Fields(i).Value()) : T(rs.Fields(i).Value()).trimmed());
+            c.removeAll(QString());
+            out << c.join(' ');
+        }
+        return out;
+    }
+};
+
+TEST_P(SalvataggioPN, NuovaRegistrazioneConGirocontoIvaIndeducibile) {
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(r.numeroReg, "00001") << "the number is taken at save time";
+    EXPECT_EQ(r.dataComp, "01/03/2024");
+    EXPECT_EQ(r.competenzaIva, "01/03/2024");
+    EXPECT_EQ(Linee("00001"), (QStringList{
+                                  "001 D 0201001 100 01 0",
+                                  "002 A 0105003 122 01 C 000123 0",
+                                  "003 D 0201001 11 GI 0",   // the transfer after the two rows
+                                  "003 A 0107001 11 GI 0",
+                                  "I 001 D 0107001 22 01 2",
+                              }));
+    EXPECT_EQ(Saldo("0107001"), "0/22/11");
+    EXPECT_EQ(Saldo("0201001"), "0/111/0");
+    EXPECT_EQ(SaldoCliFor("Anagrafica Clienti", "000123"), "0/0/122");
+    EXPECT_EQ(T(Leggi("SELECT [SerieDocumento] FROM [Prima Nota] WHERE [codiceCausale] = 'GI' AND [DareAvere] = 'A'")),
+              "A") << "the transfer lines store the series trimmed";
+    EXPECT_EQ(T(Leggi("SELECT [Stringa10indicatori] FROM [Prima Nota] WHERE [codiceCausale] = 'GI' AND [DareAvere] = 'A'")),
+              "  0       ");
+    EXPECT_EQ(T(Leggi("SELECT [UltimaRegistrazionePN] FROM [Progressivi Azienda Ravo]")), "1");
+
+    // VAT posted in credit: the counter account in credit first, the VAT account in debit.
+    RegistrazioneVideo v = Acquisto();
+    v.dareAvereIva = QStringLiteral("Avere");
+    v.movimenti = {Cella({"", "0201001", "", "", "01", "100,00"}), Cella({"0105003", "", "", "000123", "01", "122,00", "", "C"}),
+                   Cella({"0101001", "0101002", "", "", "01", "1,00"})};
+    ASSERT_TRUE(s.Salva(v, cancel));
+    EXPECT_EQ(v.numeroReg, "00002");
+    const QStringList l = Linee("00002");
+    EXPECT_TRUE(l.contains("003 D 0101001 1 01 0") && l.contains("003 A 0101002 1 01 0"))
+        << "a row with both accounts gives one line per side under one number";
+    EXPECT_TRUE(l.contains("004 A 0201001 11 GI 0") && l.contains("004 D 0107001 11 GI 0")) << l.join('\n').toStdString();
+}
+
+TEST_P(SalvataggioPN, RegistrazioneVariataConMenoRigheEFallimentoSenzaEffetti) {
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    // Changed into a plain transfer of two rows: nothing of the old lines stays.
+    RegistrazioneVideo c = r;
+    c.nuova = false;
+    c.iva.clear();
+    c.movimenti = {Cella({"0101001", "", "", "", "01", "5,00"}), Cella({"", "0101002", "", "", "01", "5,00"})};
+    ASSERT_TRUE(s.Salva(c, cancel));
+    EXPECT_EQ(Linee("00001"), (QStringList{"001 D 0101001 5 01 0", "002 A 0101002 5 01 0"}));
+    // The balances are what the lines alone give.
+    EXPECT_EQ(Saldo("0101001"), "0/5/0");
+    EXPECT_EQ(Saldo("0101002"), "0/0/5");
+    EXPECT_EQ(SommaSaldi(), Currency::fromDecimalText("10"));
+    const QString dopo = Istantanea();
+
+    // A line that cannot be written leaves lines, balances and counters as they were.
+    if (isPostgres()) {
+        cn->Execute("CREATE FUNCTION rifiuta_conto() RETURNS trigger AS $$ BEGIN "
+                    "IF NEW.contoprimanota = '0999999' THEN RAISE EXCEPTION 'guasto'; END IF; RETURN NEW; END $$ "
+                    "LANGUAGE plpgsql");
+        cn->Execute("CREATE TRIGGER guasto BEFORE INSERT ON [Prima Nota] FOR EACH ROW EXECUTE FUNCTION rifiuta_conto()");
+    } else {
+        cn->Execute("CREATE TRIGGER guasto BEFORE INSERT ON [Prima Nota] WHEN NEW.[ContoPrimaNota] = '0999999' "
+                    "BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+    }
+    RegistrazioneVideo rotta = c;
+    rotta.movimenti.push_back(Cella({"0101001", "", "", "", "01", "1,00"}));
+    rotta.movimenti.push_back(Cella({"", "0999999", "", "", "01", "1,00"}));
+    ASSERT_TRUE(s.Salva(rotta, cancel) == false);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(Istantanea(), dopo);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
+TEST_P(SalvataggioPN, ValutaArrotondamentoEChiaviIntere) {
+    RegistrazioneVideo r = Acquisto();
+    r.iva.clear();
+    r.codValuta = QStringLiteral("USD");
+    r.cambio = QStringLiteral("1,1");
+    r.movimenti = {Cella({"0101001", "", "", "", "01", "100,00"}), Cella({"", "0101002", "", "", "01", "50,00"}),
+                   Cella({"", "0101002", "", "", "01", "50,00", "", "", "", "", "", "", "", "", "", "20000001"})};
+    QString lato;
+    int riga = 0;
+    double delta = 0;
+    EXPECT_TRUE(s.GetDeltaDareAvereImportoValuta(r, lato, riga, delta));
+    EXPECT_EQ(lato, "A");
+    EXPECT_EQ(riga, 3);
+    EXPECT_NEAR(delta, 0.01, 1e-9);
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    EXPECT_EQ(Linee(r.numeroReg), (QStringList{"001 D 0101001 90.91 01 0", "002 A 0101002 45.45 01 0",
+                                               "003 A 0101002 45.46 01 0"}));
+    EXPECT_EQ(vb::CLng(Leggi("SELECT [KeyScadenze] FROM [Prima Nota] WHERE [NumRigaAVideo] = '003'")), 20000001);
+    EXPECT_EQ(T(Leggi("SELECT [ImportoInValuta] FROM [Prima Nota] WHERE [NumRigaAVideo] = '003'")), "50");
+
+    // Not a currency registration: no delta.
+    RegistrazioneVideo e = Acquisto();
+    EXPECT_FALSE(s.GetDeltaDareAvereImportoValuta(e, lato, riga, delta));
+    // More than one unit either way is refused with the warning, and not applied.
+    for (const char* credito : {"51,65", "48,35"}) {
+        ui.messages.clear();
+        RegistrazioneVideo g = r;
+        g.cambio = QStringLiteral("1");
+        g.movimenti = {Cella({"0101001", "", "", "", "01", "100,00"}), Cella({"", "0101002", "", "", "01", credito})};
+        EXPECT_FALSE(s.GetDeltaDareAvereImportoValuta(g, lato, riga, delta)) << credito;
+        EXPECT_EQ(delta, 0.0);
+        ASSERT_EQ(ui.messages.size(), 1u) << credito;
+        EXPECT_TRUE(ui.messages[0].prompt.contains("unità di valuta corrente")) << credito;
+    }
+}
+
+TEST_P(SalvataggioPN, UltimoNumeroDocumentoCrescePerIRegistriSemplificati) {
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    bool cancel = false;
+    for (const char* numero : {"20", "15", "21"}) {
+        RegistrazioneVideo r = Acquisto();
+        r.tipoRegistroIvaCRSemp = QStringLiteral("1");
+        r.registroIvaCRSemp = QStringLiteral("01");
+        r.numeroDoc = QString::fromLatin1(numero);
+        ASSERT_TRUE(s.Salva(r, cancel)) << numero;
+    }
+    EXPECT_EQ(T(rif.GetRiferimentoStandard(Variant("Ultimo NumDoc C/R registro 1/01/2024/A"))), "21");
+    // A changed registration never moves it.
+    RegistrazioneVideo c = Acquisto();
+    c.nuova = false;
+    c.numeroReg = QStringLiteral("00001");
+    c.tipoRegistroIvaCRSemp = QStringLiteral("1");
+    c.registroIvaCRSemp = QStringLiteral("01");
+    c.numeroDoc = QStringLiteral("99");
+    ASSERT_TRUE(s.Salva(c, cancel));
+    EXPECT_EQ(T(rif.GetRiferimentoStandard(Variant("Ultimo NumDoc C/R registro 1/01/2024/A"))), "21");
+}
+
+TEST_P(SalvataggioPN, QuelloCheAltriHannoFattoDopoIlCaricamento) {
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    const QString salvato = Istantanea();
+    RegistrazioneVideo c = r;
+    c.nuova = false;
+    c.movimenti[0][6] = QStringLiteral("Descrizione cambiata");
+
+    // Another window stamped a line: the question; No writes nothing and sets Cancel.
+    cn->Execute("UPDATE [Prima Nota] SET [clientName] = 'PC2', [hWnd] = 9 WHERE [NumRigaAVideo] = '002'");
+    ui.answer(vbNo);
+    EXPECT_FALSE(s.Salva(c, cancel));
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
+    EXPECT_EQ(Istantanea(), salvato);
+    // Yes goes on.
+    cancel = false;
+    ui.answer(vbYes);
+    EXPECT_TRUE(s.Salva(c, cancel));
+
+    // Printed on the journal book since the load: refused.
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = ' G0       ' WHERE [NumRigaAVideo] = '001'");
+    ui.messages.clear();
+    cancel = false;
+    EXPECT_FALSE(s.Salva(c, cancel));
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Registrazione già stampata su bollato.\rImpossibile memorizzare variazioni.");
+
+    // Printed on the VAT registers since the load: a new description passes, another
+    // customer or a changed header value does not.
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'R 0       '");
+    cancel = false;
+    EXPECT_TRUE(s.Salva(c, cancel)) << "only a description changed";
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'R 0       '");
+    RegistrazioneVideo altro = c;
+    altro.codiceCliFor = Variant(124);
+    ui.messages.clear();
+    EXPECT_FALSE(s.Salva(altro, cancel));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.contains("modificata la controparte"));
+    RegistrazioneVideo testata = c;
+    testata.numeroDoc = QStringLiteral("16");
+    ui.messages.clear();
+    EXPECT_FALSE(s.Salva(testata, cancel));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.contains("modificati i dati di testata"));
+}
+
+TEST_P(SalvataggioPN, DueConnessioniSalvanoNuoveRegistrazioni) {
+    // The second workstation saves while the first holds its save open: it waits
+    // for the number, then takes the next one.
+    db::ConnectionPtr altra = openAgain();
+    altra->SetBusyTimeout(10000);
+    cn->BeginTrans();
+    clsPrimaNota a;
+    a.cn = cn;
+    const QString primo = cinque(T(a.GetNumeroNuovaRegistrazionePrimaNota()));
+    bool cancel = false;
+    a.SalvaRecord(PrimaNotaDb::Riga(primo, "", "001", "D", "0101001", "5", "01"), Variant("A"), 1, cancel, true);
+    std::atomic<bool> salvato{false};
+    QString numero;
+    std::thread t([&] {
+        SalvataggioPrimaNota b;
+        b.cn = altra;
+        b.clientID = Variant(QStringLiteral("PC2"));
+        b.hWnd = 3;
+        RegistrazioneVideo r = Acquisto();
+        bool c = false;
+        salvato = b.Salva(r, c);
+        numero = r.numeroReg;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(salvato.load()) << "the second save waits";
+    cn->CommitTrans();
+    t.join();
+    EXPECT_TRUE(salvato.load());
+    EXPECT_EQ(numero, "00002");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001'"), 1);
+}
+
+TEST_P(SalvataggioPN, EliminaConIPagamentiERiallineaLeScadenze) {
+    const Currency vuoti = SommaSaldi();
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    // Two due dates paid by this registration (one also by another), one named by a row.
+    for (int n : {7, 8, 9})
+        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo], [Importo Pagato]) VALUES (?, 500, 99)",
+                    {Variant(n)});
+    clsScadenze sc;
+    sc.cn = cn;
+    auto paga = [&](int scadenza, int riga, const char* importo, const char* registrazione) {
+        PagamentoDati p;
+        p.Numero_progressivo = Variant(scadenza);
+        p.Riga = Variant(riga);
+        p.Importo_Pagato = Variant(Currency::fromDecimalText(QString::fromLatin1(importo)));
+        p.numeroRegistrazione = Variant(QString::fromLatin1(registrazione));
+        bool c = false;
+        ASSERT_TRUE(sc.SalvaRecordPagamento(p, Variant("PC1"), 7, c));
+    };
+    paga(7, 1, "100", "00001");
+    paga(8, 1, "30", "00001");
+    paga(8, 2, "20", "00077");
+
+    // Printed on the books meanwhile: refused, nothing touched.
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'R 0       ' WHERE [NumRigaAVideo] = '001'");
+    const QString prima = Istantanea();
+    EXPECT_FALSE(s.Elimina(r.numeroReg, {9}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Registrazione già stampata su bollato.\rImpossibile cancellare.");
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_TRUE(sc.ExistsPagamentiRegistrazione(Variant("00001")));
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = '  0       '");
+
+    ui.messages.clear();
+    ASSERT_TRUE(s.Elimina(r.numeroReg, {9}));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota]"), 0);
+    EXPECT_EQ(SommaSaldi(), vuoti) << "every balance back";
+    EXPECT_FALSE(sc.ExistsPagamentiRegistrazione(Variant("00001")));
+    auto pagato = [&](int n) {
+        return Importo(Leggi("SELECT [Importo Pagato] FROM [Scadenziario] WHERE [Numero Progressivo] = ?", {Variant(n)}));
+    };
+    EXPECT_EQ(pagato(7), "0");
+    EXPECT_EQ(pagato(8), "20") << "the other registration's payment stays";
+    EXPECT_EQ(pagato(9), "0") << "a due date named by a row is realigned too";
+}
+
+TEST_P(SalvataggioPN, CaricaCioCheIlSalvataggioHaScritto) {
+    cn->Execute("DELETE FROM [Codici Iva]");
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], [Percentuale indetraibilità]) "
+                "VALUES ('022', 22, 'Iva 22%', 50)");
+    RegistrazioneVideo r = Acquisto();
+    r.iva[0][0] = QStringLiteral("022");
+    r.movimenti[0][6] = QStringLiteral("Merci | reparto 2");   // a "|" stays in its cell
+    r.movimenti[1][15] = QStringLiteral("20000001");
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    const QString salvato = Istantanea();
+
+    s.hWnd = 8;   // another window loads it
+    RegistrazioneVideo l;
+    l.causaleStornoIvaInded = QStringLiteral("GI");
+    StatoCaricamento st;
+    ASSERT_TRUE(s.Carica(r.numeroReg, l, st));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [hWnd] = 8"), Conta("SELECT COUNT(*) FROM [Prima Nota]"))
+        << "every line stamped for the loading window";
+    EXPECT_FALSE(l.nuova);
+    EXPECT_EQ(l.dataReg, "01/03/2024");
+    EXPECT_EQ(l.dataComp, "01/03/2024");
+    EXPECT_EQ(l.numeroDoc, "15");
+    EXPECT_EQ(l.protocollo, "") << "a stored 0 shows empty";
+    EXPECT_EQ(l.codCausale, "01");
+    EXPECT_EQ(l.dareAvereIva, "Dare");
+    EXPECT_EQ(l.contoIva, "0107001 IVA su acquisti");
+    EXPECT_EQ(l.registroIva, "01");
+    EXPECT_EQ(l.tipoRegistroIva, "2");
+    EXPECT_EQ(st.tipoRegistroIvaLinee, "2");
+    ASSERT_EQ(l.movimenti.size(), 2u) << "the transfer lines are not rows";
+    EXPECT_EQ(l.movimenti[0].mid(0, 7), (QStringList{"0201001", "", "Merci conto acquisti", "", "01", "100", "Merci | reparto 2"}));
+    EXPECT_EQ(l.movimenti[1].mid(0, 8),
+              (QStringList{"", "0105003", "Clienti Italia 100%", "000123", "01", "122", "Fattura 15", "C"}));
+    EXPECT_EQ(l.movimenti[1][15], "20000001");
+    EXPECT_EQ(l.movimenti[1][8], "  0       ") << "the flags string untrimmed";
+    ASSERT_EQ(l.iva.size(), 1u);
+    EXPECT_EQ(l.iva[0].mid(0, 8), (QStringList{"022", "22", "100", "22", "50", "0,00", "0201001", "Merci conto acquisti"}));
+    EXPECT_EQ(l.indicatoriGiroconto, (QStringList{"  0       ", "  0       "}));
+    ASSERT_EQ(l.girocontiIva.size(), 1u);
+    ASSERT_TRUE(l.girocontiIva[0].has_value());
+    EXPECT_EQ(l.girocontiIva[0]->diConto, Currency::fromDecimalText("11"));
+    EXPECT_FALSE(st.stampataIva || st.stampataGiornale);
+
+    // The code's share changed since: saved as loaded, the transfer stays as it was.
+    cn->Execute("UPDATE [Codici Iva] SET [Percentuale indetraibilità] = 100");
+    l.iva[0][4] = QStringLiteral("100");
+    l.indicatoreCliFor = r.indicatoreCliFor;
+    l.codiceCliFor = r.codiceCliFor;
+    l.totaleDocumento = r.totaleDocumento;
+    l.operativitaContabile = r.operativitaContabile;
+    l.tipoCausale = r.tipoCausale;
+    ASSERT_TRUE(s.Salva(l, cancel));
+    EXPECT_EQ(Istantanea(), salvato);
+    // A row changed in the window takes today's share.
+    l.girocontiIva[0].reset();
+    ASSERT_TRUE(s.Salva(l, cancel));
+    EXPECT_EQ(Saldo("0107001"), "0/22/22");
+}
+
+TEST_P(SalvataggioPN, CaricaIndiciConBuchiEIvaSulLatoOpposto) {
+    cn->Execute("DELETE FROM [Codici Iva]");
+    auto riga = [&](const char* tipo, const char* n, const char* da, const char* conto, const char* imp) {
+        RigaPrimaNota x = PrimaNotaDb::Riga("00009", tipo, n, da, conto, imp, "01");
+        x.Stringa10indicatori = Variant(QString::fromLatin1(*tipo ? " G0" : "  0"));
+        x.CodiceIva = Variant(*tipo ? "099" : "");
+        x.ImportoInValuta = x.ImportoMovimento;
+        Salva(x);
+    };
+    riga("", "001", "D", "0101001", "10");
+    riga("", "002", "A", "0101002", "4");
+    riga("", "004", "A", "0101002", "6");
+    riga("I", "001", "D", "0107001", "2");
+    riga("I", "001", "A", "0107001", "1");
+    RegistrazioneVideo l;
+    StatoCaricamento st;
+    ASSERT_TRUE(s.Carica("9", l, st));
+    ASSERT_EQ(l.movimenti.size(), 3u) << "indices 1, 2 and 4 give three rows";
+    EXPECT_EQ(l.movimenti[2][1], "0101002");
+    EXPECT_EQ(l.movimenti[2][5], "6");
+    ASSERT_EQ(l.iva.size(), 2u) << "a debit and a credit VAT record of one index, debit first";
+    EXPECT_EQ(l.iva[0][1], "0") << "a VAT code no longer stored has rate 0";
+    EXPECT_EQ(l.iva[0][5], "2,00") << "and its difference is the VAT amount";
+    EXPECT_EQ(l.dareAvereIva, "Dare");
+    EXPECT_EQ(l.righeIvaLatoOpposto, std::vector<int>{2});
+    EXPECT_TRUE(st.stampataGiornale);
+    EXPECT_FALSE(st.stampataIva);
+    // Saved as it is, the credit VAT record would turn into a debit one: refused.
+    const QString prima = Istantanea();
+    bool cancel = false;
+    EXPECT_FALSE(s.Salva(l, cancel));
+    EXPECT_TRUE(cancel);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages.back().prompt.contains("lato opposto"));
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_FALSE(s.Carica("00077", l, st)) << "no such registration";
+}
+
+TEST(SalvataggioPNStringhe, AggiornaStringa10Indicatori) {
+    struct Caso { const char* dato; const char* operativita; const char* atteso; };
+    for (const Caso& c : {Caso{"RG", "1", "RG1       "}, Caso{"RGX4567890", "2", "RG24567890"},
+                          Caso{"", "", "          "}, Caso{"RGX45678901234", "0", "RG04567890"}}) {
+        EXPECT_EQ(SalvataggioPrimaNota::AggiornaStringa10Indicatori(QString::fromLatin1(c.dato),
+                                                                    QString::fromLatin1(c.operativita)),
+                  QString::fromLatin1(c.atteso))
+            << c.dato;
+    }
+}
+
+RAVO_BOTH_KINDS(SalvataggioPN);
+
+} // namespace

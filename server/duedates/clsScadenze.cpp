@@ -1,0 +1,172 @@
+#include "duedates/clsScadenze.h"
+#include "core/modRavoServer.h"
+#include "registry/Anagrafica.h"
+#include "runtime/VbRuntime.h"
+
+namespace ravo {
+
+namespace {
+
+const QString kPagamenti = QStringLiteral("Scadenziario Pagamenti");
+
+registry::Chiave PerScadenza(const Variant& numero) {
+    return registry::Chiave().Uguale(QStringLiteral("[Numero Progressivo]"), Variant(vb::CLng(numero)));
+}
+
+// Registrations are stored with five digits: "42" and 42 name the same one.
+Variant NumeroRegistrazione(const Variant& v) {
+    if (v.isNull() || v.isEmpty() || vb::Trim(vb::AsText(v)).isEmpty()) return Variant(QString());
+    return Variant(vb::Format(v, QStringLiteral("00000")));
+}
+
+registry::Chiave PerRegistrazione(const Variant& numero) {
+    return registry::Chiave().Uguale(QStringLiteral("[NumeroRegistrazione]"), NumeroRegistrazione(numero));
+}
+
+Variant SoloData(const Variant& v) {
+    if (v.isNull() || v.isEmpty() || !vb::IsDate(v)) return Variant::null();
+    return Variant(vb::DateValue(v));
+}
+
+bool LocalizzaEMarcaTutti(db::Recordset& T, const db::ConnectionPtr& cn, const registry::Chiave& chiave,
+                          const Variant& clientID, qint32 hWnd) {
+    if (T.IsOpen()) T.Close();
+    T.Open(QStringLiteral("SELECT * FROM [Scadenziario Pagamenti]") + chiave.Where() +
+               QStringLiteral(" ORDER BY [Numero Progressivo], [Riga]"),
+           cn, db::CursorType::Static, db::LockType::Optimistic, chiave.Parametri());
+    if (T.Eof()) return false;
+    modRavoServer::MarcaTuttiRecordUtente(T, clientID, hWnd);
+    return true;
+}
+
+qint32 Conta(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params) {
+    db::Recordset rs;
+    rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, params);
+    const qint32 n = rs.Eof() || rs.Fields(0).Value().isNull() ? 0 : vb::CLng(rs.Fields(0).Value());
+    rs.Close();
+    return n;
+}
+
+} // namespace
+
+bool clsScadenze::SalvaRecordPagamento(const PagamentoDati& v, const Variant& clientID, qint32 hWnd, bool& Cancel) {
+    const registry::Chiave chiave = PerScadenza(v.Numero_progressivo).Uguale(QStringLiteral("[Riga]"), v.Riga);
+    return registry::SalvaRecord(
+        cn, kPagamenti, chiave,
+        {{QStringLiteral("Numero Progressivo"), v.Numero_progressivo},
+         {QStringLiteral("Riga"), v.Riga},
+         {QStringLiteral("Importo Pagato"), v.Importo_Pagato},
+         {QStringLiteral("Data pagamento"), SoloData(v.Data_pagamento)},
+         {QStringLiteral("Descrizione Pagamento"), v.Descrizione_Pagamento},
+         {QStringLiteral("NumeroRegistrazione"), NumeroRegistrazione(v.numeroRegistrazione)},
+         {QStringLiteral("DataRegistrazione"), SoloData(v.DataRegistrazione)},
+         {QStringLiteral("Tipo"), v.tipo},
+         {QStringLiteral("Codice Cliente"), v.Codice_Cliente},
+         {QStringLiteral("Numero Documento"), v.Numero_Documento},
+         {QStringLiteral("Serie"), Variant(vb::Trim(vb::AsText(v.Serie)))},
+         {QStringLiteral("Data Documento"), v.Data_Documento},
+         {QStringLiteral("Codice valuta"), v.Codice_valuta},
+         {QStringLiteral("Cambio"), v.Cambio},
+         {QStringLiteral("Importo Documento"), v.Importo_Documento}},
+        clientID, hWnd, Cancel);
+}
+
+bool clsScadenze::CancellaTuttiRecordsPagamento(const Variant& Numero_progressivo) {
+    registry::Cancella(cn, kPagamenti, PerScadenza(Numero_progressivo));
+    return true;
+}
+
+bool clsScadenze::CancellaRecordPagamenti(const Variant& Numero_progressivo, const Variant& Riga) {
+    registry::Cancella(cn, kPagamenti, PerScadenza(Numero_progressivo).Uguale(QStringLiteral("[Riga]"), Riga));
+    return true;
+}
+
+bool clsScadenze::LocalizzaRecordPagamenti(db::Recordset& T, const Variant& Numero_progressivo,
+                                           const Variant& clientID, qint32 hWnd) {
+    return LocalizzaEMarcaTutti(T, cn, PerScadenza(Numero_progressivo), clientID, hWnd);
+}
+
+bool clsScadenze::LocalizzaRecordPagamentiRegistrazione(db::Recordset& T, const Variant& numeroRegistrazione,
+                                                        const Variant& clientID, qint32 hWnd) {
+    return LocalizzaEMarcaTutti(T, cn, PerRegistrazione(numeroRegistrazione), clientID, hWnd);
+}
+
+qint32 clsScadenze::GetMaxRigaPagamento(const Variant& Numero_progressivo) {
+    const registry::Chiave k = PerScadenza(Numero_progressivo);
+    return Conta(cn, QStringLiteral("SELECT MAX([Riga]) FROM [Scadenziario Pagamenti]") + k.Where(), k.Parametri());
+}
+
+double clsScadenze::GetImportoPagatoNumeroProgressivo(const Variant& Numero_progressivo) {
+    if (vb::CLng(Numero_progressivo) == 0) return 0;
+    const registry::Chiave k = PerScadenza(Numero_progressivo);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT SUM([Importo Pagato]) FROM [Scadenziario Pagamenti]") + k.Where(), cn,
+            db::CursorType::ForwardOnly, db::LockType::ReadOnly, k.Parametri());
+    const Variant somma = rs.Eof() ? Variant::null() : rs.Fields(0).Value();
+    rs.Close();
+    return somma.isNull() ? 0.0 : vb::CDbl(somma);
+}
+
+bool clsScadenze::RiallineaImportoPagatoScadenza(Variant Numero_progressivo) {
+    const Currency pagato = vb::CCur(Variant(GetImportoPagatoNumeroProgressivo(Numero_progressivo)));
+    const registry::Chiave k = PerScadenza(Numero_progressivo);
+    std::vector<Variant> params{Variant(pagato)};
+    params.insert(params.end(), k.Parametri().begin(), k.Parametri().end());
+    long cambiate = 0;
+    modRavoServer::EseguiProtetto(cn, [&] {
+        cambiate = cn->Execute(QStringLiteral("UPDATE [Scadenziario] SET [Importo Pagato] = ?") + k.Where(), params);
+    });
+    return cambiate > 0;
+}
+
+bool clsScadenze::CancellaRecordPagamentiRegistrazione(const Variant& numeroRegistrazione, qint32& recordsAffected) {
+    recordsAffected = qint32(registry::Cancella(cn, kPagamenti, PerRegistrazione(numeroRegistrazione)));
+    return true;
+}
+
+bool clsScadenze::ExistsPagamentiRegistrazione(const Variant& numeroRegistrazione) {
+    const registry::Chiave k = PerRegistrazione(numeroRegistrazione);
+    return Conta(cn, QStringLiteral("SELECT COUNT(*) FROM [Scadenziario Pagamenti]") + k.Where(), k.Parametri()) > 0;
+}
+
+bool clsScadenze::EffettoCollegatoAScadenzarioPagamenti(qint32 Numero_progressivo, qint32* NumeroRecords) {
+    const registry::Chiave k = PerScadenza(Variant(Numero_progressivo));
+    const qint32 n =
+        Conta(cn, QStringLiteral("SELECT COUNT(*) FROM [Scadenziario Pagamenti]") + k.Where(), k.Parametri());
+    if (NumeroRecords) *NumeroRecords = n;
+    return n > 0;
+}
+
+bool clsScadenze::EliminaPagamentiEffetto(qint32 Numero_progressivo, qint32& recordsAffected) {
+    try {
+        recordsAffected = qint32(registry::Cancella(cn, kPagamenti, PerScadenza(Variant(Numero_progressivo))));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool clsScadenze::AzzeraScadenzePagamenti() {
+    registry::Cancella(cn, kPagamenti, registry::Chiave());
+    return true;
+}
+
+qint32 clsScadenze::UpdateEstremiDocPagamenti(const Variant& Numero_progressivo, const Variant& Numero_Documento,
+                                              const Variant& Serie, const Variant& Data_Documento) {
+    const registry::Chiave k = PerScadenza(Numero_progressivo);
+    std::vector<Variant> params{Numero_Documento, Serie, SoloData(Data_Documento)};
+    params.insert(params.end(), k.Parametri().begin(), k.Parametri().end());
+    cn->BeginTrans();
+    try {
+        const long n = cn->Execute(QStringLiteral("UPDATE [Scadenziario Pagamenti] SET [Numero Documento] = ?, "
+                                                  "[Serie] = ?, [Data Documento] = ?") + k.Where(),
+                                   params);
+        cn->CommitTrans();
+        return qint32(n);
+    } catch (...) {
+        cn->RollbackTrans();
+        throw;
+    }
+}
+
+} // namespace ravo
