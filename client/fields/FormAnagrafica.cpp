@@ -1,4 +1,5 @@
 #include "FormAnagrafica.h"
+#include "BarraRecord.h"
 #include "FormEvents.h"
 #include "LunghezzaMassima.h"
 #include "clsF4Ravo.h"
@@ -29,13 +30,6 @@ namespace {
 
 const QString kBanda = QStringLiteral("tlbStandard");
 const QString kErroreScrittura = QStringLiteral("Errore durante la scrittura del record.");
-
-// The hourglass for the length of a command, off on every way out of it.
-class Clessidra {
-public:
-    Clessidra() { ui().SetHourglass(true); }
-    ~Clessidra() { ui().SetHourglass(false); }
-};
 
 } // namespace
 
@@ -75,29 +69,7 @@ FormAnagrafica::FormAnagrafica(const QString& nome, const QString& caption, QWid
 FormAnagrafica::~FormAnagrafica() = default;
 
 void FormAnagrafica::costruisciBarra() {
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);
-    struct Voce { const char* nome; const char* caption; const char* breve; const char* lungo; };
-    static const Voce voci[] = {
-        {"mnuPrecedente", "&Prec.", "Precedente", "Passa al record precedente"},
-        {"mnuSuccessivo", "S&ucc.", "Successivo", "Passa al record successivo"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"mnuNuovo", "&Nuovo", "Salva e nuovo", "Salva e crea un nuovo record"},
-        {"mnuCancella", "Canc&ella", "Cancella il record", "Cancella il record"},
-        {"mnuRipristina", "&Ripristina", "Ripristina", "Ripristina il record"},
-        {"mnuRitorno", "Ritorno", "", ""},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"mnuGuidaInLinea", "&Guida in linea", "Guida in linea", ""},
-    };
-    for (const Voce& v : voci) {
-        if (!v.nome) {
-            b->addSeparator();
-            continue;
-        }
-        ActiveBarTool* t = b->addTool(QString::fromUtf8(v.nome), QString::fromUtf8(v.caption), QString::fromUtf8(v.breve));
-        t->setDescription(QString::fromUtf8(v.lungo));
-    }
-    b->Tool(QStringLiteral("mnuRitorno"))->setVisible(false);
+    acbControlli = BarraStandardRecord(this);
     acbControlli->attach(static_cast<QWidget*>(this));
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { toolClick(t->Name()); });
 }
@@ -229,6 +201,19 @@ QLabel* FormAnagrafica::Etichetta(const QString& nome, const QString& caption, Q
     return l;
 }
 
+QLineEdit* FormAnagrafica::CampoTesto(const QString& nome, QWidget* parent, int maxLength, int left, int top,
+                                      int width) {
+    QLineEdit* e = CampoTesto(nome, parent, maxLength);
+    Posiziona(e, left, top, width, 315);
+    return e;
+}
+
+QLabel* FormAnagrafica::Etichetta(const QString& nome, const QString& caption, QWidget* parent, int left, int top) {
+    QLabel* l = Etichetta(nome, caption, parent);
+    Posiziona(l, left, top + 45);
+    return l;
+}
+
 void FormAnagrafica::Posiziona(QWidget* controllo, int left, int top, int width, int height) {
     controllo->move(mrc::TwipInPixel(left), mrc::TwipInPixel(top));
     const QSize s = controllo->sizeHint();
@@ -246,9 +231,7 @@ void FormAnagrafica::MsgBar(const QString& testo, bool pausa) {
 // ---- Modes ----
 
 void FormAnagrafica::attivaStrumenti(bool cancella, bool nuovo, bool ripristina) {
-    acbControlli->Tool(kBanda, QStringLiteral("mnuCancella"))->setEnabled(cancella);
-    acbControlli->Tool(kBanda, QStringLiteral("mnuNuovo"))->setEnabled(nuovo);
-    acbControlli->Tool(kBanda, QStringLiteral("mnuRipristina"))->setEnabled(ripristina);
+    AttivaStrumentiRecord(acbControlli, cancella, nuovo, ripristina);
 }
 
 void FormAnagrafica::modoChiave() {
@@ -344,7 +327,7 @@ void FormAnagrafica::Localizza_Record() {
 // Empty fields and the key ready for the next code.
 void FormAnagrafica::tornaAllaChiave() {
     Azzera_Campi();
-    DatiModificati = false;
+    if (!pulituraSegnaModifiche) DatiModificati = false;
     m_recordNuovo = false;
     if (m_chiave1) mfc::AbilitaControllo(m_chiave1);
     mfc::AbilitaControllo(m_chiave);

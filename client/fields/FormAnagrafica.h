@@ -83,6 +83,17 @@ public:
     // Panel 1 of stbStato: "Pronto" for an empty text, ", attendere..." added when pausa.
     void MsgBar(const QString& testo, bool pausa = false);
 
+    // A text field with its typing limit, and a label, named as the window's controls.
+    static QLineEdit* CampoTesto(const QString& nome, QWidget* parent, int maxLength);
+    static QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* parent);
+    // Places a control on the surface (or in its frame; any window's frame) in twips.
+    static void Posiziona(QWidget* controllo, int left, int top, int width = 0, int height = 0);
+    // The same, placed: a field one row high (315 twips), a label on the row's text line.
+    static QLineEdit* CampoTesto(const QString& nome, QWidget* parent, int maxLength, int left, int top, int width);
+    static QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* parent, int left, int top);
+    // The program's lookup lists (the main window's object, or one of our own).
+    static clsF4Ravo& ListeF4();
+
     // ---- Hooks every window writes ----
     // The mandatory fields in screen order: the first empty one beeps, shows its
     // message and takes the focus; False then.
@@ -116,11 +127,6 @@ protected:
     QWidget* superficie() const { return m_superficie; }
     // Sets the surface's size (its virtual size) in twips.
     void DimensioneSuperficie(int larghezzaTwips, int altezzaTwips);
-    // A text field with its typing limit, and a label, named as the window's controls.
-    static QLineEdit* CampoTesto(const QString& nome, QWidget* parent, int maxLength);
-    static QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* parent);
-    // Places a control on the surface (or in its frame) in twips.
-    static void Posiziona(QWidget* controllo, int left, int top, int width = 0, int height = 0);
 
     // Wires the window once its fields exist (end of the window's constructor):
     // the key with its label (F4 list on click) and the description, with their hints.
@@ -211,6 +217,7 @@ protected:
     bool adattaAltezza = false;
     bool sfondoInoltraFocus = true;  // a click on the bare surface gives the description the focus
     bool f4ConModificatori = true;   // F4 opens the list whatever the Shift, Control and Alt state
+    bool pulituraSegnaModifiche = false;  // the clear after Nuovo/Cancella leaves the flag as Azzera_Campi set it
     QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
     bool titoloChiusuraSemplice = false;  // the closing question titled with the bare caption
     // A second control of the key group (a "new code" button): editable with the key
@@ -233,8 +240,6 @@ protected:
         QString messaggio;
     };
     bool VerificaObbligatori(std::initializer_list<Obbligatorio> campi);
-    // The program's lookup lists (the main window's object, or one of our own).
-    static clsF4Ravo& ListeF4();
     // Runs a lookup list of a field (F4): the other windows' checks stand aside
     // while it is open. The chosen code, or "" when the list was closed without one.
     static QString ApriListaF4(const std::function<Variant(clsF4Ravo&)>& lista);

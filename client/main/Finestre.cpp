@@ -1,5 +1,7 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
+#include "agents/frmAgenti.h"
+#include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
 #include "companysetup/frmBancheAzienda.h"
@@ -8,6 +10,8 @@
 #include "companysetup/frmProgressiviNumerazione.h"
 #include "companysetup/frmTabellaRiferimenti.h"
 #include "customers/frmClientiFornitori.h"
+#include "customers/frmGruppiCliFor.h"
+#include "customers/frmSedi.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -60,7 +64,11 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmBancheAzienda"), [] { return new client::frmBancheAzienda; });
     // Customers and suppliers.
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
+    Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
+    Register(QStringLiteral("frmSedi"), [] { return new client::frmSedi; });
     // Agents and common registry.
+    Register(QStringLiteral("frmAgenti"), [] { return new client::frmAgenti; });
+    Register(QStringLiteral("frmAnagraficheComuni"), [] { return new client::frmAnagraficheComuni; });
     // Chart of accounts and posting causals.
     // Journal entry: a new window at each command.
     Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });

@@ -4,6 +4,7 @@
 #pragma once
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
+#include "fields/frmFiltriAnagrafiche.h"
 #include "fields/frmLookup.h"
 #include <QApplication>
 #include <QStringList>
@@ -72,6 +73,28 @@ inline void rispondiLista(Lista* out, int scelta, std::function<void(frmLookup*)
         }
         if (scelta > 0) f->vsGriglia()->setRow(scelta);
         QTest::keyClick(f->vsGriglia(), Qt::Key_Return);
+    });
+    timer->start();
+}
+
+// Answers the filter window of the registry search that a test's next step opens:
+// `compila` fills it once it is the active window, then Enter confirms it in the
+// field that has the focus.
+inline void rispondiFiltri(std::function<void(frmFiltriAnagrafiche*)> compila = nullptr) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, compila] {
+        auto* f = qobject_cast<frmFiltriAnagrafiche*>(QApplication::activeModalWidget());
+        if (!f) return;
+        if (!f->isActiveWindow()) {
+            f->activateWindow();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (compila) compila(f);
+        QWidget* campo = QApplication::focusWidget();
+        QTest::keyClick(campo && f->isAncestorOf(campo) ? campo : f, Qt::Key_Return);
     });
     timer->start();
 }

@@ -440,24 +440,12 @@ TEST_P(Lookup, AnagraficheConFiltri) {
 
     // With the window: name and phone together, obsolete included; ordered by phone.
     bool conFiltri = true;
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t] {
-        auto* f = qobject_cast<frmFiltriAnagrafiche*>(QApplication::activeModalWidget());
-        if (!f) return;
-        if (!f->isActiveWindow()) {
-            f->activateWindow();
-            return;
-        }
-        t->stop();
-        t->deleteLater();
+    rispondiFiltri([](frmFiltriAnagrafiche* f) {
         EXPECT_EQ(f->txtRagioneSociale->text(), QStringLiteral("rossi"));
         f->txtTelefono->setText(QStringLiteral("9"));
         f->chkIncludiObsoleti->setChecked(true);
         f->txtTelefono->setFocus();
-        QTest::keyClick(f->txtTelefono, Qt::Key_Return);
     });
-    t->start();
     Lista w;
     rispondiLista(&w, 1);
     EXPECT_EQ(f4.F4_Anagrafiche(QStringLiteral("rossi"), QStringLiteral("A"), &conFiltri), QStringLiteral("000003"));
@@ -469,25 +457,13 @@ TEST_P(Lookup, AnagraficheConFiltri) {
                               Archivio{"A", "Ricerca agenti", "Note"}, Archivio{"", "Ricerca anagrafiche comuni", "Note"}}) {
         SCOPED_TRACE(a.tipo);
         bool tutti = true;
-        auto* tf = new QTimer;
-        tf->setInterval(5);
-        QObject::connect(tf, &QTimer::timeout, [tf] {
-            auto* f = qobject_cast<frmFiltriAnagrafiche*>(QApplication::activeModalWidget());
-            if (!f) return;
-            if (!f->isActiveWindow()) {
-                f->activateWindow();
-                return;
-            }
-            tf->stop();
-            tf->deleteLater();
+        rispondiFiltri([](frmFiltriAnagrafiche* f) {
             for (QLineEdit* e : {f->txtRagioneSociale, f->txtPI, f->txtTelefono, f->txtFax, f->txtCellulare,
                                  f->txtContatto, f->txtLibero1, f->txtLibero2})
                 e->setText(QStringLiteral("x'y"));
             f->txtCodice->setText(QStringLiteral("000001"));
             f->txtFax->setFocus();
-            QTest::keyClick(f->txtFax, Qt::Key_Return);
         });
-        tf->start();
         Lista la;
         rispondiLista(&la, Esc);
         EXPECT_EQ(f4.F4_Anagrafiche(QString(), QString::fromLatin1(a.tipo), &tutti), QString());

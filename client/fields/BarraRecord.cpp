@@ -1,0 +1,64 @@
+#include "BarraRecord.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "core/clsDB.h"
+#include "ui/UserInterface.h"
+
+namespace ravo::client {
+
+namespace {
+const QString kBanda = QStringLiteral("tlbStandard");
+}
+
+Clessidra::Clessidra() { ui().SetHourglass(true); }
+Clessidra::~Clessidra() { ui().SetHourglass(false); }
+
+ActiveBar* BarraStandardRecord(QWidget* finestra) {
+    auto* barra = new ActiveBar(finestra);
+    ActiveBarBand* b = barra->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);
+    struct Voce { const char* nome; const char* caption; const char* breve; const char* lungo; };
+    static const Voce voci[] = {
+        {"mnuPrecedente", "&Prec.", "Precedente", "Passa al record precedente"},
+        {"mnuSuccessivo", "S&ucc.", "Successivo", "Passa al record successivo"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"mnuNuovo", "&Nuovo", "Salva e nuovo", "Salva e crea un nuovo record"},
+        {"mnuCancella", "Canc&ella", "Cancella il record", "Cancella il record"},
+        {"mnuRipristina", "&Ripristina", "Ripristina", "Ripristina il record"},
+        {"mnuRitorno", "Ritorno", "", ""},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"mnuGuidaInLinea", "&Guida in linea", "Guida in linea", ""},
+    };
+    for (const Voce& v : voci) {
+        if (!v.nome) {
+            b->addSeparator();
+            continue;
+        }
+        ActiveBarTool* t = b->addTool(QString::fromUtf8(v.nome), QString::fromUtf8(v.caption), QString::fromUtf8(v.breve));
+        t->setDescription(QString::fromUtf8(v.lungo));
+    }
+    b->Tool(QStringLiteral("mnuRitorno"))->setVisible(false);
+    return barra;
+}
+
+void AttivaStrumentiRecord(ActiveBar* barra, bool cancella, bool nuovo, bool ripristina) {
+    barra->Tool(kBanda, QStringLiteral("mnuCancella"))->setEnabled(cancella);
+    barra->Tool(kBanda, QStringLiteral("mnuNuovo"))->setEnabled(nuovo);
+    barra->Tool(kBanda, QStringLiteral("mnuRipristina"))->setEnabled(ripristina);
+}
+
+bool InTransazione(const std::function<bool()>& scrivi) {
+    clsDB& db = *modRavoClient::objDB;
+    db.Begin_Transazione();
+    bool scritto = false;
+    try {
+        scritto = scrivi();
+    } catch (...) {
+        db.Rollback_Transazione();
+        throw;
+    }
+    if (scritto) db.Commit_Transazione();
+    else db.Rollback_Transazione();
+    return scritto;
+}
+
+} // namespace ravo::client

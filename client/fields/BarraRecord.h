@@ -1,0 +1,37 @@
+// BarraRecord: what every record window shares, on the record-window base or
+// beside it (a window whose key is not one field): the band "tlbStandard" with
+// its standard tools, their states by mode, the hourglass of a command, and the
+// writes of one save in one transaction.
+#pragma once
+#include <functional>
+
+class QWidget;
+
+namespace ravo {
+class ActiveBar;
+}
+
+namespace ravo::client {
+
+// The hourglass for the length of a command, off on every way out of it.
+class Clessidra {
+public:
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
+// The toolbar of a record window, not yet attached: the band "tlbStandard" with
+// mnuPrecedente, mnuSuccessivo, mnuNuovo, mnuCancella, mnuRipristina, mnuRitorno
+// (hidden: a linked window shows it) and mnuGuidaInLinea.
+ActiveBar* BarraStandardRecord(QWidget* finestra);
+// The three tools that depend on the mode and on the record being stored.
+void AttivaStrumentiRecord(ActiveBar* barra, bool cancella, bool nuovo, bool ripristina);
+
+// The writes of one save in one transaction of the program's clsDB: committed
+// when they return True, rolled back when they return False or raise (the error
+// passes on). No question may be asked inside: ask before.
+bool InTransazione(const std::function<bool()>& scrivi);
+
+} // namespace ravo::client
