@@ -37,4 +37,5 @@ int Doccheck(const QStringList& argomenti);
 // through each engine's C API.
 int Listing(const QStringList& argomenti);
 
+int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql]": a 100,000-line ledger into a FlexGrid, against the bare line query
 } // namespace ravo::bench

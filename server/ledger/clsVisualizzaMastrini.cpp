@@ -60,6 +60,8 @@ void ColoraRiga(Griglia& g, int riga, int impostazione, quint32 colore) {
 
 } // namespace
 
+QString clsVisualizzaMastrini::SqlRighe() { return kRighe; }
+
 void clsVisualizzaMastrini::Aggiorna_Specchietto_Saldi(FormVisualizzaMastrini& frm_FormAttiva, const Variant& TotaleDare,
                                                        const Variant& TotaleAvere, const Variant& SaldoProgressivo,
                                                        const Variant& SaldoAttuale, const Variant& SaldoUltimoScarico) {
@@ -113,7 +115,7 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
     }
 
     db::Recordset rs;
-    rs.Open(kRighe, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+    rs.Open(SqlRighe(), cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
             {Variant(Testo(avar_Sottoconto)), Variant(Testo(avar_IndCliFor)), Variant(Testo(avar_CodCliFor)),
              Variant(da), Variant(a)});
     const QString zero = Importo(Currency());
@@ -157,6 +159,7 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
         }
     }
     rs.Close();
+    griglia.Refresh();
 
     // Also after a period without lines or a stopped load: the totals of the rows
     // shown and the balance at today.
@@ -209,6 +212,7 @@ void clsVisualizzaMastrini::InserisciContropartiteRegistrazione(FormVisualizzaMa
         ColoraRiga(griglia, riga, Griglia::flexcpBackColor, ColoreSfondoContropartita);
     }
     rs.Close();
+    griglia.Refresh();
 }
 
 } // namespace ravo

@@ -46,6 +46,9 @@ public:
                                     const Variant& TotaleAvere, const Variant& SaldoProgressivo,
                                     const Variant& SaldoAttuale, const Variant& SaldoUltimoScarico);
 
+    // The lines of a ledger: "?" for the sub-account, indicator, code and the two dates.
+    static QString SqlRighe();
+
     static constexpr quint32 ColoreSaldoPrecedente = 0x80FFFF;
     static constexpr quint32 ColoreTestoContropartita = 0xC00000;
     static constexpr quint32 ColoreSfondoContropartita = 0xC0FFFF;

@@ -246,10 +246,10 @@ TEST_P(VisualizzaMastrini, BreakAllaPrimaVerificaDopo28Righe) {
                    "10/03/2024", "1"});
     finestra.griglia.suEventi = [this] { vista.Break = true; };
     Carica(Variant("01/03/2024"), Variant("31/03/2024"));
-    // The brought-forward row and 28 line rows, refreshed at rows 10 and 20.
+    // The brought-forward row and 28 line rows, refreshed at rows 10 and 20 and at the end.
     EXPECT_EQ(finestra.griglia.righe.size(), 30u);
     EXPECT_EQ(finestra.griglia.eventi, 1);
-    EXPECT_EQ(finestra.griglia.aggiornamenti, 2);
+    EXPECT_EQ(finestra.griglia.aggiornamenti, 3);
     EXPECT_EQ(finestra.griglia.righe.back().celle[0], QStringLiteral("29"));
     // Totals of the rows read and the balance at today of all 40 lines.
     EXPECT_EQ(finestra.Box(), QStringLiteral("128,00 0,00 128,00 D 28,00 D 140,00 D"));
