@@ -50,8 +50,10 @@ Currency Assoluto(const Currency& c) { return c < Currency() ? -c : c; }
 
 Variant Campo(db::Recordset& rs, int i, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(i), def); }
 QString CampoTesto(db::Recordset& rs, int i) { return vb::AsText(Campo(rs, i, Variant(QString()))); }
+// A missing date reads "00.00.00" (a text that would itself read as a time of day).
 QString DataBreve(db::Recordset& rs, int i) {
-    return vb::AsText(mcr::FormattaDataBreve(Campo(rs, i, Variant(QStringLiteral("00.00.00")))));
+    const Variant& v = rs.Fields(i).Value();
+    return v.isNull() ? QStringLiteral("00.00.00") : vb::AsText(mcr::FormattaDataBreve(v));
 }
 
 void ColoraRiga(Griglia& g, int riga, int impostazione, quint32 colore) {
