@@ -95,9 +95,15 @@ int ravo::bench::Ledgerview(const QStringList& argomenti) {
         }
     }
     try {
-        PerOgniKind(kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo);
-        });
+        // A company of this workload's own: other workloads empty the shared one's journal.
+        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL}) {
+            if (!kind.isEmpty() && kind != (k == db::Kind::SQLite ? QLatin1String("sqlite") : QLatin1String("postgresql"))) continue;
+            Azienda a;
+            if (!ApriAzienda(k, QStringLiteral("ledgerview"), QStringLiteral("RavoBench"), nullptr, a)) continue;
+            modRavoServer::cnGlobale = a.cn;
+            Misura(a.kind, a.cn, a.grezzo);
+            modRavoServer::cnGlobale.reset();
+        }
     } catch (const RuntimeError& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
         return 1;

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("balances"), ravo::bench::Balances},
         {QStringLiteral("doccheck"), ravo::bench::Doccheck},
+        {QStringLiteral("ledgercards"), ravo::bench::Ledgercards},
         {QStringLiteral("ledgerview"), ravo::bench::Ledgerview},
         {QStringLiteral("listing"), ravo::bench::Listing},
         {QStringLiteral("pdf"), ravo::bench::Pdf},

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <cstdio>
 
 namespace ravo {
 
@@ -40,8 +41,10 @@ QString DaAnagrafica(const char* colonna) {
     return QStringLiteral("CASE WHEN P.[IndClienteFornitore] = 'F' THEN AF.[%1] ELSE AC.[%1] END")
         .arg(QLatin1String(colonna));
 }
-const QString kDaPrimaNota = QStringLiteral(
-    " FROM [Prima Nota] P LEFT JOIN [Descrizione sottoconti] DS ON DS.[Sottoconto] = P.[ContoPrimaNota]");
+// The runs need only the card keys (and the registry's values for the filters):
+// the sub-account's description is the card writer's, read once per card rather
+// than joined to every journal line.
+const QString kDaPrimaNota = QStringLiteral(" FROM [Prima Nota] P");
 const QString kAnagrafiche = QStringLiteral(
     " LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore]"
     " LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = P.[CodClienteFornitore]");
@@ -131,9 +134,130 @@ QString Limite(const char* prefisso, const Variant& v, bool breve) {
     return QLatin1String(prefisso) + t;
 }
 
+// A card line's document or protocol number: blanks for 0 or none.
+QString NumeroONulla(const Variant& v) {
+    const QString t = vb::AsText(v).trimmed();
+    if (t.isEmpty() || (vb::IsNumeric(v) && vb::CDbl(v) == 0)) return QString();
+    return t;
+}
+
+// A date "dd/mm/yy" or "ddmmyy"; a missing one reads "00.00.00" (which would
+// itself read as a time of day, so it is never formatted).
+QString DataScheda(const Variant& v, bool breve) {
+    QDate d;
+    if (const QDateTime* dt = v.get<QDateTime>()) d = dt->date();
+    else if (!v.isNull() && IsData(v)) d = vb::DateValue(v).date();
+    if (!d.isValid()) return QStringLiteral("00.00.00");
+    char testo[16];
+    std::snprintf(testo, sizeof testo, breve ? "%02d/%02d/%02d" : "%02d%02d%02d", d.day(), d.month(), d.year() % 100);
+    return QString::fromLatin1(testo);
+}
+
 struct Scheda {
     QString sottoconto, indicatore, codice;
 };
+
+// The lines of one card, from its empty first line to its closing block: the
+// block is written too for a continuous card, otherwise returned for the pages.
+std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out, modRavoServer::BarraStato& barra,
+                                    const db::ConnectionPtr& cnScheda, clsSaldiContabili& saldi, clsProgAzienda& prog,
+                                    const QDateTime& daData, const QDateTime& aData, const Variant& avar_Sottoconto,
+                                    const Variant& avar_IndCliFor, const Variant& avar_CodCliFor, bool stampaSaldo,
+                                    bool archivio, bool continua) {
+    const QString sottoconto = Testo(avar_Sottoconto);
+    const bool cliFor = mastrini::SchedaCliFor(avar_IndCliFor);
+    const QString ind = Testo(avar_IndCliFor), cod = Testo(avar_CodCliFor);
+    barra.MsgBar(QStringLiteral("Stampa sottoconto: ") + sottoconto +
+                     (cliFor ? QStringLiteral("   Cliente/Fornitore: ") + cod : QString()),
+                 0);
+    Currency saldo, progDare, progAvere, perDare, perAvere;
+    QString codice;
+    bool ok = false;
+    const qlonglong numero = cod.toLongLong(&ok);
+    codice = cliFor ? (ok ? QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) : cod) + QLatin1Char(' ') + ind
+                    : mcr::FormattaCodiceConto(sottoconto);
+    const QString nome = cliFor ? vb::AsText(servizio.GetRagioneSocialeCliFor(avar_IndCliFor, avar_CodCliFor))
+                                : servizio.GetDescrizioneSottoconto(avar_Sottoconto);
+    out.riga(QString());
+    out.riga(Spazi(81) + L(nome, 40) + QLatin1Char(' ') + R(codice, 9));
+
+    if (stampaSaldo) {
+        mastrini::Componenti c;
+        saldo = mastrini::SaldoADataScheda(saldi, prog, Variant(daData.addDays(-1)), avar_Sottoconto,
+                                           avar_IndCliFor, avar_CodCliFor, c);
+        progDare = c.Dare();
+        progAvere = c.Avere();
+        const QString s = R(Importo(Assoluto(saldo)), 13);
+        out.riga(Spazi(66) + QStringLiteral("SALDO PRECEDENTE ....: ") + (saldo < Currency() ? Spazi(13) + s : s + Spazi(13)));
+    }
+
+    std::vector<Variant> parametri{Variant(sottoconto)};
+    if (cliFor) {
+        parametri.emplace_back(ind);
+        parametri.emplace_back(cod);
+    }
+    parametri.emplace_back(daData);
+    parametri.emplace_back(aData);
+    db::Recordset rs;
+    rs.Open(clsStampaMastrini::SqlRigheScheda(cliFor), cnScheda, db::CursorType::ForwardOnly, db::LockType::ReadOnly, parametri);
+    const Variant vuoto{QString()};
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto campo = [&](int i, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(i), def); };
+        const Variant& dataDoc = rs.Fields(fDataDocumento).Value();
+        const bool conDataDoc = !dataDoc.isNull() && IsData(dataDoc);
+        const QString serie = vb::AsText(campo(fSerieDocumento, vuoto));
+        const QString separatore = serie.isEmpty() ? QStringLiteral(" ") : QStringLiteral("/");
+        const QString documento = NumeroONulla(campo(fNumeroDocumento, vuoto));
+        const QString protocollo = NumeroONulla(campo(fNumeroDiProtocollo, vuoto));
+        QString blocco;
+        if (archivio)
+            blocco = L(DataScheda(rs.Fields(fDataRegistrazione).Value(), true), 8) + QLatin1Char(' ') +
+                     L(conDataDoc ? DataScheda(dataDoc, true) : QString(), 8) + QLatin1Char(' ') + R(documento, 6) +
+                     separatore + L(serie, 6) + R(protocollo, 6) + Spazi(3);
+        else
+            blocco = L(DataScheda(rs.Fields(fDataRegistrazione).Value(), false), 6) + QLatin1Char(' ') +
+                     R(vb::AsText(campo(fNumeroRegistrazione, vuoto)), 5) + QLatin1Char(' ') +
+                     L(conDataDoc ? DataScheda(dataDoc, false) : QString(), 6) + QLatin1Char(' ') + R(documento, 6) +
+                     separatore + R(serie, 6) + QLatin1Char(' ') + R(protocollo, 6);
+        const Currency importo = mcr::ConvertiInCurrency(campo(fImportoMovimento, Variant(0)));
+        const bool dare = vb::AsText(campo(fDareAvere, vuoto)) == QLatin1String("D");
+        if (dare) {
+            saldo += importo;
+            progDare += importo;
+            perDare += importo;
+        } else {
+            saldo -= importo;
+            progAvere += importo;
+            perAvere += importo;
+        }
+        const QString testoImporto = R(Importo(importo), 13);
+        out.riga(L(DataScheda(rs.Fields(fDataCompetenza).Value(), true), 8) + QLatin1Char(' ') + blocco +
+                 L(vb::AsText(campo(fDescrizioneCausale, vuoto)), 20) + L(vb::AsText(campo(fDescrizioneSupplem, vuoto)), 20) +
+                 (dare ? testoImporto + Spazi(13) : Spazi(13) + testoImporto) + R(Importo(Assoluto(saldo)), 14) +
+                 QLatin1Char(' ') + mastrini::LetteraSaldo(saldo));
+    }
+    rs.Close();
+
+    const Currency movimento = perDare - perAvere;
+    const QString totali = QStringLiteral(" TOTALE MOVIM.: ") + R(Importo(perDare), 13) + QStringLiteral(" D") +
+                           R(Importo(perAvere), 13) + QStringLiteral(" A") + Spazi(28) + QStringLiteral("TOT. PROGR:") +
+                           Spazi(4) + R(Importo(progDare), 13) + R(Importo(progAvere), 13);
+    const QString saldoFinale = R(Importo(Assoluto(saldo)), 13);
+    const QString righeSaldi = QStringLiteral(" SALDO  MOVIM.: ") +
+                          (movimento < Currency() ? Spazi(15) + R(Importo(-movimento) + QStringLiteral(" A"), 15)
+                                                  : R(Importo(movimento) + QStringLiteral(" D"), 15) + Spazi(15)) +
+                          Spazi(28) + QStringLiteral("SALDO PROG:") + Spazi(4) +
+                          (saldo < Currency() ? Spazi(13) + saldoFinale : saldoFinale + Spazi(13));
+    const QString singola(kLarghezza, QLatin1Char('-'));
+    if (continua) {
+        out.riga(singola);
+        out.riga(totali);
+        out.riga(righeSaldi);
+        out.riga(singola);
+        out.riga(QString());
+    }
+    return {singola, totali, righeSaldi, singola};
+}
 
 // The common course of a run: page length checked before anything is written,
 // every card written and appended in a folder of this run, then the output.
@@ -163,12 +287,21 @@ struct Corsa {
         if (!cartella.isValid()) throw RuntimeError(75, QStringLiteral("Impossibile creare la cartella di lavoro in ") + temp);
         const QString stammast = cartella.filePath(QStringLiteral("stammast.tmp"));
         const QString mastrino = cartella.filePath(QStringLiteral("mastrino.txt"));
-        FileTesto(stammast).chiudi();
-        for (const Scheda& s : schede) {
-            servizio.Stampa_Completa_Mastrino(barra, servizio.cn, saldi, prog, ragioneSociale, azRagSoc, azParIva, da, a,
-                                              Variant(s.sottoconto), Variant(s.indicatore), Variant(s.codice),
-                                              descrizionePN, saldo, noSaltoPagina, righe, selezione, archivio, mastrino);
-            Accoda(mastrino, stammast);
+        if (Vero(noSaltoPagina)) {
+            // Continuous cards are plain lines: written straight after one another.
+            FileTesto out(stammast);
+            for (const Scheda& s : schede)
+                ScriviScheda(servizio, out, barra, servizio.cn, saldi, prog, da, a, Variant(s.sottoconto),
+                             Variant(s.indicatore), Variant(s.codice), Vero(saldo), Vero(archivio), true);
+            out.chiudi();
+        } else {
+            FileTesto(stammast).chiudi();
+            for (const Scheda& s : schede) {
+                servizio.Stampa_Completa_Mastrino(barra, servizio.cn, saldi, prog, ragioneSociale, azRagSoc, azParIva, da,
+                                                  a, Variant(s.sottoconto), Variant(s.indicatore), Variant(s.codice),
+                                                  descrizionePN, saldo, noSaltoPagina, righe, selezione, archivio, mastrino);
+                Accoda(mastrino, stammast);
+            }
         }
         if (Vero(noSaltoPagina)) {
             const auto t = Titoli(ragioneSociale, selezione, Vero(archivio));
@@ -194,15 +327,15 @@ void NessunDato() {
 
 // Statement S: the sub-accounts moved in the period, in code order.
 QString SqlSottoconti() {
-    return QStringLiteral("SELECT P.[ContoPrimaNota], DS.[Descrizione] AS [DescrizioneSottoconto]") + kDaPrimaNota +
-           kPeriodo + QStringLiteral(" GROUP BY P.[ContoPrimaNota], DS.[Descrizione] ORDER BY P.[ContoPrimaNota]");
+    return QStringLiteral("SELECT P.[ContoPrimaNota]") + kDaPrimaNota + kPeriodo +
+           QStringLiteral(" GROUP BY P.[ContoPrimaNota] ORDER BY P.[ContoPrimaNota]");
 }
 
 // Statement CF: the customers or suppliers (the letter is the third value) moved in
 // the period, with the registry's sub-account, zone and agent when asked.
 QString SqlCliFor(bool filtri, bool perNome) {
     const QString nome = DaAnagrafica("Ragione Sociale");
-    QString colonne = QStringLiteral("P.[ContoPrimaNota], DS.[Descrizione], P.[IndClienteFornitore], P.[CodClienteFornitore], ") + nome;
+    QString colonne = QStringLiteral("P.[ContoPrimaNota], P.[IndClienteFornitore], P.[CodClienteFornitore], ") + nome;
     QString gruppi = colonne;
     if (filtri) {
         colonne += QStringLiteral(", ") + DaAnagrafica("SottocontoApparten") + QStringLiteral(" AS [SottocontoApparten], ") +
@@ -211,7 +344,6 @@ QString SqlCliFor(bool filtri, bool perNome) {
         gruppi += QStringLiteral(", ") + DaAnagrafica("SottocontoApparten") + QStringLiteral(", ") + DaAnagrafica("Codice zona") +
                   QStringLiteral(", ") + DaAnagrafica("Cod agente");
     }
-    colonne.replace(QStringLiteral("DS.[Descrizione], "), QStringLiteral("DS.[Descrizione] AS [DescrizioneSottoconto], "));
     colonne.replace(nome, nome + QStringLiteral(" AS [Ragione_Sociale]"));
     // A missing name sorts first, and names without regard to case, as on the old engines.
     const QString ordine = perNome ? QStringLiteral("lower(coalesce(") + nome + QStringLiteral(", '')), P.[CodClienteFornitore]")
@@ -223,20 +355,6 @@ QString SqlCliFor(bool filtri, bool perNome) {
 
 QString Campo(db::Recordset& rs, const char* nome) {
     return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromLatin1(nome)), Variant(QString())));
-}
-
-// A card line's document or protocol number: blanks for 0 or none.
-QString NumeroONulla(const Variant& v) {
-    const QString t = vb::AsText(v).trimmed();
-    if (t.isEmpty() || (vb::IsNumeric(v) && vb::CDbl(v) == 0)) return QString();
-    return t;
-}
-
-// A date "dd/mm/yy" or "ddmmyy"; a missing one reads "00.00.00" (which would
-// itself read as a time of day, so it is never formatted).
-QString DataScheda(const Variant& v, bool breve) {
-    if (v.isNull() || !IsData(v)) return QStringLiteral("00.00.00");
-    return vb::Format(v, breve ? QStringLiteral("dd/mm/yy") : QStringLiteral("ddmmyy"));
 }
 
 } // namespace
@@ -290,118 +408,27 @@ void clsStampaMastrini::Stampa_Completa_Mastrino(
     const Variant& avar_CodCliFor, const Variant&, const Variant& avar_StampaSaldo, const Variant& avar_NoSaltoPagina,
     const Variant& avar_RighePagina, const QString& avar_StringaParametri, const Variant& avar_StampaPerArchivio,
     const QString& fileScheda) {
-    const QString sottoconto = Testo(avar_Sottoconto);
-    const bool cliFor = mastrini::SchedaCliFor(avar_IndCliFor);
-    const QString ind = Testo(avar_IndCliFor), cod = Testo(avar_CodCliFor);
     const bool archivio = Vero(avar_StampaPerArchivio);
-    const bool continua = Vero(avar_NoSaltoPagina);
-    frm_FormAttiva.MsgBar(QStringLiteral("Stampa sottoconto: ") + sottoconto +
-                              (cliFor ? QStringLiteral("   Cliente/Fornitore: ") + cod : QString()),
-                          0);
-
-    // Continuous cards are the work file itself; paginated ones go through one.
-    std::unique_ptr<QTemporaryFile> lavoro;
-    QString destinazione = fileScheda;
-    if (!continua) {
-        lavoro = std::make_unique<QTemporaryFile>(fileScheda + QStringLiteral("_XXXXXX.tmp"));
-        if (!lavoro->open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro ") + lavoro->fileTemplate());
-        lavoro->close();
-        destinazione = lavoro->fileName();
-    }
-    FileTesto out(destinazione);
-
-    Currency saldo, progDare, progAvere, perDare, perAvere;
-    QString codice;
-    bool ok = false;
-    const qlonglong numero = cod.toLongLong(&ok);
-    codice = cliFor ? (ok ? QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) : cod) + QLatin1Char(' ') + ind
-                    : mcr::FormattaCodiceConto(sottoconto);
-    const QString nome = cliFor ? vb::AsText(GetRagioneSocialeCliFor(avar_IndCliFor, avar_CodCliFor))
-                                : GetDescrizioneSottoconto(avar_Sottoconto);
-    out.riga(QString());
-    out.riga(Spazi(81) + L(nome, 40) + QLatin1Char(' ') + R(codice, 9));
-
-    if (Vero(avar_StampaSaldo)) {
-        mastrini::Componenti c;
-        saldo = mastrini::SaldoADataScheda(objSaldiContabili, objProgAzienda, Variant(daData.addDays(-1)), avar_Sottoconto,
-                                           avar_IndCliFor, avar_CodCliFor, c);
-        progDare = c.Dare();
-        progAvere = c.Avere();
-        const QString s = R(Importo(Assoluto(saldo)), 13);
-        out.riga(Spazi(66) + QStringLiteral("SALDO PRECEDENTE ....: ") + (saldo < Currency() ? Spazi(13) + s : s + Spazi(13)));
-    }
-
-    std::vector<Variant> parametri{Variant(sottoconto)};
-    if (cliFor) {
-        parametri.emplace_back(ind);
-        parametri.emplace_back(cod);
-    }
-    parametri.emplace_back(daData);
-    parametri.emplace_back(aData);
-    db::Recordset rs;
-    rs.Open(SqlRigheScheda(cliFor), cnScheda, db::CursorType::ForwardOnly, db::LockType::ReadOnly, parametri);
-    const Variant vuoto{QString()};
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const auto campo = [&](int i, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(i), def); };
-        const Variant& dataDoc = rs.Fields(fDataDocumento).Value();
-        const bool conDataDoc = !dataDoc.isNull() && IsData(dataDoc);
-        const QString serie = vb::AsText(campo(fSerieDocumento, vuoto));
-        const QString separatore = serie.isEmpty() ? QStringLiteral(" ") : QStringLiteral("/");
-        const QString documento = NumeroONulla(campo(fNumeroDocumento, vuoto));
-        const QString protocollo = NumeroONulla(campo(fNumeroDiProtocollo, vuoto));
-        QString blocco;
-        if (archivio)
-            blocco = L(DataScheda(rs.Fields(fDataRegistrazione).Value(), true), 8) + QLatin1Char(' ') +
-                     L(conDataDoc ? DataScheda(dataDoc, true) : QString(), 8) + QLatin1Char(' ') + R(documento, 6) +
-                     separatore + L(serie, 6) + R(protocollo, 6) + Spazi(3);
-        else
-            blocco = L(DataScheda(rs.Fields(fDataRegistrazione).Value(), false), 6) + QLatin1Char(' ') +
-                     R(vb::AsText(campo(fNumeroRegistrazione, vuoto)), 5) + QLatin1Char(' ') +
-                     L(conDataDoc ? DataScheda(dataDoc, false) : QString(), 6) + QLatin1Char(' ') + R(documento, 6) +
-                     separatore + R(serie, 6) + QLatin1Char(' ') + R(protocollo, 6);
-        const Currency importo = mcr::ConvertiInCurrency(campo(fImportoMovimento, Variant(0)));
-        const bool dare = vb::AsText(campo(fDareAvere, vuoto)) == QLatin1String("D");
-        if (dare) {
-            saldo += importo;
-            progDare += importo;
-            perDare += importo;
-        } else {
-            saldo -= importo;
-            progAvere += importo;
-            perAvere += importo;
-        }
-        const QString testoImporto = R(Importo(importo), 13);
-        out.riga(L(DataScheda(rs.Fields(fDataCompetenza).Value(), true), 8) + QLatin1Char(' ') + blocco +
-                 L(vb::AsText(campo(fDescrizioneCausale, vuoto)), 20) + L(vb::AsText(campo(fDescrizioneSupplem, vuoto)), 20) +
-                 (dare ? testoImporto + Spazi(13) : Spazi(13) + testoImporto) + R(Importo(Assoluto(saldo)), 14) +
-                 QLatin1Char(' ') + mastrini::LetteraSaldo(saldo));
-    }
-    rs.Close();
-
-    const Currency movimento = perDare - perAvere;
-    const QString totali = QStringLiteral(" TOTALE MOVIM.: ") + R(Importo(perDare), 13) + QStringLiteral(" D") +
-                           R(Importo(perAvere), 13) + QStringLiteral(" A") + Spazi(28) + QStringLiteral("TOT. PROGR:") +
-                           Spazi(4) + R(Importo(progDare), 13) + R(Importo(progAvere), 13);
-    const QString saldoFinale = R(Importo(Assoluto(saldo)), 13);
-    const QString saldi = QStringLiteral(" SALDO  MOVIM.: ") +
-                          (movimento < Currency() ? Spazi(15) + R(Importo(-movimento) + QStringLiteral(" A"), 15)
-                                                  : R(Importo(movimento) + QStringLiteral(" D"), 15) + Spazi(15)) +
-                          Spazi(28) + QStringLiteral("SALDO PROG:") + Spazi(4) +
-                          (saldo < Currency() ? Spazi(13) + saldoFinale : saldoFinale + Spazi(13));
-    const QString singola(kLarghezza, QLatin1Char('-'));
-    if (continua) {
-        out.riga(singola);
-        out.riga(totali);
-        out.riga(saldi);
-        out.riga(singola);
-        out.riga(QString());
+    if (Vero(avar_NoSaltoPagina)) {
+        FileTesto out(fileScheda);
+        ScriviScheda(*this, out, frm_FormAttiva, cnScheda, objSaldiContabili, objProgAzienda, daData, aData,
+                     avar_Sottoconto, avar_IndCliFor, avar_CodCliFor, Vero(avar_StampaSaldo), archivio, true);
         out.chiudi();
         return;
     }
+    // A card on its own pages goes through a work file of its own.
+    QTemporaryFile lavoro(fileScheda + QStringLiteral("_XXXXXX.tmp"));
+    if (!lavoro.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro ") + lavoro.fileTemplate());
+    lavoro.close();
+    FileTesto out(lavoro.fileName());
+    const auto chiusura = ScriviScheda(*this, out, frm_FormAttiva, cnScheda, objSaldiContabili, objProgAzienda, daData,
+                                       aData, avar_Sottoconto, avar_IndCliFor, avar_CodCliFor, Vero(avar_StampaSaldo),
+                                       archivio, false);
     out.chiudi();
     const auto t = Titoli(RagioneSocialeAzienda, avar_StringaParametri, archivio);
-    mcr::ImpaginaFileStampaEstesa(destinazione, fileScheda, avar_RighePagina, t[0], t[1], t[2], t[3], t[4], t[5], t[6],
-                                  t[7], t[8], singola, totali, saldi, singola, Variant(3), Variant(true));
+    mcr::ImpaginaFileStampaEstesa(lavoro.fileName(), fileScheda, avar_RighePagina, t[0], t[1], t[2], t[3], t[4], t[5],
+                                  t[6], t[7], t[8], chiusura[0], chiusura[1], chiusura[2], chiusura[3], Variant(3),
+                                  Variant(true));
 }
 
 void clsStampaMastrini::StampaListaMastrini(modRavoServer::BarraStato& frm_FormAttiva, clsSaldiContabili& objSaldiContabili,
