@@ -2,6 +2,7 @@
 #include "core/modComuniRavo.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsProgAzienda.h"
+#include <cstdio>
 
 namespace ravo::mastrini {
 
@@ -39,6 +40,20 @@ Currency SaldoADataScheda(clsSaldiContabili& saldi, clsProgAzienda& prog, const 
 }
 
 QString LetteraSaldo(const Currency& saldo) { return saldo > Currency() ? QStringLiteral("D") : QStringLiteral("A"); }
+
+QString DataRiga(const Variant& v, FormatoData formato) {
+    QDate d;
+    if (const QDateTime* dt = v.get<QDateTime>()) d = dt->date();
+    else if (!v.isNull() && !v.isEmpty() && vb::IsDate(v)) d = vb::DateValue(v).date();
+    if (!d.isValid()) return QStringLiteral("00.00.00");
+    char testo[16];
+    switch (formato) {
+    case FormatoData::Breve: std::snprintf(testo, sizeof testo, "%02d/%02d/%02d", d.day(), d.month(), d.year() % 100); break;
+    case FormatoData::Compatta: std::snprintf(testo, sizeof testo, "%02d%02d%02d", d.day(), d.month(), d.year() % 100); break;
+    case FormatoData::Intera: std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", d.day(), d.month(), d.year()); break;
+    }
+    return QString::fromLatin1(testo);
+}
 
 QDateTime DataOPredefinita(const Variant& v, int anno, int mese, int giorno) {
     if (!v.isNull() && !v.isEmpty() && vb::IsDate(v)) return vb::DateValue(v);

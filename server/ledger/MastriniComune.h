@@ -27,6 +27,11 @@ Currency SaldoADataScheda(clsSaldiContabili& saldi, clsProgAzienda& prog, const 
 bool SchedaCliFor(const Variant& ind);
 // "D" above zero, otherwise "A".
 QString LetteraSaldo(const Currency& saldo);
+// A date of a journal line as "dd/mm/yy" (Breve), "ddmmyy" (Compatta) or
+// "dd/mm/yyyy" (Intera); a missing one reads "00.00.00" (a text that would itself
+// read as a time of day, so it is never formatted).
+enum class FormatoData { Breve, Compatta, Intera };
+QString DataRiga(const Variant& v, FormatoData formato);
 // A bound that is a valid date, else the given default.
 QDateTime DataOPredefinita(const Variant& v, int anno, int mese, int giorno);
 

@@ -14,7 +14,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <cstdio>
 
 namespace ravo {
 
@@ -141,16 +140,8 @@ QString NumeroONulla(const Variant& v) {
     return t;
 }
 
-// A date "dd/mm/yy" or "ddmmyy"; a missing one reads "00.00.00" (which would
-// itself read as a time of day, so it is never formatted).
 QString DataScheda(const Variant& v, bool breve) {
-    QDate d;
-    if (const QDateTime* dt = v.get<QDateTime>()) d = dt->date();
-    else if (!v.isNull() && IsData(v)) d = vb::DateValue(v).date();
-    if (!d.isValid()) return QStringLiteral("00.00.00");
-    char testo[16];
-    std::snprintf(testo, sizeof testo, breve ? "%02d/%02d/%02d" : "%02d%02d%02d", d.day(), d.month(), d.year() % 100);
-    return QString::fromLatin1(testo);
+    return mastrini::DataRiga(v, breve ? mastrini::FormatoData::Breve : mastrini::FormatoData::Compatta);
 }
 
 struct Scheda {

@@ -50,11 +50,7 @@ Currency Assoluto(const Currency& c) { return c < Currency() ? -c : c; }
 
 Variant Campo(db::Recordset& rs, int i, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(i), def); }
 QString CampoTesto(db::Recordset& rs, int i) { return vb::AsText(Campo(rs, i, Variant(QString()))); }
-// A missing date reads "00.00.00" (a text that would itself read as a time of day).
-QString DataBreve(db::Recordset& rs, int i) {
-    const Variant& v = rs.Fields(i).Value();
-    return v.isNull() ? QStringLiteral("00.00.00") : vb::AsText(mcr::FormattaDataBreve(v));
-}
+QString DataBreve(db::Recordset& rs, int i) { return mastrini::DataRiga(rs.Fields(i).Value(), mastrini::FormatoData::Breve); }
 
 void ColoraRiga(Griglia& g, int riga, int impostazione, quint32 colore) {
     g.Cell(impostazione, riga, 1, riga, g.Cols() - 1, colore);
@@ -142,7 +138,7 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
                      mcr::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSupplem))
               << QString() << CampoTesto(rs, fNumeroDiProtocollo) << CampoTesto(rs, fNumeroDocumento)
               << CampoTesto(rs, fSerieDocumento)
-              << vb::CStr(Campo(rs, fDataDocumento, Variant(QStringLiteral("00.00.00"))))
+              << mastrini::DataRiga(rs.Fields(fDataDocumento).Value(), mastrini::FormatoData::Intera)
               << testoImporto + QLatin1Char(' ') + dareAvere << (dare ? testoImporto : zero)
               << (dare ? zero : testoImporto)
               << Importo(Assoluto(progressivo)) + QLatin1Char(' ') + mastrini::LetteraSaldo(progressivo)
