@@ -5,6 +5,7 @@
 // through each engine's C API. One line per database kind ending in "ratio X.XX".
 #include "Workloads.h"
 #include "BenchComune.h"
+#include "ControlloTesto.h"
 #include "controls/FlexGrid.h"
 #include "controls/FlexGridGriglia.h"
 #include "ledger/clsSaldiContabili.h"
@@ -23,23 +24,11 @@ namespace {
 constexpr int kRegistrazioni = 50000, kRighe = 3;
 const char* const kConto = "0201001";
 
-class CasellaMuta : public modRavoServer::Controllo {
-public:
-    QString testo;
-    Variant Enabled() const override { return Variant(true); }
-    void setEnabled(bool) override {}
-    void setBackColor(quint32) override {}
-    QString Text() const override { return testo; }
-    void setText(const QString& t) override { testo = t; }
-    void setSelStart(int) override {}
-    void setSelLength(int) override {}
-};
-
 class Finestra : public FormVisualizzaMastrini {
 public:
     explicit Finestra(FlexGrid& g) : griglia(g) {}
     FlexGridGriglia griglia;
-    std::map<QString, CasellaMuta> caselle;
+    std::map<QString, test::ControlloTesto> caselle;
     modRavoServer::Griglia& vsMovimenti() override { return griglia; }
     modRavoServer::Controllo& Casella(const QString& nome) override { return caselle[nome]; }
 };

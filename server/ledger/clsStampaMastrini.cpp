@@ -144,6 +144,13 @@ QString DataScheda(const Variant& v, bool breve) {
     return mastrini::DataRiga(v, breve ? mastrini::FormatoData::Breve : mastrini::FormatoData::Compatta);
 }
 
+// The selection line of a run over a range of codes (empty: "Iniziale", "Finale").
+QString SelezioneCodici(const QString& da, const QString& a, const Variant& daData, const Variant& aData) {
+    return QStringLiteral("Da Codice ..: ") + L(da.isEmpty() ? QStringLiteral("Iniziale") : da, 16) +
+           QStringLiteral("a Codice ..: ") + L(a.isEmpty() ? QStringLiteral("Finale") : a, 16) + Spazi(42) +
+           L(Limite("Dal ", daData, false), 16) + QLatin1Char(' ') + L(Limite("Al ", aData, false), 16);
+}
+
 struct Scheda {
     QString sottoconto, indicatore, codice;
 };
@@ -259,8 +266,18 @@ struct Corsa {
     clsProgAzienda& prog;
     QString ragioneSociale, azRagSoc, azParIva, nomeFile;
     Variant descrizionePN, saldo, noSaltoPagina, archivio, righe;
+    // The period: bounds that are no date stand for 01/01/1900 and 31/12/3000.
     QDateTime da, a;
     QString selezione;
+
+    Corsa(clsStampaMastrini& s, modRavoServer::BarraStato& b, clsSaldiContabili& sc, clsProgAzienda& p,
+          const QString& ragione, const QString& azR, const QString& azP, const QString& file, const Variant& daData,
+          const Variant& aData, const Variant& descrizione, const Variant& conSaldo, const Variant& noSalto,
+          const Variant& perArchivio, const Variant& righePagina)
+        : servizio(s), barra(b), saldi(sc), prog(p), ragioneSociale(ragione), azRagSoc(azR), azParIva(azP),
+          nomeFile(file), descrizionePN(descrizione), saldo(conSaldo), noSaltoPagina(noSalto), archivio(perArchivio),
+          righe(righePagina), da(mastrini::DataOPredefinita(daData, 1900, 1, 1)),
+          a(mastrini::DataOPredefinita(aData, 3000, 12, 31)) {}
 
     bool PaginaAccettata() const {
         const int minimo = Vero(noSaltoPagina) ? kRighePaginaContinua : kRighePaginaScheda;
@@ -430,10 +447,10 @@ void clsStampaMastrini::StampaListaMastrini(modRavoServer::BarraStato& frm_FormA
                                             const Variant& avar_NoSaltoPagina, const Variant& avar_StampaPerArchivio,
                                             const std::vector<RigaElencoMastrini>& grdElenco,
                                             const Variant& avar_RighePagina) {
-    Corsa c{*this, frm_FormAttiva, objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, AzRagSoc, AzParIva, nomeFile,
-            avar_StampaDescrizionePN, avar_StampaSaldo, avar_NoSaltoPagina, avar_StampaPerArchivio, avar_RighePagina,
-            mastrini::DataOPredefinita(avar_DaData, 1900, 1, 1), mastrini::DataOPredefinita(avar_AData, 3000, 12, 31),
-            L(Limite("Dal ", avar_DaData, false), 16) + QLatin1Char(' ') + L(Limite("Al ", avar_AData, false), 16)};
+    Corsa c(*this, frm_FormAttiva, objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, AzRagSoc, AzParIva, nomeFile,
+            avar_DaData, avar_AData, avar_StampaDescrizionePN, avar_StampaSaldo, avar_NoSaltoPagina,
+            avar_StampaPerArchivio, avar_RighePagina);
+    c.selezione = L(Limite("Dal ", avar_DaData, false), 16) + QLatin1Char(' ') + L(Limite("Al ", avar_AData, false), 16);
     if (!c.PaginaAccettata()) return;
     std::vector<Scheda> schede;
     for (const RigaElencoMastrini& r : grdElenco)
@@ -448,12 +465,10 @@ void clsStampaMastrini::StampaTutti(modRavoServer::BarraStato& frm_FormAttiva, c
                                     const Variant& avar_StampaDescrizionePN, const Variant& avar_StampaSaldo,
                                     const Variant& avar_NoSaltoPagina, const Variant& avar_StampaPerArchivio,
                                     const Variant& avar_RighePagina) {
-    Corsa c{*this, frm_FormAttiva, objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, AzRagSoc, AzParIva, nomeFile,
-            avar_StampaDescrizionePN, avar_StampaSaldo, avar_NoSaltoPagina, avar_StampaPerArchivio, avar_RighePagina,
-            mastrini::DataOPredefinita(avar_DaData, 1900, 1, 1), mastrini::DataOPredefinita(avar_AData, 3000, 12, 31),
-            QStringLiteral("Da Codice ..: ") + L(QStringLiteral("Iniziale"), 16) + QStringLiteral("a Codice ..: ") +
-                L(QStringLiteral("Finale"), 16) + Spazi(42) + L(Limite("Dal ", avar_DaData, false), 16) + QLatin1Char(' ') +
-                L(Limite("Al ", avar_AData, false), 16)};
+    Corsa c(*this, frm_FormAttiva, objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, AzRagSoc, AzParIva, nomeFile,
+            avar_DaData, avar_AData, avar_StampaDescrizionePN, avar_StampaSaldo, avar_NoSaltoPagina,
+            avar_StampaPerArchivio, avar_RighePagina);
+    c.selezione = SelezioneCodici(QString(), QString(), avar_DaData, avar_AData);
     if (!c.PaginaAccettata()) return;
     std::vector<Scheda> schede;
     for (const char* lettera : {"C", "F"}) {
@@ -479,12 +494,10 @@ void clsStampaMastrini::StampaSottoconti(modRavoServer::BarraStato& frm_FormAtti
                                          const Variant& avar_NoSaltoPagina, const Variant& avar_StampaPerArchivio,
                                          const Variant& avar_RighePagina) {
     const QString daConto = Testo(avar_DaConto), aConto = Testo(avar_AConto);
-    Corsa c{*this, frm_FormAttiva, objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, AzRagSoc, AzParIva, nomeFile,
-            avar_StampaDescrizionePN, avar_StampaSaldo, avar_NoSaltoPagina, avar_StampaPerArchivio, avar_RighePagina,
-            mastrini::DataOPredefinita(avar_DaData, 1900, 1, 1), mastrini::DataOPredefinita(avar_AData, 3000, 12, 31),
-            QStringLiteral("Da Codice ..: ") + L(daConto.isEmpty() ? QStringLiteral("Iniziale") : daConto, 16) +
-                QStringLiteral("a Codice ..: ") + L(aConto.isEmpty() ? QStringLiteral("Finale") : aConto, 16) + Spazi(42) +
-                L(Limite("Dal ", avar_DaData, false), 16) + QLatin1Char(' ') + L(Limite("Al ", avar_AData, false), 16)};
+    Corsa c(*this, frm_FormAttiva, objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, AzRagSoc, AzParIva, nomeFile,
+            avar_DaData, avar_AData, avar_StampaDescrizionePN, avar_StampaSaldo, avar_NoSaltoPagina,
+            avar_StampaPerArchivio, avar_RighePagina);
+    c.selezione = SelezioneCodici(daConto, aConto, avar_DaData, avar_AData);
     if (!c.PaginaAccettata()) return;
     db::Recordset rs;
     rs.Open(SqlSottoconti(), cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(c.da), Variant(c.a)});
@@ -518,14 +531,14 @@ void clsStampaMastrini::StampaMastriniCliFor(
     const auto filtro = [](const char* prefisso, const QString& valore, int larghezza) {
         return L(valore.isEmpty() ? QString() : QLatin1String(prefisso) + valore, larghezza);
     };
-    Corsa c{*this, frm_FormAttiva, objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, AzRagSoc, AzParIva, nomeFile,
-            avar_StampaDescrizionePN, avar_StampaSaldo, avar_NoSaltoPagina, avar_StampaPerArchivio, avar_RighePagina,
-            mastrini::DataOPredefinita(avar_DaData, 1900, 1, 1), mastrini::DataOPredefinita(avar_AData, 3000, 12, 31),
-            QStringLiteral("Da Codice .: ") + L(daConto.isEmpty() ? QStringLiteral("Iniziale") : daConto, 16) +
+    Corsa c(*this, frm_FormAttiva, objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, AzRagSoc, AzParIva, nomeFile,
+            avar_DaData, avar_AData, avar_StampaDescrizionePN, avar_StampaSaldo, avar_NoSaltoPagina,
+            avar_StampaPerArchivio, avar_RighePagina);
+    c.selezione = QStringLiteral("Da Codice .: ") + L(daConto.isEmpty() ? QStringLiteral("Iniziale") : daConto, 16) +
                 QStringLiteral("a Codice ..: ") + L(aConto.isEmpty() ? QStringLiteral("Finale") : aConto, 16) +
                 QLatin1Char(' ') + filtro("Sottoconto: ", sottoconto, 19) + QLatin1Char(' ') +
                 filtro("Agente: ", agente, 14) + QLatin1Char(' ') + filtro("Zona: ", zona, 9) + Spazi(2) +
-                L(Limite("Dal ", avar_DaData, true), 14) + QLatin1Char(' ') + L(Limite("Al ", avar_AData, true), 14)};
+                L(Limite("Dal ", avar_DaData, true), 14) + QLatin1Char(' ') + L(Limite("Al ", avar_AData, true), 14);
     if (!c.PaginaAccettata()) return;
     const QString sql = SqlCliFor(true, perNome);
     const std::vector<Variant> parametri{Variant(c.da), Variant(c.a), Variant(Testo(avar_TipoStampa))};

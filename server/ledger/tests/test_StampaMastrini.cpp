@@ -199,9 +199,11 @@ TEST_P(StampaMastrini, StampaContinuaConIntestazioneComuneEPiePagina) {
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("Temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
         << "the run's work folder is gone";
 
-    // Page by page: the cards as written, each numbered from 1.
+    // Page by page: the cards as written, each numbered from 1; a company name longer
+    // than 40 makes the title longer than 131, never cut.
     barra.testi.clear();
-    stampa.StampaListaMastrini(barra, saldi, prog, kAzienda, QString(), QString(), uscita, Variant("01/02/2024"),
+    const QString lungo = QStringLiteral("Ditta con una ragione sociale lunga cinquanta car");
+    stampa.StampaListaMastrini(barra, saldi, prog, lungo, QString(), QString(), uscita, Variant("01/02/2024"),
                                Variant(""), Variant(false), Variant(true), Variant(false), Variant(false),
                                {{QStringLiteral("9701001"), QStringLiteral("C"), QStringLiteral("000123")},
                                 {QStringLiteral("9702001"), QString(), QString()}},
@@ -210,6 +212,10 @@ TEST_P(StampaMastrini, StampaContinuaConIntestazioneComuneEPiePagina) {
     EXPECT_EQ(testo.count(QStringLiteral("Pag:     1 ===")), 2);
     EXPECT_EQ(testo.count(QStringLiteral("Pag:     3 ===")), 1);
     EXPECT_EQ(testo.count(QStringLiteral("Pag:     4 ===")), 0);
+    const QString titolo = testo.split(QStringLiteral("\r\n")).value(3);
+    EXPECT_EQ(titolo.size(), 91 + lungo.size());
+    EXPECT_TRUE(titolo.contains(QStringLiteral("Azienda: ") + lungo + QStringLiteral("     Data: ")));
+    EXPECT_TRUE(titolo.endsWith(QStringLiteral("Pag:     1 ===")));
 }
 
 TEST_P(StampaMastrini, OrdineDiStampaTutti) {

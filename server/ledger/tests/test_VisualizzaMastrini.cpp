@@ -2,6 +2,7 @@
 // and balance box: the rows of a small cash ledger cell by cell with their
 // colours, the balance box, the counter-entries of a VAT and of an accounting
 // line, the stop at the first check, and the bounds of the period.
+#include "ControlloTesto.h"
 #include "DbTest.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
@@ -54,22 +55,10 @@ public:
     }
 };
 
-class CasellaRegistrata : public modRavoServer::Controllo {
-public:
-    QString testo;
-    Variant Enabled() const override { return Variant(true); }
-    void setEnabled(bool) override {}
-    void setBackColor(quint32) override {}
-    QString Text() const override { return testo; }
-    void setText(const QString& t) override { testo = t; }
-    void setSelStart(int) override {}
-    void setSelLength(int) override {}
-};
-
 class FinestraRegistrata : public FormVisualizzaMastrini {
 public:
     GrigliaRegistrata griglia;
-    std::map<QString, CasellaRegistrata> caselle;
+    std::map<QString, test::ControlloTesto> caselle;
     modRavoServer::Griglia& vsMovimenti() override { return griglia; }
     modRavoServer::Controllo& Casella(const QString& nome) override {
         static const QStringList nomi{"txtTotaleDare", "txtTotaleAvere", "txtSaldo", "txtSaldoDA", "txtSaldoSelezione",
