@@ -254,10 +254,12 @@ TEST_P(VisualizzaMastrini, BreakAllaPrimaVerificaDopo28Righe) {
 
 TEST_P(VisualizzaMastrini, LimitiDelPeriodoEPeriodoSenzaRighe) {
     Cassa();
+    cn->Execute("UPDATE [Prima Nota] SET [DataRegistrazione] = NULL WHERE [NumeroRegistrazione] = '00005'");
     // No start date: from 01/01/1900, brought forward at 31/12/1899 is the compacted 100;
     // an empty end reads to 31/12/3000.
     Carica(Variant(""), Variant("__/__/____"));
     ASSERT_EQ(finestra.griglia.righe.size(), 7u);
+    EXPECT_EQ(finestra.griglia.righe[6].celle[2], QStringLiteral("00.00.00")) << "a missing date";
     EXPECT_EQ(finestra.griglia.righe[1].celle[14], QStringLiteral("100,00 D"));
     EXPECT_EQ(finestra.griglia.righe[6].celle[1], QStringLiteral("00005"));
     EXPECT_EQ(finestra.Box(), QStringLiteral("240,00 230,00 10,00 D 90,00 A 40,00 D"));
