@@ -14,6 +14,8 @@ int main(int argc, char** argv)
         {QStringLiteral("balances"), ravo::bench::Balances},
         {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
         {QStringLiteral("doccheck"), ravo::bench::Doccheck},
+        {QStringLiteral("ledgercards"), ravo::bench::Ledgercards},
+        {QStringLiteral("ledgerview"), ravo::bench::Ledgerview},
         {QStringLiteral("listing"), ravo::bench::Listing},
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},

@@ -2,6 +2,7 @@
 #include "FlexGrid.h"
 #include "runtime/VbRuntime.h"
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <set>
 #include <QGuiApplication>
@@ -213,7 +214,13 @@ void FlexGrid::AppendRows(const std::vector<QStringList>& rows) {
     setSortingEnabled(false);
     const int first = rowCount();
     setRowCount(first + int(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i) fillRow(first + int(i), rows[i]);
+    {
+        // One change notice for the whole batch rather than one per cell.
+        const QSignalBlocker quiet(model());
+        for (size_t i = 0; i < rows.size(); ++i) fillRow(first + int(i), rows[i]);
+    }
+    if (columnCount() > 0)
+        Q_EMIT model()->dataChanged(model()->index(first, 0), model()->index(rowCount() - 1, columnCount() - 1));
     setSortingEnabled(sorting);
     setUpdatesEnabled(updates);
 }

@@ -7,6 +7,7 @@
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ravo::modRavoServer {
@@ -79,6 +80,25 @@ class BarraStato {
 public:
     virtual ~BarraStato() = default;
     virtual void MsgBar(const QString& rsMsg, int rPauseFlag) = 0;
+};
+
+// A window's grid that a service fills (row 0 is the heading): rows inserted from
+// their cell texts, kept whole (a cell may hold "|" or a tab); colours of a range
+// set by the grid's Cell settings; the window's pending events processed between
+// rows, so that a long fill can be stopped.
+class Griglia {
+public:
+    static constexpr int flexcpBackColor = 6;
+    static constexpr int flexcpForeColor = 7;
+    virtual ~Griglia() = default;
+    // Before row `indice` (rows below move down), or at the end when it is Rows().
+    virtual void AddItem(const QStringList& celle, int indice) = 0;
+    virtual int Cols() const = 0;
+    // Setting 6 (background) or 7 (text colour), a colour as &HBBGGRR, rows and
+    // columns inclusive.
+    virtual void Cell(int impostazione, int riga1, int col1, int riga2, int col2, quint32 valore) = 0;
+    virtual void Refresh() = 0;
+    virtual void DoEvents() = 0;
 };
 
 constexpr quint32 ColoreGiallo = 0x0000FFFF;      // needs the user's attention

@@ -1,0 +1,135 @@
+// ravo-bench ledgercards [sqlite|postgresql] [--saldo]: StampaTutti over a journal of
+// 300,000 lines of 2024 (150,000 two-line registrations: a debit on one of the
+// 3,000 sub-accounts, a credit of one of 2,000 customers on their sub-account),
+// that is 5,000 cards (2,000 customers, 3,000 sub-accounts) and 450,000 card lines
+// written continuously under the common pages, against the bare line query reading
+// the same lines in card order straight through each engine's C API. --saldo adds
+// the balance brought forward to every card. One line per database kind ending in
+// "ratio X.XX".
+#include "Workloads.h"
+#include "BenchComune.h"
+#include "ledger/clsSaldiContabili.h"
+#include "ledger/clsStampaMastrini.h"
+#include "runtime/RuntimeError.h"
+#include "setup/clsProgAzienda.h"
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+using namespace ravo;
+using namespace ravo::bench;
+
+namespace {
+
+constexpr int kRegistrazioni = 150000, kClientiSchede = 2000;
+
+struct BarraMuta : modRavoServer::BarraStato {
+    long messaggi = 0;
+    void MsgBar(const QString&, int) override { ++messaggi; }
+};
+
+void Riempi(const db::ConnectionPtr& cn) {
+    SvuotaPrimaNota(cn);
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const auto cifre = [pg](const QString& espressione, int n) {
+        return pg ? QStringLiteral("lpad((%1)::text, %2, '0')").arg(espressione).arg(n)
+                  : QStringLiteral("printf('%0") + QString::number(n) + QStringLiteral("d', ") + espressione +
+                        QLatin1Char(')');
+    };
+    const QString conto = cifre(QStringLiteral("1 + (i % 3000) / 300"), 2) + QStringLiteral(" || ") +
+                          cifre(QStringLiteral("1 + ((i % 3000) / 30) % 10"), 2) + QStringLiteral(" || ") +
+                          cifre(QStringLiteral("1 + i % 30"), 3);
+    const QString data = pg ? QStringLiteral("(date '2024-01-01' + (i * 360 / %1))::timestamp").arg(kRegistrazioni)
+                            : QStringLiteral("date('2024-01-01', '+' || (i * 360 / %1) || ' days')").arg(kRegistrazioni);
+    cn->Execute(QStringLiteral(
+                    "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[ContoPrimaNota], [IndClienteFornitore], [CodClienteFornitore], [DataRegistrazione], [DataCompetenza], "
+                    "[DataDocumento], [NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], [CodiceCausale], "
+                    "[DescrizioneSupplem], [ImportoMovimento], [Stringa10indicatori]) "
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                    "l(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM l WHERE j < 1) "
+                    "SELECT %2, '', '00' || (j + 1), CASE WHEN j = 0 THEN 'D' ELSE 'A' END, "
+                    "CASE WHEN j = 0 THEN %3 ELSE '0105001' END, CASE WHEN j = 0 THEN '' ELSE 'C' END, "
+                    "CASE WHEN j = 0 THEN '' ELSE %4 END, %5, %5, %5, i + 1, '', i + 1, 'FV', 'fattura', 100, "
+                    "'  0       ' FROM n, l")
+                    .arg(kRegistrazioni - 1)
+                    .arg(cifre(QStringLiteral("i + 1"), 6), conto, cifre(QStringLiteral("1 + i % %1").arg(kClientiSchede), 6),
+                         data));
+    if (pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+}
+
+// The card query's columns over every card at once, in card order.
+QString LineeInOrdine(bool clienti) {
+    QString sql = clsStampaMastrini::SqlRigheScheda(false);
+    sql = sql.left(sql.indexOf(QStringLiteral(" WHERE ")));
+    return sql + (clienti ? QStringLiteral(" WHERE P.[IndClienteFornitore] IN ('C', 'F') AND ") : QStringLiteral(" WHERE ")) +
+           QStringLiteral("P.[DataCompetenza] BETWEEN ? AND ? ORDER BY ") +
+           (clienti ? QStringLiteral("P.[IndClienteFornitore], P.[CodClienteFornitore], ") : QString()) +
+           QStringLiteral("P.[ContoPrimaNota], P.[DataCompetenza], P.[NumeroRegistrazione], P.[DataDocumento], "
+                          "P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo]");
+}
+
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool saldo) {
+    Riempi(cn);
+    const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
+    const QString file = QDir::tempPath() + QStringLiteral("/ravo-bench-ledgercards-%1.txt").arg(QString::fromLatin1(kind));
+    clsStampaMastrini stampa;
+    clsSaldiContabili saldi;
+    clsProgAzienda prog;
+    stampa.cn = saldi.cn = prog.cn = cn;
+    BarraMuta barra;
+    const double servizi = Secondi([&] {
+        stampa.StampaTutti(barra, saldi, prog, QStringLiteral("AZIENDA DI PROVA SRL").leftJustified(40),
+                           QStringLiteral("STUDIO DI PROVA").leftJustified(40), QStringLiteral("01234567890"), file,
+                           Variant("01/01/2024"), Variant("31/12/2024"), Variant(false), Variant(saldo), Variant(true),
+                           Variant(false), Variant(110));
+    });
+    const qint64 dimensione = QFile(file).size();
+    QFile::remove(file);
+    // Cards, each opened by a status text, and the closing one.
+    const long schede = barra.messaggi - 1;
+    if (schede != 5000) Fallisci(QStringLiteral("%1 cards printed").arg(schede));
+    double raw = 0;
+    long lette = 0;
+    {
+        auto g = grezzo();
+        const std::vector<Valore> p{Valore(QByteArray("2024-01-01")), Valore(QByteArray("2024-12-31"))};
+        raw = Secondi([&] { lette = g->Scorri(LineeInOrdine(true), p) + g->Scorri(LineeInOrdine(false), p); });
+    }
+    if (lette != righe + righe / 2) Fallisci(QStringLiteral("the raw queries read %1 lines").arg(lette));
+    std::printf("%-10s %-11s %5ld cards %7ld lines%s  print %6.2f s (%lld bytes)  raw query %6.2f s  ratio %.2f\n", kind,
+                "ledgercards", schede, lette, saldo ? " +saldo" : "", servizi, static_cast<long long>(dimensione), raw,
+                servizi / raw);
+    std::fflush(stdout);
+    SvuotaPrimaNota(cn);
+}
+
+} // namespace
+
+int ravo::bench::Ledgercards(const QStringList& argomenti) {
+    QString kind;
+    bool saldo = false;
+    for (const QString& a : argomenti) {
+        if (a.toLower() == QLatin1String("sqlite") || a.toLower() == QLatin1String("postgresql")) kind = a.toLower();
+        else if (a == QLatin1String("--saldo")) saldo = true;
+        else {
+            std::fprintf(stderr, "usage: ravo-bench ledgercards [sqlite|postgresql] [--saldo]\n");
+            return 2;
+        }
+    }
+    try {
+        // A company of this workload's own: other workloads empty the shared one's journal.
+        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL}) {
+            if (!kind.isEmpty() && kind != (k == db::Kind::SQLite ? QLatin1String("sqlite") : QLatin1String("postgresql"))) continue;
+            Azienda a;
+            if (!ApriAzienda(k, QStringLiteral("ledgercards"), QStringLiteral("RavoBench"), nullptr, a)) continue;
+            modRavoServer::cnGlobale = a.cn;
+            Misura(a.kind, a.cn, a.grezzo, saldo);
+            modRavoServer::cnGlobale.reset();
+        }
+    } catch (const RuntimeError& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}

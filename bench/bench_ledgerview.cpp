@@ -1,0 +1,101 @@
+// ravo-bench ledgerview [sqlite|postgresql]: a VAT account's ledger of 100,000 lines
+// of one year (50,000 three-line registrations, each with an accounting and a VAT
+// line on the account) loaded through clsVisualizzaMastrini into a FlexGrid on
+// view (offscreen), against the bare line query reading the same rows straight
+// through each engine's C API. One line per database kind ending in "ratio X.XX".
+#include "Workloads.h"
+#include "BenchComune.h"
+#include "ControlloTesto.h"
+#include "controls/FlexGrid.h"
+#include "controls/FlexGridGriglia.h"
+#include "ledger/clsSaldiContabili.h"
+#include "ledger/clsVisualizzaMastrini.h"
+#include "runtime/RuntimeError.h"
+#include "setup/clsProgAzienda.h"
+#include <QApplication>
+#include <cstdio>
+#include <map>
+
+using namespace ravo;
+using namespace ravo::bench;
+
+namespace {
+
+constexpr int kRegistrazioni = 50000, kRighe = 3;
+const char* const kConto = "0201001";
+
+class Finestra : public FormVisualizzaMastrini {
+public:
+    explicit Finestra(FlexGrid& g) : griglia(g) {}
+    FlexGridGriglia griglia;
+    std::map<QString, test::ControlloTesto> caselle;
+    modRavoServer::Griglia& vsMovimenti() override { return griglia; }
+    modRavoServer::Controllo& Casella(const QString& nome) override { return caselle[nome]; }
+};
+
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo) {
+    RiempiPrimaNota(cn, kRegistrazioni, kRighe);
+    const long righe = long(
+        cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [ContoPrimaNota] = '%1'").arg(QLatin1String(kConto)))
+            .toDouble());
+    FlexGrid grid;
+    grid.setCols(20);
+    // Texts to the left, amounts to the right, as the window lays them out.
+    for (int c = 0; c < 20; ++c)
+        grid.setColAlignment(c, c >= 11 && c <= 17 ? FlexGrid::flexAlignRightCenter : FlexGrid::flexAlignLeftCenter);
+    grid.resize(1200, 700);
+    grid.show();
+    QApplication::processEvents();
+    clsVisualizzaMastrini vista;
+    clsSaldiContabili saldi;
+    clsProgAzienda prog;
+    vista.cn = saldi.cn = prog.cn = cn;
+    Finestra finestra(grid);
+    const double servizi = Secondi([&] {
+        vista.VisualizzaMastrini(finestra, saldi, prog, Variant("01/01/2024"), Variant("31/12/2024"), Variant(kConto),
+                                 Variant(""), Variant(""), Variant(false));
+        finestra.griglia.Flush();
+    });
+    if (grid.Rows() != righe + 2) Fallisci(QStringLiteral("the grid holds %1 rows for %2 lines").arg(grid.Rows()).arg(righe));
+    double raw = 0;
+    long lette = 0;
+    {
+        auto g = grezzo();
+        const std::vector<Valore> p{Valore(QByteArray(kConto)), Valore(QByteArray("")), Valore(QByteArray("")),
+                                    Valore(QByteArray("2024-01-01")), Valore(QByteArray("2024-12-31"))};
+        raw = Secondi([&] { lette = g->Scorri(clsVisualizzaMastrini::SqlRighe(), p); });
+    }
+    if (lette != righe) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
+    std::printf("%-10s %-10s %7ld lines  grid %6.2f s  raw query %6.2f s  ratio %.2f\n", kind, "ledgerview", righe,
+                servizi, raw, servizi / raw);
+    std::fflush(stdout);
+    SvuotaPrimaNota(cn);
+}
+
+} // namespace
+
+int ravo::bench::Ledgerview(const QStringList& argomenti) {
+    QString kind;
+    for (const QString& a : argomenti) {
+        if (a.toLower() == QLatin1String("sqlite") || a.toLower() == QLatin1String("postgresql")) kind = a.toLower();
+        else {
+            std::fprintf(stderr, "usage: ravo-bench ledgerview [sqlite|postgresql]\n");
+            return 2;
+        }
+    }
+    try {
+        // A company of this workload's own: other workloads empty the shared one's journal.
+        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL}) {
+            if (!kind.isEmpty() && kind != (k == db::Kind::SQLite ? QLatin1String("sqlite") : QLatin1String("postgresql"))) continue;
+            Azienda a;
+            if (!ApriAzienda(k, QStringLiteral("ledgerview"), QStringLiteral("RavoBench"), nullptr, a)) continue;
+            modRavoServer::cnGlobale = a.cn;
+            Misura(a.kind, a.cn, a.grezzo);
+            modRavoServer::cnGlobale.reset();
+        }
+    } catch (const RuntimeError& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}

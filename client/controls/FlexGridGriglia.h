@@ -1,0 +1,33 @@
+// FlexGridGriglia: a FlexGrid as the grid that the services fill. Rows added at the
+// end wait and go in together at the next refresh, colour or event point, so a
+// long fill lays the grid out once per batch; pending events are processed at
+// most every 100 ms, which keeps the window responsive (and a stop command
+// heard) without repainting it at every check of a long fill.
+#pragma once
+#include "controls/FlexGrid.h"
+#include "core/modRavoServer.h"
+#include <QElapsedTimer>
+#include <vector>
+
+namespace ravo {
+
+class FlexGridGriglia : public modRavoServer::Griglia {
+public:
+    explicit FlexGridGriglia(FlexGrid& grid) : m_grid(grid) {}
+    ~FlexGridGriglia() override { Flush(); }
+
+    void AddItem(const QStringList& celle, int indice) override;
+    int Cols() const override { return m_grid.Cols(); }
+    void Cell(int impostazione, int riga1, int col1, int riga2, int col2, quint32 valore) override;
+    void Refresh() override;
+    void DoEvents() override;
+    // Writes the rows still waiting into the grid.
+    void Flush();
+
+private:
+    FlexGrid& m_grid;
+    std::vector<QStringList> m_attesa;
+    QElapsedTimer m_eventi;
+};
+
+} // namespace ravo

@@ -1,0 +1,63 @@
+#include "ledger/MastriniComune.h"
+#include "core/modComuniRavo.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsProgAzienda.h"
+#include <cstdio>
+
+namespace ravo::mastrini {
+
+namespace {
+Currency Assoluto(const Currency& c) { return c < Currency() ? -c : c; }
+} // namespace
+
+Currency Componenti::Dare() const {
+    Currency d = dareProgr + darePeriodo;
+    if (inizialeProgr > Currency()) d += inizialeProgr;
+    if (inizialePeriodo > Currency()) d += inizialePeriodo;
+    return d;
+}
+
+Currency Componenti::Avere() const {
+    Currency a = avereProgr + averePeriodo;
+    if (!(inizialeProgr > Currency())) a += Assoluto(inizialeProgr);
+    if (!(inizialePeriodo > Currency())) a += Assoluto(inizialePeriodo);
+    return a;
+}
+
+bool SchedaCliFor(const Variant& ind) {
+    const QString i = modComuniRavo::ConvertiInStringaBis(ind);
+    return i == QLatin1String("C") || i == QLatin1String("F");
+}
+
+Currency SaldoADataScheda(clsSaldiContabili& saldi, clsProgAzienda& prog, const Variant& avar_AData,
+                          const Variant& sottoconto, const Variant& ind, const Variant& cod, Componenti& c) {
+    Variant daData{QString()};
+    if (SchedaCliFor(ind))
+        return saldi.GetSaldiADataCliFor(prog, daData, avar_AData, sottoconto, ind, cod, c.inizialeProgr, c.dareProgr,
+                                         c.avereProgr, c.inizialePeriodo, c.darePeriodo, c.averePeriodo);
+    return saldi.GetSaldiADataSottoconto(prog, daData, avar_AData, sottoconto, c.inizialeProgr, c.dareProgr,
+                                         c.avereProgr, c.inizialePeriodo, c.darePeriodo, c.averePeriodo);
+}
+
+QString LetteraSaldo(const Currency& saldo) { return saldo > Currency() ? QStringLiteral("D") : QStringLiteral("A"); }
+
+QString DataRiga(const Variant& v, FormatoData formato) {
+    QDate d;
+    if (const QDateTime* dt = v.get<QDateTime>()) d = dt->date();
+    else if (!v.isNull() && !v.isEmpty() && vb::IsDate(v)) d = vb::DateValue(v).date();
+    if (!d.isValid()) return QStringLiteral("00.00.00");
+    char testo[16];
+    switch (formato) {
+    case FormatoData::Breve: std::snprintf(testo, sizeof testo, "%02d/%02d/%02d", d.day(), d.month(), d.year() % 100); break;
+    case FormatoData::Compatta: std::snprintf(testo, sizeof testo, "%02d%02d%02d", d.day(), d.month(), d.year() % 100); break;
+    case FormatoData::Intera: std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", d.day(), d.month(), d.year()); break;
+    }
+    return QString::fromLatin1(testo);
+}
+
+QDateTime DataOPredefinita(const Variant& v, int anno, int mese, int giorno) {
+    if (!v.isNull() && !v.isEmpty() && vb::IsDate(v)) return vb::DateValue(v);
+    return vb::DateSerial(anno, mese, giorno);
+}
+
+} // namespace ravo::mastrini

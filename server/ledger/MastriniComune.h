@@ -1,0 +1,38 @@
+// What the ledger inquiry and the ledger cards share: the balance of a card at a
+// date with its components, the balance letter and the period bounds.
+#pragma once
+#include "ledger/clsSaldiContabili.h"
+#include "runtime/Currency.h"
+#include "runtime/Variant.h"
+#include <QDateTime>
+#include <QString>
+
+namespace ravo::mastrini {
+
+// The six components of a balance at a date: compacted opening, debit, credit;
+// opening, debit and credit of the lines after the compaction.
+struct Componenti {
+    Currency inizialeProgr, dareProgr, avereProgr, inizialePeriodo, darePeriodo, averePeriodo;
+    // Debit and credit progressives: the two debits and the two credits, each
+    // opening added to the debit when above zero, else its absolute value to the credit.
+    Currency Dare() const;
+    Currency Avere() const;
+};
+
+// The balance at the end of avar_AData of a customer or supplier card ("C" or
+// "F") or of the whole sub-account (any other indicator), from the last compaction.
+Currency SaldoADataScheda(clsSaldiContabili& saldi, clsProgAzienda& prog, const Variant& avar_AData,
+                          const Variant& sottoconto, const Variant& ind, const Variant& cod, Componenti& c);
+
+bool SchedaCliFor(const Variant& ind);
+// "D" above zero, otherwise "A".
+QString LetteraSaldo(const Currency& saldo);
+// A date of a journal line as "dd/mm/yy" (Breve), "ddmmyy" (Compatta) or
+// "dd/mm/yyyy" (Intera); a missing one reads "00.00.00" (a text that would itself
+// read as a time of day, so it is never formatted).
+enum class FormatoData { Breve, Compatta, Intera };
+QString DataRiga(const Variant& v, FormatoData formato);
+// A bound that is a valid date, else the given default.
+QDateTime DataOPredefinita(const Variant& v, int anno, int mese, int giorno);
+
+} // namespace ravo::mastrini

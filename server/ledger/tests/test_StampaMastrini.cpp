@@ -1,0 +1,326 @@
+// The ledger print on both kinds: cards against golden files character by
+// character (customer and sub-account cards, both layouts, with and without the
+// balance brought forward, own pages and continuous), the cards and the order
+// each run chooses, the filters of the customer run, the refusals, and the
+// indicator check with its answers.
+#include "DbTest.h"
+#include "core/modFWRavo.h"
+#include "core/modRavoServer.h"
+#include "ledger/clsSaldiContabili.h"
+#include "ledger/clsStampaMastrini.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsParametriAzienda.h"
+#include "setup/clsProgAzienda.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace ravo;
+
+namespace {
+
+class Barra : public modRavoServer::BarraStato {
+public:
+    void MsgBar(const QString& t, int) override { testi << t; }
+    QStringList testi;
+    // The cards written, as their status texts say.
+    QStringList Schede() const {
+        QStringList s;
+        for (const QString& t : testi)
+            if (t.startsWith(QLatin1String("Stampa sottoconto: "))) s << t.mid(19).replace(QStringLiteral("   Cliente/Fornitore: "), QStringLiteral("/"));
+        return s;
+    }
+};
+
+QString CartellaDati() {
+    QString sorgente = QStringLiteral(__FILE__);
+    if (QFileInfo(sorgente).isRelative())
+        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
+    return QFileInfo(sorgente).dir().filePath(QStringLiteral("data"));
+}
+
+QString Leggi(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<missing %1>").arg(path);
+    return QString::fromUtf8(f.readAll());
+}
+
+const QString kAzienda = QStringLiteral("Ditta Prova S.p.A.").leftJustified(40);
+
+class StampaMastrini : public test::DbTest {
+protected:
+    QTemporaryDir home;
+    ScriptedUserInterface ui;
+    Barra barra;
+    clsStampaMastrini stampa;
+    clsSaldiContabili saldi;
+    clsProgAzienda prog;
+    clsParametriAzienda parametri;
+    qint16 decimali = 0;
+    QString uscita;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(home.isValid());
+        qputenv("RAVO_HOME", home.path().toUtf8());
+        uscita = home.filePath(QStringLiteral("StamMast.txt"));
+        modRavoServer::cnGlobale = cn;
+        decimali = modFWRavo::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
+        stampa.cn = saldi.cn = prog.cn = parametri.cn = cn;
+        for (const char* t : {"Prima Nota", "Saldi Piano Dei Conti", "Progressivi Azienda Ravo", "Anagrafica Clienti",
+                              "Anagrafica Fornitori"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+        cn->Execute("UPDATE [Parametri Ravo] SET [GruppoConto1Clienti] = '9701', [GruppoConto2Clienti] = '', "
+                    "[GruppoConto3Clienti] = '', [GruppoConto4Clienti] = '', [GruppoConto5Clienti] = '', "
+                    "[GruppoConto1Fornitori] = '9703', [GruppoConto2Fornitori] = '', [GruppoConto3Fornitori] = '', "
+                    "[GruppoConto4Fornitori] = '', [GruppoConto5Fornitori] = ''");
+        cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                    "('97', '01', '001', 'Clienti Italia'), ('97', '01', '002', 'Clienti Estero'), "
+                    "('97', '02', '001', 'Banca prova conto corrente ordinario'), ('97', '03', '001', 'Fornitori Italia')");
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale]) VALUES "
+                    "('X1', 'Fattura di vendita differita'), ('X2', 'Incasso')");
+        cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [SottocontoApparten], "
+                    "[Codice zona], [Cod agente], [SaldoInizProgress], [SaldoDareProgress], [SaldoAvereProgress]) VALUES "
+                    "('000123', 'Rossi Mario S.r.l.', '9701001', 'N', '000001', 200, 50, 20), "
+                    "('000200', 'bianchi Luca', '9701001', 'S', '000002', 0, 0, 0), "
+                    "('000300', 'Verdi Anna', '9701002', 'N', '000002', 0, 0, 0)");
+        cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [SottocontoApparten]) VALUES "
+                    "('000123', 'Fornitore Alfa', '9703001')");
+        cn->Execute("INSERT INTO [Progressivi Azienda Ravo] ([UltimoScaricoPN]) VALUES (?)", {Variant(vb::DateSerial(2023, 12, 31))});
+        cn->Execute("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                    "[SaldoInizialeProgr], [DareProgressivo], [AvereProgressivo]) VALUES ('97', '01', '001', 1000, 0, 0)");
+        // January (before the period), then February and March.
+        Riga("00001", "", "001", "D", "9701001", "C", "000123", "15/01/2024", "10/01/2024", 15, "A", 3, "X1",
+             "vendita merce varia e servizi", "122");
+        Riga("00002", "", "001", "A", "9701001", "C", "000123", "20/02/2024", "", 0, "", 0, "X2", "", "150");
+        Riga("00003", "", "001", "A", "9701001", "", "", "20/02/2024", "19/02/2024", 7, "", 0, "X1", "bonifico", "22");
+        Riga("00004", "", "001", "D", "9701001", "C", "000123", "05/03/2024", "05/03/2024", 123456, "BIS", 77, "ZZ",
+             "saldo fattura numero 15 del 10/01", "1234567.89");
+    }
+    void TearDown() override {
+        modFWRavo::Decimali_importi = decimali;
+        modRavoServer::cnGlobale.reset();
+        qunsetenv("RAVO_HOME");
+        DbTest::TearDown();
+    }
+
+    void Riga(const char* numero, const char* tipo, const char* n, const char* da, const char* conto, const char* ind,
+              const char* cod, const char* competenza, const char* documento, int numDoc, const char* serie, int protocollo,
+              const char* causale, const char* supplem, const char* importo) {
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[ContoPrimaNota], [IndClienteFornitore], [CodClienteFornitore], [DataRegistrazione], [DataCompetenza], "
+                    "[DataDocumento], [NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], [CodiceCausale], "
+                    "[DescrizioneSupplem], [ImportoMovimento], [Stringa10indicatori]) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '  0       ')",
+                    {Variant(numero), Variant(tipo), Variant(n), Variant(da), Variant(conto), Variant(ind), Variant(cod),
+                     Variant(vb::CDate(Variant(competenza))), Variant(vb::CDate(Variant(competenza))),
+                     *documento ? Variant(vb::CDate(Variant(documento))) : Variant::null(), Variant(numDoc), Variant(serie),
+                     Variant(protocollo), Variant(causale), Variant(supplem),
+                     Variant(Currency::fromDecimalText(QString::fromLatin1(importo)))});
+    }
+
+    // One card into a file of the test; the text with today's date masked.
+    QString Scheda(const char* conto, const char* ind, const char* cod, bool saldo, bool continua, bool archivio,
+                   int righe) {
+        const QString file = home.filePath(QStringLiteral("scheda.txt"));
+        stampa.Stampa_Completa_Mastrino(barra, cn, saldi, prog, kAzienda, QString(), QString(), vb::DateSerial(2024, 2, 1),
+                                        vb::DateSerial(2024, 12, 31), Variant(conto), Variant(ind), Variant(cod),
+                                        Variant(false), Variant(saldo), Variant(continua), Variant(righe),
+                                        QStringLiteral("Selezione di prova"), Variant(archivio), file);
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).join(QLatin1Char(',')), QStringLiteral("scheda.txt"))
+            << "no work file remains";
+        return Oggi(Leggi(file));
+    }
+    static QString Oggi(QString t) {
+        return t.replace(vb::Format(Variant(vb::Date()), QStringLiteral("dd/mm/yy")), QStringLiteral("GG/MM/AA"));
+    }
+    // Compares with data/<name>; RAVO_GOLDEN_WRITE=1 writes the file instead.
+    void Golden(const QString& testo, const char* nome) {
+        const QString path = CartellaDati() + QLatin1Char('/') + QLatin1String(nome);
+        if (qEnvironmentVariableIsSet("RAVO_GOLDEN_WRITE")) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(testo.toUtf8());
+            return;
+        }
+        const QStringList attese = Leggi(path).split(QStringLiteral("\r\n"));
+        const QStringList righe = testo.split(QStringLiteral("\r\n"));
+        for (int i = 0; i < std::max(attese.size(), righe.size()); ++i)
+            EXPECT_EQ(righe.value(i).toStdString(), attese.value(i).toStdString()) << nome << " line " << i + 1;
+    }
+    void Tutti(const Variant& da, const Variant& a, bool continua = true, int righe = 110) {
+        stampa.StampaTutti(barra, saldi, prog, kAzienda, QStringLiteral("Studio Elaborazioni S.r.l.").leftJustified(40),
+                           QStringLiteral("01234567890"), uscita, da, a, Variant(false), Variant(true), Variant(continua),
+                           Variant(false), Variant(righe));
+    }
+    QStringList CliFor(const char* tipo, const char* da, const char* a, bool perNome, const char* sottoconto = "",
+                       const char* agente = "", const char* zona = "") {
+        barra.testi.clear();
+        stampa.StampaMastriniCliFor(barra, saldi, prog, parametri, kAzienda, QString(), QString(), uscita, Variant(""),
+                                    Variant("__/__/____"), Variant(tipo), Variant(da), Variant(a), Variant(false),
+                                    Variant(false), Variant(true), Variant(false), Variant(110), Variant(perNome),
+                                    Variant(sottoconto), Variant(agente), Variant(zona));
+        return barra.Schede();
+    }
+};
+
+} // namespace
+
+TEST_P(StampaMastrini, SchedeComeIFileAttesi) {
+    // Customer, archive layout, balance brought forward, own pages of 16 lines (two card lines each).
+    Golden(Scheda("9701001", "C", "000123", true, false, true, 16), "scheda_cliente_archivio_saldo_pagine.txt");
+    // Customer, ordinary layout, no balance brought forward, continuous.
+    Golden(Scheda("9701001", "C", "000123", false, true, false, 110), "scheda_cliente_continua.txt");
+    // Sub-account, ordinary layout, balance brought forward, one page of 30 lines barred to its end.
+    Golden(Scheda("9701001", "", "", true, false, false, 30), "scheda_sottoconto_saldo_pagina.txt");
+    // Sub-account, archive layout, continuous, no balance brought forward.
+    Golden(Scheda("9701001", "", "", false, true, true, 110), "scheda_sottoconto_archivio_continua.txt");
+    // A supplier card without lines: heading with its code, zero totals.
+    Golden(Scheda("9703001", "F", "123", true, true, false, 110), "scheda_fornitore_senza_righe.txt");
+    EXPECT_EQ(barra.testi.value(0), QStringLiteral("Stampa sottoconto: 9701001   Cliente/Fornitore: 000123"));
+    EXPECT_EQ(barra.testi.value(2), QStringLiteral("Stampa sottoconto: 9701001"));
+}
+
+TEST_P(StampaMastrini, StampaContinuaConIntestazioneComuneEPiePagina) {
+    // Two chosen cards under the common heading, pages of 14 lines (three card lines each).
+    stampa.StampaListaMastrini(barra, saldi, prog, kAzienda, QStringLiteral("Studio Elaborazioni S.r.l.").leftJustified(40),
+                               QStringLiteral("01234567890"), uscita, Variant("01/02/2024"), Variant("__/__/____"),
+                               Variant(false), Variant(true), Variant(true), Variant(false),
+                               {{QStringLiteral("9701001"), QStringLiteral("C"), QStringLiteral("000123")},
+                                {QStringLiteral("9702001"), QString(), QString()}},
+                               Variant(14));
+    Golden(Oggi(Leggi(uscita)), "lista_continua.txt");
+    EXPECT_EQ(barra.testi.last(), QStringLiteral("Operazione completata"));
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("Temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << "the run's work folder is gone";
+
+    // Page by page: the cards as written, each numbered from 1; a company name longer
+    // than 40 makes the title longer than 131, never cut.
+    barra.testi.clear();
+    const QString lungo = QStringLiteral("Ditta con una ragione sociale lunga cinquanta car");
+    stampa.StampaListaMastrini(barra, saldi, prog, lungo, QString(), QString(), uscita, Variant("01/02/2024"),
+                               Variant(""), Variant(false), Variant(true), Variant(false), Variant(false),
+                               {{QStringLiteral("9701001"), QStringLiteral("C"), QStringLiteral("000123")},
+                                {QStringLiteral("9702001"), QString(), QString()}},
+                               Variant(16));
+    const QString testo = Leggi(uscita);
+    EXPECT_EQ(testo.count(QStringLiteral("Pag:     1 ===")), 2);
+    EXPECT_EQ(testo.count(QStringLiteral("Pag:     3 ===")), 1);
+    EXPECT_EQ(testo.count(QStringLiteral("Pag:     4 ===")), 0);
+    const QString titolo = testo.split(QStringLiteral("\r\n")).value(3);
+    EXPECT_EQ(titolo.size(), 91 + lungo.size());
+    EXPECT_TRUE(titolo.contains(QStringLiteral("Azienda: ") + lungo + QStringLiteral("     Data: ")));
+    EXPECT_TRUE(titolo.endsWith(QStringLiteral("Pag:     1 ===")));
+}
+
+TEST_P(StampaMastrini, OrdineDiStampaTutti) {
+    // Customer 000123 also on a second sub-account, and a supplier with the same code.
+    Riga("00005", "", "001", "A", "9701002", "C", "000123", "06/03/2024", "", 0, "", 0, "X2", "", "5");
+    Riga("00006", "", "001", "A", "9703001", "F", "000123", "07/03/2024", "", 0, "", 0, "X2", "", "9");
+    Riga("00007", "", "001", "D", "9702001", "", "", "07/03/2024", "", 0, "", 0, "X2", "", "9");
+    Riga("00008", "", "001", "D", "9701001", "C", "000009", "08/03/2024", "", 0, "", 0, "X2", "", "1");
+    Tutti(Variant(""), Variant(""));
+    EXPECT_EQ(barra.Schede().join(QLatin1Char(' ')),
+              QStringLiteral("9701001/000009 9701001/000123 9701002/000123 9703001/000123 9701001 9701002 9702001 9703001"));
+    // Only the period's movements choose the cards.
+    barra.testi.clear();
+    Tutti(Variant("07/03/2024"), Variant("07/03/2024"));
+    EXPECT_EQ(barra.Schede().join(QLatin1Char(' ')), QStringLiteral("9703001/000123 9702001 9703001"));
+    // A period without lines: the common heading and footer, no card.
+    barra.testi.clear();
+    Tutti(Variant("01/01/2030"), Variant(""));
+    EXPECT_TRUE(barra.Schede().isEmpty());
+    const QString testo = Leggi(uscita);
+    EXPECT_TRUE(testo.contains(QStringLiteral("ELABORATO PRESSO : Studio Elaborazioni S.r.l.")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Da Codice ..: Iniziale        a Codice ..: Finale          ")));
+}
+
+TEST_P(StampaMastrini, FiltriDeiClientiEFornitori) {
+    Riga("00005", "", "001", "A", "9701001", "C", "000200", "06/03/2024", "", 0, "", 0, "X2", "", "5");
+    Riga("00006", "", "001", "A", "9701002", "C", "000300", "07/03/2024", "", 0, "", 0, "X2", "", "9");
+    Riga("00007", "", "001", "A", "9701002", "C", "000400", "07/03/2024", "", 0, "", 0, "X2", "", "9");
+    struct Caso {
+        const char *da, *a;
+        bool perNome;
+        const char *sottoconto, *agente, *zona, *attese;
+    } casi[] = {
+        // By code, no limits: every customer moved, the one without registry row too.
+        {"", "", false, "", "", "", "9701001/000123 9701001/000200 9701002/000300 9701002/000400"},
+        {"000200", "000300", false, "", "", "", "9701001/000200 9701002/000300"},
+        // By name: the missing name first, then by name without regard to case; the
+        // limits compare by character code, so a small initial lies above "Verdi".
+        {"", "", true, "", "", "", "9701002/000400 9701001/000200 9701001/000123 9701002/000300"},
+        {"R", "Verdi", true, "", "", "", "9701001/000123"},
+        {"R", "Verdi Anna", true, "", "", "", "9701001/000123 9701002/000300"},
+        {"", "", false, "9701002", "", "", "9701002/000300"},
+        {"", "", false, "", "000002", "", "9701001/000200 9701002/000300"},
+        {"", "", false, "", "000002", "N", "9701002/000300"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(CliFor("C", c.da, c.a, c.perNome, c.sottoconto, c.agente, c.zona).join(QLatin1Char(' ')).toStdString(),
+                  c.attese)
+            << c.da << "-" << c.a << " " << c.perNome << " " << c.sottoconto << c.agente << c.zona;
+    const QString testo = Leggi(uscita);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Da Codice .: Iniziale        a Codice ..: Finale           ")
+                                   + QStringLiteral("                    Agente: 000002 Zona: N    ")));
+    EXPECT_TRUE(ui.messages.empty());
+    // No supplier moved in the period: the message, no file.
+    QFile::remove(uscita);
+    EXPECT_TRUE(CliFor("F", "", "", false).isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Nessun dato da stampare."));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Stampa mastrini"));
+    EXPECT_FALSE(QFile::exists(uscita));
+}
+
+TEST_P(StampaMastrini, RighePerPaginaTroppoPocheRifiutate) {
+    Tutti(Variant(""), Variant(""), true, 11);
+    Tutti(Variant(""), Variant(""), false, 14);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il numero di righe per pagina deve essere almeno 12."));
+    EXPECT_EQ(ui.messages[1].prompt, QStringLiteral("Il numero di righe per pagina deve essere almeno 15."));
+    EXPECT_FALSE(QFile::exists(uscita));
+    EXPECT_TRUE(barra.testi.isEmpty());
+    Tutti(Variant(""), Variant(""), false, 15);
+    EXPECT_TRUE(QFile::exists(uscita));
+}
+
+TEST_P(StampaMastrini, VerificaIndicatoreConRisposte) {
+    // A customer line on the bank's sub-account, outside the customer groups.
+    Riga("00005", "", "001", "D", "9702001", "C", "000200", "06/03/2024", "", 0, "", 0, "X2", "", "40");
+    Riga("00006", "", "001", "A", "9702001", "C", "000200", "07/03/2023", "", 0, "", 0, "X2", "", "15");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = 40, [SaldoAverePeriodo] = 15 WHERE [Codice Cliente] = '000200'");
+    const auto stato = [&] {
+        return vb::AsText(cn->Scalar("SELECT count(*) FROM [Prima Nota] WHERE [ContoPrimaNota] = '9702001' AND "
+                                     "[IndClienteFornitore] = 'C'")) +
+               " " + Currency::fromDouble(cn->Scalar("SELECT [SaldoDarePeriodo] FROM [Anagrafica Clienti] WHERE [Codice Cliente] = '000200'").toDouble()).toDecimalText() +
+               " " + Currency::fromDouble(cn->Scalar("SELECT [SaldoAverePeriodo] FROM [Anagrafica Clienti] WHERE [Codice Cliente] = '000200'").toDouble()).toDecimalText();
+    };
+    ui.answer(vbNo);
+    EXPECT_EQ(CliFor("C", "", "", false).join(QLatin1Char(' ')),
+              QStringLiteral("9701001/000123 9702001/000200"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt,
+              QStringLiteral("Rilevato l'indicatore Cliente/Fornitore per il  sottoconto 9702001 non appartenente ai "
+                             "Gruppi/Conti Clienti/Fornitori indicati in 'Parametri Contabili'\rVuoi correggere "
+                             "automaticamente l'anomalia?"));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Verifica preliminare registrazioni contabili"));
+    EXPECT_EQ(ui.messages[0].style, vbYesNo + vbQuestion);
+    EXPECT_EQ(stato(), QStringLiteral("2 40 15"));
+
+    // Yes: both lines cleared, also the one outside the period, and the customer's
+    // balances lose what they gave; the print no longer holds that card.
+    ui.answer(vbYes);
+    EXPECT_EQ(CliFor("C", "", "", false).join(QLatin1Char(' ')), QStringLiteral("9701001/000123"));
+    EXPECT_EQ(stato(), QStringLiteral("0 0 0"));
+    EXPECT_EQ(vb::AsText(cn->Scalar("SELECT count(*) FROM [Prima Nota] WHERE [ContoPrimaNota] = '9702001' AND "
+                                    "[CodClienteFornitore] = ''")),
+              QStringLiteral("2"));
+}
+
+RAVO_BOTH_KINDS(StampaMastrini);
