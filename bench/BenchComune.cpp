@@ -3,6 +3,7 @@
 #include "DbTest.h"
 #include "core/modRavoServer.h"
 #include "db/SqlText.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/Variant.h"
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
@@ -327,15 +328,50 @@ void RiempiPrimaNota(const db::ConnectionPtr& cn, int kRegistrazioni, int righe)
 
 void PerOgniKind(const QString& kind,
                  const std::function<void(const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo,
-                                          bool sqlite)>& misura) {
+                                          bool sqlite)>& misura,
+                 const QString& nomeAzienda) {
+    Argomenti a;
+    a.kind = kind;
     for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL}) {
-        if (!kind.isEmpty() && kind != (k == db::Kind::SQLite ? QLatin1String("sqlite") : QLatin1String("postgresql"))) continue;
-        Azienda a;
-        if (!ApriAzienda(k, QStringLiteral("bench"), QStringLiteral("RavoBench"), nullptr, a)) continue;
-        modRavoServer::cnGlobale = a.cn;
-        misura(a.kind, a.cn, a.grezzo, a.sqlite);
+        if (!a.vuole(k)) continue;
+        Azienda az;
+        if (!ApriAzienda(k, nomeAzienda, QStringLiteral("RavoBench"), nullptr, az)) continue;
+        modRavoServer::cnGlobale = az.cn;
+        misura(az.kind, az.cn, az.grezzo, az.sqlite);
         modRavoServer::cnGlobale.reset();
     }
+}
+
+bool Argomenti::vuole(db::Kind k) const {
+    return kind.isEmpty() || kind == (k == db::Kind::SQLite ? QLatin1String("sqlite") : QLatin1String("postgresql"));
+}
+
+bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QStringList& conNumero,
+                    const QStringList& senzaNumero, Argomenti& out) {
+    for (int i = 0; i < argomenti.size(); ++i) {
+        const QString a = argomenti[i].toLower();
+        if (conNumero.contains(a) && i + 1 < argomenti.size()) {
+            out.numeri.insert(a, argomenti[++i].toInt());
+        } else if (senzaNumero.contains(a)) {
+            out.soli << a;
+        } else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) {
+            out.kind = a;
+        } else {
+            std::fprintf(stderr, "usage: ravo-bench %s\n", uso);
+            return false;
+        }
+    }
+    return true;
+}
+
+int EseguiMisure(const std::function<void()>& misure) {
+    try {
+        misure();
+    } catch (const RuntimeError& e) {
+        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace ravo::bench

@@ -5,7 +5,9 @@
 #pragma once
 #include "db/Connection.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -63,8 +65,25 @@ void SvuotaPrimaNota(const db::ConnectionPtr& cn);
 void RiempiPrimaNota(const db::ConnectionPtr& cn, int registrazioni, int righe);
 // Runs the measure on each kind asked ("" both, "sqlite", "postgresql") on the shared
 // company ("bench", the posting workload's) with cnGlobale set.
+// nomeAzienda: a company of the workload's own instead of the shared one.
 void PerOgniKind(const QString& kind,
                  const std::function<void(const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo,
-                                          bool sqlite)>& misura);
+                                          bool sqlite)>& misura,
+                 const QString& nomeAzienda = QStringLiteral("bench"));
+
+// The command line of a workload: "[sqlite|postgresql]", options "--name N" (whole
+// numbers) and options "--name" alone.
+struct Argomenti {
+    QString kind;   // "" both kinds
+    QHash<QString, int> numeri;
+    QStringList soli;
+    int numero(const QString& nome, int predefinito) const { return numeri.value(nome, predefinito); }
+    bool vuole(db::Kind k) const;
+};
+// False, having printed "usage: ravo-bench <uso>", for anything else.
+bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QStringList& conNumero,
+                    const QStringList& senzaNumero, Argomenti& out);
+// Runs a workload's measures; the layer's errors are reported. The exit code.
+int EseguiMisure(const std::function<void()>& misure);
 
 } // namespace ravo::bench

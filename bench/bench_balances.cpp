@@ -120,25 +120,12 @@ void Misura(db::Kind kind, int righe) {
 } // namespace
 
 int ravo::bench::Balances(const QStringList& argomenti) {
-    QString kind;
-    int righe = 1000000;
-    for (int i = 0; i < argomenti.size(); ++i) {
-        const QString a = argomenti[i].toLower();
-        if (a == QLatin1String("--lines") && i + 1 < argomenti.size()) righe = argomenti[++i].toInt();
-        else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) kind = a;
-        else {
-            std::fprintf(stderr, "usage: ravo-bench balances [sqlite|postgresql] [--lines N]\n");
-            return 2;
-        }
-    }
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "balances [sqlite|postgresql] [--lines N]", {QStringLiteral("--lines")}, {}, a)) return 2;
     // Twenty lines a registration within five-digit numbers.
-    righe = std::clamp(righe, kSottoconti, 1999980);
-    try {
-        if (kind.isEmpty() || kind == QLatin1String("sqlite")) Misura(db::Kind::SQLite, righe);
-        if (kind.isEmpty() || kind == QLatin1String("postgresql")) Misura(db::Kind::PostgreSQL, righe);
-    } catch (const RuntimeError& e) {
-        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
-        return 1;
-    }
-    return 0;
+    const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 1000000), kSottoconti, 1999980);
+    return EseguiMisure([&] {
+        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
+            if (a.vuole(k)) Misura(k, righe);
+    });
 }

@@ -106,25 +106,12 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 } // namespace
 
 int ravo::bench::Doccheck(const QStringList& argomenti) {
-    QString kind;
-    int giri = 20000;
-    for (int i = 0; i < argomenti.size(); ++i) {
-        const QString a = argomenti[i].toLower();
-        if (a == QLatin1String("--count") && i + 1 < argomenti.size()) giri = argomenti[++i].toInt();
-        else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) kind = a;
-        else {
-            std::fprintf(stderr, "usage: ravo-bench doccheck [sqlite|postgresql] [--count N]\n");
-            return 2;
-        }
-    }
-    giri = std::max(giri, 1);
-    try {
-        PerOgniKind(kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "doccheck [sqlite|postgresql] [--count N]", {QStringLiteral("--count")}, {}, a)) return 2;
+    const int giri = std::max(a.numero(QStringLiteral("--count"), 20000), 1);
+    return EseguiMisure([&] {
+        PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
             Misura(nome, cn, grezzo, giri);
         });
-    } catch (const RuntimeError& e) {
-        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -123,25 +123,13 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 } // namespace
 
 int ravo::bench::JournalSave(const QStringList& argomenti) {
-    QString kind;
-    int quante = 10000;
-    for (int i = 0; i < argomenti.size(); ++i) {
-        const QString a = argomenti[i].toLower();
-        if (a == QLatin1String("--count") && i + 1 < argomenti.size()) quante = argomenti[++i].toInt();
-        else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) kind = a;
-        else {
-            std::fprintf(stderr, "usage: ravo-bench journalsave [sqlite|postgresql] [--count N]\n");
-            return 2;
-        }
-    }
-    quante = std::clamp(quante, 1, 99999);
-    try {
-        PerOgniKind(kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& g, bool sqlite) {
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "journalsave [sqlite|postgresql] [--count N]", {QStringLiteral("--count")}, {}, a))
+        return 2;
+    const int quante = std::clamp(a.numero(QStringLiteral("--count"), 10000), 1, 99999);
+    return EseguiMisure([&] {
+        PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& g, bool sqlite) {
             Misura(nome, cn, g, sqlite, quante);
         });
-    } catch (const RuntimeError& e) {
-        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -107,29 +107,13 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 } // namespace
 
 int ravo::bench::Ledgercards(const QStringList& argomenti) {
-    QString kind;
-    bool saldo = false;
-    for (const QString& a : argomenti) {
-        if (a.toLower() == QLatin1String("sqlite") || a.toLower() == QLatin1String("postgresql")) kind = a.toLower();
-        else if (a == QLatin1String("--saldo")) saldo = true;
-        else {
-            std::fprintf(stderr, "usage: ravo-bench ledgercards [sqlite|postgresql] [--saldo]\n");
-            return 2;
-        }
-    }
-    try {
-        // A company of this workload's own: other workloads empty the shared one's journal.
-        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL}) {
-            if (!kind.isEmpty() && kind != (k == db::Kind::SQLite ? QLatin1String("sqlite") : QLatin1String("postgresql"))) continue;
-            Azienda a;
-            if (!ApriAzienda(k, QStringLiteral("ledgercards"), QStringLiteral("RavoBench"), nullptr, a)) continue;
-            modRavoServer::cnGlobale = a.cn;
-            Misura(a.kind, a.cn, a.grezzo, saldo);
-            modRavoServer::cnGlobale.reset();
-        }
-    } catch (const RuntimeError& e) {
-        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
-        return 1;
-    }
-    return 0;
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "ledgercards [sqlite|postgresql] [--saldo]", {}, {QStringLiteral("--saldo")}, a)) return 2;
+    const bool saldo = a.soli.contains(QStringLiteral("--saldo"));
+    // A company of this workload's own: other workloads empty the shared one's journal.
+    return EseguiMisure([&] {
+        PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
+            Misura(nome, cn, grezzo, saldo);
+        }, QStringLiteral("ledgercards"));
+    });
 }

@@ -102,21 +102,11 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 } // namespace
 
 int ravo::bench::Listing(const QStringList& argomenti) {
-    QString kind;
-    for (const QString& a : argomenti) {
-        if (a.toLower() == QLatin1String("sqlite") || a.toLower() == QLatin1String("postgresql")) kind = a.toLower();
-        else {
-            std::fprintf(stderr, "usage: ravo-bench listing [sqlite|postgresql]\n");
-            return 2;
-        }
-    }
-    try {
-        PerOgniKind(kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "listing [sqlite|postgresql]", {}, {}, a)) return 2;
+    return EseguiMisure([&] {
+        PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
             Misura(nome, cn, grezzo);
         });
-    } catch (const RuntimeError& e) {
-        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
-        return 1;
-    }
-    return 0;
+    });
 }

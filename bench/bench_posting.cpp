@@ -123,35 +123,15 @@ void MisuraPosting(const char* kind, const db::ConnectionPtr& cn, const std::fun
     Riporta(kind, "posting", quante, servizi, raw, righe);
 }
 
-void Esegui(db::Kind kind, int quante) {
-    Azienda a;
-    if (!ApriAzienda(kind, QStringLiteral("bench"), QStringLiteral("RavoBench"), nullptr, a)) return;
-    modRavoServer::cnGlobale = a.cn;
-    MisuraPosting(a.kind, a.cn, a.grezzo, a.sqlite, quante);
-    modRavoServer::cnGlobale.reset();
-}
-
 } // namespace
 
 int ravo::bench::Posting(const QStringList& argomenti) {
-    QString kind;
-    int quante = 99999;
-    for (int i = 0; i < argomenti.size(); ++i) {
-        const QString a = argomenti[i].toLower();
-        if (a == QLatin1String("--count") && i + 1 < argomenti.size()) quante = argomenti[++i].toInt();
-        else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) kind = a;
-        else {
-            std::fprintf(stderr, "usage: ravo-bench posting [sqlite|postgresql] [--count N]\n");
-            return 2;
-        }
-    }
-    quante = std::clamp(quante, 1, 99999);
-    try {
-        if (kind.isEmpty() || kind == QLatin1String("sqlite")) Esegui(db::Kind::SQLite, quante);
-        if (kind.isEmpty() || kind == QLatin1String("postgresql")) Esegui(db::Kind::PostgreSQL, quante);
-    } catch (const RuntimeError& e) {
-        std::fprintf(stderr, "error %ld: %s\n", e.Number(), e.Description().toUtf8().constData());
-        return 1;
-    }
-    return 0;
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "posting [sqlite|postgresql] [--count N]", {QStringLiteral("--count")}, {}, a)) return 2;
+    const int quante = std::clamp(a.numero(QStringLiteral("--count"), 99999), 1, 99999);
+    return EseguiMisure([&] {
+        PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool sqlite) {
+            MisuraPosting(nome, cn, grezzo, sqlite, quante);
+        });
+    });
 }
