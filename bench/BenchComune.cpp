@@ -342,6 +342,28 @@ void PerOgniKind(const QString& kind,
     }
 }
 
+GiornaleSintetico Sintetico(const db::ConnectionPtr& cn, int righe) {
+    GiornaleSintetico g;
+    g.pg = cn->kind() == db::Kind::PostgreSQL;
+    g.righe = righe;
+    g.codice = g.pg ? QStringLiteral("lpad((1 + k / 300)::text, 2, '0') || lpad((1 + (k / 30) % 10)::text, 2, '0') || "
+                                     "lpad((1 + k % 30)::text, 3, '0')")
+                    : QStringLiteral("printf('%02d%02d%03d', 1 + k / 300, 1 + (k / 30) % 10, 1 + k % 30)");
+    g.numero = g.pg ? QStringLiteral("lpad((i / 20)::text, 5, '0')") : QStringLiteral("printf('%05d', i / 20)");
+    g.riga = g.pg ? QStringLiteral("lpad((i % 20)::text, 3, '0')") : QStringLiteral("printf('%03d', i % 20)");
+    g.serie = g.pg ? QStringLiteral("(SELECT i::bigint AS i, (i::bigint * 7919) % 3000 AS k FROM generate_series(0, %1) AS i) AS n")
+                         .arg(righe - 1)
+                   : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                                    "SELECT i, (i * 7919) % 3000 AS k FROM s) AS n")
+                         .arg(righe - 1);
+    return g;
+}
+
+QString GiornaleSintetico::data(const QString& inizio, int giorni) const {
+    return pg ? QStringLiteral("date '%1' + (i * %2 / %3)::int").arg(inizio).arg(giorni).arg(righe)
+              : QStringLiteral("date('%1', '+' || (i * %2 / %3) || ' days')").arg(inizio).arg(giorni).arg(righe);
+}
+
 bool Argomenti::vuole(db::Kind k) const {
     return kind.isEmpty() || kind == (k == db::Kind::SQLite ? QLatin1String("sqlite") : QLatin1String("postgresql"));
 }

@@ -63,6 +63,18 @@ void SvuotaPrimaNota(const db::ConnectionPtr& cn);
 // (the first a debit, the others credits) and a VAT line; registration r is document
 // r + 1 of the sales register "01", customer 1 + r % 10,000, dated over 2024 in order.
 void RiempiPrimaNota(const db::ConnectionPtr& cn, int registrazioni, int righe);
+// SQL of a synthetic journal filled in one INSERT ... SELECT over the series n(i, k)
+// of the lines i = 0..righe-1 with k = (i * 7919) mod 3000: the sub-account of k,
+// twenty lines a registration (its number and line number), and a date rising with
+// i from `inizio` over `giorni` days.
+struct GiornaleSintetico {
+    QString codice, numero, riga, serie;
+    QString data(const QString& inizio, int giorni) const;
+    bool pg;
+    int righe;
+};
+GiornaleSintetico Sintetico(const db::ConnectionPtr& cn, int righe);
+
 // Runs the measure on each kind asked ("" both, "sqlite", "postgresql") on the shared
 // company ("bench", the posting workload's) with cnGlobale set.
 // nomeAzienda: a company of the workload's own instead of the shared one.

@@ -22,19 +22,12 @@ namespace {
 // Lines i = 0..n-1 dated over 2024 in order, sub-account (i * 7919) mod 3000, debit
 // and credit in turn, twenty lines a registration.
 void Giornale(const db::ConnectionPtr& cn, int righe) {
-    const bool pg = cn->kind() == db::Kind::PostgreSQL;
-    const QString codice = pg ? QStringLiteral("lpad((1 + k / 300)::text, 2, '0') || lpad((1 + (k / 30) % 10)::text, 2, '0') || "
-                                               "lpad((1 + k % 30)::text, 3, '0')")
-                              : QStringLiteral("printf('%02d%02d%03d', 1 + k / 300, 1 + (k / 30) % 10, 1 + k % 30)");
-    const QString numero = pg ? QStringLiteral("lpad((i / 20)::text, 5, '0')") : QStringLiteral("printf('%05d', i / 20)");
-    const QString riga = pg ? QStringLiteral("lpad((i % 20)::text, 3, '0')") : QStringLiteral("printf('%03d', i % 20)");
-    const QString cliente = pg ? QStringLiteral("lpad((1 + i % %1)::text, 6, '0')").arg(kClienti)
-                               : QStringLiteral("printf('%06d', 1 + i % %1)").arg(kClienti);
-    const QString data = pg ? QStringLiteral("date '2024-01-01' + (i * 366 / %1)::int").arg(righe)
-                            : QStringLiteral("date('2024-01-01', '+' || (i * 366 / %1) || ' days')").arg(righe);
-    const QString serie = pg ? QStringLiteral("(SELECT i::bigint AS i, (i::bigint * 7919) % 3000 AS k FROM generate_series(0, %1) AS i) AS n").arg(righe - 1)
-                             : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
-                                              "SELECT i, (i * 7919) % 3000 AS k FROM s) AS n").arg(righe - 1);
+    const GiornaleSintetico g = Sintetico(cn, righe);
+    const QString codice = g.codice, numero = g.numero, riga = g.riga, serie = g.serie;
+    const bool pg = g.pg;
+    const QString data = g.data(QStringLiteral("2024-01-01"), 366);
+    const QString cliente = g.pg ? QStringLiteral("lpad((1 + i % %1)::text, 6, '0')").arg(kClienti)
+                                 : QStringLiteral("printf('%06d', 1 + i % %1)").arg(kClienti);
     cn->BeginTrans();
     cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
     cn->Execute(QStringLiteral(

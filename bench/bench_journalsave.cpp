@@ -39,7 +39,6 @@ Importi ImportiFattura(int i) {
 }
 
 QString Ricavo(int i, int k) { return QStringLiteral("08") + Codice(1 + (i + k) % 10, 2) + Codice(1 + (i / 10 + k) % 30, 3); }
-QString Riga3(int n) { return Codice(n, 3); }
 // An amount as the grids show it.
 QString Testo(const Currency& c) { return c.toDecimalText().replace(QLatin1Char('.'), QLatin1Char(',')); }
 
