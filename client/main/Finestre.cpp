@@ -2,6 +2,7 @@
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
 #include "Finestre.h"
+#include "accounts/frmPianoContiConto.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
@@ -39,6 +40,7 @@ void RegistraFinestre() {
     // Customers and suppliers.
     // Agents and common registry.
     // Chart of accounts and posting causals.
+    Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
     // Journal entry.
     // Screens of the other subsystems are added here as they are built.
 }
