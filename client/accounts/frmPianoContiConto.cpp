@@ -541,8 +541,14 @@ bool frmPianoContiConto::CaricaRecord(const QString&) {
             }
         }
     } else if (livello != Gruppo) {
-        // A new row shows the section of its group (the first entry when none).
-        cmbSezioneBilancio->setCurrentIndex(posizione(m_piano->GetSezioneBilancio(Variant(testo(txtCodGruppo))), 2));
+        // A new row shows the section of its group (the first entry when none) and,
+        // when the opener gave none, the stored descriptions of its parents: the
+        // group description is required and would otherwise stay empty.
+        const QString g = testo(txtCodGruppo);
+        cmbSezioneBilancio->setCurrentIndex(posizione(m_piano->GetSezioneBilancio(Variant(g)), 2));
+        if (txtDesGruppo->text().isEmpty()) txtDesGruppo->setText(m_piano->GetDescrizione(Variant(g), Variant(), Variant()));
+        if (livello == Sottoconto && txtDesConto->text().isEmpty())
+            txtDesConto->setText(m_piano->GetDescrizione(Variant(g), Variant(txtCodConto->text()), Variant()));
     }
     rs.Close();
     if (livello == Gruppo) Disabilita_Campi_Gruppo();
@@ -554,17 +560,25 @@ bool frmPianoContiConto::CaricaRecord(const QString&) {
     return trovato;
 }
 
-void frmPianoContiConto::Disabilita_Campi_Gruppo() {
-    mfc::DisabilitaControllo(chkInBilancio);
-    chkInBilancio->setChecked(false);
-    mfc::DisabilitaControllo(chkMovimentaCentri);
-    chkMovimentaCentri->setChecked(false);
-    for (int i = 0; i < 5; ++i) {
+// The fields of the other levels: read-only and emptied (check boxes cleared,
+// signs back to "+").
+void frmPianoContiConto::bloccaCampi(bool sezione, bool inBilancio, bool centri, bool rifIva,
+                                     std::initializer_list<int> liberi) {
+    if (sezione) {
+        mfc::DisabilitaControllo(cmbSezioneBilancio);
+        mfc::DisabilitaControllo(lblSezioneBilancio);
+    }
+    for (auto [blocca, c] : {std::pair{inBilancio, chkInBilancio}, std::pair{centri, chkMovimentaCentri}}) {
+        if (!blocca) continue;
+        mfc::DisabilitaControllo(c);
+        c->setChecked(false);
+    }
+    for (int i = 0; rifIva && i < 5; ++i) {
         mfc::DisabilitaControllo(txtRifIva[i], true);
         mfc::DisabilitaControllo(cmbSegnoIva[i]);
         cmbSegnoIva[i]->setCurrentIndex(0);
     }
-    for (int i : {1, 2, 3, 4}) {
+    for (int i : liberi) {
         mfc::DisabilitaControllo(txtLibero[i], true);
         mfc::DisabilitaControllo(txtDesLibero[i], true);
         mfc::DisabilitaControllo(lblLibero[i]);
@@ -572,36 +586,9 @@ void frmPianoContiConto::Disabilita_Campi_Gruppo() {
     }
 }
 
-void frmPianoContiConto::Disabilita_Campi_Conto() {
-    mfc::DisabilitaControllo(cmbSezioneBilancio);
-    mfc::DisabilitaControllo(lblSezioneBilancio);
-    mfc::DisabilitaControllo(chkMovimentaCentri);
-    chkMovimentaCentri->setChecked(false);
-    for (int i = 0; i < 5; ++i) {
-        mfc::DisabilitaControllo(txtRifIva[i], true);
-        mfc::DisabilitaControllo(cmbSegnoIva[i]);
-        cmbSegnoIva[i]->setCurrentIndex(0);
-    }
-    for (int i : {0, 3, 4}) {
-        mfc::DisabilitaControllo(txtLibero[i], true);
-        mfc::DisabilitaControllo(txtDesLibero[i], true);
-        mfc::DisabilitaControllo(lblLibero[i]);
-        mfc::DisabilitaControllo(lblDesLibero[i]);
-    }
-}
-
-void frmPianoContiConto::Disabilita_Campi_Sottoconto() {
-    mfc::DisabilitaControllo(cmbSezioneBilancio);
-    mfc::DisabilitaControllo(lblSezioneBilancio);
-    mfc::DisabilitaControllo(chkInBilancio);
-    chkInBilancio->setChecked(false);
-    for (int i : {0, 1, 2}) {
-        mfc::DisabilitaControllo(txtLibero[i], true);
-        mfc::DisabilitaControllo(txtDesLibero[i], true);
-        mfc::DisabilitaControllo(lblLibero[i]);
-        mfc::DisabilitaControllo(lblDesLibero[i]);
-    }
-}
+void frmPianoContiConto::Disabilita_Campi_Gruppo() { bloccaCampi(false, true, true, true, {1, 2, 3, 4}); }
+void frmPianoContiConto::Disabilita_Campi_Conto() { bloccaCampi(true, false, true, true, {0, 3, 4}); }
+void frmPianoContiConto::Disabilita_Campi_Sottoconto() { bloccaCampi(true, true, false, false, {0, 1, 2}); }
 
 void frmPianoContiConto::Azzera_Campi() {
     for (const Intestazione& h : m_livelli) {

@@ -11,6 +11,7 @@
 #include "runtime/Currency.h"
 #include <QString>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -120,6 +121,7 @@ private:
     std::optional<std::array<Variant, 6>> LeggiSaldi();
     void variaSaldiClick();
     bool ScriviRigaPiano(bool& Cancel);
+    void bloccaCampi(bool sezione, bool inBilancio, bool centri, bool rifIva, std::initializer_list<int> liberi);
     bool scriviInTransazione(bool& Cancel, bool& saldiVariati);
 
     std::unique_ptr<clsPianoConti> m_piano;

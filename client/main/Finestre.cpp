@@ -2,6 +2,8 @@
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
 #include "Finestre.h"
+#include "accounts/frmPianoContiAv.h"
+#include "accounts/frmPianoContiCerca.h"
 #include "accounts/frmPianoContiConto.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -40,7 +42,9 @@ void RegistraFinestre() {
     // Customers and suppliers.
     // Agents and common registry.
     // Chart of accounts and posting causals.
+    Register(QStringLiteral("frmPianoContiAv"), [] { return new client::frmPianoContiAv; });
     Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
+    Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     // Journal entry.
     // Screens of the other subsystems are added here as they are built.
 }

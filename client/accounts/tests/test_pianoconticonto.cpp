@@ -423,9 +423,10 @@ TEST_P(PianoContiContoTest, InserisciNuovoConto) {
     const Caso casi[] = {
         {"05", "", "", "", false, false, "txtCodGruppo", "", ""},
         {"01", "01", "", "", true, false, "txtCodConto", "", ""},
-        {"0109", "01", "09", "", true, true, "txtCodSConto", "", ""},
+        {"0102", "01", "02", "", true, true, "txtCodSConto", "", ""},
+        {"0109", "01", "", "", true, false, "txtCodConto", "", ""},
         {"0199001", "01", "", "", true, false, "txtCodConto", "", ""},
-        {"0102008", "01", "02", "008", false, false, "txtDesSConto", "NUOVO", "0102008"},
+        {"0102008", "01", "02", "008", true, true, "txtDesSConto", "NUOVO", "0102008"},
         {"01A", "", "", "", false, false, "txtCodGruppo", "", ""},
     };
     for (const Caso& k : casi) {
@@ -440,7 +441,9 @@ TEST_P(PianoContiContoTest, InserisciNuovoConto) {
             if (!f) return;
             timer->stop();
             timer->deleteLater();
-            QWidget* fw = QApplication::focusWidget();
+            if (!f->isActiveWindow()) f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            QWidget* fw = f->focusWidget();
             visto = fw ? fw->objectName() : QString();
             g = f->txtCodGruppo->text();
             c = f->txtCodConto->text();
@@ -448,11 +451,16 @@ TEST_P(PianoContiContoTest, InserisciNuovoConto) {
             gruppoAperto = f->txtCodGruppo->isEnabled();
             contoAperto = f->txtCodConto->isEnabled();
             if (k.descrizione.isEmpty()) {
-                QTest::keyClick(f, Qt::Key_Escape);
-                return;
+                QTest::keyClick(fw ? fw : f, Qt::Key_Escape);
+            } else {
+                f->txtDesSConto->setText(k.descrizione);
+                f->Ok();
             }
-            f->txtDesSConto->setText(k.descrizione);
-            QTest::keyClick(f->txtDesSConto, Qt::Key_Return);
+            if (f->isVisible()) {
+                ADD_FAILURE() << "the edit window stayed open";
+                f->DatiModificati = false;
+                f->close();
+            }
         });
         timer->start();
         QString codice = k.codice;

@@ -1,0 +1,503 @@
+#include "frmPianoContiAv.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "controls/FormRegistry.h"
+#include "controls/StatusBar.h"
+#include "controls/TreeView.h"
+#include "controls/modRavoClientFinestre.h"
+#include "db/Recordset.h"
+#include "fields/FormEvents.h"
+#include "fields/modFormattazioneCampi.h"
+#include "frmPianoContiCerca.h"
+#include "frmPianoContiConto.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace ravo::client {
+
+namespace mfc = modFormattazioneCampi;
+namespace mcr = modComuniRavo;
+namespace mrc = modRavoClient;
+
+const QString frmPianoContiAv::kRadice = QStringLiteral("KPIANOCONTI");
+
+namespace {
+
+const QString kBanda = QStringLiteral("tlbStandard");
+const QString kSelezionare = QStringLiteral("Selezionare un nodo del Piano Dei Conti");
+const QString kStampa = QStringLiteral("frmStampaPianoConti");
+
+// The pictures by role: 1 account, 2 sub-account, 3 group, 4 group open,
+// 5 account open, 6 root, 7 sub-account selected.
+QList<QIcon> immagini() {
+    struct Figura { QColor colore; bool aperta; bool foglio; };
+    const Figura figure[] = {
+        {QColor(70, 130, 180), false, false}, {QColor(120, 120, 120), false, true},
+        {QColor(218, 165, 32), false, false}, {QColor(218, 165, 32), true, false},
+        {QColor(70, 130, 180), true, false},  {QColor(34, 139, 34), false, false},
+        {QColor(200, 60, 60), false, true},
+    };
+    QList<QIcon> l;
+    for (const Figura& f : figure) {
+        QPixmap p(16, 16);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(f.colore.darker(150));
+        g.setBrush(f.colore);
+        if (f.foglio) {
+            g.drawRect(3, 1, 10, 13);
+            g.setPen(Qt::white);
+            for (int y = 4; y < 13; y += 3) g.drawLine(5, y, 11, y);
+        } else {
+            g.drawRect(1, 4, 14, 10);
+            g.drawRect(1, 2, 6, 3);
+            if (f.aperta) {
+                g.setBrush(f.colore.lighter(140));
+                g.drawRect(3, 7, 12, 7);
+            }
+        }
+        l << QIcon(p);
+    }
+    return l;
+}
+
+// The codes in a node key, by position; empty beyond the key's end.
+struct Codici {
+    QString g, c, s;
+};
+Codici daChiave(const QString& chiave) { return {chiave.mid(1, 2), chiave.mid(3, 2), chiave.mid(5, 3)}; }
+
+QString chiaveDi(const QString& g, const QString& c, const QString& s) {
+    return QStringLiteral("K") + g + c + s;
+}
+
+enum class Livello { Nessuno, Radice, Gruppo, Conto, Sottoconto };
+Livello livelloChiave(const QString& k) {
+    if (k == frmPianoContiAv::kRadice) return Livello::Radice;
+    switch (k.size()) {
+    case 3: return Livello::Gruppo;
+    case 5: return Livello::Conto;
+    case 8: return Livello::Sottoconto;
+    default: return Livello::Nessuno;
+    }
+}
+
+class Clessidra {
+public:
+    Clessidra() { mcr::MousePointerClessidra(); }
+    ~Clessidra() { mcr::MousePointerDefault(); }
+};
+
+} // namespace
+
+frmPianoContiAv::frmPianoContiAv(QWidget* parent) : QWidget(parent), m_piano(std::make_unique<clsPianoConti>()) {
+    setObjectName(QStringLiteral("frmPianoContiAv"));
+    setWindowTitle(QStringLiteral("Piano dei conti"));
+    m_piano->cn = mrc::ConnessioneAziendaAttiva();
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    trwPianoConti = new TreeView(this);
+    trwPianoConti->setObjectName(QStringLiteral("trwPianoConti"));
+    trwPianoConti->setFont(QFont(QStringLiteral("Arial Narrow"), 8));
+    trwPianoConti->setImageList(immagini());
+    lay->addWidget(trwPianoConti, 1);
+    stbStato = new StatusBar(this);
+    stbStato->setObjectName(QStringLiteral("stbStato"));
+    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
+    lay->addWidget(stbStato);
+
+    acbControlli = new ActiveBar(this);
+    ActiveBarBand* b = acbControlli->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);
+    b->addTool(QStringLiteral("mnuEsplodiTutto"), QStringLiteral("Es&pandi"))->setTwoState(true);
+    b->addTool(QStringLiteral("mnuTrova"), QStringLiteral("&Trova"))->setDescription(QStringLiteral("Ricerca un gruppo/conto/sottoconto"));
+    b->addSeparator();
+    b->addTool(QStringLiteral("mnuAggiungi"), QStringLiteral("&Aggiungi"));
+    b->addTool(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica"));
+    b->addTool(QStringLiteral("mnuElimina"), QStringLiteral("&Elimina"));
+    b->addSeparator();
+    b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa"));
+    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("Esci"))->setDescription(QStringLiteral("Chiude il form"));
+    b->addTool(QStringLiteral("mnuHelp"), QStringLiteral("Help"));
+    acbControlli->attach(static_cast<QWidget*>(this));
+    mrc::PosizionaAreaClient(this, trwPianoConti, acbControlli);
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    // The print dialog belongs to the listing prints: usable only when it is in the build.
+    b->Tool(QStringLiteral("mnuStampa"))->setEnabled(FormRegistry::Exists(kStampa));
+    connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { toolClick(t->Name()); });
+
+    connect(trwPianoConti, &TreeView::Expand, this, [this](QTreeWidgetItem* n) {
+        const Livello l = livelloChiave(TreeView::Key(n));
+        if (l == Livello::Gruppo) trwPianoConti->setPicture(n, 4);
+        else if (l == Livello::Conto) trwPianoConti->setPicture(n, 5);
+    });
+    connect(trwPianoConti, &TreeView::Collapse, this, [this](QTreeWidgetItem* n) {
+        const Livello l = livelloChiave(TreeView::Key(n));
+        if (l == Livello::Gruppo) trwPianoConti->setPicture(n, 3);
+        else if (l == Livello::Conto) trwPianoConti->setPicture(n, 1);
+    });
+    connect(trwPianoConti, &TreeView::NodeClick, this, [this](QTreeWidgetItem* n) {
+        if (!n) return;
+        const QString k = TreeView::Key(n);
+        const Codici c = daChiave(k);
+        const Livello l = livelloChiave(k);
+        if (l == Livello::Gruppo) Carica_RamoGruppo(c.g);
+        else if (l == Livello::Conto) Carica_RamoConto(c.g, c.c);
+        if (QTreeWidgetItem* ancora = trwPianoConti->Find(k)) trwPianoConti->EnsureVisible(ancora);
+    });
+    connect(trwPianoConti, &TreeView::DblClick, this, [this] {
+        QTreeWidgetItem* n = nodoSelezionato();
+        if (n && livelloChiave(TreeView::Key(n)) == Livello::Sottoconto) Modifica();
+    });
+
+    m_eventi = FormEvents::install(this);
+    m_eventi->onFormKeyPress([this](int& k) {
+        QTreeWidgetItem* n = nodoSelezionato();
+        if (n && livelloChiave(TreeView::Key(n)) == Livello::Sottoconto) mfc::KeyPressFormModifica(this, k);
+    });
+
+    Carica_Gruppi();
+    resize(mrc::TwipInPixel(8000), mrc::TwipInPixel(6000));
+}
+
+frmPianoContiAv::~frmPianoContiAv() = default;
+
+void frmPianoContiAv::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!m_primaVisualizzazione) return;
+    m_primaVisualizzazione = false;
+    // The layout then gives the tree the room the toolbar and the status bar leave.
+    if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        mrc::DimensionaForm(this, true, false);
+        parentWidget()->resize(mrc::TwipInPixel(8000), parentWidget()->height());
+    }
+}
+
+void frmPianoContiAv::MsgBar(const QString& rsMsg, int rPauseFlag) {
+    mfc::ScorriAControlloAttivo();
+    stbStato->MsgBar(rsMsg, rPauseFlag);
+}
+
+QTreeWidgetItem* frmPianoContiAv::nodoSelezionato() const { return trwPianoConti->SelectedItem(); }
+
+// ---- Loads ----
+
+void frmPianoContiAv::CaricaRighe(db::Recordset& rs) {
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString g = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Gruppo")), Variant(QString())));
+        const QString c = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Conto")), Variant(QString())));
+        const QString s = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Sottoconto")), Variant(QString())));
+        const QString d = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Descrizione")), Variant(QString())));
+        if (g.isEmpty() || (c.isEmpty() && !s.isEmpty())) continue;
+        // A key already present or a missing parent: TreeView::Add refuses it.
+        if (c.isEmpty()) trwPianoConti->Add(kRadice, chiaveDi(g, {}, {}), g + QLatin1Char(' ') + d, 3, 4);
+        else if (s.isEmpty()) trwPianoConti->Add(chiaveDi(g, {}, {}), chiaveDi(g, c, {}), c + QLatin1Char(' ') + d, 1, 5);
+        else trwPianoConti->Add(chiaveDi(g, c, {}), chiaveDi(g, c, s), s + QLatin1Char(' ') + d, 2, 7);
+    }
+}
+
+void frmPianoContiAv::Carica_Gruppi() {
+    {
+        Clessidra cl;
+        AzzeraTreeView(trwPianoConti);
+        trwPianoConti->Add(QString(), kRadice, QStringLiteral("PIANO DEI CONTI"), 6, 6);
+        MsgBar(QStringLiteral("Attendere caricamento dei gruppi in corso..."));
+        db::Recordset rs;
+        try {
+            if (m_piano->LocalizzaTuttiGruppi(rs)) CaricaRighe(rs);
+        } catch (const std::exception&) {
+            // A failing read leaves the tree with what it could load.
+        }
+        TreeView::setExpanded(trwPianoConti->Find(kRadice), true);
+    }
+    MsgBar(QString());
+}
+
+void frmPianoContiAv::Carica_RamoGruppo(const QString& gruppo) {
+    MsgBar(QStringLiteral("Attendere caricamento conti ..."));
+    {
+        Clessidra cl;
+        db::Recordset rs;
+        try {
+            if (m_piano->LocalizzaRamoGruppo(rs, Variant(gruppo))) CaricaRighe(rs);
+        } catch (const std::exception&) {
+        }
+    }
+    MsgBar(QString());
+}
+
+void frmPianoContiAv::Carica_RamoConto(const QString& gruppo, const QString& conto) {
+    MsgBar(QStringLiteral("Attendere caricamento sottoconti ..."));
+    {
+        Clessidra cl;
+        db::Recordset rs;
+        try {
+            if (m_piano->LocalizzaRamoConto(rs, Variant(gruppo), Variant(conto))) CaricaRighe(rs);
+        } catch (const std::exception&) {
+        }
+    }
+    MsgBar(QString());
+}
+
+void frmPianoContiAv::Carica_Tutti() {
+    {
+        Clessidra cl;
+        AzzeraTreeView(trwPianoConti);
+        trwPianoConti->Add(QString(), kRadice, QStringLiteral("PIANO DEI CONTI"), 6, 6);
+        MsgBar(QStringLiteral("Attendere caricamento di tutti i gruppi/conti/sottoconti ..."));
+        db::Recordset rs;
+        try {
+            if (m_piano->LocalizzaTutti(rs)) CaricaRighe(rs);
+        } catch (const std::exception&) {
+        }
+    }
+    MsgBar(QString());
+}
+
+void frmPianoContiAv::EspandiTreeView(TreeView* albero) {
+    for (int i = albero->Count(); i >= 1; --i) TreeView::setExpanded(albero->Node(i), true);
+}
+
+void frmPianoContiAv::AzzeraTreeView(TreeView* albero) {
+    for (int i = albero->Count(); i >= 1; --i) albero->Remove(i);
+}
+
+// ---- Node operations ----
+
+void frmPianoContiAv::AggiungiNodoTreeView(const Variant& Gruppo, const Variant& Conto, const Variant& Sottoconto,
+                                           const QString& Descrizione) {
+    const QString g = vb::AsText(Gruppo), c = vb::AsText(Conto), s = vb::AsText(Sottoconto);
+    QTreeWidgetItem* n = nullptr;
+    if (c.isEmpty()) n = trwPianoConti->Add(kRadice, chiaveDi(g, {}, {}), g + QLatin1Char(' ') + Descrizione, 3, 4);
+    else if (s.isEmpty()) n = trwPianoConti->Add(chiaveDi(g, {}, {}), chiaveDi(g, c, {}), c + QLatin1Char(' ') + Descrizione, 1, 5);
+    else n = trwPianoConti->Add(chiaveDi(g, c, {}), chiaveDi(g, c, s), s + QLatin1Char(' ') + Descrizione, 2, 7);
+    if (n) trwPianoConti->EnsureVisible(n);
+}
+
+void frmPianoContiAv::AggiornaEtichettaNodoTreeView(const Variant& Gruppo, const Variant& Conto,
+                                                    const Variant& Sottoconto, const QString& Descrizione) {
+    const QString g = vb::AsText(Gruppo), c = vb::AsText(Conto), s = vb::AsText(Sottoconto);
+    QTreeWidgetItem* n = trwPianoConti->Find(chiaveDi(g, c, s));
+    if (!n) return;
+    const QString codice = !s.isEmpty() ? s : !c.isEmpty() ? c : g;
+    trwPianoConti->setText(n, codice + QLatin1Char(' ') + Descrizione);
+    trwPianoConti->EnsureVisible(n);
+}
+
+void frmPianoContiAv::RimuoviNodoTreeView(const Variant& Gruppo, const Variant& Conto, const Variant& Sottoconto) {
+    trwPianoConti->Remove(chiaveDi(vb::AsText(Gruppo), vb::AsText(Conto), vb::AsText(Sottoconto)));
+}
+
+void frmPianoContiAv::SelezionaNodoTreeView(const Variant& Gruppo, const Variant& Conto, const Variant& Sottoconto) {
+    QTreeWidgetItem* n = trwPianoConti->Find(chiaveDi(vb::AsText(Gruppo), vb::AsText(Conto), vb::AsText(Sottoconto)));
+    if (!n) return;
+    trwPianoConti->EnsureVisible(n);
+    trwPianoConti->setSelectedItem(n);
+}
+
+// ---- Commands ----
+
+void frmPianoContiAv::toolClick(const QString& nome) {
+    static const QStringList conValidazione{QStringLiteral("mnuEsplodiTutto"), QStringLiteral("mnuTrova"),
+                                            QStringLiteral("mnuAggiungi"), QStringLiteral("mnuModifica"),
+                                            QStringLiteral("mnuElimina")};
+    if (conValidazione.contains(nome) && !m_eventi->ValidateActiveControl()) return;
+    QPointer<frmPianoContiAv> guardia(this);
+    try {
+        if (nome == QLatin1String("mnuEsplodiTutto")) esplodiTutto();
+        else if (nome == QLatin1String("mnuTrova")) {
+            ActiveBarTool* t = acbControlli->Tool(kBanda, QStringLiteral("mnuEsplodiTutto"));
+            if (!t->Checked()) {
+                Carica_Tutti();
+                EspandiTreeView(trwPianoConti);
+                t->setChecked(true);
+            }
+            TrovaNodo();
+        } else if (nome == QLatin1String("mnuAggiungi")) Aggiungi();
+        else if (nome == QLatin1String("mnuModifica")) Modifica();
+        else if (nome == QLatin1String("mnuElimina")) Elimina();
+        else if (nome == QLatin1String("mnuEsci")) Esci();
+        else if (nome == QLatin1String("mnuStampa")) Stampa();
+    } catch (const std::exception& e) {
+        if (!guardia) return;
+        mcr::MousePointerDefault();
+        Beep();
+        MsgBox(QString::fromUtf8(e.what()), vbExclamation, windowTitle());
+    }
+}
+
+void frmPianoContiAv::esplodiTutto() {
+    ActiveBarTool* t = acbControlli->Tool(kBanda, QStringLiteral("mnuEsplodiTutto"));
+    if (t->Checked()) {
+        Carica_Gruppi();
+        EspandiTreeView(trwPianoConti);
+        t->setChecked(false);
+    } else {
+        Carica_Tutti();
+        EspandiTreeView(trwPianoConti);
+        t->setChecked(true);
+    }
+}
+
+void frmPianoContiAv::TrovaNodo() {
+    frmPianoContiCerca f(this);
+    f.TestoRicercato = m_ultimoTesto;
+    mcr::MousePointerDefault();
+    f.exec();
+    if (!f.premutoOk) return;
+    m_ultimoTesto = f.TestoRicercato;
+    Variant g{QString()}, c{QString()}, s{QString()};
+    QTreeWidgetItem* n = nodoSelezionato();
+    if (n && TreeView::Key(n) != kRadice) {
+        const Codici k = daChiave(TreeView::Key(n));
+        g = Variant(k.g);
+        c = Variant(k.c);
+        s = Variant(k.s);
+    }
+    bool trovato = false;
+    {
+        Clessidra cl;
+        trovato = m_piano->Ricerca(Variant(m_ultimoTesto), g, c, s);
+    }
+    if (trovato) {
+        SelezionaNodoTreeView(g, c, s);
+        return;
+    }
+    Beep();
+    MsgBox(QStringLiteral("Impossibile trovare il testo ricercato."), vbExclamation, windowTitle());
+}
+
+// The selected node for add and change; none: the message, false.
+bool frmPianoContiAv::nodoPerComando(QString& chiave) {
+    QTreeWidgetItem* n = nodoSelezionato();
+    if (!n) {
+        Beep();
+        MsgBox(kSelezionare, vbExclamation, windowTitle());
+        return false;
+    }
+    chiave = TreeView::Key(n);
+    return true;
+}
+
+void frmPianoContiAv::Aggiungi() {
+    QString chiave;
+    if (!nodoPerComando(chiave)) return;
+    const Livello l = livelloChiave(chiave);
+    const Codici k = daChiave(chiave);
+    std::unique_ptr<frmPianoContiConto> f;
+    {
+        Clessidra cl;
+        f = std::make_unique<frmPianoContiConto>();
+        auto fisso = [](QLineEdit* e, const QString& t) {
+            e->setText(t);
+            mfc::DisabilitaControllo(e);
+        };
+        if (l == Livello::Gruppo || l == Livello::Conto || l == Livello::Sottoconto) {
+            fisso(f->txtCodGruppo, k.g);
+            fisso(f->txtDesGruppo, m_piano->GetDescrizione(Variant(k.g), Variant(QString()), Variant(QString())));
+        }
+        if (l == Livello::Conto || l == Livello::Sottoconto) {
+            fisso(f->txtCodConto, k.c);
+            fisso(f->txtDesConto, m_piano->GetDescrizione(Variant(k.g), Variant(k.c), Variant(QString())));
+        }
+    }
+    mrc::MostraModale(f.get());
+    if (!f->premutoOk) return;
+    const QString d = m_piano->GetDescrizione(Variant(f->GruppoAttivo), Variant(f->ContoAttivo), Variant(f->SottocontoAttivo));
+    AggiungiNodoTreeView(Variant(f->GruppoAttivo), Variant(f->ContoAttivo), Variant(f->SottocontoAttivo), d);
+    if (l == Livello::Sottoconto)
+        SelezionaNodoTreeView(Variant(f->GruppoAttivo), Variant(f->ContoAttivo), Variant(f->SottocontoAttivo));
+}
+
+void frmPianoContiAv::Modifica() {
+    QString chiave;
+    if (!nodoPerComando(chiave)) return;
+    const Livello l = livelloChiave(chiave);
+    const Codici k = daChiave(chiave);
+    std::unique_ptr<frmPianoContiConto> f;
+    {
+        Clessidra cl;
+        f = std::make_unique<frmPianoContiConto>();
+        if (l == Livello::Gruppo || l == Livello::Conto || l == Livello::Sottoconto) f->txtCodGruppo->setText(k.g);
+        if (l == Livello::Conto || l == Livello::Sottoconto) f->txtCodConto->setText(k.c);
+        if (l == Livello::Sottoconto) f->txtCodSConto->setText(k.s);
+        f->FocusDesGruppo = l == Livello::Gruppo;
+        f->FocusDesConto = l == Livello::Conto;
+        f->FocusDesSottoconto = l == Livello::Sottoconto;
+    }
+    mrc::MostraModale(f.get());
+    if (!f->premutoOk) return;
+    const Variant g(f->GruppoAttivo), c(f->ContoAttivo), s(f->SottocontoAttivo);
+    AggiornaEtichettaNodoTreeView(g, c, s, m_piano->GetDescrizione(g, c, s));
+    SelezionaNodoTreeView(g, c, s);
+}
+
+void frmPianoContiAv::Elimina() {
+    QTreeWidgetItem* n = nodoSelezionato();
+    if (!n || TreeView::Key(n) == kRadice) {
+        Beep();
+        return;
+    }
+    const QString chiave = TreeView::Key(n);
+    const Livello l = livelloChiave(chiave);
+    const Codici k = daChiave(chiave);
+    const Variant g(k.g), c(k.c), s(k.s);
+    QString rifiuto;
+    if (l == Livello::Gruppo && m_piano->GruppoConConti(g))
+        rifiuto = QStringLiteral("Impossibile cancellare il gruppo esistono conti associati.");
+    else if (l == Livello::Conto && m_piano->ContoConSottoconti(g, c))
+        rifiuto = QStringLiteral("Impossibile cancellare il conto esistono sottoconti associati.");
+    else if (l == Livello::Sottoconto && m_piano->SottocontoMovimentato(g, c, s))
+        // Deleting it would leave journal lines on a missing account.
+        rifiuto = QStringLiteral("Sottoconto movimentato o con saldi: impossibile eliminarlo.");
+    if (!rifiuto.isEmpty()) {
+        Beep();
+        MsgBox(rifiuto, vbExclamation, windowTitle());
+        return;
+    }
+    Beep();
+    if (MsgBox(QStringLiteral("Cancellazione dati dall'archivio.") + QChar(13) + QStringLiteral("Vuoi cancellare ?"),
+               vbYesNo + vbQuestion, windowTitle()) != vbYes)
+        return;
+    QString errore;
+    {
+        Clessidra cl;
+        const db::ConnectionPtr& cn = m_piano->cn;
+        cn->BeginTrans();
+        try {
+            m_piano->CancellaRecord(g, c, s);
+            m_piano->CancellaRecordSaldi(g, c, s);
+            cn->CommitTrans();
+        } catch (const std::exception& e) {
+            cn->RollbackTrans();
+            errore = QString::fromUtf8(e.what());
+        }
+    }
+    if (!errore.isEmpty()) {
+        Beep();
+        MsgBox(errore, vbExclamation, windowTitle());
+        return;
+    }
+    RimuoviNodoTreeView(g, c, s);
+}
+
+void frmPianoContiAv::Stampa() {
+    std::unique_ptr<QWidget> f;
+    {
+        Clessidra cl;
+        f.reset(FormRegistry::Create(kStampa));
+    }
+    if (f) mrc::MostraModale(f.get());
+}
+
+void frmPianoContiAv::Esci() { mfc::ScaricaForm(this); }
+
+} // namespace ravo::client
