@@ -9,6 +9,7 @@
 #include "db/Recordset.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
+#include "ImmaginiAlbero.h"
 #include "frmPianoContiCerca.h"
 #include "frmPianoContiConto.h"
 #include "runtime/VbRuntime.h"
@@ -33,41 +34,6 @@ namespace {
 const QString kBanda = QStringLiteral("tlbStandard");
 const QString kSelezionare = QStringLiteral("Selezionare un nodo del Piano Dei Conti");
 const QString kStampa = QStringLiteral("frmStampaPianoConti");
-
-// The pictures by role: 1 account, 2 sub-account, 3 group, 4 group open,
-// 5 account open, 6 root, 7 sub-account selected.
-QList<QIcon> immagini() {
-    struct Figura { QColor colore; bool aperta; bool foglio; };
-    const Figura figure[] = {
-        {QColor(70, 130, 180), false, false}, {QColor(120, 120, 120), false, true},
-        {QColor(218, 165, 32), false, false}, {QColor(218, 165, 32), true, false},
-        {QColor(70, 130, 180), true, false},  {QColor(34, 139, 34), false, false},
-        {QColor(200, 60, 60), false, true},
-    };
-    QList<QIcon> l;
-    for (const Figura& f : figure) {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.setRenderHint(QPainter::Antialiasing);
-        g.setPen(f.colore.darker(150));
-        g.setBrush(f.colore);
-        if (f.foglio) {
-            g.drawRect(3, 1, 10, 13);
-            g.setPen(Qt::white);
-            for (int y = 4; y < 13; y += 3) g.drawLine(5, y, 11, y);
-        } else {
-            g.drawRect(1, 4, 14, 10);
-            g.drawRect(1, 2, 6, 3);
-            if (f.aperta) {
-                g.setBrush(f.colore.lighter(140));
-                g.drawRect(3, 7, 12, 7);
-            }
-        }
-        l << QIcon(p);
-    }
-    return l;
-}
 
 // The codes in a node key, by position; empty beyond the key's end.
 struct Codici {
@@ -108,7 +74,7 @@ frmPianoContiAv::frmPianoContiAv(QWidget* parent) : QWidget(parent), m_piano(std
     trwPianoConti = new TreeView(this);
     trwPianoConti->setObjectName(QStringLiteral("trwPianoConti"));
     trwPianoConti->setFont(QFont(QStringLiteral("Arial Narrow"), 8));
-    trwPianoConti->setImageList(immagini());
+    trwPianoConti->setImageList(ImmaginiAlbero());
     lay->addWidget(trwPianoConti, 1);
     stbStato = new StatusBar(this);
     stbStato->setObjectName(QStringLiteral("stbStato"));

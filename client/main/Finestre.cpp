@@ -2,6 +2,7 @@
 // for the windows that open one another.
 #include "common/frmParametriGenerali.h"
 #include "Finestre.h"
+#include "accounts/frmCausaliContabiliAv.h"
 #include "accounts/frmPianoContiAv.h"
 #include "accounts/frmPianoContiCerca.h"
 #include "accounts/frmPianoContiConto.h"
@@ -45,6 +46,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPianoContiAv"), [] { return new client::frmPianoContiAv; });
     Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
+    Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry.
     // Screens of the other subsystems are added here as they are built.
 }
