@@ -29,32 +29,15 @@ const QString kBanda = QStringLiteral("tlbStandard");
 const QString kCausale = QStringLiteral("frmCausaleContabile");
 const QString kStampa = QStringLiteral("frmStampaCausaliContabili");
 
-class Clessidra {
-public:
-    Clessidra() { mcr::MousePointerClessidra(); }
-    ~Clessidra() { mcr::MousePointerDefault(); }
-};
 } // namespace
 
 frmCausaliContabiliAv::frmCausaliContabiliAv(QWidget* parent)
-    : QWidget(parent), m_causali(std::make_unique<clsCausaliContabili>()) {
-    setObjectName(QStringLiteral("frmCausaliContabiliAv"));
-    setWindowTitle(QStringLiteral("Causali contabili"));
+    : FinestraAlbero(QStringLiteral("frmCausaliContabiliAv"), QStringLiteral("Causali contabili"),
+                     QStringLiteral("trwCausali"), QString(), 6000, false, kStampa, parent),
+      m_causali(std::make_unique<clsCausaliContabili>()) {
     m_causali->cn = mrc::ConnessioneAziendaAttiva();
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    trwCausali = new TreeView(this);
-    trwCausali->setObjectName(QStringLiteral("trwCausali"));
-    trwCausali->setImageList(ImmaginiAlbero());
-    lay->addWidget(trwCausali, 1);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->AddPanel();
-    lay->addWidget(stbStato);
-
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);
+    trwCausali = albero;
+    ActiveBarBand* b = Banda();
     b->addTool(QStringLiteral("mnuAggiungi"), QStringLiteral("&Aggiungi"));
     b->addTool(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica"));
     b->addTool(QStringLiteral("mnuElimina"), QStringLiteral("&Elimina"));
@@ -62,15 +45,11 @@ frmCausaliContabiliAv::frmCausaliContabiliAv(QWidget* parent)
     b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa"));
     b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("Esci"))->setDescription(QStringLiteral("Chiude il form"));
     b->addTool(QStringLiteral("mnuGuidaInLinea"), QStringLiteral("&Guida in linea"));
-    acbControlli->attach(static_cast<QWidget*>(this));
-    mrc::PosizionaAreaClient(this, trwCausali, acbControlli);
-    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    CompletaBarra();
     // Windows of other builds: their tools stay visible and disabled.
     const bool causale = FormRegistry::Exists(kCausale);
     b->Tool(QStringLiteral("mnuAggiungi"))->setEnabled(causale);
     b->Tool(QStringLiteral("mnuModifica"))->setEnabled(causale);
-    b->Tool(QStringLiteral("mnuStampa"))->setEnabled(FormRegistry::Exists(kStampa));
-    connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { toolClick(t->Name()); });
 
     connect(trwCausali, &TreeView::Expand, this, [this](QTreeWidgetItem* n) {
         if (TreeView::Key(n) == kRadice) trwCausali->setPicture(n, 5);
@@ -84,30 +63,13 @@ frmCausaliContabiliAv::frmCausaliContabiliAv(QWidget* parent)
     connect(trwCausali, &TreeView::DblClick, this, [this] {
         if (causaleSelezionata() && FormRegistry::Exists(kCausale)) Modifica();
     });
-    m_eventi = FormEvents::install(this);
-    m_eventi->onFormKeyPress([this](int& k) {
+    eventi->onFormKeyPress([this](int& k) {
         if (causaleSelezionata()) mfc::KeyPressFormModifica(this, k);
     });
-    resize(mrc::TwipInPixel(6000), mrc::TwipInPixel(6000));
     CaricaTreeView();
 }
 
 frmCausaliContabiliAv::~frmCausaliContabiliAv() = default;
-
-void frmCausaliContabiliAv::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!m_primaVisualizzazione) return;
-    m_primaVisualizzazione = false;
-    if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        mrc::DimensionaForm(this, false, false);
-        parentWidget()->resize(mrc::TwipInPixel(6000), parentWidget()->height());
-    }
-}
-
-void frmCausaliContabiliAv::MsgBar(const QString& rsMsg, int rPauseFlag) {
-    mfc::ScorriAControlloAttivo();
-    stbStato->MsgBar(rsMsg, rPauseFlag);
-}
 
 // A causal node is told from the root by its key, not by its length: a
 // one-character code has a two-character key.
@@ -120,7 +82,7 @@ void frmCausaliContabiliAv::CaricaTreeView() {
     trwCausali->Add(QString(), kRadice, QStringLiteral("CAUSALI CONTABILI"), 1, 1);
     MsgBar(QStringLiteral("Attendere caricamento delle causali in corso..."));
     {
-        Clessidra cl;
+        ClessidraAlbero cl;
         try {
             db::Recordset rs;
             if (m_causali->LocalizzaTuttiRecord(rs)) {
@@ -166,10 +128,10 @@ void frmCausaliContabiliAv::SelezionaNodoTreeView(const QString& codice) {
 
 // ---- Commands ----
 
-void frmCausaliContabiliAv::toolClick(const QString& nome) {
+void frmCausaliContabiliAv::StrumentoFinestra(const QString& nome) {
     static const QStringList conValidazione{QStringLiteral("mnuAggiungi"), QStringLiteral("mnuModifica"),
                                             QStringLiteral("mnuElimina")};
-    if (conValidazione.contains(nome) && !m_eventi->ValidateActiveControl()) return;
+    if (conValidazione.contains(nome) && !eventi->ValidateActiveControl()) return;
     try {
         if (nome == QLatin1String("mnuAggiungi")) Aggiungi();
         else if (nome == QLatin1String("mnuModifica")) Modifica();
@@ -233,7 +195,7 @@ void frmCausaliContabiliAv::Elimina() {
                vbQuestion + vbYesNo, windowTitle()) != vbYes)
         return;
     try {
-        Clessidra cl;
+        ClessidraAlbero cl;
         m_causali->CancellaRecord(Variant(codice));
     } catch (const std::exception& e) {
         // Reported, and the node stays.
@@ -243,16 +205,5 @@ void frmCausaliContabiliAv::Elimina() {
     }
     RimuoviNodoTreeView(codice);
 }
-
-void frmCausaliContabiliAv::Stampa() {
-    std::unique_ptr<QWidget> f;
-    {
-        Clessidra cl;
-        f.reset(FormRegistry::Create(kStampa));
-    }
-    if (f) mrc::MostraModale(f.get());
-}
-
-void frmCausaliContabiliAv::Esci() { mfc::ScaricaForm(this); }
 
 } // namespace ravo::client

@@ -2,6 +2,7 @@
 // from which causals are added and changed (through the causal window, opened by
 // name), deleted and printed. The tree is loaded once and then kept node by node.
 #pragma once
+#include "FinestraAlbero.h"
 #include "journal/clsCausaliContabili.h"
 #include <QString>
 #include <QWidget>
@@ -19,7 +20,7 @@ namespace ravo::client {
 
 class FormEvents;
 
-class frmCausaliContabiliAv : public QWidget {
+class frmCausaliContabiliAv : public FinestraAlbero {
     Q_OBJECT
 public:
     explicit frmCausaliContabiliAv(QWidget* parent = nullptr);
@@ -27,36 +28,28 @@ public:
 
     static const QString kRadice;
 
-    void MsgBar(const QString& rsMsg, int rPauseFlag = 0);
     void CaricaTreeView();
     Q_INVOKABLE void Aggiungi();
     Q_INVOKABLE void Modifica();
     Q_INVOKABLE void Elimina();
-    Q_INVOKABLE void Stampa();
-    Q_INVOKABLE void Esci();
     void AggiungiNodoTreeView(const QString& codice, const QString& descrizione);
     void AggiornaEtichettaNodoTreeView(const QString& codice, const QString& descrizione);
     void RimuoviNodoTreeView(const QString& codice);
     void SelezionaNodoTreeView(const QString& codice);
 
     TreeView* trwCausali = nullptr;
-    StatusBar* stbStato = nullptr;
-    ActiveBar* acbControlli = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void StrumentoFinestra(const QString& nome) override;
 
 private:
     // The selected causal node (not the root), or nullptr.
     QTreeWidgetItem* causaleSelezionata() const;
-    void toolClick(const QString& nome);
     // The causal window shown modally with the code preset (none: key entry);
     // its confirmed code, or an empty optional.
     bool apriCausale(const QString* codice, QString& confermata);
 
     std::unique_ptr<clsCausaliContabili> m_causali;
-    FormEvents* m_eventi = nullptr;
-    bool m_primaVisualizzazione = true;
 };
 
 } // namespace ravo::client

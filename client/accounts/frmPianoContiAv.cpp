@@ -56,33 +56,17 @@ Livello livelloChiave(const QString& k) {
     }
 }
 
-class Clessidra {
-public:
-    Clessidra() { mcr::MousePointerClessidra(); }
-    ~Clessidra() { mcr::MousePointerDefault(); }
-};
 
 } // namespace
 
-frmPianoContiAv::frmPianoContiAv(QWidget* parent) : QWidget(parent), m_piano(std::make_unique<clsPianoConti>()) {
-    setObjectName(QStringLiteral("frmPianoContiAv"));
-    setWindowTitle(QStringLiteral("Piano dei conti"));
+frmPianoContiAv::frmPianoContiAv(QWidget* parent)
+    : FinestraAlbero(QStringLiteral("frmPianoContiAv"), QStringLiteral("Piano dei conti"), QStringLiteral("trwPianoConti"),
+                     QStringLiteral("pnlMessaggi"), 8000, true, kStampa, parent),
+      m_piano(std::make_unique<clsPianoConti>()) {
     m_piano->cn = mrc::ConnessioneAziendaAttiva();
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    trwPianoConti = new TreeView(this);
-    trwPianoConti->setObjectName(QStringLiteral("trwPianoConti"));
+    trwPianoConti = albero;
     trwPianoConti->setFont(QFont(QStringLiteral("Arial Narrow"), 8));
-    trwPianoConti->setImageList(ImmaginiAlbero());
-    lay->addWidget(trwPianoConti, 1);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
-    lay->addWidget(stbStato);
-
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);
+    ActiveBarBand* b = Banda();
     b->addTool(QStringLiteral("mnuEsplodiTutto"), QStringLiteral("Es&pandi"))->setTwoState(true);
     b->addTool(QStringLiteral("mnuTrova"), QStringLiteral("&Trova"))->setDescription(QStringLiteral("Ricerca un gruppo/conto/sottoconto"));
     b->addSeparator();
@@ -93,12 +77,7 @@ frmPianoContiAv::frmPianoContiAv(QWidget* parent) : QWidget(parent), m_piano(std
     b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa"));
     b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("Esci"))->setDescription(QStringLiteral("Chiude il form"));
     b->addTool(QStringLiteral("mnuHelp"), QStringLiteral("Help"));
-    acbControlli->attach(static_cast<QWidget*>(this));
-    mrc::PosizionaAreaClient(this, trwPianoConti, acbControlli);
-    mrc::ImpostaScorciatoieTastiera(acbControlli);
-    // The print dialog belongs to the listing prints: usable only when it is in the build.
-    b->Tool(QStringLiteral("mnuStampa"))->setEnabled(FormRegistry::Exists(kStampa));
-    connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { toolClick(t->Name()); });
+    CompletaBarra();
 
     connect(trwPianoConti, &TreeView::Expand, this, [this](QTreeWidgetItem* n) {
         const Livello l = livelloChiave(TreeView::Key(n));
@@ -124,33 +103,15 @@ frmPianoContiAv::frmPianoContiAv(QWidget* parent) : QWidget(parent), m_piano(std
         if (n && livelloChiave(TreeView::Key(n)) == Livello::Sottoconto) Modifica();
     });
 
-    m_eventi = FormEvents::install(this);
-    m_eventi->onFormKeyPress([this](int& k) {
+    eventi->onFormKeyPress([this](int& k) {
         QTreeWidgetItem* n = nodoSelezionato();
         if (n && livelloChiave(TreeView::Key(n)) == Livello::Sottoconto) mfc::KeyPressFormModifica(this, k);
     });
 
     Carica_Gruppi();
-    resize(mrc::TwipInPixel(8000), mrc::TwipInPixel(6000));
 }
 
 frmPianoContiAv::~frmPianoContiAv() = default;
-
-void frmPianoContiAv::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!m_primaVisualizzazione) return;
-    m_primaVisualizzazione = false;
-    // The layout then gives the tree the room the toolbar and the status bar leave.
-    if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        mrc::DimensionaForm(this, true, false);
-        parentWidget()->resize(mrc::TwipInPixel(8000), parentWidget()->height());
-    }
-}
-
-void frmPianoContiAv::MsgBar(const QString& rsMsg, int rPauseFlag) {
-    mfc::ScorriAControlloAttivo();
-    stbStato->MsgBar(rsMsg, rPauseFlag);
-}
 
 QTreeWidgetItem* frmPianoContiAv::nodoSelezionato() const { return trwPianoConti->SelectedItem(); }
 
@@ -170,27 +131,31 @@ void frmPianoContiAv::CaricaRighe(db::Recordset& rs) {
     }
 }
 
-void frmPianoContiAv::Carica_Gruppi() {
+void frmPianoContiAv::CaricaDaRadice(const QString& messaggio, bool (clsPianoConti::*lettura)(db::Recordset&)) {
     {
-        Clessidra cl;
+        ClessidraAlbero cl;
         AzzeraTreeView(trwPianoConti);
         trwPianoConti->Add(QString(), kRadice, QStringLiteral("PIANO DEI CONTI"), 6, 6);
-        MsgBar(QStringLiteral("Attendere caricamento dei gruppi in corso..."));
+        MsgBar(messaggio);
         db::Recordset rs;
         try {
-            if (m_piano->LocalizzaTuttiGruppi(rs)) CaricaRighe(rs);
+            if ((m_piano.get()->*lettura)(rs)) CaricaRighe(rs);
         } catch (const std::exception&) {
             // A failing read leaves the tree with what it could load.
         }
-        TreeView::setExpanded(trwPianoConti->Find(kRadice), true);
     }
     MsgBar(QString());
+}
+
+void frmPianoContiAv::Carica_Gruppi() {
+    CaricaDaRadice(QStringLiteral("Attendere caricamento dei gruppi in corso..."), &clsPianoConti::LocalizzaTuttiGruppi);
+    TreeView::setExpanded(trwPianoConti->Find(kRadice), true);
 }
 
 void frmPianoContiAv::Carica_RamoGruppo(const QString& gruppo) {
     MsgBar(QStringLiteral("Attendere caricamento conti ..."));
     {
-        Clessidra cl;
+        ClessidraAlbero cl;
         db::Recordset rs;
         try {
             if (m_piano->LocalizzaRamoGruppo(rs, Variant(gruppo))) CaricaRighe(rs);
@@ -203,7 +168,7 @@ void frmPianoContiAv::Carica_RamoGruppo(const QString& gruppo) {
 void frmPianoContiAv::Carica_RamoConto(const QString& gruppo, const QString& conto) {
     MsgBar(QStringLiteral("Attendere caricamento sottoconti ..."));
     {
-        Clessidra cl;
+        ClessidraAlbero cl;
         db::Recordset rs;
         try {
             if (m_piano->LocalizzaRamoConto(rs, Variant(gruppo), Variant(conto))) CaricaRighe(rs);
@@ -214,26 +179,16 @@ void frmPianoContiAv::Carica_RamoConto(const QString& gruppo, const QString& con
 }
 
 void frmPianoContiAv::Carica_Tutti() {
-    {
-        Clessidra cl;
-        AzzeraTreeView(trwPianoConti);
-        trwPianoConti->Add(QString(), kRadice, QStringLiteral("PIANO DEI CONTI"), 6, 6);
-        MsgBar(QStringLiteral("Attendere caricamento di tutti i gruppi/conti/sottoconti ..."));
-        db::Recordset rs;
-        try {
-            if (m_piano->LocalizzaTutti(rs)) CaricaRighe(rs);
-        } catch (const std::exception&) {
-        }
-    }
-    MsgBar(QString());
+    CaricaDaRadice(QStringLiteral("Attendere caricamento di tutti i gruppi/conti/sottoconti ..."),
+                   &clsPianoConti::LocalizzaTutti);
 }
 
-void frmPianoContiAv::EspandiTreeView(TreeView* albero) {
-    for (int i = albero->Count(); i >= 1; --i) TreeView::setExpanded(albero->Node(i), true);
+void frmPianoContiAv::EspandiTreeView(TreeView* t) {
+    for (int i = t->Count(); i >= 1; --i) TreeView::setExpanded(t->Node(i), true);
 }
 
-void frmPianoContiAv::AzzeraTreeView(TreeView* albero) {
-    for (int i = albero->Count(); i >= 1; --i) albero->Remove(i);
+void frmPianoContiAv::AzzeraTreeView(TreeView* t) {
+    for (int i = t->Count(); i >= 1; --i) t->Remove(i);
 }
 
 // ---- Node operations ----
@@ -271,11 +226,11 @@ void frmPianoContiAv::SelezionaNodoTreeView(const Variant& Gruppo, const Variant
 
 // ---- Commands ----
 
-void frmPianoContiAv::toolClick(const QString& nome) {
+void frmPianoContiAv::StrumentoFinestra(const QString& nome) {
     static const QStringList conValidazione{QStringLiteral("mnuEsplodiTutto"), QStringLiteral("mnuTrova"),
                                             QStringLiteral("mnuAggiungi"), QStringLiteral("mnuModifica"),
                                             QStringLiteral("mnuElimina")};
-    if (conValidazione.contains(nome) && !m_eventi->ValidateActiveControl()) return;
+    if (conValidazione.contains(nome) && !eventi->ValidateActiveControl()) return;
     QPointer<frmPianoContiAv> guardia(this);
     try {
         if (nome == QLatin1String("mnuEsplodiTutto")) esplodiTutto();
@@ -330,7 +285,7 @@ void frmPianoContiAv::TrovaNodo() {
     }
     bool trovato = false;
     {
-        Clessidra cl;
+        ClessidraAlbero cl;
         trovato = m_piano->Ricerca(Variant(m_ultimoTesto), g, c, s);
     }
     if (trovato) {
@@ -360,7 +315,7 @@ void frmPianoContiAv::Aggiungi() {
     const Codici k = daChiave(chiave);
     std::unique_ptr<frmPianoContiConto> f;
     {
-        Clessidra cl;
+        ClessidraAlbero cl;
         f = std::make_unique<frmPianoContiConto>();
         auto fisso = [](QLineEdit* e, const QString& t) {
             e->setText(t);
@@ -390,7 +345,7 @@ void frmPianoContiAv::Modifica() {
     const Codici k = daChiave(chiave);
     std::unique_ptr<frmPianoContiConto> f;
     {
-        Clessidra cl;
+        ClessidraAlbero cl;
         f = std::make_unique<frmPianoContiConto>();
         if (l == Livello::Gruppo || l == Livello::Conto || l == Livello::Sottoconto) f->txtCodGruppo->setText(k.g);
         if (l == Livello::Conto || l == Livello::Sottoconto) f->txtCodConto->setText(k.c);
@@ -435,7 +390,7 @@ void frmPianoContiAv::Elimina() {
         return;
     QString errore;
     {
-        Clessidra cl;
+        ClessidraAlbero cl;
         const db::ConnectionPtr& cn = m_piano->cn;
         cn->BeginTrans();
         try {
@@ -454,16 +409,5 @@ void frmPianoContiAv::Elimina() {
     }
     RimuoviNodoTreeView(g, c, s);
 }
-
-void frmPianoContiAv::Stampa() {
-    std::unique_ptr<QWidget> f;
-    {
-        Clessidra cl;
-        f.reset(FormRegistry::Create(kStampa));
-    }
-    if (f) mrc::MostraModale(f.get());
-}
-
-void frmPianoContiAv::Esci() { mfc::ScaricaForm(this); }
 
 } // namespace ravo::client

@@ -2,6 +2,7 @@
 // sub-accounts), loaded lazily a branch at a time, from which rows are added,
 // changed (through the account edit window), deleted and searched.
 #pragma once
+#include "FinestraAlbero.h"
 #include "journal/clsPianoConti.h"
 #include "runtime/Variant.h"
 #include <QString>
@@ -20,17 +21,13 @@ namespace ravo::client {
 
 class FormEvents;
 
-class frmPianoContiAv : public QWidget {
+class frmPianoContiAv : public FinestraAlbero {
     Q_OBJECT
 public:
     explicit frmPianoContiAv(QWidget* parent = nullptr);
     ~frmPianoContiAv() override;
 
-    // Flag -1: the message and ", attendere..."; otherwise the message as given.
-    void MsgBar(const QString& rsMsg, int rPauseFlag = 1);
-    Q_INVOKABLE void Stampa();
     Q_INVOKABLE void Modifica();
-    Q_INVOKABLE void Esci();
     void RimuoviNodoTreeView(const Variant& Gruppo, const Variant& Conto, const Variant& Sottoconto);
     void AggiornaEtichettaNodoTreeView(const Variant& Gruppo, const Variant& Conto, const Variant& Sottoconto,
                                        const QString& Descrizione);
@@ -38,19 +35,17 @@ public:
                               const QString& Descrizione);
     void SelezionaNodoTreeView(const Variant& Gruppo, const Variant& Conto, const Variant& Sottoconto);
     void Carica_Tutti();
-    static void EspandiTreeView(TreeView* albero);
-    static void AzzeraTreeView(TreeView* albero);
+    static void EspandiTreeView(TreeView* t);
+    static void AzzeraTreeView(TreeView* t);
     void TrovaNodo();
 
     TreeView* trwPianoConti = nullptr;
-    StatusBar* stbStato = nullptr;
-    ActiveBar* acbControlli = nullptr;
 
     // The root's key.
     static const QString kRadice;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void StrumentoFinestra(const QString& nome) override;
 
 private:
     void Carica_Gruppi();
@@ -60,15 +55,14 @@ private:
     void Elimina();
     // Every row of the recordset that can be a node becomes one (row-to-node rule).
     void CaricaRighe(db::Recordset& rs);
-    void toolClick(const QString& nome);
+    // The tree emptied to its root, then the rows of one service read.
+    void CaricaDaRadice(const QString& messaggio, bool (clsPianoConti::*lettura)(db::Recordset&));
     void esplodiTutto();
     QTreeWidgetItem* nodoSelezionato() const;
     bool nodoPerComando(QString& chiave);
 
     std::unique_ptr<clsPianoConti> m_piano;
-    FormEvents* m_eventi = nullptr;
     QString m_ultimoTesto;
-    bool m_primaVisualizzazione = true;
 };
 
 } // namespace ravo::client
