@@ -13,6 +13,7 @@ class QTableWidget;
 
 namespace ravo {
 class ActiveBar;
+class clsPianoConti;
 }
 
 namespace ravo::client {
@@ -96,6 +97,20 @@ void DeselezionaTutto(QTableWidget* grid);
 QString ComponiIndirizzo(const QString& p1, const QString& p2, const QString& p3, const QString& p4,
                          const QString& p5);
 QString GetFormatoNumero(int decimali);
+
+// Shows a top-level window modally and returns once it has closed (a close that
+// the window refuses keeps the wait going).
+void MostraModale(QWidget* form);
+
+// F3 in an account field of the journal entry: the account edit window
+// ("frmPianoContiConto") on the missing part of the typed code (digits only; a
+// missing group drops the code, a missing account keeps its group). The 7-character
+// code stored there (GruppoAttivo + ContoAttivo + SottocontoAttivo) when the window
+// closed by its confirmation, else "" (also when the window is not in this build).
+QString InserisciNuovoConto(clsPianoConti& piano, QString& codice);
+// F3 in the causal field: the posting-causal window ("frmCausaleContabile") on the
+// typed code; its CausaleAttiva when confirmed, else "".
+QString InserisciNuovaCausale(QString& codice);
 
 // Field colours (as the language writes them, &HBBGGRR).
 constexpr unsigned ColoreEvidenziato = 0x00FFFF;

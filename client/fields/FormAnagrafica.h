@@ -251,6 +251,9 @@ protected:
     Variant clientID() const;
     qint32 hWnd();
 
+    // Save with the checks of the shape; False (having said why, unless refused) when not stored.
+    bool salva();
+
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -268,8 +271,6 @@ private:
     void descrizioneGotFocus();
     void eseguiF4();
     void sposta(bool successivo);
-    // Save with the checks of the shape; False (having said why, unless refused) when not stored.
-    bool salva();
     // "Vuoi mantenere le modifiche?" before leaving a changed row: True to go on.
     bool chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice = false);
 

@@ -13,6 +13,10 @@
 #include "customers/frmGruppiCliFor.h"
 #include "customers/frmSedi.h"
 #include "Finestre.h"
+#include "accounts/frmCausaliContabiliAv.h"
+#include "accounts/frmPianoContiAv.h"
+#include "accounts/frmPianoContiCerca.h"
+#include "accounts/frmPianoContiConto.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
 #include "frmUtenti.h"
@@ -70,6 +74,10 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmAgenti"), [] { return new client::frmAgenti; });
     Register(QStringLiteral("frmAnagraficheComuni"), [] { return new client::frmAnagraficheComuni; });
     // Chart of accounts and posting causals.
+    Register(QStringLiteral("frmPianoContiAv"), [] { return new client::frmPianoContiAv; });
+    Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
+    Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
+    Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
     Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
     // Screens of the other subsystems are added here as they are built.

@@ -263,6 +263,19 @@ bool clsPianoConti::GruppoConConti(const Variant& CodiceGruppo) {
                   {Variant(vb::AsText(CodiceGruppo))});
 }
 
+bool clsPianoConti::SottocontoMovimentato(const Variant& CodiceGruppo, const Variant& CodiceConto,
+                                          const Variant& CodiceSottoconto) {
+    const QString codice = vb::AsText(CodiceGruppo) + vb::AsText(CodiceConto) + vb::AsText(CodiceSottoconto);
+    if (Esiste(cn, QStringLiteral("[Prima Nota]"), QStringLiteral(" [ContoPrimaNota] = ?"), {Variant(codice)}))
+        return true;
+    Condizione k = DelSaldo(CodiceGruppo, CodiceConto, CodiceSottoconto);
+    k.where += QStringLiteral(
+        " AND (coalesce([SaldoInizialePeriodo], 0) <> 0 OR coalesce([SaldoDarePeriodo], 0) <> 0 OR "
+        "coalesce([SaldoAverePeriodo], 0) <> 0 OR coalesce([SaldoInizialeProgr], 0) <> 0 OR "
+        "coalesce([DareProgressivo], 0) <> 0 OR coalesce([AvereProgressivo], 0) <> 0)");
+    return Esiste(cn, kSaldi, k.where, k.params);
+}
+
 bool clsPianoConti::ContoConSottoconti(const Variant& CodiceGruppo, const Variant& CodiceConto) {
     return Esiste(cn, kPiano,
                   QStringLiteral(" [Gruppo] = ? AND [Conto] = ? AND coalesce([Sottoconto], '') <> ''"),

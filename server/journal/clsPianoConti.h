@@ -54,6 +54,10 @@ public:
     bool ExistRecord(const Variant& CodiceGruppo, const Variant& CodiceConto, const Variant& CodiceSottoconto);
     QString GetDescrizione(const Variant& CodiceGruppo, const Variant& CodiceConto, const Variant& CodiceSottoconto);
     bool GruppoConConti(const Variant& CodiceGruppo);
+    // Whether journal lines post to the sub-account or its balance row holds an
+    // amount other than zero: such a sub-account is not to be deleted.
+    bool SottocontoMovimentato(const Variant& CodiceGruppo, const Variant& CodiceConto,
+                               const Variant& CodiceSottoconto);
     bool ContoConSottoconti(const Variant& CodiceGruppo, const Variant& CodiceConto);
     // The description of a 7-character code; a wrong code warns when Cancel is given
     // and highlights the control when one is given.

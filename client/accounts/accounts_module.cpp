@@ -1,1 +1,0 @@
-// client/accounts: placeholder translation unit so the library exists before its first class.
