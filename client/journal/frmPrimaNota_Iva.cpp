@@ -2,6 +2,7 @@
 // lists, tax and VAT difference, insert, change and removal of a row, the double
 // click that brings a row back, the extraction dialog of receipts with VAT
 // separation, and the frame's state.
+#include "ControlloCampo.h"
 #include "FinestreCollegate.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -39,21 +40,6 @@ void deseleziona(FlexGrid* g) {
     for (int r = 1; r < g->Rows(); ++r) g->setIsSelected(r, false);
 }
 
-// The counter account as the control the server highlights.
-class ControlloConto : public modRavoServer::Controllo {
-public:
-    explicit ControlloConto(QLineEdit* e) : m_e(e) {}
-    Variant Enabled() const override { return Variant(m_e->isEnabled()); }
-    void setEnabled(bool on) override { m_e->setEnabled(on); }
-    void setBackColor(quint32 bgr) override { mfc::ImpostaBackColor(m_e, bgr); }
-    QString Text() const override { return m_e->text(); }
-    void setText(const QString& text) override { m_e->setText(text); }
-    void setSelStart(int start) override { m_e->setCursorPosition(start); }
-    void setSelLength(int length) override { m_e->setSelection(m_e->cursorPosition(), length); }
-
-private:
-    QLineEdit* m_e;
-};
 
 } // namespace
 
@@ -210,7 +196,7 @@ void frmPrimaNota::txtContoIndeducibile_Validate(bool& Cancel, bool dopoF4) {
             Cancel = true;
             return;
         }
-        ControlloConto controllo(txtContoIndeducibile);
+        ControlloCampo controllo(txtContoIndeducibile);
         str_DescrizioneContoIndeducibile = objPianoConti->GetDescrizioneSottoconto(Variant(testo), &Cancel, &controllo);
         return;
     }
