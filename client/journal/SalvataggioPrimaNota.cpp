@@ -175,6 +175,30 @@ QString SalvataggioPrimaNota::AggiornaStringa10Indicatori(const QString& indicat
     return s;
 }
 
+bool SalvataggioPrimaNota::LeggiDatiIva(clsPrimaNota& pn, const QString& numeroReg, DatiIvaMemorizzati& d) {
+    return pn.GetDatiIVARegistrazione(numeroReg, d.indicatoreCliFor, d.codiceCliFor, d.dataRegistrazione,
+                                      d.dataCompetenzaIva, d.codiceCausale, d.numRegistroIva, d.numeroDiProtocollo,
+                                      d.dataDocumento, d.serieDocumento, d.numeroDocumento, d.valuta, d.cambio);
+}
+
+QString SalvataggioPrimaNota::VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d) {
+    if (d.indicatoreCliFor.trimmed() != r.indicatoreCliFor.trimmed() ||
+        mcr::ConvertiInLong(Variant(d.codiceCliFor)) != mcr::ConvertiInLong(r.codiceCliFor))
+        return QStringLiteral("Per la registrazione già stampata sui registri IVA è stata modificata la controparte.");
+    const auto data = [](const QString& s) { return vb::AsText(mcr::FormattaData(Variant(s))); };
+    const auto testo = [](const QString& s) { return s.trimmed(); };
+    const auto numero = [](const QString& s) { return mcr::ConvertiInLong(Variant(s)); };
+    // An empty rate counts 1, as the save writes it.
+    const auto cambio = [](double c) { return mcr::FormattaCambio(Variant(c == 0 ? 1.0 : c)); };
+    if (data(d.dataCompetenzaIva) != data(r.competenzaIva) || data(d.dataDocumento) != data(r.dataDoc) ||
+        data(d.dataRegistrazione) != data(r.dataReg) || d.numeroDocumento != numero(r.numeroDoc) ||
+        d.numeroDiProtocollo != numero(r.protocollo) || testo(d.codiceCausale) != testo(r.codCausale) ||
+        testo(d.serieDocumento) != testo(r.serieDoc) || testo(d.numRegistroIva) != testo(r.registroIva) ||
+        testo(d.valuta) != testo(r.codValuta) || cambio(d.cambio) != cambio(Cambio(r)))
+        return QStringLiteral("Per la registrazione già stampata sui registri IVA sono stati modificati i dati di testata.");
+    return QString();
+}
+
 QString SalvataggioPrimaNota::ChiaveUltimoNumDoc(const RegistrazioneVideo& r) {
     const QDate d = vb::IsDate(Variant(r.dataReg)) ? vb::DateValue(Variant(r.dataReg)).date() : QDate::currentDate();
     return QStringLiteral("Ultimo NumDoc C/R registro ") + r.tipoRegistroIvaCRSemp + QLatin1Char('/') +
@@ -291,27 +315,9 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             return false;
         }
         if (registri && !caricatoCon(r, 0, QLatin1Char('R'))) {
-            db::Recordset rs;
-            rs.Open(QStringLiteral("SELECT [indicatoreCliFor], [codiceCliFor], [DataCompetenzaIVA], [DataDocumento], "
-                                   "[DataRegistrazione], [NumeroDocumento], [NumeroDiProtocollo], [codiceCausale], "
-                                   "[SerieDocumento], [NumRegistroIva], [Valuta], [Cambio] FROM [Prima Nota] "
-                                   "WHERE [NumeroRegistrazione] = ? AND [TipoRigaIvaNormale] = 'I' "
-                                   "ORDER BY [NumRigaAVideo]"),
-                    cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numeroMemorizzato)});
-            if (!rs.Eof()) {
-                const auto testo = [&](int i) { return vb::AsText(rs.Fields(i).Value()).trimmed(); };
-                const auto data = [&](int i) { return vb::AsText(mcr::FormattaData(rs.Fields(i).Value())); };
-                QString messaggio;
-                if (testo(0) != r.indicatoreCliFor.trimmed() ||
-                    mcr::ConvertiInLong(rs.Fields(1).Value()) != mcr::ConvertiInLong(r.codiceCliFor)) {
-                    messaggio = QStringLiteral("Per la registrazione già stampata sui registri IVA è stata modificata la controparte.");
-                } else if (data(2) != vb::AsText(t.competenzaIva) || data(3) != vb::AsText(t.dataDoc) ||
-                           data(4) != vb::AsText(t.dataReg) || mcr::ConvertiInLong(rs.Fields(5).Value()) != t.numeroDoc ||
-                           mcr::ConvertiInLong(rs.Fields(6).Value()) != t.protocollo || testo(7) != t.causale ||
-                           testo(8) != r.serieDoc.trimmed() || testo(9) != t.registroIva || testo(10) != t.valuta ||
-                           mcr::ConvertiInDouble(rs.Fields(11).Value()) != t.cambio) {
-                    messaggio = QStringLiteral("Per la registrazione già stampata sui registri IVA sono stati modificati i dati di testata.");
-                }
+            DatiIvaMemorizzati d;
+            if (LeggiDatiIva(pn, numeroMemorizzato, d)) {
+                const QString messaggio = VariazioneStampataIva(r, d);
                 if (!messaggio.isEmpty()) {
                     MsgBox(messaggio + QLatin1Char('\r') + kImpossibile, vbExclamation, caption);
                     Cancel = true;

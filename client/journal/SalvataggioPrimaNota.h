@@ -16,6 +16,10 @@
 #include <optional>
 #include <vector>
 
+namespace ravo {
+class clsPrimaNota;
+}
+
 namespace ravo::client {
 
 // The transfer of a VAT row's non-deductible tax as its last save wrote it.
@@ -69,6 +73,15 @@ struct StatoCaricamento {
     QString tipoRegistroIvaLinee;
 };
 
+// Counterpart and header of a registration as its first VAT line stores them
+// (clsPrimaNota::GetDatiIVARegistrazione).
+struct DatiIvaMemorizzati {
+    QString indicatoreCliFor, codiceCliFor, dataRegistrazione, dataCompetenzaIva, codiceCausale, numRegistroIva,
+        dataDocumento, serieDocumento, valuta;
+    qint32 numeroDiProtocollo = 0, numeroDocumento = 0;
+    double cambio = 1;
+};
+
 class SalvataggioPrimaNota {
 public:
     db::ConnectionPtr cn;
@@ -109,6 +122,13 @@ public:
     static QString AggiornaStringa10Indicatori(const QString& indicatori, const QString& operativitaContabile);
     // The rate the lines carry: the stored one while shown as loaded, else the text; 0 counts 1.
     static double Cambio(const RegistrazioneVideo& r);
+    // Reads the stored counterpart and header; false when the registration has no VAT line.
+    static bool LeggiDatiIva(clsPrimaNota& pn, const QString& numeroReg, DatiIvaMemorizzati& d);
+    // For a registration printed on the VAT registers: the refusal's first line when
+    // r changes the stored counterpart or header, "" when it keeps both. The rate is
+    // compared as shown (Decimali_Cambi), so a stored rate with more decimals than
+    // the field shows is no change.
+    static QString VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d);
     // The settings key of the last document number of a simplified-regime register.
     static QString ChiaveUltimoNumDoc(const RegistrazioneVideo& r);
 };

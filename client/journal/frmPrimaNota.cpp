@@ -174,6 +174,7 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     collegaTestata();
     collegaDocumento();
     collegaRighe();
+    collegaIva();
 }
 
 frmPrimaNota::~frmPrimaNota() = default;

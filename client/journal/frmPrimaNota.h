@@ -260,6 +260,26 @@ public:
     void AbilitaCampiIva();
     void DisabilitaCampiIva();
 
+    // ---- VAT rows: entry fields, row commands ----
+    void CalcolaImposta();
+    void cmdInsIva_Click();
+    void cmdVarIva_Click();
+    void cmdCancIva_Click();
+    void vsIVA_DblClick();
+    void txtCodIva_Validate(bool& Cancel);
+    // After a choice from the list the code is checked as it is, never listed again.
+    void txtContoIndeducibile_Validate(bool& Cancel, bool dopoF4 = false);
+    void txtCodIva_F4();
+    void txtContoIndeducibile_F4();
+    void txtContoIndeducibile_F3();
+
+    // ---- Save-time checks ----
+    bool Verifica_campi_obbligatori();
+    // Whether a row (or a hidden transfer row) is printed or transferred, with one flag each.
+    bool IsRegistrazioneBloccata(bool& StampataGiornale, bool& StampataIva, bool& TrasfQuirn, bool& TrasfRavo,
+                                 bool& TrasfSabeln, bool& TrasfDortel) const;
+    void AggiornaStringa10Indicatori(QString& indicatori) const;
+
     // ---- Totals ----
     void Aggiorna_Totali();
     Variant GetTotaleDocumento() const;
@@ -337,6 +357,12 @@ private:
     void txtCausale_Validate(bool& Cancel);
     // A field's F4 list: RicercaF4InCorso held while it is open.
     Variant listaF4(const std::function<Variant()>& apri);
+    // VAT rows
+    void collegaIva();
+    bool ControlliRigaIva();
+    QStringList CelleRigaIva(bool variazione) const;
+    // The extraction dialog of receipts with VAT separation.
+    void ApriScorporoIva();
 
     FormEvents* m_eventi = nullptr;
     QWidget* m_superficie = nullptr;

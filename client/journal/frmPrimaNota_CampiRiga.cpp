@@ -1,6 +1,7 @@
 // The journal-entry window's row fields: the debit and credit accounts with
 // their lists, the new-account window and the ledger view, the customer or
 // supplier, the description, and the amount with its proposal.
+#include "ControlloCampo.h"
 #include "FinestreCollegate.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -45,21 +46,6 @@ const QString kHintImporto = QStringLiteral(" Indicare l'importo del movimento")
 
 bool cliFor(const QString& indicatore) { return indicatore == QLatin1String("C") || indicatore == QLatin1String("F"); }
 
-// A line edit as the control the server highlights.
-class ControlloCampo : public modRavoServer::Controllo {
-public:
-    explicit ControlloCampo(QLineEdit* e) : m_e(e) {}
-    Variant Enabled() const override { return Variant(m_e->isEnabled()); }
-    void setEnabled(bool on) override { m_e->setEnabled(on); }
-    void setBackColor(quint32 bgr) override { mfc::ImpostaBackColor(m_e, bgr); }
-    QString Text() const override { return m_e->text(); }
-    void setText(const QString& text) override { m_e->setText(text); }
-    void setSelStart(int start) override { m_e->setCursorPosition(start); }
-    void setSelLength(int length) override { m_e->setSelection(m_e->cursorPosition(), length); }
-
-private:
-    QLineEdit* m_e;
-};
 
 } // namespace
 
