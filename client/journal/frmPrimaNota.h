@@ -18,6 +18,7 @@
 #pragma once
 #include "controls/modRavoClientFinestre.h"
 #include "db/Connection.h"
+#include "journal/SalvataggioPrimaNota.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include <QPointer>
@@ -243,6 +244,10 @@ public:
     bool Verifica_documento_gia_registrato(Variant& numeroRegistrazione);
     bool IncoerenzaContiAmmessi(const QString& sottoconto) const;
     void ContaRigheDareAvere(qint32& righeDare, qint32& righeAvere) const;
+    // Save-time checks (mandatory fields) and the printed or transferred state.
+    bool Verifica_campi_obbligatori();
+    bool IsRegistrazioneBloccata(bool& stampataGiornale, bool& stampataIva, bool& trasfQuirn, bool& trasfRavo,
+                                 bool& trasfSabeln, bool& trasfDortel) const;
 
     // ---- Accounting rows ----
     QString GetIndClienteFornitoreFast(const QString& sottoconto) const;
@@ -266,6 +271,27 @@ public:
     double GetTotaleImponibile() const;
     double GetTotaleIvaIndeducibile() const;
     void Aggiorna_Stato_cmdGenFatIntAut();
+
+    // ==== Saving, loading, navigation, deletion and the other tools ====
+    // Save-and-new, also run by Enter in data entry (by name).
+    Q_INVOKABLE void Nuovo();
+    bool Salva_Record(bool& Cancel);
+    // The registration as the window shows it, for the save.
+    RegistrazioneVideo RegistrazioneDaVideo();
+    void Carica_Registrazione_PN();
+    void Carica_Testata_Contabile_PN(const RegistrazioneVideo& r, const StatoCaricamento& stato);
+    void Carica_Testata_Iva_PN(const RegistrazioneVideo& r);
+    void acbControlli_ToolClick(ActiveBarTool* tool);
+    void Precedente();
+    void Successivo();
+    void Ripristina();
+    void Cancella();
+    void Aggiorna_barra_stato(bool stampataGiornale, bool stampataIva);
+    void Stampa();
+    void PulisciVideata();
+    void ImportaFatturaXML();
+    std::unique_ptr<SalvataggioPrimaNota> objSalvataggio;
+    // ==== end of saving and loading ====
 
     // The tools of the band "tlbStandard".
     ActiveBarTool* Strumento(const QString& nome) const;
@@ -337,6 +363,16 @@ private:
     void txtCausale_Validate(bool& Cancel);
     // A field's F4 list: RicercaF4InCorso held while it is open.
     Variant listaF4(const std::function<Variant()>& apri);
+
+    // ==== Saving and loading: what the last load put on screen ====
+    void apriRegistrazione(bool successiva);
+    // The window cleared and back to key entry, as after a save, a deletion or a clearing.
+    void tornaAChiave();
+    // The header and VAT rows as loaded, for the rate and the transfers kept on save.
+    RegistrazioneVideo m_registrazioneCaricata;
+    QString m_cambioCaricato;
+    std::vector<QStringList> m_ivaCaricata;
+    // ==== end ====
 
     FormEvents* m_eventi = nullptr;
     QWidget* m_superficie = nullptr;

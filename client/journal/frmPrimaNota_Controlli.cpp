@@ -4,6 +4,7 @@
 // only warn; the commands that call them decide.
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
+#include "fields/modFormattazioneCampi.h"
 #include "frmFuoriSequenza.h"
 #include "DatePrimaNota.h"
 #include "frmPrimaNota.h"
@@ -18,6 +19,7 @@
 namespace ravo::client {
 
 namespace mcr = modComuniRavo;
+namespace mfc = modFormattazioneCampi;
 using primanota::ComeData;
 using primanota::DataCompleta;
 
@@ -129,6 +131,46 @@ void frmPrimaNota::ContaRigheDareAvere(qint32& righeDare, qint32& righeAvere) co
         if (!vsMovimenti->TextMatrix(r, 0).trimmed().isEmpty()) ++righeDare;
         if (!vsMovimenti->TextMatrix(r, 1).trimmed().isEmpty()) ++righeAvere;
     }
+}
+
+// The checks a save cannot do without: date, causal and the row counts.
+bool frmPrimaNota::Verifica_campi_obbligatori() {
+    const auto rifiuta = [this](const QString& messaggio, QWidget* campo) {
+        Beep();
+        MsgBox(messaggio, vbExclamation, windowTitle());
+        if (campo) mfc::ImpostaFocus(campo);
+        return false;
+    };
+    if (!DataCompleta(txtDataReg->Text()))
+        return rifiuta(QStringLiteral("La data di registrazione e' un campo obbligatorio."), txtDataReg);
+    if (txtCodCausale->text().trimmed().isEmpty())
+        return rifiuta(QStringLiteral("La causale e' un campo obbligatorio."), txtCodCausale);
+    if (vsMovimenti->Rows() < 2)
+        return rifiuta(QStringLiteral("Inserire almeno un rigo."),
+                       txtDare->isEnabled() ? txtDare : txtAvere->isEnabled() ? txtAvere : nullptr);
+    if (vsMovimenti->Rows() > 1000) return rifiuta(QStringLiteral("Inserire meno di 999 righe contabili."), nullptr);
+    if (vsIVA->Rows() > 1000) return rifiuta(QStringLiteral("Inserire meno di 999 righe IVA."), nullptr);
+    return true;
+}
+
+bool frmPrimaNota::IsRegistrazioneBloccata(bool& stampataGiornale, bool& stampataIva, bool& trasfQuirn,
+                                           bool& trasfRavo, bool& trasfSabeln, bool& trasfDortel) const {
+    stampataGiornale = stampataIva = trasfQuirn = trasfRavo = trasfSabeln = trasfDortel = false;
+    const auto indicatori = [&](const QString& s) {
+        if (s.size() > 0 && s.at(0) == QLatin1Char('R')) stampataIva = true;
+        if (s.size() > 1 && s.at(1) == QLatin1Char('G')) stampataGiornale = true;
+    };
+    for (const FlexGrid* g : {vsMovimenti, vsIVA})
+        for (int r = 1; r < g->Rows(); ++r) {
+            indicatori(g->TextMatrix(r, 8));
+            trasfQuirn = trasfQuirn || g->TextMatrix(r, 10).trimmed() == QLatin1String("1");
+            trasfRavo = trasfRavo || g->TextMatrix(r, 11).trimmed() == QLatin1String("1");
+            trasfSabeln = trasfSabeln || g->TextMatrix(r, 12).trimmed() == QLatin1String("1");
+            trasfDortel = trasfDortel || g->TextMatrix(r, 13).trimmed() == QLatin1String("1");
+        }
+    for (int i = 1; i <= int_NumIndicatoriGiroconto && i < int(arr_IndicatoriGiroconto.size()); ++i)
+        indicatori(arr_IndicatoriGiroconto[size_t(i)]);
+    return stampataGiornale || stampataIva || trasfQuirn || trasfRavo || trasfSabeln || trasfDortel;
 }
 
 } // namespace ravo::client

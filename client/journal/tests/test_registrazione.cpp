@@ -1,0 +1,375 @@
+// The journal-entry window's save, load and tools driven as the user does: a
+// sales invoice keyed, saved with Enter, opened again with the toolbar, changed,
+// restored and deleted, with the balances checked at each step.
+#include "PrimaNotaTest.h"
+#include "db/Recordset.h"
+#include <QDate>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+class Registrazione : public PrimaNotaTest {
+public:
+    void SetUp() override {
+        PrimaNotaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        esegui(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], "
+                              "[SottocontoApparten]) VALUES ('000012', 'Rossi Spa', '0601001')"));
+        apri();
+    }
+    // A sales invoice under causal 01: customer 122 in debit, revenue 100 and VAT 22 in credit.
+    void fattura(const QString& numeroDoc, const QString& importo = QStringLiteral("100,00"),
+                 const QString& iva = QStringLiteral("22,00")) {
+        digitaBox(w->txtDataReg, QStringLiteral("20032026"));
+        tab(w->txtDataReg->lineEdit());
+        digita(w->txtCodCausale, QStringLiteral("01"));
+        tab(w->txtCodCausale);
+        ASSERT_TRUE(w->NuovaRegistrazione());
+        w->txtDataDoc->SetText(QStringLiteral("20/03/2026"));
+        w->txtCompetenzaIva->SetText(QStringLiteral("20/03/2026"));
+        w->txtNumeroDoc->setText(numeroDoc);
+        w->txtRegistroIva->setText(QStringLiteral("01"));
+        const Currency totale = mcr::ConvertiInCurrency(Variant(importo)) + mcr::ConvertiInCurrency(Variant(iva));
+        riga(QStringLiteral("0601001"), QString(), vb::AsText(Variant(totale)), QStringLiteral("000012"),
+             QStringLiteral("C"));
+        riga(QString(), QStringLiteral("2001001"), importo);
+        QStringList celle(16);
+        celle[0] = QStringLiteral("022");
+        celle[1] = QStringLiteral("22");
+        celle[2] = importo;
+        celle[3] = iva;
+        celle[4] = QStringLiteral("0");
+        w->vsIVA->InsertRow(celle);
+        w->Aggiorna_Totali();
+        w->bool_DatiModificati = true;
+    }
+    void riga(const QString& dare, const QString& avere, const QString& importo, const QString& cliFor = {},
+              const QString& tipo = {}) {
+        QStringList celle(16);
+        celle[0] = dare;
+        celle[1] = avere;
+        celle[3] = cliFor;
+        celle[4] = QStringLiteral("01");
+        celle[5] = importo;
+        celle[6] = QStringLiteral("Fattura");
+        celle[7] = tipo;
+        w->vsMovimenti->InsertRow(celle);
+    }
+    // Enter in data entry: the active field validated, then save-and-new.
+    void invio() {
+        attiva();
+        w->txtNoteReg->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w->txtNoteReg, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void strumento(const char* nome) {
+        w->Strumento(QString::fromLatin1(nome))->action()->trigger();
+        QApplication::processEvents();
+    }
+    // Every balance that is not zero: accounts, customers and suppliers.
+    QStringList saldi() {
+        QStringList out;
+        const auto leggi = [&](const QString& sql) {
+            db::Recordset rs;
+            rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList c;
+                bool zero = true;
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    const Variant v = rs.Fields(i).Value();
+                    if (i >= 1 && mcr::ConvertiInCurrency(v) != Currency()) zero = false;
+                    c << (i == 0 ? vb::AsText(v) : vb::AsText(Variant(mcr::ConvertiInCurrency(v))));
+                }
+                if (!zero) out << c.join(QLatin1Char('/'));
+            }
+        };
+        leggi(QStringLiteral("SELECT [CodiceGruppo] || coalesce([CodiceConto], '') || coalesce([CodiceSottoconto], ''), "
+                             "[SaldoInizialePeriodo], [SaldoDarePeriodo], [SaldoAverePeriodo] "
+                             "FROM [Saldi Piano Dei Conti] ORDER BY 1"));
+        for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"})
+            leggi(QStringLiteral("SELECT [Codice Cliente], [SaldoInizPeriodo], [SaldoDarePeriodo], [SaldoAverePeriodo] "
+                                 "FROM [%1] ORDER BY 1")
+                      .arg(QString::fromLatin1(t)));
+        return out;
+    }
+    QStringList linee(const QString& numero) {
+        QStringList out;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], "
+                               "[ImportoMovimento] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
+                               "ORDER BY [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere] DESC"),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numero)});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < 4; ++i) c << vb::AsText(rs.Fields(i).Value()).trimmed();
+            c << vb::AsText(Variant(mcr::ConvertiInCurrency(rs.Fields(4).Value())));
+            c.removeAll(QString());
+            out << c.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+    QStringList colonna(FlexGrid* g, int c) const {
+        QStringList l;
+        for (int r = 1; r < g->Rows(); ++r) l << g->TextMatrix(r, c);
+        return l;
+    }
+};
+
+// Saved with Enter, found again with the previous tool, deleted: every balance as
+// before the save, the window back to key entry each time.
+TEST_P(Registrazione, SalvaRicaricaCancella) {
+    fattura(QStringLiteral("1"));
+    invio();
+    ASSERT_EQ(linee(QStringLiteral("00001")),
+              (QStringList{"001 D 0601001 122", "002 A 2001001 100", "I 001 A 1501001 22"}))
+        << messaggi().join('\n').toStdString();
+    EXPECT_FALSE(w->ModoDati());
+    EXPECT_TRUE(w->txtNumeroReg->isEnabled());
+    EXPECT_TRUE(w->txtNumeroReg->text().isEmpty());
+    EXPECT_EQ(w->vsMovimenti->Rows(), 1);
+    EXPECT_EQ(w->avar_UltimaDataRegistrazione, QStringLiteral("20/03/2026"));
+    EXPECT_EQ(w->avar_UltimaCausale, QStringLiteral("01"));
+    const QStringList prima = saldi();
+    ASSERT_FALSE(prima.isEmpty());
+
+    fattura(QStringLiteral("2"), QStringLiteral("50,00"), QStringLiteral("11,00"));
+    EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00002"));
+    invio();
+    ASSERT_EQ(linee(QStringLiteral("00002")).size(), 3) << messaggi().join('\n').toStdString();
+    EXPECT_NE(saldi(), prima);
+
+    // The previous tool on an empty number opens the lowest, the next the highest.
+    strumento("mnuSuccessivo");
+    ASSERT_EQ(w->txtNumeroReg->text(), QStringLiteral("00002"));
+    EXPECT_TRUE(w->ModoDati());
+    EXPECT_FALSE(w->NuovaRegistrazione());
+    EXPECT_FALSE(w->bool_DatiModificati);
+    EXPECT_EQ(w->txtCodCausale->text(), QStringLiteral("01"));
+    EXPECT_EQ(w->txtDataReg->Text(), QStringLiteral("20/03/2026"));
+    EXPECT_EQ(w->txtNumeroDoc->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->txtRegistroIva->text(), QStringLiteral("01"));
+    EXPECT_EQ(w->txtCIva->text().left(7), QStringLiteral("1501001"));
+    EXPECT_EQ(w->txtDareAvereIva->text(), QStringLiteral("Avere"));
+    EXPECT_EQ(colonna(w->vsMovimenti, 0), (QStringList{"0601001", ""}));
+    EXPECT_EQ(colonna(w->vsMovimenti, 1), (QStringList{"", "2001001"}));
+    EXPECT_EQ(colonna(w->vsMovimenti, 3), (QStringList{"000012", ""}));
+    EXPECT_EQ(colonna(w->vsIVA, 0), QStringList{"022"});
+    EXPECT_TRUE(abilitato(QStringLiteral("mnuCancella")));
+    EXPECT_FALSE(abilitato(QStringLiteral("mnuImportFattureXML")));
+    EXPECT_TRUE(w->txtDataReg->KeyboardOpenCalendar());
+    strumento("mnuPrecedente");
+    EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
+    ui.messages.clear();
+    strumento("mnuPrecedente");
+    EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001")) << "the first entry has none before";
+    EXPECT_TRUE(ui.messages.empty());
+    strumento("mnuSuccessivo");
+    ASSERT_EQ(w->txtNumeroReg->text(), QStringLiteral("00002"));
+
+    ui.answer(vbYes);
+    strumento("mnuCancella");
+    ASSERT_EQ(messaggi(), QStringList{QStringLiteral("Sei sicuro di procedere all'eliminazione della registrazione contabile?")});
+    EXPECT_TRUE(linee(QStringLiteral("00002")).isEmpty());
+    EXPECT_EQ(saldi(), prima);
+    EXPECT_FALSE(w->ModoDati());
+    EXPECT_TRUE(w->txtNumeroReg->text().isEmpty());
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
+// Opening by number and date as the user types it; a changed entry saved again
+// keeps its number, its lines replaced and the balances those of the new lines.
+TEST_P(Registrazione, ApertaDaNumeroEVariata) {
+    fattura(QStringLiteral("1"));
+    invio();
+    const QStringList unaFattura = saldi();
+    fattura(QStringLiteral("2"));
+    invio();
+    ASSERT_EQ(linee(QStringLiteral("00002")).size(), 3);
+
+    digita(w->txtNumeroReg, QStringLiteral("2"));
+    tab(w->txtNumeroReg);
+    QApplication::processEvents();
+    ASSERT_EQ(w->txtNumeroReg->text(), QStringLiteral("00002"));
+    ASSERT_TRUE(w->ModoDati());
+    ASSERT_EQ(w->vsMovimenti->Rows(), 3);
+    EXPECT_EQ(mfc::BackColor(w->txtDesSottoconti), mfc::ColoreSolaLettura);
+
+    // Amounts halved: rows changed in place.
+    w->vsMovimenti->setTextMatrix(1, 5, QStringLiteral("61,00"));
+    w->vsMovimenti->setTextMatrix(2, 5, QStringLiteral("50,00"));
+    w->vsIVA->setTextMatrix(1, 2, QStringLiteral("50,00"));
+    w->vsIVA->setTextMatrix(1, 3, QStringLiteral("11,00"));
+    w->bool_DatiModificati = true;
+    ui.answer(vbYes);
+    strumento("mnuNuovo");
+    EXPECT_EQ(linee(QStringLiteral("00002")), (QStringList{"001 D 0601001 61", "002 A 2001001 50", "I 001 A 1501001 11"}))
+        << messaggi().join('\n').toStdString();
+    EXPECT_TRUE(linee(QStringLiteral("00003")).isEmpty());
+    EXPECT_FALSE(w->ModoDati());
+
+    // Restore throws a change away; the entry back as stored, nothing asked but the question.
+    digita(w->txtNumeroReg, QStringLiteral("2"));
+    tab(w->txtNumeroReg);
+    w->vsMovimenti->setTextMatrix(1, 5, QStringLiteral("999,00"));
+    w->bool_DatiModificati = true;
+    ui.messages.clear();
+    ui.answer(vbYes);
+    strumento("mnuRipristina");
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("I dati sono stati modificati.\rVuoi ripristinare?")});
+    EXPECT_EQ(w->vsMovimenti->TextMatrix(1, 5), QStringLiteral("61,00"));
+    EXPECT_FALSE(w->bool_DatiModificati);
+
+    // Deleted: the balances of the first invoice alone.
+    ui.messages.clear();
+    ui.answer(vbYes);
+    strumento("mnuCancella");
+    EXPECT_EQ(saldi(), unaFattura);
+}
+
+// Moving away from a changed entry: Cancel stays, No drops the change, Yes saves.
+TEST_P(Registrazione, DomandaMantenereModifiche) {
+    fattura(QStringLiteral("1"));
+    invio();
+    fattura(QStringLiteral("2"));
+    invio();
+    strumento("mnuPrecedente");
+    ASSERT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
+    const QString domanda = QStringLiteral("Vuoi mantenere le modifiche?");
+
+    w->txtNoteReg->setText(QStringLiteral("annullato"));
+    ASSERT_TRUE(w->bool_DatiModificati);
+    ui.messages.clear();
+    ui.answer(vbCancel);
+    strumento("mnuSuccessivo");
+    EXPECT_EQ(messaggi(), QStringList{domanda});
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Prima nota - Dati modificati"));
+    EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
+    EXPECT_EQ(w->txtNoteReg->text(), QStringLiteral("annullato"));
+
+    ui.answer(vbNo);
+    strumento("mnuSuccessivo");
+    EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00002"));
+    strumento("mnuPrecedente");
+    EXPECT_TRUE(w->txtNoteReg->text().isEmpty()) << "No keeps nothing";
+
+    w->txtNoteReg->setText(QStringLiteral("tenuto"));
+    ui.answer(vbYes);
+    strumento("mnuSuccessivo");
+    EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00002"));
+    strumento("mnuPrecedente");
+    EXPECT_EQ(w->txtNoteReg->text(), QStringLiteral("tenuto"));
+    EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3);
+}
+
+// Closing with Yes saves; a save that fails keeps the window open with its entry.
+TEST_P(Registrazione, ChiusuraConSalvataggio) {
+    if (kind() == db::Kind::PostgreSQL) {
+        esegui(QStringLiteral("CREATE FUNCTION rifiuta_conto() RETURNS trigger AS $$ BEGIN "
+                              "IF NEW.contoprimanota = '2001001' THEN RAISE EXCEPTION 'guasto'; END IF; RETURN NEW; "
+                              "END $$ LANGUAGE plpgsql"));
+        esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON [Prima Nota] FOR EACH ROW EXECUTE FUNCTION "
+                              "rifiuta_conto()"));
+    } else {
+        esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON [Prima Nota] WHEN NEW.[ContoPrimaNota] = "
+                              "'2001001' BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
+    }
+    fattura(QStringLiteral("1"));
+    const QStringList prima = saldi();
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messaggi(), (QStringList{QStringLiteral("Vuoi mantenere le modifiche?"),
+                                       QStringLiteral("Errore durante la scrittura del record.")}));
+    EXPECT_EQ(w->vsMovimenti->Rows(), 3);
+    EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
+    EXPECT_EQ(saldi(), prima);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+
+    esegui(QStringLiteral("DROP TRIGGER guasto") + (kind() == db::Kind::PostgreSQL ? QStringLiteral(" ON [Prima Nota]") : QString()));
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3);
+}
+
+// Loaded entries: the printed panels and the VAT frame, the transfer flags in
+// the list that grows, and the register type of the lines kept when the causal changed.
+TEST_P(Registrazione, StatoCaricato) {
+    fattura(QStringLiteral("1"));
+    invio();
+    struct Caso { const char* indicatori; bool iva, giornale; };
+    for (const Caso& c : {Caso{"R         ", true, false}, Caso{" G        ", false, true}, Caso{"RG        ", true, true},
+                          Caso{"  0       ", false, false}}) {
+        esegui(QStringLiteral("UPDATE [Prima Nota] SET [Stringa10indicatori] = ? WHERE [NumRigaAVideo] = '002'"),
+               {Variant(QString::fromLatin1(c.indicatori))});
+        w->txtNumeroReg->clear();
+        strumento("mnuPrecedente");
+        ASSERT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
+        EXPECT_EQ(w->stbStato->Panel(2)->Text(), c.iva ? QStringLiteral("Iva") : QString()) << c.indicatori;
+        EXPECT_EQ(w->stbStato->Panel(3)->Text(), c.giornale ? QStringLiteral("Giorn.") : QString()) << c.indicatori;
+        EXPECT_EQ(w->vsIVA->isEnabled(), !c.iva) << c.indicatori;
+        EXPECT_EQ(w->txtCodIva->isEnabled(), !c.iva) << c.indicatori;
+        // A printed entry is not deleted.
+        ui.messages.clear();
+        strumento("mnuCancella");
+        if (c.iva || c.giornale) {
+            EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Registrazione già stampata su bollato.\rImpossibile cancellare.")});
+            EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3);
+        }
+        ui.messages.clear();
+        ui.answer(vbNo);
+        strumento("mnuPulisci");
+        w->bool_DatiModificati = false;
+    }
+
+    // A transferred entry asks about the first program only; No keeps it.
+    esegui(QStringLiteral("UPDATE [Prima Nota] SET [TrasfRavo] = '1', [TrasfDortel] = '1'"));
+    strumento("mnuPrecedente");
+    ui.messages.clear();
+    ui.answer(vbNo);
+    strumento("mnuCancella");
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral(
+                              "Registrazione già trasferita con il programma trasferimenti Ravo. Vuoi continuare")});
+    EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3);
+
+    // The causal now keeps another register: the stored type stays, with the warning.
+    esegui(QStringLiteral("UPDATE [Causali Contabili] SET [TipoRegistroIva] = '0' WHERE [CodiceCausale] = '01'"));
+    w->bool_DatiModificati = false;
+    strumento("mnuPulisci");
+    ui.messages.clear();
+    strumento("mnuPrecedente");
+    EXPECT_TRUE(messaggi().contains(
+        QStringLiteral("La causale della registrazione è variata: mantenuto il tipo registro IVA memorizzato.")))
+        << messaggi().join('\n').toStdString();
+    EXPECT_EQ(w->str_TipoRegistroIva, QStringLiteral("1"));
+}
+
+// Clearing asks only for a changed entry; Restore of an entry never stored clears.
+TEST_P(Registrazione, PulisciERipristinaNuova) {
+    fattura(QStringLiteral("1"));
+    ui.messages.clear();
+    ui.answer(vbNo);
+    strumento("mnuPulisci");
+    EXPECT_EQ(messaggi(),
+              QStringList{QStringLiteral("I dati sono stati modificati.\rVuoi pulire la videata senza salvare?")});
+    EXPECT_EQ(w->vsMovimenti->Rows(), 3) << "No keeps every field";
+    ui.answer(vbYes);
+    strumento("mnuRipristina");
+    EXPECT_EQ(w->vsMovimenti->Rows(), 1);
+    EXPECT_FALSE(w->ModoDati());
+    EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
+    ui.messages.clear();
+    strumento("mnuPulisci");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+RAVO_BOTH_KINDS(Registrazione);
+
+} // namespace
