@@ -179,6 +179,8 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     collegaTestata();
     collegaDocumento();
     collegaRighe();
+    m_eventi->onGotFocus(cmdGenFatIntAut,
+                         [this] { MsgBar(QStringLiteral("Premere per generare una fattura integrativa/autofattura")); });
 }
 
 frmPrimaNota::~frmPrimaNota() = default;

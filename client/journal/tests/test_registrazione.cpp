@@ -3,7 +3,11 @@
 // restored and deleted, with the balances checked at each step.
 #include "PrimaNotaTest.h"
 #include "db/Recordset.h"
+#include "controls/FormRegistry.h"
 #include <QDate>
+#include <QDialog>
+#include <QTimer>
+#include <QRegularExpression>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -349,6 +353,98 @@ TEST_P(Registrazione, StatoCaricato) {
         QStringLiteral("La causale della registrazione è variata: mantenuto il tipo registro IVA memorizzato.")))
         << messaggi().join('\n').toStdString();
     EXPECT_EQ(w->str_TipoRegistroIva, QStringLiteral("1"));
+}
+
+// A stored entry saved again: the VAT row as loaded keeps the transfer its save
+// wrote although the code's share changed since; a changed row takes today's; the
+// stored rate goes back as it is while its box is left alone.
+TEST_P(Registrazione, GirocontoECambioComeCaricati) {
+    esegui(QStringLiteral("UPDATE [Codici Iva] SET [Percentuale indetraibilità] = 50 WHERE [Codice IVA] = '022'"));
+    fattura(QStringLiteral("1"));
+    w->vsIVA->setTextMatrix(1, 4, QStringLiteral("50"));
+    w->vsIVA->setTextMatrix(1, 6, QStringLiteral("3001001"));
+    invio();
+    const auto giroconto = [&] {
+        QStringList l = linee(QStringLiteral("00001"));
+        return l.filter(QRegularExpression(QStringLiteral("^003 ")));
+    };
+    ASSERT_EQ(giroconto(), (QStringList{"003 D 1501001 11", "003 A 3001001 11"})) << messaggi().join('\n').toStdString();
+    esegui(QStringLiteral("UPDATE [Codici Iva] SET [Percentuale indetraibilità] = 100 WHERE [Codice IVA] = '022'"));
+    esegui(QStringLiteral("UPDATE [Prima Nota] SET [Cambio] = 1.234567"));
+
+    strumento("mnuPrecedente");
+    ASSERT_EQ(w->vsIVA->TextMatrix(1, 4), QStringLiteral("100,00")) << "today's share shown";
+    EXPECT_EQ(w->txtCambio->Text(), QStringLiteral("1,23457"));
+    w->txtNoteReg->setText(QStringLiteral("rivista"));
+    strumento("mnuNuovo");
+    EXPECT_EQ(giroconto(), (QStringList{"003 D 1501001 11", "003 A 3001001 11"}));
+    EXPECT_DOUBLE_EQ(cn->Scalar(QStringLiteral("SELECT MIN([Cambio]) FROM [Prima Nota]")).toDouble(), 1.234567);
+    EXPECT_DOUBLE_EQ(cn->Scalar(QStringLiteral("SELECT MAX([Cambio]) FROM [Prima Nota]")).toDouble(), 1.234567);
+
+    // The row changed (as the VAT row commands leave it) and the rate typed again.
+    strumento("mnuPrecedente");
+    w->vsIVA->setTextMatrix(1, 3, QStringLiteral("20,00"));
+    w->txtCambio->SetText(QStringLiteral("1,5"));
+    w->bool_DatiModificati = true;
+    strumento("mnuNuovo");
+    EXPECT_EQ(giroconto(), (QStringList{"003 D 1501001 13,33", "003 A 3001001 13,33"}));
+    EXPECT_DOUBLE_EQ(cn->Scalar(QStringLiteral("SELECT MAX([Cambio]) FROM [Prima Nota]")).toDouble(), 1.5);
+}
+
+// VAT records on both sides (never written by this window): loaded with a
+// warning naming the rows, and the save refused with nothing written.
+TEST_P(Registrazione, IvaSulLatoOpposto) {
+    fattura(QStringLiteral("1"));
+    invio();
+    esegui(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                          "[DareAvere], [ContoPrimaNota], [CodiceIva], [ImportoMovimento], [ImportoInValuta], "
+                          "[codiceCausale], [DataRegistrazione]) VALUES ('00001', 'I', '002', 'D', '1501001', '022', 1, "
+                          "1, '01', ?)"),
+           {Variant(QDate(2026, 3, 20))});
+    const QStringList prima = linee(QStringLiteral("00001"));
+    ui.messages.clear();
+    strumento("mnuPrecedente");
+    ASSERT_EQ(w->vsIVA->Rows(), 3);
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Le righe IVA 2 sono registrate sul lato opposto a quello dell'IVA "
+                                                     "della registrazione: la registrazione non potrà essere memorizzata.")});
+    w->txtNoteReg->setText(QStringLiteral("x"));
+    ui.messages.clear();
+    strumento("mnuNuovo");
+    ASSERT_EQ(ui.messages.size(), 1u) << "the refusal only, no write error";
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Le righe IVA 2 ")));
+    EXPECT_TRUE(w->ModoDati()) << "the entry stays on screen";
+    EXPECT_EQ(linee(QStringLiteral("00001")), prima);
+}
+
+// The import window, when the build has one: the entry it wrote opened on the
+// date's focus; a cancelled import changes nothing.
+TEST_P(Registrazione, ImportaFatturaXML) {
+    EXPECT_FALSE(abilitato(QStringLiteral("mnuStampa"))) << "no print dialog in this build";
+    fattura(QStringLiteral("1"));
+    invio();
+    static bool importata = false;
+    FormRegistry::Register(QStringLiteral("frmImportFattureXML"), [] {
+        auto* d = new QDialog;
+        d->setProperty("risultatoImport", importata);
+        d->setProperty("numeroRegistrazioneImport", QStringLiteral("1"));
+        QTimer::singleShot(0, d, [d] { d->accept(); });
+        return d;
+    });
+    struct Via {
+        ~Via() { FormRegistry::Unregister(QStringLiteral("frmImportFattureXML")); }
+    } via;
+    w->eventi()->RunGotFocus(w->txtNumeroReg);   // key entry again, with the import window known
+    ASSERT_TRUE(abilitato(QStringLiteral("mnuImportFattureXML")));
+    importata = false;
+    strumento("mnuImportFattureXML");
+    EXPECT_TRUE(w->txtNumeroReg->text().isEmpty());
+    EXPECT_FALSE(w->ModoDati());
+    importata = true;
+    strumento("mnuImportFattureXML");
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
+    EXPECT_TRUE(w->ModoDati());
+    EXPECT_EQ(w->vsMovimenti->Rows(), 3);
 }
 
 // Clearing asks only for a changed entry; Restore of an entry never stored clears.
