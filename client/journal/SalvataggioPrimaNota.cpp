@@ -244,18 +244,20 @@ bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVid
     return true;
 }
 
+QString SalvataggioPrimaNota::RigheIvaLatoOpposto(const RegistrazioneVideo& r) {
+    QStringList righe;
+    for (const int n : r.righeIvaLatoOpposto) righe << QString::number(n);
+    return QStringLiteral("Le righe IVA ") + righe.join(QStringLiteral(", ")) +
+           QStringLiteral(" sono registrate sul lato opposto a quello dell'IVA della registrazione: ");
+}
+
 bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     clsPrimaNota pn;
     pn.cn = cn;
 
     if (!r.righeIvaLatoOpposto.empty()) {
-        QStringList righe;
-        for (const int n : r.righeIvaLatoOpposto) righe << QString::number(n);
         Beep();
-        MsgBox(QStringLiteral("Le righe IVA ") + righe.join(QStringLiteral(", ")) +
-                   QStringLiteral(" sono registrate sul lato opposto a quello dell'IVA della registrazione: "
-                                  "impossibile memorizzare variazioni."),
-               vbExclamation, caption);
+        MsgBox(RigheIvaLatoOpposto(r) + QStringLiteral("impossibile memorizzare variazioni."), vbExclamation, caption);
         Cancel = true;
         return false;
     }

@@ -109,6 +109,8 @@ public:
     static QString AggiornaStringa10Indicatori(const QString& indicatori, const QString& operativitaContabile);
     // The rate the lines carry: the stored one while shown as loaded, else the text; 0 counts 1.
     static double Cambio(const RegistrazioneVideo& r);
+    // The start of the messages about VAT rows on the side opposite to the header's.
+    static QString RigheIvaLatoOpposto(const RegistrazioneVideo& r);
     // The settings key of the last document number of a simplified-regime register.
     static QString ChiaveUltimoNumDoc(const RegistrazioneVideo& r);
 };

@@ -70,12 +70,9 @@ void frmPrimaNota::Carica_Registrazione_PN() {
     bool_DatiModificati = false;
     mcr::MousePointerDefault();
     if (!r.righeIvaLatoOpposto.empty()) {
-        QStringList righe;
-        for (const int n : r.righeIvaLatoOpposto) righe << QString::number(n);
         Beep();
-        MsgBox(QStringLiteral("Le righe IVA ") + righe.join(QStringLiteral(", ")) +
-                   QStringLiteral(" sono registrate sul lato opposto a quello dell'IVA della registrazione: "
-                                  "la registrazione non potrà essere memorizzata."),
+        MsgBox(SalvataggioPrimaNota::RigheIvaLatoOpposto(r) +
+                   QStringLiteral("la registrazione non potrà essere memorizzata."),
                vbExclamation, windowTitle());
     }
 }
