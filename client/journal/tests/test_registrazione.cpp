@@ -207,8 +207,9 @@ TEST_P(Registrazione, ApertaDaNumeroEVariata) {
     w->vsIVA->setTextMatrix(1, 2, QStringLiteral("50,00"));
     w->vsIVA->setTextMatrix(1, 3, QStringLiteral("11,00"));
     w->bool_DatiModificati = true;
-    ui.answer(vbYes);
+    ui.messages.clear();
     strumento("mnuNuovo");
+    EXPECT_TRUE(ui.messages.empty()) << "its own entry: nothing asked";
     EXPECT_EQ(linee(QStringLiteral("00002")), (QStringList{"001 D 0601001 61", "002 A 2001001 50", "I 001 A 1501001 11"}))
         << messaggi().join('\n').toStdString();
     EXPECT_TRUE(linee(QStringLiteral("00003")).isEmpty());
@@ -322,15 +323,15 @@ TEST_P(Registrazione, StatoCaricato) {
         EXPECT_EQ(w->txtCodIva->isEnabled(), !c.iva) << c.indicatori;
         // A printed entry is not deleted.
         ui.messages.clear();
+        if (!c.iva && !c.giornale) ui.answer(vbNo);
         strumento("mnuCancella");
-        if (c.iva || c.giornale) {
-            EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Registrazione già stampata su bollato.\rImpossibile cancellare.")});
-            EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3);
-        }
-        ui.messages.clear();
-        ui.answer(vbNo);
+        EXPECT_EQ(messaggi(), QStringList{c.iva || c.giornale
+                                              ? QStringLiteral("Registrazione già stampata su bollato.\rImpossibile cancellare.")
+                                              : QStringLiteral("Sei sicuro di procedere all'eliminazione della "
+                                                               "registrazione contabile?")});
+        EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3);
+        ASSERT_FALSE(w->bool_DatiModificati);
         strumento("mnuPulisci");
-        w->bool_DatiModificati = false;
     }
 
     // A transferred entry asks about the first program only; No keeps it.
@@ -445,6 +446,61 @@ TEST_P(Registrazione, ImportaFatturaXML) {
     EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
     EXPECT_TRUE(w->ModoDati());
     EXPECT_EQ(w->vsMovimenti->Rows(), 3);
+}
+
+// Another window opened the entry after this one: the ownership question, No
+// keeps the entry on screen and the stored lines as they were; Yes saves.
+// Save-and-new on an unchanged entry writes nothing; restoring an entry deleted
+// meanwhile clears the window.
+TEST_P(Registrazione, AltraFinestraENuovoSenzaModifiche) {
+    fattura(QStringLiteral("1"));
+    invio();
+    strumento("mnuPrecedente");
+    ASSERT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
+    const QStringList prima = linee(QStringLiteral("00001"));
+
+    ui.messages.clear();
+    strumento("mnuNuovo");
+    EXPECT_EQ(ui.messages.size(), 0u) << "nothing changed, nothing saved or asked";
+    EXPECT_FALSE(w->ModoDati());
+    ui.messages.clear();
+
+    strumento("mnuPrecedente");
+    {
+        client::frmPrimaNota altra;
+        altra.show();
+        QApplication::processEvents();
+        altra.txtNumeroReg->setText(QStringLiteral("00001"));
+        altra.Successivo();   // after "00001" there is none: beeps only
+        altra.txtNumeroReg->clear();
+        altra.Precedente();
+        ASSERT_EQ(altra.txtNumeroReg->text(), QStringLiteral("00001"));
+        altra.bool_DatiModificati = false;
+        altra.close();
+    }
+    attiva();
+    w->txtNoteReg->setText(QStringLiteral("mia"));
+    ui.messages.clear();
+    ui.answer(vbNo);
+    strumento("mnuNuovo");
+    ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join('\n').toStdString();
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Il record è stato variato da un altro utente/istanza.")));
+    EXPECT_TRUE(w->ModoDati());
+    EXPECT_EQ(linee(QStringLiteral("00001")), prima);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [noteRegistrazione] = 'mia'")).toLong(), 0);
+    ui.messages.clear();
+    ui.answer(vbYes);
+    strumento("mnuNuovo");
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [noteRegistrazione] = 'mia'")).toLong(), 3);
+    EXPECT_FALSE(w->ModoDati());
+
+    strumento("mnuPrecedente");
+    esegui(QStringLiteral("DELETE FROM [Prima Nota]"));
+    ui.answer(vbYes);
+    strumento("mnuRipristina");
+    EXPECT_FALSE(w->ModoDati());
+    EXPECT_TRUE(w->txtNumeroReg->text().isEmpty());
+    EXPECT_EQ(w->vsMovimenti->Rows(), 1);
 }
 
 // Clearing asks only for a changed entry; Restore of an entry never stored clears.
