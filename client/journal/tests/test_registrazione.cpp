@@ -390,6 +390,17 @@ TEST_P(Registrazione, GirocontoECambioComeCaricati) {
     strumento("mnuNuovo");
     EXPECT_EQ(giroconto(), (QStringList{"003 D 1501001 13,33", "003 A 3001001 13,33"}));
     EXPECT_DOUBLE_EQ(cn->Scalar(QStringLiteral("SELECT MAX([Cambio]) FROM [Prima Nota]")).toDouble(), 1.5);
+
+    // A hidden transfer line printed on the journal book refuses the deletion too.
+    esegui(QStringLiteral("UPDATE [Prima Nota] SET [Stringa10indicatori] = ' G        ' WHERE [NumRigaAVideo] = '003'"));
+    strumento("mnuPrecedente");
+    ASSERT_EQ(w->int_NumIndicatoriGiroconto, 2);
+    EXPECT_EQ(w->arr_IndicatoriGiroconto[1], QStringLiteral(" G        "));
+    EXPECT_TRUE(w->stbStato->Panel(3)->Text().isEmpty()) << "the panels tell the shown rows only";
+    ui.messages.clear();
+    strumento("mnuCancella");
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Registrazione già stampata su bollato.\rImpossibile cancellare.")});
+    EXPECT_EQ(linee(QStringLiteral("00001")).size(), 5);
 }
 
 // VAT records on both sides (never written by this window): loaded with a
@@ -501,6 +512,34 @@ TEST_P(Registrazione, AltraFinestraENuovoSenzaModifiche) {
     EXPECT_FALSE(w->ModoDati());
     EXPECT_TRUE(w->txtNumeroReg->text().isEmpty());
     EXPECT_EQ(w->vsMovimenti->Rows(), 1);
+}
+
+// Deleting an entry that paid due dates: its payments go and every due date it
+// paid, or named by a row's hidden key, gets back the sum of the payments left.
+TEST_P(Registrazione, CancellaConPagamenti) {
+    fattura(QStringLiteral("1"));
+    w->vsMovimenti->setTextMatrix(1, 15, QStringLiteral("9"));
+    invio();
+    ASSERT_EQ(linee(QStringLiteral("00001")).size(), 3) << messaggi().join('\n').toStdString();
+    for (int n : {7, 9})
+        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo], [Importo Pagato]) "
+                              "VALUES (?, 500, 99)"),
+               {Variant(n)});
+    esegui(QStringLiteral("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], "
+                          "[NumeroRegistrazione]) VALUES (7, 1, 100, '00001'), (7, 2, 40, '00077')"));
+    strumento("mnuPrecedente");
+    ASSERT_EQ(w->vsMovimenti->TextMatrix(1, 15), QStringLiteral("9"));
+    ui.answer(vbYes);
+    strumento("mnuCancella");
+    EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty()) << messaggi().join('\n').toStdString();
+    const auto pagato = [&](int n) {
+        return mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT [Importo Pagato] FROM [Scadenziario] WHERE "
+                                                                 "[Numero Progressivo] = ?"),
+                                                  {Variant(n)}));
+    };
+    EXPECT_EQ(pagato(7), Currency::fromDecimalText(QStringLiteral("40")));
+    EXPECT_EQ(pagato(9), Currency());
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Scadenziario Pagamenti]")).toLong(), 1);
 }
 
 // Clearing asks only for a changed entry; Restore of an entry never stored clears.
