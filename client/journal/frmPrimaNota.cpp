@@ -175,12 +175,12 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
 
     m_eventi = FormEvents::install(this);
     m_eventi->onFormKeyPress([this](int& k) { mfc::KeyPressFormNuovo(this, txtNumeroReg, k); });
+    m_eventi->onGotFocus(cmdGenFatIntAut,
+                         [this] { MsgBar(QStringLiteral("Premere per generare una fattura integrativa/autofattura")); });
     Azzera_campi_collegati_causale();
     collegaTestata();
     collegaDocumento();
     collegaRighe();
-    m_eventi->onGotFocus(cmdGenFatIntAut,
-                         [this] { MsgBar(QStringLiteral("Premere per generare una fattura integrativa/autofattura")); });
 }
 
 frmPrimaNota::~frmPrimaNota() = default;
