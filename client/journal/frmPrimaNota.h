@@ -244,10 +244,6 @@ public:
     bool Verifica_documento_gia_registrato(Variant& numeroRegistrazione);
     bool IncoerenzaContiAmmessi(const QString& sottoconto) const;
     void ContaRigheDareAvere(qint32& righeDare, qint32& righeAvere) const;
-    // Save-time checks (mandatory fields) and the printed or transferred state.
-    bool Verifica_campi_obbligatori();
-    bool IsRegistrazioneBloccata(bool& stampataGiornale, bool& stampataIva, bool& trasfQuirn, bool& trasfRavo,
-                                 bool& trasfSabeln, bool& trasfDortel) const;
 
     // ---- Accounting rows ----
     QString GetIndClienteFornitoreFast(const QString& sottoconto) const;
@@ -264,6 +260,12 @@ public:
     // ---- VAT frame ----
     void AbilitaCampiIva();
     void DisabilitaCampiIva();
+
+    // ---- Save-time checks ----
+    bool Verifica_campi_obbligatori();
+    // Whether a row (or a hidden transfer row) is printed or transferred, with one flag each.
+    bool IsRegistrazioneBloccata(bool& StampataGiornale, bool& StampataIva, bool& TrasfQuirn, bool& TrasfRavo,
+                                 bool& TrasfSabeln, bool& TrasfDortel) const;
 
     // ---- Totals ----
     void Aggiorna_Totali();
