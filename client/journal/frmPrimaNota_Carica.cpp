@@ -36,10 +36,18 @@ void frmPrimaNota::Carica_Registrazione_PN() {
         mcr::MousePointerDefault();
         Beep();
         MsgBox(QString::fromUtf8(ex.what()), vbExclamation, windowTitle());
-        bool_DatiModificati = false;
+        // Nothing half loaded stays on screen to be saved.
+        tornaAChiave();
         return;
     }
-    if (trovata && !r.dataReg.isEmpty()) Carica_Testata_Contabile_PN(r, stato);
+    if (!trovata) {
+        // Deleted by another workstation since its number was found.
+        mcr::MousePointerDefault();
+        Beep();
+        tornaAChiave();
+        return;
+    }
+    if (!r.dataReg.isEmpty()) Carica_Testata_Contabile_PN(r, stato);
     vsMovimenti->AppendRows(r.movimenti);
     vsIVA->AppendRows(r.iva);
     if (!r.iva.empty()) Carica_Testata_Iva_PN(r);

@@ -542,6 +542,28 @@ TEST_P(Registrazione, CancellaConPagamenti) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Scadenziario Pagamenti]")).toLong(), 1);
 }
 
+// A load that fails reports the error and leaves nothing half loaded to be saved.
+TEST_P(Registrazione, CaricamentoFallito) {
+    fattura(QStringLiteral("1"));
+    invio();
+    if (kind() == db::Kind::PostgreSQL) {
+        esegui(QStringLiteral("CREATE FUNCTION rifiuta_timbro() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'guasto'; "
+                              "END $$ LANGUAGE plpgsql"));
+        esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE UPDATE ON [Prima Nota] FOR EACH ROW EXECUTE FUNCTION "
+                              "rifiuta_timbro()"));
+    } else {
+        esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE UPDATE ON [Prima Nota] BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
+    }
+    ui.messages.clear();
+    strumento("mnuPrecedente");
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_FALSE(w->ModoDati());
+    EXPECT_TRUE(w->txtNumeroReg->text().isEmpty());
+    EXPECT_EQ(w->vsMovimenti->Rows(), 1);
+    EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 // Clearing asks only for a changed entry; Restore of an entry never stored clears.
 TEST_P(Registrazione, PulisciERipristinaNuova) {
     fattura(QStringLiteral("1"));
