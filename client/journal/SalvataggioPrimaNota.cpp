@@ -321,6 +321,16 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 }
             }
         }
+        // Deleted by another workstation since the load: written again only when the user says so.
+        if (prima.empty()) {
+            Beep();
+            if (MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QLatin1Char('\r') +
+                           QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
+                       vbYesNo + vbQuestion, caption) != vbYes) {
+                Cancel = true;
+                return false;
+            }
+        }
         if (!estraneo.isEmpty()) {
             const QStringList k = estraneo.split(QLatin1Char('|'));
             db::Recordset rs;

@@ -505,8 +505,21 @@ TEST_P(Registrazione, AltraFinestraENuovoSenzaModifiche) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [noteRegistrazione] = 'mia'")).toLong(), 3);
     EXPECT_FALSE(w->ModoDati());
 
+    // Deleted elsewhere while shown here: saving asks before writing it again.
     strumento("mnuPrecedente");
     esegui(QStringLiteral("DELETE FROM [Prima Nota]"));
+    w->txtNoteReg->setText(QStringLiteral("di nuovo"));
+    // Counted as new by the numbering check: the number it expects, or its dialog opens.
+    w->txtNumeroDoc->setText(QStringLiteral("2"));
+    ui.messages.clear();
+    ui.answer(vbNo);
+    strumento("mnuNuovo");
+    ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join('\n').toStdString();
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il record è stato variato da un altro utente/istanza.\r"
+                                                    "Si desidera proseguire sovrascrivendo le variazioni?"));
+    EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
+    EXPECT_TRUE(w->ModoDati());
+
     ui.answer(vbYes);
     strumento("mnuRipristina");
     EXPECT_FALSE(w->ModoDati());
