@@ -268,18 +268,20 @@ bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVid
     return true;
 }
 
+QString SalvataggioPrimaNota::RigheIvaLatoOpposto(const RegistrazioneVideo& r) {
+    QStringList righe;
+    for (const int n : r.righeIvaLatoOpposto) righe << QString::number(n);
+    return QStringLiteral("Le righe IVA ") + righe.join(QStringLiteral(", ")) +
+           QStringLiteral(" sono registrate sul lato opposto a quello dell'IVA della registrazione: ");
+}
+
 bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     clsPrimaNota pn;
     pn.cn = cn;
 
     if (!r.righeIvaLatoOpposto.empty()) {
-        QStringList righe;
-        for (const int n : r.righeIvaLatoOpposto) righe << QString::number(n);
         Beep();
-        MsgBox(QStringLiteral("Le righe IVA ") + righe.join(QStringLiteral(", ")) +
-                   QStringLiteral(" sono registrate sul lato opposto a quello dell'IVA della registrazione: "
-                                  "impossibile memorizzare variazioni."),
-               vbExclamation, caption);
+        MsgBox(RigheIvaLatoOpposto(r) + QStringLiteral("impossibile memorizzare variazioni."), vbExclamation, caption);
         Cancel = true;
         return false;
     }
@@ -323,6 +325,16 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                     Cancel = true;
                     return false;
                 }
+            }
+        }
+        // Deleted by another workstation since the load: written again only when the user says so.
+        if (prima.empty()) {
+            Beep();
+            if (MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QLatin1Char('\r') +
+                           QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
+                       vbYesNo + vbQuestion, caption) != vbYes) {
+                Cancel = true;
+                return false;
             }
         }
         if (!estraneo.isEmpty()) {

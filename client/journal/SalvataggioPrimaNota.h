@@ -129,6 +129,8 @@ public:
     // compared as shown (Decimali_Cambi), so a stored rate with more decimals than
     // the field shows is no change.
     static QString VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d);
+    // The start of the messages about VAT rows on the side opposite to the header's.
+    static QString RigheIvaLatoOpposto(const RegistrazioneVideo& r);
     // The settings key of the last document number of a simplified-regime register.
     static QString ChiaveUltimoNumDoc(const RegistrazioneVideo& r);
 };

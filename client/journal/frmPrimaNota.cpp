@@ -5,6 +5,7 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
+#include "controls/FormRegistry.h"
 #include "controls/StatusBar.h"
 #include "core/clsRiferimentiStandard.h"
 #include "fields/FormEvents.h"
@@ -167,9 +168,15 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     objValute->cn = cn;
     objProgAzienda->cn = cn;
     objRiferimentiStandard->cn = cn;
+    objSalvataggio = std::make_unique<SalvataggioPrimaNota>();
+    objSalvataggio->cn = cn;
+    objSalvataggio->clientID = mrc::clientID;
+    objSalvataggio->hWnd = mrc::HandleFinestra(this);
 
     m_eventi = FormEvents::install(this);
     m_eventi->onFormKeyPress([this](int& k) { mfc::KeyPressFormNuovo(this, txtNumeroReg, k); });
+    m_eventi->onGotFocus(cmdGenFatIntAut,
+                         [this] { MsgBar(QStringLiteral("Premere per generare una fattura integrativa/autofattura")); });
     Azzera_campi_collegati_causale();
     collegaTestata();
     collegaDocumento();
@@ -207,6 +214,9 @@ void frmPrimaNota::creaBarra() {
         t->setDescription(QString::fromUtf8(v.descrizione));
     }
     acbControlli->attach(static_cast<QWidget*>(this));
+    connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { acbControlli_ToolClick(t); });
+    // The print dialog is not in every build.
+    Strumento(QStringLiteral("mnuStampa"))->setEnabled(FormRegistry::Exists(QStringLiteral("frmStampaPrimaNota")));
 }
 
 ActiveBarTool* frmPrimaNota::Strumento(const QString& nome) const { return acbControlli->Tool(kBanda, nome); }
@@ -519,7 +529,9 @@ void frmPrimaNota::attivaStrumenti(bool cancella, bool nuovo, bool ripristina, b
     Strumento(QStringLiteral("mnuNuovo"))->setEnabled(nuovo);
     Strumento(QStringLiteral("mnuRipristina"))->setEnabled(ripristina);
     Strumento(QStringLiteral("mnuPulisci"))->setEnabled(pulisci);
-    Strumento(QStringLiteral("mnuImportFattureXML"))->setEnabled(importa);
+    // The import window is not in every build.
+    Strumento(QStringLiteral("mnuImportFattureXML"))
+        ->setEnabled(importa && FormRegistry::Exists(QStringLiteral("frmImportFattureXML")));
 }
 
 // ---- Clearing ----
@@ -615,11 +627,21 @@ void frmPrimaNota::closeEvent(QCloseEvent* e) {
             return;
         }
         if (r == vbYes) {
-            // Keeping the changes needs the save; until the window can save, the
-            // registration stays on screen rather than being lost.
-            m_eventi->ValidateActiveControl();
-            e->ignore();
-            return;
+            // A refused field, failed checks or a save that did not happen keep
+            // the window open with its entry.
+            if (!m_eventi->ValidateActiveControl() || !Verifica_campi_obbligatori()) {
+                e->ignore();
+                return;
+            }
+            bool Cancel = false;
+            if (!Salva_Record(Cancel)) {
+                if (!Cancel) {
+                    Beep();
+                    MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
+                }
+                e->ignore();
+                return;
+            }
         }
     }
     // Unload: the ledger view opened from this window goes with it.

@@ -18,6 +18,7 @@
 #pragma once
 #include "controls/modRavoClientFinestre.h"
 #include "db/Connection.h"
+#include "journal/SalvataggioPrimaNota.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include <QPointer>
@@ -287,6 +288,27 @@ public:
     double GetTotaleIvaIndeducibile() const;
     void Aggiorna_Stato_cmdGenFatIntAut();
 
+    // ==== Saving, loading, navigation, deletion and the other tools ====
+    // Save-and-new, also run by Enter in data entry (by name).
+    Q_INVOKABLE void Nuovo();
+    bool Salva_Record(bool& Cancel);
+    // The registration as the window shows it, for the save.
+    RegistrazioneVideo RegistrazioneDaVideo();
+    void Carica_Registrazione_PN();
+    void Carica_Testata_Contabile_PN(const RegistrazioneVideo& r, const StatoCaricamento& stato);
+    void Carica_Testata_Iva_PN(const RegistrazioneVideo& r);
+    void acbControlli_ToolClick(ActiveBarTool* tool);
+    void Precedente();
+    void Successivo();
+    void Ripristina();
+    void Cancella();
+    void Aggiorna_barra_stato(bool stampataGiornale, bool stampataIva);
+    void Stampa();
+    void PulisciVideata();
+    void ImportaFatturaXML();
+    std::unique_ptr<SalvataggioPrimaNota> objSalvataggio;
+    // ==== end of saving and loading ====
+
     // The tools of the band "tlbStandard".
     ActiveBarTool* Strumento(const QString& nome) const;
     FormEvents* eventi() const { return m_eventi; }
@@ -363,6 +385,16 @@ private:
     QStringList CelleRigaIva(bool variazione) const;
     // The extraction dialog of receipts with VAT separation.
     void ApriScorporoIva();
+
+    // ==== Saving and loading: what the last load put on screen ====
+    void apriRegistrazione(bool successiva);
+    // The window cleared and back to key entry, as after a save, a deletion or a clearing.
+    void tornaAChiave();
+    // The header and VAT rows as loaded, for the rate and the transfers kept on save.
+    RegistrazioneVideo m_registrazioneCaricata;
+    QString m_cambioCaricato;
+    std::vector<QStringList> m_ivaCaricata;
+    // ==== end ====
 
     FormEvents* m_eventi = nullptr;
     QWidget* m_superficie = nullptr;

@@ -5,6 +5,7 @@
 // and the sides of the rows.
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
+#include "fields/modFormattazioneCampi.h"
 #include "frmFuoriSequenza.h"
 #include "DatePrimaNota.h"
 #include "SalvataggioPrimaNota.h"

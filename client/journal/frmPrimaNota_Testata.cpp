@@ -165,7 +165,16 @@ void frmPrimaNota::txtNumeroReg_GotFocus() {
 // ---- Registration date ----
 
 void frmPrimaNota::txtDataReg_GotFocus() {
-    if (!txtNumeroReg->isEnabled()) {
+    if (txtNumeroReg->isEnabled()) {
+        // A stored number opens its registration.
+        const QString numero = txtNumeroReg->text();
+        if (mfc::CampoValorizzato(Variant(numero)) && objPrimaNota->ExistRegistrazione(Variant(numero))) {
+            mfc::ImpostaModoDati2(QStringLiteral("txtNumeroReg"), QStringLiteral("txtCodCausale"),
+                                  QStringLiteral("txtDataReg"), this);
+            Carica_Registrazione_PN();
+            mfc::ImpostaBackColor(txtDesSottoconti, mfc::ColoreSolaLettura);
+        }
+    } else {
         if (txtDataReg->Text().trimmed() == kMascheraData)
             txtDataReg->SetText(!avar_UltimaDataRegistrazione.isEmpty()
                                     ? avar_UltimaDataRegistrazione

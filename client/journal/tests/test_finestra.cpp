@@ -55,7 +55,7 @@ TEST_P(Finestra, ModoChiave) {
     EXPECT_FALSE(abilitato(QStringLiteral("mnuNuovo")));
     EXPECT_FALSE(abilitato(QStringLiteral("mnuRipristina")));
     EXPECT_FALSE(abilitato(QStringLiteral("mnuPulisci")));
-    EXPECT_TRUE(abilitato(QStringLiteral("mnuImportFattureXML")));
+    EXPECT_FALSE(abilitato(QStringLiteral("mnuImportFattureXML"))) << "its window is not in this build";
     EXPECT_FALSE(w->txtDataReg->KeyboardOpenCalendar());
     EXPECT_EQ(w->txtUltimoNumero->text(), QStringLiteral("00041"));
     EXPECT_EQ(w->stbStato->Panel(1)->Text(),

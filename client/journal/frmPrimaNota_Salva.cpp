@@ -1,0 +1,139 @@
+// The journal-entry window's save: what the window shows handed to the
+// window-free save, save-and-new, and the keep-changes answer of the closing.
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/FlexGrid.h"
+#include "fields/FormEvents.h"
+#include "fields/modFormattazioneCampi.h"
+#include "frmPrimaNota.h"
+#include "inputs/CambioBox.h"
+#include "inputs/TextBoxDate.h"
+#include "journal/clsPrimaNota.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ravo::client {
+
+namespace mfc = modFormattazioneCampi;
+namespace mrc = modRavoClient;
+namespace mcr = modComuniRavo;
+
+namespace {
+
+std::vector<QStringList> righeGriglia(const FlexGrid* g) {
+    std::vector<QStringList> righe;
+    righe.reserve(size_t(std::max(0, g->Rows() - 1)));
+    for (int r = 1; r < g->Rows(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < 16; ++c) celle << g->TextMatrix(r, c);
+        righe.push_back(celle);
+    }
+    return righe;
+}
+
+} // namespace
+
+RegistrazioneVideo frmPrimaNota::RegistrazioneDaVideo() {
+    RegistrazioneVideo r;
+    r.nuova = NuovaRegistrazione();
+    r.numeroReg = txtNumeroReg->text();
+    r.dataReg = txtDataReg->Text();
+    r.dataComp = txtDataComp->Text();
+    r.dataCompAbilitata = txtDataComp->isEnabled();
+    r.competenzaIva = txtCompetenzaIva->Text();
+    r.dataDoc = txtDataDoc->Text();
+    r.codCausale = txtCodCausale->text();
+    r.desCausale = txtDesCausale->text();
+    r.numeroDoc = txtNumeroDoc->text();
+    r.serieDoc = txtSerieDoc->text();
+    r.protocollo = txtProtocollo->text();
+    r.registroIva = txtRegistroIva->text();
+    r.registroCorr = txtRegistroCorr->text();
+    r.codValuta = txtCodValuta->text();
+    r.cambio = txtCambio->Text();
+    r.noteReg = txtNoteReg->text();
+    r.numeroDocEsteso = txtNumeroDocEsteso->text();
+    r.indSpesometro = int_IndSpesometro;
+    r.contoIva = txtCIva->text();
+    r.dareAvereIva = txtDareAvereIva->text();
+    r.tipoRegistroIva = str_TipoRegistroIva;
+    r.tipoCausale = str_TipoCausale;
+    r.tipoRegistroIvaCRSemp = str_TipoRegistroIVACRSemp;
+    r.registroIvaCRSemp = str_RegistroIVACRSemp;
+    r.causaleStornoIvaInded = str_CausStornoIvaInded;
+    r.operativitaContabile = str_OperativitaContabile;
+    QString indicatore, codice;
+    GetCliForRegistrazione(indicatore, codice);
+    r.indicatoreCliFor = indicatore;
+    r.codiceCliFor = Variant(mcr::ConvertiInLong(Variant(codice)));
+    r.totaleDocumento = mcr::ConvertiInCurrency(GetTotaleDocumento());
+    r.movimenti = righeGriglia(vsMovimenti);
+    r.iva = righeGriglia(vsIVA);
+    for (int i = 1; i <= int_NumIndicatoriGiroconto && i < int(arr_IndicatoriGiroconto.size()); ++i)
+        r.indicatoriGiroconto << arr_IndicatoriGiroconto[size_t(i)];
+    if (!r.nuova) {
+        // The stored rate goes back as it is while the box still shows it as loaded.
+        if (m_registrazioneCaricata.cambioCaricato && txtCambio->Text() == m_cambioCaricato)
+            r.cambioCaricato = m_registrazioneCaricata.cambioCaricato;
+        // A VAT row still as loaded keeps its stored transfer; a row inserted or
+        // changed since has no twin among the loaded ones and takes today's share.
+        r.girocontiIva.assign(r.iva.size(), std::nullopt);
+        std::vector<bool> usata(m_ivaCaricata.size(), false);
+        for (size_t i = 0; i < r.iva.size(); ++i)
+            for (size_t j = 0; j < m_ivaCaricata.size(); ++j) {
+                if (usata[j] || m_ivaCaricata[j] != r.iva[i]) continue;
+                usata[j] = true;
+                if (j < m_registrazioneCaricata.girocontiIva.size())
+                    r.girocontiIva[i] = m_registrazioneCaricata.girocontiIva[j];
+                break;
+            }
+        r.righeIvaLatoOpposto = m_registrazioneCaricata.righeIvaLatoOpposto;
+    }
+    return r;
+}
+
+bool frmPrimaNota::Salva_Record(bool& Cancel) {
+    // The numbering checks only warn, and may change the document or protocol number.
+    if (NuovaRegistrazione() || !objPrimaNota->ExistRegistrazione(Variant(txtNumeroReg->text()))) {
+        avar_UltimaDataRegistrazione = txtDataReg->Text();
+        avar_UltimaCausale = txtCodCausale->text();
+        Verifica_progressione_numerazioni();
+    } else {
+        Verifica_progressione_numerazioni_in_modifica();
+    }
+    RegistrazioneVideo r = RegistrazioneDaVideo();
+    objSalvataggio->caption = windowTitle();
+    objSalvataggio->contoCliFor = [this](const QString& conto) { return !GetIndClienteFornitoreFast(conto).isEmpty(); };
+    bool salvata = false;
+    try {
+        salvata = objSalvataggio->Salva(r, Cancel);
+    } catch (const std::exception&) {
+        salvata = false;
+    }
+    // The competence dates filled by the save stay on screen.
+    if (txtDataComp->Text() != r.dataComp) txtDataComp->SetText(r.dataComp);
+    if (txtCompetenzaIva->Text() != r.competenzaIva) txtCompetenzaIva->SetText(r.competenzaIva);
+    if (salvata) txtNumeroReg->setText(r.numeroReg);
+    return salvata;
+}
+
+void frmPrimaNota::Nuovo() {
+    if (!Verifica_campi_obbligatori()) return;
+    mcr::MousePointerClessidra();
+    if (bool_DatiModificati) {
+        bool Cancel = false;
+        if (!Salva_Record(Cancel)) {
+            mcr::MousePointerDefault();
+            if (Cancel) return;
+            Beep();
+            MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
+            return;
+        }
+        mfc::ImpostaFocus(txtCodValuta);
+    }
+    tornaAChiave();
+}
+
+} // namespace ravo::client
