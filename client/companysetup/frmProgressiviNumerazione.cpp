@@ -1,4 +1,5 @@
 #include "frmProgressiviNumerazione.h"
+#include "fields/BarraRecord.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -308,22 +309,9 @@ bool frmProgressiviNumerazione::Salva_Record(bool& Cancel) {
 }
 
 void frmProgressiviNumerazione::Ok() {
-    bool Cancel = false;
-    bool scritto = false;
-    try {
-        scritto = Salva_Record(Cancel);
-    } catch (const std::exception&) {
-        scritto = false;
-        Cancel = false;
-    }
-    ui().SetHourglass(false);
-    if (scritto) {
+    if (SalvaConAvviso(this, [this](bool& Cancel) { return Salva_Record(Cancel); },
+                       QStringLiteral("Errore in fase di salvataggio")))
         DatiModificati = false;
-        return;
-    }
-    if (Cancel) return;
-    Beep();
-    MsgBox(QStringLiteral("Errore in fase di salvataggio"), vbExclamation, windowTitle());
 }
 
 void frmProgressiviNumerazione::Aggiorna() {

@@ -403,23 +403,9 @@ bool frmSedi::Salva_Record(bool& Cancel) {
 }
 
 bool frmSedi::salva() {
-    bool Cancel = false;
-    bool scritto = false;
-    try {
-        scritto = Salva_Record(Cancel);
-    } catch (const std::exception&) {
-        scritto = false;
-        Cancel = false;
-    }
-    ui().SetHourglass(false);
-    if (scritto) {
-        DatiModificati = false;
-        return true;
-    }
-    if (Cancel) return false;
-    Beep();
-    MsgBox(kErroreScrittura, vbExclamation, windowTitle());
-    return false;
+    if (!SalvaConAvviso(this, [this](bool& Cancel) { return Salva_Record(Cancel); }, kErroreScrittura)) return false;
+    DatiModificati = false;
+    return true;
 }
 
 void frmSedi::Azzera_Campi() {

@@ -2,7 +2,9 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "core/clsDB.h"
+#include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include <QWidget>
 
 namespace ravo::client {
 
@@ -59,6 +61,22 @@ bool InTransazione(const std::function<bool()>& scrivi) {
     if (scritto) db.Commit_Transazione();
     else db.Rollback_Transazione();
     return scritto;
+}
+
+bool SalvaConAvviso(QWidget* finestra, const std::function<bool(bool& Cancel)>& salva, const QString& messaggio) {
+    bool Cancel = false;
+    bool scritto = false;
+    try {
+        scritto = salva(Cancel);
+    } catch (const std::exception&) {
+        scritto = false;
+        Cancel = false;
+    }
+    ui().SetHourglass(false);
+    if (scritto || Cancel) return scritto;
+    Beep();
+    MsgBox(messaggio, vbExclamation, finestra->windowTitle());
+    return false;
 }
 
 } // namespace ravo::client

@@ -3,6 +3,7 @@
 // its standard tools, their states by mode, the hourglass of a command, and the
 // writes of one save in one transaction.
 #pragma once
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -33,5 +34,11 @@ void AttivaStrumentiRecord(ActiveBar* barra, bool cancella, bool nuovo, bool rip
 // when they return True, rolled back when they return False or raise (the error
 // passes on). No question may be asked inside: ask before.
 bool InTransazione(const std::function<bool()>& scrivi);
+
+// A window's save with its failure said: runs salva (Cancel set when the user
+// refused to overwrite), an error counting as a failure; a failure not refused
+// beeps and shows messaggio titled with the window's caption. True when stored.
+bool SalvaConAvviso(QWidget* finestra, const std::function<bool(bool& Cancel)>& salva,
+                    const QString& messaggio = QStringLiteral("Errore durante la scrittura del record."));
 
 } // namespace ravo::client

@@ -358,31 +358,21 @@ void FormAnagrafica::eseguiF4() {
 // ---- Saving ----
 
 bool FormAnagrafica::salva() {
-    bool Cancel = false;
-    bool scritto = false;
-    try {
+    const bool scritto = SalvaConAvviso(this, [this](bool& Cancel) {
         if (m_recordNuovo && EsisteCodice(m_chiave->text())) {
             // Stored meanwhile by another window or workstation: never written over.
             ui().SetHourglass(false);
             Beep();
             MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
+            Cancel = true;
             return false;
         }
-        scritto = SalvaRecordFinestra(Cancel);
-    } catch (const std::exception&) {
-        scritto = false;
-        Cancel = false;
-    }
-    if (scritto) {
-        m_recordNuovo = false;
-        RecordSalvato();
-        return true;
-    }
-    ui().SetHourglass(false);
-    if (Cancel) return false;
-    Beep();
-    MsgBox(kErroreScrittura, vbExclamation, windowTitle());
-    return false;
+        return SalvaRecordFinestra(Cancel);
+    }, kErroreScrittura);
+    if (!scritto) return false;
+    m_recordNuovo = false;
+    RecordSalvato();
+    return true;
 }
 
 bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice) {
