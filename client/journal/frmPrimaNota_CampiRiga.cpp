@@ -1,7 +1,7 @@
 // The journal-entry window's row fields: the debit and credit accounts with
 // their lists, the new-account window and the ledger view, the customer or
 // supplier, the description, and the amount with its proposal.
-#include "ControlloCampo.h"
+#include "fields/ControlloCampo.h"
 #include "FinestreCollegate.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"

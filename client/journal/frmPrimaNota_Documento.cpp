@@ -3,6 +3,7 @@
 // and series, protocol, VAT and receipts register numbers, extended number.
 // Numbers proposed here are only read from their series; they move at save.
 #include "common/modComuniRavo.h"
+#include "fields/BarraRecord.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "core/clsRiferimentiStandard.h"
@@ -38,13 +39,6 @@ bool tra(const QString& tipo, const char* tipi) { return tipo.size() == 1 && QSt
 
 // The register types whose document date, VAT competence date and document number are mandatory.
 bool tipoConDocumento(const QString& tipo) { return tra(tipo, "1234568"); }
-
-// The hourglass for the length of a look-up, off on every way out of it.
-class Clessidra {
-public:
-    Clessidra() { ui().SetHourglass(true); }
-    ~Clessidra() { ui().SetHourglass(false); }
-};
 
 } // namespace
 

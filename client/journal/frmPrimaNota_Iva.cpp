@@ -2,7 +2,7 @@
 // lists, tax and VAT difference, insert, change and removal of a row, the double
 // click that brings a row back, the extraction dialog of receipts with VAT
 // separation, and the frame's state.
-#include "ControlloCampo.h"
+#include "fields/ControlloCampo.h"
 #include "FinestreCollegate.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
