@@ -1,5 +1,6 @@
 #include "duedates/clsScadenze.h"
 #include "core/modRavoServer.h"
+#include "db/DbError.h"
 #include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
 
@@ -49,8 +50,15 @@ qint32 Conta(const db::ConnectionPtr& cn, const QString& sql, const std::vector<
 
 } // namespace
 
-bool clsScadenze::SalvaRecordPagamento(const PagamentoDati& v, const Variant& clientID, qint32 hWnd, bool& Cancel) {
+bool clsScadenze::SalvaRecordPagamento(const PagamentoDati& v, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                                       bool NuovoPagamento) {
     const registry::Chiave chiave = PerScadenza(v.Numero_progressivo).Uguale(QStringLiteral("[Riga]"), v.Riga);
+    // A new payment never writes over a row stored meanwhile under its number (the
+    // key refuses a concurrent insert as well).
+    if (NuovoPagamento && registry::Esiste(cn, kPagamenti, chiave, QStringLiteral("Riga"), nullptr))
+        throw db::DbError(db::dberr::DuplicateKey,
+                          QStringLiteral("Il pagamento %1 della scadenza %2 è già registrato.")
+                              .arg(vb::AsText(v.Riga), vb::AsText(v.Numero_progressivo)));
     return registry::SalvaRecord(
         cn, kPagamenti, chiave,
         {{QStringLiteral("Numero Progressivo"), v.Numero_progressivo},

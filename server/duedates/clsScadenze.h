@@ -26,7 +26,11 @@ public:
     // ---- Payments ----
     // Adds or updates one payment row. An existing row bearing another window's
     // stamp asks the ownership question: a refusal gives False with Cancel True.
-    bool SalvaRecordPagamento(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd, bool& Cancel);
+    // NuovoPagamento: the row is numbered by the caller (GetMaxRigaPagamento + 1), a
+    // proposal: it is only inserted, and a number taken meanwhile raises the
+    // duplicate-key error (3022) for the caller to take the next one.
+    bool SalvaRecordPagamento(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                              bool NuovoPagamento = false);
     bool CancellaTuttiRecordsPagamento(const Variant& Numero_progressivo);
     bool CancellaRecordPagamenti(const Variant& Numero_progressivo, const Variant& Riga);
     // The payment rows of a due date (or of a registration) by due date and row,

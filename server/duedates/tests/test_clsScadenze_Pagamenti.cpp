@@ -1,6 +1,7 @@
 // The payments of due dates: numbering, sums, realignment of the paid amount, the
 // rows of a registration and the rewrite of document data.
 #include "DbTest.h"
+#include "db/DbError.h"
 #include "QtPrinters.h"
 #include "duedates/clsScadenze.h"
 #include "runtime/VbRuntime.h"
@@ -28,7 +29,7 @@ protected:
     }
     bool paga(int scadenza, int riga, const char* importo, const Variant& registrazione = Variant(QString()),
               const Variant& data = Variant(QStringLiteral("10/03/2026 15:30:00")), const Variant& cliente = Variant(1),
-              qint32 finestra = 1) {
+              qint32 finestra = 1, bool nuovo = false) {
         PagamentoDati p;
         p.Numero_progressivo = Variant(scadenza);
         p.Riga = Variant(riga);
@@ -46,7 +47,7 @@ protected:
         p.Cambio = Variant(1.0);
         p.Importo_Documento = Variant(Currency::fromDecimalText(QStringLiteral("500")));
         bool cancel = false;
-        return s.SalvaRecordPagamento(p, cliente, finestra, cancel);
+        return s.SalvaRecordPagamento(p, cliente, finestra, cancel, nuovo);
     }
     double pagato(int scadenza) {
         return vb::CDbl(cn->Scalar(QStringLiteral("SELECT [Importo Pagato] FROM [Scadenziario] WHERE "
@@ -98,6 +99,19 @@ TEST_P(ScadenzePagamenti, NumerazioneSommeERiallineamento) {
     ASSERT_TRUE(paga(9, 1, "3.00", Variant(QStringLiteral("42")), Variant(QStringLiteral("domani"))));
     EXPECT_TRUE(cn->Scalar(QStringLiteral("SELECT [Data pagamento] FROM [Scadenziario Pagamenti] WHERE "
                                           "[Numero Progressivo] = 9")).isNull());
+
+    // A new payment numbered highest + 1 is only inserted: a number stored meanwhile
+    // by another workstation raises the duplicate key and leaves that payment alone.
+    const int proposta = s.GetMaxRigaPagamento(Variant(9)) + 1;
+    ASSERT_TRUE(paga(9, proposta, "4.00", Variant(QString()), Variant(QStringLiteral("11/03/2026")), Variant(2), 2));
+    try {
+        paga(9, proposta, "5.00", Variant(QString()), Variant(QStringLiteral("11/03/2026")), Variant(1), 1, true);
+        ADD_FAILURE() << "a taken number was written over";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.Number(), db::dberr::DuplicateKey);
+    }
+    EXPECT_DOUBLE_EQ(s.GetImportoPagatoNumeroProgressivo(Variant(9)), 7.0);
+    EXPECT_TRUE(paga(9, proposta + 1, "5.00", Variant(QString()), Variant(QStringLiteral("11/03/2026")), Variant(1), 1, true));
 
     s.AzzeraScadenzePagamenti();
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Scadenziario Pagamenti]"))), 0);
