@@ -59,22 +59,12 @@ frmProgressiviNumerazione::frmProgressiviNumerazione(QWidget* parent)
     m_progressivi->cn = mrc::ConnessioneAziendaAttiva();
     m_causali->cn = m_progressivi->cn;
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    vsSfondo = new QScrollArea(this);
-    vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
-    vsSfondo->setFrameShape(QFrame::NoFrame);
-    vsSfondo->setWidgetResizable(true);
-    m_superficie = new QWidget;
+    const Cornice cornice = CreaCornice(this, 1, true);
+    vsSfondo = cornice.vsSfondo;
+    m_superficie = cornice.superficie;
     m_superficie->setMinimumSize(mrc::TwipInPixel(9600), mrc::TwipInPixel(3000));
-    vsSfondo->setWidget(m_superficie);
     m_superficie->installEventFilter(this);
-    lay->addWidget(vsSfondo, 1);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->AddPanel();
-    lay->addWidget(stbStato);
+    stbStato = cornice.stbStato;
 
     acbControlli = new ActiveBar(this);
     ActiveBarBand* b = acbControlli->addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);

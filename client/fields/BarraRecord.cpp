@@ -1,9 +1,12 @@
 #include "BarraRecord.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include "controls/StatusBar.h"
 #include "core/clsDB.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace ravo::client {
@@ -77,6 +80,26 @@ bool SalvaConAvviso(QWidget* finestra, const std::function<bool(bool& Cancel)>& 
     Beep();
     MsgBox(messaggio, vbExclamation, finestra->windowTitle());
     return false;
+}
+
+Cornice CreaCornice(QWidget* finestra, int pannelli, bool superficieAdattata) {
+    Cornice c;
+    c.layout = new QVBoxLayout(finestra);
+    c.layout->setContentsMargins(0, 0, 0, 0);
+    c.layout->setSpacing(0);
+    c.vsSfondo = new QScrollArea(finestra);
+    c.vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
+    c.vsSfondo->setFrameShape(QFrame::NoFrame);
+    c.vsSfondo->setWidgetResizable(superficieAdattata);
+    c.superficie = new QWidget;
+    c.superficie->setAutoFillBackground(true);
+    c.vsSfondo->setWidget(c.superficie);
+    c.layout->addWidget(c.vsSfondo, 1);
+    c.stbStato = new StatusBar(finestra);
+    c.stbStato->setObjectName(QStringLiteral("stbStato"));
+    for (int i = 0; i < pannelli; ++i) c.stbStato->AddPanel();
+    c.layout->addWidget(c.stbStato);
+    return c;
 }
 
 } // namespace ravo::client

@@ -6,10 +6,13 @@
 #include <QString>
 #include <functional>
 
+class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace ravo {
 class ActiveBar;
+class StatusBar;
 }
 
 namespace ravo::client {
@@ -22,6 +25,17 @@ public:
     Clessidra(const Clessidra&) = delete;
     Clessidra& operator=(const Clessidra&) = delete;
 };
+
+// The frame of a window that lays its fields on a scrolling surface: a layout
+// without margins holding the scroll area "vsSfondo" (its widget the surface)
+// above the status bar "stbStato" with `pannelli` panels.
+struct Cornice {
+    QVBoxLayout* layout;
+    QScrollArea* vsSfondo;
+    QWidget* superficie;
+    StatusBar* stbStato;
+};
+Cornice CreaCornice(QWidget* finestra, int pannelli, bool superficieAdattata = false);
 
 // The toolbar of a record window, not yet attached: the band "tlbStandard" with
 // mnuPrecedente, mnuSuccessivo, mnuNuovo, mnuCancella, mnuRipristina, mnuRitorno

@@ -38,22 +38,11 @@ FormAnagrafica::FormAnagrafica(const QString& nome, const QString& caption, QWid
     setObjectName(nome);
     setWindowTitle(caption);
     setProperty("Tag", QString());
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    vsSfondo = new QScrollArea(this);
-    vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
-    vsSfondo->setFrameShape(QFrame::NoFrame);
-    vsSfondo->setWidgetResizable(false);
-    m_superficie = new QWidget;
-    m_superficie->setAutoFillBackground(true);
-    vsSfondo->setWidget(m_superficie);
+    const Cornice cornice = CreaCornice(this, 1);
+    vsSfondo = cornice.vsSfondo;
+    m_superficie = cornice.superficie;
     m_superficie->installEventFilter(this);
-    lay->addWidget(vsSfondo, 1);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->AddPanel();
-    lay->addWidget(stbStato);
+    stbStato = cornice.stbStato;
     costruisciBarra();
     m_eventi = FormEvents::install(this);
     m_eventi->onFormKeyPress([this](int& k) {

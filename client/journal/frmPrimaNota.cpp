@@ -1,6 +1,7 @@
 // The journal-entry window's shell: controls and grids, server objects, load,
 // clearing routines, status line and closing.
 #include "frmPrimaNota.h"
+#include "fields/BarraRecord.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -126,21 +127,10 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPrimaNota"));
     setWindowTitle(QStringLiteral("Prima nota"));
     setProperty("Tag", QString());
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    vsSfondo = new QScrollArea(this);
-    vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
-    vsSfondo->setFrameShape(QFrame::NoFrame);
-    vsSfondo->setWidgetResizable(false);
-    m_superficie = new QWidget;
-    m_superficie->setAutoFillBackground(true);
-    vsSfondo->setWidget(m_superficie);
-    lay->addWidget(vsSfondo, 1);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    for (int i = 0; i < 4; ++i) stbStato->AddPanel();
-    lay->addWidget(stbStato);
+    const Cornice cornice = CreaCornice(this, 4);
+    vsSfondo = cornice.vsSfondo;
+    m_superficie = cornice.superficie;
+    stbStato = cornice.stbStato;
     creaBarra();
     creaControlli();
 
