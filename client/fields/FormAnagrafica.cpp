@@ -72,6 +72,11 @@ void FormAnagrafica::Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLab
     m_hintDescrizione = hintDescrizione;
     mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
     mrc::ImpostaScorciatoieTastiera(acbControlli);
+    if (m_okAnnulla) {
+        // The shared shortcuts of the hidden tools would still fire.
+        for (ActiveBarTool* t : Strumento(QStringLiteral("mnuOk"))->band()->Tools())
+            if (!t->Visible()) t->setShortCuts({});
+    }
     DatiModificati = false;
     mfc::InizializzaControlliForm(this, 315, decimaliAmmontari());
     if (m_chiave1) setTabOrder(m_chiave1, m_chiave);
@@ -138,6 +143,18 @@ void FormAnagrafica::CampoDati(QWidget* campo, const QString& hint, bool evidenz
 }
 
 ActiveBarTool* FormAnagrafica::Strumento(const QString& nome) const { return acbControlli->Tool(kBanda, nome); }
+
+void FormAnagrafica::BarraOkAnnulla() {
+    m_okAnnulla = true;
+    ActiveBarBand* b = acbControlli->Band(kBanda);
+    for (ActiveBarTool* t : b->Tools()) {
+        t->setVisible(false);
+        t->setEnabled(false);
+    }
+    b->addTool(QStringLiteral("mnuOk"), QStringLiteral("&Salva"), QStringLiteral("Salva"));
+    b->addTool(QStringLiteral("mnuAnnulla"), QStringLiteral("Chiudi"), QStringLiteral("Chiude il form"))
+        ->setToolTipText(QStringLiteral("Chiude il form"));
+}
 
 QWidget* FormAnagrafica::linkCampoCodice() { return m_chiave; }
 QWidget* FormAnagrafica::linkCampoDescrizione() { return m_descrizione; }
@@ -231,6 +248,7 @@ void FormAnagrafica::modoChiave() {
     else
         mfc::ImpostaModoChiave(m_chiave->objectName(), m_descrizione->objectName(), this);
     attivaStrumenti(false, false, false);
+    if (m_okAnnulla) Strumento(QStringLiteral("mnuOk"))->setEnabled(false);
     ModoChiaveImpostato();
 }
 
@@ -261,6 +279,10 @@ void FormAnagrafica::chiaveGotFocus() {
     if (m_chiave1) {
         MsgBar(m_hintChiave);
         mrc::EvidenziaCampo(m_chiave);
+        return;
+    }
+    if (DeviaFocusChiave()) {
+        m_eventi->FocusDaCodice(m_descrizione);
         return;
     }
     modoChiave();
@@ -309,6 +331,7 @@ void FormAnagrafica::Localizza_Record() {
         const bool trovato = CaricaRecord(m_chiave->text());
         m_recordNuovo = !trovato;
         attivaStrumenti(trovato, true, true);
+        if (m_okAnnulla) Strumento(QStringLiteral("mnuOk"))->setEnabled(true);
     }
     DatiModificati = false;
 }

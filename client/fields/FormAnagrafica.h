@@ -230,6 +230,13 @@ protected:
 
     // A tool of the band "tlbStandard" (to add, hide or re-caption before Inizializza).
     ActiveBarTool* Strumento(const QString& nome) const;
+    // A window opened for a result (before Inizializza): the band holds only mnuOk
+    // ("&Salva") and mnuAnnulla ("Chiudi"), which reach StrumentoFinestra; mnuOk is
+    // off in key entry and on once a code is loaded.
+    void BarraOkAnnulla();
+    // The key is about to take the focus in key entry: True sends it on to the
+    // description instead (an opener preset the code), which loads the code.
+    virtual bool DeviaFocusChiave() { return false; }
 
     QLineEdit* campoChiave() const { return m_chiave; }
     QLineEdit* campoDescrizione() const { return m_descrizione; }
@@ -288,6 +295,7 @@ private:
     QWidget* m_primoCampo = nullptr;
     QWidget* m_chiave1 = nullptr;
     QString m_hintChiave1;
+    bool m_okAnnulla = false;
 };
 
 } // namespace ravo::client

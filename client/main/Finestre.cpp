@@ -16,6 +16,7 @@
 #include "accounts/frmCausaliContabiliAv.h"
 #include "accounts/frmPianoContiAv.h"
 #include "accounts/frmPianoContiCerca.h"
+#include "accounts/frmCausaleContabile.h"
 #include "accounts/frmPianoContiConto.h"
 #include "controls/FormRegistry.h"
 #include "frmAbout.h"
@@ -76,6 +77,7 @@ void RegistraFinestre() {
     // Chart of accounts and posting causals.
     Register(QStringLiteral("frmPianoContiAv"), [] { return new client::frmPianoContiAv; });
     Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
+    Register(QStringLiteral("frmCausaleContabile"), [] { return new client::frmCausaleContabile; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
