@@ -29,7 +29,6 @@ namespace mrc = modRavoClient;
 
 namespace {
 
-const QString kBanda = QStringLiteral("tlbStandard");
 const char* const kColonneSaldi[] = {"SaldoInizialePeriodo", "SaldoDarePeriodo", "SaldoAverePeriodo",
                                      "SaldoInizialeProgr",   "DareProgressivo",  "AvereProgressivo"};
 const char* const kHintImporti[] = {
@@ -224,33 +223,12 @@ void frmPianoContiConto::costruisci() {
     DimensioneSuperficie(8535, 4920);
     resize(mrc::TwipInPixel(8700), mrc::TwipInPixel(5900));
 
-    // Only the confirmation and the closing: no navigation, new, delete or restore.
-    for (const char* nome : {"mnuPrecedente", "mnuSuccessivo", "mnuNuovo", "mnuCancella", "mnuRipristina",
-                             "mnuRitorno", "mnuGuidaInLinea"}) {
-        ActiveBarTool* t = Strumento(QString::fromUtf8(nome));
-        t->setVisible(false);
-        t->setEnabled(false);
-    }
-    ActiveBarBand* b = acbControlli->Band(kBanda);
-    b->addTool(QStringLiteral("mnuOk"), QStringLiteral("&Salva"), QStringLiteral("Salva"));
-    ActiveBarTool* annulla = b->addTool(QStringLiteral("mnuAnnulla"), QStringLiteral("Chiudi"), QStringLiteral("Chiude il form"));
-    annulla->setToolTipText(QStringLiteral("Chiude il form"));
-    connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) {
-        const QString n = t->Name();
-        if (n == QLatin1String("mnuOk")) {
-            if (eventi()->ValidateActiveControl()) Ok();
-        } else if (n == QLatin1String("mnuAnnulla")) {
-            Chiudi();
-        }
-    });
+    BarraOkAnnulla();
 }
 
 void frmPianoContiConto::collega() {
     Inizializza(txtCodGruppo, txtDesGruppo, lblCod, QStringLiteral(" Digitare il codice del gruppo (F4 = Lista)"),
                 QStringLiteral(" Digitare la descrizione"));
-    // The shared shortcuts of the hidden tools would still fire.
-    for (const char* nome : {"mnuPrecedente", "mnuSuccessivo", "mnuNuovo", "mnuCancella", "mnuRipristina", "mnuRitorno"})
-        Strumento(QString::fromUtf8(nome))->setShortCuts({});
     mcr::MousePointerDefault();
     FormEvents* ev = eventi();
     ev->onFormKeyPress([this](int& k) { mfc::KeyPressFormOk(this, k); });
@@ -860,5 +838,13 @@ void frmPianoContiConto::Ok() {
 }
 
 void frmPianoContiConto::Chiudi() { close(); }
+
+void frmPianoContiConto::StrumentoFinestra(const QString& nome) {
+    if (nome == QLatin1String("mnuOk")) {
+        if (eventi()->ValidateActiveControl()) Ok();
+    } else if (nome == QLatin1String("mnuAnnulla")) {
+        Chiudi();
+    }
+}
 
 } // namespace ravo::client

@@ -94,6 +94,7 @@ protected:
     bool EsisteCodice(const QString& codice) override;
     Variant ListaF4(const QString&) override { return Variant(); }
     void showEvent(QShowEvent* e) override;
+    void StrumentoFinestra(const QString& nome) override;
 
 private:
     enum Livello { Gruppo, Conto, Sottoconto };
