@@ -11,6 +11,7 @@
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/LabelBox.h"
+#include "journal/CodiciCausaliContabili.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPianoConti.h"
 #include "journal/clsPrimaNota.h"
@@ -51,12 +52,6 @@ QCheckBox* casella(const QString& nome, const QString& caption, QWidget* parent,
     return c;
 }
 
-void riempi(QComboBox* c, std::initializer_list<const char*> voci) {
-    c->clear();
-    for (const char* v : voci) c->addItem(QString::fromUtf8(v));
-    c->setCurrentIndex(0);
-}
-
 QString testo(const QLineEdit* e) { return e->text().trimmed(); }
 
 // A stored number (Null and empty count 0; a text that is no number counts -1,
@@ -75,8 +70,6 @@ void seleziona(QComboBox* c, int posizione) {
     if (posizione >= 0 && posizione < c->count()) c->setCurrentIndex(posizione);
 }
 
-QString posizioneTesto(const QComboBox* c) { return c->currentIndex() < 0 ? QString() : QString::number(c->currentIndex()); }
-
 Variant spunta(const QCheckBox* c) { return Variant(c->isChecked() ? QStringLiteral("1") : QStringLiteral("0")); }
 
 bool soloCifre(const QString& t) {
@@ -88,37 +81,35 @@ bool soloCifre(const QString& t) {
 
 struct TipoCausale {
     const char* nome;
-    const char* caption;
-    const char* codice;
     const char* hint;
 };
-// In the order the save tests them ("0" first, ";" last).
+// In the order of the codes ("0" first, ";" last), as the code list gives them.
 const TipoCausale kTipi[] = {
-    {"optFattura", "Fattura", "0",
+    {"optFattura",
      "Interessa solo le causali IVA. Indica che il tipo di documento registrato e una fattura o assimilabile (note di "
      "addebito)."},
-    {"optNotaAccredito", "Nota Accredito", "1",
+    {"optNotaAccredito",
      "Interessa solo le causali IVA. Indica che il tipo di documento registrato e una nota di accredito.(Su stesso "
      "registro fatture ma con segno meno)"},
-    {"optCorrispCosto", "Corrispettivo o Costo", "2",
+    {"optCorrispCosto",
      "Interessa solo le causali IVA. Se registro corrispettivi e' un corrispottivo, se registro acquisti e' un costo."},
-    {"optStornoCorrCosto", "Storno Corrispettivo o Costo", "3",
+    {"optStornoCorrCosto",
      "Se registro corrispettivi e' uno storno corrispettivi se registro acquisti e' un costo."},
-    {"optIncPagFatturaSosp", "Incasso/Pagamento Fattura IVA esigibilità differita/sospesa", "4",
+    {"optIncPagFatturaSosp",
      "Interessa solo le causali IVA. Indica che il tipo di documento registrato e una fattura sospesa."},
-    {"optFatturaAcqRiv", "Fattura Acquisto di beni destinati alla rivendita (ventilazione corrispettivi)", "5",
+    {"optFatturaAcqRiv",
      "Il documento e' un fattura di acquisto di beni destinati alla rivendita (regime in ventilaz.corrispettivi)"},
-    {"optNotaAccRivendita", "Nota Accredito di beni destinati alla rivendita (ventilazione corrispettivi)", "6",
+    {"optNotaAccRivendita",
      "Il doc. è una nota d'acc. di beni destinati alla rivendita (regime di ventilazione dei corrisp.)."},
-    {"optFatturaIvaEsigDiff", "Fattura IVA ad esigibilità differita/IVA per cassa", "7",
+    {"optFatturaIvaEsigDiff",
      "E' il tipo di causale per le fatture emesse con Iva ad esigibilità differita."},
-    {"optNotaAccIvaEsigDiff", "Nota Accredito IVA ad esigibilità differita/IVA per cassa", "8",
+    {"optNotaAccIvaEsigDiff",
      "E' il tipo di causale per le note di accredito di vendita con Iva ad esigibilità differita."},
-    {"optIncPagNAI", "Incasso/Pagamento Nota Accredito IVA esigibilità differita", "9", ""},
-    {"optIncPagFatturaIVACassa", "Incasso/Pagamento Fattura IVA per cassa", ":",
+    {"optIncPagNAI", ""},
+    {"optIncPagFatturaIVACassa",
      "Interessa solo le causali IVA. Indica che il tipo di registrazione e relativo ad un incasso o pagamento relativo "
      "ad una fattura con IVA per cassa."},
-    {"optIncPagNAIVACassa", "Incasso/Pagamento Nota Accredito IVA per cassa", ";",
+    {"optIncPagNAIVACassa",
      "Interessa solo le causali IVA. Indica che il tipo di registrazione e relativo ad un incasso o pagamento relativo "
      "ad una nota di credito con IVA per cassa."},
 };
@@ -244,12 +235,12 @@ void frmCausaleContabile::costruisciIva(QWidget* p) {
                                 &optStornoCorrCosto,  &optIncPagFatturaSosp,  &optFatturaAcqRiv,
                                 &optNotaAccRivendita, &optFatturaIvaEsigDiff, &optNotaAccIvaEsigDiff,
                                 &optIncPagNAI,        &optIncPagFatturaIVACassa, &optIncPagNAIVACassa};
+    const std::vector<causali::VoceCodice> tipi = causali::VociOfferte(QStringLiteral("TipoCausale"));
     for (int i = 0; i < 12; ++i) {
-        const TipoCausale& t = kTipi[i];
-        auto* b = new QRadioButton(QString::fromUtf8(t.caption), frame);
-        b->setObjectName(QString::fromUtf8(t.nome));
+        auto* b = new QRadioButton(tipi[size_t(i)].didascalia, frame);
+        b->setObjectName(QString::fromUtf8(kTipi[i].nome));
         Posiziona(b, 120, 300 + i * 240, 8775, 240);
-        optTipoCausale->Add(b, QString::fromUtf8(t.codice));
+        optTipoCausale->Add(b, tipi[size_t(i)].codice);
         *bottoni[i] = b;
     }
     lblSottocontoIVARSM =
@@ -303,26 +294,30 @@ void frmCausaleContabile::costruisciLiberi(QWidget* p) {
 
 // ---- Lists and grid ----
 
+std::vector<std::pair<QComboBox*, QString>> frmCausaleContabile::listeCodici() const {
+    return {{cmbOperativitàContabile, QStringLiteral("OperativitaContabile")},
+            {cmbOperativitàCespiti, QStringLiteral("OperativitaCespiti")},
+            {cmbOperativitàIntAut, QStringLiteral("OperativitaIntAut")},
+            {cmbOperativitàIntra, QStringLiteral("OperativitaIntra")},
+            {cmbOperativitàRitenute, QStringLiteral("OperativitaRitenute")},
+            {cmbQuadratura, QStringLiteral("IndQuadratura")},
+            {cmbOperativitàPartite, QStringLiteral("OperativitaPartite")},
+            {cmbTipoRegistroIVA, QStringLiteral("TipoRegistroIva")},
+            {cmbTipoRegistroIVACRSemp, QStringLiteral("TipoRegistroIVACRSemp")}};
+}
+
+QString frmCausaleContabile::codiceLista(const QComboBox* c) const {
+    for (const auto& [lista, colonna] : listeCodici())
+        if (lista == c) return CodicePosizione(colonna, c->currentIndex());
+    return QString();
+}
+
 void frmCausaleContabile::CaricaCombo() {
-    riempi(cmbOperativitàContabile, {"Normale", "Apertura di bilancio", "Chiusura/rettifica di bilancio"});
-    riempi(cmbOperativitàCespiti, {"Non movimenta", "Acquisto", "Vendita/Dismissione", "Manutenzione e riparazione",
-                                   "Rivalutazioni", "Svalutazioni", "Oneri e spese", "Ammortamento ordinario/Ridotto",
-                                   "Ammortamento anticipato"});
-    riempi(cmbOperativitàIntAut,
-           {"TD00 - Nessuna operazione", "TDXX - Selezionata dall'operatore", "TD16 - Integraz. Reverse Charge interno",
-            "TD17 - Integraz./Autofatt. acq. servizi estero", "TD18 - Integraz. acq. beni intracomunitari",
-            "TD19 - Integraz. acq. ex. art. 17 c.2"});
-    riempi(cmbOperativitàIntra, {"Non movimenta", "Cessione", "Rettifica Cessione", "Acquisto", "Rettifica Acquisto"});
-    riempi(cmbOperativitàRitenute,
-           {"Non movimenta", "Fattura", "Pagamento", "Anticipo", "Fattura dopo pagam./anticipo"});
-    riempi(cmbQuadratura, {"Ultimo importo per differenza", "Nuova riga per differenza"});
-    riempi(cmbOperativitàPartite, {"Non movimenta", "Apre partita/scadenza", "Chiude partita/scadenza cliente",
-                                   "Chiude partita/scadenza fornitore"});
-    riempi(cmbTipoRegistroIVA, {"Nessuno", "Vendite", "Acquisti", "Corr.Scorporo", "Corr.Ventilazione", "Sospensione",
-                                "Vendite Chius. docum. IVA esig. diff./IVA per cassa",
-                                "Acquisti Chius. docum. IVA esig. diff./IVA per cassa"});
-    riempi(cmbTipoRegistroIVACRSemp,
-           {"Nessuno", "Vendite", "Acquisti", "Corr.Scorporo", "Corr.Ventilazione", "Sospensione"});
+    for (const auto& [lista, colonna] : listeCodici()) {
+        lista->clear();
+        for (const causali::VoceCodice& v : causali::VociOfferte(colonna)) lista->addItem(v.didascalia);
+        lista->setCurrentIndex(0);
+    }
 }
 
 void frmCausaleContabile::Init_Griglie() {
@@ -347,25 +342,16 @@ void frmCausaleContabile::Init_Griglie() {
     g->setEditable(true);
 }
 
-int frmCausaleContabile::PosizioneTipoRegistroIva(int codice) {
-    if (codice >= 0 && codice <= 6) return codice;
-    return codice == 8 ? 7 : -1;
+int frmCausaleContabile::PosizioneCodice(const QString& colonna, int codice) {
+    const std::vector<causali::VoceCodice> voci = causali::VociOfferte(colonna);
+    for (size_t i = 0; i < voci.size(); ++i)
+        if (voci[i].codice.toInt() == codice) return int(i);
+    return -1;
 }
 
-QString frmCausaleContabile::CodiceTipoRegistroIva(int posizione) {
-    if (posizione < 0) return QString();
-    return QString::number(posizione == 7 ? 8 : posizione);
-}
-
-int frmCausaleContabile::PosizioneOperativitaCespiti(int codice) {
-    if (codice >= 0 && codice <= 6) return codice;
-    if (codice == 11) return 7;
-    return codice == 12 ? 8 : -1;
-}
-
-QString frmCausaleContabile::CodiceOperativitaCespiti(int posizione) {
-    if (posizione < 0) return QString();
-    return QString::number(posizione <= 6 ? posizione : posizione + 4);
+QString frmCausaleContabile::CodicePosizione(const QString& colonna, int posizione) {
+    const std::vector<causali::VoceCodice> voci = causali::VociOfferte(colonna);
+    return posizione < 0 || posizione >= int(voci.size()) ? QString() : voci[size_t(posizione)].codice;
 }
 
 // ---- Events ----
@@ -743,35 +729,28 @@ bool frmCausaleContabile::CaricaRecord(const QString& codiceCausale) {
             vsGriglia->setTextMatrix(r, 1, t(QStringLiteral("Conto%1").arg(r).toUtf8().constData()));
             descrizioniRigaGriglia(r);
         }
-        seleziona(cmbTipoRegistroIVA, PosizioneTipoRegistroIva(n("TipoRegistroIva")));
+        for (const auto& [lista, colonna] : listeCodici())
+            seleziona(lista, PosizioneCodice(colonna, numero(rs.Fields(colonna).Value())));
         optTipoCausale->setValue(t("TipoCausale"));
         for (int i = 0; i < 10; ++i) {
             txtDare[size_t(i)]->setText(t(QStringLiteral("SottocontoDare%1").arg(i + 1).toUtf8().constData()));
             txtAvere[size_t(i)]->setText(t(QStringLiteral("SottocontoAvere%1").arg(i + 1).toUtf8().constData()));
         }
-        seleziona(cmbOperativitàPartite, n("OperativitaPartite"));
         chkSpostamento->setChecked(n("Spostamento") != 0);
         chkDatiDocumento->setChecked(n("FlagDatiDocumento") != 0);
         txtPosContropartita->setText(QString::number(std::max(0, n("PosContrClifor"))));
-        seleziona(cmbOperativitàContabile, n("OperativitaContabile"));
         txtSerieProposta->setText(t("SerieProposta"));
         txtRegistroIva->setText(t("RegistroIVAProposto"));
         chkInsoluto->setChecked(n("FlagInsoluto") != 0);
         txtRegistroIvaCorr->setText(t("RegistroIVAPropostoCorr"));
-        seleziona(cmbOperativitàCespiti, PosizioneOperativitaCespiti(n("OperativitaCespiti")));
-        seleziona(cmbOperativitàIntra, n("OperativitaIntra"));
-        seleziona(cmbOperativitàRitenute, n("OperativitaRitenute"));
-        seleziona(cmbQuadratura, n("IndQuadratura"));
         const Variant allegati = rs.Fields(QStringLiteral("No su allegati IVA")).Value();
         chkNoSuElenchi->setChecked(!allegati.isNull() && vb::CBool(allegati));
-        seleziona(cmbTipoRegistroIVACRSemp, n("TipoRegistroIVACRSemp"));
         txtRegistroIVACRSemp->setText(t("RegistroIVACRSemp"));
         txtSottocontoIVARSM->setText(t("SottocontoIVARSM"));
         for (int i = 0; i < 5; ++i) {
             txtLibero[size_t(i)]->setText(t(QStringLiteral("IndLibero%1").arg(i + 1).toUtf8().constData()));
             txtDesLibero[size_t(i)]->setText(t(QStringLiteral("LiberoDescrittivo%1").arg(i + 1).toUtf8().constData()));
         }
-        seleziona(cmbOperativitàIntAut, n("OperativitaIntAut"));
         for (int i = 0; i < 10; ++i) aggiornaDescrizioneCoppia(i);
         RegolaSottocontoRSM();
         RegolaPartite();
@@ -825,10 +804,10 @@ bool frmCausaleContabile::Salva_Record(bool& Cancel) {
     d.DescrizioneCausale = testo(txtDescrizioneCausale);
     Variant* conti[] = {&d.Conto1, &d.Conto2, &d.Conto3, &d.Conto4, &d.Conto5, &d.Conto6, &d.Conto7, &d.Conto8, &d.Conto9};
     for (int r = 1; r <= 9; ++r) *conti[r - 1] = vsGriglia->TextMatrix(r, 1).trimmed();
-    d.TipoRegistroIva = CodiceTipoRegistroIva(cmbTipoRegistroIVA->currentIndex());
+    d.TipoRegistroIva = codiceLista(cmbTipoRegistroIVA);
     d.TipoCausale = optTipoCausale->Value();
-    d.OperativitaPartite = posizioneTesto(cmbOperativitàPartite);
-    d.OperativitaContabile = posizioneTesto(cmbOperativitàContabile);
+    d.OperativitaPartite = codiceLista(cmbOperativitàPartite);
+    d.OperativitaContabile = codiceLista(cmbOperativitàContabile);
     Variant* liberi[] = {&d.IndLibero1, &d.IndLibero2, &d.IndLibero3, &d.IndLibero4, &d.IndLibero5};
     Variant* descrittivi[] = {&d.LiberoDescrittivo1, &d.LiberoDescrittivo2, &d.LiberoDescrittivo3,
                               &d.LiberoDescrittivo4, &d.LiberoDescrittivo5};
@@ -836,25 +815,25 @@ bool frmCausaleContabile::Salva_Record(bool& Cancel) {
         *liberi[i] = testo(txtLibero[size_t(i)]);
         *descrittivi[i] = testo(txtDesLibero[size_t(i)]);
     }
-    d.OperativitaIntra = posizioneTesto(cmbOperativitàIntra);
+    d.OperativitaIntra = codiceLista(cmbOperativitàIntra);
     d.serieProposta = testo(txtSerieProposta);
     d.RegistroIVAProposto = testo(txtRegistroIva);
     d.FlagInsoluto = spunta(chkInsoluto);
     d.Spostamento = spunta(chkSpostamento);
     d.FlagDatiDocumento = spunta(chkDatiDocumento);
-    d.OperativitaRitenute = posizioneTesto(cmbOperativitàRitenute);
+    d.OperativitaRitenute = codiceLista(cmbOperativitàRitenute);
     d.TrasferitaQuirn = QStringLiteral("0");
     d.TrasferitaSabeln = QStringLiteral("0");
     d.PosContrClifor = qint32(mcr::ConvertiInCurrency(Variant(testo(txtPosContropartita))).raw() / Currency::Scale);
     d.FlagNonUtilizzata = QStringLiteral("0");
-    d.IndQuadratura = posizioneTesto(cmbQuadratura);
-    d.OperativitaCespiti = CodiceOperativitaCespiti(cmbOperativitàCespiti->currentIndex());
+    d.IndQuadratura = codiceLista(cmbQuadratura);
+    d.OperativitaCespiti = codiceLista(cmbOperativitàCespiti);
     d.RegistroIVAPropostoCorr = testo(txtRegistroIvaCorr);
     d.No_su_allegati_IVA = chkNoSuElenchi->isChecked();
-    d.TipoRegistroIVACRSemp = posizioneTesto(cmbTipoRegistroIVACRSemp);
+    d.TipoRegistroIVACRSemp = codiceLista(cmbTipoRegistroIVACRSemp);
     d.RegistroIVACRSemp = testo(txtRegistroIVACRSemp);
     d.SottocontoIVARSM = testo(txtSottocontoIVARSM);
-    d.OperativitaIntAut = qint32(std::max(0, cmbOperativitàIntAut->currentIndex()));
+    d.OperativitaIntAut = qint32(codiceLista(cmbOperativitàIntAut).toInt());
     std::array<Variant, 10> dare, avere;
     for (int i = 0; i < 10; ++i) {
         dare[size_t(i)] = testo(txtDare[size_t(i)]);

@@ -16,6 +16,8 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -64,11 +66,10 @@ public:
     void Razionalizza_Campi();
     void CaricaCombo();
 
-    // Stored codes of the lists whose positions are not their codes.
-    static int PosizioneTipoRegistroIva(int codice);  // -1: no entry
-    static QString CodiceTipoRegistroIva(int posizione);
-    static int PosizioneOperativitaCespiti(int codice);
-    static QString CodiceOperativitaCespiti(int posizione);
+    // A list's position of a stored code (-1: the list has no entry for it), and
+    // the code of a position ("" for none), by the column of the list.
+    static int PosizioneCodice(const QString& colonna, int codice);
+    static QString CodicePosizione(const QString& colonna, int posizione);
 
     QLabel* lblCod = nullptr;
     QLineEdit *txtCodiceCausale = nullptr, *txtDescrizioneCausale = nullptr;
@@ -114,6 +115,9 @@ protected:
 
 private:
     void costruisci();
+    // The nine lists with the column each stands for.
+    std::vector<std::pair<QComboBox*, QString>> listeCodici() const;
+    QString codiceLista(const QComboBox* c) const;
     void costruisciParametri(QWidget* scheda);
     void costruisciPartite(QWidget* scheda);
     void costruisciIva(QWidget* scheda);

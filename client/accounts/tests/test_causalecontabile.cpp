@@ -145,7 +145,9 @@ TEST_P(CausaleContabileTest, CodiciCaricatiESalvati) {
         causale(QStringLiteral("K1"), colonne);
         apriSu(QStringLiteral("K1"));
         ASSERT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
-        if (k.lista) EXPECT_EQ((w.get()->*k.lista)->currentIndex(), k.posizione);
+        if (k.lista) {
+            EXPECT_EQ((w.get()->*k.lista)->currentIndex(), k.posizione);
+        }
         EXPECT_EQ(w->optTipoCausale->Value(), QString::fromUtf8(k.tipo));
         EXPECT_FALSE(w->DatiModificati) << "a freshly loaded causal is unchanged";
         conferma();
