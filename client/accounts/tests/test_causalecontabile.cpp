@@ -544,15 +544,8 @@ TEST_P(CausaleContabileTest, SovrascritturaETransazione) {
     EXPECT_EQ(colonna(QStringLiteral("DescrizioneCausale"), QStringLiteral("K1")), QStringLiteral("PROVA"));
 
     // The proposed sub-accounts refused by the database: nothing of the causal stays.
-    if (isPostgres()) {
-        esegui(QStringLiteral("CREATE FUNCTION rifiuta() RETURNS trigger AS $$ BEGIN IF NEW.\"sottocontodare1\" = "
-                              "'0699999' THEN RAISE EXCEPTION 'rifiutato'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON \"causali contabili\" FOR EACH ROW EXECUTE "
-                              "FUNCTION rifiuta()"));
-    } else {
-        esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON [Causali Contabili] WHEN NEW.[SottocontoDare1] "
-                              "= '0699999' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END"));
-    }
+    RifiutaScrittura(cn, isPostgres(), QStringLiteral("Causali Contabili"), QStringLiteral("SottocontoDare1"),
+                     QStringLiteral("0699999"), QStringLiteral("UPDATE"));
     w->tabSchede->setCurrentIndex(4);
     digita(w->txtDare[0], QStringLiteral("0699999"));
     esci(w->txtDare[0]);
