@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -454,7 +455,10 @@ void frmCausaleContabile::collega() {
 
     for (int i = 0; i < 12; ++i) {
         QRadioButton* b = optTipoCausale->Buttons()[size_t(i)];
-        CampoDati(b, QString::fromUtf8(kTipi[i].hint), false);
+        // An empty hint (not a missing one) shows "Pronto".
+        QString hint = QString::fromUtf8(kTipi[i].hint);
+        if (hint.isNull()) hint = QStringLiteral("");
+        CampoDati(b, hint, false);
     }
     connect(optTipoCausale, &OptionGroup::Click, this, [this] { clickTipoCausale(); });
 
@@ -717,6 +721,18 @@ void frmCausaleContabile::grigliaRiapriModifica(int riga, const QString& testo) 
 // ---- Load ----
 
 bool frmCausaleContabile::CaricaRecord(const QString& codiceCausale) {
+    try {
+        return caricaCausale(codiceCausale);
+    } catch (const std::exception&) {
+        // The window stays, with nothing to confirm: a half-loaded causal is never saved.
+        ui().SetHourglass(false);
+        Beep();
+        MsgBox(QStringLiteral("Errore durante la lettura del record."), vbExclamation, windowTitle());
+        throw;
+    }
+}
+
+bool frmCausaleContabile::caricaCausale(const QString& codiceCausale) {
     db::Recordset rs;
     const bool trovato = m_causali->LocalizzaRecord(rs, Variant(codiceCausale), clientID(), hWnd());
     if (trovato) {
@@ -798,6 +814,8 @@ bool frmCausaleContabile::Verifica_campi_obbligatori() {
 
 bool frmCausaleContabile::Salva_Record(bool& Cancel) {
     Cancel = false;
+    // A causal whose load failed is never written (the closing question's Yes).
+    if (!Strumento(QStringLiteral("mnuOk"))->Enabled()) return false;
     const QString cod = codice();
     DatiCausaleContabile d;
     d.codiceCausale = cod;
@@ -881,8 +899,9 @@ void frmCausaleContabile::Azzera_Campi() {
 
 void frmCausaleContabile::Ok() {
     if (!Verifica_campi_obbligatori()) return;
-    // Nothing is stored before the code has been loaded (or found new).
-    if (mfc::TagForm(this) != QLatin1String("DATI")) return;
+    // Nothing is stored before the code has been loaded (or found new): the
+    // tool opens only then.
+    if (!Strumento(QStringLiteral("mnuOk"))->Enabled()) return;
     {
         Clessidra cl;
         // A refused or failed write keeps the window open with its data.
@@ -895,6 +914,14 @@ void frmCausaleContabile::Ok() {
 }
 
 void frmCausaleContabile::Chiudi() { close(); }
+
+void frmCausaleContabile::showEvent(QShowEvent* e) {
+    if (m_primaVisualizzazione) {
+        m_primaVisualizzazione = false;
+        mfc::CentraForm(this);
+    }
+    FormAnagrafica::showEvent(e);
+}
 
 void frmCausaleContabile::closeEvent(QCloseEvent* e) {
     FormAnagrafica::closeEvent(e);

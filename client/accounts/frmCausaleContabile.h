@@ -112,8 +112,10 @@ protected:
     void StrumentoFinestra(const QString& nome) override;
     void RecordSalvato() override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    bool caricaCausale(const QString& codiceCausale);
     void costruisci();
     // The nine lists with the column each stands for.
     std::vector<std::pair<QComboBox*, QString>> listeCodici() const;
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<clsPianoConti> m_piano;
     std::unique_ptr<clsRiferimentiStandard> m_riferimenti;
     bool m_inRazionalizza = false;
+    bool m_primaVisualizzazione = true;
 };
 
 } // namespace ravo::client

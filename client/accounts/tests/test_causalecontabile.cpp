@@ -6,6 +6,7 @@
 #include "controls/FlexGrid.h"
 #include "controls/FormRegistry.h"
 #include "controls/OptionGroup.h"
+#include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsRiferimentiStandard.h"
 #include "fields/tests/RispostaLista.h"
@@ -407,6 +408,59 @@ TEST_P(CausaleContabileTest, ChiaveEControlli) {
     EXPECT_EQ(colonna(QStringLiteral("DescrizioneCausale"), QStringLiteral("AB")), QStringLiteral("NUOVA"));
     EXPECT_EQ(colonna(QStringLiteral("RegistroIVACRSemp"), QStringLiteral("AB")), QStringLiteral("03"));
     EXPECT_EQ(colonna(QStringLiteral("TipoRegistroIVACRSemp"), QStringLiteral("AB")), QStringLiteral("2"));
+}
+
+// The status-bar hints: on focus, on the click of "No su Spesometro", "Pronto" for an empty one.
+TEST_P(CausaleContabileTest, Suggerimenti) {
+    causale(QStringLiteral("K1"), {{"TipoRegistroIva", Variant("1")}});
+    apriSu(QStringLiteral("K1"));
+    auto pannello = [this] { return w->stbStato->Panel(1)->Text(); };
+    EXPECT_EQ(pannello(), QStringLiteral(" Digitare la descrizione della causale contabile"));
+    w->tabSchede->setCurrentIndex(4);
+    w->txtAvere[2]->setFocus();
+    EXPECT_EQ(pannello(), QStringLiteral("Indicare il sottoconto 3 da proporre in AVERE (con * verrà saltato il campo)"));
+    w->tabSchede->setCurrentIndex(2);
+    w->optIncPagNAI->setFocus();
+    EXPECT_EQ(pannello(), QStringLiteral("Pronto"));
+    w->tabSchede->setCurrentIndex(0);
+    w->cmbOperativitàIntAut->setFocus();
+    EXPECT_EQ(pannello(),
+              QStringLiteral(" Imposta l'operatività della causale relativamente alla gestione delle autofatture/integrazioni."));
+    w->chkNoSuElenchi->setFocus();
+    EXPECT_EQ(pannello(),
+              QStringLiteral(" Imposta l'operatività della causale relativamente alla gestione delle autofatture/integrazioni."))
+        << "the box shows its hint only when clicked";
+    w->chkNoSuElenchi->click();
+    EXPECT_TRUE(pannello().startsWith(QStringLiteral(" Indica se le operazione registrate")));
+}
+
+// A load that fails is said, and leaves nothing to confirm: no half-loaded causal is saved.
+TEST_P(CausaleContabileTest, CaricamentoFallito) {
+    causale(QStringLiteral("K1"));
+    apri();
+    digita(w->txtCodiceCausale, QStringLiteral("K1"));
+    esegui(QStringLiteral("ALTER TABLE [Causali Contabili] RENAME TO [Causali Spostate]"));
+    QTest::keyClick(w->txtCodiceCausale, Qt::Key_Tab);
+    esegui(QStringLiteral("ALTER TABLE [Causali Spostate] RENAME TO [Causali Contabili]"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Errore durante la lettura del record."));
+    EXPECT_FALSE(abilitato(QStringLiteral("mnuOk")));
+    digita(w->txtDescrizioneCausale, QStringLiteral("ALTRA"));
+    QTest::keyClick(w->txtDescrizioneCausale, Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->premutoOk);
+    EXPECT_EQ(colonna(QStringLiteral("DescrizioneCausale"), QStringLiteral("K1")), QStringLiteral("PROVA"));
+    // Nor through the closing question.
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(colonna(QStringLiteral("DescrizioneCausale"), QStringLiteral("K1")), QStringLiteral("PROVA"));
+    ui.answer(vbNo);
+    w->close();
+    EXPECT_FALSE(w->isVisible());
 }
 
 // An opener's empty code, and a lookup closed without a choice: a beep, key entry.
