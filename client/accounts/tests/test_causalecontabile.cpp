@@ -299,9 +299,13 @@ TEST_P(CausaleContabileTest, RegoleDeiCampi) {
     w->optFatturaAcqRiv->click();
     EXPECT_TRUE(w->txtRegistroIvaCorr->isEnabled());
     EXPECT_TRUE(w->lblRegistroIvaCorr->isEnabled());
-    digita(w->txtRegistroIvaCorr, QStringLiteral("7"));
-    esci(w->txtRegistroIvaCorr);
-    EXPECT_EQ(w->txtRegistroIvaCorr->text(), QStringLiteral("07"));
+    // Register numbers: digits only, padded to two unless zero or empty.
+    for (const auto& [digitato, atteso] : {std::pair{"5", "05"}, std::pair{"0", "0"}, std::pair{"00", "00"},
+                                           std::pair{"", ""}, std::pair{"a7", "07"}}) {
+        digita(w->txtRegistroIvaCorr, QString::fromUtf8(digitato));
+        esci(w->txtRegistroIvaCorr);
+        EXPECT_EQ(w->txtRegistroIvaCorr->text(), QString::fromUtf8(atteso)) << digitato;
+    }
     w->optFattura->click();
     EXPECT_FALSE(w->txtRegistroIvaCorr->isEnabled());
 
