@@ -38,15 +38,9 @@ public:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
-    void attiva() {
-        if (w->isActiveWindow()) return;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
+    void attiva() { AttivaFinestra(w.get()); }
     void strumento(const QString& nome) {
-        attiva();
-        ActiveBarTool* t = w->acbControlli->Tool(QStringLiteral("tlbStandard"), nome);
-        QTest::mouseClick(t->band()->toolBar()->widgetForAction(t->action()), Qt::LeftButton);
+        CliccaStrumento(w.get(), w->acbControlli, nome);
         QApplication::processEvents();
     }
     QStringList riga(int r) {

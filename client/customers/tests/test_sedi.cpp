@@ -77,17 +77,8 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QApplication::processEvents();
     }
-    void attiva() {
-        if (w->isActiveWindow()) return;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    void digita(QLineEdit* campo, const QString& testo) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, testo);
-    }
+    void attiva() { AttivaFinestra(w.get()); }
+    void digita(QLineEdit* campo, const QString& testo) { DigitaTesto(campo, testo); }
     // The subject chosen as the user does: kind, code, then the grid.
     void carica(int tipo, const QString& codice) {
         attiva();
@@ -97,10 +88,7 @@ public:
         QApplication::processEvents();
     }
     void strumento(const QString& nome) {
-        attiva();
-        ActiveBarTool* t = w->acbControlli->Tool(QStringLiteral("tlbStandard"), nome);
-        ASSERT_NE(t, nullptr);
-        QTest::mouseClick(t->band()->toolBar()->widgetForAction(t->action()), Qt::LeftButton);
+        CliccaStrumento(w.get(), w->acbControlli, nome);
         QApplication::processEvents();
     }
     bool abilitato(const QString& nome) { return w->acbControlli->Tool(QStringLiteral("tlbStandard"), nome)->Enabled(); }

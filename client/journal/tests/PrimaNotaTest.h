@@ -2,6 +2,7 @@
 // the program, the window shown and active with the scripted user interface,
 // typing helpers and a causal written straight into the table.
 #pragma once
+#include "AzioniUtente.h"
 #include "DbTest.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -70,19 +71,9 @@ public:
         w->show();
         QApplication::processEvents();
     }
-    void attiva() {
-        if (w->isActiveWindow()) return;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
+    void attiva() { AttivaFinestra(w.get()); }
     void esegui(const QString& sql, const std::vector<Variant>& p = {}) { cn->Execute(sql, p); }
-    void digita(QLineEdit* campo, const QString& testo) {
-        attiva();
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, testo);
-    }
+    void digita(QLineEdit* campo, const QString& testo) { DigitaTesto(campo, testo); }
     void digitaBox(client::CampoComposto* box, const QString& testo) {
         attiva();
         QLineEdit* e = box->lineEdit();

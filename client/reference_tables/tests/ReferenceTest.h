@@ -3,6 +3,7 @@
 // the state of its mode and tools; a click on a tool; a stub opener window for
 // the linked use.
 #pragma once
+#include "AzioniUtente.h"
 #include "DbTest.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -119,30 +120,11 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QApplication::processEvents();
     }
-    // The user types into the active window only: after a list or a message box
-    // the activation comes back to the window.
-    void attiva() {
-        if (w->isActiveWindow()) return;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
+    void attiva() { AttivaFinestra(w.get()); }
     void esegui(const QString& sql, const std::vector<Variant>& p = {}) { cn->Execute(sql, p); }
-    // Replaces the field's text by typing, as the user does.
-    void digita(QLineEdit* campo, const QString& testo) {
-        attiva();
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, testo);
-    }
-    // A click on a tool of the band "tlbStandard".
+    void digita(QLineEdit* campo, const QString& testo) { DigitaTesto(campo, testo); }
     void strumento(const QString& nome) {
-        attiva();
-        ActiveBarTool* t = w->acbControlli->Tool(QStringLiteral("tlbStandard"), nome);
-        ASSERT_NE(t, nullptr) << nome.toStdString();
-        QWidget* pulsante = t->band()->toolBar()->widgetForAction(t->action());
-        ASSERT_NE(pulsante, nullptr) << nome.toStdString();
-        QTest::mouseClick(pulsante, Qt::LeftButton);
+        CliccaStrumento(w.get(), w->acbControlli, nome);
         QApplication::processEvents();
     }
     bool abilitato(const QString& nome) { return w->acbControlli->Tool(QStringLiteral("tlbStandard"), nome)->Enabled(); }
