@@ -10,6 +10,7 @@
 #include "fields/FormEvents.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
 #include "inputs/LabelBox.h"
 #include "journal/CodiciCausaliContabili.h"
 #include "journal/clsCausaliContabili.h"
@@ -38,20 +39,6 @@ namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
 
 namespace {
-
-QComboBox* lista(const QString& nome, QWidget* parent, int left, int top, int width) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(nome);
-    FormAnagrafica::Posiziona(c, left, top, width, 315);
-    return c;
-}
-
-QCheckBox* casella(const QString& nome, const QString& caption, QWidget* parent, int left, int top, int width) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(nome);
-    FormAnagrafica::Posiziona(c, left, top, width, 255);
-    return c;
-}
 
 QString testo(const QLineEdit* e) { return e->text().trimmed(); }
 
@@ -187,7 +174,7 @@ void frmCausaleContabile::costruisci() {
 
 void frmCausaleContabile::costruisciParametri(QWidget* p) {
     Etichetta(QStringLiteral("lblOperativitaContabile"), QStringLiteral("Operatività contabile"), p, 120, 180);
-    cmbOperativitàContabile = lista(QStringLiteral("cmbOperativitàContabile"), p, 3000, 180, 3255);
+    cmbOperativitàContabile = Disposizione::Lista(QStringLiteral("cmbOperativitàContabile"), p, 3000, 180, 3255);
     Etichetta(QStringLiteral("lblSerieProposta"), QStringLiteral("Serie proposta"), p, 120, 600);
     txtSerieProposta = CampoTesto(QStringLiteral("txtSerieProposta"), p, 6, 3000, 600, 975);
     Etichetta(QStringLiteral("lblNotaSerie"), QStringLiteral("(variabili serie: %AAA=anno a 4 cifre %A=anno a 2 cifre)"),
@@ -195,34 +182,34 @@ void frmCausaleContabile::costruisciParametri(QWidget* p) {
     Etichetta(QStringLiteral("lblPosContropartita"), QStringLiteral("Posizione contropartita cli/for"), p, 120, 1020);
     txtPosContropartita = CampoTesto(QStringLiteral("txtPosContropartita"), p, 2, 3000, 1020, 435);
     Etichetta(QStringLiteral("lblQuadratura"), QStringLiteral("Quadratura registrazioni in val."), p, 120, 1440);
-    cmbQuadratura = lista(QStringLiteral("cmbQuadratura"), p, 3000, 1440, 3255);
+    cmbQuadratura = Disposizione::Lista(QStringLiteral("cmbQuadratura"), p, 3000, 1440, 3255);
     auto* altre = new LabelBox(p);
     altre->setObjectName(QStringLiteral("lblAltreGestioni"));
     altre->SetCaption(QStringLiteral("ALTRE GESTIONI"));
     Posiziona(altre, 60, 1860, 9015, 2655);
     Etichetta(QStringLiteral("lblOperativitaCespiti"), QStringLiteral("Operatività cespiti"), p, 120, 2220);
-    cmbOperativitàCespiti = lista(QStringLiteral("cmbOperativitàCespiti"), p, 3000, 2220, 3255);
+    cmbOperativitàCespiti = Disposizione::Lista(QStringLiteral("cmbOperativitàCespiti"), p, 3000, 2220, 3255);
     Etichetta(QStringLiteral("lblOperativitaIntra"), QStringLiteral("Operatività INTRA"), p, 120, 2640);
-    cmbOperativitàIntra = lista(QStringLiteral("cmbOperativitàIntra"), p, 3000, 2640, 3255);
+    cmbOperativitàIntra = Disposizione::Lista(QStringLiteral("cmbOperativitàIntra"), p, 3000, 2640, 3255);
     Etichetta(QStringLiteral("lblOperativitaRitenute"), QStringLiteral("Operatività ritenute"), p, 120, 3060);
-    cmbOperativitàRitenute = lista(QStringLiteral("cmbOperativitàRitenute"), p, 3000, 3060, 3255);
+    cmbOperativitàRitenute = Disposizione::Lista(QStringLiteral("cmbOperativitàRitenute"), p, 3000, 3060, 3255);
     Etichetta(QStringLiteral("lblOperativitaIntAut"), QStringLiteral("Operatività autofatt./integraz."), p, 120, 3480);
-    cmbOperativitàIntAut = lista(QStringLiteral("cmbOperativitàIntAut"), p, 3000, 3480, 4455);
-    chkNoSuElenchi = casella(QStringLiteral("chkNoSuElenchi"), QStringLiteral("No su Spesometro"), p, 120, 3960, 3255);
+    cmbOperativitàIntAut = Disposizione::Lista(QStringLiteral("cmbOperativitàIntAut"), p, 3000, 3480, 4455);
+    chkNoSuElenchi = Disposizione::Casella(QStringLiteral("chkNoSuElenchi"), QStringLiteral("No su Spesometro"), p, 120, 3960, 3255);
 }
 
 void frmCausaleContabile::costruisciPartite(QWidget* p) {
     Etichetta(QStringLiteral("lblOperativitaPartite"), QStringLiteral("Operatività partite/scadenze"), p, 120, 180);
-    cmbOperativitàPartite = lista(QStringLiteral("cmbOperativitàPartite"), p, 3000, 180, 3615);
-    chkSpostamento = casella(QStringLiteral("chkSpostamento"), QStringLiteral("Collega a partita"), p, 120, 660, 3255);
+    cmbOperativitàPartite = Disposizione::Lista(QStringLiteral("cmbOperativitàPartite"), p, 3000, 180, 3615);
+    chkSpostamento = Disposizione::Casella(QStringLiteral("chkSpostamento"), QStringLiteral("Collega a partita"), p, 120, 660, 3255);
     chkDatiDocumento =
-        casella(QStringLiteral("chkDatiDocumento"), QStringLiteral("Richiedi i dati documento"), p, 120, 1020, 3255);
-    chkInsoluto = casella(QStringLiteral("chkInsoluto"), QStringLiteral("Causale di insoluto"), p, 120, 1380, 3255);
+        Disposizione::Casella(QStringLiteral("chkDatiDocumento"), QStringLiteral("Richiedi i dati documento"), p, 120, 1020, 3255);
+    chkInsoluto = Disposizione::Casella(QStringLiteral("chkInsoluto"), QStringLiteral("Causale di insoluto"), p, 120, 1380, 3255);
 }
 
 void frmCausaleContabile::costruisciIva(QWidget* p) {
     Etichetta(QStringLiteral("lblTipoRegistroIva"), QStringLiteral("Tipo registro IVA"), p, 120, 120);
-    cmbTipoRegistroIVA = lista(QStringLiteral("cmbTipoRegistroIVA"), p, 1800, 120, 4455);
+    cmbTipoRegistroIVA = Disposizione::Lista(QStringLiteral("cmbTipoRegistroIVA"), p, 1800, 120, 4455);
     Etichetta(QStringLiteral("lblRegistroIva"), QStringLiteral("Num. reg."), p, 6480, 120);
     txtRegistroIva = CampoTesto(QStringLiteral("txtRegistroIva"), p, 2, 7560, 120, 435);
     lblRegistroIvaCorr = Etichetta(QStringLiteral("lblRegistroIvaCorr"), QStringLiteral("Num. reg. corr."), p, 6480, 480);
@@ -277,7 +264,7 @@ void frmCausaleContabile::costruisciSottoconti(QWidget* p) {
 void frmCausaleContabile::costruisciSemplificata(QWidget* p) {
     Etichetta(QStringLiteral("lblTipoRegistroIVACRSemp"), QStringLiteral("Tipo registro IVA rilevazione costi/ricavi non IVA"),
               p, 120, 180);
-    cmbTipoRegistroIVACRSemp = lista(QStringLiteral("cmbTipoRegistroIVACRSemp"), p, 4800, 180, 2655);
+    cmbTipoRegistroIVACRSemp = Disposizione::Lista(QStringLiteral("cmbTipoRegistroIVACRSemp"), p, 4800, 180, 2655);
     Etichetta(QStringLiteral("lblRegistroIVACRSemp"), QStringLiteral("Num. registro IVA rilevazione costi/ricavi non IVA"),
               p, 120, 600);
     txtRegistroIVACRSemp = CampoTesto(QStringLiteral("txtRegistroIVACRSemp"), p, 2, 4800, 600, 435);

@@ -5,10 +5,12 @@
 #include "controls/modRavoClientFinestre.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
+#include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/GroupBox.h"
+#include "inputs/Disposizione.h"
 #include "inputs/LabelBox.h"
 #include "inputs/ValutaBox.h"
 #include "runtime/VbRuntime.h"
@@ -42,24 +44,6 @@ const char* const kHintImporti[] = {
     "Saldo Avere calcolato dai movimenti dell'archivio progressivi: movimenti scaricati dalla prima nota allo storico "
     "contabile.",
 };
-
-class Clessidra {
-public:
-    Clessidra() { ui().SetHourglass(true); }
-    ~Clessidra() { ui().SetHourglass(false); }
-};
-
-QComboBox* lista(const QString& nome, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(nome);
-    return c;
-}
-
-QCheckBox* casella(const QString& nome, const QString& caption, QWidget* parent) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(nome);
-    return c;
-}
 
 QString testo(const QLineEdit* e) { return e->text().trimmed(); }
 
@@ -148,12 +132,11 @@ void frmPianoContiConto::costruisci() {
     parametri->setObjectName(QStringLiteral("schParametri"));
     lblSezioneBilancio = Etichetta(QStringLiteral("lblSezioneBilancio"), QStringLiteral("Sezione bilancio"), parametri);
     Posiziona(lblSezioneBilancio, 120, 180, 1815, 255);
-    cmbSezioneBilancio = lista(QStringLiteral("cmbSezioneBilancio"), parametri);
-    Posiziona(cmbSezioneBilancio, 1980, 120, 2655, 315);
-    chkInBilancio = casella(QStringLiteral("chkInBilancio"), QStringLiteral("Sottoconto in bilancio"), parametri);
-    Posiziona(chkInBilancio, 120, 540, 2655, 255);
-    chkMovimentaCentri = casella(QStringLiteral("chkMovimentaCentri"), QStringLiteral("Movim. centri di costo"), parametri);
-    Posiziona(chkMovimentaCentri, 120, 900, 2655, 255);
+    cmbSezioneBilancio = Disposizione::Lista(QStringLiteral("cmbSezioneBilancio"), parametri, 1980, 120, 2655);
+    chkInBilancio = Disposizione::Casella(QStringLiteral("chkInBilancio"), QStringLiteral("Sottoconto in bilancio"),
+                                          parametri, 120, 540, 2655);
+    chkMovimentaCentri = Disposizione::Casella(QStringLiteral("chkMovimentaCentri"),
+                                               QStringLiteral("Movim. centri di costo"), parametri, 120, 900, 2655);
     Posiziona(Etichetta(QStringLiteral("Label7"), QStringLiteral("Indice riclassif."), parametri), 120, 1320, 1815, 255);
     txtIndiceRiclassificazione = CampoTesto(QStringLiteral("txtIndiceRiclassificazione"), parametri, 7);
     Posiziona(txtIndiceRiclassificazione, 1980, 1260, 1095, 315);
@@ -167,16 +150,14 @@ void frmPianoContiConto::costruisci() {
         Posiziona(lblIva[i], 5040, top + 60, 735, 255);
         txtRifIva[i] = CampoTesto(QStringLiteral("txtRifIva(%1)").arg(i), parametri, 4);
         Posiziona(txtRifIva[i], 5820, top, 855, 315);
-        cmbSegnoIva[i] = lista(QStringLiteral("cmbSegnoIva(%1)").arg(i), parametri);
-        Posiziona(cmbSegnoIva[i], 6780, top, 735, 315);
+        cmbSegnoIva[i] = Disposizione::Lista(QStringLiteral("cmbSegnoIva(%1)").arg(i), parametri, 6780, top, 735);
     }
     tabSchede->addTab(parametri, QStringLiteral("Parametri"));
 
     // "Saldi"
     auto* saldi = new QWidget;
     saldi->setObjectName(QStringLiteral("schSaldi"));
-    chkVariaSaldi = casella(QStringLiteral("chkVariaSaldi"), QStringLiteral("Varia saldi"), saldi);
-    Posiziona(chkVariaSaldi, 120, 120, 1815, 255);
+    chkVariaSaldi = Disposizione::Casella(QStringLiteral("chkVariaSaldi"), QStringLiteral("Varia saldi"), saldi, 120, 120, 1815);
     Posiziona(Etichetta(QStringLiteral("Label2"), QStringLiteral("Periodo"), saldi), 600, 480, 2055, 255);
     Posiziona(Etichetta(QStringLiteral("Label3"), QStringLiteral("Progressivo"), saldi), 3120, 480, 2055, 255);
     Posiziona(Etichetta(QStringLiteral("Label4"), QStringLiteral("Saldo iniziale"), saldi), 5640, 480, 2055, 255);

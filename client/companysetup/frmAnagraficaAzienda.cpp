@@ -1,5 +1,5 @@
 #include "frmAnagraficaAzienda.h"
-#include "Disposizione.h"
+#include "inputs/Disposizione.h"
 #include "common/modComuniRavo.h"
 #include "common/modMouseWheelBlocker.h"
 #include "common/modRavoClient.h"

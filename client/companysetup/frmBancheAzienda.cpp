@@ -1,6 +1,6 @@
 #include "frmBancheAzienda.h"
 #include "common/modComuniRavo.h"
-#include "Disposizione.h"
+#include "inputs/Disposizione.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "fields/FormEvents.h"

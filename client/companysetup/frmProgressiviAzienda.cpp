@@ -1,5 +1,5 @@
 #include "frmProgressiviAzienda.h"
-#include "Disposizione.h"
+#include "inputs/Disposizione.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "fields/FormEvents.h"

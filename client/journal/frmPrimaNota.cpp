@@ -9,8 +9,8 @@
 #include "controls/FormRegistry.h"
 #include "controls/StatusBar.h"
 #include "core/clsRiferimentiStandard.h"
+#include "fields/FormAnagrafica.h"
 #include "fields/FormEvents.h"
-#include "fields/LunghezzaMassima.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/CambioBox.h"
@@ -49,17 +49,13 @@ namespace {
 const QString kBanda = QStringLiteral("tlbStandard");
 const QString kMascheraData = QStringLiteral("__/__/____");
 
+// The shared constructors of a named field (with its typing limit, 0: none) and label.
 QLineEdit* testo(const QString& nome, QWidget* parent, int maxLength = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(nome);
-    if (maxLength > 0) ImpostaMaxLength(e, maxLength);
-    return e;
+    return FormAnagrafica::CampoTesto(nome, parent, maxLength);
 }
 
 QLabel* etichetta(const QString& nome, const QString& caption, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(nome);
-    return l;
+    return FormAnagrafica::Etichetta(nome, caption, parent);
 }
 
 QPushButton* pulsante(const QString& nome, const QString& caption, QWidget* parent) {

@@ -1,4 +1,4 @@
-// What the set-up windows lay out alike, in twips from the container's top left:
+// What the windows lay out alike, in twips from the container's top left:
 // group boxes, a label beside a field, text fields with their typing limit, check
 // boxes, pick-only lists, the section headings and the link-style captions.
 #pragma once

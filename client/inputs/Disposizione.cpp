@@ -1,6 +1,5 @@
 #include "Disposizione.h"
-#include "controls/modRavoClientFinestre.h"
-#include "fields/LunghezzaMassima.h"
+#include "fields/FormAnagrafica.h"
 #include "inputs/GroupBox.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,12 +8,8 @@
 
 namespace ravo::client::Disposizione {
 
-namespace mrc = modRavoClient;
-
 void Posiziona(QWidget* c, int left, int top, int width, int height) {
-    c->move(mrc::TwipInPixel(left), mrc::TwipInPixel(top));
-    const QSize s = c->sizeHint();
-    c->resize(width > 0 ? mrc::TwipInPixel(width) : s.width(), height > 0 ? mrc::TwipInPixel(height) : s.height());
+    FormAnagrafica::Posiziona(c, left, top, width, height);
 }
 
 GroupBox* Riquadro(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width,
@@ -34,11 +29,7 @@ QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* padre, i
 }
 
 QLineEdit* Testo(const QString& nome, QWidget* padre, int left, int top, int width, int maxLength) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(nome);
-    ImpostaMaxLength(e, maxLength);
-    Posiziona(e, left, top, width, 315);
-    return e;
+    return FormAnagrafica::CampoTesto(nome, padre, maxLength, left, top, width);
 }
 
 QCheckBox* Casella(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width) {
