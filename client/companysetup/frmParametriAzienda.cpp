@@ -70,7 +70,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     auto casella = [](const QString& nome, const char* caption, QWidget* padre, int left, int top) {
         return dsp::Casella(nome, QString::fromUtf8(caption), padre, left, top, 5295);
     };
-    auto lista = &dsp::Lista;
+    QComboBox* (*lista)(const QString&, QWidget*, int, int, int) = &dsp::Lista;
     auto banda = [](int i, const char* caption, QWidget* padre, int left, int top, int width) {
         dsp::Intestazione(QStringLiteral("lblLocalità(%1)").arg(i), QString::fromUtf8(caption), padre, left, top, width);
     };

@@ -10,6 +10,7 @@
 #include "fields/LunghezzaMassima.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
 #include "inputs/CommandBrowse.h"
 #include "inputs/CommandMappe.h"
 #include "inputs/CommandPhone.h"
@@ -69,18 +70,8 @@ GroupBox* cornice(const QString& nome, const QString& caption, QWidget* parent) 
 
 QGridLayout* griglia(GroupBox* g) { return static_cast<QGridLayout*>(g->layout()); }
 
-QCheckBox* casella(const QString& nome, const QString& caption, QWidget* parent) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(nome);
-    return c;
-}
-
-QComboBox* lista(const QString& nome, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(nome);
-    c->setEditable(false);
-    return c;
-}
+using Disposizione::Casella;
+using Disposizione::Lista;
 
 QPushButton* pulsante(const QString& nome, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -202,7 +193,7 @@ void frmClientiFornitori::costruisci() {
     txtCodiceSelezione = testo(QStringLiteral("txtCodiceSelezione"), fraChiave, 4);
     lblLibero1 = etichetta(QStringLiteral("lblLibero1"), QStringLiteral("Libero"), fraChiave);
     txtLibero1 = testo(QStringLiteral("txtLibero1"), fraChiave, 50);
-    chkObsoleto = casella(QStringLiteral("chkObsoleto"), QStringLiteral("Obsoleto"), fraChiave);
+    chkObsoleto = Casella(QStringLiteral("chkObsoleto"), QStringLiteral("Obsoleto"), fraChiave);
     riga(fraChiave, 0, {lblCod, txtCodiceCliente, cmdGenera, etichetta(QStringLiteral("lblUltimoCodice"), QStringLiteral("Ultimo codice"), fraChiave), txtUltimoCodice});
     riga(fraChiave, 1, {etichetta(QStringLiteral("lblRagioneSociale"), QStringLiteral("Ragione sociale"), fraChiave), txtRagioneSociale});
     griglia(fraChiave)->addWidget(txtRagioneSociale, 1, 1, 1, 4);
@@ -244,11 +235,11 @@ void frmClientiFornitori::costruisci() {
     txtLingua = testo(QStringLiteral("txtLingua"), Frame1, 2);
     txtDesLingua = sola(QStringLiteral("txtDesLingua"), Frame1);
     txtIscrizioneAlbo = testo(QStringLiteral("txtIscrizioneAlbo"), Frame1, 30);
-    cmbModalitaCorrisp = lista(QStringLiteral("cmbModalitaCorrisp"), Frame1);
-    chkFlagVettore = casella(QStringLiteral("chkFlagVettore"), QStringLiteral("Il sogg. è un vettore"), Frame1);
-    chkRichiestaDati = casella(QStringLiteral("chkRichiestaDati"), QStringLiteral("Richiesta tratt. dati pers."), Frame1);
+    cmbModalitaCorrisp = Lista(QStringLiteral("cmbModalitaCorrisp"), Frame1);
+    chkFlagVettore = Casella(QStringLiteral("chkFlagVettore"), QStringLiteral("Il sogg. è un vettore"), Frame1);
+    chkRichiestaDati = Casella(QStringLiteral("chkRichiestaDati"), QStringLiteral("Richiesta tratt. dati pers."), Frame1);
     chkAutorizzazioneDati =
-        casella(QStringLiteral("chkAutorizzazioneDati"), QStringLiteral("Autorizzaz. trattam. dati pers."), Frame1);
+        Casella(QStringLiteral("chkAutorizzazioneDati"), QStringLiteral("Autorizzaz. trattam. dati pers."), Frame1);
     auto telefono = [&](const QString& nome) {
         auto* p = new CommandPhone(Frame1);
         p->setObjectName(nome);
@@ -281,7 +272,7 @@ void frmClientiFornitori::costruisci() {
 
     // E-invoicing.
     GroupBox1 = cornice(QStringLiteral("GroupBox1"), QStringLiteral("Dati per fatture elettroniche"), s);
-    cmbTipoSoggettoFE = lista(QStringLiteral("cmbTipoSoggettoFE"), GroupBox1);
+    cmbTipoSoggettoFE = Lista(QStringLiteral("cmbTipoSoggettoFE"), GroupBox1);
     lblCodiceUnivocoPA = etichetta(QStringLiteral("lblCodiceUnivocoPA"), QStringLiteral("Codice SDI"), GroupBox1);
     txtCodiceUnivocoPA = testo(QStringLiteral("txtCodiceUnivocoPA"), GroupBox1, 7);
     // Its place waits for the registry service of the e-invoice subsystem.
@@ -292,7 +283,7 @@ void frmClientiFornitori::costruisci() {
 
     // Natural person.
     FrameBox1 = cornice(QStringLiteral("FrameBox1"), QString(), s);
-    chkPersonaFisica = casella(QStringLiteral("chkPersonaFisica"), QStringLiteral("Persona Fisica"), FrameBox1);
+    chkPersonaFisica = Casella(QStringLiteral("chkPersonaFisica"), QStringLiteral("Persona Fisica"), FrameBox1);
     chkPersonaFisica->setToolTip(
         QStringLiteral("Spuntarlo solo se non è una azienda ma per es. un professionista o privato"));
     txtCognome = testo(QStringLiteral("txtCognome"), FrameBox1, 25);
@@ -328,8 +319,8 @@ void frmClientiFornitori::costruisci() {
 
     // Accounting and annual communications.
     Frame3 = cornice(QStringLiteral("Frame3"), QString(), s);
-    cmbTipoSoggetto = lista(QStringLiteral("cmbTipoSoggetto"), Frame3);
-    chkNoSuAllegati = casella(QStringLiteral("chkNoSuAllegati"), QStringLiteral("No su comunicaz."), Frame3);
+    cmbTipoSoggetto = Lista(QStringLiteral("cmbTipoSoggetto"), Frame3);
+    chkNoSuAllegati = Casella(QStringLiteral("chkNoSuAllegati"), QStringLiteral("No su comunicaz."), Frame3);
     for (int i = 0; i < 2; ++i) {
         lblSottoconto[i] = etichetta(QStringLiteral("lblSottoconto(%1)").arg(i),
                                      i == 0 ? QStringLiteral("S/Conto RAVO") : QStringLiteral("C/ricavi"), Frame3);
@@ -409,12 +400,12 @@ void frmClientiFornitori::costruisci() {
     txtCodiceBancaAz = testo(QStringLiteral("txtCodiceBancaAz"), Frame4, 5);
     txtCodiceAgenziaAz = testo(QStringLiteral("txtCodiceAgenziaAz"), Frame4, 5);
     txtDesBancaAz = sola(QStringLiteral("txtDesBancaAz"), Frame4);
-    chkProvvigioniRicavo = casella(QStringLiteral("chkProvvigioniRicavo"), QStringLiteral("Calcolo provv. su ricavo meno costo acq."), Frame4);
-    chkAddebitoSpese = casella(QStringLiteral("chkAddebitoSpese"), QStringLiteral("Addeb. spese d'incasso"), Frame4);
-    chkAddebitoBolli = casella(QStringLiteral("chkAddebitoBolli"), QStringLiteral("Addeb. bolli in fattura"), Frame4);
-    chkScorporoIva = casella(QStringLiteral("chkScorporoIva"), QStringLiteral("Scorporo IVA fine fattura"), Frame4);
-    chkGesUltimiPrezzi = casella(QStringLiteral("chkGesUltimiPrezzi"), QStringLiteral("Gestione ultimi prezzi di vendita"), Frame4);
-    chkProUltimiPrezzi = casella(QStringLiteral("chkProUltimiPrezzi"), QStringLiteral("Proposta ultimi prezzi di vendita"), Frame4);
+    chkProvvigioniRicavo = Casella(QStringLiteral("chkProvvigioniRicavo"), QStringLiteral("Calcolo provv. su ricavo meno costo acq."), Frame4);
+    chkAddebitoSpese = Casella(QStringLiteral("chkAddebitoSpese"), QStringLiteral("Addeb. spese d'incasso"), Frame4);
+    chkAddebitoBolli = Casella(QStringLiteral("chkAddebitoBolli"), QStringLiteral("Addeb. bolli in fattura"), Frame4);
+    chkScorporoIva = Casella(QStringLiteral("chkScorporoIva"), QStringLiteral("Scorporo IVA fine fattura"), Frame4);
+    chkGesUltimiPrezzi = Casella(QStringLiteral("chkGesUltimiPrezzi"), QStringLiteral("Gestione ultimi prezzi di vendita"), Frame4);
+    chkProUltimiPrezzi = Casella(QStringLiteral("chkProUltimiPrezzi"), QStringLiteral("Proposta ultimi prezzi di vendita"), Frame4);
     riga(Frame4, 0, {etichetta(QStringLiteral("lblCodicePagamento"), QStringLiteral("Codice pagam."), Frame4), txtCodicePagamento, txtDesPagamento});
     riga(Frame4, 1, {etichetta(QStringLiteral("lblMesiEsclusi"), QStringLiteral("Mesi esclusi"), Frame4), txt1MeseEs, txtDes1MeseEs, txt2MeseEs, txtDes2MeseEs});
     riga(Frame4, 2, {lblGiornoAl, txtGiornoAl});
@@ -450,9 +441,9 @@ void frmClientiFornitori::costruisci() {
     txtFlagMezzo = sola(QStringLiteral("txtFlagMezzo"), Frame5);
     txtCodVettore = testo(QStringLiteral("txtCodVettore"), Frame5, 6);
     txtRagVettore = sola(QStringLiteral("txtRagVettore"), Frame5);
-    chkFattRiepilogativa = casella(QStringLiteral("chkFattRiepilogativa"), QStringLiteral("Fatturazione riepilog."), Frame5);
-    chkPrezziDDT = casella(QStringLiteral("chkPrezziDDT"), QStringLiteral("Stampa prezzi in D.d.T."), Frame5);
-    chkNoCodiciDocVe = casella(QStringLiteral("chkNoCodiciDocVe"), QStringLiteral("No stampa cod.art. Doc."), Frame5);
+    chkFattRiepilogativa = Casella(QStringLiteral("chkFattRiepilogativa"), QStringLiteral("Fatturazione riepilog."), Frame5);
+    chkPrezziDDT = Casella(QStringLiteral("chkPrezziDDT"), QStringLiteral("Stampa prezzi in D.d.T."), Frame5);
+    chkNoCodiciDocVe = Casella(QStringLiteral("chkNoCodiciDocVe"), QStringLiteral("No stampa cod.art. Doc."), Frame5);
     riga(Frame5, 0, {etichetta(QStringLiteral("lblAspettoBeni"), QStringLiteral("Aspetto beni"), Frame5), txtCodAspettoBeni, txtDesAspettoBeni});
     riga(Frame5, 1, {etichetta(QStringLiteral("lblPorto"), QStringLiteral("Porto"), Frame5), txtCodPorto, txtDesPorto});
     riga(Frame5, 2, {etichetta(QStringLiteral("lblMezzoTrasporto"), QStringLiteral("Mezzo trasp."), Frame5), txtCodMezzo, txtDesMezzo, txtFlagMezzo});
@@ -513,7 +504,7 @@ void frmClientiFornitori::costruisci() {
     griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblSaldoAttuale"), QStringLiteral("SALDO ATTUALE"), Frame8), 5, 0);
     griglia(Frame8)->addWidget(txtImporto[7], 5, 1);
     griglia(Frame8)->addWidget(txtDA[7], 5, 2);
-    chkVariaSaldi = casella(QStringLiteral("chkVariaSaldi"), QStringLiteral("Varia saldi"), Frame8);
+    chkVariaSaldi = Casella(QStringLiteral("chkVariaSaldi"), QStringLiteral("Varia saldi"), Frame8);
     griglia(Frame8)->addWidget(chkVariaSaldi, 4, 3, 1, 2);
     pagina->addWidget(Frame8, 5, 1);
 

@@ -32,16 +32,26 @@ QLineEdit* Testo(const QString& nome, QWidget* padre, int left, int top, int wid
     return FormAnagrafica::CampoTesto(nome, padre, maxLength, left, top, width);
 }
 
-QCheckBox* Casella(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width) {
+QCheckBox* Casella(const QString& nome, const QString& caption, QWidget* padre) {
     auto* c = new QCheckBox(caption, padre);
     c->setObjectName(nome);
+    return c;
+}
+
+QComboBox* Lista(const QString& nome, QWidget* padre) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nome);
+    return c;
+}
+
+QCheckBox* Casella(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width) {
+    QCheckBox* c = Casella(nome, caption, padre);
     Posiziona(c, left, top, width, 315);
     return c;
 }
 
 QComboBox* Lista(const QString& nome, QWidget* padre, int left, int top, int width) {
-    auto* c = new QComboBox(padre);
-    c->setObjectName(nome);
+    QComboBox* c = Lista(nome, padre);
     Posiziona(c, left, top, width, 315);
     return c;
 }

@@ -24,6 +24,9 @@ QLabel* Etichetta(const QString& nome, const QString& caption, QWidget* padre, i
 QLineEdit* Testo(const QString& nome, QWidget* padre, int left, int top, int width, int maxLength);
 QCheckBox* Casella(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width);
 QComboBox* Lista(const QString& nome, QWidget* padre, int left, int top, int width);
+// The same, for a container that lays them out itself.
+QCheckBox* Casella(const QString& nome, const QString& caption, QWidget* padre);
+QComboBox* Lista(const QString& nome, QWidget* padre);
 // A heading: white text centred on the band colour.
 QLabel* Intestazione(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width);
 // A caption that opens its field's list when clicked.

@@ -5,6 +5,7 @@
 #include "fields/FormEvents.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
 #include "print/clsKelmo.h"
 #include "runtime/VbRuntime.h"
@@ -63,17 +64,8 @@ template <size_t N> QString caseTesti(const QString& colonna, const char* const 
     return s + QStringLiteral(" END");
 }
 
-QCheckBox* casella(const QString& nome, const QString& caption, QWidget* parent) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(nome);
-    return c;
-}
-
-QComboBox* lista(const QString& nome, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(nome);
-    return c;
-}
+using Disposizione::Casella;
+using Disposizione::Lista;
 
 GroupBox* cornice(const QString& nome, const QString& caption, QWidget* parent) {
     auto* g = new GroupBox(parent);
@@ -125,19 +117,19 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
 
     auto* Frame3 = cornice(QStringLiteral("Frame3"), QString(), s);
     Posiziona(Frame3, 120, 1620, 9615, 1755);
-    chkFlagArt8 = casella(QStringLiteral("chkFlagArt8"), QStringLiteral("Art. 8, 8 bis, 9"), Frame3);
+    chkFlagArt8 = Casella(QStringLiteral("chkFlagArt8"), QStringLiteral("Art. 8, 8 bis, 9"), Frame3);
     Posiziona(chkFlagArt8, 240, 240, 3015, 255);
     chkFlagFattureEsenti =
-        casella(QStringLiteral("chkFlagFattureEsenti"), QStringLiteral("Calcola bolli fatture esenti"), Frame3);
+        Casella(QStringLiteral("chkFlagFattureEsenti"), QStringLiteral("Calcola bolli fatture esenti"), Frame3);
     Posiziona(chkFlagFattureEsenti, 240, 540, 3015, 255);
-    chkFlagAltreEsenzioni = casella(QStringLiteral("chkFlagAltreEsenzioni"), QStringLiteral("Altre esenzioni"), Frame3);
+    chkFlagAltreEsenzioni = Casella(QStringLiteral("chkFlagAltreEsenzioni"), QStringLiteral("Altre esenzioni"), Frame3);
     Posiziona(chkFlagAltreEsenzioni, 240, 840, 3015, 255);
     chkAcquistiIntracomunitari =
-        casella(QStringLiteral("chkAcquistiIntracomunitari"), QStringLiteral("Acquisti intracomunitari"), Frame3);
+        Casella(QStringLiteral("chkAcquistiIntracomunitari"), QStringLiteral("Acquisti intracomunitari"), Frame3);
     Posiziona(chkAcquistiIntracomunitari, 240, 1140, 3015, 255);
-    chkMonteAcquisti = casella(QStringLiteral("chkMonteAcquisti"), QStringLiteral("Monte acquisti"), Frame3);
+    chkMonteAcquisti = Casella(QStringLiteral("chkMonteAcquisti"), QStringLiteral("Monte acquisti"), Frame3);
     Posiziona(chkMonteAcquisti, 3480, 240, 2415, 255);
-    chkReverseCharge = casella(QStringLiteral("chkReverseCharge"), QStringLiteral("Reverse Charge"), Frame3);
+    chkReverseCharge = Casella(QStringLiteral("chkReverseCharge"), QStringLiteral("Reverse Charge"), Frame3);
     Posiziona(chkReverseCharge, 240, 1440, 3015, 255);
     lblCodIvaDetraibile =
         Etichetta(QStringLiteral("lblCodIvaDetraibile"), QStringLiteral("Cod. IVA parte detraibile"), Frame3);
@@ -158,26 +150,26 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
     Posiziona(GroupBox2, 120, 3420, 9615, 1275);
     Posiziona(Etichetta(QStringLiteral("Label5"), QStringLiteral("Includi operaz. comun. spesometro"), GroupBox2), 240,
               300);
-    cmbTipoOperazioneSpesometro = lista(QStringLiteral("cmbTipoOperazioneSpesometro"), GroupBox2);
+    cmbTipoOperazioneSpesometro = Lista(QStringLiteral("cmbTipoOperazioneSpesometro"), GroupBox2);
     Posiziona(cmbTipoOperazioneSpesometro, 3480, 240, 5895, 315);
     Posiziona(Etichetta(QStringLiteral("Label1"), QStringLiteral("Tipo operaz. comun. spesometro"), GroupBox2), 240,
               660);
-    cmbTipoAllegatoCliFor = lista(QStringLiteral("cmbTipoAllegatoCliFor"), GroupBox2);
+    cmbTipoAllegatoCliFor = Lista(QStringLiteral("cmbTipoAllegatoCliFor"), GroupBox2);
     Posiziona(cmbTipoAllegatoCliFor, 3480, 600, 5895, 315);
     Posiziona(Etichetta(QStringLiteral("Label3"), QStringLiteral("Tipo operaz. comun. black list"), GroupBox2), 240,
               1020);
-    cmbTipoOperazioneBlackList = lista(QStringLiteral("cmbTipoOperazioneBlackList"), GroupBox2);
+    cmbTipoOperazioneBlackList = Lista(QStringLiteral("cmbTipoOperazioneBlackList"), GroupBox2);
     Posiziona(cmbTipoOperazioneBlackList, 3480, 960, 5895, 315);
 
     auto* GroupBox3 = cornice(
         QStringLiteral("GroupBox3"),
         QStringLiteral("Fatture elettroniche P.A. / privati e 'Comunicazione dati fatture'"), s);
     Posiziona(GroupBox3, 120, 4740, 9615, 915);
-    chkSplitPayment = casella(QStringLiteral("chkSplitPayment"),
+    chkSplitPayment = Casella(QStringLiteral("chkSplitPayment"),
                               QStringLiteral("Split Payment (IVA versata dall'Ente Pubblico)"), GroupBox3);
     Posiziona(chkSplitPayment, 240, 270, 5895, 255);
     Posiziona(Etichetta(QStringLiteral("Label6"), QStringLiteral("Natura"), GroupBox3), 240, 570);
-    cmbNaturaFatturePA = lista(QStringLiteral("cmbNaturaFatturePA"), GroupBox3);
+    cmbNaturaFatturePA = Lista(QStringLiteral("cmbNaturaFatturePA"), GroupBox3);
     Posiziona(cmbNaturaFatturePA, 1320, 510, 8055, 315);
 
     auto* Frame4 = cornice(QStringLiteral("Frame4"), QStringLiteral("Descrizione IVA estesa"), s);
