@@ -45,4 +45,8 @@ int JournalSave(const QStringList& argomenti);
 
 int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql]": a 100,000-line ledger into a FlexGrid, against the bare line query
 int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgresql] [--saldo]": StampaTutti over 5,000 cards and 300,000 lines, against the bare line query
+// "yearchange [sqlite|postgresql] [--lines N]": the year change over a year of N
+// lines (default 1,000,000), against the bare aggregate and line inserts through
+// each engine's C API.
+int YearChange(const QStringList& argomenti);
 } // namespace ravo::bench

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         {QStringLiteral("posting"), ravo::bench::Posting},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
         {QStringLiteral("report"), ravo::bench::Report},
+        {QStringLiteral("yearchange"), ravo::bench::YearChange},
     };
     QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? workloads.end() : workloads.find(args.first());
