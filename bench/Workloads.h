@@ -49,4 +49,8 @@ int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgres
 // lines (default 1,000,000), against the bare aggregate and line inserts through
 // each engine's C API.
 int YearChange(const QStringList& argomenti);
+// "compaction [sqlite|postgresql] [--lines N]": a year's journal compacted with the
+// history on through the service, against the bare copy, sums and delete through
+// each engine's C API.
+int Compaction(const QStringList& argomenti);
 } // namespace ravo::bench
