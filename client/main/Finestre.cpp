@@ -23,6 +23,7 @@
 #include "frmUtenti.h"
 #include "journal/frmPrimaNota.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "administration/frmCambioEsercizio.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -85,6 +86,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
+    // Year-end and company administration.
+    Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     // Screens of the other subsystems are added here as they are built.
 }
 

@@ -25,6 +25,7 @@ class clsProgAzienda;
 
 class clsCambioEsercizio {
 public:
+    virtual ~clsCambioEsercizio() = default;
     db::ConnectionPtr cn;
 
     static const QString TabellaMovimenti;       // "Tmp tabella movimenti prima nota"
@@ -37,7 +38,7 @@ public:
     // lines). Errors reach the caller after the rollback of the run's transaction;
     // the journal's warnings are shown after the commit or rollback (when the caller
     // holds the transaction, the caller shows them with objPrimaNota.MostraAvvisi).
-    bool CambioEsercizioRavo(modRavoServer::BarraStato& frm_FormAttiva, clsPrimaNota& objPrimaNota,
+    virtual bool CambioEsercizioRavo(modRavoServer::BarraStato& frm_FormAttiva, clsPrimaNota& objPrimaNota,
                              clsCausaliContabili& objCausaliContabili, clsProgAzienda& objProgressiviAzienda,
                              const Variant& avar_DaData, const Variant& avar_AData,
                              const Variant& avar_DataRegistrazioneChiusura, const Variant& avar_DataCompetenzaChiusura,

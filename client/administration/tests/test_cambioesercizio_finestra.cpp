@@ -1,0 +1,247 @@
+// The year-change window: its proposals, field checks and mandatory order, the
+// call it makes, and the outcome of the real run told after its transaction.
+#include "AzioniUtente.h"
+#include "administration/frmCambioEsercizio.h"
+#include "common/modRavoClient.h"
+#include "controls/StatusBar.h"
+#include "core/clsDB.h"
+#include "fields/FormEvents.h"
+#include "inputs/TextBoxDate.h"
+#include "maintenance/tests/CambioEsercizioFixture.h"
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::client;
+namespace mrc = ravo::client::modRavoClient;
+
+namespace {
+
+// The service's arguments as texts, recorded instead of running the year change.
+struct CambioRegistrato : clsCambioEsercizio {
+    QStringList argomenti;
+    const modRavoServer::BarraStato* finestra = nullptr;
+    bool CambioEsercizioRavo(modRavoServer::BarraStato& f, clsPrimaNota&, clsCausaliContabili&, clsProgAzienda&,
+                             const Variant& a5, const Variant& a6, const Variant& a7, const Variant& a8,
+                             const Variant& a9, const Variant& a10, const Variant& a11, const Variant& a12,
+                             const Variant& a13, const Variant& a14, const Variant& a15, const Variant& a16,
+                             const Variant& a17, const Variant& a18, const Variant& a19, qint32 hWnd,
+                             bool& Cancel) override {
+        finestra = &f;
+        for (const Variant* v : {&a5, &a6, &a7, &a8, &a9, &a10, &a11, &a12, &a13, &a14, &a15, &a16, &a17, &a18, &a19})
+            argomenti << test::T(*v);
+        argomenti << QString::number(hWnd != 0) << QString::number(Cancel);
+        return true;
+    }
+};
+
+class FinestraCambioEsercizio : public test::CambioEsercizioFixture {
+protected:
+    void SetUp() override {
+        CambioEsercizioFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        mrc::objDB = std::make_shared<clsDB>();
+        mrc::objDB->cn = connessione();
+        mrc::clientID = Variant(QStringLiteral("NODO1"));
+        frmCambioEsercizio::Oggi = [] { return QDate(2027, 3, 15); };
+        frmCambioEsercizio::Lista = [this](bool causale, const QString& filtro) {
+            liste << QStringLiteral("%1:%2").arg(causale ? "causale" : "sottoconto", filtro);
+            return sceltaLista;
+        };
+        connessione()->Execute("DELETE FROM [Riferimenti Contabili]");
+        connessione()->Execute("INSERT INTO [Riferimenti Contabili] ([CausChiusuraBilancio], [CausAperturaBilancio], "
+                               "[SottUtilePerditaEse], [SottAperturaBilancio], [SottChiusuraBilancio], "
+                               "[SottRisultatoEsercizio]) VALUES ('CH', 'AP', '0901001', '0901003', '0901002', '0203001')");
+    }
+    void TearDown() override {
+        w.reset();
+        frmCambioEsercizio::Oggi = [] { return QDate::currentDate(); };
+        mrc::objDB.reset();
+        mrc::clientID = Variant();
+        CambioEsercizioFixture::TearDown();
+    }
+    void apri() {
+        w = std::make_unique<frmCambioEsercizio>();
+        ASSERT_TRUE(w->Caricato());
+        w->show();
+        test::AttivaFinestra(w.get());
+        QApplication::processEvents();
+    }
+    void esci(QWidget* campo) { QTest::keyClick(campo, Qt::Key_Tab); }
+    void elabora() { test::CliccaStrumento(w.get(), w->acbControlli, QStringLiteral("mnuElabora")); }
+    QStringList messaggi() const {
+        QStringList t;
+        for (const auto& m : ui.messages) t << m.prompt;
+        return t;
+    }
+    QString stato() const { return w->stbStato->Panel(1)->Text(); }
+
+    std::unique_ptr<frmCambioEsercizio> w;
+    QStringList liste;
+    QString sceltaLista;
+};
+
+} // namespace
+
+TEST_P(FinestraCambioEsercizio, ProposalsAndPicture) {
+    apri();
+    EXPECT_EQ(w->windowTitle(), "Cambio esercizio contabile");
+    EXPECT_EQ(w->txtDataRegistrazioneChiusura->Text(), "01/01/2027");
+    EXPECT_EQ(w->txtDataCompetenzaChiusura->Text(), "31/12/2026");
+    EXPECT_EQ(w->txtDataRegistrazioneApertura->Text(), "01/01/2027");
+    EXPECT_EQ(w->txtDataCompetenzaApertura->text(), "01/01/2027");
+    EXPECT_EQ(w->txtCausaleChiusura->text(), "CH");
+    EXPECT_EQ(w->txtDesCausaleChiusura->text(), "Chiusura conti");
+    EXPECT_EQ(w->txtDesCausaleApertura->text(), "Apertura conti");
+    EXPECT_EQ(w->txtDesProfittiPerdite->text(), "Profitti e perdite");
+    EXPECT_EQ(w->txtDesBilancioChiusura->text(), "Bilancio di chiusura");
+    EXPECT_EQ(w->txtDesBilancioApertura->text(), "Bilancio di apertura");
+    EXPECT_EQ(w->txtDesRisultatoEsercizio->text(), "Utile (perdita) d'esercizio");
+    EXPECT_EQ(w->txtDescrizioneChiusura->text(), "BILANCIO CHIUSURA");
+    EXPECT_TRUE(ui.messages.empty());
+    if (!isPostgres()) {
+        const QString png = QDir::temp().filePath("frmCambioEsercizio.png");
+        EXPECT_TRUE(w->grab().save(png));
+    }
+}
+
+TEST_P(FinestraCambioEsercizio, MissingOrEmptyReferences) {
+    connessione()->Execute("DELETE FROM [Riferimenti Contabili]");
+    {
+        frmCambioEsercizio f;
+        EXPECT_FALSE(f.Caricato());
+        EXPECT_EQ(f.exec(), int(QDialog::Rejected));
+        EXPECT_EQ(messaggi(), QStringList{"Mancano i dati nell'archivio Riferimenti azienda."});
+    }
+    ui.messages.clear();
+    connessione()->Execute("INSERT INTO [Riferimenti Contabili] ([CausChiusuraBilancio]) VALUES ('')");
+    apri();
+    EXPECT_TRUE(w->txtCausaleChiusura->text().isEmpty());
+    elabora();
+    EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio."});
+    EXPECT_TRUE(w->txtCausaleChiusura->hasFocus());
+}
+
+TEST_P(FinestraCambioEsercizio, MandatoryFieldsInOrder) {
+    apri();
+    auto fake = std::make_unique<CambioRegistrato>();
+    CambioRegistrato* servizio = fake.get();
+    w->objCambioEsercizio = std::move(fake);
+    // Emptied from the last backwards: each time the one just emptied is the first missing.
+    auto testo = [](QLineEdit* e) {
+        const QString v = e->text();
+        return std::pair<std::function<void()>, std::function<void()>>{[e] { e->clear(); }, [e, v] { e->setText(v); }};
+    };
+    auto data = [](TextBoxDate* d) {
+        const QString v = d->Text();
+        return std::pair<std::function<void()>, std::function<void()>>{[d] { d->SetText(QStringLiteral("__/__/____")); },
+                                                                      [d, v] { d->SetText(v); }};
+    };
+    std::vector<std::pair<QWidget*, std::pair<std::function<void()>, std::function<void()>>>> ordine = {
+        {w->txtCausaleChiusura, testo(w->txtCausaleChiusura)},
+        {w->txtCausaleApertura, testo(w->txtCausaleApertura)},
+        {w->txtBilancioChiusura, testo(w->txtBilancioChiusura)},
+        {w->txtRisultatoEsercizio, testo(w->txtRisultatoEsercizio)},
+        {w->txtProfittiPerdite, testo(w->txtProfittiPerdite)},
+        {w->txtBilancioApertura, testo(w->txtBilancioApertura)},
+        {w->txtDataRegistrazioneChiusura, data(w->txtDataRegistrazioneChiusura)},
+        {w->txtDataCompetenzaChiusura, data(w->txtDataCompetenzaChiusura)},
+        {w->txtDataRegistrazioneApertura, data(w->txtDataRegistrazioneApertura)}};
+    for (auto it = ordine.rbegin(); it != ordine.rend(); ++it) {
+        it->second.first();
+        ui.messages.clear();
+        w->Elabora();
+        EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio."}) << it->first->objectName().toStdString();
+        EXPECT_TRUE(it->first->hasFocus() || it->first->isAncestorOf(QApplication::focusWidget()))
+            << it->first->objectName().toStdString();
+    }
+    for (auto& [campo, azioni] : ordine) azioni.second();
+    EXPECT_TRUE(servizio->argomenti.isEmpty());
+    // All filled: the call, with no question before it.
+    ui.messages.clear();
+    w->txtDataRegistrazioneApertura->SetText("02/01/2027");
+    w->txtDataCompetenzaApertura->setText("xx");
+    w->txtDescrizioneApertura->setText("APERTURA 2027");
+    w->Elabora();
+    EXPECT_EQ(servizio->finestra, static_cast<modRavoServer::BarraStato*>(w.get()));
+    EXPECT_EQ(servizio->argomenti,
+              (QStringList{"", "31/12/2026", "01/01/2027", "31/12/2026", "0901001", "CH", "BILANCIO CHIUSURA",
+                           "0203001", "0901002", "0901003", "02/01/2027", "02/01/2027", "AP", "APERTURA 2027", "NODO1",
+                           "1", "0"}));
+    EXPECT_EQ(messaggi(), QStringList{"Elaborazione completata con successo"});
+    EXPECT_EQ(w->result(), int(QDialog::Accepted));
+}
+
+TEST_P(FinestraCambioEsercizio, FieldChecks) {
+    apri();
+    // A causal is turned to upper case after its check.
+    test::DigitaTesto(w->txtCausaleChiusura, "ap");
+    esci(w->txtCausaleChiusura);
+    EXPECT_EQ(w->txtCausaleChiusura->text(), "AP");
+    EXPECT_EQ(w->txtDesCausaleChiusura->text(), "Apertura conti");
+    EXPECT_TRUE(ui.messages.empty());
+    // A short sub-account keeps the focus.
+    test::DigitaTesto(w->txtBilancioChiusura, "1801");
+    esci(w->txtBilancioChiusura);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Inserire un sottoconto");
+    EXPECT_TRUE(w->txtBilancioChiusura->hasFocus());
+    // Text that is not a code searches the list, whose choice is checked.
+    ui.messages.clear();
+    sceltaLista = "09.01.002";
+    test::DigitaTesto(w->txtBilancioChiusura, "cassa");
+    esci(w->txtBilancioChiusura);
+    EXPECT_EQ(liste, QStringList{"sottoconto:cassa"});
+    EXPECT_EQ(w->txtBilancioChiusura->text(), "0901002");
+    EXPECT_EQ(w->txtDesBilancioChiusura->text(), "Bilancio di chiusura");
+    // F4 on a causal, the list's text as filter.
+    liste.clear();
+    sceltaLista = "CH";
+    w->txtCausaleApertura->setFocus();
+    w->txtCausaleApertura->setText("C");
+    QTest::keyClick(w->txtCausaleApertura, Qt::Key_F4);
+    EXPECT_EQ(liste, QStringList{"causale:C"});
+    EXPECT_EQ(w->txtDesCausaleApertura->text(), "Chiusura conti");
+    // A date that is no date keeps the focus; a good opening date follows into the competence.
+    ui.messages.clear();
+    w->txtDataRegistrazioneApertura->setFocus();
+    w->txtDataRegistrazioneApertura->SetText("31/02/2027");
+    esci(w->txtDataRegistrazioneApertura->txtData());
+    EXPECT_EQ(messaggi(), QStringList{"Data errata."});
+    w->txtDataRegistrazioneApertura->SetText("02/01/2027");
+    esci(w->txtDataRegistrazioneApertura->txtData());
+    EXPECT_EQ(w->txtDataCompetenzaApertura->text(), "02/01/2027");
+}
+
+TEST_P(FinestraCambioEsercizio, RealRunAndFailure) {
+    Riga("A", "0601001", "1000", "", "", "10/06/2026");
+    Riga("D", "0101001", "1000", "", "", "10/06/2026");
+    apri();
+    elabora();
+    EXPECT_EQ(messaggi(), QStringList{"Elaborazione completata con successo"});
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] IN ('CH', 'AP')"), 12);
+    EXPECT_EQ(vb::DateValue(progressivi.GetDataAperturaBilancio()).date(), QDate(2027, 1, 1));
+
+    // A failure in the opening passes: all rolled back, told, the window kept open.
+    connessione()->Execute("DELETE FROM [Prima Nota]");
+    progressivi.AggiornaDataAperturaBilancio(QDateTime(QDate(2026, 1, 1), QTime()), Variant("X"), 1);
+    RigaNumero(99994, "D", "0101001", "10", "", "", "10/06/2026");
+    RigaNumero(99994, "D", "0102001", "20", "", "", "10/06/2026");
+    RigaNumero(99994, "A", "0202001", "30", "", "", "10/06/2026");
+    ui.messages.clear();
+    apri();
+    elabora();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Errore non gestito. Codice: ")) << ui.messages[0].prompt.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(stato(), "Pronto");
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 3);
+    EXPECT_EQ(vb::DateValue(progressivi.GetDataAperturaBilancio()).date(), QDate(2026, 1, 1));
+    EXPECT_EQ(connessione()->TransactionLevel(), 0);
+}
+
+RAVO_BOTH_KINDS(FinestraCambioEsercizio);
