@@ -23,6 +23,7 @@
 #include "frmUtenti.h"
 #include "journal/frmPrimaNota.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmRicostruzioneContabile.h"
 #include "administration/frmCambioEsercizio.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
@@ -86,6 +87,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
+    Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     // Screens of the other subsystems are added here as they are built.
