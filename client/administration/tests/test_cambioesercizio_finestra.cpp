@@ -175,6 +175,25 @@ TEST_P(FinestraCambioEsercizio, MandatoryFieldsInOrder) {
     EXPECT_EQ(w->result(), int(QDialog::Accepted));
 }
 
+TEST_P(FinestraCambioEsercizio, EnterRunsOnlyPastTheFieldsCheck) {
+    apri();
+    auto fake = std::make_unique<CambioRegistrato>();
+    CambioRegistrato* servizio = fake.get();
+    w->objCambioEsercizio = std::move(fake);
+    test::DigitaTesto(w->txtRisultatoEsercizio, "1801");
+    QTest::keyClick(w->txtRisultatoEsercizio, Qt::Key_Return);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Inserire un sottoconto");
+    EXPECT_TRUE(servizio->argomenti.isEmpty());
+    EXPECT_TRUE(w->txtRisultatoEsercizio->hasFocus());
+
+    ui.messages.clear();
+    test::DigitaTesto(w->txtRisultatoEsercizio, "0203001");
+    QTest::keyClick(w->txtRisultatoEsercizio, Qt::Key_Return);
+    EXPECT_FALSE(servizio->argomenti.isEmpty());
+    EXPECT_EQ(messaggi(), QStringList{"Elaborazione completata con successo"});
+}
+
 TEST_P(FinestraCambioEsercizio, FieldChecks) {
     apri();
     // A causal is turned to upper case after its check.
