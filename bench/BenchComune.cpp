@@ -3,6 +3,7 @@
 #include "DbTest.h"
 #include "core/modRavoServer.h"
 #include "db/SqlText.h"
+#include "runtime/Currency.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Variant.h"
 #include "schema/DdlGenerator.h"
@@ -282,6 +283,17 @@ bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
                                     .arg(p.host).arg(p.port).arg(p.user, p.password, database).toUtf8();
     out = {cn, [conninfo] { return GrezzoPg(conninfo); }, "PostgreSQL", false};
     return true;
+}
+
+void ProgressiviSottoconti(const db::ConnectionPtr& cn) {
+    cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
+    for (int k = 0; k < kSottoconti; ++k) {
+        const QString c = Sottoconto(k);
+        cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                                   "[SaldoInizialeProgr], [DareProgressivo], [AvereProgressivo]) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {Variant(c.mid(0, 2)), Variant(c.mid(2, 2)), Variant(c.mid(4)), Variant(Currency(k % 97)),
+                     Variant(Currency(1000 + k)), Variant(Currency(500 + k % 13))});
+    }
 }
 
 void SvuotaPrimaNota(const db::ConnectionPtr& cn) {

@@ -57,6 +57,10 @@ bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
                  const std::function<void(const db::ConnectionPtr&)>& prepara, Azienda& out);
 
 
+// Compacted balances on every sub-account of the synthetic company (any there before
+// go): opening k % 97, debit 1000 + k, credit 500 + k % 13 for the sub-account of index k.
+void ProgressiviSottoconti(const db::ConnectionPtr& cn);
+
 // The shared company's journal: no lines, no balances, no counters.
 void SvuotaPrimaNota(const db::ConnectionPtr& cn);
 // The journal in one statement: each registration has righe - 1 accounting lines

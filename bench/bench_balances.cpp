@@ -40,14 +40,7 @@ void Giornale(const db::ConnectionPtr& cn, int righe) {
         "CASE WHEN i % 50 = 0 THEN 'AP' ELSE 'FV' END, ((i * 37) % 100000 + 100) / 100.0, "
         "CASE WHEN i % 50 = 0 THEN '  1       ' ELSE '  0       ' END FROM %5")
                     .arg(numero, riga, codice, data, serie));
-    cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
-    for (int k = 0; k < kSottoconti; ++k) {
-        const QString c = Sottoconto(k);
-        cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
-                                   "[SaldoInizialeProgr], [DareProgressivo], [AvereProgressivo]) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {Variant(c.mid(0, 2)), Variant(c.mid(2, 2)), Variant(c.mid(4)), Variant(Currency(k % 97)),
-                     Variant(Currency(1000 + k)), Variant(Currency(500 + k % 13))});
-    }
+    ProgressiviSottoconti(cn);
     cn->Execute(QStringLiteral("DELETE FROM [Progressivi Azienda Ravo]"));
     cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimoScaricoPN]) VALUES (?)"), {Variant(kScarico)});
     cn->CommitTrans();

@@ -53,14 +53,7 @@ void Prepara(const db::ConnectionPtr& cn, int righe) {
                     "'  0       ' FROM %7")
                     .arg(g.numero, g.riga, sottoCliFor, g.codice, cifre(cliFor, 6), data, g.serie));
     // Compacted balances of every sub-account, customer and supplier.
-    cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
-    for (int k = 0; k < kSottoconti; ++k) {
-        const QString c = Sottoconto(k);
-        cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
-                                   "[SaldoInizialeProgr], [DareProgressivo], [AvereProgressivo]) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {Variant(c.mid(0, 2)), Variant(c.mid(2, 2)), Variant(c.mid(4)), Variant(Currency(k % 97)),
-                     Variant(Currency(1000 + k)), Variant(Currency(500 + k % 13))});
-    }
+    ProgressiviSottoconti(cn);
     const QString codice = QStringLiteral("CAST([Codice Cliente] AS INTEGER)");
     for (const auto& [tabella, conto] : {std::pair{"Anagrafica Clienti", "0101"}, std::pair{"Anagrafica Fornitori", "0201"}})
         cn->Execute(QStringLiteral("UPDATE [%1] SET [SottocontoApparten] = '%2' || %3, [SaldoInizProgress] = 0, "

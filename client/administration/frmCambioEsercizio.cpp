@@ -7,7 +7,6 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
-#include "inputs/LabelBox.h"
 #include "inputs/TextBoxDate.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPianoConti.h"
@@ -18,7 +17,6 @@
 #include "setup/clsProgAzienda.h"
 #include "setup/clsTabRiferimenti.h"
 #include "ui/UserInterface.h"
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -47,20 +45,6 @@ const QString kCaption = QStringLiteral("Cambio esercizio contabile");
 // Twips of the rows: label, field, description.
 constexpr int kEtichetta = 240, kCampo = 3000, kDescrizione = 4200, kLarghezza = 9360, kPasso = 400;
 
-LabelBox* Titolo(const QString& nome, const QString& caption, QWidget* padre, int top) {
-    auto* l = new LabelBox(padre);
-    l->setObjectName(nome);
-    l->SetCaption(caption);
-    // The headings' band: white bold text on &HA78872, enabled so that it reads as text.
-    l->SetBackColor(0xA78872);
-    l->SetForeColor(0xFFFFFF);
-    l->SetEnabled(true);
-    QFont f = l->Font();
-    f.setBold(true);
-    l->SetFont(f);
-    dsp::Posiziona(l, 120, top, kLarghezza - 240, 300);
-    return l;
-}
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -124,8 +108,8 @@ void frmCambioEsercizio::creaControlli() {
 
     const int altezzaChiusura = 600 + 7 * kPasso + 80, altezzaApertura = 600 + 5 * kPasso + 80;
     GroupBox* Frame1 = dsp::Riquadro(QStringLiteral("Frame1"), QString(), s, 120, 60, kLarghezza, altezzaChiusura);
-    Titolo(QStringLiteral("lblTitoloChiusura"), QStringLiteral("DATI PER LE SCRITTURE AUTOMATICHE CHIUSURA DI BILANCIO"),
-           Frame1, 200);
+    dsp::Titolo(QStringLiteral("lblTitoloChiusura"), QStringLiteral("DATI PER LE SCRITTURE AUTOMATICHE CHIUSURA DI BILANCIO"),
+                Frame1, 120, 200, kLarghezza - 240);
     y = 600;
     codice(Frame1, "lblCausaleChiusura", "Causale di chiusura", "txtCausaleChiusura", "txtDesCausaleChiusura", 2, true,
            txtCausaleChiusura, txtDesCausaleChiusura);
@@ -144,8 +128,8 @@ void frmCambioEsercizio::creaControlli() {
 
     const int topApertura = 60 + altezzaChiusura + 120;
     GroupBox* Frame2 = dsp::Riquadro(QStringLiteral("Frame2"), QString(), s, 120, topApertura, kLarghezza, altezzaApertura);
-    Titolo(QStringLiteral("lblTitoloApertura"), QStringLiteral("DATI PER LE SCRITTURE AUTOMATICHE APERTURA DI BILANCIO"),
-           Frame2, 200);
+    dsp::Titolo(QStringLiteral("lblTitoloApertura"), QStringLiteral("DATI PER LE SCRITTURE AUTOMATICHE APERTURA DI BILANCIO"),
+                Frame2, 120, 200, kLarghezza - 240);
     y = 600;
     codice(Frame2, "lblCausaleApertura", "Causale di apertura", "txtCausaleApertura", "txtDesCausaleApertura", 2, true,
            txtCausaleApertura, txtDesCausaleApertura);

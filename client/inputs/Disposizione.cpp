@@ -1,6 +1,8 @@
 #include "Disposizione.h"
 #include "fields/FormAnagrafica.h"
 #include "inputs/GroupBox.h"
+#include "inputs/LabelBox.h"
+#include <QFont>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -54,6 +56,21 @@ QComboBox* Lista(const QString& nome, QWidget* padre, int left, int top, int wid
     QComboBox* c = Lista(nome, padre);
     Posiziona(c, left, top, width, 315);
     return c;
+}
+
+LabelBox* Titolo(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width) {
+    auto* l = new LabelBox(padre);
+    l->setObjectName(nome);
+    l->SetCaption(caption);
+    // Enabled, so that it reads as text.
+    l->SetBackColor(0xA78872);
+    l->SetForeColor(0xFFFFFF);
+    l->SetEnabled(true);
+    QFont f = l->Font();
+    f.setBold(true);
+    l->SetFont(f);
+    Posiziona(l, left, top, width, 300);
+    return l;
 }
 
 QLabel* Intestazione(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width) {

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace ravo::client {
 class GroupBox;
+class LabelBox;
 }
 
 namespace ravo::client::Disposizione {
@@ -29,6 +30,8 @@ QCheckBox* Casella(const QString& nome, const QString& caption, QWidget* padre);
 QComboBox* Lista(const QString& nome, QWidget* padre);
 // A heading: white text centred on the band colour.
 QLabel* Intestazione(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width);
+// A group's heading band (LabelBox): white bold text on &HA78872, 300 twips high.
+LabelBox* Titolo(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width);
 // A caption that opens its field's list when clicked.
 void Collegamento(QLabel* etichetta);
 

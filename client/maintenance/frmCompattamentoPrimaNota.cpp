@@ -7,7 +7,6 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
-#include "inputs/LabelBox.h"
 #include "inputs/TextBoxDate.h"
 #include "journal/clsPrimaNota.h"
 #include "ledger/clsSaldiContabili.h"
@@ -18,7 +17,6 @@
 #include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
 #include <QCheckBox>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -32,21 +30,6 @@ namespace dsp = Disposizione;
 namespace {
 
 const QString kCaption = QStringLiteral("Scarica prima nota");
-
-LabelBox* Titolo(const QString& nome, const QString& caption, QWidget* padre, int left, int top, int width) {
-    auto* l = new LabelBox(padre);
-    l->setObjectName(nome);
-    l->SetCaption(caption);
-    // The headings' band: white bold text on &HA78872, enabled so that it reads as text.
-    l->SetBackColor(0xA78872);
-    l->SetForeColor(0xFFFFFF);
-    l->SetEnabled(true);
-    QFont f = l->Font();
-    f.setBold(true);
-    l->SetFont(f);
-    dsp::Posiziona(l, left, top, width, 300);
-    return l;
-}
 
 } // namespace
 
@@ -73,14 +56,14 @@ frmCompattamentoPrimaNota::~frmCompattamentoPrimaNota() = default;
 void frmCompattamentoPrimaNota::creaControlli() {
     QWidget* s = superficie();
     GroupBox* Frame4 = dsp::Riquadro(QStringLiteral("Frame4"), QString(), s, 120, 60, 7100, 2700);
-    Titolo(QStringLiteral("LabelBox1"), QStringLiteral("OPERAZIONI CHE OCCORRE AVER ESEGUITO"), Frame4, 120, 200, 6860);
+    dsp::Titolo(QStringLiteral("LabelBox1"), QStringLiteral("OPERAZIONI CHE OCCORRE AVER ESEGUITO"), Frame4, 120, 200, 6860);
     const char* prima[] = {"- Stampa dei mastrini", "- Stampa dei Libro Giornale",
                            "- Stampa dei Registri IVA e Liquidazioni IVA"};
     for (int i = 0; i < 3; ++i)
         dsp::Posiziona(dsp::Etichetta(QStringLiteral("lblPrima%1").arg(i + 1), QString::fromUtf8(prima[i]), Frame4, 240,
                                       560 + i * 260),
                        240, 560 + i * 260, 6700, 255);
-    Titolo(QStringLiteral("LabelBox2"), QStringLiteral("OPERAZIONI CHE ESEGUE LA PROCEDURA"), Frame4, 120, 1420, 6860);
+    dsp::Titolo(QStringLiteral("LabelBox2"), QStringLiteral("OPERAZIONI CHE ESEGUE LA PROCEDURA"), Frame4, 120, 1420, 6860);
     const char* dopo[] = {"- Caricati i movimenti fino alla data indicata nell'archivio storico P.N.",
                           "- Aggiornati i saldi progressivi di sottoconti/clienti/fornitori",
                           "- Eliminati i movimenti contabili fino alla data indicata"};
