@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("balances"), ravo::bench::Balances},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
+        {QStringLiteral("rebuild"), ravo::bench::Rebuild},
         {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
         {QStringLiteral("doccheck"), ravo::bench::Doccheck},
         {QStringLiteral("ledgercards"), ravo::bench::Ledgercards},
