@@ -190,7 +190,7 @@ static bool ApplicaStile(Controllo& c, const QString& stile)
         if (k == QLatin1String("font-size")) {
             bool ok = false;
             const float pt = QString(vl).remove(QLatin1String("pt")).trimmed().toFloat(&ok);
-            if (!ok || pt < 1 || pt > 400)
+            if (!ok || !(pt >= 1 && pt <= 400))   // NaN too
                 return false;
             c.fontSize = pt;
         } else if (k == QLatin1String("font-weight")) {
