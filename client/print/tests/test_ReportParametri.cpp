@@ -213,7 +213,7 @@ protected:
     {
         FlexGrid* g = f.vsGriglia;
         g->setCurrentCell(riga - 1, 4);
-        g->editItem(g->item(riga - 1, 4));
+        g->EditCell(riga, 4);
         QLineEdit* e = editor(f);
         ASSERT_NE(e, nullptr);
         e->setText(testo);
@@ -262,7 +262,7 @@ TEST_F(ReportParametriFinestra, GrigliaSuggerimentiEControlli)
     // Only Valore can be edited.
     ui->beeps = 0;
     g->setCurrentCell(0, 3);
-    g->editItem(g->item(0, 3));
+    g->EditCell(1, 3);
     EXPECT_EQ(editor(f), nullptr);
     EXPECT_EQ(ui->beeps, 1);
 
