@@ -169,7 +169,6 @@ public:
         beginInsertRows({}, prima, prima + n - 1);
         for (int c = 0; c < int(m_colonne.size()); ++c) {
             Colonna& col = m_colonne[size_t(c)];
-            col.celle.reserve(size_t(prima + n));
             for (const QStringList& r : righe) col.celle.push_back(c < r.size() ? m_grid->formatted(c, r.at(c)) : QString());
         }
         m_stili.resize(size_t(prima + n));
@@ -366,13 +365,7 @@ int FlexGrid::InsertRow(const QStringList& cells, int index) {
     return r + headerRows();
 }
 
-void FlexGrid::AppendRows(const std::vector<QStringList>& rows) {
-    if (rows.empty()) return;
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    m_model->accoda(rows);
-    setUpdatesEnabled(updates);
-}
+void FlexGrid::AppendRows(const std::vector<QStringList>& rows) { m_model->accoda(rows); }
 
 void FlexGrid::RemoveItem(int row) {
     if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
