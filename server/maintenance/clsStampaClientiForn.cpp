@@ -73,6 +73,7 @@ bool Elabora(const db::ConnectionPtr& cn, modRavoServer::BarraStato& barra, clsS
             cn, db::CursorType::ForwardOnly);
     if (rs.Eof()) return false;
     const Variant indicatore(s.indicatore), vuoto{QString()};
+    const clsSaldiContabili::DateFisse fisse(saldi);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString codice = Testo(mcr::GetValoreCampo(rs.Fields(0), vuoto));
         const QString nome = Testo(mcr::GetValoreCampo(rs.Fields(1), vuoto));

@@ -85,6 +85,7 @@ bool clsStampaPianoConti::MakeStampaContabilePianoConti(
 
     CreaTabelleElaborazione(cn);
     cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaSaldi), {Variant(clientName)});
+    const clsSaldiContabili::DateFisse fisse(objSaldiContabili);
     {
         InserimentoABlocchi saldi(cn, TabellaSaldi,
                                   QStringList{QStringLiteral("ClientName"), QStringLiteral("Conto"),
