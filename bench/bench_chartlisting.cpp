@@ -49,13 +49,15 @@ void Misura(db::Kind kind, int righe) {
     giroGrezzo();   // both sides then read from a warm cache
     Silenziosa barra;
     const Variant nessuno;
-    const double servizi = Secondi([&] {
+    auto elenco = [&] {
         Variant daData{QString()};
         if (!stampa.MakeStampaContabilePianoConti(barra, QStringLiteral("BENCH"), saldi, prog, nessuno, nessuno, nessuno,
                                                   nessuno, nessuno, nessuno, daData, Variant(fine), Variant(QString()),
                                                   Variant(QString()), Variant(false)))
             Fallisci(QStringLiteral("no listing"));
-    });
+    };
+    elenco();   // the chart and the compacted balances warm as the journal did for the raw side
+    const double servizi = Secondi(elenco);
     const double raw = Secondi(giroGrezzo);
     // The sub-accounts' openings are their compacted openings (k % 97) plus the period's.
     Currency progressivi;

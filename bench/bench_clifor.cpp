@@ -87,13 +87,15 @@ void Misura(db::Kind kind, int righe) {
     const Variant nessuno, vuoto{QString()}, clienti{QStringLiteral("C")}, tutti{QStringLiteral("T")};
     double totale = 0;
     QString lettera;
-    const double tabella = Secondi([&] {
+    auto elenco = [&] {
         Variant daData{QStringLiteral("__/__/____")};
         if (!stampa.MakeStampaContabileClientiFornitori(barra, QStringLiteral("BENCH"), saldi, prog, nessuno, nessuno,
                                                         nessuno, nessuno, nessuno, daData, Variant(fine), clienti, vuoto,
                                                         vuoto, vuoto, vuoto, vuoto, false, tutti, totale, lettera))
             Fallisci(QStringLiteral("no listing"));
-    });
+    };
+    elenco();   // the registry's rows warm as the journal's did for the raw side
+    const double tabella = Secondi(elenco);
     const QString file = home.filePath(QStringLiteral("StamClFo.txt"));
     const double testo = Secondi([&] {
         Variant daData{QStringLiteral("__/__/____")};
