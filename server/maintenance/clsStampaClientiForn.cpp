@@ -19,7 +19,6 @@ namespace ravo {
 
 namespace mcr = modComuniRavo;
 using namespace stampesaldi;
-using LT = schema::LogicalType;
 
 const QString clsStampaClientiForn::TabellaElaborazione = QStringLiteral("Elaborazione stampa contabile clifor");
 
@@ -154,20 +153,7 @@ QString LimitePeriodo(const Variant& v, const QString& mancante) {
 } // namespace
 
 void clsStampaClientiForn::CreaTabellaElaborazione(const db::ConnectionPtr& cn) {
-    if (bilancio::EsisteTemporanea(cn, TabellaElaborazione)) return;
-    bilancio::CreaTemporanea(cn, TabellaElaborazione,
-                             {{"ClientName", LT::Text, 50},
-                              {"Progressivo", LT::Long, 0},
-                              {"Codice", LT::Text, 6},
-                              {"Descrizione", LT::Text, 100},
-                              {"SaldoIniziale", LT::Currency, 0},
-                              {"DareProgressivo", LT::Currency, 0},
-                              {"AvereProgressivo", LT::Currency, 0},
-                              {"DarePeriodo", LT::Currency, 0},
-                              {"AverePeriodo", LT::Currency, 0},
-                              {"SaldoAttualeAssoluto", LT::Currency, 0},
-                              {"DareAvereSaldoAttuale", LT::Text, 1}});
-    cn->Execute(QStringLiteral("CREATE INDEX [%1 Chiave] ON [%1] ([ClientName], [Progressivo])").arg(TabellaElaborazione));
+    CreaTabellaStampa(cn, TabellaElaborazione, "Codice", 6);
 }
 
 bool clsStampaClientiForn::MakeStampaContabileClientiFornitori(
@@ -179,14 +165,9 @@ bool clsStampaClientiForn::MakeStampaContabileClientiFornitori(
     double& Totale_SaldoAttualeAssoluto, QString& Totale_DareAvereSaldoAttuale) {
     const Selezione s = LeggiSelezione(avar_IndCliFor, avar_DaCodice, avar_ACodice, avar_SottocontoApparten,
                                        avar_Cod_Agente, avar_Codice_Zona, SortRagioneSociale, avar_SelezioneSuSaldi);
-    CreaTabellaElaborazione(cn);
+    const QStringList colonne = CreaTabellaStampa(cn, TabellaElaborazione, "Codice", 6);
     cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
-    InserimentoABlocchi tabella(cn, TabellaElaborazione,
-                                {QStringLiteral("ClientName"), QStringLiteral("Progressivo"), QStringLiteral("Codice"),
-                                 QStringLiteral("Descrizione"), QStringLiteral("SaldoIniziale"),
-                                 QStringLiteral("DareProgressivo"), QStringLiteral("AvereProgressivo"),
-                                 QStringLiteral("DarePeriodo"), QStringLiteral("AverePeriodo"),
-                                 QStringLiteral("SaldoAttualeAssoluto"), QStringLiteral("DareAvereSaldoAttuale")});
+    InserimentoABlocchi tabella(cn, TabellaElaborazione, colonne);
     qint32 progressivo = 0;
     Currency totale;
     const bool dati = Elabora(cn, frm_FormAttiva, objSaldiContabili, objProgAzienda, avar_DaData, avar_AData, s,

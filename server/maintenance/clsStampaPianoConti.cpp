@@ -45,21 +45,7 @@ void clsStampaPianoConti::CreaTabelleElaborazione(const db::ConnectionPtr& cn) {
                                   {"DarePeriodo", LT::Currency, 0},
                                   {"AverePeriodo", LT::Currency, 0},
                                   {"SaldoAttuale", LT::Currency, 0}});
-    if (!bilancio::EsisteTemporanea(cn, TabellaStampa)) {
-        bilancio::CreaTemporanea(cn, TabellaStampa,
-                                 {{"ClientName", LT::Text, 50},
-                                  {"Progressivo", LT::Long, 0},
-                                  {"Conto", LT::Text, 9},
-                                  {"Descrizione", LT::Text, 100},
-                                  {"SaldoIniziale", LT::Currency, 0},
-                                  {"DareProgressivo", LT::Currency, 0},
-                                  {"AvereProgressivo", LT::Currency, 0},
-                                  {"DarePeriodo", LT::Currency, 0},
-                                  {"AverePeriodo", LT::Currency, 0},
-                                  {"SaldoAttualeAssoluto", LT::Currency, 0},
-                                  {"DareAvereSaldoAttuale", LT::Text, 1}});
-        cn->Execute(QStringLiteral("CREATE INDEX [%1 Chiave] ON [%1] ([ClientName], [Progressivo])").arg(TabellaStampa));
-    }
+    CreaTabellaStampa(cn, TabellaStampa, "Conto", 9);
 }
 
 bool clsStampaPianoConti::MakeStampaContabilePianoConti(
@@ -144,12 +130,7 @@ bool clsStampaPianoConti::MakeStampaContabilePianoConti(
 
     const bool diversiZero = bilancio::Vero(abool_DiversiZero);
     qint32 progressivo = 0;
-    InserimentoABlocchi stampa(cn, TabellaStampa,
-                               QStringList{QStringLiteral("ClientName"), QStringLiteral("Progressivo"),
-                                           QStringLiteral("Conto"), QStringLiteral("Descrizione")} +
-                                   kImporti +
-                                   QStringList{QStringLiteral("SaldoAttualeAssoluto"),
-                                               QStringLiteral("DareAvereSaldoAttuale")});
+    InserimentoABlocchi stampa(cn, TabellaStampa, CreaTabellaStampa(cn, TabellaStampa, "Conto", 9));
     for (const Riga& r : righe) {
         const QString codice = mcr::FormattaCodiceConto(r.conto);
         frm_FormAttiva.MsgBar(QStringLiteral("Stampa saldi sottoconto ") + codice + QLatin1Char(' ') + r.descrizione, 0);
