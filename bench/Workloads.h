@@ -51,4 +51,8 @@ int ChartListing(const QStringList& argomenti);
 // "clifor [sqlite|postgresql] [--lines N]": the customer balance listing's work table
 // and text print over 10,000 customers, against one bare aggregate per customer.
 int CliFor(const QStringList& argomenti);
+// "compaction [sqlite|postgresql] [--lines N]": a year's journal compacted with the
+// history on through the service, against the bare copy, sums and delete through
+// each engine's C API.
+int Compaction(const QStringList& argomenti);
 } // namespace ravo::bench
