@@ -55,4 +55,8 @@ int CliFor(const QStringList& argomenti);
 // history on through the service, against the bare copy, sums and delete through
 // each engine's C API.
 int Compaction(const QStringList& argomenti);
+// "rebuild [sqlite|postgresql] [--lines N]": the period balances rebuilt from a
+// 1,000,000-line journal through the service, against one bare aggregate per balance
+// table through each engine's C API.
+int Rebuild(const QStringList& argomenti);
 } // namespace ravo::bench
