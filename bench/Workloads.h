@@ -49,6 +49,12 @@ int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgres
 // lines (default 1,000,000), against the bare aggregate and line inserts through
 // each engine's C API.
 int YearChange(const QStringList& argomenti);
+// "chartlisting [sqlite|postgresql] [--lines N]": the chart-of-accounts balance listing
+// over the balances company, against one bare aggregate per sub-account.
+int ChartListing(const QStringList& argomenti);
+// "clifor [sqlite|postgresql] [--lines N]": the customer balance listing's work table
+// and text print over 10,000 customers, against one bare aggregate per customer.
+int CliFor(const QStringList& argomenti);
 // "compaction [sqlite|postgresql] [--lines N]": a year's journal compacted with the
 // history on through the service, against the bare copy, sums and delete through
 // each engine's C API.
