@@ -17,6 +17,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -483,6 +484,30 @@ TEST_P(Lookup, AnagraficheConFiltri) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Esc and the close box of the filter window cancel the search: no list opens and
+// no code comes back.
+TEST_P(Lookup, FiltriAnnullatiNonCercano) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Agenti] ([Codice Agente], [Ragione Sociale], Obsoleto) "
+                          "VALUES ('000001', 'Mario Rossi', 0)"));
+    int liste = 0;
+    QTimer guardia;
+    guardia.setInterval(5);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto* l = qobject_cast<frmLookup*>(QApplication::activeModalWidget())) {
+            ++liste;
+            l->close();
+        }
+    });
+    guardia.start();
+    for (const std::optional<Qt::Key> tasto : {std::optional<Qt::Key>(Qt::Key_Escape), std::optional<Qt::Key>()}) {
+        bool conFiltri = true;
+        rispondiFiltri([](frmFiltriAnagrafiche* f) { f->txtRagioneSociale->setText(QStringLiteral("rossi")); }, tasto);
+        EXPECT_EQ(f4.F4_Anagrafiche(QString(), QStringLiteral("A"), &conFiltri), QString()) << tasto.has_value();
+    }
+    EXPECT_EQ(liste, 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // ---- F4 in an input window ----
 
 TEST_P(Lookup, F4InUnCampoCodice) {
@@ -626,15 +651,19 @@ TEST(FiltriAnagrafiche, FinestraDeiFiltri) {
     f.chkIncludiObsoleti->setFocus();
     EXPECT_EQ(f.lblMessaggi->text(), QStringLiteral(" Selez. per includere gli obsoleti"));
 
-    // Esc does nothing; Enter takes the texts as typed and closes.
+    // Esc cancels: closed, rejected, nothing taken; Enter takes the texts as typed and closes.
     QTest::keyClick(f.chkIncludiObsoleti, Qt::Key_Escape);
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
     EXPECT_TRUE(f.Codice.isEmpty()) << "unset before the first confirmation";
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtCodice->setFocus();
     QTest::keyClicks(f.txtCodice, QStringLiteral("7"));
     f.chkIncludiObsoleti->setCheckState(Qt::PartiallyChecked);
     QTest::keyClick(f.txtCodice, Qt::Key_Return);
     EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
     EXPECT_EQ(f.Codice.toString(), QStringLiteral("7"));
     EXPECT_EQ(f.IncludiObsoleti.toInteger(), 2);
     EXPECT_EQ(f.Partita_Iva.toString(), QString());
