@@ -23,6 +23,7 @@
 #include "frmUtenti.h"
 #include "journal/frmPrimaNota.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmRicostruzioneContabile.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -85,6 +86,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
+    Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     // Screens of the other subsystems are added here as they are built.
 }
 

@@ -2,8 +2,10 @@
 // statements, a savepoint around each statement inside a transaction (so a failing
 // statement leaves the transaction usable, as on the file kind), typed reading,
 // and the catalogue from pg_attribute.
+#include "db/TransactionId.h"
 #include "db/Catalog.h"
 #include "db/Connection.h"
+#include "db/ReadOnlyScope.h"
 #include "db/FilePassword.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
@@ -167,7 +169,7 @@ public:
     explicit PgConnection(PGconn* c)
         : m_conn(c),
           m_catalog([this](const QString& name, unsigned oid) { return loadTable(name, oid); }, [this] { return listTables(); }) {}
-    ~PgConnection() override { Close(); }
+    ~PgConnection() override { Close(); ForgetTransactions(*this); }
 
     Kind kind() const override { return Kind::PostgreSQL; }
 
@@ -209,8 +211,12 @@ public:
     void BeginTrans() override {
         requireOpen();
         spoolStreams();
-        if (m_level == 0) simple("BEGIN");
-        else simple("SAVEPOINT rv_" + QByteArray::number(m_level + 1));
+        if (m_level == 0) {
+            simple("BEGIN");
+            BeganTransaction(*this);
+        } else {
+            simple("SAVEPOINT rv_" + QByteArray::number(m_level + 1));
+        }
         ++m_level;
     }
     void CommitTrans() override {
@@ -271,6 +277,19 @@ public:
         requireOpen();
         spoolStreams();
         simple("SET lock_timeout = " + QByteArray::number(ms));
+    }
+    void SetReadOnly(bool on) {
+        requireOpen();
+        spoolStreams();
+        // Straight to the server, not in a statement's own savepoint: releasing that would
+        // give the transaction back its read-write mode.
+        if (on && m_level > 0) simple("SET TRANSACTION READ ONLY");
+    }
+    void SetStatementTimeLimit(int ms) {
+        requireOpen();
+        spoolStreams();
+        simple((m_level > 0 ? "SET LOCAL statement_timeout = " : "SET statement_timeout = ") +
+               QByteArray::number(std::max(ms, 0)));
     }
 
 private:
@@ -764,5 +783,8 @@ void Connection::InstallServerFunctions() {
         "CREATE OR REPLACE FUNCTION day(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
         "AS 'SELECT extract(day FROM $1)::integer';"));
 }
+
+void engine::PgSetReadOnly(Connection& cn, bool on) { static_cast<PgConnection&>(cn).SetReadOnly(on); }
+void engine::PgSetStatementTimeLimit(Connection& cn, int ms) { static_cast<PgConnection&>(cn).SetStatementTimeLimit(ms); }
 
 } // namespace ravo::db

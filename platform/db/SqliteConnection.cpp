@@ -1,12 +1,15 @@
 // The embedded file kind over the SQLite C API: set-up of each connection, the
 // exact sum() and total(), the date helpers, cached statements, typed reading and
 // the mapping of engine failures to the callers' numbers.
+#include "db/TransactionId.h"
 #include "db/Catalog.h"
 #include "db/Connection.h"
+#include "db/ReadOnlyScope.h"
 #include "db/FilePassword.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
 #include "db/Values.h"
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -123,7 +126,7 @@ public:
     SqliteConnection(sqlite3* db, QString path)
         : m_db(db), m_path(std::move(path)),
           m_catalog([this](const QString& name, unsigned) { return loadTable(name); }, [this] { return listTables(); }) {}
-    ~SqliteConnection() override { closeDb(); }
+    ~SqliteConnection() override { closeDb(); ForgetTransactions(*this); }
 
     Kind kind() const override { return Kind::SQLite; }
 
@@ -212,8 +215,12 @@ public:
         requireOpen();
         // A read still open would hold an older snapshot that the first write cannot upgrade.
         if (m_level == 0) spoolStreams();
-        if (m_level == 0) simple("BEGIN IMMEDIATE");
-        else simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
+        if (m_level == 0) {
+            simple("BEGIN IMMEDIATE");
+            BeganTransaction(*this);
+        } else {
+            simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
+        }
         ++m_level;
     }
     void CommitTrans() override {
@@ -265,6 +272,19 @@ public:
     }
     void SetBusyTimeout(int ms) override {
         if (m_db) sqlite3_busy_timeout(m_db, ms);
+    }
+    void SetReadOnly(bool on) {
+        requireOpen();
+        simple(on ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0");
+    }
+    void SetStatementTimeLimit(int ms) {
+        requireOpen();
+        if (ms <= 0) {
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+            return;
+        }
+        m_deadline.setRemainingTime(ms);
+        sqlite3_progress_handler(m_db, kProgressSteps, pastDeadline, this);
     }
 
     // Connection set-up shared by OpenFile and CreateFile: first what only reads the file.
@@ -585,6 +605,9 @@ private:
     struct Access {
         QSet<QString> reads, writes;
     };
+    // Asked every kProgressSteps virtual-machine steps: non-zero interrupts the statement.
+    static int pastDeadline(void* self) { return static_cast<SqliteConnection*>(self)->m_deadline.hasExpired() ? 1 : 0; }
+
     static int authorize(void* self, int action, const char* a1, const char*, const char*, const char*) {
         Access* into = static_cast<SqliteConnection*>(self)->m_collect;
         if (!into || !a1) return SQLITE_OK;
@@ -880,6 +903,8 @@ private:
     std::vector<SqliteStream*> m_streams;       // open forward-only reads, newest last
     QHash<sqlite3_stmt*, Access> m_access;      // of the statements prepared here
     Access* m_collect = nullptr;
+    static constexpr int kProgressSteps = 10000;
+    QDeadlineTimer m_deadline;
     sqlite3_stmt* m_lastStmt = nullptr;         // the cached statement Execute ran last, and its text
     QString m_lastText;                // where the authorizer notes the statement being prepared
     bool m_schemaChangedInTrans = false;
@@ -935,5 +960,8 @@ ConnectionPtr Connection::CreateFile(const QString& path) {
         throw;
     }
 }
+
+void engine::SqliteSetReadOnly(Connection& cn, bool on) { static_cast<SqliteConnection&>(cn).SetReadOnly(on); }
+void engine::SqliteSetStatementTimeLimit(Connection& cn, int ms) { static_cast<SqliteConnection&>(cn).SetStatementTimeLimit(ms); }
 
 } // namespace ravo::db

@@ -1,7 +1,7 @@
 #include "clsCompPrimaNota.h"
+#include "SaldiRighe.h"
 #include "clsStoricoPrimaNota.h"
 #include "core/modComuniRavo.h"
-#include "journal/clsPianoConti.h"
 #include "journal/clsPrimaNota.h"
 #include "ledger/clsSaldiContabili.h"
 #include "runtime/VbRuntime.h"
@@ -27,83 +27,6 @@ QString Righe(const QString& colonna) {
     return QStringLiteral(" %1 IN (SELECT Q.[NumeroRegistrazione] FROM [Prima Nota] Q "
                           "WHERE Q.[DataRegistrazione] >= ? AND Q.[DataRegistrazione] < ?)")
         .arg(colonna);
-}
-
-// The operativity under which the journal moved a line's balances: its third flag,
-// else (older lines) the causal's, "0" for a causal that does not exist.
-const QString kOperativita = QStringLiteral(
-    "CASE WHEN length(P.[Stringa10indicatori]) >= 3 AND substr(P.[Stringa10indicatori], 3, 1) <> ' ' "
-    "THEN substr(P.[Stringa10indicatori], 3, 1) WHEN C.[CodiceCausale] IS NULL THEN '0' "
-    "ELSE coalesce(trim(C.[OperativitaContabile]), '0') END");
-
-// The lines of the set with what their balance effect needs.
-QString RigheClassificate() {
-    return QStringLiteral("SELECT trim(coalesce(P.[ContoPrimaNota], '')) AS [Conto], "
-                          "trim(coalesce(P.[IndClienteFornitore], '')) AS [Ind], "
-                          "trim(coalesce(P.[CodClienteFornitore], '')) AS [Cod], trim(P.[DareAvere]) AS [DA], "
-                          "coalesce(P.[ImportoMovimento], 0) AS [Importo], ") +
-           kOperativita +
-           QStringLiteral(" AS [Op] FROM [Prima Nota] P "
-                          "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = trim(P.[CodiceCausale]) WHERE") +
-           Righe(QStringLiteral("P.[NumeroRegistrazione]"));
-}
-
-// Opening (signed, debits positive), debit and credit of the lines, as the journal
-// classed them; lines of another operativity moved no column and count nowhere.
-const QString kSomme = QStringLiteral(
-    "sum(CASE WHEN X.[Op] = '1' AND X.[DA] = 'D' THEN X.[Importo] WHEN X.[Op] = '1' AND X.[DA] = 'A' "
-    "THEN -X.[Importo] ELSE 0 END) AS [Iniziale], "
-    "sum(CASE WHEN X.[Op] IN ('0', '2') AND X.[DA] = 'D' THEN X.[Importo] ELSE 0 END) AS [Dare], "
-    "sum(CASE WHEN X.[Op] IN ('0', '2') AND X.[DA] = 'A' THEN X.[Importo] ELSE 0 END) AS [Avere]");
-
-struct Colonne {
-    QString iniziale, dare, avere;
-};
-
-// One statement per balance row: amounts join the progressive columns and leave
-// the period columns; a row that does not exist is added (a row added meanwhile by
-// another workstation makes the insert fail, and the update is tried again).
-void Sposta(const db::ConnectionPtr& cn, const QString& tabella, const QString& where,
-            const std::vector<Variant>& chiave, const Colonne& progr, const Colonne& periodo, Currency iniziale,
-            Currency dare, Currency avere, bool azzera, const QStringList& colonneNuove,
-            const std::vector<Variant>& valoriNuovi, const Variant& clientID, qint32 hWnd) {
-    auto base = [azzera](const QString& c) { return azzera ? QStringLiteral("0") : QStringLiteral("coalesce([%1], 0)").arg(c); };
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET [%2] = round(%3 + ?, 4), [%4] = round(%5 + ?, 4), [%6] = round(%7 + ?, 4), ")
-            .arg(tabella, progr.iniziale, base(progr.iniziale), progr.dare, base(progr.dare), progr.avere,
-                 base(progr.avere)) +
-        QStringLiteral("[%1] = round(coalesce([%1], 0) - ?, 4), [%2] = round(coalesce([%2], 0) - ?, 4), "
-                       "[%3] = round(coalesce([%3], 0) - ?, 4), [clientName] = ?, [hWnd] = ? WHERE")
-            .arg(periodo.iniziale, periodo.dare, periodo.avere) +
-        where;
-    std::vector<Variant> p{Variant(iniziale), Variant(dare),  Variant(avere),   Variant(iniziale),
-                           Variant(dare),     Variant(avere), Variant(vb::AsText(clientID)), Variant(hWnd)};
-    p.insert(p.end(), chiave.begin(), chiave.end());
-    for (int tentativo = 0;; ++tentativo) {
-        if (cn->Execute(sql, p) > 0) return;
-        QStringList colonne = colonneNuove;
-        colonne << QStringLiteral("[%1]").arg(progr.iniziale) << QStringLiteral("[%1]").arg(progr.dare)
-                << QStringLiteral("[%1]").arg(progr.avere) << QStringLiteral("[%1]").arg(periodo.iniziale)
-                << QStringLiteral("[%1]").arg(periodo.dare) << QStringLiteral("[%1]").arg(periodo.avere)
-                << QStringLiteral("[clientName]") << QStringLiteral("[hWnd]");
-        std::vector<Variant> valori = valoriNuovi;
-        for (Currency c : {iniziale, dare, avere}) valori.emplace_back(c);
-        for (Currency c : {iniziale, dare, avere}) valori.emplace_back(-c);
-        valori.emplace_back(vb::AsText(clientID));
-        valori.emplace_back(hWnd);
-        QStringList segnaposto;
-        for (int i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
-        try {
-            modRavoServer::EseguiProtetto(cn, [&] {
-                cn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
-                            valori);
-            });
-            return;
-        } catch (const db::DbError& e) {
-            if (e.Number() != db::dberr::DuplicateKey || tentativo > 0) throw;
-        }
-    }
 }
 
 bool EUnaData(const Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v); }
@@ -226,49 +149,14 @@ void clsCompPrimaNota::AggiornamentoSaldiProgressivi(modRavoServer::BarraStato* 
                                                      const QDateTime& aData, bool primoScarico,
                                                      const Variant& clientID, qint32 hWnd) {
     const std::vector<Variant> limiti = Limiti(daData, aData);
-    struct Somma {
-        QString conto, ind, cod;
-        Currency iniziale, dare, avere;
-    };
-    auto leggi = [&](const QString& sql, bool cliFor) {
-        std::vector<Somma> out;
-        db::Recordset rs;
-        rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, limiti);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Somma s;
-            if (cliFor) {
-                s.ind = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Ind")), Variant(QString())));
-                s.cod = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Cod")), Variant(QString())));
-            } else {
-                s.conto = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Conto")), Variant(QString())));
-            }
-            s.iniziale = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Iniziale")).Value());
-            s.dare = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Dare")).Value());
-            s.avere = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Avere")).Value());
-            out.push_back(s);
-        }
-        return out;
-    };
-    const std::vector<Somma> sottoconti =
-        leggi(QStringLiteral("SELECT X.[Conto], ") + kSomme + QStringLiteral(" FROM (") + RigheClassificate() +
-                  QStringLiteral(") X WHERE X.[Conto] <> '' GROUP BY X.[Conto] ORDER BY X.[Conto]"),
-              false);
-    // A customer's or supplier's balance is kept by its code alone, whatever
-    // sub-account its lines carry: one move per (letter, code).
-    const std::vector<Somma> clifor =
-        leggi(QStringLiteral("SELECT X.[Ind], X.[Cod], ") + kSomme + QStringLiteral(" FROM (") + RigheClassificate() +
-                  QStringLiteral(") X WHERE X.[Cod] <> '' AND X.[Ind] IN ('C', 'F') GROUP BY X.[Ind], X.[Cod] "
-                                 "ORDER BY X.[Ind], X.[Cod]"),
-              true);
-    for (const Somma& s : sottoconti) {
+    const QString righe = Righe(QStringLiteral("P.[NumeroRegistrazione]"));
+    for (const manutenzione::SommaSaldi& s : manutenzione::SommeSottoconti(cn, righe, limiti)) {
         if (frm)
             frm->MsgBar(QStringLiteral("Aggiornamento saldi progressivi sottoconto ") + mcr::FormattaCodiceConto(s.conto), 0);
         SalvaRecordSaldiProgressiviSottoconto(s.conto.mid(0, 2), s.conto.mid(2, 2), s.conto.mid(4, 3), s.iniziale, s.dare,
                                               s.avere, primoScarico, clientID, hWnd);
     }
-    for (const Somma& s : clifor) {
-        // The journal moves a customer's balance only for a code that is a number other than 0.
-        if (mcr::ConvertiInCurrency(Variant(s.cod)).isZero()) continue;
+    for (const manutenzione::SommaSaldi& s : manutenzione::SommeCliFor(cn, righe, limiti)) {
         if (frm)
             frm->MsgBar(QStringLiteral("Aggiornamento saldi progressivi ") +
                             (s.ind == QLatin1String("C") ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) + s.cod,
@@ -282,21 +170,34 @@ bool clsCompPrimaNota::EliminazioneFinaleMovimentiCompattati(const QDateTime& da
     return true;
 }
 
+namespace {
+
+// The sums join the progressive columns (from zero on the first compaction) and
+// leave the period columns.
+std::vector<manutenzione::Movimento> Movimenti(const char* const progr[3], const char* const periodo[3],
+                                               Currency iniziale, Currency dare, Currency avere, bool azzera) {
+    const Currency v[3] = {iniziale, dare, avere};
+    std::vector<manutenzione::Movimento> m;
+    for (int i = 0; i < 3; ++i) m.push_back({QString::fromLatin1(progr[i]), v[i], azzera});
+    for (int i = 0; i < 3; ++i) m.push_back({QString::fromLatin1(periodo[i]), -v[i], false});
+    return m;
+}
+
+} // namespace
+
 bool clsCompPrimaNota::SalvaRecordSaldiProgressiviSottoconto(const QString& CodiceGruppo, const QString& CodiceConto,
                                                              const QString& CodiceSottoconto, Currency SaldoInizialeProgr,
                                                              Currency DareProgressivo, Currency AvereProgressivo,
                                                              bool azzera, const Variant& clientID, qint32 hWnd) {
+    static const char* const progr[3] = {"SaldoInizialeProgr", "DareProgressivo", "AvereProgressivo"};
+    static const char* const periodo[3] = {"SaldoInizialePeriodo", "SaldoDarePeriodo", "SaldoAverePeriodo"};
     QString where;
-    std::vector<Variant> chiave;
-    pianoconti::CondizioneCodice(where, chiave, QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"),
-                                 QStringLiteral("[CodiceSottoconto]"), Variant(CodiceGruppo), Variant(CodiceConto),
-                                 Variant(CodiceSottoconto));
-    Sposta(cn, QStringLiteral("[Saldi Piano Dei Conti]"), where, chiave,
-           {QStringLiteral("SaldoInizialeProgr"), QStringLiteral("DareProgressivo"), QStringLiteral("AvereProgressivo")},
-           {QStringLiteral("SaldoInizialePeriodo"), QStringLiteral("SaldoDarePeriodo"), QStringLiteral("SaldoAverePeriodo")},
-           SaldoInizialeProgr, DareProgressivo, AvereProgressivo, azzera,
-           {QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"), QStringLiteral("[CodiceSottoconto]")},
-           {Variant(CodiceGruppo), Variant(CodiceConto), Variant(CodiceSottoconto)}, clientID, hWnd);
+    std::vector<Variant> chiave, valori;
+    QStringList colonne;
+    manutenzione::ChiaveSottoconto(CodiceGruppo + CodiceConto + CodiceSottoconto, where, chiave, colonne, valori);
+    manutenzione::SpostaSaldi(cn, QStringLiteral("[Saldi Piano Dei Conti]"), where, chiave,
+                              Movimenti(progr, periodo, SaldoInizialeProgr, DareProgressivo, AvereProgressivo, azzera),
+                              colonne, valori, clientID, hWnd);
     return true;
 }
 
@@ -304,16 +205,15 @@ bool clsCompPrimaNota::SalvaSaldiProgressiviCliFor(const QString& IndClienteForn
                                                    Currency SaldoInizialeProgr, Currency DareProgressivo,
                                                    Currency AvereProgressivo, bool azzera, const Variant& clientID,
                                                    qint32 hWnd) {
-    QString tabella;
-    if (IndClienteFornitore == QLatin1String("C")) tabella = QStringLiteral("[Anagrafica Clienti]");
-    else if (IndClienteFornitore == QLatin1String("F")) tabella = QStringLiteral("[Anagrafica Fornitori]");
-    else return false;
-    Sposta(cn, tabella, QStringLiteral(" [Codice Cliente] = ?"), {Variant(codiceCliFor)},
-           {QStringLiteral("SaldoInizProgress"), QStringLiteral("SaldoDareProgress"), QStringLiteral("SaldoAvereProgress")},
-           {QStringLiteral("SaldoInizPeriodo"), QStringLiteral("SaldoDarePeriodo"), QStringLiteral("SaldoAverePeriodo")},
-           SaldoInizialeProgr, DareProgressivo, AvereProgressivo, azzera,
-           {QStringLiteral("[Codice Cliente]"), QStringLiteral("[Ragione Sociale]")},
-           {Variant(codiceCliFor), Variant(QString())}, clientID, hWnd);
+    static const char* const progr[3] = {"SaldoInizProgress", "SaldoDareProgress", "SaldoAvereProgress"};
+    static const char* const periodo[3] = {"SaldoInizPeriodo", "SaldoDarePeriodo", "SaldoAverePeriodo"};
+    QString tabella, where;
+    std::vector<Variant> chiave, valori;
+    QStringList colonne;
+    if (!manutenzione::ChiaveCliFor(IndClienteFornitore, codiceCliFor, tabella, where, chiave, colonne, valori)) return false;
+    manutenzione::SpostaSaldi(cn, tabella, where, chiave,
+                              Movimenti(progr, periodo, SaldoInizialeProgr, DareProgressivo, AvereProgressivo, azzera),
+                              colonne, valori, clientID, hWnd);
     return true;
 }
 
