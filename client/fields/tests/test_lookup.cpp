@@ -271,8 +271,8 @@ TEST_P(Lookup, PrimaNotaEScadenze) {
     rispondiLista(nullptr, 1);
     EXPECT_EQ(f4.F4_PrimaNota(marzo, Variant(1)).toString(), QStringLiteral("00008"));
 
-    esegui(QStringLiteral("INSERT INTO Scadenziario (Tipo, [Codice Cliente], [Ragione Sociale], [Data Documento], [Numero Documento], Serie, [Numero Rata]) VALUES "
-                          "('FV', '12', 'Rossi', '2024-03-05', 15, 'A', 1), ('FV', '12', 'Rossi', '2024-03-05', 15, 'A', 2), ('FA', '000345', 'Bianchi', '2024-01-31', 7, NULL, 1)"));
+    esegui(QStringLiteral("INSERT INTO Scadenziario ([Numero Progressivo], Tipo, [Codice Cliente], [Ragione Sociale], [Data Documento], [Numero Documento], Serie) VALUES "
+                          "(1, 'FV', '12', 'Rossi', '2024-03-05', 15, 'A'), (2, 'FV', '12', 'Rossi', '2024-03-05', 15, 'A'), (3, 'FA', '000345', 'Bianchi', '2024-01-31', 7, NULL)"));
     Lista s;
     rispondiLista(&s, 2);
     EXPECT_EQ(f4.F4_Scadenze_Documenti(Variant(), Variant(), Variant(), Variant(), Variant()).toString(),

@@ -598,7 +598,7 @@ TEST_P(Registrazione, CancellaConPagamenti) {
     invio();
     ASSERT_EQ(linee(QStringLiteral("00001")).size(), 3) << messaggi().join('\n').toStdString();
     for (int n : {7, 9})
-        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo], [Importo Pagato]) "
+        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo Scadenza], [Importo Pagato]) "
                               "VALUES (?, 500, 99)"),
                {Variant(n)});
     esegui(QStringLiteral("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], "
