@@ -70,14 +70,7 @@ void clsVisualizzaStorico::VisualizzaMastriniStorico(FormVisualizzaMastrini& frm
     for (; !rs.Eof(); rs.MoveNext()) {
         const Currency importo = mcr::ConvertiInCurrency(Campo(rs, fImportoMovimento, Variant(0)));
         const QString dareAvere = CampoTesto(rs, fDareAvere);
-        const bool dare = dareAvere == QLatin1String("D");
-        if (dare) {
-            progressivo += importo;
-            totaleDare += importo;
-        } else {
-            progressivo -= importo;
-            totaleAvere += importo;
-        }
+        const bool dare = mastrini::Accumula(dareAvere, importo, progressivo, totaleDare, totaleAvere);
         const Variant valoreImporto = rs.Fields(fImportoMovimento).Value();
         const QString testoImporto = Importo(importo);
         QStringList celle;
@@ -98,12 +91,7 @@ void clsVisualizzaStorico::VisualizzaMastriniStorico(FormVisualizzaMastrini& frm
               << vb::Format(Variant(mcr::ConvertiInDouble(Campo(rs, fCambio, Variant(0)))), QStringLiteral("###,##0.00000"))
               << QString::number(mcr::ConvertiInLong(Campo(rs, fIDProgressivo, Variant(0))));
         griglia.AddItem(celle, r);
-        if (r % 10 == 0) griglia.Refresh();
-        ++r;
-        if (r % 30 == 0) {
-            griglia.DoEvents();
-            if (Break) break;
-        }
+        if (mastrini::DopoRiga(griglia, r, Break)) break;
     }
     rs.Close();
     Aggiorna_Specchietto_Saldi(frm_FormAttiva, Variant(totaleDare), Variant(totaleAvere), Variant(progressivo));
