@@ -7,6 +7,7 @@
 #include "core/clsDB.h"
 #include "fields/CampoCodice.h"
 #include "fields/FormEvents.h"
+#include "fields/ModelliLike.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/frmFiltriAnagrafiche.h"
 #include "fields/frmLookup.h"
@@ -427,6 +428,35 @@ TEST_P(Lookup, ClientiFornitoriPerTestoDigitato) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Typed "\" is an ordinary character on both kinds (the server would take it as its
+// LIKE escape character): "\" finds the names holding one, "\'" those holding both.
+TEST_P(Lookup, BarraRovesciaDigitataUgualeSuiDueTipi) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale]) VALUES "
+                          "('000021', 'ROSSI\\SPA'), ('000022', 'BIANCHI\\''S'), ('000023', 'VERDI%'), ('000024', 'NERI')"));
+    struct Caso { const char* digitato; QStringList codici; };
+    for (const Caso& c : {Caso{"\\", {QStringLiteral("000021"), QStringLiteral("000022")}},
+                          Caso{"\\'", {QStringLiteral("000022")}},
+                          Caso{"I\\S", {QStringLiteral("000021")}},
+                          Caso{"%I\\", {QStringLiteral("000021"), QStringLiteral("000022")}}}) {
+        Lista l;
+        rispondiLista(&l, Esc);
+        f4.F4_ClientiFornitori(Variant(QStringLiteral("C")), Variant(QString::fromLatin1(c.digitato)), Variant(), Variant(1));
+        EXPECT_EQ(colonna(l, 0), c.codici) << c.digitato;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(CondizioniLookup, LikeConEscape) {
+    struct Caso { const char* sql; const char* atteso; };
+    for (const Caso& c : {
+             Caso{"SELECT a FROM t WHERE (b Like '%x\\y%')", "SELECT a FROM t WHERE (b Like '%x\\\\y%' ESCAPE '\\')"},
+             Caso{"WHERE b LIKE 'l''\\%' AND c = 'Like ''\\'''", "WHERE b LIKE 'l''\\\\%' ESCAPE '\\' AND c = 'Like ''\\'''"},
+             Caso{"WHERE [Unlike 'x'] = 1 AND b like '%' ESCAPE '!'", "WHERE [Unlike 'x'] = 1 AND b like '%' ESCAPE '!'"},
+             Caso{"WHERE alike 'x' OR b Like ?", "WHERE alike 'x' OR b Like ?"},
+         })
+        EXPECT_EQ(LikeConEscape(QString::fromLatin1(c.sql)), QString::fromLatin1(c.atteso)) << c.sql;
+}
+
 TEST_P(Lookup, AnagraficheConFiltri) {
     esegui(QStringLiteral("INSERT INTO [Anagrafica Agenti] ([Codice Agente], [Ragione Sociale], [Ragione Sociale 2], Telefono, Obsoleto) VALUES "
                           "('000001', 'Mario Rossi', '', '0555', 0), ('000002', 'Bianchi', 'presso Rossi', '0111', 0), ('000003', 'Rossi vecchio', '', '0999', 1)"));
@@ -468,7 +498,7 @@ TEST_P(Lookup, AnagraficheConFiltri) {
         rispondiLista(&la, Esc);
         EXPECT_EQ(f4.F4_Anagrafiche(QString(), QString::fromLatin1(a.tipo), &tutti), QString());
         EXPECT_EQ(la.titolo, QString::fromLatin1(a.titolo));
-        EXPECT_TRUE(la.sql.contains(QStringLiteral("[%1] Like '%x''y%')").arg(QString::fromLatin1(a.colonnaNote))));
+        EXPECT_TRUE(la.sql.contains(QStringLiteral("[%1] Like '%x''y%' ESCAPE '\\')").arg(QString::fromLatin1(a.colonnaNote))));
         EXPECT_TRUE(la.sql.endsWith(QLatin1String("].[Fax];"))) << la.sql.toStdString();
         EXPECT_TRUE(la.righe.empty());
         ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].prompt.toStdString();

@@ -382,6 +382,32 @@ TEST_F(GestioneStampe, FileFirmatiP7MApertiDaUnaCopiaDelContenuto)
     EXPECT_TRUE(aperti.isEmpty());
 }
 
+
+// A target that would be empty, or the source itself, is refused before anything is
+// removed: a source named "ab" (its name less four characters is no name) stays.
+TEST_F(GestioneStampe, EstrazioneP7MSenzaDestinazioneValida)
+{
+    const QByteArray der = firma("contenuto");
+    const QString cartellaDiPrima = QDir::currentPath();
+    QDir::setCurrent(home());
+    struct Caso { const char* sorgente; const char* destinazione; };
+    for (const Caso& c : {Caso{"ab", ""}, Caso{"x.p7", ""}, Caso{"c.p7m", "c.p7m"}, Caso{"d.p7m", "./d.p7m"}}) {
+        const QString sorgente = QLatin1String(c.sorgente);   // as typed, from the current folder
+        test::ScriviFile(home() + QLatin1Char('/') + sorgente, der);
+        const QString destinazione = *c.destinazione ? QDir(home()).filePath(QLatin1String(c.destinazione)) : QString();
+        EXPECT_FALSE(client::EstraiFileP7M(sorgente, destinazione)) << c.sorgente;
+        EXPECT_EQ(leggi(home() + QLatin1Char('/') + sorgente), der) << c.sorgente << ": the source is kept whole";
+    }
+    // A usable target still works, and replaces what was there.
+    const QString buona = home() + QStringLiteral("/e.txt.p7m");
+    test::ScriviFile(buona, der);
+    test::ScriviFile(home() + QStringLiteral("/e.txt"), "vecchio");
+    bool valida = false;
+    EXPECT_TRUE(client::EstraiFileP7M(buona, QString(), &valida));
+    EXPECT_TRUE(valida);
+    EXPECT_EQ(leggi(home() + QStringLiteral("/e.txt")), QByteArray("contenuto"));
+    QDir::setCurrent(cartellaDiPrima);
+}
 TEST_F(GestioneStampe, DichiarazioneUtf16GestitaSuUnaCopia)
 {
     frmKelmoGestioneStampe f;
