@@ -23,6 +23,7 @@
 #include "frmUtenti.h"
 #include "journal/frmPrimaNota.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
 #include "administration/frmCambioEsercizio.h"
 #include "print/frmKelmoParametri.h"
@@ -88,6 +89,7 @@ void RegistraFinestre() {
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
+    Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     // Screens of the other subsystems are added here as they are built.
