@@ -99,7 +99,9 @@ frmPagamenti::frmPagamenti(QWidget* parent)
     Posiziona(txtGiornoFisso, 1680, 1140, 375, 315);
     chkDaFineMese = new QCheckBox(QStringLiteral("Giorno fisso da fine mese"), FrameBox2);
     chkDaFineMese->setObjectName(QStringLiteral("chkDaFineMese"));
-    Posiziona(chkDaFineMese, 2160, 1140, 2055, 315);
+    Posiziona(chkDaFineMese, 2080, 1140, 2200, 315);
+    // The fixed-day option ends where its day field begins.
+    optGiornoFisso->resize(mrc::TwipInPixel(1680 - 120 - 60), optGiornoFisso->height());
 
     fraPrimaRata = Riquadro(QStringLiteral("fraPrimaRata"), QStringLiteral("Tipo di prima rata"), s, 4560, 4185, 4380, 1575);
     m_primaRata = &CreaGruppo(fraPrimaRata, txtPrimaRata, QStringLiteral("txtPrimaRata"),
