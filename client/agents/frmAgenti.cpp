@@ -144,8 +144,8 @@ frmAgenti::frmAgenti(QWidget* parent)
     Etichetta(QStringLiteral("lblCalcolata"), QStringLiteral("calcolata sul"), Frame2, 2500, 620);
     txtPercImpRitenuta = CampoTesto(QStringLiteral("txtPercImpRitenuta"), Frame2, 6, 3500, 620, 700);
     Etichetta(QStringLiteral("lblImponibile"), QStringLiteral("% dell'imponibile"), Frame2, 4250, 620);
-    Etichetta(QStringLiteral("lblEnasarco"), QStringLiteral("% Enasarco"), Frame2, 5550, 620);
-    txtEnasarco = CampoTesto(QStringLiteral("txtEnasarco"), Frame2, 6, 6450, 620, 650);
+    Etichetta(QStringLiteral("lblEnasarco"), QStringLiteral("% Enasarco"), Frame2, 5650, 620);
+    txtEnasarco = CampoTesto(QStringLiteral("txtEnasarco"), Frame2, 6, 6500, 620, 600);
     destra(txtEnasarco);
     mfc::ImpostaBackColor(txtEnasarco, mfc::ColoreSolaLettura);
 

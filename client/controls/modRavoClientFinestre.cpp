@@ -86,8 +86,9 @@ namespace ravo::client::modRavoClient {
 
 namespace {
 
-// The drawn font: width of a character averaged over the 52 letters, and line height.
-constexpr double kLarghezzaDisegno = 6.0;
+// The drawn font (8 points with Arial's metrics at 96 dpi): width of a character
+// averaged over the 52 letters, and line height, in pixels.
+constexpr double kLarghezzaDisegno = 6.42;
 constexpr double kAltezzaDisegno = 13.0;
 
 } // namespace

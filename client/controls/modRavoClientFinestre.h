@@ -53,10 +53,10 @@ extern bool ValoreLinkRestituito;
 
 namespace ravo::client::modRavoClient {
 
-// Twips of a length in pixels and back. The layouts were drawn in twips for the
-// platform's 8-point dialog font at 96 dpi (15 twips per pixel, about 6 pixels a
-// character and 13 a line); a wider or taller font of the program scales them by
-// the ratio of its own metrics, so that captions and values keep their room.
+// Twips of a length in pixels and back. The layouts were drawn in twips for an
+// 8-point dialog font with Arial's metrics at 96 dpi (15 twips per pixel, about
+// 6.4 pixels a character and 13 a line); a wider or taller font of the program
+// scales them by the ratio of its own metrics, so captions and values keep their room.
 int PixelInTwip(int pixels);
 int TwipInPixel(int twips);
 // Pixels for one twip with the program's font now (1/15 at the drawn font's size).

@@ -194,3 +194,27 @@ TEST(EsameFinestra, SuperficieTagliata) {
 }
 
 } // namespace
+
+namespace {
+
+// Twips follow the font: 15 to the pixel with the program's font, more pixels with
+// a wider one (the desktop's larger font), never fewer with a smaller one.
+TEST(ScalaTwip, SegueIlFont) {
+    const QFont prima = QApplication::font();
+    QApplication::setFont(mrc::FontProgramma());
+    EXPECT_EQ(mrc::TwipInPixel(1500), 100);
+    EXPECT_EQ(mrc::PixelInTwip(100), 1500);
+    QFont largo(QStringLiteral("DejaVu Sans"));
+    largo.setPointSize(11);
+    QApplication::setFont(largo);
+    const int px = mrc::TwipInPixel(1500);
+    EXPECT_GT(px, 115);
+    EXPECT_NEAR(mrc::PixelInTwip(px), 1500, 15);
+    QFont piccolo(QStringLiteral("Liberation Sans"));
+    piccolo.setPointSize(6);
+    QApplication::setFont(piccolo);
+    EXPECT_EQ(mrc::TwipInPixel(1500), 100);
+    QApplication::setFont(prima);
+}
+
+} // namespace
