@@ -184,15 +184,17 @@ void MostraSuperficieIntera(QMdiSubWindow* sub, const QSize& area) {
         }
         if (dx <= 0 && dy <= 0) break;
         const int larghezza = std::min(sub->width() + std::max(dx, 0), area.width());
-        const int altezza = std::min(sub->height() + std::max(dy, 0), area.height());
+        const int altezza = std::min(sub->height() + std::max(dy, 0), area.height() - std::max(sub->y(), 0));
         if (larghezza == sub->width() && altezza == sub->height()) break;
         sub->resize(larghezza, altezza);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
-    // A window that grew stays inside the main window.
-    const QPoint p(std::max(0, std::min(sub->x(), area.width() - sub->width())),
-                   std::max(0, std::min(sub->y(), area.height() - sub->height())));
-    if (p != sub->pos()) sub->move(p);
+    // A window that grew wider stays inside the main window: it moves left; one
+    // taller than the room below it is cut to that room (its surface scrolls).
+    const int x = std::max(0, std::min(sub->x(), area.width() - sub->width()));
+    if (x != sub->x()) sub->move(x, sub->y());
+    if (sub->y() >= 0 && sub->y() + sub->height() > area.height() && area.height() - sub->y() > 0)
+        sub->resize(sub->width(), area.height() - sub->y());
 }
 
 void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra) {

@@ -112,7 +112,7 @@ private:
                     v.translate(-sup->pos());
                     // A window as high as the main window lets the rest scroll.
                     const bool piena = m_area.isValid() && m_finestra->parentWidget() &&
-                                       m_finestra->parentWidget()->height() >= m_area.height() - 2;
+                                       m_finestra->parentWidget()->geometry().bottom() >= m_area.height() - 3;
                     // Then only the width must show: the height is the scroll bar's.
                     if (scorre || piena) v = QRect(v.left(), -1000000, v.width(), 2000000);
                     visita(sup, v, scorre || piena);
@@ -234,7 +234,7 @@ private:
 } // namespace immagini
 
 // The defects of a window as it shows now. `area`: the main window's free area
-// for a child window (a window that fills its height may scroll), invalid for a dialog.
+// for a child window (a window that reaches its bottom may scroll), invalid for a dialog.
 inline std::vector<DifettoFinestra> DifettiFinestra(QWidget* finestra, QSize area = QSize()) {
     return immagini::Esame(finestra, area).esegui();
 }
