@@ -12,7 +12,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("balances"), ravo::bench::Balances},
+        {QStringLiteral("compaction"), ravo::bench::Compaction},
+        {QStringLiteral("rebuild"), ravo::bench::Rebuild},
         {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
+        {QStringLiteral("chartlisting"), ravo::bench::ChartListing},
+        {QStringLiteral("clifor"), ravo::bench::CliFor},
         {QStringLiteral("doccheck"), ravo::bench::Doccheck},
         {QStringLiteral("ledgercards"), ravo::bench::Ledgercards},
         {QStringLiteral("ledgerview"), ravo::bench::Ledgerview},

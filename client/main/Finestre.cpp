@@ -22,6 +22,8 @@
 #include "frmAbout.h"
 #include "frmUtenti.h"
 #include "journal/frmPrimaNota.h"
+#include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmRicostruzioneContabile.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -82,6 +84,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
     Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
+    // Journal maintenance.
+    Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
+    Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     // Screens of the other subsystems are added here as they are built.
 }
 

@@ -280,4 +280,15 @@ QString FormattaCodiceConto(const QString& codice) {
 
 QString FormattaCodiceContoBilancio(const QString& codice) { return FormattaCodiceConto(codice); }
 
+QString AllineaImportoADestra(const QString& importo, int width) {
+    const QString t = importo.trimmed();
+    if (t.size() > width) return QString(std::max(width, 0), QLatin1Char('*'));
+    return AllineaADestra(t, width);
+}
+
+QString RigaElaboratoPresso(const QString& azRagSoc, const QString& azParIva) {
+    return QStringLiteral("************************  ELABORATO PRESSO : ") + azRagSoc + QStringLiteral(" P. IVA: ") +
+           azParIva + QStringLiteral("  ************************");
+}
+
 } // namespace ravo::modComuniRavo

@@ -149,6 +149,9 @@ std::vector<Caso> SaldiContabiliCasi::Casi() {
         {"worked example, up to the compaction day: compacted balance alone", esempio,
          [t](SaldiContabiliDb& b) { return t(b).ADataSottoconto(Variant(""), Variant("31/12/2023")); },
          "1300 | 1000/500/200 | 0/0/0 | 01/01/2024"},
+        {"a period of the one day after the compaction (from equal to to)", esempio,
+         [t](SaldiContabiliDb& b) { return t(b).ADataSottoconto(Variant(""), Variant("01/01/2024")); },
+         "1350 | 1000/500/200 | 50/0/0 | 01/01/2024"},
         {"start the day after the compaction: compacted part included", esempio,
          [t](SaldiContabiliDb& b) { return t(b).ADataSottoconto(Variant("01/01/2024"), Variant("31/03/2024")); },
          "1410 | 1000/500/200 | 50/100/40 | 01/01/2024"},
@@ -309,6 +312,20 @@ TEST_P(SaldiContabiliCasi, LetturaNellaTransazioneDelChiamante) {
     EXPECT_EQ(ADataSottoconto(Variant(""), Variant("29/02/2024")).toStdString(), "1475 | 1000/500/200 | 50/125/0 | 01/01/2024");
     cn->RollbackTrans();
     EXPECT_EQ(ADataSottoconto(Variant(""), Variant("29/02/2024")).toStdString(), "1450 | 1000/500/200 | 50/100/0 | 01/01/2024");
+}
+
+// Within a run's fixed dates the compaction date and the journal's last date are
+// those of its first balance; after the run they are read afresh.
+TEST_P(SaldiContabiliCasi, DateFisseDiUnaElaborazione) {
+    Esempio();
+    {
+        const clsSaldiContabili::DateFisse fisse(saldi);
+        EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1410 | 1000/500/200 | 50/100/40 | 01/01/2024");
+        Scarico(Variant(QDate(2024, 1, 31)));
+        Riga("D", "0101001", Variant("20/04/2024"), "25");
+        EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1410 | 1000/500/200 | 50/100/40 | 01/01/2024");
+    }
+    EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1385 | 1000/500/200 | 0/125/40 | 01/02/2024");
 }
 
 // Random journals with ordinary and opening flags only: the balance at a date is
