@@ -213,7 +213,8 @@ QString clsF4Ravo::F4_Anagrafiche(const QString& stringaIniziale, const QString&
         } else {
             filtri.Svuota();
             filtri.setFiltroIniziale(stringaIniziale);
-            filtri.exec();
+            // Cancelled filters search nothing, as a list closed without a choice.
+            if (filtri.exec() != QDialog::Accepted) return QString();
             codice = comeTesto(filtri.Codice);
             nome = comeTesto(filtri.Ragione_Sociale);
             pi = comeTesto(filtri.Partita_Iva);

@@ -670,6 +670,13 @@ void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
     }
 }
 
+bool clsKelmo::StampanteDisponibile(const QString& nome)
+{
+    if (stampa())
+        return true;
+    return !nome.isEmpty() && !QPrinterInfo::printerInfo(nome).isNull();
+}
+
 void clsKelmo::EndDoc(QWidget* objFormCovering)
 {
     switch (m_printDestination) {
@@ -689,7 +696,7 @@ void clsKelmo::EndDoc(QWidget* objFormCovering)
             }
             QPrinter printer(QPrinter::HighResolution);
             const QString stampante = Device();
-            if (stampante.isEmpty() || QPrinterInfo::printerInfo(stampante).isNull())
+            if (!StampanteDisponibile(stampante))
                 throw RuntimeError(482, QStringLiteral("Errore della stampante."));
             printer.setPrinterName(stampante);
             if (!print::StampaSuPrinter(*m_doc, printer))

@@ -18,6 +18,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -270,8 +271,8 @@ TEST_P(Lookup, PrimaNotaEScadenze) {
     rispondiLista(nullptr, 1);
     EXPECT_EQ(f4.F4_PrimaNota(marzo, Variant(1)).toString(), QStringLiteral("00008"));
 
-    esegui(QStringLiteral("INSERT INTO Scadenziario (Tipo, [Codice Cliente], [Ragione Sociale], [Data Documento], [Numero Documento], Serie, [Numero Rata]) VALUES "
-                          "('FV', '12', 'Rossi', '2024-03-05', 15, 'A', 1), ('FV', '12', 'Rossi', '2024-03-05', 15, 'A', 2), ('FA', '000345', 'Bianchi', '2024-01-31', 7, NULL, 1)"));
+    esegui(QStringLiteral("INSERT INTO Scadenziario ([Numero Progressivo], Tipo, [Codice Cliente], [Ragione Sociale], [Data Documento], [Numero Documento], Serie) VALUES "
+                          "(1, 'FV', '12', 'Rossi', '2024-03-05', 15, 'A'), (2, 'FV', '12', 'Rossi', '2024-03-05', 15, 'A'), (3, 'FA', '000345', 'Bianchi', '2024-01-31', 7, NULL)"));
     Lista s;
     rispondiLista(&s, 2);
     EXPECT_EQ(f4.F4_Scadenze_Documenti(Variant(), Variant(), Variant(), Variant(), Variant()).toString(),
@@ -513,6 +514,30 @@ TEST_P(Lookup, AnagraficheConFiltri) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Esc and the close box of the filter window cancel the search: no list opens and
+// no code comes back.
+TEST_P(Lookup, FiltriAnnullatiNonCercano) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Agenti] ([Codice Agente], [Ragione Sociale], Obsoleto) "
+                          "VALUES ('000001', 'Mario Rossi', 0)"));
+    int liste = 0;
+    QTimer guardia;
+    guardia.setInterval(5);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto* l = qobject_cast<frmLookup*>(QApplication::activeModalWidget())) {
+            ++liste;
+            l->close();
+        }
+    });
+    guardia.start();
+    for (const std::optional<Qt::Key> tasto : {std::optional<Qt::Key>(Qt::Key_Escape), std::optional<Qt::Key>()}) {
+        bool conFiltri = true;
+        rispondiFiltri([](frmFiltriAnagrafiche* f) { f->txtRagioneSociale->setText(QStringLiteral("rossi")); }, tasto);
+        EXPECT_EQ(f4.F4_Anagrafiche(QString(), QStringLiteral("A"), &conFiltri), QString()) << tasto.has_value();
+    }
+    EXPECT_EQ(liste, 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // ---- F4 in an input window ----
 
 TEST_P(Lookup, F4InUnCampoCodice) {
@@ -656,15 +681,19 @@ TEST(FiltriAnagrafiche, FinestraDeiFiltri) {
     f.chkIncludiObsoleti->setFocus();
     EXPECT_EQ(f.lblMessaggi->text(), QStringLiteral(" Selez. per includere gli obsoleti"));
 
-    // Esc does nothing; Enter takes the texts as typed and closes.
+    // Esc cancels: closed, rejected, nothing taken; Enter takes the texts as typed and closes.
     QTest::keyClick(f.chkIncludiObsoleti, Qt::Key_Escape);
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
     EXPECT_TRUE(f.Codice.isEmpty()) << "unset before the first confirmation";
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtCodice->setFocus();
     QTest::keyClicks(f.txtCodice, QStringLiteral("7"));
     f.chkIncludiObsoleti->setCheckState(Qt::PartiallyChecked);
     QTest::keyClick(f.txtCodice, Qt::Key_Return);
     EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
     EXPECT_EQ(f.Codice.toString(), QStringLiteral("7"));
     EXPECT_EQ(f.IncludiObsoleti.toInteger(), 2);
     EXPECT_EQ(f.Partita_Iva.toString(), QString());
