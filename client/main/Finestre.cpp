@@ -22,6 +22,8 @@
 #include "frmAbout.h"
 #include "frmUtenti.h"
 #include "journal/frmPrimaNota.h"
+#include "listings/frmStampaAnagCliFor.h"
+#include "listings/frmStampaCausaliContabili.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -82,6 +84,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
     Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
+    // Listing prints.
+    Register(QStringLiteral("frmStampaCausaliContabili"), [] { return new client::frmStampaCausaliContabili; });
+    Register(QStringLiteral("frmStampaAnagCliFor"), [] { return new client::frmStampaAnagCliFor; });
     // Screens of the other subsystems are added here as they are built.
 }
 
