@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QUuid>
 #include <cmath>
 
@@ -111,6 +112,8 @@ void FinestraStampa::validaData(TextBoxDate* campo, RuoloData ruolo, TextBoxDate
         break;
     }
 }
+
+QDate FinestraStampa::DataCampo(const TextBoxDate* campo) { return dataDi(campo->Text()); }
 
 void FinestraStampa::rifiuta(QWidget* campo, const QString& messaggio) {
     Beep();
@@ -227,6 +230,20 @@ void FinestraStampa::StampaReport(const QString& titolo, const QString& layout, 
 }
 
 // ---- Window ----
+
+void FinestraStampa::DimensionaComeFiglio(bool adattaLarghezza, bool adattaAltezza) {
+    m_dimensiona = true;
+    m_adattaLarghezza = adattaLarghezza;
+    m_adattaAltezza = adattaAltezza;
+}
+
+void FinestraStampa::showEvent(QShowEvent* e) {
+    const bool prima = !m_mostrata;
+    m_mostrata = true;
+    FinestraElaborazione::showEvent(e);
+    if (prima && m_dimensiona && qobject_cast<QMdiSubWindow*>(parentWidget()))
+        mrc::DimensionaForm(this, m_adattaLarghezza, m_adattaAltezza);
+}
 
 void FinestraStampa::closeEvent(QCloseEvent* e) {
     if (m_formatoReport) {

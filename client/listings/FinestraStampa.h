@@ -114,12 +114,23 @@ protected:
                       const std::vector<Formato>& formati = {},
                       const QString& separatorePartitaIva = QStringLiteral(" P.IVA: "));
 
+    // The checks of a date field of that role (the date check first).
+    void validaData(TextBoxDate* campo, RuoloData ruolo, TextBoxDate* inizio, const std::function<QDate()>& ultimoScarico,
+                    bool& Cancel);
+    // A refused value: beep, the warning titled with the caption, the focus back.
+    void rifiuta(QWidget* campo, const QString& messaggio);
+    // The date a date field shows; invalid for the empty mask or a text that is no date.
+    static QDate DataCampo(const TextBoxDate* campo);
+
+    // As a child of the main window, placed and sized as the dispatcher's child
+    // windows are (the two options fit it to its surface).
+    void DimensionaComeFiglio(bool adattaLarghezza, bool adattaAltezza);
+
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void validaData(TextBoxDate* campo, RuoloData ruolo, TextBoxDate* inizio, const std::function<QDate()>& ultimoScarico,
-                    bool& Cancel);
-    void rifiuta(QWidget* campo, const QString& messaggio);
+    bool m_dimensiona = false, m_adattaLarghezza = false, m_adattaAltezza = false, m_mostrata = false;
 
     // The report-format box and its key, stored when the window closes.
     QPointer<QCheckBox> m_formatoReport;

@@ -24,6 +24,8 @@
 #include "journal/frmPrimaNota.h"
 #include "listings/frmStampaAnagCliFor.h"
 #include "listings/frmStampaCausaliContabili.h"
+#include "listings/frmStampaMastrini.h"
+#include "listings/frmStampaPrimaNota.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -87,6 +89,8 @@ void RegistraFinestre() {
     // Listing prints.
     Register(QStringLiteral("frmStampaCausaliContabili"), [] { return new client::frmStampaCausaliContabili; });
     Register(QStringLiteral("frmStampaAnagCliFor"), [] { return new client::frmStampaAnagCliFor; });
+    Register(QStringLiteral("frmStampaPrimaNota"), [] { return new client::frmStampaPrimaNota; });
+    Register(QStringLiteral("frmStampaMastrini"), [] { return new client::frmStampaMastrini; });
     // Screens of the other subsystems are added here as they are built.
 }
 
