@@ -45,4 +45,12 @@ int JournalSave(const QStringList& argomenti);
 
 int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql]": a 100,000-line ledger into a FlexGrid, against the bare line query
 int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgresql] [--saldo]": StampaTutti over 5,000 cards and 300,000 lines, against the bare line query
+// "compaction [sqlite|postgresql] [--lines N]": a year's journal compacted with the
+// history on through the service, against the bare copy, sums and delete through
+// each engine's C API.
+int Compaction(const QStringList& argomenti);
+// "rebuild [sqlite|postgresql] [--lines N]": the period balances rebuilt from a
+// 1,000,000-line journal through the service, against one bare aggregate per balance
+// table through each engine's C API.
+int Rebuild(const QStringList& argomenti);
 } // namespace ravo::bench

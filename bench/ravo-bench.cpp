@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("balances"), ravo::bench::Balances},
+        {QStringLiteral("compaction"), ravo::bench::Compaction},
+        {QStringLiteral("rebuild"), ravo::bench::Rebuild},
         {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
         {QStringLiteral("doccheck"), ravo::bench::Doccheck},
         {QStringLiteral("ledgercards"), ravo::bench::Ledgercards},

@@ -337,16 +337,22 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         }
         sincronizza(copia);
         passo("sostituzione");
-        // The clean close of the last connection writes back and removes the
-        // company's own log, so nothing of the old file is applied to the new one.
-        chiudi(blocco);
+        // Still under the lock, the company's log goes into the old file and the
+        // connection keeps no log file of its own: nobody can write the company
+        // between the checks and the rename, and closing the lock afterwards
+        // touches no file of the new one.
+        if (vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA journal_mode = MEMORY"))).compare(QLatin1String("memory"),
+                                                                                          Qt::CaseInsensitive) != 0)
+            errore(db::dberr::FileLocked, QStringLiteral("The company database is in use."));
         if (QFileInfo(azienda + QStringLiteral("-wal")).size() > 0)
             errore(db::dberr::FileLocked, QStringLiteral("The company database is in use."));
         QFile::remove(azienda + QStringLiteral("-wal"));
         QFile::remove(azienda + QStringLiteral("-shm"));
+        passo("rinomina");
         if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(azienda).constData()) != 0)
             erroreFile(azienda);
         sincronizzaCartella(QFileInfo(azienda).absolutePath());
+        chiudi(blocco);
         stato(objForm, QStringLiteral(" Operazione di riallineamento archivi completata."));
         ui().SetHourglass(false);
     } catch (const RuntimeError& e) {

@@ -420,10 +420,30 @@ void frmPianoContiConto::ricercaF4(Livello l) {
     // Codes the opener made read-only are a parent the choice must stay under.
     const bool gruppoFisso = !txtCodGruppo->isEnabled() && !testo(txtCodGruppo).isEmpty() && l != Gruppo;
     const bool contoFisso = gruppoFisso && !txtCodConto->isEnabled() && !testo(txtCodConto).isEmpty() && l == Sottoconto;
-    if ((gruppoFisso && (g != testo(txtCodGruppo) || *scelto == Gruppo)) ||
-        (contoFisso && (c != testo(txtCodConto) || *scelto != Sottoconto))) {
+    if ((gruppoFisso && (g != testo(txtCodGruppo) || (l == Sottoconto && *scelto == Gruppo))) ||
+        (contoFisso && (*scelto == Gruppo || c != testo(txtCodConto)))) {
         Beep();
         mfc::ImpostaFocus(h.codice);
+        return;
+    }
+    if (l == Conto) {
+        // From the account field the choice gives at most the account: the account
+        // of the codes now in the fields loads (an empty account code beeps there).
+        txtCodGruppo->setText(g);
+        if (*scelto != Gruppo) {
+            txtDesGruppo->setText(m_piano->GetDescrizione(Variant(g), Variant(), Variant()));
+            txtCodConto->setText(c);
+        }
+        eventi()->FocusDaCodice(txtDesConto);
+        return;
+    }
+    if (l == Sottoconto && *scelto == Conto) {
+        // An account chosen from the sub-account field: the sub-account typed under it loads.
+        txtCodGruppo->setText(g);
+        txtDesGruppo->setText(m_piano->GetDescrizione(Variant(g), Variant(), Variant()));
+        txtCodConto->setText(c);
+        txtDesConto->setText(m_piano->GetDescrizione(Variant(g), Variant(c), Variant()));
+        eventi()->FocusDaCodice(txtDesSConto);
         return;
     }
     txtCodGruppo->setText(g);

@@ -8,6 +8,7 @@
 #include "modFormattazioneCampi.h"
 #include "ui/UserInterface.h"
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -145,6 +146,21 @@ void FinestraElaborazione::showEvent(QShowEvent* e) {
         mfc::CentraForm(this);
     }
     if (m_primoCampo) m_eventi->FocusDaCodice(m_primoCampo);
+}
+
+void FinestraElaborazione::keyPressEvent(QKeyEvent* e) {
+    int k = KeyAsciiOf(e);
+    if (k == 13) {
+        e->accept();
+        if (m_eventi->ValidateActiveControl()) eseguiComando();
+        return;
+    }
+    if (k == 27) {
+        e->accept();
+        mfc::ScaricaForm(this);
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void FinestraElaborazione::reject() {

@@ -82,6 +82,8 @@ protected:
     void Suggerimento(QWidget* campo, const QString& hint, bool evidenzia = true);
 
     void showEvent(QShowEvent* e) override;
+    // Enter and Esc when no field holds the focus (a window without fields).
+    void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
 
 private:

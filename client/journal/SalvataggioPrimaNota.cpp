@@ -23,6 +23,8 @@ namespace {
 
 const QString kVuota = QStringLiteral("__/__/____");
 const QString kImpossibile = QStringLiteral("Impossibile memorizzare variazioni.");
+const QString kBloccato = QStringLiteral("Archivio bloccato da un altro utente: riprovare.");
+const QString kErroreCancellazione = QStringLiteral("Errore durante la cancellazione del record.");
 
 bool dataVuota(const QString& d) { return d.trimmed().isEmpty() || d == kVuota; }
 
@@ -354,7 +356,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         pn.DomandaDataInferiore(t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva), Variant(t.serie),
                                 Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo));
 
-    enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova };
+    enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova, Bloccato };
     QString numero;
     const auto scrivi = [&]() -> Esito {
         bool ok = true;
@@ -364,6 +366,9 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             numero = cinqueCifre(Variant(qint32(n)));
         } else {
             numero = numeroMemorizzato;
+            // The counters' row first, as every save and deletion takes it: a save of
+            // the same registration on another workstation ends before this one reads.
+            pn.BloccaProgressiviPrimaNota();
             // Another holder that printed or stamped the lines after the question.
             const std::vector<LineaMemorizzata> ora = lineeMemorizzate(cn, numero);
             bool uguali = ora.size() == prima.size();
@@ -452,26 +457,20 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 inValuta = mcr::ArrotondaImporto(Variant(indeducibile), t.valuta.isEmpty() ? Variant() : Variant(t.valuta));
                 diConto = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(indeducibile, t.cambio)));
             }
-            const bool ivaInDare = t.latoIva == QLatin1String("D");
-            const QString primo = ivaInDare ? t.contoIva : contropartita;
-            const QString secondo = ivaInDare ? contropartita : t.contoIva;
-            for (const auto& [conto, lato] : {std::pair{primo, QStringLiteral("A")}, std::pair{secondo, QStringLiteral("D")}}) {
-                RigaPrimaNota l = rigaContabile(t, numero, r, contatore, lato, conto);
-                l.TipoRegistroIva = Variant(QStringLiteral("0"));
-                l.NumRegistroIva = Variant(QStringLiteral("00"));
-                l.SerieDocumento = Variant(t.serie.trimmed());
-                l.CodiceCausale = Variant(r.causaleStornoIvaInded);
-                l.ImportoMovimento = Variant(diConto);
-                l.RigaLibroGiornale = Variant(0);
-                l.Stringa10indicatori = Variant(AggiornaStringa10Indicatori(QString(), r.operativitaContabile));
-                l.ImportoInValuta = Variant(inValuta);
-                for (Variant* f : {&l.TrasfQuirn, &l.TrasfRavo, &l.TrasfSabeln, &l.TrasfDortel})
-                    *f = Variant(QStringLiteral("0"));
-                l.KeyDortel = Variant(0);
-                l.KeyScadenze = Variant(0);
-                bool c = false;
-                if (!pn.SalvaRecord(l, clientID, hWnd, c, r.nuova)) ok = false;
-            }
+            RigaPrimaNota base = rigaContabile(t, numero, r, contatore, QString(), QString());
+            base.TipoRegistroIva = Variant(QStringLiteral("0"));
+            base.NumRegistroIva = Variant(QStringLiteral("00"));
+            base.SerieDocumento = Variant(t.serie.trimmed());
+            base.CodiceCausale = Variant(r.causaleStornoIvaInded);
+            base.RigaLibroGiornale = Variant(0);
+            base.Stringa10indicatori = Variant(AggiornaStringa10Indicatori(QString(), r.operativitaContabile));
+            for (Variant* f : {&base.TrasfQuirn, &base.TrasfRavo, &base.TrasfSabeln, &base.TrasfDortel})
+                *f = Variant(QStringLiteral("0"));
+            base.KeyDortel = Variant(0);
+            base.KeyScadenze = Variant(0);
+            if (!Salva_Giroconto_Iva_Indeducibile(pn, base, t.latoIva, t.contoIva, contropartita, diConto, inValuta,
+                                                  r.nuova))
+                ok = false;
         }
         if (!ok) return Esito::Fallito;
         pn.AggiornaProgressiviPrimaNota(Variant(numero), t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva),
@@ -488,12 +487,23 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
 
     Esito esito = Esito::Riprova;
     for (int tentativo = 0; esito == Esito::Riprova && tentativo < 5; ++tentativo) {
-        cn->BeginTrans();
+        try {
+            cn->BeginTrans();
+        } catch (const db::DbError& e) {
+            // The company held by another workstation beyond the wait: nothing began.
+            esito = e.Number() == db::dberr::FileLocked ? Esito::Bloccato : Esito::Fallito;
+            break;
+        } catch (const std::exception&) {
+            esito = Esito::Fallito;
+            break;
+        }
         try {
             esito = scrivi();
         } catch (const db::DbError& e) {
             // A new registration meeting a number stored meanwhile takes the next one.
-            esito = r.nuova && e.Number() == 3022 ? Esito::Riprova : Esito::Fallito;
+            esito = r.nuova && e.Number() == 3022                ? Esito::Riprova
+                    : e.Number() == db::dberr::FileLocked ? Esito::Bloccato
+                                                          : Esito::Fallito;
         } catch (const std::exception&) {
             esito = Esito::Fallito;
         }
@@ -527,9 +537,36 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                vbExclamation, caption);
         Cancel = true;
         return false;
+    case Esito::Bloccato:
+        Beep();
+        MsgBox(kBloccato, vbExclamation, caption);
+        Cancel = true;
+        return false;
     default:
         return false;
     }
+}
+
+bool SalvataggioPrimaNota::Salva_Giroconto_Iva_Indeducibile(clsPrimaNota& pn, const RigaPrimaNota& riga,
+                                                             const QString& DareAvereContoIva, const QString& ContoIva,
+                                                             const QString& ContropartitaIndeducibile,
+                                                             Currency ImportoMovimento, Currency ImportoInValuta,
+                                                             bool nuova) {
+    // The VAT account leaves on the side opposite to its lines; the credit line first.
+    const bool ivaInDare = DareAvereContoIva == QLatin1String("D");
+    const QString primo = ivaInDare ? ContoIva : ContropartitaIndeducibile;
+    const QString secondo = ivaInDare ? ContropartitaIndeducibile : ContoIva;
+    bool ok = true;
+    for (const auto& [conto, lato] : {std::pair{primo, QStringLiteral("A")}, std::pair{secondo, QStringLiteral("D")}}) {
+        RigaPrimaNota l = riga;
+        l.DareAvere = Variant(lato);
+        l.ContoPrimaNota = Variant(conto);
+        l.ImportoMovimento = Variant(ImportoMovimento);
+        l.ImportoInValuta = Variant(ImportoInValuta);
+        bool c = false;
+        if (!pn.SalvaRecord(l, clientID, hWnd, c, nuova)) ok = false;
+    }
+    return ok;
 }
 
 bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& r, StatoCaricamento& stato) {
@@ -724,10 +761,20 @@ bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<q
     pn.cn = cn;
     clsScadenze scadenze;
     scadenze.cn = cn;
-    enum class Esito { Eliminata, Stampata, Fallita } esito = Esito::Fallita;
+    enum class Esito { Eliminata, Stampata, Bloccata, Fallita } esito = Esito::Fallita;
     mcr::MousePointerClessidra();
-    cn->BeginTrans();
     try {
+        cn->BeginTrans();
+    } catch (const std::exception& e) {
+        mcr::MousePointerDefault();
+        const auto* d = dynamic_cast<const db::DbError*>(&e);
+        Beep();
+        MsgBox(d && d->Number() == db::dberr::FileLocked ? kBloccato : kErroreCancellazione, vbExclamation, caption);
+        return false;
+    }
+    try {
+        // The counters' row first, as every save takes it.
+        pn.BloccaProgressiviPrimaNota();
         // A print on the books since the window looked stops the deletion.
         bool stampata = false;
         for (const LineaMemorizzata& l : lineeMemorizzate(cn, numero))
@@ -754,6 +801,8 @@ bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<q
                 if (k != 0) scadenze.RiallineaImportoPagatoScadenza(Variant(k));
             if (pn.CancellaRecord(Variant(numero))) esito = Esito::Eliminata;
         }
+    } catch (const db::DbError& e) {
+        esito = e.Number() == db::dberr::FileLocked ? Esito::Bloccata : Esito::Fallita;
     } catch (const std::exception&) {
         esito = Esito::Fallita;
     }
@@ -776,9 +825,12 @@ bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<q
         MsgBox(QStringLiteral("Registrazione già stampata su bollato.") + QLatin1Char('\r') +
                    QStringLiteral("Impossibile cancellare."),
                vbExclamation, caption);
+    } else if (esito == Esito::Bloccata) {
+        Beep();
+        MsgBox(kBloccato, vbExclamation, caption);
     } else if (esito == Esito::Fallita) {
         Beep();
-        MsgBox(QStringLiteral("Errore durante la cancellazione del record."), vbExclamation, caption);
+        MsgBox(kErroreCancellazione, vbExclamation, caption);
     }
     return esito == Esito::Eliminata;
 }

@@ -18,6 +18,7 @@
 
 namespace ravo {
 class clsPrimaNota;
+struct RigaPrimaNota;
 }
 
 namespace ravo::client {
@@ -133,6 +134,15 @@ public:
     static QString RigheIvaLatoOpposto(const RegistrazioneVideo& r);
     // The settings key of the last document number of a simplified-regime register.
     static QString ChiaveUltimoNumDoc(const RegistrazioneVideo& r);
+
+private:
+    // The two lines that move one VAT row's non-deductible tax from the VAT account
+    // to its counter account: riga holds the header values and the line number,
+    // DareAvereContoIva the side of the registration's VAT lines. True when both
+    // were written (the second is written also after the first failed).
+    bool Salva_Giroconto_Iva_Indeducibile(clsPrimaNota& pn, const RigaPrimaNota& riga, const QString& DareAvereContoIva,
+                                          const QString& ContoIva, const QString& ContropartitaIndeducibile,
+                                          Currency ImportoMovimento, Currency ImportoInValuta, bool nuova);
 };
 
 } // namespace ravo::client

@@ -165,7 +165,10 @@ void frmPrimaNota::txtNumeroReg_GotFocus() {
 // ---- Registration date ----
 
 void frmPrimaNota::txtDataReg_GotFocus() {
-    if (txtNumeroReg->isEnabled()) {
+    // Only key entry starts clean: in data entry the date is one more field of what
+    // the user typed, and a click into it must not lose the closing question.
+    const bool chiave = txtNumeroReg->isEnabled();
+    if (chiave) {
         // A stored number opens its registration.
         const QString numero = txtNumeroReg->text();
         if (mfc::CampoValorizzato(Variant(numero)) && objPrimaNota->ExistRegistrazione(Variant(numero))) {
@@ -182,7 +185,7 @@ void frmPrimaNota::txtDataReg_GotFocus() {
     }
     mrc::EvidenziaCampo(txtDataReg);
     MsgBar(txtNumeroReg->isEnabled() ? kHintDataChiave : kHintDataDati);
-    bool_DatiModificati = false;
+    if (chiave) bool_DatiModificati = false;
 }
 
 void frmPrimaNota::txtDataReg_F4() {

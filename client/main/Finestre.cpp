@@ -26,6 +26,8 @@
 #include "listings/frmStampaCausaliContabili.h"
 #include "listings/frmStampaMastrini.h"
 #include "listings/frmStampaPrimaNota.h"
+#include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmRicostruzioneContabile.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -91,6 +93,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStampaAnagCliFor"), [] { return new client::frmStampaAnagCliFor; });
     Register(QStringLiteral("frmStampaPrimaNota"), [] { return new client::frmStampaPrimaNota; });
     Register(QStringLiteral("frmStampaMastrini"), [] { return new client::frmStampaMastrini; });
+    // Journal maintenance.
+    Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
+    Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     // Screens of the other subsystems are added here as they are built.
 }
 

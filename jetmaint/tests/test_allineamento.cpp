@@ -224,6 +224,53 @@ TEST_F(AllineamentoTest, FailuresLeaveTheCompanyFileAsItWas) {
     altro->Close();
     EXPECT_EQ(contenuto(azienda), prima);
     EXPECT_TRUE(residui().isEmpty());
+
+    // A failure just before the rename: the data as it was (the lock's last act
+    // marked the old file's log mode, which the next opening sets again).
+    {
+        ScriptedUserInterface script;
+        clsMurvex::PassoAllineamento = [](const char* passo) {
+            if (qstrcmp(passo, "rinomina") == 0) throw RuntimeError(3146, QStringLiteral("disco pieno"));
+        };
+        EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+        EXPECT_TRUE(residui().isEmpty());
+        db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Clienti\"")).toLong(), 50);
+        EXPECT_FALSE(murvex.EsisteTabella(*cn, QStringLiteral("Zone")));
+        EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    }
+    clsMurvex::PassoAllineamento = nullptr;
+}
+
+// The lock stands until the converted copy has taken the company's place: another
+// program cannot write the company between the last checks and the rename, so
+// nothing it writes is lost with the old file.
+TEST_F(AllineamentoTest, TheLockHoldsUntilTheCopyIsInPlace) {
+    long errore = 0;
+    bool scritto = false;
+    clsMurvex::PassoAllineamento = [&](const char* passo) {
+        if (qstrcmp(passo, "rinomina") != 0) return;
+        try {
+            db::ConnectionPtr altro = db::Connection::OpenFile(azienda);
+            altro->SetBusyTimeout(100);
+            altro->Execute(QStringLiteral("INSERT INTO \"Note azienda\" VALUES ('persa')"));
+            scritto = true;
+        } catch (const RuntimeError& e) {
+            errore = e.Number();
+        }
+    };
+    ui.answer(vbNo);
+    EXPECT_TRUE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+    clsMurvex::PassoAllineamento = nullptr;
+    EXPECT_FALSE(scritto);
+    EXPECT_EQ(errore, db::dberr::FileLocked);
+    // The company is the converted copy, whole, and opens as usual.
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    EXPECT_TRUE(murvex.EsisteTabella(*cn, QStringLiteral("Zone")));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Clienti\"")).toLong(), 50);
+    cn->Execute(QStringLiteral("INSERT INTO \"Note azienda\" VALUES ('dopo')"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Note azienda\"")).toLong(), 2);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 
 TEST_F(AllineamentoTest, PasswordAndFormatErrors) {

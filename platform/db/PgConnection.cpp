@@ -2,6 +2,7 @@
 // statements, a savepoint around each statement inside a transaction (so a failing
 // statement leaves the transaction usable, as on the file kind), typed reading,
 // and the catalogue from pg_attribute.
+#include "db/TransactionId.h"
 #include "db/Catalog.h"
 #include "db/Connection.h"
 #include "db/FilePassword.h"
@@ -167,7 +168,7 @@ public:
     explicit PgConnection(PGconn* c)
         : m_conn(c),
           m_catalog([this](const QString& name, unsigned oid) { return loadTable(name, oid); }, [this] { return listTables(); }) {}
-    ~PgConnection() override { Close(); }
+    ~PgConnection() override { Close(); ForgetTransactions(*this); }
 
     Kind kind() const override { return Kind::PostgreSQL; }
 
@@ -209,8 +210,12 @@ public:
     void BeginTrans() override {
         requireOpen();
         spoolStreams();
-        if (m_level == 0) simple("BEGIN");
-        else simple("SAVEPOINT rv_" + QByteArray::number(m_level + 1));
+        if (m_level == 0) {
+            simple("BEGIN");
+            BeganTransaction(*this);
+        } else {
+            simple("SAVEPOINT rv_" + QByteArray::number(m_level + 1));
+        }
         ++m_level;
     }
     void CommitTrans() override {

@@ -149,6 +149,10 @@ QString toPostgres(const QString& sql, int* count) {
                 i = j + 1;
                 continue;
             }
+            // An unclosed name runs to the end, as countPlaceholders reads it: no
+            // "?" inside it is a value.
+            out += QStringView(sql).mid(i);
+            break;
         }
         if (c == u'?') {
             out += u'$';

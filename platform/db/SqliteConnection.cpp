@@ -1,6 +1,7 @@
 // The embedded file kind over the SQLite C API: set-up of each connection, the
 // exact sum() and total(), the date helpers, cached statements, typed reading and
 // the mapping of engine failures to the callers' numbers.
+#include "db/TransactionId.h"
 #include "db/Catalog.h"
 #include "db/Connection.h"
 #include "db/FilePassword.h"
@@ -123,7 +124,7 @@ public:
     SqliteConnection(sqlite3* db, QString path)
         : m_db(db), m_path(std::move(path)),
           m_catalog([this](const QString& name, unsigned) { return loadTable(name); }, [this] { return listTables(); }) {}
-    ~SqliteConnection() override { closeDb(); }
+    ~SqliteConnection() override { closeDb(); ForgetTransactions(*this); }
 
     Kind kind() const override { return Kind::SQLite; }
 
@@ -212,8 +213,12 @@ public:
         requireOpen();
         // A read still open would hold an older snapshot that the first write cannot upgrade.
         if (m_level == 0) spoolStreams();
-        if (m_level == 0) simple("BEGIN IMMEDIATE");
-        else simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
+        if (m_level == 0) {
+            simple("BEGIN IMMEDIATE");
+            BeganTransaction(*this);
+        } else {
+            simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
+        }
         ++m_level;
     }
     void CommitTrans() override {

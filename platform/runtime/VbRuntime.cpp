@@ -789,7 +789,7 @@ QString Format(const Variant& v, const QString& mask) {
         else {
             if (!toDec(v, d)) return v.toString();
             const double serial = decToDouble(d);
-            if (serial < -657434.0 || serial >= 2958466.0) return v.toString();
+            if (serial <= -657435.0 || serial >= 2958466.0) return v.toString();
             dt = serialToDate(serial);
         }
         return renderDate(dt, c.date);

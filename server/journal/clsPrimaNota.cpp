@@ -4,6 +4,7 @@
 #include "clsPianoConti.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
+#include "db/TransactionId.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "setup/SetupUtil.h"
@@ -152,7 +153,10 @@ QString Colonna(const QString& operativita, const QString& dareAvere, bool clien
     return QString();
 }
 
-// ---- The causals' operativity, cached per connection ----
+// ---- The causals' operativity, read once per transaction ----
+// Another workstation may change a causal between two saves: an entry holds only
+// for the transaction that read it (inside it the company's write lock, or the
+// statement's snapshot on the server kind, makes it the value of the save).
 
 struct Causale {
     bool esiste = false;
@@ -161,6 +165,7 @@ struct Causale {
 
 struct CacheCausali {
     std::weak_ptr<db::Connection> cn;
+    quint64 transazione = 0;
     QHash<QString, Causale> causali;
 };
 
@@ -172,10 +177,12 @@ bool Stessa(const std::weak_ptr<db::Connection>& a, const db::ConnectionPtr& b) 
 }
 
 Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice) {
-    {
+    const quint64 transazione = db::TransactionId(*cn);
+    if (transazione != 0) {
         std::lock_guard<std::mutex> lock(g_mutexCache);
         for (const auto& c : g_cache)
             if (Stessa(c.cn, cn)) {
+                if (c.transazione != transazione) break;
                 const auto it = c.causali.constFind(codice);
                 if (it != c.causali.constEnd()) return *it;
                 break;
@@ -190,11 +197,16 @@ Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice) {
         letta.operativita = vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QStringLiteral("0"))));
     }
     rs.Close();
+    if (transazione == 0) return letta;
     std::lock_guard<std::mutex> lock(g_mutexCache);
     g_cache.erase(std::remove_if(g_cache.begin(), g_cache.end(), [](const CacheCausali& c) { return c.cn.expired(); }),
                   g_cache.end());
     auto it = std::find_if(g_cache.begin(), g_cache.end(), [&](const CacheCausali& c) { return Stessa(c.cn, cn); });
-    if (it == g_cache.end()) it = g_cache.insert(g_cache.end(), CacheCausali{cn, {}});
+    if (it == g_cache.end()) it = g_cache.insert(g_cache.end(), CacheCausali{cn, transazione, {}});
+    if (it->transazione != transazione) {
+        it->transazione = transazione;
+        it->causali.clear();
+    }
     it->causali.insert(codice, letta);
     return letta;
 }
@@ -471,8 +483,11 @@ bool clsPrimaNota::SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, 
     bool esistente = false;
     if (!NuovaRegistrazione) {
         // A stored line under the key: its old effect goes first.
+        // Locked on the server kind: the effect taken back is the one replaced, also
+        // when another save changes the line meanwhile.
         db::Recordset vecchia;
-        vecchia.Open(QStringLiteral("SELECT ") + kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE") + k.where,
+        vecchia.Open(QStringLiteral("SELECT ") + kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE") + k.where +
+                         (cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
                      cn, db::LockType::ReadOnly, k.params);
         if (!vecchia.Eof()) {
             esistente = true;
@@ -508,17 +523,29 @@ bool clsPrimaNota::AggiornaProgressiviPrimaNota(const Variant& numeroRegistrazio
     return true;
 }
 
+void clsPrimaNota::BloccaProgressiviPrimaNota() {
+    if (cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]")) == 0)
+        cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimaRegistrazionePN]) VALUES (0)"));
+}
+
+qint32 clsPrimaNota::StornaEliminate(const QString& where, const std::vector<Variant>& params) {
+    // The rows the statement removed, exactly as they were: a line changed or
+    // deleted by another save meanwhile is taken back as that save left it.
+    db::Recordset rs;
+    rs.Open(QStringLiteral("DELETE FROM [Prima Nota] WHERE") + where + QStringLiteral(" RETURNING ") + kColonneSaldi, cn,
+            db::LockType::ReadOnly, params);
+    qint32 n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) MovimentaRecordContabile(rs, true);
+    rs.Close();
+    return n;
+}
+
 bool clsPrimaNota::CancellaRecord(const Variant& numeroRegistrazione) {
     const bool propria = cn->TransactionLevel() == 0;
     if (propria) cn->BeginTrans();
     try {
-        const QString numero = NumeroChiave(numeroRegistrazione);
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT ") + kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"),
-                cn, db::LockType::ReadOnly, {Variant(numero)});
-        for (; !rs.Eof(); rs.MoveNext()) MovimentaRecordContabile(rs, true);
-        rs.Close();
-        cn->Execute(QStringLiteral("DELETE FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"), {Variant(numero)});
+        BloccaProgressiviPrimaNota();
+        StornaEliminate(QStringLiteral(" [NumeroRegistrazione] = ?"), {Variant(NumeroChiave(numeroRegistrazione))});
     } catch (...) {
         if (propria) {
             try { cn->RollbackTrans(); } catch (...) {}
@@ -537,12 +564,7 @@ bool clsPrimaNota::CancellaRecordEccedentiRigoReg(const Variant& numeroRegistraz
     setup::CondizioneTesto(k.where, k.params, QStringLiteral("[TipoRigaIvaNormale]"), Variant(TestoDi(TipoRigaIvaNormale)));
     k.where += QStringLiteral(" AND [NumRigaAVideo] > ?");
     k.params.emplace_back(TestoDi(NumRigaAVideo));
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT ") + kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE") + k.where, cn,
-            db::LockType::ReadOnly, k.params);
-    for (; !rs.Eof(); rs.MoveNext()) MovimentaRecordContabile(rs, true);
-    rs.Close();
-    cn->Execute(QStringLiteral("DELETE FROM [Prima Nota] WHERE") + k.where, k.params);
+    StornaEliminate(k.where, k.params);
     return true;
 }
 
@@ -651,12 +673,9 @@ Variant clsPrimaNota::GetMaxRegistrazionePrimaNota() {
 }
 
 Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
-    if (cn->TransactionLevel() > 0) {
-        // Holds the company counters' row to the end of the save: a second
-        // workstation asking meanwhile waits and then sees this registration.
-        if (cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]")) == 0)
-            cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimaRegistrazionePN]) VALUES (0)"));
-    }
+    // Holds the company counters' row to the end of the save: a second workstation
+    // asking meanwhile waits and then sees this registration.
+    if (cn->TransactionLevel() > 0) BloccaProgressiviPrimaNota();
     const Currency n = mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
     return Variant(n + Currency(1));
 }
@@ -1021,20 +1040,8 @@ qint32 clsPrimaNota::CancellaPrimaNota(const Variant& NumeroRegistrazione_Inizia
     qint32 conta = 0;
     if (propria) cn->BeginTrans();
     try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], ") +
-                    kColonneSaldi + QStringLiteral(" FROM [Prima Nota] WHERE") + k.where +
-                    QStringLiteral(" ORDER BY [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]"),
-                cn, db::LockType::ReadOnly, k.params);
-        // Only the lines taken out of the balances go: one added to the range meanwhile stays whole.
-        const QString elimina = QStringLiteral("DELETE FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND "
-                                               "[TipoRigaIvaNormale] = ? AND [NumRigaAVideo] = ? AND [DareAvere] = ?");
-        for (; !rs.Eof(); rs.MoveNext()) {
-            MovimentaRecordContabile(rs, true);
-            cn->Execute(elimina, {rs.Fields(0).Value(), rs.Fields(1).Value(), rs.Fields(2).Value(), rs.Fields(3).Value()});
-            ++conta;
-        }
-        rs.Close();
+        BloccaProgressiviPrimaNota();
+        conta = StornaEliminate(k.where, k.params);
     } catch (...) {
         m_sottoconti = nullptr;
         if (propria) {

@@ -66,6 +66,10 @@ public:
     // Every line of the registration, each taken out of the balances first. Inside
     // the caller's transaction when one is open, else in its own.
     bool CancellaRecord(const Variant& numeroRegistrazione);
+    // Locks the company counters' row to the end of the caller's transaction. Every
+    // save, change or deletion of registrations takes it first, so two of them take
+    // turns instead of waiting for each other's lines and balances.
+    void BloccaProgressiviPrimaNota();
     bool CancellaRecordEccedentiRigoReg(const Variant& numeroRegistrazione, const Variant& TipoRigaIvaNormale,
                                         const Variant& NumRigaAVideo);
     bool RecordSuccessivo(Variant& numeroRegistrazione);
@@ -173,8 +177,8 @@ public:
     // Empties the journal; false on any error.
     bool AzzeraPrimaNota();
 
-    // The causals' operativity is cached per connection for the posting; the causal
-    // window calls this after it saves.
+    // The causals' operativity is read once per transaction of the connection; the
+    // causal window calls this after it saves, for a change inside one transaction.
     static void AggiornaCacheCausali(const db::ConnectionPtr& cn);
 
 private:
@@ -183,6 +187,9 @@ private:
     void Movimenta(const QString& causale, const QString& conto, const QString& ind, const QString& codCliFor,
                    const QString& dareAvere, Currency importo, const QString& operativita);
     QString OperativitaCausale(const QString& causale);
+    // Deletes the lines of the condition and takes back what each deleted row held;
+    // the count of rows deleted.
+    qint32 StornaEliminate(const QString& where, const std::vector<Variant>& params);
     bool EsisteSottocontoCache(const QString& conto);
     void Avvisa(const QString& testo, const QString& titolo, bool beep);
 };

@@ -285,8 +285,9 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
 
     if (bollato) {
         salvaProgressivi();
-        // In a savepoint of the caller's transaction: a failed marking leaves the
-        // transaction usable and the stored progressives as they are.
+        // In a savepoint of the caller's transaction. Lines left unmarked would be
+        // printed and added to the progressives again by the next final print: the
+        // run fails, for the caller to roll back the progressives with the marks.
         cn->BeginTrans();
         try {
             marcaStampate();
@@ -294,6 +295,7 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
         } catch (const RuntimeError&) {
             cn->RollbackTrans();
             Avvisi.Aggiungi(QStringLiteral("Problema in fase di variazione indicatori stampato su libro giornale."), kTitolo);
+            return false;
         }
     }
     return true;

@@ -27,8 +27,9 @@ public:
     AvvisiDifferiti Avvisi;
 
     // Prints month avar_Mese of avar_Anno into nomeFile. avar_ProvaBollato "B" is a
-    // final print. True unless the page length is refused (under 12 lines); database
-    // and file errors are raised. objPrimaNota is the caller's journal object, kept
+    // final print. True unless the page length is refused (under 12 lines) or a final
+    // print could not mark its lines (the caller then rolls back the progressives
+    // stored with them); other database and file errors are raised. objPrimaNota is the caller's journal object, kept
     // for the callers' signature: the marks are written here, line by line.
     bool StampaLibroGiornale(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
                              clsProgAzienda& objProgressiviAzienda, clsPrimaNota& objPrimaNota,

@@ -251,6 +251,81 @@ TEST_P(PianoContiContoTest, AggiuntaSottoUnNodo) {
     EXPECT_EQ(w->SottocontoAttivo, QStringLiteral("007"));
 }
 
+// F4 from the account and sub-account fields: the choice gives the codes up to
+// the field's own level, and the row of that level loads.
+TEST_P(PianoContiContoTest, ListaDaContoESottoconto) {
+    chartStandard();
+    riga(QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("004"), QStringLiteral("ALTRI CREDITI"));
+    riga(QStringLiteral("01"), QStringLiteral("03"), QString(), QStringLiteral("DISPONIBILITA"));
+    // Answers the next list with the row of that code.
+    const auto scegli = [](const QString& codice) {
+        rispondiLista(nullptr, OkSenzaRiga, [codice](frmLookup* f) {
+            FlexGrid* g = f->vsGriglia();
+            for (int r = 1; r < g->Rows(); ++r)
+                if (g->TextMatrix(r, 0).trimmed() == codice) {
+                    g->setRow(r);
+                    return;
+                }
+            ADD_FAILURE() << "not listed: " << codice.toStdString();
+        });
+    };
+    const auto sottoNodo = [this](bool conConto) {
+        apriCon([conConto](frmPianoContiConto& f) {
+            f.txtCodGruppo->setText(QStringLiteral("01"));
+            f.txtDesGruppo->setText(QStringLiteral("ATTIVITA"));
+            mfc::DisabilitaControllo(f.txtCodGruppo);
+            mfc::DisabilitaControllo(f.txtDesGruppo);
+            if (!conConto) return;
+            f.txtCodConto->setText(QStringLiteral("02"));
+            f.txtDesConto->setText(QStringLiteral("CREDITI"));
+            mfc::DisabilitaControllo(f.txtCodConto);
+            mfc::DisabilitaControllo(f.txtDesConto);
+        });
+    };
+    struct Caso {
+        const char* nome;
+        bool daSottoconto;     // the list opened from the sub-account field, else the account field
+        const char* digitato;  // typed in that field first
+        const char* scelta;
+        bool caricato;
+        const char* conto;     // the codes and descriptions afterwards
+        const char* sottoconto;
+        const char* descrizione;
+    };
+    const Caso casi[] = {
+        {"a sub-account from the account field loads its account", false, "", "01 02 003", true, "02", "", "CREDITI"},
+        {"the group from the account field with no account typed", false, "", "01", false, "", "", ""},
+        {"an account from the account field", false, "", "01 03", true, "03", "", "DISPONIBILITA"},
+        {"an account from the sub-account field loads the sub-account typed", true, "4", "01 02", true, "02", "004",
+         "ALTRI CREDITI"},
+        {"an account from the sub-account field with none typed", true, "", "01 02", false, "02", "", ""},
+        {"a sub-account from the sub-account field", true, "", "01 02 003", true, "02", "003", "CLIENTI ITALIA"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        sottoNodo(c.daSottoconto);
+        QLineEdit* campo = c.daSottoconto ? w->txtCodSConto : w->txtCodConto;
+        ASSERT_TRUE(campo->hasFocus());
+        if (*c.digitato) digita(campo, QString::fromLatin1(c.digitato));
+        const int beeps = ui.beeps;
+        scegli(QString::fromLatin1(c.scelta));
+        QTest::keyClick(campo, Qt::Key_F4);
+        QApplication::processEvents();
+        EXPECT_EQ(w->property("Tag").toString(), c.caricato ? QStringLiteral("DATI") : QString());
+        EXPECT_EQ(w->txtCodConto->text(), QString::fromLatin1(c.conto));
+        EXPECT_EQ(w->txtCodSConto->text(), QString::fromLatin1(c.sottoconto));
+        QLineEdit* descrizione = c.daSottoconto ? w->txtDesSConto : w->txtDesConto;
+        if (c.caricato) {
+            EXPECT_EQ(w->focusWidget(), descrizione);
+            EXPECT_EQ(descrizione->text(), QString::fromLatin1(c.descrizione));
+        } else {
+            EXPECT_GT(ui.beeps, beeps);
+            EXPECT_EQ(w->focusWidget(), campo);
+        }
+        w.reset();
+    }
+}
+
 // The two totals of the balances tab.
 TEST_P(PianoContiContoTest, SaldiDerivati) {
     struct Caso {

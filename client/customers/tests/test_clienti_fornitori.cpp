@@ -919,10 +919,26 @@ TEST_P(ClientiFornitori, CoordinateBancarie) {
     EXPECT_EQ(w->txtIban->text(), QStringLiteral("IT60"));
     EXPECT_TRUE(w->DatiModificati);
 
+    // An empty BBAN is written without a question, whatever the IBAN field holds.
+    w->txtBban->clear();
+    w->txtIban->setText(QStringLiteral("DE99"));
+    ui.messages.clear();
+    QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].prompt.toStdString());
+    EXPECT_EQ(w->txtBban->text(), QStringLiteral("X0542811101000000123456"));
+    EXPECT_EQ(w->txtIban->text(), QStringLiteral("IT60"));
+
+    // A filled BBAN asks first; No keeps both fields.
     ui.answer(vbNo);
     w->txtNumeroCC->setText(QStringLiteral("1234-56"));
+    w->txtIban->setText(QStringLiteral("DE99"));
     QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Attenzione, verranno sovrascritti gli attuali codici IBAN e BBAN.\r"
+                                                    "Vuoi continuare con il calcolo dei nuovi codici?"));
+    EXPECT_EQ(ui.messages[0].style, vbYesNo + vbInformation);
     EXPECT_EQ(w->txtBban->text(), QStringLiteral("X0542811101000000123456")) << "No keeps both";
+    EXPECT_EQ(w->txtIban->text(), QStringLiteral("DE99")) << "No keeps both";
     ui.answer(vbYes);
     QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
     EXPECT_TRUE(w->txtBban->text().endsWith(QStringLiteral("000000123456")));

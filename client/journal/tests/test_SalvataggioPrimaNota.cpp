@@ -8,6 +8,7 @@
 #include "core/modFWRavo.h"
 #include "common/modRavoClient.h"
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace ravo;
@@ -78,6 +79,11 @@ protected:
                        Cella({"", "0105003", "Rossi", "000123", "01", "122,00", "Fattura 15", "C"})};
         r.iva = {Cella({"022", "22", "100,00", "22,00", "50", "", "0201001", "Iva 22%"})};
         return r;
+    }
+    QStringList messaggi() const {
+        QStringList m;
+        for (const auto& x : ui.messages) m << x.prompt;
+        return m;
     }
     QStringList Linee(const QString& numero) {
         QStringList out;
@@ -281,6 +287,65 @@ TEST_P(SalvataggioPN, QuelloCheAltriHannoFattoDopoIlCaricamento) {
     EXPECT_TRUE(ui.messages[0].prompt.contains("modificati i dati di testata"));
 }
 
+// A user interface that acts while a question is on screen, as another
+// workstation does meanwhile.
+class UiConAzione : public ScriptedUserInterface {
+public:
+    std::function<void(const QString&)> azione;
+    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+        if (azione) azione(prompt);
+        return ScriptedUserInterface::MsgBox(prompt, style, title);
+    }
+};
+
+// What another holder does while the save's questions are on screen is seen by the
+// check inside the transaction: the save writes nothing.
+TEST_P(SalvataggioPN, RicontrolloNellaTransazione) {
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    // The protocol series last moved on a later date: the save asks before its transaction.
+    cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [DataUltimoDoc] = ? WHERE [TipoRegistro] = '2'",
+                {Variant(QDate(2024, 12, 31))});
+    RegistrazioneVideo c = r;
+    c.nuova = false;
+    c.movimenti[0][5] = QStringLiteral("90,00");
+    struct Caso {
+        const char* nome;
+        const char* sql;   // what the other holder does during the question
+    };
+    const Caso casi[] = {
+        {"another window stamps a line", "UPDATE [Prima Nota] SET [clientName] = 'PC2', [hWnd] = 9 WHERE [NumRigaAVideo] = '002'"},
+        {"the journal book prints a line", "UPDATE [Prima Nota] SET [Stringa10indicatori] = ' G0       ' WHERE [NumRigaAVideo] = '001'"},
+        {"a line is added", "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                            "[DareAvere], [clientName], [hWnd]) VALUES ('00001', '', '009', 'D', 'PC1', 7)"},
+    };
+    db::ConnectionPtr altra = openAgain();
+    UiConAzione domande;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        domande.messages.clear();
+        bool fatto = false;
+        domande.azione = [&](const QString& prompt) {
+            if (fatto || !prompt.startsWith(QStringLiteral("La registrazione di acquisto"))) return;
+            fatto = true;
+            altra->Execute(QString::fromLatin1(k.sql));
+        };
+        domande.answer(vbYes);
+        cancel = false;
+        EXPECT_FALSE(s.Salva(c, cancel));
+        EXPECT_TRUE(fatto) << "the question was asked";
+        EXPECT_TRUE(cancel);
+        ASSERT_EQ(domande.messages.size(), 2u);
+        EXPECT_EQ(domande.messages[1].prompt,
+                  QStringLiteral("Il record è stato variato da un altro utente/istanza.\rImpossibile memorizzare variazioni."));
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [ImportoMovimento] = 90"), 0) << "nothing written";
+        // Back as loaded for the next case.
+        cn->Execute("DELETE FROM [Prima Nota] WHERE [NumRigaAVideo] = '009'");
+        cn->Execute("UPDATE [Prima Nota] SET [clientName] = 'PC1', [hWnd] = 7, [Stringa10indicatori] = '  0       '");
+    }
+}
+
 TEST_P(SalvataggioPN, DueConnessioniSalvanoNuoveRegistrazioni) {
     // The second workstation saves while the first holds its save open: it waits
     // for the number, then takes the next one.
@@ -311,6 +376,43 @@ TEST_P(SalvataggioPN, DueConnessioniSalvanoNuoveRegistrazioni) {
     EXPECT_TRUE(salvato.load());
     EXPECT_EQ(numero, "00002");
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001'"), 1);
+}
+
+// The company held by another workstation beyond the wait: the save and the
+// deletion answer False with the message, write nothing and leave no transaction.
+TEST_P(SalvataggioPN, ArchivioBloccatoDaUnAltraStazione) {
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    const QString salvato = Istantanea();
+    db::ConnectionPtr altra = openAgain();
+    altra->BeginTrans();
+    // The file kind's transaction holds the whole company; on the server kind the
+    // counters' row that every save takes first.
+    altra->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]");
+    cn->SetBusyTimeout(200);
+    for (const bool nuova : {true, false}) {
+        SCOPED_TRACE(nuova);
+        RegistrazioneVideo c = r;
+        c.nuova = nuova;
+        ui.messages.clear();
+        cancel = false;
+        bool esito = true;
+        EXPECT_NO_THROW(esito = s.Salva(c, cancel));
+        EXPECT_FALSE(esito);
+        EXPECT_TRUE(cancel);
+        EXPECT_EQ(messaggi(), QStringList{"Archivio bloccato da un altro utente: riprovare."});
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
+    ui.messages.clear();
+    EXPECT_FALSE(s.Elimina(r.numeroReg, {}));
+    EXPECT_EQ(messaggi(), QStringList{"Archivio bloccato da un altro utente: riprovare."});
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    altra->RollbackTrans();
+    cn->SetBusyTimeout(db::Connection::DefaultBusyTimeoutMs);
+    EXPECT_EQ(Istantanea(), salvato);
+    cancel = false;
+    EXPECT_TRUE(s.Salva(r, cancel)) << "free again";
 }
 
 TEST_P(SalvataggioPN, EliminaConIPagamentiERiallineaLeScadenze) {

@@ -177,6 +177,38 @@ TEST_P(Finestra, Chiusura) {
     EXPECT_TRUE(w->close());
 }
 
+// In data entry the date is one more field: a click into it keeps what was typed
+// worth the closing question. In key entry the date starts clean.
+TEST_P(Finestra, ClicSullaDataInImmissione) {
+    causale(QStringLiteral("G1"), {{QStringLiteral("TipoRegistroIva"), Variant(QStringLiteral("0"))},
+                                   {QStringLiteral("TipoCausale"), Variant(QStringLiteral("0"))}});
+    apri();
+    digitaBox(w->txtDataReg, QStringLiteral("20032026"));
+    tab(w->txtDataReg->lineEdit());
+    digita(w->txtCodCausale, QStringLiteral("G1"));
+    tab(w->txtCodCausale);
+    ASSERT_TRUE(w->NuovaRegistrazione());
+    ASSERT_TRUE(w->bool_DatiModificati);
+    QTest::mouseClick(w->txtDataReg->txtData(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), w->txtDataReg->txtData());
+    EXPECT_TRUE(w->bool_DatiModificati);
+    ui.messages.clear();
+    ui.answer(vbCancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Vuoi mantenere le modifiche?")});
+    ui.answer(vbNo);
+    EXPECT_TRUE(w->close());
+
+    // Key entry: a change of the number alone is no change once the date is entered.
+    apri();
+    w->txtNumeroReg->setText(QStringLiteral("00005"));
+    w->bool_DatiModificati = true;
+    QTest::mouseClick(w->txtDataReg->txtData(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->bool_DatiModificati);
+}
+
 // Esc on a field closes the window through the closing question.
 TEST_P(Finestra, EscChiude) {
     apri();

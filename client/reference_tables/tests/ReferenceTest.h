@@ -5,6 +5,7 @@
 #pragma once
 #include "AzioniUtente.h"
 #include "DbTest.h"
+#include "RifiutaScrittura.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
@@ -73,29 +74,6 @@ public:
     }
     ScriptedUserInterface ui;
 };
-
-// Every insert (or, with evento "UPDATE", every change) into the table of a row
-// whose column holds the value fails, as a write that the database refuses
-// half-way through a save.
-inline void RifiutaScrittura(const db::ConnectionPtr& cn, bool postgres, const QString& tabella, const QString& colonna,
-                             const QString& valore, const QString& evento) {
-    if (postgres) {
-        cn->Execute(QStringLiteral("CREATE FUNCTION rifiuta() RETURNS trigger AS $$ BEGIN IF NEW.\"%1\" = '%2' THEN "
-                                   "RAISE EXCEPTION 'rifiutato'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                        .arg(colonna.toLower(), valore));
-        cn->Execute(QStringLiteral("CREATE TRIGGER rifiuta BEFORE %2 ON \"%1\" FOR EACH ROW EXECUTE FUNCTION rifiuta()")
-                        .arg(tabella.toLower(), evento));
-    } else {
-        cn->Execute(QStringLiteral("CREATE TRIGGER rifiuta BEFORE %4 ON [%1] WHEN NEW.[%2] = '%3' "
-                                   "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END")
-                        .arg(tabella, colonna, valore, evento));
-    }
-}
-
-inline void RifiutaInserimento(const db::ConnectionPtr& cn, bool postgres, const QString& tabella, const QString& colonna,
-                               const QString& valore) {
-    RifiutaScrittura(cn, postgres, tabella, colonna, valore, QStringLiteral("INSERT"));
-}
 
 template <class W> class FinestraTest : public AziendaTest {
 public:

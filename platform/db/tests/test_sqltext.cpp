@@ -32,6 +32,12 @@ TEST(SqlText, BracketsAndPlaceholdersOutsideLiteralsAndComments) {
     sqltext::toPostgres(QStringLiteral("SELECT ? , '?', [?], ? -- ?"), &n);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(sqltext::countPlaceholders(QStringLiteral("SELECT ? , '?', /* ? */ ?")), 2);
+    // An unclosed "[" runs to the end for both: the values bound and those counted agree.
+    const QString aperta = QStringLiteral("SELECT ? FROM [Prima Nota] WHERE [A = ?");
+    sqltext::toPostgres(aperta, &n);
+    EXPECT_EQ(n, sqltext::countPlaceholders(aperta));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(sqltext::toPostgres(aperta), QStringLiteral("SELECT $1 FROM \"prima nota\" WHERE [A = ?"));
 }
 
 TEST(SqlText, OneTableStatements) {

@@ -209,6 +209,11 @@ TEST(Variant, SerialNumbersOfDates) {
     EXPECT_EQ(FromSerial(-657434.9999999), at(100, 1, 1, 23, 59, 59));
     EXPECT_EQ(Format(Variant(2958465.9999999), "dd/mm/yyyy hh:nn:ss"), "31/12/9999 23.59.59");
     EXPECT_EQ(Format(Variant(CDate(Variant("01/01/0100 10:30"))), "dd/mm/yyyy hh:nn"), "01/01/0100 10.30");
+    // The first day's times as serial numbers lie below -657434 (the fraction counts
+    // forwards): they are still in range.
+    EXPECT_EQ(Format(Variant(CDbl(Variant(at(100, 1, 1, 0, 0, 5)))), "dd/mm/yyyy hh:nn:ss"), "01/01/0100 00.00.05");
+    EXPECT_EQ(Format(Variant(-657434.9999999), "dd/mm/yyyy hh:nn:ss"), "01/01/0100 23.59.59");
+    EXPECT_EQ(Format(Variant(-657435.0), "dd/mm/yyyy"), "-657435");
     EXPECT_EQ(errorOf([] { FromSerial(-657435); }), ravo::err::Overflow);
     EXPECT_EQ(errorOf([] { FromSerial(2958466); }), ravo::err::Overflow);
 }

@@ -122,6 +122,30 @@ TEST_P(PrimaNota, TakeBackUsesTheOperativityItWasPostedUnder) {
     EXPECT_EQ(Saldo("0101001"), "0/0/-25");
 }
 
+// A registration of several lines (accounting, customer, VAT, opening) goes whole:
+// every line is taken back out of every balance it moved; another stays as it was.
+TEST_P(PrimaNota, DeletingARegistrationOfSeveralLines) {
+    Salva(Riga("2", "", "001", "D", "0101002", "7", "01"));
+    Salva(Riga("1", "", "001", "D", "0101001", "100", "01"));
+    RigaPrimaNota cliente = Riga("1", "", "002", "A", "0105003", "122", "01");
+    cliente.IndClienteFornitore = Variant("C");
+    cliente.CodClienteFornitore = Variant("000123");
+    Salva(cliente);
+    Salva(Riga("1", "I", "001", "A", "0201001", "22", "01"));
+    Salva(Riga("1", "", "003", "D", "0201001", "22", "AP"));
+    ASSERT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001'"), 4);
+    ASSERT_EQ(Saldo("0201001"), "22/0/22");
+
+    EXPECT_TRUE(pn.CancellaRecord(Variant("1")));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001'"), 0);
+    EXPECT_EQ(Saldo("0101001"), "0/0/0");
+    EXPECT_EQ(Saldo("0105003"), "0/0/0");
+    EXPECT_EQ(Saldo("0201001"), "0/0/0");
+    EXPECT_EQ(SaldoCliFor("Anagrafica Clienti", "000123"), "0/0/0");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 1);
+    EXPECT_EQ(Saldo("0101002"), "0/7/0");
+}
+
 TEST_P(PrimaNota, SavingALineAgainMovesOnlyTheDifference) {
     RigaPrimaNota r = Riga("7", "", "001", "D", "0105003", "100", "01");
     r.IndClienteFornitore = Variant("C");

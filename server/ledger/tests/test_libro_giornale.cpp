@@ -2,6 +2,7 @@
 // expected book, trial and final prints, the marks by key, the progressives, the
 // sheet counter, and everything inside the caller's transaction.
 #include "DbTest.h"
+#include "RifiutaScrittura.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "journal/clsPrimaNota.h"
@@ -263,6 +264,57 @@ TEST_P(LibroGiornale, RollbackLeavesEverythingAsItWas) {
     EXPECT_EQ(marcate(), 0);
     EXPECT_EQ(progressivo("NumRigaLibroGiornale"), QStringLiteral("0"));
     EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Numerazione Fogli] WHERE [TipoStampa] = 'G'")), 0);
+}
+
+// Lines already printed on the VAT registers keep their "R" when the book marks
+// them; a line carrying "G" already is not printed again.
+TEST_P(LibroGiornale, MarksKeepTheOtherFlags) {
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'R 1       ' WHERE [NumeroRegistrazione] = '00001'");
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'RG0       ' WHERE [NumeroRegistrazione] = '00003' "
+                "AND [NumRigaAVideo] = '002'");
+    const QStringList righe = corpo(stampa("B"), 40);
+    ASSERT_TRUE(esito);
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001' "
+                                  "AND [Stringa10indicatori] = 'RG1       '")),
+              4);
+    EXPECT_EQ(marcate(), 9);
+    EXPECT_EQ(progressivo("NumRigaLibroGiornale"), QStringLiteral("8")) << "the line marked before is not counted";
+    EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("000009"))) << righe.join('\n').toStdString();
+}
+
+// Marks that cannot be written fail the final print, for the caller to roll back
+// the progressives stored with them: a next final print would add those lines again.
+TEST_P(LibroGiornale, MarksRefusedFailThePrint) {
+    test::RifiutaScrittura(cn, isPostgres(), QStringLiteral("Prima Nota"), QStringLiteral("NumeroRegistrazione"),
+                           QStringLiteral("00003"), QStringLiteral("UPDATE"));
+    cn->BeginTrans();
+    stampa("B");
+    EXPECT_FALSE(esito);
+    ASSERT_EQ(libro.Avvisi.Elenco().size(), 1u);
+    EXPECT_EQ(libro.Avvisi.Elenco()[0].testo,
+              QStringLiteral("Problema in fase di variazione indicatori stampato su libro giornale."));
+    EXPECT_EQ(marcate(), 0) << "no line of the month is left marked";
+    cn->RollbackTrans();
+    EXPECT_EQ(progressivo("NumRigaLibroGiornale"), QStringLiteral("0"));
+}
+
+// Two numbered final prints of one year: the second numbers its pages on from the
+// first and stores the number after its own last page.
+TEST_P(LibroGiornale, TwoNumberedFinalPrintsOfOneYear) {
+    const QStringList prima = stampa("B", false, true, 12);
+    ASSERT_TRUE(esito);
+    const int pagine1 = prima.size() / 12;
+    ASSERT_GT(pagine1, 1);
+    riga("00006", "", "001", "D", "2026-03-20", "9704001", "", "", 0, "", 0, "X2", "tardiva", "", "3");
+    const QStringList seconda = stampa("B", false, true, 12);
+    ASSERT_TRUE(esito);
+    const int pagine2 = seconda.size() / 12;
+    ASSERT_GT(pagine2, 0);
+    EXPECT_EQ(seconda[1].right(11).trimmed(), QStringLiteral("2026/%1").arg(pagine1 + 1));
+    EXPECT_EQ(seconda[(pagine2 - 1) * 12 + 1].right(11).trimmed(), QStringLiteral("2026/%1").arg(pagine1 + pagine2));
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT [Numero] FROM [Numerazione Fogli] WHERE [TipoStampa] = 'G' AND [Anno] = '2026'")),
+              pagine1 + pagine2 + 1);
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Numerazione Fogli] WHERE [TipoStampa] = 'G'")), 1);
 }
 
 TEST_P(LibroGiornale, SheetNumbersAndPageLength) {

@@ -1,0 +1,149 @@
+#include "SaldiRighe.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "journal/clsPianoConti.h"
+#include "runtime/VbRuntime.h"
+
+namespace ravo::manutenzione {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+const QString kOperativita = QStringLiteral(
+    "CASE WHEN length(P.[Stringa10indicatori]) >= 3 AND substr(P.[Stringa10indicatori], 3, 1) <> ' ' "
+    "THEN substr(P.[Stringa10indicatori], 3, 1) WHEN C.[CodiceCausale] IS NULL THEN '0' "
+    "ELSE coalesce(trim(C.[OperativitaContabile]), '0') END");
+
+QString Righe(const QString& condizione) {
+    return QStringLiteral("SELECT trim(coalesce(P.[ContoPrimaNota], '')) AS [Conto], "
+                          "trim(coalesce(P.[IndClienteFornitore], '')) AS [Ind], "
+                          "trim(coalesce(P.[CodClienteFornitore], '')) AS [Cod], trim(P.[DareAvere]) AS [DA], "
+                          "P.[ImportoMovimento] AS [Importo], ") +
+           kOperativita +
+           QStringLiteral(" AS [Op] FROM [Prima Nota] P "
+                          "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = trim(P.[CodiceCausale]) "
+                          "WHERE coalesce(P.[ImportoMovimento], 0) <> 0") +
+           (condizione.isEmpty() ? QString() : QStringLiteral(" AND") + condizione);
+}
+
+// Lines of another operativity, or neither debit nor credit, moved no column.
+const QString kSomme = QStringLiteral(
+    "sum(CASE WHEN X.[Op] = '1' AND X.[DA] = 'D' THEN X.[Importo] WHEN X.[Op] = '1' AND X.[DA] = 'A' "
+    "THEN -X.[Importo] ELSE 0 END) AS [Iniziale], "
+    "sum(CASE WHEN X.[Op] IN ('0', '2') AND X.[DA] = 'D' THEN X.[Importo] ELSE 0 END) AS [Dare], "
+    "sum(CASE WHEN X.[Op] IN ('0', '2') AND X.[DA] = 'A' THEN X.[Importo] ELSE 0 END) AS [Avere]");
+
+std::vector<SommaSaldi> Leggi(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& parametri,
+                              bool cliFor) {
+    std::vector<SommaSaldi> out;
+    db::Recordset rs;
+    rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, parametri);
+    auto testo = [&](const char* c) { return vb::AsText(mcr::GetValoreCampo(rs.Fields(QLatin1String(c)), Variant(QString()))); };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        SommaSaldi s;
+        if (cliFor) {
+            s.ind = testo("Ind");
+            s.cod = testo("Cod");
+            // The journal moves a customer's balance only for a code that is a number other than 0.
+            if (mcr::ConvertiInCurrency(Variant(s.cod)).isZero()) continue;
+        } else {
+            s.conto = testo("Conto");
+        }
+        s.iniziale = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Iniziale")).Value());
+        s.dare = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Dare")).Value());
+        s.avere = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Avere")).Value());
+        out.push_back(s);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<SommaSaldi> SommeSottoconti(const db::ConnectionPtr& cn, const QString& condizione,
+                                        const std::vector<Variant>& parametri) {
+    return Leggi(cn,
+                 QStringLiteral("SELECT X.[Conto], ") + kSomme + QStringLiteral(" FROM (") + Righe(condizione) +
+                     QStringLiteral(") X WHERE X.[Conto] <> '' GROUP BY X.[Conto] ORDER BY X.[Conto]"),
+                 parametri, false);
+}
+
+std::vector<SommaSaldi> SommeCliFor(const db::ConnectionPtr& cn, const QString& condizione,
+                                    const std::vector<Variant>& parametri) {
+    // A customer's or supplier's balance is kept by its code alone, whatever
+    // sub-account its lines carry.
+    return Leggi(cn,
+                 QStringLiteral("SELECT X.[Ind], X.[Cod], ") + kSomme + QStringLiteral(" FROM (") + Righe(condizione) +
+                     QStringLiteral(") X WHERE X.[Conto] <> '' AND X.[Cod] <> '' AND X.[Ind] IN ('C', 'F') "
+                                    "GROUP BY X.[Ind], X.[Cod] ORDER BY X.[Ind], X.[Cod]"),
+                 parametri, true);
+}
+
+void SpostaSaldi(const db::ConnectionPtr& cn, const QString& tabella, const QString& where,
+                 const std::vector<Variant>& chiave, const std::vector<Movimento>& movimenti,
+                 const QStringList& colonneChiave, const std::vector<Variant>& valoriChiave, const Variant& clientID,
+                 qint32 hWnd) {
+    QStringList set;
+    std::vector<Variant> p;
+    for (const Movimento& m : movimenti) {
+        set << (m.daZero ? QStringLiteral("[%1] = round(?, 4)").arg(m.colonna)
+                         : QStringLiteral("[%1] = round(coalesce([%1], 0) + ?, 4)").arg(m.colonna));
+        p.emplace_back(m.importo);
+    }
+    set << QStringLiteral("[clientName] = ?") << QStringLiteral("[hWnd] = ?");
+    p.emplace_back(vb::AsText(clientID));
+    p.emplace_back(hWnd);
+    p.insert(p.end(), chiave.begin(), chiave.end());
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE").arg(tabella, set.join(QStringLiteral(", "))) + where;
+    for (int tentativo = 0;; ++tentativo) {
+        if (cn->Execute(sql, p) > 0) return;
+        QStringList colonne = colonneChiave;
+        std::vector<Variant> valori = valoriChiave;
+        for (const Movimento& m : movimenti) {
+            colonne << QStringLiteral("[%1]").arg(m.colonna);
+            valori.emplace_back(m.importo);
+        }
+        colonne << QStringLiteral("[clientName]") << QStringLiteral("[hWnd]");
+        valori.emplace_back(vb::AsText(clientID));
+        valori.emplace_back(hWnd);
+        QStringList segnaposto;
+        for (int i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+        try {
+            modRavoServer::EseguiProtetto(cn, [&] {
+                cn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+                            valori);
+            });
+            return;
+        } catch (const db::DbError& e) {
+            if (e.Number() != db::dberr::DuplicateKey || tentativo > 0) throw;
+        }
+    }
+}
+
+void ChiaveSottoconto(const QString& conto, QString& where, std::vector<Variant>& chiave, QStringList& colonne,
+                      std::vector<Variant>& valori) {
+    const Variant g(conto.mid(0, 2)), c(conto.mid(2, 2)), s(conto.mid(4, 3));
+    where.clear();
+    chiave.clear();
+    pianoconti::CondizioneCodice(where, chiave, QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"),
+                                 QStringLiteral("[CodiceSottoconto]"), g, c, s);
+    colonne = {QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"), QStringLiteral("[CodiceSottoconto]")};
+    valori = {g, c, s};
+}
+
+bool ChiaveCliFor(const QString& ind, const QString& cod, QString& tabella, QString& where, std::vector<Variant>& chiave,
+                  QStringList& colonne, std::vector<Variant>& valori) {
+    if (ind == QLatin1String("C")) tabella = QStringLiteral("[Anagrafica Clienti]");
+    else if (ind == QLatin1String("F")) tabella = QStringLiteral("[Anagrafica Fornitori]");
+    else return false;
+    where = QStringLiteral(" [Codice Cliente] = ?");
+    chiave = {Variant(cod)};
+    colonne = {QStringLiteral("[Codice Cliente]"), QStringLiteral("[Ragione Sociale]")};
+    valori = {Variant(cod), Variant(QString())};
+    return true;
+}
+
+} // namespace ravo::manutenzione
