@@ -136,6 +136,23 @@ void FinestraStampa::ImpostaCampoCodice(QLineEdit* campo, QLabel* etichetta, con
     }
 }
 
+void FinestraStampa::AggiornaCliFor(const QString& sottoconto, QLabel* etichetta, QLineEdit* cliFor,
+                                    QLineEdit* ragione) {
+    clsParametriAzienda parametri;
+    parametri.cn = mrc::ConnessioneAziendaAttiva();
+    const QString ind = vb::AsText(parametri.GetIndClienteFornitore(Variant(sottoconto)));
+    if (ind == QLatin1String("C") || ind == QLatin1String("F")) {
+        etichetta->setText(ind == QLatin1String("C") ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
+        etichetta->setVisible(true);
+        mfc::AbilitaControllo(cliFor);
+    } else {
+        etichetta->setVisible(false);
+        etichetta->clear();
+        mfc::DisabilitaControllo(cliFor, true);
+        ragione->clear();
+    }
+}
+
 // ---- Period start ----
 
 QDate FinestraStampa::InizioPeriodoDefault(const Variant& ultimoScarico, const Variant& meseChiusura,

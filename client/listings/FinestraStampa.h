@@ -88,6 +88,11 @@ protected:
     // digits does the same; a code of digits goes to `verifica`.
     void ImpostaCampoCodice(QLineEdit* campo, QLabel* etichetta, const QString& aiuto, RicercaF4 ricerca,
                             FormEvents::ValidateHandler verifica);
+    // The customer or supplier field of a sub-account: "Cliente"/"Fornitore" on the
+    // label and the field open for a customer or supplier account (kind "C"/"F" as
+    // the company's account groups say), else the label hidden and emptied, the
+    // field and the name emptied and read-only.
+    static void AggiornaCliFor(const QString& sottoconto, QLabel* etichetta, QLineEdit* cliFor, QLineEdit* ragione);
     // A numeric field that takes only digits (rows per page, numbers).
     void ImpostaSoloCifre(QLineEdit* campo, const QString& aiuto);
 

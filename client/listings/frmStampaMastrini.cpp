@@ -320,19 +320,7 @@ void frmStampaMastrini::validaInizio(bool& Cancel) {
     }
 }
 
-void frmStampaMastrini::aggiornaCliFor() {
-    const QString ind = vb::AsText(m_parametri->GetIndClienteFornitore(Variant(txtSottocontoScelta->text())));
-    if (ind == QLatin1String("C") || ind == QLatin1String("F")) {
-        lblCliFor->setText(ind == QLatin1String("C") ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
-        lblCliFor->setVisible(true);
-        mfc::AbilitaControllo(txtCliFor);
-    } else {
-        lblCliFor->setVisible(false);
-        lblCliFor->clear();
-        mfc::DisabilitaControllo(txtCliFor, true);
-        txtRagSociale->clear();
-    }
-}
+void frmStampaMastrini::aggiornaCliFor() { AggiornaCliFor(txtSottocontoScelta->text(), lblCliFor, txtCliFor, txtRagSociale); }
 
 void frmStampaMastrini::Azzera_Campi_Inserimento() {
     txtSottocontoScelta->clear();

@@ -217,19 +217,7 @@ QString frmStampaPrimaNota::indCliFor() const {
     return c == QLatin1String("C") || c == QLatin1String("F") ? c : QString();
 }
 
-void frmStampaPrimaNota::aggiornaCliFor() {
-    const QString ind = vb::AsText(m_parametri->GetIndClienteFornitore(Variant(txtSottoconto->text())));
-    if (ind == QLatin1String("C") || ind == QLatin1String("F")) {
-        lblCliFor->setText(ind == QLatin1String("C") ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
-        lblCliFor->setVisible(true);
-        mfc::AbilitaControllo(txtCliFor);
-    } else {
-        lblCliFor->setVisible(false);
-        lblCliFor->clear();
-        mfc::DisabilitaControllo(txtCliFor, true);
-        txtRagSociale->clear();
-    }
-}
+void frmStampaPrimaNota::aggiornaCliFor() { AggiornaCliFor(txtSottoconto->text(), lblCliFor, txtCliFor, txtRagSociale); }
 
 bool frmStampaPrimaNota::Verifica_campi_obbligatori() {
     if (txtCliFor->isEnabled() && txtCliFor->text().trimmed().isEmpty()) {

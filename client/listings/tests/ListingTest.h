@@ -62,6 +62,25 @@ public:
 
     void esegui(const QString& sql, const std::vector<Variant>& p = {}) { cn->Execute(sql, p); }
 
+    // A small chart (customers 01.05.003, suppliers 02.01.001, sales 04.01.001) whose
+    // account groups 0105 and 0201 are the customer and supplier groups.
+    void PianoConti() {
+        esegui(QStringLiteral("DELETE FROM [Piano Dei Conti]"));
+        const char* conti[][4] = {{"01", "", "", "Attività"},        {"01", "05", "", "Crediti"},
+                                  {"01", "05", "003", "Clienti Italia"}, {"02", "", "", "Passività"},
+                                  {"02", "01", "", "Debiti"},           {"02", "01", "001", "Fornitori Italia"},
+                                  {"04", "", "", "Ricavi"},          {"04", "01", "", "Vendite"},
+                                  {"04", "01", "001", "Vendite merci"}};
+        for (auto& c : conti)
+            esegui(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {Variant(c[0]), Variant(c[1]), Variant(c[2]), Variant(c[3])});
+        esegui(QStringLiteral("UPDATE [Parametri Ravo] SET [GruppoConto1Clienti] = '0105', [GruppoConto2Clienti] = NULL, "
+                              "[GruppoConto3Clienti] = NULL, [GruppoConto4Clienti] = NULL, [GruppoConto5Clienti] = NULL, "
+                              "[GruppoConto1Fornitori] = '0201', [GruppoConto2Fornitori] = NULL, "
+                              "[GruppoConto3Fornitori] = NULL, [GruppoConto4Fornitori] = NULL, [GruppoConto5Fornitori] = NULL"));
+    }
+
     // The rows of a statement, each a map from the field's name (lower case) to its value.
     using Riga = std::map<QString, Variant>;
     std::vector<Riga> righe(const QString& sql) {

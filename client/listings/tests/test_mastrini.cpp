@@ -31,18 +31,7 @@ public:
         esegui(QStringLiteral("DELETE FROM [Anagrafica Clienti]"));
         esegui(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [SottocontoApparten]) "
                               "VALUES ('000123', 'Rossi Mario', '0105003')"));
-        esegui(QStringLiteral("UPDATE [Parametri Ravo] SET [GruppoConto1Clienti] = '0105', [GruppoConto2Clienti] = NULL, "
-                              "[GruppoConto3Clienti] = NULL, [GruppoConto4Clienti] = NULL, [GruppoConto5Clienti] = NULL, "
-                              "[GruppoConto1Fornitori] = '0201', [GruppoConto2Fornitori] = NULL, "
-                              "[GruppoConto3Fornitori] = NULL, [GruppoConto4Fornitori] = NULL, [GruppoConto5Fornitori] = NULL"));
-        esegui(QStringLiteral("DELETE FROM [Piano Dei Conti]"));
-        const char* conti[][4] = {{"01", "", "", "Attività"},        {"01", "05", "", "Crediti"},
-                                  {"01", "05", "003", "Clienti Italia"}, {"04", "", "", "Ricavi"},
-                                  {"04", "01", "", "Vendite"},          {"04", "01", "001", "Vendite merci"}};
-        for (auto& c : conti)
-            esegui(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], "
-                                  "[Descrizione]) VALUES (?, ?, ?, ?)"),
-                   {Variant(c[0]), Variant(c[1]), Variant(c[2]), Variant(c[3])});
+        PianoConti();
     }
     void TearDown() override {
         w.reset();

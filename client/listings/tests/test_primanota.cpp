@@ -31,20 +31,7 @@ public:
                               "VALUES ('000123', 'Rossi Mario', '0105003')"));
         esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [SottocontoApparten]) "
                               "VALUES ('000123', 'Bianchi Fornitore', '0201001')"));
-        esegui(QStringLiteral("UPDATE [Parametri Ravo] SET [GruppoConto1Clienti] = '0105', [GruppoConto2Clienti] = NULL, "
-                              "[GruppoConto3Clienti] = NULL, [GruppoConto4Clienti] = NULL, [GruppoConto5Clienti] = NULL, "
-                              "[GruppoConto1Fornitori] = '0201', [GruppoConto2Fornitori] = NULL, "
-                              "[GruppoConto3Fornitori] = NULL, [GruppoConto4Fornitori] = NULL, [GruppoConto5Fornitori] = NULL"));
-        esegui(QStringLiteral("DELETE FROM [Piano Dei Conti]"));
-        const char* conti[][4] = {{"01", "", "", "Attività"},        {"01", "05", "", "Crediti"},
-                                  {"01", "05", "003", "Clienti Italia"}, {"02", "", "", "Passività"},
-                                  {"02", "01", "", "Debiti"},           {"02", "01", "001", "Fornitori Italia"},
-                                  {"04", "", "", "Ricavi"},          {"04", "01", "", "Vendite"},
-                                  {"04", "01", "001", "Vendite merci"}};
-        for (auto& c : conti)
-            esegui(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
-                                  "VALUES (?, ?, ?, ?)"),
-                   {Variant(c[0]), Variant(c[1]), Variant(c[2]), Variant(c[3])});
+        PianoConti();
         esegui(QStringLiteral("DELETE FROM [Causali Contabili]"));
         esegui(QStringLiteral("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [OperativitaContabile]) "
                               "VALUES ('FV', 'Fattura di vendita', '0')"));
