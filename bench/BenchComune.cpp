@@ -342,6 +342,38 @@ void PerOgniKind(const QString& kind,
     }
 }
 
+const QDate kUltimoScaricoSaldi(2023, 12, 31);
+
+// Lines i = 0..n-1: date from 01/01/2023 rising with i over two years, sub-account
+// (i * 7919) mod 3000, debit and credit in turn, one line in fifty of an opening causal.
+void GiornaleSaldi(const db::ConnectionPtr& cn, int righe) {
+    const GiornaleSintetico g = Sintetico(cn, righe);
+    const QString codice = g.codice, numero = g.numero, riga = g.riga, serie = g.serie;
+    const bool pg = g.pg;
+    const QString data = g.data(QStringLiteral("2023-01-01"), 730);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], "
+        "[IndClienteFornitore], [CodClienteFornitore], [DataCompetenza], [DataRegistrazione], [CodiceCausale], [ImportoMovimento], "
+        "[Stringa10indicatori]) SELECT %1, '', %2, CASE WHEN i % 2 = 0 THEN 'D' ELSE 'A' END, %3, '', '', %4, %4, "
+        "CASE WHEN i % 50 = 0 THEN 'AP' ELSE 'FV' END, ((i * 37) % 100000 + 100) / 100.0, "
+        "CASE WHEN i % 50 = 0 THEN '  1       ' ELSE '  0       ' END FROM %5")
+                    .arg(numero, riga, codice, data, serie));
+    cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
+    for (int k = 0; k < kSottoconti; ++k) {
+        const QString c = Sottoconto(k);
+        cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                                   "[SaldoInizialeProgr], [DareProgressivo], [AvereProgressivo]) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {Variant(c.mid(0, 2)), Variant(c.mid(2, 2)), Variant(c.mid(4)), Variant(Currency(k % 97)),
+                     Variant(Currency(1000 + k)), Variant(Currency(500 + k % 13))});
+    }
+    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Azienda Ravo]"));
+    cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimoScaricoPN]) VALUES (?)"), {Variant(kUltimoScaricoSaldi)});
+    cn->CommitTrans();
+    if (pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+}
+
 GiornaleSintetico Sintetico(const db::ConnectionPtr& cn, int righe) {
     GiornaleSintetico g;
     g.pg = cn->kind() == db::Kind::PostgreSQL;

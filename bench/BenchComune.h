@@ -5,6 +5,7 @@
 #pragma once
 #include "db/Connection.h"
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,12 @@ struct GiornaleSintetico {
     int righe;
 };
 GiornaleSintetico Sintetico(const db::ConnectionPtr& cn, int righe);
+// The balances company's journal (lines over 2023 and 2024 on every sub-account,
+// one in fifty an opening line), its sub-accounts' compacted progressives and the
+// last compaction on kUltimoScaricoSaldi; company "bench_balances", mark
+// "RavoBenchSaldi<righe>".
+extern const QDate kUltimoScaricoSaldi;
+void GiornaleSaldi(const db::ConnectionPtr& cn, int righe);
 
 // Runs the measure on each kind asked ("" both, "sqlite", "postgresql") on the shared
 // company ("bench", the posting workload's) with cnGlobale set.

@@ -45,6 +45,12 @@ int JournalSave(const QStringList& argomenti);
 
 int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql]": a 100,000-line ledger into a FlexGrid, against the bare line query
 int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgresql] [--saldo]": StampaTutti over 5,000 cards and 300,000 lines, against the bare line query
+// "chartlisting [sqlite|postgresql] [--lines N]": the chart-of-accounts balance listing
+// over the balances company, against one bare aggregate per sub-account.
+int ChartListing(const QStringList& argomenti);
+// "clifor [sqlite|postgresql] [--lines N]": the customer balance listing's work table
+// and text print over 10,000 customers, against one bare aggregate per customer.
+int CliFor(const QStringList& argomenti);
 // "compaction [sqlite|postgresql] [--lines N]": a year's journal compacted with the
 // history on through the service, against the bare copy, sums and delete through
 // each engine's C API.

@@ -15,6 +15,8 @@ int main(int argc, char** argv)
         {QStringLiteral("compaction"), ravo::bench::Compaction},
         {QStringLiteral("rebuild"), ravo::bench::Rebuild},
         {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
+        {QStringLiteral("chartlisting"), ravo::bench::ChartListing},
+        {QStringLiteral("clifor"), ravo::bench::CliFor},
         {QStringLiteral("doccheck"), ravo::bench::Doccheck},
         {QStringLiteral("ledgercards"), ravo::bench::Ledgercards},
         {QStringLiteral("ledgerview"), ravo::bench::Ledgerview},

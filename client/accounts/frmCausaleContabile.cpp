@@ -691,16 +691,10 @@ void frmCausaleContabile::grigliaValidaModifica(int riga, int colonna, bool& can
 void frmCausaleContabile::grigliaRiapriModifica(int riga, const QString& testo) {
     QPointer<FlexGrid> g(vsGriglia);
     QTimer::singleShot(0, this, [g, riga, testo] {
-        if (!g || !g->isVisible()) return;
+        if (!g || !g->isVisible() || riga >= g->Rows()) return;
         g->setRow(riga);
         g->setCol(1);
-        QTableWidgetItem* it = g->item(riga - 1, 1);
-        if (!it) {
-            g->setTextMatrix(riga, 1, g->TextMatrix(riga, 1));
-            it = g->item(riga - 1, 1);
-        }
-        if (!it) return;
-        g->editItem(it);
+        g->EditCell(riga, 1);
         if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && g->isAncestorOf(e)) e->setText(testo);
     });
 }

@@ -1,4 +1,4 @@
-// FlexGrid: see the header. Rows are QTableWidget rows shifted by the heading.
+// FlexGrid: see the header. Rows are the model's rows shifted by the heading.
 #include "FlexGrid.h"
 #include "runtime/VbRuntime.h"
 #include <QEvent>
@@ -11,7 +11,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QStyledItemDelegate>
+#include <memory>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +39,199 @@ std::optional<double> numberOf(const QString& text) {
 
 } // namespace
 
+// The grid's cells: texts by column, so a row costs its strings and nothing more;
+// colours only for the cells given one. The heading's texts are the columns' own.
+class FlexGridModel : public QAbstractTableModel {
+public:
+    struct Colonna {
+        std::vector<QString> celle;
+        QString intestazione;
+        int allineamento = FlexGrid::flexAlignGeneral;
+        QString formato;
+    };
+    struct Colori {
+        QColor testo, sfondo;
+    };
+
+    explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_righe; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_colonne.size()); }
+
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!i.isValid()) return {};
+        const Colonna& col = m_colonne[size_t(i.column())];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return col.celle[size_t(i.row())];
+        case Qt::TextAlignmentRole: {
+            Qt::Alignment a = Qt::AlignVCenter;
+            switch (col.allineamento) {
+            case FlexGrid::flexAlignLeftCenter: a |= Qt::AlignLeft; break;
+            case FlexGrid::flexAlignCenterCenter: a |= Qt::AlignHCenter; break;
+            case FlexGrid::flexAlignRightCenter: a |= Qt::AlignRight; break;
+            default: a |= numberOf(col.celle[size_t(i.row())]) ? Qt::AlignRight : Qt::AlignLeft; break;
+            }
+            return int(a);
+        }
+        case Qt::ForegroundRole:
+            if (const Colori* c = colori(i.row(), i.column()); c && c->testo.isValid()) return QBrush(c->testo);
+            return {};
+        case Qt::BackgroundRole:
+            if (const Colori* c = colori(i.row(), i.column()); c && c->sfondo.isValid()) return QBrush(c->sfondo);
+            if ((i.row() + m_grid->headerRows() < m_grid->m_fixedRows || i.column() < m_grid->m_fixedCols) &&
+                m_grid->m_backFixed.isValid())
+                return QBrush(m_grid->m_backFixed);
+            return {};
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || section < 0 || section >= int(m_colonne.size())) return QAbstractTableModel::headerData(section, o, role);
+        if (role == Qt::DisplayRole) return m_colonne[size_t(section)].intestazione;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        if (!i.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const bool fixed = i.row() + m_grid->headerRows() < m_grid->m_fixedRows || i.column() < m_grid->m_fixedCols;
+        if (m_grid->m_editable && !fixed) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+        if (!i.isValid() || role != Qt::EditRole) return false;
+        m_colonne[size_t(i.column())].celle[size_t(i.row())] = v.toString();
+        Q_EMIT dataChanged(i, i);
+        return true;
+    }
+
+    // ---- For the grid ----
+    Colonna& colonna(int c) { return m_colonne[size_t(c)]; }
+    const Colonna& colonna(int c) const { return m_colonne[size_t(c)]; }
+    const QString& testo(int r, int c) const { return m_colonne[size_t(c)].celle[size_t(r)]; }
+    void impostaTesto(int r, int c, const QString& t) {
+        m_colonne[size_t(c)].celle[size_t(r)] = t;
+        const QModelIndex i = index(r, c);
+        Q_EMIT dataChanged(i, i);
+    }
+    void impostaIntestazione(int c, const QString& t) {
+        m_colonne[size_t(c)].intestazione = t;
+        Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
+    }
+
+    void inserisciRighe(int r, int quante) {
+        if (quante <= 0) return;
+        beginInsertRows({}, r, r + quante - 1);
+        for (Colonna& c : m_colonne) c.celle.insert(c.celle.begin() + r, size_t(quante), QString());
+        std::vector<std::unique_ptr<QHash<int, Colori>>> vuoti(static_cast<size_t>(quante));
+        m_stili.insert(m_stili.begin() + r, std::make_move_iterator(vuoti.begin()), std::make_move_iterator(vuoti.end()));
+        m_righe += quante;
+        endInsertRows();
+    }
+    void togliRighe(int r, int quante) {
+        if (quante <= 0) return;
+        beginRemoveRows({}, r, r + quante - 1);
+        for (Colonna& c : m_colonne) c.celle.erase(c.celle.begin() + r, c.celle.begin() + r + quante);
+        m_stili.erase(m_stili.begin() + r, m_stili.begin() + r + quante);
+        m_righe -= quante;
+        endRemoveRows();
+    }
+    void impostaRighe(int n) {
+        if (n > m_righe) inserisciRighe(m_righe, n - m_righe);
+        else if (n < m_righe) togliRighe(n, m_righe - n);
+    }
+    void impostaColonne(int n) {
+        const int ora = int(m_colonne.size());
+        if (n > ora) {
+            beginInsertColumns({}, ora, n - 1);
+            m_colonne.resize(size_t(n));
+            for (int c = ora; c < n; ++c) m_colonne[size_t(c)].celle.resize(size_t(m_righe));
+            endInsertColumns();
+        } else if (n < ora) {
+            beginRemoveColumns({}, n, ora - 1);
+            m_colonne.resize(size_t(n));
+            for (auto& st : m_stili)
+                if (st) {
+                    for (auto it = st->begin(); it != st->end();) it = it.key() >= n ? st->erase(it) : std::next(it);
+                    if (st->isEmpty()) st.reset();
+                }
+            endRemoveColumns();
+        }
+    }
+    // Rows appended from their cells, one insertion for them all.
+    void accoda(const std::vector<QStringList>& righe) {
+        if (righe.empty()) return;
+        const int prima = m_righe;
+        const int n = int(righe.size());
+        beginInsertRows({}, prima, prima + n - 1);
+        for (int c = 0; c < int(m_colonne.size()); ++c) {
+            Colonna& col = m_colonne[size_t(c)];
+            for (const QStringList& r : righe) col.celle.push_back(c < r.size() ? m_grid->formatted(c, r.at(c)) : QString());
+        }
+        m_stili.resize(size_t(prima + n));
+        m_righe += n;
+        endInsertRows();
+    }
+    void riempiRiga(int r, const QStringList& celle) {
+        for (int c = 0; c < int(m_colonne.size()); ++c)
+            m_colonne[size_t(c)].celle[size_t(r)] = c < celle.size() ? m_grid->formatted(c, celle.at(c)) : QString();
+        if (!m_colonne.empty()) Q_EMIT dataChanged(index(r, 0), index(r, int(m_colonne.size()) - 1));
+    }
+
+    const Colori* colori(int r, int c) const {
+        const auto& st = m_stili[size_t(r)];
+        if (!st) return nullptr;
+        const auto it = st->constFind(c);
+        return it == st->constEnd() ? nullptr : &*it;
+    }
+    void impostaColore(int r, int c, const QColor& colore, bool sfondo) {
+        auto& st = m_stili[size_t(r)];
+        if (!st) {
+            if (!colore.isValid()) return;
+            st = std::make_unique<QHash<int, Colori>>();
+        }
+        Colori& k = (*st)[c];
+        (sfondo ? k.sfondo : k.testo) = colore;
+        if (!k.sfondo.isValid() && !k.testo.isValid()) {
+            st->remove(c);
+            if (st->isEmpty()) st.reset();
+        }
+    }
+    void coloriCambiati(int r1, int c1, int r2, int c2) {
+        if (r1 <= r2 && c1 <= c2) Q_EMIT dataChanged(index(r1, c1), index(r2, c2), {Qt::ForegroundRole, Qt::BackgroundRole});
+    }
+
+    // The rows in a new order (ordine[i]: the old row that goes to i).
+    void riordina(const std::vector<int>& ordine) {
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList vecchi = persistentIndexList();
+        std::vector<int> nuovaDi(ordine.size());
+        for (size_t i = 0; i < ordine.size(); ++i) nuovaDi[size_t(ordine[i])] = int(i);
+        for (Colonna& col : m_colonne) {
+            std::vector<QString> v(col.celle.size());
+            for (size_t i = 0; i < ordine.size(); ++i) v[i] = std::move(col.celle[size_t(ordine[i])]);
+            col.celle = std::move(v);
+        }
+        std::vector<std::unique_ptr<QHash<int, Colori>>> st(m_stili.size());
+        for (size_t i = 0; i < ordine.size(); ++i) st[i] = std::move(m_stili[size_t(ordine[i])]);
+        m_stili = std::move(st);
+        QModelIndexList nuovi;
+        nuovi.reserve(vecchi.size());
+        for (const QModelIndex& i : vecchi) nuovi << index(nuovaDi[size_t(i.row())], i.column());
+        changePersistentIndexList(vecchi, nuovi);
+        Q_EMIT layoutChanged();
+    }
+
+private:
+    FlexGrid* m_grid;
+    std::vector<Colonna> m_colonne;
+    int m_righe = 0;
+    std::vector<std::unique_ptr<QHash<int, Colori>>> m_stili;   // per row; empty for most
+};
+
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -53,7 +249,8 @@ private:
     FlexGrid* m_grid;
 };
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridModel(this)) {
+    setModel(m_model);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
@@ -67,12 +264,14 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setItemDelegate(new FlexGridDelegate(this));
     setWordWrap(false);
-    setColumnCount(2);
-    setRowCount(0);
+    m_model->impostaColonne(2);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &FlexGrid::onHeaderClicked);
-    connect(this, &QTableWidget::currentCellChanged, this, &FlexGrid::onCurrentCellChanged);
-    connect(this, &QTableWidget::cellClicked, this, [this](int, int) { Q_EMIT GridClick(); });
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Q_EMIT GridDblClick(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                onCurrentCellChanged(now.row(), now.column(), before.row(), before.column());
+            });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { Q_EMIT GridClick(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Q_EMIT GridDblClick(); });
     m_typeAheadClock.start();
     // The highlighted row shows also when the grid has not the focus.
     QPalette p = palette();
@@ -87,17 +286,27 @@ double FlexGrid::TwipsPerPixel() {
     return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }
 
+int FlexGrid::rowCount() const { return m_model->rowCount(); }
+int FlexGrid::columnCount() const { return m_model->columnCount(); }
+
+void FlexGrid::setCurrentCell(int row, int col) {
+    setCurrentIndex(row < 0 || col < 0 ? QModelIndex() : m_model->index(row, col));
+}
+
+void FlexGrid::setCurrentCell(int row, int col, QItemSelectionModel::SelectionFlags command) {
+    selectionModel()->setCurrentIndex(row < 0 || col < 0 ? QModelIndex() : m_model->index(row, col), command);
+}
+
 // ---- Shape ----
 
 int FlexGrid::Rows() const { return rowCount() + headerRows(); }
 
-void FlexGrid::setRows(int rows) { setRowCount(std::max(0, rows - headerRows())); }
+void FlexGrid::setRows(int rows) { m_model->impostaRighe(std::max(0, rows - headerRows())); }
+
+int FlexGrid::Cols() const { return columnCount(); }
 
 void FlexGrid::setCols(int cols) {
-    const int old = columnCount();
-    setColumnCount(std::max(0, cols));
-    for (int c = old; c < cols; ++c)
-        if (!horizontalHeaderItem(c)) setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    m_model->impostaColonne(std::max(0, cols));
     if (m_col >= cols) m_col = std::max(0, cols - 1);
 }
 
@@ -109,77 +318,35 @@ void FlexGrid::setFixedRows(int n) {
     if (after == 1) {
         // The first data row becomes the heading.
         if (rowCount() > 0) {
-            for (int c = 0; c < columnCount(); ++c) {
-                QTableWidgetItem* it = item(0, c);
-                setHorizontalHeaderItem(c, new QTableWidgetItem(it ? it->text() : QString()));
-            }
-            removeRow(0);
+            for (int c = 0; c < columnCount(); ++c) m_model->impostaIntestazione(c, m_model->testo(0, c));
+            m_model->togliRighe(0, 1);
         }
         horizontalHeader()->show();
     } else {
-        insertRow(0);
-        for (int c = 0; c < columnCount(); ++c) {
-            QTableWidgetItem* h = horizontalHeaderItem(c);
-            setItem(0, c, new QTableWidgetItem(h ? h->text() : QString()));
-        }
+        m_model->inserisciRighe(0, 1);
+        for (int c = 0; c < columnCount(); ++c) m_model->impostaTesto(0, c, m_model->colonna(c).intestazione);
         horizontalHeader()->hide();
     }
 }
 
 void FlexGrid::setFixedCols(int n) {
     m_fixedCols = std::max(0, n);
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c)) styleItem(it, r + headerRows(), c);
+    viewport()->update();
 }
 
 // ---- Cells ----
 
-QTableWidgetItem* FlexGrid::itemFor(int row, int col, bool create) {
-    if (row < 0 || col < 0 || col >= columnCount() || row >= Rows())
-        throw std::out_of_range("FlexGrid: subscript out of range");
-    if (row < headerRows()) {
-        QTableWidgetItem* h = horizontalHeaderItem(col);
-        if (!h && create) { h = new QTableWidgetItem(QString()); setHorizontalHeaderItem(col, h); }
-        return h;
-    }
-    QTableWidgetItem* it = item(tableRow(row), col);
-    if (!it && create) {
-        it = new QTableWidgetItem(QString());
-        styleItem(it, row, col);
-        setItem(tableRow(row), col, it);
-    }
-    return it;
-}
-
 QString FlexGrid::TextMatrix(int row, int col) const {
     if (row < 0 || col < 0 || col >= columnCount() || row >= Rows())
         throw std::out_of_range("FlexGrid: subscript out of range");
-    const QTableWidgetItem* it = row < headerRows() ? horizontalHeaderItem(col) : item(tableRow(row), col);
-    return it ? it->text() : QString();
+    return row < headerRows() ? m_model->colonna(col).intestazione : m_model->testo(tableRow(row), col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
-    QTableWidgetItem* it = itemFor(row, col, true);
-    it->setText(row < headerRows() ? text : formatted(col, text));
-    if (row >= headerRows()) styleItem(it, row, col);
-}
-
-void FlexGrid::styleItem(QTableWidgetItem* it, int row, int col) const {
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const bool fixed = row < m_fixedRows || col < m_fixedCols;
-    if (m_editable && !fixed) f |= Qt::ItemIsEditable;
-    it->setFlags(f);
-    if (fixed && m_backFixed.isValid()) it->setBackground(m_backFixed);
-    const int align = ColAlignment(col);
-    Qt::Alignment a = Qt::AlignVCenter;
-    switch (align) {
-    case flexAlignLeftCenter: a |= Qt::AlignLeft; break;
-    case flexAlignCenterCenter: a |= Qt::AlignHCenter; break;
-    case flexAlignRightCenter: a |= Qt::AlignRight; break;
-    default: a |= numberOf(it->text()) ? Qt::AlignRight : Qt::AlignLeft; break;
-    }
-    it->setTextAlignment(int(a));
+    if (row < 0 || col < 0 || col >= columnCount() || row >= Rows())
+        throw std::out_of_range("FlexGrid: subscript out of range");
+    if (row < headerRows()) m_model->impostaIntestazione(col, text);
+    else m_model->impostaTesto(tableRow(row), col, formatted(col, text));
 }
 
 void FlexGrid::AddItem(const QString& itemText, int index) {
@@ -187,50 +354,31 @@ void FlexGrid::AddItem(const QString& itemText, int index) {
                                                                   : itemText.split(QLatin1Char('|'));
     int r = (index < headerRows() || index > Rows() || index < 0) ? rowCount() : tableRow(index);
     if (index >= 0 && index < headerRows()) r = 0;
-    insertRow(r);
-    fillRow(r, parts);
-}
-
-void FlexGrid::fillRow(int r, const QStringList& cells) {
-    for (int c = 0; c < columnCount(); ++c) {
-        auto* it = new QTableWidgetItem(c < cells.size() ? formatted(c, cells.at(c)) : QString());
-        styleItem(it, r + headerRows(), c);
-        setItem(r, c, it);
-    }
+    m_model->inserisciRighe(r, 1);
+    m_model->riempiRiga(r, parts);
 }
 
 int FlexGrid::InsertRow(const QStringList& cells, int index) {
     const int r = (index < headerRows() || index >= Rows()) ? rowCount() : tableRow(index);
-    insertRow(r);
-    fillRow(r, cells);
+    m_model->inserisciRighe(r, 1);
+    m_model->riempiRiga(r, cells);
     return r + headerRows();
 }
 
-void FlexGrid::AppendRows(const std::vector<QStringList>& rows) {
-    if (rows.empty()) return;
-    const bool updates = updatesEnabled();
-    const bool sorting = isSortingEnabled();
-    setUpdatesEnabled(false);
-    setSortingEnabled(false);
-    const int first = rowCount();
-    setRowCount(first + int(rows.size()));
-    {
-        // One change notice for the whole batch rather than one per cell.
-        const QSignalBlocker quiet(model());
-        for (size_t i = 0; i < rows.size(); ++i) fillRow(first + int(i), rows[i]);
-    }
-    if (columnCount() > 0)
-        Q_EMIT model()->dataChanged(model()->index(first, 0), model()->index(rowCount() - 1, columnCount() - 1));
-    setSortingEnabled(sorting);
-    setUpdatesEnabled(updates);
-}
+void FlexGrid::AppendRows(const std::vector<QStringList>& rows) { m_model->accoda(rows); }
 
 void FlexGrid::RemoveItem(int row) {
     if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
-    removeRow(tableRow(row));
+    m_model->togliRighe(tableRow(row), 1);
 }
 
-void FlexGrid::Clear() { setRowCount(0); }
+void FlexGrid::Clear() { m_model->impostaRighe(0); }
+
+void FlexGrid::EditCell(int row, int col) {
+    if (row < headerRows() || row >= Rows() || col < 0 || col >= columnCount())
+        throw std::out_of_range("FlexGrid: subscript out of range");
+    QAbstractItemView::edit(m_model->index(tableRow(row), col));
+}
 
 // ---- Current cell ----
 
@@ -273,14 +421,15 @@ void FlexGrid::setIsSelected(int row, bool on) {
     if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
     if (columnCount() == 0) return;
     const int r = tableRow(row);
-    const QItemSelection sel(model()->index(r, 0), model()->index(r, columnCount() - 1));
+    const QItemSelection sel(m_model->index(r, 0), m_model->index(r, columnCount() - 1));
     selectionModel()->select(sel, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
     if (on) m_captionSelected = false;
 }
 
 std::vector<int> FlexGrid::SelectedRows() const {
     std::set<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedIndexes()) rows.insert(i.row() + headerRows());
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        for (int i = r.top(); i <= r.bottom(); ++i) rows.insert(i + headerRows());
     return std::vector<int>(rows.begin(), rows.end());
 }
 
@@ -312,8 +461,8 @@ void FlexGrid::Select(int row1, int col1, int row2, int col2) {
     m_col = col1;
     setCurrentCell(tableRow(first), col1, QItemSelectionModel::NoUpdate);
     const bool rows = selectionBehavior() == QAbstractItemView::SelectRows;
-    const QItemSelection sel(model()->index(tableRow(first), rows ? 0 : col1),
-                             model()->index(tableRow(row2), rows ? columnCount() - 1 : col2));
+    const QItemSelection sel(m_model->index(tableRow(first), rows ? 0 : col1),
+                             m_model->index(tableRow(row2), rows ? columnCount() - 1 : col2));
     selectionModel()->select(sel, QItemSelectionModel::Select);
 }
 
@@ -338,36 +487,32 @@ int FlexGrid::ColWidth(int col) const { return int(columnWidth(col) * TwipsPerPi
 void FlexGrid::setColWidth(int col, int twips) { setColumnWidth(col, std::max(0, int(twips / TwipsPerPixel() + 0.5))); }
 
 int FlexGrid::ColAlignment(int col) const {
-    const QTableWidgetItem* h = horizontalHeaderItem(col);
-    const QVariant v = h ? h->data(Qt::UserRole + 1) : QVariant();
-    return v.isValid() ? v.toInt() : int(flexAlignGeneral);
+    if (col < 0 || col >= columnCount()) return int(flexAlignGeneral);
+    return m_model->colonna(col).allineamento;
 }
 
 void FlexGrid::setColAlignment(int col, int alignment) {
-    QTableWidgetItem* h = horizontalHeaderItem(col);
-    if (!h) { h = new QTableWidgetItem(QString()); setHorizontalHeaderItem(col, h); }
-    h->setData(Qt::UserRole + 1, alignment);
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem* it = item(r, col)) styleItem(it, r + headerRows(), col);
+    if (col < 0 || col >= columnCount()) return;
+    m_model->colonna(col).allineamento = alignment;
+    if (rowCount() > 0) Q_EMIT m_model->dataChanged(m_model->index(0, col), m_model->index(rowCount() - 1, col), {Qt::TextAlignmentRole});
 }
 
 QString FlexGrid::ColFormat(int col) const {
-    const QTableWidgetItem* h = horizontalHeaderItem(col);
-    return h ? h->data(Qt::UserRole + 2).toString() : QString();
+    if (col < 0 || col >= columnCount()) return QString();
+    return m_model->colonna(col).formato;
 }
 
 void FlexGrid::setColFormat(int col, const QString& mask) {
     if (col < 0 || col >= columnCount()) throw std::out_of_range("FlexGrid: subscript out of range");
-    QTableWidgetItem* h = horizontalHeaderItem(col);
-    if (!h) { h = new QTableWidgetItem(QString()); setHorizontalHeaderItem(col, h); }
-    h->setData(Qt::UserRole + 2, mask);
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem* it = item(r, col)) it->setText(formatted(col, it->text()));
+    m_model->colonna(col).formato = mask;
+    if (mask.isEmpty()) return;
+    for (QString& t : m_model->colonna(col).celle) t = formatted(col, t);
+    if (rowCount() > 0) Q_EMIT m_model->dataChanged(m_model->index(0, col), m_model->index(rowCount() - 1, col));
 }
 
 // A number of the column formatted with its mask; other text as it is.
 QString FlexGrid::formatted(int col, const QString& text) const {
-    const QString mask = ColFormat(col);
+    const QString& mask = m_model->colonna(col).formato;
     if (mask.isEmpty() || text.trimmed().isEmpty()) return text;
     const std::optional<double> n = numberOf(text);
     if (!n) return text;
@@ -376,71 +521,69 @@ QString FlexGrid::formatted(int col, const QString& text) const {
 
 QColor FlexGrid::ColoreVB(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
-void FlexGrid::setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c) {
+void FlexGrid::setCellColor(int row1, int col1, int row2, int col2, const QColor& c, bool back) {
     checkRange(row1, col1, row2, col2);
-    for (int r = std::max(std::min(row1, row2), headerRows()); r <= std::max(row1, row2); ++r)
-        for (int col = std::min(col1, col2); col <= std::max(col1, col2); ++col)
-            itemFor(r, col, true)->setForeground(c.isValid() ? QBrush(c) : QBrush());
+    const int r1 = std::max(std::min(row1, row2), headerRows()), r2 = std::max(row1, row2);
+    const int c1 = std::min(col1, col2), c2 = std::max(col1, col2);
+    for (int r = r1; r <= r2; ++r)
+        for (int col = c1; col <= c2; ++col) m_model->impostaColore(tableRow(r), col, c, back);
+    m_model->coloriCambiati(tableRow(r1), c1, tableRow(r2), c2);
+}
+
+void FlexGrid::setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c) {
+    setCellColor(row1, col1, row2, col2, c, false);
 }
 
 void FlexGrid::setCellBackColor(int row1, int col1, int row2, int col2, const QColor& c) {
-    checkRange(row1, col1, row2, col2);
-    for (int r = std::max(std::min(row1, row2), headerRows()); r <= std::max(row1, row2); ++r)
-        for (int col = std::min(col1, col2); col <= std::max(col1, col2); ++col)
-            itemFor(r, col, true)->setBackground(c.isValid() ? QBrush(c) : QBrush());
+    setCellColor(row1, col1, row2, col2, c, true);
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
     checkRange(row, col, row, col);
-    const QTableWidgetItem* it = row < headerRows() ? horizontalHeaderItem(col) : item(tableRow(row), col);
-    const QBrush b = it ? it->foreground() : QBrush();
-    return b.style() == Qt::NoBrush ? palette().color(QPalette::Text) : b.color();
+    const FlexGridModel::Colori* k = row < headerRows() ? nullptr : m_model->colori(tableRow(row), col);
+    return k && k->testo.isValid() ? k->testo : palette().color(QPalette::Text);
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const {
     checkRange(row, col, row, col);
-    const QTableWidgetItem* it = row < headerRows() ? horizontalHeaderItem(col) : item(tableRow(row), col);
-    const QBrush b = it ? it->background() : QBrush();
-    return b.style() == Qt::NoBrush ? palette().color(QPalette::Base) : b.color();
+    if (row >= headerRows()) {
+        if (const FlexGridModel::Colori* k = m_model->colori(tableRow(row), col); k && k->sfondo.isValid()) return k->sfondo;
+        if ((row < m_fixedRows || col < m_fixedCols) && m_backFixed.isValid()) return m_backFixed;
+    }
+    return palette().color(QPalette::Base);
 }
 
 void FlexGrid::AutoSize(int col1, int col2) {
     if (col2 < 0) col2 = col1;
     for (int c = col1; c <= col2 && c < columnCount(); ++c) {
         resizeColumnToContents(c);
-        const QTableWidgetItem* h = horizontalHeaderItem(c);
-        if (h) {
-            const int hw = fontMetrics().horizontalAdvance(h->text()) + 16;
-            if (columnWidth(c) < hw) setColumnWidth(c, hw);
-        }
+        const int hw = fontMetrics().horizontalAdvance(m_model->colonna(c).intestazione) + 16;
+        if (columnWidth(c) < hw) setColumnWidth(c, hw);
     }
 }
 
 void FlexGrid::SortByColumn(int col, bool ascending) {
     if (col < 0 || col >= columnCount() || rowCount() < 2) return;
-    const int n = rowCount(), cols = columnCount();
+    const int n = rowCount();
     const int curRow = currentRow();
-    std::vector<std::vector<QTableWidgetItem*>> rows(static_cast<size_t>(n), std::vector<QTableWidgetItem*>(static_cast<size_t>(cols)));
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < cols; ++c) rows[size_t(r)][size_t(c)] = takeItem(r, c);
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[size_t(i)] = i;
-    auto key = [&](int r) { QTableWidgetItem* it = rows[size_t(r)][size_t(col)]; return it ? it->text() : QString(); };
+    const std::vector<QString>& key = m_model->colonna(col).celle;
+    std::vector<std::optional<double>> numeri(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) numeri[size_t(i)] = numberOf(key[size_t(i)]);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QString ta = key(a), tb = key(b);
-        const auto na = numberOf(ta), nb = numberOf(tb);
+        const auto& na = numeri[size_t(a)];
+        const auto& nb = numeri[size_t(b)];
         int cmp;
         if (na && nb) cmp = *na < *nb ? -1 : (*na > *nb ? 1 : 0);
         else if (na != nb && (na || nb)) cmp = na ? -1 : 1;   // numbers before text
-        else cmp = QString::compare(ta, tb, Qt::CaseInsensitive);
+        else cmp = QString::compare(key[size_t(a)], key[size_t(b)], Qt::CaseInsensitive);
         return ascending ? cmp < 0 : cmp > 0;
     });
     int newCur = -1;
-    for (int r = 0; r < n; ++r) {
-        const int src = order[size_t(r)];
-        if (src == curRow) newCur = r;
-        for (int c = 0; c < cols; ++c) setItem(r, c, rows[size_t(src)][size_t(c)]);
-    }
+    for (int r = 0; r < n; ++r)
+        if (order[size_t(r)] == curRow) newCur = r;
+    m_model->riordina(order);
     if (newCur >= 0) setCurrentCell(newCur, m_col);
     m_sortCol = col;
     m_sortAscending = ascending;
@@ -461,9 +604,7 @@ void FlexGrid::setEditable(bool on) {
     setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed)
                        : QAbstractItemView::NoEditTriggers);
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c)) styleItem(it, r + headerRows(), c);
+    viewport()->update();
 }
 
 void FlexGrid::setSelectionModeSetting(int mode) {
@@ -486,6 +627,7 @@ void FlexGrid::setSelectionModeSetting(int mode) {
 void FlexGrid::setBackColorFixed(const QColor& c) {
     m_backFixed = c;
     horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }").arg(c.name()));
+    viewport()->update();
 }
 
 void FlexGrid::setBackColorAlternate(const QColor& c) {
@@ -526,7 +668,7 @@ void FlexGrid::changeEvent(QEvent* e) {
         g.setColor(QPalette::Disabled, QPalette::AlternateBase, grigio);
         setPalette(g);
     }
-    QTableWidget::changeEvent(e);
+    QTableView::changeEvent(e);
 }
 
 // ---- Editing ----
@@ -539,7 +681,7 @@ bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     bool cancel = false;
     Q_EMIT BeforeEdit(row, index.column(), cancel);
     if (cancel) return false;
-    return QTableWidget::edit(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
 }
 
 bool FlexGrid::commitEdit(int row, int col, QString& text) {
@@ -554,7 +696,7 @@ bool FlexGrid::commitEdit(int row, int col, QString& text) {
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
     // Enter is the window's key (OK of a list); the grid does not move on it.
     if (!m_editable && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) { e->ignore(); return; }
-    QTableWidget::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
 }
 
 void FlexGrid::keyboardSearch(const QString& search) {
@@ -564,8 +706,7 @@ void FlexGrid::keyboardSearch(const QString& search) {
     const int start = std::max(0, currentRow());
     for (int i = 0; i < rowCount(); ++i) {
         const int r = (start + i) % rowCount();
-        const QTableWidgetItem* it = item(r, m_col);
-        if (it && it->text().startsWith(m_typeAhead, Qt::CaseInsensitive)) {
+        if (m_col < columnCount() && m_model->testo(r, m_col).startsWith(m_typeAhead, Qt::CaseInsensitive)) {
             setCurrentCell(r, m_col);
             return;
         }

@@ -1,4 +1,5 @@
-// FlexGrid: the flexible grid of the windows, on a QTableWidget, with the grid
+// FlexGrid: the flexible grid of the windows, a table view over a model of its own
+// (texts kept by column, colours only for the cells given one), with the grid
 // members the windows use: text matrix, rows and columns counted with the fixed
 // ones, widths in twips, hidden columns, AddItem/RemoveItem of joined text,
 // current row and column, sorting by a heading click, type-ahead search and the
@@ -10,12 +11,14 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <vector>
 
 namespace ravo {
 
-class FlexGrid : public QTableWidget {
+class FlexGridModel;
+
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     // VSFlexGrid alignment codes that the windows use.
@@ -29,7 +32,7 @@ public:
     // ---- Shape (counts include the fixed rows and columns) ----
     int Rows() const;
     void setRows(int rows);
-    int Cols() const { return columnCount(); }
+    int Cols() const;
     void setCols(int cols);
     int FixedRows() const { return m_fixedRows; }
     void setFixedRows(int n);
@@ -53,6 +56,8 @@ public:
     int InsertRow(const QStringList& cells, int index = -1);
     // Appends many rows at once, laying the grid out once instead of per row.
     void AppendRows(const std::vector<QStringList>& rows);
+    // Opens the editor of a cell (as a double click would), through BeforeEdit.
+    void EditCell(int row, int col);
 
     // ---- Current cell ----
     // Current row: 0 (the heading) when no data row is current.
@@ -118,6 +123,14 @@ public:
     // Twips of a pixel on this screen (15 at 96 dpi).
     static double TwipsPerPixel();
 
+    // The table's own rows and columns (the heading not counted), as the item views count.
+    int rowCount() const;
+    int columnCount() const;
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    void setCurrentCell(int tableRow, int col);
+    void setCurrentCell(int tableRow, int col, QItemSelectionModel::SelectionFlags command);
+
 Q_SIGNALS:
     // Current cell changed (Row/Col hold the new values).
     void RowColChange();
@@ -143,18 +156,18 @@ protected:
 
 private:
     friend class FlexGridDelegate;
+    friend class FlexGridModel;
     int headerRows() const { return m_fixedRows > 0 ? 1 : 0; }
     int tableRow(int row) const { return row - headerRows(); }
-    QTableWidgetItem* itemFor(int row, int col, bool create);
-    void styleItem(QTableWidgetItem* it, int row, int col) const;
     void onHeaderClicked(int section);
     void onCurrentCellChanged(int row, int col, int prevRow, int prevCol);
     void applyPalette();
     bool commitEdit(int row, int col, QString& text);
     QString formatted(int col, const QString& text) const;
-    void fillRow(int tableRow, const QStringList& cells);
     void checkRange(int row1, int col1, int row2, int col2) const;
+    void setCellColor(int row1, int col1, int row2, int col2, const QColor& c, bool back);
 
+    FlexGridModel* m_model;
     int m_fixedRows = 1;
     int m_fixedCols = 0;
     int m_col = 0;

@@ -35,8 +35,9 @@ void FlexGridGriglia::Refresh() {
 }
 
 void FlexGridGriglia::DoEvents() {
-    Flush();
+    // Rows wait until the events are processed: the grid shows them then.
     if (m_eventi.isValid() && m_eventi.elapsed() < kIntervalloEventiMs) return;
+    Flush();
     QCoreApplication::processEvents();
     m_eventi.restart();
 }

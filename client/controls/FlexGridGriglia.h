@@ -1,8 +1,7 @@
 // FlexGridGriglia: a FlexGrid as the grid that the services fill. Rows added at the
-// end wait and go in together at the next refresh, colour or event point, so a
-// long fill lays the grid out once per batch; pending events are processed at
-// most every 100 ms, which keeps the window responsive (and a stop command
-// heard) without repainting it at every check of a long fill.
+// end wait and go in together at the next refresh or colour, or when pending events
+// are processed (at most every 100 ms, which keeps the window responsive and a stop
+// command heard without repainting it at every check of a long fill).
 #pragma once
 #include "controls/FlexGrid.h"
 #include "core/modRavoServer.h"

@@ -232,7 +232,7 @@ void frmSede::SalvaDati() {
     const int r = mcr::ConvertiInLong(Variant(mcr::ConvertiInCurrency(Variant(txtRigo->text()))));
     if (r < g->Rows()) g->RemoveItem(r);
     g->InsertRow(valori, r < g->Rows() ? r : -1);
-    mcr::DeselezionaRigheGriglia(g);
+    g->clearSelection();
     g->setTopRow(r);
     g->setRow(r);
     g->setIsSelected(r, true);

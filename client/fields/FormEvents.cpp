@@ -296,7 +296,16 @@ private:
         auto* w = static_cast<QWidget*>(o);
         if (w != QApplication::focusWidget()) return false;
         FormEvents* fe = FormEvents::of(w);
+        // A modal box the window opened (a file dialog, a message box) is parented to
+        // one of its controls, but its keys are its own: Enter and Esc there must not
+        // run the window's command again or close the window underneath.
+        if (fe && modaleSopra(w, fe)) fe = nullptr;
         return fe ? fe->handleKey(w, e) : tastoSoloMotore(w, e);
+    }
+
+    static bool modaleSopra(const QWidget* w, const FormEvents* fe) {
+        const QWidget* finestra = w->window();
+        return finestra != fe->form()->window() && finestra->isModal();
     }
 
     // Click of a control that has a handler for it: press and release on it.

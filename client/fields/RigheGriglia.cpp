@@ -70,7 +70,7 @@ void ScriviRiga(FlexGrid* griglia, int riga, const QStringList& celle) {
     if (riga < 1) riga = griglia->Rows();
     if (riga < griglia->Rows()) griglia->RemoveItem(riga);
     const int nuova = griglia->InsertRow(celle, riga < griglia->Rows() ? riga : -1);
-    modComuniRavo::DeselezionaRigheGriglia(griglia);
+    griglia->clearSelection();
     griglia->setTopRow(nuova);
     griglia->setRow(nuova);
     griglia->setIsSelected(nuova, true);

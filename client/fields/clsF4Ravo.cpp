@@ -4,6 +4,7 @@
 #include "clsF4Ravo.h"
 #include "frmFiltriAnagrafiche.h"
 #include "frmLookup.h"
+#include "ModelliLike.h"
 #include "modFormattazioneCampi.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 namespace ravo {
 
@@ -32,8 +34,8 @@ bool server() {
 }
 
 QString istruzione(const QString& selectFrom, const QString& where, const QString& orderBy) {
-    return selectFrom.trimmed() + QLatin1Char(' ') + where.trimmed() + QLatin1Char(' ') + orderBy.trimmed() +
-           QLatin1Char(';');
+    return LikeConEscape(selectFrom.trimmed() + QLatin1Char(' ') + where.trimmed() + QLatin1Char(' ') +
+                                    orderBy.trimmed() + QLatin1Char(';'));
 }
 
 // Zero-padded to six characters (longer texts keep all their characters), portable.
@@ -105,6 +107,65 @@ QString clsF4Ravo::MakeSqlCondizione(const QStringList& arr_Condizioni) {
     return s + QLatin1Char(')');
 }
 
+QString LikeConEscape(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + 32);
+    const qsizetype n = sql.size();
+    auto parola = [&](qsizetype i, QLatin1String w) {
+        return sql.mid(i, w.size()).compare(w, Qt::CaseInsensitive) == 0 &&
+               (i + w.size() >= n || !(sql.at(i + w.size()).isLetterOrNumber() || sql.at(i + w.size()) == QLatin1Char('_')));
+    };
+    auto spazi = [&](qsizetype i) {
+        while (i < n && sql.at(i).isSpace()) ++i;
+        return i;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('[')) {   // a name: copied whole
+            const qsizetype fine = sql.indexOf(QLatin1Char(']'), i);
+            const qsizetype f = fine < 0 ? n : fine + 1;
+            out += sql.mid(i, f - i);
+            i = f;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {   // a literal not after LIKE
+            qsizetype f = i + 1;
+            while (f < n && !(sql.at(f) == c && !(f + 1 < n && sql.at(f + 1) == c))) f += sql.at(f) == c ? 2 : 1;
+            f = std::min(f + 1, n);
+            out += sql.mid(i, f - i);
+            i = f;
+        } else if ((i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_'))) &&
+                   parola(i, QLatin1String("LIKE")) && spazi(i + 4) < n && sql.at(spazi(i + 4)) == QLatin1Char('\'')) {
+            const qsizetype inizio = spazi(i + 4);
+            qsizetype f = inizio + 1;
+            QString modello;
+            while (f < n) {
+                if (sql.at(f) == QLatin1Char('\'')) {
+                    if (f + 1 < n && sql.at(f + 1) == QLatin1Char('\'')) {
+                        modello += QStringLiteral("''");
+                        f += 2;
+                        continue;
+                    }
+                    break;
+                }
+                modello += sql.at(f);
+                ++f;
+            }
+            const qsizetype dopo = std::min(f + 1, n);
+            if (parola(spazi(dopo), QLatin1String("ESCAPE"))) {
+                out += sql.mid(i, dopo - i);
+            } else {
+                modello.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+                out += sql.mid(i, inizio - i) + QLatin1Char('\'') + modello + QStringLiteral("' ESCAPE '\\'");
+            }
+            i = dopo;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 // ======== People and firms ========
 
 namespace {
@@ -152,7 +213,8 @@ QString clsF4Ravo::F4_Anagrafiche(const QString& stringaIniziale, const QString&
         } else {
             filtri.Svuota();
             filtri.setFiltroIniziale(stringaIniziale);
-            filtri.exec();
+            // Cancelled filters search nothing, as a list closed without a choice.
+            if (filtri.exec() != QDialog::Accepted) return QString();
             codice = comeTesto(filtri.Codice);
             nome = comeTesto(filtri.Ragione_Sociale);
             pi = comeTesto(filtri.Partita_Iva);
@@ -495,7 +557,7 @@ Variant clsF4Ravo::F4_Scadenze_Documenti(const Variant& tipo, const Variant& Cod
     const QString sql = selectFrom.trimmed() + QLatin1Char(' ') + MakeSqlCondizione(cond).trimmed() + QLatin1Char(' ') +
                         groupBy + QLatin1Char(' ') +
                         QStringLiteral("ORDER BY Scadenziario.[Codice Cliente], Scadenziario.Tipo, Scadenziario.[Data Documento];");
-    return Show_Form_Lookup(Variant(QStringLiteral("Ricerca scadenze")), Variant(sql), Variant(7));
+    return Show_Form_Lookup(Variant(QStringLiteral("Ricerca scadenze")), Variant(LikeConEscape(sql)), Variant(7));
 }
 
 QString clsF4Ravo::F4_Localita(const Variant& Localita) {

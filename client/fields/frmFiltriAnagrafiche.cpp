@@ -102,18 +102,14 @@ frmFiltriAnagrafiche::frmFiltriAnagrafiche(QWidget* parent) : QDialog(parent) {
     fe->onValidate(txtRagioneSociale, [this](bool&) { txtRagioneSociale->setText(vb::Trim(Variant(txtRagioneSociale->text()))); });
     fe->onValidate(txtPI, [this](bool&) { txtPI->setText(vb::Trim(Variant(txtPI->text()))); });
     // Enter anywhere confirms: the filters are taken as typed, without the leave-field rewriting.
+    // Esc cancels: the caller searches nothing.
     fe->onFormKeyPress([this](int& k) {
         if (k == 13) { k = 0; Ok(); }
-        else if (k == 27) k = 0;
+        else if (k == 27) { k = 0; reject(); }
     });
     mfc::CentraForm(this);
 }
 
-void frmFiltriAnagrafiche::keyPressEvent(QKeyEvent* e) {
-    // Esc does nothing here: the filters cannot be cancelled.
-    if (e->key() == Qt::Key_Escape) { e->accept(); return; }
-    QDialog::keyPressEvent(e);
-}
 
 void frmFiltriAnagrafiche::Svuota() {
     for (QLineEdit* e : {txtCodice, txtRagioneSociale, txtPI, txtTelefono, txtFax, txtCellulare, txtContatto,

@@ -1,7 +1,7 @@
 // frmFiltriAnagrafiche: the filters of the search of customers, suppliers, agents
 // and the common registry. Enter or OK copies the ten filters into the public
-// fields and closes; closing from the title bar leaves them as they were (Empty
-// before the first confirmation); Esc does nothing.
+// fields and closes, accepted; Esc and the close box cancel (rejected) and leave
+// them as they were: the caller then searches nothing.
 #pragma once
 #include "runtime/Variant.h"
 #include <QDialog>
@@ -34,9 +34,6 @@ public:
     QCheckBox* chkIncludiObsoleti;
     QPushButton* cmdOk;
     QLabel* lblMessaggi;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace ravo

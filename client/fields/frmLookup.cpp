@@ -10,6 +10,7 @@
 #include "core/clsLookup.h"
 #include "core/clsRiferimentiStandard.h"
 #include "db/DbError.h"
+#include "db/ReadOnlyScope.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace ravo {
 
@@ -45,15 +47,6 @@ int saltaSpazi(const QString& s, int i) {
         break;
     }
     return i;
-}
-
-// Gives the connection back its writes after a lookup.
-void ripristinaScrittura(const db::ConnectionPtr& cn, bool sessione, bool server) {
-    try {
-        if (sessione) cn->Execute(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"));
-        else if (!server) cn->Execute(QStringLiteral("PRAGMA query_only = 0"));
-    } catch (const RuntimeError&) {
-    }
 }
 
 } // namespace
@@ -209,33 +202,22 @@ bool frmLookup::caricaDati(db::Recordset& rs, const QString& sql) {
     if (!cn) return false;
     clsLookup lookup;
     lookup.cn = cn;
-    const bool server = cn->kind() == db::Kind::PostgreSQL;
-    // The server makes a transaction read-only only from its start (a savepoint
-    // cannot), so a new transaction begins read-only; inside one already open the
-    // savepoint of the lookup is rolled back. The file kind refuses writes at once.
-    const bool sessioneSolaLettura = server && cn->TransactionLevel() == 0;
     bool trovati = false;
+    std::optional<db::ReadOnlyScope> solaLettura;
     try {
-        if (sessioneSolaLettura) cn->Execute(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
-        cn->BeginTrans();
+        solaLettura.emplace(cn);
     } catch (const RuntimeError& e) {
-        ripristinaScrittura(cn, sessioneSolaLettura, server);
         ravo::Beep();
         ravo::MsgBox(QStringLiteral("Codice errore: ") + QString::number(e.Number()) + QLatin1Char('\r') + e.Description(),
                      vbExclamation, QStringLiteral("Errore in fase di esecuzione codice SQL"));
         return false;
     }
     try {
-        if (!server) cn->Execute(QStringLiteral("PRAGMA query_only = 1"));
         trovati = lookup.CaricaDati(rs, Variant(sql));
     } catch (const RuntimeError&) {
         trovati = false;
     }
-    try {
-        cn->RollbackTrans();
-    } catch (const RuntimeError&) {
-    }
-    ripristinaScrittura(cn, sessioneSolaLettura, server);
+    solaLettura.reset();
     return trovati;
 }
 

@@ -29,7 +29,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -186,7 +186,7 @@ Tipo TipoControllo(const QWidget* w) {
     if (qobject_cast<const QRadioButton*>(w)) return Tipo::OptionButton;
     if (qobject_cast<const QPushButton*>(w)) return Tipo::CommandButton;
     if (qobject_cast<const QToolButton*>(w)) return Tipo::CommandButton;
-    if (qobject_cast<const QTableWidget*>(w)) return Tipo::Grid;
+    if (qobject_cast<const QTableView*>(w)) return Tipo::Grid;
     if (qobject_cast<const QTabWidget*>(w) || qobject_cast<const QTabBar*>(w)) return Tipo::TabStrip;
     if (qobject_cast<const QToolBar*>(w) || qobject_cast<const QMenuBar*>(w)) return Tipo::Toolbar;
     if (qobject_cast<const QStatusBar*>(w)) return Tipo::StatusBar;

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <utility>
 
 namespace ravo::client {
 
@@ -41,11 +42,18 @@ void CampoTesto::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     const bool ritorno = diFinestra(e->reason()) && m_altrove;
     m_altrove = false;
+    m_entratoConClic = e->reason() == Qt::MouseFocusReason;
     if (!ritorno && entrato) entrato();
+}
+
+void CampoTesto::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (std::exchange(m_entratoConClic, false) && !hasSelectedText() && cliccatoEntrando) cliccatoEntrando();
 }
 
 void CampoTesto::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    m_entratoConClic = false;
     m_altrove = diFinestra(e->reason());
     if (!m_altrove && uscito) uscito();
 }

@@ -17,6 +17,8 @@ CampoImporto::CampoImporto(QWidget* parent, const char* tipo, bool conDouble)
     txt->senzaIncolla = true;
     txt->entrato = [this] { focusEntrato(); };
     txt->uscito = [this] { focusUscito(); };
+    // The click that brought the focus places the caret after the focus rule ran.
+    txt->cliccatoEntrando = [this] { focusEntrato(); };
     txt->move(0, 0);
     impostaLineEdit(txt);
     // The settings every placed instance stores.
@@ -79,6 +81,14 @@ void CampoImporto::testoCambiato() {
     // Integer mode re-groups first: a re-grouping raises its own Change before this one.
     if (m_decimali == 0) Change_Valuta(txtValuta());
     CampoComposto::testoCambiato();
+}
+
+void CampoImporto::SetText(const QString& t) {
+    CampoComposto::SetText(t);
+    if (txtValuta()->hasFocus()) {
+        if (m_decimali != 0) GotFocus_Reali(txtValuta());
+        else GotFocus_Valuta(txtValuta());
+    }
 }
 
 void CampoImporto::focusEntrato() {

@@ -58,6 +58,10 @@ public:
     int BorderStyle() const;
 
     QLineEdit* txtValuta() const { return lineEdit(); }
+    // A value the program writes while the box has the focus (a proposal made on
+    // entering it) is selected whole, as the focus rule selects what was there:
+    // the first digit typed replaces it.
+    void SetText(const QString& t) override;
 
     // The engine, as members of the control (Controllo is the line edit to drive).
     void GotFocus_Reali(QLineEdit* Controllo);

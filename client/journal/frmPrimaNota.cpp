@@ -322,7 +322,7 @@ void frmPrimaNota::creaControlli() {
     txtImporto = nominato(new ValutaBox(f), QStringLiteral("txtImporto"));
     posiziona(txtImporto, 6620, 480, 1500);
     posiziona(etichetta(QStringLiteral("lblDescrizione"), QStringLiteral("Descriz."), f), 8180, 240, 900, 240);
-    txtDescrizione = testo(QStringLiteral("txtDescrizione"), f, 40);
+    txtDescrizione = testo(QStringLiteral("txtDescrizione"), f, kLunghezzaDescrizioneRiga);
     posiziona(txtDescrizione, 8180, 480, 3000);
     txtDescr = testo(QStringLiteral("txtDescr"), f);
     posiziona(txtDescr, 120, 840, 4400);

@@ -70,6 +70,9 @@ class frmPrimaNota : public QWidget {
     Q_PROPERTY(QString str_KeyScadenze_Iva MEMBER str_KeyScadenze_Iva)
 
 public:
+    // The row description as the journal line stores it ([DescrizioneSupplem]).
+    static constexpr int kLunghezzaDescrizioneRiga = 20;
+
     explicit frmPrimaNota(QWidget* parent = nullptr);
     ~frmPrimaNota() override;
 

@@ -41,7 +41,8 @@ const QString kHintAvere =
     QStringLiteral(" Indicare il codice o la descrizione del sottoconto avere (F4=Lista, F3=Esegui, F6=Scheda)");
 const QString kHintCliFor =
     QStringLiteral(" Indicare il codice o descrizione cliente o del fornitore (F4 = Lista) (F3 = Esegue programma)");
-const QString kHintDescrizione = QStringLiteral(" Indicare la descrizione supplementare di riga (di 30 caratteri)");
+const QString kHintDescrizione = QStringLiteral(" Indicare la descrizione supplementare di riga (di %1 caratteri)")
+                                     .arg(frmPrimaNota::kLunghezzaDescrizioneRiga);
 const QString kHintImporto = QStringLiteral(" Indicare l'importo del movimento");
 
 bool cliFor(const QString& indicatore) { return indicatore == QLatin1String("C") || indicatore == QLatin1String("F"); }
@@ -106,7 +107,9 @@ void frmPrimaNota::collegaCampiRiga() {
 
     ev->onGotFocus(txtDescrizione, [this] {
         if (mancaCodiceCliFor()) return;
-        if (txtDescrizione->text().trimmed().isEmpty()) txtDescrizione->setText(ProponiDescrizioneContabile());
+        // A longer proposal (a customer's name) is shown as the line will store it.
+        if (txtDescrizione->text().trimmed().isEmpty())
+            txtDescrizione->setText(ProponiDescrizioneContabile().left(kLunghezzaDescrizioneRiga));
         mrc::EvidenziaCampo(txtDescrizione);
         MsgBar(kHintDescrizione);
     });

@@ -130,12 +130,13 @@ bool frmPrimaNota::ControlliRiga() {
     return true;
 }
 
-// The 16 cells of the row in the fields. A new row carries no stored flags,
+// The 16 cells of the row in the fields (the description as the line will store
+// it, whoever wrote it into the field). A new row carries no stored flags,
 // journal line, transfer marks or due date (the settlement window's key aside).
 QStringList frmPrimaNota::CelleRiga(bool variazione) const {
     QStringList celle;
     celle << txtDare->text() << txtAvere->text() << txtDesSottoconti->text() << txtCliFor->text() << txtCausale->text()
-          << txtImporto->Text() << txtDescrizione->text() << str_IndClientefornitore;
+          << txtImporto->Text() << txtDescrizione->text().left(kLunghezzaDescrizioneRiga) << str_IndClientefornitore;
     if (variazione)
         celle << str_Stringa10indicatori << str_RigaLG << str_TrasfQuirn << str_TrasfRavo << str_TrasfSabeln
               << str_TrasfDortel << str_KeyDortel << str_KeyScadenze;

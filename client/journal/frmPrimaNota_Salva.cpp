@@ -67,7 +67,9 @@ RegistrazioneVideo frmPrimaNota::RegistrazioneDaVideo() {
     QString indicatore, codice;
     GetCliForRegistrazione(indicatore, codice);
     r.indicatoreCliFor = indicatore;
-    r.codiceCliFor = Variant(mcr::ConvertiInLong(Variant(codice)));
+    // Six digits, as the accounting lines and the registries hold it: the document
+    // check and the registers look the code up as text.
+    r.codiceCliFor = Variant(mcr::FormattaCodiceAnagrafico(Variant(codice)));
     r.totaleDocumento = mcr::ConvertiInCurrency(GetTotaleDocumento());
     r.movimenti = righeGriglia(vsMovimenti);
     r.iva = righeGriglia(vsIVA);

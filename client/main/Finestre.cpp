@@ -27,6 +27,7 @@
 #include "listings/frmStampaMastrini.h"
 #include "listings/frmStampaPrimaNota.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
@@ -96,6 +97,7 @@ void RegistraFinestre() {
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
+    Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
     // Screens of the other subsystems are added here as they are built.
 }
 

@@ -87,12 +87,25 @@ QByteArray leggiTutto(const QString& file, bool* ok)
 
 } // namespace
 
+// Two names of one file: the same absolute path, or the same file through a link.
+static bool stessoFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath())
+        return true;
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
 bool EstraiFileP7M(const QString& sorgente, QString destinazione, bool* firmaValida)
 {
     if (firmaValida)
         *firmaValida = false;
-    if (destinazione.isEmpty())
+    if (destinazione.isEmpty() && QFileInfo(sorgente).fileName().size() > 4)
         destinazione = sorgente.left(sorgente.size() - 4);
+    // No target (a source whose name has four characters or less), or the source
+    // itself: nothing is removed or written.
+    if (destinazione.isEmpty() || stessoFile(sorgente, destinazione))
+        return false;
     if (QFileInfo::exists(destinazione) && !QFile::remove(destinazione))
         return false;
     bool letto = false;

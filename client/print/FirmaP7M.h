@@ -8,7 +8,8 @@ namespace ravo::client {
 
 // Writes the content signed in `sorgente` (CMS, DER or PEM) to `destinazione`
 // (an existing file there is replaced); an empty target is the source without its
-// last four characters. True when the content was written. firmaValida, when given,
+// last four characters. A target that is empty even so, or names the source itself,
+// is refused with nothing touched. True when the content was written. firmaValida, when given,
 // says whether the signature matches the content.
 bool EstraiFileP7M(const QString& sorgente, QString destinazione, bool* firmaValida = nullptr);
 

@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
+#include <cmath>
 
 namespace ravo::client::print {
 
@@ -46,6 +47,11 @@ bool leggiBlob(QDataStream& s, QByteArray& b)
     b.resize(qsizetype(n));
     return s.readRawData(b.data(), int(n)) == int(n);
 }
+
+// Sizes and positions of a stored print are outside input: a number that is not
+// finite or lies far beyond any page would reach the painter's integer conversions.
+constexpr float kMassimoTwip = 1e7f;
+bool entro(float v, float minimo, float massimo) { return std::isfinite(v) && v >= minimo && v <= massimo; }
 
 void imposta(QString* errore, const QString& testo)
 {
@@ -266,7 +272,7 @@ bool PageDocument::Load(QIODevice& in, QString* errore)
             return guasto();
         s >> st.fontSize >> st.bold >> st.italic >> st.textColor >> st.brushColor >> st.brushStyle >> st.penStyle
             >> st.penWidth;
-        if (s.status() != QDataStream::Ok)
+        if (s.status() != QDataStream::Ok || !entro(st.fontSize, 0.5f, 1000) || !entro(st.penWidth, 0, 1000))
             return guasto();
         m_styles.push_back(st);
         m_styleIndex.insert(st, i);
@@ -291,7 +297,7 @@ bool PageDocument::Load(QIODevice& in, QString* errore)
         Page& p = m_pages.emplace_back();
         quint32 nOp = 0;
         s >> p.width >> p.height;
-        if (!leggiTesto(s, p.text))
+        if (!entro(p.width, 0, kMassimoTwip) || !entro(p.height, 0, kMassimoTwip) || !leggiTesto(s, p.text))
             return guasto();
         s >> nOp;
         if (s.status() != QDataStream::Ok || !restano(s, qint64(nOp) * 31))
@@ -302,6 +308,9 @@ bool PageDocument::Load(QIODevice& in, QString* errore)
             s >> tipo >> op.align >> op.filled >> op.style >> op.x1 >> op.y1 >> op.x2 >> op.y2 >> op.text >> op.length;
             if (s.status() != QDataStream::Ok || tipo > kUltimoTipo)
                 return guasto();
+            for (float v : {op.x1, op.y1, op.x2, op.y2})
+                if (!entro(v, -kMassimoTwip, kMassimoTwip))
+                    return guasto();
             op.kind = OpKind(tipo);
             const bool conTesto = op.kind == OpKind::Text || op.kind == OpKind::TextBox;
             if (conTesto && (op.style >= nStili || qint64(op.text) + op.length > p.text.size()))

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace ravo::client::print {
 
@@ -95,9 +96,27 @@ public:
             return predefinito;
         bool ok = false;
         const double v = t.toDouble(&ok);
-        if (!ok || v < -1e7 || v > 1e7)
+        // "nan", "inf" and huge numbers read as numbers: refused, the default kept, so
+        // nothing out of range reaches an integer conversion.
+        if (!ok || !std::isfinite(v) || v < -1e7 || v > 1e7) {
             sbaglia(nome, t);
-        return ok ? v : predefinito;
+            return predefinito;
+        }
+        return v;
+    }
+    // A whole number within minimo..massimo; anything else is refused.
+    qint32 intero(const char* nome, qint32 predefinito, qint32 minimo, qint32 massimo)
+    {
+        const QString t = testo(nome);
+        if (t.isNull())
+            return predefinito;
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok || !std::isfinite(v) || v < minimo || v > massimo || v != std::floor(v)) {
+            sbaglia(nome, t);
+            return predefinito;
+        }
+        return qint32(v);
     }
     bool booleano(const char* nome, bool predefinito)
     {
@@ -151,9 +170,11 @@ bool leggiControllo(QXmlStreamReader& xml, int tipo, Controllo& c, QString* erro
         c.align = 0;
     }
     c.fontName = a.testo("fontName", c.fontName);
-    c.fontSize = float(a.numero("fontSize", c.fontSize));
-    if (c.fontSize < 1 || c.fontSize > 400)
-        a.sbaglia("fontSize", QString::number(double(c.fontSize)));
+    const float dimensione = float(a.numero("fontSize", c.fontSize));
+    if (dimensione >= 1 && dimensione <= 400)
+        c.fontSize = dimensione;
+    else
+        a.sbaglia("fontSize", QString::number(double(dimensione)));
     c.bold = a.booleano("bold", false);
     c.italic = a.booleano("italic", false);
     for (auto [nome, dest] : {std::pair{"foreColor", &c.foreColor}, std::pair{"backColor", &c.backColor}}) {
@@ -174,7 +195,7 @@ bool leggiControllo(QXmlStreamReader& xml, int tipo, Controllo& c, QString* erro
     else if (!funzione.isEmpty())
         a.sbaglia("function", funzione);
     c.ambito = a.testo("scope");
-    c.primoNumero = qint32(a.numero("firstNumber", 1));
+    c.primoNumero = a.intero("firstNumber", 1, -1000000000, 1000000000);
     c.immagine = a.testo("picture");
     c.sottoReport = a.testo("subReport");
     c.DatabaseName = a.testo("databaseName");
@@ -192,9 +213,7 @@ bool leggiSezione(QXmlStreamReader& xml, int tipo, Sezione& s, QString* errore)
     s.name = a.testo("name");
     s.height = a.numero("height");
     s.Visible = a.booleano("visible", true);
-    s.NewPage = qint32(a.numero("newPage", 0));
-    if (s.NewPage < 0 || s.NewPage > 3)
-        a.sbaglia("newPage", QString::number(s.NewPage));
+    s.NewPage = a.intero("newPage", 0, 0, 3);
     s.campoGruppo = a.testo("groupField");
     s.ripetiIntestazione = a.booleano("repeatHeader", false);
     a.fine();

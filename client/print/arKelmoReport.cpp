@@ -2,6 +2,7 @@
 // over the rows into the page model.
 #include "print/arKelmoReport.h"
 #include "common/modRavoClient.h"
+#include "db/ReadOnlyScope.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -31,6 +32,7 @@ namespace {
 class RigheRecordset : public FonteRighe {
 public:
     RigheRecordset(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& parametri)
+        : m_solaLettura(cn)
     {
         // Read-only and read once, front to back: the rows stream, so memory stays
         // flat whatever the report's length.
@@ -50,6 +52,10 @@ public:
     const Variant& Valore(int campo) const override { return const_cast<db::Recordset&>(m_rs).Fields(campo).Value(); }
 
 private:
+    // The statement is the layout's, not the program's: it reads and nothing else, and
+    // what it sets on the connection is rolled back after the last row (members are
+    // destroyed in reverse order: the recordset first).
+    db::ReadOnlyScope m_solaLettura;
     db::Recordset m_rs;
     QStringList m_campi;
     bool m_primo = true;
@@ -184,7 +190,7 @@ static bool ApplicaStile(Controllo& c, const QString& stile)
         if (k == QLatin1String("font-size")) {
             bool ok = false;
             const float pt = QString(vl).remove(QLatin1String("pt")).trimmed().toFloat(&ok);
-            if (!ok || pt < 1 || pt > 400)
+            if (!ok || !(pt >= 1 && pt <= 400))   // NaN too
                 return false;
             c.fontSize = pt;
         } else if (k == QLatin1String("font-weight")) {

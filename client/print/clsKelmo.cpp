@@ -5,6 +5,7 @@
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFile.h"
 #include "print/PageRenderer.h"
+#include "print/SpezzaRiga.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QFileInfo>
@@ -314,35 +315,61 @@ bool clsKelmo::entra(const QString& riga, double larghezza) const
     return riga.size() * fm.maxWidth() <= larghezza || fm.horizontalAdvance(riga) <= larghezza;
 }
 
-// A line of text cut into the pieces that fit the width: at the last blank that
-// fits, or at the last character that fits when a word alone is wider.
 QStringList clsKelmo::righeSpezzate(const QString& riga, double larghezza)
 {
     const QFontMetricsF& fm = metriche(m_stile);
+    QHash<char32_t, double> caratteri;   // advance of each character, measured once
+    return print::SpezzaRiga(riga, larghezza, [&](QStringView t) {
+        if (t.size() > 2 || (t.size() == 2 && !t.at(0).isHighSurrogate()))
+            return fm.horizontalAdvance(t.toString());
+        const char32_t c = t.size() == 2 ? QChar::surrogateToUcs4(t.at(0), t.at(1)) : t.at(0).unicode();
+        auto it = caratteri.constFind(c);
+        if (it == caratteri.constEnd())
+            it = caratteri.insert(c, fm.horizontalAdvance(t.toString()));
+        return *it;
+    });
+}
+
+QStringList print::SpezzaRiga(const QString& riga, double larghezza,
+                              const std::function<double(QStringView)>& misura)
+{
     QStringList pezzi;
-    QString resto = riga;
-    while (!resto.isEmpty() && fm.horizontalAdvance(resto) > larghezza) {
-        qsizetype lo = 1, hi = resto.size();   // the longest head that fits
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi + 1) / 2;
-            if (fm.horizontalAdvance(resto.left(mid)) <= larghezza)
-                lo = mid;
-            else
-                hi = mid - 1;
+    const QStringView testo(riga);
+    const qsizetype n = testo.size();
+    auto passo = [&](qsizetype i) { return i + 1 < n && testo.at(i).isHighSurrogate() ? 2 : 1; };
+    qsizetype inizio = 0;
+    while (inizio < n) {
+        // The longest head that fits, adding the characters' own widths.
+        double w = 0;
+        qsizetype fine = inizio;
+        while (fine < n) {
+            const qsizetype k = passo(fine);
+            const double a = misura(testo.mid(fine, k));
+            if (w + a > larghezza)
+                break;
+            w += a;
+            fine += k;
         }
-        qsizetype taglio = lo;
-        if (lo < resto.size() && !resto.at(lo).isSpace()) {
-            const qsizetype spazio = resto.left(lo).lastIndexOf(QLatin1Char(' '));
+        if (fine == n && misura(testo.mid(inizio)) <= larghezza) {
+            pezzi << testo.mid(inizio).toString();
+            break;
+        }
+        if (fine == inizio)
+            fine += passo(inizio);   // one character wider than the line: it goes alone
+        // The text as a whole may measure wider than its characters added up.
+        while (fine - inizio > 1 && misura(testo.mid(inizio, fine - inizio)) > larghezza)
+            --fine;
+        qsizetype taglio = fine;
+        if (fine < n && !testo.at(fine).isSpace()) {
+            const qsizetype spazio = testo.mid(inizio, fine - inizio).lastIndexOf(QLatin1Char(' '));
             if (spazio > 0)
-                taglio = spazio;
+                taglio = inizio + spazio;
         }
-        pezzi << resto.left(taglio);
-        resto = resto.mid(taglio);
-        while (!resto.isEmpty() && resto.at(0) == QLatin1Char(' '))
-            resto.remove(0, 1);
+        pezzi << testo.mid(inizio, taglio - inizio).toString();
+        inizio = taglio;
+        while (inizio < n && testo.at(inizio) == QLatin1Char(' '))
+            ++inizio;
     }
-    if (!resto.isEmpty())
-        pezzi << resto;
     return pezzi;
 }
 
@@ -643,6 +670,13 @@ void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
     }
 }
 
+bool clsKelmo::StampanteDisponibile(const QString& nome)
+{
+    if (stampa())
+        return true;
+    return !nome.isEmpty() && !QPrinterInfo::printerInfo(nome).isNull();
+}
+
 void clsKelmo::EndDoc(QWidget* objFormCovering)
 {
     switch (m_printDestination) {
@@ -662,7 +696,7 @@ void clsKelmo::EndDoc(QWidget* objFormCovering)
             }
             QPrinter printer(QPrinter::HighResolution);
             const QString stampante = Device();
-            if (stampante.isEmpty() || QPrinterInfo::printerInfo(stampante).isNull())
+            if (!StampanteDisponibile(stampante))
                 throw RuntimeError(482, QStringLiteral("Errore della stampante."));
             printer.setPrinterName(stampante);
             if (!print::StampaSuPrinter(*m_doc, printer))

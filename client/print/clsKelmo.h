@@ -235,6 +235,12 @@ public:
     // tests install a recorder. The default prints on the system's default printer.
     using StampaDocumento = std::function<void(const print::PageDocument& doc)>;
     static void RegistraStampa(StampaDocumento stampa);
+    // Whether printing on that printer can happen here: a known system printer, or
+    // the stand-in a test installed.
+    static bool StampanteDisponibile(const QString& nome);
+    // The data folder's sub-folder of the stored prints ("Stampe") or of the PDF
+    // documents ("Documenti PDF"), created when missing.
+    static QString CartellaCreata(const QString& sottocartella);
     // The message of destination 5: sent at once (inviaDirettamente) or shown filled in.
     struct MessaggioEmail {
         QString destinatario, oggetto, messaggio;

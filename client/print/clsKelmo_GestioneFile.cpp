@@ -14,11 +14,6 @@ namespace mcr = modComuniRavo;
 
 namespace {
 
-QString cartellaProgramma(const QString& sottocartella)
-{
-    return mcr::TogliBarraFinale(modRavoClient::PathApplicazione()) + QLatin1Char('/') + sottocartella;
-}
-
 // A step that fails is skipped: the next one runs.
 template <class F> void passo(F&& f)
 {
@@ -30,13 +25,25 @@ template <class F> void passo(F&& f)
 
 } // namespace
 
+QString clsKelmo::CartellaCreata(const QString& sottocartella)
+{
+    const QString cartella =
+        mcr::TogliBarraFinale(modRavoClient::PathApplicazione()) + QLatin1Char('/') + sottocartella;
+    // A folder that cannot be made is shown empty by the windows and refused by the saves.
+    passo([&] {
+        QString percorso = cartella;
+        mcr::CreaCartella(percorso);
+    });
+    return cartella;
+}
+
 void clsKelmo::ManageFilePrinted(QWidget* hWnd)
 {
     mcr::MousePointerDefault();
     QString scelto;
     {
         frmKelmoGestioneStampe frm(hWnd);
-        frm.setCurrentDirectory(cartellaProgramma(QStringLiteral("Stampe")));
+        frm.setCurrentDirectory(CartellaCreata(QStringLiteral("Stampe")));
         frm.MostraModale();
         scelto = frm.fileName();
     }
@@ -72,7 +79,7 @@ void clsKelmo::ManageFilePdf(QWidget* hWnd)
     QString scelto;
     {
         frmGestioneDocumentiPDF frm(hWnd);
-        frm.setCurrentDirectory(cartellaProgramma(QStringLiteral("Documenti PDF")));
+        frm.setCurrentDirectory(CartellaCreata(QStringLiteral("Documenti PDF")));
         frm.MostraModale();
         scelto = frm.fileName();
     }

@@ -140,11 +140,9 @@ QString frmGestioneFile::CurrentDirectory() const
 
 void frmGestioneFile::setCurrentDirectory(const QString& cartella)
 {
-    // A missing or unreadable folder shows the program folder, never a drive root
-    // that means nothing here.
-    const QFileInfo fi(cartella);
-    m_cartella = fi.isDir() && fi.isReadable() ? mcr::TogliBarraFinale(cartella)
-                                               : mcr::TogliBarraFinale(modRavoClient::PathApplicazione());
+    // A missing or unreadable folder lists nothing: never the files of another
+    // folder (the data folder's databases) beside the delete tool.
+    m_cartella = mcr::TogliBarraFinale(cartella);
     txtPercorso->setText(QDir::toNativeSeparators(m_cartella));
     aggiornaLista();
 }
@@ -152,6 +150,9 @@ void frmGestioneFile::setCurrentDirectory(const QString& cartella)
 void frmGestioneFile::aggiornaLista()
 {
     filListaFile->clear();
+    const QFileInfo fi(m_cartella);
+    if (m_cartella.isEmpty() || !fi.isDir() || !fi.isReadable())
+        return;
     const QStringList nomi = QDir(m_cartella).entryList(QDir::Files | QDir::Hidden | QDir::System,
                                                         QDir::Name | QDir::IgnoreCase);
     filListaFile->addItems(nomi);

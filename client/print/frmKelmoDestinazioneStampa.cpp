@@ -1,5 +1,6 @@
 // The print destination dialog; see frmKelmoDestinazioneStampa.h.
 #include "print/frmKelmoDestinazioneStampa.h"
+#include "print/clsKelmo.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -8,6 +9,7 @@
 #include "fields/FormEvents.h"
 #include "fields/LunghezzaMassima.h"
 #include "fields/modFormattazioneCampi.h"
+#include "ui/UserInterface.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -80,16 +82,6 @@ frmKelmoDestinazioneStampa::SceltaFile& sceltaFile()
 }
 
 // The folder a prompt opens in; a folder that cannot be made leaves the prompt to say so.
-QString cartellaCreata(const QString& sottocartella)
-{
-    QString cartella = modRavoClient::PathApplicazione() + QLatin1Char('/') + sottocartella;
-    try {
-        mcr::CreaCartella(cartella);
-    } catch (const std::exception&) {
-    }
-    return cartella;
-}
-
 // The picture of an option: a sheet with the kind's short name.
 QPixmap figura(const QString& sigla)
 {
@@ -458,13 +450,13 @@ void frmKelmoDestinazioneStampa::chiudiCon(qint32 destinazione)
 
 QString frmKelmoDestinazioneStampa::NomeFilePDFAutomatico()
 {
-    return cartellaCreata(QStringLiteral("Documenti PDF")) + QLatin1Char('/') + mcr::GeneraNomeFileUnivoco(QStringLiteral("DOC_"), QStringLiteral(".PDF"));
+    return clsKelmo::CartellaCreata(QStringLiteral("Documenti PDF")) + QLatin1Char('/') + mcr::GeneraNomeFileUnivoco(QStringLiteral("DOC_"), QStringLiteral(".PDF"));
 }
 
 QString frmKelmoDestinazioneStampa::chiediFile(const QString& sottocartella, const QStringList& filtri,
                                                const QString& proposto)
 {
-    return sceltaFile() ? sceltaFile()(this, cartellaCreata(sottocartella), filtri, proposto) : QString();
+    return sceltaFile() ? sceltaFile()(this, clsKelmo::CartellaCreata(sottocartella), filtri, proposto) : QString();
 }
 
 void frmKelmoDestinazioneStampa::Ok()
@@ -481,6 +473,14 @@ void frmKelmoDestinazioneStampa::Ok()
     QString nome;
     switch (scelta) {
     case 0:
+        // Without a printer the print would go nowhere, silently: say so, keep the choice open.
+        if (!clsKelmo::StampanteDisponibile(m_currentPrinter)) {
+            ravo::Beep();
+            ravo::MsgBox(QStringLiteral("Nessuna stampante configurata."), vbExclamation, windowTitle());
+            return;
+        }
+        chiudiCon(kOpzioni[scelta].codice);
+        return;
     case 1:
         chiudiCon(kOpzioni[scelta].codice);
         return;

@@ -5,6 +5,7 @@
 #include "db/TransactionId.h"
 #include "db/Catalog.h"
 #include "db/Connection.h"
+#include "db/ReadOnlyScope.h"
 #include "db/FilePassword.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
@@ -276,6 +277,19 @@ public:
         requireOpen();
         spoolStreams();
         simple("SET lock_timeout = " + QByteArray::number(ms));
+    }
+    void SetReadOnly(bool on) {
+        requireOpen();
+        spoolStreams();
+        // Straight to the server, not in a statement's own savepoint: releasing that would
+        // give the transaction back its read-write mode.
+        if (on && m_level > 0) simple("SET TRANSACTION READ ONLY");
+    }
+    void SetStatementTimeLimit(int ms) {
+        requireOpen();
+        spoolStreams();
+        simple((m_level > 0 ? "SET LOCAL statement_timeout = " : "SET statement_timeout = ") +
+               QByteArray::number(std::max(ms, 0)));
     }
 
 private:
@@ -769,5 +783,8 @@ void Connection::InstallServerFunctions() {
         "CREATE OR REPLACE FUNCTION day(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
         "AS 'SELECT extract(day FROM $1)::integer';"));
 }
+
+void engine::PgSetReadOnly(Connection& cn, bool on) { static_cast<PgConnection&>(cn).SetReadOnly(on); }
+void engine::PgSetStatementTimeLimit(Connection& cn, int ms) { static_cast<PgConnection&>(cn).SetStatementTimeLimit(ms); }
 
 } // namespace ravo::db

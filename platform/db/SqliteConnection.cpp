@@ -4,10 +4,12 @@
 #include "db/TransactionId.h"
 #include "db/Catalog.h"
 #include "db/Connection.h"
+#include "db/ReadOnlyScope.h"
 #include "db/FilePassword.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
 #include "db/Values.h"
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -270,6 +272,19 @@ public:
     }
     void SetBusyTimeout(int ms) override {
         if (m_db) sqlite3_busy_timeout(m_db, ms);
+    }
+    void SetReadOnly(bool on) {
+        requireOpen();
+        simple(on ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0");
+    }
+    void SetStatementTimeLimit(int ms) {
+        requireOpen();
+        if (ms <= 0) {
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+            return;
+        }
+        m_deadline.setRemainingTime(ms);
+        sqlite3_progress_handler(m_db, kProgressSteps, pastDeadline, this);
     }
 
     // Connection set-up shared by OpenFile and CreateFile: first what only reads the file.
@@ -590,6 +605,9 @@ private:
     struct Access {
         QSet<QString> reads, writes;
     };
+    // Asked every kProgressSteps virtual-machine steps: non-zero interrupts the statement.
+    static int pastDeadline(void* self) { return static_cast<SqliteConnection*>(self)->m_deadline.hasExpired() ? 1 : 0; }
+
     static int authorize(void* self, int action, const char* a1, const char*, const char*, const char*) {
         Access* into = static_cast<SqliteConnection*>(self)->m_collect;
         if (!into || !a1) return SQLITE_OK;
@@ -885,6 +903,8 @@ private:
     std::vector<SqliteStream*> m_streams;       // open forward-only reads, newest last
     QHash<sqlite3_stmt*, Access> m_access;      // of the statements prepared here
     Access* m_collect = nullptr;
+    static constexpr int kProgressSteps = 10000;
+    QDeadlineTimer m_deadline;
     sqlite3_stmt* m_lastStmt = nullptr;         // the cached statement Execute ran last, and its text
     QString m_lastText;                // where the authorizer notes the statement being prepared
     bool m_schemaChangedInTrans = false;
@@ -940,5 +960,8 @@ ConnectionPtr Connection::CreateFile(const QString& path) {
         throw;
     }
 }
+
+void engine::SqliteSetReadOnly(Connection& cn, bool on) { static_cast<SqliteConnection&>(cn).SetReadOnly(on); }
+void engine::SqliteSetStatementTimeLimit(Connection& cn, int ms) { static_cast<SqliteConnection&>(cn).SetStatementTimeLimit(ms); }
 
 } // namespace ravo::db

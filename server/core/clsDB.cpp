@@ -502,6 +502,29 @@ bool clsDB::RistrutturaPrimaNota() {
                                   QStringLiteral(" = ") + TestoSQL(Variant(c.valore)) + QStringLiteral(" WHERE ") +
                                   colonna + QStringLiteral(" IS NULL"));
         }
+        // VAT lines once stored the customer or supplier code as a number ("1", "0"
+        // for none); the document checks and the registers read the six-digit text.
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT DISTINCT [CodiceCliFor] FROM [Prima Nota] WHERE [TipoRigaIvaNormale] = 'I' "
+                               "AND length([CodiceCliFor]) BETWEEN 1 AND 5"),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+        QStringList numerici;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString codice = vb::AsText(rs.Fields(0).Value());
+            bool ok = false;
+            codice.toUInt(&ok);
+            if (ok && !codice.contains(QLatin1Char('+'))) numerici << codice;
+        }
+        rs.Close();
+        for (const QString& codice : numerici) {
+            const uint n = codice.toUInt();
+            const QString testo = n == 0 ? QString() : QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            modRavoServer::EseguiProtetto(cn, [&] {
+                cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [CodiceCliFor] = ? WHERE [TipoRigaIvaNormale] = 'I' "
+                                           "AND [CodiceCliFor] = ?"),
+                            {Variant(testo), Variant(codice)});
+            });
+        }
     } catch (...) {
         return false;
     }

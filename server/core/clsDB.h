@@ -53,7 +53,8 @@ public:
     // Runs every copy of the field map into the log Temp/AggiornamentoArchivi.txt and
     // shows it. Returns True when every copy succeeded.
     bool AggiornaCampiDb();
-    // Fills the Null text columns of the journal and the chart of accounts.
+    // Fills the Null text columns of the journal and the chart of accounts, and
+    // writes the numeric customer or supplier codes of VAT lines as six digits.
     bool RistrutturaPrimaNota();
 
     // The field map of the conversion, in its order of execution.

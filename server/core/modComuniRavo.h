@@ -132,6 +132,11 @@ void CancellaFileSeEsiste(const QString& path);
 // An account code as a print column of 9 characters ("01.02.003").
 QString FormattaCodiceConto(const QString& codice);
 QString FormattaCodiceContoBilancio(const QString& codice);
+// An amount's text right-aligned in a print column; a text wider than the column
+// fills it with "*" instead (its first characters would read as a wrong number).
+QString AllineaImportoADestra(const QString& importo, int width);
+// The closing line of the text prints, naming the firm that processed them.
+QString RigaElaboratoPresso(const QString& azRagSoc, const QString& azParIva);
 
 // ---- Exchange format: export mappers ----
 Variant LivelloConto(const Variant& v);

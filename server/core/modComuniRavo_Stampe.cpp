@@ -6,6 +6,8 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
 #include <array>
 
 namespace ravo::modComuniRavo {
@@ -82,6 +84,23 @@ void barraRighe(LineWriter& out, int r) {
     }
 }
 
+// The lines of a heading or closing text: a caller's text may hold line breaks
+// (CR LF, LF or a lone CR), and each line it makes counts on the page.
+QStringList righeDi(const QString& testo) {
+    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
+    return testo.contains(QLatin1Char('\r')) || testo.contains(QLatin1Char('\n')) ? testo.split(fineRiga) : QStringList{testo};
+}
+
+template <size_t N>
+int contaRighe(const std::array<QString, N>& testi, int quanti) {
+    int n = 0;
+    for (int i = 0; i < quanti; ++i) n += int(righeDi(testi[size_t(i)]).size());
+    return n;
+}
+
+// A text that must stay one line (it replaces a line of a page): its breaks become blanks.
+QString suUnaRiga(const QString& testo) { return righeDi(testo).join(QLatin1Char(' ')); }
+
 [[noreturn]] void paginaTroppoCorta(int n, int minimo) {
     throw RuntimeError(err::InvalidProcedureCall,
                        QStringLiteral("Lunghezza pagina di %1 righe insufficiente per l'intestazione: ne occorrono "
@@ -95,19 +114,23 @@ void barraRighe(LineWriter& out, int r) {
 struct PaginaSemplice {
     int n;
     std::array<QString, 7> H;
-    QString Z1, Z2;
+    std::array<QString, 2> Z;
 
+    int righeIntestazione() const { return 2 + contaRighe(H, 7); }
+    int righeChiusura() const { return contaRighe(Z, 2); }
     void saltoPagina(LineWriter& out) const {
-        out.write(Z1);
-        out.write(Z2);
+        for (const QString& z : Z)
+            for (const QString& l : righeDi(z)) out.write(l);
     }
     void intestazione(LineWriter& out, int& counter) const {
         const QString lines[9] = {QString(), QString(), H[0], H[1], H[2], H[3], H[4], H[5], H[6]};
-        for (const QString& l : lines) {
-            ++counter;
-            // Cannot happen with the length checked up front; never loop on it.
-            if (counter > n) paginaTroppoCorta(n, 12);
-            out.write(l);
+        for (const QString& testo : lines) {
+            for (const QString& l : righeDi(testo)) {
+                ++counter;
+                // Cannot happen with the length checked up front; never loop on it.
+                if (counter > n) paginaTroppoCorta(n, righeIntestazione() + 1 + righeChiusura());
+                out.write(l);
+            }
         }
     }
 };
@@ -137,16 +160,22 @@ struct PaginaEstesa {
     std::array<QString, 4> C;
     int titoloNumerato;
 
+    int righeIntestazione() const { return 1 + contaRighe(T, t); }
+    int righeChiusura() const { return contaRighe(C, c); }
     void saltoPagina(LineWriter& out) const {
-        for (int i = 0; i < c; ++i) out.write(C[size_t(i)]);
+        for (int i = 0; i < c; ++i)
+            for (const QString& l : righeDi(C[size_t(i)])) out.write(l);
     }
     void intestazione(LineWriter& out, int& counter) const {
         for (int pos = 0; pos <= t; ++pos) {
-            ++counter;
-            if (counter > n) paginaTroppoCorta(n, t + c + 2);
-            if (pos == 0) out.write(QString());
-            else if (pos == titoloNumerato) out.write(formattaNumeroPagina(T[size_t(pos - 1)], false));
-            else out.write(T[size_t(pos - 1)]);
+            QStringList righe = righeDi(pos == 0 ? QString() : T[size_t(pos - 1)]);
+            // The number ends the title's last line.
+            if (pos == titoloNumerato) righe.last() = formattaNumeroPagina(righe.last(), false);
+            for (const QString& l : righe) {
+                ++counter;
+                if (counter > n) paginaTroppoCorta(n, righeIntestazione() + 1 + righeChiusura());
+                out.write(l);
+            }
         }
     }
 };
@@ -197,10 +226,12 @@ void ImpaginaFileStampa(const QString& sorgente, const QString& destinazione, co
                         const QString& H1, const QString& H2, const QString& H3, const QString& H4,
                         const QString& H5, const QString& H6, const QString& H7, const QString& Z1,
                         const QString& Z2, const Variant& barraUltimaPagina) {
-    PaginaSemplice p{lunghezzaPagina(righePagina), {H1, H2, H3, H4, H5, H6, H7}, Z1, Z2};
-    // Two top lines, seven heading lines, one body line, two closing lines.
-    if (p.n < 12) paginaTroppoCorta(p.n, 12);
-    const int limite = p.n - 2;
+    PaginaSemplice p{lunghezzaPagina(righePagina), {H1, H2, H3, H4, H5, H6, H7}, {Z1, Z2}};
+    // Two top lines, the seven headings' lines, one body line, the closing lines
+    // (12 when no text holds a line break).
+    const int minimo = p.righeIntestazione() + 1 + p.righeChiusura();
+    if (p.n < minimo) paginaTroppoCorta(p.n, minimo);
+    const int limite = p.n - p.righeChiusura();
 
     impagina(p, limite, sorgente, destinazione, barraUltimaPagina);
 }
@@ -220,8 +251,9 @@ void ImpaginaFileStampaEstesa(const QString& sorgente, const QString& destinazio
         const double v = titoloNumerato.toDouble();
         if (v >= 1 && v <= 9 && v == double(int(v))) p.titoloNumerato = int(v);
     }
-    if (p.n < p.t + p.c + 2) paginaTroppoCorta(p.n, p.t + p.c + 2);
-    const int limite = p.n - p.c;
+    const int minimo = p.righeIntestazione() + 1 + p.righeChiusura();
+    if (p.n < minimo) paginaTroppoCorta(p.n, minimo);
+    const int limite = p.n - p.righeChiusura();
 
     impagina(p, limite, sorgente, destinazione, barraUltimaPagina);
 }
@@ -238,10 +270,10 @@ void NumeraPagineFileStampa(const QString& sorgente, const QString& destinazione
     while (in.next(line)) {
         if (p > n) p = 1;
         ++p;
-        QString riga = p == posizioneA ? testoA : (p == posizioneB ? testoB : line);
+        QString riga = p == posizioneA ? suUnaRiga(testoA) : (p == posizioneB ? suUnaRiga(testoB) : line);
         if (p == posizioneNumerazione) {
             riga = AllineaASinistra(Trim(Variant(riga)), 120) +
-                   AllineaADestra(pref + QLatin1Char('/') + QString::number(paginaNumero), 11);
+                   AllineaADestra(suUnaRiga(pref) + QLatin1Char('/') + QString::number(paginaNumero), 11);
             ++paginaNumero;
         }
         out.write(riga);
@@ -279,5 +311,16 @@ QString FormattaCodiceConto(const QString& codice) {
 }
 
 QString FormattaCodiceContoBilancio(const QString& codice) { return FormattaCodiceConto(codice); }
+
+QString AllineaImportoADestra(const QString& importo, int width) {
+    const QString t = importo.trimmed();
+    if (t.size() > width) return QString(std::max(width, 0), QLatin1Char('*'));
+    return AllineaADestra(t, width);
+}
+
+QString RigaElaboratoPresso(const QString& azRagSoc, const QString& azParIva) {
+    return QStringLiteral("************************  ELABORATO PRESSO : ") + azRagSoc + QStringLiteral(" P. IVA: ") +
+           azParIva + QStringLiteral("  ************************");
+}
 
 } // namespace ravo::modComuniRavo

@@ -1,7 +1,8 @@
-// clsScadenze: the due-date archive. So far the payments of a due date, kept as
-// rows of [Scadenziario Pagamenti] keyed by the due date's [Numero Progressivo]
-// and the payment's [Riga]; the paid amount of the due date ([Scadenziario].[Importo
-// Pagato]) follows them only when a caller realigns it.
+// clsScadenze: the due-date archive. The due dates of documents, one row each in
+// [Scadenziario], numbered from the counters of [Progressivi Scadenze]; and their
+// payments, kept as rows of [Scadenziario Pagamenti] keyed by the due date's
+// [Numero Progressivo] and the payment's [Riga]; the paid amount of the due date
+// ([Scadenziario].[Importo Pagato]) follows them only when a caller realigns it.
 //
 // Every member works inside a caller's transaction on both kinds and shows no
 // message; database errors reach the caller (EliminaPagamentiEffetto excepted).
@@ -19,9 +20,65 @@ struct PagamentoDati {
         Importo_Documento;
 };
 
+// The values of SalvaRecord after its key, in its order.
+struct ScadenzaDati {
+    Variant Progressivo_Documento, tipo, Data_Scadenza, Tipo_di_Effetto, Nostra_Banca, Codice_Cliente, Ragione_Sociale,
+        Indirizzo, Cap, Localita, Provincia, Codice_recap, Codice_Banca, Descrizione_Banca, Codice_Agenzia,
+        Descrizione_Agenzia, NumeroDocumento, Serie, DataDocumento, CodiceValuta, Cambio, Importo_Documento,
+        Importo_Scadenza, Importo_Pagato, Data_pagamento, Note, Importo_Bollo, Descrizione, Conto_corrente, IBAN, BBAN,
+        Distinta, Emesso, Sospeso, Insoluto, Tipo_presentazione, Codice_Banca_Presentazione,
+        Codice_Agenzia_Presentazione, Data_presentazione, Contabilizzato, Flag_Unificata, numeroRegistrazione,
+        DataRegistrazione, Numero_effetto_insoluto, NumeroDiProtocollo, PA_codice_contratto_1;
+};
+
 class clsScadenze {
 public:
     db::ConnectionPtr cn;
+
+    // ---- Due dates ----
+    // The due dates of one document (kind, code, date, series, number; an empty
+    // value matches an empty or Null column), by due date; the first is stamped.
+    bool LocalizzaRecordDocumento(db::Recordset& T, const Variant& tipo, const Variant& Codice_Cliente,
+                                  const Variant& DataDocumento, const Variant& Serie, const Variant& NumeroDocumento,
+                                  const Variant& clientID, qint32 hWnd);
+    bool LocalizzaRecord(db::Recordset& T, const Variant& Numero_progressivo, const Variant& clientID, qint32 hWnd);
+    // Adds or updates one due date. Key 0: a new number is taken from the "SCA"
+    // counter inside the caller's transaction and written back into
+    // Numero_progressivo; the row is only inserted. An existing row bearing another
+    // window's stamp asks the ownership question unless NoPrompt (the window asked
+    // it before its transaction): a refusal gives False with Cancel True.
+    bool SalvaRecord(qint32& Numero_progressivo, const ScadenzaDati& valori, const Variant& clientID, qint32 hWnd,
+                     bool& Cancel, bool NoPrompt = false);
+    bool CancellaRecord(const Variant& Numero_progressivo);
+    // Every due date of the document key; 0 deletes nothing.
+    bool CancellaRecordDocumento(const Variant& Progressivo_Documento);
+    // The next or previous document in the order code, kind, date, number, series;
+    // with only the kind given, the last (next) or the first (previous) document.
+    // Found: the five values are rewritten; otherwise False and they stay.
+    bool RecordSuccessivo(Variant& tipo, Variant& Codice_Cliente, Variant& DataDocumento, Variant& NumeroDocumento,
+                          Variant& Serie);
+    bool RecordPrecedente(Variant& tipo, Variant& Codice_Cliente, Variant& DataDocumento, Variant& NumeroDocumento,
+                          Variant& Serie);
+    bool AzzeraScadenze();
+    // A new document key, taken from the "DOC" counter as SalvaRecord takes numbers.
+    qint32 GetNuovoProgressivoDocumento(const Variant& clientID = Variant(), qint32 hWnd = 0);
+    // The number the next new due date would take; writes nothing.
+    qint32 GetNuovoNumeroEffetto();
+    bool SetProgressivoScadenze(qint32 Numero_progressivo, const Variant& clientID, qint32 hWnd);
+    bool EffettoCollegatoADistinta(const Variant& Numero_progressivo);
+    // Locked: paid in part or whole, in a list, issued, unified or posted.
+    bool IsScadenzeDocumentoBloccate(const Variant& tipo, const Variant& Codice_Cliente, const Variant& DataDocumento,
+                                     const Variant& Serie, const Variant& NumeroDocumento);
+    // strStato: one line per reason, each after a carriage return.
+    bool IsScadenzaBloccata(const Variant& Numero_progressivo, QString& strStato);
+    bool EffettoCollegatoAPrimaNota(qint32 Numero_progressivo, QString* numeroRegistrazione = nullptr);
+    // The journal rows that carry the due date lose it; False on any database error.
+    bool RimuoviRiferimentoEffettoDaPrimaNota(qint32 Numero_progressivo, qint32& recordsAffected,
+                                              const Variant& clientID, qint32 hWnd);
+    // The document data of one due date, in a transaction of its own (a savepoint
+    // inside the caller's); False when no due date has that number.
+    bool UpdateEstremiDoc(const Variant& Numero_progressivo, const Variant& Numero_Documento, const Variant& Serie,
+                          const Variant& Data_Documento);
 
     // ---- Payments ----
     // Adds or updates one payment row. An existing row bearing another window's

@@ -2,6 +2,7 @@
 #include "clsStampaPrimaNota.h"
 #include "core/ProgramFolder.h"
 #include "core/modComuniRavo.h"
+#include "core/modFWRavo.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -237,82 +238,61 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
     cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
     const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
                                   avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
-    db::Recordset rs;
-    if (!ApriSelezione(rs, cn, s)) return false;
-    // Rows go in by blocks of one statement each: a round trip a row would cost the
-    // server kind far more than the selection itself.
-    constexpr int kBlocco = 64;
-    auto inserimento = [](int righe) {
-        QStringList gruppi;
-        const QString gruppo = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (int k = 0; k < righe; ++k) gruppi << gruppo;
-        return QStringLiteral("INSERT INTO [%1] ([ClientName], [Progressivo], [NumeroRegistrazione], [DataRegistrazione], "
-                              "[DataCompetenza], [DataDocumento], [NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], "
-                              "[DataCompetenzaIVA], [CodiceCausale], [DescrizioneCausale], [DescrizioneSupplem], [Imponibile], "
-                              "[CodiceIVA], [NumRegistroIVA], [PercIndetraibile], [Dare], [Avere], [ContoPrimaNota], "
-                              "[CodClienteFornitore], [StringaDescrizione], [NoteQuadratura]) VALUES ")
-                   .arg(TabellaElaborazione) +
-               gruppi.join(QStringLiteral(", "));
-    };
-    const QString inserimentoBlocco = inserimento(kBlocco);
-    const int colonne = rs.FieldCount();
-    std::vector<Variant> riga(static_cast<size_t>(colonne)), valori;
-    valori.reserve(23 * kBlocco);
-    qint32 progressivo = 0;
-    QString ultima;
-    bool accettata = false;
-    // The rows go in together (a savepoint inside the caller's transaction): one
-    // commit, not one a row.
-    cn->BeginTrans();
-    try {
-        for (; !rs.Eof(); rs.MoveNext()) {
-            for (int i = 0; i < colonne; ++i) riga[size_t(i)] = rs.Fields(i).Value();
-            const QString numero = Testo(riga[cNumeroRegistrazione]);
-            if (numero != ultima || progressivo == 0) {
-                // The registration's answers come with its first line and hold for the rest.
-                ultima = numero;
-                frm_FormAttiva.MsgBar(QStringLiteral("Stampa registrazione numero ") + numero, 0);
-                accettata = Accettata(s, riga.data());
-            }
-            if (!accettata) continue;
-            const Currency importo = mcr::ConvertiInCurrency(riga[cImportoMovimento]);
-            const bool dare = Testo(riga[cDareAvere]) == QLatin1String("D");
-            const Currency imponibile = mcr::ConvertiInCurrency(riga[cImponibile]);
-            valori.emplace_back(clientName);
-            valori.emplace_back(++progressivo);
-            valori.emplace_back(numero);
-            valori.push_back(Data(riga[cDataRegistrazione]));
-            valori.push_back(Data(riga[cDataCompetenza]));
-            valori.push_back(Data(riga[cDataDocumento]));
-            valori.emplace_back(mcr::ConvertiInLong(riga[cNumeroDocumento]));
-            valori.emplace_back(Testo(riga[cSerieDocumento]));
-            valori.emplace_back(mcr::ConvertiInLong(riga[cNumeroDiProtocollo]));
-            valori.push_back(Data(riga[cDataCompetenzaIva]));
-            valori.emplace_back(Testo(riga[cCodiceCausale]));
-            valori.emplace_back(Testo(riga[cDescrizioneCausale]));
-            valori.emplace_back(Testo(riga[cDescrizioneSupplem]));
-            valori.emplace_back(imponibile.isZero() ? Currency() : mcr::ArrotondaImporto(Variant(imponibile)));
-            valori.emplace_back(Testo(riga[cCodiceIva]));
-            valori.emplace_back(NumeroNonZero(riga[cNumRegistroIva]) ? Testo(riga[cNumRegistroIva]) : QString());
-            valori.emplace_back(NumeroNonZero(riga[cPercIndetraibile]) ? riga[cPercIndetraibile].toDouble() : 0.0);
-            valori.emplace_back(dare ? importo : Currency());
-            valori.emplace_back(dare ? Currency() : importo);
-            valori.emplace_back(mcr::FormattaCodiceConto(Testo(riga[cContoPrimaNota])));
-            valori.emplace_back(Testo(riga[cCodClienteFornitore]));
-            valori.emplace_back(StringaDescrizione(riga.data()));
-            valori.emplace_back(mcr::ConvertiInCurrency(riga[cSaldoRegistrazione]).isZero() ? QString() : kNonQuadrano);
-            if (valori.size() == size_t(23 * kBlocco)) {
-                cn->Execute(inserimentoBlocco, valori);
-                valori.clear();
-            }
-        }
-        if (!valori.empty()) cn->Execute(inserimento(int(valori.size() / 23)), valori);
-    } catch (...) {
-        try { cn->RollbackTrans(); } catch (...) {}
-        throw;
+    // One statement fills the table from the selection: the lines of the registrations
+    // that pass the tests, numbered in the listing's order, each value as the print
+    // takes it (texts trimmed, the account code dotted, the name cut to 20).
+    QStringList condizioni;
+    if (s.soloErrate) condizioni << QStringLiteral("[SaldoRegistrazione] <> 0");
+    if (s.conSottoconto) condizioni << QStringLiteral("[ConSottoconto] <> 0");
+    if (s.conCodIva) condizioni << QStringLiteral("[ConCodIva] <> 0");
+    const auto t = [](const char* c) { return QStringLiteral("coalesce(trim(S.[%1]), '')").arg(QLatin1String(c)); };
+    const QString conto = t("ContoPrimaNota");
+    const QString contoPuntato =
+        QStringLiteral("substr(CASE length(%1) WHEN 0 THEN '' WHEN 2 THEN %1 "
+                       "WHEN 4 THEN substr(%1, 1, 2) || '.' || substr(%1, 3, 2) "
+                       "ELSE substr(%1, 1, 2) || '.' || substr(%1, 3, 2) || '.' || substr(%1, 5, 3) END || '         ', 1, 9)")
+            .arg(conto);
+    const QString selezione = s.sql.left(s.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
+    const QString ordine = QStringLiteral("S.[DataRegistrazione], S.[NumeroRegistrazione], S.[TipoRigaIvaNormale], "
+                                          "S.[NumRigaAVideo], S.[DareAvere]");
+    const QString sql =
+        QStringLiteral("INSERT INTO [%1] ([ClientName], [Progressivo], [NumeroRegistrazione], [DataRegistrazione], "
+                       "[DataCompetenza], [DataDocumento], [NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], "
+                       "[DataCompetenzaIVA], [CodiceCausale], [DescrizioneCausale], [DescrizioneSupplem], [Imponibile], "
+                       "[CodiceIVA], [NumRegistroIVA], [PercIndetraibile], [Dare], [Avere], [ContoPrimaNota], "
+                       "[CodClienteFornitore], [StringaDescrizione], [NoteQuadratura]) "
+                       "SELECT ?, row_number() OVER (ORDER BY %2), %3, S.[DataRegistrazione], S.[DataCompetenza], "
+                       "S.[DataDocumento], coalesce(S.[NumeroDocumento], 0), %4, coalesce(S.[NumeroDiProtocollo], 0), "
+                       "S.[DataCompetenzaIva], %5, %6, %7, "
+                       "CASE WHEN coalesce(S.[Imponibile], 0) = 0 THEN 0 ELSE round(S.[Imponibile], ?) END, %8, "
+                       "CASE WHEN %9 IN ('', '0', '00') THEN '' ELSE %9 END, "
+                       "coalesce(S.[Percentuale indetraibilità], 0), "
+                       "CASE WHEN S.[DareAvere] = 'D' THEN coalesce(S.[ImportoMovimento], 0) ELSE 0 END, "
+                       "CASE WHEN S.[DareAvere] = 'D' THEN 0 ELSE coalesce(S.[ImportoMovimento], 0) END, %10, %11, "
+                       "substr(CASE WHEN %11 = '' THEN %12 ELSE %13 END, 1, 20), "
+                       "CASE WHEN S.[SaldoRegistrazione] = 0 THEN '' ELSE ? END "
+                       "FROM (%14) S%15")
+            .arg(TabellaElaborazione, ordine, t("NumeroRegistrazione"), t("SerieDocumento"), t("CodiceCausale"),
+                 t("DescrizioneCausale"), t("DescrizioneSupplem"), t("CodiceIva"), t("NumRegistroIva"), contoPuntato)
+            .arg(t("CodClienteFornitore"), t("DescrizioneSottoconto"), t("Ragione_Sociale"), selezione,
+                 condizioni.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND ")));
+    // The parameters in the statement's order: client, decimals, the selection's, the note.
+    std::vector<Variant> valori{Variant(clientName), Variant(qint32(modFWRavo::Decimali_importi)), Variant(kNonQuadrano)};
+    valori.insert(valori.end(), s.params.begin(), s.params.end());
+    const long righe = cn->Execute(sql, valori);
+    if (righe == 0) {
+        // Nothing passed: without a line at all, the warning.
+        db::Recordset rs;
+        if (!ApriSelezione(rs, cn, s)) return false;
+    } else {
+        // One statement: the status names the last registration it took, not each in turn.
+        frm_FormAttiva.MsgBar(QStringLiteral("Stampa registrazione numero ") +
+                                  Testo(cn->Scalar(QStringLiteral("SELECT [NumeroRegistrazione] FROM [%1] WHERE [ClientName] = ? "
+                                                                  "ORDER BY [Progressivo] DESC LIMIT 1")
+                                                       .arg(TabellaElaborazione),
+                                                   {Variant(clientName)})),
+                              0);
     }
-    cn->CommitTrans();
-    rs.Close();
     frm_FormAttiva.MsgBar(QStringLiteral("Operazione completata"), 0);
     return true;
 }

@@ -41,6 +41,26 @@ Currency SaldoADataScheda(clsSaldiContabili& saldi, clsProgAzienda& prog, const 
 
 QString LetteraSaldo(const Currency& saldo) { return saldo > Currency() ? QStringLiteral("D") : QStringLiteral("A"); }
 
+bool Accumula(const QString& dareAvere, const Currency& importo, Currency& progressivo, Currency& totaleDare,
+              Currency& totaleAvere) {
+    if (dareAvere == QLatin1String("D")) {
+        progressivo += importo;
+        totaleDare += importo;
+        return true;
+    }
+    progressivo -= importo;
+    totaleAvere += importo;
+    return false;
+}
+
+bool DopoRiga(modRavoServer::Griglia& griglia, int& r, const bool& interrompi) {
+    if (r % 10 == 0) griglia.Refresh();
+    ++r;
+    if (r % 30 != 0) return false;
+    griglia.DoEvents();
+    return interrompi;
+}
+
 QString DataRiga(const Variant& v, FormatoData formato) {
     QDate d;
     if (const QDateTime* dt = v.get<QDateTime>()) d = dt->date();

@@ -1,6 +1,7 @@
 // What the ledger inquiry and the ledger cards share: the balance of a card at a
 // date with its components, the balance letter and the period bounds.
 #pragma once
+#include "core/modRavoServer.h"
 #include "ledger/clsSaldiContabili.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
@@ -27,6 +28,15 @@ Currency SaldoADataScheda(clsSaldiContabili& saldi, clsProgAzienda& prog, const 
 bool SchedaCliFor(const Variant& ind);
 // "D" above zero, otherwise "A".
 QString LetteraSaldo(const Currency& saldo);
+// A card line into the running balance and the totals: a debit ("D") adds to the
+// balance and the debit total, any other line subtracts and adds to the credit
+// total. True for a debit line.
+bool Accumula(const QString& dareAvere, const Currency& importo, Currency& progressivo, Currency& totaleDare,
+              Currency& totaleAvere);
+// The pace of a card's load after row r went in: the grid repainted every 10 rows,
+// the window's events every 30 and then the stop request read. r moves on to the
+// next row; True when the load must stop.
+bool DopoRiga(modRavoServer::Griglia& griglia, int& r, const bool& interrompi);
 // A date of a journal line as "dd/mm/yy" (Breve), "ddmmyy" (Compatta) or
 // "dd/mm/yyyy" (Intera); a missing one reads "00.00.00" (a text that would itself
 // read as a time of day, so it is never formatted).

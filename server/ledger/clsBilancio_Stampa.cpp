@@ -310,8 +310,7 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
     const QString indirizzo = S(20) + fisso(5, 25) + QLatin1Char(' ') + fisso(6, 5) + QLatin1Char(' ') + fisso(7, 25) +
                               QStringLiteral(" (") + fisso(8, 2) + QStringLiteral(")    P.I. ") + fisso(10, 11) +
                               QStringLiteral("     C.F. ") + fisso(9, 16);
-    const QString piede = QStringLiteral("************************  ELABORATO PRESSO : ") + vb::AsText(AzRagSoc) +
-                          QStringLiteral(" P. IVA: ") + vb::AsText(AzParIva) + QStringLiteral("  ************************");
+    const QString piede = mcr::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva));
     mcr::ImpaginaFileStampa(corpo.fileName(), nomeFile, avar_RighePagina, QString(), QString(), QString(), ditta,
                             QString(), indirizzo, QString(), piede, QString(), Variant(true));
     corpo.remove();

@@ -254,8 +254,7 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
         QStringLiteral("Riga   Data Doc  N.Doc/S.Doc  Prot.  Descrizione Conto               Desc. Causale        "
                        "Desc. Supplementare            Dare Avere"),
         uguali,
-        QStringLiteral("************************  ELABORATO PRESSO : ") + AzRagSoc + QStringLiteral(" P. IVA: ") + AzParIva +
-            QStringLiteral("  ************************"),
+        modComuniRavo::RigaElaboratoPresso(AzRagSoc, AzParIva),
         QString(), Variant(true));
 
     if (avar_NumerazionePagine) {

@@ -115,7 +115,7 @@ template <class Progressivi, class Periodo>
 Currency SaldoADataConComponenti(clsSaldiContabili& s, clsProgAzienda& prog, Variant& daData, const Variant& aData,
                                  Currency& inizProgr, Currency& dareProgr, Currency& avereProgr, Currency& inizPer,
                                  Currency& darePer, Currency& averePer, Progressivi progressivi, Periodo periodo) {
-    const Variant ultimo = prog.GetDataUltimoScaricoPrimaNota();
+    const Variant ultimo = s.UltimoScarico(prog);
     const bool compattato = IsData(ultimo);
     const QDateTime giornoDopo = compattato ? vb::DateAdd(QStringLiteral("d"), 1, Variant(vb::DateValue(ultimo)))
                                             : QDateTime();
@@ -140,6 +140,12 @@ Currency SaldoADataConComponenti(clsSaldiContabili& s, clsProgAzienda& prog, Var
 }
 
 } // namespace
+
+Variant clsSaldiContabili::UltimoScarico(clsProgAzienda& objProgAzienda) {
+    if (!m_dateFisse) return objProgAzienda.GetDataUltimoScaricoPrimaNota();
+    if (!m_ultimoScarico) m_ultimoScarico = objProgAzienda.GetDataUltimoScaricoPrimaNota();
+    return *m_ultimoScarico;
+}
 
 QString clsSaldiContabili::SqlTotaliPeriodo(bool cliFor) {
     const QString s = cliFor ? QStringLiteral("CliFor") : QString();
@@ -174,11 +180,15 @@ bool clsSaldiContabili::GetSaldiPeriodoSottoconto(const QDateTime& daData, const
 }
 
 QDateTime clsSaldiContabili::GetDataMassimaCompetenzaPrimaNota() {
-    return DataLimite(cn, "DESC", vb::DateSerial(3000, 12, 31));
+    if (!m_dateFisse) return DataLimite(cn, "DESC", vb::DateSerial(3000, 12, 31));
+    if (!m_dataMassima) m_dataMassima = DataLimite(cn, "DESC", vb::DateSerial(3000, 12, 31));
+    return *m_dataMassima;
 }
 
 QDateTime clsSaldiContabili::GetDataMinimaCompetenzaPrimaNota() {
-    return DataLimite(cn, "ASC", vb::DateSerial(1900, 1, 1));
+    if (!m_dateFisse) return DataLimite(cn, "ASC", vb::DateSerial(1900, 1, 1));
+    if (!m_dataMinima) m_dataMinima = DataLimite(cn, "ASC", vb::DateSerial(1900, 1, 1));
+    return *m_dataMinima;
 }
 
 bool clsSaldiContabili::GetProgressiviUltimoScaricoCliFor(const Variant& avar_Sottoconto, const Variant& avar_IndCliFor,

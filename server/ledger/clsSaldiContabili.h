@@ -15,6 +15,7 @@
 #include "runtime/Variant.h"
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace ravo {
 
@@ -69,10 +70,36 @@ public:
                                  Currency& DareProgressivo, Currency& AvereProgressivo, Currency& InizialePeriodo,
                                  Currency& DarePeriodo, Currency& AverePeriodo);
 
+    // While a listing asks for the balances of many accounts at one moment, the date
+    // of the last compaction and the journal's first and last competence dates are
+    // read once each, not once a balance. The scope of one run: read afresh after it.
+    class DateFisse {
+    public:
+        explicit DateFisse(clsSaldiContabili& s) : m_s(s) { m_s.m_dateFisse = true; }
+        ~DateFisse() {
+            m_s.m_dateFisse = false;
+            m_s.m_ultimoScarico.reset();
+            m_s.m_dataMinima.reset();
+            m_s.m_dataMassima.reset();
+        }
+        DateFisse(const DateFisse&) = delete;
+        DateFisse& operator=(const DateFisse&) = delete;
+
+    private:
+        clsSaldiContabili& m_s;
+    };
+    // The date of the last compaction, as the balances at a date take it.
+    Variant UltimoScarico(clsProgAzienda& objProgAzienda);
+
     // The statements of the journal totals ("?" for the code(s) and the two dates),
     // for the checks of their query plans.
     static QString SqlTotaliPeriodo(bool cliFor);
     static QString SqlSaldoAData(bool cliFor);
+
+private:
+    bool m_dateFisse = false;
+    std::optional<Variant> m_ultimoScarico;
+    std::optional<QDateTime> m_dataMinima, m_dataMassima;
 };
 
 } // namespace ravo

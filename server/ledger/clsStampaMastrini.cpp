@@ -315,8 +315,7 @@ struct Corsa {
             const auto t = Titoli(ragioneSociale, selezione, Vero(archivio));
             mcr::ImpaginaFileStampaEstesa(
                 stammast, nomeFile, righe, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
-                QStringLiteral("************************  ELABORATO PRESSO : ") + azRagSoc + QStringLiteral(" P. IVA: ") +
-                    azParIva + QStringLiteral("  ************************"),
+                mcr::RigaElaboratoPresso(azRagSoc, azParIva),
                 QString(), QString(), QString(), Variant(3), Variant(true));
         } else {
             mcr::CancellaFileSeEsiste(nomeFile);

@@ -122,14 +122,7 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
         const Currency importo = mcr::ConvertiInCurrency(Campo(rs, fImportoMovimento, Variant(0)));
         const QString dareAvere = CampoTesto(rs, fDareAvere);
         const QString testoImporto = Importo(importo);
-        const bool dare = dareAvere == QLatin1String("D");
-        if (dare) {
-            progressivo += importo;
-            totaleDare += importo;
-        } else {
-            progressivo -= importo;
-            totaleAvere += importo;
-        }
+        const bool dare = mastrini::Accumula(dareAvere, importo, progressivo, totaleDare, totaleAvere);
         QStringList celle;
         celle.reserve(kColonne);
         celle << QString::number(r) << CampoTesto(rs, fNumeroRegistrazione) << DataBreve(rs, fDataRegistrazione)
@@ -149,12 +142,7 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
               << CampoTesto(rs, fTipoRigaIvaNormale) << CampoTesto(rs, fNumRigaAVideo);
         griglia.AddItem(celle, r);
         if (cassa && progressivo < Currency()) ColoraRiga(griglia, r, Griglia::flexcpBackColor, ColoreCassaNegativa);
-        if (r % 10 == 0) griglia.Refresh();
-        ++r;
-        if (r % 30 == 0) {
-            griglia.DoEvents();
-            if (Break) break;
-        }
+        if (mastrini::DopoRiga(griglia, r, Break)) break;
     }
     rs.Close();
     griglia.Refresh();

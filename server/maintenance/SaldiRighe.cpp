@@ -47,8 +47,6 @@ std::vector<SommaSaldi> Leggi(const db::ConnectionPtr& cn, const QString& sql, c
         if (cliFor) {
             s.ind = testo("Ind");
             s.cod = testo("Cod");
-            // The journal moves a customer's balance only for a code that is a number other than 0.
-            if (mcr::ConvertiInCurrency(Variant(s.cod)).isZero()) continue;
         } else {
             s.conto = testo("Conto");
         }
@@ -62,23 +60,28 @@ std::vector<SommaSaldi> Leggi(const db::ConnectionPtr& cn, const QString& sql, c
 
 } // namespace
 
+QString SqlSommeSottoconti(const QString& condizione) {
+    return QStringLiteral("SELECT X.[Conto], ") + kSomme + QStringLiteral(" FROM (") + Righe(condizione) +
+           QStringLiteral(") X WHERE X.[Conto] <> '' GROUP BY X.[Conto]");
+}
+
+QString SqlSommeCliFor(const QString& condizione) {
+    // A customer's or supplier's balance is kept by its code alone, whatever
+    // sub-account its lines carry; the journal moves it only for a code whose
+    // leading number is not 0.
+    return QStringLiteral("SELECT X.[Ind], X.[Cod], ") + kSomme + QStringLiteral(" FROM (") + Righe(condizione) +
+           QStringLiteral(") X WHERE X.[Conto] <> '' AND substr(ltrim(X.[Cod], '0'), 1, 1) BETWEEN '1' AND '9' "
+                          "AND X.[Ind] IN ('C', 'F') GROUP BY X.[Ind], X.[Cod]");
+}
+
 std::vector<SommaSaldi> SommeSottoconti(const db::ConnectionPtr& cn, const QString& condizione,
                                         const std::vector<Variant>& parametri) {
-    return Leggi(cn,
-                 QStringLiteral("SELECT X.[Conto], ") + kSomme + QStringLiteral(" FROM (") + Righe(condizione) +
-                     QStringLiteral(") X WHERE X.[Conto] <> '' GROUP BY X.[Conto] ORDER BY X.[Conto]"),
-                 parametri, false);
+    return Leggi(cn, SqlSommeSottoconti(condizione) + QStringLiteral(" ORDER BY X.[Conto]"), parametri, false);
 }
 
 std::vector<SommaSaldi> SommeCliFor(const db::ConnectionPtr& cn, const QString& condizione,
                                     const std::vector<Variant>& parametri) {
-    // A customer's or supplier's balance is kept by its code alone, whatever
-    // sub-account its lines carry.
-    return Leggi(cn,
-                 QStringLiteral("SELECT X.[Ind], X.[Cod], ") + kSomme + QStringLiteral(" FROM (") + Righe(condizione) +
-                     QStringLiteral(") X WHERE X.[Conto] <> '' AND X.[Cod] <> '' AND X.[Ind] IN ('C', 'F') "
-                                    "GROUP BY X.[Ind], X.[Cod] ORDER BY X.[Ind], X.[Cod]"),
-                 parametri, true);
+    return Leggi(cn, SqlSommeCliFor(condizione) + QStringLiteral(" ORDER BY X.[Ind], X.[Cod]"), parametri, true);
 }
 
 void SpostaSaldi(const db::ConnectionPtr& cn, const QString& tabella, const QString& where,

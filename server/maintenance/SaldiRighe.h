@@ -29,6 +29,11 @@ std::vector<SommaSaldi> SommeSottoconti(const db::ConnectionPtr& cn, const QStri
 std::vector<SommaSaldi> SommeCliFor(const db::ConnectionPtr& cn, const QString& condizione,
                                     const std::vector<Variant>& parametri);
 
+// The statements of the two sums (no order), for set-wise writers: columns [Conto],
+// or [Ind] and [Cod]; then [Iniziale], [Dare], [Avere].
+QString SqlSommeSottoconti(const QString& condizione);
+QString SqlSommeCliFor(const QString& condizione);
+
 // One column's move: SET col = round(coalesce(col, 0) + importo, 4), or
 // round(importo, 4) when da zero.
 struct Movimento {

@@ -44,38 +44,58 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
                                 QStringLiteral("' inesistente. Possibile disallinamento dei saldi contabili."),
                             QStringLiteral("Movimenta Saldi Contabili"));
     }
-    if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi sottoconti"), 0);
-    const std::vector<manutenzione::SommaSaldi> sottoconti = manutenzione::SommeSottoconti(cn, QString(), {});
-    for (const manutenzione::SommaSaldi& s : sottoconti) {
-        if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi sottoconto ") + mcr::FormattaCodiceConto(s.conto), 0);
-        const QString g = s.conto.mid(0, 2), c = s.conto.mid(2, 2), so = s.conto.mid(4, 3);
-        if (cn->Scalar(QStringLiteral("SELECT 1 FROM [Piano Dei Conti] WHERE [Gruppo] = ? AND [Conto] = ? AND "
-                                      "[Sottoconto] = ? LIMIT 1"),
-                       {Variant(g), Variant(c), Variant(so)})
-                .isNull())
-            avvisi.Aggiungi(QStringLiteral("Sottoconto ") + s.conto + QStringLiteral(" inesistente."),
+    // Missing sub-accounts, once each.
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT S.[Conto] FROM (") + manutenzione::SqlSommeSottoconti(QString()) +
+                    QStringLiteral(") S WHERE NOT EXISTS (SELECT 1 FROM [Piano Dei Conti] C WHERE C.[Gruppo] = substr(S.[Conto], 1, 2) "
+                                   "AND C.[Conto] = substr(S.[Conto], 3, 2) AND C.[Sottoconto] = substr(S.[Conto], 5, 3)) "
+                                   "ORDER BY S.[Conto]"),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            avvisi.Aggiungi(QStringLiteral("Sottoconto ") + vb::AsText(rs.Fields(0).Value()) + QStringLiteral(" inesistente."),
                             QStringLiteral("Funzione MovimentaSaldiContabili"), false);
-        QString where;
-        std::vector<Variant> chiave, valori;
-        QStringList colonne;
-        manutenzione::ChiaveSottoconto(s.conto, where, chiave, colonne, valori);
-        manutenzione::SpostaSaldi(cn, QStringLiteral("[Saldi Piano Dei Conti]"), where, chiave,
-                                  {{QStringLiteral("SaldoInizialePeriodo"), s.iniziale},
-                                   {QStringLiteral("SaldoDarePeriodo"), s.dare},
-                                   {QStringLiteral("SaldoAverePeriodo"), s.avere}},
-                                  colonne, valori, clientID, hWnd);
     }
+    // One statement per balance table for the rows that exist, one for those that do
+    // not (the period columns were zeroed by the caller).
+    const std::vector<Variant> timbro{Variant(vb::AsText(clientID)), Variant(hWnd)};
+    if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi sottoconti"), 0);
+    const QString sottoconti = manutenzione::SqlSommeSottoconti(QString());
+    cn->Execute(QStringLiteral("UPDATE [Saldi Piano Dei Conti] AS T SET [SaldoInizialePeriodo] = round(S.[Iniziale], 4), "
+                               "[SaldoDarePeriodo] = round(S.[Dare], 4), [SaldoAverePeriodo] = round(S.[Avere], 4), "
+                               "[clientName] = ?, [hWnd] = ? FROM (") +
+                    sottoconti +
+                    QStringLiteral(") S WHERE T.[CodiceGruppo] = substr(S.[Conto], 1, 2) AND T.[CodiceConto] = substr(S.[Conto], 3, 2) "
+                                   "AND T.[CodiceSottoconto] = substr(S.[Conto], 5, 3)"),
+                timbro);
+    cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                               "[SaldoInizialePeriodo], [SaldoDarePeriodo], [SaldoAverePeriodo], [clientName], [hWnd]) "
+                               "SELECT substr(S.[Conto], 1, 2), substr(S.[Conto], 3, 2), substr(S.[Conto], 5, 3), "
+                               "round(S.[Iniziale], 4), round(S.[Dare], 4), round(S.[Avere], 4), ?, ? FROM (") +
+                    sottoconti +
+                    QStringLiteral(") S WHERE NOT EXISTS (SELECT 1 FROM [Saldi Piano Dei Conti] T WHERE T.[CodiceGruppo] = "
+                                   "substr(S.[Conto], 1, 2) AND T.[CodiceConto] = substr(S.[Conto], 3, 2) AND "
+                                   "T.[CodiceSottoconto] = substr(S.[Conto], 5, 3))"),
+                timbro);
     if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi clienti/fornitori"), 0);
-    for (const manutenzione::SommaSaldi& s : manutenzione::SommeCliFor(cn, QString(), {})) {
-        QString tabella, where;
-        std::vector<Variant> chiave, valori;
-        QStringList colonne;
-        if (!manutenzione::ChiaveCliFor(s.ind, s.cod, tabella, where, chiave, colonne, valori)) continue;
-        manutenzione::SpostaSaldi(cn, tabella, where, chiave,
-                                  {{QStringLiteral("SaldoInizPeriodo"), s.iniziale},
-                                   {QStringLiteral("SaldoDarePeriodo"), s.dare},
-                                   {QStringLiteral("SaldoAverePeriodo"), s.avere}},
-                                  colonne, valori, clientID, hWnd);
+    const QString clifor = manutenzione::SqlSommeCliFor(QString());
+    for (const char* ind : {"C", "F"}) {
+        const QString tabella = QLatin1String(ind) == QLatin1String("C") ? QStringLiteral("[Anagrafica Clienti]")
+                                                                         : QStringLiteral("[Anagrafica Fornitori]");
+        std::vector<Variant> p = timbro;
+        p.emplace_back(QString::fromLatin1(ind));
+        cn->Execute(QStringLiteral("UPDATE %1 AS T SET [SaldoInizPeriodo] = round(S.[Iniziale], 4), "
+                                   "[SaldoDarePeriodo] = round(S.[Dare], 4), [SaldoAverePeriodo] = round(S.[Avere], 4), "
+                                   "[clientName] = ?, [hWnd] = ? FROM (").arg(tabella) +
+                        clifor + QStringLiteral(") S WHERE S.[Ind] = ? AND T.[Codice Cliente] = S.[Cod]"),
+                    p);
+        cn->Execute(QStringLiteral("INSERT INTO %1 ([Codice Cliente], [Ragione Sociale], [SaldoInizPeriodo], [SaldoDarePeriodo], "
+                                   "[SaldoAverePeriodo], [clientName], [hWnd]) SELECT S.[Cod], '', round(S.[Iniziale], 4), "
+                                   "round(S.[Dare], 4), round(S.[Avere], 4), ?, ? FROM (").arg(tabella) +
+                        clifor +
+                        QStringLiteral(") S WHERE S.[Ind] = ? AND NOT EXISTS (SELECT 1 FROM %1 T WHERE T.[Codice Cliente] = S.[Cod])")
+                            .arg(tabella),
+                    p);
     }
     return true;
 }

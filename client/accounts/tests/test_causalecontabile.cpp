@@ -82,9 +82,8 @@ public:
         w->tabSchede->setCurrentIndex(3);
         FlexGrid* g = w->vsGriglia;
         g->setFocus();
-        if (!g->item(riga - 1, 1)) g->setTextMatrix(riga, 1, g->TextMatrix(riga, 1));
         g->setCurrentCell(riga - 1, 1);
-        g->editItem(g->item(riga - 1, 1));
+        g->EditCell(riga, 1);
         auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(e, nullptr);
         e->selectAll();
@@ -531,7 +530,7 @@ TEST_P(CausaleContabileTest, GrigliaContiAmmessi) {
     // No edit in the description columns.
     const int beeps = ui.beeps;
     g->setFocus();
-    g->editItem(g->item(0, 2));
+    g->EditCell(1, 2);
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
     EXPECT_GT(ui.beeps, beeps);
     conferma();

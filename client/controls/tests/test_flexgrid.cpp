@@ -117,12 +117,12 @@ TEST(FlexGrid, EventiDiModifica) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     g.setCol(0);
     g.setRow(1);
-    g.editItem(g.item(0, 0));
-    EXPECT_FALSE(g.isPersistentEditorOpen(g.item(0, 0)));
+    g.EditCell(1, 0);
+    EXPECT_FALSE(g.isPersistentEditorOpen(g.model()->index(0, 0)));
     EXPECT_EQ(g.findChildren<QLineEdit*>().size(), 0);
     g.setCol(1);
     g.setRow(1);
-    g.editItem(g.item(0, 1));
+    g.EditCell(1, 1);
     QWidget* ed = QApplication::focusWidget();
     ASSERT_TRUE(qobject_cast<QLineEdit*>(ed));
     ASSERT_NE(ed, nullptr);
@@ -132,7 +132,7 @@ TEST(FlexGrid, EventiDiModifica) {
     QApplication::processEvents();   // the editor commits after the key
     EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("NUOVO"));
     EXPECT_EQ(after, 1);
-    g.editItem(g.item(0, 1));
+    g.EditCell(1, 1);
     ed = QApplication::focusWidget();
     QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(ed, QStringLiteral("x"));
@@ -260,6 +260,50 @@ TEST(FlexGrid, FormatoColoriRigaInAltoEAspettoDisabilitato) {
     g.setEnabled(true);
     const QImage acceso = g.viewport()->grab().toImage();
     EXPECT_NE(acceso.pixelColor(acceso.width() - 2, acceso.height() - 2), fondo);
+}
+
+} // namespace
+
+namespace {
+
+// What the view paints comes from the model: texts, colours only where given, the
+// alignment of the column (numbers to the right in a general column).
+TEST(FlexGrid, OrdinamentoPortaConSeColoriERigaCorrente) {
+    FlexGrid g;
+    griglia3(g);
+    const QColor rosso(Qt::red);
+    g.setCellBackColor(1, 1, 1, 1, rosso);   // "Gamma"
+    g.setRow(1);
+    g.SortByColumn(1, true);   // Alfa, beta, Gamma
+    EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("Gamma"));
+    EXPECT_EQ(g.CellBackColor(3, 1), rosso) << "the colour goes with its row";
+    EXPECT_NE(g.CellBackColor(1, 1), rosso);
+    EXPECT_EQ(g.Row(), 3) << "the current row follows its row";
+    const QAbstractItemModel* m = g.model();
+    EXPECT_EQ(m->data(m->index(2, 1), Qt::BackgroundRole).value<QBrush>().color(), rosso);
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::BackgroundRole).isValid()) << "no colour stored for the others";
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Descrizione"));
+
+    // Without a heading row, row 0 is data; back with one, the first row is the heading.
+    g.setFixedRows(0);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("Codice"));
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("001"));
+    g.setFixedRows(1);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Descrizione"));
+    EXPECT_EQ(g.CellBackColor(3, 1), rosso);
+
+    // Fewer columns drop their colours; more come empty.
+    g.setCols(1);
+    g.setCols(3);
+    EXPECT_EQ(g.TextMatrix(3, 1), QString());
+    EXPECT_NE(g.CellBackColor(3, 1), rosso);
+    g.RemoveItem(1);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("010"));
 }
 
 } // namespace

@@ -351,7 +351,7 @@ TEST_P(Sedi, GrigliaVuotaERicerca) {
     w->vsGriglia->setIsSelected(2, true);
     w->cmdCanc->click();
     EXPECT_EQ(colonna(0), (QStringList{"000001", "000003"}));
-    mcr::DeselezionaRigheGriglia(w->vsGriglia);
+    w->vsGriglia->clearSelection();
     w->cmdCanc->click();
     EXPECT_EQ(colonna(0), (QStringList{"000001"}));
     ui.answer(vbNo);

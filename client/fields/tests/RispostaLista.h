@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ravo::test {
@@ -79,11 +80,12 @@ inline void rispondiLista(Lista* out, int scelta, std::function<void(frmLookup*)
 
 // Answers the filter window of the registry search that a test's next step opens:
 // `compila` fills it once it is the active window, then Enter confirms it in the
-// field that has the focus.
-inline void rispondiFiltri(std::function<void(frmFiltriAnagrafiche*)> compila = nullptr) {
+// field that has the focus (or `tasto` is pressed there; no key: the close box).
+inline void rispondiFiltri(std::function<void(frmFiltriAnagrafiche*)> compila = nullptr,
+                           std::optional<Qt::Key> tasto = Qt::Key_Return) {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, compila] {
+    QObject::connect(timer, &QTimer::timeout, [timer, compila, tasto] {
         auto* f = qobject_cast<frmFiltriAnagrafiche*>(QApplication::activeModalWidget());
         if (!f) return;
         if (!f->isActiveWindow()) {
@@ -93,8 +95,12 @@ inline void rispondiFiltri(std::function<void(frmFiltriAnagrafiche*)> compila = 
         timer->stop();
         timer->deleteLater();
         if (compila) compila(f);
+        if (!tasto) {
+            f->close();
+            return;
+        }
         QWidget* campo = QApplication::focusWidget();
-        QTest::keyClick(campo && f->isAncestorOf(campo) ? campo : f, Qt::Key_Return);
+        QTest::keyClick(campo && f->isAncestorOf(campo) ? campo : f, *tasto);
     });
     timer->start();
 }

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -281,6 +282,51 @@ TEST(ValidazioneDialogo, InvioRifiutatoNonPremeIlPulsantePredefinito) {
     QTest::keyClick(txtData, Qt::Key_Return);
     EXPECT_EQ(d.comandiOk, 1);
     EXPECT_EQ(click, 0) << "the window's command ran, the key was consumed";
+}
+
+// Keys typed in a modal box that a dialog opened (a file dialog, a message box)
+// belong to that box: the dialog's own Enter and Esc never see them, so Enter
+// does not run the dialog's command again and Esc does not close it underneath.
+TEST(ValidazioneDialogo, TastiDiUnaFinestraModaleSopra) {
+    ScriptedUserInterface ui;
+    DialogoProva d;
+    auto* l = new QVBoxLayout(&d);
+    auto* txt = new QLineEdit(&d);
+    txt->setObjectName(QStringLiteral("txtNome"));
+    l->addWidget(txt);
+    FormEvents* fe = FormEvents::install(&d);
+    fe->onFormKeyPress([&d](int& k) { mfc::KeyPressFormOk(&d, k); });
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    txt->setFocus();
+    struct Caso { Qt::Key tasto; int esito; };
+    for (const Caso c : {Caso{Qt::Key_Return, QDialog::Accepted}, Caso{Qt::Key_Escape, QDialog::Rejected}}) {
+        // Parented to a control of the dialog, as the file dialogs and message boxes are.
+        QDialog box(txt);
+        auto* lb = new QVBoxLayout(&box);
+        auto* campo = new QLineEdit(&box);
+        lb->addWidget(campo);
+        auto* ok = new QPushButton(QStringLiteral("Salva"), &box);
+        ok->setDefault(true);
+        lb->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        QTimer::singleShot(0, &box, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            campo->setFocus();
+            QTest::keyClick(campo, c.tasto);
+        });
+        // A key taken by the dialog below would leave the box open: close it rather than hang.
+        QTimer::singleShot(5000, &box, [&] { box.done(99); });
+        EXPECT_EQ(box.exec(), c.esito) << c.tasto;
+        EXPECT_EQ(d.comandiOk, 0) << c.tasto;
+        EXPECT_TRUE(d.isVisible()) << c.tasto;
+    }
+    // The dialog's own keys still work.
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    txt->setFocus();
+    QTest::keyClick(txt, Qt::Key_Return);
+    EXPECT_EQ(d.comandiOk, 1);
 }
 
 TEST_F(Validazione, EscChiudeAncheConValoreRifiutato) {

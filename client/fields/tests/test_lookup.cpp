@@ -7,6 +7,7 @@
 #include "core/clsDB.h"
 #include "fields/CampoCodice.h"
 #include "fields/FormEvents.h"
+#include "fields/ModelliLike.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/frmFiltriAnagrafiche.h"
 #include "fields/frmLookup.h"
@@ -17,6 +18,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -269,8 +271,8 @@ TEST_P(Lookup, PrimaNotaEScadenze) {
     rispondiLista(nullptr, 1);
     EXPECT_EQ(f4.F4_PrimaNota(marzo, Variant(1)).toString(), QStringLiteral("00008"));
 
-    esegui(QStringLiteral("INSERT INTO Scadenziario (Tipo, [Codice Cliente], [Ragione Sociale], [Data Documento], [Numero Documento], Serie, [Numero Rata]) VALUES "
-                          "('FV', '12', 'Rossi', '2024-03-05', 15, 'A', 1), ('FV', '12', 'Rossi', '2024-03-05', 15, 'A', 2), ('FA', '000345', 'Bianchi', '2024-01-31', 7, NULL, 1)"));
+    esegui(QStringLiteral("INSERT INTO Scadenziario ([Numero Progressivo], Tipo, [Codice Cliente], [Ragione Sociale], [Data Documento], [Numero Documento], Serie) VALUES "
+                          "(1, 'FV', '12', 'Rossi', '2024-03-05', 15, 'A'), (2, 'FV', '12', 'Rossi', '2024-03-05', 15, 'A'), (3, 'FA', '000345', 'Bianchi', '2024-01-31', 7, NULL)"));
     Lista s;
     rispondiLista(&s, 2);
     EXPECT_EQ(f4.F4_Scadenze_Documenti(Variant(), Variant(), Variant(), Variant(), Variant()).toString(),
@@ -427,6 +429,35 @@ TEST_P(Lookup, ClientiFornitoriPerTestoDigitato) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Typed "\" is an ordinary character on both kinds (the server would take it as its
+// LIKE escape character): "\" finds the names holding one, "\'" those holding both.
+TEST_P(Lookup, BarraRovesciaDigitataUgualeSuiDueTipi) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale]) VALUES "
+                          "('000021', 'ROSSI\\SPA'), ('000022', 'BIANCHI\\''S'), ('000023', 'VERDI%'), ('000024', 'NERI')"));
+    struct Caso { const char* digitato; QStringList codici; };
+    for (const Caso& c : {Caso{"\\", {QStringLiteral("000021"), QStringLiteral("000022")}},
+                          Caso{"\\'", {QStringLiteral("000022")}},
+                          Caso{"I\\S", {QStringLiteral("000021")}},
+                          Caso{"%I\\", {QStringLiteral("000021"), QStringLiteral("000022")}}}) {
+        Lista l;
+        rispondiLista(&l, Esc);
+        f4.F4_ClientiFornitori(Variant(QStringLiteral("C")), Variant(QString::fromLatin1(c.digitato)), Variant(), Variant(1));
+        EXPECT_EQ(colonna(l, 0), c.codici) << c.digitato;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(CondizioniLookup, LikeConEscape) {
+    struct Caso { const char* sql; const char* atteso; };
+    for (const Caso& c : {
+             Caso{"SELECT a FROM t WHERE (b Like '%x\\y%')", "SELECT a FROM t WHERE (b Like '%x\\\\y%' ESCAPE '\\')"},
+             Caso{"WHERE b LIKE 'l''\\%' AND c = 'Like ''\\'''", "WHERE b LIKE 'l''\\\\%' ESCAPE '\\' AND c = 'Like ''\\'''"},
+             Caso{"WHERE [Unlike 'x'] = 1 AND b like '%' ESCAPE '!'", "WHERE [Unlike 'x'] = 1 AND b like '%' ESCAPE '!'"},
+             Caso{"WHERE alike 'x' OR b Like ?", "WHERE alike 'x' OR b Like ?"},
+         })
+        EXPECT_EQ(LikeConEscape(QString::fromLatin1(c.sql)), QString::fromLatin1(c.atteso)) << c.sql;
+}
+
 TEST_P(Lookup, AnagraficheConFiltri) {
     esegui(QStringLiteral("INSERT INTO [Anagrafica Agenti] ([Codice Agente], [Ragione Sociale], [Ragione Sociale 2], Telefono, Obsoleto) VALUES "
                           "('000001', 'Mario Rossi', '', '0555', 0), ('000002', 'Bianchi', 'presso Rossi', '0111', 0), ('000003', 'Rossi vecchio', '', '0999', 1)"));
@@ -468,7 +499,7 @@ TEST_P(Lookup, AnagraficheConFiltri) {
         rispondiLista(&la, Esc);
         EXPECT_EQ(f4.F4_Anagrafiche(QString(), QString::fromLatin1(a.tipo), &tutti), QString());
         EXPECT_EQ(la.titolo, QString::fromLatin1(a.titolo));
-        EXPECT_TRUE(la.sql.contains(QStringLiteral("[%1] Like '%x''y%')").arg(QString::fromLatin1(a.colonnaNote))));
+        EXPECT_TRUE(la.sql.contains(QStringLiteral("[%1] Like '%x''y%' ESCAPE '\\')").arg(QString::fromLatin1(a.colonnaNote))));
         EXPECT_TRUE(la.sql.endsWith(QLatin1String("].[Fax];"))) << la.sql.toStdString();
         EXPECT_TRUE(la.righe.empty());
         ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].prompt.toStdString();
@@ -480,6 +511,30 @@ TEST_P(Lookup, AnagraficheConFiltri) {
     f4.F4_Anagrafiche(QStringLiteral("12"), QStringLiteral("c"));
     EXPECT_EQ(c.titolo, QStringLiteral("Ricerca anagrafiche comuni"));
     EXPECT_TRUE(c.sql.contains(QLatin1String("[Codice Anagrafico] = '12'")));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// Esc and the close box of the filter window cancel the search: no list opens and
+// no code comes back.
+TEST_P(Lookup, FiltriAnnullatiNonCercano) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Agenti] ([Codice Agente], [Ragione Sociale], Obsoleto) "
+                          "VALUES ('000001', 'Mario Rossi', 0)"));
+    int liste = 0;
+    QTimer guardia;
+    guardia.setInterval(5);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto* l = qobject_cast<frmLookup*>(QApplication::activeModalWidget())) {
+            ++liste;
+            l->close();
+        }
+    });
+    guardia.start();
+    for (const std::optional<Qt::Key> tasto : {std::optional<Qt::Key>(Qt::Key_Escape), std::optional<Qt::Key>()}) {
+        bool conFiltri = true;
+        rispondiFiltri([](frmFiltriAnagrafiche* f) { f->txtRagioneSociale->setText(QStringLiteral("rossi")); }, tasto);
+        EXPECT_EQ(f4.F4_Anagrafiche(QString(), QStringLiteral("A"), &conFiltri), QString()) << tasto.has_value();
+    }
+    EXPECT_EQ(liste, 0);
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -626,15 +681,19 @@ TEST(FiltriAnagrafiche, FinestraDeiFiltri) {
     f.chkIncludiObsoleti->setFocus();
     EXPECT_EQ(f.lblMessaggi->text(), QStringLiteral(" Selez. per includere gli obsoleti"));
 
-    // Esc does nothing; Enter takes the texts as typed and closes.
+    // Esc cancels: closed, rejected, nothing taken; Enter takes the texts as typed and closes.
     QTest::keyClick(f.chkIncludiObsoleti, Qt::Key_Escape);
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
     EXPECT_TRUE(f.Codice.isEmpty()) << "unset before the first confirmation";
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtCodice->setFocus();
     QTest::keyClicks(f.txtCodice, QStringLiteral("7"));
     f.chkIncludiObsoleti->setCheckState(Qt::PartiallyChecked);
     QTest::keyClick(f.txtCodice, Qt::Key_Return);
     EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
     EXPECT_EQ(f.Codice.toString(), QStringLiteral("7"));
     EXPECT_EQ(f.IncludiObsoleti.toInteger(), 2);
     EXPECT_EQ(f.Partita_Iva.toString(), QString());

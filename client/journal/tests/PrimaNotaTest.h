@@ -17,6 +17,7 @@
 #include "inputs/CambioBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
+#include "journal/frmFuoriSequenza.h"
 #include "journal/frmPrimaNota.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
@@ -25,11 +26,38 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
 namespace ravo::test {
+
+// Answers the next out-of-sequence dialog: records its proposal, types a number
+// (unless null) and confirms, or cancels.
+inline void rispondiFuoriSequenza(QString* proposta, const QString& digitato, bool conferma) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto tentativi = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* d = qobject_cast<client::frmFuoriSequenza*>(QApplication::activeModalWidget());
+        if (!d) {
+            if (++*tentativi > 1000) {
+                timer->stop();
+                timer->deleteLater();
+                ADD_FAILURE() << "no out-of-sequence dialog opened";
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (proposta) *proposta = d->txtNumeroDoc->text();
+        if (!digitato.isNull()) d->txtNumeroDoc->setText(digitato);
+        if (conferma) d->cmdOk_Click();
+        else d->reject();
+    });
+    timer->start();
+}
 
 namespace mrc = ravo::client::modRavoClient;
 namespace mfc = ravo::client::modFormattazioneCampi;

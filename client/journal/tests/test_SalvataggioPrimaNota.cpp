@@ -422,7 +422,7 @@ TEST_P(SalvataggioPN, EliminaConIPagamentiERiallineaLeScadenze) {
     ASSERT_TRUE(s.Salva(r, cancel));
     // Two due dates paid by this registration (one also by another), one named by a row.
     for (int n : {7, 8, 9})
-        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo], [Importo Pagato]) VALUES (?, 500, 99)",
+        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo Scadenza], [Importo Pagato]) VALUES (?, 500, 99)",
                     {Variant(n)});
     clsScadenze sc;
     sc.cn = cn;

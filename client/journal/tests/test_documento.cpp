@@ -4,7 +4,6 @@
 // out-of-sequence dialog.
 #include "PrimaNotaTest.h"
 #include "journal/DatePrimaNota.h"
-#include "journal/frmFuoriSequenza.h"
 #include <QDate>
 #include <QTimer>
 #include <functional>
@@ -13,32 +12,6 @@ using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-// Answers the next out-of-sequence dialog: records its proposal, types a number
-// (unless null) and confirms, or cancels.
-void rispondiFuoriSequenza(QString* proposta, const QString& digitato, bool conferma) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto tentativi = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* d = qobject_cast<client::frmFuoriSequenza*>(QApplication::activeModalWidget());
-        if (!d) {
-            if (++*tentativi > 1000) {
-                timer->stop();
-                timer->deleteLater();
-                ADD_FAILURE() << "no out-of-sequence dialog opened";
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        if (proposta) *proposta = d->txtNumeroDoc->text();
-        if (!digitato.isNull()) d->txtNumeroDoc->setText(digitato);
-        if (conferma) d->cmdOk_Click();
-        else d->reject();
-    });
-    timer->start();
-}
 
 class Documento : public PrimaNotaTest {
 public:

@@ -183,6 +183,66 @@ TEST_P(Registrazione, SalvaRicaricaCancella) {
     EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
+// A second invoice with the same document, customer, causal and register asks
+// before saving, and No saves nothing: the VAT line carries the customer's code as
+// the six digits the check looks for.
+TEST_P(Registrazione, DocumentoGiaRegistratoChiede) {
+    fattura(QStringLiteral("1"));
+    invio();
+    ASSERT_EQ(linee(QStringLiteral("00001")).size(), 3) << messaggi().join('\n').toStdString();
+    EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [CodiceCliFor] FROM [Prima Nota] WHERE "
+                                                   "[NumeroRegistrazione] = '00001' AND [TipoRigaIvaNormale] = 'I'"))),
+              QStringLiteral("000012"));
+    const QString domanda = QStringLiteral("Attenzione esiste già in prima nota una registrazione con i medesimi dati "
+                                           "con numero '00001'.");
+    ui.messages.clear();
+    fattura(QStringLiteral("1"));
+    ui.answer(vbNo);
+    invio();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages.back().prompt.startsWith(domanda)) << messaggi().join('\n').toStdString();
+    EXPECT_TRUE(linee(QStringLiteral("00002")).isEmpty());
+    EXPECT_TRUE(w->ModoDati()) << "the entry stays on screen";
+    ui.messages.clear();
+    // Yes: then the number out of sequence is kept, as the user does for a duplicate.
+    QString proposta;
+    rispondiFuoriSequenza(&proposta, QStringLiteral("1"), true);
+    ui.answer(vbYes);
+    invio();
+    EXPECT_EQ(proposta, QStringLiteral("2"));
+    EXPECT_EQ(linee(QStringLiteral("00002")).size(), 3) << messaggi().join('\n').toStdString();
+    // The next document number asks nothing.
+    ui.messages.clear();
+    fattura(QStringLiteral("2"));
+    invio();
+    EXPECT_EQ(linee(QStringLiteral("00003")).size(), 3);
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join('\n').toStdString();
+}
+
+// The row description takes what the journal line keeps: typing stops at that
+// width, the hint says so, and the saved row comes back as it was shown.
+TEST_P(Registrazione, DescrizioneDiRigaComeMemorizzata) {
+    fattura(QStringLiteral("1"));
+    attiva();
+    w->txtDescrizione->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->stbStato->Panel(1)->Text(), QStringLiteral(" Indicare la descrizione supplementare di riga (di 20 caratteri)"));
+    w->txtDescrizione->clear();
+    QTest::keyClicks(w->txtDescrizione, QStringLiteral("Ns. fattura n. 1 del 01/12/2026"));
+    const QString digitata = w->txtDescrizione->text();
+    EXPECT_EQ(digitata, QStringLiteral("Ns. fattura n. 1 del"));
+    w->vsMovimenti->setTextMatrix(2, 6, digitata);
+    invio();
+    ASSERT_EQ(linee(QStringLiteral("00001")).size(), 3) << messaggi().join('\n').toStdString();
+    EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [DescrizioneSupplem] FROM [Prima Nota] WHERE "
+                                                   "[NumeroRegistrazione] = '00001' AND [NumRigaAVideo] = '002' "
+                                                   "AND [TipoRigaIvaNormale] = ''"))),
+              digitata);
+    strumento("mnuSuccessivo");
+    ASSERT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
+    EXPECT_EQ(w->vsMovimenti->TextMatrix(2, 6), digitata);
+}
+
 // Opening by number and date as the user types it; a changed entry saved again
 // keeps its number, its lines replaced and the balances those of the new lines.
 TEST_P(Registrazione, ApertaDaNumeroEVariata) {
@@ -538,7 +598,7 @@ TEST_P(Registrazione, CancellaConPagamenti) {
     invio();
     ASSERT_EQ(linee(QStringLiteral("00001")).size(), 3) << messaggi().join('\n').toStdString();
     for (int n : {7, 9})
-        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo], [Importo Pagato]) "
+        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Importo Scadenza], [Importo Pagato]) "
                               "VALUES (?, 500, 99)"),
                {Variant(n)});
     esegui(QStringLiteral("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], "

@@ -355,6 +355,41 @@ TEST_P(Righe, PropostaImporto) {
     EXPECT_EQ(w->txtImporto->Text(), QStringLiteral("7,00"));
 }
 
+// The amount proposed on entering the field is selected whole, however the focus
+// came (Tab, Shift+Tab, a click): the first digit typed replaces it.
+TEST_P(Righe, ImportoPropostoSostituitoDallaPrimaCifra) {
+    w->txtTotali[0]->setText(QStringLiteral("100,00"));
+    struct Caso { const char* dare; const char* avere; const char* proposta; };
+    // Debits exceed: a credit row is proposed the difference, a debit row 0.
+    for (const Caso c : {Caso{"", "0802002", "100,00"}, Caso{"0802001", "", "0,00"}}) {
+        for (const char* via : {"Tab", "Shift+Tab", "clic"}) {
+            SCOPED_TRACE(std::string(via) + " " + c.proposta);
+            attiva();
+            w->txtDare->setText(QString::fromUtf8(c.dare));
+            w->txtAvere->setText(QString::fromUtf8(c.avere));
+            w->txtCausale->setText(QStringLiteral("01"));
+            w->txtDescrizione->setFocus();
+            QApplication::processEvents();
+            w->txtImporto->SetText(QString());
+            QLineEdit* importo = w->txtImporto->lineEdit();
+            if (QString::fromUtf8(via) == QLatin1String("Tab")) {
+                w->txtCausale->setFocus();
+                QApplication::processEvents();
+                QTest::keyClick(w->txtCausale, Qt::Key_Tab);
+            } else if (QString::fromUtf8(via) == QLatin1String("Shift+Tab")) {
+                QTest::keyClick(w->txtDescrizione, Qt::Key_Backtab, Qt::ShiftModifier);
+            } else {
+                QTest::mouseClick(importo, Qt::LeftButton, Qt::NoModifier, QPoint(importo->width() - 4, importo->height() / 2));
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(focus(), importo) << messaggi().join('\n').toStdString();
+            EXPECT_EQ(w->txtImporto->Text(), QString::fromUtf8(c.proposta));
+            QTest::keyClicks(importo, QStringLiteral("1220"));
+            EXPECT_EQ(w->txtImporto->Text(), QStringLiteral("1.220,00"));
+        }
+    }
+}
+
 // Account fields: letters search the descriptions, a short code the codes; the
 // chosen code is checked as it is; a customer account opens the customer field.
 TEST_P(Righe, CampiConto) {

@@ -375,6 +375,33 @@ TEST_F(DestinazioneTest, DestinazioneStampaPrinterAndPageSetupReopenTheDialog)
     EXPECT_EQ(r2.Orientation(), 1);
 }
 
+// "Stampante" with no usable printer says so and keeps the dialog open for another
+// choice; with one the choice closes it.
+TEST_F(DestinazioneTest, DestinazioneStampaSenzaStampanteLoDiceERestaAperta)
+{
+    clsKelmo::RegistraStampa({});
+    clsKelmo k;
+    k.setDevice(QStringLiteral("Stampante di prova inesistente"));
+    bool apertaDopoOk = false;
+    EXPECT_EQ(scegliCon(k, {[&](frmKelmoDestinazioneStampa& f) {
+                  scegli(f, 0);
+                  apertaDopoOk = f.isVisible();
+                  if (apertaDopoOk)
+                      scegli(f, 1);
+              }}),
+              1);
+    EXPECT_TRUE(apertaDopoOk);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Nessuna stampante configurata."));
+    EXPECT_EQ(ui->messages[0].style & 0xF0, int(vbExclamation));
+
+    // A printer to print on: no message, the printer destination.
+    ui->messages.clear();
+    clsKelmo::RegistraStampa([](const print::PageDocument&) {});
+    EXPECT_EQ(scegliCon(k, {[](frmKelmoDestinazioneStampa& f) { scegli(f, 0); }}), 2);
+    EXPECT_TRUE(ui->messages.empty());
+}
+
 // ---- Text prints through the print object ----
 
 namespace {

@@ -240,10 +240,13 @@ TEST_F(GestioneStampe, AltriFileVannoAlProgrammaDelDesktop)
 TEST_F(GestioneStampe, FinestraCartellaSelezioneCancellazioneEInvio)
 {
     frmKelmoGestioneStampe f;
-    // A missing folder shows the program folder.
+    // A missing folder is shown as asked and lists nothing: not the program folder's files.
+    test::ScriviFile(home() + QStringLiteral("/Aziatti.ini"), "x");
     f.setCurrentDirectory(home() + QStringLiteral("/non esiste"));
-    EXPECT_EQ(f.CurrentDirectory(), home());
-    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("txtPercorso"))->text(), QDir::toNativeSeparators(home()));
+    EXPECT_EQ(f.CurrentDirectory(), home() + QStringLiteral("/non esiste"));
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("txtPercorso"))->text(),
+              QDir::toNativeSeparators(home() + QStringLiteral("/non esiste")));
+    EXPECT_EQ(f.findChild<QListWidget*>(QStringLiteral("filListaFile"))->count(), 0);
 
     test::ScriviFile(stampe() + QStringLiteral("/b.ant"), "x");
     test::ScriviFile(stampe() + QStringLiteral("/A.txt"), "x");
@@ -306,6 +309,32 @@ TEST_F(GestioneStampe, FinestraCartellaSelezioneCancellazioneEInvio)
     frmGestioneDocumentiPDF p;
     EXPECT_EQ(p.acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuDecodificaP7M")), nullptr);
     EXPECT_NE(f.acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuDecodificaP7M")), nullptr);
+}
+
+// With no folder yet, both windows create theirs on first use and list it, empty:
+// the data folder's own files (databases, settings) are never offered for deletion.
+TEST_F(GestioneStampe, CartelleCreateAlPrimoUsoENullaAlDiFuori)
+{
+    QDir(stampe()).removeRecursively();
+    test::ScriviFile(home() + QStringLiteral("/Ravo.mdb"), "x");
+    test::ScriviFile(home() + QStringLiteral("/Aziatti.ini"), "x");
+    int elencati = -1;
+    frmGestioneFile::RegistraMostra([&](frmGestioneFile& f) {
+        cartelle << f.CurrentDirectory();
+        elencati = f.findChild<QListWidget*>(QStringLiteral("filListaFile"))->count();
+        f.Esci();
+    });
+    clsKelmo k;
+    k.ManageFilePrinted(nullptr);
+    EXPECT_TRUE(QFileInfo(stampe()).isDir());
+    EXPECT_EQ(elencati, 0);
+    elencati = -1;
+    k.ManageFilePdf(nullptr);
+    EXPECT_TRUE(QFileInfo(home() + QStringLiteral("/Documenti PDF")).isDir());
+    EXPECT_EQ(elencati, 0);
+    EXPECT_EQ(cartelle, (QStringList{stampe(), home() + QStringLiteral("/Documenti PDF")}));
+    EXPECT_TRUE(QFileInfo::exists(home() + QStringLiteral("/Ravo.mdb")));
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST_F(GestioneStampe, FileFirmatiP7MApertiDaUnaCopiaDelContenuto)
@@ -382,6 +411,32 @@ TEST_F(GestioneStampe, FileFirmatiP7MApertiDaUnaCopiaDelContenuto)
     EXPECT_TRUE(aperti.isEmpty());
 }
 
+
+// A target that would be empty, or the source itself, is refused before anything is
+// removed: a source named "ab" (its name less four characters is no name) stays.
+TEST_F(GestioneStampe, EstrazioneP7MSenzaDestinazioneValida)
+{
+    const QByteArray der = firma("contenuto");
+    const QString cartellaDiPrima = QDir::currentPath();
+    QDir::setCurrent(home());
+    struct Caso { const char* sorgente; const char* destinazione; };
+    for (const Caso& c : {Caso{"ab", ""}, Caso{"x.p7", ""}, Caso{"c.p7m", "c.p7m"}, Caso{"d.p7m", "./d.p7m"}}) {
+        const QString sorgente = QLatin1String(c.sorgente);   // as typed, from the current folder
+        test::ScriviFile(home() + QLatin1Char('/') + sorgente, der);
+        const QString destinazione = *c.destinazione ? QDir(home()).filePath(QLatin1String(c.destinazione)) : QString();
+        EXPECT_FALSE(client::EstraiFileP7M(sorgente, destinazione)) << c.sorgente;
+        EXPECT_EQ(leggi(home() + QLatin1Char('/') + sorgente), der) << c.sorgente << ": the source is kept whole";
+    }
+    // A usable target still works, and replaces what was there.
+    const QString buona = home() + QStringLiteral("/e.txt.p7m");
+    test::ScriviFile(buona, der);
+    test::ScriviFile(home() + QStringLiteral("/e.txt"), "vecchio");
+    bool valida = false;
+    EXPECT_TRUE(client::EstraiFileP7M(buona, QString(), &valida));
+    EXPECT_TRUE(valida);
+    EXPECT_EQ(leggi(home() + QStringLiteral("/e.txt")), QByteArray("contenuto"));
+    QDir::setCurrent(cartellaDiPrima);
+}
 TEST_F(GestioneStampe, DichiarazioneUtf16GestitaSuUnaCopia)
 {
     frmKelmoGestioneStampe f;

@@ -1,6 +1,7 @@
 // The drawing members of the print object, asserted on the page model: units and
 // offsets, the flow of DrawText, lines, boxes, circles, pictures and text boxes.
 #include "KelmoTestEnv.h"
+#include "print/SpezzaRiga.h"
 #include <cmath>
 
 namespace ravo::test {
@@ -340,6 +341,40 @@ TEST_F(KelmoDisegno, PaintPictureMisure)
         EXPECT_NEAR(op.y2 - op.y1, c.attesoH, 1);
         EXPECT_EQ(k.Documento().picture(op.text).size(), img.size());
     }
+}
+
+
+// The cut of a long line measures each character once and each piece once more: a
+// line of 128k characters costs a few times its length in measured characters, as
+// the pieces a fixed-width measure gives show.
+TEST(SpezzaRiga, LineareEComeLaMisuraDiceTagli)
+{
+    qint64 misurati = 0;
+    const auto misura = [&](QStringView t) {
+        misurati += t.size();
+        return double(t.size()) * 10;   // ten units a character
+    };
+    struct Caso { QString riga; double larghezza; QStringList attesi; };
+    const Caso casi[] = {
+        {QStringLiteral("aaa bbb ccc"), 75, {QStringLiteral("aaa bbb"), QStringLiteral("ccc")}},
+        {QStringLiteral("aaaaaaaaaa"), 40, {QStringLiteral("aaaa"), QStringLiteral("aaaa"), QStringLiteral("aa")}},
+        {QStringLiteral("ab   cd"), 25, {QStringLiteral("ab"), QStringLiteral("cd")}},
+        {QStringLiteral("x"), 5, {QStringLiteral("x")}},   // wider than the line: alone
+        {QStringLiteral("  ab cd"), 45, {QStringLiteral("  ab"), QStringLiteral("cd")}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(client::print::SpezzaRiga(c.riga, c.larghezza, misura), c.attesi) << c.riga.toStdString();
+
+    QString lunga;
+    for (int i = 0; lunga.size() < 128 * 1024; ++i)
+        lunga += QStringLiteral("parola%1 ").arg(i % 1000);
+    misurati = 0;
+    const QStringList pezzi = client::print::SpezzaRiga(lunga, 800, misura);
+    ASSERT_GT(pezzi.size(), 1000);
+    for (const QString& p : pezzi)
+        EXPECT_LE(p.size(), 80);
+    EXPECT_TRUE(pezzi.join(QLatin1Char(' ')).trimmed() == lunga.trimmed()) << "every word kept, in order";
+    EXPECT_LE(misurati, 4 * lunga.size()) << "measured characters grow with the line, not its square";
 }
 
 } // namespace

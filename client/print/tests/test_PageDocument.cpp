@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace ravo::client::print;
@@ -129,6 +131,33 @@ TEST(PageDocument, FileNonNostroODanneggiatoRifiutato)
         b.open(QIODevice::WriteOnly);
         ASSERT_TRUE(rotto.Save(b));
     }
+    // Numbers no page holds: a font size that is not a number or huge, a page of
+    // infinite width, a position that is not a number.
+    const auto salvato = [](const std::function<void(PageDocument&)>& fai) {
+        PageDocument d;
+        fai(d);
+        QByteArray dati;
+        QBuffer b(&dati);
+        b.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(d.Save(b));
+        return dati;
+    };
+    const auto conCarattere = [&](float punti) {
+        return salvato([punti](PageDocument& d) {
+            Style s;
+            s.fontName = QStringLiteral("Courier New");
+            s.fontSize = punti;
+            d.AddPage(kA4W, kA4H);
+            d.AddText(0, 0, 100, 100, d.StyleIndex(s), 0, QStringLiteral("x"));
+        });
+    };
+    const QByteArray carattereNan = conCarattere(std::numeric_limits<float>::quiet_NaN());
+    const QByteArray carattereEnorme = conCarattere(1e30f);
+    const QByteArray paginaInfinita = salvato([](PageDocument& d) { d.AddPage(std::numeric_limits<float>::infinity(), kA4H); });
+    const QByteArray posizioneNan = salvato([](PageDocument& d) {
+        d.AddPage(kA4W, kA4H);
+        d.AddShape(OpKind::Line, std::numeric_limits<float>::quiet_NaN(), 0, 100, 100, d.StyleIndex(Style()));
+    });
     struct Caso { const char* nome; QByteArray dati; bool nostro; };
     QByteArray altraVersione = buono;
     altraVersione[11] = 2;
@@ -139,6 +168,10 @@ TEST(PageDocument, FileNonNostroODanneggiatoRifiutato)
         {"troncato", buono.left(buono.size() / 2), true},
         {"lunghezza enorme", buono.left(16) + QByteArray("\xFF\xFF\xFF\xF0", 4), true},
         {"stile inesistente", stileRotto, true},
+        {"carattere nan", carattereNan, true},
+        {"carattere 1e30", carattereEnorme, true},
+        {"pagina infinita", paginaInfinita, true},
+        {"posizione nan", posizioneNan, true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

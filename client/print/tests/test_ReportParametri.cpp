@@ -11,6 +11,7 @@
 #include "controls/StatusBar.h"
 #include "print/arKelmoReport.h"
 #include "print/frmKelmoReportParametri.h"
+#include "runtime/RuntimeError.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,6 +162,37 @@ TEST_P(ReportParametriDb, LeRigheProvanoIlLegame)
     EXPECT_EQ(id(nulla), std::vector<int>{4});
 }
 
+// A report's statement is the layout's: what it sets on the program's connection is
+// rolled back with the rows, and it runs read-only, inside a transaction of the
+// caller too (which keeps its own work).
+TEST_P(ReportParametriDb, LIstruzioneNonCambiaLaConnessione)
+{
+    const bool pg = kind() == db::Kind::PostgreSQL;
+    const QString impostazione = pg ? QStringLiteral("SELECT current_setting('search_path')") : QStringLiteral("PRAGMA query_only");
+    const QString prima = cn->Scalar(impostazione).toString();
+    for (bool esterna : {false, true}) {
+        SCOPED_TRACE(esterna ? "inside the caller's transaction" : "alone");
+        if (esterna) {
+            cn->BeginTrans();
+            cn->Execute(QStringLiteral("INSERT INTO [Prova Parametri] ([ID]) VALUES (9)"));
+        }
+        {
+            const QString sql = pg ? QStringLiteral("SELECT set_config('search_path', 'pg_catalog', false), "
+                                                    "set_config('lock_timeout', '0', false), [ID] FROM [Prova Parametri]")
+                                   : QStringLiteral("SELECT [ID], [ID] FROM [Prova Parametri]");
+            auto righe = client::RighePerIstruzione(cn, client::VerificaIstruzione(sql, QStringLiteral("prova")), {});
+            EXPECT_TRUE(righe->Prossima());
+            EXPECT_THROW(cn->Execute(QStringLiteral("UPDATE [Prova Parametri] SET [ID] = 0")), RuntimeError)
+                << "the rows' transaction writes nothing";
+        }
+        EXPECT_EQ(cn->Scalar(impostazione).toString(), prima);
+        if (pg) EXPECT_NE(cn->Scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("0"));
+        EXPECT_EQ(cn->Execute(QStringLiteral("UPDATE [Prova Parametri] SET [Testo] = [Testo]")), esterna ? 5 : 4)
+            << "the connection writes again after the report";
+        if (esterna) cn->RollbackTrans();
+    }
+}
+
 // ---- The window ----
 
 class ReportParametriFinestra : public KelmoTest {
@@ -181,7 +213,7 @@ protected:
     {
         FlexGrid* g = f.vsGriglia;
         g->setCurrentCell(riga - 1, 4);
-        g->editItem(g->item(riga - 1, 4));
+        g->EditCell(riga, 4);
         QLineEdit* e = editor(f);
         ASSERT_NE(e, nullptr);
         e->setText(testo);
@@ -230,7 +262,7 @@ TEST_F(ReportParametriFinestra, GrigliaSuggerimentiEControlli)
     // Only Valore can be edited.
     ui->beeps = 0;
     g->setCurrentCell(0, 3);
-    g->editItem(g->item(0, 3));
+    g->EditCell(1, 3);
     EXPECT_EQ(editor(f), nullptr);
     EXPECT_EQ(ui->beeps, 1);
 

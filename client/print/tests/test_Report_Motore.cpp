@@ -236,7 +236,8 @@ FINE</Rule>
 TEST_F(ReportMotore, RegoleNonRiconosciuteNominanoIlMembro)
 {
     for (const char* testo : {"Sub OnFormat()\r\nEnd Sub", "SE LUNGHEZZA txtA IN 2\r\ntxtA = font-weight: heavy;\r\nFINE",
-                              "SE LUNGHEZZA txtA IN 2\r\ntxtA = font-weight: bold;", "SE LUNGHEZZA txtA IN\r\nFINE"}) {
+                              "SE LUNGHEZZA txtA IN 2\r\ntxtA = font-weight: bold;", "SE LUNGHEZZA txtA IN\r\nFINE",
+                              "SE LUNGHEZZA txtA IN 2\r\ntxtA = font-size: nan;\r\nFINE"}) {
         try {
             client::LeggiRegoleSezione(QString::fromUtf8(testo), QStringLiteral("SetScriptToSection"));
             ADD_FAILURE() << testo;
@@ -311,12 +312,21 @@ TEST_F(ReportMotore, CampoAssenteEFileNonLayout)
         {"misspelt attribute", R"(<RavoReport><Detail name="Corpo" hieght="1"/></RavoReport>)", "hieght"},
         {"group without key", R"(<RavoReport><GroupHeader name="g" height="1"/></RavoReport>)", "groupField"},
         {"no sections", R"(<RavoReport><Page width="11906" height="16838"/></RavoReport>)", "sezioni"},
+        // Numbers that read as numbers but are none, or beyond any page.
+        {"font size nan", R"(<RavoReport><Detail name="Corpo" height="1"><Label name="a" fontSize="nan"/></Detail></RavoReport>)", "fontSize"},
+        {"font size 1e30", R"(<RavoReport><Detail name="Corpo" height="1"><Label name="a" fontSize="1e30"/></Detail></RavoReport>)", "fontSize"},
+        {"new page 3e9", R"(<RavoReport><Detail name="Corpo" height="1" newPage="3e9"/></RavoReport>)", "newPage"},
+        {"new page 1.5", R"(<RavoReport><Detail name="Corpo" height="1" newPage="1.5"/></RavoReport>)", "newPage"},
+        {"first number nan", R"(<RavoReport><Detail name="Corpo" height="1"><PageNumber name="p" firstNumber="nan"/></Detail></RavoReport>)", "firstNumber"},
+        {"first number 3e9", R"(<RavoReport><Detail name="Corpo" height="1"><PageNumber name="p" firstNumber="3e9"/></Detail></RavoReport>)", "firstNumber"},
+        {"position inf", R"(<RavoReport><Detail name="Corpo" height="1"><Label name="a" left="inf"/></Detail></RavoReport>)", "left"},
     };
     for (const Caso& c : casi) {
         arKelmoReport n;
         QString errore;
         EXPECT_FALSE(n.Carica(layout(c.dati, QStringLiteral("x.xml")), &errore)) << c.nome;
         EXPECT_TRUE(errore.contains(QLatin1String(c.ragione))) << c.nome << ": " << errore.toStdString();
+        EXPECT_TRUE(errore.startsWith(QLatin1String("x.xml:"))) << c.nome << ": the message names the file";
         EXPECT_EQ(n.SectionCount(), 3) << c.nome << ": the report keeps its empty design";
     }
 }

@@ -215,6 +215,46 @@ TEST_F(Stampe, NumberingPassWritesHeadingAndPageNumbers) {
     }
 }
 
+// A heading, closing or numbering text holding line breaks takes its lines from the
+// body: every page keeps its length, whatever the break (CR LF, LF, CR).
+TEST_F(Stampe, HeadingsWithLineBreaksKeepThePageLength) {
+    const QString dst = path("out.txt");
+    ImpaginaFileStampa(source(20), dst, Variant(20), "H1\r\nH1b", "H2", "H3\nH3b", "H4", "H5", "H6", "H7", "Z1\rZ1b", "",
+                       Variant(true));
+    const QStringList l = read(dst);
+    // 2 + 9 heading lines, 3 closing lines: 6 body lines a page, 4 pages.
+    ASSERT_EQ(l.size() % 20, 0) << "pages of 20 lines";
+    ASSERT_EQ(l.size(), 80);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(l.mid(p * 20, 5), QStringList({"", "", "H1", "H1b", "H2"})) << p;
+        EXPECT_EQ(l.mid(p * 20 + 17, 3), QStringList({"Z1", "Z1b", ""})) << p;
+    }
+    EXPECT_EQ(l[11], "riga 1 è");
+    EXPECT_EQ(l[20 + 11], "riga 7 è");
+
+    ImpaginaFileStampaEstesa(source(9), dst, Variant(8), "Titolo\r\nsotto", "", "", "", "", "", "", "", "",
+                             "C1\r\nC1b", "", "", "", Variant(1), Variant(false));
+    const QStringList e = read(dst);
+    ASSERT_EQ(e.size(), 24) << "1 + 2 heading lines, 2 closing lines: 3 body lines a page";
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(e[p * 8 + 2], QStringLiteral("Pag:     %1 ===").arg(p + 1)) << "the number ends the title's last line";
+        EXPECT_EQ(e.mid(p * 8 + 6, 2), QStringList({"C1", "C1b"}));
+    }
+    EXPECT_THROW(ImpaginaFileStampaEstesa(source(1), dst, Variant(5), "T\r\nT", "T", "", "", "", "", "", "", "", "C", "",
+                                          "", "", Variant(1), Variant(true)),
+                 RuntimeError)
+        << "a page of 5 cannot hold 4 heading lines, a closing line and a body line";
+
+    const QString paged = path("paged.txt");
+    semplice(source(9), paged, Variant(20));
+    qint32 pagina = 1;
+    NumeraPagineFileStampa(paged, dst, Variant(20), 2, "Ditta\r\nSrl", 3, "Via", 3, "A\nB", pagina);
+    const QStringList n = read(dst);
+    ASSERT_EQ(n.size(), 20) << "a numbering text stays on its line";
+    EXPECT_EQ(n[0], "Ditta Srl");
+    EXPECT_EQ(n[1].mid(120), QStringLiteral("      A B/1"));
+}
+
 TEST_F(Stampe, AppendAndDelete) {
     const QString a = source(2, "a.tmp");
     const QString b = path("b.txt");

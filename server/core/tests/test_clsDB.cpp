@@ -360,6 +360,30 @@ TEST_P(ClsDB, NullCorrectionsOfTheJournal) {
     EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Prima Nota] WHERE [Valuta] = ''")), 1);
 }
 
+// VAT lines that stored the customer or supplier code as a number get the six
+// digits the document check looks for; accounting lines and other texts stay.
+TEST_P(ClsDB, CodiciCliForDelleRigheIva) {
+    clsDB db;
+    db.cn = cn;
+    cn->Execute("DELETE FROM [Prima Nota]");
+    struct Riga { const char* numero; const char* tipo; const char* codice; const char* atteso; };
+    const Riga righe[] = {{"00001", "I", "1", "000001"},   {"00002", "I", "0", ""},
+                          {"00003", "I", "000012", "000012"}, {"00004", "I", "", ""},
+                          {"00005", "", "0", "0"},          {"00006", "I", "12a", "12a"},
+                          {"00007", "I", "99999", "099999"}};
+    for (const Riga& r : righe)
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[CodiceCliFor]) VALUES (?, ?, '001', 'A', ?)",
+                    {Variant(QString(r.numero)), Variant(QString(r.tipo)), Variant(QString(r.codice))});
+    ASSERT_TRUE(db.RistrutturaPrimaNota());
+    ASSERT_TRUE(db.RistrutturaPrimaNota()) << "a second run finds nothing to change";
+    for (const Riga& r : righe)
+        EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [CodiceCliFor] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?",
+                                        {Variant(QString(r.numero))})),
+                  QString(r.atteso))
+            << r.numero;
+}
+
 RAVO_BOTH_KINDS(ClsDB);
 
 } // namespace

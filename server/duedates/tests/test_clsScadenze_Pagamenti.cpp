@@ -23,7 +23,7 @@ protected:
         s.cn = cn;
         for (int n : {7, 8, 9})
             cn->Execute(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], "
-                                       "[Numero Documento], [Serie], [Importo], [Importo Pagato]) "
+                                       "[Numero Documento], [Serie], [Importo Scadenza], [Importo Pagato]) "
                                        "VALUES (?, 'CL', '000001', 15, 'A', 500, 999)"),
                         {Variant(n)});
     }

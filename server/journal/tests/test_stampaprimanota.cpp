@@ -175,7 +175,7 @@ TEST_P(StampaPrimaNota, WorkTableRows) {
     EXPECT_EQ(T(rs.Fields(0)), "l'anticipo");
     EXPECT_EQ(T(rs.Fields(2)) + "|" + Importo(rs.Fields(3)) + "|" + Importo(rs.Fields(4)), "|0|0");
     EXPECT_EQ(barra.testi.last(), "Operazione completata");
-    EXPECT_TRUE(barra.testi.contains("Stampa registrazione numero 00002"));
+    EXPECT_TRUE(barra.testi.contains("Stampa registrazione numero 00003")) << "the last registration filled";
 }
 
 TEST_P(StampaPrimaNota, WorkTableSelection) {

@@ -314,6 +314,20 @@ TEST_P(SaldiContabiliCasi, LetturaNellaTransazioneDelChiamante) {
     EXPECT_EQ(ADataSottoconto(Variant(""), Variant("29/02/2024")).toStdString(), "1450 | 1000/500/200 | 50/100/0 | 01/01/2024");
 }
 
+// Within a run's fixed dates the compaction date and the journal's last date are
+// those of its first balance; after the run they are read afresh.
+TEST_P(SaldiContabiliCasi, DateFisseDiUnaElaborazione) {
+    Esempio();
+    {
+        const clsSaldiContabili::DateFisse fisse(saldi);
+        EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1410 | 1000/500/200 | 50/100/40 | 01/01/2024");
+        Scarico(Variant(QDate(2024, 1, 31)));
+        Riga("D", "0101001", Variant("20/04/2024"), "25");
+        EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1410 | 1000/500/200 | 50/100/40 | 01/01/2024");
+    }
+    EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1385 | 1000/500/200 | 0/125/40 | 01/02/2024");
+}
+
 // Random journals with ordinary and opening flags only: the balance at a date is
 // the compacted balance plus the signed lines after the compaction up to the date.
 TEST_P(SaldiContabiliCasi, ProprietaSaldoADataSuGiornaliCasuali) {

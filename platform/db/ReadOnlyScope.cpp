@@ -1,0 +1,69 @@
+// ReadOnlyScope: see the header.
+#include "db/ReadOnlyScope.h"
+
+namespace ravo::db {
+
+namespace {
+
+void readOnly(Connection& cn, bool on)
+{
+    if (cn.kind() == Kind::PostgreSQL)
+        engine::PgSetReadOnly(cn, on);
+    else
+        engine::SqliteSetReadOnly(cn, on);
+}
+
+void timeLimit(Connection& cn, int ms)
+{
+    if (cn.kind() == Kind::PostgreSQL)
+        engine::PgSetStatementTimeLimit(cn, ms);
+    else
+        engine::SqliteSetStatementTimeLimit(cn, ms);
+}
+
+} // namespace
+
+ReadOnlyScope::ReadOnlyScope(ConnectionPtr cn, int timeLimitMs) : m_cn(std::move(cn))
+{
+    if (m_cn->kind() == Kind::SQLite)
+        m_inner = m_cn->Scalar(QStringLiteral("PRAGMA query_only")).toLong() != 0;
+    m_cn->BeginTrans();
+    m_level = m_cn->TransactionLevel();
+    try {
+        // Inside another scope of the file kind, the outer one's settings and limit hold.
+        // The server kind goes read-only at any point of a transaction, savepoints
+        // included; the rollback gives the transaction back its mode.
+        if (!m_inner) {
+            readOnly(*m_cn, true);
+            timeLimit(*m_cn, timeLimitMs);
+        }
+    } catch (...) {
+        End();
+        throw;
+    }
+}
+
+ReadOnlyScope::~ReadOnlyScope() { End(); }
+
+void ReadOnlyScope::End() noexcept
+{
+    if (m_level == 0 || !m_cn)
+        return;
+    const int level = m_level;
+    m_level = 0;
+    try {
+        if (m_cn->IsOpen() && m_cn->TransactionLevel() == level)
+            m_cn->RollbackTrans();
+    } catch (...) {
+    }
+    // The file kind keeps these on the connection, not in the transaction.
+    if (!m_inner && m_cn->IsOpen() && m_cn->kind() == Kind::SQLite) {
+        try {
+            timeLimit(*m_cn, 0);
+            readOnly(*m_cn, false);
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace ravo::db
