@@ -137,6 +137,8 @@ void frmCausaleContabile::costruisci() {
     QWidget* s = superficie();
     auto* chiave = new LabelBox(s);
     chiave->setObjectName(QStringLiteral("fraChiave"));
+    // A frame without a caption: the box's own placeholder must not show.
+    chiave->SetCaption(QString());
     Posiziona(chiave, 120, 60, 9375, 555);
     lblCod = Etichetta(QStringLiteral("lblCod"), QStringLiteral("Codice"), chiave, 120, 120);
     lblCod->setCursor(Qt::PointingHandCursor);

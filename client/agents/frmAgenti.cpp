@@ -144,8 +144,8 @@ frmAgenti::frmAgenti(QWidget* parent)
     Etichetta(QStringLiteral("lblCalcolata"), QStringLiteral("calcolata sul"), Frame2, 2500, 620);
     txtPercImpRitenuta = CampoTesto(QStringLiteral("txtPercImpRitenuta"), Frame2, 6, 3500, 620, 700);
     Etichetta(QStringLiteral("lblImponibile"), QStringLiteral("% dell'imponibile"), Frame2, 4250, 620);
-    Etichetta(QStringLiteral("lblEnasarco"), QStringLiteral("% Enasarco"), Frame2, 5450, 620);
-    txtEnasarco = CampoTesto(QStringLiteral("txtEnasarco"), Frame2, 6, 6350, 620, 700);
+    Etichetta(QStringLiteral("lblEnasarco"), QStringLiteral("% Enasarco"), Frame2, 5650, 620);
+    txtEnasarco = CampoTesto(QStringLiteral("txtEnasarco"), Frame2, 6, 6500, 620, 600);
     destra(txtEnasarco);
     mfc::ImpostaBackColor(txtEnasarco, mfc::ColoreSolaLettura);
 
@@ -166,7 +166,7 @@ frmAgenti::frmAgenti(QWidget* parent)
     Frame4 = new GroupBox(superficie());
     Frame4->setObjectName(QStringLiteral("Frame4"));
     Frame4->SetCaption(QStringLiteral("Modalità di calcolo delle provvigioni"));
-    Posiziona(Frame4, 120, 7460, 3900, 800);
+    Posiziona(Frame4, 120, 8000, 3900, 800);
     optPerArticolo = new QRadioButton(QStringLiteral("Per articolo"), Frame4);
     optPerArticolo->setObjectName(QStringLiteral("optPerArticolo"));
     Posiziona(optPerArticolo, 240, 360);
@@ -181,7 +181,7 @@ frmAgenti::frmAgenti(QWidget* parent)
     Frame5 = new GroupBox(superficie());
     Frame5->setObjectName(QStringLiteral("Frame5"));
     Frame5->SetCaption(QStringLiteral("% Provvigioni per scaglioni"));
-    Posiziona(Frame5, 4140, 7460, 11340, 800);
+    Posiziona(Frame5, 4140, 8000, 11340, 800);
     for (int i = 0; i < 10; ++i) {
         const int l = 120 + i * 1110;
         auto* e = Etichetta(QStringLiteral("lblScaglione(%1)").arg(i), QStringLiteral(" Scagl. %1").arg(i), Frame5);
@@ -192,7 +192,7 @@ frmAgenti::frmAgenti(QWidget* parent)
     }
     for (QLineEdit* e : {txtDescrizioneZona, txtDescrizioneSottozona, txtDescrizioneIVA, txtAliquota})
         mfc::DisabilitaCampo(e);
-    DimensioneSuperficie(15600, 8400);
+    DimensioneSuperficie(15600, 8940);
 
     Inizializza(txtCodiceAnagrafico, txtRagioneSociale, lblCod,
                 QStringLiteral(" Digitare il codice dell'agente da inserire o da visualizzare. (Premere F4 per la "

@@ -294,7 +294,7 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     etichetta(QStringLiteral("Label18"), "Stato (mod.770 - tab. SA)", Frame3, 120, 1320);
     cmbStato = lista("cmbStato", Frame3, 2520, 1320, 1695);
     etichetta(QStringLiteral("Label19"), "Nat. giuridica (mod. 770 - tab. SB)", Frame3, 120, 1680);
-    cmbNaturaGiuridica = lista("cmbNaturaGiuridica", Frame3, 2520, 1680, 7695);
+    cmbNaturaGiuridica = lista("cmbNaturaGiuridica", Frame3, 2760, 1680, 7455);
     etichetta(QStringLiteral("Label20"), "Situazione (mod. 770 - tab. SC)", Frame3, 120, 2040);
     cmbSituazione = lista("cmbSituazione", Frame3, 2520, 2040, 7695);
 

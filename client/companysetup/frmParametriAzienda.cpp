@@ -115,7 +115,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     for (QLabel* l : {lblCodEuro, lblCodLire}) dsp::Collegamento(l);
 
     // ---- Accounting parameters ----
-    Frame4 = riquadro("Frame4", "Parametri contabili", 2655, 9255);
+    Frame4 = riquadro("Frame4", "Parametri contabili", 2655, 9255 + 720);
     banda(5, "GRUPPI CONTI CLIENTI/FORNITORI", Frame4, 120, 240, 5535);
     banda(4, "NUMERO REGISTRI IVA", Frame4, 5760, 240, 5415);
     for (int i = 0; i < 5; ++i) {
@@ -188,45 +188,47 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
         top += 360;
     }
 
-    banda(6, "PARAMETRI NUMERAZIONE FOGLI", Frame4, 120, 6480, 11055);
+    // The IVA column runs two rows past the design: what follows moves down by them.
+    const int giu = 720;
+    banda(6, "PARAMETRI NUMERAZIONE FOGLI", Frame4, 120, 6480 + giu, 11055);
     chkNumerazioneLG =
-        casella(QStringLiteral("chkNumerazioneLG"), "Numerazione automatica su Libro Giornale", Frame4, 240, 6840);
+        casella(QStringLiteral("chkNumerazioneLG"), "Numerazione automatica su Libro Giornale", Frame4, 240, 6840 + giu);
     chkNumerazioneRI = casella(QStringLiteral("chkNumerazioneRI"), "Numerazione automatica su Registri IVA/Liquidazione",
-                               Frame4, 240, 7200);
-    etichetta(QStringLiteral("Label13"), "Liquidazione IVA su", Frame4, 5880, 6840);
-    cmbLiquidazioneSu = lista(QStringLiteral("cmbLiquidazioneSu"), Frame4, 7680, 6840, 3015);
-    lblRegistroIva = etichetta(QStringLiteral("lblRegistroIva(0)"), "Registro su cui stampare", Frame4, 5880, 7200);
-    txtRegistroIva = testo(QStringLiteral("txtRegistroIva"), Frame4, 7680, 7200, 435, 2);
+                               Frame4, 240, 7200 + giu);
+    etichetta(QStringLiteral("Label13"), "Liquidazione IVA su", Frame4, 5880, 6840 + giu);
+    cmbLiquidazioneSu = lista(QStringLiteral("cmbLiquidazioneSu"), Frame4, 7680, 6840 + giu, 3015);
+    lblRegistroIva = etichetta(QStringLiteral("lblRegistroIva(0)"), "Registro su cui stampare", Frame4, 5880, 7200 + giu);
+    txtRegistroIva = testo(QStringLiteral("txtRegistroIva"), Frame4, 7680, 7200 + giu, 435, 2);
     txtRegistroIva->setText(QStringLiteral("01"));
 
-    banda(1, "INTRA CESSIONI", Frame4, 120, 7560, 5535);
-    banda(7, "INTRA ACQUISTI", Frame4, 5760, 7560, 5415);
-    etichetta(QStringLiteral("Label14"), "Periodicità", Frame4, 240, 7920);
-    cmbIntraCessioni = lista(QStringLiteral("cmbIntraCessioni"), Frame4, 1440, 7920, 1695);
+    banda(1, "INTRA CESSIONI", Frame4, 120, 7560 + giu, 5535);
+    banda(7, "INTRA ACQUISTI", Frame4, 5760, 7560 + giu, 5415);
+    etichetta(QStringLiteral("Label14"), "Periodicità", Frame4, 240, 7920 + giu);
+    cmbIntraCessioni = lista(QStringLiteral("cmbIntraCessioni"), Frame4, 1440, 7920 + giu, 1695);
     chkValoreStatisticoCessioni =
-        casella(QStringLiteral("chkValoreStatisticoCessioni"), "Indica valore statistico", Frame4, 3240, 7920);
+        casella(QStringLiteral("chkValoreStatisticoCessioni"), "Indica valore statistico", Frame4, 3240, 7920 + giu);
     chkValoreStatisticoCessioni->resize(mrc::TwipInPixel(2295), chkValoreStatisticoCessioni->height());
-    etichetta(QStringLiteral("Label15"), "Periodicità", Frame4, 5880, 7920);
-    cmbIntraAcquisti = lista(QStringLiteral("cmbIntraAcquisti"), Frame4, 7080, 7920, 1695);
+    etichetta(QStringLiteral("Label15"), "Periodicità", Frame4, 5880, 7920 + giu);
+    cmbIntraAcquisti = lista(QStringLiteral("cmbIntraAcquisti"), Frame4, 7080, 7920 + giu, 1695);
     chkValoreStatisticoAcquisti =
-        casella(QStringLiteral("chkValoreStatisticoAcquisti"), "Indica valore statistico", Frame4, 8880, 7920);
+        casella(QStringLiteral("chkValoreStatisticoAcquisti"), "Indica valore statistico", Frame4, 8880, 7920 + giu);
     chkValoreStatisticoAcquisti->resize(mrc::TwipInPixel(2295), chkValoreStatisticoAcquisti->height());
 
-    banda(8, "PARAMETRI AMMORTAMENTI", Frame4, 120, 8280, 11055);
-    etichetta(QStringLiteral("lblSconto"), "Perc. abbattimento ammortamento primo anno", Frame4, 240, 8640);
-    txtPercAbbAmmAnno1 = testo(QStringLiteral("txtPercAbbAmmAnno1"), Frame4, 4200, 8640, 855, 6);
+    banda(8, "PARAMETRI AMMORTAMENTI", Frame4, 120, 8280 + giu, 11055);
+    etichetta(QStringLiteral("lblSconto"), "Perc. abbattimento ammortamento primo anno", Frame4, 240, 8640 + giu);
+    txtPercAbbAmmAnno1 = testo(QStringLiteral("txtPercAbbAmmAnno1"), Frame4, 4200, 8640 + giu, 855, 6);
     txtPercAbbAmmAnno1->setAlignment(Qt::AlignRight);
-    etichetta(QStringLiteral("Label16"), "Soglia per ammortamento integrale", Frame4, 5880, 8640);
+    etichetta(QStringLiteral("Label16"), "Soglia per ammortamento integrale", Frame4, 5880, 8640 + giu);
     txtLimiteAmmIntegrale = new ValutaBox(Frame4);
     txtLimiteAmmIntegrale->setObjectName(QStringLiteral("txtLimiteAmmIntegrale"));
     txtLimiteAmmIntegrale->SetMaxLength(15);
-    Posiziona(txtLimiteAmmIntegrale, 8880, 8640, 1695, 315);
-    etichetta(QStringLiteral("Label17"), "Perc. manutenzioni deducibili", Frame4, 240, 9000 - 60);
-    txtPercManDeducibili = testo(QStringLiteral("txtPercManDeducibili"), Frame4, 4200, 8940, 855, 6);
+    Posiziona(txtLimiteAmmIntegrale, 8880, 8640 + giu, 1695, 315);
+    etichetta(QStringLiteral("Label17"), "Perc. manutenzioni deducibili", Frame4, 240, 9000 + giu - 60);
+    txtPercManDeducibili = testo(QStringLiteral("txtPercManDeducibili"), Frame4, 4200, 8940 + giu, 855, 6);
     txtPercManDeducibili->setAlignment(Qt::AlignRight);
 
     // ---- Free fields ----
-    Frame8 = riquadro("Frame8", "Campi liberi", 12000, 1875);
+    Frame8 = riquadro("Frame8", "Campi liberi", 12000 + 720, 1875);
     for (int i = 0; i < 2; ++i)
         chkLibero[size_t(i)] = casella(QStringLiteral("chkLibero(%1)").arg(i), "", Frame8, 240, 240 + i * 360);
     chkLibero[0]->setText(QStringLiteral("Campo libero 1"));
@@ -244,7 +246,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     txtLibero[2] = testo(QStringLiteral("txtLibero(2)"), Frame8, 4800, 960, 375, 1);
     etichetta(QStringLiteral("lblLibero(3)"), "Campo libero 8", Frame8, 3240, 1320);
     txtLibero[3] = testo(QStringLiteral("txtLibero(3)"), Frame8, 4800, 1320, 6255, 255);
-    DimensioneSuperficie(11535, 13995);
+    DimensioneSuperficie(11535, 13995 + 720);
 
     // The switches this window never changes: they show and keep the stored value.
     for (QWidget* c : std::initializer_list<QWidget*>{optValConto[2], chkInd74Ter, txtCodIva74Ter, lbl74,

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,8 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <algorithm>
+#include <cmath>
 
 namespace ravo::client {
 
@@ -81,8 +84,39 @@ QMdiSubWindow* subWindowOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>
 
 namespace ravo::client::modRavoClient {
 
-int PixelInTwip(int pixels) { return pixels * 15; }
-int TwipInPixel(int twips) { return (twips + 7) / 15; }
+namespace {
+
+// The drawn font (8 points with Arial's metrics at 96 dpi): width of a character
+// averaged over the 52 letters, and line height, in pixels.
+constexpr double kLarghezzaDisegno = 6.42;
+constexpr double kAltezzaDisegno = 13.0;
+
+} // namespace
+
+QFont FontProgramma() {
+    // Arial's metrics (Liberation Sans) at 8 points: the dialog font the layouts expect.
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSize(8);
+    return f;
+}
+
+double ScalaTwip() {
+    static QFont misurato;
+    static double scala = 0;
+    const QFont attuale = QApplication::font();
+    if (scala == 0 || !(attuale == misurato)) {
+        const QFontMetricsF m(attuale);
+        const double larghezza =
+            m.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 52.0;
+        const double fattore = std::max({1.0, larghezza / kLarghezzaDisegno, m.height() / kAltezzaDisegno});
+        scala = fattore / 15.0;
+        misurato = attuale;
+    }
+    return scala;
+}
+
+int PixelInTwip(int pixels) { return int(std::lround(pixels / ScalaTwip())); }
+int TwipInPixel(int twips) { return int(std::lround(twips * ScalaTwip())); }
 
 void DimensionaForm(QWidget* form, bool adattaLarghezza, bool adattaAltezza) {
     QMdiSubWindow* sub = subWindowOf(form);
@@ -128,6 +162,39 @@ void DimensionaForm(QWidget* form, bool adattaLarghezza, bool adattaAltezza) {
         }
     }
     if (width > 0 && height > 0) target->resize(TwipInPixel(width), TwipInPixel(height));
+    if (sub && frame && frame->mdiArea()) MostraSuperficieIntera(sub, frame->mdiArea()->viewport()->size());
+}
+
+void MostraSuperficieIntera(QMdiSubWindow* sub, const QSize& area) {
+    // The sizes above come from twips and fixed allowances for borders and bars;
+    // what the surface needs is measured here on the window as laid out, so that
+    // no part of it hides behind the frame while the main window has room.
+    for (int passo = 0; passo < 3; ++passo) {
+        int dx = 0, dy = 0;
+        // A window without a surface needs at least what its layout asks.
+        if (QWidget* w = sub->widget()) {
+            const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
+            dx = minimo.width() - w->width();
+            dy = minimo.height() - w->height();
+        }
+        for (QScrollArea* s : sub->findChildren<QScrollArea*>()) {
+            if (!s->widget() || !s->isVisible()) continue;
+            dx = std::max(dx, s->widget()->width() - s->viewport()->width());
+            dy = std::max(dy, s->widget()->height() - s->viewport()->height());
+        }
+        if (dx <= 0 && dy <= 0) break;
+        const int larghezza = std::min(sub->width() + std::max(dx, 0), area.width());
+        const int altezza = std::min(sub->height() + std::max(dy, 0), area.height() - std::max(sub->y(), 0));
+        if (larghezza == sub->width() && altezza == sub->height()) break;
+        sub->resize(larghezza, altezza);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    // A window that grew wider stays inside the main window: it moves left; one
+    // taller than the room below it is cut to that room (its surface scrolls).
+    const int x = std::max(0, std::min(sub->x(), area.width() - sub->width()));
+    if (x != sub->x()) sub->move(x, sub->y());
+    if (sub->y() >= 0 && sub->y() + sub->height() > area.height() && area.height() - sub->y() > 0)
+        sub->resize(sub->width(), area.height() - sub->y());
 }
 
 void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra) {

@@ -4,12 +4,15 @@
 // field and a few small helpers. Sizes are in twips (15 twips per pixel).
 #pragma once
 #include <QPointer>
+#include <QFont>
 #include <QString>
 #include <QVariant>
 
 class QWidget;
 class QLineEdit;
 class QTableWidget;
+class QMdiSubWindow;
+class QSize;
 
 namespace ravo {
 class ActiveBar;
@@ -50,14 +53,24 @@ extern bool ValoreLinkRestituito;
 
 namespace ravo::client::modRavoClient {
 
-// Twips of a length in pixels and back (15 twips per pixel at 96 dpi).
+// Twips of a length in pixels and back. The layouts were drawn in twips for an
+// 8-point dialog font with Arial's metrics at 96 dpi (15 twips per pixel, about
+// 6.4 pixels a character and 13 a line); a wider or taller font of the program
+// scales them by the ratio of its own metrics, so captions and values keep their room.
 int PixelInTwip(int pixels);
 int TwipInPixel(int twips);
+// Pixels for one twip with the program's font now (1/15 at the drawn font's size).
+double ScalaTwip();
+// The font of the program's windows: the metrics of the one the layouts were drawn for.
+QFont FontProgramma();
 
 // Places a new child window inside the main window's MDI area (cascade by 300
 // twips from the open normal child windows) and sizes a sizable one to the
 // frame, shrinking it to its scrolling surface ("vsSfondo") when asked.
 void DimensionaForm(QWidget* form, bool adattaLarghezza = false, bool adattaAltezza = false);
+// Grows a child window until its scrolling surface shows whole, as far as the
+// main window's area allows, and keeps it inside that area.
+void MostraSuperficieIntera(QMdiSubWindow* sub, const QSize& area);
 // The scrolling surface fills the space the toolbars leave (layout of the window).
 void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra);
 // Control+letter shortcuts and underlined letters of the standard toolbar tools.

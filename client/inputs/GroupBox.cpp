@@ -4,6 +4,7 @@
 #include "ui/UserInterface.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -156,13 +157,10 @@ void GroupBox::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Qt::black, 1));
         p.drawRect(cornice.adjusted(0, 0, -1, -1));
     } else {
-        QStyleOptionFrame opt;
-        opt.initFrom(this);
-        opt.rect = cornice;
-        opt.lineWidth = 1;
-        opt.midLineWidth = 0;
-        opt.features = QStyleOptionFrame::None;
-        style()->drawPrimitive(QStyle::PE_FrameGroupBox, &opt, &p, this);
+        // An etched line in the palette's shades. Not the style's group-box frame:
+        // styles push that one down below a title of their own, through the
+        // fields of the first row.
+        qDrawShadeRect(&p, cornice, palette(), true, 1, 0);
     }
     if (m_caption.isEmpty()) return;
     p.fillRect(QRect(QPoint(7, 0), QPoint(cx + 9, cy)), fondo);

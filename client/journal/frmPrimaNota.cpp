@@ -268,13 +268,13 @@ void frmPrimaNota::creaControlli() {
     txtRegistroCorr = testo(QStringLiteral("txtRegistroCorr"), f, 2);
     posiziona(txtRegistroCorr, 6850, 960, 500);
     lblCompetenzaIva = etichetta(QStringLiteral("lblCompetenzaIva"), QStringLiteral("Comp. IVA"), f);
-    posiziona(lblCompetenzaIva, 7450, 720, 1100, 240);
+    posiziona(lblCompetenzaIva, 7600, 720, 1100, 240);
     txtCompetenzaIva = nominato(new TextBoxDate(f), QStringLiteral("txtCompetenzaIva"));
-    posiziona(txtCompetenzaIva, 7450, 960, 1400);
+    posiziona(txtCompetenzaIva, 7600, 960, 1400);
     lblDataComp = etichetta(QStringLiteral("lblDataComp"), QStringLiteral("Compet."), f);
-    posiziona(lblDataComp, 8950, 720, 1100, 240);
+    posiziona(lblDataComp, 9100, 720, 1100, 240);
     txtDataComp = nominato(new TextBoxDate(f), QStringLiteral("txtDataComp"));
-    posiziona(txtDataComp, 8950, 960, 1400);
+    posiziona(txtDataComp, 9100, 960, 1400);
 
     lblValuta = etichetta(QStringLiteral("lblValuta"), QStringLiteral("Valuta"), f);
     posiziona(lblValuta, 120, 1320, 700, 240);

@@ -3,6 +3,7 @@
 #include "print/ReportLayout.h"
 #include "QtUserInterface.h"
 #include "common/modRavoClient.h"
+#include "controls/modRavoClientFinestre.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QDir>
@@ -11,10 +12,12 @@
 #include <QPolygonF>
 #include <QFileInfo>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
+#include <QTranslator>
 #include <filesystem>
 
 namespace ravo {
@@ -46,10 +49,25 @@ void initApplication(QApplication& app) {
     // process locale; this only makes Qt's own widgets agree with it.
     QLocale it(QLocale::Italian, QLocale::Italy);
     QLocale::setDefault(it);
+    CaricaTraduzioneQt(app);
+    // The windows' layouts are in twips for an 8-point dialog font: the program
+    // uses one of those metrics, and the twips scale to it (modRavoClient).
+    QApplication::setFont(client::modRavoClient::FontProgramma());
     static QtUserInterface qtUi;
     setUserInterface(&qtUi);
     app.setWindowIcon(IconaProgramma());
     app.setDesktopFileName(QStringLiteral("ravo"));
+}
+
+QTranslator* CaricaTraduzioneQt(QApplication& app, const QString& cartella) {
+    const QString dove = cartella.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : cartella;
+    auto* t = new QTranslator(&app);
+    if (!t->load(QStringLiteral("qtbase_it"), dove)) {
+        delete t;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(t);
+    return t;
 }
 
 QImage LogoIniziale() {

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QImage>
 
+class QTranslator;
+
 namespace ravo {
 
 class RuntimeError;
@@ -25,6 +27,12 @@ void SegnalaErroreNonGestito(const RuntimeError& e, const QString& titolo);
 
 // Call once after the QApplication exists.
 void initApplication(QApplication& app);
+
+// Loads Qt's own Italian texts (file dialogs, context and system menus, standard
+// buttons) from the translations folder, or from `cartella` when given. False when
+// the translation is not installed: Qt's dialogs then stay in English. The
+// translator installed belongs to the application object.
+QTranslator* CaricaTraduzioneQt(QApplication& app, const QString& cartella = QString());
 
 // Writes the program's own files into the data folder when missing (the start
 // logo "LOGOINI.JPG"); creates the folder and its "Temp" subfolder. The prototype

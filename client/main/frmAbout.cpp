@@ -82,6 +82,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     for (QLabel* l : findChildren<QLabel*>())
         if (l != Label1 && l != daAnimazione) larghezza = std::max(larghezza, l->sizeHint().width());
     Label1->setFixedWidth(larghezza);
+    // The slogan scrolls through the label: it shows cut on purpose.
+    Label1->setProperty("testoScorrevole", true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     v->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();

@@ -376,6 +376,19 @@ void EsportazioneXlsx::AggiungiRiga(std::vector<CellaRiga> celle)
     ++m_riga;
 }
 
+void EsportazioneXlsx::AggiungiSezione(std::vector<CellaRiga> celle)
+{
+    std::stable_sort(celle.begin(), celle.end(), [](const CellaRiga& a, const CellaRiga& b) { return a.y < b.y; });
+    for (size_t i = 0; i < celle.size();) {
+        std::vector<CellaRiga> riga;
+        size_t j = i;
+        for (; j < celle.size() && celle[j].y == celle[i].y; ++j)
+            riga.push_back(std::move(celle[j]));
+        AggiungiRiga(std::move(riga));
+        i = j;
+    }
+}
+
 void RighePagine(const PageDocument& doc, EsportazioneXlsx& xlsx)
 {
     for (qint32 p = 0; p < doc.PageCount(); ++p) {
@@ -384,7 +397,7 @@ void RighePagine(const PageDocument& doc, EsportazioneXlsx& xlsx)
         for (const Op& op : pg.ops)
             if ((op.kind == OpKind::Text || op.kind == OpKind::TextBox) && op.length > 0)
                 testi.push_back({op.kind == OpKind::Text ? op.y1 : std::min(op.y1, op.y2),
-                                 CellaRiga{op.kind == OpKind::Text ? op.x1 : std::min(op.x1, op.x2), pg.testo(op).toString(), {}, {}}});
+                                 CellaRiga{op.kind == OpKind::Text ? op.x1 : std::min(op.x1, op.x2), 0, pg.testo(op).toString(), {}, {}}});
         std::stable_sort(testi.begin(), testi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < testi.size();) {
             std::vector<CellaRiga> riga;

@@ -23,6 +23,7 @@ bool EsportaRtf(const PageDocument& doc, const QString& file, QString* errore = 
 // number or a date (then written as such, with the control's format).
 struct CellaRiga {
     double x = 0;            // left edge in twips: the cells of a row are ordered by it
+    double y = 0;            // top in twips within its section: a section's lines are rows apart
     QString testo;
     Variant valore;          // Empty for texts
     QString OutputFormat;    // a mask of the runtime's Format
@@ -45,6 +46,8 @@ public:
     // them the cells of a row take the columns one after the other.
     void ColonnePerX(std::vector<double> xs);
     void AggiungiRiga(std::vector<CellaRiga> celle);
+    // The cells of one printed section: each line of it (cells of one top) a row.
+    void AggiungiSezione(std::vector<CellaRiga> celle);
     // Writes the file; False with the reason when it could not be written.
     bool Chiudi(QString* errore = nullptr);
 

@@ -1,4 +1,5 @@
 #include "print/PageRenderer.h"
+#include <QFontMetricsF>
 #include <QIODevice>
 #include <QPageSize>
 #include <QPainter>
@@ -65,6 +66,51 @@ QFont FontStile(const Style& s)
     return f;
 }
 
+namespace {
+
+QFont fontInTwip(const Style& s)
+{
+    QFont f = FontStile(s);
+    f.setPixelSize(std::max(1, qRound(double(s.fontSize) * 20)));
+    return f;
+}
+
+} // namespace
+
+double LarghezzaTesto(const Style& s, QStringView testo)
+{
+    return QFontMetricsF(fontInTwip(s)).horizontalAdvance(testo.toString());
+}
+
+QString AdattaTesto(Style& s, const QString& testo, double larghezza, bool restringi, float minimo)
+{
+    if (larghezza <= 0)
+        return {};
+    if (LarghezzaTesto(s, testo) <= larghezza)
+        return testo;
+    if (restringi) {
+        while (s.fontSize - 0.5f >= minimo) {
+            s.fontSize -= 0.5f;
+            if (LarghezzaTesto(s, testo) <= larghezza)
+                return testo;
+        }
+    }
+    // The longest start that fits: widths grow with the length, so halve the range.
+    const QFontMetricsF m(fontInTwip(s));
+    qsizetype dentro = 0, fuori = testo.size();
+    while (fuori - dentro > 1) {
+        const qsizetype n = (dentro + fuori) / 2;
+        if (m.horizontalAdvance(testo.left(n)) <= larghezza)
+            dentro = n;
+        else
+            fuori = n;
+    }
+    // Never half of a surrogate pair.
+    if (dentro > 0 && testo.at(dentro - 1).isHighSurrogate())
+        --dentro;
+    return testo.left(dentro);
+}
+
 QPageLayout LayoutPagina(const Page& page)
 {
     const double w = std::min(page.width, page.height) / 1440.0;
@@ -88,9 +134,7 @@ const QFont& PageRenderer::font(quint32 style)
     if (!m_fontReady[style]) {
         const Style& s = m_doc.style(style);
         // Twenty twips to the point, whatever the device's own resolution.
-        QFont f = FontStile(s);
-        f.setPixelSize(std::max(1, qRound(double(s.fontSize) * 20)));
-        m_fonts[style] = f;
+        m_fonts[style] = fontInTwip(s);
         m_fontReady[style] = true;
     }
     return m_fonts[style];

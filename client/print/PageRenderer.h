@@ -33,6 +33,13 @@ private:
 // The font of a style as the model measures it (points at 1440 dpi: its metrics
 // are twips).
 QFont FontStile(const Style& s);
+// The width in twips of one line of text in a style, as the pages draw it.
+double LarghezzaTesto(const Style& s, QStringView testo);
+// A one-line text made to fit a width of twips: with `restringi` the style's size
+// comes down by half points (not below `minimo`) until it fits; what still does
+// not fit is cut after its last whole character that fits. Returns the text kept;
+// `s` receives the size used.
+QString AdattaTesto(Style& s, const QString& testo, double larghezza, bool restringi, float minimo = 5);
 // The paper of a page: A4 and the other standard sizes are recognised, landscape
 // when wider than high.
 QPageLayout LayoutPagina(const Page& page);

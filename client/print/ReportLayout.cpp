@@ -186,6 +186,7 @@ bool leggiControllo(QXmlStreamReader& xml, int tipo, Controllo& c, QString* erro
         c.foreColor = 0;
     c.border = a.booleano("border", false);
     c.wrap = a.booleano("wrap", false);
+    c.shrink = a.booleano("shrink", false);
     c.Visible = a.booleano("visible", true);
     const QString funzione = a.testo("function");
     if (funzione.compare(QLatin1String("Sum"), Qt::CaseInsensitive) == 0)
@@ -271,6 +272,8 @@ void scriviControllo(QXmlStreamWriter& xml, const Controllo& c)
         testo("border", QStringLiteral("1"));
     if (c.wrap)
         testo("wrap", QStringLiteral("1"));
+    if (c.shrink)
+        testo("shrink", QStringLiteral("1"));
     if (!c.Visible)
         testo("visible", QStringLiteral("0"));
     if (c.funzione != Funzione::Nessuna)

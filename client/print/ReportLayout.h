@@ -34,6 +34,7 @@ struct Controllo {
     qint32 backColor = -1;           // -1 transparent
     bool border = false;
     bool wrap = false;
+    bool shrink = false;     // a one-line text too wide for its box is drawn smaller, not cut
     bool Visible = true;
     Funzione funzione = Funzione::Nessuna;
     QString ambito;          // Sum/Count: the group header's name, or "" for the whole report

@@ -1,6 +1,7 @@
 // The report object: layout files, the rules, and the run that lays out sections
 // over the rows into the page model.
 #include "print/arKelmoReport.h"
+#include "print/PageRenderer.h"
 #include "common/modRavoClient.h"
 #include "db/ReadOnlyScope.h"
 #include "db/Recordset.h"
@@ -559,7 +560,7 @@ private:
                 sottoreport.emplace_back(&s.Controls[i], y0 + c.top);
                 continue;
             }
-            disegnaControllo(c, m_testi[i], y0);
+            disegnaControllo(c, m_testi[i], y0, numerico(s.Controls[i]));
         }
         if (const auto& o = radice().m_r.Osservatore)
             osserva(o, s);
@@ -577,6 +578,7 @@ private:
                 continue;
             print::CellaRiga cella;
             cella.x = m_x0 + c.left;
+            cella.y = c.top;
             cella.testo = m_testi[i];
             cella.OutputFormat = c.OutputFormat;
             const Controllo* originale = &s.Controls[i];
@@ -596,6 +598,20 @@ private:
         o(s, std::move(celle));
     }
 
+    // A number or a date shown by a text box: shrunk to its box, never cut.
+    bool numerico(const Controllo& c) const
+    {
+        if (c.tipo != TipoControllo::TextBox)
+            return false;
+        if (c.funzione != Funzione::Nessuna)
+            return true;
+        const int k = m_campo.value(&c, -1);
+        if (k < 0)
+            return false;
+        const Variant& v = m_riga[size_t(k)];
+        return (v.isNumber() && v.type() != Variant::Type::Boolean) || v.type() == Variant::Type::Date;
+    }
+
     quint32 stile(const Controllo& c, bool pieno)
     {
         print::Style st;
@@ -610,10 +626,11 @@ private:
         return doc().StyleIndex(st);
     }
 
-    void disegnaControllo(const Controllo& c, const QString& t, double y0)
+    void disegnaControllo(const Controllo& c, const QString& t, double y0, bool numero)
     {
         const float x1 = float(m_x0 + radice().m_l.marginLeft + c.left), y1 = float(y0 + c.top);
-        const float x2 = float(x1 + c.width), y2 = float(y1 + c.height);
+        float x2 = float(x1 + c.width);
+        const float y2 = float(y1 + c.height);
         switch (c.tipo) {
         case TipoControllo::Line:
             doc().AddShape(print::OpKind::Line, x1, y1, x2, y2, stile(c, false));
@@ -642,10 +659,25 @@ private:
             doc().AddShape(print::OpKind::Rect, x1, y1, x2, y2, stile(c, c.backColor >= 0), c.backColor >= 0);
         if (t.isEmpty())
             return;
-        if (c.wrap)
+        // Text stays inside its box and inside the right margin.
+        const auto& l = radice().m_l;
+        x2 = std::min(x2, float(l.larghezzaPagina() - l.marginRight));
+        if (x2 <= x1)
+            return;
+        if (c.wrap) {
             doc().AddTextBox(x1, y1, x2, y2, stile(c, false), quint8(c.align), false, t);
-        else
-            doc().AddText(x1, y1, x2, y2 - y1, stile(c, false), quint8(c.align), t);
+            return;
+        }
+        const quint32 indice = stile(c, false);
+        print::Style st = doc().style(indice);
+        QString dentro = print::AdattaTesto(st, t, double(x2 - x1), c.shrink || numero);
+        // An amount too wide even when shrunk shows as stars, as the text prints do.
+        if (numero && dentro.size() != t.size())
+            dentro.fill(QLatin1Char('*'));
+        if (dentro.isEmpty())
+            return;
+        doc().AddText(x1, y1, x2, y2 - y1, st.fontSize == c.fontSize ? indice : doc().StyleIndex(st),
+                      quint8(c.align), dentro);
     }
 
     void eseguiSottoreport(const Controllo& c, double ys, double)

@@ -11,6 +11,7 @@
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QFileInfo>
+#include <algorithm>
 
 namespace ravo::client {
 
@@ -235,27 +236,46 @@ void clsKelmo::eseguiReportInExcel()
     try {
         mcr::CancellaFileSeEsiste(m_fileName);
         print::EsportazioneXlsx xlsx(m_fileName);
+        // One column for each field of the detail: headings and totals go to the
+        // column of the field they stand over.
+        const auto testuale = [](const Controllo& c) {
+            return c.Visible && (c.tipo == TipoControllo::TextBox || c.tipo == TipoControllo::Label ||
+                                 c.tipo == TipoControllo::PageNumber);
+        };
         std::vector<double> xs;
         for (qint32 i = 0; i < m_report->SectionCount(); ++i)
-            for (const Controllo& c : m_report->Sections(i).Controls)
-                if (c.Visible && (c.tipo == TipoControllo::TextBox || c.tipo == TipoControllo::Label ||
-                                  c.tipo == TipoControllo::PageNumber))
-                    xs.push_back(c.left);
+            if (m_report->Sections(i).tipo == print::TipoSezione::Detail)
+                for (const Controllo& c : m_report->Sections(i).Controls)
+                    if (testuale(c))
+                        xs.push_back(c.left);
+        if (xs.empty())
+            for (qint32 i = 0; i < m_report->SectionCount(); ++i)
+                for (const Controllo& c : m_report->Sections(i).Controls)
+                    if (testuale(c))
+                        xs.push_back(c.left);
         xlsx.ColonnePerX(std::move(xs));
         // The rows of the report as they are printed: the page header once at the top,
-        // no page footers (page numbers and carried totals are the paper's).
+        // each of its lines a row and an empty row before the data; no page footers
+        // (page numbers and carried totals are the paper's).
         bool testata = false;
         bool righe = false;
         m_report->Osservatore = [&](const print::Sezione& s, std::vector<print::CellaRiga>&& celle) {
             righe = true;
             if (s.tipo == print::TipoSezione::PageFooter || (s.tipo == print::TipoSezione::PageHeader && testata))
                 return;
-            testata = testata || s.tipo == print::TipoSezione::PageHeader;
-            bool vuota = true;
-            for (const print::CellaRiga& c : celle)
-                vuota = vuota && c.testo.isEmpty() && c.valore.isEmpty();
-            if (!vuota)
-                xlsx.AggiungiRiga(std::move(celle));
+            celle.erase(std::remove_if(celle.begin(), celle.end(),
+                                       [](const print::CellaRiga& c) { return c.testo.isEmpty() && c.valore.isEmpty(); }),
+                        celle.end());
+            if (s.tipo == print::TipoSezione::PageHeader) {
+                testata = true;
+                if (!celle.empty()) {
+                    xlsx.AggiungiSezione(std::move(celle));
+                    xlsx.AggiungiRiga({});
+                }
+                return;
+            }
+            if (!celle.empty())
+                xlsx.AggiungiSezione(std::move(celle));
         };
         m_report->SoloPaginaCorrente = true;
         m_report->Run();

@@ -40,6 +40,8 @@ frmBanche::frmBanche(QWidget* parent)
       m_banche(std::make_unique<clsBanche>()) {
     m_banche->cn = Connessione();
     sfondoInoltraFocus = false;
+    adattaLarghezza = true;
+    adattaAltezza = true;
     QWidget* s = superficie();
 
     Frame1 = new GroupBox(s);

@@ -83,6 +83,8 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
       m_riferimenti(std::make_unique<clsRiferimentiStandard>()) {
     m_codiciIva->cn = Connessione();
     m_riferimenti->cn = Connessione();
+    adattaLarghezza = true;
+    adattaAltezza = true;
     QWidget* s = superficie();
 
     fraChiave = cornice(QStringLiteral("fraChiave"), QString(), s);

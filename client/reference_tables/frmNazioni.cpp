@@ -52,7 +52,7 @@ frmNazioni::frmNazioni(QWidget* parent)
     chkBlackList = new QCheckBox(QStringLiteral("Nazione a fiscalità privilegiata"), s);
     chkBlackList->setObjectName(QStringLiteral("chkBlackList"));
     Posiziona(chkBlackList, 3780, 1740, 3315, 315);
-    DimensioneSuperficie(6915, 2175);
+    DimensioneSuperficie(7215, 2175);
 
     Inizializza(txtCodiceNazione, txtDescrizioneNazione, lblCod, QStringLiteral(" Codice nazione.(F4 = Lista)"),
                 QStringLiteral(" Digitare la descrizione della nazione codificata."));

@@ -96,10 +96,12 @@ frmPagamenti::frmPagamenti(QWidget* parent)
                            1);
     optGiornoFisso = m_inizio->opzioni[3].bottone;
     txtGiornoFisso = CampoTesto(QStringLiteral("txtGiornoFisso"), FrameBox2, 2);
-    Posiziona(txtGiornoFisso, 1680, 1140, 375, 315);
+    Posiziona(txtGiornoFisso, 1600, 1140, 375, 315);
     chkDaFineMese = new QCheckBox(QStringLiteral("Giorno fisso da fine mese"), FrameBox2);
     chkDaFineMese->setObjectName(QStringLiteral("chkDaFineMese"));
-    Posiziona(chkDaFineMese, 2160, 1140, 2055, 315);
+    Posiziona(chkDaFineMese, 2000, 1140, 2280, 315);
+    // The fixed-day option ends where its day field begins.
+    optGiornoFisso->resize(mrc::TwipInPixel(1600 - 120 - 60), optGiornoFisso->height());
 
     fraPrimaRata = Riquadro(QStringLiteral("fraPrimaRata"), QStringLiteral("Tipo di prima rata"), s, 4560, 4185, 4380, 1575);
     m_primaRata = &CreaGruppo(fraPrimaRata, txtPrimaRata, QStringLiteral("txtPrimaRata"),

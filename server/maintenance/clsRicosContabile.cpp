@@ -44,41 +44,42 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
                                 QStringLiteral("' inesistente. Possibile disallinamento dei saldi contabili."),
                             QStringLiteral("Movimenta Saldi Contabili"));
     }
+    // Each sum once, into a work table of the session; then one statement per balance
+    // table for the rows that exist and one for those that do not (the period columns
+    // were zeroed by the caller).
+    const std::vector<Variant> timbro{Variant(vb::AsText(clientID)), Variant(hWnd)};
+    if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi sottoconti"), 0);
+    modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneSottoconti"));
+    cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [RicostruzioneSottoconti] AS ") + manutenzione::SqlSommeSottoconti(QString()));
     // Missing sub-accounts, once each.
     {
         db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT S.[Conto] FROM (") + manutenzione::SqlSommeSottoconti(QString()) +
-                    QStringLiteral(") S WHERE NOT EXISTS (SELECT 1 FROM [Piano Dei Conti] C WHERE C.[Gruppo] = substr(S.[Conto], 1, 2) "
-                                   "AND C.[Conto] = substr(S.[Conto], 3, 2) AND C.[Sottoconto] = substr(S.[Conto], 5, 3)) "
-                                   "ORDER BY S.[Conto]"),
+        rs.Open(QStringLiteral("SELECT S.[Conto] FROM [RicostruzioneSottoconti] S WHERE NOT EXISTS (SELECT 1 FROM "
+                               "[Piano Dei Conti] C WHERE C.[Gruppo] = substr(S.[Conto], 1, 2) AND C.[Conto] = "
+                               "substr(S.[Conto], 3, 2) AND C.[Sottoconto] = substr(S.[Conto], 5, 3)) ORDER BY S.[Conto]"),
                 cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
         for (; !rs.Eof(); rs.MoveNext())
             avvisi.Aggiungi(QStringLiteral("Sottoconto ") + vb::AsText(rs.Fields(0).Value()) + QStringLiteral(" inesistente."),
                             QStringLiteral("Funzione MovimentaSaldiContabili"), false);
     }
-    // One statement per balance table for the rows that exist, one for those that do
-    // not (the period columns were zeroed by the caller).
-    const std::vector<Variant> timbro{Variant(vb::AsText(clientID)), Variant(hWnd)};
-    if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi sottoconti"), 0);
-    const QString sottoconti = manutenzione::SqlSommeSottoconti(QString());
     cn->Execute(QStringLiteral("UPDATE [Saldi Piano Dei Conti] AS T SET [SaldoInizialePeriodo] = round(S.[Iniziale], 4), "
                                "[SaldoDarePeriodo] = round(S.[Dare], 4), [SaldoAverePeriodo] = round(S.[Avere], 4), "
-                               "[clientName] = ?, [hWnd] = ? FROM (") +
-                    sottoconti +
-                    QStringLiteral(") S WHERE T.[CodiceGruppo] = substr(S.[Conto], 1, 2) AND T.[CodiceConto] = substr(S.[Conto], 3, 2) "
-                                   "AND T.[CodiceSottoconto] = substr(S.[Conto], 5, 3)"),
+                               "[clientName] = ?, [hWnd] = ? FROM [RicostruzioneSottoconti] S WHERE T.[CodiceGruppo] = "
+                               "substr(S.[Conto], 1, 2) AND T.[CodiceConto] = substr(S.[Conto], 3, 2) "
+                               "AND T.[CodiceSottoconto] = substr(S.[Conto], 5, 3)"),
                 timbro);
     cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
                                "[SaldoInizialePeriodo], [SaldoDarePeriodo], [SaldoAverePeriodo], [clientName], [hWnd]) "
                                "SELECT substr(S.[Conto], 1, 2), substr(S.[Conto], 3, 2), substr(S.[Conto], 5, 3), "
-                               "round(S.[Iniziale], 4), round(S.[Dare], 4), round(S.[Avere], 4), ?, ? FROM (") +
-                    sottoconti +
-                    QStringLiteral(") S WHERE NOT EXISTS (SELECT 1 FROM [Saldi Piano Dei Conti] T WHERE T.[CodiceGruppo] = "
-                                   "substr(S.[Conto], 1, 2) AND T.[CodiceConto] = substr(S.[Conto], 3, 2) AND "
-                                   "T.[CodiceSottoconto] = substr(S.[Conto], 5, 3))"),
+                               "round(S.[Iniziale], 4), round(S.[Dare], 4), round(S.[Avere], 4), ?, ? FROM "
+                               "[RicostruzioneSottoconti] S WHERE NOT EXISTS (SELECT 1 FROM [Saldi Piano Dei Conti] T WHERE "
+                               "T.[CodiceGruppo] = substr(S.[Conto], 1, 2) AND T.[CodiceConto] = substr(S.[Conto], 3, 2) AND "
+                               "T.[CodiceSottoconto] = substr(S.[Conto], 5, 3))"),
                 timbro);
+    modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneSottoconti"));
     if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi clienti/fornitori"), 0);
-    const QString clifor = manutenzione::SqlSommeCliFor(QString());
+    modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneCliFor"));
+    cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [RicostruzioneCliFor] AS ") + manutenzione::SqlSommeCliFor(QString()));
     for (const char* ind : {"C", "F"}) {
         const QString tabella = QLatin1String(ind) == QLatin1String("C") ? QStringLiteral("[Anagrafica Clienti]")
                                                                          : QStringLiteral("[Anagrafica Fornitori]");
@@ -86,17 +87,16 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
         p.emplace_back(QString::fromLatin1(ind));
         cn->Execute(QStringLiteral("UPDATE %1 AS T SET [SaldoInizPeriodo] = round(S.[Iniziale], 4), "
                                    "[SaldoDarePeriodo] = round(S.[Dare], 4), [SaldoAverePeriodo] = round(S.[Avere], 4), "
-                                   "[clientName] = ?, [hWnd] = ? FROM (").arg(tabella) +
-                        clifor + QStringLiteral(") S WHERE S.[Ind] = ? AND T.[Codice Cliente] = S.[Cod]"),
+                                   "[clientName] = ?, [hWnd] = ? FROM [RicostruzioneCliFor] S WHERE S.[Ind] = ? AND "
+                                   "T.[Codice Cliente] = S.[Cod]").arg(tabella),
                     p);
         cn->Execute(QStringLiteral("INSERT INTO %1 ([Codice Cliente], [Ragione Sociale], [SaldoInizPeriodo], [SaldoDarePeriodo], "
                                    "[SaldoAverePeriodo], [clientName], [hWnd]) SELECT S.[Cod], '', round(S.[Iniziale], 4), "
-                                   "round(S.[Dare], 4), round(S.[Avere], 4), ?, ? FROM (").arg(tabella) +
-                        clifor +
-                        QStringLiteral(") S WHERE S.[Ind] = ? AND NOT EXISTS (SELECT 1 FROM %1 T WHERE T.[Codice Cliente] = S.[Cod])")
-                            .arg(tabella),
+                                   "round(S.[Dare], 4), round(S.[Avere], 4), ?, ? FROM [RicostruzioneCliFor] S WHERE S.[Ind] = ? "
+                                   "AND NOT EXISTS (SELECT 1 FROM %1 T WHERE T.[Codice Cliente] = S.[Cod])").arg(tabella),
                     p);
     }
+    modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneCliFor"));
     return true;
 }
 

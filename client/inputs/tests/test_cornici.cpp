@@ -55,6 +55,24 @@ TEST(GroupBox, Disegno) {
         EXPECT_EQ(img.pixelColor(p), colFondo) << p.x() << "," << p.y();
 }
 
+// The style's look (Appearance 1) keeps the top line half a text height down too:
+// the first row of fields inside is not struck through by it.
+TEST(GroupBox, DisegnoDelloStile) {
+    const QColor colFondo(0xDB, 0xE7, 0xFB);
+    for (const char* caption : {"", "Dati"}) {
+        GroupBox g;
+        g.resize(200, 100);
+        g.SetCaption(QString::fromUtf8(caption));
+        const int alto = int(std::nearbyint(g.fontMetrics().height() / 2.0));
+        const QImage img = g.grab().toImage();
+        int riga = -1;
+        for (int y = 0; y < img.height() && riga < 0; ++y)
+            if (img.pixelColor(150, y) != colFondo) riga = y;
+        EXPECT_GE(riga, alto - 1) << caption;
+        EXPECT_LE(riga, alto + 1) << caption;
+    }
+}
+
 TEST(GroupBox, TastoDiAccessoEStatoAbilitato) {
     QWidget w;
     auto* l = new QVBoxLayout(&w);

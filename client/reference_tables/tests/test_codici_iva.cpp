@@ -5,7 +5,9 @@
 #include "controls/ActiveBar.h"
 #include "print/clsKelmo.h"
 #include "print/frmKelmoDestinazioneStampa.h"
+#include "print/PageRenderer.h"
 #include "print/tests/DestinazioneTestEnv.h"
+#include "print/tests/EsportazioniLette.h"
 #include "print/tests/ReportTestEnv.h"
 #include "reference_tables/frmCodiciIva.h"
 #include <QDir>
@@ -478,6 +480,119 @@ TEST_P(CodiciIva, StampaInAnteprima) {
     for (int i = 1; i < codici.size(); ++i)
         EXPECT_LT(indice(codici[i - 1]), indice(codici[i])) << codici[i].toStdString();
     EXPECT_LT(indice(codici.back()), p.size());
+}
+
+// The list on the installed layout with texts longer than their columns: on the
+// page every text stays inside its box and the page's margin (a description is
+// cut, the nature shrunk, the amounts whole); in the spreadsheet the page header
+// stands apart above the data and each field has its column under its heading.
+TEST_P(CodiciIva, StampaNelleColonne) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QString sorgente = QStringLiteral(__FILE__);
+    if (QFileInfo(sorgente).isRelative())
+        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
+    const QString layout = home.path() + QStringLiteral("/Stampa codici IVA.xml");
+    ASSERT_TRUE(QFile::copy(QFileInfo(sorgente).dir().filePath(QStringLiteral("../layout/Stampa codici IVA.xml")), layout));
+    const QString lunga = QStringLiteral("Non imponibile art. 8 c. 1 lett. c dichiarazione XY");   // 50 characters
+    inserisci("077", lunga.toUtf8().constData(), 0, 0, true, false, false, 9, false);
+    esegui(QStringLiteral("UPDATE [Codici Iva] SET [Aliquota] = 1234567890.5 WHERE [Codice IVA] = '099'"));
+
+    const auto esegue = [&](qint32 destinazione, const QString& file) {
+        clsKelmo k;
+        k.setMostraReport(true);
+        k.settitoloReport(QStringLiteral("STAMPA CODICI IVA"));
+        k.setnomeReport(layout);
+        k.setPrintDestination(destinazione);
+        k.setFileName(file);
+        k.setApriDocumento(false);
+        k.Report().setConnessione(cn);
+        QString sql = frmCodiciIva::QueryElencoCodiciIva();
+        ASSERT_TRUE(k.ConnectReportToDB(QString(), sql, QString()));
+        k.SetTestoParametro(QStringLiteral("@elaboratopresso"), QStringLiteral("Elaborato presso: Prova"));
+        k.SetOutputFormatCampo(QStringLiteral("txtAliquota"), QStringLiteral("#,##0.00"));
+        k.ShowReport();
+    };
+
+    struct Testo { QString t; double larghezza, x1, x2, margine; float punti; };
+    std::vector<Testo> testi;
+    clsKelmo::RegistraGestoreDestinazione(1, [&testi](clsKelmo& k, QWidget*) {
+        const print::PageDocument& d = k.Documento();
+        for (qint32 p = 0; p < d.PageCount(); ++p)
+            for (const print::Op& op : d.page(p).ops)
+                if (op.kind == print::OpKind::Text)
+                    testi.push_back({d.page(p).testo(op).toString(),
+                                     print::LarghezzaTesto(d.style(op.style), d.page(p).testo(op)), op.x1, op.x2,
+                                     d.page(p).width - 567, d.style(op.style).fontSize});
+    });
+    esegue(1, QString());
+    clsKelmo::RegistraGestoreDestinazione(1, {});
+    ASSERT_FALSE(testi.empty());
+    for (const Testo& t : testi) {
+        EXPECT_LE(t.larghezza, t.x2 - t.x1 + 0.5) << t.t.toStdString();
+        EXPECT_LE(t.x2, t.margine) << t.t.toStdString();
+    }
+    const auto trova = [&](const QString& inizio) {
+        return std::find_if(testi.begin(), testi.end(), [&](const Testo& t) { return t.t.startsWith(inizio); });
+    };
+    // The description is cut to its column, the amount shrunk but whole.
+    const auto descrizione = trova(QStringLiteral("Non imponibile"));
+    ASSERT_NE(descrizione, testi.end());
+    EXPECT_LT(descrizione->t.size(), lunga.size());
+    EXPECT_TRUE(lunga.startsWith(descrizione->t));
+    const auto importo = trova(QStringLiteral("1.234.567.890,50"));
+    ASSERT_NE(importo, testi.end());
+    EXPECT_LT(importo->punti, 8.0f);
+
+    const QString xlsx = home.path() + QStringLiteral("/codici.xlsx");
+    esegue(8, xlsx);
+    ASSERT_TRUE(QFileInfo::exists(xlsx));
+    const FoglioLetto foglio = LeggiFoglio(VoceZip(xlsx, "xl/worksheets/sheet1.xml"));
+    ASSERT_GE(foglio.size(), 5u);
+    // The column letter and the row number of a cell.
+    const auto colonna = [](const CellaFoglio& c) { return c.riferimento.left(c.riferimento.indexOf(QRegularExpression(QStringLiteral("[0-9]")))); };
+    const auto riga = [](const CellaFoglio& c) { return c.riferimento.mid(c.riferimento.indexOf(QRegularExpression(QStringLiteral("[0-9]")))).toInt(); };
+    const auto cella = [&](const QString& testo) -> const CellaFoglio* {
+        for (const auto& r : foglio)
+            for (const CellaFoglio& c : r)
+                if (c.valore == testo) return &c;
+        return nullptr;
+    };
+    // Title, company line, filter line and headings: four rows of their own.
+    const CellaFoglio* titolo = cella(QStringLiteral("STAMPA CODICI IVA"));
+    const CellaFoglio* presso = cella(QStringLiteral("Elaborato presso: Prova"));
+    const CellaFoglio* intestazione = cella(QStringLiteral("Descrizione"));
+    ASSERT_TRUE(titolo && presso && intestazione);
+    EXPECT_EQ(riga(*titolo), 1);
+    EXPECT_EQ(riga(*presso), 2);
+    EXPECT_EQ(riga(*intestazione), 4);
+    EXPECT_EQ(foglio[3].size(), 10u) << "the headings alone on their row, each in its cell";
+    // An empty row, then the data: each field under its heading.
+    const CellaFoglio* primo = cella(QStringLiteral("001"));
+    ASSERT_NE(primo, nullptr);
+    EXPECT_EQ(riga(*primo), 6);
+    const std::vector<CellaFoglio>& intestazioni = foglio[3];
+    QStringList colonne;
+    for (const CellaFoglio& c : intestazioni) colonne << colonna(c);
+    colonne.removeDuplicates();
+    EXPECT_EQ(colonne.size(), 10) << colonne.join(QLatin1Char(',')).toStdString();
+    const auto sotto = [&](const QString& testo, const QString& titoloColonna) {
+        const CellaFoglio* dato = cella(testo);
+        const CellaFoglio* testa = cella(titoloColonna);
+        ASSERT_TRUE(dato && testa) << testo.toStdString();
+        EXPECT_EQ(colonna(*dato), colonna(*testa)) << testo.toStdString();
+    };
+    sotto(QStringLiteral("Ventidue"), QStringLiteral("Descrizione"));
+    sotto(lunga, QStringLiteral("Descrizione"));
+    sotto(QStringLiteral("S"), QStringLiteral("Esig."));
+    sotto(QStringLiteral("077"), QStringLiteral("Cod."));
+    for (const auto& r : foglio)
+        for (const CellaFoglio& c : r)
+            if (c.numero && riga(c) > 5) {
+                EXPECT_TRUE(colonna(c) == colonna(*cella(QStringLiteral("Aliquota"))) ||
+                            colonna(c) == colonna(*cella(QStringLiteral("% Indetr."))))
+                    << c.riferimento.toStdString();
+            }
 }
 
 RAVO_BOTH_KINDS(CodiciIva);

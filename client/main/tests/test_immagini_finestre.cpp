@@ -1,0 +1,220 @@
+// A picture of every registered window: each opens as the program opens it (a
+// child window inside the main window of a 1366x768 screen, a dialog on its
+// own) at its default size, with the program's font, and is grabbed to PNG
+// beside the test program ("finestre/<kind>/<window>.png", kept for a look).
+// The test fails on a control that lies outside the view, a control under a
+// sibling, and a caption or value wider than its control.
+#include "AzioniUtente.h"
+#include "ImmaginiFinestre.h"
+#include "controls/FormRegistry.h"
+#include "controls/modRavoClientFinestre.h"
+#include "main/frmMain.h"
+#include "main/frmMainMenu.h"
+#include "reference_tables/tests/ReferenceTest.h"
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+namespace mrc = ravo::client::modRavoClient;
+
+namespace {
+
+class ImmaginiFinestre : public test::AziendaTest {
+protected:
+    void SetUp() override {
+        test::AziendaTest::SetUp();
+        m_font = QApplication::font();
+        QApplication::setFont(mrc::FontProgramma());
+    }
+    void TearDown() override {
+        QApplication::setFont(m_font);
+        test::AziendaTest::TearDown();
+    }
+    QFont m_font;
+};
+
+TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
+    frmMain m;
+    // The main window of a 1366x768 screen, less its title bar and the desktop's panel.
+    m.resize(1366, 700);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
+                             QString::fromStdString(test::kindName({GetParam(), 0}));
+    QDir().mkpath(cartella);
+
+    const QStringList finestre = FormRegistry::Registered();
+    ASSERT_GT(finestre.size(), 20) << "the program's windows are registered";
+    QStringList difetti;
+    for (const QString& nome : finestre) {
+        QWidget* w = FormRegistry::Create(nome);
+        ASSERT_NE(w, nullptr) << nome.toStdString();
+        QWidget* radice = w;
+        QMdiSubWindow* sub = nullptr;
+        // A window that a menu command opens as a child window opens so; any other
+        // opens on its own, as the modal windows do.
+        const auto& comandi = frmMainMenu::Comandi();
+        const bool figlia = std::any_of(comandi.begin(), comandi.end(), [&](const frmMainMenu::ComandoDef& c) {
+            return c.finestra == nome && c.kind == frmMainMenu::Kind::Child;
+        });
+        if (!figlia) {
+            w->show();
+        } else {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            sub = m.mdiArea()->addSubWindow(w);
+            w->show();
+            sub->show();
+            radice = sub;
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(radice->window())) << nome.toStdString();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+
+        const QImage immagine = radice->grab().toImage();
+        EXPECT_TRUE(immagine.save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png"))) << nome.toStdString();
+        const QSize area = m.mdiArea()->viewport()->size();
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize()))
+            difetti << nome + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
+
+        if (sub) {
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            delete sub;
+        } else {
+            delete w;
+        }
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+RAVO_BOTH_KINDS(ImmaginiFinestre);
+
+} // namespace
+
+namespace {
+
+// The look finds each kind of defect on a small window, and nothing on a sound one.
+TEST(EsameFinestra, TrovaOgniDifetto) {
+    struct Caso {
+        const char* nome;
+        std::function<void(QWidget&)> costruisci;
+        QStringList attesi;   // "control kind" prefixes, in order
+    };
+    const auto etichetta = [](QWidget& w, const char* nome, const char* testo, QRect r) {
+        auto* l = new QLabel(QString::fromUtf8(testo), &w);
+        l->setObjectName(QLatin1String(nome));
+        l->setGeometry(r);
+    };
+    const auto casella = [](QWidget& w, const char* nome, const char* testo, QRect r) {
+        auto* e = new QLineEdit(QString::fromUtf8(testo), &w);
+        e->setObjectName(QLatin1String(nome));
+        e->setGeometry(r);
+    };
+    const std::vector<Caso> casi = {
+        {"sana",
+         [&](QWidget& w) {
+             etichetta(w, "lblDes", "Descrizione", QRect(10, 10, 120, 20));
+             casella(w, "txtDes", "Prova", QRect(140, 10, 120, 22));
+         },
+         {}},
+        {"didascalia tagliata",
+         [&](QWidget& w) { etichetta(w, "lblLibera", "Descrizione libera", QRect(10, 10, 40, 20)); },
+         {"lblLibera didascalia"}},
+        {"data tagliata",
+         [&](QWidget& w) { casella(w, "txtData", "20/03/2026", QRect(10, 10, 40, 22)); },
+         {"txtData testo"}},
+        {"sovrapposti",
+         [&](QWidget& w) {
+             casella(w, "txtUno", "", QRect(10, 10, 100, 22));
+             casella(w, "txtDue", "", QRect(60, 15, 100, 22));
+         },
+         {"txtDue sotto/sopra txtUno"}},
+        {"didascalie attaccate",
+         [&](QWidget& w) {
+             const int fine = 10 + QFontMetrics(w.font()).horizontalAdvance(QStringLiteral("N.Reg.C."));
+             etichetta(w, "lblRegistroCorr", "N.Reg.C.", QRect(10, 10, fine - 10, 15));
+             etichetta(w, "lblCompetenzaIva", "Comp. IVA", QRect(fine + 2, 40, 70, 15));
+             etichetta(w, "lblData", "Data", QRect(fine + 2, 10, 70, 15));
+         },
+         {"lblData attaccata a lblRegistroCorr"}},
+        {"segnaposto",
+         [&](QWidget& w) {
+             auto* b = new client::LabelBox(&w);
+             b->setObjectName(QStringLiteral("fraChiave"));
+             b->setGeometry(10, 10, 300, 60);
+         },
+         {"fraChiave didascalia segnaposto"}},
+        {"fuori dal bordo",
+         [&](QWidget& w) { casella(w, "txtFuori", "", QRect(380, 10, 100, 22)); },
+         {"txtFuori oltre il bordo"}},
+        {"casella di spunta stretta",
+         [&](QWidget& w) {
+             auto* c = new QCheckBox(QStringLiteral("Registro IVA solo conti economici"), &w);
+             c->setObjectName(QStringLiteral("chkStretta"));
+             c->setGeometry(10, 10, 60, 20);
+         },
+         {"chkStretta didascalia"}},
+    };
+    for (const Caso& c : casi) {
+        QWidget w;
+        w.resize(400, 200);
+        c.costruisci(w);
+        w.show();
+        QStringList trovati;
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(&w)) trovati << d.controllo + QLatin1Char(' ') + d.difetto;
+        ASSERT_EQ(trovati.size(), c.attesi.size()) << c.nome << ": " << trovati.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < trovati.size(); ++i)
+            EXPECT_TRUE(trovati[i].startsWith(c.attesi[i])) << c.nome << ": " << trovati[i].toStdString();
+    }
+}
+
+// A control that the scrolling surface shows only in part is outside the view.
+TEST(EsameFinestra, SuperficieTagliata) {
+    QWidget w;
+    w.resize(300, 200);
+    auto* s = new QScrollArea(&w);
+    s->setGeometry(0, 0, 300, 200);
+    auto* sup = new QWidget;
+    sup->resize(500, 150);
+    auto* e = new QLineEdit(sup);
+    e->setObjectName(QStringLiteral("cmdRiga"));
+    e->setGeometry(400, 10, 80, 22);
+    s->setWidget(sup);
+    w.show();
+    const auto d = test::DifettiFinestra(&w);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].controllo, QStringLiteral("cmdRiga"));
+    EXPECT_TRUE(d[0].difetto.startsWith(QStringLiteral("fuori vista")));
+}
+
+} // namespace
+
+namespace {
+
+// Twips follow the font: 15 to the pixel with the program's font, more pixels with
+// a wider one (the desktop's larger font), never fewer with a smaller one.
+TEST(ScalaTwip, SegueIlFont) {
+    const QFont prima = QApplication::font();
+    QApplication::setFont(mrc::FontProgramma());
+    EXPECT_EQ(mrc::TwipInPixel(1500), 100);
+    EXPECT_EQ(mrc::PixelInTwip(100), 1500);
+    QFont largo(QStringLiteral("DejaVu Sans"));
+    largo.setPointSize(11);
+    QApplication::setFont(largo);
+    const int px = mrc::TwipInPixel(1500);
+    EXPECT_GT(px, 115);
+    EXPECT_NEAR(mrc::PixelInTwip(px), 1500, 15);
+    QFont piccolo(QStringLiteral("Liberation Sans"));
+    piccolo.setPointSize(6);
+    QApplication::setFont(piccolo);
+    EXPECT_EQ(mrc::TwipInPixel(1500), 100);
+    QApplication::setFont(prima);
+}
+
+} // namespace
