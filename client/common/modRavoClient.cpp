@@ -2,6 +2,8 @@
 #include "common/modRavoClient.h"
 #include "core/ProgramFolder.h"
 #include "core/clsDB.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include <QSettings>
 #include "db/Recordset.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -111,6 +113,50 @@ QString CartellaRisorse()
         if (QFileInfo::exists(c + QStringLiteral("/Ravo.mdb"))) return QDir(c).absolutePath();
     }
     return QString();
+}
+
+// ---- Processing firm ----
+
+namespace {
+
+QString impostazioneElaboratoPresso(const QString& chiave) {
+    QSettings s(QStringLiteral("Ravo"), QStringLiteral("Ravo"));
+    s.beginGroup(QStringLiteral("Elaborato presso"));
+    return s.value(chiave).toString();
+}
+
+bool impostata(const QString& chiave) {
+    QSettings s(QStringLiteral("Ravo"), QStringLiteral("Ravo"));
+    s.beginGroup(QStringLiteral("Elaborato presso"));
+    return s.contains(chiave);
+}
+
+QString datoAzienda(bool partitaIva) {
+    const db::ConnectionPtr cn = ConnessioneAziendaAttiva();
+    if (!cn) return QString();
+    clsAnagraficaAzienda azienda;
+    azienda.cn = cn;
+    return (partitaIva ? azienda.GetPartitaIVAAzienda() : azienda.GetRagioneSocialeAzienda()).toString();
+}
+
+QString aLarghezza(const QString& testo, int larghezza) { return testo.left(larghezza).leftJustified(larghezza); }
+
+} // namespace
+
+QString ElaboratoPressoRagioneSociale() {
+    const QString chiave = QStringLiteral("RagioneSociale");
+    return aLarghezza(impostata(chiave) ? impostazioneElaboratoPresso(chiave) : datoAzienda(false).trimmed(), 40);
+}
+
+QString ElaboratoPressoPartitaIva() {
+    const QString chiave = QStringLiteral("PartitaIva");
+    return aLarghezza(impostata(chiave) ? impostazioneElaboratoPresso(chiave) : datoAzienda(true).trimmed(), 11);
+}
+
+QString TestoElaboratoPresso(const QString& separatore) {
+    QString nome = ElaboratoPressoRagioneSociale();
+    while (nome.endsWith(QLatin1Char(' '))) nome.chop(1);
+    return QStringLiteral("Elaborato presso: ") + nome + separatore + ElaboratoPressoPartitaIva();
 }
 
 } // namespace ravo::client::modRavoClient

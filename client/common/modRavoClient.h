@@ -83,6 +83,18 @@ void AzzeraValoriAzienda();
 // widget keeps its id while it lives; 0 for no widget.
 qint32 HandleFinestra(QWidget* finestra);
 
+// ---- Processing firm ("Elaborato presso" of every listing) ----
+// The firm at which the books are processed: an installation setting (QSettings
+// "Ravo", section "Elaborato presso", keys "RagioneSociale" and "PartitaIva");
+// while a key is unset, the open company's own name or VAT number. The name comes
+// blank-padded (or cut) to 40 characters, the VAT number to 11.
+QString ElaboratoPressoRagioneSociale();
+QString ElaboratoPressoPartitaIva();
+// The "@elaboratopresso" text of the reports: "Elaborato presso: ", the name
+// without its trailing blanks, the separator (" P.IVA: " unless given) and the
+// VAT number with its 11 characters as held.
+QString TestoElaboratoPresso(const QString& separatore = QStringLiteral(" P.IVA: "));
+
 // The text of a window's MsgBar: "Pronto" for an empty message, the message and
 // ", attendere..." when the wait flag is True (-1), else the message as given.
 QString TestoMsgBar(const QString& rsMsg, int rPauseFlag);

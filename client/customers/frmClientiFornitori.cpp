@@ -5,7 +5,10 @@
 #include "common/modMouseWheelBlocker.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include "controls/FormRegistry.h"
+#include "controls/modRavoClientFinestre.h"
 #include "core/clsRiferimentiStandard.h"
+#include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/LunghezzaMassima.h"
 #include "fields/clsF4Ravo.h"
@@ -525,9 +528,11 @@ void frmClientiFornitori::costruisci() {
     pulisci->setDescription(QStringLiteral("Pulisci la maschera senza salvare le modifiche"));
     acbControlli->addBand(QStringLiteral("popStampa"), QStringLiteral("Stampa"), BandType::Popup);
     ActiveBarBand* popStampa = acbControlli->Band(QStringLiteral("popStampa"));
-    // The print windows belong to the listing prints, not yet in this build.
-    popStampa->addTool(QStringLiteral("mnuStampaAnagrafica"), QStringLiteral("Stampa anagrafica"))->setEnabled(false);
-    popStampa->addTool(QStringLiteral("mnuStampaContabile"), QStringLiteral("Stampa contabile"))->setEnabled(false);
+    // The print windows belong to the listing prints: usable when they are in the build.
+    popStampa->addTool(QStringLiteral("mnuStampaAnagrafica"), QStringLiteral("Stampa anagrafica"))
+        ->setEnabled(FormRegistry::Exists(QStringLiteral("frmStampaAnagCliFor")));
+    popStampa->addTool(QStringLiteral("mnuStampaContabile"), QStringLiteral("Stampa contabile"))
+        ->setEnabled(FormRegistry::Exists(QStringLiteral("frmStampaClientiFornitori")));
     ActiveBarTool* stampa =
         banda->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa"), QStringLiteral("Stampa"), QStringLiteral("popStampa"));
     stampa->setDescription(QStringLiteral("Stampa"));
@@ -683,8 +688,27 @@ void frmClientiFornitori::StrumentoFinestra(const QString& nome) {
     else if (nome == QLatin1String("mnuStampaContabile")) StampaContabile();
 }
 
-void frmClientiFornitori::StampaContabile() {}
-void frmClientiFornitori::StampaAnagrafica() {}
+// A print dialog of the listings, on the archive this window shows: a new
+// instance, modal, released when it closes.
+void frmClientiFornitori::ApriStampa(const QString& finestra, const QString& opzioneFornitori) {
+    std::unique_ptr<QWidget> f;
+    {
+        Clessidra cl;
+        f.reset(FormRegistry::Create(finestra));
+    }
+    if (!f) return;
+    if (m_archivio == QLatin1String("F"))
+        if (auto* o = f->findChild<QRadioButton*>(opzioneFornitori)) o->setChecked(true);
+    mrc::MostraModale(f.get());
+}
+
+void frmClientiFornitori::StampaContabile() {
+    ApriStampa(QStringLiteral("frmStampaClientiFornitori"), QStringLiteral("optFornitori"));
+}
+
+void frmClientiFornitori::StampaAnagrafica() {
+    ApriStampa(QStringLiteral("frmStampaAnagCliFor"), QStringLiteral("optFornitori"));
+}
 
 void frmClientiFornitori::PulisciVideata() {
     if (DatiModificati) {

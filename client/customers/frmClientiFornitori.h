@@ -213,6 +213,7 @@ private:
     void cmdGenera_Click();
     void StampaContabile();
     void StampaAnagrafica();
+    void ApriStampa(const QString& finestra, const QString& opzioneFornitori);
     // Code fields (frmClientiFornitori_Codici.cpp).
     void codiciDopoCaricamento();
     void statoSubagente();

@@ -5,6 +5,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/FormRegistry.h"
+#include "controls/MainFrame.h"
 #include "controls/StatusBar.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace ravo::client {
@@ -164,6 +167,14 @@ void frmPrimaNota::Stampa() {
     QMetaObject::invokeMethod(f, "CaricaDatiStampaPrimaNota", Qt::DirectConnection,
                               Q_ARG(QString, txtNumeroReg->text()), Q_ARG(QString, txtNumeroReg->text()));
     mcr::MousePointerDefault();
+    // A child of the main window, as the main menu's command opens it.
+    if (MainFrame* main = mainFrame(); main && main->mdiArea()) {
+        QMdiSubWindow* sub = main->mdiArea()->addSubWindow(f);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        sub->show();
+        return;
+    }
     f->show();
 }
 

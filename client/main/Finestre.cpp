@@ -22,6 +22,10 @@
 #include "frmAbout.h"
 #include "frmUtenti.h"
 #include "journal/frmPrimaNota.h"
+#include "listings/frmStampaAnagCliFor.h"
+#include "listings/frmStampaCausaliContabili.h"
+#include "listings/frmStampaMastrini.h"
+#include "listings/frmStampaPrimaNota.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
@@ -86,6 +90,11 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
     Register(QStringLiteral("frmPrimaNota"), [] { return new client::frmPrimaNota; });
+    // Listing prints.
+    Register(QStringLiteral("frmStampaCausaliContabili"), [] { return new client::frmStampaCausaliContabili; });
+    Register(QStringLiteral("frmStampaAnagCliFor"), [] { return new client::frmStampaAnagCliFor; });
+    Register(QStringLiteral("frmStampaPrimaNota"), [] { return new client::frmStampaPrimaNota; });
+    Register(QStringLiteral("frmStampaMastrini"), [] { return new client::frmStampaMastrini; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });

@@ -9,7 +9,6 @@
 #include "inputs/GroupBox.h"
 #include "print/clsKelmo.h"
 #include "runtime/VbRuntime.h"
-#include "setup/clsAnagraficaAzienda.h"
 #include "ui/UserInterface.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -667,13 +666,7 @@ void frmCodiciIva::StampaElencoCodiciIva(const QString& daCodice, const QString&
     k.SetTestoParametro(QStringLiteral("@adescrizione"), aDescrizione);
     k.SetOutputFormatCampo(QStringLiteral("txtAliquota"), mrc::GetFormatoNumero(2));
     k.SetOutputFormatCampo(QStringLiteral("txtPercInd"), mrc::GetFormatoNumero(2));
-    clsAnagraficaAzienda azienda;
-    azienda.cn = Connessione();
-    Variant ragione, v1, v2, v3, v4, v5, v6, v7, v8, cf, piva;
-    azienda.GetDatiFiscaliAzienda(ragione, v1, v2, v3, v4, v5, v6, v7, v8, cf, piva);
-    k.SetTestoParametro(QStringLiteral("@elaboratopresso"), QStringLiteral("Elaborato presso: ") +
-                                                                vb::AsText(ragione).trimmed() +
-                                                                QStringLiteral(" P.IVA: ") + vb::AsText(piva).left(11));
+    k.SetTestoParametro(QStringLiteral("@elaboratopresso"), mrc::TestoElaboratoPresso());
     k.ShowReport(window());
 }
 
