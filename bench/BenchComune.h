@@ -3,6 +3,7 @@
 // customers, 10,000 suppliers, its causals and VAT codes) kept between runs, and
 // the raw side that sends statements straight to SQLite or libpq.
 #pragma once
+#include "core/modRavoServer.h"
 #include "db/Connection.h"
 #include <QByteArray>
 #include <QDate>
@@ -85,6 +86,15 @@ GiornaleSintetico Sintetico(const db::ConnectionPtr& cn, int righe);
 // "RavoBenchSaldi<righe>".
 extern const QDate kUltimoScaricoSaldi;
 void GiornaleSaldi(const db::ConnectionPtr& cn, int righe);
+// A journal of righe lines over 2024 on every sub-account, one line in ten of a
+// customer (1 + i % 10,000), one in fifty an opening line; `poi` statements run in the
+// same transaction after the lines go in.
+void GiornaleClienti(const db::ConnectionPtr& cn, int righe, const QStringList& poi = {});
+
+// A status line that shows nothing, for the services a workload drives.
+struct BarraMuta : modRavoServer::BarraStato {
+    void MsgBar(const QString&, int) override {}
+};
 
 // Runs the measure on each kind asked ("" both, "sqlite", "postgresql") on the shared
 // company ("bench", the posting workload's) with cnGlobale set.

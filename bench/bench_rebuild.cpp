@@ -18,27 +18,8 @@ using namespace ravo::bench;
 namespace {
 
 void Giornale(const db::ConnectionPtr& cn, int righe) {
-    const GiornaleSintetico g = Sintetico(cn, righe);
-    const QString data = g.data(QStringLiteral("2024-01-01"), 366);
-    const QString cliente = g.pg ? QStringLiteral("lpad((1 + i % 10000)::text, 6, '0')")
-                                 : QStringLiteral("printf('%06d', 1 + i % 10000)");
-    cn->BeginTrans();
-    cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
-    cn->Execute(QStringLiteral(
-        "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], "
-        "[IndClienteFornitore], [CodClienteFornitore], [DataCompetenza], [DataRegistrazione], [CodiceCausale], [ImportoMovimento], "
-        "[Stringa10indicatori]) SELECT %1, '', %2, CASE WHEN i % 2 = 0 THEN 'D' ELSE 'A' END, %3, "
-        "CASE WHEN i % 10 = 0 THEN 'C' ELSE '' END, CASE WHEN i % 10 = 0 THEN %6 ELSE '' END, %4, %4, "
-        "CASE WHEN i % 50 = 0 THEN 'AP' ELSE 'FV' END, ((i * 37) % 100000 + 100) / 100.0, "
-        "CASE WHEN i % 50 = 0 THEN 'RG1       ' ELSE 'RG0       ' END FROM %5")
-                    .arg(g.numero, g.riga, g.codice, data, g.serie, cliente));
-    cn->CommitTrans();
-    if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+    GiornaleClienti(cn, righe);
 }
-
-struct Nessuna : modRavoServer::BarraStato {
-    void MsgBar(const QString&, int) override {}
-};
 
 void Misura(db::Kind kind, int righe) {
     Azienda a;
@@ -49,7 +30,7 @@ void Misura(db::Kind kind, int righe) {
     clsPrimaNota pn;
     clsRicosContabile ric;
     pn.cn = ric.cn = a.cn;
-    Nessuna barra;
+    BarraMuta barra;
     AvvisiDifferiti avvisi;
     bool fatto = false;
     const double servizi = Secondi([&] {
