@@ -1,5 +1,6 @@
 #include "QtUserInterface.h"
 #include "controls/MainFrame.h"
+#include "duedates/frmInserimentoDataDiversa.h"
 #include "frmPasswordDB.h"
 #include <QApplication>
 #include <QInputDialog>
@@ -87,6 +88,18 @@ PasswordPromptAnswer QtUserInterface::PasswordPrompt(const QString& caption, con
     if (f.result() == QDialog::Accepted) return {PasswordPromptAnswer::Ok, f.PasswordDB};
     if (f.PremutoAnnulla) return {PasswordPromptAnswer::Annulla, {}};
     return {PasswordPromptAnswer::Chiuso, {}};
+}
+
+// The start date of "another date" payment terms; the dialog gives none back only
+// when it never got one.
+std::optional<QDate> QtUserInterface::DataDiversaPrompt() {
+    frmInserimentoDataDiversa f(QApplication::activeWindow());
+    const bool hg = m_hourglass;
+    if (hg) QApplication::restoreOverrideCursor();
+    f.exec();
+    if (hg) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!f.DataDiversa.isValid()) return std::nullopt;
+    return f.DataDiversa;
 }
 
 } // namespace ravo
