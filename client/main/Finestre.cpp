@@ -27,6 +27,7 @@
 #include "listings/frmStampaMastrini.h"
 #include "listings/frmStampaPrimaNota.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
 #include "administration/frmCambioEsercizio.h"
@@ -99,6 +100,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
+    Register(QStringLiteral("frmManipolazioneDocumenti"), [] { return new client::frmManipolazioneDocumenti; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     // Screens of the other subsystems are added here as they are built.
