@@ -3,9 +3,12 @@
 #include "core/modComuniRavo.h"
 #include "db/ReadOnlyScope.h"
 #include "db/Recordset.h"
+#include "journal/clsPianoConti.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include <QSet>
+#include <array>
 
 namespace ravo {
 
@@ -48,7 +51,11 @@ std::vector<std::vector<Variant>> Leggi(const db::ConnectionPtr& sorgente, const
     return righe;
 }
 
-void SorgenteVuota(const QString& messaggio, const QString& titolo) {
+void SorgenteVuota(AvvisiDifferiti* avvisi, const QString& messaggio, const QString& titolo) {
+    if (avvisi) {
+        avvisi->Aggiungi(messaggio, titolo);
+        return;
+    }
     mcr::MousePointerDefault();
     Beep();
     MsgBox(messaggio, vbExclamation, titolo);
@@ -211,7 +218,7 @@ bool clsCaricaTabelleStandard::CopiaTabella(const QString& sorgente, const QStri
                                             const QString& titolo) {
     const std::vector<std::vector<Variant>> righe = Leggi(cnDbPrototipo, sorgente, colonne);
     if (righe.empty()) {
-        SorgenteVuota(messaggio, titolo);
+        SorgenteVuota(avvisi, messaggio, titolo);
         return false;
     }
     InTransazione(cn, [&] {
@@ -227,7 +234,7 @@ bool clsCaricaTabelleStandard::SovrascriviColonne(const QString& tabella, const 
                                                   const QString& messaggio, const QString& titolo) {
     const std::vector<std::vector<Variant>> righe = Leggi(cnDbPrototipo, tabella, colonne);
     if (righe.empty()) {
-        SorgenteVuota(messaggio, titolo);
+        SorgenteVuota(avvisi, messaggio, titolo);
         return false;
     }
     // Each source row wrote the same company row: the last one's values remain.
@@ -327,10 +334,19 @@ bool LeggiPrimaRiga(const db::ConnectionPtr& sorgente, const QString& tabella, c
 
 bool clsCaricaTabelleStandard::SetSottocontiStandard(const Variant& SottocontoClienti, const Variant& SottocontoFornitori,
                                                      const Variant& SottocontoBanca, const Variant& Contropartita_costo,
-                                                     const Variant& Contropartita_ricavo) {
-    return AggiornaRigaUnica(QStringLiteral("Tabella Azienda"), kSottocontiAzienda,
-                             {SottocontoClienti, SottocontoFornitori, SottocontoBanca, Contropartita_costo,
-                              Contropartita_ricavo});
+                                                     const Variant& Contropartita_ricavo, bool saltaVuoti) {
+    const Variant valori[] = {SottocontoClienti, SottocontoFornitori, SottocontoBanca, Contropartita_costo,
+                              Contropartita_ricavo};
+    QStringList colonne;
+    std::vector<Variant> scritti;
+    for (int i = 0; i < 5; ++i) {
+        const Variant& v = valori[i];
+        if (saltaVuoti && (v.isNull() || v.isEmpty() || vb::AsText(v).trimmed().isEmpty())) continue;
+        colonne << kSottocontiAzienda.at(i);
+        scritti.push_back(v);
+    }
+    if (colonne.isEmpty()) return true;
+    return AggiornaRigaUnica(QStringLiteral("Tabella Azienda"), colonne, scritti);
 }
 
 bool clsCaricaTabelleStandard::GetSottocontiStandard(Variant& SottocontoClienti, Variant& SottocontoFornitori,
@@ -453,6 +469,36 @@ bool clsCaricaTabelleStandard::CaricaRiferimentiCespitiStandard(modRavoServer::B
 bool clsCaricaTabelleStandard::SetRegimeContabile(qint16 regimeContabile) {
     return AggiornaRigaUnica(QStringLiteral("Parametri Ravo"), {QStringLiteral("regimeContabile")},
                              {Variant(regimeContabile)});
+}
+
+QString clsCaricaTabelleStandard::SottocontoMovimentatoMancante(bool semplificati) {
+    QSet<QString> standard;
+    {
+        db::Recordset T;
+        T.Open(QStringLiteral("SELECT [Gruppo], [Conto], [Sottoconto] FROM [") +
+                   (semplificati ? QStringLiteral("Piano Dei Conti Mod Semplificati") : QStringLiteral("Piano Dei Conti")) +
+                   QStringLiteral("] WHERE [Sottoconto] <> ''"),
+               cnDbPrototipo, db::CursorType::ForwardOnly);
+        for (; !T.Eof(); T.MoveNext())
+            standard.insert(vb::AsText(T.Fields(0).Value()) + vb::AsText(T.Fields(1).Value()) + vb::AsText(T.Fields(2).Value()));
+    }
+    std::vector<std::array<QString, 3>> mancanti;
+    {
+        db::Recordset T;
+        T.Open(QStringLiteral("SELECT [Gruppo], [Conto], [Sottoconto] FROM [Piano Dei Conti] WHERE [Sottoconto] <> '' "
+                              "ORDER BY [Gruppo], [Conto], [Sottoconto]"),
+               cn, db::CursorType::ForwardOnly);
+        for (; !T.Eof(); T.MoveNext()) {
+            const std::array<QString, 3> k{vb::AsText(T.Fields(0).Value()), vb::AsText(T.Fields(1).Value()),
+                                           vb::AsText(T.Fields(2).Value())};
+            if (!standard.contains(k[0] + k[1] + k[2])) mancanti.push_back(k);
+        }
+    }
+    clsPianoConti piano;
+    piano.cn = cn;
+    for (const auto& k : mancanti)
+        if (piano.SottocontoMovimentato(Variant(k[0]), Variant(k[1]), Variant(k[2]))) return k[0] + k[1] + k[2];
+    return QString();
 }
 
 // ---- Emptiness probes ----

@@ -9,6 +9,7 @@
 // in one transaction on cn (a savepoint inside the caller's): an error leaves the
 // company table as it was. An empty source is told and changes nothing.
 #pragma once
+#include "core/AvvisiDifferiti.h"
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
 #include "runtime/Variant.h"
@@ -24,6 +25,9 @@ public:
     // it here (one connection per program); ConnettiDatabaseDestinazione opens one
     // of the class's own for a file company being created.
     db::ConnectionPtr cn;
+    // When set, the empty-source messages are gathered here for a caller whose
+    // transaction is open; otherwise they show at once.
+    AvvisiDifferiti* avvisi = nullptr;
 
     // The prototype file, read-only (3024 when missing).
     void ConnettiDatabaseOrigine(const Variant& NomeDatabase);
@@ -45,9 +49,10 @@ public:
     // and gives False.
     bool SetSottocontoStandardAClienti(const Variant& SottocontoApparten, qint32& recordsAffected);
     bool SetSottocontoStandardAFornitori(const Variant& SottocontoApparten, qint32& recordsAffected);
+    // saltaVuoti: a blank code leaves the company's value as it is.
     bool SetSottocontiStandard(const Variant& SottocontoClienti, const Variant& SottocontoFornitori,
                                const Variant& SottocontoBanca, const Variant& Contropartita_costo,
-                               const Variant& Contropartita_ricavo);
+                               const Variant& Contropartita_ricavo, bool saltaVuoti = false);
     // The prototype's five defaults (trimmed; empty texts and False without a row).
     bool GetSottocontiStandard(Variant& SottocontoClienti, Variant& SottocontoFornitori, Variant& SottocontoBanca,
                                Variant& Contropartita_costo, Variant& Contropartita_ricavo);
@@ -70,6 +75,11 @@ public:
 
     // 0 ordinary, 1 simplified accounting.
     bool SetRegimeContabile(qint16 regimeContabile);
+
+    // A sub-account of the company's chart that the prototype's chart (the simplified
+    // one when asked) lacks while journal lines or balances use it: loading the chart
+    // would leave them without their account. Empty when there is none.
+    QString SottocontoMovimentatoMancante(bool semplificati);
 
     // The columns each load sets, in copy order.
     static const QStringList& ColonnePianoDeiConti();

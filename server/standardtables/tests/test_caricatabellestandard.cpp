@@ -332,6 +332,14 @@ TEST_P(TabelleStandard, SottocontiPredefiniti) {
                      QStringLiteral("ArchivioContropartite"), QStringLiteral("Valuta di conto")}),
               QStringList{QStringLiteral("0601001|2001001|1|<null>")});
 
+    // Blank codes leave the company's values when asked.
+    ASSERT_TRUE(c.SetSottocontiStandard(Variant(QString()), Variant(QStringLiteral("1401002")), Variant::null(),
+                                        Variant(QStringLiteral(" ")), Variant(QString()), true));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Tabella Azienda"),
+                    {QStringLiteral("SottocontoClienti"), QStringLiteral("SottocontoFornitori"),
+                     QStringLiteral("SottocontoBanca"), QStringLiteral("Contropartita costo")}),
+              QStringList{QStringLiteral("0601001|1401002|0801001|3001001")});
+
     // Counter-entries: one row per code, the last description.
     ASSERT_TRUE(c.InsertContropartiteStandard(costo, Variant(c.GetDesSottocontoStandard(costo))));
     ASSERT_TRUE(c.InsertContropartiteStandard(costo, Variant(QStringLiteral("ALTRA"))));
@@ -370,6 +378,37 @@ TEST_P(TabelleStandard, ImportiFissiERegime) {
     cn->InvalidateCatalog();
     EXPECT_FALSE(c.SetImportiFissiRavoStandard(a, b, d, e, f));
     EXPECT_TRUE(c.SetRegimeContabile(0));
+}
+
+TEST_P(TabelleStandard, SottocontoUsatoFuoriDalPianoStandard) {
+    connetti();
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QString());
+    cn->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                               "('77', '01', '001', 'SENZA MOVIMENTI'), ('77', '01', '002', 'CON SALDO'), "
+                               "('77', '01', '003', 'CON MOVIMENTI')"));
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QString());
+    cn->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                               "[DareAvere], [ContoPrimaNota], [ImportoMovimento]) VALUES ('00001', '', '001', 'D', '7701003', 10)"));
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QStringLiteral("7701003"));
+    cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                               "[SaldoDarePeriodo]) VALUES ('77', '01', '002', 5)"));
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QStringLiteral("7701002"));
+    // A standard sub-account with lines is no obstacle.
+    cn->Execute(QStringLiteral("DELETE FROM [Piano Dei Conti] WHERE [Gruppo] = '77'"));
+    cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [ContoPrimaNota] = '0601001'"));
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QString());
+}
+
+TEST_P(TabelleStandard, AvvisiRaccoltiPerIlChiamante) {
+    prepara({QStringLiteral("DELETE FROM [Causali Cespiti]")});
+    connetti();
+    AvvisiDifferiti avvisi;
+    c.avvisi = &avvisi;
+    EXPECT_FALSE(c.CaricaCausaliCespitiStandard(nullptr));
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_EQ(avvisi.Elenco()[0].testo, QStringLiteral("Tabella 'Causali Cespiti' dal DB origine vuota."));
+    EXPECT_EQ(avvisi.Elenco()[0].titolo, QStringLiteral("Carica causali cespiti standard"));
 }
 
 // The standard rows hold together: the categories post to sub-accounts of the
