@@ -27,6 +27,7 @@
 #include "listings/frmStampaMastrini.h"
 #include "listings/frmStampaPrimaNota.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "administration/frmCaricaTabelleStandard.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
@@ -103,6 +104,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmManipolazioneDocumenti"), [] { return new client::frmManipolazioneDocumenti; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
+    Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
     // Screens of the other subsystems are added here as they are built.
 }
 
