@@ -26,7 +26,10 @@
 #include "listings/frmStampaCausaliContabili.h"
 #include "listings/frmStampaMastrini.h"
 #include "listings/frmStampaPrimaNota.h"
+#include "listings/frmStampaScadenze.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "administration/frmCaricaTabelleStandard.h"
+#include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
 #include "administration/frmCambioEsercizio.h"
@@ -95,12 +98,15 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStampaAnagCliFor"), [] { return new client::frmStampaAnagCliFor; });
     Register(QStringLiteral("frmStampaPrimaNota"), [] { return new client::frmStampaPrimaNota; });
     Register(QStringLiteral("frmStampaMastrini"), [] { return new client::frmStampaMastrini; });
+    Register(QStringLiteral("frmStampaScadenze"), [] { return new client::frmStampaScadenze; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
+    Register(QStringLiteral("frmManipolazioneDocumenti"), [] { return new client::frmManipolazioneDocumenti; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
+    Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
     // Screens of the other subsystems are added here as they are built.
 }
 
