@@ -5,6 +5,7 @@
 #include "duedates/clsScadenze.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
 
 namespace ravo {
 
@@ -116,7 +117,6 @@ bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Im
         bool cancel = false;
         try {
             if (!objScadenze.SalvaRecordPagamento(p, clientID, hWnd, cancel, true)) {
-                Beep();
                 avvisi.Aggiungi(QStringLiteral("Errore in fase di registrazione del pagamento relativo alla scadenza n. %1")
                                     .arg(Numero_progressivo),
                                 QStringLiteral("Attenzione"));
