@@ -3,6 +3,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,13 @@ void frmInserimentoDataDiversa::closeEvent(QCloseEvent* e) {
 
 void frmInserimentoDataDiversa::reject() {
     if (DataValida()) accept();
+}
+
+std::optional<QDate> PromptDataDiversaQt::Chiedi() {
+    frmInserimentoDataDiversa f(QApplication::activeWindow());
+    f.exec();
+    if (!f.DataDiversa.isValid()) return std::nullopt;
+    return f.DataDiversa;
 }
 
 } // namespace ravo

@@ -2,6 +2,7 @@
 // of payment terms counting from "another date" start. It cannot be left without a
 // valid date: OK, the close box and Esc all insist on one.
 #pragma once
+#include "ui/DataDiversaPrompt.h"
 #include <QDate>
 #include <QDialog>
 
@@ -33,6 +34,12 @@ private:
     QLabel* Label1;
     QLineEdit* txtData;
     QPushButton* cmdOK;
+};
+
+// The program's start-date prompt: the dialog, shown modally over the active window.
+class PromptDataDiversaQt : public DataDiversaPrompt {
+public:
+    std::optional<QDate> Chiedi() override;
 };
 
 } // namespace ravo

@@ -1,6 +1,5 @@
 #include "QtUserInterface.h"
 #include "controls/MainFrame.h"
-#include "duedates/frmInserimentoDataDiversa.h"
 #include "frmPasswordDB.h"
 #include <QApplication>
 #include <QInputDialog>
@@ -88,18 +87,6 @@ PasswordPromptAnswer QtUserInterface::PasswordPrompt(const QString& caption, con
     if (f.result() == QDialog::Accepted) return {PasswordPromptAnswer::Ok, f.PasswordDB};
     if (f.PremutoAnnulla) return {PasswordPromptAnswer::Annulla, {}};
     return {PasswordPromptAnswer::Chiuso, {}};
-}
-
-// The start date of "another date" payment terms; the dialog gives none back only
-// when it never got one.
-std::optional<QDate> QtUserInterface::DataDiversaPrompt() {
-    frmInserimentoDataDiversa f(QApplication::activeWindow());
-    const bool hg = m_hourglass;
-    if (hg) QApplication::restoreOverrideCursor();
-    f.exec();
-    if (hg) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!f.DataDiversa.isValid()) return std::nullopt;
-    return f.DataDiversa;
 }
 
 } // namespace ravo

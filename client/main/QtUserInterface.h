@@ -13,7 +13,6 @@ public:
     void SetStatusText(const QString& text) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     PasswordPromptAnswer PasswordPrompt(const QString& caption, const QString& prompt, const QString& fileName) override;
-    std::optional<QDate> DataDiversaPrompt() override;
 
 private:
     bool m_hourglass = false;

@@ -22,9 +22,6 @@ public:
     // An answer for the next password prompt; with none left it answers Annulla.
     void answerPassword(PasswordPromptAnswer::Kind kind, const QString& text = {}) { m_passwords.push_back({kind, text}); }
 
-    // The date the next start-date prompt answers; with none left it answers no date.
-    void answerDataDiversa(const QDate& d) { m_date.push_back(d); }
-
     MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
         MsgBoxResult r = DefaultButtonOf(style);
         if (!m_answers.empty()) { r = m_answers.front(); m_answers.pop_front(); }
@@ -51,15 +48,6 @@ public:
         return a;
     }
 
-    std::optional<QDate> DataDiversaPrompt() override {
-        ++dataDiversaPrompts;
-        if (m_date.empty()) return std::nullopt;
-        const QDate d = m_date.front();
-        m_date.pop_front();
-        return d;
-    }
-
-    int dataDiversaPrompts = 0;
     struct PasswordPromptShown { QString caption, prompt, fileName; };
     std::vector<PasswordPromptShown> passwordPrompts;
     std::vector<Message> messages;
@@ -73,7 +61,6 @@ private:
     struct Input { bool cancelled; QString text; };
     std::deque<Input> m_inputs;
     std::deque<PasswordPromptAnswer> m_passwords;
-    std::deque<QDate> m_date;
 };
 
 } // namespace ravo

@@ -18,8 +18,6 @@ PasswordPromptAnswer UserInterface::PasswordPrompt(const QString&, const QString
     return {PasswordPromptAnswer::Annulla, {}};
 }
 
-std::optional<QDate> UserInterface::DataDiversaPrompt() { return std::nullopt; }
-
 UserInterface& ui() { return g_ui ? *g_ui : g_headless; }
 void setUserInterface(UserInterface* impl) { g_ui = impl; }
 

@@ -2,7 +2,6 @@
 // hourglass, status text and a prompt. The program installs a Qt implementation;
 // tests install ScriptedUserInterface, so no test can hang on a modal box.
 #pragma once
-#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -40,9 +39,6 @@ public:
     // headless default answers Annulla, so no loop around it can run forever.
     virtual PasswordPromptAnswer PasswordPrompt(const QString& caption, const QString& prompt,
                                                 const QString& fileName);
-    // The start date of payment terms that count from a date other than the
-    // document's. The headless default answers no date, so the caller gives up.
-    virtual std::optional<QDate> DataDiversaPrompt();
 };
 
 // The process-wide instance (a headless default that answers the default button

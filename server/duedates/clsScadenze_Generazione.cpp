@@ -10,6 +10,7 @@
 #include "duedates/clsScadenze.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "ui/DataDiversaPrompt.h"
 #include "ui/UserInterface.h"
 #include <algorithm>
 #include <array>
@@ -292,7 +293,7 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
             std::optional<QDate> data = DataData(a_datDataDiversa);
             if (!data) {
                 MousePointerDefault();
-                data = ui().DataDiversaPrompt();
+                data = ChiediDataDiversa();
                 if (!data || !data->isValid()) return false;
                 MousePointerClessidra();
             }

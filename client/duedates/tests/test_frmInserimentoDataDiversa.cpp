@@ -99,4 +99,21 @@ TEST(frmInserimentoDataDiversa, SenzaUnaDataValidaNonSiEsce) {
     }
 }
 
+// The program's prompt: what the generation asks goes through the dialog.
+TEST(frmInserimentoDataDiversa, PromptDelProgramma) {
+    ScriptedUserInterface ui;
+    PromptDataDiversaQt prompt;
+    setDataDiversaPrompt(&prompt);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmInserimentoDataDiversa*>(w); f && f->isVisible()) {
+                QTest::keyClicks(testo(f), QStringLiteral("01/12/2025"));
+                QTest::keyClick(testo(f), Qt::Key_Return);
+            }
+    });
+    EXPECT_EQ(ChiediDataDiversa(), std::optional<QDate>(QDate(2025, 12, 1)));
+    setDataDiversaPrompt(nullptr);
+    EXPECT_EQ(ChiediDataDiversa(), std::nullopt);
+}
+
 } // namespace

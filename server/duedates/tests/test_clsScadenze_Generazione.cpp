@@ -5,6 +5,7 @@
 #include "core/modFWRavo.h"
 #include "duedates/clsScadenze.h"
 #include "runtime/VbRuntime.h"
+#include "ui/DataDiversaPrompt.h"
 #include "ui/ScriptedUserInterface.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -27,6 +28,7 @@ struct Documento {
 class Generazione : public DbTest {
 protected:
     ScriptedUserInterface ui;
+    ScriptedDataDiversaPrompt prompt;
     clsScadenze s;
     qint16 m_decimali = 0;
     std::vector<ScadenzaGenerata> righe;
@@ -278,16 +280,16 @@ TEST_P(Generazione, DataDiversa) {
     d.dataDiversa = Variant(QDate(2024, 3, 31));
     ASSERT_TRUE(genera(d));
     EXPECT_EQ(campo(2), QStringList{QStringLiteral("30/04/2024")});
-    EXPECT_EQ(ui.dataDiversaPrompts, 0);
+    EXPECT_EQ(prompt.chiesta, 0);
 
     for (const Variant& nonData : {Variant(), Variant::null(), Variant(QDate(1899, 12, 30))}) {
         righe.clear();
         d.dataDiversa = nonData;
-        ui.answerDataDiversa(QDate(2024, 5, 15));
+        prompt.answer(QDate(2024, 5, 15));
         ASSERT_TRUE(genera(d));
         EXPECT_EQ(campo(2), QStringList{QStringLiteral("15/06/2024")});
     }
-    EXPECT_EQ(ui.dataDiversaPrompts, 3);
+    EXPECT_EQ(prompt.chiesta, 3);
 
     righe.clear();
     d.dataDiversa = Variant();
