@@ -20,6 +20,12 @@ class clsPrimaNota;
 class clsCausaliContabili;
 class clsTabRiferimenti;
 class clsCodiciIva;
+class clsClientiFornitori;
+class clsBancheAzienda;
+class clsDistinteEffetti;
+class clsSaldaconto;
+class clsScadenze;
+namespace modRavoServer { class BarraStato; }
 
 // The VAT table of a document: rows 1 to 5 one VAT code each (row 0 and column 0
 // unused; a row whose code is 0 is free). Columns: 1 code as a number, 2 expenses
@@ -76,6 +82,28 @@ public:
     // A line of the unprinted-invoice list: "Fattura n. ", number and series each
     // right-aligned in 6, " del ", the date as dd/mm/yyyy ("00.00.0000" without one).
     static QString RigaFatturaNonStampata(const Variant& numero, const Variant& serie, const Variant& data);
+
+    // ---- Bill posting ----
+    // Posts the customer bills ("RB", "TR", "AB", "RI" in this order) whose document
+    // date is in the range, not posted, suspended or cancelled by a unification: an
+    // issue entry each (customer to the portfolio account, or in direct mode only
+    // bills in a list, to the bank), the due date paid and flagged. In portfolio mode
+    // the issued lists dated from avar_DaData on become presentation entries. Each
+    // entry is one transaction; its warnings show after it. Ends with the count.
+    // A database error rolls back the entry under way and reaches the caller.
+    void ElaboraEffetti(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
+                        clsCausaliContabili& objCausaliContabili, clsClientiFornitori& objClientiFornitori,
+                        clsTabRiferimenti* objTabRiferimenti, clsBancheAzienda& objBancheAzienda,
+                        clsDistinteEffetti& objDistinteEffetti, clsSaldaconto& objSaldaconto,
+                        clsScadenze& objScadenze, const Variant& avar_DaData, const Variant& avar_AData,
+                        const Variant& avar_DataContabilizzazione, const Variant& avar_ClientiStandard,
+                        const Variant& avar_FornitoriStandard, const Variant& CodiceCausale_PresentazioneEffetti,
+                        const Variant& CodiceCausale_EmissioneEffetti,
+                        const Variant& ContoPrimaNota_ContoRicevuteBancarie,
+                        const Variant& ContoPrimaNota_ContoEffettiAttivi, const Variant& ContoPrimaNota_ContoBanca,
+                        const Variant& ContoPrimaNota_ClientiContoRID, const Variant& ContoPrimaNota_ClientiContoAvvisi,
+                        bool bool_ContabilizzaDataFattura, bool bool_ContabilizzazioneDiretta, const Variant& clientID,
+                        qint32 hWnd);
 
     // ---- The journal row writer and the document VAT table ----
     // Stores one line through objPrimaNota.SalvaRecord: amounts divided by the rate
