@@ -33,15 +33,6 @@ namespace mrc = modRavoClient;
 namespace mcr = modComuniRavo;
 namespace mfc = modFormattazioneCampi;
 
-namespace {
-
-QString testoData(const TextBoxDate* d) {
-    const QString t = d->Text();
-    return vb::IsDate(Variant(t)) && !t.contains(QLatin1Char('_')) ? t : QString();
-}
-
-} // namespace
-
 frmStampaClientiFornitori::frmStampaClientiFornitori(QWidget* parent)
     : FinestraStampa(QStringLiteral("frmStampaClientiFornitori"), QStringLiteral("Stampa contabile clienti-fornitori"),
                      true, parent),
@@ -256,7 +247,7 @@ QString frmStampaClientiFornitori::QueryStampaContabileCliFor(const QString& nom
 }
 
 void frmStampaClientiFornitori::Elabora() {
-    if (testoData(txtDataStampa).isEmpty())
+    if (TestoDataCampo(txtDataStampa).isEmpty())
         txtDataStampa->SetText(vb::Date().date().toString(QStringLiteral("dd/MM/yyyy")));
     const QString azienda = vb::AsText(m_azienda->GetRagioneSocialeAzienda()).leftJustified(40, QLatin1Char(' '), true);
     if (chkStampaFormatoReport->isChecked()) stampaReport(azienda);
@@ -324,8 +315,8 @@ void frmStampaClientiFornitori::stampaReport(const QString& azienda) {
          {QStringLiteral("@despagamento"), QString()},
          {QStringLiteral("@gruppo"), QString()},
          {QStringLiteral("@desgruppo"), QString()},
-         {QStringLiteral("@dadata"), testoData(txtDaData)},
-         {QStringLiteral("@adata"), testoData(txtAData)},
+         {QStringLiteral("@dadata"), TestoDataCampo(txtDaData)},
+         {QStringLiteral("@adata"), TestoDataCampo(txtAData)},
          {QStringLiteral("@nomeazienda"), vb::AsText(m_azienda->GetRagioneSocialeAzienda())},
          {QStringLiteral("@partitaiva"), vb::AsText(m_azienda->GetPartitaIVAAzienda())},
          {QStringLiteral("@datastampa"),

@@ -31,11 +31,6 @@ namespace {
 
 const QString kDataVuota = QStringLiteral("__/__/____");
 
-QString testoData(const TextBoxDate* d) {
-    const QString t = d->Text();
-    return vb::IsDate(Variant(t)) && !t.contains(QLatin1Char('_')) ? t : QString();
-}
-
 QString lit(const QString& v) { return ravo::modComuniRavo::TestoSQL(Variant(v)); }
 
 } // namespace
@@ -177,7 +172,7 @@ QString frmStampaPianoConti::QueryStampaContabilePianoConti(const QString& nomeC
 }
 
 void frmStampaPianoConti::Elabora() {
-    if (testoData(txtDataStampa).isEmpty())
+    if (TestoDataCampo(txtDataStampa).isEmpty())
         txtDataStampa->SetText(vb::Date().date().toString(QStringLiteral("dd/MM/yyyy")));
     if (optTipoStampa[0]->isChecked()) stampaAnagrafica();
     else stampaContabile();
@@ -220,8 +215,8 @@ void frmStampaPianoConti::stampaContabile() {
          {QStringLiteral("@agruppo"), a},
          {QStringLiteral("@dadesgruppo"), m_piano->GetDescrizione(Variant(da), Variant(QString()), Variant(QString()))},
          {QStringLiteral("@adesgruppo"), m_piano->GetDescrizione(Variant(a), Variant(QString()), Variant(QString()))},
-         {QStringLiteral("@dadata"), testoData(txtDaData)},
-         {QStringLiteral("@adata"), testoData(txtAData)},
+         {QStringLiteral("@dadata"), TestoDataCampo(txtDaData)},
+         {QStringLiteral("@adata"), TestoDataCampo(txtAData)},
          {QStringLiteral("@nomeazienda"), vb::AsText(m_azienda->GetRagioneSocialeAzienda())},
          {QStringLiteral("@partitaiva"), vb::AsText(m_azienda->GetPartitaIVAAzienda())},
          {QStringLiteral("@datastampa"),

@@ -67,15 +67,7 @@ public:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
-    void stampa(FinestraStampa* w, ActiveBar* barra, int destinazione) {
-        CopioneDestinazione copione({scegli(destinazione)});
-        CliccaStrumento(w, barra, QStringLiteral("mnuStampa"));
-        mostrati = copione.mostrati();
-    }
-    bool ha(const QString& s) const {
-        const std::vector<QString> p = testi();
-        return std::any_of(p.begin(), p.end(), [&s](const QString& t) { return t.contains(s); });
-    }
+    void stampa(FinestraStampa* w, ActiveBar* barra, int destinazione) { mostrati = stampaCon(w, barra, destinazione); }
     // The codes the customer work table holds for this workstation, in print order.
     QStringList codiciCliFor() {
         QStringList r;
