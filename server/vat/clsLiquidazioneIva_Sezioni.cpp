@@ -369,9 +369,9 @@ void clsLiquidazioneIva::RiepilogoPerCodiceIva() {
     Scrivi2(regola);
 }
 
-void clsLiquidazioneIva::RiepilogoECalcolo(ParametriLiquidazioneSimulazione&) {
+void clsLiquidazioneIva::RiepilogoECalcolo(ParametriLiquidazioneSimulazione& p) {
     RiepilogoPerCodiceIva();
-    // The settlement computation and its box follow the summary here.
+    CalcoloLiquidazione(p);
 }
 
 } // namespace ravo
