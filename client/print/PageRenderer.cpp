@@ -91,6 +91,12 @@ struct MisureFont {
 
 MisureFont& misure(const Style& s)
 {
+    // Fields in a row share their style: the last one answers without a key.
+    thread_local Style ultimo;
+    thread_local std::shared_ptr<MisureFont> ultime;
+    if (ultime && s.fontSize == ultimo.fontSize && s.bold == ultimo.bold && s.italic == ultimo.italic &&
+        s.fontName == ultimo.fontName)
+        return *ultime;
     thread_local QHash<QString, std::shared_ptr<MisureFont>> cache;
     const QString chiave = s.fontName + QLatin1Char('|') + QString::number(double(s.fontSize)) +
                            QLatin1Char(s.bold ? 'b' : '-') + QLatin1Char(s.italic ? 'i' : '-');
@@ -100,7 +106,9 @@ MisureFont& misure(const Style& s)
             cache.clear();
         it = cache.insert(chiave, std::make_shared<MisureFont>(fontInTwip(s)));
     }
-    return **it;
+    ultimo = s;
+    ultime = *it;
+    return *ultime;
 }
 
 // True when the text surely fits: the sum of its characters' own advances (no
