@@ -29,6 +29,7 @@
 #include "maintenance/frmCompattamentoPrimaNota.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
+#include "maintenance/frmVisualizzaMastrini.h"
 #include "administration/frmCambioEsercizio.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
@@ -99,6 +100,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
+    // Ledger inquiry: a new window at each command (the journal window keeps one of its own).
+    Register(QStringLiteral("frmVisualizzaMastrini"), [] { return new client::frmVisualizzaMastrini; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     // Screens of the other subsystems are added here as they are built.
