@@ -63,4 +63,8 @@ int Compaction(const QStringList& argomenti);
 // 1,000,000-line journal through the service, against one bare aggregate per balance
 // table through each engine's C API.
 int Rebuild(const QStringList& argomenti);
+// "bulkdelete [sqlite|postgresql] [--lines N]": the journal-book and VAT-register
+// flags set and cleared and the year's journal deleted with its balances reversed,
+// as the bulk-change window runs them, against the bare statements.
+int BulkDelete(const QStringList& argomenti);
 } // namespace ravo::bench
