@@ -102,6 +102,15 @@ public:
             ImpostaFattureRicevuteSP;
     } Riepilogo;
 
+    // What the settlement box worked out, for the final run to store.
+    struct QuantitaLiquidazione {
+        Currency SaldoLiquidazione, DebitoSottoMinimo, MaggiorazioneTrimestrale, CreditoPrecedente, TotaleIvaVendite,
+            TotaleIvaSplitPayment, IvaDetraibile, AccontoDaDetrarre, PlafondResiduoNuovo;
+    } Quantita;
+
+    // The seven lines of the payment data into the settlement file being written.
+    void ScriviSpecchiettoVersamento(const DatiVersamento& objDatiVersamento);
+
     // The code's plafond flag: "1" for purchases under the exporter's plafond, "0",
     // or "" when the code has no row. Answers are kept for the run.
     Variant GetPlafondIva(const Variant& CodiceIva);
@@ -137,6 +146,7 @@ private:
     void Scrivi2(const QString& riga);
     QString DescrizioneIva(const Variant& codice, RegistriIvaLiquidazione& registri);
     void RiepilogoPerCodiceIva();
+    void CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p);
     void CreaRiepilogoLiquidazione();
     void EliminaTabelleTemporaneeLiquidazione(modRavoServer::BarraStato* formAttiva, const QString& prefisso);
     // One register of the list to its section; the limit check first.

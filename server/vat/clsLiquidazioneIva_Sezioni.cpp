@@ -48,6 +48,11 @@ const QString& IntestazioneColonne() {
     return r;
 }
 
+// The five heading lines of an invoice or separation register's block.
+QStringList IntestazioneBlocco(const QString& titolo) {
+    return {QString(), titolo, kUguali, IntestazioneColonne(), kMeno};
+}
+
 QString RigaTotali(const Currency& imponibile, const Currency& imposta) {
     return Blank(44) + QStringLiteral("Totali") + Blank(35) + Importo(Variant(imponibile), 15) + Blank(16) +
            Importo(Variant(imposta), 15);
@@ -74,6 +79,12 @@ std::vector<RigaRegistro> Leggi(const db::ConnectionPtr& cn, const QString& sql,
 }
 
 Currency Somma(const Variant& v) { return mcr::ConvertiInCurrency(v); }
+
+// A VAT code's line of an invoice or separation register's block.
+QString RigaCodice(const RigaRegistro& r, const QString& descrizione) {
+    return Blank(3) + Sx(Testo(r.codice), 3) + Blank(12) + Importo(r.aliquota, 9) + Blank(17) + Sx(descrizione, 31) +
+           Blank(10) + Importo(r.imponibile, 15) + Blank(16) + Importo(r.imposta, 15);
+}
 
 } // namespace
 
@@ -175,15 +186,9 @@ void clsLiquidazioneIva::SezioneRegistroFatture(int tipo, const QString& numero,
     const std::vector<RigaRegistro> righe = Leggi(cn, sql);
     if (righe.empty()) return;
 
-    Scrivi1(QString());
-    Scrivi1(QString::fromUtf8(titolo) + numero);
-    Scrivi1(kUguali);
-    Scrivi1(IntestazioneColonne());
-    Scrivi1(kMeno);
+    for (const QString& riga : IntestazioneBlocco(QString::fromUtf8(titolo) + numero)) Scrivi1(riga);
     for (const RigaRegistro& r : righe) {
-        Scrivi1(Blank(3) + Sx(Testo(r.codice), 3) + Blank(12) + Importo(r.aliquota, 9) + Blank(17) +
-                      Sx(DescrizioneIva(r.codice, R), 31) + Blank(10) + Importo(r.imponibile, 15) + Blank(16) +
-                      Importo(r.imposta, 15));
+        Scrivi1(RigaCodice(r, DescrizioneIva(r.codice, R)));
         if (acquisti && vb::AsText(GetPlafondIva(r.codice)) == QLatin1String("1")) PlafondUtilizzato += Somma(r.imponibile);
     }
     if (acquisti) {
@@ -242,15 +247,10 @@ void clsLiquidazioneIva::SezioneCorrispettivi(int tipo, const QString& numero, P
                           QStringLiteral(" WHERE coalesce([CodiceIva], '') <> '' GROUP BY [CodiceIva], [Aliquota] "
                                          "ORDER BY [CodiceIva], [Aliquota]"));
         if (righe.empty()) return;
-        Scrivi1(QString());
-        Scrivi1(QStringLiteral("Registro IVA Corrispettivi Scorporo      N. ") + numero);
-        Scrivi1(kUguali);
-        Scrivi1(IntestazioneColonne());
-        Scrivi1(kMeno);
+        for (const QString& riga : IntestazioneBlocco(QStringLiteral("Registro IVA Corrispettivi Scorporo      N. ") + numero))
+            Scrivi1(riga);
         for (const RigaRegistro& r : righe)
-            Scrivi1(Blank(3) + Sx(Testo(r.codice), 3) + Blank(12) + Importo(r.aliquota, 9) + Blank(17) +
-                          Sx(DescrizioneIva(r.codice, R), 31) + Blank(10) + Importo(r.imponibile, 15) + Blank(16) +
-                          Importo(r.imposta, 15));
+            Scrivi1(RigaCodice(r, DescrizioneIva(r.codice, R)));
         const std::vector<RigaRegistro> totali =
             Leggi(cn, QStringLiteral("SELECT '', 0, round(coalesce(sum([SommadiImponibileRigo]), 0), 4), "
                                      "round(coalesce(sum([SommadiImposta]), 0), 4) FROM ") + T);
@@ -369,9 +369,9 @@ void clsLiquidazioneIva::RiepilogoPerCodiceIva() {
     Scrivi2(regola);
 }
 
-void clsLiquidazioneIva::RiepilogoECalcolo(ParametriLiquidazioneSimulazione&) {
+void clsLiquidazioneIva::RiepilogoECalcolo(ParametriLiquidazioneSimulazione& p) {
     RiepilogoPerCodiceIva();
-    // The settlement computation and its box follow the summary here.
+    CalcoloLiquidazione(p);
 }
 
 } // namespace ravo

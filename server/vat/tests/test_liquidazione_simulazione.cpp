@@ -15,7 +15,7 @@ class LiquidazioneSimulazione : public LiquidazioneFixture {};
 
 // A suspended-VAT register lists the period without a section: the register file
 // is one page of barred lines, the settlement file the summary's frame with its
-// line of zeros, over three pages of three body lines.
+// line of zeros and the settlement box of zeros, over pages of three body lines.
 TEST_P(LiquidazioneSimulazione, StampaGoldenESuoEsito) {
     Riga("I", "5", Variant("01"), QDate(2024, 5, 10));
     p.avar_RighePagina = Variant(14);
@@ -37,7 +37,7 @@ TEST_P(LiquidazioneSimulazione, StampaGoldenESuoEsito) {
 
     // A second run rewrites the print.
     ASSERT_TRUE(liq.LiquidazioneIvaSimulazione(p));
-    EXPECT_EQ(Stampa().size(), 56);
+    EXPECT_EQ(Stampa().size(), 112);
 }
 
 // The heading's title lines of the other registers and of the year, as printed.
