@@ -10,6 +10,7 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsDB.h"
+#include "db/Connection.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -306,7 +307,6 @@ void frmGestioneAziende::Init_Controlli() {
     cmbTipoDB->blockSignals(false);
     tipoDB();
     fraDatiAzienda->setEnabled(false);
-    if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
     QString cartella = CartellaDAzi();
     if (!QFileInfo(cartella).isDir()) mcr::CreaCartella(cartella);
     grdAziende->Clear();
@@ -323,23 +323,29 @@ void frmGestioneAziende::Init_Controlli() {
                 continue;
             }
             if (p.tipo == QLatin1String("0")) {
-                const QString dir = Percorso(p.cartella), db = Database(p.cartella, codice);
+                const QString dir = Percorso(p.cartella), archivio = Database(p.cartella, codice);
                 QString descrizione;
                 if (!mcr::EsisteCartella(Variant(dir))) {
                     avvisa(QStringLiteral("Impossibile trovare o accedere alla directory: ") + dir);
                     descrizione = QStringLiteral("Path azienda non disponibile");
-                } else if (!mcr::EsisteFile(db)) {
-                    avvisa(QStringLiteral("Impossibile trovare o accedere al file archivi: ") + db);
+                } else if (!mcr::EsisteFile(archivio)) {
+                    avvisa(QStringLiteral("Impossibile trovare o accedere al file archivi: ") + archivio);
                     descrizione = QStringLiteral("Archivi assenti o non disponibili");
                 } else {
                     descrizione = QStringLiteral("Azienda non installata");
-                    if (mrc::objDB && mrc::objDB->ConnettiDatabaseJet(Variant(db), Variant(p.password), true)) {
-                        objAnagraficaAzienda->cn = mrc::objDB->cn;
+                    // A connection of the scan's own: the program's stays open on
+                    // the active company for the whole time the window is up.
+                    try {
+                        objAnagraficaAzienda->cn = db::Connection::OpenFile(archivio, p.password);
                         const QString r = vb::AsText(objAnagraficaAzienda->GetRagioneSocialeAzienda()).trimmed();
                         if (!r.isEmpty()) descrizione = r;
-                        objAnagraficaAzienda->cn.reset();
-                        mrc::objDB->DisconnettiDatabase();
+                        objAnagraficaAzienda->cn->Close();
+                    } catch (const RuntimeError& e) {
+                        if (objAnagraficaAzienda->cn && objAnagraficaAzienda->cn->IsOpen()) objAnagraficaAzienda->cn->Close();
+                        avvisa(QStringLiteral("Impossibile aprire il database ") + archivio + QStringLiteral(": ") +
+                               e.Description());
                     }
+                    objAnagraficaAzienda->cn.reset();
                 }
                 righe.push_back({codice, descrizione});
             } else if (p.tipo == QLatin1String("1")) {
@@ -360,16 +366,6 @@ void frmGestioneAziende::Init_Controlli() {
         grdAziende->Select(riga, 0, riga, 1);
         grdAziende->setTopRow(riga == 1 ? 1 : riga);
     }
-    riapriAttiva();
-}
-
-void frmGestioneAziende::riapriAttiva() {
-    if (!mrc::objDB) return;
-    if (mrc::TipoDatabase == QLatin1String("1"))
-        mrc::objDB->ConnettiDatabaseSqlServer(Variant(mrc::NomeDatabase), Variant(mrc::NomeServer),
-                                              Variant(mrc::UserDatabase), Variant(mrc::PasswordDatabase));
-    else if (!mrc::ArchivioAzienda.isEmpty() && mcr::EsisteFile(mrc::ArchivioAzienda))
-        mrc::objDB->ConnettiDatabaseJet(Variant(mrc::ArchivioAzienda), Variant(mrc::PasswordDatabase), false);
 }
 
 void frmGestioneAziende::mostraDati(const QString& caption) {

@@ -95,7 +95,6 @@ private:
     void mostraDati(const QString& caption);
     // The company switch to the code; dopoCreazione: the company was just created.
     void CambiaAzienda(const QString& codice, bool dopoCreazione);
-    void riapriAttiva();
     bool puoChiudere();
     void avvisa(const QString& testo, const QString& titolo = QString());
     void offriTabelleStandard(const QString& database, const QString& password);
