@@ -24,7 +24,9 @@
 #include "journal/frmPrimaNota.h"
 #include "listings/frmStampaAnagCliFor.h"
 #include "listings/frmStampaCausaliContabili.h"
+#include "listings/frmStampaClientiFornitori.h"
 #include "listings/frmStampaMastrini.h"
+#include "listings/frmStampaPianoConti.h"
 #include "listings/frmStampaPrimaNota.h"
 #include "listings/frmStampaScadenze.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
@@ -102,6 +104,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStampaPrimaNota"), [] { return new client::frmStampaPrimaNota; });
     Register(QStringLiteral("frmStampaMastrini"), [] { return new client::frmStampaMastrini; });
     Register(QStringLiteral("frmStampaScadenze"), [] { return new client::frmStampaScadenze; });
+    Register(QStringLiteral("frmStampaClientiFornitori"), [] { return new client::frmStampaClientiFornitori; });
+    Register(QStringLiteral("frmStampaPianoConti"), [] { return new client::frmStampaPianoConti; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
