@@ -392,13 +392,18 @@ void frmGestioneAziende::NuovaAzienda() {
     cmbTipoDB->setFocus();
 }
 
-void frmGestioneAziende::ApriAzienda() {
+QString frmGestioneAziende::codiceSelezionato() {
     const int riga = GetIndiceAziendaSelezionata();
     if (riga < 0) {
         avvisa(QStringLiteral("Nessuna azienda selezionata."));
-        return;
+        return QString();
     }
-    const QString codice = grdAziende->TextMatrix(riga, 0);
+    return grdAziende->TextMatrix(riga, 0);
+}
+
+void frmGestioneAziende::ApriAzienda() {
+    const QString codice = codiceSelezionato();
+    if (codice.isEmpty()) return;
     if (codice == mrc::CodiceAziendaAttiva.toUpper()) {
         avvisa(QStringLiteral("Impossibile modificare l'azienda attiva."));
         for (QWidget* c : std::initializer_list<QWidget*>{cmbTipoDB, txtCodAzienda, txtNodoID, cmdScegliModello,
@@ -428,12 +433,9 @@ void frmGestioneAziende::ApriAzienda() {
 }
 
 void frmGestioneAziende::AnnullaAzienda() {
+    const QString codice = codiceSelezionato();
+    if (codice.isEmpty()) return;
     const int riga = GetIndiceAziendaSelezionata();
-    if (riga < 0) {
-        avvisa(QStringLiteral("Nessuna azienda selezionata."));
-        return;
-    }
-    const QString codice = grdAziende->TextMatrix(riga, 0);
     if (codice == mrc::CodiceAziendaAttiva.toUpper()) {
         avvisa(QStringLiteral("Impossibile eliminare l'azienda attiva!"));
         return;

@@ -96,6 +96,8 @@ private:
     // The company switch to the code; dopoCreazione: the company was just created.
     void CambiaAzienda(const QString& codice, bool dopoCreazione);
     bool puoChiudere();
+    // The code of the selected row; "" after the message when none is selected.
+    QString codiceSelezionato();
     void avvisa(const QString& testo, const QString& titolo = QString());
     void offriTabelleStandard(const QString& database, const QString& password);
 
