@@ -63,4 +63,8 @@ int Compaction(const QStringList& argomenti);
 // 1,000,000-line journal through the service, against one bare aggregate per balance
 // table through each engine's C API.
 int Rebuild(const QStringList& argomenti);
+// "registri [sqlite|postgresql] [--rounds N]": a month's VAT register work tables (sales
+// and purchases, body and totals) through clsRegistriIva, against the bare selections.
+int Registri(const QStringList& argomenti);
+
 } // namespace ravo::bench
