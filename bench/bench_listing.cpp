@@ -2,14 +2,32 @@
 // 300,000 lines (60,000 five-line registrations): the work table and the text print
 // through clsStampaPrimaNota, against the bare selection with the same joins, read
 // once for each form straight through each engine's C API. One line per database
-// kind ending in "ratio X.XX" (services/raw).
+// kind ending in "ratio X.XX" (services/raw); then a second line per kind for the
+// same listing asked through the journal print dialog on view (offscreen), once as
+// a report and once as text, each sent to the preview, against the same selection.
 #include "Workloads.h"
 #include "BenchComune.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "core/clsDB.h"
 #include "journal/clsStampaPrimaNota.h"
+#include "listings/frmStampaPrimaNota.h"
+#include "print/ReportLayout.h"
+#include "print/clsKelmo.h"
+#include "print/frmKelmoDestinazioneStampa.h"
 #include "runtime/RuntimeError.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 using namespace ravo;
@@ -57,6 +75,96 @@ const QString kSelezione = QStringLiteral(
     "AND P.[NumeroRegistrazione] <= ? "
     "ORDER BY P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], P.[DareAvere]");
 
+namespace mrc = ravo::client::modRavoClient;
+
+// The print destination dialog answered with the preview whenever it shows.
+class SceltaAnteprima {
+public:
+    SceltaAnteprima() {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* f = qobject_cast<client::frmKelmoDestinazioneStampa*>(QApplication::activeModalWidget());
+            if (!f || f->property("scelto").toBool()) return;
+            f->setProperty("scelto", true);
+            f->findChild<QRadioButton*>(QStringLiteral("optTipoStampa(1)"))->click();
+            f->findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+                ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+                ->action()
+                ->trigger();
+            ++mostrati;
+        });
+        m_timer.start();
+    }
+    int mostrati = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The listing through frmStampaPrimaNota as the user asks it: the dialog on view,
+// its print tool, the destination dialog, the report or the text print-out to the
+// preview (which counts the pages it gets). The seconds of the two paths.
+double MisuraDialogo(const db::ConnectionPtr& cn, long righe, long& pagineReport, long& pagineTesto) {
+    QTemporaryDir home;
+    if (!home.isValid()) Fallisci(QStringLiteral("no temporary folder"));
+    const QByteArray homePrima = qgetenv("RAVO_HOME");
+    qputenv("RAVO_HOME", QFile::encodeName(home.path()));
+    client::print::AggiornaLayout(QString(), QString());
+    if (!QFile::exists(home.path() + QStringLiteral("/Stampa prima nota.xml")))
+        Fallisci(QStringLiteral("the journal layout is not beside the program (share/ravo/layout)"));
+    mrc::objDB = std::make_shared<clsDB>();
+    mrc::objDB->cn = cn;
+    mrc::clientID = Variant(QStringLiteral("BENCH"));
+    long pagine = 0;
+    client::clsKelmo::RegistraGestoreDestinazione(1, [&pagine](client::clsKelmo& k, QWidget*) {
+        pagine += k.Documento().PageCount();
+    });
+    double secondi = 0;
+    {
+        // A message would stop the run: it is recorded and ends the workload.
+        ScriptedUserInterface ui;
+        client::frmStampaPrimaNota w;
+        w.show();
+        // The rows a page of the company's fiscal books (set at the program's start).
+        w.txtRighePagina->setText(QStringLiteral("60"));
+        QApplication::processEvents();
+        auto stampa = [&](bool report) {
+            w.chkStampaFormatoReport->setChecked(report);
+            pagine = 0;
+            SceltaAnteprima scelta;
+            secondi += Secondi([&] {
+                w.acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuStampa"))->action()->trigger();
+            });
+            if (scelta.mostrati != 1 || !ui.messages.empty()) {
+                QStringList testi;
+                for (const auto& m : ui.messages) testi << m.prompt;
+                Fallisci(QStringLiteral("the destination was asked %1 times; messages: %2")
+                             .arg(scelta.mostrati)
+                             .arg(testi.join(QStringLiteral(" | "))));
+            }
+            return pagine;
+        };
+        pagineReport = stampa(true);
+        const long tabella = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [ClientName] = ?")
+                                                 .arg(clsStampaPrimaNota::TabellaElaborazione),
+                                             {Variant(client::modComuniRavo::GetNomeComputer())})
+                                      .toDouble());
+        if (tabella != righe) Fallisci(QStringLiteral("the dialog's work table holds %1 rows").arg(tabella));
+        pagineTesto = stampa(false);
+        if (pagineReport <= 0 || pagineTesto <= 0)
+            Fallisci(QStringLiteral("the preview got %1 report and %2 text pages").arg(pagineReport).arg(pagineTesto));
+        w.chkStampaFormatoReport->setChecked(false);
+        w.close();
+    }
+    client::clsKelmo::RegistraGestoreDestinazione(1, {});
+    cn->Execute(QStringLiteral("DELETE FROM [Elaborazione stampa prima nota]"));
+    mrc::objDB.reset();
+    mrc::clientID = Variant();
+    if (homePrima.isNull()) qunsetenv("RAVO_HOME");
+    else qputenv("RAVO_HOME", homePrima);
+    return secondi;
+}
+
 void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo) {
     RiempiPrimaNota(cn, kRegistrazioni, kRighe);
     const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
@@ -95,6 +203,11 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
     std::printf("%-10s %-8s %7ld lines  work table %6.2f s  text %6.2f s (%lld bytes)  services %6.2f s  raw selection x2 %6.2f s  ratio %.2f\n",
                 kind, "listing", righe, tabella, testo, static_cast<long long>(dimensione), tabella + testo, raw,
                 (tabella + testo) / raw);
+    std::fflush(stdout);
+    long pagineReport = 0, pagineTesto = 0;
+    const double dialogo = MisuraDialogo(cn, righe, pagineReport, pagineTesto);
+    std::printf("%-10s %-8s %7ld lines  dialog: report %ld pages + text %ld pages %6.2f s  raw selection x2 %6.2f s  ratio %.2f\n",
+                kind, "listing", righe, pagineReport, pagineTesto, dialogo, raw, dialogo / raw);
     std::fflush(stdout);
     SvuotaPrimaNota(cn);
 }

@@ -26,6 +26,7 @@
 #include "listings/frmStampaCausaliContabili.h"
 #include "listings/frmStampaMastrini.h"
 #include "listings/frmStampaPrimaNota.h"
+#include "listings/frmStampaScadenze.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
@@ -95,6 +96,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStampaAnagCliFor"), [] { return new client::frmStampaAnagCliFor; });
     Register(QStringLiteral("frmStampaPrimaNota"), [] { return new client::frmStampaPrimaNota; });
     Register(QStringLiteral("frmStampaMastrini"), [] { return new client::frmStampaMastrini; });
+    Register(QStringLiteral("frmStampaScadenze"), [] { return new client::frmStampaScadenze; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });

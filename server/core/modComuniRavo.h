@@ -13,6 +13,7 @@
 #include "runtime/Variant.h"
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace ravo::modComuniRavo {
 
@@ -137,6 +138,10 @@ QString FormattaCodiceContoBilancio(const QString& codice);
 QString AllineaImportoADestra(const QString& importo, int width);
 // The closing line of the text prints, naming the firm that processed them.
 QString RigaElaboratoPresso(const QString& azRagSoc, const QString& azParIva);
+// The two company lines of the fiscal prints' heading (" Azienda: ..." and
+// " Par.IVA: ..."), from the eleven fiscal fields in the order the company record
+// gives them; each field held at its width, cut or padded with blanks on the right.
+QStringList RigheAziendaStampa(const Variant (&dati)[11]);
 
 // ---- Exchange format: export mappers ----
 Variant LivelloConto(const Variant& v);

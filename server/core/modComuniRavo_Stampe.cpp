@@ -323,4 +323,17 @@ QString RigaElaboratoPresso(const QString& azRagSoc, const QString& azParIva) {
            azParIva + QStringLiteral("  ************************");
 }
 
+QStringList RigheAziendaStampa(const Variant (&dati)[11]) {
+    const auto fisso = [&](int i, int larghezza) {
+        const QString t = dati[i].isNull() || dati[i].isEmpty() ? QString() : AsText(dati[i]);
+        return t.size() >= larghezza ? t.left(larghezza) : t + QString(larghezza - t.size(), QLatin1Char(' '));
+    };
+    const QChar b(QLatin1Char(' '));
+    return {QStringLiteral(" Azienda: ") + fisso(0, 40) + QStringLiteral("  Domicilio Fiscale: ") + fisso(5, 25) + b +
+                fisso(6, 5) + b + fisso(7, 25) + b + fisso(8, 2),
+            QStringLiteral(" Par.IVA: ") + fisso(10, 11) + QStringLiteral(" Cod.Fiscale: ") + fisso(9, 16) +
+                QStringLiteral(" Ubicaz. Esercizio: ") + fisso(1, 25) + b + fisso(2, 5) + b + fisso(3, 25) + b +
+                fisso(4, 2)};
+}
+
 } // namespace ravo::modComuniRavo

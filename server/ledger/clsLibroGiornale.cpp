@@ -237,19 +237,11 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
     // Pages: nine heading lines (the first two for the sheet numbers), the text, the footer.
     Variant f[11];
     objAnagraficaAzienda.GetDatiFiscaliAzienda(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]);
-    const auto fisso = [&](int i, int larghezza) {
-        const QString t = vb::AsText(f[i]);
-        return t.size() >= larghezza ? t.left(larghezza) : t + blank(larghezza - t.size());
-    };
+    const QStringList azienda = modComuniRavo::RigheAziendaStampa(f);
     const QString uguali(131, QLatin1Char('='));
     modComuniRavo::ImpaginaFileStampa(
         testoLibro.fileName(), pagine.fileName(), Variant(avar_RighePagina),
-        blank(45) + QStringLiteral("G I O R N A L E     G E N E R A L E"), uguali,
-        QStringLiteral(" Azienda: ") + fisso(0, 40) + QStringLiteral("  Domicilio Fiscale: ") + fisso(5, 25) + QLatin1Char(' ') +
-            fisso(6, 5) + QLatin1Char(' ') + fisso(7, 25) + QLatin1Char(' ') + fisso(8, 2),
-        QStringLiteral(" Par.IVA: ") + fisso(10, 11) + QStringLiteral(" Cod.Fiscale: ") + fisso(9, 16) +
-            QStringLiteral(" Ubicaz. Esercizio: ") + fisso(1, 25) + QLatin1Char(' ') + fisso(2, 5) + QLatin1Char(' ') +
-            fisso(3, 25) + QLatin1Char(' ') + fisso(4, 2),
+        blank(45) + QStringLiteral("G I O R N A L E     G E N E R A L E"), uguali, azienda[0], azienda[1],
         uguali,
         QStringLiteral("Riga   Data Doc  N.Doc/S.Doc  Prot.  Descrizione Conto               Desc. Causale        "
                        "Desc. Supplementare            Dare Avere"),

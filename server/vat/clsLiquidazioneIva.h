@@ -3,16 +3,52 @@
 // amounts and percentages of the settlement), loaded at the start of each run
 // from the company set-up services; the run reads them from here only.
 #pragma once
+#include "core/modRavoServer.h"
 #include "db/Connection.h"
+#include "runtime/Currency.h"
 #include "runtime/Variant.h"
+#include "vat/LiquidazioneServizi.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace ravo {
 
 class clsImportiFissi;
 class clsProgAzienda;
+class clsProgressiviIva;
+class FonteDatiFiscali;
+
+// The values the settlement window hands to the trial settlement, named and ordered
+// as the service's parameters. The objects are the caller's, already connected.
+// The computation writes back into ImportoCompensatoDL241, RimborsoArt38Bis and
+// CompensazioneArt38Bis; nothing else is written.
+struct ParametriLiquidazioneSimulazione {
+    modRavoServer::BarraStato* formAttiva = nullptr;
+    FonteDatiFiscali* objAnagraficaAzienda = nullptr;
+    clsProgressiviIva* objProgressiviIVA = nullptr;
+    clsProgAzienda* objProgressiviAzienda = nullptr;
+    clsImportiFissi* objImportiFissi = nullptr;
+    RegistriIvaLiquidazione* objRegistriIva = nullptr;
+    Variant AzRagSoc, AzParIva;   // the firm that processes the books, for the footer
+    Variant nomeFile;             // the finished print
+    Variant avar_RegimeIva;       // "M" monthly, "T" quarterly
+    Variant avar_Mese;            // 1-12 (a quarter's last month), 13 the whole year
+    Variant avar_Anno;
+    Variant avar_RegistroStampa;  // "L" settlements register, else ("V") sales or receipts register
+    Variant avar_RighePagina;
+    DatiVersamento* objDatiVersamento = nullptr;
+    Currency ImportoCompensatoDL241, ImportoCreditoAnnuale, ImportoTrasferito;
+    Variant PercentualeDetrazione1, BaseDetrazione1, Detrazione1, PercentualeDetrazione2, BaseDetrazione2, Detrazione2;
+    Variant DebitoCreditoForfetario, GestioneProrataIVA, PercentualeProrata;
+    Variant CreditoIVAInfrannualeUsato, RimborsoArt38Bis, CompensazioneArt38Bis;
+    QString str_IndIVAAutotrasportatori;   // "1": road haulier
+    // How many registers of each kind enter the settlement (numbers above are skipped).
+    Variant NumRegIVAVenditeLiq, NumRegIVAAcquistiLiq, NumRegIVACorrispScorpLiq, NumRegIVACorrispVentilLiq;
+    Variant avar_PrefissoTabelleTmp;       // letters, digits and "_" only
+};
 
 class clsLiquidazioneIva {
 public:
@@ -46,6 +82,47 @@ public:
     // in the period: the builders date purchases by the VAT date, sales by either
     // as the haulier setting says, so no register with lines of the period is left out.
     std::vector<Registro> ElencoRegistriIva(const QDate& primoGiorno, const QDate& ultimoGiorno);
+
+    // The trial settlement of the period into p.nomeFile, worked out from the VAT
+    // lines of the journal; nothing stored changes. True when the print was written:
+    // a transaction is then open on cn, which the caller commits after the print
+    // (or rolls back when the print is cancelled). False opens none.
+    bool LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulazione& p);
+
+    // Totals of the running trial settlement, 0 at its start, raised by the register
+    // sections and read by the computation.
+    Currency TotaleIvaDifferitaVendite, TotaleIvaDifferitaAcquisti, PlafondUtilizzato, PlafondAnniPrecedenti,
+        TotaleIvaVentilazione;
+
+    // The two title lines of the settlement print's page heading.
+    static QStringList TitoliStampaLiquidazione(const Variant& avar_RegistroStampa, const Variant& avar_Mese,
+                                                const Variant& avar_RegimeIva, const Variant& avar_Anno);
+    // The page lines L1-L9 (heading L1-L7, footer L8-L9) of the settlement print.
+    static QStringList RighePaginaLiquidazione(const ParametriLiquidazioneSimulazione& p);
+    // Cuts the register file and the settlement file into pages apart and joins them
+    // into nomeFile (the settlement file's pages start on a page of their own);
+    // paginato is the settlement file's own pages, a work file.
+    static void ComponiStampaLiquidazione(const QString& fileRegistri, const QString& fileLiquidazione,
+                                          const QString& paginato, const ParametriLiquidazioneSimulazione& p);
+
+private:
+    class FileLavoro;
+
+    // Run state of a trial settlement.
+    QDate m_primoGiorno, m_ultimoGiorno;
+    QString m_prefisso;
+    FileLavoro* m_file1 = nullptr;   // register sections
+    FileLavoro* m_file2 = nullptr;   // summary by VAT code and settlement
+
+    void CreaRiepilogoLiquidazione();
+    void EliminaTabelleTemporaneeLiquidazione(modRavoServer::BarraStato* formAttiva, const QString& prefisso);
+    // One register of the list to its section; the limit check first.
+    void SmistaRegistro(const Registro& r, ParametriLiquidazioneSimulazione& p);
+    bool OltreIlLimite(const QString& numero, const Variant& limite, const QString& avviso);
+    // The sections, the summary by VAT code and the settlement computation.
+    void SezioneRegistroFatture(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
+    void SezioneCorrispettivi(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
+    void RiepilogoECalcolo(ParametriLiquidazioneSimulazione& p);
 };
 
 } // namespace ravo

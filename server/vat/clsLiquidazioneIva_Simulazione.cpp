@@ -1,0 +1,211 @@
+// clsLiquidazioneIva: the trial settlement run. It works the settlement of a month,
+// a quarter or a year out of the VAT lines of the journal, register by register,
+// into two work files (the register sections, then the summary and the settlement)
+// which become the paginated print; it writes only its own work tables.
+#include "clsLiquidazioneIva.h"
+#include "core/ProgramFolder.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QTemporaryFile>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+const QString kTitoloSimulazione = QStringLiteral("Stampa liquidazione iva in simulazione");
+const QString kTitoloErrore = QStringLiteral("Liquidazione IVA in simulazione");
+const QString kRiepilogo = QStringLiteral("Riepilogo liquidazione iva");
+const QString kOltreIlLimite =
+    QStringLiteral(" non verrà liquidato: di indice superiore al numero di registri da portare in liquidazione");
+constexpr int kRighePaginaMinime = 12;
+
+void Avviso(const QString& testo) {
+    mcr::MousePointerDefault();
+    Beep();
+    MsgBox(testo, vbExclamation, kTitoloSimulazione);
+}
+
+QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
+
+// The prefix names tables in statements: only letters, digits and "_" may pass.
+QString PrefissoTabelle(const Variant& v) {
+    const QString t = Testo(v);
+    for (const QChar c : t)
+        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'))))
+            throw RuntimeError(err::InvalidProcedureCall,
+                               QStringLiteral("Prefisso delle tabelle di lavoro non valido: ") + t);
+    return t;
+}
+
+// The register type by its numeric value; -1 when the text is no whole number.
+int TipoRegistro(const QString& testo) {
+    const Variant v(testo);
+    if (testo.isEmpty() || !vb::IsNumeric(v)) return -1;
+    const double d = v.toDouble();
+    return d == double(int(d)) ? int(d) : -1;
+}
+
+} // namespace
+
+// A work file of the run under the program's Temp folder, with a name of its own
+// so that two runs never share one; removed when the run ends, also on failure.
+class clsLiquidazioneIva::FileLavoro {
+public:
+    explicit FileLavoro(const QString& modello) : m_file(TempFolder() + QLatin1Char('/') + modello) {
+        m_file.setAutoRemove(true);
+        if (!m_file.open())
+            throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + TempFolder());
+    }
+    void Riga(const QString& testo) {
+        QByteArray b = testo.toUtf8();
+        b.append("\r\n", 2);
+        if (m_file.write(b) != b.size())
+            throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+    }
+    void Chiudi() {
+        if (!m_file.isOpen()) return;
+        if (!m_file.flush()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+        m_file.close();
+    }
+    void Elimina() {
+        if (m_file.isOpen()) m_file.close();
+        mcr::CancellaFileSeEsiste(m_file.fileName());
+    }
+    QString Percorso() const { return m_file.fileName(); }
+
+private:
+    QTemporaryFile m_file;
+};
+
+bool clsLiquidazioneIva::LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulazione& p) {
+    bool tabelle = false;
+    std::unique_ptr<FileLavoro> file1, file2, paginato;
+    try {
+        // Refused before any file: the pages could not hold the heading and the footer.
+        if (mcr::ConvertiInLong(p.avar_RighePagina) < kRighePaginaMinime) {
+            Avviso(QStringLiteral("Il numero di righe per pagina deve essere almeno 12."));
+            return false;
+        }
+        if (!p.objProgressiviAzienda || !p.objImportiFissi || !p.objRegistriIva)
+            throw RuntimeError(91, QStringLiteral("Variabile oggetto o variabile del blocco With non impostata"));
+        m_prefisso = PrefissoTabelle(p.avar_PrefissoTabelleTmp);
+
+        QString temp = TempFolder();
+        mcr::CreaCartella(temp);
+        PeriodoLiquidazione(p.avar_Mese, p.avar_Anno, p.avar_RegimeIva, m_primoGiorno, m_ultimoGiorno);
+        CaricaProgressiviLiquidazioneIva(*p.objProgressiviAzienda);
+        Carica_ImportiFissi(*p.objImportiFissi);
+        Carica_ImportiFissi2(*p.objImportiFissi);
+        TotaleIvaDifferitaVendite = TotaleIvaDifferitaAcquisti = PlafondUtilizzato = PlafondAnniPrecedenti =
+            TotaleIvaVentilazione = Currency();
+
+        tabelle = true;
+        CreaRiepilogoLiquidazione();
+        const std::vector<Registro> elenco = ElencoRegistriIva(m_primoGiorno, m_ultimoGiorno);
+        if (elenco.empty()) {
+            Avviso(QStringLiteral("Nessun dato da stampare."));
+            return false;
+        }
+
+        file1 = std::make_unique<FileLavoro>(QStringLiteral("liqiva-XXXXXX.tmp"));
+        file2 = std::make_unique<FileLavoro>(QStringLiteral("toliqiva-XXXXXX.tmp"));
+        m_file1 = file1.get();
+        m_file2 = file2.get();
+        for (const Registro& r : elenco) SmistaRegistro(r, p);
+        RiepilogoECalcolo(p);
+
+        file2->Chiudi();
+        file1->Chiudi();
+        paginato = std::make_unique<FileLavoro>(QStringLiteral("toliqiva-XXXXXX.txt"));
+        paginato->Chiudi();
+        ComponiStampaLiquidazione(file1->Percorso(), file2->Percorso(), paginato->Percorso(), p);
+        file1->Elimina();
+        file2->Elimina();
+        paginato->Elimina();
+        m_file1 = m_file2 = nullptr;
+
+        EliminaTabelleTemporaneeLiquidazione(p.formAttiva, m_prefisso);
+        cn->BeginTrans();
+        return true;
+    } catch (const std::exception& e) {
+        m_file1 = m_file2 = nullptr;
+        file1.reset();
+        file2.reset();
+        paginato.reset();
+        // Nothing of a failed run stays behind for the next one to read.
+        if (tabelle) {
+            try {
+                EliminaTabelleTemporaneeLiquidazione(p.formAttiva, m_prefisso);
+            } catch (const std::exception&) {
+            }
+        }
+        const auto* errore = dynamic_cast<const RuntimeError*>(&e);
+        mcr::MousePointerDefault();
+        MsgBox(QStringLiteral("Errore non gestito. ") + QString::number(errore ? errore->Number() : 0) +
+                   QLatin1Char(' ') + (errore ? errore->Description() : QString::fromUtf8(e.what())),
+               vbExclamation, kTitoloErrore);
+        return false;
+    }
+}
+
+void clsLiquidazioneIva::CreaRiepilogoLiquidazione() {
+    const QString tabella = m_prefisso + kRiepilogo;
+    modRavoServer::EliminaTabella(cn, tabella);
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const QString testo = pg ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");
+    const QString importo = pg ? QStringLiteral("numeric(19,4)") : QStringLiteral("CURRENCY");
+    cn->Execute(QStringLiteral("CREATE TEMP TABLE [%1] ([CodiceIva] %2, [Imponibile Incassi] %3, [Imposta Incassi] %3, "
+                               "[Imponibile Fatture Emesse] %3, [Imposta Fatture Emesse] %3, "
+                               "[Imponibile Fatture Ricevute] %3, [Imposta Fatture Ricevute] %3)")
+                    .arg(tabella, testo, importo));
+    cn->InvalidateCatalog();
+}
+
+void clsLiquidazioneIva::EliminaTabelleTemporaneeLiquidazione(modRavoServer::BarraStato* formAttiva,
+                                                             const QString& prefisso) {
+    if (formAttiva) formAttiva->MsgBar(QStringLiteral("Eliminazione tabelle temporanee"), 0);
+    for (const char* nome : {"Riepilogo liquidazione iva", "Registro iva vendite corpo", "Registro iva vendite totali",
+                             "Registro iva acquisti corpo", "Registro iva acquisti totali tmp",
+                             "Registro iva acquisti totali", "Registro iva corrispettivi scorporo corpo",
+                             "Registro iva corrispettivi scorporo totali"})
+        modRavoServer::EliminaTabella(cn, prefisso + QString::fromUtf8(nome));
+}
+
+bool clsLiquidazioneIva::OltreIlLimite(const QString& numero, const Variant& limite, const QString& avviso) {
+    if (!(mcr::ConvertiInSingle(limite) < mcr::ConvertiInSingle(Variant(numero)))) return false;
+    Avviso(avviso + numero + kOltreIlLimite);
+    return true;
+}
+
+void clsLiquidazioneIva::SmistaRegistro(const Registro& r, ParametriLiquidazioneSimulazione& p) {
+    switch (TipoRegistro(r.tipo)) {
+    case 1:
+        if (!OltreIlLimite(r.numero, p.NumRegIVAVenditeLiq, QStringLiteral("Attenzione il registro IVA vendite n. ")))
+            SezioneRegistroFatture(1, r.numero, p);
+        break;
+    case 6: SezioneRegistroFatture(6, r.numero, p); break;
+    case 2:
+        if (!OltreIlLimite(r.numero, p.NumRegIVAAcquistiLiq, QStringLiteral("Attenzione il registro IVA acquisti n. ")))
+            SezioneRegistroFatture(2, r.numero, p);
+        break;
+    case 8: SezioneRegistroFatture(8, r.numero, p); break;
+    case 3:
+        if (!OltreIlLimite(r.numero, p.NumRegIVACorrispScorpLiq,
+                           QStringLiteral("Attenzione il registro IVA corrispettivi n. ")))
+            SezioneCorrispettivi(3, r.numero, p);
+        break;
+    case 4:
+        if (!OltreIlLimite(r.numero, p.NumRegIVACorrispVentilLiq,
+                           QStringLiteral("Attenzione il registro IVA corrispettivi in ventilazione n. ")))
+            SezioneCorrispettivi(4, r.numero, p);
+        break;
+    default: break;   // suspended VAT (5), deferred-VAT invoices (7, 9), no number: no section
+    }
+}
+
+} // namespace ravo

@@ -1,0 +1,191 @@
+// A company for the trial settlement tests: the services the settlement window
+// hands over (company data, progressives, fixed amounts, a register service that
+// records what it is asked), a program folder of the test's own, journal lines
+// made one call each and the finished print read back as lines.
+#pragma once
+#include "DbTest.h"
+#include "core/ProgramFolder.h"
+#include "core/modRavoServer.h"
+#include "registry/clsCodiciIva.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsImportiFissi.h"
+#include "setup/clsProgAzienda.h"
+#include "ui/ScriptedUserInterface.h"
+#include "vat/clsLiquidazioneIva.h"
+#include "vat/clsProgressiviIva.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace ravo::test {
+
+struct FinestraLiquidazione : modRavoServer::BarraStato {
+    QStringList testi;
+    void MsgBar(const QString& rsMsg, int) override { testi << rsMsg; }
+};
+
+struct AziendaLiquidazione : FonteDatiFiscali {
+    bool GetDatiFiscaliAzienda(Variant& rs, Variant& ie, Variant& ce, Variant& le, Variant& pe, Variant& id, Variant& cd,
+                               Variant& ld, Variant& pd, Variant& cf, Variant& pi) override {
+        rs = Variant("ALFA BETA COMMERCIO ALL'INGROSSO DI FERRAMENTA S.R.L.");
+        ie = Variant("Via Verdi 2");
+        ce = Variant("40100");
+        le = Variant("Bologna");
+        pe = Variant("BO");
+        id = Variant("Via Roma 1");
+        cd = Variant("20100");
+        ld = Variant("Milano");
+        pd = Variant("MI");
+        cf = Variant("01234567890");
+        pi = Variant("01234567890");
+        return true;
+    }
+};
+
+// Records the calls the sections make; builds nothing unless a test says how.
+struct RegistriIvaRegistrati : RegistriIvaLiquidazione {
+    QStringList chiamate;
+    void Nota(const char* nome, const QString& numero = {}) {
+        chiamate << QString::fromLatin1(nome) + (numero.isEmpty() ? QString() : QLatin1Char(' ') + numero);
+    }
+    Currency GetTotaliIvaDifferitaVenditeSim(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
+                                             const QString&) override {
+        Nota("GetTotaliIvaDifferitaVenditeSim", n);
+        return {};
+    }
+    Currency GetTotaliIvaDifferitaAcquistiSim(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
+                                              const QString&) override {
+        Nota("GetTotaliIvaDifferitaAcquistiSim", n);
+        return {};
+    }
+    void MakeTable_RegistroIvaVenditeCorpo(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
+                                           const QString&, bool, const QString&) override {
+        Nota("MakeTable_RegistroIvaVenditeCorpo", n);
+    }
+    void MakeTable_RegistroIvaVenditeTotali(const db::ConnectionPtr&, const QString&) override {
+        Nota("MakeTable_RegistroIvaVenditeTotali");
+    }
+    void MakeTable_RegistroIvaDifferitaVenditeCorpo(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
+                                                    const QString&, bool) override {
+        Nota("MakeTable_RegistroIvaDifferitaVenditeCorpo", n);
+    }
+    void MakeTable_RegistroIvaDifferitaVenditeTotali(const db::ConnectionPtr&, const QString&) override {
+        Nota("MakeTable_RegistroIvaDifferitaVenditeTotali");
+    }
+    void MakeTable_RegistroIvaAcquistiCorpo(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
+                                            const QString&, bool) override {
+        Nota("MakeTable_RegistroIvaAcquistiCorpo", n);
+    }
+    void MakeTable_RegistroIvaAcquistiTotali(const db::ConnectionPtr&, const QString&) override {
+        Nota("MakeTable_RegistroIvaAcquistiTotali");
+    }
+    void MakeTable_RegistroIvaDifferitaAcquistiCorpo(const db::ConnectionPtr&, const QString& n, const QDate&,
+                                                     const QDate&, const QString&, bool) override {
+        Nota("MakeTable_RegistroIvaDifferitaAcquistiCorpo", n);
+    }
+    void MakeTable_RegistroIvaDifferitaAcquistiTotali(const db::ConnectionPtr&, const QString&) override {
+        Nota("MakeTable_RegistroIvaDifferitaAcquistiTotali");
+    }
+    bool MakeTable_RegistroIvaCorrispettiviScorporoCorpo(const db::ConnectionPtr&, const QString& n, const QDate&,
+                                                         const QDate&, const QString&, bool, const QString&) override {
+        Nota("MakeTable_RegistroIvaCorrispettiviScorporoCorpo", n);
+        return true;
+    }
+    bool MakeTable_RegistroIvaCorrispettiviScorporoTotali(const db::ConnectionPtr&, const QString&) override {
+        Nota("MakeTable_RegistroIvaCorrispettiviScorporoTotali");
+        return true;
+    }
+    bool MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(const db::ConnectionPtr&, const QString& n, const QDate&,
+                                                             const QDate&, const QString&, bool, const QString&) override {
+        Nota("MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo", n);
+        return true;
+    }
+    bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(const db::ConnectionPtr&, const QString&,
+                                                                             const QDate&, const QString& n) override {
+        Nota("MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim", n);
+        return true;
+    }
+    Currency GetCorrispettiviPeriodo(const db::ConnectionPtr&, const QString&) override {
+        Nota("GetCorrispettiviPeriodo");
+        return {};
+    }
+    QString GetDescrizioneIva(const Variant&) override { return {}; }
+};
+
+class LiquidazioneFixture : public DbTest {
+protected:
+    QTemporaryDir home;
+    QByteArray vecchiaHome;
+    clsLiquidazioneIva liq;
+    clsProgAzienda prog;
+    clsImportiFissi fissi;
+    clsProgressiviIva progIva;
+    FinestraLiquidazione finestra;
+    AziendaLiquidazione azienda;
+    RegistriIvaRegistrati registri;
+    ScriptedUserInterface ui;
+    ParametriLiquidazioneSimulazione p;
+    int numero = 0;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        vecchiaHome = qgetenv("RAVO_HOME");
+        qputenv("RAVO_HOME", home.path().toUtf8());
+        modRavoServer::cnGlobale = cn;
+        liq.cn = prog.cn = fissi.cn = progIva.cn = cn;
+        cn->Execute("DELETE FROM [Prima Nota]");
+        p.formAttiva = &finestra;
+        p.objAnagraficaAzienda = &azienda;
+        p.objProgressiviIVA = &progIva;
+        p.objProgressiviAzienda = &prog;
+        p.objImportiFissi = &fissi;
+        p.objRegistriIva = &registri;
+        p.AzRagSoc = Variant(QStringLiteral("STUDIO BIANCHI").leftJustified(40));
+        p.AzParIva = Variant("09876543210");
+        p.nomeFile = Variant(home.path() + QStringLiteral("/Temp/Liqiva.txt"));
+        p.avar_RegimeIva = Variant("T");
+        p.avar_Mese = Variant(6);
+        p.avar_Anno = Variant("2024");
+        p.avar_RegistroStampa = Variant("L");
+        p.avar_RighePagina = Variant(110);
+        for (Variant* v : {&p.NumRegIVAVenditeLiq, &p.NumRegIVAAcquistiLiq, &p.NumRegIVACorrispScorpLiq,
+                           &p.NumRegIVACorrispVentilLiq})
+            *v = Variant(99);
+        p.avar_PrefissoTabelleTmp = Variant("_");
+    }
+    void TearDown() override {
+        if (cn && cn->IsOpen())
+            while (cn->TransactionLevel() > 0) cn->RollbackTrans();
+        modRavoServer::cnGlobale.reset();
+        qputenv("RAVO_HOME", vecchiaHome);
+        DbTest::TearDown();
+    }
+
+    // One journal line; competence and VAT dates the same unless given.
+    void Riga(const char* tipoRiga, const char* tipoRegistro, const Variant& registro, const QDate& competenza,
+              const QDate& competenzaIva = QDate()) {
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[TipoRegistroIva], [NumRegistroIva], [DataCompetenza], [DataCompetenzaIVA]) "
+                    "VALUES (?, ?, '001', 'D', ?, ?, ?, ?)",
+                    {Variant(QStringLiteral("%1").arg(++numero, 5, 10, QLatin1Char('0'))), Variant(tipoRiga),
+                     Variant(tipoRegistro), registro, Variant(competenza),
+                     Variant(competenzaIva.isValid() ? competenzaIva : competenza)});
+    }
+
+    QStringList Stampa() const {
+        QFile f(vb::AsText(p.nomeFile));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList righe = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        if (!righe.isEmpty() && righe.last().isEmpty()) righe.removeLast();
+        return righe;
+    }
+    QStringList FileTemp() const { return QDir(home.path() + QStringLiteral("/Temp")).entryList(QDir::Files); }
+    QStringList Avvisi() const {
+        QStringList a;
+        for (const auto& m : ui.messages) a << m.prompt;
+        return a;
+    }
+};
+
+} // namespace ravo::test
