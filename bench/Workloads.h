@@ -67,4 +67,8 @@ int Rebuild(const QStringList& argomenti);
 // and purchases, body and totals) through clsRegistriIva, against the bare selections.
 int Registri(const QStringList& argomenti);
 
+// "bulkdelete [sqlite|postgresql] [--lines N]": the journal-book and VAT-register
+// flags set and cleared and the year's journal deleted with its balances reversed,
+// as the bulk-change window runs them, against the bare statements.
+int BulkDelete(const QStringList& argomenti);
 } // namespace ravo::bench

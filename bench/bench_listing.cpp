@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -104,11 +105,15 @@ private:
 // The listing through frmStampaPrimaNota as the user asks it: the dialog on view,
 // its print tool, the destination dialog, the report or the text print-out to the
 // preview (which counts the pages it gets). The seconds of the two paths.
-double MisuraDialogo(const db::ConnectionPtr& cn, long righe, long& pagineReport, long& pagineTesto) {
+double MisuraDialogo(const db::ConnectionPtr& cn, long righe, long& pagineReport, long& pagineTesto, double& report) {
     QTemporaryDir home;
     if (!home.isValid()) Fallisci(QStringLiteral("no temporary folder"));
     const QByteArray homePrima = qgetenv("RAVO_HOME");
     qputenv("RAVO_HOME", QFile::encodeName(home.path()));
+    // The print settings as the program loads them at its start, from settings of the run's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
+    client::modComuniRavo::CaricaParametriStampa();
     client::print::AggiornaLayout(QString(), QString());
     if (!QFile::exists(home.path() + QStringLiteral("/Stampa prima nota.xml")))
         Fallisci(QStringLiteral("the journal layout is not beside the program (share/ravo/layout)"));
@@ -125,8 +130,6 @@ double MisuraDialogo(const db::ConnectionPtr& cn, long righe, long& pagineReport
         ScriptedUserInterface ui;
         client::frmStampaPrimaNota w;
         w.show();
-        // The rows a page of the company's fiscal books (set at the program's start).
-        w.txtRighePagina->setText(QStringLiteral("60"));
         QApplication::processEvents();
         auto stampa = [&](bool report) {
             w.chkStampaFormatoReport->setChecked(report);
@@ -145,6 +148,7 @@ double MisuraDialogo(const db::ConnectionPtr& cn, long righe, long& pagineReport
             return pagine;
         };
         pagineReport = stampa(true);
+        report = secondi;
         const long tabella = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [ClientName] = ?")
                                                  .arg(clsStampaPrimaNota::TabellaElaborazione),
                                              {Variant(client::modComuniRavo::GetNomeComputer())})
@@ -205,9 +209,11 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
                 (tabella + testo) / raw);
     std::fflush(stdout);
     long pagineReport = 0, pagineTesto = 0;
-    const double dialogo = MisuraDialogo(cn, righe, pagineReport, pagineTesto);
-    std::printf("%-10s %-8s %7ld lines  dialog: report %ld pages + text %ld pages %6.2f s  raw selection x2 %6.2f s  ratio %.2f\n",
-                kind, "listing", righe, pagineReport, pagineTesto, dialogo, raw, dialogo / raw);
+    double report = 0;
+    const double dialogo = MisuraDialogo(cn, righe, pagineReport, pagineTesto, report);
+    std::printf("%-10s %-8s %7ld lines  dialog: report %ld pages %6.2f s + text %ld pages %6.2f s  raw selection x2 %6.2f s  "
+                "ratio %.2f\n",
+                kind, "listing", righe, pagineReport, report, pagineTesto, dialogo - report, raw, dialogo / raw);
     std::fflush(stdout);
     SvuotaPrimaNota(cn);
 }

@@ -703,7 +703,7 @@ void frmClientiFornitori::ApriStampa(const QString& finestra, const QString& opz
 }
 
 void frmClientiFornitori::StampaContabile() {
-    ApriStampa(QStringLiteral("frmStampaClientiFornitori"), QStringLiteral("optFornitori"));
+    ApriStampa(QStringLiteral("frmStampaClientiFornitori"), QStringLiteral("optControparte(1)"));
 }
 
 void frmClientiFornitori::StampaAnagrafica() {

@@ -115,6 +115,11 @@ void FinestraStampa::validaData(TextBoxDate* campo, RuoloData ruolo, TextBoxDate
 
 QDate FinestraStampa::DataCampo(const TextBoxDate* campo) { return dataDi(campo->Text()); }
 
+QString FinestraStampa::TestoDataCampo(const TextBoxDate* campo) {
+    const QString t = campo->Text();
+    return vb::IsDate(Variant(t)) && !t.contains(QLatin1Char('_')) ? t : QString();
+}
+
 void FinestraStampa::rifiuta(QWidget* campo, const QString& messaggio) {
     Beep();
     MsgBox(messaggio, vbOKOnly + vbExclamation, windowTitle());

@@ -126,6 +126,8 @@ protected:
     void rifiuta(QWidget* campo, const QString& messaggio);
     // The date a date field shows; invalid for the empty mask or a text that is no date.
     static QDate DataCampo(const TextBoxDate* campo);
+    // The text a date field shows when it holds a date, else "" (the empty mask too).
+    static QString TestoDataCampo(const TextBoxDate* campo);
 
     // As a child of the main window, placed and sized as the dispatcher's child
     // windows are (the two options fit it to its surface).

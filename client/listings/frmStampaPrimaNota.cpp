@@ -37,11 +37,6 @@ namespace {
 const QString kDataVuota = QStringLiteral("__/__/____");
 constexpr int kRighePaginaMinime = 12;
 
-QString testoData(const TextBoxDate* d) {
-    const QString t = d->Text();
-    return vb::IsDate(Variant(t)) && !t.contains(QLatin1Char('_')) ? t : QString();
-}
-
 } // namespace
 
 frmStampaPrimaNota::frmStampaPrimaNota(QWidget* parent)
@@ -278,8 +273,8 @@ void frmStampaPrimaNota::stampaReport() {
                   {QStringLiteral("@partitaiva"), vb::AsText(m_azienda->GetPartitaIVAAzienda())},
                   {QStringLiteral("@danumeroreg"), txtDaRegistrazione->text()},
                   {QStringLiteral("@anumeroreg"), txtARegistrazione->text()},
-                  {QStringLiteral("@dadatareg"), testoData(txtDaData)},
-                  {QStringLiteral("@adatareg"), testoData(txtAData)},
+                  {QStringLiteral("@dadatareg"), TestoDataCampo(txtDaData)},
+                  {QStringLiteral("@adatareg"), TestoDataCampo(txtAData)},
                   {QStringLiteral("@codiceiva"), txtCodIva->text()},
                   {QStringLiteral("@descodiceiva"), txtDesIva->text()},
                   {QStringLiteral("@sottoconto"), txtSottoconto->text()},

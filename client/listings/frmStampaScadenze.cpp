@@ -360,19 +360,15 @@ void frmStampaScadenze::tipoScadenzeClick() {
 }
 
 SelezioneScadenze frmStampaScadenze::Selezione() const {
-    auto dataTesto = [](const TextBoxDate* d) {
-        const QDate x = DataCampo(d);
-        return x.isValid() ? x.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-    };
     SelezioneScadenze s;
     s.archivio = indicatore();
     s.daCodice = txtDaCodice->text();
     s.aCodice = txtACodice->text();
     s.tipoEffetto = cmbTipoPagamento->currentIndex() > 0 ? cmbTipoPagamento->currentText().left(2) : QString();
-    s.daDataScadenza = dataTesto(txtDaData);
-    s.aDataScadenza = dataTesto(txtAData);
-    s.daDataDocumento = dataTesto(txtDaDataDoc);
-    s.aDataDocumento = dataTesto(txtADataDoc);
+    s.daDataScadenza = TestoDataCampo(txtDaData);
+    s.aDataScadenza = TestoDataCampo(txtAData);
+    s.daDataDocumento = TestoDataCampo(txtDaDataDoc);
+    s.aDataDocumento = TestoDataCampo(txtADataDoc);
     s.stato = qint16(cmbStato->currentIndex());
     s.presentazione = qint16(cmbTipoPresentazione->currentIndex());
     s.bancaPresentazione = txtCodiceBancaPres->text();

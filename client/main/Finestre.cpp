@@ -24,10 +24,14 @@
 #include "journal/frmPrimaNota.h"
 #include "listings/frmStampaAnagCliFor.h"
 #include "listings/frmStampaCausaliContabili.h"
+#include "listings/frmStampaClientiFornitori.h"
 #include "listings/frmStampaMastrini.h"
+#include "listings/frmStampaPianoConti.h"
 #include "listings/frmStampaPrimaNota.h"
 #include "listings/frmStampaScadenze.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "administration/frmCaricaTabelleStandard.h"
+#include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
 #include "administration/frmCambioEsercizio.h"
@@ -97,12 +101,16 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStampaPrimaNota"), [] { return new client::frmStampaPrimaNota; });
     Register(QStringLiteral("frmStampaMastrini"), [] { return new client::frmStampaMastrini; });
     Register(QStringLiteral("frmStampaScadenze"), [] { return new client::frmStampaScadenze; });
+    Register(QStringLiteral("frmStampaClientiFornitori"), [] { return new client::frmStampaClientiFornitori; });
+    Register(QStringLiteral("frmStampaPianoConti"), [] { return new client::frmStampaPianoConti; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
+    Register(QStringLiteral("frmManipolazioneDocumenti"), [] { return new client::frmManipolazioneDocumenti; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
+    Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
     // Screens of the other subsystems are added here as they are built.
 }
 

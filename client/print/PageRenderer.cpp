@@ -1,5 +1,7 @@
 #include "print/PageRenderer.h"
 #include <QFontMetricsF>
+#include <QHash>
+#include <memory>
 #include <QIODevice>
 #include <QPageSize>
 #include <QPainter>
@@ -77,16 +79,70 @@ QFont fontInTwip(const Style& s)
 
 } // namespace
 
+namespace {
+
+// The metrics of one font of the report fields, made once: a report lays out the
+// same few fonts for every row.
+struct MisureFont {
+    explicit MisureFont(const QFont& f) : m(f) {}
+    QFontMetricsF m;
+    QHash<char16_t, double> caratteri;   // advance of each character, measured once
+};
+
+MisureFont& misure(const Style& s)
+{
+    // Fields in a row share their style: the last one answers without a key.
+    thread_local Style ultimo;
+    thread_local std::shared_ptr<MisureFont> ultime;
+    if (ultime && s.fontSize == ultimo.fontSize && s.bold == ultimo.bold && s.italic == ultimo.italic &&
+        s.fontName == ultimo.fontName)
+        return *ultime;
+    thread_local QHash<QString, std::shared_ptr<MisureFont>> cache;
+    const QString chiave = s.fontName + QLatin1Char('|') + QString::number(double(s.fontSize)) +
+                           QLatin1Char(s.bold ? 'b' : '-') + QLatin1Char(s.italic ? 'i' : '-');
+    auto it = cache.constFind(chiave);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 64)
+            cache.clear();
+        it = cache.insert(chiave, std::make_shared<MisureFont>(fontInTwip(s)));
+    }
+    ultimo = s;
+    ultime = *it;
+    return *ultime;
+}
+
+// True when the text surely fits: the sum of its characters' own advances (no
+// kerning in these fonts) is within the width. Only for Latin text; any other
+// text is measured whole.
+bool entraDiCerto(MisureFont& f, QStringView testo, double larghezza)
+{
+    double somma = 0;
+    for (const QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0300)
+            return false;
+        auto it = f.caratteri.constFind(u);
+        if (it == f.caratteri.constEnd())
+            it = f.caratteri.insert(u, f.m.horizontalAdvance(c));
+        somma += *it;
+        if (somma > larghezza)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 double LarghezzaTesto(const Style& s, QStringView testo)
 {
-    return QFontMetricsF(fontInTwip(s)).horizontalAdvance(testo.toString());
+    return misure(s).m.horizontalAdvance(testo.toString());
 }
 
 QString AdattaTesto(Style& s, const QString& testo, double larghezza, bool restringi, float minimo)
 {
     if (larghezza <= 0)
         return {};
-    if (LarghezzaTesto(s, testo) <= larghezza)
+    if (entraDiCerto(misure(s), testo, larghezza) || LarghezzaTesto(s, testo) <= larghezza)
         return testo;
     if (restringi) {
         while (s.fontSize - 0.5f >= minimo) {
@@ -96,7 +152,7 @@ QString AdattaTesto(Style& s, const QString& testo, double larghezza, bool restr
         }
     }
     // The longest start that fits: widths grow with the length, so halve the range.
-    const QFontMetricsF m(fontInTwip(s));
+    const QFontMetricsF& m = misure(s).m;
     qsizetype dentro = 0, fuori = testo.size();
     while (fuori - dentro > 1) {
         const qsizetype n = (dentro + fuori) / 2;

@@ -330,6 +330,20 @@ const QString& SqlAggiornamento() {
     return sql;
 }
 
+// The values of a line in NomiColonne()'s order, appended to valori.
+void ValoriRiga(std::vector<Variant>& valori, const RigaPrimaNota& r, const QString& numero, const QString& operativita,
+                const Variant& clientID, qint32 hWnd) {
+    valori.emplace_back(numero);
+    valori.emplace_back(TestoDi(r.DescrizioneSupplem).left(20));
+    valori.emplace_back(Stringa10(r.Stringa10indicatori, operativita));
+    valori.emplace_back(r.IndSpesometro);
+    valori.emplace_back(r.NoteRegistrazione.isNull() ? QString(QLatin1String("")) : r.NoteRegistrazione);
+    valori.emplace_back(r.NumeroDocumentoEsteso.isNull() ? QString(QLatin1String("")) : r.NumeroDocumentoEsteso);
+    valori.emplace_back(TestoDi(clientID));
+    valori.emplace_back(hWnd);
+    for (const auto& col : kColonne) valori.push_back(Valore(r.*(col.membro), col.tipo));
+}
+
 struct Condizione {
     QString where;
     std::vector<Variant> params;
@@ -469,15 +483,7 @@ bool clsPrimaNota::SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, 
 
     std::vector<Variant> valori;
     valori.reserve(std::size(kColonne) + 8);
-    valori.emplace_back(numero);
-    valori.emplace_back(TestoDi(r.DescrizioneSupplem).left(20));
-    valori.emplace_back(Stringa10(r.Stringa10indicatori, operativita));
-    valori.emplace_back(r.IndSpesometro);
-    valori.emplace_back(r.NoteRegistrazione.isNull() ? QString(QLatin1String("")) : r.NoteRegistrazione);
-    valori.emplace_back(r.NumeroDocumentoEsteso.isNull() ? QString(QLatin1String("")) : r.NumeroDocumentoEsteso);
-    valori.emplace_back(TestoDi(clientID));
-    valori.emplace_back(hWnd);
-    for (const auto& col : kColonne) valori.push_back(Valore(r.*(col.membro), col.tipo));
+    ValoriRiga(valori, r, numero, operativita, clientID, hWnd);
 
     const Condizione k = DellaRiga(numero, r.TipoRigaIvaNormale, r.NumRigaAVideo, r.DareAvere);
     bool esistente = false;
@@ -508,6 +514,218 @@ bool clsPrimaNota::SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, 
                   vb::Trim(Variant(TestoDi(r.CodClienteFornitore))), vb::Trim(Variant(TestoDi(r.DareAvere))), importo,
                   operativita);
     }
+    return true;
+}
+
+namespace {
+
+// Rows per statement of many rows: a power of two, so that the server keeps only a
+// few statement texts prepared.
+size_t RigheBlocco(size_t restanti) {
+    size_t n = 256;
+    while (n > restanti) n /= 2;
+    return n;
+}
+
+// "(?, ?), (?, ?)" for righe rows of colonne values.
+QString Segnaposto(qsizetype colonne, size_t righe) {
+    QString riga = QStringLiteral("(?");
+    for (qsizetype i = 1; i < colonne; ++i) riga += QStringLiteral(", ?");
+    riga += QLatin1Char(')');
+    QString out;
+    out.reserve(qsizetype(righe) * (riga.size() + 2));
+    for (size_t i = 0; i < righe; ++i) {
+        if (i) out += QStringLiteral(", ");
+        out += riga;
+    }
+    return out;
+}
+
+// What the lines move in one balance row: the opening, debit and credit period
+// columns, each with whether some line moved it (also to a sum of 0).
+struct SommaRiga {
+    std::vector<Variant> chiave;   // the key's values as its first line gave them
+    Currency somma[3];
+    bool mossa[3] = {false, false, false};
+};
+
+struct SommeTabella {
+    QHash<QString, size_t> indice;   // by the key folded to capitals: the engines compare it so
+    std::vector<SommaRiga> righe;
+
+    SommaRiga& Di(const std::vector<Variant>& chiave) {
+        QString k;
+        for (const Variant& v : chiave) k += TestoDi(v).toUpper() + QChar(0);
+        auto it = indice.constFind(k);
+        if (it != indice.constEnd()) return righe[*it];
+        indice.insert(k, righe.size());
+        righe.push_back(SommaRiga{chiave, {}, {}});
+        return righe.back();
+    }
+    void Muovi(const std::vector<Variant>& chiave, const QString& colonna, Currency importo) {
+        SommaRiga& r = Di(chiave);
+        if (colonna.isEmpty()) return;   // the row is made, no column moves
+        const int i = colonna.contains(QLatin1String("Dare")) ? 1 : colonna.contains(QLatin1String("Avere")) ? 2 : 0;
+        r.somma[i] = r.somma[i] + importo;
+        r.mossa[i] = true;
+    }
+};
+
+// The rows of one balance table: those missing made with their key (as a line's
+// posting makes them), then each moved column added in one statement per block:
+// round(coalesce(col, 0) + sum, 4), what the lines one by one give.
+// vuotoComeNull: an empty key part finds an empty or Null column.
+void ScriviSomme(const db::ConnectionPtr& cn, const QString& tabella, const QStringList& chiavi, bool vuotoComeNull,
+                 const QStringList& altreColonne, const QStringList& colonne, const SommeTabella& s) {
+    if (s.righe.empty()) return;
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const qsizetype nk = chiavi.size();
+    auto colonna = [pg](qsizetype n, const char* tipo, const QString& nome) {
+        return pg ? QStringLiteral("CAST(column%1 AS %2) AS [%3]").arg(n).arg(QLatin1String(tipo), nome)
+                  : QStringLiteral("column%1 AS [%2]").arg(n).arg(nome);
+    };
+    auto sorgente = [&](size_t righe, bool importi) {
+        QStringList c;
+        for (qsizetype i = 0; i < nk; ++i) c << colonna(i + 1, "citext", QStringLiteral("K%1").arg(i));
+        if (importi)
+            for (int j = 0; j < 3; ++j) {
+                c << colonna(nk + 1 + 2 * j, "numeric", QStringLiteral("X%1").arg(j));
+                c << colonna(nk + 2 + 2 * j, "integer", QStringLiteral("M%1").arg(j));
+            }
+        return QStringLiteral("(SELECT %1 FROM (VALUES %2) AS V0) V")
+            .arg(c.join(QStringLiteral(", ")), Segnaposto(nk + (importi ? 6 : 0), righe));
+    };
+    QStringList uguali;
+    for (qsizetype i = 0; i < nk; ++i) {
+        const QString t = QStringLiteral("T.") + chiavi[i], v = QStringLiteral("V.[K%1]").arg(i);
+        // The server compares its case-blind text by hashing; the file kind by the column's own collation.
+        if (vuotoComeNull)
+            uguali << (pg ? QStringLiteral("coalesce(%1, '') = %2") : QStringLiteral("(%1 = %2 OR (%2 = '' AND %1 IS NULL))"))
+                              .arg(t, v);
+        else
+            uguali << QStringLiteral("%1 = %2").arg(t, v);
+    }
+    const QString dove = uguali.join(QStringLiteral(" AND "));
+
+    QStringList nuove = chiavi, valoriNuove;
+    for (qsizetype i = 0; i < nk; ++i) valoriNuove << QStringLiteral("V.[K%1]").arg(i);
+    for (const QString& c : altreColonne) {
+        nuove << c;
+        valoriNuove << QStringLiteral("''");
+    }
+    for (size_t da = 0; da < s.righe.size();) {
+        const size_t n = RigheBlocco(s.righe.size() - da);
+        std::vector<Variant> p;
+        for (size_t i = da; i < da + n; ++i) p.insert(p.end(), s.righe[i].chiave.begin(), s.righe[i].chiave.end());
+        cn->Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE NOT EXISTS (SELECT 1 FROM %1 T WHERE %5)")
+                        .arg(tabella, nuove.join(QStringLiteral(", ")), valoriNuove.join(QStringLiteral(", ")),
+                             sorgente(n, false), dove),
+                    p);
+        da += n;
+    }
+
+    std::vector<const SommaRiga*> mosse;
+    for (const SommaRiga& r : s.righe)
+        if (r.mossa[0] || r.mossa[1] || r.mossa[2]) mosse.push_back(&r);
+    QStringList set;
+    for (int j = 0; j < 3; ++j)
+        set << QStringLiteral("%1 = CASE WHEN V.[M%2] = 1 THEN round(coalesce(T.%1, 0) + V.[X%2], 4) ELSE T.%1 END")
+                   .arg(colonne[j])
+                   .arg(j);
+    for (size_t da = 0; da < mosse.size();) {
+        const size_t n = RigheBlocco(mosse.size() - da);
+        std::vector<Variant> p;
+        for (size_t i = da; i < da + n; ++i) {
+            const SommaRiga& r = *mosse[i];
+            p.insert(p.end(), r.chiave.begin(), r.chiave.end());
+            for (int j = 0; j < 3; ++j) {
+                p.emplace_back(r.somma[j]);
+                p.emplace_back(qint32(r.mossa[j] ? 1 : 0));
+            }
+        }
+        cn->Execute(QStringLiteral("UPDATE %1 AS T SET %2 FROM %3 WHERE %4")
+                        .arg(tabella, set.join(QStringLiteral(", ")), sorgente(n, true), dove),
+                    p);
+        da += n;
+    }
+}
+
+} // namespace
+
+bool clsPrimaNota::SalvaRecordNuovi(const std::vector<RigaPrimaNota>& righe, const Variant& clientID, qint32 hWnd,
+                                    bool& Cancel) {
+    (void)Cancel;
+    if (righe.empty()) return true;
+    const qsizetype colonneRiga = NomiColonne().size();
+    // Sub-accounts looked up once for all the lines (none made meanwhile: the counters' row is held).
+    QHash<QString, bool> sottoconti;
+    QHash<QString, bool>* primaCache = m_sottoconti;
+    if (!m_sottoconti) m_sottoconti = &sottoconti;
+    // All or nothing: a savepoint inside the caller's transaction.
+    cn->BeginTrans();
+    try {
+        BloccaProgressiviPrimaNota();
+        std::vector<Variant> valori;
+        valori.reserve(righe.size() * size_t(colonneRiga));
+        SommeTabella saldi, clienti, fornitori;
+        for (const RigaPrimaNota& r : righe) {
+            // What SalvaRecord does for a line of a new registration, the writes apart.
+            const QString numero = NumeroDaMemorizzare(r.NumeroRegistrazione);
+            const QString conto = vb::Trim(Variant(TestoDi(r.ContoPrimaNota)));
+            const QString causale = vb::Trim(Variant(TestoDi(r.CodiceCausale)));
+            const Currency importo = mcr::ConvertiInCurrency(ImportoDi(r.ImportoMovimento));
+            const Causale c = LeggiCausale(cn, causale);
+            const QString operativita = c.esiste ? c.operativita : QStringLiteral("0");
+            ValoriRiga(valori, r, numero, operativita, clientID, hWnd);
+            if (conto.isEmpty() || importo.isZero()) continue;
+            if (!c.esiste) OperativitaCausale(causale);   // the warning of a missing causal
+            // What Movimenta does, summed instead of written.
+            const QString ind = vb::Trim(Variant(TestoDi(r.IndClienteFornitore)));
+            const QString cod = vb::Trim(Variant(TestoDi(r.CodClienteFornitore)));
+            const QString dareAvere = vb::Trim(Variant(TestoDi(r.DareAvere)));
+            const QString op = operativita.isNull() ? OperativitaCausale(causale) : operativita;
+            if (!EsisteSottocontoCache(conto))
+                Avvisa(QStringLiteral("Sottoconto ") + conto + QStringLiteral(" inesistente."),
+                       QStringLiteral("Funzione MovimentaSaldiContabili"), false);
+            int segno = 1;
+            QString colonna = Colonna(op, dareAvere, false, segno);
+            saldi.Muovi({Variant(conto.mid(0, 2)), Variant(conto.mid(2, 2)), Variant(conto.mid(4, 3))}, colonna,
+                        segno < 0 ? -importo : importo);
+            if (mcr::ConvertiInCurrency(Variant(cod)).isZero()) continue;
+            SommeTabella* cliFor = ind == QLatin1String("C") ? &clienti : ind == QLatin1String("F") ? &fornitori : nullptr;
+            if (!cliFor)
+                throw db::DbError(db::dberr::Generic,
+                                  QStringLiteral("Indicatore cliente/fornitore '%1' non valido per il codice %2.").arg(ind, cod));
+            colonna = Colonna(op, dareAvere, true, segno);
+            cliFor->Muovi({Variant(cod)}, colonna, segno < 0 ? -importo : importo);
+        }
+
+        const QString inserimento =
+            QStringLiteral("INSERT INTO [Prima Nota] (%1) VALUES ").arg(NomiColonne().join(QStringLiteral(", ")));
+        const size_t totale = righe.size();
+        for (size_t da = 0; da < totale;) {
+            const size_t n = RigheBlocco(totale - da);
+            const auto inizio = valori.begin() + qsizetype(da) * colonneRiga;
+            cn->Execute(inserimento + Segnaposto(colonneRiga, n),
+                        std::vector<Variant>(inizio, inizio + qsizetype(n) * colonneRiga));
+            da += n;
+        }
+
+        const QStringList periodo{QStringLiteral("[SaldoDarePeriodo]"), QStringLiteral("[SaldoAverePeriodo]")};
+        ScriviSomme(cn, QStringLiteral("[Saldi Piano Dei Conti]"),
+                    {QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"), QStringLiteral("[CodiceSottoconto]")},
+                    true, {}, QStringList{QStringLiteral("[SaldoInizialePeriodo]")} + periodo, saldi);
+        for (const auto& [tabella, somme] : {std::pair{QStringLiteral("[Anagrafica Clienti]"), &clienti},
+                                             std::pair{QStringLiteral("[Anagrafica Fornitori]"), &fornitori}})
+            ScriviSomme(cn, tabella, {QStringLiteral("[Codice Cliente]")}, false, {QStringLiteral("[Ragione Sociale]")},
+                        QStringList{QStringLiteral("[SaldoInizPeriodo]")} + periodo, *somme);
+        cn->CommitTrans();
+    } catch (...) {
+        m_sottoconti = primaCache;
+        try { cn->RollbackTrans(); } catch (...) {}
+        throw;
+    }
+    m_sottoconti = primaCache;
     return true;
 }
 

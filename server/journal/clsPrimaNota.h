@@ -55,6 +55,13 @@ public:
     // A number past "99999" is refused. Cancel is never set.
     bool SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, qint32 hWnd, bool& Cancel,
                      bool NuovaRegistrazione = false);
+    // The lines of new registrations, in their order, each stored and posted as
+    // SalvaRecord(line, clientID, hWnd, Cancel, true) would (the same refusals,
+    // warnings and balance columns), but written with a few statements of many rows
+    // each and the balances moved once per account and customer or supplier: for
+    // writers of thousands of lines. Takes the counters' row first; inside the
+    // caller's transaction when one is open, else in its own. Cancel is never set.
+    bool SalvaRecordNuovi(const std::vector<RigaPrimaNota>& righe, const Variant& clientID, qint32 hWnd, bool& Cancel);
     // Both counters after a registration is stored. ConfermaDataInferiore: the
     // caller's answer, asked before its transaction (DomandaDataInferiore), to a
     // document or protocol dated before the series' last one.

@@ -12,21 +12,20 @@ namespace mcr = modComuniRavo;
 
 namespace {
 
+// The operativity of a group of lines: its third flag, else its causal's.
 const QString kOperativita = QStringLiteral(
-    "CASE WHEN length(P.[Stringa10indicatori]) >= 3 AND substr(P.[Stringa10indicatori], 3, 1) <> ' ' "
-    "THEN substr(P.[Stringa10indicatori], 3, 1) WHEN C.[CodiceCausale] IS NULL THEN '0' "
+    "CASE WHEN R.[Flag] IS NOT NULL THEN R.[Flag] WHEN C.[CodiceCausale] IS NULL THEN '0' "
     "ELSE coalesce(trim(C.[OperativitaContabile]), '0') END");
 
-QString Righe(const QString& condizione) {
-    return QStringLiteral("SELECT trim(coalesce(P.[ContoPrimaNota], '')) AS [Conto], "
-                          "trim(coalesce(P.[IndClienteFornitore], '')) AS [Ind], "
-                          "trim(coalesce(P.[CodClienteFornitore], '')) AS [Cod], trim(P.[DareAvere]) AS [DA], "
-                          "P.[ImportoMovimento] AS [Importo], ") +
-           kOperativita +
-           QStringLiteral(" AS [Op] FROM [Prima Nota] P "
-                          "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = trim(P.[CodiceCausale]) "
-                          "WHERE coalesce(P.[ImportoMovimento], 0) <> 0") +
-           (condizione.isEmpty() ? QString() : QStringLiteral(" AND") + condizione);
+// The classed lines of a source of grouped lines (a table or a parenthesised select).
+QString Righe(const QString& sorgente) {
+    return QStringLiteral("SELECT R.[Conto], R.[Ind], R.[Cod], R.[DA], R.[Importo], ") + kOperativita +
+           QStringLiteral(" AS [Op] FROM ") + sorgente +
+           QStringLiteral(" R LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = R.[Causale]");
+}
+
+QString Raggruppate(const QString& condizione) {
+    return QLatin1Char('(') + SqlRigheRaggruppate(condizione) + QLatin1Char(')');
 }
 
 // Lines of another operativity, or neither debit nor credit, moved no column.
@@ -60,18 +59,44 @@ std::vector<SommaSaldi> Leggi(const db::ConnectionPtr& cn, const QString& sql, c
 
 } // namespace
 
-QString SqlSommeSottoconti(const QString& condizione) {
-    return QStringLiteral("SELECT X.[Conto], ") + kSomme + QStringLiteral(" FROM (") + Righe(condizione) +
+QString SqlRigheRaggruppate(const QString& condizione) {
+    // The third flag when it holds an operativity, else Null (the causal's).
+    return QStringLiteral("SELECT trim(coalesce(P.[ContoPrimaNota], '')) AS [Conto], "
+                          "trim(coalesce(P.[IndClienteFornitore], '')) AS [Ind], "
+                          "trim(coalesce(P.[CodClienteFornitore], '')) AS [Cod], trim(P.[DareAvere]) AS [DA], "
+                          "trim(P.[CodiceCausale]) AS [Causale], CASE WHEN length(P.[Stringa10indicatori]) >= 3 AND "
+                          "substr(P.[Stringa10indicatori], 3, 1) <> ' ' THEN substr(P.[Stringa10indicatori], 3, 1) END AS [Flag], "
+                          "sum(P.[ImportoMovimento]) AS [Importo] FROM [Prima Nota] P "
+                          "WHERE coalesce(P.[ImportoMovimento], 0) <> 0") +
+           (condizione.isEmpty() ? QString() : QStringLiteral(" AND") + condizione) +
+           QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6");
+}
+
+QString SqlSommeSottocontiDa(const QString& sorgente) {
+    return QStringLiteral("SELECT X.[Conto], ") + kSomme + QStringLiteral(" FROM (") + Righe(sorgente) +
            QStringLiteral(") X WHERE X.[Conto] <> '' GROUP BY X.[Conto]");
 }
 
-QString SqlSommeCliFor(const QString& condizione) {
+QString SqlSommeCliForDa(const QString& sorgente) {
     // A customer's or supplier's balance is kept by its code alone, whatever
     // sub-account its lines carry; the journal moves it only for a code whose
     // leading number is not 0.
-    return QStringLiteral("SELECT X.[Ind], X.[Cod], ") + kSomme + QStringLiteral(" FROM (") + Righe(condizione) +
+    return QStringLiteral("SELECT X.[Ind], X.[Cod], ") + kSomme + QStringLiteral(" FROM (") + Righe(sorgente) +
            QStringLiteral(") X WHERE X.[Conto] <> '' AND substr(ltrim(X.[Cod], '0'), 1, 1) BETWEEN '1' AND '9' "
                           "AND X.[Ind] IN ('C', 'F') GROUP BY X.[Ind], X.[Cod]");
+}
+
+QString SqlSommeSottoconti(const QString& condizione) { return SqlSommeSottocontiDa(Raggruppate(condizione)); }
+
+QString SqlSommeCliFor(const QString& condizione) { return SqlSommeCliForDa(Raggruppate(condizione)); }
+
+void MemoriaPerRaggruppare(const db::ConnectionPtr& cn) {
+    // The server plans a grouping on expressions for many groups and, with its
+    // default memory, sorts instead of hashing: several times slower over a year
+    // of lines. Raised (never lowered) to the end of the caller's transaction.
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return;
+    cn->Scalar(QStringLiteral("SELECT set_config('work_mem', '64MB', true) WHERE "
+                              "pg_size_bytes(current_setting('work_mem')) < pg_size_bytes('64MB')"));
 }
 
 std::vector<SommaSaldi> SommeSottoconti(const db::ConnectionPtr& cn, const QString& condizione,

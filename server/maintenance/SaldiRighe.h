@@ -34,6 +34,18 @@ std::vector<SommaSaldi> SommeCliFor(const db::ConnectionPtr& cn, const QString& 
 QString SqlSommeSottoconti(const QString& condizione);
 QString SqlSommeCliFor(const QString& condizione);
 
+// The lines that move a balance (amount not 0) summed by their trimmed keys
+// [Conto], [Ind], [Cod], [DA], [Causale] and [Flag] (the third flag when it holds
+// an operativity, else Null), column [Importo]: a year of lines read once, for a
+// work table that the two sums below then read in place of the journal.
+QString SqlRigheRaggruppate(const QString& condizione);
+QString SqlSommeSottocontiDa(const QString& tabella);
+QString SqlSommeCliForDa(const QString& tabella);
+
+// Inside a transaction of the server kind: memory enough to group a year of lines
+// by hashing (set for the rest of the transaction).
+void MemoriaPerRaggruppare(const db::ConnectionPtr& cn);
+
 // One column's move: SET col = round(coalesce(col, 0) + importo, 4), or
 // round(importo, 4) when da zero.
 struct Movimento {

@@ -60,6 +60,14 @@ struct clsCambioEsercizio::Corsa {
     qint32 numero = 0;   // the current registration number
     qint64 righe = 0;    // lines written so far
     QHash<QString, QString> stringhe;   // the flags text of each causal
+    std::vector<RigaPrimaNota> inAttesa;   // lines given, not yet written
+
+    // Writes the lines given so far, many to a statement.
+    void Registra() {
+        if (inAttesa.empty()) return;
+        primaNota.SalvaRecordNuovi(inAttesa, clientID, hWnd, Cancel);
+        inAttesa.clear();
+    }
 
     QString Stringa10(const QString& causale) {
         auto it = stringhe.constFind(causale);
@@ -71,13 +79,14 @@ struct clsCambioEsercizio::Corsa {
         return *it;
     }
 
-    // One line of the year change, inserted as a line of a new registration.
+    // One line of the year change, a line of a new registration; written with the
+    // next lines (Registra), before anything reads the journal again.
     void Scrivi(int riga, const QString& dareAvere, const QString& conto, const QString& ind, const QString& cod,
                 Currency importo, const Variant& dataReg, const Variant& dataComp, const QString& causale,
                 const Variant& descrizione) {
         const Variant numeroTesto(QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')));
         const Variant zero(0), vuoto{QString()}, importoV(importo);
-        RigaPrimaNota r;
+        RigaPrimaNota& r = inAttesa.emplace_back();
         r.DataRegistrazione = r.DataRegistrazione2 = dataReg;
         r.NumeroRegistrazione = r.NumeroRegistrazione2 = numeroTesto;
         r.TipoRigaIvaNormale = vuoto;
@@ -103,8 +112,8 @@ struct clsCambioEsercizio::Corsa {
         r.Cambio = Variant(1);
         r.Stringa10indicatori = Variant(Stringa10(causale));
         r.TrasfQuirn = r.TrasfRavo = r.TrasfSabeln = r.TrasfDortel = Variant(QStringLiteral("0"));
-        primaNota.SalvaRecord(r, clientID, hWnd, Cancel, true);
         ++righe;
+        if (inAttesa.size() >= 4096) Registra();
     }
 };
 
@@ -272,6 +281,7 @@ void clsCambioEsercizio::ChiudiSaldi(Corsa& corsa, const Passo& p) {
     }
     rs.Close();
     chiudi();
+    corsa.Registra();
     corsa.primaNota.AggiornaNumeroUltimaRegistrazione(Variant(corsa.numero), corsa.clientID, corsa.hWnd);
 }
 
@@ -318,7 +328,7 @@ bool clsCambioEsercizio::CambioEsercizioRavo(
                      apertura ? causaleApertura : causaleChiusura};
     };
 
-    Corsa corsa{objPrimaNota, objCausaliContabili, clientID, hWnd, Cancel, 0, 0, {}};
+    Corsa corsa{objPrimaNota, objCausaliContabili, clientID, hWnd, Cancel, 0, 0, {}, {}};
     const bool propria = cn->TransactionLevel() == 0;
     if (propria) cn->BeginTrans();
     try {
@@ -348,6 +358,7 @@ bool clsCambioEsercizio::CambioEsercizioRavo(
             corsa.Scrivi(2, utile ? QStringLiteral("A") : QStringLiteral("D"), bilancio::Testo(avar_SottocontoUtilePerdita),
                          QString(), QString(), importo, regChiusura, compChiusura, causaleChiusura,
                          var_DescrizioneSupplem_Chiusura);
+            corsa.Registra();
         }
 
         // The balances again, with the lines just written where their competence

@@ -29,15 +29,18 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
         avvisi.Aggiungi(QStringLiteral("Archivio Prima Nota vuoto"), QStringLiteral("Ricostruzione saldi contabili"));
         return false;
     }
+    // The journal read once: its moving lines summed by the keys that class them,
+    // into a work table of the session that every step below reads.
+    manutenzione::MemoriaPerRaggruppare(cn);
+    modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneRighe"));
+    cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [RicostruzioneRighe] AS ") + manutenzione::SqlRigheRaggruppate(QString()));
     // The warnings the journal's posting gives, once each: causals and sub-accounts
     // of moving lines that do not exist.
     {
         db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT DISTINCT trim(P.[CodiceCausale]) FROM [Prima Nota] P WHERE "
-                               "trim(coalesce(P.[ContoPrimaNota], '')) <> '' AND coalesce(P.[ImportoMovimento], 0) <> 0 AND "
-                               "(length(P.[Stringa10indicatori]) < 3 OR P.[Stringa10indicatori] IS NULL OR "
-                               "substr(P.[Stringa10indicatori], 3, 1) = ' ') AND NOT EXISTS (SELECT 1 FROM "
-                               "[Causali Contabili] C WHERE C.[CodiceCausale] = trim(P.[CodiceCausale])) ORDER BY 1"),
+        rs.Open(QStringLiteral("SELECT DISTINCT R.[Causale] FROM [RicostruzioneRighe] R WHERE R.[Conto] <> '' AND "
+                               "R.[Flag] IS NULL AND NOT EXISTS (SELECT 1 FROM [Causali Contabili] C WHERE "
+                               "C.[CodiceCausale] = R.[Causale]) ORDER BY 1"),
                 cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
         for (; !rs.Eof(); rs.MoveNext())
             avvisi.Aggiungi(QStringLiteral("Causale contabile '") + vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QString()))) +
@@ -50,7 +53,8 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
     const std::vector<Variant> timbro{Variant(vb::AsText(clientID)), Variant(hWnd)};
     if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi sottoconti"), 0);
     modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneSottoconti"));
-    cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [RicostruzioneSottoconti] AS ") + manutenzione::SqlSommeSottoconti(QString()));
+    cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [RicostruzioneSottoconti] AS ") +
+                manutenzione::SqlSommeSottocontiDa(QStringLiteral("[RicostruzioneRighe]")));
     // Missing sub-accounts, once each.
     {
         db::Recordset rs;
@@ -79,7 +83,7 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
     modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneSottoconti"));
     if (frm) frm->MsgBar(QStringLiteral("Ricostruzione saldi clienti/fornitori"), 0);
     modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneCliFor"));
-    cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [RicostruzioneCliFor] AS ") + manutenzione::SqlSommeCliFor(QString()));
+    cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [RicostruzioneCliFor] AS ") + manutenzione::SqlSommeCliForDa(QStringLiteral("[RicostruzioneRighe]")));
     for (const char* ind : {"C", "F"}) {
         const QString tabella = QLatin1String(ind) == QLatin1String("C") ? QStringLiteral("[Anagrafica Clienti]")
                                                                          : QStringLiteral("[Anagrafica Fornitori]");
@@ -97,6 +101,7 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
                     p);
     }
     modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneCliFor"));
+    modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneRighe"));
     return true;
 }
 

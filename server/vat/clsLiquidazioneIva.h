@@ -9,6 +9,7 @@
 #include "runtime/Variant.h"
 #include "vat/LiquidazioneServizi.h"
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -94,6 +95,31 @@ public:
     Currency TotaleIvaDifferitaVendite, TotaleIvaDifferitaAcquisti, PlafondUtilizzato, PlafondAnniPrecedenti,
         TotaleIvaVentilazione;
 
+    // The nine totals of the summary by VAT code, read by the settlement computation.
+    struct TotaliRiepilogo {
+        Currency ImponibileIncassi, ImpostaIncassi, ImponibileFattureEmesse, ImpostaFattureEmesse,
+            ImponibileFattureRicevute, ImpostaFattureRicevute, ImpostaIncassiSP, ImpostaFattureEmesseSP,
+            ImpostaFattureRicevuteSP;
+    } Riepilogo;
+
+    // What the settlement box worked out, for the final run to store.
+    struct QuantitaLiquidazione {
+        Currency SaldoLiquidazione, DebitoSottoMinimo, MaggiorazioneTrimestrale, CreditoPrecedente, TotaleIvaVendite,
+            TotaleIvaSplitPayment, IvaDetraibile, AccontoDaDetrarre, PlafondResiduoNuovo;
+    } Quantita;
+
+    // The seven lines of the payment data into the settlement file being written.
+    void ScriviSpecchiettoVersamento(const DatiVersamento& objDatiVersamento);
+
+    // The code's plafond flag: "1" for purchases under the exporter's plafond, "0",
+    // or "" when the code has no row. Answers are kept for the run.
+    Variant GetPlafondIva(const Variant& CodiceIva);
+    // The signed taxable of the register's VAT lines of the period (by VAT date) that
+    // belong to documents of earlier years and carry a plafond code; with
+    // bool_NoFattureIvaDifferita the deferred-VAT invoices (causal types 7, 8) are left out.
+    Currency GetPlafondFattureAnniPrecedenti(const QDate& daData, const QDate& aData, const Variant& TipoRegistroIva,
+                                             const Variant& NumeroRegistro, bool bool_NoFattureIvaDifferita);
+
     // The two title lines of the settlement print's page heading.
     static QStringList TitoliStampaLiquidazione(const Variant& avar_RegistroStampa, const Variant& avar_Mese,
                                                 const Variant& avar_RegimeIva, const Variant& avar_Anno);
@@ -114,6 +140,13 @@ private:
     FileLavoro* m_file1 = nullptr;   // register sections
     FileLavoro* m_file2 = nullptr;   // summary by VAT code and settlement
 
+    QHash<QString, QString> m_plafond, m_descrizioni;   // per run
+
+    void Scrivi1(const QString& riga);
+    void Scrivi2(const QString& riga);
+    QString DescrizioneIva(const Variant& codice, RegistriIvaLiquidazione& registri);
+    void RiepilogoPerCodiceIva();
+    void CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p);
     void CreaRiepilogoLiquidazione();
     void EliminaTabelleTemporaneeLiquidazione(modRavoServer::BarraStato* formAttiva, const QString& prefisso);
     // One register of the list to its section; the limit check first.

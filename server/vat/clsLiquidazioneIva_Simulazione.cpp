@@ -82,6 +82,9 @@ private:
     QTemporaryFile m_file;
 };
 
+void clsLiquidazioneIva::Scrivi1(const QString& riga) { m_file1->Riga(riga); }
+void clsLiquidazioneIva::Scrivi2(const QString& riga) { m_file2->Riga(riga); }
+
 bool clsLiquidazioneIva::LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulazione& p) {
     bool tabelle = false;
     std::unique_ptr<FileLavoro> file1, file2, paginato;
@@ -103,6 +106,9 @@ bool clsLiquidazioneIva::LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulaz
         Carica_ImportiFissi2(*p.objImportiFissi);
         TotaleIvaDifferitaVendite = TotaleIvaDifferitaAcquisti = PlafondUtilizzato = PlafondAnniPrecedenti =
             TotaleIvaVentilazione = Currency();
+        Riepilogo = {};
+        m_plafond.clear();
+        m_descrizioni.clear();
 
         tabelle = true;
         CreaRiepilogoLiquidazione();

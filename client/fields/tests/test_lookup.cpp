@@ -342,6 +342,8 @@ TEST_P(Lookup, CatalogoCompleto) {
     esegui(QStringLiteral("INSERT INTO [Causali di Magazzino] ([Codice Causale], [Descrizione Causale]) VALUES ('V01', 'Vendita')"));
     esegui(QStringLiteral("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], Descrizione) VALUES ('05', '100', 'Banca Azienda')"));
     esegui(QStringLiteral("INSERT INTO [Distinte Bonifici] ([Numero Distinta], [Data Distinta], [Codice Banca], [Codice Agenzia], ImportoDistinta) VALUES (4, '2024-02-01', '05', '100', 1500.5)"));
+    // One category of the test's own in place of the standard ones.
+    esegui(QStringLiteral("DELETE FROM CespitiCategorie"));
     esegui(QStringLiteral("INSERT INTO CespitiCategorie (CodiceCategoria, DescrizioneCategoria) VALUES ('001', 'Macchinari')"));
     esegui(QStringLiteral("INSERT INTO [Causali Cespiti] (Codice, Descrizione) VALUES ('AC', 'Acquisto')"));
     esegui(QStringLiteral("INSERT INTO Cespiti (CodiceCespite, DescrizioneCespite) VALUES ('000009', 'Tornio')"));

@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -123,6 +124,18 @@ public:
                 ->action()
                 ->trigger();
         };
+    }
+    // Clicks the window's print tool with the destination dialog answered by
+    // `destinazione`; how many times the dialog showed.
+    size_t stampaCon(QWidget* finestra, ActiveBar* barra, int destinazione) {
+        CopioneDestinazione copione({scegli(destinazione)});
+        CliccaStrumento(finestra, barra, QStringLiteral("mnuStampa"));
+        return copione.mostrati();
+    }
+    // Whether a text of the pages kept holds s.
+    bool ha(const QString& s) const {
+        const std::vector<QString> p = testi();
+        return std::any_of(p.begin(), p.end(), [&s](const QString& t) { return t.contains(s); });
     }
     // Every text of the pages kept, in order.
     std::vector<QString> testi() const {

@@ -192,15 +192,7 @@ public:
         QTest::keyClick(campo, Qt::Key_Tab);
         QApplication::processEvents();
     }
-    void stampa(int destinazione) {
-        CopioneDestinazione copione({scegli(destinazione)});
-        CliccaStrumento(w.get(), w->acbControlli, QStringLiteral("mnuStampa"));
-        mostrati = copione.mostrati();
-    }
-    bool ha(const QString& s) const {
-        const std::vector<QString> p = testi();
-        return std::any_of(p.begin(), p.end(), [&s](const QString& t) { return t.contains(s); });
-    }
+    void stampa(int destinazione) { mostrati = stampaCon(w.get(), w->acbControlli, destinazione); }
     std::unique_ptr<frmStampaScadenze> w;
     size_t mostrati = 0;
 };

@@ -5,6 +5,7 @@
 #include "print/PageDocument.h"
 #include "print/PageRenderer.h"
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -285,6 +286,42 @@ TEST(PageRenderer, StampanteUnaPaginaPerPaginaConIlSuoFormato)
     ASSERT_EQ(pdf.pagine.size(), 4u);
     EXPECT_NEAR(pdf.pagine[0].height(), 841.9, 1.0);
     EXPECT_NEAR(pdf.pagine[3].width(), 841.9, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// A report field keeps its whole text exactly when the text, measured whole in
+// the field's font, fits: the quick sum of the characters' advances may only
+// spare the measuring, never let a wider text through or cut one that fits.
+TEST(AdattaTesto, InteroSoloSeEntra)
+{
+    const char* const testi[] = {"Fattura di vendita n. 123", "ÀÈÌÒÙ àèìòù perché", "office fiffle WAVE Ty",
+                                 "1.234.567,89", "x", "Δ greek and ünïcödé", ""};
+    for (const char* nome : {"Arial", "Courier New", "Times New Roman"}) {
+        for (bool grassetto : {false, true}) {
+            Style s;
+            s.fontName = QString::fromLatin1(nome);
+            s.fontSize = 8;
+            s.bold = grassetto;
+            QFont f = FontStile(s);
+            f.setPixelSize(qRound(double(s.fontSize) * 20));
+            const QFontMetricsF m(f);
+            for (const char* t : testi) {
+                const QString testo = QString::fromUtf8(t);
+                const double intero = m.horizontalAdvance(testo);
+                for (double larghezza : {intero - 1, intero, intero + 1}) {
+                    if (larghezza <= 0)
+                        continue;
+                    Style st = s;
+                    const QString dentro = AdattaTesto(st, testo, larghezza, false);
+                    EXPECT_EQ(dentro == testo, intero <= larghezza) << nome << grassetto << " " << t << " " << larghezza;
+                    EXPECT_LE(m.horizontalAdvance(dentro), larghezza) << nome << " " << t;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -159,8 +159,8 @@ TEST_P(StandardTables, CausalsNameAccountsOfTheirOwnChart) {
 }
 
 // Every reference of [Riferimenti Contabili] names a row: sub-accounts in both
-// charts, causals in both causal tables, the VAT code; the fixed-asset causals
-// wait for the standard fixed-asset causals.
+// charts, causals in both causal tables, the VAT code, the fixed-asset causals
+// in the standard fixed-asset causals.
 TEST_P(StandardTables, ReferencesNameExistingRows) {
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM [Riferimenti Contabili]"), cn);
@@ -171,7 +171,8 @@ TEST_P(StandardTables, ReferencesNameExistingRows) {
         const QString valore = T(rs.Fields(i).Value());
         SCOPED_TRACE(nome.toStdString() + " = " + valore.toStdString());
         if (nome.startsWith(QLatin1String("CausAm"), Qt::CaseInsensitive)) {
-            EXPECT_EQ(valore, QString());
+            EXPECT_EQ(Testo(QStringLiteral("SELECT count(*) FROM [Causali Cespiti] WHERE Codice = ?"), {Variant(valore)}),
+                      QStringLiteral("1"));
         } else if (nome.startsWith(QLatin1String("Sott"), Qt::CaseInsensitive)) {
             ++riferimenti;
             for (const Variante& v : kVarianti) EXPECT_TRUE(Esiste(v.piano, valore)) << v.piano;

@@ -66,7 +66,7 @@ TEST_P(Riferimenti, VatAccountOfACausal) {
 TEST_P(Riferimenti, NamedColumnReaderAcceptsOnlyTheTablesColumns) {
     EXPECT_EQ(T(r.GetRiferimentiSottoconti01(Variant("SottIVACScorporo"))), "2601002");
     EXPECT_EQ(T(r.GetRiferimentiSottoconti02(Variant("sottivacvendite"))), "2601001");
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti03(Variant("CausAmAcquisto"))), "");
+    EXPECT_EQ(T(r.GetRiferimentiSottoconti03(Variant("CausAmAcquisto"))), "01");
     for (const char* nome : {"SottocontoClienti", "SottIVACVendite] FROM [Tabella Utenti]; --", "", "clientName"})
         EXPECT_THROW(r.GetRiferimentiSottoconti01(Variant(nome)), RuntimeError) << nome;
 }

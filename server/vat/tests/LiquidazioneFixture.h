@@ -5,6 +5,7 @@
 #pragma once
 #include "DbTest.h"
 #include "core/ProgramFolder.h"
+#include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
@@ -15,7 +16,9 @@
 #include "vat/clsProgressiviIva.h"
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace ravo::test {
 
@@ -42,57 +45,99 @@ struct AziendaLiquidazione : FonteDatiFiscali {
     }
 };
 
-// Records the calls the sections make; builds nothing unless a test says how.
+// Stands for the register service: records the calls the sections make and builds
+// each totals table the sections read from the rows a test gives for the register
+// in hand (an empty table when it gives none). Rows are SQL value lists in the
+// table's column order.
 struct RegistriIvaRegistrati : RegistriIvaLiquidazione {
+    db::ConnectionPtr cn;
     QStringList chiamate;
-    void Nota(const char* nome, const QString& numero = {}) {
-        chiamate << QString::fromLatin1(nome) + (numero.isEmpty() ? QString() : QLatin1Char(' ') + numero);
+    // Key "<table>/<register number>".
+    QHash<QString, QStringList> righe;
+    QHash<QString, Currency> differita, corrispettivi;
+    QString numero;
+    // Called at each call, after it is recorded (a test looks at the run from there).
+    std::function<void(const QString&)> aOgniChiamata;
+
+    void Nota(const char* nome, const QString& n = {}) {
+        chiamate << QString::fromLatin1(nome) + (n.isEmpty() ? QString() : QLatin1Char(' ') + n);
+        if (!n.isEmpty()) numero = n;
+        if (aOgniChiamata) aOgniChiamata(chiamate.last());
     }
+    void Tabella(const QString& prefisso, const QString& nome, const QString& colonne) {
+        modRavoServer::EliminaTabella(cn, prefisso + nome);
+        const bool pg = cn->kind() == db::Kind::PostgreSQL;
+        QString c = colonne;
+        c.replace("TEXT", pg ? "citext" : "TEXT COLLATE NOCASE")
+            .replace("MONEY", pg ? "numeric(19,4)" : "CURRENCY")
+            .replace("DOUBLE", pg ? "double precision" : "DOUBLE")
+            .replace("YESNO", pg ? "smallint" : "INTEGER");
+        cn->Execute(QStringLiteral("CREATE TEMP TABLE [%1%2] (%3)").arg(prefisso, nome, c));
+        cn->InvalidateCatalog();
+        for (const QString& r : righe.value(nome + '/' + numero))
+            cn->Execute(QStringLiteral("INSERT INTO [%1%2] VALUES (%3)").arg(prefisso, nome, r));
+    }
+    void Vendite(const QString& prefisso, const char* nome) {
+        Tabella(prefisso, QString::fromLatin1(nome),
+                "[CodiceIva] TEXT, [Aliquota] DOUBLE, [TipoCausale] TEXT, [SommadiImponibileRigo] MONEY, "
+                "[SommadiImposta] MONEY, [ProgressivoImponibile] MONEY, [ProgressivoImposta] MONEY");
+    }
+    void Acquisti(const QString& prefisso, const char* nome) {
+        Tabella(prefisso, QString::fromLatin1(nome),
+                "[CodiceIva] TEXT, [Aliquota] DOUBLE, [TotaleImponibile] MONEY, [TotaleImposta] MONEY, "
+                "[Indeducibile] YESNO, [ProgressivoImponibile] MONEY, [ProgressivoImposta] MONEY, [TipoCausale] TEXT");
+    }
+
     Currency GetTotaliIvaDifferitaVenditeSim(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
                                              const QString&) override {
         Nota("GetTotaliIvaDifferitaVenditeSim", n);
-        return {};
+        return differita.value("1/" + n);
     }
     Currency GetTotaliIvaDifferitaAcquistiSim(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
                                               const QString&) override {
         Nota("GetTotaliIvaDifferitaAcquistiSim", n);
-        return {};
+        return differita.value("2/" + n);
     }
     void MakeTable_RegistroIvaVenditeCorpo(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
                                            const QString&, bool, const QString&) override {
         Nota("MakeTable_RegistroIvaVenditeCorpo", n);
     }
-    void MakeTable_RegistroIvaVenditeTotali(const db::ConnectionPtr&, const QString&) override {
+    void MakeTable_RegistroIvaVenditeTotali(const db::ConnectionPtr&, const QString& pre) override {
         Nota("MakeTable_RegistroIvaVenditeTotali");
+        Vendite(pre, "Registro iva vendite totali");
     }
     void MakeTable_RegistroIvaDifferitaVenditeCorpo(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
                                                     const QString&, bool) override {
         Nota("MakeTable_RegistroIvaDifferitaVenditeCorpo", n);
     }
-    void MakeTable_RegistroIvaDifferitaVenditeTotali(const db::ConnectionPtr&, const QString&) override {
+    void MakeTable_RegistroIvaDifferitaVenditeTotali(const db::ConnectionPtr&, const QString& pre) override {
         Nota("MakeTable_RegistroIvaDifferitaVenditeTotali");
+        Vendite(pre, "Registro iva differita vendite totali");
     }
     void MakeTable_RegistroIvaAcquistiCorpo(const db::ConnectionPtr&, const QString& n, const QDate&, const QDate&,
                                             const QString&, bool) override {
         Nota("MakeTable_RegistroIvaAcquistiCorpo", n);
     }
-    void MakeTable_RegistroIvaAcquistiTotali(const db::ConnectionPtr&, const QString&) override {
+    void MakeTable_RegistroIvaAcquistiTotali(const db::ConnectionPtr&, const QString& pre) override {
         Nota("MakeTable_RegistroIvaAcquistiTotali");
+        Acquisti(pre, "Registro iva acquisti totali");
     }
     void MakeTable_RegistroIvaDifferitaAcquistiCorpo(const db::ConnectionPtr&, const QString& n, const QDate&,
                                                      const QDate&, const QString&, bool) override {
         Nota("MakeTable_RegistroIvaDifferitaAcquistiCorpo", n);
     }
-    void MakeTable_RegistroIvaDifferitaAcquistiTotali(const db::ConnectionPtr&, const QString&) override {
+    void MakeTable_RegistroIvaDifferitaAcquistiTotali(const db::ConnectionPtr&, const QString& pre) override {
         Nota("MakeTable_RegistroIvaDifferitaAcquistiTotali");
+        Acquisti(pre, "Registro iva differita acquisti totali");
     }
     bool MakeTable_RegistroIvaCorrispettiviScorporoCorpo(const db::ConnectionPtr&, const QString& n, const QDate&,
                                                          const QDate&, const QString&, bool, const QString&) override {
         Nota("MakeTable_RegistroIvaCorrispettiviScorporoCorpo", n);
         return true;
     }
-    bool MakeTable_RegistroIvaCorrispettiviScorporoTotali(const db::ConnectionPtr&, const QString&) override {
+    bool MakeTable_RegistroIvaCorrispettiviScorporoTotali(const db::ConnectionPtr&, const QString& pre) override {
         Nota("MakeTable_RegistroIvaCorrispettiviScorporoTotali");
+        Vendite(pre, "Registro iva corrispettivi scorporo totali");
         return true;
     }
     bool MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(const db::ConnectionPtr&, const QString& n, const QDate&,
@@ -100,16 +145,22 @@ struct RegistriIvaRegistrati : RegistriIvaLiquidazione {
         Nota("MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo", n);
         return true;
     }
-    bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(const db::ConnectionPtr&, const QString&,
+    bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(const db::ConnectionPtr&, const QString& pre,
                                                                              const QDate&, const QString& n) override {
         Nota("MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim", n);
+        Tabella(pre, "Registro iva corrispettivi ventilazione totali",
+                "[CodiceIva] TEXT, [Aliquota] DOUBLE, [SommadiImponibileRigo] DOUBLE, [SommadiImposta] DOUBLE, "
+                "[ProgressivoImponibile] DOUBLE, [ProgressivoImposta] DOUBLE, [BaseVentilazione] DOUBLE");
         return true;
     }
     Currency GetCorrispettiviPeriodo(const db::ConnectionPtr&, const QString&) override {
         Nota("GetCorrispettiviPeriodo");
-        return {};
+        return corrispettivi.value(numero);
     }
-    QString GetDescrizioneIva(const Variant&) override { return {}; }
+    QString GetDescrizioneIva(const Variant& codice) override {
+        const Variant d = cn->Scalar("SELECT [Descrizione Iva] FROM [Codici Iva] WHERE [Codice Iva] = ?", {codice});
+        return d.isNull() ? QString() : vb::AsText(d);
+    }
 };
 
 class LiquidazioneFixture : public DbTest {
@@ -126,6 +177,7 @@ protected:
     ScriptedUserInterface ui;
     ParametriLiquidazioneSimulazione p;
     int numero = 0;
+    qint16 decimali = 0;
 
     void SetUp() override {
         DbTest::SetUp();
@@ -133,7 +185,9 @@ protected:
         vecchiaHome = qgetenv("RAVO_HOME");
         qputenv("RAVO_HOME", home.path().toUtf8());
         modRavoServer::cnGlobale = cn;
-        liq.cn = prog.cn = fissi.cn = progIva.cn = cn;
+        liq.cn = prog.cn = fissi.cn = progIva.cn = registri.cn = cn;
+        decimali = modFWRavo::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
         cn->Execute("DELETE FROM [Prima Nota]");
         p.formAttiva = &finestra;
         p.objAnagraficaAzienda = &azienda;
@@ -158,6 +212,7 @@ protected:
         if (cn && cn->IsOpen())
             while (cn->TransactionLevel() > 0) cn->RollbackTrans();
         modRavoServer::cnGlobale.reset();
+        modFWRavo::Decimali_importi = decimali;
         qputenv("RAVO_HOME", vecchiaHome);
         DbTest::TearDown();
     }

@@ -13,18 +13,20 @@ const char* const kGoldenT6L =
 
 class LiquidazioneSimulazione : public LiquidazioneFixture {};
 
-// A suspended-VAT register lists the period without a section: the print is the
-// heading and footer of one page of each work file, every body line barred.
+// A suspended-VAT register lists the period without a section: the register file
+// is one page of barred lines, the settlement file the summary's frame with its
+// line of zeros and the settlement box of zeros, over pages of three body lines.
 TEST_P(LiquidazioneSimulazione, StampaGoldenESuoEsito) {
     Riga("I", "5", Variant("01"), QDate(2024, 5, 10));
     p.avar_RighePagina = Variant(14);
     ASSERT_TRUE(liq.LiquidazioneIvaSimulazione(p)) << Avvisi().join('|').toStdString();
     EXPECT_TRUE(ui.messages.empty());
 
-    const QStringList attese = QString::fromUtf8(kGoldenT6L).split(u'\n').mid(0, 28);
+    QStringList attese = QString::fromUtf8(kGoldenT6L).split(u'\n');
+    attese.removeLast();
     const QStringList righe = Stampa();
     ASSERT_EQ(righe.size(), attese.size());
-    for (int i = 0; i < righe.size(); ++i) EXPECT_EQ(righe[i], attese[i]) << "line " << i + 1;
+    for (int i = 0; i < righe.size(); ++i) EXPECT_EQ(righe[i].toStdString(), attese[i].toStdString()) << "line " << i + 1;
 
     // The caller's transaction is open; the work files and work tables are gone.
     EXPECT_EQ(cn->TransactionLevel(), 1);
@@ -35,7 +37,7 @@ TEST_P(LiquidazioneSimulazione, StampaGoldenESuoEsito) {
 
     // A second run rewrites the print.
     ASSERT_TRUE(liq.LiquidazioneIvaSimulazione(p));
-    EXPECT_EQ(Stampa().size(), 28);
+    EXPECT_EQ(Stampa().size(), 112);
 }
 
 // The heading's title lines of the other registers and of the year, as printed.
@@ -148,6 +150,15 @@ TEST_P(LiquidazioneSimulazione, RegistriOltreIlNumeroDaLiquidare) {
     }
     EXPECT_EQ(ui.beeps, 4);
     EXPECT_EQ(cn->TransactionLevel(), 1);
+    // Each register within its count reached its section, in the list's order.
+    QStringList corpi;
+    for (const QString& c : registri.chiamate)
+        if (c.contains("Corpo")) corpi << c;
+    EXPECT_EQ(corpi, QStringList({"MakeTable_RegistroIvaVenditeCorpo", "MakeTable_RegistroIvaVenditeCorpo 1",
+                                  "MakeTable_RegistroIvaVenditeCorpo 2", "MakeTable_RegistroIvaAcquistiCorpo 1a",
+                                  "MakeTable_RegistroIvaCorrispettiviScorporoCorpo 9",
+                                  "MakeTable_RegistroIvaDifferitaVenditeCorpo 5",
+                                  "MakeTable_RegistroIvaDifferitaAcquistiCorpo 7"}));
 }
 
 // No register in the period, a page too short, a prefix that is no name, a print

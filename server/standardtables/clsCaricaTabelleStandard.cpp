@@ -1,0 +1,514 @@
+#include "standardtables/clsCaricaTabelleStandard.h"
+#include "core/InserimentoABlocchi.h"
+#include "core/modComuniRavo.h"
+#include "db/ReadOnlyScope.h"
+#include "db/Recordset.h"
+#include "journal/clsPianoConti.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QSet>
+#include <array>
+
+namespace ravo {
+
+namespace {
+
+namespace mcr = modComuniRavo;
+
+QStringList Serie(const QString& radice, int da, int a) {
+    QStringList out;
+    for (int i = da; i <= a; ++i) out << radice + QString::number(i);
+    return out;
+}
+
+QStringList Serie(const QString& prima, const QString& dopo, int da, int a) {
+    QStringList out;
+    for (int i = da; i <= a; ++i) out << prima + QString::number(i) + dopo;
+    return out;
+}
+
+QString Elenco(const QStringList& colonne) {
+    QStringList b;
+    for (const QString& c : colonne) b << QLatin1Char('[') + c + QLatin1Char(']');
+    return b.join(QStringLiteral(", "));
+}
+
+// The rows of the prototype's table, the listed columns, as the engine gives them.
+std::vector<std::vector<Variant>> Leggi(const db::ConnectionPtr& sorgente, const QString& tabella,
+                                        const QStringList& colonne) {
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT ") + Elenco(colonne) + QStringLiteral(" FROM [") + tabella + QLatin1Char(']'), sorgente,
+           db::CursorType::ForwardOnly);
+    std::vector<std::vector<Variant>> righe;
+    for (; !T.Eof(); T.MoveNext()) {
+        std::vector<Variant> r;
+        r.reserve(size_t(colonne.size()));
+        for (int i = 0; i < colonne.size(); ++i) r.push_back(T.Fields(i).Value());
+        righe.push_back(std::move(r));
+    }
+    T.Close();
+    return righe;
+}
+
+void SorgenteVuota(AvvisiDifferiti* avvisi, const QString& messaggio, const QString& titolo) {
+    if (avvisi) {
+        avvisi->Aggiungi(messaggio, titolo);
+        return;
+    }
+    mcr::MousePointerDefault();
+    Beep();
+    MsgBox(messaggio, vbExclamation, titolo);
+}
+
+// One unit of work on the company: a savepoint inside the caller's transaction.
+template <class F> void InTransazione(const db::ConnectionPtr& cn, F&& lavoro) {
+    cn->BeginTrans();
+    try {
+        lavoro();
+        cn->CommitTrans();
+    } catch (...) {
+        try {
+            cn->RollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// The one row of a single-row table set from the values (added when missing).
+void ScriviRigaUnica(const db::ConnectionPtr& cn, const QString& tabella, const QStringList& colonne,
+                     const std::vector<Variant>& valori) {
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT * FROM [") + tabella + QLatin1Char(']'), cn, db::LockType::Optimistic);
+    if (T.Eof()) T.AddNew();
+    for (int i = 0; i < colonne.size(); ++i) T.Fields(colonne.at(i)).setValue(valori.at(size_t(i)));
+    T.Update();
+    T.Close();
+}
+
+db::ConnectionPtr ApriFile(const Variant& NomeDatabase, const Variant& PasswordDB) {
+    const QString password = PasswordDB.isNull() || PasswordDB.isEmpty() ? QString() : vb::AsText(PasswordDB);
+    return db::Connection::OpenFile(vb::AsText(NomeDatabase), password);
+}
+
+// Whether the table of a company file has no row; the file is opened and closed here.
+bool TabellaVuota(const Variant& NomeDatabase, const Variant& PasswordDB, const QString& tabella) {
+    const db::ConnectionPtr c = ApriFile(NomeDatabase, PasswordDB);
+    bool vuota = true;
+    try {
+        vuota = c->Scalar(QStringLiteral("SELECT 1 FROM [") + tabella + QStringLiteral("] LIMIT 1")).isNull();
+    } catch (...) {
+        c->Close();
+        throw;
+    }
+    c->Close();
+    return vuota;
+}
+
+} // namespace
+
+// ---- Column lists ----
+
+const QStringList& clsCaricaTabelleStandard::ColonnePianoDeiConti() {
+    static const QStringList c = QStringList{QStringLiteral("Gruppo"), QStringLiteral("Conto"), QStringLiteral("Sottoconto"),
+                                             QStringLiteral("Descrizione"), QStringLiteral("IndDiBilancio"),
+                                             QStringLiteral("SottocontoInBilancio"), QStringLiteral("IndAmmortamenti"),
+                                             QStringLiteral("CompATerzi"), QStringLiteral("CollegamentoPirm")} +
+                                 Serie(QStringLiteral("Libero"), 1, 5) +
+                                 Serie(QStringLiteral("Riferimento"), QStringLiteral("Iva11"), 1, 5) +
+                                 Serie(QStringLiteral("Iva11Segno"), 1, 5) +
+                                 QStringList{QStringLiteral("IndiceRicBilancio"), QStringLiteral("TrasfQuirn"),
+                                             QStringLiteral("MovimCentriCosto"), QStringLiteral("TrasfSabeln"),
+                                             QStringLiteral("QuadSabeln")};
+    return c;
+}
+
+const QStringList& clsCaricaTabelleStandard::ColonneCausaliContabili() {
+    static const QStringList c =
+        QStringList{QStringLiteral("CodiceCausale"), QStringLiteral("DescrizioneCausale"),
+                    QStringLiteral("OperativitaContabile"), QStringLiteral("SerieProposta"), QStringLiteral("PosContrClifor"),
+                    QStringLiteral("IndQuadratura"), QStringLiteral("OperativitaIntra"),
+                    QStringLiteral("OperativitaRitenute"), QStringLiteral("OperativitaCespiti"),
+                    QStringLiteral("OperativitaPartite"), QStringLiteral("FlagDatiDocumento"), QStringLiteral("Spostamento"),
+                    QStringLiteral("FlagInsoluto"), QStringLiteral("TipoRegistroIva"), QStringLiteral("TipoCausale"),
+                    QStringLiteral("RegistroIVAProposto"), QStringLiteral("RegistroIVAPropostoCorr")} +
+        Serie(QStringLiteral("Conto"), 1, 9) + Serie(QStringLiteral("SottocontoDare"), 1, 10) +
+        Serie(QStringLiteral("SottocontoAvere"), 1, 10) + Serie(QStringLiteral("IndLibero"), 1, 5) +
+        Serie(QStringLiteral("LiberoDescrittivo"), 1, 5) +
+        QStringList{QStringLiteral("FlagNonUtilizzata"), QStringLiteral("TrasferitaSabeln"),
+                    QStringLiteral("TrasferitaQuirn"), QStringLiteral("No su allegati IVA"),
+                    QStringLiteral("TipoRegistroIVACRSemp"), QStringLiteral("RegistroIVACRSemp"),
+                    QStringLiteral("SottocontoIVARSM")};
+    return c;
+}
+
+const QStringList& clsCaricaTabelleStandard::ColonneParametriContabili() {
+    static const QStringList c =
+        QStringList{QStringLiteral("NumRegIVAVendite"), QStringLiteral("NumRegIVAVenditeLiq"),
+                    QStringLiteral("NumRegIvaAcquisti"), QStringLiteral("NumRegIVAAcquistiLiq"),
+                    QStringLiteral("NumRegIVACorrispScorp"), QStringLiteral("NumRegIVACorrispScorpLiq"),
+                    QStringLiteral("NumRegIVACorrispVentil"), QStringLiteral("NumRegIVACorrispVentilLiq"),
+                    QStringLiteral("NumRegIVASospensione"), QStringLiteral("MeseChiusuraFiscale"),
+                    QStringLiteral("IndGiornMacchina"), QStringLiteral("NumeroDecimali"),
+                    QStringLiteral("GestioneStoricoContabile"), QStringLiteral("GestionePartiteAperte"),
+                    QStringLiteral("GestioneLingue"), QStringLiteral("DescrizSupplemRegIVA"),
+                    QStringLiteral("PeriodicitaLiquidazione"), QStringLiteral("GestMonteAcquistiUnico")} +
+        Serie(QStringLiteral("GruppoConto"), QStringLiteral("Fornitori"), 1, 5) +
+        Serie(QStringLiteral("GruppoConto"), QStringLiteral("Clienti"), 1, 5) +
+        Serie(QStringLiteral("ParaRavoCampoLibero"), 1, 6) +
+        QStringList{QStringLiteral("ModalitaRiepilogoCessioni"), QStringLiteral("ModalitaRiepilogoAcquisti"),
+                    QStringLiteral("GestioneProrataIVA"), QStringLiteral("PercentualeProrata"),
+                    QStringLiteral("IVAArt74Ter"), QStringLiteral("CodIVA74Ter"),
+                    QStringLiteral("IndValoreStatisticoAcquisti"), QStringLiteral("IndValoreStatisticoCessioni"),
+                    QStringLiteral("GestDataCompetenzaIVA"), QStringLiteral("RifLibGioRegistriIVA"),
+                    QStringLiteral("RifDocContrRegistriIVA"), QStringLiteral("IndOrdinamRegistriIVA"),
+                    QStringLiteral("IndIVAAutotrasportatori"), QStringLiteral("VersamentoIVA4Trim"),
+                    QStringLiteral("NumDecIntra"), QStringLiteral("NumDecLiquidazione"),
+                    QStringLiteral("NumPagineAutoRegIVA"), QStringLiteral("NumPagineAutoLibGior"),
+                    QStringLiteral("TipoRegLiquidazione"), QStringLiteral("NumRegLiquidazione")};
+    return c;
+}
+
+const QStringList& clsCaricaTabelleStandard::ColonneRiferimentiContabili() {
+    static const QStringList c = QStringLiteral(
+        "SottocontoCassa1 SottocontoCassa2 CausStornoIvaInded SottIVACVendite SottIVACAcquisti SottIVACScorporo "
+        "SottIVACCorrispSc SottIVACSospensione SottAperturaBilancio SottChiusuraBilancio SottUtilePerditaEse "
+        "CausAperturaBilancio CausChiusuraBilancio SottTratte SottRicevuteBancarie SottAvvisi CausPresentazioneEffetti "
+        "CausEmissioneEffetti CausEmisFatturaClienti CausNotaCreditoClienti CausIncassoCliente CausOmaggio "
+        "SottImponibileOmaggi SottIvaOmaggi SottRicaviStandard SottRicaviAccessori SottRisultatoEsercizio "
+        "CausAnticipiDDT SottErarioRitenute CausVersamentoRitenute CausCorrispettivi SottEsigDiffVend SottEsigDiffAcq "
+        "TipoContabRicAcc SottRicaviAccessori2 SottRicaviSpeseIncasso SottRicaviSpeseTrasporto SottRicaviBolli "
+        "SottCostiStandard SottCostiSpeseTrasporto SottCostiSpeseIncasso SottCostiSpeseAccessori SottCostiSpeseBolli "
+        "SottCostiImponibileOmaggi SottCostiIvaOmaggi CausFatturaForn CausNotaCreditoForn CausPagamentoForn "
+        "CausAnticipoForn CausOmaggioForn CausFattAcqCee CausAnnotVenditeCee CausCostoFornCee SottIVAAcqCee "
+        "SottFornCee SottClientiCee SottCostoAcqCee CodIvaCee SottArrotondPassivi SottArrotondAttivi SottConvLireEuro "
+        "SottAttivitaDiverse SottPassivitaDiverse SottOneriStraordinari SottProventiStraordinari SottRID "
+        "SottIVASplitPaymentVend CausSplitPayment")
+                                     .split(QLatin1Char(' '));
+    return c;
+}
+
+// ---- Connections ----
+
+void clsCaricaTabelleStandard::ConnettiDatabaseOrigine(const Variant& NomeDatabase) {
+    cnDbPrototipo = ApriFile(NomeDatabase, Variant());
+    // Every load only reads the prototype.
+    db::engine::SqliteSetReadOnly(*cnDbPrototipo, true);
+}
+
+void clsCaricaTabelleStandard::ConnettiDatabaseDestinazione(const Variant& NomeDatabase, const Variant& PasswordDB) {
+    cn = ApriFile(NomeDatabase, PasswordDB);
+    m_cnProprio = true;
+}
+
+void clsCaricaTabelleStandard::DisconnettiDatabase() {
+    if (cnDbPrototipo && cnDbPrototipo->IsOpen()) cnDbPrototipo->Close();
+    // The program's own connection, when the caller lent it, stays open.
+    if (m_cnProprio && cn && cn->IsOpen()) cn->Close();
+    cnDbPrototipo.reset();
+    cn.reset();
+    m_cnProprio = false;
+}
+
+// ---- The table copy and the column overwrite ----
+
+bool clsCaricaTabelleStandard::CopiaTabella(const QString& sorgente, const QString& destinazione,
+                                            const QStringList& colonne, const QString& messaggio,
+                                            const QString& titolo) {
+    const std::vector<std::vector<Variant>> righe = Leggi(cnDbPrototipo, sorgente, colonne);
+    if (righe.empty()) {
+        SorgenteVuota(avvisi, messaggio, titolo);
+        return false;
+    }
+    InTransazione(cn, [&] {
+        cn->Execute(QStringLiteral("DELETE FROM [") + destinazione + QLatin1Char(']'));
+        InserimentoABlocchi blocchi(cn, destinazione, colonne);
+        for (const std::vector<Variant>& r : righe) blocchi.Riga(r);
+        blocchi.Scrivi();
+    });
+    return true;
+}
+
+bool clsCaricaTabelleStandard::SovrascriviColonne(const QString& tabella, const QStringList& colonne,
+                                                  const QString& messaggio, const QString& titolo) {
+    const std::vector<std::vector<Variant>> righe = Leggi(cnDbPrototipo, tabella, colonne);
+    if (righe.empty()) {
+        SorgenteVuota(avvisi, messaggio, titolo);
+        return false;
+    }
+    // Each source row wrote the same company row: the last one's values remain.
+    InTransazione(cn, [&] { ScriviRigaUnica(cn, tabella, colonne, righe.back()); });
+    return true;
+}
+
+bool clsCaricaTabelleStandard::AggiornaRigaUnica(const QString& tabella, const QStringList& colonne,
+                                                 const std::vector<Variant>& valori) {
+    try {
+        InTransazione(cn, [&] { ScriviRigaUnica(cn, tabella, colonne, valori); });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- Chart of accounts, causals, parameters, references ----
+
+bool clsCaricaTabelleStandard::CaricaPianoDeiContiStandard(modRavoServer::BarraStato*, bool semplificati) {
+    return CopiaTabella(semplificati ? QStringLiteral("Piano Dei Conti Mod Semplificati") : QStringLiteral("Piano Dei Conti"),
+                        QStringLiteral("Piano Dei Conti"), ColonnePianoDeiConti(),
+                        QStringLiteral("Piano dei conti dal DB origine vuoto"),
+                        QStringLiteral("Carica piano dei conti standard"));
+}
+
+bool clsCaricaTabelleStandard::CaricaCausaliContabiliStandard(modRavoServer::BarraStato*, bool semplificati) {
+    return CopiaTabella(semplificati ? QStringLiteral("Causali Contabili Mod Semplificati")
+                                     : QStringLiteral("Causali Contabili"),
+                        QStringLiteral("Causali Contabili"), ColonneCausaliContabili(),
+                        QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."),
+                        QStringLiteral("Carica causali contabili standard"));
+}
+
+bool clsCaricaTabelleStandard::CaricaParametriContabiliStandard(modRavoServer::BarraStato*) {
+    return CopiaTabella(QStringLiteral("Parametri Ravo"), QStringLiteral("Parametri Ravo"), ColonneParametriContabili(),
+                        QStringLiteral("Tabella 'Parametri Ravo' dal DB origine vuota."),
+                        QStringLiteral("Carica Parametri Ravo standard"));
+}
+
+bool clsCaricaTabelleStandard::CaricaRiferimentiContabiliStandard(modRavoServer::BarraStato*) {
+    return CopiaTabella(QStringLiteral("Riferimenti Contabili"), QStringLiteral("Riferimenti Contabili"),
+                        ColonneRiferimentiContabili(),
+                        QStringLiteral("Tabella 'Riferimenti Contabili' dal DB origine vuota."),
+                        QStringLiteral("Carica riferimenti contabili standard"));
+}
+
+// ---- Defaults ----
+
+bool clsCaricaTabelleStandard::SottocontoATutti(const QString& tabella, const Variant& codice, qint32& recordsAffected) {
+    // An empty code would blank every ledger sub-account of the table.
+    if (codice.isNull() || codice.isEmpty() || vb::AsText(codice).trimmed().isEmpty()) return false;
+    try {
+        long n = 0;
+        InTransazione(cn, [&] {
+            n = cn->Execute(QStringLiteral("UPDATE [") + tabella + QStringLiteral("] SET [SottocontoApparten] = ?"),
+                            {Variant(vb::AsText(codice))});
+        });
+        recordsAffected = qint32(n);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool clsCaricaTabelleStandard::SetSottocontoStandardAClienti(const Variant& SottocontoApparten, qint32& recordsAffected) {
+    return SottocontoATutti(QStringLiteral("Anagrafica Clienti"), SottocontoApparten, recordsAffected);
+}
+
+bool clsCaricaTabelleStandard::SetSottocontoStandardAFornitori(const Variant& SottocontoApparten,
+                                                               qint32& recordsAffected) {
+    return SottocontoATutti(QStringLiteral("Anagrafica Fornitori"), SottocontoApparten, recordsAffected);
+}
+
+namespace {
+const QStringList kSottocontiAzienda{QStringLiteral("SottocontoClienti"), QStringLiteral("SottocontoFornitori"),
+                                     QStringLiteral("SottocontoBanca"), QStringLiteral("Contropartita costo"),
+                                     QStringLiteral("Contropartita ricavo")};
+const QStringList kImportiFissi{QStringLiteral("PercCalcoloAcconto"), QStringLiteral("ImportoMinAcconto"),
+                                QStringLiteral("ImportoMinLiqIva"), QStringLiteral("PercMaggTrim"),
+                                QStringLiteral("PercForfSemp")};
+
+// The first row of a prototype table into the outputs (through GetValoreCampo with
+// the empty value as default); without a row every output takes the empty value.
+bool LeggiPrimaRiga(const db::ConnectionPtr& sorgente, const QString& tabella, const QStringList& colonne,
+                    const std::vector<Variant*>& uscite, const Variant& vuoto) {
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT ") + Elenco(colonne) + QStringLiteral(" FROM [") + tabella + QStringLiteral("] LIMIT 1"),
+           sorgente);
+    const bool trovata = !T.Eof();
+    for (int i = 0; i < colonne.size(); ++i)
+        *uscite.at(size_t(i)) = trovata ? mcr::GetValoreCampo(T.Fields(i), vuoto) : vuoto;
+    T.Close();
+    return trovata;
+}
+} // namespace
+
+bool clsCaricaTabelleStandard::SetSottocontiStandard(const Variant& SottocontoClienti, const Variant& SottocontoFornitori,
+                                                     const Variant& SottocontoBanca, const Variant& Contropartita_costo,
+                                                     const Variant& Contropartita_ricavo, bool saltaVuoti) {
+    const Variant valori[] = {SottocontoClienti, SottocontoFornitori, SottocontoBanca, Contropartita_costo,
+                              Contropartita_ricavo};
+    QStringList colonne;
+    std::vector<Variant> scritti;
+    for (int i = 0; i < 5; ++i) {
+        const Variant& v = valori[i];
+        if (saltaVuoti && (v.isNull() || v.isEmpty() || vb::AsText(v).trimmed().isEmpty())) continue;
+        colonne << kSottocontiAzienda.at(i);
+        scritti.push_back(v);
+    }
+    if (colonne.isEmpty()) return true;
+    return AggiornaRigaUnica(QStringLiteral("Tabella Azienda"), colonne, scritti);
+}
+
+bool clsCaricaTabelleStandard::GetSottocontiStandard(Variant& SottocontoClienti, Variant& SottocontoFornitori,
+                                                     Variant& SottocontoBanca, Variant& Contropartita_costo,
+                                                     Variant& Contropartita_ricavo) {
+    return LeggiPrimaRiga(cnDbPrototipo, QStringLiteral("Tabella Azienda"), kSottocontiAzienda,
+                          {&SottocontoClienti, &SottocontoFornitori, &SottocontoBanca, &Contropartita_costo,
+                           &Contropartita_ricavo},
+                          Variant(QString()));
+}
+
+bool clsCaricaTabelleStandard::InsertContropartiteStandard(const Variant& Codice_sottoconto,
+                                                           const Variant& Descrizione_sottoconto) {
+    try {
+        InTransazione(cn, [&] {
+            db::Recordset T;
+            T.Open(QStringLiteral("SELECT * FROM [Contropartite] WHERE [Codice sottoconto] = ?"), cn,
+                   db::LockType::Optimistic, {Codice_sottoconto});
+            if (T.Eof()) {
+                T.AddNew();
+                T.Fields(QStringLiteral("Codice sottoconto")).setValue(Codice_sottoconto);
+            }
+            T.Fields(QStringLiteral("Descrizione sottoconto")).setValue(Descrizione_sottoconto);
+            T.Update();
+            T.Close();
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString clsCaricaTabelleStandard::GetDesSottocontoStandard(const Variant& sottoconto) {
+    const QString s = sottoconto.isNull() || sottoconto.isEmpty() ? QString() : vb::AsText(sottoconto);
+    std::vector<Variant> p;
+    QString where;
+    int inizio = 0;
+    const std::pair<const char*, int> parti[] = {{"[Gruppo]", 2}, {"[Conto]", 2}, {"[Sottoconto]", 3}};
+    for (const auto& [colonna, lunghezza] : parti) {
+        const QString parte = s.mid(inizio, lunghezza);
+        inizio += lunghezza;
+        const QString c = QString::fromLatin1(colonna);
+        where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+        if (parte.isEmpty()) {
+            where += QStringLiteral("(%1 = '' OR %1 IS NULL)").arg(c);
+        } else {
+            where += c + QStringLiteral(" = ?");
+            p.emplace_back(parte);
+        }
+    }
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT [Descrizione] FROM [Piano Dei Conti]") + where + QStringLiteral(" LIMIT 1"),
+           cnDbPrototipo, db::LockType::ReadOnly, p);
+    const QString d = T.Eof() ? QString() : vb::AsText(mcr::GetValoreCampo(T.Fields(0), Variant(QString())));
+    T.Close();
+    return d;
+}
+
+bool clsCaricaTabelleStandard::GetImportiFissiRavoStandard(Variant& PercCalcoloAcconto, Variant& ImportoMinAcconto,
+                                                           Variant& ImportoMinLiqIva, Variant& PercMaggTrim,
+                                                           Variant& PercForfSemp) {
+    return LeggiPrimaRiga(cnDbPrototipo, QStringLiteral("Importi Fissi"), kImportiFissi,
+                          {&PercCalcoloAcconto, &ImportoMinAcconto, &ImportoMinLiqIva, &PercMaggTrim, &PercForfSemp},
+                          Variant(qint16(0)));
+}
+
+bool clsCaricaTabelleStandard::SetImportiFissiRavoStandard(const Variant& PercCalcoloAcconto,
+                                                           const Variant& ImportoMinAcconto,
+                                                           const Variant& ImportoMinLiqIva, const Variant& PercMaggTrim,
+                                                           const Variant& PercForfSemp) {
+    return AggiornaRigaUnica(QStringLiteral("Importi Fissi"), kImportiFissi,
+                             {PercCalcoloAcconto, ImportoMinAcconto, ImportoMinLiqIva, PercMaggTrim, PercForfSemp});
+}
+
+bool clsCaricaTabelleStandard::SetArchivioContropartiteRavo() {
+    return AggiornaRigaUnica(QStringLiteral("Tabella Azienda"), {QStringLiteral("ArchivioContropartite")},
+                             {Variant(qint16(1))});
+}
+
+// ---- Fixed assets ----
+
+bool clsCaricaTabelleStandard::CaricaCausaliCespitiStandard(modRavoServer::BarraStato*) {
+    return CopiaTabella(QStringLiteral("Causali Cespiti"), QStringLiteral("Causali Cespiti"),
+                        {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("TipoMovimentazione")},
+                        QStringLiteral("Tabella 'Causali Cespiti' dal DB origine vuota."),
+                        QStringLiteral("Carica causali cespiti standard"));
+}
+
+bool clsCaricaTabelleStandard::CaricaCespitiCategorieStandard(modRavoServer::BarraStato*) {
+    return CopiaTabella(QStringLiteral("CespitiCategorie"), QStringLiteral("CespitiCategorie"),
+                        {QStringLiteral("CodiceCategoria"), QStringLiteral("DescrizioneCategoria"),
+                         QStringLiteral("PercAmmOrdFisc"), QStringLiteral("PercAmmAntFisc"), QStringLiteral("PercAmmOrdCiv"),
+                         QStringLiteral("PercAmmAntCiv"), QStringLiteral("IndNatura"), QStringLiteral("SottCostoAmmOrd"),
+                         QStringLiteral("SottFondoAmmOrd"), QStringLiteral("SottCostoAmmAnt"),
+                         QStringLiteral("SottFondoAmmAnt")},
+                        QStringLiteral("Tabella 'CespitiCategorie' dal DB origine vuota."),
+                        QStringLiteral("Carica CespitiCategorie standard"));
+}
+
+bool clsCaricaTabelleStandard::CaricaParametriCespitiStandard(modRavoServer::BarraStato*) {
+    return SovrascriviColonne(QStringLiteral("Parametri Ravo"),
+                              {QStringLiteral("SogliaAmmIntegrale"), QStringLiteral("PercAbbattimAmmAnno1"),
+                               QStringLiteral("PercManutenzioniDeducibili")},
+                              QStringLiteral("Tabella 'Parametri Ravo' dal DB origine vuota."),
+                              QStringLiteral("Carica Parametri Ravo standard"));
+}
+
+bool clsCaricaTabelleStandard::CaricaRiferimentiCespitiStandard(modRavoServer::BarraStato*) {
+    return SovrascriviColonne(
+        QStringLiteral("Riferimenti Contabili"),
+        {QStringLiteral("CausAmAmmOrd"), QStringLiteral("CausAmAmmAnt"), QStringLiteral("CausAmAcquisto"),
+         QStringLiteral("CausAmRivalutazione"), QStringLiteral("CausAmSvalutazione"), QStringLiteral("CausAmDismissione"),
+         QStringLiteral("CausAmManutenzione"), QStringLiteral("CausAmOneriSpese"), QStringLiteral("CausAmVarFondoAmmOrd"),
+         QStringLiteral("CausAmVarFondoAmmAnt"), QStringLiteral("CausAmPlusvalReinvestita"),
+         QStringLiteral("CausConAmmOrd"), QStringLiteral("CausConAmmAnt")},
+        QStringLiteral("Tabella 'Riferimenti Contabili' dal DB origine vuota."),
+        QStringLiteral("Carica riferimenti cespiti standard"));
+}
+
+bool clsCaricaTabelleStandard::SetRegimeContabile(qint16 regimeContabile) {
+    return AggiornaRigaUnica(QStringLiteral("Parametri Ravo"), {QStringLiteral("regimeContabile")},
+                             {Variant(regimeContabile)});
+}
+
+QString clsCaricaTabelleStandard::SottocontoMovimentatoMancante(bool semplificati) {
+    QSet<QString> standard;
+    {
+        db::Recordset T;
+        T.Open(QStringLiteral("SELECT [Gruppo], [Conto], [Sottoconto] FROM [") +
+                   (semplificati ? QStringLiteral("Piano Dei Conti Mod Semplificati") : QStringLiteral("Piano Dei Conti")) +
+                   QStringLiteral("] WHERE [Sottoconto] <> ''"),
+               cnDbPrototipo, db::CursorType::ForwardOnly);
+        for (; !T.Eof(); T.MoveNext())
+            standard.insert(vb::AsText(T.Fields(0).Value()) + vb::AsText(T.Fields(1).Value()) + vb::AsText(T.Fields(2).Value()));
+    }
+    std::vector<std::array<QString, 3>> mancanti;
+    {
+        db::Recordset T;
+        T.Open(QStringLiteral("SELECT [Gruppo], [Conto], [Sottoconto] FROM [Piano Dei Conti] WHERE [Sottoconto] <> '' "
+                              "ORDER BY [Gruppo], [Conto], [Sottoconto]"),
+               cn, db::CursorType::ForwardOnly);
+        for (; !T.Eof(); T.MoveNext()) {
+            const std::array<QString, 3> k{vb::AsText(T.Fields(0).Value()), vb::AsText(T.Fields(1).Value()),
+                                           vb::AsText(T.Fields(2).Value())};
+            if (!standard.contains(k[0] + k[1] + k[2])) mancanti.push_back(k);
+        }
+    }
+    clsPianoConti piano;
+    piano.cn = cn;
+    for (const auto& k : mancanti)
+        if (piano.SottocontoMovimentato(Variant(k[0]), Variant(k[1]), Variant(k[2]))) return k[0] + k[1] + k[2];
+    return QString();
+}
+
+// ---- Emptiness probes ----
+
+bool clsGestioneAziende::PianoDeiContiVuotoJet(const Variant& NomeDatabase, const Variant& PasswordDB) {
+    return TabellaVuota(NomeDatabase, PasswordDB, QStringLiteral("Piano Dei Conti"));
+}
+
+bool clsGestioneAziende::CausaliContabiliVuoteJet(const Variant& NomeDatabase, const Variant& PasswordDB) {
+    return TabellaVuota(NomeDatabase, PasswordDB, QStringLiteral("Causali Contabili"));
+}
+
+} // namespace ravo

@@ -1,0 +1,115 @@
+// clsCaricaTabelleStandard: gives a company the standard tables of the prototype
+// database "Ravo.mdb": the chart of accounts and the posting causals (ordinary or
+// simplified), the accounting parameters and references, the default sub-accounts,
+// counter-entries and fixed amounts, the accounting regime, and the fixed-asset
+// causals, categories, parameters and references.
+//
+// cnDbPrototipo is the source (opened read-only), cn the company. A whole-table
+// load replaces the company table with the prototype's rows, listed columns only,
+// in one transaction on cn (a savepoint inside the caller's): an error leaves the
+// company table as it was. An empty source is told and changes nothing.
+#pragma once
+#include "core/AvvisiDifferiti.h"
+#include "core/modRavoServer.h"
+#include "db/Connection.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <QStringList>
+
+namespace ravo {
+
+class clsCaricaTabelleStandard {
+public:
+    db::ConnectionPtr cnDbPrototipo;
+    // The company. A caller holding the program's connection to that company sets
+    // it here (one connection per program); ConnettiDatabaseDestinazione opens one
+    // of the class's own for a file company being created.
+    db::ConnectionPtr cn;
+    // When set, the empty-source messages are gathered here for a caller whose
+    // transaction is open; otherwise they show at once.
+    AvvisiDifferiti* avvisi = nullptr;
+
+    // The prototype file, read-only (3024 when missing).
+    void ConnettiDatabaseOrigine(const Variant& NomeDatabase);
+    // A company file with its password (3031 when wrong).
+    void ConnettiDatabaseDestinazione(const Variant& NomeDatabase, const Variant& PasswordDB);
+    // Closes the connections the class opened and forgets both.
+    void DisconnettiDatabase();
+
+    // ---- Whole tables and column overwrites (True when loaded, False when the
+    // prototype's table is empty; objFormAttiva is not used) ----
+    bool CaricaPianoDeiContiStandard(modRavoServer::BarraStato* objFormAttiva, bool semplificati);
+    bool CaricaCausaliContabiliStandard(modRavoServer::BarraStato* objFormAttiva, bool semplificati);
+    bool CaricaParametriContabiliStandard(modRavoServer::BarraStato* objFormAttiva);
+    bool CaricaRiferimentiContabiliStandard(modRavoServer::BarraStato* objFormAttiva);
+
+    // ---- Default sub-accounts, counter-entries, fixed amounts, regime (any error:
+    // False with no message) ----
+    // Every customer's (supplier's) ledger sub-account; an empty code writes nothing
+    // and gives False.
+    bool SetSottocontoStandardAClienti(const Variant& SottocontoApparten, qint32& recordsAffected);
+    bool SetSottocontoStandardAFornitori(const Variant& SottocontoApparten, qint32& recordsAffected);
+    // saltaVuoti: a blank code leaves the company's value as it is.
+    bool SetSottocontiStandard(const Variant& SottocontoClienti, const Variant& SottocontoFornitori,
+                               const Variant& SottocontoBanca, const Variant& Contropartita_costo,
+                               const Variant& Contropartita_ricavo, bool saltaVuoti = false);
+    // The prototype's five defaults (trimmed; empty texts and False without a row).
+    bool GetSottocontiStandard(Variant& SottocontoClienti, Variant& SottocontoFornitori, Variant& SottocontoBanca,
+                               Variant& Contropartita_costo, Variant& Contropartita_ricavo);
+    bool InsertContropartiteStandard(const Variant& Codice_sottoconto, const Variant& Descrizione_sottoconto);
+    // The description of a sub-account in the prototype's chart; empty when missing.
+    QString GetDesSottocontoStandard(const Variant& sottoconto);
+    // The prototype's five fixed amounts (zeros and False without a row).
+    bool GetImportiFissiRavoStandard(Variant& PercCalcoloAcconto, Variant& ImportoMinAcconto, Variant& ImportoMinLiqIva,
+                                     Variant& PercMaggTrim, Variant& PercForfSemp);
+    bool SetImportiFissiRavoStandard(const Variant& PercCalcoloAcconto, const Variant& ImportoMinAcconto,
+                                     const Variant& ImportoMinLiqIva, const Variant& PercMaggTrim,
+                                     const Variant& PercForfSemp);
+    bool SetArchivioContropartiteRavo();
+
+    // ---- Fixed assets ----
+    bool CaricaCausaliCespitiStandard(modRavoServer::BarraStato* objFormAttiva);
+    bool CaricaCespitiCategorieStandard(modRavoServer::BarraStato* objFormAttiva);
+    bool CaricaParametriCespitiStandard(modRavoServer::BarraStato* objFormAttiva);
+    bool CaricaRiferimentiCespitiStandard(modRavoServer::BarraStato* objFormAttiva);
+
+    // 0 ordinary, 1 simplified accounting.
+    bool SetRegimeContabile(qint16 regimeContabile);
+
+    // A sub-account of the company's chart that the prototype's chart (the simplified
+    // one when asked) lacks while journal lines or balances use it: loading the chart
+    // would leave them without their account. Empty when there is none.
+    QString SottocontoMovimentatoMancante(bool semplificati);
+
+    // The columns each load sets, in copy order.
+    static const QStringList& ColonnePianoDeiConti();
+    static const QStringList& ColonneCausaliContabili();
+    static const QStringList& ColonneParametriContabili();
+    static const QStringList& ColonneRiferimentiContabili();
+
+private:
+    // The prototype's table into the company's, listed columns only.
+    bool CopiaTabella(const QString& sorgente, const QString& destinazione, const QStringList& colonne,
+                      const QString& messaggio, const QString& titolo);
+    // The listed columns of the company's one row set from the prototype's (the
+    // last source row when it has several); the row is added when missing.
+    bool SovrascriviColonne(const QString& tabella, const QStringList& colonne, const QString& messaggio,
+                            const QString& titolo);
+    // The columns of the company's one row set to the values; the row is added
+    // when missing. Any error: False.
+    bool AggiornaRigaUnica(const QString& tabella, const QStringList& colonne, const std::vector<Variant>& valori);
+    bool SottocontoATutti(const QString& tabella, const Variant& codice, qint32& recordsAffected);
+
+    bool m_cnProprio = false;
+};
+
+// The emptiness probes of a company database, each on a connection of its own
+// opened and closed within the call; errors (missing file, wrong password, a
+// missing table) reach the caller.
+class clsGestioneAziende {
+public:
+    bool PianoDeiContiVuotoJet(const Variant& NomeDatabase, const Variant& PasswordDB);
+    bool CausaliContabiliVuoteJet(const Variant& NomeDatabase, const Variant& PasswordDB);
+};
+
+} // namespace ravo

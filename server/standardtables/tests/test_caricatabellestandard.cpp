@@ -1,0 +1,486 @@
+// The standard tables: each load from the prototype into a company of either kind,
+// the column overwrites, the default setters and the emptiness probes.
+#include "DbTest.h"
+#include "RifiutaScrittura.h"
+#include "db/DbError.h"
+#include "db/FilePassword.h"
+#include "db/Recordset.h"
+#include "runtime/VbRuntime.h"
+#include "standardtables/clsCaricaTabelleStandard.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+// Every value of a row as text, Null shown as "<null>", numbers as the engine reads them.
+QString Testo(const Variant& v) {
+    if (v.isNull()) return QStringLiteral("<null>");
+    if (v.isNumber()) return QString::number(vb::CDbl(v), 'g', 12);
+    return vb::AsText(v);
+}
+
+QString Elenco(const QStringList& colonne) {
+    QStringList b;
+    for (const QString& c : colonne) b << QLatin1Char('[') + c + QLatin1Char(']');
+    return b.join(QStringLiteral(", "));
+}
+
+// The rows of a table, the columns given, each row one "|"-joined text, sorted.
+QStringList Righe(const db::ConnectionPtr& cn, const QString& tabella, const QStringList& colonne) {
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT ") + Elenco(colonne) + QStringLiteral(" FROM [") + tabella + QLatin1Char(']'), cn);
+    QStringList out;
+    for (; !T.Eof(); T.MoveNext()) {
+        QStringList r;
+        for (int i = 0; i < colonne.size(); ++i) r << Testo(T.Fields(i).Value());
+        out << r.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+class TabelleStandard : public DbTest {
+protected:
+    ScriptedUserInterface ui;
+    QTemporaryDir dir;
+    QString prototipo;
+    clsCaricaTabelleStandard c;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        prototipo = dir.filePath(QStringLiteral("Ravo.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo));
+        QFile::setPermissions(prototipo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // Changes the prototype before the class opens it.
+    void prepara(const QStringList& istruzioni) {
+        const db::ConnectionPtr p = db::Connection::OpenFile(prototipo);
+        for (const QString& s : istruzioni) p->Execute(s);
+        p->Close();
+    }
+    void connetti() {
+        c.ConnettiDatabaseOrigine(Variant(prototipo));
+        c.cn = cn;
+    }
+    db::ConnectionPtr sorgente() const { return c.cnDbPrototipo; }
+};
+
+struct Copia {
+    const char* nome;
+    QString sorgente, destinazione;
+    QStringList colonne;
+    // Columns the load does not set, which must hold the table's defaults afterwards.
+    QStringList nonElencate;
+    std::function<bool(clsCaricaTabelleStandard&)> carica;
+    QString messaggio, titolo;
+};
+
+std::vector<Copia> Copie() {
+    using C = clsCaricaTabelleStandard;
+    const QStringList libero = {QStringLiteral("LiberoDescrittivo1"), QStringLiteral("LiberoDescrittivo5")};
+    const QStringList rifNonElencati = QStringLiteral(
+        "SottCommissioniBancarie CausPagamentoFornBonifico CausConRitenuteSubite SottRitenuteSubite CausConAbbuoni "
+        "SottAbbuoni CausAmAmmOrd CausAmAmmAnt CausAmAcquisto CausAmRivalutazione CausAmSvalutazione CausAmDismissione "
+        "CausAmManutenzione CausAmOneriSpese CausAmVarFondoAmmOrd CausAmVarFondoAmmAnt CausAmPlusvalReinvestita "
+        "CausConAmmOrd CausConAmmAnt").split(QLatin1Char(' '));
+    const QStringList parNonElencati = QStringLiteral(
+        "ParaRavoCampoLibero7 ParaRavoCampoLibero8 SogliaAmmIntegrale PercAbbattimAmmAnno1 PercManutenzioniDeducibili "
+        "regimeContabile RegIVASemSoloContiEco").split(QLatin1Char(' '));
+    return {
+        {"piano", QStringLiteral("Piano Dei Conti"), QStringLiteral("Piano Dei Conti"), C::ColonnePianoDeiConti(), libero,
+         [](C& c) { return c.CaricaPianoDeiContiStandard(nullptr, false); },
+         QStringLiteral("Piano dei conti dal DB origine vuoto"), QStringLiteral("Carica piano dei conti standard")},
+        {"piano semplificato", QStringLiteral("Piano Dei Conti Mod Semplificati"), QStringLiteral("Piano Dei Conti"),
+         C::ColonnePianoDeiConti(), libero, [](C& c) { return c.CaricaPianoDeiContiStandard(nullptr, true); },
+         QStringLiteral("Piano dei conti dal DB origine vuoto"), QStringLiteral("Carica piano dei conti standard")},
+        {"causali", QStringLiteral("Causali Contabili"), QStringLiteral("Causali Contabili"), C::ColonneCausaliContabili(),
+         {QStringLiteral("OperativitaIntAut")}, [](C& c) { return c.CaricaCausaliContabiliStandard(nullptr, false); },
+         QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."), QStringLiteral("Carica causali contabili standard")},
+        {"causali semplificate", QStringLiteral("Causali Contabili Mod Semplificati"), QStringLiteral("Causali Contabili"),
+         C::ColonneCausaliContabili(), {QStringLiteral("OperativitaIntAut")},
+         [](C& c) { return c.CaricaCausaliContabiliStandard(nullptr, true); },
+         QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."), QStringLiteral("Carica causali contabili standard")},
+        {"parametri", QStringLiteral("Parametri Ravo"), QStringLiteral("Parametri Ravo"), C::ColonneParametriContabili(),
+         parNonElencati, [](C& c) { return c.CaricaParametriContabiliStandard(nullptr); },
+         QStringLiteral("Tabella 'Parametri Ravo' dal DB origine vuota."), QStringLiteral("Carica Parametri Ravo standard")},
+        {"riferimenti", QStringLiteral("Riferimenti Contabili"), QStringLiteral("Riferimenti Contabili"),
+         C::ColonneRiferimentiContabili(), rifNonElencati,
+         [](C& c) { return c.CaricaRiferimentiContabiliStandard(nullptr); },
+         QStringLiteral("Tabella 'Riferimenti Contabili' dal DB origine vuota."),
+         QStringLiteral("Carica riferimenti contabili standard")},
+        {"causali cespiti", QStringLiteral("Causali Cespiti"), QStringLiteral("Causali Cespiti"),
+         {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("TipoMovimentazione")},
+         {QStringLiteral("clientName"), QStringLiteral("hWnd")}, [](C& c) { return c.CaricaCausaliCespitiStandard(nullptr); },
+         QStringLiteral("Tabella 'Causali Cespiti' dal DB origine vuota."), QStringLiteral("Carica causali cespiti standard")},
+        {"categorie", QStringLiteral("CespitiCategorie"), QStringLiteral("CespitiCategorie"),
+         QStringLiteral("CodiceCategoria DescrizioneCategoria PercAmmOrdFisc PercAmmAntFisc PercAmmOrdCiv PercAmmAntCiv "
+                        "IndNatura SottCostoAmmOrd SottFondoAmmOrd SottCostoAmmAnt SottFondoAmmAnt")
+             .split(QLatin1Char(' ')),
+         {QStringLiteral("clientName"), QStringLiteral("hWnd")},
+         [](C& c) { return c.CaricaCespitiCategorieStandard(nullptr); },
+         QStringLiteral("Tabella 'CespitiCategorie' dal DB origine vuota."), QStringLiteral("Carica CespitiCategorie standard")},
+    };
+}
+
+// Puts a value into every unlisted column of the company table, and an extra row
+// where the table has a key, so that the load has something to take away.
+QString Segno(const QString& col) {
+    const bool numero = col == QLatin1String("hWnd") || col.startsWith(QLatin1String("Perc")) ||
+                        col == QLatin1String("SogliaAmmIntegrale") || col == QLatin1String("regimeContabile") ||
+                        col == QLatin1String("OperativitaIntAut");
+    return numero ? QStringLiteral("7") : QStringLiteral("'X'");
+}
+
+void Sporca(const db::ConnectionPtr& cn, const Copia& k) {
+    for (const QString& col : k.nonElencate)
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3").arg(k.destinazione, col, Segno(col)));
+}
+
+TEST_P(TabelleStandard, OgniCopiaDiTabella) {
+    connetti();
+    for (const Copia& k : Copie()) {
+        SCOPED_TRACE(k.nome);
+        Sporca(cn, k);
+        if (k.destinazione == QLatin1String("Piano Dei Conti"))
+            cn->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
+                                       "VALUES ('77', '01', '001', 'SOLO IN AZIENDA')"));
+        const QStringList attese = Righe(sorgente(), k.sorgente, k.colonne);
+        ASSERT_FALSE(attese.isEmpty());
+        ASSERT_TRUE(k.carica(c));
+        EXPECT_EQ(Righe(cn, k.destinazione, k.colonne), attese);
+        // Columns the load does not list hold the table's defaults (none here: Null
+        // or the declared default, never what was there).
+        for (const QString& col : k.nonElencate) {
+            const Variant n = cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2] = %3")
+                                             .arg(k.destinazione, col, Segno(col)));
+            EXPECT_EQ(vb::CLng(n), 0) << col.toStdString();
+        }
+        // A second run gives the same table.
+        ASSERT_TRUE(k.carica(c));
+        EXPECT_EQ(Righe(cn, k.destinazione, k.colonne), attese);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_P(TabelleStandard, NullETestoVuotoPassanoInvariati) {
+    prepara({QStringLiteral("UPDATE [Piano Dei Conti] SET [Libero1] = NULL, [Libero2] = '' WHERE [Gruppo] = '01'")});
+    connetti();
+    ASSERT_TRUE(c.CaricaPianoDeiContiStandard(nullptr, false));
+    EXPECT_GT(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti] WHERE [Gruppo] = '01' AND "
+                                                 "[Libero1] IS NULL AND [Libero2] = ''"))),
+              0);
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti] WHERE [Gruppo] = '01' AND "
+                                                 "([Libero1] IS NOT NULL OR [Libero2] IS NULL)"))),
+              0);
+}
+
+TEST_P(TabelleStandard, SorgenteVuotaNonTocca) {
+    QStringList svuota;
+    for (const Copia& k : Copie()) svuota << QStringLiteral("DELETE FROM [%1]").arg(k.sorgente);
+    prepara(svuota);
+    connetti();
+    for (const Copia& k : Copie()) {
+        SCOPED_TRACE(k.nome);
+        const QStringList prima = Righe(cn, k.destinazione, k.colonne);
+        ui.messages.clear();
+        EXPECT_FALSE(k.carica(c));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, k.messaggio);
+        EXPECT_EQ(ui.messages[0].title, k.titolo);
+        EXPECT_EQ(ui.messages[0].style, vbExclamation);
+        EXPECT_EQ(Righe(cn, k.destinazione, k.colonne), prima);
+    }
+    // The two fixed-asset column overwrites too.
+    using Carica = bool (clsCaricaTabelleStandard::*)(modRavoServer::BarraStato*);
+    for (Carica carica : {&clsCaricaTabelleStandard::CaricaParametriCespitiStandard,
+                          &clsCaricaTabelleStandard::CaricaRiferimentiCespitiStandard}) {
+        ui.messages.clear();
+        EXPECT_FALSE((c.*carica)(nullptr));
+        ASSERT_EQ(ui.messages.size(), 1u);
+    }
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Carica riferimenti cespiti standard"));
+}
+
+TEST_P(TabelleStandard, ErroreAMetaLasciaLaTabellaIntera) {
+    connetti();
+    const QStringList colonne = clsCaricaTabelleStandard::ColonnePianoDeiConti();
+    const QStringList prima = Righe(cn, QStringLiteral("Piano Dei Conti"), colonne);
+    // The company refuses the third row of the prototype's chart.
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT [Descrizione] FROM [Piano Dei Conti]"), sorgente());
+    T.MoveNext();
+    T.MoveNext();
+    const QString terza = vb::AsText(T.Fields(0).Value());
+    T.Close();
+    RifiutaInserimento(cn, isPostgres(), QStringLiteral("Piano Dei Conti"), QStringLiteral("Descrizione"), terza);
+    EXPECT_THROW(c.CaricaPianoDeiContiStandard(nullptr, false), RuntimeError);
+    EXPECT_EQ(Righe(cn, QStringLiteral("Piano Dei Conti"), colonne), prima);
+    // The connection is usable after the rollback.
+    EXPECT_TRUE(c.CaricaCausaliContabiliStandard(nullptr, false));
+}
+
+TEST_P(TabelleStandard, PrototipoSenzaTabelleSemplificate) {
+    prepara({QStringLiteral("DROP TABLE [Piano Dei Conti Mod Semplificati]")});
+    connetti();
+    cn->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto]) VALUES ('77', '01', '001')"));
+    const long prima = vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]")));
+    EXPECT_THROW(c.CaricaPianoDeiContiStandard(nullptr, true), db::DbError);
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]"))), prima);
+}
+
+TEST_P(TabelleStandard, PrototipoMancanteOPasswordErrata) {
+    EXPECT_THROW(c.ConnettiDatabaseOrigine(Variant(dir.filePath(QStringLiteral("nessuno.mdb")))), db::DbError);
+    if (isPostgres()) return;
+    // A company file with a password: the wrong one is refused (3031).
+    const QString azienda = dir.filePath(QStringLiteral("Azienda.mdb"));
+    ASSERT_TRUE(QFile::copy(prototipo, azienda));
+    QFile::setPermissions(azienda, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    db::SetFilePassword(azienda, QString(), QStringLiteral("segreta"));
+    try {
+        c.ConnettiDatabaseDestinazione(Variant(azienda), Variant(QStringLiteral("altra")));
+        ADD_FAILURE() << "a wrong password was accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.Number(), 3031);
+    }
+    c.ConnettiDatabaseOrigine(Variant(prototipo));
+    c.ConnettiDatabaseDestinazione(Variant(azienda), Variant(QStringLiteral("segreta")));
+    EXPECT_TRUE(c.CaricaCausaliCespitiStandard(nullptr));
+    // The prototype is only read.
+    EXPECT_THROW(c.cnDbPrototipo->Execute(QStringLiteral("DELETE FROM [Causali Cespiti]")), db::DbError);
+    db::ConnectionPtr proprio = c.cn;
+    c.DisconnettiDatabase();
+    EXPECT_FALSE(proprio->IsOpen());
+    EXPECT_EQ(c.cn, nullptr);
+    EXPECT_EQ(c.cnDbPrototipo, nullptr);
+}
+
+TEST_P(TabelleStandard, LaConnessioneDelProgrammaRestaAperta) {
+    connetti();
+    c.DisconnettiDatabase();
+    EXPECT_TRUE(cn->IsOpen());
+    EXPECT_EQ(c.cn, nullptr);
+}
+
+TEST_P(TabelleStandard, ParametriERiferimentiCespiti) {
+    // Two prototype rows: the last one's values remain.
+    prepara({QStringLiteral("INSERT INTO [Parametri Ravo] ([SogliaAmmIntegrale], [PercAbbattimAmmAnno1], "
+                            "[PercManutenzioniDeducibili]) VALUES (1000, 40, 7)")});
+    connetti();
+    cn->Execute(QStringLiteral("UPDATE [Parametri Ravo] SET [regimeContabile] = 1, [PercentualeProrata] = 30"));
+    cn->Execute(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottocontoCassa1] = '0802009', [CausAmAmmOrd] = 'ZZ'"));
+    ASSERT_TRUE(c.CaricaParametriCespitiStandard(nullptr));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Parametri Ravo"),
+                    {QStringLiteral("regimeContabile"), QStringLiteral("PercentualeProrata"),
+                     QStringLiteral("SogliaAmmIntegrale"), QStringLiteral("PercAbbattimAmmAnno1"),
+                     QStringLiteral("PercManutenzioniDeducibili")}),
+              QStringList{QStringLiteral("1|30|1000|40|7")});
+    ASSERT_TRUE(c.CaricaRiferimentiCespitiStandard(nullptr));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Riferimenti Contabili"),
+                    {QStringLiteral("SottocontoCassa1"), QStringLiteral("CausAmAmmOrd"), QStringLiteral("CausConAmmAnt")}),
+              QStringList{QStringLiteral("0802009|11|64")});
+    // A company without its row gets one.
+    cn->Execute(QStringLiteral("DELETE FROM [Riferimenti Contabili]"));
+    ASSERT_TRUE(c.CaricaRiferimentiCespitiStandard(nullptr));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Riferimenti Contabili"),
+                    {QStringLiteral("SottocontoCassa1"), QStringLiteral("CausAmAcquisto")}),
+              QStringList{QStringLiteral("<null>|01")});
+    // The parameter copy takes both prototype rows; the fixed-asset parameters then
+    // go to the first, with the last source row's values.
+    ASSERT_TRUE(c.CaricaParametriContabiliStandard(nullptr));
+    ASSERT_TRUE(c.CaricaParametriCespitiStandard(nullptr));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Parametri Ravo"), {QStringLiteral("NumRegIVAVendite"), QStringLiteral("SogliaAmmIntegrale")}),
+              (QStringList{QStringLiteral("1|1000"), QStringLiteral("<null>|<null>")}));
+}
+
+TEST_P(TabelleStandard, SottocontiPredefiniti) {
+    connetti();
+    for (int i = 1; i <= 250; ++i)
+        cn->Execute(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [SottocontoApparten]) VALUES (?, '0601001')"),
+                    {Variant(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))});
+    qint32 n = -1;
+    ASSERT_TRUE(c.SetSottocontoStandardAClienti(Variant(QStringLiteral("0601002")), n));
+    EXPECT_EQ(n, 250);
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Anagrafica Clienti] WHERE [SottocontoApparten] = '0601002'"))), 250);
+    n = -1;
+    ASSERT_TRUE(c.SetSottocontoStandardAFornitori(Variant(QStringLiteral("1401001")), n));
+    EXPECT_EQ(n, 0);
+    // An empty code writes nothing.
+    n = 5;
+    EXPECT_FALSE(c.SetSottocontoStandardAClienti(Variant(QString()), n));
+    EXPECT_FALSE(c.SetSottocontoStandardAClienti(Variant::null(), n));
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Anagrafica Clienti] WHERE [SottocontoApparten] = '0601002'"))), 250);
+
+    // The five defaults of the prototype, into a company without its row.
+    Variant cli, forn, banca, costo, ricavo;
+    ASSERT_TRUE(c.GetSottocontiStandard(cli, forn, banca, costo, ricavo));
+    EXPECT_EQ(QStringList({vb::AsText(cli), vb::AsText(forn), vb::AsText(banca), vb::AsText(costo), vb::AsText(ricavo)}),
+              QStringList({QStringLiteral("0601001"), QStringLiteral("1401001"), QStringLiteral("0801001"),
+                           QStringLiteral("3001001"), QStringLiteral("2001001")}));
+    cn->Execute(QStringLiteral("DELETE FROM [Tabella Azienda]"));
+    ASSERT_TRUE(c.SetSottocontiStandard(cli, forn, banca, costo, ricavo));
+    ASSERT_TRUE(c.SetArchivioContropartiteRavo());
+    EXPECT_EQ(Righe(cn, QStringLiteral("Tabella Azienda"),
+                    {QStringLiteral("SottocontoClienti"), QStringLiteral("Contropartita ricavo"),
+                     QStringLiteral("ArchivioContropartite"), QStringLiteral("Valuta di conto")}),
+              QStringList{QStringLiteral("0601001|2001001|1|<null>")});
+
+    // Blank codes leave the company's values when asked.
+    ASSERT_TRUE(c.SetSottocontiStandard(Variant(QString()), Variant(QStringLiteral("1401002")), Variant::null(),
+                                        Variant(QStringLiteral(" ")), Variant(QString()), true));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Tabella Azienda"),
+                    {QStringLiteral("SottocontoClienti"), QStringLiteral("SottocontoFornitori"),
+                     QStringLiteral("SottocontoBanca"), QStringLiteral("Contropartita costo")}),
+              QStringList{QStringLiteral("0601001|1401002|0801001|3001001")});
+
+    // Counter-entries: one row per code, the last description.
+    ASSERT_TRUE(c.InsertContropartiteStandard(costo, Variant(c.GetDesSottocontoStandard(costo))));
+    ASSERT_TRUE(c.InsertContropartiteStandard(costo, Variant(QStringLiteral("ALTRA"))));
+    EXPECT_EQ(c.GetDesSottocontoStandard(Variant(QStringLiteral("7777777"))), QString());
+    EXPECT_FALSE(c.GetDesSottocontoStandard(ricavo).isEmpty());
+    EXPECT_EQ(Righe(cn, QStringLiteral("Contropartite"), {QStringLiteral("Codice sottoconto"), QStringLiteral("Descrizione sottoconto")}),
+              QStringList{QStringLiteral("3001001|ALTRA")});
+
+    // A prototype without its company row.
+    c.DisconnettiDatabase();
+    prepara({QStringLiteral("DELETE FROM [Tabella Azienda]"), QStringLiteral("DELETE FROM [Importi Fissi]")});
+    connetti();
+    EXPECT_FALSE(c.GetSottocontiStandard(cli, forn, banca, costo, ricavo));
+    EXPECT_EQ(vb::AsText(cli) + vb::AsText(ricavo), QString());
+    Variant a, b, d, e, f;
+    EXPECT_FALSE(c.GetImportiFissiRavoStandard(a, b, d, e, f));
+    EXPECT_EQ(vb::CDbl(a) + vb::CDbl(b) + vb::CDbl(d) + vb::CDbl(e) + vb::CDbl(f), 0.0);
+}
+
+TEST_P(TabelleStandard, ImportiFissiERegime) {
+    connetti();
+    cn->Execute(QStringLiteral("UPDATE [Importi Fissi] SET [Fino a 1] = 77.47, [PercCalcoloAcconto] = 1"));
+    Variant a, b, d, e, f;
+    ASSERT_TRUE(c.GetImportiFissiRavoStandard(a, b, d, e, f));
+    ASSERT_TRUE(c.SetImportiFissiRavoStandard(a, b, d, e, f));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Importi Fissi"),
+                    {QStringLiteral("Fino a 1"), QStringLiteral("PercCalcoloAcconto"), QStringLiteral("ImportoMinAcconto"),
+                     QStringLiteral("ImportoMinLiqIva")}),
+              QStringList{QStringLiteral("77.47|88|103.29|25.82")});
+    ASSERT_TRUE(c.CaricaParametriContabiliStandard(nullptr));
+    ASSERT_TRUE(c.SetRegimeContabile(1));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Parametri Ravo"), {QStringLiteral("regimeContabile"), QStringLiteral("GruppoConto1Clienti")}),
+              QStringList{QStringLiteral("1|0601")});
+    // A failing single-row update gives False.
+    cn->Execute(QStringLiteral("DROP TABLE [Importi Fissi]"));
+    cn->InvalidateCatalog();
+    EXPECT_FALSE(c.SetImportiFissiRavoStandard(a, b, d, e, f));
+    EXPECT_TRUE(c.SetRegimeContabile(0));
+}
+
+TEST_P(TabelleStandard, SottocontoUsatoFuoriDalPianoStandard) {
+    connetti();
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QString());
+    cn->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                               "('77', '01', '001', 'SENZA MOVIMENTI'), ('77', '01', '002', 'CON SALDO'), "
+                               "('77', '01', '003', 'CON MOVIMENTI')"));
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QString());
+    cn->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                               "[DareAvere], [ContoPrimaNota], [ImportoMovimento]) VALUES ('00001', '', '001', 'D', '7701003', 10)"));
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QStringLiteral("7701003"));
+    cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                               "[SaldoDarePeriodo]) VALUES ('77', '01', '002', 5)"));
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QStringLiteral("7701002"));
+    // A standard sub-account with lines is no obstacle.
+    cn->Execute(QStringLiteral("DELETE FROM [Piano Dei Conti] WHERE [Gruppo] = '77'"));
+    cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [ContoPrimaNota] = '0601001'"));
+    EXPECT_EQ(c.SottocontoMovimentatoMancante(false), QString());
+}
+
+TEST_P(TabelleStandard, AvvisiRaccoltiPerIlChiamante) {
+    prepara({QStringLiteral("DELETE FROM [Causali Cespiti]")});
+    connetti();
+    AvvisiDifferiti avvisi;
+    c.avvisi = &avvisi;
+    EXPECT_FALSE(c.CaricaCausaliCespitiStandard(nullptr));
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_EQ(avvisi.Elenco()[0].testo, QStringLiteral("Tabella 'Causali Cespiti' dal DB origine vuota."));
+    EXPECT_EQ(avvisi.Elenco()[0].titolo, QStringLiteral("Carica causali cespiti standard"));
+}
+
+// The standard rows hold together: the categories post to sub-accounts of the
+// chart, each fixed-asset reference names a causal of its kind, the counter-entry
+// defaults are sub-accounts.
+TEST_P(TabelleStandard, RigheStandardCoerenti) {
+    auto sottoconto = [&](const QString& codice) {
+        return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Piano Dei Conti] WHERE [Gruppo] = ? AND [Conto] = ? AND [Sottoconto] = ?"),
+                           {Variant(codice.mid(0, 2)), Variant(codice.mid(2, 2)), Variant(codice.mid(4, 3))})
+                    .isNull();
+    };
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT [CodiceCategoria], [SottCostoAmmOrd], [SottFondoAmmOrd], [SottCostoAmmAnt], "
+                          "[SottFondoAmmAnt], [PercAmmAntFisc], [IndNatura] FROM [CespitiCategorie]"),
+           cn);
+    int categorie = 0;
+    for (; !T.Eof(); T.MoveNext(), ++categorie) {
+        for (int i = 1; i <= 4; ++i) {
+            const QString s = vb::AsText(T.Fields(i).Value());
+            EXPECT_TRUE(sottoconto(s)) << vb::AsText(T.Fields(0).Value()).toStdString() << " " << s.toStdString();
+            EXPECT_TRUE(s.startsWith(i % 2 ? QLatin1String("34") : QLatin1String("03"))) << s.toStdString();
+        }
+        EXPECT_EQ(vb::CDbl(T.Fields(5).Value()), 0.0);
+    }
+    EXPECT_GE(categorie, 10);
+    const std::pair<const char*, int> riferimenti[] = {
+        {"CausAmAcquisto", 1},      {"CausAmDismissione", 2},    {"CausAmManutenzione", 3},
+        {"CausAmRivalutazione", 4}, {"CausAmSvalutazione", 5},   {"CausAmOneriSpese", 6},
+        {"CausAmPlusvalReinvestita", 8}, {"CausAmAmmOrd", 11},   {"CausAmAmmAnt", 12},
+        {"CausAmVarFondoAmmOrd", 13}, {"CausAmVarFondoAmmAnt", 14}};
+    for (const auto& [colonna, tipo] : riferimenti) {
+        const Variant k = cn->Scalar(QStringLiteral("SELECT [Causali Cespiti].[TipoMovimentazione] FROM [Causali Cespiti] "
+                                                    "JOIN [Riferimenti Contabili] ON [Riferimenti Contabili].[%1] = "
+                                                    "[Causali Cespiti].[Codice]")
+                                         .arg(QLatin1String(colonna)));
+        EXPECT_EQ(k.isNull() ? -1 : vb::CLng(k), tipo) << colonna;
+    }
+    for (const char* colonna : {"CausConAmmOrd", "CausConAmmAnt"})
+        EXPECT_FALSE(cn->Scalar(QStringLiteral("SELECT 1 FROM [Causali Contabili] JOIN [Riferimenti Contabili] ON "
+                                               "[Riferimenti Contabili].[%1] = [Causali Contabili].[CodiceCausale]")
+                                    .arg(QLatin1String(colonna)))
+                         .isNull())
+            << colonna;
+    for (const char* colonna : {"Contropartita costo", "Contropartita ricavo"})
+        EXPECT_TRUE(sottoconto(vb::AsText(cn->Scalar(QStringLiteral("SELECT [%1] FROM [Tabella Azienda]").arg(QLatin1String(colonna))))))
+            << colonna;
+    EXPECT_EQ(Righe(cn, QStringLiteral("Parametri Ravo"),
+                    {QStringLiteral("SogliaAmmIntegrale"), QStringLiteral("PercAbbattimAmmAnno1"),
+                     QStringLiteral("PercManutenzioniDeducibili")}),
+              QStringList{QStringLiteral("516.46|50|5")});
+}
+
+RAVO_BOTH_KINDS(TabelleStandard);
+
+// The probes open the file themselves.
+class Sonde : public DbTest {};
+
+TEST_P(Sonde, PianoPienoCausaliVuote) {
+    if (isPostgres()) GTEST_SKIP() << "the probes read company files";
+    cn->Execute(QStringLiteral("DELETE FROM [Causali Contabili]"));
+    const QString file = databaseName();
+    clsGestioneAziende g;
+    EXPECT_FALSE(g.PianoDeiContiVuotoJet(Variant(file), Variant(QString())));
+    EXPECT_TRUE(g.CausaliContabiliVuoteJet(Variant(file), Variant(QString())));
+    // The password is passed as given: a trailing blank is part of it.
+    cn->Close();
+    db::SetFilePassword(file, QString(), QStringLiteral("chiave "));
+    EXPECT_TRUE(g.CausaliContabiliVuoteJet(Variant(file), Variant(QStringLiteral("chiave "))));
+    EXPECT_THROW(g.PianoDeiContiVuotoJet(Variant(file), Variant(QStringLiteral("chiave"))), db::DbError);
+    EXPECT_THROW(g.PianoDeiContiVuotoJet(Variant(file + QStringLiteral(".manca")), Variant(QString())), db::DbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileKind, Sonde, ::testing::Values(db::Kind::SQLite), kindName);
+
+} // namespace
