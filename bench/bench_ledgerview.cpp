@@ -1,8 +1,10 @@
 // ravo-bench ledgerview [sqlite|postgresql]: a VAT account's ledger of 100,000 lines
 // of one year (50,000 three-line registrations, each with an accounting and a VAT
 // line on the account) loaded through clsVisualizzaMastrini into a FlexGrid on
-// view (offscreen), against the bare line query reading the same rows straight
-// through each engine's C API. One line per database kind ending in "ratio X.XX".
+// view (offscreen), then through the ledger inquiry window itself (its fields,
+// Elabora, its laid-out grid), each against the bare line query reading the same
+// rows straight through each engine's C API. Two lines per database kind, each
+// ending in "ratio X.XX".
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "ControlloTesto.h"
@@ -10,6 +12,12 @@
 #include "controls/FlexGridGriglia.h"
 #include "ledger/clsSaldiContabili.h"
 #include "ledger/clsVisualizzaMastrini.h"
+#include "common/modRavoClient.h"
+#include "core/clsDB.h"
+#include "core/modFWRavo.h"
+#include "inputs/TextBoxDate.h"
+#include "maintenance/frmVisualizzaMastrini.h"
+#include <QLineEdit>
 #include "runtime/RuntimeError.h"
 #include "setup/clsProgAzienda.h"
 #include <QApplication>
@@ -32,6 +40,30 @@ public:
     modRavoServer::Griglia& vsMovimenti() override { return griglia; }
     modRavoServer::Controllo& Casella(const QString& nome) override { return caselle[nome]; }
 };
+
+// The same card through the inquiry window at its default size: the fields as the
+// journal window writes them, then Elabora (grid emptied, service, opening row).
+double PerFinestra(const db::ConnectionPtr& cn, long righe) {
+    namespace mrc = client::modRavoClient;
+    mrc::objDB = std::make_shared<clsDB>();
+    mrc::objDB->cn = cn;
+    mrc::Decimali_importi = 2;
+    modFWRavo::Decimali_importi = 2;
+    double secondi = 0;
+    {
+        client::frmVisualizzaMastrini w;
+        w.show();
+        QApplication::processEvents();
+        w.txtDaData->SetText(QStringLiteral("01/01/2024"));
+        w.txtAData->SetText(QStringLiteral("31/12/2024"));
+        w.txtSottoconto->setText(QLatin1String(kConto));
+        secondi = Secondi([&] { w.Elabora(); });
+        if (w.vsMovimenti->Rows() != righe + 2)
+            Fallisci(QStringLiteral("the window's grid holds %1 rows for %2 lines").arg(w.vsMovimenti->Rows()).arg(righe));
+    }
+    mrc::objDB.reset();
+    return secondi;
+}
 
 void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo) {
     RiempiPrimaNota(cn, kRegistrazioni, kRighe);
@@ -68,6 +100,10 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
     if (lette != righe) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
     std::printf("%-10s %-10s %7ld lines  grid %6.2f s  raw query %6.2f s  ratio %.2f\n", kind, "ledgerview", righe,
                 servizi, raw, servizi / raw);
+    std::fflush(stdout);
+    const double perFinestra = PerFinestra(cn, righe);
+    std::printf("%-10s %-10s %7ld lines  window %6.2f s  raw query %6.2f s  ratio %.2f\n", kind, "ledgerview", righe,
+                perFinestra, raw, perFinestra / raw);
     std::fflush(stdout);
     SvuotaPrimaNota(cn);
 }

@@ -9,7 +9,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSaveFile>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <QTextStream>
@@ -33,13 +34,9 @@ SceltaFileSalvataggio& sceltaFile() {
 }
 
 // A cell's text as the grid shows it; row -1 is the heading.
-QString testoCella(const QTableWidget* g, int row, int col) {
-    if (row < 0) {
-        const QTableWidgetItem* h = g->horizontalHeaderItem(col);
-        return h ? h->text() : QString();
-    }
-    const QTableWidgetItem* it = g->item(row, col);
-    return it ? it->text() : QString();
+QString testoCella(const QAbstractItemModel* m, int row, int col) {
+    if (row < 0) return m->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    return m->data(m->index(row, col), Qt::DisplayRole).toString();
 }
 
 } // namespace
@@ -55,21 +52,23 @@ QString CellaCSV(const QString& testo) {
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-bool ScriviGrigliaCSV(const QTableWidget* griglia, const QString& file) {
+bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file) {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
-    QByteArray dati("\xEF\xBB\xBF"); // the spreadsheet then reads the file as UTF-8
+    const QAbstractItemModel* m = griglia->model();
+    // Written as it goes: a ledger's grid may hold a year of lines.
+    out.write("\xEF\xBB\xBF"); // the spreadsheet then reads the file as UTF-8
     const bool intestazione = !griglia->horizontalHeader()->isHidden();
-    for (int r = intestazione ? -1 : 0; r < griglia->rowCount(); ++r) {
+    const int righe = m ? m->rowCount() : 0, colonne = m ? m->columnCount() : 0;
+    for (int r = intestazione ? -1 : 0; r < righe; ++r) {
         QStringList celle;
-        for (int c = 0; c < griglia->columnCount(); ++c) celle << CellaCSV(testoCella(griglia, r, c));
-        dati += celle.join(QLatin1Char(';')).toUtf8() + "\r\n";
+        for (int c = 0; c < colonne; ++c) celle << CellaCSV(testoCella(m, r, c));
+        out.write(celle.join(QLatin1Char(';')).toUtf8() + "\r\n");
     }
-    out.write(dati);
     return out.commit();
 }
 
-void EsportaGrigliaCSV(QTableWidget* griglia, QWidget* finestra) {
+void EsportaGrigliaCSV(QTableView* griglia, QWidget* finestra) {
     const QString file = sceltaFile() ? sceltaFile()(finestra) : QString();
     if (file.isEmpty()) return; // cancelled: nothing is written
     if (!ScriviGrigliaCSV(griglia, file)) {

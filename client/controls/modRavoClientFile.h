@@ -8,16 +8,16 @@
 #include <QStringList>
 #include <functional>
 
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace ravo::client::modRavoClient {
 
 // Saves the grid as a ";"-separated file chosen by the user; headings first, one
 // line per grid row. A cell holding ";", a quote or a line break is quoted.
-void EsportaGrigliaCSV(QTableWidget* griglia, QWidget* finestra);
+void EsportaGrigliaCSV(QTableView* griglia, QWidget* finestra);
 // The writing itself; False when the file cannot be written.
-bool ScriviGrigliaCSV(const QTableWidget* griglia, const QString& file);
+bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file);
 // One CSV cell as written.
 QString CellaCSV(const QString& testo);
 // The file the user chose for saving, or "" when cancelled (tests replace it).

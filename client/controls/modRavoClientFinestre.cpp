@@ -259,6 +259,11 @@ QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWid
     ImpostaLink(link, formPadre, controlPadre, link->linkCampoDescrizione(), link->linkCampoCodice(), codice, nullptr,
                 QString());
     ui().SetHourglass(false);
+    MostraFiglio(w);
+    return w;
+}
+
+void MostraFiglio(QWidget* w) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     MainFrame* frame = mainFrame();
     if (frame && frame->mdiArea()) {
@@ -267,7 +272,6 @@ QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWid
         sub->show();
     }
     w->show();
-    return w;
 }
 
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,

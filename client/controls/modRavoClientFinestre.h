@@ -85,6 +85,10 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra);
 QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWidget* controlPadre,
                                const QString& codice, const QString& archivio = QString());
 
+// Shows a window just created as a child of the main window (it goes when it is
+// closed), or on its own where there is no main window.
+void MostraFiglio(QWidget* w);
+
 // F3 protocol.
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,
                  QWidget* controlKey1, const QString& textKey1, QWidget* controlKey2, const QString& textKey2);

@@ -29,12 +29,12 @@ constexpr qint64 kIntervalloDisegno = 100; // ms between two repaints of the sta
 }
 
 FinestraElaborazione::FinestraElaborazione(const QString& nome, const QString& caption, Comando comando,
-                                           QWidget* parent)
+                                           QWidget* parent, bool superficieAdattata)
     : QDialog(parent), m_caption(caption), m_comando(comando) {
     setObjectName(nome);
     setWindowTitle(caption);
     setSizeGripEnabled(false);
-    const Cornice cornice = CreaCornice(this, 0);
+    const Cornice cornice = CreaCornice(this, 0, superficieAdattata);
     vsSfondo = cornice.vsSfondo;
     m_superficie = cornice.superficie;
     stbStato = cornice.stbStato;
@@ -72,7 +72,8 @@ FinestraElaborazione::~FinestraElaborazione() = default;
 ActiveBarTool* FinestraElaborazione::Strumento(const QString& nome) const { return acbControlli->Tool(kBanda, nome); }
 
 void FinestraElaborazione::DimensioneSuperficie(int larghezzaTwips, int altezzaTwips) {
-    m_superficie->resize(mrc::TwipInPixel(larghezzaTwips), mrc::TwipInPixel(altezzaTwips));
+    m_dimensioneSuperficie = QSize(mrc::TwipInPixel(larghezzaTwips), mrc::TwipInPixel(altezzaTwips));
+    m_superficie->resize(m_dimensioneSuperficie);
 }
 
 void FinestraElaborazione::Inizializza(QWidget* primoCampo) {
@@ -114,7 +115,9 @@ void FinestraElaborazione::toolClick(ActiveBarTool* tool) {
     if (nome == QLatin1String("mnuElabora") || nome == QLatin1String("mnuStampa")) {
         if (!m_eventi->ValidateActiveControl()) return;
         QPointer<QWidget> attivo = m_eventi->activeControl();
-        eseguiComando();
+        // Each tool runs its own command (a window may carry both).
+        if (nome == QLatin1String("mnuElabora")) Elabora();
+        else Stampa();
         if (attivo && attivo->isEnabled() && attivo->isVisible()) mfc::EvidenziaControllo(attivo);
     }
 }
@@ -129,7 +132,7 @@ void FinestraElaborazione::showEvent(QShowEvent* e) {
     if (!m_primaVisualizzazione) return;
     m_primaVisualizzazione = false;
     // Large enough for the whole surface, within the screen.
-    const QSize sup = m_superficie->size();
+    const QSize sup = m_dimensioneSuperficie.isValid() ? m_dimensioneSuperficie : m_superficie->size();
     int w = sup.width() + vsSfondo->frameWidth() * 2;
     int h = sup.height() + stbStato->sizeHint().height();
     for (QToolBar* t : findChildren<QToolBar*>()) h += t->sizeHint().height();

@@ -6,7 +6,8 @@
 //
 // A tool click runs the pending validation of the focused field first (a
 // refused value ends the click); mnuElabora then validates once more and runs
-// Elabora, mnuStampa runs Stampa, mnuEsci closes. Enter validates and runs the
+// Elabora, mnuStampa runs Stampa, mnuEsci closes; a window may add tools of its
+// own to the band and handle their clicks. Enter validates and runs the
 // window's command, Esc closes the window. An error raised by the command goes
 // on to the program's report of unhandled errors.
 //
@@ -21,6 +22,7 @@
 #include "core/modRavoServer.h"
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QSize>
 #include <QString>
 
 class QScrollArea;
@@ -41,8 +43,10 @@ public:
     enum class Comando { Elabora, Stampa };
 
     // nome: the window class ("frmCompattamentoPrimaNota"); caption: its title.
+    // superficieAdattata: the surface follows the window's size (a window whose
+    // grid takes the room left), instead of keeping its own and scrolling.
     FinestraElaborazione(const QString& nome, const QString& caption, Comando comando = Comando::Elabora,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, bool superficieAdattata = false);
     ~FinestraElaborazione() override;
 
     // The window's command (Enter and the toolbar call them); a window overrides
@@ -69,7 +73,7 @@ protected:
     // The surface for the window's fields, in twips from its top left.
     QWidget* superficie() const { return m_superficie; }
     // Sets the surface's size in twips; the window opens large enough to show it whole
-    // (screen permitting).
+    // (screen permitting). An adapted surface opens at that size and then follows the window.
     void DimensioneSuperficie(int larghezzaTwips, int altezzaTwips);
     FormEvents* eventi() const { return m_eventi; }
 
@@ -96,6 +100,7 @@ private:
     FormEvents* m_eventi = nullptr;
     QWidget* m_primoCampo = nullptr;
     bool m_primaVisualizzazione = true;
+    QSize m_dimensioneSuperficie;
     QElapsedTimer m_ultimoDisegno;
 };
 

@@ -294,6 +294,9 @@ public:
     // ==== Saving, loading, navigation, deletion and the other tools ====
     // Save-and-new, also run by Enter in data entry (by name).
     Q_INVOKABLE void Nuovo();
+    // Entering the registration date: with a stored number in the key field (other
+    // windows write it into txtNumeroReg) the registration is loaded for changing.
+    Q_INVOKABLE void txtDataReg_GotFocus();
     bool Salva_Record(bool& Cancel);
     // The registration as the window shows it, for the save.
     RegistrazioneVideo RegistrazioneDaVideo();
@@ -329,7 +332,6 @@ private:
     // header
     void collegaTestata();
     void txtNumeroReg_GotFocus();
-    void txtDataReg_GotFocus();
     void txtDataReg_F4();
     void txtDataReg_Validate(bool& Cancel);
     void txtCodCausale_GotFocus();

@@ -49,6 +49,10 @@ FinestraStampa::FinestraStampa(const QString& nome, const QString& caption, bool
     if (validaPrima) FormEvents::setCausesValidation(Strumento(QStringLiteral("mnuEsci"))->action(), true);
 }
 
+FinestraStampa::FinestraStampa(const QString& nome, const QString& caption, Comando comando, bool superficieAdattata,
+                               QWidget* parent)
+    : FinestraElaborazione(nome, caption, comando, parent, superficieAdattata) {}
+
 FinestraStampa::~FinestraStampa() = default;
 
 void FinestraStampa::Completa(int larghezzaTwips, int altezzaTwips, QWidget* primoCampo) {
@@ -127,8 +131,8 @@ void FinestraStampa::rifiuta(QWidget* campo, const QString& messaggio) {
 }
 
 void FinestraStampa::ImpostaCampoCodice(QLineEdit* campo, QLabel* etichetta, const QString& aiuto, RicercaF4 ricerca,
-                                        FormEvents::ValidateHandler verifica) {
-    client::ImpostaCampoCodice(campo, std::move(ricerca), std::move(verifica));
+                                        FormEvents::ValidateHandler verifica, std::function<void()> f3) {
+    client::ImpostaCampoCodice(campo, std::move(ricerca), std::move(verifica), {}, std::move(f3));
     eventi()->onGotFocus(campo, [this, campo, aiuto] {
         mrc::EvidenziaCampo(campo);
         MsgBar(aiuto, 0);

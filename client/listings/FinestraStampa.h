@@ -69,6 +69,10 @@ protected:
     // nome: the window's class name; validaPrima: "mnuEsci" too closes only a
     // window whose focused field is valid.
     FinestraStampa(const QString& nome, const QString& caption, bool validaPrima, QWidget* parent = nullptr);
+    // A window whose command is another (Enter and mnuElabora run Elabora) and that
+    // offers printing beside it; superficieAdattata as the processing frame has it.
+    FinestraStampa(const QString& nome, const QString& caption, Comando comando, bool superficieAdattata,
+                   QWidget* parent = nullptr);
 
     // Ends the construction: the surface's size in twips, the common control
     // layout, the tools' shortcuts and the first field to take the focus.
@@ -86,8 +90,9 @@ protected:
     // A code field with a list: highlight and help text on entering; F4 and a click
     // on its caption open the list on the typed text; leaving it with anything but
     // digits does the same; a code of digits goes to `verifica`.
+    // `f3`, when given, is the field's F3 (the linked window).
     void ImpostaCampoCodice(QLineEdit* campo, QLabel* etichetta, const QString& aiuto, RicercaF4 ricerca,
-                            FormEvents::ValidateHandler verifica);
+                            FormEvents::ValidateHandler verifica, std::function<void()> f3 = nullptr);
     // The customer or supplier field of a sub-account: "Cliente"/"Fornitore" on the
     // label and the field open for a customer or supplier account (kind "C"/"F" as
     // the company's account groups say), else the label hidden and emptied, the

@@ -31,9 +31,13 @@
 #include "listings/frmStampaScadenze.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
 #include "administration/frmCaricaTabelleStandard.h"
+#include "administration/frmGestioneAziende.h"
+#include "main/modRavoClientAzienda.h"
+#include "common/modRavoClient.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
+#include "maintenance/frmVisualizzaMastrini.h"
 #include "administration/frmCambioEsercizio.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
@@ -108,9 +112,24 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
     Register(QStringLiteral("frmManipolazioneDocumenti"), [] { return new client::frmManipolazioneDocumenti; });
+    // Ledger inquiry: a new window at each command (the journal window keeps one of its own).
+    Register(QStringLiteral("frmVisualizzaMastrini"), [] { return new client::frmVisualizzaMastrini; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
+    {
+        namespace mrc = client::modRavoClient;
+        client::frmGestioneAziende::aperture = {
+            [] { return mrc::LeggiAziendaAttiva(); },
+            [](QWidget* owner) {
+                return mrc::ApriAziendaJet(owner, mrc::ArchivioAzienda, mrc::NodoID, mrc::UserDatabase, mrc::PasswordDatabase);
+            },
+            [] { return mrc::ApriAziendaSqlServer(mrc::NomeServer, mrc::NomeDatabase, mrc::UserDatabase, mrc::PasswordDatabase); },
+            [] { mrc::TerminaProgramma(); },
+            [] { return mrc::ProgrammaTerminato(); },
+        };
+    }
+    Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     // Screens of the other subsystems are added here as they are built.
 }
 
