@@ -11,6 +11,8 @@
 
 namespace ravo {
 
+class clsProgressiviIva;
+
 // The register service's work-table builders and totals, as the settlement calls
 // them. Every table is named by the prefix followed by its own name; the builders
 // drop their table (a missing one is no error) before creating it again.
@@ -64,6 +66,17 @@ public:
         const db::ConnectionPtr& cn, const QString& avar_PrefissoTabelleTmp, const QDate& aData,
         const QString& avar_NumeroRegistro) = 0;
     virtual Currency GetCorrispettiviPeriodo(const db::ConnectionPtr& cn, const QString& avar_PrefissoTabelleTmp) = 0;
+
+    // The final settlement's counterparts, from the progressives of the record kind
+    // ("D" period, "R" year): the VAT of the register's deferred-VAT invoices, and
+    // the apportionment of the receipts over the purchase pool.
+    virtual Currency GetTotaliIvaDifferitaVenditeBol(const db::ConnectionPtr& cn, const QString& avar_IndTipoRecord,
+                                                     const QString& avar_NumRegistroIva) = 0;
+    virtual Currency GetTotaliIvaDifferitaAcquistiBol(const db::ConnectionPtr& cn, const QString& avar_IndTipoRecord,
+                                                      const QString& avar_NumRegistroIva) = 0;
+    virtual bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(
+        const db::ConnectionPtr& cn, const QString& avar_PrefissoTabelleTmp, clsProgressiviIva& objProgressiviIVA,
+        const QString& avar_NumRegistroIva, const Variant& avar_Mese) = 0;
 
     // The code's description, "" when the code is not in [Codici Iva].
     virtual QString GetDescrizioneIva(const Variant& avar_CodiceIva) = 0;

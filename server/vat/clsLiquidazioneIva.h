@@ -21,6 +21,8 @@ class clsImportiFissi;
 class clsProgAzienda;
 class clsProgressiviIva;
 class FonteDatiFiscali;
+class clsNumerazioneFogli;
+class clsDatiIVA;
 
 // The values the settlement window hands to the trial settlement, named and ordered
 // as the service's parameters. The objects are the caller's, already connected.
@@ -49,6 +51,18 @@ struct ParametriLiquidazioneSimulazione {
     // How many registers of each kind enter the settlement (numbers above are skipped).
     Variant NumRegIVAVenditeLiq, NumRegIVAAcquistiLiq, NumRegIVACorrispScorpLiq, NumRegIVACorrispVentilLiq;
     Variant avar_PrefissoTabelleTmp;       // letters, digits and "_" only
+};
+
+// The values of the final settlement from the progressives: those of the trial
+// (the haulier switch is not read) and the page numbering, the mode and the
+// saving stamp of the final mode.
+struct ParametriLiquidazioneBollata : ParametriLiquidazioneSimulazione {
+    clsNumerazioneFogli* objNumerazioneFogli = nullptr;
+    clsDatiIVA* objDatiIVA = nullptr;
+    Variant avar_ProvaBollato;   // "P" trial, "B" final
+    Variant avar_NumerazionePagine, TipoRegLiquidazione, NumRegLiquidazione;
+    Variant clientID;
+    qint32 hWnd = 0;
 };
 
 class clsLiquidazioneIva {
@@ -89,6 +103,17 @@ public:
     // a transaction is then open on cn, which the caller commits after the print
     // (or rolls back when the print is cancelled). False opens none.
     bool LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulazione& p);
+
+    // The settlement of the period from the VAT register progressives (rows "PI" of
+    // the period, or of the year for month 13) and the receipts to apportion. Trial
+    // mode "P" prints and stores nothing; the final mode "B" is refused here (its
+    // storing phase is not in this build). True when the run ended: a transaction is
+    // then open on cn for the caller, also after "Nessun dato da stampare.".
+    bool LiquidazioneIvaBollata(ParametriLiquidazioneBollata& p);
+    // The registers of the final settlement: every register with progressive rows
+    // (receipts with apportionment excepted), and those with receipts to apportion
+    // of the period (of the year when annuale), ordered by type and number as text.
+    std::vector<Registro> ElencoRegistriIvaBollata(bool annuale);
 
     // Totals of the running trial settlement, 0 at its start, raised by the register
     // sections and read by the computation.
@@ -137,6 +162,15 @@ private:
     // Run state of a trial settlement.
     QDate m_primoGiorno, m_ultimoGiorno;
     QString m_prefisso;
+    QString m_titoloAvvisi;   // the title of the run's warning boxes
+    QString m_titoloErrore;
+    const ParametriLiquidazioneBollata* m_bollata = nullptr;   // the final settlement's run
+    QString m_indTipoRecord;  // "D" or "R": the progressives the final settlement reads
+
+    bool Esegui(ParametriLiquidazioneSimulazione& p);
+    void SezioneRegistroFattureBollata(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
+    void SezioneCorrispettiviBollata(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
+    void TotaliDaiProgressivi(const QString& tabella, int tipo, const QString& numero, bool acquisti);
     FileLavoro* m_file1 = nullptr;   // register sections
     FileLavoro* m_file2 = nullptr;   // summary by VAT code and settlement
 
@@ -155,6 +189,9 @@ private:
     // The sections, the summary by VAT code and the settlement computation.
     void SezioneRegistroFatture(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
     void SezioneCorrispettivi(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
+    void BloccoRegistroFatture(int tipo, const QString& numero, const QString& tabella, RegistriIvaLiquidazione& R);
+    void BloccoScorporo(const QString& numero, RegistriIvaLiquidazione& R);
+    void BloccoVentilazione(const QString& numero, const Currency& corrispettivi, RegistriIvaLiquidazione& R);
     void RiepilogoECalcolo(ParametriLiquidazioneSimulazione& p);
 };
 

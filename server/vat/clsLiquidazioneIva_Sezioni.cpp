@@ -130,9 +130,7 @@ Currency clsLiquidazioneIva::GetPlafondFattureAnniPrecedenti(const QDate& daData
 
 void clsLiquidazioneIva::SezioneRegistroFatture(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p) {
     RegistriIvaLiquidazione& R = *p.objRegistriIva;
-    const bool acquisti = tipo == 2 || tipo == 8;
     QString tabella;
-    const char* titolo = "";
     switch (tipo) {
     case 1:
         TotaleIvaDifferitaVendite += R.GetTotaliIvaDifferitaVenditeSim(cn, numero, m_primoGiorno, m_ultimoGiorno, m_prefisso);
@@ -140,13 +138,11 @@ void clsLiquidazioneIva::SezioneRegistroFatture(int tipo, const QString& numero,
                                             p.str_IndIVAAutotrasportatori);
         R.MakeTable_RegistroIvaVenditeTotali(cn, m_prefisso);
         tabella = QStringLiteral("Registro iva vendite totali");
-        titolo = "Registro IVA Vendite                     N. ";
         break;
     case 6:
         R.MakeTable_RegistroIvaDifferitaVenditeCorpo(cn, numero, m_primoGiorno, m_ultimoGiorno, m_prefisso, true);
         R.MakeTable_RegistroIvaDifferitaVenditeTotali(cn, m_prefisso);
         tabella = QStringLiteral("Registro iva differita vendite totali");
-        titolo = "Registro Inc. fatture IVA ad esig.diff.  N. ";
         break;
     case 2:
         TotaleIvaDifferitaAcquisti +=
@@ -154,16 +150,26 @@ void clsLiquidazioneIva::SezioneRegistroFatture(int tipo, const QString& numero,
         R.MakeTable_RegistroIvaAcquistiCorpo(cn, numero, m_primoGiorno, m_ultimoGiorno, m_prefisso, true);
         R.MakeTable_RegistroIvaAcquistiTotali(cn, m_prefisso);
         tabella = QStringLiteral("Registro iva acquisti totali");
-        titolo = "Registro IVA Acquisti                    N. ";
         break;
     case 8:
         R.MakeTable_RegistroIvaDifferitaAcquistiCorpo(cn, numero, m_primoGiorno, m_ultimoGiorno, m_prefisso, true);
         R.MakeTable_RegistroIvaDifferitaAcquistiTotali(cn, m_prefisso);
         tabella = QStringLiteral("Registro iva differita acquisti totali");
-        titolo = "Registro Pag. fatture IVA ad esig.diff.  N. ";
         break;
     default: return;
     }
+    BloccoRegistroFatture(tipo, numero, tabella, R);
+}
+
+// The block of an invoice register from its totals table: heading, a line per code,
+// plafond, totals, and the register's rows copied to the settlement work table.
+void clsLiquidazioneIva::BloccoRegistroFatture(int tipo, const QString& numero, const QString& tabella,
+                                               RegistriIvaLiquidazione& R) {
+    const bool acquisti = tipo == 2 || tipo == 8;
+    const char* titolo = tipo == 1   ? "Registro IVA Vendite                     N. "
+                         : tipo == 6 ? "Registro Inc. fatture IVA ad esig.diff.  N. "
+                         : tipo == 2 ? "Registro IVA Acquisti                    N. "
+                                     : "Registro Pag. fatture IVA ad esig.diff.  N. ";
     const QString T = QLatin1Char('[') + m_prefisso + tabella + QLatin1Char(']');
     const QString riepilogo = QLatin1Char('[') + m_prefisso + QStringLiteral("Riepilogo liquidazione iva]");
     // Only the deductible VAT is settled.
@@ -177,7 +183,7 @@ void clsLiquidazioneIva::SezioneRegistroFatture(int tipo, const QString& numero,
                              "ORDER BY [CodiceIva], [Aliquota]");
     else if (tipo == 6)
         sql = QStringLiteral("SELECT [CodiceIva], [Aliquota], [SommadiImponibileRigo], [SommadiImposta] FROM ") + T +
-              QStringLiteral(" ORDER BY coalesce([CodiceIva], ''), [Aliquota]");
+              QStringLiteral(" ORDER BY coalesce([CodiceIva], ''), [Aliquota], [TipoCausale]");
     else
         sql = QStringLiteral("SELECT [CodiceIva], [Aliquota], round(sum([TotaleImponibile]), 4), "
                              "round(sum([TotaleImposta]), 4), [Indeducibile] FROM ") + T +
@@ -233,39 +239,49 @@ void clsLiquidazioneIva::SezioneRegistroFatture(int tipo, const QString& numero,
 
 void clsLiquidazioneIva::SezioneCorrispettivi(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p) {
     RegistriIvaLiquidazione& R = *p.objRegistriIva;
-    const QString riepilogo = QLatin1Char('[') + m_prefisso + QStringLiteral("Riepilogo liquidazione iva]");
-    const QString incassi = QStringLiteral("([CodiceIva], [Imponibile Incassi], [Imposta Incassi])");
     if (tipo == 3) {
         R.MakeTable_RegistroIvaCorrispettiviScorporoCorpo(cn, numero, m_primoGiorno, m_ultimoGiorno, m_prefisso, true,
                                                          p.str_IndIVAAutotrasportatori);
         R.MakeTable_RegistroIvaCorrispettiviScorporoTotali(cn, m_prefisso);
-        const QString T = QLatin1Char('[') + m_prefisso + QStringLiteral("Registro iva corrispettivi scorporo totali]");
-        const std::vector<RigaRegistro> righe =
-            Leggi(cn, QStringLiteral("SELECT [CodiceIva], [Aliquota], round(sum([SommadiImponibileRigo]), 4), "
-                                     "round(sum([SommadiImposta]), 4) FROM ") +
-                          T +
-                          QStringLiteral(" WHERE coalesce([CodiceIva], '') <> '' GROUP BY [CodiceIva], [Aliquota] "
-                                         "ORDER BY [CodiceIva], [Aliquota]"));
-        if (righe.empty()) return;
-        for (const QString& riga : IntestazioneBlocco(QStringLiteral("Registro IVA Corrispettivi Scorporo      N. ") + numero))
-            Scrivi1(riga);
-        for (const RigaRegistro& r : righe)
-            Scrivi1(RigaCodice(r, DescrizioneIva(r.codice, R)));
-        const std::vector<RigaRegistro> totali =
-            Leggi(cn, QStringLiteral("SELECT '', 0, round(coalesce(sum([SommadiImponibileRigo]), 0), 4), "
-                                     "round(coalesce(sum([SommadiImposta]), 0), 4) FROM ") + T);
-        Scrivi1(kMeno);
-        Scrivi1(RigaTotali(Somma(totali.at(0).imponibile), Somma(totali.at(0).imposta)));
-        cn->Execute(QStringLiteral("INSERT INTO ") + riepilogo + incassi +
-                    QStringLiteral(" SELECT coalesce([CodiceIva], ''), [SommadiImponibileRigo], [SommadiImposta] FROM ") + T);
-        return;
+        BloccoScorporo(numero, R);
+    } else if (tipo == 4) {
+        R.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(cn, numero, m_primoGiorno, m_ultimoGiorno, m_prefisso, true,
+                                                             p.str_IndIVAAutotrasportatori);
+        R.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, m_prefisso, m_ultimoGiorno, numero);
+        BloccoVentilazione(numero, R.GetCorrispettiviPeriodo(cn, m_prefisso), R);
     }
-    if (tipo != 4) return;
+}
 
-    R.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(cn, numero, m_primoGiorno, m_ultimoGiorno, m_prefisso, true,
-                                                         p.str_IndIVAAutotrasportatori);
-    R.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, m_prefisso, m_ultimoGiorno, numero);
-    const Currency corrispettivi = R.GetCorrispettiviPeriodo(cn, m_prefisso);
+// The block of a receipts register with VAT separation from its totals table.
+void clsLiquidazioneIva::BloccoScorporo(const QString& numero, RegistriIvaLiquidazione& R) {
+    const QString riepilogo = QLatin1Char('[') + m_prefisso + QStringLiteral("Riepilogo liquidazione iva]");
+    const QString incassi = QStringLiteral("([CodiceIva], [Imponibile Incassi], [Imposta Incassi])");
+    const QString T = QLatin1Char('[') + m_prefisso + QStringLiteral("Registro iva corrispettivi scorporo totali]");
+    const std::vector<RigaRegistro> righe =
+        Leggi(cn, QStringLiteral("SELECT [CodiceIva], [Aliquota], round(sum([SommadiImponibileRigo]), 4), "
+                                 "round(sum([SommadiImposta]), 4) FROM ") +
+                      T +
+                      QStringLiteral(" WHERE coalesce([CodiceIva], '') <> '' GROUP BY [CodiceIva], [Aliquota] "
+                                     "ORDER BY [CodiceIva], [Aliquota]"));
+    if (righe.empty()) return;
+    for (const QString& riga : IntestazioneBlocco(QStringLiteral("Registro IVA Corrispettivi Scorporo      N. ") + numero))
+        Scrivi1(riga);
+    for (const RigaRegistro& r : righe)
+        Scrivi1(RigaCodice(r, DescrizioneIva(r.codice, R)));
+    const std::vector<RigaRegistro> totali =
+        Leggi(cn, QStringLiteral("SELECT '', 0, round(coalesce(sum([SommadiImponibileRigo]), 0), 4), "
+                                 "round(coalesce(sum([SommadiImposta]), 0), 4) FROM ") + T);
+    Scrivi1(kMeno);
+    Scrivi1(RigaTotali(Somma(totali.at(0).imponibile), Somma(totali.at(0).imposta)));
+    cn->Execute(QStringLiteral("INSERT INTO ") + riepilogo + incassi +
+                QStringLiteral(" SELECT coalesce([CodiceIva], ''), [SommadiImponibileRigo], [SommadiImposta] FROM ") + T);
+}
+
+// The block of a receipts register with apportionment from its apportionment table.
+void clsLiquidazioneIva::BloccoVentilazione(const QString& numero, const Currency& corrispettivi,
+                                            RegistriIvaLiquidazione& R) {
+    const QString riepilogo = QLatin1Char('[') + m_prefisso + QStringLiteral("Riepilogo liquidazione iva]");
+    const QString incassi = QStringLiteral("([CodiceIva], [Imponibile Incassi], [Imposta Incassi])");
     const QString T = QLatin1Char('[') + m_prefisso + QStringLiteral("Registro iva corrispettivi ventilazione totali]");
     const std::vector<RigaRegistro> righe =
         Leggi(cn, QStringLiteral("SELECT [CodiceIva], [Aliquota], [SommadiImponibileRigo], [SommadiImposta], "
@@ -279,7 +295,7 @@ void clsLiquidazioneIva::SezioneCorrispettivi(int tipo, const QString& numero, P
             MsgBox(QStringLiteral("Attenzione il registro IVA corrispettivi in ventilazione n. ") + numero +
                        QStringLiteral(": non ci sono acquisti da ventilare, i corrispettivi del periodo (") +
                        mcr::FormattaImporto(Variant(corrispettivi)) + QStringLiteral(") non vengono liquidati."),
-                   vbExclamation, QStringLiteral("Stampa liquidazione iva in simulazione"));
+                   vbExclamation, m_titoloAvvisi);
         }
         return;
     }

@@ -24,10 +24,10 @@ const QString kOltreIlLimite =
     QStringLiteral(" non verrà liquidato: di indice superiore al numero di registri da portare in liquidazione");
 constexpr int kRighePaginaMinime = 12;
 
-void Avviso(const QString& testo) {
+void Avviso(const QString& testo, const QString& titolo) {
     mcr::MousePointerDefault();
     Beep();
-    MsgBox(testo, vbExclamation, kTitoloSimulazione);
+    MsgBox(testo, vbExclamation, titolo);
 }
 
 QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
@@ -86,12 +86,35 @@ void clsLiquidazioneIva::Scrivi1(const QString& riga) { m_file1->Riga(riga); }
 void clsLiquidazioneIva::Scrivi2(const QString& riga) { m_file2->Riga(riga); }
 
 bool clsLiquidazioneIva::LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulazione& p) {
+    m_bollata = nullptr;
+    m_titoloAvvisi = kTitoloSimulazione;
+    m_titoloErrore = kTitoloErrore;
+    return Esegui(p);
+}
+
+bool clsLiquidazioneIva::LiquidazioneIvaBollata(ParametriLiquidazioneBollata& p) {
+    m_titoloAvvisi = QStringLiteral("Stampa liquidazione iva");
+    m_titoloErrore = QStringLiteral("Liquidazione IVA");
+    // Storing a final settlement is not built yet: refused rather than printed as
+    // final with nothing recorded.
+    if (Testo(p.avar_ProvaBollato).trimmed() == QLatin1String("B")) {
+        Avviso(QStringLiteral("La stampa su bollato della liquidazione IVA non è disponibile: eseguire la prova."),
+               m_titoloAvvisi);
+        return false;
+    }
+    m_bollata = &p;
+    const bool esito = Esegui(p);
+    m_bollata = nullptr;
+    return esito;
+}
+
+bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
     bool tabelle = false;
     std::unique_ptr<FileLavoro> file1, file2, paginato;
     try {
         // Refused before any file: the pages could not hold the heading and the footer.
         if (mcr::ConvertiInLong(p.avar_RighePagina) < kRighePaginaMinime) {
-            Avviso(QStringLiteral("Il numero di righe per pagina deve essere almeno 12."));
+            Avviso(QStringLiteral("Il numero di righe per pagina deve essere almeno 12."), m_titoloAvvisi);
             return false;
         }
         if (!p.objProgressiviAzienda || !p.objImportiFissi || !p.objRegistriIva)
@@ -101,6 +124,8 @@ bool clsLiquidazioneIva::LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulaz
         QString temp = TempFolder();
         mcr::CreaCartella(temp);
         PeriodoLiquidazione(p.avar_Mese, p.avar_Anno, p.avar_RegimeIva, m_primoGiorno, m_ultimoGiorno);
+        const int mese = int(mcr::ConvertiInCurrency(p.avar_Mese).toDouble());
+        m_indTipoRecord = mese == 13 ? QStringLiteral("R") : QStringLiteral("D");
         CaricaProgressiviLiquidazioneIva(*p.objProgressiviAzienda);
         Carica_ImportiFissi(*p.objImportiFissi);
         Carica_ImportiFissi2(*p.objImportiFissi);
@@ -112,10 +137,14 @@ bool clsLiquidazioneIva::LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulaz
 
         tabelle = true;
         CreaRiepilogoLiquidazione();
-        const std::vector<Registro> elenco = ElencoRegistriIva(m_primoGiorno, m_ultimoGiorno);
+        const std::vector<Registro> elenco =
+            m_bollata ? ElencoRegistriIvaBollata(mese == 13) : ElencoRegistriIva(m_primoGiorno, m_ultimoGiorno);
         if (elenco.empty()) {
-            Avviso(QStringLiteral("Nessun dato da stampare."));
-            return false;
+            Avviso(QStringLiteral("Nessun dato da stampare."), m_titoloAvvisi);
+            // The final settlement goes on to its final phase without a print.
+            if (!m_bollata) return false;
+            cn->BeginTrans();
+            return true;
         }
 
         file1 = std::make_unique<FileLavoro>(QStringLiteral("liqiva-XXXXXX.tmp"));
@@ -154,7 +183,7 @@ bool clsLiquidazioneIva::LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulaz
         mcr::MousePointerDefault();
         MsgBox(QStringLiteral("Errore non gestito. ") + QString::number(errore ? errore->Number() : 0) +
                    QLatin1Char(' ') + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-               vbExclamation, kTitoloErrore);
+               vbExclamation, m_titoloErrore);
         return false;
     }
 }
@@ -184,31 +213,37 @@ void clsLiquidazioneIva::EliminaTabelleTemporaneeLiquidazione(modRavoServer::Bar
 
 bool clsLiquidazioneIva::OltreIlLimite(const QString& numero, const Variant& limite, const QString& avviso) {
     if (!(mcr::ConvertiInSingle(limite) < mcr::ConvertiInSingle(Variant(numero)))) return false;
-    Avviso(avviso + numero + kOltreIlLimite);
+    Avviso(avviso + numero + kOltreIlLimite, m_titoloAvvisi);
     return true;
 }
 
 void clsLiquidazioneIva::SmistaRegistro(const Registro& r, ParametriLiquidazioneSimulazione& p) {
+    const auto fatture = [&](int tipo) {
+        m_bollata ? SezioneRegistroFattureBollata(tipo, r.numero, p) : SezioneRegistroFatture(tipo, r.numero, p);
+    };
+    const auto corrispettivi = [&](int tipo) {
+        m_bollata ? SezioneCorrispettiviBollata(tipo, r.numero, p) : SezioneCorrispettivi(tipo, r.numero, p);
+    };
     switch (TipoRegistro(r.tipo)) {
     case 1:
         if (!OltreIlLimite(r.numero, p.NumRegIVAVenditeLiq, QStringLiteral("Attenzione il registro IVA vendite n. ")))
-            SezioneRegistroFatture(1, r.numero, p);
+            fatture(1);
         break;
-    case 6: SezioneRegistroFatture(6, r.numero, p); break;
+    case 6: fatture(6); break;
     case 2:
         if (!OltreIlLimite(r.numero, p.NumRegIVAAcquistiLiq, QStringLiteral("Attenzione il registro IVA acquisti n. ")))
-            SezioneRegistroFatture(2, r.numero, p);
+            fatture(2);
         break;
-    case 8: SezioneRegistroFatture(8, r.numero, p); break;
+    case 8: fatture(8); break;
     case 3:
         if (!OltreIlLimite(r.numero, p.NumRegIVACorrispScorpLiq,
                            QStringLiteral("Attenzione il registro IVA corrispettivi n. ")))
-            SezioneCorrispettivi(3, r.numero, p);
+            corrispettivi(3);
         break;
     case 4:
         if (!OltreIlLimite(r.numero, p.NumRegIVACorrispVentilLiq,
                            QStringLiteral("Attenzione il registro IVA corrispettivi in ventilazione n. ")))
-            SezioneCorrispettivi(4, r.numero, p);
+            corrispettivi(4);
         break;
     default: break;   // suspended VAT (5), deferred-VAT invoices (7, 9), no number: no section
     }

@@ -153,6 +153,21 @@ struct RegistriIvaRegistrati : RegistriIvaLiquidazione {
                 "[ProgressivoImponibile] DOUBLE, [ProgressivoImposta] DOUBLE, [BaseVentilazione] DOUBLE");
         return true;
     }
+    Currency GetTotaliIvaDifferitaVenditeBol(const db::ConnectionPtr&, const QString& tipoRecord,
+                                             const QString& n) override {
+        Nota("GetTotaliIvaDifferitaVenditeBol", tipoRecord + ' ' + n);
+        return differita.value("1/" + n);
+    }
+    Currency GetTotaliIvaDifferitaAcquistiBol(const db::ConnectionPtr&, const QString& tipoRecord,
+                                              const QString& n) override {
+        Nota("GetTotaliIvaDifferitaAcquistiBol", tipoRecord + ' ' + n);
+        return differita.value("2/" + n);
+    }
+    bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(const db::ConnectionPtr& c, const QString& pre,
+                                                                             clsProgressiviIva&, const QString& n,
+                                                                             const Variant&) override {
+        return MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(c, pre, QDate(), n);
+    }
     Currency GetCorrispettiviPeriodo(const db::ConnectionPtr&, const QString&) override {
         Nota("GetCorrispettiviPeriodo");
         return corrispettivi.value(numero);
