@@ -31,6 +31,16 @@ QString NomeProgramma();
 QString TogliEstensione(const QString& path);
 // True when the file lies on a network file system (NFS, SMB/CIFS).
 bool SuFileSystemDiRete(const QString& path);
+// Copies a database file through the engine, committed pages of its write-ahead
+// log included (a plain file copy of an open database can lose them): into a new
+// file beside the target, owner-only, synced, then renamed over the target. The
+// source is opened with its password, which the copy keeps.
+// False, with nothing left behind, on any failure.
+bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione);
+// True when no other program holds the database file: an exclusive lock on it is
+// taken and let go at once (the alignment's test). False when it is held, or when
+// the password does not open it (nothing can then be proved).
+bool FileLibero(const QString& path, const QString& password);
 // The sample company under the program folder, aligned without questions.
 bool AziendaDimostrativa(const QString& DBConvertito);
 

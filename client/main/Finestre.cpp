@@ -31,6 +31,9 @@
 #include "listings/frmStampaScadenze.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
 #include "administration/frmCaricaTabelleStandard.h"
+#include "administration/frmGestioneAziende.h"
+#include "main/modRavoClientAzienda.h"
+#include "common/modRavoClient.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
@@ -119,6 +122,19 @@ void RegistraFinestre() {
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
+    {
+        namespace mrc = client::modRavoClient;
+        client::frmGestioneAziende::aperture = {
+            [] { return mrc::LeggiAziendaAttiva(); },
+            [](QWidget* owner) {
+                return mrc::ApriAziendaJet(owner, mrc::ArchivioAzienda, mrc::NodoID, mrc::UserDatabase, mrc::PasswordDatabase);
+            },
+            [] { return mrc::ApriAziendaSqlServer(mrc::NomeServer, mrc::NomeDatabase, mrc::UserDatabase, mrc::PasswordDatabase); },
+            [] { mrc::TerminaProgramma(); },
+            [] { return mrc::ProgrammaTerminato(); },
+        };
+    }
+    Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     // Screens of the other subsystems are added here as they are built.
 }
 

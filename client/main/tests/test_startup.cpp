@@ -193,6 +193,9 @@ protected:
     // Starts the main window as the program does; the pilot answers the modal windows.
     void avvia(frmMain& w, Pilota& pilota) {
         w.setDurataLogo(0);
+        // The company window has tests of its own (client/administration): here the
+        // start-up's paths to it are seen through a stand-in the pilot closes, or none.
+        FormRegistry::Unregister(QStringLiteral("frmGestioneAziende"));
         pilota.avvia();
         w.Form_Load();
     }
