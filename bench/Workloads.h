@@ -63,6 +63,10 @@ int Compaction(const QStringList& argomenti);
 // 1,000,000-line journal through the service, against one bare aggregate per balance
 // table through each engine's C API.
 int Rebuild(const QStringList& argomenti);
+// "registri [sqlite|postgresql] [--rounds N]": a month's VAT register work tables (sales
+// and purchases, body and totals) through clsRegistriIva, against the bare selections.
+int Registri(const QStringList& argomenti);
+
 // "bulkdelete [sqlite|postgresql] [--lines N]": the journal-book and VAT-register
 // flags set and cleared and the year's journal deleted with its balances reversed,
 // as the bulk-change window runs them, against the bare statements.

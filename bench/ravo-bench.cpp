@@ -25,6 +25,7 @@ int main(int argc, char** argv)
         {QStringLiteral("listing"), ravo::bench::Listing},
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},
+        {QStringLiteral("registri"), ravo::bench::Registri},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
         {QStringLiteral("report"), ravo::bench::Report},
         {QStringLiteral("yearchange"), ravo::bench::YearChange},
