@@ -67,4 +67,7 @@ int Rebuild(const QStringList& argomenti);
 // flags set and cleared and the year's journal deleted with its balances reversed,
 // as the bulk-change window runs them, against the bare statements.
 int BulkDelete(const QStringList& argomenti);
+// "companylist [--count N]": the company window's list over N file companies, one in
+// three with a password, against the same opens and checks through the C APIs.
+int CompanyList(const QStringList& argomenti);
 } // namespace ravo::bench
