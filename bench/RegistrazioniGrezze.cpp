@@ -5,7 +5,8 @@ namespace ravo::bench {
 
 QString ClienteGrezzo(int i) { return Codice(1 + i % kClienti, 6); }
 
-void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function<DocumentoGrezzo(int)>& documento) {
+void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function<DocumentoGrezzo(int)>& documento,
+                         const std::function<void(Grezzo&, int, const QByteArray&)>& dopo) {
     const QString kInserimento = QStringLiteral(
         "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [DescrizioneSupplem], [Stringa10indicatori], [IndSpesometro], "
         "[NoteRegistrazione], [NumeroDocumentoEsteso], [clientName], [hWnd], [DataRegistrazione], [TipoRigaIvaNormale], "
@@ -87,6 +88,7 @@ void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function
         else
             g.Comando(kNuovaSerie, {Valore(QByteArray("1")), Valore(QByteArray("01")), Valore(QByteArray()), Valore(qint64(i + 1)), Valore(data)});
         g.Comando(kUltima, {Valore(qint64(massimo.toInt() + 1)), Valore(QByteArray("BENCH")), Valore(qint64(1))});
+        if (dopo) dopo(g, i, numero);
         g.Esegui("COMMIT");
     }
 }

@@ -27,6 +27,9 @@ struct DocumentoGrezzo {
     Currency imponibile, totale;   // carried by the VAT lines
 };
 QString ClienteGrezzo(int i);
-void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function<DocumentoGrezzo(int)>& documento);
+// dopo (when given): more statements of registration i, inside its transaction,
+// with the number it took.
+void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function<DocumentoGrezzo(int)>& documento,
+                         const std::function<void(Grezzo&, int, const QByteArray&)>& dopo = {});
 
 } // namespace ravo::bench

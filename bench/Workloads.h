@@ -63,6 +63,10 @@ int Compaction(const QStringList& argomenti);
 // 1,000,000-line journal through the service, against one bare aggregate per balance
 // table through each engine's C API.
 int Rebuild(const QStringList& argomenti);
+// "registri [sqlite|postgresql] [--rounds N]": a month's VAT register work tables (sales
+// and purchases, body and totals) through clsRegistriIva, against the bare selections.
+int Registri(const QStringList& argomenti);
+
 // "bulkdelete [sqlite|postgresql] [--lines N]": the journal-book and VAT-register
 // flags set and cleared and the year's journal deleted with its balances reversed,
 // as the bulk-change window runs them, against the bare statements.
@@ -70,4 +74,9 @@ int BulkDelete(const QStringList& argomenti);
 // "companylist [--count N]": the company window's list over N file companies, one in
 // three with a password, against the same opens and checks through the C APIs.
 int CompanyList(const QStringList& argomenti);
+// "billposting [sqlite|postgresql] [--bills N]": a month of bank receipts (default
+// 10,000, in effect lists of 50) posted in portfolio mode through ElaboraEffetti,
+// against the same statements through each engine's C API, one transaction per entry.
+int BillPosting(const QStringList& argomenti);
+
 } // namespace ravo::bench

@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("balances"), ravo::bench::Balances},
+        {QStringLiteral("billposting"), ravo::bench::BillPosting},
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         {QStringLiteral("listing"), ravo::bench::Listing},
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},
+        {QStringLiteral("registri"), ravo::bench::Registri},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
         {QStringLiteral("report"), ravo::bench::Report},
         {QStringLiteral("yearchange"), ravo::bench::YearChange},

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "duedates/frmInserimentoDataDiversa.h"
 #include "inputs/ToniTelefonici.h"
 #include "print/ReportLayout.h"
 #include "QtUserInterface.h"
@@ -55,6 +56,8 @@ void initApplication(QApplication& app) {
     QApplication::setFont(client::modRavoClient::FontProgramma());
     static QtUserInterface qtUi;
     setUserInterface(&qtUi);
+    static PromptDataDiversaQt promptDataDiversa;
+    setDataDiversaPrompt(&promptDataDiversa);
     app.setWindowIcon(IconaProgramma());
     app.setDesktopFileName(QStringLiteral("ravo"));
 }

@@ -37,7 +37,9 @@
 #include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
 #include "maintenance/frmRicostruzioneContabile.h"
+#include "maintenance/frmStoricoPrimaNota.h"
 #include "maintenance/frmVisualizzaMastrini.h"
+#include "maintenance/frmVisualizzaStorico.h"
 #include "administration/frmCambioEsercizio.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
@@ -114,6 +116,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmManipolazioneDocumenti"), [] { return new client::frmManipolazioneDocumenti; });
     // Ledger inquiry: a new window at each command (the journal window keeps one of its own).
     Register(QStringLiteral("frmVisualizzaMastrini"), [] { return new client::frmVisualizzaMastrini; });
+    // Journal history: its ledger and its record editor, a new window at each command.
+    Register(QStringLiteral("frmVisualizzaStorico"), [] { return new client::frmVisualizzaStorico; });
+    Register(QStringLiteral("frmStoricoPrimaNota"), [] { return new client::frmStoricoPrimaNota; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });

@@ -4,6 +4,7 @@
 #include "core/modFWRavo.h"
 #include "db/DbError.h"
 #include "runtime/VbRuntime.h"
+#include "schema/DdlGenerator.h"
 #include "ui/UserInterface.h"
 #include <QProcess>
 
@@ -121,6 +122,38 @@ bool EliminaTabella(const db::ConnectionPtr& cn, const QString& nomeTabella) {
                vbExclamation, QStringLiteral("RavoPlus"));
         return false;
     }
+}
+
+// ---- Work tables of one run ----
+
+void CreaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<ColonnaTemporanea>& colonne) {
+    schema::Table t;
+    t.name = tabella;
+    QStringList parti;
+    for (const ColonnaTemporanea& c : colonne) {
+        schema::Column col;
+        col.name = QString::fromUtf8(c.nome);
+        col.type = c.tipo;
+        col.size = c.lunghezza;
+        parti << QLatin1Char('[') + col.name + QStringLiteral("] ") + schema::columnDefinition(col, t, cn->kind());
+    }
+    cn->Execute(QStringLiteral("CREATE TEMP TABLE [%1] (%2)").arg(tabella, parti.join(QStringLiteral(", "))));
+    cn->InvalidateCatalog();
+}
+
+bool EsisteTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const QString sql = pg ? QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ? AND relpersistence = 't' "
+                                            "AND pg_table_is_visible(oid)")
+                           : QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?");
+    return !cn->Scalar(sql, {Variant(pg ? tabella.toLower() : tabella)}).isNull();
+}
+
+void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
+    if (!EsisteTemporanea(cn, tabella)) return;
+    const QString schema = cn->kind() == db::Kind::PostgreSQL ? QStringLiteral("pg_temp") : QStringLiteral("temp");
+    cn->Execute(QStringLiteral("DROP TABLE %1.[%2]").arg(schema, tabella));
+    cn->InvalidateCatalog();
 }
 
 // ---- Unknown code ----

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
+#include "schema/Schema.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,6 +39,22 @@ bool EliminaTabella(const db::ConnectionPtr& cn, const QString& nomeTabella);
 // Whether a table or view of that name exists; never raises and never disturbs an
 // open transaction.
 bool EsisteTabella(const db::ConnectionPtr& cn, const QString& nomeTabella);
+
+// ---- Work tables of one run: temporary tables of the connection ----
+// Each session has its own, so two workstations (or two connections) running the
+// same elaboration never see each other's rows, and nothing outlives the session.
+struct ColonnaTemporanea {
+    const char* nome;
+    schema::LogicalType tipo;
+    int lunghezza;
+};
+// A temporary table of the connection with the declared columns.
+void CreaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<ColonnaTemporanea>& colonne);
+// Whether the connection already has its own temporary table of that name.
+bool EsisteTemporanea(const db::ConnectionPtr& cn, const QString& tabella);
+// Drops the connection's own temporary table of that name, never a stored table;
+// nothing when there is none.
+void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella);
 
 // ---- Unknown code ----
 // "Codice inesistente." (title: the one given, else "Ravo7Server"); Cancel becomes True.

@@ -6,12 +6,51 @@
 //
 // No member opens a transaction; database and file errors reach the caller.
 #pragma once
+#include "core/AvvisiDifferiti.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include <QString>
+#include <array>
 
 namespace ravo {
+
+class clsPrimaNota;
+class clsCausaliContabili;
+class clsTabRiferimenti;
+class clsCodiciIva;
+class clsClientiFornitori;
+class clsBancheAzienda;
+class clsDistinteEffetti;
+class clsSaldaconto;
+class clsScadenze;
+namespace modRavoServer { class BarraStato; }
+
+// The VAT table of a document: rows 1 to 5 one VAT code each (row 0 and column 0
+// unused; a row whose code is 0 is free). Columns: 1 code as a number, 2 expenses
+// assigned, 3 taxable before discounts, 4 rate, 5 VAT, 6 after the customer
+// discounts, 7 net taxable.
+using TabellaIvaDocumento = std::array<std::array<double, 8>, 6>;
+
+// The values of one journal line of an automatic posting, in the writer's order.
+// Amounts are in the document's currency; CambioTmp is document units per account
+// unit (0 counts as 1, and is set to 1 here).
+struct RigaAutomaticaPrimaNota {
+    Variant NumeroRegistrazioneTmp, DataRegistrazioneTmp, TipoRigaIvaNormaleTmp, NumRigaAVideoTmp, DareAvereTmp,
+        SottocontoTmp, IndClienteFornitoreTmp, CodClienteFornitoreTmp, DataCompetenzaTmp, CodiceCausaleTmp,
+        DescrizioneSupplementareTmp;
+    Currency ImportoMovimentoTmp, imponibileTmp;
+    Variant CodiceIvaTmp, IndicatoreCliFor_IvaTmp, CodiceCliFor_IvaTmp, TipoRegistroIvaTmp, NumRegistroIvaTmp,
+        DataDocumentoTmp, SerieDocumentoTmp;
+    qint32 NumeroDocumentoTmp = 0;
+    Currency TotaleDocumentoTmp;
+    Variant ValutaTmp;
+    double CambioTmp = 1;
+    qint32 KeyScadenzeTmp = 0, NumeroDiProtocolloTmp = 0;
+    QString numeroDocumentoEstesoTmp;
+    Variant DataCompetenzaIvaTmp;
+};
 
 class clsElaboraFatture {
 public:
@@ -43,6 +82,71 @@ public:
     // A line of the unprinted-invoice list: "Fattura n. ", number and series each
     // right-aligned in 6, " del ", the date as dd/mm/yyyy ("00.00.0000" without one).
     static QString RigaFatturaNonStampata(const Variant& numero, const Variant& serie, const Variant& data);
+
+    // ---- Bill posting ----
+    // Posts the customer bills ("RB", "TR", "AB", "RI" in this order) whose document
+    // date is in the range, not posted, suspended or cancelled by a unification: an
+    // issue entry each (customer to the portfolio account, or in direct mode only
+    // bills in a list, to the bank), the due date paid and flagged. In portfolio mode
+    // the issued lists dated from avar_DaData on become presentation entries. Each
+    // entry is one transaction; its warnings show after it. Ends with the count.
+    // A database error rolls back the entry under way and reaches the caller.
+    void ElaboraEffetti(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
+                        clsCausaliContabili& objCausaliContabili, clsClientiFornitori& objClientiFornitori,
+                        clsTabRiferimenti* objTabRiferimenti, clsBancheAzienda& objBancheAzienda,
+                        clsDistinteEffetti& objDistinteEffetti, clsSaldaconto& objSaldaconto,
+                        clsScadenze& objScadenze, const Variant& avar_DaData, const Variant& avar_AData,
+                        const Variant& avar_DataContabilizzazione, const Variant& avar_ClientiStandard,
+                        const Variant& avar_FornitoriStandard, const Variant& CodiceCausale_PresentazioneEffetti,
+                        const Variant& CodiceCausale_EmissioneEffetti,
+                        const Variant& ContoPrimaNota_ContoRicevuteBancarie,
+                        const Variant& ContoPrimaNota_ContoEffettiAttivi, const Variant& ContoPrimaNota_ContoBanca,
+                        const Variant& ContoPrimaNota_ClientiContoRID, const Variant& ContoPrimaNota_ClientiContoAvvisi,
+                        bool bool_ContabilizzaDataFattura, bool bool_ContabilizzazioneDiretta, const Variant& clientID,
+                        qint32 hWnd);
+
+    // ---- The journal row writer and the document VAT table ----
+    // Stores one line through objPrimaNota.SalvaRecord: amounts divided by the rate
+    // and rounded to the account's decimals, their currency copies rounded to the
+    // currency's, the causal's operativity in the flags text, the description cut
+    // to 20. NuovaRegistrazione: the line is only inserted (a stored key raises the
+    // duplicate-key error for the caller to take the next number). Opens no
+    // transaction; errors reach the caller.
+    void ScriviRecordPrimaNota(clsPrimaNota& objPrimaNota, clsCausaliContabili& objCausaliContabili,
+                               RigaAutomaticaPrimaNota& riga, const Variant& clientID, qint32 hWnd,
+                               bool NuovaRegistrazione = false);
+    // Applies the cascading discounts, spreads the expenses over the codes, places
+    // the collection expenses and the stamp duty, computes each code's VAT. False,
+    // with the warning in avvisi, when a sixth code would be needed: the VAT is then
+    // not computed and the caller rejects the document.
+    bool CompletaTabellaIva(clsTabRiferimenti& objTabRiferimenti, clsCodiciIva& objCodiciIVA,
+                            TabellaIvaDocumento& TabellaIVA, double ScontoCliente1, double ScontoCliente2,
+                            double ScontoPagamento, const Currency& SpeseIncasso, const Currency& SpeseTrasporto,
+                            const Currency& SpeseAccessorie, const Currency& TotaleRighe, const Currency& Bolli,
+                            AvvisiDifferiti& avvisi);
+    // Adds one code into TabellaIvaRiepilogata (a code already there accumulates and
+    // keeps its first rate). False, the table unchanged, when a sixth code would be needed.
+    bool CompilaTabellaIvaRiepilogata(double codice, double aliquota, double ImponibileNettoSconti, double imposta,
+                                      double SpeseRipartite);
+    TabellaIvaDocumento TabellaIvaRiepilogata{};
+
+    // ---- Posting flags and document look-ups ----
+    // Posted flag of a due date; True when a row changed.
+    bool Aggiorna_Campo_Effetto_Contabilizzato(const Variant& Numero_progressivo, bool Stato);
+    // Posted flag and registration of a customer effect list; True when a row changed.
+    bool Aggiorna_Campo_Distinta_Contabilizzata(const Variant& Numero_Distinta, bool Stato,
+                                                const Variant& numeroRegistrazione, const Variant& DataRegistrazione);
+    // The registration ("00000") written into every due date of the document; True
+    // when there was one.
+    bool UpdateDatiRegistrazioneInScadenza(const Variant& tipo, const Variant& Codice_Cliente,
+                                           const Variant& DataDocumento, const Variant& Serie,
+                                           const Variant& NumeroDocumento, const Variant& numeroRegistrazione,
+                                           const Variant& DataRegistrazione);
+    // The due date of a document with that payment type, amount and note (an empty
+    // value matches empty or Null); 0 when none.
+    qint32 GetNumeroScadenzaAcconto(const Variant& tipo, const Variant& Codice_Cliente, const Variant& DataDocumento,
+                                    const Variant& Serie, const Variant& NumeroDocumento, const Variant& TipoEffetto,
+                                    const Variant& ImportoEffetto, const Variant& Note);
 
 private:
     bool aggiornaFlag(const QString& assegnazione, const Variant& valore, const Variant& NumeroDocumento,

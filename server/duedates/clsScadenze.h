@@ -10,6 +10,8 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
+#include <QStringList>
+#include <vector>
 
 namespace ravo {
 
@@ -29,6 +31,15 @@ struct ScadenzaDati {
         Distinta, Emesso, Sospeso, Insoluto, Tipo_presentazione, Codice_Banca_Presentazione,
         Codice_Agenzia_Presentazione, Data_presentazione, Contabilizzato, Flag_Unificata, numeroRegistrazione,
         DataRegistrazione, Numero_effetto_insoluto, NumeroDiProtocollo, PA_codice_contratto_1;
+};
+
+// One generated due date: 20 cells, field k in cell k - 1 (the due-date window's
+// column k - 1). A cell may hold "|" (an account number): read the cells, never
+// split the joined text.
+struct ScadenzaGenerata {
+    QStringList celle;
+    // The cells joined, each followed by "|".
+    QString Testo() const;
 };
 
 class clsScadenze {
@@ -79,6 +90,29 @@ public:
     // inside the caller's); False when no due date has that number.
     bool UpdateEstremiDoc(const Variant& Numero_progressivo, const Variant& Numero_Documento, const Variant& Serie,
                           const Variant& Data_Documento);
+
+    // ---- Generation ----
+    // The instalments of a document from its payment terms, each preceded by one
+    // paid row per settlement amount that is not zero. Rows are appended to the
+    // caller's list and the index grows by one per row. True when every instalment
+    // was generated; False for a payment code without terms, terms whose start rule
+    // is unknown, a start date not given, or an error (reported); rows appended
+    // before stay. Amounts are Variants read null-safe; the start date of "DD"
+    // terms is a_datDataDiversa or, when that is not a date, asked of the user.
+    bool GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_Generate, qint32& Indice_Array_Scadenze_Generate,
+                        const Variant& a_varTipoCliFor, const Variant& a_varCodiceCliente,
+                        const Variant& a_datDataDocumento, const Variant& a_varNumeroDocumento,
+                        const Variant& a_varSerieDocumento, const Variant& a_curImportoDocumento,
+                        const Variant& a_curIvaDocumento, const Variant& a_curSpeseDocumento,
+                        const Variant& a_curAcconto, const Variant& a_curRitenuta1, const Variant& a_curRitenuta2,
+                        const Variant& a_curAbbuono, const Variant& a_curOmaggi, const Variant& a_curSplitPayment,
+                        const Variant& a_varCodiceValuta, const Variant& a_varCambio,
+                        const Variant& a_varCodicePagamento, const Variant& a_varDescrizione,
+                        const Variant& a_varContoCorrente, const Variant& a_datDataDiversa = Variant());
+    // The description of a two-letter payment type, case counting; "" otherwise.
+    static QString GetDesTipoPagamento(const Variant& a_varTipo);
+    // A whole multiple of 30 greater than 0 (a step of months).
+    static bool Multiplo30(const Variant& giorni);
 
     // ---- Payments ----
     // Adds or updates one payment row. An existing row bearing another window's

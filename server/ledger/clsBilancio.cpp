@@ -39,34 +39,11 @@ void InTransazione(const db::ConnectionPtr& cn, const std::function<void()>& fn)
     cn->CommitTrans();
 }
 
-void CreaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<Colonna>& colonne) {
-    schema::Table t;
-    t.name = tabella;
-    QStringList parti;
-    for (const Colonna& c : colonne) {
-        schema::Column col;
-        col.name = QString::fromUtf8(c.nome);
-        col.type = c.tipo;
-        col.size = c.lunghezza;
-        parti << QLatin1Char('[') + col.name + QStringLiteral("] ") + schema::columnDefinition(col, t, cn->kind());
-    }
-    cn->Execute(QStringLiteral("CREATE TEMP TABLE [%1] (%2)").arg(tabella, parti.join(QStringLiteral(", "))));
-    cn->InvalidateCatalog();
-}
-
 bool RighePaginaAccettate(const Variant& avar_RighePagina) {
     if (modComuniRavo::ConvertiInLong(avar_RighePagina) > 11) return true;
     Beep();
     MsgBox(QStringLiteral("Le righe per pagina devono essere più di 11."), vbExclamation, QStringLiteral("Bilancio"));
     return false;
-}
-
-bool EsisteTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
-    const bool pg = cn->kind() == db::Kind::PostgreSQL;
-    const QString sql = pg ? QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ? AND relpersistence = 't' "
-                                            "AND pg_table_is_visible(oid)")
-                           : QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?");
-    return !cn->Scalar(sql, {Variant(pg ? tabella.toLower() : tabella)}).isNull();
 }
 
 } // namespace bilancio

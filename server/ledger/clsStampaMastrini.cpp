@@ -4,6 +4,7 @@
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "journal/clsPrimaNota.h"
+#include "registry/clsClientiFornitori.h"
 #include "ledger/MastriniComune.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -398,14 +399,7 @@ QString clsStampaMastrini::GetDescrizioneSottoconto(const Variant& sottoconto, b
 }
 
 Variant clsStampaMastrini::GetRagioneSocialeCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente) {
-    const QString ind = Testo(IndClienteFornitore);
-    if (ind != QLatin1String("C") && ind != QLatin1String("F")) return Variant(QString());
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [Ragione Sociale] FROM [%1] WHERE [Codice Cliente] = ?")
-                .arg(ind == QLatin1String("C") ? QStringLiteral("Anagrafica Clienti") : QStringLiteral("Anagrafica Fornitori")),
-            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(Testo(Codice_Cliente))});
-    if (rs.Eof()) return Variant(QString());
-    return Variant(vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QString()))));
+    return clsClientiFornitori::RagioneSocialeSilenziosa(cn, IndClienteFornitore, Codice_Cliente);
 }
 
 void clsStampaMastrini::Stampa_Completa_Mastrino(

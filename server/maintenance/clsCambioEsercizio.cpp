@@ -29,16 +29,8 @@ constexpr int kRigheMassime = 999;
 const QString kScaricoSuccessivo = QStringLiteral(
     "La data di ultimo scarico della prima nota è successiva alla data di chiusura, impossibile proseguire.");
 
-// Only this connection's own temporary table, never a stored table of that name.
-void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
-    if (!bilancio::EsisteTemporanea(cn, tabella)) return;
-    const QString schema = cn->kind() == db::Kind::PostgreSQL ? QStringLiteral("pg_temp") : QStringLiteral("temp");
-    cn->Execute(QStringLiteral("DROP TABLE %1.[%2]").arg(schema, tabella));
-    cn->InvalidateCatalog();
-}
-
 void NuovaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<bilancio::Colonna>& colonne) {
-    EliminaTemporanea(cn, tabella);
+    modRavoServer::EliminaTemporanea(cn, tabella);
     bilancio::CreaTemporanea(cn, tabella, colonne);
 }
 

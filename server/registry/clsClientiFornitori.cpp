@@ -424,6 +424,17 @@ Variant clsClientiFornitori::GetRagioneSocialeCliFor(const Variant& IndClienteFo
     return nome;
 }
 
+Variant clsClientiFornitori::RagioneSocialeSilenziosa(const db::ConnectionPtr& cn, const Variant& IndClienteFornitore,
+                                                      const Variant& Codice_Cliente) {
+    const auto tabella = TabellaSe(vb::Trim(IndClienteFornitore));
+    if (!tabella) return Variant(QString());
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Ragione Sociale] FROM [%1] WHERE [Codice Cliente] = ?").arg(*tabella), cn,
+            db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(vb::Trim(Codice_Cliente))});
+    if (rs.Eof()) return Variant(QString());
+    return Variant(vb::AsText(modComuniRavo::GetValoreCampo(rs.Fields(0), Variant(QString()))));
+}
+
 Variant clsClientiFornitori::GetLocalitàCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente) {
     return Colonna(cn, Tabella(IndClienteFornitore), QStringLiteral("Località"), Codice_Cliente);
 }

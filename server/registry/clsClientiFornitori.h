@@ -109,6 +109,10 @@ public:
     Variant GetRagioneSocialeCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente,
                                     const Variant& SottocontoApparten = Variant(), bool* Cancel = nullptr,
                                     modRavoServer::Controllo* ControlloDaSelezionare = nullptr);
+    // The name for a print: "" for a missing code or an indicator other than "C"
+    // and "F" (no query then), never a warning.
+    static Variant RagioneSocialeSilenziosa(const db::ConnectionPtr& cn, const Variant& IndClienteFornitore,
+                                            const Variant& Codice_Cliente);
     Variant GetLocalitàCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     bool GetIntestazioneCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente,
                                Variant& Ragione_Sociale, Variant& Indirizzo, Variant& Cap, Variant& Località,

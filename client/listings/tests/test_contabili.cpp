@@ -5,6 +5,8 @@
 // a small chart, its group ranges, and the kind switch of the chart dialog.
 #include "ListingTest.h"
 #include "common/modComuniRavo.h"
+#include "controls/FormRegistry.h"
+#include "customers/frmClientiFornitori.h"
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
 #include "listings/frmStampaClientiFornitori.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -274,6 +277,31 @@ TEST_P(StampeContabili, PianoContiDialogo) {
     EXPECT_TRUE(ha(QStringLiteral("Ricavi")));
     EXPECT_FALSE(ha(QStringLiteral("01.05.003")));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The customer and supplier window's account print opens the dialog modally on its
+// own archive, "Fornitori" selected for the suppliers.
+TEST_P(StampeContabili, DallaFinestraClienti) {
+    FormRegistry::Register(QStringLiteral("frmStampaClientiFornitori"), [] { return new frmStampaClientiFornitori; });
+    for (const char* archivio : {"C", "F"}) {
+        frmClientiFornitori clienti;
+        clienti.SetProperty_ClienteFornitore(QString::fromLatin1(archivio));
+        clienti.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&clienti));
+        ActiveBarTool* t = clienti.acbControlli->Tool(QStringLiteral("popStampa"), QStringLiteral("mnuStampaContabile"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->Enabled());
+        QString ind;
+        QTimer::singleShot(0, [&ind] {
+            auto* d = qobject_cast<frmStampaClientiFornitori*>(QApplication::activeModalWidget());
+            if (!d) return;
+            ind = d->IndCliFor();
+            d->close();
+        });
+        t->action()->trigger();
+        EXPECT_EQ(ind, QString::fromLatin1(archivio)) << archivio;
+    }
+    FormRegistry::Unregister(QStringLiteral("frmStampaClientiFornitori"));
 }
 
 RAVO_BOTH_KINDS(StampeContabili);

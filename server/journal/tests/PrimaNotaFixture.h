@@ -92,21 +92,23 @@ protected:
                                "abs(coalesce([SaldoAverePeriodo], 0))), 0) FROM [%1]").arg(t)).toCurrency();
         return s;
     }
+    // Each row of the statement as "value|value|..." (Null as "<null>"), appended to out.
+    void AccodaRighe(QStringList& out, const QString& sql) {
+        db::Recordset rs;
+        rs.Open(sql, cn);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList campi;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const Variant& v = rs.Fields(i).Value();
+                campi << (v.isNull() ? "<null>" : v.isNumber() && !v.isString() ? Importo(v) : vb::AsText(v));
+            }
+            out << campi.join("|");
+        }
+    }
     // Lines, balances and counters as one text, to compare before and after.
     QString Istantanea() {
         QStringList out;
-        auto righe = [&](const QString& sql) {
-            db::Recordset rs;
-            rs.Open(sql, cn);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                QStringList campi;
-                for (int i = 0; i < rs.FieldCount(); ++i) {
-                    const Variant& v = rs.Fields(i).Value();
-                    campi << (v.isNull() ? "<null>" : v.isNumber() && !v.isString() ? Importo(v) : vb::AsText(v));
-                }
-                out << campi.join("|");
-            }
-        };
+        auto righe = [&](const QString& sql) { AccodaRighe(out, sql); };
         righe("SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], "
               "[ImportoMovimento] FROM [Prima Nota] ORDER BY 1, 2, 3, 4");
         righe("SELECT [CodiceGruppo], [CodiceConto], [CodiceSottoconto], [SaldoInizialePeriodo], [SaldoDarePeriodo], "

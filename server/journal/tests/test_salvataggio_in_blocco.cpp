@@ -13,18 +13,7 @@ protected:
     // Every stored value of every line, the three balance tables whole (names too).
     QString Tutto() {
         QStringList out;
-        auto righe = [&](const QString& sql) {
-            db::Recordset rs;
-            rs.Open(sql, cn);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                QStringList campi;
-                for (int i = 0; i < rs.FieldCount(); ++i) {
-                    const Variant& v = rs.Fields(i).Value();
-                    campi << (v.isNull() ? "<null>" : v.isNumber() && !v.isString() ? Importo(v) : vb::AsText(v));
-                }
-                out << campi.join("|");
-            }
-        };
+        auto righe = [&](const QString& sql) { AccodaRighe(out, sql); };
         righe("SELECT * FROM [Prima Nota] ORDER BY [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]");
         righe("SELECT [CodiceGruppo], [CodiceConto], [CodiceSottoconto], [SaldoInizialePeriodo], [SaldoDarePeriodo], "
               "[SaldoAverePeriodo], [SaldoInizialeProgr], [DareProgressivo], [AvereProgressivo] FROM [Saldi Piano Dei Conti] "

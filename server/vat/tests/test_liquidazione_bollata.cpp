@@ -139,6 +139,25 @@ TEST_P(LiquidazioneBollata, LimiteRegistriAcquisti) {
     EXPECT_EQ(liq.PlafondUtilizzato.toDecimalText(), "1000");
 }
 
+// A register with apportionment: listed by its receipts, its block headed by the
+// receipts of the period, or of the year in the annual run.
+TEST_P(LiquidazioneBollata, CorrispettiviInVentilazione) {
+    cn->Execute("INSERT INTO [Corrispettivi Ventilazione] ([IndicatoreFisso], [NumRegistriCorrisp], [CorrispettiviPeriodo], "
+                "[CorrispettiviAnno]) VALUES ('CV', '1', 2000, 5000)");
+    registri.righe["Registro iva corrispettivi ventilazione totali/1"] = {"'10', 10, 100, 10, 0, 0, 110"};
+    const QString titolo = "Registro IVA Corrispettivi Ventilazione  N. 1 " + QString(53, ' ') + "Tot. Corrisp.    ";
+    ASSERT_TRUE(liq.LiquidazioneIvaBollata(b));
+    cn->RollbackTrans();
+    EXPECT_TRUE(Corpo(0).contains(titolo + QString("2.000,00").rightJustified(15))) << Corpo(0).join('\n').toStdString();
+    EXPECT_EQ(liq.TotaleIvaVentilazione.toDecimalText(), "10");
+    EXPECT_EQ(liq.Riepilogo.ImpostaIncassi.toDecimalText(), "10");
+
+    b.avar_Mese = Variant(13);
+    ASSERT_TRUE(liq.LiquidazioneIvaBollata(b));
+    cn->RollbackTrans();
+    EXPECT_TRUE(Corpo(0).contains(titolo + QString("5.000,00").rightJustified(15)));
+}
+
 RAVO_BOTH_KINDS(LiquidazioneBollata);
 
 } // namespace

@@ -1,0 +1,295 @@
+// Bill posting: each customer bank receipt, draft, bank notice and direct debit not
+// yet posted becomes an issue entry (customer to bills account), its due date paid
+// and flagged; in portfolio mode the issued effect lists then become presentation
+// entries (portfolio to bank). Each entry is one transaction with its counters and
+// flag, so an interruption never leaves half an entry or an entry without its flag.
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "duedates/clsDistinteEffetti.h"
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsSaldaconto.h"
+#include "duedates/clsScadenze.h"
+#include "journal/clsPrimaNota.h"
+#include "registry/clsClientiFornitori.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsBancheAzienda.h"
+#include "ui/UserInterface.h"
+#include <functional>
+
+namespace ravo {
+
+using namespace modComuniRavo;
+
+namespace {
+
+QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
+
+bool EData(const Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v) && vb::DateValue(v).date().isValid(); }
+
+struct Passo {
+    const char *tipo, *avanzamento, *prefisso, *pagamento;
+    int conto; // index of the portfolio account among the caller's accounts
+};
+
+const Passo kPassi[] = {
+    {"RB", "Elaborazione Ricevuta Bancaria n. ", "Ric.Ban al ", "Emiss. R.B.", 0},
+    {"TR", "Elaborazione tratta n. ", "Tratta  al ", "Emiss. Tratte", 1},
+    {"AB", "Elaborazione Avviso Bancario n. ", "Avviso  al ", "Emiss. A.B.", 2},
+    {"RI", "Elaborazione R.I.D. n. ", "R.I.D.  al ", "Emiss. RID", 3},
+};
+
+struct Effetto {
+    qint32 numero = 0;
+    QString codice, valuta, serie, bancaPres, agenziaPres;
+    double cambio = 1;
+    qint32 documento = 0;
+    Variant dataDocumento, dataScadenza;
+    Currency importo;
+};
+
+struct Distinta {
+    qint32 numero = 0;
+    Variant data;
+    QString banca, agenzia, conto;
+    Currency importo;
+};
+
+} // namespace
+
+void clsElaboraFatture::ElaboraEffetti(
+    modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota, clsCausaliContabili& objCausaliContabili,
+    clsClientiFornitori& objClientiFornitori, clsTabRiferimenti* /*objTabRiferimenti*/,
+    clsBancheAzienda& objBancheAzienda, clsDistinteEffetti& objDistinteEffetti, clsSaldaconto& objSaldaconto,
+    clsScadenze& objScadenze, const Variant& avar_DaData, const Variant& avar_AData,
+    const Variant& avar_DataContabilizzazione, const Variant& avar_ClientiStandard,
+    const Variant& /*avar_FornitoriStandard*/, const Variant& CodiceCausale_PresentazioneEffetti,
+    const Variant& CodiceCausale_EmissioneEffetti, const Variant& ContoPrimaNota_ContoRicevuteBancarie,
+    const Variant& ContoPrimaNota_ContoEffettiAttivi, const Variant& ContoPrimaNota_ContoBanca,
+    const Variant& ContoPrimaNota_ClientiContoRID, const Variant& ContoPrimaNota_ClientiContoAvvisi,
+    bool bool_ContabilizzaDataFattura, bool bool_ContabilizzazioneDiretta, const Variant& clientID, qint32 hWnd) {
+    auto msgBar = [&](const QString& t) {
+        if (objFormAttiva) objFormAttiva->MsgBar(t, 1);
+    };
+    const QString portafoglio[4] = {testo(ContoPrimaNota_ContoRicevuteBancarie).trimmed(),
+                                    testo(ContoPrimaNota_ContoEffettiAttivi).trimmed(),
+                                    testo(ContoPrimaNota_ClientiContoAvvisi).trimmed(),
+                                    testo(ContoPrimaNota_ClientiContoRID).trimmed()};
+    const QString contoBanca = testo(ContoPrimaNota_ContoBanca).trimmed();
+    qint32 registrazioni = 0;
+
+    // One entry: numbered under the journal counters' lock inside its transaction,
+    // written, counted and flagged, or rolled back whole. A number stored meanwhile
+    // by another workstation makes the entry start again with the next one. The
+    // warnings gathered while it was open are shown after it ended.
+    auto registra = [&](const std::function<bool(qint32, AvvisiDifferiti&)>& scrivi) {
+        AvvisiDifferiti avvisi;
+        bool fatto = false;
+        for (int tentativo = 0;; ++tentativo) {
+            cn->BeginTrans();
+            try {
+                const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
+                fatto = scrivi(numero, avvisi);
+                if (fatto) cn->CommitTrans();
+                else cn->RollbackTrans();
+                break;
+            } catch (const db::DbError& e) {
+                cn->RollbackTrans();
+                if (e.Number() != db::dberr::DuplicateKey || tentativo >= 20) {
+                    avvisi.Mostra();
+                    throw;
+                }
+                avvisi.clear();
+            } catch (...) {
+                cn->RollbackTrans();
+                avvisi.Mostra();
+                throw;
+            }
+        }
+        avvisi.Mostra();
+        if (fatto) ++registrazioni;
+    };
+
+    MousePointerClessidra();
+    try {
+        const Variant da(vb::DateValue(avar_DaData).date()), a(vb::DateValue(avar_AData).date());
+        for (const Passo& passo : kPassi) {
+            // The bills are read first and posted after: the entries commit one by one,
+            // which would end a selection still open on the server kind.
+            std::vector<Effetto> effetti;
+            {
+                db::Recordset rs;
+                rs.Open(QStringLiteral("SELECT [Numero Progressivo], [Codice Cliente], [Codice valuta], [Cambio], "
+                                       "[Numero Documento], [Serie], [Data Documento], [Data Scadenza], "
+                                       "[Importo Scadenza], [Codice Banca presentazione], [Codice Agenzia presentazione] "
+                                       "FROM [Scadenziario] WHERE [Data Documento] >= ? AND [Data Documento] <= ? "
+                                       "AND [Tipo] = 'CL' AND [Tipo di Effetto] = ? "
+                                       "AND coalesce([Contabilizzato], 0) = 0 AND coalesce([Sospeso], 0) = 0 "
+                                       "AND coalesce([Flag Unificata], 0) IN (0, 1)") +
+                            (bool_ContabilizzazioneDiretta ? QStringLiteral(" AND [Distinta] <> 0") : QString()) +
+                            QStringLiteral(" ORDER BY [Data Documento], [Numero Documento], [Serie] NULLS FIRST, "
+                                           "[Numero Progressivo]"),
+                        cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                        {da, a, Variant(QString::fromLatin1(passo.tipo))});
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    Effetto e;
+                    e.numero = vb::CLng(rs.Fields(0).Value());
+                    e.codice = testo(rs.Fields(1).Value());
+                    e.valuta = testo(rs.Fields(2).Value());
+                    e.cambio = rs.Fields(3).Value().isNull() ? 1.0 : ConvertiInDouble(rs.Fields(3).Value());
+                    // A bill without a document number posts number 0.
+                    e.documento = ConvertiInLong(rs.Fields(4).Value());
+                    e.serie = testo(rs.Fields(5).Value());
+                    e.dataDocumento = rs.Fields(6).Value();
+                    e.dataScadenza = rs.Fields(7).Value();
+                    e.importo = ConvertiInCurrency(rs.Fields(8).Value());
+                    e.bancaPres = testo(rs.Fields(9).Value());
+                    e.agenziaPres = testo(rs.Fields(10).Value());
+                    effetti.push_back(std::move(e));
+                }
+            }
+            for (const Effetto& e : effetti) {
+                QString cliente = testo(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(e.codice))).trimmed();
+                if (cliente.isEmpty()) cliente = testo(avar_ClientiStandard).trimmed();
+                const QString scadenza = EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+                msgBar(QString::fromLatin1(passo.avanzamento) + QString::number(e.numero) + QStringLiteral(" con scadenza ") + scadenza);
+                if (!EData(e.dataDocumento)) {
+                    Beep();
+                    MousePointerDefault();
+                    MsgBox(QStringLiteral("Impossibile elaborare l'effetto numero %1: Data Documento non indicata.").arg(e.numero),
+                           vbOKOnly);
+                    MousePointerClessidra();
+                    continue;
+                }
+                const QDate dataDocumento = vb::DateValue(e.dataDocumento).date();
+                const Variant dataRegistrazione = bool_ContabilizzaDataFattura ? Variant(dataDocumento)
+                                                                               : Variant(vb::DateValue(avar_DataContabilizzazione).date());
+                const QString descrizione =
+                    QString::fromLatin1(passo.prefisso) +
+                    (EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yy")) : QString());
+                registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
+                    auto riga = [&](int n, const char* dareAvere, const QString& conto, bool delCliente) {
+                        RigaAutomaticaPrimaNota r;
+                        r.NumeroRegistrazioneTmp = Variant(numero);
+                        r.DataRegistrazioneTmp = dataRegistrazione;
+                        r.DataCompetenzaTmp = dataRegistrazione;
+                        r.TipoRigaIvaNormaleTmp = Variant(QString());
+                        r.NumRigaAVideoTmp = Variant(n);
+                        r.DareAvereTmp = Variant(dareAvere);
+                        r.SottocontoTmp = Variant(conto);
+                        r.IndClienteFornitoreTmp = Variant(delCliente ? QStringLiteral("C") : QString());
+                        r.CodClienteFornitoreTmp = Variant(delCliente ? e.codice : QString());
+                        r.CodiceCausaleTmp = CodiceCausale_EmissioneEffetti;
+                        r.DescrizioneSupplementareTmp = Variant(descrizione);
+                        r.ImportoMovimentoTmp = e.importo;
+                        r.TipoRegistroIvaTmp = Variant("0");
+                        r.NumRegistroIvaTmp = Variant("00");
+                        r.DataDocumentoTmp = Variant(dataDocumento);
+                        r.SerieDocumentoTmp = Variant(e.serie);
+                        r.NumeroDocumentoTmp = e.documento;
+                        r.ValutaTmp = Variant(e.valuta);
+                        r.CambioTmp = e.cambio;
+                        r.KeyScadenzeTmp = delCliente ? e.numero : 0;
+                        ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
+                    };
+                    riga(1, "A", cliente, true);
+                    // A payment that cannot be recorded undoes the entry.
+                    if (!objSaldaconto.ChiudiScadenza(e.numero, e.importo, Variant(numero), dataRegistrazione,
+                                                      Variant(QString::fromLatin1(passo.pagamento)), false, objScadenze,
+                                                      clientID, hWnd, avvisi))
+                        return false;
+                    QString conto;
+                    if (!bool_ContabilizzazioneDiretta) {
+                        conto = portafoglio[passo.conto];
+                    } else {
+                        QString contoDistinta;
+                        if (objDistinteEffetti.GetSottocontoBanca(Variant(e.numero), contoDistinta)) conto = contoDistinta;
+                        else conto = testo(objBancheAzienda.GetSottocontoBanca(Variant(e.bancaPres), Variant(e.agenziaPres))).trimmed();
+                        if (conto.isEmpty()) conto = contoBanca;
+                    }
+                    riga(2, "D", conto, false);
+                    objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numero), dataRegistrazione, Variant("0"), Variant("00"),
+                                                             Variant(e.serie), Variant(e.documento), Variant(dataDocumento),
+                                                             Variant(0), clientID, hWnd);
+                    Aggiorna_Campo_Effetto_Contabilizzato(Variant(e.numero), true);
+                    return true;
+                });
+            }
+        }
+
+        if (!bool_ContabilizzazioneDiretta) {
+            std::vector<Distinta> distinte;
+            {
+                db::Recordset rs;
+                rs.Open(QStringLiteral("SELECT [Numero Distinta], [Data Distinta], [Codice Banca], [Codice Agenzia], "
+                                       "[ImportoDistinta], [SottocontoBanca] FROM [Distinte] WHERE [Data Distinta] >= ? "
+                                       "AND coalesce([Contabilizzata], 0) = 0 AND [EffettiEmessi] <> 0 "
+                                       "ORDER BY [Data Distinta], [Numero Distinta]"),
+                        cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {da});
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    Distinta d;
+                    d.numero = vb::CLng(rs.Fields(0).Value());
+                    d.data = rs.Fields(1).Value();
+                    d.banca = testo(rs.Fields(2).Value());
+                    d.agenzia = testo(rs.Fields(3).Value());
+                    d.importo = ConvertiInCurrency(rs.Fields(4).Value());
+                    d.conto = testo(rs.Fields(5).Value()).trimmed();
+                    distinte.push_back(std::move(d));
+                }
+            }
+            for (const Distinta& d : distinte) {
+                msgBar(QStringLiteral("Elaborazione Distinta Effetti n. ") + QString::number(d.numero));
+                const Variant data(vb::DateValue(d.data).date());
+                QString conto = d.conto;
+                if (conto.isEmpty()) conto = testo(objBancheAzienda.GetSottocontoBancaSBF(Variant(d.banca), Variant(d.agenzia))).trimmed();
+                if (conto.isEmpty()) conto = contoBanca;
+                const QString descrizione = testo(objBancheAzienda.GetDescrizioneBanca(Variant(d.banca), Variant(d.agenzia)));
+                registra([&](qint32 numero, AvvisiDifferiti&) {
+                    auto riga = [&](int n, const char* dareAvere, const QString& sottoconto) {
+                        RigaAutomaticaPrimaNota r;
+                        r.NumeroRegistrazioneTmp = Variant(numero);
+                        r.DataRegistrazioneTmp = data;
+                        r.DataCompetenzaTmp = data;
+                        r.TipoRigaIvaNormaleTmp = Variant(QString());
+                        r.NumRigaAVideoTmp = Variant(n);
+                        r.DareAvereTmp = Variant(dareAvere);
+                        r.SottocontoTmp = Variant(sottoconto);
+                        r.IndClienteFornitoreTmp = Variant(QString());
+                        r.CodClienteFornitoreTmp = Variant(QString());
+                        r.CodiceCausaleTmp = CodiceCausale_PresentazioneEffetti;
+                        r.DescrizioneSupplementareTmp = Variant(descrizione);
+                        r.ImportoMovimentoTmp = d.importo;
+                        r.TipoRegistroIvaTmp = Variant("0");
+                        r.NumRegistroIvaTmp = Variant("00");
+                        r.DataDocumentoTmp = data;
+                        r.SerieDocumentoTmp = Variant(QString());
+                        r.NumeroDocumentoTmp = 0;
+                        r.ValutaTmp = Variant(QString());
+                        r.CambioTmp = 1;
+                        ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
+                    };
+                    riga(1, "D", conto);
+                    riga(2, "A", portafoglio[0]);
+                    objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numero), data, Variant("0"), Variant("00"),
+                                                             Variant(QString()), Variant(0), data, Variant(0), clientID, hWnd);
+                    Aggiorna_Campo_Distinta_Contabilizzata(Variant(d.numero), true,
+                                                           Variant(vb::Format(Variant(numero), QStringLiteral("00000"))), data);
+                    return true;
+                });
+            }
+        }
+
+    } catch (...) {
+        MousePointerDefault();
+        throw;
+    }
+    msgBar(QStringLiteral("Elaborazione effetti completata."));
+    MousePointerDefault();
+    Beep();
+    MsgBox(registrazioni > 0 ? QStringLiteral("Create %1 registrazioni di prima nota.").arg(registrazioni)
+                             : QStringLiteral("Nessun effetto da elaborare."),
+           vbExclamation, QStringLiteral("Elaborazione effetti"));
+}
+
+} // namespace ravo

@@ -1,0 +1,295 @@
+// The journal row writer every automatic posting uses, the document VAT table and
+// its summary, the posted flags of due dates and effect lists, and the look-ups of
+// a document's due dates.
+#include "core/modComuniRavo.h"
+#include "duedates/clsElaboraFatture.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/clsPrimaNota.h"
+#include "registry/clsCodiciIva.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsTabRiferimenti.h"
+#include <cmath>
+
+namespace ravo {
+
+using namespace modComuniRavo;
+
+namespace {
+
+QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
+
+bool EData(const Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v) && vb::DateValue(v).date().isValid(); }
+
+Variant Data(const Variant& v) { return EData(v) ? Variant(vb::DateValue(v).date()) : Variant::null(); }
+
+// "dd/mm/yyyy" of a date, Null otherwise.
+Variant DataTesto(const Variant& v) { return EData(v) ? Variant(vb::DateValue(v).date().toString(QStringLiteral("dd/MM/yyyy"))) : Variant::null(); }
+
+double Numero(const Variant& v) {
+    if (v.isNull() || v.isEmpty() || testo(v).trimmed().isEmpty() || !vb::IsNumeric(v)) return 0;
+    return vb::CDbl(v);
+}
+
+// The conditions naming the due dates of one document: an empty text matches an
+// empty or Null column, an empty number 0 or Null, a value that is no date a Null date.
+struct Condizioni {
+    QStringList sql;
+    std::vector<Variant> valori;
+    void Testo(const char* colonna, const Variant& v) {
+        const QString c = QString::fromUtf8(colonna);
+        const QString t = testo(v).trimmed();
+        if (t.isEmpty()) sql << QStringLiteral("([%1] = '' OR [%1] IS NULL)").arg(c);
+        else {
+            sql << QStringLiteral("[%1] = ?").arg(c);
+            valori.push_back(Variant(t));
+        }
+    }
+    void Numerico(const char* colonna, const Variant& v) {
+        const QString c = QString::fromUtf8(colonna);
+        if (testo(v).trimmed().isEmpty()) sql << QStringLiteral("([%1] = 0 OR [%1] IS NULL)").arg(c);
+        else {
+            sql << QStringLiteral("[%1] = ?").arg(c);
+            valori.push_back(Variant(Numero(v)));
+        }
+    }
+    void Importo(const char* colonna, const Variant& v) {
+        const QString c = QString::fromUtf8(colonna);
+        if (testo(v).trimmed().isEmpty()) sql << QStringLiteral("([%1] = 0 OR [%1] IS NULL)").arg(c);
+        else {
+            sql << QStringLiteral("round([%1], 4) = ?").arg(c);
+            valori.push_back(Variant(ConvertiInCurrency(v)));
+        }
+    }
+    void Data(const char* colonna, const Variant& v) {
+        const QString c = QString::fromUtf8(colonna);
+        if (!EData(v)) sql << QStringLiteral("[%1] IS NULL").arg(c);
+        else {
+            sql << QStringLiteral("[%1] = ?").arg(c);
+            valori.push_back(Variant(vb::DateValue(v).date()));
+        }
+    }
+    QString Where() const { return sql.join(QStringLiteral(" AND ")); }
+};
+
+Condizioni Documento(const Variant& tipo, const Variant& codice, const Variant& data, const Variant& serie,
+                     const Variant& numero) {
+    Condizioni c;
+    c.Testo("Tipo", tipo);
+    c.Testo("Codice Cliente", codice);
+    c.Data("Data Documento", data);
+    c.Testo("Serie", serie);
+    c.Numerico("Numero Documento", numero);
+    return c;
+}
+
+Variant Flag(bool b) { return Variant(qint16(b ? 1 : 0)); }
+
+// Rounded to the decimals of a currency (the account's when the code names none).
+Currency ArrotondaValuta(const Currency& c, const Variant& valuta, const db::ConnectionPtr& cn) {
+    return ConvertiInCurrency(Variant(FormattaImporto(Variant(c), Variant(testo(valuta)), Variant(), cn)));
+}
+
+// Rounded to the account currency's decimals.
+Currency ArrotondaConto(const Currency& c) { return ConvertiInCurrency(Variant(FormattaImporto(Variant(c)))); }
+
+} // namespace
+
+void clsElaboraFatture::ScriviRecordPrimaNota(clsPrimaNota& objPrimaNota, clsCausaliContabili& objCausaliContabili,
+                                              RigaAutomaticaPrimaNota& d, const Variant& clientID, qint32 hWnd,
+                                              bool NuovaRegistrazione) {
+    const Variant dataRegistrazione = DataTesto(d.DataRegistrazioneTmp);
+    const Variant dataCompetenza = DataTesto(d.DataCompetenzaTmp);
+    const Variant numero(vb::Format(Variant(Numero(d.NumeroRegistrazioneTmp)), QStringLiteral("00000")));
+
+    const Currency movimento = ArrotondaConto(DividiImporto(d.ImportoMovimentoTmp, d.CambioTmp));
+    const Currency imponibile = ArrotondaConto(DividiImporto(d.imponibileTmp, d.CambioTmp));
+    const Currency totale = ArrotondaConto(DividiImporto(d.TotaleDocumentoTmp, d.CambioTmp));
+
+    // Third position: the operativity under which the line moves the balances.
+    const QString indicatori = QStringLiteral("  ") +
+                               objCausaliContabili.GetOperativitàCausaleContabile(d.CodiceCausaleTmp).left(1) +
+                               QString(7, QLatin1Char(' '));
+
+    const db::ConnectionPtr& c = objPrimaNota.cn;
+    RigaPrimaNota r;
+    r.DataRegistrazione = dataRegistrazione;
+    r.NumeroRegistrazione = numero;
+    r.TipoRigaIvaNormale = Variant(testo(d.TipoRigaIvaNormaleTmp));
+    r.NumRigaAVideo = Variant(vb::Format(Variant(Numero(d.NumRigaAVideoTmp)), QStringLiteral("000")));
+    r.DareAvere = d.DareAvereTmp;
+    r.ContoPrimaNota = d.SottocontoTmp;
+    r.IndClienteFornitore = Variant(testo(d.IndClienteFornitoreTmp));
+    r.CodClienteFornitore = Variant(testo(d.CodClienteFornitoreTmp));
+    r.DataCompetenza = dataCompetenza;
+    r.NumeroRegistrazione2 = d.NumeroRegistrazioneTmp;
+    r.TipoRegistroIva = d.TipoRegistroIvaTmp;
+    r.NumRegistroIva = d.NumRegistroIvaTmp;
+    r.DataRegistrazione2 = dataRegistrazione;
+    r.NumeroDiProtocollo = Variant(d.NumeroDiProtocolloTmp);
+    r.DataDocumento = Data(d.DataDocumentoTmp);
+    r.SerieDocumento = Variant(testo(d.SerieDocumentoTmp));
+    r.NumeroDocumento = Variant(d.NumeroDocumentoTmp);
+    r.CodiceCausale = d.CodiceCausaleTmp;
+    r.DescrizioneSupplem = Variant(testo(d.DescrizioneSupplementareTmp).left(20));
+    r.ImportoMovimento = Variant(movimento);
+    r.Imponibile = Variant(imponibile);
+    r.CodiceIva = Variant(testo(d.CodiceIvaTmp));
+    r.ContropIvaIndeduc = Variant(QString());
+    r.IndicatoreCliFor = Variant(testo(d.IndicatoreCliFor_IvaTmp));
+    r.CodiceCliFor = Variant(testo(d.CodiceCliFor_IvaTmp));
+    r.TotaleDocumento = Variant(totale);
+    r.RegIvaCorrMonteAcq = Variant(QString());
+    r.RigaLibroGiornale = Variant(0);
+    r.Stringa10indicatori = Variant(indicatori);
+    r.Valuta = d.ValutaTmp;
+    r.ImportoInValuta = Variant(ArrotondaValuta(d.ImportoMovimentoTmp, d.ValutaTmp, c));
+    r.Cambio = Variant(d.CambioTmp);
+    r.DataDelCambio = Data(d.DataCompetenzaTmp);
+    r.TrasfQuirn = r.TrasfRavo = r.TrasfSabeln = r.TrasfDortel = Variant(QString());
+    r.KeyDortel = Variant(0);
+    r.KeyScadenze = Variant(d.KeyScadenzeTmp);
+    r.DataCompetenzaIVA = EData(d.DataCompetenzaIvaTmp) ? Data(d.DataCompetenzaIvaTmp) : Data(d.DataCompetenzaTmp);
+    r.ImponibileValuta = Variant(ArrotondaValuta(d.imponibileTmp, d.ValutaTmp, c));
+    r.TotaleDocumentoVal = Variant(ArrotondaValuta(d.TotaleDocumentoTmp, d.ValutaTmp, c));
+    r.IndSpesometro = 0;
+    r.NumeroDocumentoEsteso = d.numeroDocumentoEstesoTmp;
+    bool cancel = false;
+    objPrimaNota.SalvaRecord(r, clientID, hWnd, cancel, NuovaRegistrazione);
+}
+
+bool clsElaboraFatture::CompletaTabellaIva(clsTabRiferimenti& objTabRiferimenti, clsCodiciIva& objCodiciIVA,
+                                           TabellaIvaDocumento& t, double ScontoCliente1, double ScontoCliente2,
+                                           double ScontoPagamento, const Currency& SpeseIncasso,
+                                           const Currency& SpeseTrasporto, const Currency& SpeseAccessorie,
+                                           const Currency& TotaleRighe, const Currency& Bolli,
+                                           AvvisiDifferiti& avvisi) {
+    for (int i = 1; i <= 5; ++i) {
+        auto& r = t[size_t(i)];
+        r[6] = r[3] - r[3] / 100 * ScontoCliente1;
+        r[6] = r[6] - r[6] / 100 * ScontoCliente2;
+        r[7] = r[6] - r[6] / 100 * ScontoPagamento;
+    }
+    // The look-up reads the table by column, then row.
+    std::vector<std::vector<Variant>> perColonna(8, std::vector<Variant>(6, Variant(0.0)));
+    for (size_t riga = 0; riga < 6; ++riga)
+        for (size_t col = 0; col < 8; ++col) perColonna[col][riga] = Variant(t[riga][col]);
+    const QString codiceBolli = objTabRiferimenti.GetCodiceIVAPrevalenteBolli(perColonna, objCodiciIVA);
+    const QString codiceIncasso = testo(objTabRiferimenti.GetCodiceIvaSpeseIncasso()).trimmed();
+
+    double speseRipartite = SpeseTrasporto.toDouble() + SpeseAccessorie.toDouble();
+    double incassoProprie = 0;
+    if (codiceIncasso.isEmpty()) speseRipartite += SpeseIncasso.toDouble();
+    else incassoProprie = SpeseIncasso.toDouble();
+    const double coefficiente = TotaleRighe.isZero() ? 0 : speseRipartite / TotaleRighe.toDouble();
+
+    auto aliquota = [&](const QString& codice) {
+        return codice.isEmpty() ? 0.0 : ConvertiInDouble(objCodiciIVA.GetAliquotaIva(Variant(codice)));
+    };
+    const double aliquotaIncasso = aliquota(codiceIncasso);
+    const double aliquotaBolli = aliquota(codiceBolli);
+    bool incassoCollocate = false, bolliCollocati = false;
+    for (int i = 1; i <= 5; ++i) {
+        auto& r = t[size_t(i)];
+        r[2] = r[7] * coefficiente;
+        if (aliquotaIncasso == r[4] && !incassoCollocate) {
+            r[2] += incassoProprie;
+            incassoCollocate = true;
+        }
+        if (aliquotaBolli == r[4] && !bolliCollocati &&
+            Numero(Variant(objCodiciIVA.GetCodiceIVAPuro(Variant(FormattaCodice3Bis(Variant(r[1])))))) ==
+                Numero(Variant(codiceBolli))) {
+            r[2] += Bolli.toDouble();
+            bolliCollocati = true;
+        }
+    }
+    // A row of its own for what found no code of the document.
+    auto aggiungi = [&](const QString& codice, double importo) {
+        for (int i = 1; i <= 5; ++i) {
+            auto& r = t[size_t(i)];
+            if (r[1] != 0) continue;
+            r[1] = Numero(Variant(codice));
+            r[2] = importo;
+            r[3] = 0;
+            r[4] = aliquota(codice);
+            r[5] = (r[2] + r[3]) * r[4] / 100;
+            return true;
+        }
+        avvisi.Aggiungi(QStringLiteral("Impossibile gestire piu' di 5 codici iva."),
+                        QStringLiteral("Calcolo totali documento "));
+        return false;
+    };
+    if (incassoProprie != 0 && !incassoCollocate && !aggiungi(codiceIncasso, incassoProprie)) return false;
+    if (!Bolli.isZero() && !bolliCollocati && !aggiungi(codiceBolli, Bolli.toDouble())) return false;
+    for (int i = 1; i <= 5; ++i) {
+        auto& r = t[size_t(i)];
+        r[5] = r[4] * (r[7] + r[2]) / 100;
+    }
+    return true;
+}
+
+bool clsElaboraFatture::CompilaTabellaIvaRiepilogata(double codice, double aliquota, double ImponibileNettoSconti,
+                                                     double imposta, double SpeseRipartite) {
+    for (int i = 1; i <= 5; ++i) {
+        auto& r = TabellaIvaRiepilogata[size_t(i)];
+        if (r[1] == 0) {
+            r[1] = codice;
+            r[2] = SpeseRipartite;
+            r[4] = aliquota;
+            r[5] = imposta;
+            r[7] = ImponibileNettoSconti;
+            return true;
+        }
+        if (r[1] == codice) {
+            r[2] += SpeseRipartite;
+            r[5] += imposta;
+            r[7] += ImponibileNettoSconti;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool clsElaboraFatture::Aggiorna_Campo_Effetto_Contabilizzato(const Variant& Numero_progressivo, bool Stato) {
+    return cn->Execute(QStringLiteral("UPDATE [Scadenziario] SET [Contabilizzato] = ? WHERE [Numero Progressivo] = ?"),
+                       {Flag(Stato), Variant(Numero(Numero_progressivo))}) > 0;
+}
+
+bool clsElaboraFatture::Aggiorna_Campo_Distinta_Contabilizzata(const Variant& Numero_Distinta, bool Stato,
+                                                               const Variant& numeroRegistrazione,
+                                                               const Variant& DataRegistrazione) {
+    return cn->Execute(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ?, [NumeroRegistrazione] = ?, "
+                                      "[DataRegistrazione] = ? WHERE [Numero Distinta] = ?"),
+                       {Flag(Stato), Variant(testo(numeroRegistrazione)), Data(DataRegistrazione),
+                        Variant(Numero(Numero_Distinta))}) > 0;
+}
+
+bool clsElaboraFatture::UpdateDatiRegistrazioneInScadenza(const Variant& tipo, const Variant& Codice_Cliente,
+                                                          const Variant& DataDocumento, const Variant& Serie,
+                                                          const Variant& NumeroDocumento,
+                                                          const Variant& numeroRegistrazione,
+                                                          const Variant& DataRegistrazione) {
+    // Every due date of the document: the later readers find them all by registration.
+    const Condizioni c = Documento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);
+    std::vector<Variant> valori{Variant(vb::Format(Variant(Numero(numeroRegistrazione)), QStringLiteral("00000"))),
+                                Data(DataRegistrazione)};
+    valori.insert(valori.end(), c.valori.begin(), c.valori.end());
+    return cn->Execute(QStringLiteral("UPDATE [Scadenziario] SET [NumeroRegistrazione] = ?, [DataRegistrazione] = ? "
+                                      "WHERE ") + c.Where(),
+                       valori) > 0;
+}
+
+qint32 clsElaboraFatture::GetNumeroScadenzaAcconto(const Variant& tipo, const Variant& Codice_Cliente,
+                                                   const Variant& DataDocumento, const Variant& Serie,
+                                                   const Variant& NumeroDocumento, const Variant& TipoEffetto,
+                                                   const Variant& ImportoEffetto, const Variant& Note) {
+    Condizioni c = Documento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);
+    c.Testo("Tipo di Effetto", TipoEffetto);
+    c.Importo("Importo Scadenza", ImportoEffetto);
+    c.Testo("Note", Note);
+    const Variant v = cn->Scalar(QStringLiteral("SELECT [Numero Progressivo] FROM [Scadenziario] WHERE ") + c.Where() +
+                                     QStringLiteral(" ORDER BY [Numero Progressivo] LIMIT 1"),
+                                 c.valori);
+    return v.isNull() || v.isEmpty() ? 0 : qint32(Numero(v));
+}
+
+} // namespace ravo

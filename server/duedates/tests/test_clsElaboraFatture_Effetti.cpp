@@ -1,0 +1,206 @@
+// Bill posting: which bills and lists each mode posts, on which accounts and dates,
+// with what descriptions and currency; the count; a second run posting nothing; an
+// entry refused on its second row leaving nothing of itself behind.
+#include "DbTest.h"
+#include "RifiutaScrittura.h"
+#include "core/modFWRavo.h"
+#include "duedates/clsDistinteEffetti.h"
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsSaldaconto.h"
+#include "duedates/clsScadenze.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/tests/PrimaNotaFixture.h"
+#include "registry/clsClientiFornitori.h"
+#include "setup/clsBancheAzienda.h"
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+struct Barra : modRavoServer::BarraStato {
+    QStringList testi;
+    void MsgBar(const QString& t, int) override { testi << t; }
+};
+
+class Effetti : public PrimaNotaDb {
+protected:
+    clsElaboraFatture ef;
+    clsCausaliContabili causali;
+    clsClientiFornitori clienti;
+    clsBancheAzienda banche;
+    clsDistinteEffetti distinte;
+    clsSaldaconto saldaconto;
+    clsScadenze scadenze;
+    Barra barra;
+    qint16 m_decimali = 0;
+
+    void SetUp() override {
+        PrimaNotaDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ef.cn = causali.cn = clienti.cn = banche.cn = distinte.cn = saldaconto.cn = scadenze.cn = cn;
+        m_decimali = modFWRavo::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
+        cn->Execute("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], "
+                    "[Sottoconto Banca sbf], [Sottoconto Banca cc]) VALUES ('B1', 'A1', 'Banca Uno', '0106001', '0101002')");
+        struct S {
+            int n;
+            const char *tipo, *effetto, *documento, *scadenza, *importo, *valuta;
+            double cambio;
+            int contabilizzato, sospeso, unificata, distinta;
+            const char* bancaPres;
+        };
+        const S righe[] = {
+            {1, "CL", "RB", "2024-03-05", "2024-04-30", "100", "", 1, 0, 0, 0, 0, ""},
+            {2, "CL", "TR", "2024-03-06", "2024-05-31", "220", "01", 1.1, 0, 0, 0, 0, ""},
+            {3, "CL", "RB", "2024-03-07", "2024-04-30", "10", "", 1, 1, 0, 0, 0, ""},
+            {4, "CL", "RB", "2024-03-07", "2024-04-30", "10", "", 1, 0, 1, 0, 0, ""},
+            {5, "CL", "RB", "2024-03-07", "2024-04-30", "10", "", 1, 0, 0, 2, 0, ""},
+            {6, "FO", "RB", "2024-03-07", "2024-04-30", "10", "", 1, 0, 0, 0, 0, ""},
+            {7, "CL", "RD", "2024-03-07", "2024-04-30", "10", "", 1, 0, 0, 0, 0, ""},
+            {8, "CL", "AB", "2024-03-10", "2024-06-30", "80", "", 1, 0, 0, 0, 1, ""},
+            {9, "CL", "RI", "2024-02-01", "2024-04-30", "10", "", 1, 0, 0, 0, 0, ""},
+            {10, "CL", "RB", "2024-03-15", "2024-04-15", "50", "", 1, 0, 0, 1, 1, ""},
+            {11, "CL", "RI", "2024-03-20", "2024-04-20", "30", "", 1, 0, 0, 0, 1, "B1"},
+        };
+        for (const S& s : righe)
+            cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], [Tipo di Effetto], "
+                        "[Data Documento], [Data Scadenza], [Importo Scadenza], [Importo Pagato], [Codice valuta], [Cambio], "
+                        "[Contabilizzato], [Sospeso], [Flag Unificata], [Distinta], [Numero Documento], [Serie], "
+                        "[Codice Banca presentazione], [Codice Agenzia presentazione]) "
+                        "VALUES (?, ?, '000123', ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, 'A', ?, 'A1')",
+                        {Variant(s.n), Variant(s.tipo), Variant(s.effetto), Variant(QDate::fromString(s.documento, Qt::ISODate)),
+                         Variant(QDate::fromString(s.scadenza, Qt::ISODate)),
+                         Variant(Currency::fromDecimalText(QString::fromLatin1(s.importo))), Variant(s.valuta),
+                         Variant(s.cambio), Variant(qint16(s.contabilizzato)), Variant(qint16(s.sospeso)),
+                         Variant(qint16(s.unificata)), Variant(qint16(s.distinta)), Variant(100 + s.n), Variant(s.bancaPres)});
+        cn->Execute("INSERT INTO [Distinte] ([Numero Distinta], [Data Distinta], [Codice Banca], [Codice Agenzia], "
+                    "[ImportoDistinta], [SottocontoBanca], [EffettiEmessi], [Contabilizzata]) VALUES "
+                    "(1, '2024-03-20', 'B9', 'A9', 80, '0106001', 1, 0), (2, '2024-05-01', 'B1', 'A1', 50, '  ', 1, 0), "
+                    "(3, '2024-02-01', 'B1', 'A1', 10, '0106001', 1, 0), (4, '2024-03-20', 'B1', 'A1', 10, '0106001', 1, 1), "
+                    "(5, '2024-03-20', 'B1', 'A1', 10, '0106001', 0, 0)");
+        cn->Execute("INSERT INTO [Distinte Righe] ([Numero Distinta], [Numero Progressivo]) VALUES (1, 8), (2, 10)");
+    }
+    void TearDown() override {
+        modFWRavo::Decimali_importi = m_decimali;
+        PrimaNotaDb::TearDown();
+    }
+    void elabora(bool dataFattura, bool diretta) {
+        ef.ElaboraEffetti(&barra, pn, causali, clienti, nullptr, banche, distinte, saldaconto, scadenze,
+                          Variant(QDate(2024, 3, 1)), Variant(QDate(2024, 3, 31)), Variant(QDate(2024, 3, 31)),
+                          Variant("0105003"), Variant(""), Variant("AP"), Variant("01"), Variant("0101001"),
+                          Variant("0201001"), Variant("0106001"), Variant("0201002"), Variant("0201003"), dataFattura,
+                          diretta, Variant("PC1"), 9);
+    }
+    // "number|row|side|account|amount|currency|customer|key|description|date" of every line.
+    QStringList righe() {
+        QStringList out;
+        db::Recordset rs;
+        rs.Open("SELECT [NumeroRegistrazione], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], [ImportoMovimento], "
+                "[Valuta], [CodClienteFornitore], [KeyScadenze], [DescrizioneSupplem], [DataRegistrazione] "
+                "FROM [Prima Nota] ORDER BY 1, 2",
+                cn);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < 10; ++i) {
+                const Variant& v = rs.Fields(i).Value();
+                if (i == 4) c << Importo(v);
+                else if (i == 9) c << vb::DateValue(v).date().toString("dd/MM");
+                else c << T(v);
+            }
+            out << c.join("|");
+        }
+        return out;
+    }
+    QString stato(int n) {
+        return Importo(Leggi("SELECT [Importo Pagato] FROM [Scadenziario] WHERE [Numero Progressivo] = ?", {Variant(n)})) +
+               (vb::CBool(Leggi("SELECT [Contabilizzato] FROM [Scadenziario] WHERE [Numero Progressivo] = ?", {Variant(n)}))
+                    ? "/posted" : "/open");
+    }
+};
+
+// The three ways of running over one fixture.
+TEST_P(Effetti, ModiDiElaborazione) {
+    struct Caso {
+        const char* nome;
+        bool dataFattura, diretta;
+        QStringList righe;
+        const char* conteggio;
+        QStringList distinteContabilizzate;
+    };
+    const Caso casi[] = {
+        {"portafoglio", false, false,
+         {"00001|001|A|0105003|100||000123|1|Ric.Ban al 30/04/24|31/03", "00001|002|D|0101001|100|||0|Ric.Ban al 30/04/24|31/03",
+          "00002|001|A|0105003|50||000123|10|Ric.Ban al 15/04/24|31/03", "00002|002|D|0101001|50|||0|Ric.Ban al 15/04/24|31/03",
+          "00003|001|A|0105003|200|01|000123|2|Tratta  al 31/05/24|31/03", "00003|002|D|0201001|200|01||0|Tratta  al 31/05/24|31/03",
+          "00004|001|A|0105003|80||000123|8|Avviso  al 30/06/24|31/03", "00004|002|D|0201003|80|||0|Avviso  al 30/06/24|31/03",
+          "00005|001|A|0105003|30||000123|11|R.I.D.  al 20/04/24|31/03", "00005|002|D|0201002|30|||0|R.I.D.  al 20/04/24|31/03",
+          "00006|001|D|0106001|80|||0||20/03", "00006|002|A|0101001|80|||0||20/03",
+          "00007|001|D|0106001|50|||0|Banca Uno|01/05", "00007|002|A|0101001|50|||0|Banca Uno|01/05"},
+         "Create 7 registrazioni di prima nota.", {"1|00006", "2|00007"}},
+        {"diretta", false, true,
+         {"00001|001|A|0105003|50||000123|10|Ric.Ban al 15/04/24|31/03", "00001|002|D|0106001|50|||0|Ric.Ban al 15/04/24|31/03",
+          "00002|001|A|0105003|80||000123|8|Avviso  al 30/06/24|31/03", "00002|002|D|0106001|80|||0|Avviso  al 30/06/24|31/03",
+          "00003|001|A|0105003|30||000123|11|R.I.D.  al 20/04/24|31/03", "00003|002|D|0101002|30|||0|R.I.D.  al 20/04/24|31/03"},
+         "Create 3 registrazioni di prima nota.", {}},
+        {"data del documento", true, true,
+         {"00001|001|A|0105003|50||000123|10|Ric.Ban al 15/04/24|15/03", "00001|002|D|0106001|50|||0|Ric.Ban al 15/04/24|15/03",
+          "00002|001|A|0105003|80||000123|8|Avviso  al 30/06/24|10/03", "00002|002|D|0106001|80|||0|Avviso  al 30/06/24|10/03",
+          "00003|001|A|0105003|30||000123|11|R.I.D.  al 20/04/24|20/03", "00003|002|D|0101002|30|||0|R.I.D.  al 20/04/24|20/03"},
+         "Create 3 registrazioni di prima nota.", {}},
+    };
+    const QString prima = Istantanea();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->BeginTrans();
+        ui.messages.clear();
+        barra.testi.clear();
+        elabora(c.dataFattura, c.diretta);
+        EXPECT_EQ(righe().join("\n").toStdString(), c.righe.join("\n").toStdString());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, QString::fromLatin1(c.conteggio));
+        EXPECT_EQ(ui.messages[0].title, QStringLiteral("Elaborazione effetti"));
+        EXPECT_EQ(barra.testi.last(), QStringLiteral("Elaborazione effetti completata."));
+        QStringList contabilizzate;
+        db::Recordset rs;
+        rs.Open("SELECT [Numero Distinta], [NumeroRegistrazione] FROM [Distinte] WHERE [Numero Distinta] <> 4 "
+                "AND [Contabilizzata] <> 0 ORDER BY 1", cn);
+        for (; !rs.Eof(); rs.MoveNext()) contabilizzate << T(rs.Fields(0).Value()) + "|" + T(rs.Fields(1).Value());
+        EXPECT_EQ(contabilizzate, c.distinteContabilizzate);
+        // Posted bills: paid to their amount, flagged, one payment row each.
+        for (const QString& r : c.righe) {
+            const QStringList f = r.split('|');
+            if (f[1] != "001" || f[7] == "0") continue;
+            const int n = f[7].toInt();
+            EXPECT_EQ(stato(n), Importo(Leggi("SELECT [Importo Scadenza] FROM [Scadenziario] WHERE [Numero Progressivo] = ?",
+                                              {Variant(n)})) + "/posted") << n;
+            EXPECT_EQ(T(Leggi("SELECT [NumeroRegistrazione] FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?",
+                              {Variant(n)})), f[0]);
+        }
+        for (int n : {3, 4, 5, 6, 7, 9}) EXPECT_EQ(stato(n), QString(n == 3 ? "0/posted" : "0/open")) << n;
+        // A second run finds nothing.
+        ui.messages.clear();
+        elabora(c.dataFattura, c.diretta);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Nessun effetto da elaborare."));
+        cn->RollbackTrans();
+        ASSERT_EQ(Istantanea(), prima);
+    }
+}
+
+// The second row of the draft's entry refused: the bank receipts before it stay
+// posted, the draft has no line, no payment, no flag; the error reaches the caller.
+TEST_P(Effetti, RigaRifiutataNessunaMezzaRegistrazione) {
+    RifiutaInserimento(cn, isPostgres(), "Prima Nota", "ContoPrimaNota", "0201001");
+    EXPECT_ANY_THROW(elabora(false, false));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 4);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [KeyScadenze] = 2"), 0);
+    EXPECT_EQ(stato(1), QStringLiteral("100/posted"));
+    EXPECT_EQ(stato(2), QStringLiteral("0/open"));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 2"), 0);
+}
+
+RAVO_BOTH_KINDS(Effetti);
+
+} // namespace

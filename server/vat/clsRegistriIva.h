@@ -1,0 +1,133 @@
+// clsRegistriIva: the VAT registers. The work tables every register print and the
+// simulated settlement read (one body row per VAT line of one register in one
+// period, sums per VAT code, rate and causal type), the look-ups that turn their
+// codes into printable texts, and the register prints built on them.
+//
+// The work tables are temporary tables of the connection: two workstations, or
+// two connections, building the same register at once each see only their own
+// rows. Their names are the caller's prefix followed by the fixed name.
+//
+// Nothing here shows a box: the warnings wait in Avvisi, which the caller shows
+// after its transaction ends.
+#pragma once
+#include "core/AvvisiDifferiti.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "runtime/Variant.h"
+#include <QDate>
+#include <QString>
+#include <map>
+#include <tuple>
+
+namespace ravo {
+
+class clsRegistriIva {
+public:
+    db::ConnectionPtr cn;
+    AvvisiDifferiti Avvisi;
+
+    // ---- Work tables ----
+    // Body builders: the VAT lines of register avar_NumeroRegistro of type "1"
+    // (sales), "2" (purchases), "3" and "4" (receipts with separation and with
+    // apportionment), "5" (suspended VAT), "6" and "8" (deferred-VAT collections
+    // and payments) in the period daData-aData. For a register print
+    // (bool_PerLiquidazione False) only the lines not yet printed on the bound
+    // register; for the settlement every line, less those of deferred invoices
+    // (causal types "7" and "8") on the sales and purchases registers.
+    bool AppendCostiRicavi_RegistroIvaAcquistiCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                                    const QDate& aData, const QString& avar_PrefissoTabelleTmp);
+    bool MakeTable_RegistroIvaAcquistiCorpo(const Variant& avar_NumeroRegistro, const QDate& daData, const QDate& aData,
+                                            const QString& avar_PrefissoTabelleTmp, bool bool_PerLiquidazione);
+    bool MakeTable_RegistroIvaAcquistiTotali(const QString& avar_PrefissoTabelleTmp);
+    bool AppendCostiRicavi_RegistroIvaVenditeCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                                   const QDate& aData, const QString& avar_PrefissoTabelleTmp);
+    bool MakeTable_RegistroIvaVenditeCorpo(const Variant& avar_NumeroRegistro, const QDate& daData, const QDate& aData,
+                                           const QString& avar_PrefissoTabelleTmp, bool bool_PerLiquidazione,
+                                           const Variant& str_IndIVAAutotrasportatori);
+    bool MakeTable_RegistroIvaVenditeTotali(const QString& avar_PrefissoTabelleTmp);
+    bool AppendCostiRicavi_RegistroIvaCorrispettiviScorporoCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                                                 const QDate& aData,
+                                                                 const QString& avar_PrefissoTabelleTmp);
+    bool MakeTable_RegistroIvaCorrispettiviScorporoCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                                         const QDate& aData, const QString& avar_PrefissoTabelleTmp,
+                                                         bool bool_PerLiquidazione,
+                                                         const Variant& str_IndIVAAutotrasportatori);
+    // The one builder that traps its errors: False, nothing shown.
+    bool MakeTable_RegistroIvaCorrispettiviScorporoTotali(const QString& avar_PrefissoTabelleTmp);
+    bool AppendCostiRicavi_RegistroIvaSospensioneCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                                       const QDate& aData, const QString& avar_PrefissoTabelleTmp);
+    bool MakeTable_RegistroIvaSospensioneCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                               const QDate& aData, const QString& avar_PrefissoTabelleTmp,
+                                               bool bool_PerLiquidazione);
+    bool MakeTable_RegistroIvaSospensioneTotali(const QString& avar_PrefissoTabelleTmp);
+    bool MakeTable_RegistroIvaDifferitaVenditeCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                                    const QDate& aData, const QString& avar_PrefissoTabelleTmp,
+                                                    bool bool_PerLiquidazione);
+    bool MakeTable_RegistroIvaDifferitaVenditeTotali(const QString& avar_PrefissoTabelleTmp);
+    bool MakeTable_RegistroIvaDifferitaAcquistiCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                                     const QDate& aData, const QString& avar_PrefissoTabelleTmp,
+                                                     bool bool_PerLiquidazione);
+    bool MakeTable_RegistroIvaDifferitaAcquistiTotali(const QString& avar_PrefissoTabelleTmp);
+    bool MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(const Variant& avar_NumeroRegistro, const QDate& daData,
+                                                             const QDate& aData, const QString& avar_PrefissoTabelleTmp,
+                                                             bool bool_PerLiquidazione,
+                                                             const Variant& str_IndIVAAutotrasportatori);
+    bool AppendCostiRicavi_RegistroIvaCorrispettiviVentilazioneCorpo(const Variant& avar_NumeroRegistro,
+                                                                     const QDate& daData, const QDate& aData,
+                                                                     const QString& avar_PrefissoTabelleTmp);
+
+    // The drops of each kind's work tables (only this connection's temporary ones).
+    void EliminaTabelleTemporaneeIvaVendite(const QString& avar_PrefissoTabelleTmp);
+    void EliminaTabelleTemporaneeIvaAcquisti(const QString& avar_PrefissoTabelleTmp);
+    void EliminaTabelleTemporaneeIvaCorrispettivi(const QString& avar_PrefissoTabelleTmp);
+    void EliminaTabelleTemporaneeIvaSospensione(const QString& avar_PrefissoTabelleTmp);
+    void EliminaTabelleTemporaneeIvaDifferitaVendite(const QString& avar_PrefissoTabelleTmp);
+    void EliminaTabelleTemporaneeIvaDifferitaAcquisti(const QString& avar_PrefissoTabelleTmp);
+    void EliminaTabelleTemporaneeIvaCorrispettiviVen(const QString& avar_PrefissoTabelleTmp);
+
+    // ---- Look-ups ----
+    // Sets every empty non-deductible percentage of the VAT codes to 0.
+    void PercentualiIndetraibilitàNullToZero();
+    // The fully deductible code with the rate and the four flags of a partly
+    // deductible one: its recorded twin when that fits, else the first fitting code
+    // in code order; "" when none. An unfit recorded twin leaves a warning.
+    QString GetCodiceIvaDeducibile(const Variant& CodiceIva, const Variant& aliquota,
+                                   const Variant& avar_FlagMonteAcquisti, const Variant& avar_IndicatoreEsente,
+                                   const Variant& avar_IndicatorePlafond, const Variant& avar_AcquistoIntracomunitario);
+    // The code's description, "" when it has no row.
+    QString GetDescrizioneIva(const Variant& avar_CodiceIva);
+    // The text of a register line: the registration's customer or supplier for
+    // invoices, credit notes, collections and payments; the causal's description
+    // for receipts and costs; "" otherwise.
+    QString GetDescrizioneRigaIva(const Variant& avar_CodiceCausale, const Variant& avar_TipoCausale,
+                                  const Variant& avar_NumeroRegistrazione);
+    // The customer's ("C") or supplier's ("F") name, "" otherwise.
+    QString GetRagioneSocialeCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
+    // The accounting lines of one registration, debit first when primaDare, only
+    // those on income-statement accounts when str_RegIVASemSoloContiEco is "1";
+    // T streams them (forward-only). True when there is one.
+    bool LocalizzaRecordsRilevazioneCostiRicavi(db::Recordset& T, const QString& numeroRegistrazione, bool primaDare,
+                                                const Variant& str_RegIVASemSoloContiEco);
+
+    // The work tables' fixed names (without the prefix).
+    static const QString TabellaVenditeCorpo, TabellaVenditeTotali, TabellaAcquistiCorpo, TabellaAcquistiTotali,
+        TabellaAcquistiTotaliTmp, TabellaAcquistiTotaliGenerali, TabellaScorporoCorpo, TabellaScorporoTotali,
+        TabellaVentilazioneCorpo, TabellaSospensioneCorpo, TabellaSospensioneTotali, TabellaDifferitaVenditeCorpo,
+        TabellaDifferitaVenditeTotali, TabellaDifferitaAcquistiCorpo, TabellaDifferitaAcquistiTotali,
+        TabellaDifferitaAcquistiTotaliTmp, TabellaDifferitaAcquistiTotaliGenerali;
+
+    // A register kind (its journal type, tables and line choice).
+    struct Genere;
+
+private:
+    bool Corpo(const Genere& g, const Variant& numero, const QDate& da, const QDate& a, const QString& prefisso,
+               bool perLiquidazione, const Variant& autotrasportatori);
+    bool Marcatori(const Genere& g, const Variant& numero, const QDate& da, const QDate& a, const QString& prefisso);
+    bool TotaliStandard(const Genere& g, const QString& prefisso);
+    bool TotaliAcquisti(const Genere& g, const QString& prefisso);
+    QString GetCodiceIvaDetraibile(const Variant& codice);
+    bool VerificaCodiceIvaDeducibile(const QString& candidato, const Variant& aliquota, const Variant& flagMonte,
+                                     const Variant& esente, const Variant& plafond, const Variant& intra);
+};
+
+} // namespace ravo
