@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -124,6 +125,12 @@ public:
                 ->action()
                 ->trigger();
         };
+    }
+    // Types the text into the field and leaves it with Tab (its checks run).
+    void esci(QLineEdit* campo, const QString& testo) {
+        DigitaTesto(campo, testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QApplication::processEvents();
     }
     // Clicks the window's print tool with the destination dialog answered by
     // `destinazione`; how many times the dialog showed.

@@ -241,9 +241,7 @@ TEST_P(StampeContabili, PianoContiDialogo) {
     EXPECT_TRUE(pc->chkSaldiDiversiZero->isEnabled());
 
     for (auto [digitato, atteso] : {std::pair{"3", "03"}, std::pair{"0", "0"}, std::pair{"", ""}}) {
-        DigitaTesto(pc->txtDaGruppo, QString::fromLatin1(digitato));
-        QTest::keyClick(pc->txtDaGruppo, Qt::Key_Tab);
-        QApplication::processEvents();
+        esci(pc->txtDaGruppo, QString::fromLatin1(digitato));
         EXPECT_EQ(pc->txtDaGruppo->text(), QString::fromLatin1(atteso)) << digitato;
     }
 

@@ -46,11 +46,6 @@ public:
         w->optTipoStampa[i]->click();
         QApplication::processEvents();
     }
-    void esci(QLineEdit* campo, const QString& testo) {
-        DigitaTesto(campo, testo);
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
     void esciData(TextBoxDate* d, const QString& testo) {
         AttivaFinestra(w.get());
         d->txtData()->setFocus();

@@ -72,11 +72,6 @@ public:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
-    void esci(QLineEdit* campo, const QString& testo) {
-        DigitaTesto(campo, testo);
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
     void stampa(int destinazione) { mostrati = stampaCon(w.get(), w->acbControlli, destinazione); }
     QStringList messaggi() const {
         QStringList r;

@@ -187,11 +187,6 @@ public:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
-    void esci(QLineEdit* campo, const QString& testo) {
-        DigitaTesto(campo, testo);
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
     void stampa(int destinazione) { mostrati = stampaCon(w.get(), w->acbControlli, destinazione); }
     std::unique_ptr<frmStampaScadenze> w;
     size_t mostrati = 0;
