@@ -43,6 +43,8 @@ int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postg
 // engine's C API.
 int JournalSave(const QStringList& argomenti);
 
+// "historyview [sqlite|postgresql]": 100,000 history lines of an account into the history inquiry window, against the bare line query.
+int HistoryView(const QStringList& argomenti);
 int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql]": a 100,000-line ledger into a FlexGrid, against the bare line query
 int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgresql] [--saldo]": StampaTutti over 5,000 cards and 300,000 lines, against the bare line query
 // "yearchange [sqlite|postgresql] [--lines N]": the year change over a year of N

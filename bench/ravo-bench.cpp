@@ -22,6 +22,7 @@ int main(int argc, char** argv)
         {QStringLiteral("doccheck"), ravo::bench::Doccheck},
         {QStringLiteral("ledgercards"), ravo::bench::Ledgercards},
         {QStringLiteral("ledgerview"), ravo::bench::Ledgerview},
+        {QStringLiteral("historyview"), ravo::bench::HistoryView},
         {QStringLiteral("listing"), ravo::bench::Listing},
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},
