@@ -73,6 +73,9 @@ int Registri(const QStringList& argomenti);
 // flags set and cleared and the year's journal deleted with its balances reversed,
 // as the bulk-change window runs them, against the bare statements.
 int BulkDelete(const QStringList& argomenti);
+// "companylist [--count N]": the company window's list over N file companies, one in
+// three with a password, against the same opens and checks through the C APIs.
+int CompanyList(const QStringList& argomenti);
 // "billposting [sqlite|postgresql] [--bills N]": a month of bank receipts (default
 // 10,000, in effect lists of 50) posted in portfolio mode through ElaboraEffetti,
 // against the same statements through each engine's C API, one transaction per entry.

@@ -10,16 +10,30 @@ namespace ravo {
 
 namespace mcr = modComuniRavo;
 
+namespace {
+
+// Rows whose three period columns are not all 0 already (Null counts as not 0):
+// a company's many rows without movements are not written again at every rebuild.
+QString NonAZero(const QString& iniziale) {
+    return QStringLiteral(" NOT (coalesce(%1, 1) = 0 AND coalesce([SaldoDarePeriodo], 1) = 0 AND "
+                          "coalesce([SaldoAverePeriodo], 1) = 0)")
+        .arg(iniziale);
+}
+
+} // namespace
+
 bool clsRicosContabile::AzzeraSaldiPianoConti() {
     cn->Execute(QStringLiteral("UPDATE [Saldi Piano Dei Conti] SET [SaldoInizialePeriodo] = 0, [SaldoDarePeriodo] = 0, "
-                               "[SaldoAverePeriodo] = 0"));
+                               "[SaldoAverePeriodo] = 0 WHERE") +
+                NonAZero(QStringLiteral("[SaldoInizialePeriodo]")));
     return true;
 }
 
 bool clsRicosContabile::AzzeraSaldiClientiFornitori() {
     for (const char* t : {"[Anagrafica Clienti]", "[Anagrafica Fornitori]"})
-        cn->Execute(QStringLiteral("UPDATE %1 SET [SaldoInizPeriodo] = 0, [SaldoDarePeriodo] = 0, [SaldoAverePeriodo] = 0")
-                        .arg(QLatin1String(t)));
+        cn->Execute(QStringLiteral("UPDATE %1 SET [SaldoInizPeriodo] = 0, [SaldoDarePeriodo] = 0, [SaldoAverePeriodo] = 0 WHERE")
+                        .arg(QLatin1String(t)) +
+                    NonAZero(QStringLiteral("[SaldoInizPeriodo]")));
     return true;
 }
 

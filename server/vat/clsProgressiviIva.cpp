@@ -144,6 +144,28 @@ bool clsProgressiviIva::SalvaRecord_ProgressivoIva(const Variant& IndicatoreFiss
                              clientID, hWnd);
 }
 
+void clsProgressiviIva::MuoviProgressivoIva(const QString& IndicatoreFisso, const QString& IndTipoRecord,
+                                            const QString& TipoRegistroIva, const QString& NumRegistroIva,
+                                            const QString& CodiceIva, const Currency& imponibile, const Currency& IVA,
+                                            const Variant& clientID, qint32 hWnd) {
+    const std::vector<Variant> chiave{Variant(IndicatoreFisso), Variant(IndTipoRecord), Variant(TipoRegistroIva),
+                                      Variant(NumRegistroIva), Variant(CodiceIva)};
+    std::vector<Variant> p{Variant(imponibile), Variant(IVA), clientID, Variant(hWnd)};
+    p.insert(p.end(), chiave.begin(), chiave.end());
+    const long mosse = cn->Execute(
+        QStringLiteral("UPDATE [Progressivi Registri Iva] SET [Imponibile] = round(coalesce([Imponibile], 0) + ?, 4), "
+                       "[IVA] = round(coalesce([IVA], 0) + ?, 4), [clientName] = ?, [hWnd] = ? WHERE [IndicatoreFisso] = ? "
+                       "AND [IndTipoRecord] = ? AND [TipoRegistroIva] = ? AND [NumRegistroIva] = ? AND [CodiceIva] = ?"),
+        p);
+    if (mosse > 0) return;
+    std::vector<Variant> nuova = chiave;
+    nuova.insert(nuova.end(), {Variant(imponibile), Variant(IVA), clientID, Variant(hWnd)});
+    cn->Execute(QStringLiteral("INSERT INTO [Progressivi Registri Iva] ([IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], "
+                               "[NumRegistroIva], [CodiceIva], [Imponibile], [IVA], [clientName], [hWnd]) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                nuova);
+}
+
 bool clsProgressiviIva::SalvaRecord_MonteAcquisti(const Variant& NumRegistroCorrisp, const Variant& CodiceIva,
                                                   const Variant& ImportoMonteAcquisti,
                                                   const Variant& IndicatoreLibero, const Variant& clientID,

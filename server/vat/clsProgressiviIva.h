@@ -35,6 +35,12 @@ public:
     // print dates, purchase pool, receipts, stored settlements by month) into T,
     // read-only; True when there is one. Any other tipo raises error 5, T untouched.
     bool LocalizzaTuttiRecord(db::Recordset& T, int tipo);
+    // Moves the amounts of the key's row by the amounts given in one statement (the
+    // row created when there is none), so that a final print adds to the stored
+    // figures without reading them first; the row stamped with the caller.
+    void MuoviProgressivoIva(const QString& IndicatoreFisso, const QString& IndTipoRecord, const QString& TipoRegistroIva,
+                             const QString& NumRegistroIva, const QString& CodiceIva, const Currency& imponibile,
+                             const Currency& IVA, const Variant& clientID, qint32 hWnd);
     // Adds or replaces the row of the key with the values given. Cancel is not used.
     bool SalvaRecord_ProgressivoIva(const Variant& IndicatoreFisso, const Variant& IndTipoRecord,
                                     const Variant& TipoRegistroIva, const Variant& NumRegistroIva,

@@ -13,6 +13,7 @@
 #include "core/AvvisiDifferiti.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include <QDate>
 #include <QString>
@@ -84,6 +85,21 @@ public:
     void EliminaTabelleTemporaneeIvaDifferitaVendite(const QString& avar_PrefissoTabelleTmp);
     void EliminaTabelleTemporaneeIvaDifferitaAcquisti(const QString& avar_PrefissoTabelleTmp);
     void EliminaTabelleTemporaneeIvaCorrispettiviVen(const QString& avar_PrefissoTabelleTmp);
+
+    // ---- Deferred-VAT totals for the settlement ----
+    // The VAT of the deferred invoices (causal types 7, 8) of one sales or purchases
+    // register over the competence dates, credit notes negative, for purchases only
+    // the deductible part; 0 when none. The prefix is not used.
+    Currency GetTotaliIvaDifferitaVenditeSim(const db::ConnectionPtr& cnLiq, const QString& avar_NumeroRegistro,
+                                             const QDate& daData, const QDate& aData, const QString& avar_PrefissoTabelleTmp);
+    Currency GetTotaliIvaDifferitaAcquistiSim(const db::ConnectionPtr& cnLiq, const QString& avar_NumeroRegistro,
+                                              const QDate& daData, const QDate& aData, const QString& avar_PrefissoTabelleTmp);
+    // The same from the progressives the final prints stored (types 7 and 9): "D" the
+    // period, "R" the year; 0 when none.
+    Currency GetTotaliIvaDifferitaVenditeBol(const db::ConnectionPtr& cnLiq, const Variant& avar_IndTipoRecord,
+                                             const Variant& avar_NumRegistroIva);
+    Currency GetTotaliIvaDifferitaAcquistiBol(const db::ConnectionPtr& cnLiq, const Variant& avar_IndTipoRecord,
+                                              const Variant& avar_NumRegistroIva);
 
     // ---- Look-ups ----
     // Sets every empty non-deductible percentage of the VAT codes to 0.

@@ -6,6 +6,7 @@
 #include "core/modRavoServer.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -536,6 +537,66 @@ TEST_P(RegistriIvaTabelle, Ricerche) {
     reg.PercentualiIndetraibilitàNullToZero();
     EXPECT_EQ(Righe("SELECT count(*) FROM [Codici Iva] WHERE [Percentuale indetraibilità] IS NULL"), QStringList{"0"});
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The deferred-VAT totals: from the journal (invoice and credit note cancel out, a
+// 50 % code counts half, a deleted code in full, other registers and ordinary
+// invoices left out) and from the progressives ("D" and "R", two codes summed).
+TEST_P(RegistriIvaTabelle, TotaliDifferita) {
+    CodiceIva("22", 22, Variant(0));
+    CodiceIva("T50", 22, Variant(50));
+    for (const char* t : {"0", "7", "8"}) Causale(QStringLiteral("C") + t, Variant(t));
+    const auto riga = [&](const char* tipoRegistro, const char* causale, const char* codice, double iva,
+                          const char* registro = "01", const QDate& data = QDate(2024, 5, 10)) {
+        Riga r;
+        r.registrazione = Nuova();
+        r.tipoRegistro = tipoRegistro;
+        r.causale = causale;
+        r.codiceIva = codice;
+        r.imposta = iva;
+        r.registro = registro;
+        r.competenza = data;
+        r.competenzaIva = QDate(2024, 7, 1);   // the competence date counts
+        Inserisci(r);
+    };
+    riga("1", "C7", "22", 22);
+    riga("1", "C8", "22", 22);
+    riga("1", "C7", "22", 11);
+    riga("1", "C0", "22", 100);                     // an ordinary invoice
+    riga("1", "C7", "22", 100, "02");               // another register
+    riga("1", "C7", "22", 100, "01", QDate(2024, 6, 1));
+    riga("2", "C7", "T50", 22);
+    riga("2", "C7", "ZZZ", 5);                      // its code is gone: counted in full
+    riga("2", "C8", "22", 1);
+    EXPECT_EQ(reg.GetTotaliIvaDifferitaVenditeSim(cn, "01", kDa, kA, kPre), Currency::fromDouble(11));
+    EXPECT_EQ(reg.GetTotaliIvaDifferitaAcquistiSim(cn, "01", kDa, kA, kPre), Currency::fromDouble(15));
+    EXPECT_EQ(reg.GetTotaliIvaDifferitaVenditeSim(cn, "09", kDa, kA, kPre), Currency());
+
+    cn->Execute("INSERT INTO [Progressivi Registri Iva] ([IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], "
+                "[NumRegistroIva], [CodiceIva], [Imponibile], [IVA]) VALUES "
+                "('PI', 'D', '7', '01', '22', 100, 22), ('PI', 'D', '7', '01', '10', 50, 5), ('PI', 'R', '7', '01', '22', 300, 66), "
+                "('P2', 'D', '7', '01', '00', 0, 99), ('PI', 'D', '7', '01', '00', 0, 99), ('PI', 'D', '9', '01', '22', 10, 2.2)");
+    EXPECT_EQ(reg.GetTotaliIvaDifferitaVenditeBol(cn, Variant("D"), Variant("01")), Currency::fromDouble(27));
+    EXPECT_EQ(reg.GetTotaliIvaDifferitaVenditeBol(cn, Variant("R"), Variant("01")), Currency::fromDouble(66));
+    EXPECT_EQ(reg.GetTotaliIvaDifferitaAcquistiBol(cn, Variant("D"), Variant("01")), Currency::fromDouble(2.2));
+    EXPECT_EQ(reg.GetTotaliIvaDifferitaAcquistiBol(cn, Variant("X"), Variant("01")), Currency());
+    EXPECT_EQ(reg.GetTotaliIvaDifferitaVenditeBol(cn, Variant("D"), Variant("09")), Currency());
+}
+
+// The one-statement move of a progressive: a missing row is created with the
+// amounts, an existing one moves by them, other keys stay.
+TEST_P(RegistriIvaTabelle, MovimentoProgressivi) {
+    clsProgressiviIva prog;
+    prog.cn = cn;
+    cn->Execute("DELETE FROM [Progressivi Registri Iva]");
+    cn->Execute("INSERT INTO [Progressivi Registri Iva] ([IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], "
+                "[NumRegistroIva], [CodiceIva], [Imponibile], [IVA]) VALUES ('PI', 'R', '1', '01', '22', 100.1, NULL)");
+    prog.MuoviProgressivoIva("PI", "R", "1", "01", "22", Currency::fromDouble(0.2), Currency::fromDouble(-4.4), Variant("io"), 3);
+    prog.MuoviProgressivoIva("PI", "D", "1", "01", "22", Currency::fromDouble(-20), Currency::fromDouble(-4.4), Variant("io"), 3);
+    prog.MuoviProgressivoIva("PI", "D", "1", "01", "22", Currency::fromDouble(110), Currency::fromDouble(24.2), Variant("io"), 3);
+    EXPECT_EQ(Righe("SELECT [IndTipoRecord], [Imponibile], [IVA], [clientName], [hWnd] FROM [Progressivi Registri Iva] "
+                    "ORDER BY [IndTipoRecord]"),
+              QStringList({"D|90|19,8|io|3", "R|100,3|-4,4|io|3"}));
 }
 
 RAVO_BOTH_KINDS(RegistriIvaTabelle);
