@@ -111,8 +111,18 @@ void FormAnagrafica::InizializzaSenzaChiave(QWidget* primoCampo) {
     }
     b->addTool(QStringLiteral("mnuSalva"), QStringLiteral("Sa&lva"), QStringLiteral("Salva i dati"))
         ->setDescription(QStringLiteral("Salva i dati"));
-    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Esci dalla maschera"))
-        ->setDescription(QStringLiteral("Chiude il form"));
+    if (strumentoChiudi)
+        b->addTool(QStringLiteral("mnuChiudi"), QStringLiteral("&Chiudi"), QStringLiteral("Chiude il form"))
+            ->setDescription(QStringLiteral("Chiude il form"));
+    else
+        b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Esci dalla maschera"))
+            ->setDescription(QStringLiteral("Chiude il form"));
+    if (guidaDisabilitata) {
+        // No manual here: the tool is shown for its place in the band only.
+        ActiveBarTool* g = Strumento(QStringLiteral("mnuGuidaInLinea"));
+        g->setVisible(true);
+        g->setEnabled(false);
+    }
     mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
     mrc::ImpostaScorciatoieTastiera(acbControlli);
     DatiModificati = false;
@@ -413,7 +423,9 @@ void FormAnagrafica::Salva() {
     if (!Verifica_campi_obbligatori()) return;
     Clessidra c;
     // A refused or failed write keeps the flag: closing asks again.
-    if (salva()) DatiModificati = false;
+    if (!salva()) return;
+    DatiModificati = false;
+    if (salvaChiude) mfc::ScaricaForm(this);
 }
 
 bool FormAnagrafica::ConfermaSovrascrittura(std::initializer_list<RigaRegistrata> righe) {
@@ -514,7 +526,7 @@ void FormAnagrafica::toolClick(const QString& nome) {
             return;
         } else if (m_senzaChiave && nome == QLatin1String("mnuSalva")) {
             if (m_eventi->ValidateActiveControl()) Salva();
-        } else if (m_senzaChiave && nome == QLatin1String("mnuEsci")) {
+        } else if (m_senzaChiave && (nome == QLatin1String("mnuEsci") || nome == QLatin1String("mnuChiudi"))) {
             mfc::ScaricaForm(this);
             return;
         } else if (nome != QLatin1String("mnuGuidaInLinea")) StrumentoFinestra(nome);

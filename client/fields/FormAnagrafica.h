@@ -226,6 +226,11 @@ protected:
     // Key entry was just set up (controls and tools): a window adjusts its own tools.
     virtual void ModoChiaveImpostato() {}
     bool invioSalva = true;          // keyless: Enter validates the focused field and saves
+    // Keyless, set before InizializzaSenzaChiave: the closing tool is mnuChiudi
+    // ("&Chiudi") in place of mnuEsci, and mnuGuidaInLinea stays shown but disabled.
+    bool strumentoChiudi = false;
+    bool guidaDisabilitata = false;
+    bool salvaChiude = false;        // keyless: a completed Salva closes the window
     int decimaliValutaBox = -1;      // the amount boxes' decimals; -1: the account currency's
 
     // A tool of the band "tlbStandard" (to add, hide or re-caption before Inizializza).

@@ -40,6 +40,33 @@ const Passo kPassi[] = {
     {"RI", "Elaborazione R.I.D. n. ", "R.I.D.  al ", "Emiss. RID", 3},
 };
 
+// A line of a bill or list entry: no VAT, register "0" "00", accrued on the
+// registration date, in the account currency until the caller says otherwise.
+RigaAutomaticaPrimaNota RigaSenzaIva(qint32 numero, const Variant& data, int n, const char* dareAvere,
+                                     const QString& conto, const Variant& causale, const QString& descrizione,
+                                     const Currency& importo) {
+    RigaAutomaticaPrimaNota r;
+    r.NumeroRegistrazioneTmp = Variant(numero);
+    r.DataRegistrazioneTmp = data;
+    r.DataCompetenzaTmp = data;
+    r.TipoRigaIvaNormaleTmp = Variant(QString());
+    r.NumRigaAVideoTmp = Variant(n);
+    r.DareAvereTmp = Variant(dareAvere);
+    r.SottocontoTmp = Variant(conto);
+    r.IndClienteFornitoreTmp = Variant(QString());
+    r.CodClienteFornitoreTmp = Variant(QString());
+    r.CodiceCausaleTmp = causale;
+    r.DescrizioneSupplementareTmp = Variant(descrizione);
+    r.ImportoMovimentoTmp = importo;
+    r.TipoRegistroIvaTmp = Variant("0");
+    r.NumRegistroIvaTmp = Variant("00");
+    r.DataDocumentoTmp = data;
+    r.SerieDocumentoTmp = Variant(QString());
+    r.ValutaTmp = Variant(QString());
+    r.CambioTmp = 1;
+    return r;
+}
+
 struct Effetto {
     qint32 numero = 0;
     QString codice, valuta, serie, bancaPres, agenziaPres;
@@ -170,27 +197,18 @@ void clsElaboraFatture::ElaboraEffetti(
                     (EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yy")) : QString());
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
                     auto riga = [&](int n, const char* dareAvere, const QString& conto, bool delCliente) {
-                        RigaAutomaticaPrimaNota r;
-                        r.NumeroRegistrazioneTmp = Variant(numero);
-                        r.DataRegistrazioneTmp = dataRegistrazione;
-                        r.DataCompetenzaTmp = dataRegistrazione;
-                        r.TipoRigaIvaNormaleTmp = Variant(QString());
-                        r.NumRigaAVideoTmp = Variant(n);
-                        r.DareAvereTmp = Variant(dareAvere);
-                        r.SottocontoTmp = Variant(conto);
-                        r.IndClienteFornitoreTmp = Variant(delCliente ? QStringLiteral("C") : QString());
-                        r.CodClienteFornitoreTmp = Variant(delCliente ? e.codice : QString());
-                        r.CodiceCausaleTmp = CodiceCausale_EmissioneEffetti;
-                        r.DescrizioneSupplementareTmp = Variant(descrizione);
-                        r.ImportoMovimentoTmp = e.importo;
-                        r.TipoRegistroIvaTmp = Variant("0");
-                        r.NumRegistroIvaTmp = Variant("00");
+                        RigaAutomaticaPrimaNota r = RigaSenzaIva(numero, dataRegistrazione, n, dareAvere, conto,
+                                                                 CodiceCausale_EmissioneEffetti, descrizione, e.importo);
+                        if (delCliente) {
+                            r.IndClienteFornitoreTmp = Variant(QStringLiteral("C"));
+                            r.CodClienteFornitoreTmp = Variant(e.codice);
+                            r.KeyScadenzeTmp = e.numero;
+                        }
                         r.DataDocumentoTmp = Variant(dataDocumento);
                         r.SerieDocumentoTmp = Variant(e.serie);
                         r.NumeroDocumentoTmp = e.documento;
                         r.ValutaTmp = Variant(e.valuta);
                         r.CambioTmp = e.cambio;
-                        r.KeyScadenzeTmp = delCliente ? e.numero : 0;
                         ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
                     };
                     riga(1, "A", cliente, true);
@@ -247,26 +265,8 @@ void clsElaboraFatture::ElaboraEffetti(
                 const QString descrizione = testo(objBancheAzienda.GetDescrizioneBanca(Variant(d.banca), Variant(d.agenzia)));
                 registra([&](qint32 numero, AvvisiDifferiti&) {
                     auto riga = [&](int n, const char* dareAvere, const QString& sottoconto) {
-                        RigaAutomaticaPrimaNota r;
-                        r.NumeroRegistrazioneTmp = Variant(numero);
-                        r.DataRegistrazioneTmp = data;
-                        r.DataCompetenzaTmp = data;
-                        r.TipoRigaIvaNormaleTmp = Variant(QString());
-                        r.NumRigaAVideoTmp = Variant(n);
-                        r.DareAvereTmp = Variant(dareAvere);
-                        r.SottocontoTmp = Variant(sottoconto);
-                        r.IndClienteFornitoreTmp = Variant(QString());
-                        r.CodClienteFornitoreTmp = Variant(QString());
-                        r.CodiceCausaleTmp = CodiceCausale_PresentazioneEffetti;
-                        r.DescrizioneSupplementareTmp = Variant(descrizione);
-                        r.ImportoMovimentoTmp = d.importo;
-                        r.TipoRegistroIvaTmp = Variant("0");
-                        r.NumRegistroIvaTmp = Variant("00");
-                        r.DataDocumentoTmp = data;
-                        r.SerieDocumentoTmp = Variant(QString());
-                        r.NumeroDocumentoTmp = 0;
-                        r.ValutaTmp = Variant(QString());
-                        r.CambioTmp = 1;
+                        RigaAutomaticaPrimaNota r = RigaSenzaIva(numero, data, n, dareAvere, sottoconto,
+                                                                 CodiceCausale_PresentazioneEffetti, descrizione, d.importo);
                         ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
                     };
                     riga(1, "D", conto);

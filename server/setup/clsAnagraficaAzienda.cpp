@@ -152,8 +152,10 @@ bool clsAnagraficaAzienda::GetDatiFiscaliNumerazioneFogli(
     Variant& Localita_Domicilio, Variant& Provincia_Domicilio, Variant& Codice_Fiscale, Variant& Partita_IVA,
     Variant& IndPersonaFisica, Variant& IndirizzoSedeLegale, Variant& CapSedeLegale, Variant& LocalitaSedeLegale,
     Variant& ProvinciaSedeLegale) {
+    bool trovata = false;
     {
         Riga a(cn, kTabellaAzienda);
+        trovata = a.c;
         Ragione_Sociale = a.t("Ragione Sociale");
         Indirizzo_Domicilio = a.t("Indirizzo");
         CAP_DomicilioFiscale = a.t("Cap");
@@ -168,7 +170,8 @@ bool clsAnagraficaAzienda::GetDatiFiscaliNumerazioneFogli(
     CapSedeLegale = r.t("CapSedeLegale");
     LocalitaSedeLegale = r.t("LocalitaSedeLegale");
     ProvinciaSedeLegale = r.t("ProvinciaSedeLegale");
-    return true;
+    // Without the company record there is nothing to head the pages with.
+    return trovata;
 }
 
 bool clsAnagraficaAzienda::GetDatiFiscaliAllegatiCliFor(Variant& Codice_Fiscale, Variant& Partita_IVA,

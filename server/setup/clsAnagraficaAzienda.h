@@ -49,6 +49,7 @@ public:
                                Variant& Indirizzo_Domicilio, Variant& CAP_DomicilioFiscale,
                                Variant& Localita_Domicilio, Variant& Provincia_Domicilio, Variant& Codice_Fiscale,
                                Variant& Partita_IVA);
+    // False without a company record (the outputs are empty then).
     bool GetDatiFiscaliNumerazioneFogli(Variant& Ragione_Sociale, Variant& Indirizzo_Domicilio,
                                         Variant& CAP_DomicilioFiscale, Variant& Localita_Domicilio,
                                         Variant& Provincia_Domicilio, Variant& Codice_Fiscale, Variant& Partita_IVA,

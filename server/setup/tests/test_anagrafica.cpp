@@ -46,7 +46,7 @@ TEST_P(Anagrafica, EmptyTablesGiveTheDefaults) {
 
     EXPECT_FALSE(a.IsPersonaFisica());
     Variant f[12];
-    EXPECT_TRUE(a.GetDatiFiscaliNumerazioneFogli(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
+    EXPECT_FALSE(a.GetDatiFiscaliNumerazioneFogli(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
                                                  f[11]));
     EXPECT_EQ(T(f[7]), "0");
     Variant g[14];

@@ -33,7 +33,7 @@ TEST_P(TabelleVuote, CompanyRecordGetters) {
     a.cn = cn;
     Variant f[12];
     for (auto& v : f) v = "x";
-    EXPECT_TRUE(a.GetDatiFiscaliNumerazioneFogli(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
+    EXPECT_FALSE(a.GetDatiFiscaliNumerazioneFogli(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
                                                  f[11]));
     EXPECT_EQ(Unisci({T(f[0]), T(f[1]), T(f[2]), T(f[3]), T(f[4]), T(f[5]), T(f[6]), T(f[7]), T(f[8]), T(f[9]),
                       T(f[10]), T(f[11])}),
