@@ -4,6 +4,7 @@
 // read back as texts.
 #pragma once
 #include "DbTest.h"
+#include "PianoContiTest.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
@@ -127,13 +128,7 @@ protected:
             {"08", "Altro", "7"},        {"0801", "Altro conto", ""},           {"0801001", "Altro sottoconto", ""},
             {"09", "Conti d'ordine", "2"}, {"0901", "Beni", ""},                {"0901001", "Beni di terzi", ""},
             {"0901002", "Terzi c/beni", ""}};
-        for (const auto& r : piano) {
-            const QString c = QString::fromLatin1(r[0]);
-            cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione], [IndDiBilancio]) "
-                        "VALUES (?, ?, ?, ?, ?)",
-                        {Variant(c.mid(0, 2)), Variant(c.mid(2, 2)), Variant(c.mid(4)), Variant(QString::fromUtf8(r[1])),
-                         Variant(r[2])});
-        }
+        InserisciPianoConti(cn, piano);
     }
     void TearDown() override {
         setUserInterface(nullptr);

@@ -4,6 +4,7 @@
 // each; the run with the window's arguments; the lines it wrote read back as texts.
 #pragma once
 #include "DbTest.h"
+#include "PianoContiTest.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
@@ -124,13 +125,7 @@ protected:
             {"0801", "Beni di terzi", ""},  {"0801001", "Beni in deposito", ""}, {"09", "Riepilogo", "2"},
             {"0901", "Conti di riepilogo", ""}, {"0901001", "Profitti e perdite", ""}, {"0901002", "Bilancio di chiusura", ""},
             {"0901003", "Bilancio di apertura", ""}};
-        for (const auto& r : piano) {
-            const QString c = QString::fromLatin1(r[0]);
-            cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione], [IndDiBilancio]) "
-                        "VALUES (?, ?, ?, ?, ?)",
-                        {Variant(c.mid(0, 2)), Variant(c.mid(2, 2)), Variant(c.mid(4)), Variant(QString::fromUtf8(r[1])),
-                         Variant(r[2])});
-        }
+        InserisciPianoConti(cn, piano);
         cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoRegistroIva], "
                     "[OperativitaContabile]) VALUES ('CH', 'Chiusura conti', '0', '2'), ('AP', 'Apertura conti', '0', '1'), "
                     "('NO', 'Normale', '0', '0')");
