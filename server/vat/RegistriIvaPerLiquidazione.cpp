@@ -63,7 +63,7 @@ bool RegistriIvaPerLiquidazione::MakeTable_RegistroIvaCorrispettiviVentilazioneC
 }
 bool RegistriIvaPerLiquidazione::MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(
     const db::ConnectionPtr& cn, const QString& p, const QDate& a, const QString& n) {
-    return Su(cn).MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, p, a, Variant(n));
+    return Su(cn).MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, p, a, n);
 }
 Currency RegistriIvaPerLiquidazione::GetCorrispettiviPeriodo(const db::ConnectionPtr& cn, const QString& p) {
     return Su(cn).GetCorrispettiviPeriodo(cn, p);
@@ -78,7 +78,7 @@ Currency RegistriIvaPerLiquidazione::GetTotaliIvaDifferitaAcquistiBol(const db::
 }
 bool RegistriIvaPerLiquidazione::MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(
     const db::ConnectionPtr& cn, const QString& p, clsProgressiviIva& progressivi, const QString& n, const Variant& mese) {
-    return Su(cn).MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, p, progressivi, Variant(n), mese);
+    return Su(cn).MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, p, progressivi, n, mese);
 }
 QString RegistriIvaPerLiquidazione::GetDescrizioneIva(const Variant& codice) { return r.GetDescrizioneIva(codice); }
 

@@ -79,36 +79,6 @@ public:
                                                                      const QDate& daData, const QDate& aData,
                                                                      const QString& avar_PrefissoTabelleTmp);
 
-    // ---- Apportionment of the receipts for the settlement ----
-    // The receipts of a register with apportionment are spread over the VAT codes in
-    // proportion to the purchases of goods for resale under each code (share = R x B
-    // / T, 0 when T is 0), and each share split into taxable and VAT at the code's
-    // rate, unrounded, one row per code in the apportionment work table. A purchase
-    // code naming an existing [Codice IVA ventilare] counts under that code.
-    // The sum of the receipts of the body work table, 0 when it has no row.
-    Currency GetCorrispettiviPeriodo(const db::ConnectionPtr& cnLiq, const QString& avar_PrefissoTabelleTmp);
-    // From the journal: the register's resale purchases from 1 January of aData's
-    // year to aData, against the receipts of the body work table (built first).
-    bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(const db::ConnectionPtr& cnLiq,
-                                                                             const QString& avar_PrefissoTabelleTmp,
-                                                                             const QDate& aData,
-                                                                             const Variant& avar_NumeroRegistro);
-    // Adds or replaces the row of the code.
-    bool SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(const db::ConnectionPtr& cnLiq,
-                                                               const QString& avar_PrefissoTabelleTmp,
-                                                               const Variant& CodiceIva, double aliquota,
-                                                               double sommadiImponibileRigo, double sommadiImposta,
-                                                               double progressivoImponibile, double progressivoImposta,
-                                                               double baseVentilazione);
-    // From the stored pool (all of it, the rows of one apportionment code added up)
-    // against the register's stored receipts: the period's for months 1-12, the
-    // year's for 13, none for any other month.
-    bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(const db::ConnectionPtr& cnLiq,
-                                                                             const QString& avar_PrefissoTabelleTmp,
-                                                                             clsProgressiviIva& objProgressiviIVA,
-                                                                             const Variant& avar_NumeroRegistro,
-                                                                             const Variant& avar_Mese);
-
     // The drops of each kind's work tables (only this connection's temporary ones).
     void EliminaTabelleTemporaneeIvaVendite(const QString& avar_PrefissoTabelleTmp);
     void EliminaTabelleTemporaneeIvaAcquisti(const QString& avar_PrefissoTabelleTmp);
@@ -186,7 +156,7 @@ public:
     // The work tables' fixed names (without the prefix).
     static const QString TabellaVenditeCorpo, TabellaVenditeTotali, TabellaAcquistiCorpo, TabellaAcquistiTotali,
         TabellaAcquistiTotaliTmp, TabellaAcquistiTotaliGenerali, TabellaScorporoCorpo, TabellaScorporoTotali,
-        TabellaVentilazioneCorpo, TabellaVentilazioneTotali, TabellaSospensioneCorpo, TabellaSospensioneTotali, TabellaDifferitaVenditeCorpo,
+        TabellaVentilazioneCorpo, TabellaSospensioneCorpo, TabellaSospensioneTotali, TabellaDifferitaVenditeCorpo,
         TabellaDifferitaVenditeTotali, TabellaDifferitaAcquistiCorpo, TabellaDifferitaAcquistiTotali,
         TabellaDifferitaAcquistiTotaliTmp, TabellaDifferitaAcquistiTotaliGenerali, TabellaVentilazioneTotali;
 

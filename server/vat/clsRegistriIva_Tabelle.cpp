@@ -22,8 +22,6 @@ const QString clsRegistriIva::TabellaAcquistiTotaliGenerali = QStringLiteral("Re
 const QString clsRegistriIva::TabellaScorporoCorpo = QStringLiteral("Registro iva corrispettivi scorporo corpo");
 const QString clsRegistriIva::TabellaScorporoTotali = QStringLiteral("Registro iva corrispettivi scorporo totali");
 const QString clsRegistriIva::TabellaVentilazioneCorpo = QStringLiteral("Registro iva corrispettivi ventilazione corpo");
-const QString clsRegistriIva::TabellaVentilazioneTotali =
-    QStringLiteral("Registro iva corrispettivi ventilazione totali");
 const QString clsRegistriIva::TabellaSospensioneCorpo = QStringLiteral("Registro iva sospensione corpo");
 const QString clsRegistriIva::TabellaSospensioneTotali = QStringLiteral("Registro iva sospensione totali");
 const QString clsRegistriIva::TabellaDifferitaVenditeCorpo = QStringLiteral("Registro iva differita vendite corpo");
