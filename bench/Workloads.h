@@ -84,4 +84,9 @@ int CompanyList(const QStringList& argomenti);
 // against the same statements through each engine's C API, one transaction per entry.
 int BillPosting(const QStringList& argomenti);
 
+// "einvoice [sqlite|postgresql] [--count N]": ordinary FatturaPA purchase invoices
+// imported into the journal with their due dates, against each file parsed once
+// with libxml2 and the same statements through each engine's C API.
+int Einvoice(const QStringList& argomenti);
+
 } // namespace ravo::bench
