@@ -3,6 +3,8 @@
 #include "agents/frmAgenti.h"
 #include "assets/frmCespitiCategoria.h"
 #include "assets/frmCespitiCategorie.h"
+#include "assets/frmCausaleCespiti.h"
+#include "assets/frmCausaliCespiti.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -101,6 +103,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCausaleContabile"), [] { return new client::frmCausaleContabile; });
     Register(QStringLiteral("frmCespitiCategoria"), [] { return new client::frmCespitiCategoria; });
     Register(QStringLiteral("frmCespitiCategorie"), [] { return new client::frmCespitiCategorie; });
+    Register(QStringLiteral("frmCausaleCespiti"), [] { return new client::frmCausaleCespiti; });
+    Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
