@@ -2,13 +2,13 @@
 // back to the heading row, the index of its open/all choice, and the two total
 // boxes. The window implements it; tests record it.
 #pragma once
-#include "core/modRavoServer.h"
 #include <QString>
 
 namespace ravo::modRavoServer {
 
-class FormEstrattoConto : public BarraStato {
+class FormEstrattoConto {
 public:
+    virtual ~FormEstrattoConto() = default;
     // vsMovimenti: rows set to 1 (the heading alone), then redrawn.
     virtual void SvuotaMovimenti() = 0;
     // cmbStatoScadenze: 0 "Tutte", 1 "Aperte".

@@ -31,7 +31,6 @@ public:
     int StatoScadenze() const override { return stato; }
     void setTotaleFatture(const QString& t) override { totaleFatture = t; }
     void setSaldoSelezione(const QString& t) override { saldoSelezione = t; }
-    void MsgBar(const QString&, int) override {}
 };
 
 class EstrattoConto : public DbTest {
