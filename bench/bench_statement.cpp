@@ -4,7 +4,7 @@
 // and copied into a FlexGrid as the window does, in "Tutte" and in "Aperte" mode;
 // against the raw side: one ordered join of the due dates and their payments read
 // through each engine's C API, and the same number of rows inserted into a temporary
-// table of that connection. One line per mode and database kind, "ratio X.XX".
+// table of that connection in one transaction, as the service writes them. One line per mode and database kind, "ratio X.XX".
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "controls/FlexGrid.h"
@@ -91,6 +91,7 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
         long lette = 0;
         raw = Secondi([&] {
             lette = g->Scorri(sql, {});
+            g->Esegui("BEGIN");
             for (long r = 0; r < attese; ++r)
                 g->Comando(ins, {Valore(QByteArray("BENCH")), Valore(QByteArray("       Ricevuta bancaria")),
                                  Valore(QByteArray("123 ")), Valore(QByteArray("A")), Valore(QByteArray("scad. il")),
@@ -98,6 +99,7 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
                                  Valore(QByteArray("100,00   ")), Valore(QByteArray("100,00")),
                                  Valore(QByteArray("1.234,00")), Valore(QByteArray("rata")), Valore(qint64(r)),
                                  Valore(QByteArray("00001")), Valore(QByteArray("FE"))});
+            g->Esegui("COMMIT");
         });
         if (lette != 3L * documenti) Fallisci(QStringLiteral("the raw join read %1 rows").arg(lette));
     }
@@ -106,12 +108,14 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
         Finestra finestra;
         finestra.stato = stato;
         long righe = 0;
-        const double servizi = Secondi([&] {
-            db::Recordset te;
+        db::Recordset te;
+        const double costruzione = Secondi([&] {
             if (!servizio.MakeEstrattoConto(&finestra, QStringLiteral("BENCH"), valute, primaNota, causali, Variant(),
                                             Variant(), Variant("CL"), Variant("000001"), Variant(), Variant(),
                                             Variant(), te))
                 Fallisci(QStringLiteral("no statement"));
+        });
+        const double riempimento = Secondi([&] {
             grid.setRows(1);
             std::vector<QStringList> nuove;
             for (; !te.Eof(); te.MoveNext()) {
@@ -122,9 +126,11 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
             grid.AppendRows(nuove);
             righe = grid.Rows() - 1;
         });
+        te.Close();
+        const double servizi = costruzione + riempimento;
         if (righe != attese) Fallisci(QStringLiteral("the grid holds %1 rows, not %2").arg(righe).arg(attese));
-        std::printf("%-10s %-10s %-6s %6ld rows  services+grid %6.2f s  raw %6.2f s  ratio %.2f\n", kind, "statement",
-                    stato == 0 ? "Tutte" : "Aperte", righe, servizi, raw, servizi / raw);
+        std::printf("%-10s %-10s %-6s %6ld rows  statement %5.2f s + grid %5.2f s  raw %6.2f s  ratio %.2f\n", kind,
+                    "statement", stato == 0 ? "Tutte" : "Aperte", righe, costruzione, riempimento, raw, servizi / raw);
         std::fflush(stdout);
     }
 }

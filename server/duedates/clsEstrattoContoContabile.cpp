@@ -13,6 +13,7 @@
 #include "schema/DdlGenerator.h"
 #include "schema/Schema.h"
 #include "ui/UserInterface.h"
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -82,19 +83,20 @@ const QString kFiltro = QStringLiteral("s.[Tipo] = ? AND s.[Codice Cliente] = ? 
 // The rows of one statement, written through one insert.
 class Scrittore {
 public:
-    Scrittore(const db::ConnectionPtr& cn, const QString& clientName) : m_cn(cn), m_clientName(clientName) {}
+    Scrittore(const db::ConnectionPtr& cn, const QString& clientName)
+        : m_cn(cn), m_clientName(clientName),
+          m_insert(QStringLiteral("INSERT INTO [%1] ([ClientName], [TipoCliFor], [CodiceCliente], [RagioneSociale], "
+                                  "[Descrizione], [TextNumeroDoc], [SerieDoc], [Filler], [TextDataDoc], [SimboloValuta], "
+                                  "[TextImportoScadenza], [TextImportoPagato], [TextImportoProgressivo], [Note], "
+                                  "[Numero Progressivo], [NumeroRegistrazione], [CausaleContabile]) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(clsEstrattoContoContabile::TabellaElaborazione)) {}
     // The 13 columns after the document's three, Null where a row writes nothing.
     void Scrivi(const clsEstrattoContoContabile::Documento& d, const std::vector<Variant>& valori) {
         std::vector<Variant> p{Variant(m_clientName), Variant(d.tipo), Variant(d.codice), Variant(d.ragioneSociale)};
         p.insert(p.end(), valori.begin(), valori.end());
         p.resize(17);
-        m_cn->Execute(QStringLiteral("INSERT INTO [%1] ([ClientName], [TipoCliFor], [CodiceCliente], [RagioneSociale], "
-                                     "[Descrizione], [TextNumeroDoc], [SerieDoc], [Filler], [TextDataDoc], "
-                                     "[SimboloValuta], [TextImportoScadenza], [TextImportoPagato], "
-                                     "[TextImportoProgressivo], [Note], [Numero Progressivo], [NumeroRegistrazione], "
-                                     "[CausaleContabile]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                          .arg(clsEstrattoContoContabile::TabellaElaborazione),
-                      p);
+        m_cn->Execute(m_insert, p);
     }
     // A payment row, the balances lowered by it first.
     void ScriviPagamento(const clsEstrattoContoContabile::Documento& d, const Pagamento& p, Currency& saldoPartita,
@@ -115,6 +117,7 @@ public:
 private:
     db::ConnectionPtr m_cn;
     QString m_clientName;
+    const QString m_insert;
 };
 
 std::vector<Pagamento> leggiPagamenti(db::Recordset& rs) {
@@ -294,6 +297,20 @@ bool clsEstrattoContoContabile::MakeEstrattoConto(
     } puntatore;
 
     CreaTabellaElaborazione(cn);
+    // The work rows go in one transaction: row by row in autocommit a second
+    // statement over the emptied rows costs three times the first.
+    cn->BeginTrans();
+    bool aperta = true;
+    const auto chiudi = [&](bool conferma) {
+        if (!aperta) return;
+        aperta = false;
+        if (conferma) cn->CommitTrans();
+        else cn->RollbackTrans();
+    };
+    struct Annulla {
+        std::function<void(bool)> f;
+        ~Annulla() { f(false); }
+    } annulla{chiudi};
     cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
 
     const QDate da = eData(avar_DaData) ? vb::DateValue(avar_DaData).date() : QDate(1980, 1, 1);
@@ -338,6 +355,7 @@ bool clsEstrattoContoContabile::MakeEstrattoConto(
         }
     }
     if (documenti.empty()) {
+        chiudi(true);
         MousePointerDefault();
         Beep();
         MsgBox(QStringLiteral("Nessun dato da elaborare."), vbExclamation, QStringLiteral("Estratto conto"));
@@ -472,6 +490,7 @@ bool clsEstrattoContoContabile::MakeEstrattoConto(
         ++contatore;
     }
 
+    chiudi(true);
     if (objFormAttiva) {
         objFormAttiva->setTotaleFatture(AllineaADestra(TestoImporto(totaleFatture), 13));
         objFormAttiva->setSaldoSelezione(AllineaADestra(TestoImporto(saldoProgressivo), 13));

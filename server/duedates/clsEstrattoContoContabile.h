@@ -6,7 +6,8 @@
 // table of the connection, under the caller's ClientName; the window's grid and
 // the print read them back in ID order.
 //
-// No transaction: a database error reaches the caller with the rows written so far.
+// The work rows are written in one transaction of the connection (a savepoint
+// inside the caller's); a database error rolls them back and reaches the caller.
 #pragma once
 #include "core/FormEstrattoConto.h"
 #include "db/Connection.h"
