@@ -4,15 +4,46 @@
 // and the code maps that turn FatturaPA values into the system's codes.
 #pragma once
 #include "db/Connection.h"
+#include "db/Recordset.h"
 #include "einvoice/DocumentoFE.h"
 #include "runtime/Variant.h"
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ravo {
+
+class clsAnagraficaListini;
+class clsBanche;
+class clsPagamenti;
+
+// Bank data of a counterpart as the archives store it.
+struct DatiBancariFE {
+    QString codiceBancaTmp, codiceAgenziaTmp, ibanTmp, bbanTmp, numeroContoTmp;
+};
+
+// The bank values of a payment detail (DettaglioPagamento) and the seller's country.
+struct PagamentoBancaFE {
+    QString idPaeseCedente, abi, cab, bic, iban, istitutoFinanziario;
+};
+
+// The columns Make_CliFor writes, as the importers pass them (cut to the columns).
+struct ControparteFE {
+    QString Codice_Cliente, Ragione_Sociale, Ragione_Sociale_2, Partita_Iva, Codice_Fiscale, Codice_Nazione,
+        Indirizzo, Cap, Localita, Provincia, E_mail, Codice_Pagamento, Numero_Listino, Codice_valuta,
+        SottocontoApparten, User_Web, Password_Web, Codice_Banca, Codice_agenzia, numero_C_C, IBAN, BBAN,
+        Libero1_CliFor, Libero2_CliFor;
+};
+
+// The services that creating a counterpart uses (the caller's objects).
+struct ServiziControparteFE {
+    clsPagamenti* objPagamenti = nullptr;
+    clsAnagraficaListini* objAnagraficaListini = nullptr;
+    clsBanche* objBanche = nullptr;
+};
 
 // (DocumentoFE: the loaded file.)
 
@@ -77,8 +108,53 @@ public:
     QString GetPathAttachmentTmp(const QString& pathFilesTmp, const QString& nomeFile);
     void SalvaAllegato(const QString& nomeFile, const QByteArray& Attachment);
 
+    // ---- Counterpart search and creation ----
+    // The seller in the supplier ("F") or customer ("C") archive: by VAT number
+    // within its country, then a row of that VAT number without a valid country
+    // (with a warning line in righeLog), then by tax code. "" when not found.
+    QString CercaControparte(const QString& Ind_CliFor, const QString& partitaIva, const QString& codiceFiscale,
+                             const QString& iso, QStringList& righeLog);
+    // A new supplier ("F") or customer ("C"): the bank and branch rows of the
+    // payment detail (when given) and the counterpart, in one transaction committed
+    // before returning. The code is the highest six-digit code + 1, only inserted:
+    // a code stored meanwhile by another workstation takes the next one (at most
+    // five tries). dati.Codice_Cliente receives the code. False with the log line
+    // in rigaLog (over 999999, no country for the ISO code, a failure rolled back).
+    bool CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor, ControparteFE& dati,
+                         const QString& idPaeseISO, const PagamentoBancaFE* banca, const Variant& clientID,
+                         qint32 hWnd, QString& rigaLog);
+
 private:
-    friend class ImportFattureXMLAccesso;   // the tests' door to the private members
+    friend class ImportFattureXMLAccesso;
+
+    // ---- Counterparts (lowest code first; values bound) ----
+    // By VAT number within the country; a row of that VAT number without a valid
+    // country is taken next, with its code in *senzaNazione.
+    QString GetCodiceFornitoreDaPartitaIva(const QString& partitaIva, const QString& iso,
+                                           QString* senzaNazione = nullptr);
+    QString GetCodiceFornitoreDaCodiceFiscale(const QString& codiceFiscale, const QString& iso);
+    QString GetCodiceClienteDaPartitaIva(const QString& partitaIva, const QString& iso,
+                                         QString* senzaNazione = nullptr);
+    QString GetCodiceClienteDaCodiceFiscale(const QString& codiceFiscale);
+    QString GetCodiceNazioneDaISO(const QString& iso);
+    // The highest six-digit numeric code ("" when none).
+    QString GetMaxCodiceFornitore();
+    QString GetMaxCodiceCliente();
+    bool GetCodiceBancaDaABI(const QString& abi, QString& codiceBanca);
+    bool GetCodiceAgenziaDaABICAB(const QString& abi, const QString& cab, QString& codiceAgenzia);
+    void PreparaDatiBancari(clsBanche& objBanche, const QString& idPaeseCedente, QString& abiTmp, QString& cabTmp,
+                            const QString& bicTmp, const QString& ibanCompletoTmp,
+                            const QString& istitutoFinanziarioTmp, DatiBancariFE& out, const Variant& clientID,
+                            qint32 hWnd);
+    // Inserts the counterpart (never writes over a stored row: a duplicate key raises).
+    bool Make_CliFor(const ServiziControparteFE& servizi, const QString& Ind_CliFor, const ControparteFE& d,
+                     const Variant& clientID, qint32 hWnd);
+    void ImpostaNodoID(db::Recordset& T, const Variant& clientID, qint32 hWnd);
+    QString GetMaxCodice(const QString& tabella);
+    // Tests only: runs once a new code is chosen, before its unit of work begins.
+    std::function<void(const QString& codice)> m_codiceScelto;
+    QString GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva, const QString& iso,
+                                  QString* senzaNazione);   // the tests' door to the private members
 
     QString GetTestoNodo(DocumentoFE::Nodo nodo, const QString& predefinito);
 
