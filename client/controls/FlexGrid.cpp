@@ -25,6 +25,9 @@ namespace {
 
 // A text read as a number with the Italian separators ("1.234,50", "-3"), or none.
 std::optional<double> numberOf(const QString& text) {
+    // Most texts that are no number fail at a character no number holds, without the pattern.
+    for (const QChar c : text)
+        if (!(c.isDigit() || c == u'.' || c == u',' || c == u'-' || c.isSpace())) return std::nullopt;
     static const QRegularExpression re(QStringLiteral("^\\s*-?(\\d{1,3}(\\.\\d{3})+|\\d+)?(,\\d+)?\\s*$"));
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("-") || !re.match(t).hasMatch()) return std::nullopt;
