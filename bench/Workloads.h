@@ -89,4 +89,9 @@ int BillPosting(const QStringList& argomenti);
 // with libxml2 and the same statements through each engine's C API.
 int Einvoice(const QStringList& argomenti);
 
+// "statement [sqlite|postgresql] [--documents N]": a customer's statement of account
+// of N documents through the service and the grid, against one ordered join read raw
+// and the same rows inserted raw.
+int Statement(const QStringList& argomenti);
+
 } // namespace ravo::bench
