@@ -53,6 +53,7 @@ std::function<QString(QWidget*, const QString&, const QString&)> frmGestioneAzie
         return QFileDialog::getOpenFileName(owner, titolo, QString(), filtro);
     };
 frmGestioneAziende::Aperture frmGestioneAziende::aperture;
+std::function<bool(const QString&)> frmGestioneAziende::SuFileSystemDiRete = murvex::SuFileSystemDiRete;
 
 std::function<void()> frmGestioneAziende::RiapriGestione = [] {
     std::unique_ptr<QWidget> w(FormRegistry::Create(QStringLiteral("frmGestioneAziende")));
@@ -598,7 +599,7 @@ bool frmGestioneAziende::CreaNuovaAziendaJet() {
                QStringLiteral(" è già esistente,\r\nAggiornato il riferimento ad esso.\r\n\r\n"
                               "(Cancellare il file manualmente per forzarne la ricreazione)"));
         // Local archives only: an alignment over a network file system is not safe.
-        if (!murvex::SuFileSystemDiRete(target)) {
+        if (!SuFileSystemDiRete(target)) {
             if (murvex.EseguiAllineamentoArchivi(Barra(this), prototipo, target, password))
                 offri = true;
             else
