@@ -47,6 +47,11 @@ public:
     void AnnullaAzienda();    // cmdAnnullaAzienda
     void TabelleStandard();   // cmdTabelleStandard
 
+    // mnuDuplicaAzienda: a file company copied under a new code, which becomes active.
+    void DuplicaAziendaJet();
+    // The new code asked for the source code ("" when given up); tests put their own.
+    static std::function<QString(QWidget* owner, const QString& sorgente)> ChiediCodiceDuplicato;
+
     bool CreaNuovaAziendaJet();
     bool CreaNuovaAziendaSql();
     void ModificaAziendaJet();
