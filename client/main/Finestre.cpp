@@ -33,6 +33,7 @@
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
+#include "payments/frmEstrattoContoContabile.h"
 #include "common/modRavoClient.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
@@ -120,6 +121,8 @@ void RegistraFinestre() {
     // Journal history: its ledger and its record editor, a new window at each command.
     Register(QStringLiteral("frmVisualizzaStorico"), [] { return new client::frmVisualizzaStorico; });
     Register(QStringLiteral("frmStoricoPrimaNota"), [] { return new client::frmStoricoPrimaNota; });
+    // Payments and statements of account.
+    Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
