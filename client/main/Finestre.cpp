@@ -46,6 +46,7 @@
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
 #include "administration/frmCambioEsercizio.h"
+#include "administration/frmCopie.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -146,6 +147,7 @@ void RegistraFinestre() {
         };
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
+    Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
     // Screens of the other subsystems are added here as they are built.
 }
 
