@@ -17,12 +17,20 @@
 #include "runtime/Variant.h"
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <map>
 #include <tuple>
 
 namespace ravo {
 
+class clsAnagraficaAzienda;
+class clsNumerazioneFogli;
+class clsPrimaNota;
+class clsProgrNumerazione;
 class clsProgressiviIva;
+namespace modRavoServer {
+class BarraStato;
+}
 
 class clsRegistriIva {
 public:
@@ -103,6 +111,27 @@ public:
     Currency GetTotaliIvaDifferitaAcquistiBol(const db::ConnectionPtr& cnLiq, const Variant& avar_IndTipoRecord,
                                               const Variant& avar_NumRegistroIva);
 
+    // ---- Register prints ----
+    // One month of one register as a text print into nomeFile: the body of
+    // registrations with their VAT lines and the legend, the totals per VAT code with
+    // the year progressives; pages headed, barred and, when asked, numbered. A final
+    // print ("B") also moves the VAT progressives, stores the register's last print
+    // date, the book's next page and the highest number printed per series, and marks
+    // exactly the printed journal lines, all in the caller's transaction. A month or
+    // year that is not one raises error 13 and a page shorter than 12 lines is refused
+    // (False, a warning), both before any file or table. True otherwise, also when
+    // there is nothing to print ("Nessun dato da stampare." in Avvisi, no file).
+    bool RegistroIvaVendite(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                            clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                            clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                            const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                            const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                            const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                            const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
+                            const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
+                            qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
+                            const Variant& clientID, qint32 hWnd);
+
     // ---- Apportionment totals for the settlement ----
     // The receipts of the apportionment body table (0 when it has no row).
     Currency GetCorrispettiviPeriodo(const db::ConnectionPtr& cnLiq, const QString& avar_PrefissoTabelleTmp);
@@ -163,7 +192,19 @@ public:
     // A register kind (its journal type, tables and line choice).
     struct Genere;
 
+    // The objects and values of one register print run.
+    struct Corsa;
+    // What sets one register print apart from the shared run.
+    struct Stampa;
+
 private:
+    using Scrivi = std::function<void(const QString&)>;
+    bool EseguiStampa(const Stampa& s, Corsa& c);
+    void AggiornamentiBollato(const Stampa& s, Corsa& c);
+    void ComponiStampa(const Stampa& s, Corsa& c, const QString& fileCorpo, const QString& fileTotali);
+    void ScriviCostiRicavi(const Scrivi& riga, const QString& numeroRegistrazione, bool primaDare,
+                           const Variant& str_RegIVASemSoloContiEco, const Variant& numeroDocumento,
+                           const Variant& serieDocumento, int larghezza);
     bool Corpo(const Genere& g, const Variant& numero, const QDate& da, const QDate& a, const QString& prefisso,
                bool perLiquidazione, const Variant& autotrasportatori);
     bool Marcatori(const Genere& g, const Variant& numero, const QDate& da, const QDate& a, const QString& prefisso);
