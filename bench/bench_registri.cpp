@@ -4,8 +4,8 @@
 // purchase in five on a 40 % non-deductible code): body and totals of each through
 // clsRegistriIva, against the same selections (the body's lines with their joins,
 // the sums per code) read bare through each engine's C API. N rounds (default 5).
-// Then the trial print of the month's sales register against the bare body
-// selection and sums. One line per database kind and measure ending in "ratio X.XX"
+// Then the trial prints of the month's sales and purchases registers, each against
+// the bare body selection and sums. One line per database kind and measure ending in "ratio X.XX"
 // (services/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
@@ -163,6 +163,14 @@ void Misura(db::Kind kind, int giri) {
                                                  Variant("01"), Variant("5"), Variant("2024"), Variant("P"), Variant(110),
                                                  Variant("0"), true, pre, Variant("0"), 0, Variant("0"), Variant("bench"),
                                                  1);
+                 });
+    MisuraStampa(a, giri, "trial purchases print", "2",
+                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
+                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
+                     return r.RegistroIvaAcquisti(b, az, pr, pn, nu, fo, azRagSoc, QStringLiteral("01234567890"), file,
+                                                  Variant("01"), Variant("5"), Variant("2024"), Variant("P"), Variant(110),
+                                                  Variant("0"), Variant("1"), Variant(Currency()), true, pre, 0,
+                                                  Variant("0"), Variant("bench"), 1);
                  });
     modRavoServer::cnGlobale.reset();
 }

@@ -16,6 +16,7 @@
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
@@ -132,6 +133,23 @@ public:
                             qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
                             const Variant& clientID, qint32 hWnd);
 
+    // The purchases register: protocol order, the supplier's document beside the
+    // protocol when RifDocContrRegistriIVA is "1", the start-of-year VAT credit in
+    // January, totals split into deductible and non-deductible VAT; a final print
+    // also adds the month's purchases of goods for resale to the pool of register
+    // "00" and stores the highest protocol per series. IndOrdinamRegistriIVA is not
+    // read.
+    bool RegistroIvaAcquisti(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                             clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                             clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                             const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                             const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                             const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                             const Variant& IndOrdinamRegistriIVA, const Variant& RifDocContrRegistriIVA,
+                             const Variant& acur_CreditoIva, bool avar_NumerazionePagine,
+                             const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile,
+                             const Variant& str_RegIVASemSoloContiEco, const Variant& clientID, qint32 hWnd);
+
     // ---- Apportionment totals for the settlement ----
     // The receipts of the apportionment body table (0 when it has no row).
     Currency GetCorrispettiviPeriodo(const db::ConnectionPtr& cnLiq, const QString& avar_PrefissoTabelleTmp);
@@ -174,6 +192,8 @@ public:
     // for receipts and costs; "" otherwise.
     QString GetDescrizioneRigaIva(const Variant& avar_CodiceCausale, const Variant& avar_TipoCausale,
                                   const Variant& avar_NumeroRegistrazione);
+    // The same text for every registration of a body work table, by registration.
+    QHash<QString, QString> DescrizioniRigheIva(const QString& tabellaCorpo);
     // The customer's ("C") or supplier's ("F") name, "" otherwise.
     QString GetRagioneSocialeCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     // The accounting lines of one registration, debit first when primaDare, only
@@ -202,9 +222,10 @@ private:
     bool EseguiStampa(const Stampa& s, Corsa& c);
     void AggiornamentiBollato(const Stampa& s, Corsa& c);
     void ComponiStampa(const Stampa& s, Corsa& c, const QString& fileCorpo, const QString& fileTotali);
+    void ScriviTotaliAcquisti(Corsa& c, const Scrivi& riga);
     void ScriviCostiRicavi(const Scrivi& riga, const QString& numeroRegistrazione, bool primaDare,
                            const Variant& str_RegIVASemSoloContiEco, const Variant& numeroDocumento,
-                           const Variant& serieDocumento, int larghezza);
+                           const Variant& serieDocumento, int parteDocumento, int spazio);
     bool Corpo(const Genere& g, const Variant& numero, const QDate& da, const QDate& a, const QString& prefisso,
                bool perLiquidazione, const Variant& autotrasportatori);
     bool Marcatori(const Genere& g, const Variant& numero, const QDate& da, const QDate& a, const QString& prefisso);

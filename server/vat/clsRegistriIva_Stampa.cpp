@@ -225,7 +225,7 @@ void clsRegistriIva::AggiornamentiBollato(const Stampa& s, Corsa& c) {
 // row; the document part only on the first.
 void clsRegistriIva::ScriviCostiRicavi(const Scrivi& riga, const QString& numeroRegistrazione, bool primaDare,
                                        const Variant& str_RegIVASemSoloContiEco, const Variant& numeroDocumento,
-                                       const Variant& serieDocumento, int larghezza) {
+                                       const Variant& serieDocumento, int parteDocumento, int spazio) {
     db::Recordset T;
     if (!LocalizzaRecordsRilevazioneCostiRicavi(T, numeroRegistrazione, primaDare, str_RegIVASemSoloContiEco)) return;
     bool prima = true;
@@ -233,11 +233,11 @@ void clsRegistriIva::ScriviCostiRicavi(const Scrivi& riga, const QString& numero
         const auto v = [&](const char* col) -> const Variant& { return T.Fields(QString::fromLatin1(col)).Value(); };
         const QString testa = prima ? Sx(Data(v("DataRegistrazione")), 8) + Blank(10) + Dx(Testo(numeroDocumento), 6) +
                                           Sx(mcr::FormattaSerieDocumento(Variant(Testo(serieDocumento))), 7) +
-                                          QLatin1Char(' ')
-                                    : Blank(32);
+                                          Blank(parteDocumento - 31)
+                                    : Blank(parteDocumento);
         prima = false;
         riga(testa + Sx(Testo(v("ContoPrimaNota")) + QLatin1Char(' ') + Testo(v("Descrizione")), 34) +
-             Blank(larghezza - 114) + Importo(v("ImportoMovimento"), 15) + Sx(Testo(v("DareAvere")), 1) +
+             Blank(spazio) + Importo(v("ImportoMovimento"), 15) + Sx(Testo(v("DareAvere")), 1) +
              QStringLiteral(" Descr.Op.: ") + Sx(Testo(v("DescrizioneSupplem")), 20));
     }
 }

@@ -69,7 +69,8 @@ void registri::ScriviTotaliStandard(clsRegistriIva& reg, clsRegistriIva::Corsa& 
 
     if (c.bollato) {
         // Per code and causal type; a group of progressives only adds 0 and so creates
-        // a missing period row at 0.
+        // a missing period row at 0. The empty code of the simplified regime's marker
+        // rows moves nothing and makes no row.
         struct Gruppo {
             QString codice, tipo;
             Currency imponibile, imposta;
@@ -77,18 +78,19 @@ void registri::ScriviTotaliStandard(clsRegistriIva& reg, clsRegistriIva::Corsa& 
         std::vector<Gruppo> gruppi;
         db::Recordset g;
         g.Open(QStringLiteral("SELECT [CodiceIva], [TipoCausale], round(sum([SommadiImponibileRigo]), 4), "
-                              "round(sum([SommadiImposta]), 4) FROM [%1] WHERE coalesce([CodiceIva], '') <> '' "
-                              "GROUP BY [CodiceIva], [TipoCausale]")
+                              "round(sum([SommadiImposta]), 4) FROM [%1] GROUP BY [CodiceIva], [TipoCausale]")
                    .arg(tabTotali),
                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
         for (; !g.Eof(); g.MoveNext())
             gruppi.push_back({Testo(g.Fields(0).Value()), tipoPerCausale(Testo(g.Fields(1).Value())),
                               cur(g.Fields(2).Value()), cur(g.Fields(3).Value())});
         g.Close();
-        for (const Gruppo& r : gruppi)
+        for (const Gruppo& r : gruppi) {
+            if (r.codice.isEmpty() && r.imponibile == Currency() && r.imposta == Currency()) continue;
             for (const char* record : {"R", "D"})
                 c.progressivi.MuoviProgressivoIva(QStringLiteral("PI"), QString::fromLatin1(record), r.tipo, c.numero,
                                                   r.codice, r.imponibile, r.imposta, c.clientID, c.hWnd);
+        }
     }
 
     const auto somma = [&](const char* col) {
@@ -143,6 +145,7 @@ bool clsRegistriIva::RegistroIvaVendite(
                         {33, semplificata ? "Conto/Ragione Sociale" : "Cliente"}, {71, "Tipo"}, {78, "Totale Doc."},
                         {91, "Imponibile"}, {102, "CI"}, {109, "Imposta"}, {117, "Note"}}));
         riga(kRiga);
+        const QHash<QString, QString> descrizioni = DescrizioniRigheIva(s.corpo);
         QString registrazione;
         bool prima = true;
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -158,9 +161,9 @@ bool clsRegistriIva::RegistroIvaVendite(
                 riga(Blank(89) + coda);
             } else if (Testo(v("Descrizione")) == kMarcatore) {
                 ScriviCostiRicavi(riga, numero, false, str_RegIVASemSoloContiEco, v("NumeroDocumento"),
-                                  v("SerieDocumento"), 121);
+                                  v("SerieDocumento"), 32, 7);
             } else {
-                const QString descrizione = GetDescrizioneRigaIva(v("CodiceCausale"), v("TipoCausale"), Variant(numero));
+                const QString descrizione = descrizioni.value(numero);
                 riga(Sx(Data(v("DataRegistrazione")), 8) + QLatin1Char(' ') + Sx(Data(v("DataDocumento")), 8) +
                      QLatin1Char(' ') + Dx(Testo(v("NumeroDocumento")), 6) + QLatin1Char(' ') +
                      Sx(vb::AsText(v("SerieDocumento")), 6) + QLatin1Char(' ') + Sx(descrizione, 40) + QLatin1Char(' ') +
