@@ -5,10 +5,11 @@
 // clsRegistriIva, against the same selections (the body's lines with their joins,
 // the sums per code) read bare through each engine's C API. N rounds (default 5).
 // Then the trial prints of the month's sales and purchases registers, each against
-// the bare body selection and sums. One line per database kind and measure ending in "ratio X.XX"
-// (services/raw).
+// the bare body selection and sums. One line per database kind and measure ending
+// in "ratio X.XX" (services/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
+#include "RegistriIvaBench.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/RuntimeError.h"
@@ -18,6 +19,7 @@
 #include "setup/clsProgrNumerazione.h"
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -25,11 +27,11 @@ using namespace ravo;
 using namespace ravo::bench;
 
 namespace {
-
 constexpr int kRegistrazioni = 99999;
 const QDate kDa(2024, 5, 1), kA(2024, 5, 31);
+} // namespace
 
-void Prepara(const db::ConnectionPtr& cn) {
+void ravo::bench::PreparaRegistriIva(const db::ConnectionPtr& cn) {
     RiempiPrimaNota(cn, kRegistrazioni, 3);
     cn->BeginTrans();
     cn->Execute(QStringLiteral("UPDATE [Causali Contabili] SET [TipoCausale] = '0' WHERE [CodiceCausale] IN ('FV', 'FA')"));
@@ -47,9 +49,13 @@ void Prepara(const db::ConnectionPtr& cn) {
     if (cn->kind() == db::Kind::PostgreSQL) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
 }
 
+bool ravo::bench::ApriAziendaRegistriIva(db::Kind kind, Azienda& a) {
+    return ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), PreparaRegistriIva, a);
+}
+
 // The bare forms: the body's lines with the same joins and condition, then the
 // sums per code, rate and causal type.
-const QString kCorpo = QStringLiteral(
+const QString ravo::bench::kCorpoRegistroIva = QStringLiteral(
     "SELECT P.[DataCompetenza], P.[CodiceCausale], P.[NumeroRegistrazione], C.[TipoCausale], P.[DataDocumento], "
     "P.[NumeroDocumento], P.[SerieDocumento], P.[TipoRegistroIva], P.[NumRegistroIva], P.[NumeroDiProtocollo], "
     "P.[TotaleDocumento], P.[Imponibile], P.[CodiceIva], I.[Aliquota], P.[ImportoMovimento], I.[Descrizione Iva], "
@@ -58,23 +64,26 @@ const QString kCorpo = QStringLiteral(
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
     "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] = 'I'");
-const QString kTotali = QStringLiteral(
+const QString ravo::bench::kTotaliRegistroIva = QStringLiteral(
     "SELECT P.[CodiceIva], I.[Aliquota], C.[TipoCausale], sum(P.[Imponibile]), sum(P.[ImportoMovimento]) "
     "FROM [Prima Nota] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
     "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] = 'I' GROUP BY P.[CodiceIva], I.[Aliquota], C.[TipoCausale]");
 
+namespace {
+
 class BarraMuta : public modRavoServer::BarraStato {
 public:
     void MsgBar(const QString&, int) override {}
 };
 
+using StampaRegistro = std::function<bool(clsRegistriIva&, modRavoServer::BarraStato&, clsAnagraficaAzienda&,
+                                          clsProgressiviIva&, clsPrimaNota&, clsProgrNumerazione&, clsNumerazioneFogli&,
+                                          const QString&)>;
+
 // The trial print of the month of one register, against its bare selection.
-void MisuraStampa(Azienda& a, int giri, const char* nome, const char* tipo,
-                  const std::function<bool(clsRegistriIva&, modRavoServer::BarraStato&, clsAnagraficaAzienda&,
-                                           clsProgressiviIva&, clsPrimaNota&, clsProgrNumerazione&, clsNumerazioneFogli&,
-                                           const QString&)>& stampa) {
+void MisuraStampa(Azienda& a, int giri, const char* nome, const char* tipo, const StampaRegistro& stampa) {
     QTemporaryDir cartella;
     clsRegistriIva reg;
     clsAnagraficaAzienda azienda;
@@ -103,8 +112,8 @@ void MisuraStampa(Azienda& a, int giri, const char* nome, const char* tipo,
             for (int k = 0; k < giri; ++k) {
                 const std::vector<Valore> p{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01")),
                                             Valore(QByteArray(tipo))};
-                g->Scorri(kCorpo, p);
-                g->Scorri(kTotali, p);
+                g->Scorri(kCorpoRegistroIva, p);
+                g->Scorri(kTotaliRegistroIva, p);
             }
         });
     }
@@ -115,7 +124,7 @@ void MisuraStampa(Azienda& a, int giri, const char* nome, const char* tipo,
 
 void Misura(db::Kind kind, int giri) {
     Azienda a;
-    if (!ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), Prepara, a)) return;
+    if (!ApriAziendaRegistriIva(kind, a)) return;
     modRavoServer::cnGlobale = a.cn;
     modFWRavo::Decimali_importi = 2;
     clsRegistriIva reg;
@@ -145,8 +154,8 @@ void Misura(db::Kind kind, int giri) {
             for (int k = 0; k < giri; ++k)
                 for (const char* tipo : {"1", "2"}) {
                     const std::vector<Valore> p{Valore(da), Valore(oltre), Valore(QByteArray(tipo))};
-                    lette += g->Scorri(kCorpo, p);
-                    g->Scorri(kTotali, p);
+                    lette += g->Scorri(kCorpoRegistroIva, p);
+                    g->Scorri(kTotaliRegistroIva, p);
                 }
         });
     }
@@ -155,22 +164,21 @@ void Misura(db::Kind kind, int giri) {
                 "registri", vendite, acquisti, giri, servizi, raw, servizi / raw);
     std::fflush(stdout);
 
-    const QString azRagSoc = QStringLiteral("STUDIO").leftJustified(40);
+    const QString azRagSoc = QStringLiteral("STUDIO").leftJustified(40), azParIva = QStringLiteral("01234567890");
     MisuraStampa(a, giri, "trial sales print", "1",
                  [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
                      clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
-                     return r.RegistroIvaVendite(b, az, pr, pn, nu, fo, azRagSoc, QStringLiteral("01234567890"), file,
-                                                 Variant("01"), Variant("5"), Variant("2024"), Variant("P"), Variant(110),
-                                                 Variant("0"), true, pre, Variant("0"), 0, Variant("0"), Variant("bench"),
-                                                 1);
+                     return r.RegistroIvaVendite(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
+                                                 Variant("5"), Variant("2024"), Variant("P"), Variant(110), Variant("0"),
+                                                 true, pre, Variant("0"), 0, Variant("0"), Variant("bench"), 1);
                  });
     MisuraStampa(a, giri, "trial purchases print", "2",
                  [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
                      clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
-                     return r.RegistroIvaAcquisti(b, az, pr, pn, nu, fo, azRagSoc, QStringLiteral("01234567890"), file,
-                                                  Variant("01"), Variant("5"), Variant("2024"), Variant("P"), Variant(110),
-                                                  Variant("0"), Variant("1"), Variant(Currency()), true, pre, 0,
-                                                  Variant("0"), Variant("bench"), 1);
+                     return r.RegistroIvaAcquisti(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
+                                                  Variant("5"), Variant("2024"), Variant("P"), Variant(110), Variant("0"),
+                                                  Variant("1"), Variant(Currency()), true, pre, 0, Variant("0"),
+                                                  Variant("bench"), 1);
                  });
     modRavoServer::cnGlobale.reset();
 }
