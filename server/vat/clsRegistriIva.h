@@ -133,6 +133,29 @@ public:
                             qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
                             const Variant& clientID, qint32 hWnd);
 
+    // The register of receipts with VAT separation (type 3) and the suspended-VAT
+    // register (type 5): the sales register's layout and run, their progressives
+    // moved per code under their own type.
+    bool RegistroIvaCorrispettivi(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                  clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                  clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                  const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                                  const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                                  const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                                  const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
+                                  const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
+                                  qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
+                                  const Variant& clientID, qint32 hWnd);
+    bool RegistroIvaSospensione(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                                const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                                const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                                const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
+                                const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile,
+                                const Variant& str_RegIVASemSoloContiEco, const Variant& clientID, qint32 hWnd);
+
     // The purchases register: protocol order, the supplier's document beside the
     // protocol when RifDocContrRegistriIVA is "1", the start-of-year VAT credit in
     // January, totals split into deductible and non-deductible VAT; a final print
@@ -216,6 +239,7 @@ public:
     struct Corsa;
     // What sets one register print apart from the shared run.
     struct Stampa;
+    struct GenereVendite;
 
 private:
     using Scrivi = std::function<void(const QString&)>;
@@ -223,6 +247,17 @@ private:
     void AggiornamentiBollato(const Stampa& s, Corsa& c);
     void ComponiStampa(const Stampa& s, Corsa& c, const QString& fileCorpo, const QString& fileTotali);
     void ScriviTotaliAcquisti(Corsa& c, const Scrivi& riga);
+    bool RegistroTipoVendite(const GenereVendite& g, Corsa& c, const Variant& IndOrdinamRegistriIVA,
+                             const Variant& str_IndIVAAutotrasportatori, qint16 avar_RegimeContabile,
+                             const Variant& str_RegIVASemSoloContiEco);
+    static Corsa NuovaCorsa(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                            clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                            clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                            const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                            const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                            const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                            bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp,
+                            const Variant& clientID, qint32 hWnd);
     void ScriviCostiRicavi(const Scrivi& riga, const QString& numeroRegistrazione, bool primaDare,
                            const Variant& str_RegIVASemSoloContiEco, const Variant& numeroDocumento,
                            const Variant& serieDocumento, int parteDocumento, int spazio);

@@ -33,16 +33,10 @@ bool clsRegistriIva::RegistroIvaAcquisti(
     const Variant& RifDocContrRegistriIVA, const Variant& acur_CreditoIva, bool avar_NumerazionePagine,
     const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
     const Variant& clientID, qint32 hWnd) {
-    Corsa c{formAttiva,        objAnagraficaAzienda,
-            objProgressiviIVA, objPrimaNota,
-            &objProgrNumerazione, objNumerazioneFogli,
-            AzRagSoc,          AzParIva,
-            nomeFile,          avar_NumeroRegistro,
-            avar_Mese,         avar_Anno,
-            Testo(avar_ProvaBollato) == QLatin1String("B"),
-            avar_RighePagina,  avar_NumerazionePagine,
-            avar_PrefissoTabelleTmp, clientID,
-            hWnd};
+    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
+                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
+                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
+                         hWnd);
     const QString pre = avar_PrefissoTabelleTmp;
     const bool semplificata = avar_RegimeContabile == 1;
     const bool rifDoc = Testo(RifDocContrRegistriIVA) == QLatin1String("1");

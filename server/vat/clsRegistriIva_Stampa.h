@@ -46,6 +46,20 @@ struct clsRegistriIva::Stampa {
     std::function<void()> elimina;                                     // drops the work tables
 };
 
+// The departures of a register laid out as the sales register.
+struct clsRegistriIva::GenereVendite {
+    QString tipoRegistro, libro, titolo;           // the totals title is "TOTALI " + titolo
+    QString corpo, totali;                         // work tables, without the prefix
+    const char* nome = "Cliente";                  // the name column's heading
+    const char* nomeSemplificata = "Conto/Ragione Sociale";
+    int notaUlteriore = 15;                        // VAT description width on a further line
+    QStringList tipiProgressivi;                   // year progressives shown; the first is moved
+    std::function<QString(const QString&)> tipoPerCausale;   // none: every code under the first type
+    bool aliquotaPerTipo = false;                  // rate formatted by its column's type
+    std::function<void(const QDate&, const QDate&, bool)> costruisci;
+    std::function<void()> costruisciTotali, elimina;
+};
+
 namespace registri {
 
 extern const QString kTitoloStampa;
@@ -69,9 +83,11 @@ QString Etichette(std::initializer_list<std::pair<int, const char*>> etichette, 
 // progressives of the types given appended, one line per code and rate, the totals
 // line; in final mode the month moved onto the "R" and "D" progressives of each
 // code, under the register type that tipoPerCausale gives for a causal type.
+// Without tipoPerCausale every code moves under the first type given and an empty
+// code never moves.
 void ScriviTotaliStandard(clsRegistriIva& reg, clsRegistriIva::Corsa& c, const QString& tabTotali,
                           const QStringList& tipiProgressivi, const std::function<QString(const QString&)>& tipoPerCausale,
-                          const std::function<void(const QString&)>& riga);
+                          bool aliquotaPerTipo, const std::function<void(const QString&)>& riga);
 
 // A work file of one run with a unique name, written with CR LF, removed with the run.
 class FileLavoro {
