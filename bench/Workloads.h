@@ -84,4 +84,9 @@ int CompanyList(const QStringList& argomenti);
 // against the same statements through each engine's C API, one transaction per entry.
 int BillPosting(const QStringList& argomenti);
 
+// "statement [sqlite|postgresql] [--documents N]": a customer's statement of account
+// of N documents through the service and the grid, against one ordered join read raw
+// and the same rows inserted raw.
+int Statement(const QStringList& argomenti);
+
 } // namespace ravo::bench

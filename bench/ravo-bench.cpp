@@ -30,6 +30,7 @@ int main(int argc, char** argv)
         {QStringLiteral("registri"), ravo::bench::Registri},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
         {QStringLiteral("report"), ravo::bench::Report},
+        {QStringLiteral("statement"), ravo::bench::Statement},
         {QStringLiteral("vatsim"), ravo::bench::VatSim},
         {QStringLiteral("yearchange"), ravo::bench::YearChange},
     };

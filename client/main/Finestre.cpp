@@ -1,6 +1,10 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "agents/frmAgenti.h"
+#include "assets/frmCespitiCategoria.h"
+#include "assets/frmCespitiCategorie.h"
+#include "assets/frmCausaleCespiti.h"
+#include "assets/frmCausaliCespiti.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -33,6 +37,7 @@
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
+#include "payments/frmEstrattoContoContabile.h"
 #include "common/modRavoClient.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
@@ -97,6 +102,10 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPianoContiAv"), [] { return new client::frmPianoContiAv; });
     Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
     Register(QStringLiteral("frmCausaleContabile"), [] { return new client::frmCausaleContabile; });
+    Register(QStringLiteral("frmCespitiCategoria"), [] { return new client::frmCespitiCategoria; });
+    Register(QStringLiteral("frmCespitiCategorie"), [] { return new client::frmCespitiCategorie; });
+    Register(QStringLiteral("frmCausaleCespiti"), [] { return new client::frmCausaleCespiti; });
+    Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
@@ -119,6 +128,8 @@ void RegistraFinestre() {
     // Journal history: its ledger and its record editor, a new window at each command.
     Register(QStringLiteral("frmVisualizzaStorico"), [] { return new client::frmVisualizzaStorico; });
     Register(QStringLiteral("frmStoricoPrimaNota"), [] { return new client::frmStoricoPrimaNota; });
+    // Payments and statements of account.
+    Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
