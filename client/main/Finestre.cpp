@@ -1,6 +1,10 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "agents/frmAgenti.h"
+#include "assets/frmCespitiCategoria.h"
+#include "assets/frmCespitiCategorie.h"
+#include "assets/frmCausaleCespiti.h"
+#include "assets/frmCausaliCespiti.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -99,6 +103,10 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPianoContiAv"), [] { return new client::frmPianoContiAv; });
     Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
     Register(QStringLiteral("frmCausaleContabile"), [] { return new client::frmCausaleContabile; });
+    Register(QStringLiteral("frmCespitiCategoria"), [] { return new client::frmCespitiCategoria; });
+    Register(QStringLiteral("frmCespitiCategorie"), [] { return new client::frmCespitiCategorie; });
+    Register(QStringLiteral("frmCausaleCespiti"), [] { return new client::frmCausaleCespiti; });
+    Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
