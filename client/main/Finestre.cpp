@@ -46,6 +46,7 @@
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
 #include "administration/frmCambioEsercizio.h"
+#include "administration/frmCopie.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -147,6 +148,7 @@ void RegistraFinestre() {
         };
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
+    Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
