@@ -15,6 +15,7 @@ int main(int argc, char** argv)
         {QStringLiteral("billposting"), ravo::bench::BillPosting},
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
+        {QStringLiteral("einvoice"), ravo::bench::Einvoice},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},
         {QStringLiteral("rebuild"), ravo::bench::Rebuild},
         {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
