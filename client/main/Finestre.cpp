@@ -46,12 +46,14 @@
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
 #include "administration/frmCambioEsercizio.h"
+#include "administration/frmCopie.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
 #include "reference_tables/frmBanche.h"
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
+#include "vat/frmLiquidazioneIva.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -146,7 +148,10 @@ void RegistraFinestre() {
         };
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
+    Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
     // Screens of the other subsystems are added here as they are built.
+    // VAT screens.
+    Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
 }
 
 } // namespace ravo
