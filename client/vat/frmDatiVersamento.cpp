@@ -49,6 +49,7 @@ frmDatiVersamento::frmDatiVersamento(QWidget* parent)
     : DialogoRiga(QStringLiteral("frmDatiVersamento"), QStringLiteral("Informazioni relative al versamento"),
                   QStringLiteral("mnuEsci"), parent) {
     txtRigo->hide();
+    chiusuraSenzaValidazione = true;
     if (ActiveBarTool* esci = acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuEsci")))
         esci->setCaption(QStringLiteral("&Esci"));
     QWidget* s = superficie();
@@ -158,10 +159,6 @@ void frmDatiVersamento::SalvaDati() {
     PercMaggiorazioneTrim = mcr::ConvertiInDouble(Variant(txtPercMaggiorazione->text()));
     StampaDatiVersamento = chkStampaDatiVersamento->isChecked();
 }
-
-void frmDatiVersamento::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
-
-void frmDatiVersamento::reject() { QDialog::reject(); }
 
 void clsDatiVersamento::SetDatiVersamento(QWidget* parent) {
     auto f = std::make_unique<frmDatiVersamento>(parent);

@@ -56,9 +56,6 @@ protected:
     bool Verifica_campi_obbligatori() override;
     // The eleven public values, SelectedOk first.
     void SalvaDati() override;
-    // Esci, Esc and the close box: nothing set, at once.
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 };
 
 } // namespace ravo::client
