@@ -80,5 +80,9 @@ int CompanyList(const QStringList& argomenti);
 // 10,000, in effect lists of 50) posted in portfolio mode through ElaboraEffetti,
 // against the same statements through each engine's C API, one transaction per entry.
 int BillPosting(const QStringList& argomenti);
+// "invoiceposting [sqlite|postgresql] [--invoices N]": a year of sales invoices (default
+// 5,000 of 10 lines, three due dates each) posted through ElaboraFatture, against the
+// same statements through each engine's C API, one transaction per document.
+int InvoicePosting(const QStringList& argomenti);
 
 } // namespace ravo::bench

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         {QStringLiteral("ledgercards"), ravo::bench::Ledgercards},
         {QStringLiteral("ledgerview"), ravo::bench::Ledgerview},
         {QStringLiteral("historyview"), ravo::bench::HistoryView},
+        {QStringLiteral("invoiceposting"), ravo::bench::InvoicePosting},
         {QStringLiteral("listing"), ravo::bench::Listing},
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},

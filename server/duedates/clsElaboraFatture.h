@@ -52,6 +52,24 @@ struct RigaAutomaticaPrimaNota {
     Variant DataCompetenzaIvaTmp;
 };
 
+// The causals and accounts of the invoice posting, as the posting window passes
+// them (7-character sub-accounts, causal codes), and its two run settings.
+struct ArgomentiElaborazioneFatture {
+    Variant avar_DaData, avar_AData, avar_DataContabilizzazione;
+    Variant avar_CausaleFatture, avar_CausaleNoteCredito, avar_CausaleIncassi, avar_CausaleOmaggi;
+    Variant avar_ClientiStandard, avar_RicaviStandard, avar_RicaviAccessori;
+    Variant avar_IvaVendite, avar_IvaCorrispettiviScorporo, avar_IvaSospensione, avar_IvaEsigDiff;
+    Variant avar_SottocontoCassa, avar_SottocontoImponibileOmaggi, avar_SottocontoIvaOmaggi;
+    Variant avar_SottIVASplitPaymentVend, avar_CausaleSplitPayment;
+    Variant avar_SottocontoRitenuteSubite, avar_CausaleRitenuteSubite;
+    Variant avar_SottocontoAbbuoni, avar_CausaleAbbuoni;
+    // 1: the accessory revenues each on its own account; anything else: all on avar_RicaviAccessori.
+    Variant avar_TipoContabRicAcc;
+    Variant avar_SottRicaviAccessori2, avar_SottRicaviSpeseIncasso, avar_SottRicaviSpeseTrasporto, avar_SottRicaviBolli;
+    // Each entry dated on its document's date instead of avar_DataContabilizzazione.
+    bool bool_ContabilizzaDataFattura = false;
+};
+
 class clsElaboraFatture {
 public:
     db::ConnectionPtr cn;
@@ -82,6 +100,23 @@ public:
     // A line of the unprinted-invoice list: "Fattura n. ", number and series each
     // right-aligned in 6, " del ", the date as dd/mm/yyyy ("00.00.0000" without one).
     static QString RigaFatturaNonStampata(const Variant& numero, const Variant& serie, const Variant& data);
+
+    // ---- Invoice posting ----
+    // Posts the printed, not yet posted invoices and credit notes dated in the range
+    // (kinds 8 to 11 left out), by number and series: one main entry each (customer,
+    // revenues by account, accessory revenues, split payment, VAT by code), then the
+    // settlement entries of the amounts settled within it (split payment, advance,
+    // two withholdings, write-off, gifts) each with its payment on the document's
+    // due date; the document's due dates receive the main registration and the
+    // invoice is flagged posted. Each document is one transaction: a refusal or an
+    // error rolls it back (the error reported with its number) and the run goes on.
+    // The document's messages show after its commit or rollback; the run ends with
+    // the count. objSaldaconto is not used. Caption titles the empty-selection message.
+    void ElaboraFatture(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
+                        clsCausaliContabili& objCausaliContabili, clsClientiFornitori& objClientiFornitori,
+                        clsSaldaconto* objSaldaconto, clsScadenze& objScadenze, clsTabRiferimenti& objTabRiferimenti,
+                        clsCodiciIva& objCodiciIVA, const ArgomentiElaborazioneFatture& rif, const Variant& clientID,
+                        qint32 hWnd, const QString& Caption = QStringLiteral("Elaborazione fatture"));
 
     // ---- Bill posting ----
     // Posts the customer bills ("RB", "TR", "AB", "RI" in this order) whose document
