@@ -7,6 +7,7 @@
 // One line per database kind ending in "ratio X.XX" (services/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
+#include "RegistriIvaBench.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/RuntimeError.h"
@@ -17,11 +18,11 @@ using namespace ravo;
 using namespace ravo::bench;
 
 namespace {
-
 constexpr int kRegistrazioni = 99999;
 const QDate kDa(2024, 5, 1), kA(2024, 5, 31);
+} // namespace
 
-void Prepara(const db::ConnectionPtr& cn) {
+void ravo::bench::PreparaRegistriIva(const db::ConnectionPtr& cn) {
     RiempiPrimaNota(cn, kRegistrazioni, 3);
     cn->BeginTrans();
     cn->Execute(QStringLiteral("UPDATE [Causali Contabili] SET [TipoCausale] = '0' WHERE [CodiceCausale] IN ('FV', 'FA')"));
@@ -39,9 +40,13 @@ void Prepara(const db::ConnectionPtr& cn) {
     if (cn->kind() == db::Kind::PostgreSQL) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
 }
 
+bool ravo::bench::ApriAziendaRegistriIva(db::Kind kind, Azienda& a) {
+    return ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), PreparaRegistriIva, a);
+}
+
 // The bare forms: the body's lines with the same joins and condition, then the
 // sums per code, rate and causal type.
-const QString kCorpo = QStringLiteral(
+const QString ravo::bench::kCorpoRegistroIva = QStringLiteral(
     "SELECT P.[DataCompetenza], P.[CodiceCausale], P.[NumeroRegistrazione], C.[TipoCausale], P.[DataDocumento], "
     "P.[NumeroDocumento], P.[SerieDocumento], P.[TipoRegistroIva], P.[NumRegistroIva], P.[NumeroDiProtocollo], "
     "P.[TotaleDocumento], P.[Imponibile], P.[CodiceIva], I.[Aliquota], P.[ImportoMovimento], I.[Descrizione Iva], "
@@ -50,16 +55,18 @@ const QString kCorpo = QStringLiteral(
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
     "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] = 'I'");
-const QString kTotali = QStringLiteral(
+const QString ravo::bench::kTotaliRegistroIva = QStringLiteral(
     "SELECT P.[CodiceIva], I.[Aliquota], C.[TipoCausale], sum(P.[Imponibile]), sum(P.[ImportoMovimento]) "
     "FROM [Prima Nota] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
     "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] = 'I' GROUP BY P.[CodiceIva], I.[Aliquota], C.[TipoCausale]");
 
+namespace {
+
 void Misura(db::Kind kind, int giri) {
     Azienda a;
-    if (!ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), Prepara, a)) return;
+    if (!ApriAziendaRegistriIva(kind, a)) return;
     modRavoServer::cnGlobale = a.cn;
     modFWRavo::Decimali_importi = 2;
     clsRegistriIva reg;
@@ -89,8 +96,8 @@ void Misura(db::Kind kind, int giri) {
             for (int k = 0; k < giri; ++k)
                 for (const char* tipo : {"1", "2"}) {
                     const std::vector<Valore> p{Valore(da), Valore(oltre), Valore(QByteArray(tipo))};
-                    lette += g->Scorri(kCorpo, p);
-                    g->Scorri(kTotali, p);
+                    lette += g->Scorri(kCorpoRegistroIva, p);
+                    g->Scorri(kTotaliRegistroIva, p);
                 }
         });
     }

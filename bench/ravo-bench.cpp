@@ -31,6 +31,7 @@ int main(int argc, char** argv)
         {QStringLiteral("registri"), ravo::bench::Registri},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
         {QStringLiteral("report"), ravo::bench::Report},
+        {QStringLiteral("vatsim"), ravo::bench::VatSim},
         {QStringLiteral("yearchange"), ravo::bench::YearChange},
     };
     QStringList args = app.arguments().mid(1);

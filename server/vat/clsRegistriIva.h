@@ -22,6 +22,8 @@
 
 namespace ravo {
 
+class clsProgressiviIva;
+
 class clsRegistriIva {
 public:
     db::ConnectionPtr cn;
@@ -101,6 +103,32 @@ public:
     Currency GetTotaliIvaDifferitaAcquistiBol(const db::ConnectionPtr& cnLiq, const Variant& avar_IndTipoRecord,
                                               const Variant& avar_NumRegistroIva);
 
+    // ---- Apportionment totals for the settlement ----
+    // The receipts of the apportionment body table (0 when it has no row).
+    Currency GetCorrispettiviPeriodo(const db::ConnectionPtr& cnLiq, const QString& avar_PrefissoTabelleTmp);
+    // The receipts of the body table (the caller built it for the period) spread over
+    // the year's purchases of goods for resale of the register's number, from 1
+    // January to aData, into the apportionment table: one row per code with its
+    // share's taxable part and VAT, unrounded, and the base that weighed it.
+    bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(const db::ConnectionPtr& cnLiq,
+                                                                             const QString& avar_PrefissoTabelleTmp,
+                                                                             const QDate& aData,
+                                                                             const QString& avar_NumeroRegistro);
+    // Writes the code's row of the apportionment table (a second call replaces it).
+    bool SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(const db::ConnectionPtr& cnLiq,
+                                                               const QString& avar_PrefissoTabelleTmp,
+                                                               const Variant& CodiceIva, double aliquota,
+                                                               double sommadiImponibileRigo, double sommadiImposta,
+                                                               double progressivoImponibile, double progressivoImposta,
+                                                               double baseVentilazione);
+    // The same from the stored receipts of the register (avar_Mese 1-12 the period's,
+    // 13 the year's, otherwise none) over the whole stored purchase pool.
+    bool MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(const db::ConnectionPtr& cnLiq,
+                                                                             const QString& avar_PrefissoTabelleTmp,
+                                                                             clsProgressiviIva& objProgressiviIVA,
+                                                                             const QString& avar_NumeroRegistro,
+                                                                             const Variant& avar_Mese);
+
     // ---- Look-ups ----
     // Sets every empty non-deductible percentage of the VAT codes to 0.
     void PercentualiIndetraibilitàNullToZero();
@@ -130,7 +158,7 @@ public:
         TabellaAcquistiTotaliTmp, TabellaAcquistiTotaliGenerali, TabellaScorporoCorpo, TabellaScorporoTotali,
         TabellaVentilazioneCorpo, TabellaSospensioneCorpo, TabellaSospensioneTotali, TabellaDifferitaVenditeCorpo,
         TabellaDifferitaVenditeTotali, TabellaDifferitaAcquistiCorpo, TabellaDifferitaAcquistiTotali,
-        TabellaDifferitaAcquistiTotaliTmp, TabellaDifferitaAcquistiTotaliGenerali;
+        TabellaDifferitaAcquistiTotaliTmp, TabellaDifferitaAcquistiTotaliGenerali, TabellaVentilazioneTotali;
 
     // A register kind (its journal type, tables and line choice).
     struct Genere;

@@ -429,7 +429,7 @@ void clsRegistriIva::EliminaTabelleTemporaneeIvaDifferitaAcquisti(const QString&
                     &TabellaDifferitaAcquistiTotaliGenerali});
 }
 void clsRegistriIva::EliminaTabelleTemporaneeIvaCorrispettiviVen(const QString& p) {
-    Elimina(cn, p, {&TabellaVentilazioneCorpo});
+    Elimina(cn, p, {&TabellaVentilazioneCorpo, &TabellaVentilazioneTotali});
 }
 
 } // namespace ravo

@@ -1,0 +1,171 @@
+// The import engine: kind tests, date readers, bytes and Base64, the header parse.
+#include "einvoice/clsImportFattureXML.h"
+#include "common/modComuniRavo.h"
+#include "core/modComuniRavo.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QFile>
+#include <array>
+#include <QSaveFile>
+
+namespace ravo {
+
+namespace {
+
+const QString kOrdinaria = QStringLiteral("FatturaElettronica");
+const QString kSemplificata = QStringLiteral("FatturaElettronicaSemplificata");
+const QString kBase64 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+
+void MessaggioNonCaricato() {
+    Beep();
+    MsgBox(QStringLiteral("Impossibile caricare il file XML"), vbInformation,
+           QStringLiteral("Metodo IsFatturaOrdinaria"));
+}
+
+} // namespace
+
+QString clsImportFattureXML::GetTestoNodo(DocumentoFE::Nodo nodo, const QString& predefinito) {
+    return DocumentoFE::Testo(nodo, predefinito);
+}
+
+// ---- Kind tests and date readers ----
+
+bool clsImportFattureXML::IsFatturaOrdinaria(const QString& nomeFile) {
+    DocumentoFE doc;
+    if (!doc.Carica(nomeFile)) {
+        MessaggioNonCaricato();
+        return false;
+    }
+    return doc.Singolo(kOrdinaria + QStringLiteral("//FatturaElettronicaHeader")) != nullptr;
+}
+
+bool clsImportFattureXML::IsFatturaSemplificata(const QString& nomeFile) {
+    DocumentoFE doc(nomeFile);
+    return doc.Singolo(kSemplificata + QStringLiteral("//FatturaElettronicaHeader")) != nullptr;
+}
+
+bool clsImportFattureXML::IsFatturaReverseCharge(const QString& nomeFile) {
+    DocumentoFE doc(nomeFile);
+    for (DocumentoFE::Nodo r : doc.Lista(kOrdinaria + QStringLiteral("//FatturaElettronicaBody//DatiBeniServizi//DatiRiepilogo")))
+        for (const auto& [nome, figlio] : DocumentoFE::Figli(r))
+            if (nome == QLatin1String("Natura") && GetTestoNodo(figlio, QString()).startsWith(QLatin1String("N6")))
+                return true;
+    return false;
+}
+
+QString clsImportFattureXML::GetDataFatturaOrdinaria(const QString& nomeFile) {
+    DocumentoFE doc;
+    if (!doc.Carica(nomeFile)) {
+        MessaggioNonCaricato();
+        return QString();
+    }
+    return doc.Valore(kOrdinaria + QStringLiteral("//FatturaElettronicaBody//DatiGenerali//DatiGeneraliDocumento//Data"));
+}
+
+QString clsImportFattureXML::GetDataFatturaSemplificata(const QString& nomeFile) {
+    DocumentoFE doc(nomeFile);
+    return doc.Valore(kSemplificata + QStringLiteral("//FatturaElettronicaBody//DatiGenerali//DatiGeneraliDocumento//Data"));
+}
+
+// ---- Bytes and Base64 ----
+
+QByteArray clsImportFattureXML::FileIntoString(const QString& lp) {
+    QFile f(lp);
+    if (!f.open(QIODevice::ReadOnly))
+        throw RuntimeError(53, QStringLiteral("Impossibile aprire il file '%1': %2").arg(lp, f.errorString()));
+    return f.readAll();
+}
+
+bool clsImportFattureXML::IsBase64String(const QString& stringa) {
+    for (const QChar c : stringa) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+' ||
+                        u == '/' || u == '=' || u == 10 || u == 13;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+QByteArray clsImportFattureXML::DecodeFile(const QByteArray& LpStr) {
+    static const auto valori = [] {
+        std::array<int, 256> v;
+        v.fill(-1);
+        for (int i = 0; i < kBase64.size(); ++i) v[std::size_t(kBase64[i].unicode())] = i;
+        return v;
+    }();
+    QByteArray out;
+    out.reserve(LpStr.size() * 3 / 4);
+    int accumulatore = 0, bit = 0;
+    for (const char c : LpStr) {
+        const int v = valori[std::size_t(static_cast<unsigned char>(c))];
+        if (v < 0) continue;   // padding, line ends, blanks and anything else
+        accumulatore = accumulatore * 64 + v;
+        bit += 6;
+        if (bit >= 8) {
+            bit -= 8;
+            out.append(char((accumulatore >> bit) & 0xFF));
+            accumulatore &= (1 << bit) - 1;
+        }
+    }
+    return out;
+}
+
+qint32 clsImportFattureXML::GetCharPos(const QString& LpStr, QChar lFindChar, qint16 sPosition) {
+    const qsizetype i = sPosition == 0 ? LpStr.indexOf(lFindChar) : LpStr.lastIndexOf(lFindChar);
+    return i < 0 ? -1 : qint32(i + 1);
+}
+
+void clsImportFattureXML::SaveFile(const QString& lpFile, const QByteArray& lpData) {
+    QSaveFile f(lpFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(lpData) != lpData.size() || !f.commit())
+        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(lpFile, f.errorString()));
+}
+
+// ---- Header parse ----
+
+bool clsImportFattureXML::ParseTestata(const QString& nomeFile, const QString& radice, bool semplificata,
+                                       TestataFE& t) {
+    DocumentoFE doc(nomeFile);
+    const QString cedente = radice + (semplificata ? QStringLiteral("//FatturaElettronicaHeader//CedentePrestatore//")
+                                                   : QStringLiteral("//FatturaElettronicaHeader//CedentePrestatore//DatiAnagrafici//"));
+    const QString anagraficaCedente = semplificata ? cedente : cedente + QStringLiteral("Anagrafica//");
+    const QString cessionario =
+        radice + (semplificata ? QStringLiteral("//FatturaElettronicaHeader//CessionarioCommittente//IdentificativiFiscali//")
+                               : QStringLiteral("//FatturaElettronicaHeader//CessionarioCommittente//DatiAnagrafici//"));
+    const QString anagraficaCessionario =
+        semplificata ? radice + QStringLiteral("//FatturaElettronicaHeader//CessionarioCommittente//AltriDatiIdentificativi//")
+                     : cessionario + QStringLiteral("Anagrafica//");
+    const QString documento = radice + QStringLiteral("//FatturaElettronicaBody//DatiGenerali//DatiGeneraliDocumento//");
+    const std::pair<QString*, QString> letture[] = {
+        {&t.idPaeseCedente, cedente + QStringLiteral("IdFiscaleIVA//IdPaese")},
+        {&t.IDCodiceCedente, cedente + QStringLiteral("IdFiscaleIVA//IdCodice")},
+        {&t.CodiceFiscaleCedente, cedente + QStringLiteral("CodiceFiscale")},
+        {&t.denominazioneCedente, anagraficaCedente + QStringLiteral("Denominazione")},
+        {&t.cognomeCedente, anagraficaCedente + QStringLiteral("Cognome")},
+        {&t.nomeCedente, anagraficaCedente + QStringLiteral("Nome")},
+        {&t.IdPaeseCessionario, cessionario + QStringLiteral("IdFiscaleIVA//IdPaese")},
+        {&t.IdCodiceCessionario, cessionario + QStringLiteral("IdFiscaleIVA//IdCodice")},
+        {&t.CodiceFiscaleCessionario, cessionario + QStringLiteral("CodiceFiscale")},
+        {&t.DenominazioneCessionario, anagraficaCessionario + QStringLiteral("Denominazione")},
+        {&t.CognomeCessionario, anagraficaCessionario + QStringLiteral("Cognome")},
+        {&t.NomeCessionario, anagraficaCessionario + QStringLiteral("Nome")},
+        {&t.tipoDocumento, documento + QStringLiteral("TipoDocumento")},
+        {&t.dataDocumento, documento + QStringLiteral("Data")},
+        {&t.numeroDocumento, documento + QStringLiteral("Numero")},
+    };
+    for (const auto& [uscita, percorso] : letture) *uscita = GetTestoNodo(doc.Singolo(percorso), QString());
+    t.importoTotaleDocumento =
+        ConvertiNumeroXML(GetTestoNodo(doc.Singolo(documento + QStringLiteral("ImportoTotaleDocumento")), QString()));
+    return true;
+}
+
+bool clsImportFattureXML::ParseFatturaElettronicaPAPR(const QString& nomeFile, TestataFE& t) {
+    return ParseTestata(nomeFile, kOrdinaria, false, t);
+}
+
+bool clsImportFattureXML::ParseFatturaElettronicaPRS(const QString& nomeFile, TestataFE& t) {
+    return ParseTestata(nomeFile, kSemplificata, true, t);
+}
+
+} // namespace ravo

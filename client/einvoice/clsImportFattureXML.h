@@ -1,0 +1,174 @@
+// clsImportFattureXML: the import engine of received FatturaPA documents (ordinary,
+// simplified, ordinary with reverse-charge summaries): kind tests, date readers,
+// Base64 routines for signed files, attachments, the header parse of the browser,
+// and the code maps that turn FatturaPA values into the system's codes.
+#pragma once
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "einvoice/DocumentoFE.h"
+#include "runtime/Variant.h"
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace ravo {
+
+class clsAnagraficaListini;
+class clsBanche;
+class clsPagamenti;
+
+// Bank data of a counterpart as the archives store it.
+struct DatiBancariFE {
+    QString codiceBancaTmp, codiceAgenziaTmp, ibanTmp, bbanTmp, numeroContoTmp;
+};
+
+// The bank values of a payment detail (DettaglioPagamento) and the seller's country.
+struct PagamentoBancaFE {
+    QString idPaeseCedente, abi, cab, bic, iban, istitutoFinanziario;
+};
+
+// The columns Make_CliFor writes, as the importers pass them (cut to the columns).
+struct ControparteFE {
+    QString Codice_Cliente, Ragione_Sociale, Ragione_Sociale_2, Partita_Iva, Codice_Fiscale, Codice_Nazione,
+        Indirizzo, Cap, Localita, Provincia, E_mail, Codice_Pagamento, Numero_Listino, Codice_valuta,
+        SottocontoApparten, User_Web, Password_Web, Codice_Banca, Codice_agenzia, numero_C_C, IBAN, BBAN,
+        Libero1_CliFor, Libero2_CliFor;
+};
+
+// The services that creating a counterpart uses (the caller's objects).
+struct ServiziControparteFE {
+    clsPagamenti* objPagamenti = nullptr;
+    clsAnagraficaListini* objAnagraficaListini = nullptr;
+    clsBanche* objBanche = nullptr;
+};
+
+// (DocumentoFE: the loaded file.)
+
+// The standard VAT codes of the import: every setting whose name begins with
+// "Import documento FE - ", read in one query per document.
+class CodiciStandardFE {
+public:
+    static CodiciStandardFE Leggi(const db::ConnectionPtr& cn);
+    // The trimmed value of "Import documento FE - " + chiave ("" when missing or Null).
+    QString Valore(const QString& chiave) const;
+    void Imposta(const QString& chiave, const QString& valore);   // for callers that build them by hand
+
+private:
+    QHash<QString, QString> m_valori;   // keyed by the upper-case suffix
+};
+
+// The sixteen header values the browser shows, in the order of the parse members.
+struct TestataFE {
+    QString idPaeseCedente, IDCodiceCedente, CodiceFiscaleCedente, denominazioneCedente, cognomeCedente, nomeCedente;
+    QString IdPaeseCessionario, IdCodiceCessionario, CodiceFiscaleCessionario, DenominazioneCessionario,
+        CognomeCessionario, NomeCessionario;
+    QString tipoDocumento, dataDocumento, numeroDocumento;
+    double importoTotaleDocumento = 0;
+};
+
+class clsImportFattureXML {
+public:
+    db::ConnectionPtr cn;
+
+    // ---- Kind tests and date readers (each loads the file anew) ----
+    // A file that does not load: beep and "Impossibile caricare il file XML".
+    bool IsFatturaOrdinaria(const QString& nomeFile);
+    bool IsFatturaSemplificata(const QString& nomeFile);
+    // Some VAT summary has a Natura beginning with "N6".
+    bool IsFatturaReverseCharge(const QString& nomeFile);
+    // The document date as written ("yyyy-mm-dd"), "" when missing.
+    QString GetDataFatturaOrdinaria(const QString& nomeFile);
+    QString GetDataFatturaSemplificata(const QString& nomeFile);
+
+    // ---- Bytes and Base64 ----
+    QByteArray FileIntoString(const QString& lp);
+    // Every character in the Base64 alphabet, "=", CR or LF ("" is True).
+    bool IsBase64String(const QString& stringa);
+    // Lenient Base64: anything outside the alphabet is skipped, a short last group dropped.
+    QByteArray DecodeFile(const QByteArray& LpStr);
+    // 1-based position of the first (sPosition 0) or last (otherwise) occurrence; -1 when none.
+    qint32 GetCharPos(const QString& LpStr, QChar lFindChar, qint16 sPosition);
+    // The file holds exactly the bytes, replaced atomically.
+    void SaveFile(const QString& lpFile, const QByteArray& lpData);
+
+    // ---- Header parse of the browser ----
+    bool ParseFatturaElettronicaPAPR(const QString& nomeFile, TestataFE& t);
+    bool ParseFatturaElettronicaPRS(const QString& nomeFile, TestataFE& t);
+
+    // ---- Attachments ----
+    // Writes every attachment of the ordinary invoice into its folder under
+    // pathFilesTmp; indiceAllegati counts them, tabellaAllegati[1..n] their paths
+    // (entry 0 stays empty). File names never leave that folder.
+    bool ShowAttachmentsFatturaPAPR(const QString& nomeFile, const QString& pathFilesTmp, qint32& indiceAllegati,
+                                    QStringList& tabellaAllegati);
+    // pathFilesTmp + "/" + the invoice's file name with "." and " " turned into "_".
+    QString GetPathAttachmentTmp(const QString& pathFilesTmp, const QString& nomeFile);
+    void SalvaAllegato(const QString& nomeFile, const QByteArray& Attachment);
+
+    // ---- Counterpart search and creation ----
+    // The seller in the supplier ("F") or customer ("C") archive: by VAT number
+    // within its country, then a row of that VAT number without a valid country
+    // (with a warning line in righeLog), then by tax code. "" when not found.
+    QString CercaControparte(const QString& Ind_CliFor, const QString& partitaIva, const QString& codiceFiscale,
+                             const QString& iso, QStringList& righeLog);
+    // A new supplier ("F") or customer ("C"): the bank and branch rows of the
+    // payment detail (when given) and the counterpart, in one transaction committed
+    // before returning. The code is the highest six-digit code + 1, only inserted:
+    // a code stored meanwhile by another workstation takes the next one (at most
+    // five tries). dati.Codice_Cliente receives the code. False with the log line
+    // in rigaLog (over 999999, no country for the ISO code, a failure rolled back).
+    bool CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor, ControparteFE& dati,
+                         const QString& idPaeseISO, const PagamentoBancaFE* banca, const Variant& clientID,
+                         qint32 hWnd, QString& rigaLog);
+
+private:
+    friend class ImportFattureXMLAccesso;
+
+    // ---- Counterparts (lowest code first; values bound) ----
+    // By VAT number within the country; a row of that VAT number without a valid
+    // country is taken next, with its code in *senzaNazione.
+    QString GetCodiceFornitoreDaPartitaIva(const QString& partitaIva, const QString& iso,
+                                           QString* senzaNazione = nullptr);
+    QString GetCodiceFornitoreDaCodiceFiscale(const QString& codiceFiscale, const QString& iso);
+    QString GetCodiceClienteDaPartitaIva(const QString& partitaIva, const QString& iso,
+                                         QString* senzaNazione = nullptr);
+    QString GetCodiceClienteDaCodiceFiscale(const QString& codiceFiscale);
+    QString GetCodiceNazioneDaISO(const QString& iso);
+    // The highest six-digit numeric code ("" when none).
+    QString GetMaxCodiceFornitore();
+    QString GetMaxCodiceCliente();
+    bool GetCodiceBancaDaABI(const QString& abi, QString& codiceBanca);
+    bool GetCodiceAgenziaDaABICAB(const QString& abi, const QString& cab, QString& codiceAgenzia);
+    void PreparaDatiBancari(clsBanche& objBanche, const QString& idPaeseCedente, QString& abiTmp, QString& cabTmp,
+                            const QString& bicTmp, const QString& ibanCompletoTmp,
+                            const QString& istitutoFinanziarioTmp, DatiBancariFE& out, const Variant& clientID,
+                            qint32 hWnd);
+    // Inserts the counterpart (never writes over a stored row: a duplicate key raises).
+    bool Make_CliFor(const ServiziControparteFE& servizi, const QString& Ind_CliFor, const ControparteFE& d,
+                     const Variant& clientID, qint32 hWnd);
+    void ImpostaNodoID(db::Recordset& T, const Variant& clientID, qint32 hWnd);
+    QString GetMaxCodice(const QString& tabella);
+    // Tests only: runs once a new code is chosen, before its unit of work begins.
+    std::function<void(const QString& codice)> m_codiceScelto;
+    QString GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva, const QString& iso,
+                                  QString* senzaNazione);   // the tests' door to the private members
+
+    QString GetTestoNodo(DocumentoFE::Nodo nodo, const QString& predefinito);
+
+    // ---- Code maps and conversions ----
+    QString GetCodiceIvaDaParametri(const CodiciStandardFE& parametri, double aliquota, QString& natura);
+    QString GetCodiceIvaRiepilogo(const CodiciStandardFE& parametri, double aliquota, QString& natura);
+    QString GetCodiceIvaReverseCharge(const CodiciStandardFE& parametri, const QString& natura);
+    QString ConvertiModalitaPagamento(const QString& ModalitaPagamento);
+    bool IsNotaCredito(const QString& TipoDocumento);
+    double ConvertiNumeroXML(const QString& testo);
+    QString ConvertiDataXML(const QString& testo);
+    void DividiNumeroDocumento(QString Numero, QString& numero, QString& serie);
+
+    bool ParseTestata(const QString& nomeFile, const QString& radice, bool semplificata, TestataFE& t);
+};
+
+} // namespace ravo

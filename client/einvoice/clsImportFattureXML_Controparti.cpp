@@ -1,0 +1,295 @@
+// The seller of an imported invoice in the supplier and customer archives: the
+// look-ups, the bank data of a payment detail, and the creation of a missing
+// counterpart as one short unit of work.
+#include "einvoice/clsImportFattureXML.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "registry/clsAnagraficaListini.h"
+#include "registry/clsBanche.h"
+#include "registry/clsPagamenti.h"
+#include "runtime/VbRuntime.h"
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+const QString kFornitori = QStringLiteral("Anagrafica Fornitori");
+const QString kClienti = QStringLiteral("Anagrafica Clienti");
+
+QString Primo(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params) {
+    db::Recordset rs;
+    rs.Open(sql, cn, db::LockType::ReadOnly, params);
+    return rs.Eof() ? QString() : vb::AsText(rs.Fields(0).Value()).trimmed();
+}
+
+bool SoloCifre(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+} // namespace
+
+// ---- Look-ups ----
+
+QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva,
+                                                   const QString& iso, QString* senzaNazione) {
+    const QString t = QLatin1Char('[') + tabella + QLatin1Char(']');
+    const QString codice = Primo(cn,
+                                 QStringLiteral("SELECT a.[Codice Cliente] FROM %1 a INNER JOIN [Nazioni] n "
+                                                "ON a.[Codice Nazione] = n.[Codice Nazione] "
+                                                "WHERE a.[Partita Iva] = ? AND n.[Codice ISO] = ? "
+                                                "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC LIMIT 1")
+                                     .arg(t),
+                                 {Variant(partitaIva), Variant(iso)});
+    if (!codice.isEmpty() || !senzaNazione) return codice;
+    // A row of that VAT number whose country is empty or unknown is the same
+    // seller: creating another one at every import would split its account.
+    const QString senza = Primo(cn,
+                                QStringLiteral("SELECT a.[Codice Cliente] FROM %1 a WHERE a.[Partita Iva] = ? AND "
+                                               "(coalesce(a.[Codice Nazione], '') = '' OR NOT EXISTS (SELECT 1 FROM "
+                                               "[Nazioni] n WHERE n.[Codice Nazione] = a.[Codice Nazione])) "
+                                               "ORDER BY a.[Codice Cliente] LIMIT 1")
+                                    .arg(t),
+                                {Variant(partitaIva)});
+    *senzaNazione = senza;
+    return senza;
+}
+
+QString clsImportFattureXML::GetCodiceFornitoreDaPartitaIva(const QString& partitaIva, const QString& iso,
+                                                            QString* senzaNazione) {
+    return GetCodiceDaPartitaIva(kFornitori, partitaIva, iso, senzaNazione);
+}
+
+QString clsImportFattureXML::GetCodiceClienteDaPartitaIva(const QString& partitaIva, const QString& iso,
+                                                          QString* senzaNazione) {
+    return GetCodiceDaPartitaIva(kClienti, partitaIva, iso, senzaNazione);
+}
+
+QString clsImportFattureXML::GetCodiceFornitoreDaCodiceFiscale(const QString& codiceFiscale, const QString& iso) {
+    return Primo(cn,
+                 QStringLiteral("SELECT a.[Codice Cliente] FROM [Anagrafica Fornitori] a INNER JOIN [Nazioni] n "
+                                "ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] = ? AND "
+                                "n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC LIMIT 1"),
+                 {Variant(codiceFiscale), Variant(iso)});
+}
+
+QString clsImportFattureXML::GetCodiceClienteDaCodiceFiscale(const QString& codiceFiscale) {
+    return Primo(cn,
+                 QStringLiteral("SELECT a.[Codice Cliente] FROM [Anagrafica Clienti] a INNER JOIN [Nazioni] n "
+                                "ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] = ? "
+                                "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC LIMIT 1"),
+                 {Variant(codiceFiscale)});
+}
+
+QString clsImportFattureXML::GetCodiceNazioneDaISO(const QString& iso) {
+    return Primo(cn, QStringLiteral("SELECT [Codice Nazione] FROM [Nazioni] WHERE [Codice ISO] = ? "
+                                    "ORDER BY [Codice Nazione] LIMIT 1"),
+                 {Variant(iso)});
+}
+
+QString clsImportFattureXML::GetMaxCodice(const QString& tabella) {
+    // Only six-digit numeric codes count: "A00001" would sort above every number.
+    const QString sei = cn->kind() == db::Kind::PostgreSQL
+                            ? QStringLiteral("[Codice Cliente]::text ~ '^[0-9]{6}$'")
+                            : QStringLiteral("[Codice Cliente] GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'");
+    return Primo(cn,
+                 QStringLiteral("SELECT [Codice Cliente] FROM [%1] WHERE %2 ORDER BY [Codice Cliente] DESC LIMIT 1")
+                     .arg(tabella, sei),
+                 {});
+}
+
+QString clsImportFattureXML::GetMaxCodiceFornitore() { return GetMaxCodice(kFornitori); }
+QString clsImportFattureXML::GetMaxCodiceCliente() { return GetMaxCodice(kClienti); }
+
+bool clsImportFattureXML::GetCodiceBancaDaABI(const QString& abi, QString& codiceBanca) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Codice Banca] FROM [Banche Clienti] WHERE [Codice ABI] = ? "
+                           "ORDER BY [Codice Banca], [Codice Agenzia] LIMIT 1"),
+            cn, db::LockType::ReadOnly, {Variant(abi)});
+    codiceBanca = rs.Eof() ? QString() : vb::AsText(rs.Fields(0).Value()).trimmed();
+    return !rs.Eof();
+}
+
+bool clsImportFattureXML::GetCodiceAgenziaDaABICAB(const QString& abi, const QString& cab, QString& codiceAgenzia) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Codice Agenzia] FROM [Banche Clienti] WHERE [Codice ABI] = ? AND [Codice CAB] = ? "
+                           "ORDER BY [Codice Banca], [Codice Agenzia] LIMIT 1"),
+            cn, db::LockType::ReadOnly, {Variant(abi), Variant(cab)});
+    codiceAgenzia = rs.Eof() ? QString() : vb::AsText(rs.Fields(0).Value()).trimmed();
+    return !rs.Eof();
+}
+
+QString clsImportFattureXML::CercaControparte(const QString& Ind_CliFor, const QString& partitaIva,
+                                             const QString& codiceFiscale, const QString& iso,
+                                             QStringList& righeLog) {
+    const bool fornitore = Ind_CliFor == QLatin1String("F");
+    QString codice;
+    if (!partitaIva.trimmed().isEmpty()) {
+        QString senzaNazione;
+        codice = fornitore ? GetCodiceFornitoreDaPartitaIva(partitaIva, iso, &senzaNazione)
+                           : GetCodiceClienteDaPartitaIva(partitaIva, iso, &senzaNazione);
+        if (!senzaNazione.isEmpty())
+            righeLog << QStringLiteral("- Attenzione il %1 con codice %2 non ha una nazione valida, verificare i dati "
+                                       "anagrafici.")
+                            .arg(fornitore ? QStringLiteral("fornitore") : QStringLiteral("cliente"), senzaNazione);
+    }
+    if (codice.isEmpty() && !codiceFiscale.trimmed().isEmpty())
+        codice = fornitore ? GetCodiceFornitoreDaCodiceFiscale(codiceFiscale, iso)
+                           : GetCodiceClienteDaCodiceFiscale(codiceFiscale);
+    return codice;
+}
+
+// ---- Bank data ----
+
+void clsImportFattureXML::PreparaDatiBancari(clsBanche& objBanche, const QString& idPaeseCedente, QString& abiTmp,
+                                             QString& cabTmp, const QString& bicTmp, const QString& ibanCompletoTmp,
+                                             const QString& istitutoFinanziarioTmp, DatiBancariFE& out,
+                                             const Variant& clientID, qint32 hWnd) {
+    const QString iban = ibanCompletoTmp.trimmed();
+    if (idPaeseCedente != QLatin1String("IT")) {
+        out.codiceBancaTmp.clear();
+        out.codiceAgenziaTmp.clear();
+        out.numeroContoTmp.clear();
+        if (!iban.isEmpty()) {
+            out.ibanTmp = iban.left(4);
+            out.bbanTmp = iban.mid(4);
+        }
+        return;
+    }
+    if (SoloCifre(abiTmp) && abiTmp.size() < 5) abiTmp = abiTmp.rightJustified(5, QLatin1Char('0'));
+    if (SoloCifre(cabTmp) && cabTmp.size() < 5) cabTmp = cabTmp.rightJustified(5, QLatin1Char('0'));
+    if (iban.size() == 27) {
+        out.ibanTmp = iban.left(4);
+        out.bbanTmp = iban.mid(4);
+        out.numeroContoTmp = iban.mid(15);
+    }
+    if (abiTmp.isEmpty()) return;
+    if (!GetCodiceBancaDaABI(abiTmp, out.codiceBancaTmp)) {
+        if (objBanche.ExistCodice(Variant(abiTmp), Variant(QString()))) return;
+        bool cancel = false;
+        if (!objBanche.SalvaRecord(Variant(abiTmp), Variant(QString()), Variant(istitutoFinanziarioTmp.left(15)),
+                                   Variant(abiTmp), Variant(QString()), Variant(QString()), Variant(QString()),
+                                   Variant(QString()), clientID, hWnd, cancel))
+            return;
+        out.codiceBancaTmp = abiTmp;
+    }
+    if (cabTmp.isEmpty()) return;
+    if (GetCodiceAgenziaDaABICAB(abiTmp, cabTmp, out.codiceAgenziaTmp)) return;
+    if (objBanche.ExistCodice(Variant(abiTmp), Variant(cabTmp))) return;
+    bool cancel = false;
+    if (objBanche.SalvaRecord(Variant(abiTmp), Variant(cabTmp), Variant(QStringLiteral("Agenzia")), Variant(abiTmp),
+                              Variant(cabTmp), Variant(bicTmp), Variant(QString()), Variant(QString()), clientID, hWnd,
+                              cancel))
+        out.codiceAgenziaTmp = cabTmp;
+}
+
+// ---- Writing a counterpart ----
+
+void clsImportFattureXML::ImpostaNodoID(db::Recordset& T, const Variant& clientID, qint32 hWnd) {
+    modRavoServer::MarcaRecordUtente(T, clientID, hWnd);
+}
+
+bool clsImportFattureXML::Make_CliFor(const ServiziControparteFE& s, const QString& Ind_CliFor,
+                                      const ControparteFE& d, const Variant& clientID, qint32 hWnd) {
+    const QString tabella = Ind_CliFor == QLatin1String("F") ? kFornitori : kClienti;
+    db::Recordset T;
+    // No row is ever read for writing over: the row is inserted, and a code
+    // stored meanwhile makes the insertion fail on the key.
+    T.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(tabella), cn, db::LockType::Optimistic);
+    T.AddNew();
+    const QString descrizionePagamento =
+        s.objPagamenti ? vb::AsText(s.objPagamenti->GetDescrizionePagamento(Variant(d.Codice_Pagamento))) : QString();
+    const QString descrizioneListino =
+        s.objAnagraficaListini ? vb::AsText(s.objAnagraficaListini->GetDescrizioneListino(Variant(d.Numero_Listino)))
+                               : QString();
+    const QString descrizioneBanca =
+        s.objBanche ? vb::AsText(s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(QString())))
+                    : QString();
+    const QString descrizioneAgenzia =
+        s.objBanche ? vb::AsText(s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(d.Codice_agenzia)))
+                    : QString();
+    const std::pair<const char*, QString> colonne[] = {
+        {"Codice Cliente", d.Codice_Cliente},   {"Ragione Sociale", d.Ragione_Sociale},
+        {"Ragione Sociale 2", d.Ragione_Sociale_2}, {"Partita IVA", d.Partita_Iva},
+        {"Codice Fiscale", d.Codice_Fiscale},   {"Codice nazione", d.Codice_Nazione},
+        {"Indirizzo", d.Indirizzo},             {"Cap", d.Cap},
+        {"Località", d.Localita},               {"Provincia", d.Provincia},
+        {"E-mail", d.E_mail},                   {"Codice Pagamento", d.Codice_Pagamento},
+        {"Descrizione pagamento", descrizionePagamento}, {"Numero listino", d.Numero_Listino},
+        {"Descrizione Listino", descrizioneListino}, {"Codice Valuta", d.Codice_valuta},
+        {"SottocontoApparten", d.SottocontoApparten}, {"User Web", d.User_Web},
+        {"Password Web", d.Password_Web},       {"Libero1", d.Libero1_CliFor},
+        {"Libero2", d.Libero2_CliFor},          {"Codice Banca", d.Codice_Banca},
+        {"Descrizione Banca", descrizioneBanca}, {"Codice Agenzia", d.Codice_agenzia},
+        {"Descrizione Agenzia", descrizioneAgenzia}, {"Numero C/C", d.numero_C_C},
+        {"IBAN", d.IBAN},                       {"BBAN", d.BBAN},
+    };
+    for (const auto& [nome, valore] : colonne) {
+        db::Field f = T.Fields(QString::fromUtf8(nome));
+        // Cut to the column as declared: outside data must not fail the save.
+        f = Variant(f.DefinedSize() > 0 ? valore.left(f.DefinedSize()) : valore);
+    }
+    ImpostaNodoID(T, clientID, hWnd);
+    T.Update();
+    T.Close();
+    return true;
+}
+
+bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor,
+                                          ControparteFE& dati, const QString& idPaeseISO,
+                                          const PagamentoBancaFE* banca, const Variant& clientID, qint32 hWnd,
+                                          QString& rigaLog) {
+    const bool fornitore = Ind_CliFor == QLatin1String("F");
+    const QString chi = fornitore ? QStringLiteral("fornitore") : QStringLiteral("cliente");
+    for (int tentativo = 1;; ++tentativo) {
+        const qint32 codice = mcr::ConvertiInLong(Variant(fornitore ? GetMaxCodiceFornitore() : GetMaxCodiceCliente())) + 1;
+        if (codice >= 1000000) {
+            rigaLog = QStringLiteral("- Attenzione il codice attribuito al nuovo %1 ha superato il valore limite 999999, "
+                                     "impossibile proseguire")
+                          .arg(chi);
+            return false;
+        }
+        const QString nazione = GetCodiceNazioneDaISO(idPaeseISO);
+        if (nazione.isEmpty()) {
+            rigaLog = QStringLiteral("- Attenzione non esiste nessuna nazione con il codice ISO '%1', impossibile proseguire")
+                          .arg(idPaeseISO);
+            return false;
+        }
+        dati.Codice_Cliente = QStringLiteral("%1").arg(codice, 6, 10, QLatin1Char('0'));
+        dati.Codice_Nazione = nazione;
+        if (m_codiceScelto) m_codiceScelto(dati.Codice_Cliente);
+        cn->BeginTrans();
+        try {
+            if (banca && servizi.objBanche) {
+                QString abi = banca->abi, cab = banca->cab;
+                DatiBancariFE b;
+                PreparaDatiBancari(*servizi.objBanche, banca->idPaeseCedente, abi, cab, banca->bic, banca->iban,
+                                   banca->istitutoFinanziario, b, clientID, hWnd);
+                dati.Codice_Banca = b.codiceBancaTmp;
+                dati.Codice_agenzia = b.codiceAgenziaTmp;
+                dati.IBAN = b.ibanTmp;
+                dati.BBAN = b.bbanTmp;
+                dati.numero_C_C = b.numeroContoTmp;
+            }
+            Make_CliFor(servizi, Ind_CliFor, dati, clientID, hWnd);
+            cn->CommitTrans();
+            return true;
+        } catch (const db::DbError& e) {
+            cn->RollbackTrans();
+            if (e.Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
+            rigaLog = QStringLiteral("- Errore durante la creazione del %1: %2").arg(chi, e.Description());
+            return false;
+        } catch (const RuntimeError& e) {
+            cn->RollbackTrans();
+            rigaLog = QStringLiteral("- Errore durante la creazione del %1: %2").arg(chi, e.Description());
+            return false;
+        }
+    }
+}
+
+} // namespace ravo

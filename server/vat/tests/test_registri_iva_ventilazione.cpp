@@ -1,0 +1,242 @@
+// The apportionment of receipts over the purchases of goods for resale, from the
+// stored pool and from the journal, on both kinds.
+#include "DbTest.h"
+#include "core/modFWRavo.h"
+#include "core/modRavoServer.h"
+#include "runtime/VbRuntime.h"
+#include "vat/clsProgressiviIva.h"
+#include "vat/clsRegistriIva.h"
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace ravo;
+
+namespace {
+
+const QString kPre = QStringLiteral("_");
+
+struct Quota {
+    double aliquota, imponibile, imposta, base;
+};
+
+class RegistriIvaVentilazione : public test::DbTest {
+protected:
+    clsRegistriIva reg;
+    clsProgressiviIva prog;
+    int numero = 0;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        modRavoServer::cnGlobale = cn;
+        modFWRavo::Decimali_importi = 2;
+        reg.cn = cn;
+        prog.cn = cn;
+        for (const char* t : {"Prima Nota", "Codici Iva", "Causali Contabili", "Monte Acquisti Ventilazione",
+                              "Corrispettivi Ventilazione"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        for (auto [c, tipo] : {std::pair{"FA", "5"}, {"NA", "6"}, {"FO", "0"}, {"CO", "2"}, {"SC", "3"}})
+            cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale]) VALUES (?, ?)",
+                        {Variant(c), Variant(tipo)});
+    }
+    void TearDown() override {
+        modRavoServer::cnGlobale.reset();
+        DbTest::TearDown();
+    }
+
+    void CodiceIva(const char* codice, double aliquota, bool monte = true, const Variant& ventilare = Variant::null()) {
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Flag Monte Acquisti], [Codice IVA ventilare]) "
+                    "VALUES (?, ?, ?, ?)",
+                    {Variant(codice), Variant(aliquota), Variant(monte ? 1 : 0), ventilare});
+    }
+    void Monte(const char* registro, const char* codice, double importo) {
+        cn->Execute("INSERT INTO [Monte Acquisti Ventilazione] ([IndicatoreFisso], [NumRegistroCorrisp], [CodiceIva], "
+                    "[ImportoMonteAcquisti]) VALUES ('MA', ?, ?, ?)",
+                    {Variant(registro), Variant(codice), Variant(importo)});
+    }
+    // One journal line: a purchase VAT line by default.
+    void Riga(const char* causale, const char* codice, double imponibile, double imposta, QDate data,
+              const char* tipoRegistro = "2", const char* registro = "01", const char* tipoRiga = "I") {
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [NumRigaAVideo], [TipoRigaIvaNormale], [DareAvere], "
+                    "[TipoRegistroIva], [NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
+                    "[DataCompetenza], [DataCompetenzaIVA]) VALUES (?, '001', ?, 'D', ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {Variant(QStringLiteral("%1").arg(++numero, 5, 10, QLatin1Char('0'))), Variant(tipoRiga),
+                     Variant(tipoRegistro), Variant(registro), Variant(causale), Variant(codice), Variant(imponibile),
+                     Variant(imposta), Variant(data), Variant(data)});
+    }
+    std::map<QString, Quota> Tabella() {
+        std::map<QString, Quota> r;
+        db::Recordset rs;
+        rs.Open("SELECT [CodiceIVA], [Aliquota], [SommadiImponibileRigo], [SommadiImposta], [ProgressivoImponibile], "
+                "[ProgressivoImposta], [BaseVentilazione] FROM [_Registro iva corrispettivi ventilazione totali]",
+                cn);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            EXPECT_EQ(rs.Fields(4).Value().toDouble(), 0);
+            EXPECT_EQ(rs.Fields(5).Value().toDouble(), 0);
+            EXPECT_FALSE(r.count(vb::AsText(rs.Fields(0).Value()))) << "one row per code";
+            r[vb::AsText(rs.Fields(0).Value())] = {rs.Fields(1).Value().toDouble(), rs.Fields(2).Value().toDouble(),
+                                                   rs.Fields(3).Value().toDouble(), rs.Fields(6).Value().toDouble()};
+        }
+        return r;
+    }
+    void Corrispettivi(double periodo, double anno) {
+        cn->Execute("INSERT INTO [Corrispettivi Ventilazione] ([IndicatoreFisso], [NumRegistriCorrisp], "
+                    "[CorrispettiviPeriodo], [CorrispettiviAnno]) VALUES ('CV', '01', ?, ?)",
+                    {Variant(periodo), Variant(anno)});
+    }
+};
+
+// 1.220,00 over bases 600 (22 %) and 400 (10 %): shares 732 and 488, split unrounded.
+TEST_P(RegistriIvaVentilazione, QuoteDalMonteAcquisti) {
+    CodiceIva("22", 22);
+    CodiceIva("10", 10);
+    Monte("00", "22", 600);
+    Monte("00", "10", 400);
+    Corrispettivi(1220, 5000);
+    struct Caso {
+        const char* mese;
+        double corrispettivi;
+    };
+    for (const Caso& c : {Caso{"5", 1220}, Caso{"05", 1220}, Caso{"13", 5000}, Caso{"0", 0}, Caso{"14", 0}, Caso{"ab", 0}}) {
+        SCOPED_TRACE(c.mese);
+        ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01",
+                                                                                            Variant(c.mese)));
+        auto t = Tabella();
+        ASSERT_EQ(t.size(), 2u);
+        const double q22 = c.corrispettivi * 0.6, q10 = c.corrispettivi * 0.4;
+        EXPECT_DOUBLE_EQ(t["22"].aliquota, 22);
+        EXPECT_DOUBLE_EQ(t["22"].base, 600);
+        EXPECT_DOUBLE_EQ(t["10"].base, 400);
+        EXPECT_NEAR(t["22"].imponibile, q22 / 1.22, 1e-9);
+        EXPECT_NEAR(t["22"].imposta, q22 / 1.22 * 0.22, 1e-9);
+        EXPECT_NEAR(t["10"].imponibile, q10 / 1.1, 1e-9);
+        EXPECT_NEAR(t["10"].imposta, q10 / 1.1 * 0.1, 1e-9);
+        EXPECT_NEAR(t["22"].imponibile + t["22"].imposta + t["10"].imponibile + t["10"].imposta, c.corrispettivi, 1e-9);
+    }
+    // The example's figures themselves, not rounded to cents.
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(5));
+    auto t = Tabella();
+    EXPECT_NEAR(t["22"].imponibile, 600, 1e-9);
+    EXPECT_NEAR(t["22"].imposta, 132, 1e-9);
+    EXPECT_NEAR(t["10"].imponibile, 443.63636363636, 1e-9);
+    EXPECT_NEAR(t["10"].imposta, 44.363636363636, 1e-9);
+}
+
+// Pool rows of one code under several registers add up; a code may send its
+// purchases to another for the apportionment, unless it names no code.
+TEST_P(RegistriIvaVentilazione, MonteAcquistiRaggruppatoPerCodiceVentilato) {
+    CodiceIva("22", 22);
+    CodiceIva("2A", 22, true, Variant("10"));  // counts under 10
+    CodiceIva("2B", 22, true, Variant("ZZ"));  // names no row: its own code
+    CodiceIva("10", 10);
+    Monte("00", "22", 300);
+    Monte("01", "22", 300);
+    Monte("00", "2A", 250);
+    Monte("00", "10", 150);
+    Monte("00", "2B", 100);
+    Monte("00", "XX", 200);  // code gone: rate 0, whole share taxable
+    Corrispettivi(1300, 0);
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(3));
+    auto t = Tabella();
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_DOUBLE_EQ(t["22"].base, 600);
+    EXPECT_DOUBLE_EQ(t["10"].base, 400);
+    EXPECT_DOUBLE_EQ(t["10"].aliquota, 10);
+    EXPECT_DOUBLE_EQ(t["2B"].base, 100);
+    EXPECT_DOUBLE_EQ(t["2B"].aliquota, 22);
+    EXPECT_DOUBLE_EQ(t["XX"].aliquota, 0);
+    EXPECT_NEAR(t["XX"].imponibile, 200, 1e-9);
+    EXPECT_DOUBLE_EQ(t["XX"].imposta, 0);
+    double somma = 0;
+    for (const auto& [codice, q] : t) somma += q.imponibile + q.imposta;
+    EXPECT_NEAR(somma, 1300, 1e-9);
+
+    // No purchases at all: shares 0 and bases written; an empty pool: an empty table.
+    cn->Execute("UPDATE [Monte Acquisti Ventilazione] SET [ImportoMonteAcquisti] = 0");
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(3));
+    t = Tabella();
+    ASSERT_EQ(t.size(), 4u);
+    for (const auto& [codice, q] : t) {
+        EXPECT_EQ(q.imponibile, 0) << codice.toStdString();
+        EXPECT_EQ(q.base, 0);
+    }
+    cn->Execute("DELETE FROM [Monte Acquisti Ventilazione]");
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(3));
+    EXPECT_TRUE(Tabella().empty());
+    // The register without a receipts row apportions nothing.
+    Monte("00", "22", 10);
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "07", Variant(3));
+    t = Tabella();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t["22"].imponibile, 0);
+    EXPECT_DOUBLE_EQ(t["22"].base, 10);
+}
+
+// The simulation: receipts of the body table over the journal's purchases for
+// resale of the register's number from 1 January.
+TEST_P(RegistriIvaVentilazione, QuoteDallaPrimaNota) {
+    CodiceIva("22", 22);
+    CodiceIva("10", 10);
+    CodiceIva("2A", 22, true, Variant("10"));
+    CodiceIva("NO", 22, false);
+    const QDate maggio(2024, 5, 31);
+    Riga("FA", "22", 500, 110, QDate(2024, 1, 1));
+    Riga("FA", "22", 100, 22, QDate(2024, 5, 31));
+    Riga("NA", "22", 100, 22, QDate(2024, 3, 3));       // credit note lowers the base
+    Riga("FA", "2A", 250, 55, QDate(2024, 2, 2));       // counts under 10
+    Riga("FA", "10", 100, 10, QDate(2024, 2, 2));
+    Riga("FA", "22", 900, 198, QDate(2023, 12, 31));    // last year
+    Riga("FA", "22", 900, 198, QDate(2024, 6, 1));      // after the period
+    Riga("FA", "22", 900, 198, QDate(2024, 4, 1), "2", "02");  // another register
+    Riga("FA", "NO", 900, 198, QDate(2024, 4, 1));      // not goods for resale
+    Riga("FO", "22", 900, 198, QDate(2024, 4, 1));      // ordinary purchase causal
+    Riga("FA", "22", 900, 198, QDate(2024, 4, 1), "2", "01", "");  // not a VAT line
+    // The month's receipts of register 01 (non-VAT lines of register type 4), one reversed.
+    Riga("CO", "", 0, 1500, QDate(2024, 5, 10), "4", "01", "");
+    Riga("SC", "", 0, 280, QDate(2024, 5, 12), "4", "01", "");
+    Riga("CO", "", 0, 999, QDate(2024, 4, 30), "4", "01", "");
+
+    // An empty body table gives no receipts.
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(Variant("01"), QDate(2024, 7, 1), QDate(2024, 7, 31), kPre,
+                                                            true, Variant());
+    EXPECT_EQ(reg.GetCorrispettiviPeriodo(cn, kPre).toDecimalText(), "0");
+
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(Variant("01"), QDate(2024, 5, 1), maggio, kPre, true,
+                                                            Variant());
+    EXPECT_EQ(reg.GetCorrispettiviPeriodo(cn, kPre).toDecimalText(), "1220");
+    ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, kPre, maggio, " 01"));
+    auto t = Tabella();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_DOUBLE_EQ(t["22"].base, 610 + 122 - 122);
+    EXPECT_DOUBLE_EQ(t["10"].base, 305 + 110);
+    EXPECT_DOUBLE_EQ(t["10"].aliquota, 10);
+    const double totale = 610 + 415;
+    EXPECT_NEAR(t["22"].imponibile, 1220 * 610 / totale / 1.22, 1e-9);
+    EXPECT_NEAR(t["10"].imposta, 1220 * 415 / totale / 1.1 * 0.1, 1e-9);
+    EXPECT_NEAR(t["22"].imponibile + t["22"].imposta + t["10"].imponibile + t["10"].imposta, 1220, 1e-9);
+
+    // Each run starts from an empty table.
+    ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, kPre, QDate(2023, 5, 31), "01"));
+    EXPECT_TRUE(Tabella().empty());
+}
+
+// A second write of one code replaces its row.
+TEST_P(RegistriIvaVentilazione, SalvaRecordSostituisce) {
+    CodiceIva("22", 22);
+    Monte("00", "22", 10);
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(1));
+    reg.SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(cn, kPre, Variant("22"), 22, 1.5, 2.5, 0, 0, 7);
+    reg.SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(cn, kPre, Variant("O'1"), 4, 1, 2, 0, 0, 3);
+    auto t = Tabella();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_DOUBLE_EQ(t["22"].imponibile, 1.5);
+    EXPECT_DOUBLE_EQ(t["22"].base, 7);
+    EXPECT_DOUBLE_EQ(t["O'1"].aliquota, 4);
+    // The register's clean-up drops the table too.
+    reg.EliminaTabelleTemporaneeIvaCorrispettiviVen(kPre);
+    EXPECT_FALSE(modRavoServer::EsisteTemporanea(cn, kPre + clsRegistriIva::TabellaVentilazioneTotali));
+}
+
+RAVO_BOTH_KINDS(RegistriIvaVentilazione);
+
+} // namespace
