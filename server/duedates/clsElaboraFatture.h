@@ -25,6 +25,7 @@ class clsBancheAzienda;
 class clsDistinteEffetti;
 class clsSaldaconto;
 class clsScadenze;
+class clsProgrNumerazione;
 namespace modRavoServer { class BarraStato; }
 
 // The VAT table of a document: rows 1 to 5 one VAT code each (row 0 and column 0
@@ -100,6 +101,30 @@ public:
     // A line of the unprinted-invoice list: "Fattura n. ", number and series each
     // right-aligned in 6, " del ", the date as dd/mm/yyyy ("00.00.0000" without one).
     static QString RigaFatturaNonStampata(const Variant& numero, const Variant& serie, const Variant& data);
+
+    // ---- Retail receipts posting ----
+    // Posts the takings of the warehouse causal dated in the range and not yet
+    // posted: one receipts entry per day, currency and rate (cash in debit for the
+    // gross, revenue in credit for the taxable, VAT by code on the VAT account, the
+    // document number the next of the causal's register), each with the flags of its
+    // lines in one transaction. A line whose amount includes VAT under a code not in
+    // the VAT table is neither posted nor flagged; the run lists such lines at its
+    // end, then shows the count. Errors roll back the entry under way and reach the
+    // caller (the entries before it stay).
+    void ElaboraScontrini(modRavoServer::BarraStato* objFormAttiva, clsProgrNumerazione& objProgrNumerazione,
+                          clsPrimaNota& objPrimaNota, clsCausaliContabili& objCausaliContabili,
+                          const Variant& avar_DaData, const Variant& avar_AData,
+                          const Variant& causale_magazzino_corrispettivi, const Variant& ContoPrimaNota_ContoCassa,
+                          const Variant& ContoPrimaNota_RicaviStandard,
+                          const Variant& CodiceCausale_CorrispettiviScorporo, const Variant& ContoPrimaNota_IVA,
+                          const Variant& clientID, qint32 hWnd);
+    // Flags the day's lines of the causal not yet flagged (only those of that currency
+    // and rate when CodiceValuta is given; a Null rate counts 1), leaving out those
+    // whose amount includes VAT under an unknown code. True when a line changed.
+    bool Aggiorna_Campo_Movimento_Elaborato_Scontrino(const Variant& DataRegistrazione,
+                                                      const Variant& causale_magazzino_corrispettivi,
+                                                      const Variant& CodiceValuta = Variant(),
+                                                      const Variant& Cambio = Variant());
 
     // ---- Invoice posting ----
     // Posts the printed, not yet posted invoices and credit notes dated in the range
