@@ -87,5 +87,9 @@ int BillPosting(const QStringList& argomenti);
 // 5,000 of 10 lines, three due dates each) posted through ElaboraFatture, against the
 // same statements through each engine's C API, one transaction per document.
 int InvoicePosting(const QStringList& argomenti);
+// "receipts [sqlite|postgresql] [--days N]": a year of retail takings (default 365 days
+// of 200 lines) posted through ElaboraScontrini, against the same statements through
+// each engine's C API, one transaction per day.
+int Receipts(const QStringList& argomenti);
 
 } // namespace ravo::bench

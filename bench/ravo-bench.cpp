@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         {QStringLiteral("compaction"), ravo::bench::Compaction},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},
         {QStringLiteral("rebuild"), ravo::bench::Rebuild},
+        {QStringLiteral("receipts"), ravo::bench::Receipts},
         {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
         {QStringLiteral("chartlisting"), ravo::bench::ChartListing},
         {QStringLiteral("clifor"), ravo::bench::CliFor},
