@@ -92,4 +92,14 @@ int InvoicePosting(const QStringList& argomenti);
 // each engine's C API, one transaction per day.
 int Receipts(const QStringList& argomenti);
 
+// "einvoice [sqlite|postgresql] [--count N]": ordinary FatturaPA purchase invoices
+// imported into the journal with their due dates, against each file parsed once
+// with libxml2 and the same statements through each engine's C API.
+int Einvoice(const QStringList& argomenti);
+
+// "statement [sqlite|postgresql] [--documents N]": a customer's statement of account
+// of N documents through the service and the grid, against one ordered join read raw
+// and the same rows inserted raw.
+int Statement(const QStringList& argomenti);
+
 } // namespace ravo::bench

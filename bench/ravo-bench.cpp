@@ -15,6 +15,7 @@ int main(int argc, char** argv)
         {QStringLiteral("billposting"), ravo::bench::BillPosting},
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
+        {QStringLiteral("einvoice"), ravo::bench::Einvoice},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},
         {QStringLiteral("rebuild"), ravo::bench::Rebuild},
         {QStringLiteral("receipts"), ravo::bench::Receipts},
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         {QStringLiteral("registri"), ravo::bench::Registri},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
         {QStringLiteral("report"), ravo::bench::Report},
+        {QStringLiteral("statement"), ravo::bench::Statement},
         {QStringLiteral("vatsim"), ravo::bench::VatSim},
         {QStringLiteral("yearchange"), ravo::bench::YearChange},
     };

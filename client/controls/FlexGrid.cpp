@@ -25,6 +25,9 @@ namespace {
 
 // A text read as a number with the Italian separators ("1.234,50", "-3"), or none.
 std::optional<double> numberOf(const QString& text) {
+    // Most texts that are no number fail at a character no number holds, without the pattern.
+    for (const QChar c : text)
+        if (!(c.isDigit() || c == u'.' || c == u',' || c == u'-' || c.isSpace())) return std::nullopt;
     static const QRegularExpression re(QStringLiteral("^\\s*-?(\\d{1,3}(\\.\\d{3})+|\\d+)?(,\\d+)?\\s*$"));
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("-") || !re.match(t).hasMatch()) return std::nullopt;
@@ -35,6 +38,75 @@ std::optional<double> numberOf(const QString& text) {
     const double v = n.toDouble(&ok);
     if (!ok) return std::nullopt;
     return v;
+}
+
+// A plain amount mask: only "#" and "," before a single "0", then "." and "0"s or nothing
+// ("###,###,##0.00", "0", "#,##0.00000"). Such a mask writes a number of at most 15
+// digits in one text only, so a text already in that form is what formatting it again
+// would give back. The analysis is checked against the formatter itself on a few values.
+struct MascheraSemplice {
+    int decimali = -1;   // -1: not a plain mask
+    bool gruppi = false;
+};
+
+// Whether t is the text a plain mask writes for some number of at most 15 digits.
+bool giaFormattato(const QString& t, const MascheraSemplice& m) {
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const bool meno = n > 0 && t[0] == u'-';
+    if (meno) ++i;
+    const auto cifra = [&](qsizetype k) { return k < n && t[k] >= u'0' && t[k] <= u'9'; };
+    int cifre = 0, gruppo = 0;
+    bool tuttiZero = true;
+    const qsizetype inizio = i;
+    for (; i < n; ++i) {
+        if (cifra(i)) {
+            tuttiZero = tuttiZero && t[i] == u'0';
+            ++cifre;
+            ++gruppo;
+            if (m.gruppi && gruppo > 3) return false;
+        } else if (m.gruppi && t[i] == u'.' && gruppo > 0 && (cifre == gruppo || gruppo == 3)) {
+            gruppo = 0;
+        } else {
+            break;
+        }
+    }
+    if (cifre == 0 || gruppo == 0) return false;                   // no digits, or ending in "."
+    if (m.gruppi && cifre > gruppo && gruppo != 3) return false;   // short last group
+    if (t[inizio] == u'0' && cifre > 1) return false;             // leading zero
+    if (m.decimali > 0) {
+        if (i >= n || t[i] != u',') return false;
+        ++i;
+        for (int k = 0; k < m.decimali; ++k, ++i) {
+            if (!cifra(i)) return false;
+            tuttiZero = tuttiZero && t[i] == u'0';
+            ++cifre;
+        }
+    }
+    return i == n && cifre <= 15 && !(meno && tuttiZero);
+}
+
+MascheraSemplice analizzaMaschera(const QString& mask) {
+    MascheraSemplice m;
+    const qsizetype punto = mask.indexOf(u'.');
+    const QString intera = punto < 0 ? mask : mask.left(punto);
+    if (intera.isEmpty() || !intera.endsWith(u'0') || intera.startsWith(u',') || intera.contains(QLatin1String(",,")))
+        return {};
+    for (qsizetype k = 0; k + 1 < intera.size(); ++k)
+        if (intera[k] != u'#' && intera[k] != u',') return {};
+    int decimali = 0;
+    if (punto >= 0) {
+        const QString dec = mask.mid(punto + 1);
+        if (dec.isEmpty() || dec.count(u'0') != dec.size()) return {};
+        decimali = int(dec.size());
+    }
+    m.decimali = decimali;
+    m.gruppi = intera.contains(u',');
+    for (const double v : {1234567.891, -0.5, 12.0, 0.0, -9876543210.125}) {
+        const QString atteso = vb::Format(Variant(v), mask);
+        if (!giaFormattato(atteso, m) || vb::Format(Variant(numberOf(atteso).value_or(0.5)), mask) != atteso) return {};
+    }
+    return m;
 }
 
 } // namespace
@@ -48,6 +120,7 @@ public:
         QString intestazione;
         int allineamento = FlexGrid::flexAlignGeneral;
         QString formato;
+        MascheraSemplice semplice;
     };
     struct Colori {
         QColor testo, sfondo;
@@ -505,6 +578,7 @@ QString FlexGrid::ColFormat(int col) const {
 void FlexGrid::setColFormat(int col, const QString& mask) {
     if (col < 0 || col >= columnCount()) throw std::out_of_range("FlexGrid: subscript out of range");
     m_model->colonna(col).formato = mask;
+    m_model->colonna(col).semplice = mask.isEmpty() ? MascheraSemplice{} : analizzaMaschera(mask);
     if (mask.isEmpty()) return;
     for (QString& t : m_model->colonna(col).celle) t = formatted(col, t);
     if (rowCount() > 0) Q_EMIT m_model->dataChanged(m_model->index(0, col), m_model->index(rowCount() - 1, col));
@@ -512,8 +586,12 @@ void FlexGrid::setColFormat(int col, const QString& mask) {
 
 // A number of the column formatted with its mask; other text as it is.
 QString FlexGrid::formatted(int col, const QString& text) const {
-    const QString& mask = m_model->colonna(col).formato;
-    if (mask.isEmpty() || text.trimmed().isEmpty()) return text;
+    const auto& colonna = m_model->colonna(col);
+    const QString& mask = colonna.formato;
+    if (mask.isEmpty()) return text;
+    // The services write amounts already in the column's form: those are kept as they are.
+    if (colonna.semplice.decimali >= 0 && giaFormattato(text, colonna.semplice)) return text;
+    if (text.trimmed().isEmpty()) return text;
     const std::optional<double> n = numberOf(text);
     if (!n) return text;
     return vb::Format(Variant(*n), mask);

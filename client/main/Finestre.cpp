@@ -1,6 +1,10 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "agents/frmAgenti.h"
+#include "assets/frmCespitiCategoria.h"
+#include "assets/frmCespitiCategorie.h"
+#include "assets/frmCausaleCespiti.h"
+#include "assets/frmCausaliCespiti.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -33,6 +37,7 @@
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
+#include "payments/frmEstrattoContoContabile.h"
 #include "common/modRavoClient.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
 #include "maintenance/frmManipolazionePrimaNota.h"
@@ -41,12 +46,14 @@
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
 #include "administration/frmCambioEsercizio.h"
+#include "administration/frmCopie.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
 #include "reference_tables/frmBanche.h"
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
+#include "vat/frmLiquidazioneIva.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -97,6 +104,10 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPianoContiAv"), [] { return new client::frmPianoContiAv; });
     Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
     Register(QStringLiteral("frmCausaleContabile"), [] { return new client::frmCausaleContabile; });
+    Register(QStringLiteral("frmCespitiCategoria"), [] { return new client::frmCespitiCategoria; });
+    Register(QStringLiteral("frmCespitiCategorie"), [] { return new client::frmCespitiCategorie; });
+    Register(QStringLiteral("frmCausaleCespiti"), [] { return new client::frmCausaleCespiti; });
+    Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
@@ -119,6 +130,8 @@ void RegistraFinestre() {
     // Journal history: its ledger and its record editor, a new window at each command.
     Register(QStringLiteral("frmVisualizzaStorico"), [] { return new client::frmVisualizzaStorico; });
     Register(QStringLiteral("frmStoricoPrimaNota"), [] { return new client::frmStoricoPrimaNota; });
+    // Payments and statements of account.
+    Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
@@ -135,7 +148,10 @@ void RegistraFinestre() {
         };
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
+    Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
     // Screens of the other subsystems are added here as they are built.
+    // VAT screens.
+    Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
 }
 
 } // namespace ravo

@@ -45,6 +45,44 @@ QString maskImportoValuta(int decimali) {
                         : QStringLiteral("###,###,###,##0");
 }
 
+// A Currency written as the two amount masks write it (thousands grouped, n decimals,
+// halves away from zero, no sign on what rounds to zero), without going through the
+// mask: every grid and listing writes its amounts here.
+QString testoCurrency(const Currency& c, int decimali) {
+    static constexpr quint64 potenze[] = {1, 10, 100, 1000, 10000};
+    const int tenuti = std::min(decimali, 4);
+    const quint64 unita = potenze[4 - tenuti];
+    bool meno = c.raw() < 0;
+    quint64 q = meno ? quint64(0) - quint64(c.raw()) : quint64(c.raw());
+    const quint64 resto = q % unita;
+    q /= unita;
+    if (resto * 2 >= unita && unita > 1) ++q;
+    if (q == 0) meno = false;
+    const quint64 intera = q / potenze[tenuti], frazione = q % potenze[tenuti];
+    char cifre[24];
+    int n = 0;
+    quint64 k = intera;
+    do { cifre[n++] = char('0' + k % 10); k /= 10; } while (k);
+    QString out;
+    out.reserve(n + n / 3 + decimali + 2);
+    if (meno) out += u'-';
+    for (int i = n - 1; i >= 0; --i) {
+        out += QLatin1Char(cifre[i]);
+        if (i > 0 && i % 3 == 0) out += u'.';
+    }
+    if (decimali > 0) {
+        out += u',';
+        for (int i = tenuti - 1; i >= 0; --i) out += QLatin1Char(char('0' + (frazione / potenze[i]) % 10));
+        for (int i = tenuti; i < decimali; ++i) out += u'0';
+    }
+    return out;
+}
+
+QString testoImporto(const Variant& v, int decimali, QString (*maschera)(int)) {
+    if (const Currency* c = v.get<Currency>()) return testoCurrency(*c, std::max(decimali, 0));
+    return Format(v, maschera(decimali));
+}
+
 bool g_clessidra = false;
 
 } // namespace
@@ -211,7 +249,7 @@ QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Var
         if (!hasFlag || flagFalse) n = modFWRavo::Decimali_importi;
         else if (flagTrue) n = modFWRavo::Decimali_prezzi_valuta_conto;
         else n = 0;
-        return Format(v, maskImportoConto(n));
+        return testoImporto(v, n, maskImportoConto);
     }
     const bool blankCode = codiceValuta.isNull() || Trim(AsText(codiceValuta)).isEmpty();
     if (blankCode) {
@@ -221,7 +259,7 @@ QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Var
     } else {
         n = modRavoServer::GetDecimaliValuta(codiceValuta, cn);
     }
-    return Format(v, maskImportoValuta(n));
+    return testoImporto(v, n, maskImportoValuta);
 }
 
 Currency ArrotondaImporto(const Variant& v, const Variant& codiceValuta) {

@@ -13,6 +13,7 @@
 #include "runtime/Variant.h"
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace ravo {
 
@@ -208,7 +209,38 @@ public:
                                     const Variant& Serie, const Variant& NumeroDocumento, const Variant& TipoEffetto,
                                     const Variant& ImportoEffetto, const Variant& Note);
 
+    // ---- Write-off ----
+    // Writes off the residual of one due date: line 1 the customer or supplier
+    // ("Abbuono"), line 2 the write-off account ("Abbuoni"), the amount recorded as a
+    // payment on the due date (negative when the write-off side is "A") and its paid
+    // amount realigned with its payment rows, the counters. One transaction (a
+    // savepoint inside the caller's), the number taken under the journal counters'
+    // lock. The registration number; 0, nothing written, when the due date does not
+    // exist, or is neither a customer's nor a supplier's (with a warning in avvisi).
+    // Warnings go to avvisi, for the caller to show after its transaction.
+    qint32 ContabilizzaAbbuono(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
+                               clsCausaliContabili& objCausaliContabili, clsClientiFornitori& objClientiFornitori,
+                               clsSaldaconto& objSaldaconto, clsScadenze& objScadenze,
+                               const Variant& avar_ClientiStandard, const Variant& avar_FornitoriStandard,
+                               qint32 Numero_Progressivo_Scadenza_Partenza, const Currency& ImportoRegistrazione,
+                               const Variant& CodiceCausaleAbbuoni, const Variant& ContoPrimaNota_Abbuoni,
+                               const QString& DareAvere_CliFor, const QString& DareAvere_Abbuono,
+                               const Variant& clientID, qint32 hWnd, AvvisiDifferiti& avvisi);
+
+    // A line without VAT of an automatic entry: register "0" "00", accrued on the
+    // registration date, document dated on it, in the account currency.
+    static RigaAutomaticaPrimaNota RigaSenzaIva(qint32 numero, const Variant& data, int n, const char* dareAvere,
+                                                const QString& conto, const Variant& causale,
+                                                const QString& descrizione, const Currency& importo);
+
 private:
+    // One new registration in a transaction of its own (a savepoint inside the
+    // caller's): its number taken inside it under the journal counters' lock, then
+    // `scrivi`; committed when it answers True, rolled back otherwise or on an error.
+    // A number stored meanwhile by another workstation starts it again with the next
+    // one (avvisi emptied). The number, or 0 when `scrivi` refused.
+    qint32 NuovaRegistrazione(clsPrimaNota& objPrimaNota, AvvisiDifferiti& avvisi,
+                              const std::function<bool(qint32 numero)>& scrivi);
     bool aggiornaFlag(const QString& assegnazione, const Variant& valore, const Variant& NumeroDocumento,
                       const Variant& SerieDocumento, const Variant& DataDocumento);
 };

@@ -40,33 +40,6 @@ const Passo kPassi[] = {
     {"RI", "Elaborazione R.I.D. n. ", "R.I.D.  al ", "Emiss. RID", 3},
 };
 
-// A line of a bill or list entry: no VAT, register "0" "00", accrued on the
-// registration date, in the account currency until the caller says otherwise.
-RigaAutomaticaPrimaNota RigaSenzaIva(qint32 numero, const Variant& data, int n, const char* dareAvere,
-                                     const QString& conto, const Variant& causale, const QString& descrizione,
-                                     const Currency& importo) {
-    RigaAutomaticaPrimaNota r;
-    r.NumeroRegistrazioneTmp = Variant(numero);
-    r.DataRegistrazioneTmp = data;
-    r.DataCompetenzaTmp = data;
-    r.TipoRigaIvaNormaleTmp = Variant(QString());
-    r.NumRigaAVideoTmp = Variant(n);
-    r.DareAvereTmp = Variant(dareAvere);
-    r.SottocontoTmp = Variant(conto);
-    r.IndClienteFornitoreTmp = Variant(QString());
-    r.CodClienteFornitoreTmp = Variant(QString());
-    r.CodiceCausaleTmp = causale;
-    r.DescrizioneSupplementareTmp = Variant(descrizione);
-    r.ImportoMovimentoTmp = importo;
-    r.TipoRegistroIvaTmp = Variant("0");
-    r.NumRegistroIvaTmp = Variant("00");
-    r.DataDocumentoTmp = data;
-    r.SerieDocumentoTmp = Variant(QString());
-    r.ValutaTmp = Variant(QString());
-    r.CambioTmp = 1;
-    return r;
-}
-
 struct Effetto {
     qint32 numero = 0;
     QString codice, valuta, serie, bancaPres, agenziaPres;
@@ -106,36 +79,19 @@ void clsElaboraFatture::ElaboraEffetti(
     const QString contoBanca = testo(ContoPrimaNota_ContoBanca).trimmed();
     qint32 registrazioni = 0;
 
-    // One entry: numbered under the journal counters' lock inside its transaction,
-    // written, counted and flagged, or rolled back whole. A number stored meanwhile
-    // by another workstation makes the entry start again with the next one. The
-    // warnings gathered while it was open are shown after it ended.
+    // One entry, flagged with its counters, or rolled back whole; the warnings
+    // gathered while it was open are shown after it ended.
     auto registra = [&](const std::function<bool(qint32, AvvisiDifferiti&)>& scrivi) {
         AvvisiDifferiti avvisi;
-        bool fatto = false;
-        for (int tentativo = 0;; ++tentativo) {
-            cn->BeginTrans();
-            try {
-                const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
-                fatto = scrivi(numero, avvisi);
-                if (fatto) cn->CommitTrans();
-                else cn->RollbackTrans();
-                break;
-            } catch (const db::DbError& e) {
-                cn->RollbackTrans();
-                if (e.Number() != db::dberr::DuplicateKey || tentativo >= 20) {
-                    avvisi.Mostra();
-                    throw;
-                }
-                avvisi.clear();
-            } catch (...) {
-                cn->RollbackTrans();
-                avvisi.Mostra();
-                throw;
-            }
+        qint32 numero = 0;
+        try {
+            numero = NuovaRegistrazione(objPrimaNota, avvisi, [&](qint32 n) { return scrivi(n, avvisi); });
+        } catch (...) {
+            avvisi.Mostra();
+            throw;
         }
         avvisi.Mostra();
-        if (fatto) ++registrazioni;
+        if (numero > 0) ++registrazioni;
     };
 
     MousePointerClessidra();

@@ -2,6 +2,7 @@
 // its summary, the posted flags of due dates and effect lists, and the look-ups of
 // a document's due dates.
 #include "core/modComuniRavo.h"
+#include "db/DbError.h"
 #include "duedates/clsElaboraFatture.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPrimaNota.h"
@@ -290,6 +291,56 @@ qint32 clsElaboraFatture::GetNumeroScadenzaAcconto(const Variant& tipo, const Va
                                      QStringLiteral(" ORDER BY [Numero Progressivo] LIMIT 1"),
                                  c.valori);
     return v.isNull() || v.isEmpty() ? 0 : qint32(Numero(v));
+}
+
+// ---- What the automatic entries share ----
+
+RigaAutomaticaPrimaNota clsElaboraFatture::RigaSenzaIva(qint32 numero, const Variant& data, int n, const char* dareAvere,
+                                                        const QString& conto, const Variant& causale,
+                                                        const QString& descrizione, const Currency& importo) {
+    RigaAutomaticaPrimaNota r;
+    r.NumeroRegistrazioneTmp = Variant(numero);
+    r.DataRegistrazioneTmp = data;
+    r.DataCompetenzaTmp = data;
+    r.TipoRigaIvaNormaleTmp = Variant(QString());
+    r.NumRigaAVideoTmp = Variant(n);
+    r.DareAvereTmp = Variant(dareAvere);
+    r.SottocontoTmp = Variant(conto);
+    r.IndClienteFornitoreTmp = Variant(QString());
+    r.CodClienteFornitoreTmp = Variant(QString());
+    r.CodiceCausaleTmp = causale;
+    r.DescrizioneSupplementareTmp = Variant(descrizione);
+    r.ImportoMovimentoTmp = importo;
+    r.TipoRegistroIvaTmp = Variant("0");
+    r.NumRegistroIvaTmp = Variant("00");
+    r.DataDocumentoTmp = data;
+    r.SerieDocumentoTmp = Variant(QString());
+    r.ValutaTmp = Variant(QString());
+    r.CambioTmp = 1;
+    return r;
+}
+
+qint32 clsElaboraFatture::NuovaRegistrazione(clsPrimaNota& objPrimaNota, AvvisiDifferiti& avvisi,
+                                             const std::function<bool(qint32 numero)>& scrivi) {
+    for (int tentativo = 0;; ++tentativo) {
+        cn->BeginTrans();
+        try {
+            const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
+            if (!scrivi(numero)) {
+                cn->RollbackTrans();
+                return 0;
+            }
+            cn->CommitTrans();
+            return numero;
+        } catch (const db::DbError& e) {
+            cn->RollbackTrans();
+            if (e.Number() != db::dberr::DuplicateKey || tentativo >= 20) throw;
+            avvisi.clear();
+        } catch (...) {
+            cn->RollbackTrans();
+            throw;
+        }
+    }
 }
 
 } // namespace ravo

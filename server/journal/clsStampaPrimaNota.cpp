@@ -16,6 +16,11 @@ namespace mcr = modComuniRavo;
 const QString clsStampaPrimaNota::TabellaElaborazione = QStringLiteral("Elaborazione stampa prima nota");
 
 namespace {
+// The file kind's order of the lines of a work-table fill (see MakeStampaPrimaNota).
+const QString kTabellaOrdine = QStringLiteral("Ordine stampa prima nota");
+}
+
+namespace {
 
 const QString kNonQuadrano = QStringLiteral("** Non quadrano i totali **");
 const QString kTitolo = QStringLiteral("Stampa prima nota");
@@ -42,19 +47,76 @@ enum Col {
     cNumeroDocumento, cSerieDocumento, cNumeroDiProtocollo, cDataCompetenzaIva, cCodiceCausale, cDescrizioneCausale,
     cDescrizioneSupplem, cImponibile, cCodiceIva, cPercIndetraibile, cNumRegistroIva, cDareAvere, cImportoMovimento,
     cContoPrimaNota, cDescrizioneSottoconto, cIndClienteFornitore, cCodClienteFornitore, cRagioneSociale,
-    cSaldoRegistrazione, cConSottoconto, cConCodIva
+    cSaldoRegistrazione, cConSottoconto, cConCodIva   // only with the registration's aggregate
 };
 
 // The ordered selection of both listings. The sub-account's description is that of
 // [Descrizione sottoconti], read from the chart by its key parts: the view's code
 // is an expression, and the file kind would scan the chart once per line to join it.
-// Each line carries its registration's
-// balance and whether the registration holds the sub-account and the VAT code
-// asked for, from one aggregate over the whole registrations of the number range.
+// When a registration test is asked (or for the work table's balance note) each line
+// carries its registration's balance and whether the registration holds the
+// sub-account and the VAT code asked for, from one aggregate over the whole
+// registrations of the number range; otherwise that aggregate is left out.
 struct Selezione {
-    QString sql;
-    std::vector<Variant> params;
     bool soloErrate = false, conSottoconto = false, conCodIva = false;
+    QString aggregato;                   // " JOIN (...) R ON ..."
+    std::vector<Variant> paramAggregato;
+    QString condizioni;                  // " WHERE ..." on the lines
+    std::vector<Variant> paramCondizioni;
+
+    bool conTest() const { return soloErrate || conSottoconto || conCodIva; }
+    // The registration tests on the aggregate's columns (prefix "R." or none), "" for none.
+    QString test(const QString& prefisso) const {
+        QStringList t;
+        if (soloErrate) t << prefisso + QStringLiteral("[SaldoRegistrazione] <> 0");
+        if (conSottoconto) t << prefisso + QStringLiteral("[ConSottoconto] <> 0");
+        if (conCodIva) t << prefisso + QStringLiteral("[ConCodIva] <> 0");
+        return t.join(QStringLiteral(" AND "));
+    }
+    // The select list: the line's values and, with the aggregate, the registration's.
+    static QString colonne(const QString& registrazione) {
+        return QStringLiteral(
+                   "P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], "
+                   "P.[DataCompetenza], P.[DataDocumento], P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], "
+                   "P.[DataCompetenzaIVA] AS [DataCompetenzaIva], P.[CodiceCausale], CC.[DescrizioneCausale], "
+                   "P.[DescrizioneSupplem], P.[Imponibile], P.[CodiceIva], CI.[Percentuale indetraibilità], P.[NumRegistroIva], "
+                   "P.[DareAvere], P.[ImportoMovimento], P.[ContoPrimaNota], DS.[Descrizione] AS [DescrizioneSottoconto], "
+                   "P.[IndClienteFornitore], P.[CodClienteFornitore], "
+                   "CASE WHEN P.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] ELSE AC.[Ragione Sociale] END "
+                   "AS [Ragione_Sociale]") +
+               (registrazione.isEmpty() ? QString() : QStringLiteral(", ") + registrazione);
+    }
+    // The chart's row of the line's sub-account, on the line's code or on a row id.
+    static QString contoDaCodice() {
+        return QStringLiteral("LEFT JOIN [Piano Dei Conti] DS ON DS.[Gruppo] = substr(P.[ContoPrimaNota], 1, 2) "
+                              "AND DS.[Conto] = substr(P.[ContoPrimaNota], 3, 2) "
+                              "AND DS.[Sottoconto] = substr(P.[ContoPrimaNota], 5, 3) "
+                              "AND DS.[Conto] <> '' AND DS.[Sottoconto] <> '' ");
+    }
+    static QString descrizioni() {
+        return QStringLiteral("LEFT JOIN [Causali Contabili] CC ON CC.[CodiceCausale] = P.[CodiceCausale] "
+                              "LEFT JOIN [Codici Iva] CI ON CI.[Codice IVA] = P.[CodiceIva] "
+                              "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore] "
+                              "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = P.[CodClienteFornitore] ");
+    }
+    static QString ordine() {
+        return QStringLiteral(" ORDER BY P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], "
+                              "P.[NumRigaAVideo], P.[DareAvere]");
+    }
+    // The unordered selection, with or without the registration's aggregate; its values.
+    QString sql(bool registrazione) const {
+        QString t = QStringLiteral("SELECT ") +
+                    colonne(registrazione ? QStringLiteral("R.[SaldoRegistrazione], R.[ConSottoconto], R.[ConCodIva]")
+                                          : QString()) +
+                    QStringLiteral(" FROM [Prima Nota] P ") + contoDaCodice() + descrizioni() +
+                    (registrazione ? aggregato : QString()) + condizioni;
+        return t;
+    }
+    std::vector<Variant> params(bool registrazione) const {
+        std::vector<Variant> p = registrazione ? paramAggregato : std::vector<Variant>{};
+        p.insert(p.end(), paramCondizioni.begin(), paramCondizioni.end());
+        return p;
+    }
 };
 
 Selezione Seleziona(const Variant& DaData, const Variant& AData, const Variant& DaRegistrazione,
@@ -71,64 +133,47 @@ Selezione Seleziona(const Variant& DaData, const Variant& AData, const Variant& 
     const QString a = Testo(ARegistrazione).isEmpty() ? QStringLiteral("99999") : Testo(ARegistrazione);
 
     QStringList condSottoconto{QStringLiteral("1 = 1")};
-    std::vector<Variant> paramAggregato;
     if (!sottoconto.isEmpty()) {
         condSottoconto = {QStringLiteral("[ContoPrimaNota] = ?")};
-        paramAggregato.emplace_back(sottoconto);
+        s.paramAggregato.emplace_back(sottoconto);
         if (!indicatore.isEmpty()) {
             condSottoconto << QStringLiteral("[IndClienteFornitore] = ?");
-            paramAggregato.emplace_back(indicatore);
+            s.paramAggregato.emplace_back(indicatore);
         }
         if (!clifor.isEmpty()) {
             condSottoconto << QStringLiteral("[CodClienteFornitore] = ?");
-            paramAggregato.emplace_back(clifor);
+            s.paramAggregato.emplace_back(clifor);
         }
     }
-    paramAggregato.emplace_back(codIva);
-    s.sql = QStringLiteral(
-                "SELECT P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], "
-                "P.[DataCompetenza], P.[DataDocumento], P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], "
-                "P.[DataCompetenzaIVA] AS [DataCompetenzaIva], P.[CodiceCausale], CC.[DescrizioneCausale], "
-                "P.[DescrizioneSupplem], P.[Imponibile], P.[CodiceIva], CI.[Percentuale indetraibilità], P.[NumRegistroIva], "
-                "P.[DareAvere], P.[ImportoMovimento], P.[ContoPrimaNota], DS.[Descrizione] AS [DescrizioneSottoconto], "
-                "P.[IndClienteFornitore], P.[CodClienteFornitore], "
-                "CASE WHEN P.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] ELSE AC.[Ragione Sociale] END AS [Ragione_Sociale], "
-                "R.[SaldoRegistrazione], R.[ConSottoconto], R.[ConCodIva] "
-                "FROM [Prima Nota] P "
-                "LEFT JOIN [Piano Dei Conti] DS ON DS.[Gruppo] = substr(P.[ContoPrimaNota], 1, 2) "
-                "AND DS.[Conto] = substr(P.[ContoPrimaNota], 3, 2) AND DS.[Sottoconto] = substr(P.[ContoPrimaNota], 5, 3) "
-                "AND DS.[Conto] <> '' AND DS.[Sottoconto] <> '' "
-                "LEFT JOIN [Causali Contabili] CC ON CC.[CodiceCausale] = P.[CodiceCausale] "
-                "LEFT JOIN [Codici Iva] CI ON CI.[Codice IVA] = P.[CodiceIva] "
-                "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore] "
-                "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = P.[CodClienteFornitore] "
-                "JOIN (SELECT [NumeroRegistrazione], "
-                "round(coalesce(sum(CASE WHEN [DareAvere] = 'D' THEN [ImportoMovimento] ELSE -[ImportoMovimento] END), 0), 4) "
-                "AS [SaldoRegistrazione], max(CASE WHEN %1 THEN 1 ELSE 0 END) AS [ConSottoconto], "
-                "max(CASE WHEN [CodiceIva] = ? THEN 1 ELSE 0 END) AS [ConCodIva] "
-                "FROM [Prima Nota] WHERE [NumeroRegistrazione] >= ? AND [NumeroRegistrazione] <= ? "
-                "GROUP BY [NumeroRegistrazione]) R ON R.[NumeroRegistrazione] = P.[NumeroRegistrazione] "
-                "WHERE P.[DataRegistrazione] >= ? AND P.[DataRegistrazione] < ? "
-                "AND P.[NumeroRegistrazione] >= ? AND P.[NumeroRegistrazione] <= ?")
-                .arg(condSottoconto.join(QStringLiteral(" AND ")));
-    s.params = paramAggregato;
+    s.paramAggregato.emplace_back(codIva);
+    s.paramAggregato.emplace_back(da);
+    s.paramAggregato.emplace_back(a);
+    s.aggregato = QStringLiteral(
+                      "JOIN (SELECT [NumeroRegistrazione], "
+                      "round(coalesce(sum(CASE WHEN [DareAvere] = 'D' THEN [ImportoMovimento] ELSE -[ImportoMovimento] END), 0), 4) "
+                      "AS [SaldoRegistrazione], max(CASE WHEN %1 THEN 1 ELSE 0 END) AS [ConSottoconto], "
+                      "max(CASE WHEN [CodiceIva] = ? THEN 1 ELSE 0 END) AS [ConCodIva] "
+                      "FROM [Prima Nota] WHERE [NumeroRegistrazione] >= ? AND [NumeroRegistrazione] <= ? "
+                      "GROUP BY [NumeroRegistrazione]) R ON R.[NumeroRegistrazione] = P.[NumeroRegistrazione] ")
+                      .arg(condSottoconto.join(QStringLiteral(" AND ")));
+    s.condizioni = QStringLiteral("WHERE P.[DataRegistrazione] >= ? AND P.[DataRegistrazione] < ? "
+                                  "AND P.[NumeroRegistrazione] >= ? AND P.[NumeroRegistrazione] <= ?");
     const QDate dataDa = Limite(DaData, QDate(1900, 1, 1)), dataA = Limite(AData, QDate(3000, 12, 31));
-    for (const Variant& v : {Variant(da), Variant(a), Variant(dataDa), Variant(dataA.addDays(1)), Variant(da), Variant(a)})
-        s.params.push_back(v);
+    for (const Variant& v : {Variant(dataDa), Variant(dataA.addDays(1)), Variant(da), Variant(a)})
+        s.paramCondizioni.push_back(v);
     if (!Testo(Causale).isEmpty()) {
-        s.sql += QStringLiteral(" AND P.[CodiceCausale] = ?");
-        s.params.emplace_back(Testo(Causale));
+        s.condizioni += QStringLiteral(" AND P.[CodiceCausale] = ?");
+        s.paramCondizioni.emplace_back(Testo(Causale));
     }
     if (!Testo(CodValuta).isEmpty()) {
-        s.sql += QStringLiteral(" AND P.[Valuta] = ?");
-        s.params.emplace_back(Testo(CodValuta));
+        s.condizioni += QStringLiteral(" AND P.[Valuta] = ?");
+        s.paramCondizioni.emplace_back(Testo(CodValuta));
     }
-    s.sql += QStringLiteral(" ORDER BY P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], "
-                            "P.[NumRigaAVideo], P.[DareAvere]");
     return s;
 }
 
-// Whether the line's registration passes the tests asked for.
+// Whether the line's registration passes the tests asked for (the row carries the
+// registration's aggregate when a test is asked).
 bool Accettata(const Selezione& s, const Variant* riga) {
     if (s.soloErrate && mcr::ConvertiInCurrency(riga[cSaldoRegistrazione]).isZero()) return false;
     if (s.conSottoconto && mcr::ConvertiInLong(riga[cConSottoconto]) == 0) return false;
@@ -136,9 +181,9 @@ bool Accettata(const Selezione& s, const Variant* riga) {
     return true;
 }
 
-// Opens the selection; without a line, the warning and false.
-bool ApriSelezione(db::Recordset& rs, const db::ConnectionPtr& cn, const Selezione& s) {
-    rs.Open(s.sql, cn, db::LockType::ReadOnly, s.params);
+// Opens the selection, forward only; without a line, the warning and false.
+bool ApriSelezione(db::Recordset& rs, const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params) {
+    rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, params);
     if (!rs.Eof()) return true;
     rs.Close();
     mcr::MousePointerDefault();
@@ -238,13 +283,9 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
     cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
     const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
                                   avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
-    // One statement fills the table from the selection: the lines of the registrations
-    // that pass the tests, numbered in the listing's order, each value as the print
-    // takes it (texts trimmed, the account code dotted, the name cut to 20).
-    QStringList condizioni;
-    if (s.soloErrate) condizioni << QStringLiteral("[SaldoRegistrazione] <> 0");
-    if (s.conSottoconto) condizioni << QStringLiteral("[ConSottoconto] <> 0");
-    if (s.conCodIva) condizioni << QStringLiteral("[ConCodIva] <> 0");
+    // The lines of the registrations that pass the tests, numbered in the listing's
+    // order, each value as the print takes it (texts trimmed, the account code dotted,
+    // the name cut to 20), the balance note on the lines of an unbalanced registration.
     const auto t = [](const char* c) { return QStringLiteral("coalesce(trim(S.[%1]), '')").arg(QLatin1String(c)); };
     const QString conto = t("ContoPrimaNota");
     const QString contoPuntato =
@@ -252,16 +293,42 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
                        "WHEN 4 THEN substr(%1, 1, 2) || '.' || substr(%1, 3, 2) "
                        "ELSE substr(%1, 1, 2) || '.' || substr(%1, 3, 2) || '.' || substr(%1, 5, 3) END || '         ', 1, 9)")
             .arg(conto);
-    const QString selezione = s.sql.left(s.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
-    const QString ordine = QStringLiteral("S.[DataRegistrazione], S.[NumeroRegistrazione], S.[TipoRigaIvaNormale], "
-                                          "S.[NumRigaAVideo], S.[DareAvere]");
-    const QString sql =
+    const bool sqlite = cn->kind() == db::Kind::SQLite;
+    const QString test = s.test(sqlite ? QStringLiteral("R.") : QString());
+    QString numero, origine;
+    std::vector<Variant> valori;
+    if (sqlite) {
+        // SQLite numbers rows with a window far more slowly than it sorts them (the window
+        // keeps every value of the wide rows): the order is taken first, narrow, into a
+        // table whose integer key counts rows as they arrive, then the lines are read
+        // again by row id in that order. One text, so both read the same journal. The
+        // chart's row goes with the order: a code found twice in the chart gives two
+        // lines, as the join does.
+        cn->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [%1] ([Progressivo] INTEGER PRIMARY KEY, "
+                                   "[Riga] INTEGER NOT NULL, [Conto] INTEGER, [Saldo] CURRENCY)")
+                        .arg(kTabellaOrdine));
+        cn->InvalidateCatalog();
+        numero = QStringLiteral("S.[Progr]");
+        origine = QStringLiteral("(SELECT O.[Progressivo] AS [Progr], ") +
+                  Selezione::colonne(QStringLiteral("O.[Saldo] AS [SaldoRegistrazione]")) +
+                  QStringLiteral(" FROM [%1] O CROSS JOIN [Prima Nota] P ON P.rowid = O.[Riga] "
+                                 "LEFT JOIN [Piano Dei Conti] DS ON DS.rowid = O.[Conto] ")
+                      .arg(kTabellaOrdine) +
+                  Selezione::descrizioni() + QStringLiteral(") S ORDER BY S.[Progr]");
+        valori = s.params(true);
+    } else {
+        numero = QStringLiteral("row_number() OVER (ORDER BY S.[DataRegistrazione], S.[NumeroRegistrazione], "
+                                "S.[TipoRigaIvaNormale], S.[NumRigaAVideo], S.[DareAvere])");
+        origine = QStringLiteral("(") + s.sql(true) + QStringLiteral(") S") +
+                  (test.isEmpty() ? QString() : QStringLiteral(" WHERE ") + test);
+    }
+    QString sql =
         QStringLiteral("INSERT INTO [%1] ([ClientName], [Progressivo], [NumeroRegistrazione], [DataRegistrazione], "
                        "[DataCompetenza], [DataDocumento], [NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], "
                        "[DataCompetenzaIVA], [CodiceCausale], [DescrizioneCausale], [DescrizioneSupplem], [Imponibile], "
                        "[CodiceIVA], [NumRegistroIVA], [PercIndetraibile], [Dare], [Avere], [ContoPrimaNota], "
                        "[CodClienteFornitore], [StringaDescrizione], [NoteQuadratura]) "
-                       "SELECT ?, row_number() OVER (ORDER BY %2), %3, S.[DataRegistrazione], S.[DataCompetenza], "
+                       "SELECT ?, %2, %3, S.[DataRegistrazione], S.[DataCompetenza], "
                        "S.[DataDocumento], coalesce(S.[NumeroDocumento], 0), %4, coalesce(S.[NumeroDiProtocollo], 0), "
                        "S.[DataCompetenzaIva], %5, %6, %7, "
                        "CASE WHEN coalesce(S.[Imponibile], 0) = 0 THEN 0 ELSE round(S.[Imponibile], ?) END, %8, "
@@ -271,19 +338,36 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
                        "CASE WHEN S.[DareAvere] = 'D' THEN 0 ELSE coalesce(S.[ImportoMovimento], 0) END, %10, %11, "
                        "substr(CASE WHEN %11 = '' THEN %12 ELSE %13 END, 1, 20), "
                        "CASE WHEN S.[SaldoRegistrazione] = 0 THEN '' ELSE ? END "
-                       "FROM (%14) S%15")
-            .arg(TabellaElaborazione, ordine, t("NumeroRegistrazione"), t("SerieDocumento"), t("CodiceCausale"),
+                       "FROM %14")
+            .arg(TabellaElaborazione, numero, t("NumeroRegistrazione"), t("SerieDocumento"), t("CodiceCausale"),
                  t("DescrizioneCausale"), t("DescrizioneSupplem"), t("CodiceIva"), t("NumRegistroIva"), contoPuntato)
-            .arg(t("CodClienteFornitore"), t("DescrizioneSottoconto"), t("Ragione_Sociale"), selezione,
-                 condizioni.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND ")));
-    // The parameters in the statement's order: client, decimals, the selection's, the note.
-    std::vector<Variant> valori{Variant(clientName), Variant(qint32(modFWRavo::Decimali_importi)), Variant(kNonQuadrano)};
-    valori.insert(valori.end(), s.params.begin(), s.params.end());
-    const long righe = cn->Execute(sql, valori);
+            .arg(t("CodClienteFornitore"), t("DescrizioneSottoconto"), t("Ragione_Sociale"), origine);
+    // The values in the statements' order: (the order's,) client, decimals, note (, the selection's).
+    for (const Variant& v : {Variant(clientName), Variant(qint32(modFWRavo::Decimali_importi)), Variant(kNonQuadrano)})
+        valori.push_back(v);
+    if (sqlite) {
+        sql = QStringLiteral("DELETE FROM [%1]; INSERT INTO [%1] ([Riga], [Conto], [Saldo]) "
+                             "SELECT P.rowid, DS.rowid, R.[SaldoRegistrazione] FROM [Prima Nota] P ")
+                  .arg(kTabellaOrdine) +
+              Selezione::contoDaCodice() + s.aggregato + s.condizioni +
+              (test.isEmpty() ? QString() : QStringLiteral(" AND ") + test) + Selezione::ordine() + QStringLiteral("; ") +
+              sql;
+    } else {
+        const std::vector<Variant> selezione = s.params(true);
+        valori.insert(valori.end(), selezione.begin(), selezione.end());
+    }
+    long righe = 0;
+    try {
+        righe = cn->Execute(sql, valori);
+    } catch (...) {
+        if (sqlite) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(kTabellaOrdine));
+        throw;
+    }
+    if (sqlite) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(kTabellaOrdine));
     if (righe == 0) {
         // Nothing passed: without a line at all, the warning.
         db::Recordset rs;
-        if (!ApriSelezione(rs, cn, s)) return false;
+        if (!ApriSelezione(rs, cn, s.sql(false), s.params(false))) return false;
     } else {
         // One statement: the status names the last registration it took, not each in turn.
         frm_FormAttiva.MsgBar(QStringLiteral("Stampa registrazione numero ") +
@@ -397,7 +481,7 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
     const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
                                   avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
     db::Recordset rs;
-    if (!ApriSelezione(rs, cn, s)) return;
+    if (!ApriSelezione(rs, cn, s.sql(s.conTest()) + Selezione::ordine(), s.params(s.conTest()))) return;
     const int colonne = rs.FieldCount();
     std::vector<Variant> riga(static_cast<size_t>(colonne));
     Currency totaleDare, totaleAvere;

@@ -2,7 +2,6 @@
 #include "core/modComuniRavo.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsProgAzienda.h"
-#include <cstdio>
 
 namespace ravo::mastrini {
 
@@ -66,13 +65,23 @@ QString DataRiga(const Variant& v, FormatoData formato) {
     if (const QDateTime* dt = v.get<QDateTime>()) d = dt->date();
     else if (!v.isNull() && !v.isEmpty() && vb::IsDate(v)) d = vb::DateValue(v).date();
     if (!d.isValid()) return QStringLiteral("00.00.00");
-    char testo[16];
-    switch (formato) {
-    case FormatoData::Breve: std::snprintf(testo, sizeof testo, "%02d/%02d/%02d", d.day(), d.month(), d.year() % 100); break;
-    case FormatoData::Compatta: std::snprintf(testo, sizeof testo, "%02d%02d%02d", d.day(), d.month(), d.year() % 100); break;
-    case FormatoData::Intera: std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", d.day(), d.month(), d.year()); break;
-    }
-    return QString::fromLatin1(testo);
+    // Written by hand: a ledger of a busy account writes two dates on each of its lines.
+    int giorno = 0, mese = 0, anno = 0;
+    d.getDate(&anno, &mese, &giorno);
+    QChar testo[10];
+    int n = 0;
+    const auto due = [&](int v) {
+        testo[n++] = QLatin1Char(char('0' + v / 10 % 10));
+        testo[n++] = QLatin1Char(char('0' + v % 10));
+    };
+    const bool barre = formato != FormatoData::Compatta;
+    due(giorno);
+    if (barre) testo[n++] = u'/';
+    due(mese);
+    if (barre) testo[n++] = u'/';
+    if (formato == FormatoData::Intera) due(anno / 100 % 100);
+    due(anno % 100);
+    return QString(testo, n);
 }
 
 QDateTime DataOPredefinita(const Variant& v, int anno, int mese, int giorno) {

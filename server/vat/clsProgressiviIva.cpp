@@ -283,14 +283,29 @@ Variant clsProgressiviIva::GetDataUltimaStampa(const Variant& TipoRegistroIva, c
     return d.isNull() ? Variant(QString()) : d;
 }
 
-bool clsProgressiviIva::AzzeraProgressiviIvaPeriodo() {
-    cn->Execute(QStringLiteral("UPDATE [Progressivi Registri Iva] SET [Imponibile] = 0, [IVA] = 0 WHERE "
-                               "[IndicatoreFisso] = 'PI' AND [IndTipoRecord] = 'D' AND [CodiceIva] <> '00'"));
+bool clsProgressiviIva::AzzeraProgressiviIvaPeriodo(const std::vector<std::pair<QString, QString>>& esclusi) {
+    QString sql = QStringLiteral("UPDATE [Progressivi Registri Iva] SET [Imponibile] = 0, [IVA] = 0 WHERE "
+                                 "[IndicatoreFisso] = 'PI' AND [IndTipoRecord] = 'D' AND [CodiceIva] <> '00'");
+    std::vector<Variant> valori;
+    for (const auto& [tipo, numero] : esclusi) {
+        const QString t = tipo.trimmed();
+        const QString gemello = t == QLatin1String("1") ? QStringLiteral("7") : t == QLatin1String("2") ? QStringLiteral("9") : t;
+        sql += QStringLiteral(" AND NOT ([TipoRegistroIva] IN (?, ?) AND [NumRegistroIva] = ?)");
+        valori.insert(valori.end(), {Variant(t), Variant(gemello), Variant(numero.trimmed())});
+    }
+    cn->Execute(sql, valori);
     return true;
 }
 
-bool clsProgressiviIva::AzzeraProgressiviVentilazionePeriodo() {
-    cn->Execute(QStringLiteral("UPDATE [Corrispettivi Ventilazione] SET [CorrispettiviPeriodo] = 0"));
+bool clsProgressiviIva::AzzeraProgressiviVentilazionePeriodo(const std::vector<std::pair<QString, QString>>& esclusi) {
+    QString sql = QStringLiteral("UPDATE [Corrispettivi Ventilazione] SET [CorrispettiviPeriodo] = 0 WHERE 1 = 1");
+    std::vector<Variant> valori;
+    for (const auto& [tipo, numero] : esclusi)
+        if (tipo.trimmed() == QLatin1String("4")) {
+            sql += QStringLiteral(" AND [NumRegistriCorrisp] <> ?");
+            valori.push_back(Variant(numero.trimmed()));
+        }
+    cn->Execute(sql, valori);
     return true;
 }
 

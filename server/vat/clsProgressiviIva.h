@@ -13,6 +13,8 @@
 #include "db/Recordset.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
+#include <utility>
+#include <vector>
 
 namespace ravo {
 
@@ -67,10 +69,14 @@ public:
     // The date of the register's last final print ("P2"/"R"), or "".
     Variant GetDataUltimaStampa(const Variant& TipoRegistroIva, const Variant& NumRegistroIva,
                                 const Variant& CodiceIva);
-    // Zero amounts on the period rows of the VAT codes ("PI"/"D", code not "00").
-    bool AzzeraProgressiviIvaPeriodo();
-    // Zero receipts of the period on every receipts row; the year's stay.
-    bool AzzeraProgressiviVentilazionePeriodo();
+    // Zero amounts on the period rows of the VAT codes ("PI"/"D", code not "00"),
+    // except those of the registers given as (register type, number): a sales
+    // register keeps its deferred invoices (type 7) too, a purchases register its
+    // deferred ones (type 9).
+    bool AzzeraProgressiviIvaPeriodo(const std::vector<std::pair<QString, QString>>& esclusi = {});
+    // Zero receipts of the period on every receipts row but those of the excluded
+    // registers of type "4"; the year's stay.
+    bool AzzeraProgressiviVentilazionePeriodo(const std::vector<std::pair<QString, QString>>& esclusi = {});
     // The paid VAT advance (row "14"), 0 when missing.
     Variant GetAccontoIvaVersato();
     // The debt of the previous period ("M" one month, "T" three; month 13 after

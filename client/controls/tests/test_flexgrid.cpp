@@ -268,6 +268,57 @@ namespace {
 
 // What the view paints comes from the model: texts, colours only where given, the
 // alignment of the column (numbers to the right in a general column).
+// Texts already in a column's form are kept without formatting them again; every
+// other text must come out as formatting its number with the mask gives.
+TEST(FlexGrid, FormatoColonnaSuTestiGiaFormattati) {
+    struct Caso {
+        const char* maschera;
+        const char* testo;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"###,###,##0.00", "1.234,50", "1.234,50"},
+        {"###,###,##0.00", "1234,5", "1.234,50"},
+        {"###,###,##0.00", "1.234", "1.234,00"},      // a service writing no decimals
+        {"###,###,##0.00", "1.234,567", "1.234,57"},
+        {"###,###,##0.00", "0,00", "0,00"},
+        {"###,###,##0.00", "-0,00", "0,00"},
+        {"###,###,##0.00", "00,50", "0,50"},
+        {"###,###,##0.00", "-1.234.567,89", "-1.234.567,89"},
+        {"###,###,##0.00", "1.23,00", "1.23,00"},      // no number: kept
+        {"###,###,##0.00", "1.234,50 D", "1.234,50 D"},
+        {"###,###,##0.00", " 5,00", "5,00"},
+        {"###,###,##0.00", "abc", "abc"},
+        {"###,###,##0.00", "", ""},
+        {"###,###,##0.00", "-", "-"},
+        // Past 15 digits the number read is rounded: formatted as before.
+        {"###,###,##0.00", "123.456.789.012.345,67", "123.456.789.012.346,00"},
+        {"###,###,##0.00000", "1,50000", "1,50000"},
+        {"###,###,##0.00000", "1,5", "1,50000"},
+        {"###,##0.00", "1.000.000,00", "1.000.000,00"},
+        {"##0.00", "1.234,50", "1234,50"},
+        {"##0.00", "1234,50", "1234,50"},
+        {"0", "1.234", "1234"},
+        {"0", "12", "12"},
+        {"#,##0", "1234", "1.234"},
+        {"#,##0", "1.234", "1.234"},
+        {"0.00", "0,5", "0,50"},
+        {"00.00", "5,00", "05,00"},
+        {"#,##0,.00", "1.234.567,00", "1.234,57"},   // scaled by a thousand
+        {"0.00%", "0,5", "50,00%"},
+    };
+    for (const Caso& k : casi) {
+        FlexGrid g;
+        g.setCols(1);
+        g.setColFormat(0, QString::fromLatin1(k.maschera));
+        const QString testo = QString::fromUtf8(k.testo);
+        g.AppendRows({QStringList{testo}});
+        g.AddItem(testo);
+        EXPECT_EQ(g.TextMatrix(1, 0), QString::fromUtf8(k.atteso)) << k.maschera << " [" << k.testo << "] appended";
+        EXPECT_EQ(g.TextMatrix(2, 0), QString::fromUtf8(k.atteso)) << k.maschera << " [" << k.testo << "] added";
+    }
+}
+
 TEST(FlexGrid, OrdinamentoPortaConSeColoriERigaCorrente) {
     FlexGrid g;
     griglia3(g);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace ravo;
 using namespace ravo::modComuniRavo;
@@ -127,6 +128,28 @@ TEST_F(ComuniRavo, FormattedFieldReadsByType) {
     }
     // Small integers keep their type.
     EXPECT_EQ(GetValoreCampoFormattato(Variant(qint16(3)), db::adSmallInt, "").type(), Variant::Type::Integer);
+}
+
+// Currency amounts are written without the mask: the text must be the mask's own for
+// every number of decimals, sign, rounding edge and size.
+TEST_F(ComuniRavo, CurrencyAmountsWriteAsTheirMask) {
+    std::vector<std::int64_t> grezzi{0, 1, -1, 4, 5, 49, 50, -50, 51, 499, 500, -500, 4999, 5000, 9999, 10000, -10000,
+                                     12345678, -12345678, 99995, -99995, 9999999995, 1000000000000,
+                                     std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min() + 1, std::numeric_limits<std::int64_t>::min()};
+    std::uint64_t x = 88172645463325252ull;   // a fixed pseudo-random sweep besides the edges
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        grezzi.push_back(std::int64_t(x) >> (i % 50));
+    }
+    for (const int decimali : {0, 1, 2, 3, 4, 5, 6}) {
+        modFWRavo::Decimali_importi = decimali;
+        const QString maschera = decimali > 0 ? QStringLiteral("###,###,###,###,##0.") + QString(decimali, u'0')
+                                              : QStringLiteral("###,###,###,###,##0");
+        for (const std::int64_t g : grezzi) {
+            const Variant v(Currency::fromRaw(g));
+            ASSERT_EQ(FormattaImporto(v), vb::Format(v, maschera)) << g << " with " << decimali << " decimals";
+        }
+    }
 }
 
 TEST_F(ComuniRavo, AlignmentTrimsCutsAndPads) {

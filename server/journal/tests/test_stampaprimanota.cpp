@@ -187,7 +187,11 @@ TEST_P(StampaPrimaNota, WorkTableSelection) {
     };
     auto numeri = [&] {
         QStringList out;
-        for (const QString& r : Righe("PC1")) out << r.section('|', 1, 1);
+        int progressivo = 0;
+        for (const QString& r : Righe("PC1")) {
+            EXPECT_EQ(r.section('|', 0, 0), QString::number(++progressivo)) << "rows numbered from 1 without gaps";
+            out << r.section('|', 1, 1);
+        }
         return out;
     };
     const Caso casi[] = {
@@ -223,6 +227,22 @@ TEST_P(StampaPrimaNota, WorkTableSelection) {
     EXPECT_EQ(ui.messages[0].title + "|" + ui.messages[0].prompt, "Stampa prima nota|Nessun dato da stampare.");
     EXPECT_EQ(ui.messages[0].style, vbExclamation + vbOKOnly);
     EXPECT_TRUE(Righe("PC1").isEmpty());
+}
+
+// A code found twice in the chart lists its line twice (the join's rows), each
+// with a number of its own.
+TEST_P(StampaPrimaNota, WorkTableChartCodeTwice) {
+    Giornale();
+    cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
+                "VALUES ('01', '01', '002', 'Fabbricati bis')");
+    ASSERT_TRUE(Elabora("PC1", "", "", "00003", "00003"));
+    QStringList righe = Righe("PC1");
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[0].section('|', 0, 0) + righe[1].section('|', 0, 0) + righe[2].section('|', 0, 0), "123");
+    QStringList descrizioni{righe[0].section('|', 5, 5), righe[1].section('|', 5, 5)};
+    descrizioni.sort();
+    EXPECT_EQ(descrizioni, QStringList({"Fabbricati", "Fabbricati bis"}));
+    EXPECT_EQ(righe[2].section('|', 1, 5), "00003|01.01.001|0|30|Terreni");
 }
 
 TEST_P(StampaPrimaNota, TwoWorkstationsKeptApart) {

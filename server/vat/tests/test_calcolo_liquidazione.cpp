@@ -19,6 +19,7 @@ struct Versamento : DatiVersamento {
     QString Località() const override { return "Milano"; }
     QString Provincia() const override { return "MI"; }
     QString DataVersamento() const override { return "16/07/2024"; }
+    Variant TipoVersamento() const override { return Variant(0); }
 };
 
 const QString R1 = QString(36, ' ') + QString(63, '-');
