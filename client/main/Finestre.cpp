@@ -55,6 +55,7 @@
 #include "reference_tables/frmBanche.h"
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
+#include "vat/frmLiquidazioneIva.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -153,6 +154,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
     Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
+    // VAT screens.
+    Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
 }
 
 } // namespace ravo
