@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <cstdio>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace ravo::murvex {
@@ -67,6 +68,51 @@ bool FileLibero(const QString& path, const QString& password) {
     } catch (const RuntimeError&) {
         return false;
     }
+}
+
+QString TestoErroreInUso() { return QStringLiteral("Permesso negato"); }
+
+EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password, const QString& destinazione) {
+    if (!QFileInfo(copia).isFile() || !QFileInfo(destinazione).isFile()) return EsitoRipristino::Fallito;
+    try {
+        // The copy must be one the program opens with the company's password.
+        db::Connection::OpenFile(copia, password)->Close();
+    } catch (const RuntimeError&) {
+        return EsitoRipristino::Fallito;
+    }
+    sqlite3* dst = nullptr;
+    sqlite3* src = nullptr;
+    auto chiudi = [&] {
+        if (src) sqlite3_close_v2(src);
+        if (dst) sqlite3_close_v2(dst);
+    };
+    const QByteArray d = QFile::encodeName(destinazione), s = QFile::encodeName(copia);
+    if (sqlite3_open_v2(d.constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        chiudi();
+        return EsitoRipristino::Fallito;
+    }
+    sqlite3_busy_timeout(dst, 1000);
+    // Held until the connection closes: nobody reads the file while it is rewritten.
+    if (sqlite3_exec(dst, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_exec(dst, "ROLLBACK", nullptr, nullptr, nullptr);
+        chiudi();
+        return EsitoRipristino::InUso;
+    }
+    if (sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        chiudi();
+        return EsitoRipristino::Fallito;
+    }
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    bool ok = b != nullptr;
+    if (b) {
+        const int rc = sqlite3_backup_step(b, -1);
+        ok = rc == SQLITE_DONE;
+        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    }
+    if (ok) ok = sqlite3_exec(dst, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    chiudi();
+    return ok ? EsitoRipristino::Riuscito : EsitoRipristino::Fallito;
 }
 
 } // namespace ravo::murvex

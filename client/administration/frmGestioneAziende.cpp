@@ -1,5 +1,7 @@
 #include "frmGestioneAziende.h"
 #include "administration/frmCaricaTabelleStandard.h"
+#include "administration/frmDuplicazioneAzienda.h"
+#include "core/SegretiAzienda.h"
 #include "common/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -53,6 +55,15 @@ std::function<QString(QWidget*, const QString&, const QString&)> frmGestioneAzie
         return QFileDialog::getOpenFileName(owner, titolo, QString(), filtro);
     };
 frmGestioneAziende::Aperture frmGestioneAziende::aperture;
+std::function<bool(const QString&)> frmGestioneAziende::SuFileSystemDiRete = murvex::SuFileSystemDiRete;
+
+std::function<QString(QWidget*, const QString&)> frmGestioneAziende::ChiediCodiceDuplicato =
+    [](QWidget* owner, const QString& sorgente) {
+        frmDuplicazioneAzienda d(owner);
+        d.txtCodAzienda->setText(sorgente);
+        d.exec();
+        return d.premutoOk ? d.CodiceNuovaAzienda : QString();
+    };
 
 std::function<void()> frmGestioneAziende::RiapriGestione = [] {
     std::unique_ptr<QWidget> w(FormRegistry::Create(QStringLiteral("frmGestioneAziende")));
@@ -129,8 +140,6 @@ void frmGestioneAziende::creaControlli() {
     b->addTool(QStringLiteral("mnuOk"), QStringLiteral("&Ok"));
     b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
     b->addTool(QStringLiteral("mnuDuplicaAzienda"), QStringLiteral("&Duplica azienda"));
-    // The duplication belongs to another window, not in this build.
-    b->Tool(QStringLiteral("mnuDuplicaAzienda"))->setEnabled(false);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -209,6 +218,7 @@ void frmGestioneAziende::collegaCampi() {
         if (!fe->ValidateActiveControl()) return;
         if (t->Name() == QLatin1String("mnuOk")) Ok();
         else if (t->Name() == QLatin1String("mnuEsci")) close();
+        else if (t->Name() == QLatin1String("mnuDuplicaAzienda")) DuplicaAziendaJet();
     });
     fe->onFormKeyPress([this](int& k) {
         if (k == 13 && m_soloVisualizza) {
@@ -598,7 +608,7 @@ bool frmGestioneAziende::CreaNuovaAziendaJet() {
                QStringLiteral(" è già esistente,\r\nAggiornato il riferimento ad esso.\r\n\r\n"
                               "(Cancellare il file manualmente per forzarne la ricreazione)"));
         // Local archives only: an alignment over a network file system is not safe.
-        if (!murvex::SuFileSystemDiRete(target)) {
+        if (!SuFileSystemDiRete(target)) {
             if (murvex.EseguiAllineamentoArchivi(Barra(this), prototipo, target, password))
                 offri = true;
             else
@@ -641,6 +651,55 @@ bool frmGestioneAziende::CreaNuovaAziendaJet() {
                                Variant(txtNomeDatabase->text()));
     murvex.AggiornaInfoUltimoAllineamento(Barra(this), prototipo, target);
     return true;
+}
+
+void frmGestioneAziende::DuplicaAziendaJet() {
+    const int riga = GetIndiceAziendaSelezionata();
+    if (riga < 0) {
+        avvisa(QStringLiteral("Selezionare l'azienda da duplicare."));
+        return;
+    }
+    const QString sorgente = grdAziende->TextMatrix(riga, 0).toUpper();
+    const QString nuovo = ChiediCodiceDuplicato(this, sorgente).trimmed().toUpper();
+    if (nuovo.isEmpty()) return;
+    if (QFileInfo::exists(FileParametri(nuovo))) {
+        avvisa(QStringLiteral("Azienda ") + nuovo + QStringLiteral(" già codificata, impossibile continuare."));
+        return;
+    }
+    const Parametri p = Leggi(FileParametri(sorgente));
+    const QString cartella = Percorso(p.cartella);
+    const QString origine = Database(cartella, sorgente), target = Database(cartella, nuovo);
+    if (!mcr::EsisteFile(origine)) {
+        avvisa(QStringLiteral("File di archivio ") + origine + QStringLiteral(" non trovato, impossibile continuare."));
+        return;
+    }
+    if (QFileInfo::exists(target)) {
+        avvisa(QStringLiteral("Il file di archivio ") + target + QStringLiteral(" è già esistente, impossibile continuare."));
+        return;
+    }
+    {
+        Clessidra clessidra;
+        // Through the engine while the company may stay open: its log's pages come too.
+        if (!murvex::CopiaArchivio(origine, p.password, target)) {
+            avvisa(QStringLiteral("Errore. File non copiato."));
+            return;
+        }
+        const QString logo = cartella + QLatin1Char('/') + nuovo + QStringLiteral("logo.img");
+        if (!QFileInfo::exists(logo)) {
+            QString da = cartella + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
+            if (!QFileInfo::exists(da)) da = mrc::PathApplicazione() + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
+            if (QFileInfo::exists(da)) QFile::copy(da, logo);
+        }
+        // The copy's protected values are readable only with the source's key.
+        const QString chiave = SegretiAzienda::PercorsoChiave(sorgente), chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
+        if (QFileInfo::exists(chiave) && !QFileInfo::exists(chiaveNuova) && QFile::copy(chiave, chiaveNuova))
+            QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        mcr::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo), Variant(p.tipo),
+                                   Variant(p.utente), Variant(p.password), Variant(p.server), Variant(p.database));
+        clsMurvex murvex;
+        murvex.AggiornaInfoUltimoAllineamento(Barra(this), Prototipo(), target);
+    }
+    CambiaAzienda(nuovo, true);
 }
 
 bool frmGestioneAziende::CreaNuovaAziendaSql() {

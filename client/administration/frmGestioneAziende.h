@@ -47,6 +47,11 @@ public:
     void AnnullaAzienda();    // cmdAnnullaAzienda
     void TabelleStandard();   // cmdTabelleStandard
 
+    // mnuDuplicaAzienda: a file company copied under a new code, which becomes active.
+    void DuplicaAziendaJet();
+    // The new code asked for the source code ("" when given up); tests put their own.
+    static std::function<QString(QWidget* owner, const QString& sorgente)> ChiediCodiceDuplicato;
+
     bool CreaNuovaAziendaJet();
     bool CreaNuovaAziendaSql();
     void ModificaAziendaJet();
@@ -57,6 +62,8 @@ public:
     // The folder picker and the open-file dialog; tests put their own ("" = cancelled).
     static std::function<QString(QWidget* owner, const QString& titolo, const QString& iniziale)> SfogliaCartelle;
     static std::function<QString(QWidget* owner, const QString& titolo, const QString& filtro)> ScegliFile;
+    // Whether a file lies on a network file system (tests fake one).
+    static std::function<bool(const QString& path)> SuFileSystemDiRete;
     // The window that opens after a creation whose company could not be opened.
     static std::function<void()> RiapriGestione;
 

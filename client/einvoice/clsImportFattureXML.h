@@ -8,6 +8,8 @@
 #include "einvoice/DocumentoFE.h"
 #include "runtime/Variant.h"
 #include <QByteArray>
+#include <QDate>
+#include <QIODevice>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -16,9 +18,20 @@
 
 namespace ravo {
 
+class clsAnagraficaAzienda;
 class clsAnagraficaListini;
 class clsBanche;
+class clsCausaliContabili;
+class clsClientiFornitori;
+class clsElaboraFatture;
 class clsPagamenti;
+class clsPrimaNota;
+class clsProgrNumerazione;
+class clsScadenze;
+class clsTrascodifiche;
+namespace modRavoServer {
+class BarraStato;
+}
 
 // Bank data of a counterpart as the archives store it.
 struct DatiBancariFE {
@@ -69,6 +82,82 @@ struct TestataFE {
     double importoTotaleDocumento = 0;
 };
 
+// One due date to create from a payment detail: payment type, due date (the
+// document date when the detail has none), amount as written, bank values.
+struct DettaglioPagamentoFE {
+    QString tipoEffetto;
+    QDate scadenza;
+    Currency importo;
+    PagamentoBancaFE banca;
+    // The supplier's own bank and branch (a simplified invoice carries none).
+    bool bancaAnagrafica = false;
+    QString codiceBanca, codiceAgenzia;
+};
+
+// What an import reads of one document (ordinary or simplified), amounts as exact
+// numbers of hundred-millionths.
+struct LineaLetta {
+    QString tipoCessione, codice;
+    qint64 importo = 0;
+};
+struct RiepilogoLetto {
+    double aliquota = 0;
+    QString natura, codiceIva;
+    qint64 arrotondamento = 0, imponibile = 0, imposta = 0;
+};
+struct PagamentoLetto {
+    QString modalita, scadenza, istituto, iban, abi, cab, bic;
+    qint64 importo = 0;
+};
+struct DocumentoLettoFE {
+    bool semplificata = false;
+    int corpi = 0;
+    QString idPaese, idCodice, codiceFiscale, denominazione, cognome, nome, indirizzo, civico, cap, comune, provincia,
+        email, idCodiceCessionario, denominazioneCessionario, tipoDocumento, divisa, data, numero;
+    qint64 totaleDocumento = 0, totaleRitenute = 0, totaleCassa = 0;
+    std::vector<PagamentoLetto> pagamenti;
+    std::vector<LineaLetta> linee;
+    std::vector<RiepilogoLetto> riepiloghi;
+    QStringList avvisi;   // lines for the log, written before the checks
+};
+
+// The services and the settings fields of an import, as the import window passes
+// them (a fresh copy of the defaults for each file).
+struct ServiziImportFE : ServiziControparteFE {
+    clsClientiFornitori* objClientiFornitori = nullptr;
+    clsPrimaNota* objPrimaNota = nullptr;
+    clsCausaliContabili* objCausaliContabili = nullptr;
+    clsElaboraFatture* objElaboraFatture = nullptr;
+    clsProgrNumerazione* objProgrNumerazione = nullptr;
+    clsScadenze* objScadenze = nullptr;
+    clsTrascodifiche* objTrascodifiche = nullptr;
+    clsAnagraficaAzienda* objAnagraficaAzienda = nullptr;
+
+    QString avar_FornitoriStandard, avar_CausaleFattureAcq, avar_CausaleNoteCreditoAcq, avar_IvaAcquisti,
+        avar_CostiStandard, avar_CostiAccessori, avar_CostiBolli, codicePagamentoTmp, listinoTmp,
+        sottocontoAppartenTmp;
+    bool sottocontiControparteTmp = false;
+    QString avar_CausaleFattureAcqProf, avar_ErarioContoRitenute, avar_CassaPrevidenza, avar_CostiStandardProf;
+
+    // The transcoding window in call mode: the supplier's code and name and the
+    // line codes without a mapping; it stores what the user maps. None: the codes
+    // stay unmapped and go to the default cost sub-account.
+    std::function<void(const QString& codiceFornitore, const QString& ragioneSociale, const QStringList& codici)>
+        finestraTrascodifiche;
+};
+
+// The import log the window opened: one UTF-8 line per remark, counted.
+class LogImportFE {
+public:
+    explicit LogImportFE(QIODevice* file = nullptr) : m_file(file) {}
+    void Riga(const QString& testo);
+    qint32 numeroLogGenerati = 0;
+    QStringList righe;   // the lines written by this object, in order
+
+private:
+    QIODevice* m_file;
+};
+
 class clsImportFattureXML {
 public:
     db::ConnectionPtr cn;
@@ -107,6 +196,21 @@ public:
     // pathFilesTmp + "/" + the invoice's file name with "." and " " turned into "_".
     QString GetPathAttachmentTmp(const QString& pathFilesTmp, const QString& nomeFile);
     void SalvaAllegato(const QString& nomeFile, const QByteArray& Attachment);
+
+    // ---- Ordinary invoice into the journal ----
+    // One document, one registration of the purchase register "01": the questions
+    // and the supplier's own unit of work first, then one transaction with the
+    // numbers, every row, the counters and the due dates. True with the
+    // registration's number when it was written; every stop writes its line.
+    bool ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
+                                    const QString& dataContabilizzazione, ServiziImportFE s, LogImportFE& log,
+                                    qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
+
+    // A simplified document: one cost row, one VAT row per rate and nature of its
+    // lines, the due dates from the supplier's payment terms; "TD08" is a credit note.
+    bool ImportFatturaPRSPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
+                                   const QString& dataContabilizzazione, ServiziImportFE s, LogImportFE& log,
+                                   qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
 
     // ---- Counterpart search and creation ----
     // The seller in the supplier ("F") or customer ("C") archive: by VAT number
@@ -167,6 +271,26 @@ private:
     double ConvertiNumeroXML(const QString& testo);
     QString ConvertiDataXML(const QString& testo);
     void DividiNumeroDocumento(QString Numero, QString& numero, QString& serie);
+
+    // Tests only: runs before each journal row is written (its number among the rows).
+    std::function<void(int riga)> m_primaDellaRiga;
+    // Tests only: runs before each due date is stored.
+    std::function<void(int scadenza)> m_primaDellaScadenza;
+
+    // The supplier due dates ("FO") of the document inside the caller's transaction:
+    // those already stored are linked to the registration, else one per payment
+    // detail is created. Gives the log line to write after the commit.
+    QString ScriviScadenzeFornitore(const ServiziImportFE& s, const QString& codiceFornitore, const QDate& dataDocumento,
+                                    const QString& serie, qint32 numeroDocumento, bool notaCredito,
+                                    const Currency& totaleNetto, const std::vector<DettaglioPagamentoFE>& dettagli,
+                                    const Variant& numeroRegistrazione, const QDate& dataRegistrazione,
+                                    qint32 protocollo, const Variant& clientID, qint32 hWnd);
+
+    void LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d);
+    void LeggiSemplificata(const DocumentoFE& doc, DocumentoLettoFE& d);
+    bool ImportaDocumento(modRavoServer::BarraStato* formAttiva, DocumentoLettoFE& d,
+                          const QString& dataContabilizzazione, ServiziImportFE& s, LogImportFE& log,
+                          qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
 
     bool ParseTestata(const QString& nomeFile, const QString& radice, bool semplificata, TestataFE& t);
 };

@@ -1,6 +1,11 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "agents/frmAgenti.h"
+#include "assets/frmCespitiCategoria.h"
+#include "assets/frmCespitiCategorie.h"
+#include "assets/frmCausaleCespiti.h"
+#include "assets/frmCausaliCespiti.h"
+#include "assets/frmCespitiCalcoloAmm.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -42,12 +47,16 @@
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
 #include "administration/frmCambioEsercizio.h"
+#include "administration/frmCopie.h"
+#include "administration/frmManutenzioneArchivi.h"
+#include "administration/frmSql.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
 #include "reference_tables/frmBanche.h"
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
+#include "vat/frmLiquidazioneIva.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -98,6 +107,11 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmPianoContiAv"), [] { return new client::frmPianoContiAv; });
     Register(QStringLiteral("frmPianoContiConto"), [] { return new client::frmPianoContiConto; });
     Register(QStringLiteral("frmCausaleContabile"), [] { return new client::frmCausaleContabile; });
+    Register(QStringLiteral("frmCespitiCategoria"), [] { return new client::frmCespitiCategoria; });
+    Register(QStringLiteral("frmCespitiCategorie"), [] { return new client::frmCespitiCategorie; });
+    Register(QStringLiteral("frmCausaleCespiti"), [] { return new client::frmCausaleCespiti; });
+    Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
+    Register(QStringLiteral("frmCespitiCalcoloAmm"), [] { return new client::frmCespitiCalcoloAmm; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
@@ -138,7 +152,12 @@ void RegistraFinestre() {
         };
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
+    Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
+    Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
+    Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
+    // VAT screens.
+    Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
 }
 
 } // namespace ravo

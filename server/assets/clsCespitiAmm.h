@@ -5,14 +5,21 @@
 // account unit; 0 or Null counting as 1) and rounded to 4 decimals. The year of a
 // movement is the year of its competence date.
 #pragma once
+#include "core/modRavoServer.h"
 #include "db/Connection.h"
 #include "runtime/Variant.h"
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <map>
 #include <utility>
 
 namespace ravo {
+
+class clsCespiti;
+class clsCespitiCategorie;
+class clsCespitiMovimenti;
+class clsParametriAzienda;
 
 // Every balance of one asset, by kind and competence year, read in one query.
 class SaldiCespite {
@@ -62,7 +69,33 @@ public:
     // Every balance and date of the asset in one query.
     SaldiCespite LeggiSaldiCespite(const QString& codiceCespite);
 
+    // The depreciation of year anno for the selected assets, written as the two
+    // movements of the year (ordinary and accelerated, dated 31/12, one row per
+    // asset) or, for an asset sold in the year and on request, as movements of its
+    // own at its sale date. Assets that cannot be depreciated become error lines.
+    // Gives the rows written into the two movements of the year. With no asset
+    // selected: the message and 0, nothing opened. Otherwise the whole run is one
+    // transaction (a savepoint inside the caller's), with numbers taken in it;
+    // primaDelCommit runs last inside it (the last-run date); an error rolls
+    // everything back and reaches the caller. Row counters are 32-bit.
+    qint32 CalcolaAmmortamento(modRavoServer::BarraStato* objFormAttiva, clsParametriAzienda& objParametriAzienda,
+                               clsCespiti& objCespiti, clsCespitiCategorie& objCespitiCategorie,
+                               clsCespitiMovimenti& objCespitiMovimenti, const QString& daCodiceCategoria,
+                               const QString& aCodiceCategoria, const QString& filtroCodiceCespite, qint16 anno,
+                               qint16 IndStato, qint16 indMetodoAmmortamento, qint16 indModalitaAnno1Civ,
+                               qint32& numeroMovimentoAmmOrd, qint32& numeroMovimentoAmmAnt,
+                               const QString& causaleAmmOrd, const QString& causaleAmmAnt, QString& riferimentiTestata,
+                               QString& stringaErroriRiscontrati, qint32& numeroMovimentiInfrannuali,
+                               bool generaAmmortamentiInfrannuali, qint16& DecimaliValuta,
+                               const std::function<void()>& primaDelCommit = {});
+
 private:
+    // The movements of one asset sold in the year, at its sale date.
+    void SalvaAmmortamentoInfrannuale(clsCespitiMovimenti& objCespitiMovimenti, const QString& codiceCespite, double O,
+                                      double OD, double OC, double A, double AD, double AC, const QDate& dataVendita,
+                                      const QString& causaleAmmOrd, const QString& causaleAmmAnt,
+                                      const QString& riferimentiTestata, qint32& numeroMovimentiInfrannuali,
+                                      qint16 DecimaliValuta);
     double Saldo(const QString& colonna, const QString& codice, qint16 tipo, qint16 anno, bool soloAnno);
     QDate Data(const QString& aggregato, const QString& condizione, const QString& codice, const QDate& nessuna);
 };

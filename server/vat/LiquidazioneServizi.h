@@ -97,6 +97,8 @@ public:
     virtual QString Località() const = 0;
     virtual QString Provincia() const = 0;
     virtual QString DataVersamento() const = 0;
+    // The payment channel's position in the payment-data window's list (0-3).
+    virtual Variant TipoVersamento() const = 0;
 };
 
 } // namespace ravo

@@ -65,9 +65,32 @@ struct ParametriLiquidazioneBollata : ParametriLiquidazioneSimulazione {
     qint32 hWnd = 0;
 };
 
+// The values the settlement window hands to the VAT advance print.
+struct ParametriAccontoIva {
+    FonteDatiFiscali* objAnagraficaAzienda = nullptr;
+    clsProgressiviIva* objProgressiviIVA = nullptr;
+    clsNumerazioneFogli* objNumerazioneFogli = nullptr;
+    Variant AzRagSoc, AzParIva, nomeFile;
+    // As the window shows them ("1.234,56"): printed as they are, stored as amounts.
+    Variant avar_ImportoIvaPresunto, avar_PercentualeAcconto, avar_TotaleAcconto;
+    bool abool_StampaCompleta = false;
+    Variant avar_Anno, avar_RighePagina;
+    DatiVersamento* objDatiVersamento = nullptr;
+    Variant avar_ProvaBollato;   // "B" final
+    bool avar_NumerazionePagine = false;
+    Variant TipoRegLiquidazione, NumRegLiquidazione;   // the book; a register number of 0 comes back "01"
+    Variant clientID;
+    qint32 hWnd = 0;
+};
+
 class clsLiquidazioneIva {
 public:
     db::ConnectionPtr cn;
+
+    // The notice of the periodic VAT data a final run stored, for the caller to show
+    // (information, "Liquidazione IVA bollata") once its transaction is committed;
+    // empty when none.
+    QString AvvisoDatiIva;
 
     // The state, in its order: Empty until the first load, then the stored column
     // of the same name (a Null column as 0).
@@ -106,10 +129,19 @@ public:
 
     // The settlement of the period from the VAT register progressives (rows "PI" of
     // the period, or of the year for month 13) and the receipts to apportion. Trial
-    // mode "P" prints and stores nothing; the final mode "B" is refused here (its
-    // storing phase is not in this build). True when the run ended: a transaction is
-    // then open on cn for the caller, also after "Nessun dato da stampare.".
+    // mode "P" prints and stores nothing; the final mode "B" stores the settlement
+    // inside the transaction it leaves open (carry-overs, period progressives of the
+    // settled registers, the month's row, the periodic VAT data, the book's page).
+    // A final run of a period already settled is refused before anything. True when
+    // the run ended: a transaction is then open on cn for the caller (commit after
+    // the print, rollback when cancelled), also after "Nessun dato da stampare.",
+    // when a final run stores nothing. False leaves no transaction.
     bool LiquidazioneIvaBollata(ParametriLiquidazioneBollata& p);
+
+    // The print of the year's VAT advance into p.nomeFile; in final mode also the
+    // advance row ("14") and the book's next page. True: a transaction is open on cn
+    // for the caller. Failures are reported and give False with none open.
+    bool AccontoIva(ParametriAccontoIva& p);
     // The registers of the final settlement: every register with progressive rows
     // (receipts with apportionment excepted), and those with receipts to apportion
     // of the period (of the year when annuale), ordered by type and number as text.
@@ -129,12 +161,14 @@ public:
 
     // What the settlement box worked out, for the final run to store.
     struct QuantitaLiquidazione {
-        Currency SaldoLiquidazione, DebitoSottoMinimo, MaggiorazioneTrimestrale, CreditoPrecedente, TotaleIvaVendite,
-            TotaleIvaSplitPayment, IvaDetraibile, AccontoDaDetrarre, PlafondResiduoNuovo;
+        Currency SaldoLiquidazione, DebitoSottoMinimo, MaggiorazioneTrimestrale, CreditoPrecedente,
+            DebitoMinimoPrecedente, TotaleIvaVendite, TotaleIvaSplitPayment, IvaDetraibile, AccontoDaDetrarre,
+            PlafondResiduoNuovo;
     } Quantita;
 
     // The seven lines of the payment data into the settlement file being written.
     void ScriviSpecchiettoVersamento(const DatiVersamento& objDatiVersamento);
+    static QStringList RigheSpecchiettoVersamento(const DatiVersamento& objDatiVersamento);
 
     // The code's plafond flag: "1" for purchases under the exporter's plafond, "0",
     // or "" when the code has no row. Answers are kept for the run.
@@ -152,9 +186,22 @@ public:
     static QStringList RighePaginaLiquidazione(const ParametriLiquidazioneSimulazione& p);
     // Cuts the register file and the settlement file into pages apart and joins them
     // into nomeFile (the settlement file's pages start on a page of their own);
-    // paginato is the settlement file's own pages, a work file.
+    // paginato is the settlement file's own pages, a work file. With destinazione
+    // the join goes there instead.
     static void ComponiStampaLiquidazione(const QString& fileRegistri, const QString& fileLiquidazione,
-                                          const QString& paginato, const ParametriLiquidazioneSimulazione& p);
+                                          const QString& paginato, const ParametriLiquidazioneSimulazione& p,
+                                          const QString& destinazione = QString());
+    // The book of a settlement print by TipoRegLiquidazione ("0" the settlements
+    // book "L", "1"-"4" the VAT registers "V", "A", "C", "E"); both empty otherwise.
+    static void LibroLiquidazione(const Variant& TipoRegLiquidazione, QString& TipoStampa, QString& TipoRegistro);
+    // Numbers the pages of sorgente into destinazione from the book's next page
+    // (a register number reading 0 becomes "01", written back); the counter comes
+    // back past the last page.
+    static void NumeraStampaLiquidazione(const QString& sorgente, const QString& destinazione,
+                                         clsNumerazioneFogli& fogli, const Variant& TipoRegLiquidazione,
+                                         Variant& NumRegLiquidazione, const Variant& avar_Anno,
+                                         const Variant& avar_RighePagina, const Variant& clientID, qint32 hWnd,
+                                         qint32& contatore);
 
 private:
     class FileLavoro;
@@ -164,10 +211,22 @@ private:
     QString m_prefisso;
     QString m_titoloAvvisi;   // the title of the run's warning boxes
     QString m_titoloErrore;
-    const ParametriLiquidazioneBollata* m_bollata = nullptr;   // the final settlement's run
+    ParametriLiquidazioneBollata* m_bollata = nullptr;   // the final settlement's run
     QString m_indTipoRecord;  // "D" or "R": the progressives the final settlement reads
 
     bool Esegui(ParametriLiquidazioneSimulazione& p);
+    // The final run: what it read, to be found unchanged when it stores.
+    std::vector<Registro> m_esclusi;   // left out by their limit: their period amounts stay
+    bool m_escluso = false;
+    QString m_impronta, m_improntaLibro;
+    qint32 m_contatore = 0;
+    bool Bollato() const;
+    bool PeriodoGiaLiquidato();
+    QString ImprontaProgressivi(bool blocca);
+    QString ImprontaLibro(const ParametriLiquidazioneBollata& p, bool blocca);
+    // The final mode's stores, inside the open transaction; False when another
+    // workstation changed what the run read (nothing stored).
+    bool FaseFinale(ParametriLiquidazioneBollata& p);
     void SezioneRegistroFattureBollata(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
     void SezioneCorrispettiviBollata(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
     void TotaliDaiProgressivi(const QString& tabella, int tipo, const QString& numero, bool acquisti);

@@ -46,6 +46,10 @@ QString Promemoria(const char* etichetta, const Currency& importo) {
 
 void clsLiquidazioneIva::ScriviSpecchiettoVersamento(const DatiVersamento& objDatiVersamento) {
     if (!m_file2) throw RuntimeError(91, QStringLiteral("Nessuna stampa di liquidazione in corso"));
+    for (const QString& riga : RigheSpecchiettoVersamento(objDatiVersamento)) Scrivi2(riga);
+}
+
+QStringList clsLiquidazioneIva::RigheSpecchiettoVersamento(const DatiVersamento& objDatiVersamento) {
     const std::pair<const char*, QString> righe[] = {
         {"Cod. Azienda di Credito (o ABI).:", objDatiVersamento.CodiceAzienda()},
         {"Descrizione Azienda di Credito..:", objDatiVersamento.DescrizioneAzienda()},
@@ -55,7 +59,9 @@ void clsLiquidazioneIva::ScriviSpecchiettoVersamento(const DatiVersamento& objDa
         {"Provincia Dipendenza ...........:", objDatiVersamento.Provincia()},
         {"Data Versamento ................:", objDatiVersamento.DataVersamento()},
     };
-    for (const auto& [etichetta, valore] : righe) Scrivi2(Blank(37) + QString::fromUtf8(etichetta) + Blank(4) + valore);
+    QStringList out;
+    for (const auto& [etichetta, valore] : righe) out << Blank(37) + QString::fromUtf8(etichetta) + Blank(4) + valore;
+    return out;
 }
 
 void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p) {
@@ -217,7 +223,9 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
         Scrivi2(Riga("IMPOSTA Artt. 27 e 33 DPR 633/72:", sottoMinimo));
     }
     Scrivi2(kR3);
-    if (TotaleIvaVentilazione != zero) {
+    // The final print leaves out the reminder to post the apportioned VAT.
+    const bool bollato = m_bollata && Testo(m_bollata->avar_ProvaBollato) == QLatin1String("B");
+    if (TotaleIvaVentilazione != zero && !bollato) {
         const QString importo = modFWRavo::Simbolo_valuta_conto + Dx(TotaleIvaVentilazione, 15);
         Scrivi2(Blank(5) +
                 (annuale ? QStringLiteral("N.B. L' importo totale annuale stornato dai ricavi ventilazione al conto IVA "
@@ -273,6 +281,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
     Quantita.DebitoSottoMinimo = sottoMinimo;
     Quantita.MaggiorazioneTrimestrale = maggiorazione;
     Quantita.CreditoPrecedente = creditoPrecedente;
+    Quantita.DebitoMinimoPrecedente = debitoPrecedente;
     Quantita.TotaleIvaVendite = ivaVendite;
     Quantita.TotaleIvaSplitPayment = ivaVenditeSP;
     Quantita.IvaDetraibile = ivaDetraibile;

@@ -95,13 +95,6 @@ bool clsLiquidazioneIva::LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulaz
 bool clsLiquidazioneIva::LiquidazioneIvaBollata(ParametriLiquidazioneBollata& p) {
     m_titoloAvvisi = QStringLiteral("Stampa liquidazione iva");
     m_titoloErrore = QStringLiteral("Liquidazione IVA");
-    // Storing a final settlement is not built yet: refused rather than printed as
-    // final with nothing recorded.
-    if (Testo(p.avar_ProvaBollato).trimmed() == QLatin1String("B")) {
-        Avviso(QStringLiteral("La stampa su bollato della liquidazione IVA non è disponibile: eseguire la prova."),
-               m_titoloAvvisi);
-        return false;
-    }
     m_bollata = &p;
     const bool esito = Esegui(p);
     m_bollata = nullptr;
@@ -109,8 +102,10 @@ bool clsLiquidazioneIva::LiquidazioneIvaBollata(ParametriLiquidazioneBollata& p)
 }
 
 bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
-    bool tabelle = false;
-    std::unique_ptr<FileLavoro> file1, file2, paginato;
+    bool tabelle = false, transazione = false;
+    std::unique_ptr<FileLavoro> file1, file2, paginato, unito;
+    AvvisoDatiIva.clear();
+    m_esclusi.clear();
     try {
         // Refused before any file: the pages could not hold the heading and the footer.
         if (mcr::ConvertiInLong(p.avar_RighePagina) < kRighePaginaMinime) {
@@ -129,6 +124,10 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
         CaricaProgressiviLiquidazioneIva(*p.objProgressiviAzienda);
         Carica_ImportiFissi(*p.objImportiFissi);
         Carica_ImportiFissi2(*p.objImportiFissi);
+        if (Bollato()) {
+            if (PeriodoGiaLiquidato()) return false;
+            m_impronta = ImprontaProgressivi(false);
+        }
         TotaleIvaDifferitaVendite = TotaleIvaDifferitaAcquisti = PlafondUtilizzato = PlafondAnniPrecedenti =
             TotaleIvaVentilazione = Currency();
         Riepilogo = {};
@@ -143,6 +142,7 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
             Avviso(QStringLiteral("Nessun dato da stampare."), m_titoloAvvisi);
             // The final settlement goes on to its final phase without a print.
             if (!m_bollata) return false;
+            // Left to us: a final run with nothing to settle stores nothing.
             cn->BeginTrans();
             return true;
         }
@@ -158,20 +158,55 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
         file1->Chiudi();
         paginato = std::make_unique<FileLavoro>(QStringLiteral("toliqiva-XXXXXX.txt"));
         paginato->Chiudi();
-        ComponiStampaLiquidazione(file1->Percorso(), file2->Percorso(), paginato->Percorso(), p);
+        const bool numerata = m_bollata && vb::CBool(m_bollata->avar_NumerazionePagine);
+        if (numerata) {
+            if (!m_bollata->objNumerazioneFogli)
+                throw RuntimeError(91, QStringLiteral("Variabile oggetto o variabile del blocco With non impostata"));
+            unito = std::make_unique<FileLavoro>(QStringLiteral("~toliqiva-XXXXXX.tmp"));
+            unito->Chiudi();
+            ComponiStampaLiquidazione(file1->Percorso(), file2->Percorso(), paginato->Percorso(), p, unito->Percorso());
+            m_improntaLibro = ImprontaLibro(*m_bollata, false);
+            auto& b = *m_bollata;
+            NumeraStampaLiquidazione(unito->Percorso(), Testo(p.nomeFile), *b.objNumerazioneFogli, b.TipoRegLiquidazione,
+                                     b.NumRegLiquidazione, p.avar_Anno, p.avar_RighePagina, b.clientID, b.hWnd,
+                                     m_contatore);
+            unito->Elimina();
+        } else {
+            ComponiStampaLiquidazione(file1->Percorso(), file2->Percorso(), paginato->Percorso(), p);
+        }
         file1->Elimina();
         file2->Elimina();
         paginato->Elimina();
         m_file1 = m_file2 = nullptr;
+        if (m_bollata && p.formAttiva) p.formAttiva->MsgBar(QString(), 0);
 
         EliminaTabelleTemporaneeLiquidazione(p.formAttiva, m_prefisso);
+        tabelle = false;
         cn->BeginTrans();
+        transazione = true;
+        if (Bollato() && !FaseFinale(*m_bollata)) {
+            cn->RollbackTrans();
+            Avviso(QStringLiteral("I progressivi IVA, i dati della liquidazione o la numerazione dei fogli sono stati "
+                                  "modificati da un'altra postazione durante la stampa: nulla è stato aggiornato, "
+                                  "ripetere la liquidazione."),
+                   m_titoloErrore);
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
         m_file1 = m_file2 = nullptr;
         file1.reset();
         file2.reset();
         paginato.reset();
+        unito.reset();
+        AvvisoDatiIva.clear();
+        // What the final phase stored so far goes before the error is shown.
+        if (transazione) {
+            try {
+                cn->RollbackTrans();
+            } catch (const std::exception&) {
+            }
+        }
         // Nothing of a failed run stays behind for the next one to read.
         if (tabelle) {
             try {
@@ -213,11 +248,13 @@ void clsLiquidazioneIva::EliminaTabelleTemporaneeLiquidazione(modRavoServer::Bar
 
 bool clsLiquidazioneIva::OltreIlLimite(const QString& numero, const Variant& limite, const QString& avviso) {
     if (!(mcr::ConvertiInSingle(limite) < mcr::ConvertiInSingle(Variant(numero)))) return false;
+    m_escluso = true;
     Avviso(avviso + numero + kOltreIlLimite, m_titoloAvvisi);
     return true;
 }
 
 void clsLiquidazioneIva::SmistaRegistro(const Registro& r, ParametriLiquidazioneSimulazione& p) {
+    m_escluso = false;
     const auto fatture = [&](int tipo) {
         m_bollata ? SezioneRegistroFattureBollata(tipo, r.numero, p) : SezioneRegistroFatture(tipo, r.numero, p);
     };
@@ -247,6 +284,7 @@ void clsLiquidazioneIva::SmistaRegistro(const Registro& r, ParametriLiquidazione
         break;
     default: break;   // suspended VAT (5), deferred-VAT invoices (7, 9), no number: no section
     }
+    if (m_escluso) m_esclusi.push_back(r);
 }
 
 } // namespace ravo

@@ -3,6 +3,7 @@
 #include "clsLiquidazioneIva.h"
 #include "core/modComuniRavo.h"
 #include "registry/clsCodiciIva.h"
+#include "setup/clsNumerazioneFogli.h"
 #include "runtime/VbRuntime.h"
 
 namespace ravo {
@@ -59,14 +60,49 @@ QStringList clsLiquidazioneIva::RighePaginaLiquidazione(const ParametriLiquidazi
 }
 
 void clsLiquidazioneIva::ComponiStampaLiquidazione(const QString& fileRegistri, const QString& fileLiquidazione,
-                                                   const QString& paginato, const ParametriLiquidazioneSimulazione& p) {
+                                                   const QString& paginato, const ParametriLiquidazioneSimulazione& p,
+                                                   const QString& destinazione) {
     const QStringList L = RighePaginaLiquidazione(p);
-    const QString nomeFile = Testo(p.nomeFile);
+    const QString nomeFile = destinazione.isEmpty() ? Testo(p.nomeFile) : destinazione;
     mcr::ImpaginaFileStampa(fileRegistri, nomeFile, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6], L[7],
                             L[8], Variant(true));
     mcr::ImpaginaFileStampa(fileLiquidazione, paginato, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6],
                             L[7], L[8], Variant(true));
     mcr::AccodaFile(paginato, nomeFile);
+}
+
+void clsLiquidazioneIva::LibroLiquidazione(const Variant& TipoRegLiquidazione, QString& TipoStampa, QString& TipoRegistro) {
+    const QString t = Testo(TipoRegLiquidazione).trimmed();
+    TipoStampa = TipoRegistro = QString();
+    if (t == QLatin1String("0")) {
+        TipoStampa = QStringLiteral("L");
+    } else if (t.size() == 1 && t >= QLatin1String("1") && t <= QLatin1String("4")) {
+        TipoStampa = QStringLiteral("R");
+        TipoRegistro = QString(QLatin1String("VACE").at(t.at(0).unicode() - '1'));
+    }
+}
+
+void clsLiquidazioneIva::NumeraStampaLiquidazione(const QString& sorgente, const QString& destinazione,
+                                                  clsNumerazioneFogli& fogli, const Variant& TipoRegLiquidazione,
+                                                  Variant& NumRegLiquidazione, const Variant& avar_Anno,
+                                                  const Variant& avar_RighePagina, const Variant& clientID, qint32 hWnd,
+                                                  qint32& contatore) {
+    QString tipoStampa, tipoRegistro;
+    LibroLiquidazione(TipoRegLiquidazione, tipoStampa, tipoRegistro);
+    if (mcr::ConvertiInCurrency(NumRegLiquidazione) == Currency()) NumRegLiquidazione = Variant(QStringLiteral("01"));
+    Variant azienda, partitaIva, descrizione, indirizzo, sede, daNumero;
+    fogli.GetDatiNumerazioneAutomatica(Variant(tipoStampa), Variant(tipoRegistro), NumRegLiquidazione, avar_Anno, avar_Anno,
+                                       azienda, partitaIva, descrizione, indirizzo, sede, daNumero, clientID, hWnd);
+    const QString piva = Testo(partitaIva).trimmed();
+    const QString riga1 = mcr::AllineaASinistra(Testo(azienda), 40) +
+                          (piva.size() == 11 ? QStringLiteral("  P. IVA: ") : QStringLiteral("  COD. FISC.: ")) +
+                          mcr::AllineaASinistra(Testo(partitaIva), 16) + QLatin1Char(' ') + Testo(descrizione);
+    const QString riga2 = mcr::AllineaASinistra(Testo(indirizzo), 60);
+    // A book outside the five is numbered from 1 and never stored.
+    contatore = tipoStampa.isEmpty() ? 1 : std::max<qint32>(1, mcr::ConvertiInLong(daNumero));
+    // The routine counts a page's lines from 2: the first two lines are 2 and 3.
+    mcr::NumeraPagineFileStampa(sorgente, destinazione, avar_RighePagina, 2, riga1, 3, riga2, 3,
+                                Testo(avar_Anno).trimmed(), contatore);
 }
 
 } // namespace ravo

@@ -166,6 +166,20 @@ void clsProgressiviIva::MuoviProgressivoIva(const QString& IndicatoreFisso, cons
                 nuova);
 }
 
+void clsProgressiviIva::MuoviMonteAcquisti(const QString& NumRegistroCorrisp, const QString& CodiceIva,
+                                           const Currency& importo, const Variant& clientID, qint32 hWnd) {
+    const long mosse = cn->Execute(
+        QStringLiteral("UPDATE [Monte Acquisti Ventilazione] SET [ImportoMonteAcquisti] = "
+                       "round(coalesce([ImportoMonteAcquisti], 0) + ?, 4), [clientName] = ?, [hWnd] = ? "
+                       "WHERE [IndicatoreFisso] = 'MA' AND [NumRegistroCorrisp] = ? AND [CodiceIva] = ?"),
+        {Variant(importo), clientID, Variant(hWnd), Variant(NumRegistroCorrisp), Variant(CodiceIva)});
+    if (mosse > 0) return;
+    cn->Execute(QStringLiteral("INSERT INTO [Monte Acquisti Ventilazione] ([IndicatoreFisso], [NumRegistroCorrisp], "
+                               "[CodiceIva], [ImportoMonteAcquisti], [IndicatoreLibero], [clientName], [hWnd]) "
+                               "VALUES ('MA', ?, ?, ?, '', ?, ?)"),
+                {Variant(NumRegistroCorrisp), Variant(CodiceIva), Variant(importo), clientID, Variant(hWnd)});
+}
+
 bool clsProgressiviIva::SalvaRecord_MonteAcquisti(const Variant& NumRegistroCorrisp, const Variant& CodiceIva,
                                                   const Variant& ImportoMonteAcquisti,
                                                   const Variant& IndicatoreLibero, const Variant& clientID,
@@ -283,14 +297,29 @@ Variant clsProgressiviIva::GetDataUltimaStampa(const Variant& TipoRegistroIva, c
     return d.isNull() ? Variant(QString()) : d;
 }
 
-bool clsProgressiviIva::AzzeraProgressiviIvaPeriodo() {
-    cn->Execute(QStringLiteral("UPDATE [Progressivi Registri Iva] SET [Imponibile] = 0, [IVA] = 0 WHERE "
-                               "[IndicatoreFisso] = 'PI' AND [IndTipoRecord] = 'D' AND [CodiceIva] <> '00'"));
+bool clsProgressiviIva::AzzeraProgressiviIvaPeriodo(const std::vector<std::pair<QString, QString>>& esclusi) {
+    QString sql = QStringLiteral("UPDATE [Progressivi Registri Iva] SET [Imponibile] = 0, [IVA] = 0 WHERE "
+                                 "[IndicatoreFisso] = 'PI' AND [IndTipoRecord] = 'D' AND [CodiceIva] <> '00'");
+    std::vector<Variant> valori;
+    for (const auto& [tipo, numero] : esclusi) {
+        const QString t = tipo.trimmed();
+        const QString gemello = t == QLatin1String("1") ? QStringLiteral("7") : t == QLatin1String("2") ? QStringLiteral("9") : t;
+        sql += QStringLiteral(" AND NOT ([TipoRegistroIva] IN (?, ?) AND [NumRegistroIva] = ?)");
+        valori.insert(valori.end(), {Variant(t), Variant(gemello), Variant(numero.trimmed())});
+    }
+    cn->Execute(sql, valori);
     return true;
 }
 
-bool clsProgressiviIva::AzzeraProgressiviVentilazionePeriodo() {
-    cn->Execute(QStringLiteral("UPDATE [Corrispettivi Ventilazione] SET [CorrispettiviPeriodo] = 0"));
+bool clsProgressiviIva::AzzeraProgressiviVentilazionePeriodo(const std::vector<std::pair<QString, QString>>& esclusi) {
+    QString sql = QStringLiteral("UPDATE [Corrispettivi Ventilazione] SET [CorrispettiviPeriodo] = 0 WHERE 1 = 1");
+    std::vector<Variant> valori;
+    for (const auto& [tipo, numero] : esclusi)
+        if (tipo.trimmed() == QLatin1String("4")) {
+            sql += QStringLiteral(" AND [NumRegistriCorrisp] <> ?");
+            valori.push_back(Variant(numero.trimmed()));
+        }
+    cn->Execute(sql, valori);
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "db/Recordset.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
+#include <utility>
+#include <vector>
 
 namespace ravo {
 
@@ -41,6 +43,10 @@ public:
     void MuoviProgressivoIva(const QString& IndicatoreFisso, const QString& IndTipoRecord, const QString& TipoRegistroIva,
                              const QString& NumRegistroIva, const QString& CodiceIva, const Currency& imponibile,
                              const Currency& IVA, const Variant& clientID, qint32 hWnd);
+    // Moves the purchase pool of the code under the receipts register by the amount
+    // in one statement (the row created when there is none), stamped with the caller.
+    void MuoviMonteAcquisti(const QString& NumRegistroCorrisp, const QString& CodiceIva, const Currency& importo,
+                            const Variant& clientID, qint32 hWnd);
     // Adds or replaces the row of the key with the values given. Cancel is not used.
     bool SalvaRecord_ProgressivoIva(const Variant& IndicatoreFisso, const Variant& IndTipoRecord,
                                     const Variant& TipoRegistroIva, const Variant& NumRegistroIva,
@@ -67,10 +73,14 @@ public:
     // The date of the register's last final print ("P2"/"R"), or "".
     Variant GetDataUltimaStampa(const Variant& TipoRegistroIva, const Variant& NumRegistroIva,
                                 const Variant& CodiceIva);
-    // Zero amounts on the period rows of the VAT codes ("PI"/"D", code not "00").
-    bool AzzeraProgressiviIvaPeriodo();
-    // Zero receipts of the period on every receipts row; the year's stay.
-    bool AzzeraProgressiviVentilazionePeriodo();
+    // Zero amounts on the period rows of the VAT codes ("PI"/"D", code not "00"),
+    // except those of the registers given as (register type, number): a sales
+    // register keeps its deferred invoices (type 7) too, a purchases register its
+    // deferred ones (type 9).
+    bool AzzeraProgressiviIvaPeriodo(const std::vector<std::pair<QString, QString>>& esclusi = {});
+    // Zero receipts of the period on every receipts row but those of the excluded
+    // registers of type "4"; the year's stay.
+    bool AzzeraProgressiviVentilazionePeriodo(const std::vector<std::pair<QString, QString>>& esclusi = {});
     // The paid VAT advance (row "14"), 0 when missing.
     Variant GetAccontoIvaVersato();
     // The debt of the previous period ("M" one month, "T" three; month 13 after

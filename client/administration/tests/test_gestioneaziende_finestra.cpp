@@ -8,10 +8,12 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
+#include "controls/MainFrame.h"
 #include "core/clsDB.h"
 #include "db/Connection.h"
 #include "db/FilePassword.h"
 #include "inputs/GroupBox.h"
+#include "jetmaint/clsMurvex.h"
 #include "jetmaint/modMurvex.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,6 +76,7 @@ protected:
         mrc::objDB.reset();
         mrc::AzzeraValoriAzienda();
         frmGestioneAziende::aperture = {};
+        frmGestioneAziende::SuFileSystemDiRete = murvex::SuFileSystemDiRete;
     }
     // A company file: a copy of the prototype, its name in the company record.
     QString database(const QString& codice, const QString& ragione, const QString& password = QString()) {
@@ -102,11 +106,37 @@ protected:
         for (const auto& m : ui.messages) out << m.prompt;
         return out;
     }
+    // The test's prototype with an empty chart and causals, so the standard-table
+    // offer shows whether a creation aligned the new file.
+    void prototipoSenzaTabelle() {
+        const db::ConnectionPtr c = db::Connection::OpenFile(home.filePath(QStringLiteral("Ravo.mdb")));
+        c->Execute(QStringLiteral("DELETE FROM [Piano Dei Conti]"));
+        c->Execute(QStringLiteral("DELETE FROM [Causali Contabili]"));
+        c->Close();
+    }
+    static bool haTabella(const QString& file, const QString& password, const QString& tabella) {
+        const db::ConnectionPtr c = db::Connection::OpenFile(file, password);
+        const bool c1 = vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                           {Variant(tabella)})) == 1;
+        c->Close();
+        return c1;
+    }
+    void creazione(frmGestioneAziende& w, const QString& codice, const QString& modello, const QString& password) {
+        w.NuovaAzienda();
+        w.txtCodAzienda->setText(codice);
+        w.txtArchiviSpecifici->setText(archivi);
+        w.txtAzModello->setText(modello);
+        w.txtPasswordDB->setText(password);
+    }
+    static const QString kOfferta;
     static void seleziona(frmGestioneAziende& w, const QString& codice) {
         for (int r = 1; r < w.grdAziende->Rows(); ++r)
             if (w.grdAziende->TextMatrix(r, 0) == codice) w.grdAziende->Select(r, 0, r, 1);
     }
 };
+
+const QString GestioneAziende::kOfferta =
+    QStringLiteral("Attenzione le tabelle contabili risultano vuote, si desidera caricare le tabelle contabili standard?");
 
 TEST_F(GestioneAziende, ElencoDeiFileParametri) {
     database(QStringLiteral("AAA"), QStringLiteral("ALFA SRL"));
@@ -322,6 +352,267 @@ TEST_F(GestioneAziende, ModificaConFileMancante) {
         mcr::StoreAziendaAttiva(Variant(QStringLiteral("PRE")));
         ASSERT_EQ(mcr::ParametriAziendaAttiva(codice, comuni, archivio, cartella, nodo, tipo, utente, password, server, nome), -1);
         EXPECT_EQ(password, QStringLiteral("nuova"));
+    }
+}
+
+// An archive already at the target is registered as it is: with another password the
+// right one must be given (a wrong one is refused, Annulla gives up the creation);
+// it is aligned and offered the standard tables only on a local file system.
+TEST_F(GestioneAziende, CreazioneSuArchivioEsistente) {
+    prototipoSenzaTabelle();
+    for (const bool rete : {false, true}) {
+        SCOPED_TRACE(rete ? "rete" : "locale");
+        const QString codice = rete ? QStringLiteral("RET") : QStringLiteral("LOC");
+        const QString target = database(codice, QStringLiteral("ESISTENTE"), QStringLiteral("vera"));
+        {
+            const db::ConnectionPtr c = db::Connection::OpenFile(target, QStringLiteral("vera"));
+            c->Execute(QStringLiteral("DROP TABLE [Contropartite]"));
+            c->Close();
+        }
+        QStringList reti;
+        frmGestioneAziende::SuFileSystemDiRete = [&reti, rete](const QString& p) {
+            reti << QFileInfo(p).fileName();
+            return rete;
+        };
+        mrc::ArchivioAzienda = QStringLiteral("/attiva/ATTARCHI.MDB");
+        mrc::PasswordDatabase = QStringLiteral("attiva");
+        aperture.clear();
+        const QByteArray prima = [&] {
+            QFile f(target);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+
+        frmGestioneAziende w;
+        creazione(w, codice, QString(), QStringLiteral("errata"));
+        ui.messages.clear();
+        ui.passwordPrompts.clear();
+        ui.answer(vbYes);
+        ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("ancora errata"));
+        ui.answerPassword(PasswordPromptAnswer::Annulla);
+        w.Ok();
+        ASSERT_EQ(messaggi().size(), 3);
+        EXPECT_EQ(messaggi()[1], QStringLiteral("Attenzione l'archivio azienda ") + codice +
+                                     QStringLiteral("ARCHI.MDB è già esistente, ma ha una password diversa da quella immessa.\r\n"
+                                                    "E' necessario immettere la password di amministrazione del database corretta."));
+        EXPECT_EQ(messaggi()[2], QStringLiteral("Password non valida."));
+        EXPECT_EQ(ui.passwordPrompts.size(), 2u);
+        // Given up: nothing registered, nothing opened, the window keeps its data.
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("D_AZI/") + codice + QStringLiteral("PARAM.INI"))));
+        EXPECT_TRUE(aperture.isEmpty());
+        EXPECT_EQ(w.windowTitle(), frmGestioneAziende::kCaptionCreazione);
+        EXPECT_EQ(w.txtCodAzienda->text(), codice);
+        EXPECT_EQ(w.txtPasswordDB->text(), QStringLiteral("errata"));
+        EXPECT_EQ(mrc::ArchivioAzienda, QStringLiteral("/attiva/ATTARCHI.MDB"));
+        EXPECT_EQ(mrc::PasswordDatabase, QStringLiteral("attiva"));
+        EXPECT_FALSE(haTabella(target, QStringLiteral("vera"), QStringLiteral("Contropartite")));
+
+        // The right password: the file is registered, never copied over.
+        QStringList detti;
+        {
+            ScriptedUserInterface u;
+            u.answer(vbYes);
+            for (int i = 0; i < 6; ++i) u.answer(vbNo); // the report, the standard tables
+            u.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("vera"));
+            w.Ok();
+            for (const auto& m : u.messages) detti << m.prompt;
+        }
+        setUserInterface(&ui);
+        EXPECT_EQ(w.txtPasswordDB->text(), QStringLiteral("vera"));
+        EXPECT_TRUE(detti.contains(QStringLiteral("L'archivio azienda ") + target +
+                                        QStringLiteral(" è già esistente,\r\nAggiornato il riferimento ad esso.\r\n\r\n"
+                                                       "(Cancellare il file manualmente per forzarne la ricreazione)")));
+        EXPECT_EQ(detti.contains(kOfferta), !rete);
+        EXPECT_EQ(haTabella(target, QStringLiteral("vera"), QStringLiteral("Contropartite")), !rete);
+        EXPECT_TRUE(reti.contains(codice + QStringLiteral("ARCHI.MDB")));
+        const db::ConnectionPtr c = db::Connection::OpenFile(target, QStringLiteral("vera"));
+        EXPECT_EQ(vb::AsText(c->Scalar(QStringLiteral("SELECT [Ragione Sociale] FROM [Tabella Azienda]"))),
+                  QStringLiteral("ESISTENTE"));
+        c->Close();
+        if (rete) {
+            QFile f(target);
+            f.open(QIODevice::ReadOnly);
+            EXPECT_EQ(f.readAll(), prima) << "an archive on a network file system is left as it is";
+        }
+        EXPECT_EQ(aperture, QStringList{QStringLiteral("jet ") + codice + QStringLiteral("ARCHI.MDB")});
+        EXPECT_EQ(mrc::PasswordDatabase, QStringLiteral("vera"));
+        mrc::objDB->DisconnettiDatabase();
+    }
+}
+
+// A copy of the prototype is never aligned and never offered the standard tables;
+// a copy of another model is aligned (a table the model lacks comes from the
+// prototype) and offered them when its chart and causals are empty.
+TEST_F(GestioneAziende, AllineamentoSoloDeiModelli) {
+    prototipoSenzaTabelle();
+    const QString modello = database(QStringLiteral("MOD"), QStringLiteral("MODELLO"));
+    {
+        const db::ConnectionPtr c = db::Connection::OpenFile(modello);
+        c->Execute(QStringLiteral("DROP TABLE [Contropartite]"));
+        c->Close();
+    }
+    const QString prototipo = home.filePath(QStringLiteral("Ravo.mdb"));
+    struct Caso {
+        const char* codice;
+        QString modello;
+        bool allineata;
+    };
+    const Caso casi[] = {{"PRO", prototipo, false}, {"VUO", QString(), false}, {"ALT", modello, true}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.codice);
+        const QString codice = QString::fromLatin1(k.codice);
+        frmGestioneAziende w;
+        creazione(w, codice, k.modello, QString());
+        QStringList detti;
+        {
+            // A box of its own per case: No to every question after the confirmation
+            // (the alignment's report, the standard tables), none left for the next.
+            ScriptedUserInterface u;
+            u.answer(vbYes);
+            for (int i = 0; i < 4; ++i) u.answer(vbNo);
+            w.Ok();
+            for (const auto& m : u.messages) detti << m.prompt;
+        }
+        setUserInterface(&ui);
+        const QString nuovo = archivi + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
+        ASSERT_TRUE(QFile::exists(nuovo)) << detti.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(detti.contains(kOfferta), k.allineata);
+        EXPECT_TRUE(haTabella(nuovo, QString(), QStringLiteral("Contropartite")));
+        // Recorded as aligned, so the opening does not align it again.
+        EXPECT_FALSE(clsMurvex::GetKeyIni(clsMurvex::FileConvers(), nuovo).isEmpty());
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+        mrc::objDB->DisconnettiDatabase();
+    }
+}
+
+// A model another program holds exclusively cannot be copied: the creation stops
+// before anything is registered and the window keeps its data.
+TEST_F(GestioneAziende, ModelloBloccato) {
+    const QString modello = database(QStringLiteral("MOD"), QStringLiteral("MODELLO"));
+    const db::ConnectionPtr blocco = db::Connection::OpenFile(modello);
+    blocco->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    blocco->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Note] = 'bloccato'"));
+    blocco->Execute(QStringLiteral("COMMIT"));
+    mrc::ArchivioAzienda = QStringLiteral("/attiva/ATTARCHI.MDB");
+    mrc::PasswordDatabase = QStringLiteral("attiva");
+
+    frmGestioneAziende w;
+    creazione(w, QStringLiteral("BLO"), modello, QStringLiteral("nuova"));
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w.Ok();
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("Errore. File non copiato."))) << messaggi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFile::exists(archivi + QStringLiteral("/BLOARCHI.MDB")));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("D_AZI/BLOPARAM.INI"))));
+    EXPECT_TRUE(aperture.isEmpty());
+    EXPECT_EQ(w.windowTitle(), frmGestioneAziende::kCaptionCreazione);
+    EXPECT_EQ(w.txtCodAzienda->text(), QStringLiteral("BLO"));
+    EXPECT_EQ(mrc::ArchivioAzienda, QStringLiteral("/attiva/ATTARCHI.MDB"));
+    EXPECT_EQ(mrc::PasswordDatabase, QStringLiteral("attiva"));
+    // No stray work file beside the target.
+    for (const QString& f : QDir(archivi).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(f.startsWith(QStringLiteral("MODARCHI.MDB"))) << f.toStdString();
+    blocco->Close();
+
+    // Let go, the same window creates it.
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w.Ok();
+    EXPECT_TRUE(QFile::exists(archivi + QStringLiteral("/BLOARCHI.MDB"))) << messaggi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(aperture, QStringList{QStringLiteral("jet BLOARCHI.MDB")});
+}
+
+// Change mode, the stored password no longer opens the file: a wrong one typed is
+// refused, then Annulla saves nothing and leaves the file's password alone.
+TEST_F(GestioneAziende, ModificaPasswordErrataPoiAnnullata) {
+    const QString f = database(QStringLiteral("PWD"), QStringLiteral("PASSWORD"), QStringLiteral("vera"));
+    parametri(QStringLiteral("PWD"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
+    const QString param = home.filePath(QStringLiteral("D_AZI/PWDPARAM.INI"));
+    const QStringList prima = FileTesto::LeggiRighe(param);
+    frmGestioneAziende w;
+    seleziona(w, QStringLiteral("PWD"));
+    w.ApriAzienda();
+    w.txtNodoID->setText(QStringLiteral("ALTRO"));
+    w.txtPasswordDB->setText(QStringLiteral("nuova"));
+    ui.messages.clear();
+    ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("sbagliata"));
+    ui.answerPassword(PasswordPromptAnswer::Annulla);
+    w.Ok();
+    EXPECT_EQ(ui.passwordPrompts.size(), 2u);
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Password non valida.")});
+    EXPECT_EQ(FileTesto::LeggiRighe(param), prima);
+    const db::ConnectionPtr c = db::Connection::OpenFile(f, QStringLiteral("vera"));
+    c->Close();
+
+    // The right one: the new password is set on the file and stored.
+    frmGestioneAziende w2;
+    seleziona(w2, QStringLiteral("PWD"));
+    w2.ApriAzienda();
+    w2.txtPasswordDB->setText(QStringLiteral("nuova"));
+    ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("vera"));
+    w2.Ok();
+    const db::ConnectionPtr c2 = db::Connection::OpenFile(f, QStringLiteral("nuova"));
+    c2->Close();
+    EXPECT_EQ(mcr::DecodificaPasswordDatabase(FileTesto::LeggiRighe(param).value(11)), QStringLiteral("nuova"));
+}
+
+// The switch shows the copy and maintenance tools of the main window for a file
+// company and hides them for a server company; the code goes into lblAzienda.
+class FinestraPrincipaleFinta : public MainFrame {
+public:
+    FinestraPrincipaleFinta() {
+        ActiveBarBand* p = bar.addBand(QStringLiteral("popServizi"), QStringLiteral("Servizi"), BandType::Popup);
+        p->addTool(QStringLiteral("mnuGestioneCopie"), QStringLiteral("Copie"));
+        p->addTool(QStringLiteral("mnuManutenzioneArchivi"), QStringLiteral("Manutenzione"));
+        bar.addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar)
+            ->addTool(QStringLiteral("mnuGestioneCopie"), QStringLiteral("Copie"));
+        bar.addBand(QStringLiteral("staBarraStato"), QStringLiteral("Stato"), BandType::StatusBar)
+            ->addTool(QStringLiteral("lblAzienda"), QString());
+        bar.addBand(QStringLiteral("mnuMenu"), QStringLiteral("Menu"), BandType::MenuBar)->setVisible(false);
+        setMainFrame(this);
+    }
+    ~FinestraPrincipaleFinta() override { setMainFrame(nullptr); }
+    void Esegui_Comando_Form(const QString&) override {}
+    void MsgBar(const QString&, int) override {}
+    int FormAperte() const override { return 0; }
+    QMdiArea* mdiArea() const override { return nullptr; }
+    ActiveBar* acbControlli() const override { return const_cast<ActiveBar*>(&bar); }
+    QWidget* widget() override { return &finestra; }
+    bool visibili(const char* banda) {
+        QStringList out;
+        bool tutti = true, nessuno = true;
+        for (const char* t : {"mnuGestioneCopie", "mnuManutenzioneArchivi"})
+            if (ActiveBarTool* x = bar.Tool(QLatin1String(banda), QLatin1String(t))) {
+                tutti = tutti && x->Visible();
+                nessuno = nessuno && !x->Visible();
+            }
+        EXPECT_TRUE(tutti || nessuno);
+        return tutti;
+    }
+    QWidget finestra;
+    ActiveBar bar{&finestra};
+};
+
+TEST_F(GestioneAziende, CambioAziendaStrumentiPerTipo) {
+    database(QStringLiteral("FIL"), QStringLiteral("SU FILE"));
+    parametri(QStringLiteral("FIL"), archivi, QStringLiteral("0"));
+    parametri(QStringLiteral("SRV"), QString(), QStringLiteral("1"), QString(), QStringLiteral("ravo_srv"));
+    FinestraPrincipaleFinta principale;
+    for (const auto& [codice, file] : {std::pair{"SRV", false}, std::pair{"FIL", true}, std::pair{"SRV", false}}) {
+        SCOPED_TRACE(codice);
+        aperture.clear();
+        frmGestioneAziende w;
+        seleziona(w, QString::fromLatin1(codice));
+        w.Ok();
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+        EXPECT_EQ(aperture.size(), 1);
+        EXPECT_EQ(principale.visibili("popServizi"), file);
+        EXPECT_EQ(principale.visibili("tlbStandard"), file);
+        EXPECT_EQ(principale.bar.Tool(QStringLiteral("staBarraStato"), QStringLiteral("lblAzienda"))->Caption(),
+                  QString::fromLatin1(codice));
+        EXPECT_TRUE(principale.bar.Band(QStringLiteral("mnuMenu"))->Visible());
+        if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
     }
 }
 

@@ -29,6 +29,8 @@ public:
                             const QString& iban, const QString& istituto, DatiBancariFE& out) {
         m.PreparaDatiBancari(b, paese, abi, cab, bic, iban, istituto, out, Variant("PC1"), 7);
     }
+    void PrimaDellaRiga(std::function<void(int)> f) { m.m_primaDellaRiga = std::move(f); }
+    void PrimaDellaScadenza(std::function<void(int)> f) { m.m_primaDellaScadenza = std::move(f); }
     void CodiceScelto(std::function<void(const QString&)> f) { m.m_codiceScelto = std::move(f); }
 
 private:

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include "QtPrinters.h"
 #include <QStringList>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct LineaFE {
     QString aliquota = QStringLiteral("22.00");
     QString natura;
     QString tipoCessione;     // "SC" discount, "AC" accessory charge...
+    QString contropartita;    // the supplier's own account (AltriDatiGestionali "AswConCont")
 };
 
 struct RiepilogoFE {
@@ -70,6 +72,7 @@ struct FatturaDiProva {
             numero = QStringLiteral("FT123"), totale = QStringLiteral("122.00");
     QString ritenuta;                       // ImportoRitenuta of DatiRitenuta
     QString bollo;                          // ImportoBollo of DatiBollo
+    QString cassa;                          // ImportoContributoCassa of DatiCassaPrevidenziale
     QString arrotondamentoDocumento;
     std::vector<LineaFE> linee = {LineaFE{}};
     std::vector<RiepilogoFE> riepiloghi = {RiepilogoFE{}};
@@ -152,6 +155,9 @@ struct FatturaDiProva {
                          el("AliquotaRitenuta", "20.00") + el("CausalePagamento", "A") + ch("DatiRitenuta");
                 if (!bollo.isEmpty())
                     x += ap("DatiBollo") + el("BolloVirtuale", "SI") + el("ImportoBollo", bollo) + ch("DatiBollo");
+                if (!cassa.isEmpty())
+                    x += ap("DatiCassaPrevidenziale") + el("TipoCassa", "TC22") + el("AlCassa", "4.00") +
+                         el("ImportoContributoCassa", cassa) + el("AliquotaIVA", "22.00") + ch("DatiCassaPrevidenziale");
                 x += opz("ImportoTotaleDocumento", totale) + opz("Arrotondamento", arrotondamentoDocumento) +
                      ch("DatiGeneraliDocumento") + ch("DatiGenerali");
                 x += ap("DatiBeniServizi");
@@ -164,6 +170,10 @@ struct FatturaDiProva {
                              ch("CodiceArticolo");
                     x += el("Descrizione", l.descrizione) + el("PrezzoUnitario", l.prezzoTotale) +
                          el("PrezzoTotale", l.prezzoTotale) + el("AliquotaIVA", l.aliquota) + opz("Natura", l.natura) +
+                         (l.contropartita.isEmpty()
+                              ? QString()
+                              : ap("AltriDatiGestionali") + el("TipoDato", "AswConCont") +
+                                    el("RiferimentoTesto", l.contropartita) + ch("AltriDatiGestionali")) +
                          ch("DettaglioLinee");
                 }
                 for (const RiepilogoFE& r : riepiloghi)

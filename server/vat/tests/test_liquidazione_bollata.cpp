@@ -56,7 +56,7 @@ TEST_P(LiquidazioneBollata, ElencoDaiProgressivi) {
 }
 
 // No progressive rows: the message, no print, and the run still ends True with the
-// caller's transaction; the final mode is refused before anything.
+// caller's transaction; a final run with nothing to settle stores nothing.
 TEST_P(LiquidazioneBollata, NessunDatoEModoBollato) {
     ASSERT_TRUE(liq.LiquidazioneIvaBollata(b));
     EXPECT_EQ(Avvisi(), QStringList{"Nessun dato da stampare."});
@@ -66,10 +66,15 @@ TEST_P(LiquidazioneBollata, NessunDatoEModoBollato) {
     cn->RollbackTrans();
 
     ui.messages.clear();
+    cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [CodIvaPerPrec] = 75, [PlafondIvaResiduo] = 900");
     b.avar_ProvaBollato = Variant("B");
-    EXPECT_FALSE(liq.LiquidazioneIvaBollata(b));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(cn->TransactionLevel(), 0);
+    ASSERT_TRUE(liq.LiquidazioneIvaBollata(b));
+    EXPECT_EQ(Avvisi(), QStringList{"Nessun dato da stampare."});
+    EXPECT_EQ(cn->TransactionLevel(), 1);
+    cn->CommitTrans();
+    EXPECT_EQ(cn->Scalar("SELECT [CodIvaPerPrec] FROM [Progressivi Azienda Ravo]").toDouble(), 75);
+    EXPECT_EQ(cn->Scalar("SELECT [PlafondIvaResiduo] FROM [Progressivi Azienda Ravo]").toDouble(), 900);
+    EXPECT_EQ(cn->Scalar("SELECT count(*) FROM [Liquidazioni Periodiche]").toDouble(), 0);
 }
 
 // The same amounts as progressives and as the register service's totals: the

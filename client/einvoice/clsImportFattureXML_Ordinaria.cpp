@@ -1,0 +1,669 @@
+// An ordinary FatturaPA purchase document into the journal: the checks and the
+// questions first, the supplier's own unit of work, the transcoding window; then
+// one transaction with the registration and protocol numbers, every row, the
+// counters and the due dates. Amounts are exact decimals until each row is
+// rounded once to the account's decimals.
+#include "einvoice/clsImportFattureXML.h"
+#include "common/modComuniRavo.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsScadenze.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/clsPrimaNota.h"
+#include "registry/clsBanche.h"
+#include "registry/clsClientiFornitori.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsProgrNumerazione.h"
+#include "telematics/clsTrascodifiche.h"
+#include "ui/UserInterface.h"
+#include <QRegularExpression>
+#include <cmath>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+namespace cmr = client::modComuniRavo;
+
+namespace {
+
+const QString kTitolo = QStringLiteral("Metodo ImportFatturaXML");
+const QString kTesta = QStringLiteral("FatturaElettronica//FatturaElettronicaHeader//");
+const QString kCorpo = QStringLiteral("FatturaElettronica//FatturaElettronicaBody//");
+constexpr qint64 kScala = 100000000;   // amounts in hundred-millionths: line totals have up to 8 decimals
+
+// An XML decimal as an exact number of hundred-millionths; other forms as the
+// regional conversion reads them.
+qint64 Decimale(const QString& testo) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d{1,10})(?:\.(\d{1,8}))?\s*$)"));
+    const QRegularExpressionMatch m = re.match(testo);
+    if (m.hasMatch()) {
+        const qint64 intero = m.captured(2).toLongLong();
+        const qint64 frazione = m.captured(3).leftJustified(8, QLatin1Char('0')).toLongLong();
+        const qint64 v = intero * kScala + frazione;
+        return m.captured(1) == QLatin1String("-") ? -v : v;
+    }
+    if (testo.trimmed().isEmpty()) return 0;
+    QString t = testo;
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return qint64(std::llround(mcr::ConvertiInDouble(Variant(t.trimmed())) * double(kScala)));
+}
+
+// Rounded once, halves away from zero, to the decimals of the account currency.
+Currency Arrotonda(qint64 v, int decimali) {
+    decimali = std::clamp(decimali, 0, 4);
+    qint64 unita = 1;
+    for (int i = decimali; i < 8; ++i) unita *= 10;
+    const qint64 a = (std::llabs(v) + unita / 2) / unita;
+    qint64 raw = a;
+    for (int i = decimali; i < 4; ++i) raw *= 10;
+    return Currency::fromRaw(v < 0 ? -raw : raw);
+}
+
+QString Testo(const Currency& c) { return vb::Format(Variant(c), QStringLiteral("#,##0.00")); }
+
+QDate DataDa(const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); }
+
+bool Domanda(const QString& testo) {
+    Beep();
+    mcr::MousePointerDefault();
+    return MsgBox(testo, vbYesNo + vbQuestion, kTitolo) == vbYes;
+}
+
+} // namespace
+
+void LogImportFE::Riga(const QString& testo) {
+    if (m_file) m_file->write((testo + QLatin1Char('\n')).toUtf8());
+    righe << testo;
+    ++numeroLogGenerati;
+}
+
+void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d) {
+    const auto v = [&](const QString& percorso) { return doc.Valore(percorso); };
+    d.corpi = int(doc.Lista(QStringLiteral("FatturaElettronica//FatturaElettronicaBody")).size());
+    const QString cedente = kTesta + QStringLiteral("CedentePrestatore//");
+    const QString idPaese = v(cedente + QStringLiteral("DatiAnagrafici//IdFiscaleIVA//IdPaese"));
+    const QString idCodice = v(cedente + QStringLiteral("DatiAnagrafici//IdFiscaleIVA//IdCodice"));
+    const QString codiceFiscale = v(cedente + QStringLiteral("DatiAnagrafici//CodiceFiscale"));
+    const QString idCodiceCessionario =
+        v(kTesta + QStringLiteral("CessionarioCommittente//DatiAnagrafici//IdFiscaleIVA//IdCodice"));
+    const QString denominazioneCessionario =
+        v(kTesta + QStringLiteral("CessionarioCommittente//DatiAnagrafici//Anagrafica//Denominazione"));
+    const QString documento = kCorpo + QStringLiteral("DatiGenerali//DatiGeneraliDocumento//");
+    const QString tipoDocumento = v(documento + QStringLiteral("TipoDocumento"));
+    const QString divisa = v(documento + QStringLiteral("Divisa"));
+    const QString data = v(documento + QStringLiteral("Data"));
+    const QString numero = v(documento + QStringLiteral("Numero"));
+    const qint64 totaleDocumento = Decimale(v(documento + QStringLiteral("ImportoTotaleDocumento")));
+
+    qint64 totaleRitenute = 0, totaleCassa = 0;
+    for (auto n : doc.Lista(documento + QStringLiteral("DatiRitenuta")))
+        totaleRitenute += Decimale(DocumentoFE::TestoFiglio(n, QStringLiteral("ImportoRitenuta")));
+    for (auto n : doc.Lista(documento + QStringLiteral("DatiCassaPrevidenziale")))
+        totaleCassa += Decimale(DocumentoFE::TestoFiglio(n, QStringLiteral("ImportoContributoCassa")));
+    std::vector<PagamentoLetto> pagamenti;
+    for (auto n : doc.Lista(kCorpo + QStringLiteral("DatiPagamento//DettaglioPagamento"))) {
+        PagamentoLetto p;
+        for (const auto& [nome, f] : DocumentoFE::Figli(n)) {
+            const QString t = DocumentoFE::Testo(f);
+            if (nome == QLatin1String("ModalitaPagamento")) p.modalita = t;
+            else if (nome == QLatin1String("DataScadenzaPagamento")) p.scadenza = t;
+            else if (nome == QLatin1String("ImportoPagamento")) p.importo = Decimale(t);
+            else if (nome == QLatin1String("IstitutoFinanziario")) p.istituto = t;
+            else if (nome == QLatin1String("IBAN")) p.iban = t;
+            else if (nome == QLatin1String("ABI")) p.abi = t;
+            else if (nome == QLatin1String("CAB")) p.cab = t;
+            else if (nome == QLatin1String("BIC")) p.bic = t;
+        }
+        pagamenti.push_back(p);
+    }
+    std::vector<LineaLetta> linee;
+    for (auto n : doc.Lista(kCorpo + QStringLiteral("DatiBeniServizi//DettaglioLinee"))) {
+        LineaLetta l;
+        for (const auto& [nome, f] : DocumentoFE::Figli(n)) {
+            if (nome == QLatin1String("TipoCessionePrestazione")) l.tipoCessione = DocumentoFE::Testo(f);
+            else if (nome == QLatin1String("PrezzoTotale")) l.importo = Decimale(DocumentoFE::Testo(f));
+            else if (nome == QLatin1String("AltriDatiGestionali") &&
+                     DocumentoFE::TestoFiglio(f, QStringLiteral("TipoDato")) == QLatin1String("AswConCont"))
+                l.codice = DocumentoFE::TestoFiglio(f, QStringLiteral("RiferimentoTesto"));
+        }
+        linee.push_back(l);
+    }
+    std::vector<RiepilogoLetto> riepiloghi;
+    for (auto n : doc.Lista(kCorpo + QStringLiteral("DatiBeniServizi//DatiRiepilogo"))) {
+        RiepilogoLetto r;
+        for (const auto& [nome, f] : DocumentoFE::Figli(n)) {
+            const QString t = DocumentoFE::Testo(f);
+            if (nome == QLatin1String("AliquotaIVA")) r.aliquota = ConvertiNumeroXML(t);
+            else if (nome == QLatin1String("Natura")) r.natura = t;
+            else if (nome == QLatin1String("Arrotondamento")) r.arrotondamento = Decimale(t);
+            else if (nome == QLatin1String("ImponibileImporto")) r.imponibile = Decimale(t);
+            else if (nome == QLatin1String("Imposta")) r.imposta = Decimale(t);
+        }
+        riepiloghi.push_back(r);
+    }
+
+    d.idPaese = idPaese;
+    d.idCodice = idCodice;
+    d.codiceFiscale = codiceFiscale;
+    d.denominazione = v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Denominazione"));
+    d.cognome = v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Cognome"));
+    d.nome = v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Nome"));
+    d.indirizzo = v(cedente + QStringLiteral("Sede//Indirizzo"));
+    d.civico = v(cedente + QStringLiteral("Sede//NumeroCivico"));
+    d.cap = v(cedente + QStringLiteral("Sede//CAP"));
+    d.comune = v(cedente + QStringLiteral("Sede//Comune"));
+    d.provincia = v(cedente + QStringLiteral("Sede//Provincia"));
+    d.email = v(cedente + QStringLiteral("Contatti//Email"));
+    d.idCodiceCessionario = idCodiceCessionario;
+    d.denominazioneCessionario = denominazioneCessionario;
+    d.tipoDocumento = tipoDocumento;
+    d.divisa = divisa;
+    d.data = data;
+    d.numero = numero;
+    d.totaleDocumento = totaleDocumento;
+    d.totaleRitenute = totaleRitenute;
+    d.totaleCassa = totaleCassa;
+    d.pagamenti = std::move(pagamenti);
+    d.linee = std::move(linee);
+    d.riepiloghi = std::move(riepiloghi);
+}
+
+void clsImportFattureXML::LeggiSemplificata(const DocumentoFE& doc, DocumentoLettoFE& d) {
+    const auto v = [&](const QString& percorso) { return doc.Valore(percorso); };
+    const QString testa = QStringLiteral("FatturaElettronicaSemplificata//FatturaElettronicaHeader//");
+    const QString corpo = QStringLiteral("FatturaElettronicaSemplificata//FatturaElettronicaBody//");
+    const QString cedente = testa + QStringLiteral("CedentePrestatore//");
+    d.semplificata = true;
+    d.corpi = int(doc.Lista(QStringLiteral("FatturaElettronicaSemplificata//FatturaElettronicaBody")).size());
+    d.idPaese = v(cedente + QStringLiteral("IdFiscaleIVA//IdPaese"));
+    d.idCodice = v(cedente + QStringLiteral("IdFiscaleIVA//IdCodice"));
+    d.codiceFiscale = v(cedente + QStringLiteral("CodiceFiscale"));
+    d.denominazione = v(cedente + QStringLiteral("Denominazione"));
+    d.cognome = v(cedente + QStringLiteral("Cognome"));
+    d.nome = v(cedente + QStringLiteral("Nome"));
+    d.indirizzo = v(cedente + QStringLiteral("Sede//Indirizzo"));
+    d.civico = v(cedente + QStringLiteral("Sede//NumeroCivico"));
+    d.cap = v(cedente + QStringLiteral("Sede//CAP"));
+    d.comune = v(cedente + QStringLiteral("Sede//Comune"));
+    d.provincia = v(cedente + QStringLiteral("Sede//Provincia"));
+    d.idCodiceCessionario =
+        v(testa + QStringLiteral("CessionarioCommittente//IdentificativiFiscali//IdFiscaleIVA//IdCodice"));
+    d.denominazioneCessionario =
+        v(testa + QStringLiteral("CessionarioCommittente//AltriDatiIdentificativi//Denominazione"));
+    const QString documento = corpo + QStringLiteral("DatiGenerali//DatiGeneraliDocumento//");
+    d.tipoDocumento = v(documento + QStringLiteral("TipoDocumento"));
+    d.divisa = v(documento + QStringLiteral("Divisa"));
+    d.data = v(documento + QStringLiteral("Data"));
+    d.numero = v(documento + QStringLiteral("Numero"));
+    int n = 0;
+    for (auto riga : doc.Lista(corpo + QStringLiteral("DatiBeniServizi"))) {
+        ++n;
+        QString importo, natura, imposta, aliquota;
+        bool conImposta = false;
+        for (const auto& [nome, f] : DocumentoFE::Figli(riga)) {
+            if (nome == QLatin1String("Importo")) importo = DocumentoFE::Testo(f);
+            else if (nome == QLatin1String("Natura")) natura = DocumentoFE::Testo(f).trimmed();
+            else if (nome == QLatin1String("DatiIVA"))
+                for (const auto& [n2, f2] : DocumentoFE::Figli(f)) {
+                    if (n2 == QLatin1String("Imposta")) {
+                        imposta = DocumentoFE::Testo(f2);
+                        conImposta = true;
+                    } else if (n2 == QLatin1String("Aliquota")) {
+                        aliquota = DocumentoFE::Testo(f2);
+                    }
+                }
+        }
+        const qint64 lordo = Decimale(importo);
+        const double tasso = double(Decimale(aliquota)) / double(kScala);
+        qint64 iva = Decimale(imposta);
+        if (!conImposta && tasso != 0) {
+            // Importo includes the VAT: taken out at the rate, to the cent.
+            const long double esatta = (long double)lordo * tasso / (100.0L + tasso);
+            const qint64 centesimo = kScala / 100;
+            iva = qint64(std::llround(esatta / centesimo)) * centesimo;
+            d.avvisi << QStringLiteral("- Attenzione la riga %1 della fattura n. %2 non riporta l'imposta: è stata "
+                                       "scorporata dall'importo all'aliquota del %3%.")
+                            .arg(n)
+                            .arg(d.numero, vb::AsText(Variant(tasso)));
+        }
+        auto it = std::find_if(d.riepiloghi.begin(), d.riepiloghi.end(),
+                               [&](const RiepilogoLetto& r) { return r.aliquota == tasso && r.natura == natura; });
+        if (it == d.riepiloghi.end()) {
+            RiepilogoLetto r;
+            r.aliquota = tasso;
+            r.natura = natura;
+            d.riepiloghi.push_back(r);
+            it = d.riepiloghi.end() - 1;
+        }
+        it->imponibile += lordo - iva;
+        it->imposta += iva;
+    }
+    // One cost row: the groups' taxable amounts on one account (a row of 0 without lines).
+    qint64 costo = 0;
+    for (const RiepilogoLetto& r : d.riepiloghi) {
+        costo += r.imponibile;
+        d.totaleDocumento += r.imponibile + r.imposta;
+    }
+    LineaLetta l;
+    l.importo = costo;
+    d.linee.push_back(l);
+}
+
+bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
+                                                     const QString& dataContabilizzazione, ServiziImportFE s,
+                                                     LogImportFE& log, qint32& numeroRegistrazioneImport,
+                                                     const Variant& clientID, qint32 hWnd) {
+    // 1. One load; every value and table read from it.
+    const DocumentoFE doc(nomeFile);
+    DocumentoLettoFE d;
+    LeggiOrdinaria(doc, d);
+    return ImportaDocumento(formAttiva, d, dataContabilizzazione, s, log, numeroRegistrazioneImport, clientID, hWnd);
+}
+
+bool clsImportFattureXML::ImportFatturaPRSPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
+                                                    const QString& dataContabilizzazione, ServiziImportFE s,
+                                                    LogImportFE& log, qint32& numeroRegistrazioneImport,
+                                                    const Variant& clientID, qint32 hWnd) {
+    const DocumentoFE doc(nomeFile);
+    DocumentoLettoFE d;
+    LeggiSemplificata(doc, d);
+    return ImportaDocumento(formAttiva, d, dataContabilizzazione, s, log, numeroRegistrazioneImport, clientID, hWnd);
+}
+
+bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva, DocumentoLettoFE& d,
+                                           const QString& dataContabilizzazione, ServiziImportFE& s, LogImportFE& log,
+                                           qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd) {
+    if (d.corpi > 1) {
+        // Posting several documents as one registration would mix their numbers.
+        log.Riga(QStringLiteral("- Il file contiene %1 fatture, importazione non prevista: importare le fatture "
+                                "singolarmente.")
+                     .arg(d.corpi));
+        return false;
+    }
+    for (const QString& a : d.avvisi) log.Riga(a);
+    const QString& idPaese = d.idPaese;
+    const QString& idCodice = d.idCodice;
+    const QString& codiceFiscale = d.codiceFiscale;
+    const QString& idCodiceCessionario = d.idCodiceCessionario;
+    const QString& denominazioneCessionario = d.denominazioneCessionario;
+    const QString& tipoDocumento = d.tipoDocumento;
+    const QString& divisa = d.divisa;
+    const QString& data = d.data;
+    const QString& numero = d.numero;
+    const qint64 totaleDocumento = d.totaleDocumento;
+    const qint64 totaleRitenute = d.totaleRitenute, totaleCassa = d.totaleCassa;
+    const std::vector<PagamentoLetto>& pagamenti = d.pagamenti;
+    const std::vector<LineaLetta>& linee = d.linee;
+    std::vector<RiepilogoLetto>& riepiloghi = d.riepiloghi;
+
+    // 2. Buyer.
+    const QString pivaAzienda = s.objAnagraficaAzienda ? vb::AsText(s.objAnagraficaAzienda->GetPartitaIVAAzienda()) : QString();
+    if (pivaAzienda != idCodiceCessionario) {
+        const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
+                                .arg(denominazioneCessionario, idCodiceCessionario);
+        if (!Domanda(QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(numero, chi))) {
+            log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2").arg(numero, chi));
+            return false;
+        }
+        log.Riga(QStringLiteral("Attenzione, la fattura n. %1 %2").arg(numero, chi));
+    }
+    // 3. Currency.
+    if (divisa.trimmed() != QLatin1String("EUR")) {
+        Beep();
+        log.Riga(QStringLiteral("- Attenzione la divisa della fattura è '%1', il software contabilizza solo fatture in "
+                                "divisa 'EUR', impossibile proseguire")
+                     .arg(divisa));
+        return false;
+    }
+    // 4. A VAT code for every summary (the settings read once).
+    const CodiciStandardFE parametri = CodiciStandardFE::Leggi(cn);
+    bool senzaCodice = false;
+    for (RiepilogoLetto& r : riepiloghi) {
+        QString natura = r.natura;
+        r.codiceIva = GetCodiceIvaRiepilogo(parametri, r.aliquota, natura);
+        if (r.codiceIva.isEmpty()) {
+            log.Riga(QStringLiteral("- Attenzione non è stato possibile trovare un codice IVA con aliquota '%1', "
+                                    "impossibile proseguire.")
+                         .arg(vb::AsText(Variant(r.aliquota))));
+            senzaCodice = true;
+        }
+    }
+    if (senzaCodice) return false;
+
+    // 5, 12. Number and series.
+    QString parteNumero, parteSerie;
+    DividiNumeroDocumento(numero, parteNumero, parteSerie);
+    const qint32 numeroDocumento = mcr::ConvertiInLong(Variant(parteNumero.right(6)));
+    const QString serie = parteSerie.left(6).trimmed();
+    const QString suffisso = cmr::FormattaSerie(Variant(serie));
+    const QString nFattura = QString::number(numeroDocumento);
+
+    // 7, 8. Supplier: found, or created in its own unit of work.
+    QStringList avvisi;
+    QString codiceFornitore = CercaControparte(QStringLiteral("F"), idCodice, codiceFiscale, idPaese, avvisi);
+    for (const QString& a : avvisi) log.Riga(a);
+    if (codiceFornitore.isEmpty()) {
+        ControparteFE c;
+        QString nome = d.denominazione.trimmed();
+        if (nome.isEmpty()) nome = (d.cognome.trimmed() + QLatin1Char(' ') + d.nome.trimmed()).trimmed();
+        c.Ragione_Sociale = nome.left(40).trimmed();
+        c.Ragione_Sociale_2 = nome.mid(40, 40).trimmed();
+        c.Partita_Iva = idCodice.trimmed();
+        c.Codice_Fiscale = codiceFiscale.trimmed();
+        c.Indirizzo = (d.indirizzo.trimmed() + QLatin1Char(' ') + d.civico.trimmed()).left(40).trimmed();
+        c.Cap = d.cap.left(5).trimmed();
+        c.Localita = d.comune.left(30).trimmed();
+        c.Provincia = d.provincia.left(2).trimmed();
+        c.E_mail = d.email.left(255).trimmed();
+        c.Codice_Pagamento = s.codicePagamentoTmp;
+        c.Numero_Listino = s.listinoTmp;
+        c.SottocontoApparten = s.sottocontoAppartenTmp;
+        PagamentoBancaFE banca;
+        if (!pagamenti.empty())
+            banca = {idPaese, pagamenti[0].abi, pagamenti[0].cab, pagamenti[0].bic, pagamenti[0].iban,
+                     pagamenti[0].istituto};
+        QString riga;
+        if (!CreaControparte(s, QStringLiteral("F"), c, idPaese, pagamenti.empty() ? nullptr : &banca, clientID, hWnd,
+                             riga)) {
+            log.Riga(riga);
+            return false;
+        }
+        codiceFornitore = c.Codice_Cliente;
+        log.Riga(QStringLiteral("- Creato il nuovo fornitore con codice '%1' con i dati minimi, verificare e completare "
+                                "i dati anagrafici.")
+                     .arg(codiceFornitore));
+    }
+    // 9. Supplier sub-account.
+    QString sottocontoFornitore =
+        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    if (sottocontoFornitore.trimmed().isEmpty()) {
+        sottocontoFornitore = s.avar_FornitoriStandard;
+    } else if (!s.objPrimaNota->ExistSottoconto(Variant(sottocontoFornitore.left(2)), Variant(sottocontoFornitore.mid(2, 2)),
+                                                Variant(sottocontoFornitore.mid(4, 3)))) {
+        log.Riga(QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
+                                "impostato il sottoconto %3 non esistente nel piano dei conti.")
+                     .arg(codiceFornitore, numero, sottocontoFornitore));
+    }
+    // 10, 11. Professional kind, sides and causal.
+    const bool professionale = totaleRitenute + totaleCassa != 0;
+    if (professionale && !s.avar_CostiStandardProf.isEmpty()) s.avar_CostiStandard = s.avar_CostiStandardProf;
+    // "TD08" is the simplified format's credit note.
+    const bool notaCredito =
+        IsNotaCredito(tipoDocumento) || (d.semplificata && tipoDocumento == QLatin1String("TD08"));
+    const QString latoCosti = notaCredito ? QStringLiteral("A") : QStringLiteral("D");
+    const QString latoFornitore = notaCredito ? QStringLiteral("D") : QStringLiteral("A");
+    const QString causale = notaCredito ? s.avar_CausaleNoteCreditoAcq
+                            : (professionale && !s.avar_CausaleFattureAcqProf.isEmpty()) ? s.avar_CausaleFattureAcqProf
+                                                                                          : s.avar_CausaleFattureAcq;
+    const QString ragioneSociale =
+        vb::AsText(s.objClientiFornitori->GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+
+    // 14, 15, 16. Progress, document date, requested posting date.
+    if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
+    const QString dataDocumentoTesto = ConvertiDataXML(data);
+    const QDate dataDocumento = DataDa(dataDocumentoTesto);
+    if (!dataDocumento.isValid()) {
+        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, impossibile determinare la data %3.")
+                     .arg(nFattura, suffisso, d.semplificata ? QStringLiteral("del documento") : QStringLiteral("documento")));
+        return false;
+    }
+    QDate dataRichiesta = DataDa(dataContabilizzazione.trimmed());
+    if (!dataRichiesta.isValid() && vb::IsDate(Variant(dataContabilizzazione))) dataRichiesta = vb::CDate(Variant(dataContabilizzazione)).date();
+    if (!dataRichiesta.isValid()) dataRichiesta = dataDocumento;
+
+    // 17, 18. Register and duplicates.
+    const QString tipoCausale = s.objCausaliContabili->GetTipoCausale(Variant(causale));
+    Variant esistente = Variant(QString());
+    if (s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
+                                                     Variant(serie), Variant(QStringLiteral("F")), Variant(codiceFornitore),
+                                                     Variant(tipoCausale), Variant(QStringLiteral("2")),
+                                                     Variant(QStringLiteral("01")), numero)) {
+        const QString n = vb::AsText(esistente);
+        if (!Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
+                                    "proseguire ugualmente?")
+                         .arg(n))) {
+            log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
+            return false;
+        }
+        log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
+    }
+
+    // The line codes: the transcoding window once, before the transaction.
+    const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
+    const auto interno = [&](const QString& codice) {
+        return s.objTrascodifiche->GetCodiceInterno(Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(0),
+                                                    Variant(codice));
+    };
+    if (trascodifica) {
+        QStringList senzaMappa;
+        for (const LineaLetta& l : linee)
+            if (l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty() && !senzaMappa.contains(l.codice) &&
+                interno(l.codice).isEmpty())
+                senzaMappa << l.codice;
+        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche)
+            s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
+    }
+    // Cost groups, exact.
+    const QString contropartita = vb::AsText(
+        s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    std::vector<std::pair<QString, qint64>> gruppi;
+    qint64 totaleAccessori = 0;
+    for (const LineaLetta& l : linee) {
+        if (l.tipoCessione == QLatin1String("AC")) {
+            totaleAccessori += l.importo;
+            continue;
+        }
+        QString conto;
+        if (trascodifica && !l.codice.isEmpty()) conto = interno(l.codice);
+        else conto = contropartita.trimmed();
+        if (conto.isEmpty()) conto = s.avar_CostiStandard;
+        if (conto.trimmed().isEmpty()) {
+            // The Part drops such an amount and stores an unbalanced registration.
+            log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, non è stato indicato il sottoconto dei "
+                                    "costi standard.")
+                         .arg(nFattura, suffisso));
+            return false;
+        }
+        auto it = std::find_if(gruppi.begin(), gruppi.end(), [&](const auto& g) { return g.first == conto; });
+        if (it == gruppi.end()) gruppi.emplace_back(conto, l.importo);
+        else it->second += l.importo;
+    }
+
+    // Amounts of the rows, each rounded once.
+    const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
+    qint64 documento8 = 0, arrotondamenti8 = 0;
+    for (const RiepilogoLetto& r : riepiloghi) {
+        documento8 += r.imponibile + r.imposta;
+        arrotondamenti8 += r.arrotondamento;
+    }
+    const Currency importoDocumento = Arrotonda(documento8, decimali);
+    std::vector<Currency> costi;
+    for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
+    const Currency cassa = Arrotonda(totaleCassa, decimali);
+    const Currency accessori = Arrotonda(totaleAccessori, decimali);
+    Currency arrotondamenti = Arrotonda(arrotondamenti8, decimali);
+    const Currency ritenute = Arrotonda(totaleRitenute, decimali);
+    Currency avere = cassa + accessori + arrotondamenti;
+    for (const Currency& c : costi) avere += c;
+    for (const RiepilogoLetto& r : riepiloghi) avere += Arrotonda(r.imposta, decimali);
+    const Currency differenza = importoDocumento - avere;
+    QStringList righeDopo;
+    if (!differenza.isZero()) {
+        const Currency tolleranza = Currency::fromRaw(qint64(std::max<size_t>(costi.size(), 1)) * 100);
+        const Currency assoluta = differenza.raw() < 0 ? -differenza : differenza;
+        if (assoluta.raw() <= tolleranza.raw()) {
+            arrotondamenti += differenza;
+            righeDopo << QStringLiteral("- Per la fattura n. %1%2 la differenza di arrotondamento di %3 è stata registrata "
+                                        "sul sottoconto degli arrotondamenti.")
+                             .arg(nFattura, suffisso, Testo(differenza));
+        } else {
+            righeDopo << QStringLiteral("- Attenzione la registrazione della fattura n. %1%2 presenta una differenza di "
+                                        "%3 tra dare e avere, verificarla.")
+                             .arg(nFattura, suffisso, Testo(differenza));
+        }
+    }
+    const Currency totaleScadenze = Arrotonda(totaleDocumento - totaleRitenute, decimali);
+    std::vector<DettaglioPagamentoFE> dettagli;
+    if (d.semplificata) {
+        // No payment block: the instalments of the supplier's payment terms, computed
+        // before the transaction (the terms may ask a start date).
+        std::vector<ScadenzaGenerata> rate;
+        qint32 quante = 0;
+        const Variant F(QStringLiteral("F")), codice(codiceFornitore);
+        const Variant zero{Currency()};
+        if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
+                                          Variant(serie), Variant(Arrotonda(totaleDocumento, decimali)), zero, zero, zero,
+                                          zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
+                                          s.objClientiFornitori->GetPagamentoCliFor(F, codice), Variant(QString()),
+                                          Variant(QString()))) {
+            const QString banca = vb::AsText(s.objClientiFornitori->GetBancaCliFor(F, codice));
+            const QString agenzia = vb::AsText(s.objClientiFornitori->GetAgenziaCliFor(F, codice));
+            for (const ScadenzaGenerata& r : rate) {
+                DettaglioPagamentoFE g;
+                g.tipoEffetto = r.celle.value(0).left(2).trimmed();
+                const QDate scadenza = DataDa(r.celle.value(1).trimmed());
+                g.scadenza = scadenza.isValid() ? scadenza : dataDocumento;
+                // The amount in the Italian format, kept exact.
+                g.importo = Currency::fromDecimalText(
+                    r.celle.value(2).trimmed().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+                g.bancaAnagrafica = true;
+                g.codiceBanca = banca;
+                g.codiceAgenzia = agenzia;
+                dettagli.push_back(g);
+            }
+        }
+    }
+    for (const PagamentoLetto& p : pagamenti) {
+        const QDate scadenza = DataDa(ConvertiDataXML(p.scadenza));
+        dettagli.push_back({ConvertiModalitaPagamento(p.modalita), scadenza.isValid() ? scadenza : dataDocumento,
+                            Arrotonda(p.importo, decimali), {idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
+    }
+
+    // 13, 19-23. The registration in one transaction.
+    for (int tentativo = 1;; ++tentativo) {
+        QStringList righeData;
+        cn->BeginTrans();
+        try {
+            const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
+            const qint32 protocollo = mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01"))));
+            QDate dataRegistrazione = dataRichiesta;
+            const QDate ultima = DataDa(s.objProgrNumerazione->GetDataUltimoDocumento(
+                Variant(QStringLiteral("2")), Variant(QStringLiteral("01")), Variant(QString())));
+            const auto breve = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); };
+            if (ultima.isValid() && ultima > dataRegistrazione) {
+                righeData << QStringLiteral("- Per la fattura n. %1%2 è stata posticipata la data di contabilizzazione "
+                                            "al %3 in quanto la data richiesta (%4) risultava antecedente alla data "
+                                            "dell'ultimo protocollo inserito (%3)")
+                                 .arg(nFattura, suffisso, breve(ultima), breve(dataRegistrazione));
+                dataRegistrazione = ultima;
+            }
+            if (dataDocumento > dataRegistrazione) {
+                righeData << QStringLiteral("- Per la fattura n. %1%2 è stata posticipata la data di contabilizzazione "
+                                            "al %3 in quanto la data richiesta (%4) risultava antecedente alla data del "
+                                            "documento (%3)")
+                                 .arg(nFattura, suffisso, breve(dataDocumento), breve(dataRegistrazione));
+                dataRegistrazione = dataDocumento;
+            }
+
+            int riga = 0;
+            const auto scrivi = [&](const QString& lato, const QString& conto, bool fornitore, const QString& descrizione,
+                                    const Currency& importo) {
+                RigaAutomaticaPrimaNota r;
+                r.NumeroRegistrazioneTmp = numeroRegistrazione;
+                r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(dataRegistrazione);
+                r.TipoRigaIvaNormaleTmp = Variant(QString());
+                r.NumRigaAVideoTmp = Variant(++riga);
+                r.DareAvereTmp = Variant(lato);
+                r.SottocontoTmp = Variant(conto);
+                r.IndClienteFornitoreTmp = Variant(fornitore ? QStringLiteral("F") : QString());
+                r.CodClienteFornitoreTmp = Variant(fornitore ? codiceFornitore : QString());
+                r.CodiceCausaleTmp = Variant(causale);
+                r.DescrizioneSupplementareTmp = Variant(descrizione);
+                r.ImportoMovimentoTmp = importo;
+                r.CodiceIvaTmp = Variant(QString());
+                r.IndicatoreCliFor_IvaTmp = Variant(QString());
+                r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
+                r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
+                r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
+                r.DataDocumentoTmp = Variant(dataDocumento);
+                r.SerieDocumentoTmp = Variant(serie);
+                r.NumeroDocumentoTmp = numeroDocumento;
+                r.ValutaTmp = Variant(QString());
+                r.NumeroDiProtocolloTmp = protocollo;
+                r.numeroDocumentoEstesoTmp = numero;
+                r.DataCompetenzaIvaTmp = Variant(QString());
+                return r;
+            };
+            int scritte = 0;
+            const auto salva = [&](RigaAutomaticaPrimaNota& r) {
+                if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
+                s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
+                                                           true);
+            };
+            RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoDocumento);
+            salva(r);
+            for (size_t g = 0; g < gruppi.size(); ++g) {
+                r = scrivi(latoCosti, gruppi[g].first, false, ragioneSociale, costi[g]);
+                salva(r);
+            }
+            if (!cassa.isZero()) {
+                r = scrivi(latoCosti, s.avar_CassaPrevidenza, false, ragioneSociale, cassa);
+                salva(r);
+            }
+            if (!accessori.isZero()) {
+                r = scrivi(latoCosti, s.avar_CostiAccessori, false, ragioneSociale, accessori);
+                salva(r);
+            }
+            if (!arrotondamenti.isZero()) {
+                r = scrivi(latoCosti, s.avar_CostiAccessori, false, QStringLiteral("Arrotondamenti"), arrotondamenti);
+                salva(r);
+            }
+            if (!ritenute.isZero()) {
+                r = scrivi(latoCosti, sottocontoFornitore, true, ragioneSociale, ritenute);
+                salva(r);
+                r = scrivi(latoFornitore, s.avar_ErarioContoRitenute, false, ragioneSociale, ritenute);
+                salva(r);
+            }
+            riga = 0;
+            QString tipoRegistro = QStringLiteral("0"), numeroRegistro = QStringLiteral("00");
+            for (const RiepilogoLetto& rp : riepiloghi) {
+                r = scrivi(latoCosti, s.avar_IvaAcquisti, false, QString(), Arrotonda(rp.imposta, decimali));
+                r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
+                r.imponibileTmp = Arrotonda(rp.imponibile, decimali);
+                r.CodiceIvaTmp = Variant(rp.codiceIva);
+                r.IndicatoreCliFor_IvaTmp = Variant(QStringLiteral("F"));
+                r.CodiceCliFor_IvaTmp = Variant(codiceFornitore);
+                r.TipoRegistroIvaTmp = Variant(tipoRegistro = QStringLiteral("2"));
+                r.NumRegistroIvaTmp = Variant(numeroRegistro = QStringLiteral("01"));
+                r.TotaleDocumentoTmp = importoDocumento;
+                salva(r);
+            }
+            s.objPrimaNota->AggiornaProgressiviPrimaNota(numeroRegistrazione, Variant(dataRegistrazione),
+                                                         Variant(tipoRegistro), Variant(numeroRegistro), Variant(serie),
+                                                         Variant(numeroDocumento), Variant(dataDocumento),
+                                                         Variant(protocollo), clientID, hWnd, true);
+            const QString rigaScadenze =
+                ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
+                                        totaleScadenze, dettagli, numeroRegistrazione, dataRegistrazione, protocollo,
+                                        clientID, hWnd);
+            cn->CommitTrans();
+            for (const QString& l : righeData) log.Riga(l);
+            for (const QString& l : righeDopo) log.Riga(l);
+            log.Riga(rigaScadenze);
+            numeroRegistrazioneImport = mcr::ConvertiInLong(numeroRegistrazione);
+            return true;
+        } catch (const RuntimeError& e) {
+            cn->RollbackTrans();
+            const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+            if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
+            log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
+                         .arg(nFattura, suffisso, e.Description()));
+            return false;
+        }
+    }
+}
+
+} // namespace ravo

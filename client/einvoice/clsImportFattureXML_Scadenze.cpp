@@ -1,0 +1,101 @@
+// The supplier due dates of an imported document, written inside the
+// registration's transaction: the document key and each due date's number are
+// taken there, after the counters' lock.
+#include "einvoice/clsImportFattureXML.h"
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsScadenze.h"
+#include "registry/clsBanche.h"
+#include "registry/clsClientiFornitori.h"
+#include "runtime/VbRuntime.h"
+
+namespace ravo {
+
+QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, const QString& codiceFornitore,
+                                                     const QDate& dataDocumento, const QString& serie,
+                                                     qint32 numeroDocumento, bool notaCredito,
+                                                     const Currency& totaleNetto,
+                                                     const std::vector<DettaglioPagamentoFE>& dettagli,
+                                                     const Variant& numeroRegistrazione,
+                                                     const QDate& dataRegistrazione, qint32 protocollo,
+                                                     const Variant& clientID, qint32 hWnd) {
+    const Variant fo(QStringLiteral("FO"));
+    {
+        db::Recordset rs;
+        if (s.objScadenze->LocalizzaRecordDocumento(rs, fo, Variant(codiceFornitore), Variant(dataDocumento),
+                                                    Variant(serie), Variant(numeroDocumento), clientID, hWnd)) {
+            rs.Close();
+            s.objElaboraFatture->UpdateDatiRegistrazioneInScadenza(fo, Variant(codiceFornitore), Variant(dataDocumento),
+                                                                   Variant(serie), Variant(numeroDocumento),
+                                                                   numeroRegistrazione, Variant(dataRegistrazione));
+            return QStringLiteral("- Nello scadenzario sono state trovate delle scadenze associate a questo documento, si "
+                                  "consiglia di verificarne la correttezza");
+        }
+    }
+    // A payable is negative, a credit note positive.
+    const auto segno = [&](const Currency& c) { return notaCredito ? c : -c; };
+    Variant ragione, indirizzo, cap, localita, provincia;
+    s.objClientiFornitori->GetIntestazioneCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore), ragione,
+                                                 indirizzo, cap, localita, provincia);
+    int n = 0;
+    for (const DettaglioPagamentoFE& d : dettagli) {
+        if (m_primaDellaScadenza) m_primaDellaScadenza(++n);
+        QString abi = d.banca.abi, cab = d.banca.cab;
+        DatiBancariFE b;   // empty for each detail: its bank fields come from itself alone
+        if (d.bancaAnagrafica) {
+            b.codiceBancaTmp = d.codiceBanca;
+            b.codiceAgenziaTmp = d.codiceAgenzia;
+        } else if (s.objBanche)
+            PreparaDatiBancari(*s.objBanche, d.banca.idPaeseCedente, abi, cab, d.banca.bic, d.banca.iban,
+                               d.banca.istitutoFinanziario, b, clientID, hWnd);
+        ScadenzaDati v;
+        v.Progressivo_Documento = Variant(s.objScadenze->GetNuovoProgressivoDocumento(clientID, hWnd));
+        v.tipo = fo;
+        v.Data_Scadenza = Variant(d.scadenza);
+        v.Tipo_di_Effetto = Variant(d.tipoEffetto);
+        v.Nostra_Banca = Variant(QString());
+        v.Codice_Cliente = Variant(codiceFornitore);
+        v.Ragione_Sociale = ragione;
+        v.Indirizzo = indirizzo;
+        v.Cap = cap;
+        v.Localita = localita;
+        v.Provincia = provincia;
+        v.Codice_recap = Variant(QString());
+        v.Codice_Banca = Variant(b.codiceBancaTmp);
+        v.Codice_Agenzia = Variant(b.codiceAgenziaTmp);
+        v.Descrizione_Banca = s.objBanche ? s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp), Variant(QString()))
+                                          : Variant(QString());
+        v.Descrizione_Agenzia = s.objBanche ? s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp),
+                                                                               Variant(b.codiceAgenziaTmp))
+                                            : Variant(QString());
+        v.NumeroDocumento = Variant(numeroDocumento);
+        v.Serie = Variant(serie);
+        v.DataDocumento = Variant(dataDocumento);
+        v.CodiceValuta = Variant(QString());
+        v.Cambio = Variant(1.0);
+        v.Importo_Documento = Variant(segno(totaleNetto));
+        v.Importo_Scadenza = Variant(segno(d.importo));
+        v.Importo_Pagato = Variant(Currency());
+        v.Data_pagamento = Variant::null();
+        v.Note = v.Descrizione = Variant(QString());
+        v.Importo_Bollo = Variant(Currency());
+        v.Conto_corrente = Variant(b.numeroContoTmp);
+        v.IBAN = Variant(b.ibanTmp);
+        v.BBAN = Variant(b.bbanTmp);
+        v.Distinta = v.Emesso = v.Sospeso = v.Insoluto = Variant(false);
+        v.Tipo_presentazione = v.Codice_Banca_Presentazione = v.Codice_Agenzia_Presentazione = Variant(QString());
+        v.Data_presentazione = Variant::null();
+        v.Contabilizzato = v.Flag_Unificata = Variant(false);
+        v.numeroRegistrazione = Variant(vb::Format(numeroRegistrazione, QStringLiteral("00000")));
+        v.DataRegistrazione = Variant(dataRegistrazione);
+        v.Numero_effetto_insoluto = Variant(0);
+        v.NumeroDiProtocollo = Variant(protocollo);
+        v.PA_codice_contratto_1 = Variant(QString());
+        qint32 numeroScadenza = 0;
+        bool cancel = false;
+        s.objScadenze->SalvaRecord(numeroScadenza, v, clientID, hWnd, cancel, true);
+    }
+    return QStringLiteral("- Sono state generate automaticamente delle nuove scadenze per questo documento, si consiglia "
+                          "di verificarle");
+}
+
+} // namespace ravo

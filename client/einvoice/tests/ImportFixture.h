@@ -1,0 +1,151 @@
+// Fixture of the import tests: a company with VAT number 09876543210, a small
+// chart, purchase causals, two VAT codes with their standard settings, one known
+// supplier, and the services wired as the import window wires them.
+#pragma once
+#include "Accesso.h"
+#include "FatturaDiProva.h"
+#include "ValidazioneSchema.h"
+#include "PianoContiTest.h"
+#include "core/clsRiferimentiStandard.h"
+#include "core/modFWRavo.h"
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsScadenze.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/tests/PrimaNotaFixture.h"
+#include "registry/clsAnagraficaListini.h"
+#include "registry/clsBanche.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsPagamenti.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsProgrNumerazione.h"
+#include "telematics/clsTrascodifiche.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QTemporaryDir>
+
+namespace ravo::test {
+
+class ImportDb : public PrimaNotaDb {
+protected:
+    clsImportFattureXML x;
+    clsClientiFornitori clifor;
+    clsCausaliContabili causali;
+    clsElaboraFatture elabora;
+    clsPagamenti pagamentiSrv;
+    clsAnagraficaListini listini;
+    clsProgrNumerazione progr;
+    clsScadenze scadenze;
+    clsBanche banche;
+    clsTrascodifiche trascodifiche;
+    clsAnagraficaAzienda azienda;
+    ScriptedUserInterface ui;
+    QTemporaryDir dir;
+    qint16 m_decimali = 0;
+    int m_file = 0;
+
+    void SetUp() override {
+        PrimaNotaDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Collega(cn);
+        m_decimali = modFWRavo::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
+        const char* const conti[][3] = {
+            {"04", "Debiti", "0"},           {"0401", "Fornitori", "0"},     {"0401001", "Fornitori Italia", "0"},
+            {"0402001", "Erario ritenute", "0"}, {"06", "Crediti", "0"},     {"0601001", "IVA su acquisti", "0"},
+            {"07", "Costi", "1"},            {"0701", "Acquisti", "1"},      {"0701001", "Merci", "1"},
+            {"0701002", "Servizi", "1"},     {"0701003", "Oneri accessori", "1"}, {"0701009", "Prestazioni", "1"},
+            {"0701010", "Cassa previdenza", "1"},
+        };
+        InserisciPianoConti(cn, conti);
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [OperativitaContabile], "
+                    "[TipoRegistroIva], [TipoCausale], [RegistroIVAProposto]) VALUES "
+                    "('FA', 'Fattura acquisto', '0', '2', 'F', '01'), ('NA', 'Nota credito acquisto', '0', '2', 'N', '01'), "
+                    "('FP', 'Fattura professionista', '0', '2', 'F', '01')");
+        cn->Execute("DELETE FROM [Tabella Azienda]");
+        cn->Execute("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Partita Iva]) VALUES ('Acquirente Srl', '09876543210')");
+        cn->Execute("DELETE FROM [Codici Iva]");
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
+                    "('22', 22, 'Iva 22%'), ('10', 10, 'Iva 10%'), ('N22', 0, 'Non soggetta')");
+        cn->Execute("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] LIKE 'Import documento FE%'");
+        Imposta("Aliquota 1", "22");
+        Imposta("Codice IVA 1", "22");
+        Imposta("Aliquota 2", "10");
+        Imposta("Codice IVA 2", "10");
+        Imposta("Codice IVA N2.2", "N22");
+        for (const char* t : {"Scadenziario", "Banche Clienti", "Trascodifiche"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        if (vb::CLng(cn->Scalar("SELECT count(*) FROM [Nazioni] WHERE [Codice ISO] = 'IT'")) == 0)
+            cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) VALUES ('IT', 'Italia', 'IT')");
+        cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                    "[Codice Nazione], [SottocontoApparten]) VALUES ('000001', 'Fornitore Spa', '01234567890', "
+                    "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT'), '0401001')");
+    }
+    void TearDown() override {
+        modFWRavo::Decimali_importi = m_decimali;
+        PrimaNotaDb::TearDown();
+    }
+    void Collega(const db::ConnectionPtr& c) {
+        x.cn = clifor.cn = causali.cn = elabora.cn = pagamentiSrv.cn = listini.cn = progr.cn = scadenze.cn =
+            banche.cn = trascodifiche.cn = azienda.cn = pn.cn = c;
+    }
+    void Imposta(const QString& chiave, const QString& valore) {
+        clsRiferimentiStandard r;
+        r.cn = cn;
+        r.SetRiferimentoStandard("Import documento FE - " + chiave, Variant(valore));
+    }
+    ServiziImportFE Servizi() {
+        ServiziImportFE s;
+        s.objPagamenti = &pagamentiSrv;
+        s.objAnagraficaListini = &listini;
+        s.objBanche = &banche;
+        s.objClientiFornitori = &clifor;
+        s.objPrimaNota = &pn;
+        s.objCausaliContabili = &causali;
+        s.objElaboraFatture = &elabora;
+        s.objProgrNumerazione = &progr;
+        s.objScadenze = &scadenze;
+        s.objTrascodifiche = &trascodifiche;
+        s.objAnagraficaAzienda = &azienda;
+        s.avar_FornitoriStandard = "0401001";
+        s.avar_CausaleFattureAcq = "FA";
+        s.avar_CausaleNoteCreditoAcq = "NA";
+        s.avar_IvaAcquisti = "0601001";
+        s.avar_CostiStandard = "0701001";
+        s.avar_CostiAccessori = "0701003";
+        s.avar_ErarioContoRitenute = "0402001";
+        s.avar_CassaPrevidenza = "0701010";
+        s.codicePagamentoTmp = "";
+        s.sottocontoAppartenTmp = "0401001";
+        return s;
+    }
+    QString File(const FatturaDiProva& f) {
+        const QString path = dir.filePath(QStringLiteral("fattura%1.xml").arg(++m_file));
+        EXPECT_TRUE(f.Scrivi(path));
+        return path;
+    }
+    // Imports the invoice; the log lines in `log`.
+    bool Importa(const FatturaDiProva& f, LogImportFE& log, qint32& numero, const QString& data = QString(),
+                 ServiziImportFE* servizi = nullptr) {
+        ServiziImportFE s = servizi ? *servizi : Servizi();
+        return x.ImportFatturaPAPRPrimaNota(nullptr, File(f), data, s, log, numero, Variant("PC1"), 7);
+    }
+    // The rows of registration n as "kind|row|side|account|amount|VAT code|taxable|supplier|description".
+    QStringList Righe(int n) {
+        QStringList out;
+        AccodaRighe(out, QStringLiteral("SELECT [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], "
+                                        "[ImportoMovimento], [CodiceIva], [Imponibile], [CodClienteFornitore], "
+                                        "[DescrizioneSupplem] FROM [Prima Nota] WHERE [NumeroRegistrazione] = '%1' "
+                                        "ORDER BY [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]")
+                                .arg(n, 5, 10, QLatin1Char('0')));
+        for (QString& r : out) r.replace("<null>", "");
+        return out;
+    }
+    // Debit less credit of the accounting rows of registration n.
+    Currency Sbilancio(int n) {
+        return Leggi(QStringLiteral("SELECT coalesce(sum(CASE WHEN [DareAvere] = 'D' THEN [ImportoMovimento] ELSE "
+                                    "-[ImportoMovimento] END), 0) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '%1'")
+                         .arg(n, 5, 10, QLatin1Char('0')))
+            .toCurrency();
+    }
+};
+
+} // namespace ravo::test

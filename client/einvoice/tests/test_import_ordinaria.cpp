@@ -1,0 +1,375 @@
+// The ordinary invoice into the journal, on both kinds: the rows, counters and
+// log lines of a table of documents, the stops, the questions, the rounding,
+// the transcoding window, a failure half-way, two workstations, and the due dates.
+#include "ImportFixture.h"
+#include "db/DbError.h"
+#include "runtime/VbRuntime.h"
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+class ImportOrdinaria : public ImportDb {};
+
+LineaFE L(const char* importo, const char* aliquota = "22.00", const char* tipo = "", const char* contropartita = "") {
+    LineaFE l;
+    l.prezzoTotale = importo;
+    l.aliquota = aliquota;
+    l.tipoCessione = tipo;
+    l.contropartita = contropartita;
+    return l;
+}
+RiepilogoFE R(const char* imponibile, const char* imposta, const char* aliquota = "22.00", const char* natura = "",
+              const char* arrotondamento = "") {
+    RiepilogoFE r;
+    r.imponibile = imponibile;
+    r.imposta = imposta;
+    r.aliquota = aliquota;
+    r.natura = natura;
+    r.arrotondamento = arrotondamento;
+    return r;
+}
+
+TEST_P(ImportOrdinaria, RigheDiUnaTabellaDiDocumenti) {
+    struct Caso {
+        const char* nome;
+        std::function<void(FatturaDiProva&, ServiziImportFE&)> prepara;
+        QStringList righe;   // kind|row|side|account|amount|VAT code|taxable|supplier|description
+        QStringList log;
+        bool valida = true;   // the document passes the schema
+    };
+    const QString scad = "- Sono state generate automaticamente delle nuove scadenze per questo documento, si consiglia di verificarle";
+    const Caso casi[] = {
+        {"fattura",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.linee = {L("100.00"), L("100.00")};
+             f.riepiloghi = {R("200.00", "44.00")};
+         },
+         {"|001|A|0401001|244||0|000001|", "|002|D|0701001|200||0||Fornitore Spa", "I|001|D|0601001|44|22|200||"},
+         {scad}},
+        {"nota di credito",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.tipo = "TD04";
+             f.linee = {L("100.00")};
+             f.riepiloghi = {R("100.00", "22.00")};
+         },
+         {"|001|D|0401001|122||0|000001|", "|002|A|0701001|100||0||Fornitore Spa", "I|001|A|0601001|22|22|100||"},
+         {scad}},
+        {"ritenuta senza conti da professionista",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.linee = {L("1000.00")};
+             f.riepiloghi = {R("1000.00", "220.00")};
+             f.ritenuta = "200.00";
+         },
+         {"|001|A|0401001|1220||0|000001|", "|002|D|0701001|1000||0||Fornitore Spa",
+          "|003|D|0401001|200||0|000001|Fornitore Spa", "|004|A|0402001|200||0||Fornitore Spa",
+          "I|001|D|0601001|220|22|1000||"},
+         {scad}},
+        {"ritenuta e cassa da professionista",
+         [](FatturaDiProva& f, ServiziImportFE& s) {
+             f.linee = {L("1000.00")};
+             f.cassa = "40.00";
+             f.riepiloghi = {R("1040.00", "228.80")};
+             f.ritenuta = "200.00";
+             s.avar_CausaleFattureAcqProf = "FP";
+             s.avar_CostiStandardProf = "0701009";
+         },
+         {"|001|A|0401001|1268.8||0|000001|", "|002|D|0701009|1000||0||Fornitore Spa",
+          "|003|D|0701010|40||0||Fornitore Spa", "|004|D|0401001|200||0|000001|Fornitore Spa",
+          "|005|A|0402001|200||0||Fornitore Spa", "I|001|D|0601001|228.8|22|1040||"},
+         {scad}},
+        {"arrotondamento, sconto e oneri accessori",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.linee = {L("100.00"), L("-10.00", "22.00", "SC"), L("5.00", "22.00", "AC")};
+             f.riepiloghi = {R("94.99", "20.90", "22.00", "", "-0.01")};
+         },
+         {"|001|A|0401001|115.89||0|000001|", "|002|D|0701001|90||0||Fornitore Spa",
+          "|003|D|0701003|5||0||Fornitore Spa", "|004|D|0701003|-0.01||0||Arrotondamenti",
+          "I|001|D|0601001|20.9|22|94.99||"},
+         {scad}},
+        {"totali di riga a 8 decimali sommati esatti",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.linee = {L("33.33333333"), L("33.33333333"), L("33.33333334")};
+             f.riepiloghi = {R("100.00", "22.00")};
+         },
+         {"|001|A|0401001|122||0|000001|", "|002|D|0701001|100||0||Fornitore Spa", "I|001|D|0601001|22|22|100||"},
+         {scad}},
+        {"un centesimo di differenza all'arrotondamento",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.linee = {L("50.004"), L("50.004", "10.00")};
+             f.riepiloghi = {R("50.00", "11.00"), R("50.00", "5.00", "10.00")};
+         },
+         {"|001|A|0401001|116||0|000001|", "|002|D|0701001|100.01||0||Fornitore Spa",
+          "|003|D|0701003|-0.01||0||Arrotondamenti", "I|001|D|0601001|11|22|50||", "I|002|D|0601001|5|10|50||"},
+         {"- Per la fattura n. 123/FT la differenza di arrotondamento di -0,01 è stata registrata sul sottoconto degli "
+          "arrotondamenti.",
+          scad}},
+        {"natura senza aliquota e divisa con spazi",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.divisa = " EUR ";
+             f.linee = {L("50.00", "0.00")};
+             f.linee[0].natura = "N2.2";
+             f.riepiloghi = {R("50.00", "0.00", "0.00", "N2.2")};
+         },
+         {"|001|A|0401001|50||0|000001|", "|002|D|0701001|50||0||Fornitore Spa", "I|001|D|0601001|0|N22|50||"},
+         {scad},
+         false},
+        {"senza riepiloghi",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.linee = {};
+             f.riepiloghi = {};
+         },
+         {"|001|A|0401001|0||0|000001|"},
+         {scad},
+         false},
+    };
+    int numeroAtteso = 0;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        FatturaDiProva f;
+        f.data = QStringLiteral("2019-04-%1").arg(numeroAtteso + 10);   // another document each time
+        ServiziImportFE s = Servizi();
+        k.prepara(f, s);
+        if (k.valida) EXPECT_EQ(ErroriSchema(f.Xml(), false), "");
+        LogImportFE log;
+        qint32 numero = 0;
+        ASSERT_TRUE(Importa(f, log, numero, "", &s)) << log.righe.join("\n").toStdString();
+        EXPECT_EQ(numero, ++numeroAtteso);
+        EXPECT_EQ(Righe(numero).join("\n").toStdString(), k.righe.join("\n").toStdString());
+        EXPECT_EQ(log.righe.join("\n").toStdString(), k.log.join("\n").toStdString());
+        EXPECT_EQ(log.numeroLogGenerati, log.righe.size());
+        EXPECT_TRUE(Sbilancio(numero).isZero()) << Sbilancio(numero).toDecimalText().toStdString();
+    }
+    // Counters: the last registration and the purchase register's protocol.
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), numeroAtteso);
+    EXPECT_EQ(vb::CLng(Leggi("SELECT [UltimaRegistrazionePN] FROM [Progressivi Azienda Ravo]")), numeroAtteso);
+    EXPECT_EQ(vb::CLng(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2' "
+                             "AND [NumeroRegistro] = '01'")),
+              numeroAtteso - 1) << "the document without summaries leaves the register";
+    // The balances equal a recomputation from the rows.
+    EXPECT_EQ(Leggi("SELECT coalesce([SaldoAverePeriodo], 0) - coalesce([SaldoDarePeriodo], 0) FROM "
+                    "[Anagrafica Fornitori] WHERE [Codice Cliente] = '000001'")
+                  .toCurrency(),
+              Leggi("SELECT sum(CASE WHEN [DareAvere] = 'A' THEN [ImportoMovimento] ELSE -[ImportoMovimento] END) FROM "
+                    "[Prima Nota] WHERE [CodClienteFornitore] = '000001'")
+                  .toCurrency());
+    EXPECT_EQ(Saldo("0701001").section('/', 1, 1),
+              Importo(Leggi("SELECT sum([ImportoMovimento]) FROM [Prima Nota] WHERE [ContoPrimaNota] = '0701001' AND "
+                            "[DareAvere] = 'D'")));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_P(ImportOrdinaria, Arresti) {
+    struct Caso {
+        const char* nome;
+        std::function<void(FatturaDiProva&, ServiziImportFE&)> prepara;
+        std::vector<MsgBoxResult> risposte;
+        QStringList log;
+    };
+    const Caso casi[] = {
+        {"altro cessionario, No",
+         [](FatturaDiProva& f, ServiziImportFE&) { f.pivaCessionario = "11111111111"; },
+         {vbNo},
+         {"Elaborazione annullata, la fattura n. FT123 risulta intestata ad un cessionario diverso (Acquirente Srl - "
+          "P.IVA 11111111111)"}},
+        {"divisa minuscola", [](FatturaDiProva& f, ServiziImportFE&) { f.divisa = "eur"; }, {},
+         {"- Attenzione la divisa della fattura è 'eur', il software contabilizza solo fatture in divisa 'EUR', "
+          "impossibile proseguire"}},
+        {"USD", [](FatturaDiProva& f, ServiziImportFE&) { f.divisa = "USD"; }, {},
+         {"- Attenzione la divisa della fattura è 'USD', il software contabilizza solo fatture in divisa 'EUR', "
+          "impossibile proseguire"}},
+        {"riepiloghi senza codice IVA",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.riepiloghi = {R("10.00", "0.55", "5.50"), R("100.00", "22.00"), R("10.00", "0.40", "4.00")};
+         },
+         {},
+         {"- Attenzione non è stato possibile trovare un codice IVA con aliquota '5,5', impossibile proseguire.",
+          "- Attenzione non è stato possibile trovare un codice IVA con aliquota '4', impossibile proseguire."}},
+        {"due corpi", [](FatturaDiProva& f, ServiziImportFE&) { f.corpi = 2; }, {},
+         {"- Il file contiene 2 fatture, importazione non prevista: importare le fatture singolarmente."}},
+        {"senza data", [](FatturaDiProva& f, ServiziImportFE&) { f.data.clear(); }, {},
+         {"- Impossibile elaborare la fattura n. 123/FT, impossibile determinare la data documento."}},
+        {"senza conto di costo standard", [](FatturaDiProva&, ServiziImportFE& s) { s.avar_CostiStandard.clear(); }, {},
+         {"- Impossibile elaborare la fattura n. 123/FT, non è stato indicato il sottoconto dei costi standard."}},
+        {"paese sconosciuto di un nuovo fornitore",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.paeseCedente = "XI";
+             f.pivaCedente = "555";
+         },
+         {},
+         {"- Attenzione non esiste nessuna nazione con il codice ISO 'XI', impossibile proseguire"}},
+    };
+    const QString prima = Istantanea();
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        FatturaDiProva f;
+        ServiziImportFE s = Servizi();
+        k.prepara(f, s);
+        for (MsgBoxResult r : k.risposte) ui.answer(r);
+        ui.messages.clear();
+        LogImportFE log;
+        qint32 numero = -1;
+        EXPECT_FALSE(Importa(f, log, numero, "", &s));
+        EXPECT_EQ(log.righe.join("\n").toStdString(), k.log.join("\n").toStdString());
+        EXPECT_EQ(numero, -1);
+        EXPECT_EQ(ui.messages.size(), k.risposte.size());
+        EXPECT_EQ(Istantanea(), prima);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 0);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
+}
+
+TEST_P(ImportOrdinaria, DomandeDateEFornitori) {
+    // Another buyer, Yes: a warning line and the import goes on.
+    FatturaDiProva f;
+    f.pivaCessionario = "11111111111";
+    ui.answer(vbYes);
+    LogImportFE log;
+    qint32 numero = 0;
+    ASSERT_TRUE(Importa(f, log, numero));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Metodo ImportFatturaXML");
+    EXPECT_EQ(ui.messages[0].prompt, "Attenzione la fattura n. FT123 risulta intestata ad un cessionario diverso "
+                                     "(Acquirente Srl - P.IVA 11111111111),  si desidera proseguire ugualmente?");
+    EXPECT_EQ(log.righe.value(0), "Attenzione, la fattura n. FT123 risulta intestata ad un cessionario diverso "
+                                  "(Acquirente Srl - P.IVA 11111111111)");
+
+    // The same document again: the duplicate question; No stops, Yes posts it again.
+    f.pivaCessionario = "09876543210";
+    ui.messages.clear();
+    ui.answer(vbNo);
+    LogImportFE log2;
+    EXPECT_FALSE(Importa(f, log2, numero));
+    EXPECT_EQ(log2.righe, QStringList({"- Elaborazione annullata, esiste già la registrazione n. 00001 con i medesimi dati."}));
+    ui.answer(vbYes);
+    LogImportFE log3;
+    ASSERT_TRUE(Importa(f, log3, numero));
+    EXPECT_EQ(numero, 2);
+    EXPECT_EQ(log3.righe.value(0), "- Attenzione, esiste già la registrazione n. 00001 con i medesimi dati.");
+
+    // A requested date before the last protocol (now 27/03/2019), and a document dated later still.
+    FatturaDiProva g;
+    g.numero = "FT200";
+    g.data = "2019-04-10";
+    LogImportFE log4;
+    ASSERT_TRUE(Importa(g, log4, numero, "01/03/2019"));
+    EXPECT_EQ(log4.righe.mid(0, 2),
+              QStringList({"- Per la fattura n. 200/FT è stata posticipata la data di contabilizzazione al 27/03/19 in "
+                           "quanto la data richiesta (01/03/19) risultava antecedente alla data dell'ultimo protocollo "
+                           "inserito (27/03/19)",
+                           "- Per la fattura n. 200/FT è stata posticipata la data di contabilizzazione al 10/04/19 in "
+                           "quanto la data richiesta (27/03/19) risultava antecedente alla data del documento (10/04/19)"}));
+    EXPECT_EQ(vb::AsText(Leggi("SELECT [DataRegistrazione] FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00003' AND "
+                               "[NumRigaAVideo] = '001' AND [TipoRigaIvaNormale] = ''")),
+              "10/04/2019");
+    EXPECT_EQ(vb::CLng(Leggi("SELECT [NumeroDiProtocollo] FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00003' AND "
+                             "[TipoRigaIvaNormale] = 'I'")),
+              3);
+
+    // A new seller (a person): created with the minimal data, then posted on it.
+    FatturaDiProva p;
+    p.pivaCedente = "07654321098";
+    p.denominazioneCedente.clear();
+    p.cognomeCedente = "Rossi";
+    p.nomeCedente = "Mario";
+    p.numero = "7";
+    LogImportFE log5;
+    ASSERT_TRUE(Importa(p, log5, numero));
+    EXPECT_EQ(log5.righe.value(0), "- Creato il nuovo fornitore con codice '000002' con i dati minimi, verificare e "
+                                   "completare i dati anagrafici.");
+    EXPECT_EQ(vb::AsText(Leggi("SELECT [Ragione Sociale] FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = '000002'")),
+              "Rossi Mario");
+    EXPECT_EQ(Righe(numero).value(0), "|001|A|0401001|122||0|000002|");
+
+    // A supplier whose own sub-account is not in the chart: a warning, the rows on it.
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [SottocontoApparten] = '0499999' WHERE [Codice Cliente] = '000001'");
+    FatturaDiProva q;
+    q.numero = "FT300";
+    LogImportFE log6;
+    ASSERT_TRUE(Importa(q, log6, numero));
+    EXPECT_EQ(log6.righe.value(0), "- Attenzione per il fornitore con codice 000001 (utilizzato nella fattura FT300) è "
+                                   "stato impostato il sottoconto 0499999 non esistente nel piano dei conti.");
+    EXPECT_EQ(Righe(numero).value(0), "|001|A|0499999|122||0|000001|");
+}
+
+TEST_P(ImportOrdinaria, TrascodificaUnaVoltaPerDocumento) {
+    trascodifiche.cn = cn;
+    bool cancel = false;
+    ASSERT_TRUE(trascodifiche.SalvaRecord(Variant("F"), Variant("000001"), Variant(0), Variant("Z"), Variant("0701002"),
+                                          Variant("PC1"), 7, cancel));
+    FatturaDiProva f;
+    f.linee = {L("10.00", "22.00", "", "A"), L("20.00", "22.00", "", "B"), L("30.00", "22.00", "", "A"),
+               L("40.00", "22.00", "", "Z")};
+    f.riepiloghi = {R("100.00", "22.00")};
+    ASSERT_EQ(ErroriSchema(f.Xml(), false), "");
+    ServiziImportFE s = Servizi();
+    s.sottocontiControparteTmp = true;
+    QList<QStringList> chiamate;
+    s.finestraTrascodifiche = [&](const QString& fornitore, const QString& nome, const QStringList& codici) {
+        EXPECT_EQ(fornitore, "000001");
+        EXPECT_EQ(nome, "Fornitore Spa");
+        chiamate << codici;
+        // The user maps A only; B stays unmapped.
+        bool c = false;
+        trascodifiche.SalvaRecord(Variant("F"), Variant(fornitore), Variant(0), Variant("A"), Variant("0701009"),
+                                  Variant("PC1"), 7, c, true);
+    };
+    LogImportFE log;
+    qint32 numero = 0;
+    ASSERT_TRUE(Importa(f, log, numero, "", &s));
+    ASSERT_EQ(chiamate.size(), 1);
+    EXPECT_EQ(chiamate[0], QStringList({"A", "B"}));
+    EXPECT_EQ(Righe(numero), QStringList({"|001|A|0401001|122||0|000001|", "|002|D|0701009|40||0||Fornitore Spa",
+                                          "|003|D|0701001|20||0||Fornitore Spa", "|004|D|0701002|40||0||Fornitore Spa",
+                                          "I|001|D|0601001|22|22|100||"}));
+}
+
+TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
+    FatturaDiProva f;
+    f.linee = {L("1000.00")};
+    f.riepiloghi = {R("1000.00", "220.00")};
+    f.ritenuta = "200.00";
+    f.pagamenti = {PagamentoFE{}};
+    LogImportFE log0;
+    qint32 numero = 0;
+    f.numero = "FT1";
+    ASSERT_TRUE(Importa(f, log0, numero));
+    const QString prima = Istantanea();
+    const long scadenzePrima = Conta("SELECT count(*) FROM [Scadenziario]");
+    ImportFattureXMLAccesso(x).PrimaDellaRiga([](int riga) {
+        if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
+    });
+    f.numero = "FT2";
+    LogImportFE log;
+    EXPECT_FALSE(Importa(f, log, numero));
+    EXPECT_EQ(log.righe, QStringList({"- Errore durante la registrazione della fattura n. 2/FT: disco pieno"}));
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenzePrima);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
+TEST_P(ImportOrdinaria, DueConnessioni) {
+    clsImportFattureXML secondo;
+    const db::ConnectionPtr altra = openAgain();
+    FatturaDiProva a, b;
+    a.numero = "FT10";
+    b.numero = "FT11";
+    LogImportFE log;
+    qint32 n1 = 0, n2 = 0;
+    ASSERT_TRUE(Importa(a, log, n1));
+    Collega(altra);
+    ASSERT_TRUE(Importa(b, log, n2));
+    Collega(cn);
+    EXPECT_EQ(n2, n1 + 1);
+    QStringList protocolli;
+    AccodaRighe(protocolli, "SELECT DISTINCT [NumeroRegistrazione], [NumeroDiProtocollo] FROM [Prima Nota] ORDER BY 1");
+    EXPECT_EQ(protocolli, QStringList({"00001|1", "00002|2"}));
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [Progressivo Documento]) FROM [Scadenziario]"),
+              Conta("SELECT count(*) FROM [Scadenziario]"));
+}
+
+} // namespace
+
+RAVO_BOTH_KINDS(ImportOrdinaria);

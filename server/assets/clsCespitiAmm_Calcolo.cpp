@@ -1,0 +1,306 @@
+// The depreciation run: the fiscal and civil depreciation of one year for a
+// selection of assets, written as depreciation movements.
+#include "assets/clsCespiti.h"
+#include "assets/clsCespitiAmm.h"
+#include "assets/clsCespitiCategorie.h"
+#include "assets/clsCespitiMovimenti.h"
+#include "assets/TipiMovimentazione.h"
+#include "core/modComuniRavo.h"
+#include "db/Recordset.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsParametriAzienda.h"
+#include "ui/UserInterface.h"
+#include <cmath>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+using namespace cespiti;
+
+namespace {
+
+struct Cespite {
+    QString codice, categoria;
+    bool categoriaEsiste = false;
+    int natura = 0;
+    double limite = 0, percDeduc = 0, percOrdFisc = 0, percAntFisc = 0, percOrdCiv = 0;
+    bool integrale = false;
+};
+
+Variant Data(const QDate& d) { return Variant(QDateTime(d, QTime())); }
+
+// A movement of the run: header written when its first row is due.
+struct MovimentoAnno {
+    qint32 numero = 0;
+    qint32 righe = 0;
+};
+
+DatiMovimentoCespiti Testata(const QDate& data, const QString& causale, const QString& riferimenti) {
+    DatiMovimentoCespiti t;
+    t.DataMovimento = t.DataCompetenza = t.DataCambio = Data(data);
+    t.CausaleCespiti = Variant(causale);
+    t.IndClienteFornitore = t.CodClienteFornitore = t.SerieDocumento = t.CodiceValuta = t.numeroRegistrazione =
+        Variant(QString());
+    t.AnnoDocumento = Variant(qint32(0));
+    t.NumeroDocumento = Variant(qint32(0));
+    t.DataDocumento = Variant();
+    t.Cambio = Variant(1.0);
+    t.Note = Variant(riferimenti);
+    return t;
+}
+
+DatiRigaMovimentoCespiti Riga(qint32 numero, qint32 riga, const QString& codice, double fisc, double ded, double civ,
+                              const QString& descrizione, qint16 decimali) {
+    return {Variant(numero), Variant(riga), Variant(codice),
+            Variant(mcr::ArrotondaDecimali(fisc, decimali)), Variant(mcr::ArrotondaDecimali(ded, decimali)),
+            Variant(mcr::ArrotondaDecimali(civ, decimali)), Variant(descrizione)};
+}
+
+const Variant kSenzaClient{QString()};
+
+} // namespace
+
+void clsCespitiAmm::SalvaAmmortamentoInfrannuale(clsCespitiMovimenti& mov, const QString& codice, double O, double OD,
+                                                 double OC, double A, double AD, double AC, const QDate& dataVendita,
+                                                 const QString& causaleAmmOrd, const QString& causaleAmmAnt,
+                                                 const QString& riferimenti, qint32& numeroMovimentiInfrannuali,
+                                                 qint16 decimali) {
+    if (O != 0 || OC != 0) {
+        mov.InserisciNuovoMovimento(Testata(dataVendita, causaleAmmOrd, riferimenti),
+                                    {Riga(0, 1, codice, O, OD, OC, QStringLiteral("Amm.to ordinario infrannuale"), decimali)},
+                                    kSenzaClient, 0);
+        ++numeroMovimentiInfrannuali;
+    }
+    if (A != 0 || AC != 0) {
+        mov.InserisciNuovoMovimento(Testata(dataVendita, causaleAmmAnt, riferimenti),
+                                    {Riga(0, 1, codice, A, AD, AC, QStringLiteral("Amm.to anticipato infrannuale"), decimali)},
+                                    kSenzaClient, 0);
+        ++numeroMovimentiInfrannuali;
+    }
+}
+
+qint32 clsCespitiAmm::CalcolaAmmortamento(
+    modRavoServer::BarraStato* objFormAttiva, clsParametriAzienda& objParametriAzienda, clsCespiti& objCespiti,
+    clsCespitiCategorie& objCespitiCategorie, clsCespitiMovimenti& objCespitiMovimenti,
+    const QString& daCodiceCategoria, const QString& aCodiceCategoria, const QString& filtroCodiceCespite, qint16 anno,
+    qint16 IndStato, qint16 indMetodoAmmortamento, qint16 indModalitaAnno1Civ, qint32& numeroMovimentoAmmOrd,
+    qint32& numeroMovimentoAmmAnt, const QString& causaleAmmOrd, const QString& causaleAmmAnt,
+    QString& riferimentiTestata, QString& stringaErroriRiscontrati, qint32& numeroMovimentiInfrannuali,
+    bool generaAmmortamentiInfrannuali, qint16& DecimaliValuta, const std::function<void()>& primaDelCommit) {
+    // The asset and category readers of the caller share this run's connection; the
+    // data of every asset is read here in one statement.
+    (void)objCespiti;
+    (void)objCespitiCategorie;
+    double soglia = 0, P = 0, manutenzioni = 0;
+    objParametriAzienda.GetParametriAmmortamenti(soglia, P, manutenzioni);
+    const int Y = anno;
+    const QDate E(Y, 12, 31);
+    const QDate inizioAnno(Y, 1, 1);
+
+    // Selection, read whole before anything is written.
+    QString sql = QStringLiteral(
+        "SELECT c.[CodiceCespite], c.[CodiceCategoria], k.[CodiceCategoria] AS [CategoriaTrovata], k.[IndNatura], "
+        "c.[LimiteAmmortizzFisc], c.[PercDeducFisc], c.[FlagAmmIntegraleFisc], c.[PercAmmOrdFisc], "
+        "c.[PercAmmAntFisc], c.[PercAmmOrdCiv] FROM [Cespiti] c LEFT JOIN [CespitiCategorie] k ON "
+        "k.[CodiceCategoria] = c.[CodiceCategoria] WHERE 1 = 1");
+    std::vector<Variant> p;
+    if (!daCodiceCategoria.isEmpty()) {
+        sql += QStringLiteral(" AND c.[CodiceCategoria] >= ?");
+        p.push_back(Variant(daCodiceCategoria));
+    }
+    if (!aCodiceCategoria.isEmpty()) {
+        sql += QStringLiteral(" AND c.[CodiceCategoria] <= ?");
+        p.push_back(Variant(aCodiceCategoria));
+    }
+    if (!filtroCodiceCespite.isEmpty()) {
+        sql += QStringLiteral(" AND c.[CodiceCespite] = ?");
+        p.push_back(Variant(filtroCodiceCespite));
+    }
+    if (IndStato != 0) {
+        sql += QStringLiteral(" AND c.[IndStato] = ?");
+        p.push_back(Variant(qint32(IndStato)));
+    }
+    sql += QStringLiteral(" ORDER BY c.[CodiceCespite]");
+    std::vector<Cespite> cespiti;
+    {
+        db::Recordset rs;
+        rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, p);
+        const Variant vuoto{QString()};
+        const Variant zero{0};
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Cespite c;
+            c.codice = vb::AsText(mcr::GetValoreCampo(rs.Fields(0), vuoto));
+            c.categoria = vb::AsText(mcr::GetValoreCampo(rs.Fields(1), vuoto));
+            c.categoriaEsiste = !rs.Fields(2).Value().isNull();
+            c.natura = qRound(mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(3), zero)));
+            c.limite = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(4), zero));
+            c.percDeduc = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(5), zero));
+            c.integrale = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(6), zero)) != 0;
+            c.percOrdFisc = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(7), zero));
+            c.percAntFisc = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(8), zero));
+            c.percOrdCiv = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(9), zero));
+            cespiti.push_back(c);
+        }
+    }
+    if (cespiti.empty()) {
+        Beep();
+        MsgBox(QStringLiteral("Non è stato trovato nessun cespite per i parametri di selezione indicati"), vbOKOnly,
+               QString());
+        return 0;
+    }
+
+    auto errore = [&](const QString& codice, const QString& messaggio) {
+        stringaErroriRiscontrati += QStringLiteral("Cespite: ") + mcr::AllineaASinistra(codice.trimmed(), 23) + messaggio +
+                                    QStringLiteral("\r\n");
+    };
+    const int N = mcr::AnnoBisestile(Variant(Y)) ? 366 : 365;
+    MovimentoAnno ordinario, anticipato;
+    const QString descrOrd = QStringLiteral("Amm.to ordinario per l'anno %1").arg(Y);
+    const QString descrAnt = QStringLiteral("Amm.to anticipato per l'anno %1").arg(Y);
+    auto scriviRiga = [&](MovimentoAnno& m, qint32& numeroUscita, const QString& causale, const QString& codice,
+                          double fisc, double ded, double civ, const QString& descrizione) {
+        if (m.numero == 0) {
+            m.numero = objCespitiMovimenti.InserisciNuovoMovimento(Testata(E, causale, riferimentiTestata), {},
+                                                                   kSenzaClient, 0);
+            numeroUscita = m.numero;
+        }
+        ++m.righe;
+        bool cancel = false;
+        objCespitiMovimenti.SalvaRecordRighe(Riga(m.numero, m.righe, codice, fisc, ded, civ, descrizione, DecimaliValuta),
+                                             kSenzaClient, 0, cancel, true, true);
+    };
+
+    // What the caller receives is put back when the run rolls back.
+    const qint32 ordPrima = numeroMovimentoAmmOrd, antPrima = numeroMovimentoAmmAnt;
+    const qint32 infraPrima = numeroMovimentiInfrannuali;
+    const QString erroriPrima = stringaErroriRiscontrati;
+    cn->BeginTrans();
+    try {
+        for (const Cespite& c : cespiti) {
+            if (c.categoria.isEmpty()) {
+                errore(c.codice, QStringLiteral(" - Categoria non indicata quindi impossibile calcolare l'ammortamento."));
+                continue;
+            }
+            if (!c.categoriaEsiste) {
+                errore(c.codice, QStringLiteral(" - La categoria indicata '%1' non piu' esistente, impossibile calcolare "
+                                                "l'ammortamento.")
+                                     .arg(c.categoria));
+                continue;
+            }
+            const SaldiCespite s = LeggiSaldiCespite(c.codice);
+            if (s.perTipoAnno.count({AmmortamOrdinarioRidotto, Y}) || s.perTipoAnno.count({AmmortamAnticipato, Y})) {
+                errore(c.codice, QStringLiteral(" - Per il periodo elaborato esistono già dei movimenti di ammortamento, "
+                                                "per poterli rigenerare vanno eliminati quelli precedenti."));
+                continue;
+            }
+            const QDate I = s.dataInizioUtilizzo;
+            const QDate S = s.dataVendita;
+            if (I == NessunaDataMinima()) {
+                errore(c.codice, QStringLiteral(" - Non è stato caricato il movimento di acquisto, impossibile calcolare "
+                                                "l'ammortamento."));
+                continue;
+            }
+            if (I > E) {
+                errore(c.codice, QStringLiteral(" - Non incluso in quanto acquistato in data %1 che è successiva all'anno "
+                                                "di elaborazione %2")
+                                     .arg(I.toString(QStringLiteral("dd/MM/yyyy")))
+                                     .arg(Y));
+                continue;
+            }
+            if (I > S) {
+                errore(c.codice, QStringLiteral(" - E' stata caricata una data di dismissione inferiore alla data di "
+                                                "acquisto, impossibile calcolare l'ammortamento."));
+                continue;
+            }
+            if (S.year() < Y) {
+                errore(c.codice, QStringLiteral(" - Risulta dismesso nell'anno %1, ammortamento non calcolato.").arg(S.year()));
+                continue;
+            }
+            if (objFormAttiva) objFormAttiva->MsgBar(QStringLiteral("Calcolo ammortamento cespite: ") + c.codice, 1);
+
+            // Days of use in the year.
+            const bool primoAnno = I.year() == Y;
+            const bool annoVendita = S.year() == Y;
+            int G;
+            if (primoAnno && annoVendita) G = int(I.daysTo(S));
+            else if (primoAnno && S.year() > Y) G = int(I.daysTo(E)) + 1;
+            else if (I.year() < Y && annoVendita) G = int(inizioAnno.daysTo(S));
+            else G = N;
+
+            // Fiscal amounts.
+            auto F = [&](int k, int y) { return s.FinoAnno(k, y).fisc; };
+            double B = F(Acquisto, Y) + F(OneriSpese, Y) + F(ManutenzioneRiparazione, Y) + F(Rivalutazione, Y) -
+                       F(Svalutazione, Y);
+            if (c.limite != 0 && B > c.limite) B = c.limite;
+            const double FO = F(VariazioneFondoOrdinario, Y - 1) + F(AmmortamOrdinarioRidotto, Y - 1);
+            const double FA = F(VariazioneFondoAnticipato, Y - 1) + F(AmmortamAnticipato, Y - 1);
+            double R = B - FO - FA;
+            double O = 0, A = 0;
+            const bool materiale = c.natura == 0;
+            if (c.integrale) {
+                O = primoAnno ? B : 0;
+            } else {
+                double r = c.percOrdFisc;
+                if (primoAnno && materiale) r = r * P / 100;
+                O = r * B / 100;
+                if (indMetodoAmmortamento == 1) {
+                    double ra = c.percAntFisc;
+                    if (primoAnno && materiale) ra = ra * P / 100;
+                    A = ra * B / 100;
+                }
+            }
+            if (O > R) O = R;
+            if (annoVendita) O = O / N * G;
+            R -= O;
+            if (A > R) A = R;
+            if (annoVendita) A = A / N * G;
+            R -= A;
+            // Evened out when nothing is left; tested to the fourth decimal, not on binary noise.
+            // An integral first year keeps its accelerated amount at 0 whatever the method.
+            if (std::round(R * 10000) == 0 && indMetodoAmmortamento == 1 && !c.integrale) {
+                O = (O + A) / 2;
+                A = O;
+            }
+            const double OD = c.percDeduc != 0 ? O * c.percDeduc / 100 : O;
+            const double AD = c.percDeduc != 0 ? A * c.percDeduc / 100 : A;
+
+            // Civil amounts.
+            auto C = [&](int k, int y) { return s.FinoAnno(k, y).civ; };
+            const double BC = C(OneriSpese, Y) + C(Acquisto, Y) + C(ManutenzioneRiparazione, Y) + C(Rivalutazione, Y) -
+                              C(Svalutazione, Y);
+            const double FOC = C(VariazioneFondoOrdinario, Y - 1) + C(AmmortamOrdinarioRidotto, Y - 1);
+            const double FAC = C(VariazioneFondoAnticipato, Y - 1) + C(AmmortamAnticipato, Y - 1);
+            const double RC = BC - FOC - FAC;
+            double rc = c.percOrdCiv;
+            if (primoAnno && indModalitaAnno1Civ == 0 && materiale) rc = c.percOrdCiv * P / 100;
+            double OC = rc * BC / 100;
+            if (OC > RC) OC = RC;
+            OC = G * OC / N;
+            const double AC = 0;
+
+            if (annoVendita) {
+                if (generaAmmortamentiInfrannuali)
+                    SalvaAmmortamentoInfrannuale(objCespitiMovimenti, c.codice, O, OD, OC, A, AD, AC, S, causaleAmmOrd,
+                                                 causaleAmmAnt, riferimentiTestata, numeroMovimentiInfrannuali,
+                                                 DecimaliValuta);
+                continue;
+            }
+            if (O != 0 || OC != 0)
+                scriviRiga(ordinario, numeroMovimentoAmmOrd, causaleAmmOrd, c.codice, O, OD, OC, descrOrd);
+            if (A != 0 || AC != 0)
+                scriviRiga(anticipato, numeroMovimentoAmmAnt, causaleAmmAnt, c.codice, A, AD, AC, descrAnt);
+        }
+        if (primaDelCommit) primaDelCommit();
+        cn->CommitTrans();
+    } catch (...) {
+        try { cn->RollbackTrans(); } catch (...) {}
+        numeroMovimentoAmmOrd = ordPrima;
+        numeroMovimentoAmmAnt = antPrima;
+        numeroMovimentiInfrannuali = infraPrima;
+        stringaErroriRiscontrati = erroriPrima;
+        throw;
+    }
+    return ordinario.righe + anticipato.righe;
+}
+
+} // namespace ravo

@@ -1,0 +1,408 @@
+// The final settlement from the progressives ("Bollato") on both kinds: what it
+// stores (carry-overs, period progressives, the month's row, the periodic VAT data,
+// the December advance base, the year's credit, the book's page), what it refuses,
+// and the VAT advance print.
+#include "LiquidazioneFixture.h"
+#include "setup/clsNumerazioneFogli.h"
+#include "telematics/clsDatiIVA.h"
+
+namespace ravo::test {
+namespace {
+
+
+class LiquidazioneDefinitiva : public LiquidazioneFixture {
+protected:
+    ParametriLiquidazioneBollata b;
+    clsNumerazioneFogli fogli;
+    clsDatiIVA datiIva;
+    VersamentoProva pagamento;
+
+    void SetUp() override {
+        LiquidazioneFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fogli.cn = datiIva.cn = cn;
+        p.avar_RegimeIva = Variant("M");
+        pagamento.tipo = Variant(2);
+        p.objDatiVersamento = &pagamento;
+        static_cast<ParametriLiquidazioneSimulazione&>(b) = p;
+        b.avar_ProvaBollato = Variant("B");
+        b.objNumerazioneFogli = &fogli;
+        b.objDatiIVA = &datiIva;
+        b.avar_NumerazionePagine = Variant(false);
+        b.TipoRegLiquidazione = Variant("0");
+        b.NumRegLiquidazione = Variant("");
+        b.clientID = Variant("prova");
+        for (const char* t : {"Progressivi Registri Iva", "Corrispettivi Ventilazione", "Liquidazioni Periodiche",
+                              "DatiIVA", "Numerazione Fogli", "Codici Iva"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice Iva], [Aliquota], [Descrizione Iva], [Flag Articolo 8]) "
+                    "VALUES ('22', 22, 'Iva 22%', 0), ('10', 10, 'Iva 10%', 0)");
+        Azienda(0, 0, 0, 0, 25.82);
+    }
+    void Azienda(double perPrec, double inizioAnno, double inizioAnnoUt, double plafond, double minimo) {
+        cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [CodIvaPerPrec] = ?, [CreditoIVAInizioAnno] = ?, "
+                    "[CreditoIVAInizioAnnoUt] = ?, [PlafondIvaResiduo] = ?, [ValoreTotImpComp] = 100, "
+                    "[UltimaLiquidazioneIva] = NULL, [DebitoIvaAnnoPrec] = 0, [ImpIVACalcoloAcconto] = 0",
+                    {Variant(perPrec), Variant(inizioAnno), Variant(inizioAnnoUt), Variant(plafond)});
+        cn->Execute("UPDATE [Importi Fissi] SET [ImportoMinLiqIva] = ?, [PercForfSemp] = 0", {Variant(minimo)});
+    }
+    void Progressivo(const char* tipoRecord, const char* tipo, const char* numero, const char* codice, double imponibile,
+                     double iva) {
+        cn->Execute("INSERT INTO [Progressivi Registri Iva] ([IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], "
+                    "[NumRegistroIva], [CodiceIva], [Imponibile], [IVA]) VALUES ('PI', ?, ?, ?, ?, ?, ?)",
+                    {Variant(tipoRecord), Variant(tipo), Variant(numero), Variant(codice), Variant(imponibile),
+                     Variant(iva)});
+    }
+    // A period's sales and purchase VAT on registers 1.
+    void Periodo(double vendite, double acquisti) {
+        cn->Execute("DELETE FROM [Progressivi Registri Iva]");
+        Progressivo("D", "1", "1", "22", vendite / 0.22, vendite);
+        Progressivo("D", "2", "1", "22", acquisti / 0.22, acquisti);
+        Progressivo("R", "1", "1", "22", 99999, 9999);
+    }
+    double Valore(const QString& sql) { return cn->Scalar(sql).toDouble(); }
+    double Azienda(const char* colonna) {
+        return Valore(QStringLiteral("SELECT [%1] FROM [Progressivi Azienda Ravo]").arg(QLatin1String(colonna)));
+    }
+    double Mese(const char* mese, const char* colonna) {
+        return Valore(QStringLiteral("SELECT [%1] FROM [Liquidazioni Periodiche] WHERE [MeseVersamento] = '%2'")
+                          .arg(QLatin1String(colonna), QLatin1String(mese)));
+    }
+    // Every stored row of the tables a final run writes, as text.
+    QString Tutto() {
+        QString out;
+        for (const char* t : {"Progressivi Azienda Ravo", "Progressivi Registri Iva", "Corrispettivi Ventilazione",
+                              "Liquidazioni Periodiche", "DatiIVA", "Numerazione Fogli"}) {
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(t)), cn, db::CursorType::ForwardOnly,
+                    db::LockType::ReadOnly);
+            QStringList righe;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QString r;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    r += (rs.Fields(i).Value().isNull() ? QStringLiteral("null") : vb::AsText(rs.Fields(i).Value())) + '|';
+                righe << r;
+            }
+            righe.sort();
+            out += QLatin1String(t) + ':' + righe.join('\n') + '\n';
+        }
+        return out;
+    }
+    bool Esegui() {
+        const bool esito = liq.LiquidazioneIvaBollata(b);
+        if (esito) cn->CommitTrans();
+        return esito;
+    }
+};
+
+// The periodic carry-overs by the balance: a credit forward as a positive amount, a
+// debt under the minimum as a negative one, a debt paid as 0; the period rows
+// zeroed, the year's kept; the month's row with the payment data.
+TEST_P(LiquidazioneDefinitiva, PeriodicoRiportiERigaDelMese) {
+    struct Caso {
+        double vendite, acquisti, perPrec;
+        double saldo, debitoSottoMinimo;
+    };
+    b.avar_Anno = Variant("2016");
+    // The year's credit of 800 used in each: 100 - 300 - 800, 1020 - 200 - 800, 1600 - 200 - 800.
+    for (const Caso& c : {Caso{100, 300, 1000, -1000, 0}, Caso{1020, 200, -20, 20, 20}, Caso{1600, 200, 0, 600, 0}}) {
+        SCOPED_TRACE(c.saldo);
+        Azienda(0, 5000, 4500, 3000, 25.82);
+        cn->Execute("DELETE FROM [Liquidazioni Periodiche]");
+        Periodo(c.vendite, c.acquisti);
+        cn->Execute("INSERT INTO [Corrispettivi Ventilazione] ([IndicatoreFisso], [NumRegistriCorrisp], "
+                    "[CorrispettiviPeriodo], [CorrispettiviAnno]) VALUES ('CV', '7', 0, 500)");
+        b.ImportoCreditoAnnuale = Currency::fromDecimalText("800");
+        b.ImportoCompensatoDL241 = Currency();
+        ASSERT_TRUE(Esegui()) << Avvisi().join('|').toStdString();
+        EXPECT_EQ(Azienda("CodIvaPerPrec"), c.perPrec);
+        // 4500 + 800 capped at the year's credit.
+        EXPECT_EQ(Azienda("CreditoIVAInizioAnnoUt"), 5000);
+        EXPECT_EQ(Azienda("PlafondIvaResiduo"), 3000);
+        EXPECT_EQ(Azienda("ValoreTotImpComp"), 100);
+        EXPECT_EQ(cn->Scalar("SELECT [UltimaLiquidazioneIva] FROM [Progressivi Azienda Ravo]").toDate().date(),
+                  QDate(2016, 6, 30));
+        EXPECT_EQ(Valore("SELECT sum([IVA]) FROM [Progressivi Registri Iva] WHERE [IndTipoRecord] = 'D'"), 0);
+        EXPECT_EQ(Valore("SELECT sum([IVA]) FROM [Progressivi Registri Iva] WHERE [IndTipoRecord] = 'R'"), 9999);
+        EXPECT_EQ(Valore("SELECT [CorrispettiviAnno] FROM [Corrispettivi Ventilazione]"), 500);
+        EXPECT_EQ(Mese("06", "Importo_versato"), c.saldo);
+        EXPECT_EQ(Mese("06", "DebitoInferioreMinimo"), c.debitoSottoMinimo);
+        EXPECT_EQ(Mese("06", "TotaleIVADebito"), c.vendite);
+        EXPECT_EQ(Mese("06", "TotaleIVACredito"), c.acquisti);
+        EXPECT_EQ(Mese("06", "CreditoUsato"), 800);
+        EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [TipoVersamento] FROM [Liquidazioni Periodiche]")), "C");
+        EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [CodiceAziendaVersam] FROM [Liquidazioni Periodiche]")), "03069");
+        // Before 2017 no periodic VAT data.
+        EXPECT_EQ(Valore("SELECT count(*) FROM [DatiIVA]"), 0);
+        EXPECT_TRUE(liq.AvvisoDatiIva.isEmpty());
+        // The same period again is refused before anything.
+        ui.messages.clear();
+        const QString prima = Tutto();
+        EXPECT_FALSE(liq.LiquidazioneIvaBollata(b));
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        ASSERT_EQ(Avvisi().size(), 1);
+        EXPECT_TRUE(Avvisi()[0].contains("già stata stampata su bollato")) << Avvisi()[0].toStdString();
+        EXPECT_EQ(Tutto(), prima);
+        cn->Execute("DELETE FROM [Corrispettivi Ventilazione]");
+    }
+    // An unknown payment kind stores no letter.
+    Azienda(0, 0, 0, 0, 25.82);
+    Periodo(800, 200);
+    pagamento.tipo = Variant(5);
+    ASSERT_TRUE(Esegui());
+    EXPECT_TRUE(cn->Scalar("SELECT [TipoVersamento] FROM [Liquidazioni Periodiche]").isNull());
+}
+
+// The periodic VAT data from 2017: monthly and quarterly keys, the notice handed to
+// the caller, the balance to pay or to carry with the debt under the minimum.
+TEST_P(LiquidazioneDefinitiva, DatiIvaDal2017) {
+    struct Caso {
+        const char* regime;
+        int mese;
+        double vendite, acquisti, perPrec;
+        const char* avviso;
+        double daVersare, aCredito, debitoPrecedente;
+    };
+    const Caso casi[] = {
+        {"M", 5, 300, 400, -50, "Anno: 2017 - Mese: 5", 0, 50, 50},       // -100 + 50: -50
+        {"T", 6, 300, 220, 0, "Anno: 2017 - Trimestre: 2", 80, 0, 0},     // 80
+        {"M", 7, 100, 250, 0, "Anno: 2017 - Mese: 7", 0, 150, 0},         // -150
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.avviso);
+        Azienda(c.perPrec, 0, 0, 0, 0);
+        Periodo(c.vendite, c.acquisti);
+        b.avar_Anno = Variant("2017");
+        b.avar_RegimeIva = Variant(c.regime);
+        b.avar_Mese = Variant(c.mese);
+        ASSERT_TRUE(liq.LiquidazioneIvaBollata(b)) << Avvisi().join('|').toStdString();
+        // The notice waits for the caller's commit.
+        EXPECT_TRUE(liq.AvvisoDatiIva.endsWith(QString::fromLatin1(c.avviso))) << liq.AvvisoDatiIva.toStdString();
+        EXPECT_TRUE(liq.AvvisoDatiIva.startsWith("Aggiornati i dati per la comunicazione trimestrale dei dati IVA "
+                                                 "richiesta dal 2017.\n\nAnno"));
+        EXPECT_TRUE(ui.messages.empty());
+        cn->CommitTrans();
+        const QString chiave = QStringLiteral(" FROM [DatiIVA] WHERE [Anno] = 2017 AND [Mese] = %1").arg(c.mese);
+        EXPECT_EQ(Valore("SELECT [Trimestre]" + chiave), c.mese <= 6 ? 2 : 3);
+        EXPECT_EQ(Valore("SELECT [IVAEsigibile]" + chiave), c.vendite);
+        EXPECT_EQ(Valore("SELECT [IVADetratta]" + chiave), c.acquisti);
+        EXPECT_EQ(Valore("SELECT [ImportoDaVersare]" + chiave), c.daVersare);
+        EXPECT_EQ(Valore("SELECT [ImportoACredito]" + chiave), c.aCredito);
+        EXPECT_EQ(Valore("SELECT [DebitoPrecedente]" + chiave), c.debitoPrecedente);
+    }
+    EXPECT_EQ(Valore("SELECT count(*) FROM [DatiIVA]"), 3);
+    // The year's credit used this period is the year's, not the previous period's.
+    Azienda(40, 1000, 0, 0, 0);
+    Periodo(500, 100);
+    b.avar_Mese = Variant(8);
+    b.avar_RegimeIva = Variant("M");
+    b.ImportoCreditoAnnuale = Currency::fromDecimalText("300");
+    ASSERT_TRUE(Esegui());
+    EXPECT_EQ(Valore("SELECT [CreditoAnnoPrecedente] FROM [DatiIVA] WHERE [Mese] = 8"), 300);
+    EXPECT_EQ(Valore("SELECT [CreditoPeriodoPrecedente] FROM [DatiIVA] WHERE [Mese] = 8"), 40);
+    EXPECT_EQ(Valore("SELECT [ImportoDaVersare] FROM [DatiIVA] WHERE [Mese] = 8"), 60);
+    EXPECT_EQ(Mese("08", "Importo_versato"), 60);
+}
+
+// December keeps the base of next year's advance; the year's run sets the credit
+// that starts the next year and clears the carry-overs, with no month's row.
+TEST_P(LiquidazioneDefinitiva, DicembreEAnno) {
+    cn->Execute("INSERT INTO [Liquidazioni Periodiche] ([MeseVersamento], [Importo_versato]) VALUES ('14', 100)");
+    Azienda(0, 0, 0, 0, 0);
+    Periodo(900, 200);
+    b.avar_Mese = Variant(12);
+    ASSERT_TRUE(Esegui());
+    // 700 less the advance paid: 600 paid; the base is the balance before the advance.
+    EXPECT_EQ(Mese("12", "Importo_versato"), 600);
+    EXPECT_EQ(Azienda("DebitoIvaAnnoPrec"), 700);
+    EXPECT_EQ(Azienda("ImpIVACalcoloAcconto"), 700);
+
+    Azienda(300, 0, 700, 0, 0);
+    cn->Execute("DELETE FROM [Progressivi Registri Iva]");
+    Progressivo("R", "1", "1", "22", 1000, 220);
+    Progressivo("R", "2", "1", "22", 10000, 2220);
+    b.avar_Mese = Variant(13);
+    const double righe = Valore("SELECT count(*) FROM [Liquidazioni Periodiche]");
+    ASSERT_TRUE(Esegui());
+    // 220 - 2220, less the start-of-year credit used (700), the advance (100) and
+    // December's payment (600).
+    EXPECT_EQ(liq.Quantita.SaldoLiquidazione.toDouble(), -2000 - 700 - 100 - 600);
+    EXPECT_EQ(Azienda("CreditoIVAInizioAnno"), 3400);
+    EXPECT_EQ(Azienda("CodIvaPerPrec"), 0);
+    EXPECT_EQ(Azienda("CreditoIVAInizioAnnoUt"), 0);
+    EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), righe);
+    // The year's rows are what the year's run read: they stay.
+    EXPECT_EQ(Valore("SELECT sum([IVA]) FROM [Progressivi Registri Iva]"), 2440);
+}
+
+// Page numbering on the settlements book: "01" for an empty register number, the
+// page numbers printed, the next page stored by the final run only; a book outside
+// the five stores nothing. The trial run stores nothing, and the final print leaves
+// out the reminder to post the apportioned VAT.
+TEST_P(LiquidazioneDefinitiva, NumerazioneEProva) {
+    Periodo(800, 200);
+    cn->Execute("INSERT INTO [Corrispettivi Ventilazione] ([IndicatoreFisso], [NumRegistriCorrisp], [CorrispettiviPeriodo], "
+                "[CorrispettiviAnno]) VALUES ('CV', '3', 110, 110)");
+    registri.righe["Registro iva corrispettivi ventilazione totali/3"] = {"'10', 10, 100, 10, 0, 0, 110"};
+    b.avar_NumerazionePagine = Variant(true);
+    const QString nota = "N.B. Effettuare registrazione in Prima Nota";
+
+    b.avar_ProvaBollato = Variant("P");
+    const QString prima = Tutto();
+    ASSERT_TRUE(liq.LiquidazioneIvaBollata(b));
+    EXPECT_EQ(vb::AsText(b.NumRegLiquidazione), "01");
+    QStringList stampa = Stampa();
+    EXPECT_EQ(stampa.filter(nota).size(), 1);
+    cn->CommitTrans();
+    EXPECT_EQ(Tutto(), prima);
+
+    b.avar_ProvaBollato = Variant("B");
+    b.NumRegLiquidazione = Variant("0");
+    ASSERT_TRUE(Esegui()) << Avvisi().join('|').toStdString();
+    stampa = Stampa();
+    ASSERT_EQ(stampa.size(), 220);
+    EXPECT_EQ(stampa.filter(nota).size(), 0);
+    EXPECT_TRUE(stampa[1].endsWith("2024/1")) << stampa[1].toStdString();
+    EXPECT_TRUE(stampa[111].endsWith("2024/2")) << stampa[111].toStdString();
+    EXPECT_EQ(stampa[1].size(), 131);
+    EXPECT_EQ(Valore("SELECT [Numero] FROM [Numerazione Fogli] WHERE [TipoStampa] = 'L' AND [NumeroRegistro] = '01' "
+                     "AND [Anno] = '2024'"),
+              3);
+
+    // A book outside the five: pages from 1, nothing stored.
+    cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = NULL");
+    Periodo(800, 200);
+    b.TipoRegLiquidazione = Variant("7");
+    ASSERT_TRUE(Esegui());
+    EXPECT_TRUE(Stampa()[1].endsWith("2024/1"));
+    EXPECT_EQ(Valore("SELECT count(*) FROM [Numerazione Fogli] WHERE [Numero] > 1"), 1);
+}
+
+// Refusals inside the transaction: what the run read changed before it stored
+// (another workstation's final print), and a store that fails; both leave every
+// table as it was and no transaction. A final run the caller rolls back leaves
+// every table as it was too.
+TEST_P(LiquidazioneDefinitiva, CambiatiNelFrattempoEGuasti) {
+    Periodo(800, 200);
+    registri.aOgniChiamata = [&](const QString& chiamata) {
+        if (chiamata.startsWith("GetTotaliIvaDifferitaVenditeBol"))
+            cn->Execute("UPDATE [Progressivi Registri Iva] SET [IVA] = [IVA] + 1 WHERE [TipoRegistroIva] = '2'");
+    };
+    EXPECT_FALSE(liq.LiquidazioneIvaBollata(b));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    ASSERT_EQ(Avvisi().size(), 1);
+    EXPECT_TRUE(Avvisi()[0].contains("modificati da un'altra postazione")) << Avvisi()[0].toStdString();
+    EXPECT_EQ(Azienda("CodIvaPerPrec"), 0);
+    EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
+    registri.aOgniChiamata = nullptr;
+
+    Periodo(800, 200);
+    const QString dopo = Tutto();
+    ui.messages.clear();
+    b.avar_Anno = Variant("2018");
+    b.objDatiIVA = nullptr;
+    EXPECT_FALSE(liq.LiquidazioneIvaBollata(b));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    ASSERT_EQ(Avvisi().size(), 1);
+    EXPECT_TRUE(Avvisi()[0].startsWith("Errore non gestito. 91")) << Avvisi()[0].toStdString();
+    EXPECT_EQ(Tutto(), dopo);
+
+    b.objDatiIVA = &datiIva;
+    ASSERT_TRUE(liq.LiquidazioneIvaBollata(b));
+    EXPECT_NE(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
+    cn->RollbackTrans();
+    EXPECT_EQ(Tutto(), dopo);
+}
+
+// A register left out by its limit keeps its period amounts (and its deferred
+// invoices') for a later settlement; the settled ones start again from zero.
+TEST_P(LiquidazioneDefinitiva, RegistroEsclusoConservaIlPeriodo) {
+    Periodo(800, 200);
+    Progressivo("D", "2", "2", "22", 500, 110);
+    Progressivo("D", "9", "2", "22", 50, 11);
+    Progressivo("D", "9", "1", "22", 50, 11);
+    b.NumRegIVAAcquistiLiq = Variant(1);
+    ASSERT_TRUE(Esegui());
+    EXPECT_EQ(Valore("SELECT sum([IVA]) FROM [Progressivi Registri Iva] WHERE [IndTipoRecord] = 'D' "
+                     "AND [NumRegistroIva] = '2'"),
+              121);
+    EXPECT_EQ(Valore("SELECT sum([IVA]) FROM [Progressivi Registri Iva] WHERE [IndTipoRecord] = 'D' "
+                     "AND [NumRegistroIva] = '1'"),
+              0);
+}
+
+// The advance print: the body with and without the presumed VAT, the payment box,
+// the heading; the final mode stores row "14" from the display amount and the page.
+TEST_P(LiquidazioneDefinitiva, AccontoIva) {
+    ParametriAccontoIva a;
+    a.objAnagraficaAzienda = &azienda;
+    a.objProgressiviIVA = &progIva;
+    a.objNumerazioneFogli = &fogli;
+    a.AzRagSoc = Variant("STUDIO BIANCHI");
+    a.AzParIva = Variant("09876543210");
+    a.nomeFile = p.nomeFile;
+    a.avar_ImportoIvaPresunto = Variant("10.000,00");
+    a.avar_PercentualeAcconto = Variant("88,00");
+    a.avar_TotaleAcconto = Variant("8.800,00");
+    a.avar_Anno = Variant("2024");
+    a.avar_RighePagina = Variant(40);
+    a.objDatiVersamento = &pagamento;
+    a.avar_ProvaBollato = Variant("P");
+    a.TipoRegLiquidazione = Variant("0");
+    a.clientID = Variant("prova");
+
+    const QString b37(37, ' '), regola = QString(36, ' ') + QString(60, '-');
+    const auto importo = [&](const char* etichetta, const char* valore) {
+        return (b37 + etichetta).leftJustified(70) + QString::fromLatin1(valore).rightJustified(20);
+    };
+    QStringList corpo = {QString(), regola, importo("Totale acconto .................:", "8.800,00"), regola,
+                         b37 + "Cod. Azienda di Credito (o ABI).:    03069",
+                         b37 + "Descrizione Azienda di Credito..:    Banca Prova",
+                         b37 + "Codice Dipendenza (o CAB).......:    01600",
+                         b37 + "Descrizione Dipendenza .........:    Filiale 1",
+                         b37 + "Localita' Dipendenza ...........:    Milano",
+                         b37 + "Provincia Dipendenza ...........:    MI",
+                         b37 + "Data Versamento ................:    16/07/2024", regola};
+    for (const bool completa : {false, true}) {
+        SCOPED_TRACE(completa);
+        a.abool_StampaCompleta = completa;
+        ASSERT_TRUE(liq.AccontoIva(a)) << Avvisi().join('|').toStdString();
+        EXPECT_EQ(cn->TransactionLevel(), 1);
+        cn->CommitTrans();
+        const QStringList r = Stampa();
+        ASSERT_EQ(r.size(), 40);
+        EXPECT_EQ(r[4], QString(26, ' ') + "ANNOTAZIONE ACCONTO I.V.A. ANNO 2024");
+        EXPECT_EQ(r[5], QString(131, '='));
+        EXPECT_TRUE(r[6].startsWith(" Azienda: ALFA BETA"));
+        if (completa)
+            corpo = corpo.mid(0, 2) + QStringList{importo("Importo IVA presunto ...........:", "10.000,00"),
+                                                  importo("Percentuale acconto ............:", "88,00")} +
+                    corpo.mid(2);
+        for (int i = 0; i < corpo.size(); ++i) EXPECT_EQ(r[9 + i].toStdString(), corpo[i].toStdString()) << i;
+        EXPECT_TRUE(r[38].startsWith("************************  ELABORATO PRESSO : STUDIO BIANCHI"));
+    }
+    EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
+    EXPECT_TRUE(FileTemp() == QStringList{"Liqiva.txt"}) << FileTemp().join(',').toStdString();
+
+    a.avar_ProvaBollato = Variant("B");
+    a.avar_NumerazionePagine = true;
+    a.NumRegLiquidazione = Variant("");
+    ASSERT_TRUE(liq.AccontoIva(a));
+    cn->CommitTrans();
+    EXPECT_EQ(vb::AsText(a.NumRegLiquidazione), "01");
+    EXPECT_TRUE(Stampa()[1].endsWith("2024/1"));
+    EXPECT_EQ(Mese("14", "Importo_versato"), 8800);
+    EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [TipoVersamento] FROM [Liquidazioni Periodiche]")), "C");
+    EXPECT_EQ(Valore("SELECT [Numero] FROM [Numerazione Fogli] WHERE [TipoStampa] = 'L' AND [NumeroRegistro] = '01'"), 2);
+
+    // An advance that is no amount stops before anything is written.
+    a.avar_TotaleAcconto = Variant("otto");
+    ui.messages.clear();
+    EXPECT_FALSE(liq.AccontoIva(a));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(Mese("14", "Importo_versato"), 8800);
+}
+
+} // namespace
+RAVO_BOTH_KINDS(LiquidazioneDefinitiva);
+} // namespace ravo::test
