@@ -154,6 +154,7 @@ qint32 clsElaboraFatture::ContabilizzaDistintaBonifici(
         avvisi.Mostra();
         throw;
     }
+    MousePointerDefault();
     avvisi.Mostra();
     if (numero == 0) return 0;
     numeroNuovaRegistrazione = Variant(numero);
