@@ -5,6 +5,7 @@
 #include "assets/frmCespitiCategorie.h"
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
+#include "assets/frmCespitiCalcoloAmm.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -47,6 +48,8 @@
 #include "maintenance/frmVisualizzaStorico.h"
 #include "administration/frmCambioEsercizio.h"
 #include "administration/frmCopie.h"
+#include "administration/frmManutenzioneArchivi.h"
+#include "administration/frmSql.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -108,6 +111,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCespitiCategorie"), [] { return new client::frmCespitiCategorie; });
     Register(QStringLiteral("frmCausaleCespiti"), [] { return new client::frmCausaleCespiti; });
     Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
+    Register(QStringLiteral("frmCespitiCalcoloAmm"), [] { return new client::frmCespitiCalcoloAmm; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
@@ -149,6 +153,8 @@ void RegistraFinestre() {
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
+    Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
+    Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });

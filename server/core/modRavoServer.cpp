@@ -156,6 +156,14 @@ void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
     cn->InvalidateCatalog();
 }
 
+void MemoriaPerRaggruppare(const db::ConnectionPtr& cn) {
+    // The server plans a grouping or a sort of a year of lines with its default memory
+    // and sorts on disk, or sorts instead of hashing: several times slower.
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return;
+    cn->Scalar(QStringLiteral("SELECT set_config('work_mem', '64MB', true) WHERE "
+                              "pg_size_bytes(current_setting('work_mem')) < pg_size_bytes('64MB')"));
+}
+
 // ---- Unknown code ----
 
 void MsgCodiceInesistente(bool& Cancel, const QString& titolo) {

@@ -55,6 +55,9 @@ bool EsisteTemporanea(const db::ConnectionPtr& cn, const QString& tabella);
 // Drops the connection's own temporary table of that name, never a stored table;
 // nothing when there is none.
 void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella);
+// Inside a transaction of the server kind: memory enough to group or sort a year of
+// lines in memory (raised, never lowered, to the end of the transaction).
+void MemoriaPerRaggruppare(const db::ConnectionPtr& cn);
 
 // ---- Unknown code ----
 // "Codice inesistente." (title: the one given, else "Ravo7Server"); Cancel becomes True.

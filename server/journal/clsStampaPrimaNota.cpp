@@ -3,6 +3,7 @@
 #include "core/ProgramFolder.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
+#include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -357,13 +358,26 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
         valori.insert(valori.end(), selezione.begin(), selezione.end());
     }
     long righe = 0;
-    try {
-        righe = cn->Execute(sql, valori);
-    } catch (...) {
-        if (sqlite) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(kTabellaOrdine));
-        throw;
+    if (sqlite) {
+        try {
+            righe = cn->Execute(sql, valori);
+        } catch (...) {
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(kTabellaOrdine));
+            throw;
+        }
+        cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(kTabellaOrdine));
+    } else {
+        // In a transaction of its own, where the server may sort and join the lines in memory.
+        cn->BeginTrans();
+        try {
+            modRavoServer::MemoriaPerRaggruppare(cn);
+            righe = cn->Execute(sql, valori);
+            cn->CommitTrans();
+        } catch (...) {
+            cn->RollbackTrans();
+            throw;
+        }
     }
-    if (sqlite) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(kTabellaOrdine));
     if (righe == 0) {
         // Nothing passed: without a line at all, the warning.
         db::Recordset rs;

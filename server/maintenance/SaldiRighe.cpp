@@ -90,15 +90,6 @@ QString SqlSommeSottoconti(const QString& condizione) { return SqlSommeSottocont
 
 QString SqlSommeCliFor(const QString& condizione) { return SqlSommeCliForDa(Raggruppate(condizione)); }
 
-void MemoriaPerRaggruppare(const db::ConnectionPtr& cn) {
-    // The server plans a grouping on expressions for many groups and, with its
-    // default memory, sorts instead of hashing: several times slower over a year
-    // of lines. Raised (never lowered) to the end of the caller's transaction.
-    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return;
-    cn->Scalar(QStringLiteral("SELECT set_config('work_mem', '64MB', true) WHERE "
-                              "pg_size_bytes(current_setting('work_mem')) < pg_size_bytes('64MB')"));
-}
-
 std::vector<SommaSaldi> SommeSottoconti(const db::ConnectionPtr& cn, const QString& condizione,
                                         const std::vector<Variant>& parametri) {
     return Leggi(cn, SqlSommeSottoconti(condizione) + QStringLiteral(" ORDER BY X.[Conto]"), parametri, false);

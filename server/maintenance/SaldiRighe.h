@@ -42,9 +42,6 @@ QString SqlRigheRaggruppate(const QString& condizione);
 QString SqlSommeSottocontiDa(const QString& tabella);
 QString SqlSommeCliForDa(const QString& tabella);
 
-// Inside a transaction of the server kind: memory enough to group a year of lines
-// by hashing (set for the rest of the transaction).
-void MemoriaPerRaggruppare(const db::ConnectionPtr& cn);
 
 // One column's move: SET col = round(coalesce(col, 0) + importo, 4), or
 // round(importo, 4) when da zero.

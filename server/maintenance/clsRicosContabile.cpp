@@ -1,6 +1,7 @@
 #include "clsRicosContabile.h"
 #include "SaldiRighe.h"
 #include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "journal/clsPrimaNota.h"
 #include "runtime/VbRuntime.h"
@@ -45,7 +46,7 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
     }
     // The journal read once: its moving lines summed by the keys that class them,
     // into a work table of the session that every step below reads.
-    manutenzione::MemoriaPerRaggruppare(cn);
+    modRavoServer::MemoriaPerRaggruppare(cn);
     modRavoServer::EliminaTabella(cn, QStringLiteral("RicostruzioneRighe"));
     cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [RicostruzioneRighe] AS ") + manutenzione::SqlRigheRaggruppate(QString()));
     // The warnings the journal's posting gives, once each: causals and sub-accounts

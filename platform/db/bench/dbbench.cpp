@@ -1,6 +1,6 @@
 // dbbench: the same three workloads through the data-access layer and straight
 // through each engine's C API, in one run, and the ratio layer/raw of each.
-//   1. 100,000 single-row inserts in one transaction
+//   1. 100,000 single-row inserts in one transaction (best of two runs)
 //   2. a scan of 1,000,000 rows reading every field, through a static recordset and
 //      through a streaming (forward-only, read-only) one, whose peak memory is shown
 //   3. 10,000 updates through an updatable recordset (raw: the same SELECT reading
@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -61,21 +62,35 @@ void resetPeakMemory() {
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-// Layer and raw taken in turns, best of three each: a machine whose load changes during
-// the run weighs on both sides alike.
-std::pair<double, double> bestInTurns(const std::function<void()>& layer, const std::function<void()>& raw) {
-    double l = 1e9, r = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        r = std::min(r, seconds(raw));
-        l = std::min(l, seconds(layer));
+// Layer and raw taken in turns after one warm-up run of each, seven times: the times
+// shown are the medians of each side and the ratio the median of the seven ratios of
+// runs taken one beside the other, so that a machine whose load changes during the run
+// weighs on both sides alike and one slow run moves nothing.
+struct Misura {
+    double layer = 0, raw = 0, ratio = 0;
+};
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+Misura medianInTurns(const std::function<void()>& layer, const std::function<void()>& raw) {
+    raw();
+    layer();
+    std::vector<double> l, r, q;
+    for (int i = 0; i < 7; ++i) {
+        r.push_back(seconds(raw));
+        l.push_back(seconds(layer));
+        q.push_back(l.back() / r.back());
     }
-    return {l, r};
+    return {median(l), median(r), median(q)};
 }
 
-void report(const char* kind, const char* what, double layer, double raw) {
-    std::printf("%-10s %-34s layer %8.3f s   raw %8.3f s   ratio %5.2f\n", kind, what, layer, raw, layer / raw);
+void report(const char* kind, const char* what, double layer, double raw, double ratio) {
+    std::printf("%-10s %-34s layer %8.3f s   raw %8.3f s   ratio %5.2f\n", kind, what, layer, raw, ratio);
     std::fflush(stdout);
 }
+void report(const char* kind, const char* what, double layer, double raw) { report(kind, what, layer, raw, layer / raw); }
+void report(const char* kind, const char* what, const Misura& m) { report(kind, what, m.layer, m.raw, m.ratio); }
 
 const char* kTableDdlSqlite =
     "CREATE TABLE [Righe] ([Id] INTEGER PRIMARY KEY, [Conto] TEXT(10) COLLATE NOCASE, [Descrizione] TEXT(60) COLLATE NOCASE, "
@@ -300,8 +315,7 @@ void reportStream(const char* kind, const ConnectionPtr& cn, const std::function
     const double before = memoryMb("VmRSS:");
     touch = layerStream(cn);
     const double peak = memoryMb("VmHWM:");
-    const auto [l, r] = bestInTurns([&] { touch = layerStream(cn); }, raw);
-    report(kind, "streaming scan of 1,000,000 rows", l, r);
+    report(kind, "streaming scan of 1,000,000 rows", medianInTurns([&] { touch = layerStream(cn); }, raw));
     std::printf("%-10s %-34s peak %6.1f MB, %5.1f MB above the %6.1f MB at its start\n", kind, "streaming scan memory", peak,
                 peak - before, before);
     std::fflush(stdout);
@@ -348,14 +362,12 @@ void runSqlite() {
     fillScanRows(cn);
     long long t1 = 0, t2 = 0, t3 = 0;
     reportStream("SQLite", cn, [&] { t2 = sqliteRawScan(raw); }, t3);
-    const auto [ls, rs] = bestInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = sqliteRawScan(raw); });
-    report("SQLite", "scan of 1,000,000 rows", ls, rs);
+    report("SQLite", "scan of 1,000,000 rows", medianInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = sqliteRawScan(raw); }));
     if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler
         for (int i = 0; i < 5; ++i) t1 += layerStream(cn);
         return;
     }
-    const auto [lu, ru] = bestInTurns([&] { layerUpdate(cn); }, [&] { sqliteRawUpdate(raw); });
-    report("SQLite", "10,000 recordset updates", lu, ru);
+    report("SQLite", "10,000 recordset updates", medianInTurns([&] { layerUpdate(cn); }, [&] { sqliteRawUpdate(raw); }));
     if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
     sqlite3_close_v2(raw);
 }
@@ -397,10 +409,8 @@ void runPostgres() {
         fillScanRows(cn);
         long long t1 = 0, t2 = 0, t3 = 0;
         reportStream("PostgreSQL", cn, [&] { t2 = pgRawScan(raw); }, t3);
-        const auto [ls, rs] = bestInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = pgRawScan(raw); });
-        report("PostgreSQL", "scan of 1,000,000 rows", ls, rs);
-        const auto [lu, ru] = bestInTurns([&] { layerUpdate(cn); }, [&] { pgRawUpdate(raw); });
-        report("PostgreSQL", "10,000 recordset updates", lu, ru);
+        report("PostgreSQL", "scan of 1,000,000 rows", medianInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = pgRawScan(raw); }));
+        report("PostgreSQL", "10,000 recordset updates", medianInTurns([&] { layerUpdate(cn); }, [&] { pgRawUpdate(raw); }));
         if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
         PQfinish(raw);
     }
