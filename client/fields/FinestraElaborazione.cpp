@@ -29,7 +29,7 @@ constexpr qint64 kIntervalloDisegno = 100; // ms between two repaints of the sta
 }
 
 FinestraElaborazione::FinestraElaborazione(const QString& nome, const QString& caption, Comando comando,
-                                           QWidget* parent, bool superficieAdattata)
+                                           QWidget* parent, bool superficieAdattata, bool strumentoChiudi)
     : QDialog(parent), m_caption(caption), m_comando(comando) {
     setObjectName(nome);
     setWindowTitle(caption);
@@ -48,8 +48,12 @@ FinestraElaborazione::FinestraElaborazione(const QString& nome, const QString& c
     else
         b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa"), QStringLiteral("Stampa"))
             ->setDescription(QStringLiteral("Stampa"));
-    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Esci"))
-        ->setDescription(QStringLiteral("Chiude il form"));
+    if (strumentoChiudi)
+        b->addTool(QStringLiteral("mnuChiudi"), QStringLiteral("&Chiudi"), QStringLiteral("Chiudi"))
+            ->setDescription(QStringLiteral("Chiude il form"));
+    else
+        b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Esci"))
+            ->setDescription(QStringLiteral("Chiude il form"));
     acbControlli->attach(static_cast<QWidget*>(this));
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { toolClick(t); });
 
@@ -108,7 +112,7 @@ void FinestraElaborazione::MsgBar(const QString& testo, int pausa) {
 void FinestraElaborazione::toolClick(ActiveBarTool* tool) {
     // The validation of the focused field ran before the click reached the tool.
     const QString& nome = tool->Name();
-    if (nome == QLatin1String("mnuEsci")) {
+    if (nome == QLatin1String("mnuEsci") || nome == QLatin1String("mnuChiudi")) {
         mfc::ScaricaForm(this);
         return;
     }

@@ -45,8 +45,9 @@ public:
     // nome: the window class ("frmCompattamentoPrimaNota"); caption: its title.
     // superficieAdattata: the surface follows the window's size (a window whose
     // grid takes the room left), instead of keeping its own and scrolling.
+    // strumentoChiudi: the closing tool is mnuChiudi ("&Chiudi") in place of mnuEsci.
     FinestraElaborazione(const QString& nome, const QString& caption, Comando comando = Comando::Elabora,
-                         QWidget* parent = nullptr, bool superficieAdattata = false);
+                         QWidget* parent = nullptr, bool superficieAdattata = false, bool strumentoChiudi = false);
     ~FinestraElaborazione() override;
 
     // The window's command (Enter and the toolbar call them); a window overrides

@@ -5,6 +5,7 @@
 #include "assets/frmCespitiCategorie.h"
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
+#include "assets/frmCespitiCalcoloAmm.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -110,6 +111,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCespitiCategorie"), [] { return new client::frmCespitiCategorie; });
     Register(QStringLiteral("frmCausaleCespiti"), [] { return new client::frmCausaleCespiti; });
     Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
+    Register(QStringLiteral("frmCespitiCalcoloAmm"), [] { return new client::frmCespitiCalcoloAmm; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.

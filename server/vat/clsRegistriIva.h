@@ -173,6 +173,31 @@ public:
                              const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile,
                              const Variant& str_RegIVASemSoloContiEco, const Variant& clientID, qint32 hWnd);
 
+    // The month of the collections of deferred-VAT sales invoices (type 6) and of the
+    // payments of deferred-VAT purchase invoices (type 8) of one register: no print;
+    // a final run ("B") adds the month per code to the register's progressives (a
+    // non-deductible share adds no VAT), stores the last print date and marks the
+    // lines, unless there is neither a line nor a year progressive. The parameters
+    // the register prints share are accepted and not used.
+    bool RegistroIvaDifferitaVendite(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                     clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                     clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                     const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                                     const Variant& avar_NumeroRegistro, const Variant& avar_Mese,
+                                     const Variant& avar_Anno, const Variant& avar_ProvaBollato,
+                                     const Variant& avar_RighePagina, const Variant& IndOrdinamRegistriIVA,
+                                     bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp,
+                                     const Variant& clientID, qint32 hWnd);
+    bool RegistroIvaDifferitaAcquisti(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                      clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                      clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                      const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                                      const Variant& avar_NumeroRegistro, const Variant& avar_Mese,
+                                      const Variant& avar_Anno, const Variant& avar_ProvaBollato,
+                                      const Variant& avar_RighePagina, const Variant& IndOrdinamRegistriIVA,
+                                      const Variant& acur_CreditoIva, bool avar_NumerazionePagine,
+                                      const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd);
+
     // ---- Apportionment totals for the settlement ----
     // The receipts of the apportionment body table (0 when it has no row).
     Currency GetCorrispettiviPeriodo(const db::ConnectionPtr& cnLiq, const QString& avar_PrefissoTabelleTmp);
@@ -244,6 +269,20 @@ public:
 private:
     using Scrivi = std::function<void(const QString&)>;
     bool EseguiStampa(const Stampa& s, Corsa& c);
+    void PeriodoRegistro(Corsa& c);
+    void MarcaStampate(Corsa& c, const QString& corpo, const QString& messaggio);
+    void TotaliGeneraliAcquisti(const QString& totali, const QString& generali, const QStringList& tipiProgressivi,
+                                const QString& numero);
+    void MuoviProgressiviMese(Corsa& c, const QString& sql);
+    bool RegistroDifferita(Corsa& c, const QString& tipo, const QString& corpo, const std::function<void()>& costruisci,
+                           const std::function<void()>& elimina, const QString& gruppi, const QString& messaggio);
+    // The totals section of the sales-like registers (sales, receipts with VAT
+    // separation, suspended VAT): the year progressives of the types given
+    // appended, one line per code and rate, the totals line; in final mode the month
+    // moved per code onto the "R" and "D" progressives of the type that the SQL
+    // expression tipoPerCausale gives.
+    void ScriviTotaliStandard(Corsa& c, const QString& tabTotali, const QStringList& tipiProgressivi,
+                              const QString& tipoPerCausale, bool aliquotaPerTipo, const Scrivi& riga);
     void AggiornamentiBollato(const Stampa& s, Corsa& c);
     void ComponiStampa(const Stampa& s, Corsa& c, const QString& fileCorpo, const QString& fileTotali);
     void ScriviTotaliAcquisti(Corsa& c, const Scrivi& riga);

@@ -127,32 +127,7 @@ void clsRegistriIva::ScriviTotaliAcquisti(Corsa& c, const Scrivi& riga) {
     const QString pre = c.prefisso;
     MakeTable_RegistroIvaAcquistiTotali(pre);
     const QString generali = pre + TabellaAcquistiTotaliGenerali;
-    modRavoServer::EliminaTemporanea(cn, generali);
-    modRavoServer::CreaTemporanea(cn, generali,
-                                  {{"CodiceIva", LT::Text, 3},
-                                   {"Aliquota", LT::Currency, 0},
-                                   {"TotaleImponibile", LT::Currency, 0},
-                                   {"TotaleImposta", LT::Currency, 0},
-                                   {"Indeducibile", LT::YesNo, 0},
-                                   {"ProgressivoImponibile", LT::Currency, 0},
-                                   {"ProgressivoImposta", LT::Currency, 0},
-                                   {"TipoCausale", LT::Text, 1}});
-    const QString colonne = QStringLiteral("[CodiceIva], [Aliquota], [TotaleImponibile], [TotaleImposta], [Indeducibile], "
-                                           "[ProgressivoImponibile], [ProgressivoImposta], [TipoCausale]");
-    cn->Execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT [CodiceIva], [Aliquota], round(sum([TotaleImponibile]), 4), "
-                               "round(sum([TotaleImposta]), 4), [Indeducibile], [ProgressivoImponibile], "
-                               "[ProgressivoImposta], [TipoCausale] FROM [%3] GROUP BY [CodiceIva], [Aliquota], "
-                               "[Indeducibile], [ProgressivoImponibile], [ProgressivoImposta], [TipoCausale]")
-                    .arg(generali, colonne, pre + TabellaAcquistiTotali));
-    for (const char* tipo : {"2", "9"})
-        cn->Execute(QStringLiteral("INSERT INTO [%1] ([CodiceIva], [Aliquota], [TotaleImponibile], [TotaleImposta], "
-                                   "[Indeducibile], [ProgressivoImponibile], [ProgressivoImposta]) "
-                                   "SELECT P.[CodiceIva], I.[Aliquota], 0, 0, 0, P.[Imponibile], P.[IVA] "
-                                   "FROM [Progressivi Registri Iva] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
-                                   "WHERE P.[CodiceIva] <> '00' AND P.[IndicatoreFisso] = 'PI' AND P.[IndTipoRecord] = 'R' "
-                                   "AND P.[TipoRegistroIva] = ? AND P.[NumRegistroIva] = ?")
-                        .arg(generali),
-                    {Variant(QString::fromLatin1(tipo)), Variant(c.numero)});
+    TotaliGeneraliAcquisti(pre + TabellaAcquistiTotali, generali, {QStringLiteral("2"), QStringLiteral("9")}, c.numero);
 
     const auto cur = [](const Variant& v) { return mcr::ConvertiInCurrency(v); };
     riga(QStringLiteral(" Cod.Iva Aliquota  Descrizione                     Imponibile Mese         Imposta Mese        "
@@ -177,31 +152,12 @@ void clsRegistriIva::ScriviTotaliAcquisti(Corsa& c, const Scrivi& riga) {
     }
 
     if (c.bollato) {
-        struct Gruppo {
-            QString codice, tipo;
-            Currency imponibile, imposta;
-        };
-        std::vector<Gruppo> gruppi;
-        {
-            db::Recordset g;
-            g.Open(QStringLiteral("SELECT [CodiceIva], CASE WHEN [TipoCausale] IN ('7', '8') THEN '9' ELSE '2' END, "
-                                  "round(sum([TotaleImponibile]), 4), "
-                                  "round(sum(CASE WHEN [Indeducibile] <> 0 THEN 0 ELSE [TotaleImposta] END), 4) FROM [%1] "
-                                  "GROUP BY [CodiceIva], CASE WHEN [TipoCausale] IN ('7', '8') THEN '9' ELSE '2' END")
-                       .arg(generali),
-                   cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-            for (; !g.Eof(); g.MoveNext())
-                gruppi.push_back({Testo(g.Fields(0).Value()), Testo(g.Fields(1).Value()), cur(g.Fields(2).Value()),
-                                  cur(g.Fields(3).Value())});
-        }
-        // A deductible rest without a twin stays under the empty code, so its VAT
-        // still reaches the settlement; the empty code of a marker row moves nothing.
-        for (const Gruppo& r : gruppi) {
-            if (r.codice.isEmpty() && r.imponibile == Currency() && r.imposta == Currency()) continue;
-            for (const char* record : {"R", "D"})
-                c.progressivi.MuoviProgressivoIva(QStringLiteral("PI"), QString::fromLatin1(record), r.tipo, c.numero,
-                                                  r.codice, r.imponibile, r.imposta, c.clientID, c.hWnd);
-        }
+        MuoviProgressiviMese(c, QStringLiteral("SELECT [CodiceIva], CASE WHEN [TipoCausale] IN ('7', '8') THEN '9' ELSE '2' END, "
+                                               "round(sum([TotaleImponibile]), 4), "
+                                               "round(sum(CASE WHEN [Indeducibile] <> 0 THEN 0 ELSE [TotaleImposta] END), 4) "
+                                               "FROM [%1] GROUP BY [CodiceIva], "
+                                               "CASE WHEN [TipoCausale] IN ('7', '8') THEN '9' ELSE '2' END")
+                                    .arg(generali));
         // The gross purchases of goods for resale on fully deductible codes.
         std::vector<std::pair<QString, Currency>> monte;
         {
@@ -234,6 +190,63 @@ void clsRegistriIva::ScriviTotaliAcquisti(Corsa& c, const Scrivi& riga) {
     riga(kRiga);
     riga((Blank(19) + QStringLiteral("Totali IVA Detraibile")).leftJustified(51) + totale(false));
     riga((Blank(19) + QStringLiteral("Totali IVA Non Detraibile")).leftJustified(51) + totale(true));
+}
+
+// The month's rows of a purchases totals table regrouped with the register's year
+// progressives of the types given (no causal type, deductible).
+void clsRegistriIva::TotaliGeneraliAcquisti(const QString& totali, const QString& generali,
+                                            const QStringList& tipiProgressivi, const QString& numero) {
+    modRavoServer::EliminaTemporanea(cn, generali);
+    modRavoServer::CreaTemporanea(cn, generali,
+                                  {{"CodiceIva", LT::Text, 3},
+                                   {"Aliquota", LT::Currency, 0},
+                                   {"TotaleImponibile", LT::Currency, 0},
+                                   {"TotaleImposta", LT::Currency, 0},
+                                   {"Indeducibile", LT::YesNo, 0},
+                                   {"ProgressivoImponibile", LT::Currency, 0},
+                                   {"ProgressivoImposta", LT::Currency, 0},
+                                   {"TipoCausale", LT::Text, 1}});
+    const QString colonne = QStringLiteral("[CodiceIva], [Aliquota], [TotaleImponibile], [TotaleImposta], [Indeducibile], "
+                                           "[ProgressivoImponibile], [ProgressivoImposta], [TipoCausale]");
+    cn->Execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT [CodiceIva], [Aliquota], round(sum([TotaleImponibile]), 4), "
+                               "round(sum([TotaleImposta]), 4), [Indeducibile], [ProgressivoImponibile], "
+                               "[ProgressivoImposta], [TipoCausale] FROM [%3] GROUP BY [CodiceIva], [Aliquota], "
+                               "[Indeducibile], [ProgressivoImponibile], [ProgressivoImposta], [TipoCausale]")
+                    .arg(generali, colonne, totali));
+    for (const QString& tipo : tipiProgressivi)
+        cn->Execute(QStringLiteral("INSERT INTO [%1] ([CodiceIva], [Aliquota], [TotaleImponibile], [TotaleImposta], "
+                                   "[Indeducibile], [ProgressivoImponibile], [ProgressivoImposta]) "
+                                   "SELECT P.[CodiceIva], I.[Aliquota], 0, 0, 0, P.[Imponibile], P.[IVA] "
+                                   "FROM [Progressivi Registri Iva] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
+                                   "WHERE P.[CodiceIva] <> '00' AND P.[IndicatoreFisso] = 'PI' AND P.[IndTipoRecord] = 'R' "
+                                   "AND P.[TipoRegistroIva] = ? AND P.[NumRegistroIva] = ?")
+                        .arg(generali),
+                    {Variant(tipo), Variant(numero)});
+}
+
+// The month's groups (code, register type, taxable, VAT) moved onto the "R" and
+// "D" progressives. A deductible rest without a twin stays under the empty code, so
+// its VAT still reaches the settlement; the empty code of a marker row moves
+// nothing and makes no row.
+void clsRegistriIva::MuoviProgressiviMese(Corsa& c, const QString& sql) {
+    struct Gruppo {
+        QString codice, tipo;
+        Currency imponibile, imposta;
+    };
+    std::vector<Gruppo> gruppi;
+    {
+        db::Recordset g;
+        g.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+        for (; !g.Eof(); g.MoveNext())
+            gruppi.push_back({Testo(g.Fields(0).Value()), Testo(g.Fields(1).Value()),
+                              mcr::ConvertiInCurrency(g.Fields(2).Value()), mcr::ConvertiInCurrency(g.Fields(3).Value())});
+    }
+    for (const Gruppo& r : gruppi) {
+        if (r.codice.isEmpty() && r.imponibile == Currency() && r.imposta == Currency()) continue;
+        for (const char* record : {"R", "D"})
+            c.progressivi.MuoviProgressivoIva(QStringLiteral("PI"), QString::fromLatin1(record), r.tipo, c.numero, r.codice,
+                                              r.imponibile, r.imposta, c.clientID, c.hWnd);
+    }
 }
 
 } // namespace ravo

@@ -90,21 +90,40 @@ QString TitoloRegistro(const QString& titolo, int colonna, const clsRegistriIva:
 // The checks come before any file or table: a month or year that is not one is an
 // error of the call; a page too short for its heading, one line and the footer is
 // refused.
-bool clsRegistriIva::EseguiStampa(const Stampa& s, Corsa& c) {
+void clsRegistriIva::PeriodoRegistro(Corsa& c) {
     const QString mese = Testo(c.mese), anno = Testo(c.anno);
     bool okMese = false, okAnno = false;
     const int m = mese.toInt(&okMese), a = anno.toInt(&okAnno);
     if (!okMese || !okAnno || m < 1 || m > 12 || anno.size() != 4 || a < 1)
         throw RuntimeError(13, QStringLiteral("Mese o anno non validi: \"%1\" \"%2\".").arg(mese, anno),
                            QStringLiteral("clsRegistriIva"));
+    c.da = QDate(a, m, 1);
+    c.a = c.da.addMonths(1).addDays(-1);
+    c.numero = Testo(c.numeroRegistro);
+}
+
+// In a savepoint: lines left unmarked would be printed and added to the
+// progressives again by the next final print, so the run fails for the caller to
+// roll back, with the message in Avvisi.
+void clsRegistriIva::MarcaStampate(Corsa& c, const QString& corpo, const QString& messaggio) {
+    cn->BeginTrans();
+    try {
+        c.primaNota.MarcaStampatoRegistriIvaPerChiave(corpo);
+        cn->CommitTrans();
+    } catch (const std::exception&) {
+        cn->RollbackTrans();
+        Avvisi.Aggiungi(messaggio, QStringLiteral("Stampa registri iva"));
+        throw;
+    }
+}
+
+bool clsRegistriIva::EseguiStampa(const Stampa& s, Corsa& c) {
+    PeriodoRegistro(c);
     if (mcr::ConvertiInLong(c.righePagina) < kRighePaginaMinime) {
         Avvisi.Aggiungi(QStringLiteral("Il numero di righe per pagina deve essere almeno %1.").arg(kRighePaginaMinime),
                         kTitoloStampa);
         return false;
     }
-    c.da = QDate(a, m, 1);
-    c.a = c.da.addMonths(1).addDays(-1);
-    c.numero = Testo(c.numeroRegistro);
 
     QString cartella = TempFolder();
     mcr::CreaCartella(cartella);
@@ -206,19 +225,7 @@ void clsRegistriIva::AggiornamentiBollato(const Stampa& s, Corsa& c) {
                                                             r.massimo.isNull() ? Variant(0) : r.massimo, c.clientID,
                                                             c.hWnd);
     }
-    // In a savepoint: lines left unmarked would be printed and added to the
-    // progressives again by the next final print, so the run fails for the caller
-    // to roll back.
-    cn->BeginTrans();
-    try {
-        c.primaNota.MarcaStampatoRegistriIvaPerChiave(s.corpo);
-        cn->CommitTrans();
-    } catch (const std::exception&) {
-        cn->RollbackTrans();
-        Avvisi.Aggiungi(QStringLiteral("Problema in fase di variazione indicatori stampato su registri iva."),
-                        kTitoloStampa);
-        throw;
-    }
+    MarcaStampate(c, s.corpo, QStringLiteral("Problema in fase di variazione indicatori stampato su registri iva."));
 }
 
 // The cost and revenue lines of a simplified-regime registration under its marker

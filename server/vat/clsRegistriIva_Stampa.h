@@ -54,7 +54,7 @@ struct clsRegistriIva::GenereVendite {
     const char* nomeSemplificata = "Conto/Ragione Sociale";
     int notaUlteriore = 15;                        // VAT description width on a further line
     QStringList tipiProgressivi;                   // year progressives shown; the first is moved
-    std::function<QString(const QString&)> tipoPerCausale;   // none: every code under the first type
+    QString tipoPerCausale;                        // SQL of the type moved per causal type; "" its own
     bool aliquotaPerTipo = false;                  // rate formatted by its column's type
     std::function<void(const QDate&, const QDate&, bool)> costruisci;
     std::function<void()> costruisciTotali, elimina;
@@ -77,17 +77,6 @@ QString Importo(const Variant& v, int n);
 QString Data(const Variant& v);
 // Labels at their columns (counted from 1), padded to the width.
 QString Etichette(std::initializer_list<std::pair<int, const char*>> etichette, int larghezza = 131);
-
-// The totals section of the sales-like registers (sales, receipts with VAT
-// separation, suspended and deferred VAT) from their totals table: the year
-// progressives of the types given appended, one line per code and rate, the totals
-// line; in final mode the month moved onto the "R" and "D" progressives of each
-// code, under the register type that tipoPerCausale gives for a causal type.
-// Without tipoPerCausale every code moves under the first type given and an empty
-// code never moves.
-void ScriviTotaliStandard(clsRegistriIva& reg, clsRegistriIva::Corsa& c, const QString& tabTotali,
-                          const QStringList& tipiProgressivi, const std::function<QString(const QString&)>& tipoPerCausale,
-                          bool aliquotaPerTipo, const std::function<void(const QString&)>& riga);
 
 // A work file of one run with a unique name, written with CR LF, removed with the run.
 class FileLavoro {

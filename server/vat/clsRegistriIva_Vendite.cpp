@@ -30,11 +30,8 @@ QString OrdineCorpo(const Variant& IndOrdinamRegistriIVA, const QString& numero)
 // year progressives of the given types appended, one line per code and rate
 // (empty codes left out), the totals line; in final mode the month moved onto the
 // year ("R") and period ("D") progressives of each code under tipoPerCausale.
-void registri::ScriviTotaliStandard(clsRegistriIva& reg, clsRegistriIva::Corsa& c, const QString& tabTotali,
-                                   const QStringList& tipiProgressivi,
-                                   const std::function<QString(const QString&)>& tipoPerCausale, bool aliquotaPerTipo,
-                                   const std::function<void(const QString&)>& riga) {
-    const db::ConnectionPtr& cn = reg.cn;
+void clsRegistriIva::ScriviTotaliStandard(Corsa& c, const QString& tabTotali, const QStringList& tipiProgressivi,
+                                          const QString& tipoPerCausale, bool aliquotaPerTipo, const Scrivi& riga) {
     for (const QString& tipo : tipiProgressivi)
         cn->Execute(QStringLiteral("INSERT INTO [%1] ([CodiceIva], [Aliquota], [SommadiImponibileRigo], [SommadiImposta], "
                                    "[ProgressivoImponibile], [ProgressivoImposta]) SELECT P.[CodiceIva], I.[Aliquota], 0, 0, "
@@ -66,40 +63,17 @@ void registri::ScriviTotaliStandard(clsRegistriIva& reg, clsRegistriIva::Corsa& 
                 aliquotaPerTipo ? Dx(vb::AsText(mcr::GetValoreCampoFormattato(rs.Fields(1), QString())), 9)
                                 : (aliquota.isNull() ? Blank(9) : Importo(aliquota, 9));
             riga(Blank(4) + Sx(Testo(rs.Fields(0).Value()), 3) + testoAliquota +
-                 Blank(3) + Sx(reg.GetDescrizioneIva(rs.Fields(0).Value()), 31) + QLatin1Char(' ') +
+                 Blank(3) + Sx(GetDescrizioneIva(rs.Fields(0).Value()), 31) + QLatin1Char(' ') +
                  Importo(Variant(imp), 15) + Blank(6) + Importo(Variant(iva), 15) + Blank(8) +
                  Importo(Variant(imp + cur(rs.Fields(4).Value())), 15) + Blank(6) +
                  Importo(Variant(iva + cur(rs.Fields(5).Value())), 15));
         }
     }
 
-    if (c.bollato) {
-        // Per code and causal type; a group of progressives only adds 0 and so creates
-        // a missing period row at 0. The empty code of the simplified regime's marker
-        // rows moves nothing and makes no row.
-        struct Gruppo {
-            QString codice, tipo;
-            Currency imponibile, imposta;
-        };
-        std::vector<Gruppo> gruppi;
-        db::Recordset g;
-        g.Open(QStringLiteral("SELECT [CodiceIva], [TipoCausale], round(sum([SommadiImponibileRigo]), 4), "
-                              "round(sum([SommadiImposta]), 4) FROM [%1] GROUP BY [CodiceIva], [TipoCausale]")
-                   .arg(tabTotali),
-               cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-        for (; !g.Eof(); g.MoveNext())
-            gruppi.push_back({Testo(g.Fields(0).Value()),
-                              tipoPerCausale ? tipoPerCausale(Testo(g.Fields(1).Value())) : tipiProgressivi.first(),
-                              cur(g.Fields(2).Value()), cur(g.Fields(3).Value())});
-        g.Close();
-        for (const Gruppo& r : gruppi) {
-            if (r.codice.isEmpty() && (!tipoPerCausale || (r.imponibile == Currency() && r.imposta == Currency())))
-                continue;
-            for (const char* record : {"R", "D"})
-                c.progressivi.MuoviProgressivoIva(QStringLiteral("PI"), QString::fromLatin1(record), r.tipo, c.numero,
-                                                  r.codice, r.imponibile, r.imposta, c.clientID, c.hWnd);
-        }
-    }
+    if (c.bollato)
+        MuoviProgressiviMese(c, QStringLiteral("SELECT [CodiceIva], %1, round(sum([SommadiImponibileRigo]), 4), "
+                                               "round(sum([SommadiImposta]), 4) FROM [%2] GROUP BY [CodiceIva], [TipoCausale]")
+                                    .arg(tipoPerCausale, tabTotali));
 
     const auto somma = [&](const char* col) {
         return cur(cn->Scalar(QStringLiteral("SELECT round(sum([%1]), 4) FROM [%2]").arg(QLatin1String(col), tabTotali)));
@@ -173,7 +147,10 @@ bool clsRegistriIva::RegistroTipoVendite(const GenereVendite& g, Corsa& c, const
     };
     s.scriviTotali = [&](const Scrivi& riga) {
         g.costruisciTotali();
-        ScriviTotaliStandard(*this, c, pre + g.totali, g.tipiProgressivi, g.tipoPerCausale, g.aliquotaPerTipo, riga);
+        ScriviTotaliStandard(c, pre + g.totali, g.tipiProgressivi,
+                             g.tipoPerCausale.isEmpty() ? QLatin1Char('\'') + g.tipoRegistro + QLatin1Char('\'')
+                                                        : g.tipoPerCausale,
+                             g.aliquotaPerTipo, riga);
     };
     return EseguiStampa(s, c);
 }
@@ -224,10 +201,7 @@ bool clsRegistriIva::RegistroIvaVendite(RAVO_PARAMETRI_REGISTRO, const Variant& 
     g.nomeSemplificata = "Conto/Ragione Sociale";
     g.tipiProgressivi = {QStringLiteral("1"), QStringLiteral("7")};
     // Deferred invoices and their credit notes move the progressives of type 7.
-    g.tipoPerCausale = [](const QString& tipoCausale) {
-        return tipoCausale == QLatin1String("7") || tipoCausale == QLatin1String("8") ? QStringLiteral("7")
-                                                                                    : QStringLiteral("1");
-    };
+    g.tipoPerCausale = QStringLiteral("CASE WHEN [TipoCausale] IN ('7', '8') THEN '7' ELSE '1' END");
     g.elimina = [&] { EliminaTabelleTemporaneeIvaVendite(pre); };
     g.costruisci = [&](const QDate& da, const QDate& a, bool semplificata) {
         MakeTable_RegistroIvaVenditeCorpo(avar_NumeroRegistro, da, a, pre, false, str_IndIVAAutotrasportatori);
