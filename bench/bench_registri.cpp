@@ -4,14 +4,23 @@
 // purchase in five on a 40 % non-deductible code): body and totals of each through
 // clsRegistriIva, against the same selections (the body's lines with their joins,
 // the sums per code) read bare through each engine's C API. N rounds (default 5).
-// One line per database kind ending in "ratio X.XX" (services/raw).
+// Then the trial prints of the month's sales and purchases registers, each against
+// the bare body selection and sums. One line per database kind and measure ending
+// in "ratio X.XX" (services/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "RegistriIvaBench.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/RuntimeError.h"
+#include "journal/clsPrimaNota.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsNumerazioneFogli.h"
+#include "setup/clsProgrNumerazione.h"
+#include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace ravo;
@@ -64,6 +73,55 @@ const QString ravo::bench::kTotaliRegistroIva = QStringLiteral(
 
 namespace {
 
+class BarraMuta : public modRavoServer::BarraStato {
+public:
+    void MsgBar(const QString&, int) override {}
+};
+
+using StampaRegistro = std::function<bool(clsRegistriIva&, modRavoServer::BarraStato&, clsAnagraficaAzienda&,
+                                          clsProgressiviIva&, clsPrimaNota&, clsProgrNumerazione&, clsNumerazioneFogli&,
+                                          const QString&)>;
+
+// The trial print of the month of one register, against its bare selection.
+void MisuraStampa(Azienda& a, int giri, const char* nome, const char* tipo, const StampaRegistro& stampa) {
+    QTemporaryDir cartella;
+    clsRegistriIva reg;
+    clsAnagraficaAzienda azienda;
+    clsProgressiviIva progressivi;
+    clsPrimaNota primaNota;
+    clsProgrNumerazione numerazione;
+    clsNumerazioneFogli fogli;
+    BarraMuta barra;
+    reg.cn = azienda.cn = progressivi.cn = primaNota.cn = numerazione.cn = fogli.cn = a.cn;
+    const QString file = cartella.path() + QStringLiteral("/Regiva.txt");
+    long righe = 0;
+    const double servizi = Secondi([&] {
+        for (int g = 0; g < giri; ++g)
+            if (!stampa(reg, barra, azienda, progressivi, primaNota, numerazione, fogli, file) || !reg.Avvisi.empty())
+                Fallisci(QStringLiteral("the %1 print failed").arg(QLatin1String(nome)));
+    });
+    {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) righe = f.readAll().count('\n');
+    }
+    if (righe < 1000) Fallisci(QStringLiteral("the %1 print has %2 lines").arg(QLatin1String(nome)).arg(righe));
+    double raw = 0;
+    {
+        auto g = a.grezzo();
+        raw = Secondi([&] {
+            for (int k = 0; k < giri; ++k) {
+                const std::vector<Valore> p{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01")),
+                                            Valore(QByteArray(tipo))};
+                g->Scorri(kCorpoRegistroIva, p);
+                g->Scorri(kTotaliRegistroIva, p);
+            }
+        });
+    }
+    std::printf("%-10s %-8s %-22s %6ld print lines x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind, "registri",
+                nome, righe, giri, servizi, raw, servizi / raw);
+    std::fflush(stdout);
+}
+
 void Misura(db::Kind kind, int giri) {
     Azienda a;
     if (!ApriAziendaRegistriIva(kind, a)) return;
@@ -105,6 +163,23 @@ void Misura(db::Kind kind, int giri) {
     std::printf("%-10s %-8s %5ld sales + %5ld purchases VAT lines x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind,
                 "registri", vendite, acquisti, giri, servizi, raw, servizi / raw);
     std::fflush(stdout);
+
+    const QString azRagSoc = QStringLiteral("STUDIO").leftJustified(40), azParIva = QStringLiteral("01234567890");
+    MisuraStampa(a, giri, "trial sales print", "1",
+                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
+                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
+                     return r.RegistroIvaVendite(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
+                                                 Variant("5"), Variant("2024"), Variant("P"), Variant(110), Variant("0"),
+                                                 true, pre, Variant("0"), 0, Variant("0"), Variant("bench"), 1);
+                 });
+    MisuraStampa(a, giri, "trial purchases print", "2",
+                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
+                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
+                     return r.RegistroIvaAcquisti(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
+                                                  Variant("5"), Variant("2024"), Variant("P"), Variant(110), Variant("0"),
+                                                  Variant("1"), Variant(Currency()), true, pre, 0, Variant("0"),
+                                                  Variant("bench"), 1);
+                 });
     modRavoServer::cnGlobale.reset();
 }
 

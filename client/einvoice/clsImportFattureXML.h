@@ -89,6 +89,36 @@ struct DettaglioPagamentoFE {
     QDate scadenza;
     Currency importo;
     PagamentoBancaFE banca;
+    // The supplier's own bank and branch (a simplified invoice carries none).
+    bool bancaAnagrafica = false;
+    QString codiceBanca, codiceAgenzia;
+};
+
+// What an import reads of one document (ordinary or simplified), amounts as exact
+// numbers of hundred-millionths.
+struct LineaLetta {
+    QString tipoCessione, codice;
+    qint64 importo = 0;
+};
+struct RiepilogoLetto {
+    double aliquota = 0;
+    QString natura, codiceIva;
+    qint64 arrotondamento = 0, imponibile = 0, imposta = 0;
+};
+struct PagamentoLetto {
+    QString modalita, scadenza, istituto, iban, abi, cab, bic;
+    qint64 importo = 0;
+};
+struct DocumentoLettoFE {
+    bool semplificata = false;
+    int corpi = 0;
+    QString idPaese, idCodice, codiceFiscale, denominazione, cognome, nome, indirizzo, civico, cap, comune, provincia,
+        email, idCodiceCessionario, denominazioneCessionario, tipoDocumento, divisa, data, numero;
+    qint64 totaleDocumento = 0, totaleRitenute = 0, totaleCassa = 0;
+    std::vector<PagamentoLetto> pagamenti;
+    std::vector<LineaLetta> linee;
+    std::vector<RiepilogoLetto> riepiloghi;
+    QStringList avvisi;   // lines for the log, written before the checks
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -176,6 +206,12 @@ public:
                                     const QString& dataContabilizzazione, ServiziImportFE s, LogImportFE& log,
                                     qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
 
+    // A simplified document: one cost row, one VAT row per rate and nature of its
+    // lines, the due dates from the supplier's payment terms; "TD08" is a credit note.
+    bool ImportFatturaPRSPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
+                                   const QString& dataContabilizzazione, ServiziImportFE s, LogImportFE& log,
+                                   qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
+
     // ---- Counterpart search and creation ----
     // The seller in the supplier ("F") or customer ("C") archive: by VAT number
     // within its country, then a row of that VAT number without a valid country
@@ -249,6 +285,12 @@ private:
                                     const Currency& totaleNetto, const std::vector<DettaglioPagamentoFE>& dettagli,
                                     const Variant& numeroRegistrazione, const QDate& dataRegistrazione,
                                     qint32 protocollo, const Variant& clientID, qint32 hWnd);
+
+    void LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d);
+    void LeggiSemplificata(const DocumentoFE& doc, DocumentoLettoFE& d);
+    bool ImportaDocumento(modRavoServer::BarraStato* formAttiva, DocumentoLettoFE& d,
+                          const QString& dataContabilizzazione, ServiziImportFE& s, LogImportFE& log,
+                          qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
 
     bool ParseTestata(const QString& nomeFile, const QString& radice, bool semplificata, TestataFE& t);
 };

@@ -66,20 +66,6 @@ QString Testo(const Currency& c) { return vb::Format(Variant(c), QStringLiteral(
 
 QDate DataDa(const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); }
 
-struct Linea {
-    QString tipoCessione, codice;
-    qint64 importo = 0;
-};
-struct Riepilogo {
-    double aliquota = 0;
-    QString natura, codiceIva;
-    qint64 arrotondamento = 0, imponibile = 0, imposta = 0;
-};
-struct Pagamento {
-    QString modalita, scadenza, istituto, iban, abi, cab, bic;
-    qint64 importo = 0;
-};
-
 bool Domanda(const QString& testo) {
     Beep();
     mcr::MousePointerDefault();
@@ -94,21 +80,9 @@ void LogImportFE::Riga(const QString& testo) {
     ++numeroLogGenerati;
 }
 
-bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
-                                                     const QString& dataContabilizzazione, ServiziImportFE s,
-                                                     LogImportFE& log, qint32& numeroRegistrazioneImport,
-                                                     const Variant& clientID, qint32 hWnd) {
-    // 1. One load; every value and table read from it.
-    DocumentoFE doc(nomeFile);
+void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d) {
     const auto v = [&](const QString& percorso) { return doc.Valore(percorso); };
-    const qsizetype corpi = doc.Lista(QStringLiteral("FatturaElettronica//FatturaElettronicaBody")).size();
-    if (corpi > 1) {
-        // Posting several documents as one registration would mix their numbers.
-        log.Riga(QStringLiteral("- Il file contiene %1 fatture, importazione non prevista: importare le fatture "
-                                "singolarmente.")
-                     .arg(corpi));
-        return false;
-    }
+    d.corpi = int(doc.Lista(QStringLiteral("FatturaElettronica//FatturaElettronicaBody")).size());
     const QString cedente = kTesta + QStringLiteral("CedentePrestatore//");
     const QString idPaese = v(cedente + QStringLiteral("DatiAnagrafici//IdFiscaleIVA//IdPaese"));
     const QString idCodice = v(cedente + QStringLiteral("DatiAnagrafici//IdFiscaleIVA//IdCodice"));
@@ -129,9 +103,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
         totaleRitenute += Decimale(DocumentoFE::TestoFiglio(n, QStringLiteral("ImportoRitenuta")));
     for (auto n : doc.Lista(documento + QStringLiteral("DatiCassaPrevidenziale")))
         totaleCassa += Decimale(DocumentoFE::TestoFiglio(n, QStringLiteral("ImportoContributoCassa")));
-    std::vector<Pagamento> pagamenti;
+    std::vector<PagamentoLetto> pagamenti;
     for (auto n : doc.Lista(kCorpo + QStringLiteral("DatiPagamento//DettaglioPagamento"))) {
-        Pagamento p;
+        PagamentoLetto p;
         for (const auto& [nome, f] : DocumentoFE::Figli(n)) {
             const QString t = DocumentoFE::Testo(f);
             if (nome == QLatin1String("ModalitaPagamento")) p.modalita = t;
@@ -145,9 +119,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
         }
         pagamenti.push_back(p);
     }
-    std::vector<Linea> linee;
+    std::vector<LineaLetta> linee;
     for (auto n : doc.Lista(kCorpo + QStringLiteral("DatiBeniServizi//DettaglioLinee"))) {
-        Linea l;
+        LineaLetta l;
         for (const auto& [nome, f] : DocumentoFE::Figli(n)) {
             if (nome == QLatin1String("TipoCessionePrestazione")) l.tipoCessione = DocumentoFE::Testo(f);
             else if (nome == QLatin1String("PrezzoTotale")) l.importo = Decimale(DocumentoFE::Testo(f));
@@ -157,9 +131,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
         }
         linee.push_back(l);
     }
-    std::vector<Riepilogo> riepiloghi;
+    std::vector<RiepilogoLetto> riepiloghi;
     for (auto n : doc.Lista(kCorpo + QStringLiteral("DatiBeniServizi//DatiRiepilogo"))) {
-        Riepilogo r;
+        RiepilogoLetto r;
         for (const auto& [nome, f] : DocumentoFE::Figli(n)) {
             const QString t = DocumentoFE::Testo(f);
             if (nome == QLatin1String("AliquotaIVA")) r.aliquota = ConvertiNumeroXML(t);
@@ -170,6 +144,160 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
         }
         riepiloghi.push_back(r);
     }
+
+    d.idPaese = idPaese;
+    d.idCodice = idCodice;
+    d.codiceFiscale = codiceFiscale;
+    d.denominazione = v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Denominazione"));
+    d.cognome = v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Cognome"));
+    d.nome = v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Nome"));
+    d.indirizzo = v(cedente + QStringLiteral("Sede//Indirizzo"));
+    d.civico = v(cedente + QStringLiteral("Sede//NumeroCivico"));
+    d.cap = v(cedente + QStringLiteral("Sede//CAP"));
+    d.comune = v(cedente + QStringLiteral("Sede//Comune"));
+    d.provincia = v(cedente + QStringLiteral("Sede//Provincia"));
+    d.email = v(cedente + QStringLiteral("Contatti//Email"));
+    d.idCodiceCessionario = idCodiceCessionario;
+    d.denominazioneCessionario = denominazioneCessionario;
+    d.tipoDocumento = tipoDocumento;
+    d.divisa = divisa;
+    d.data = data;
+    d.numero = numero;
+    d.totaleDocumento = totaleDocumento;
+    d.totaleRitenute = totaleRitenute;
+    d.totaleCassa = totaleCassa;
+    d.pagamenti = std::move(pagamenti);
+    d.linee = std::move(linee);
+    d.riepiloghi = std::move(riepiloghi);
+}
+
+void clsImportFattureXML::LeggiSemplificata(const DocumentoFE& doc, DocumentoLettoFE& d) {
+    const auto v = [&](const QString& percorso) { return doc.Valore(percorso); };
+    const QString testa = QStringLiteral("FatturaElettronicaSemplificata//FatturaElettronicaHeader//");
+    const QString corpo = QStringLiteral("FatturaElettronicaSemplificata//FatturaElettronicaBody//");
+    const QString cedente = testa + QStringLiteral("CedentePrestatore//");
+    d.semplificata = true;
+    d.corpi = int(doc.Lista(QStringLiteral("FatturaElettronicaSemplificata//FatturaElettronicaBody")).size());
+    d.idPaese = v(cedente + QStringLiteral("IdFiscaleIVA//IdPaese"));
+    d.idCodice = v(cedente + QStringLiteral("IdFiscaleIVA//IdCodice"));
+    d.codiceFiscale = v(cedente + QStringLiteral("CodiceFiscale"));
+    d.denominazione = v(cedente + QStringLiteral("Denominazione"));
+    d.cognome = v(cedente + QStringLiteral("Cognome"));
+    d.nome = v(cedente + QStringLiteral("Nome"));
+    d.indirizzo = v(cedente + QStringLiteral("Sede//Indirizzo"));
+    d.civico = v(cedente + QStringLiteral("Sede//NumeroCivico"));
+    d.cap = v(cedente + QStringLiteral("Sede//CAP"));
+    d.comune = v(cedente + QStringLiteral("Sede//Comune"));
+    d.provincia = v(cedente + QStringLiteral("Sede//Provincia"));
+    d.idCodiceCessionario =
+        v(testa + QStringLiteral("CessionarioCommittente//IdentificativiFiscali//IdFiscaleIVA//IdCodice"));
+    d.denominazioneCessionario =
+        v(testa + QStringLiteral("CessionarioCommittente//AltriDatiIdentificativi//Denominazione"));
+    const QString documento = corpo + QStringLiteral("DatiGenerali//DatiGeneraliDocumento//");
+    d.tipoDocumento = v(documento + QStringLiteral("TipoDocumento"));
+    d.divisa = v(documento + QStringLiteral("Divisa"));
+    d.data = v(documento + QStringLiteral("Data"));
+    d.numero = v(documento + QStringLiteral("Numero"));
+    int n = 0;
+    for (auto riga : doc.Lista(corpo + QStringLiteral("DatiBeniServizi"))) {
+        ++n;
+        QString importo, natura, imposta, aliquota;
+        bool conImposta = false;
+        for (const auto& [nome, f] : DocumentoFE::Figli(riga)) {
+            if (nome == QLatin1String("Importo")) importo = DocumentoFE::Testo(f);
+            else if (nome == QLatin1String("Natura")) natura = DocumentoFE::Testo(f).trimmed();
+            else if (nome == QLatin1String("DatiIVA"))
+                for (const auto& [n2, f2] : DocumentoFE::Figli(f)) {
+                    if (n2 == QLatin1String("Imposta")) {
+                        imposta = DocumentoFE::Testo(f2);
+                        conImposta = true;
+                    } else if (n2 == QLatin1String("Aliquota")) {
+                        aliquota = DocumentoFE::Testo(f2);
+                    }
+                }
+        }
+        const qint64 lordo = Decimale(importo);
+        const double tasso = double(Decimale(aliquota)) / double(kScala);
+        qint64 iva = Decimale(imposta);
+        if (!conImposta && tasso != 0) {
+            // Importo includes the VAT: taken out at the rate, to the cent.
+            const long double esatta = (long double)lordo * tasso / (100.0L + tasso);
+            const qint64 centesimo = kScala / 100;
+            iva = qint64(std::llround(esatta / centesimo)) * centesimo;
+            d.avvisi << QStringLiteral("- Attenzione la riga %1 della fattura n. %2 non riporta l'imposta: è stata "
+                                       "scorporata dall'importo all'aliquota del %3%.")
+                            .arg(n)
+                            .arg(d.numero, vb::AsText(Variant(tasso)));
+        }
+        auto it = std::find_if(d.riepiloghi.begin(), d.riepiloghi.end(),
+                               [&](const RiepilogoLetto& r) { return r.aliquota == tasso && r.natura == natura; });
+        if (it == d.riepiloghi.end()) {
+            RiepilogoLetto r;
+            r.aliquota = tasso;
+            r.natura = natura;
+            d.riepiloghi.push_back(r);
+            it = d.riepiloghi.end() - 1;
+        }
+        it->imponibile += lordo - iva;
+        it->imposta += iva;
+    }
+    // One cost row: the groups' taxable amounts on one account (a row of 0 without lines).
+    qint64 costo = 0;
+    for (const RiepilogoLetto& r : d.riepiloghi) {
+        costo += r.imponibile;
+        d.totaleDocumento += r.imponibile + r.imposta;
+    }
+    LineaLetta l;
+    l.importo = costo;
+    d.linee.push_back(l);
+}
+
+bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
+                                                     const QString& dataContabilizzazione, ServiziImportFE s,
+                                                     LogImportFE& log, qint32& numeroRegistrazioneImport,
+                                                     const Variant& clientID, qint32 hWnd) {
+    // 1. One load; every value and table read from it.
+    const DocumentoFE doc(nomeFile);
+    DocumentoLettoFE d;
+    LeggiOrdinaria(doc, d);
+    return ImportaDocumento(formAttiva, d, dataContabilizzazione, s, log, numeroRegistrazioneImport, clientID, hWnd);
+}
+
+bool clsImportFattureXML::ImportFatturaPRSPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
+                                                    const QString& dataContabilizzazione, ServiziImportFE s,
+                                                    LogImportFE& log, qint32& numeroRegistrazioneImport,
+                                                    const Variant& clientID, qint32 hWnd) {
+    const DocumentoFE doc(nomeFile);
+    DocumentoLettoFE d;
+    LeggiSemplificata(doc, d);
+    return ImportaDocumento(formAttiva, d, dataContabilizzazione, s, log, numeroRegistrazioneImport, clientID, hWnd);
+}
+
+bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva, DocumentoLettoFE& d,
+                                           const QString& dataContabilizzazione, ServiziImportFE& s, LogImportFE& log,
+                                           qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd) {
+    if (d.corpi > 1) {
+        // Posting several documents as one registration would mix their numbers.
+        log.Riga(QStringLiteral("- Il file contiene %1 fatture, importazione non prevista: importare le fatture "
+                                "singolarmente.")
+                     .arg(d.corpi));
+        return false;
+    }
+    for (const QString& a : d.avvisi) log.Riga(a);
+    const QString& idPaese = d.idPaese;
+    const QString& idCodice = d.idCodice;
+    const QString& codiceFiscale = d.codiceFiscale;
+    const QString& idCodiceCessionario = d.idCodiceCessionario;
+    const QString& denominazioneCessionario = d.denominazioneCessionario;
+    const QString& tipoDocumento = d.tipoDocumento;
+    const QString& divisa = d.divisa;
+    const QString& data = d.data;
+    const QString& numero = d.numero;
+    const qint64 totaleDocumento = d.totaleDocumento;
+    const qint64 totaleRitenute = d.totaleRitenute, totaleCassa = d.totaleCassa;
+    const std::vector<PagamentoLetto>& pagamenti = d.pagamenti;
+    const std::vector<LineaLetta>& linee = d.linee;
+    std::vector<RiepilogoLetto>& riepiloghi = d.riepiloghi;
 
     // 2. Buyer.
     const QString pivaAzienda = s.objAnagraficaAzienda ? vb::AsText(s.objAnagraficaAzienda->GetPartitaIVAAzienda()) : QString();
@@ -193,7 +321,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     // 4. A VAT code for every summary (the settings read once).
     const CodiciStandardFE parametri = CodiciStandardFE::Leggi(cn);
     bool senzaCodice = false;
-    for (Riepilogo& r : riepiloghi) {
+    for (RiepilogoLetto& r : riepiloghi) {
         QString natura = r.natura;
         r.codiceIva = GetCodiceIvaRiepilogo(parametri, r.aliquota, natura);
         if (r.codiceIva.isEmpty()) {
@@ -218,38 +346,32 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     QString codiceFornitore = CercaControparte(QStringLiteral("F"), idCodice, codiceFiscale, idPaese, avvisi);
     for (const QString& a : avvisi) log.Riga(a);
     if (codiceFornitore.isEmpty()) {
-        ControparteFE d;
-        QString nome = v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Denominazione")).trimmed();
-        if (nome.isEmpty())
-            nome = (v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Cognome")).trimmed() + QLatin1Char(' ') +
-                    v(cedente + QStringLiteral("DatiAnagrafici//Anagrafica//Nome")).trimmed())
-                       .trimmed();
-        d.Ragione_Sociale = nome.left(40).trimmed();
-        d.Ragione_Sociale_2 = nome.mid(40, 40).trimmed();
-        d.Partita_Iva = idCodice.trimmed();
-        d.Codice_Fiscale = codiceFiscale.trimmed();
-        d.Indirizzo = (v(cedente + QStringLiteral("Sede//Indirizzo")).trimmed() + QLatin1Char(' ') +
-                       v(cedente + QStringLiteral("Sede//NumeroCivico")).trimmed())
-                          .left(40)
-                          .trimmed();
-        d.Cap = v(cedente + QStringLiteral("Sede//CAP")).left(5).trimmed();
-        d.Localita = v(cedente + QStringLiteral("Sede//Comune")).left(30).trimmed();
-        d.Provincia = v(cedente + QStringLiteral("Sede//Provincia")).left(2).trimmed();
-        d.E_mail = v(cedente + QStringLiteral("Contatti//Email")).left(255).trimmed();
-        d.Codice_Pagamento = s.codicePagamentoTmp;
-        d.Numero_Listino = s.listinoTmp;
-        d.SottocontoApparten = s.sottocontoAppartenTmp;
+        ControparteFE c;
+        QString nome = d.denominazione.trimmed();
+        if (nome.isEmpty()) nome = (d.cognome.trimmed() + QLatin1Char(' ') + d.nome.trimmed()).trimmed();
+        c.Ragione_Sociale = nome.left(40).trimmed();
+        c.Ragione_Sociale_2 = nome.mid(40, 40).trimmed();
+        c.Partita_Iva = idCodice.trimmed();
+        c.Codice_Fiscale = codiceFiscale.trimmed();
+        c.Indirizzo = (d.indirizzo.trimmed() + QLatin1Char(' ') + d.civico.trimmed()).left(40).trimmed();
+        c.Cap = d.cap.left(5).trimmed();
+        c.Localita = d.comune.left(30).trimmed();
+        c.Provincia = d.provincia.left(2).trimmed();
+        c.E_mail = d.email.left(255).trimmed();
+        c.Codice_Pagamento = s.codicePagamentoTmp;
+        c.Numero_Listino = s.listinoTmp;
+        c.SottocontoApparten = s.sottocontoAppartenTmp;
         PagamentoBancaFE banca;
         if (!pagamenti.empty())
             banca = {idPaese, pagamenti[0].abi, pagamenti[0].cab, pagamenti[0].bic, pagamenti[0].iban,
                      pagamenti[0].istituto};
         QString riga;
-        if (!CreaControparte(s, QStringLiteral("F"), d, idPaese, pagamenti.empty() ? nullptr : &banca, clientID, hWnd,
+        if (!CreaControparte(s, QStringLiteral("F"), c, idPaese, pagamenti.empty() ? nullptr : &banca, clientID, hWnd,
                              riga)) {
             log.Riga(riga);
             return false;
         }
-        codiceFornitore = d.Codice_Cliente;
+        codiceFornitore = c.Codice_Cliente;
         log.Riga(QStringLiteral("- Creato il nuovo fornitore con codice '%1' con i dati minimi, verificare e completare "
                                 "i dati anagrafici.")
                      .arg(codiceFornitore));
@@ -268,7 +390,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     // 10, 11. Professional kind, sides and causal.
     const bool professionale = totaleRitenute + totaleCassa != 0;
     if (professionale && !s.avar_CostiStandardProf.isEmpty()) s.avar_CostiStandard = s.avar_CostiStandardProf;
-    const bool notaCredito = IsNotaCredito(tipoDocumento);
+    // "TD08" is the simplified format's credit note.
+    const bool notaCredito =
+        IsNotaCredito(tipoDocumento) || (d.semplificata && tipoDocumento == QLatin1String("TD08"));
     const QString latoCosti = notaCredito ? QStringLiteral("A") : QStringLiteral("D");
     const QString latoFornitore = notaCredito ? QStringLiteral("D") : QStringLiteral("A");
     const QString causale = notaCredito ? s.avar_CausaleNoteCreditoAcq
@@ -282,8 +406,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     const QString dataDocumentoTesto = ConvertiDataXML(data);
     const QDate dataDocumento = DataDa(dataDocumentoTesto);
     if (!dataDocumento.isValid()) {
-        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, impossibile determinare la data documento.")
-                     .arg(nFattura, suffisso));
+        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, impossibile determinare la data %3.")
+                     .arg(nFattura, suffisso, d.semplificata ? QStringLiteral("del documento") : QStringLiteral("documento")));
         return false;
     }
     QDate dataRichiesta = DataDa(dataContabilizzazione.trimmed());
@@ -315,7 +439,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     };
     if (trascodifica) {
         QStringList senzaMappa;
-        for (const Linea& l : linee)
+        for (const LineaLetta& l : linee)
             if (l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty() && !senzaMappa.contains(l.codice) &&
                 interno(l.codice).isEmpty())
                 senzaMappa << l.codice;
@@ -327,7 +451,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
         s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
     std::vector<std::pair<QString, qint64>> gruppi;
     qint64 totaleAccessori = 0;
-    for (const Linea& l : linee) {
+    for (const LineaLetta& l : linee) {
         if (l.tipoCessione == QLatin1String("AC")) {
             totaleAccessori += l.importo;
             continue;
@@ -351,7 +475,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     // Amounts of the rows, each rounded once.
     const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
     qint64 documento8 = 0, arrotondamenti8 = 0;
-    for (const Riepilogo& r : riepiloghi) {
+    for (const RiepilogoLetto& r : riepiloghi) {
         documento8 += r.imponibile + r.imposta;
         arrotondamenti8 += r.arrotondamento;
     }
@@ -364,7 +488,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     const Currency ritenute = Arrotonda(totaleRitenute, decimali);
     Currency avere = cassa + accessori + arrotondamenti;
     for (const Currency& c : costi) avere += c;
-    for (const Riepilogo& r : riepiloghi) avere += Arrotonda(r.imposta, decimali);
+    for (const RiepilogoLetto& r : riepiloghi) avere += Arrotonda(r.imposta, decimali);
     const Currency differenza = importoDocumento - avere;
     QStringList righeDopo;
     if (!differenza.isZero()) {
@@ -383,7 +507,36 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     }
     const Currency totaleScadenze = Arrotonda(totaleDocumento - totaleRitenute, decimali);
     std::vector<DettaglioPagamentoFE> dettagli;
-    for (const Pagamento& p : pagamenti) {
+    if (d.semplificata) {
+        // No payment block: the instalments of the supplier's payment terms, computed
+        // before the transaction (the terms may ask a start date).
+        std::vector<ScadenzaGenerata> rate;
+        qint32 quante = 0;
+        const Variant F(QStringLiteral("F")), codice(codiceFornitore);
+        const Variant zero{Currency()};
+        if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
+                                          Variant(serie), Variant(Arrotonda(totaleDocumento, decimali)), zero, zero, zero,
+                                          zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
+                                          s.objClientiFornitori->GetPagamentoCliFor(F, codice), Variant(QString()),
+                                          Variant(QString()))) {
+            const QString banca = vb::AsText(s.objClientiFornitori->GetBancaCliFor(F, codice));
+            const QString agenzia = vb::AsText(s.objClientiFornitori->GetAgenziaCliFor(F, codice));
+            for (const ScadenzaGenerata& r : rate) {
+                DettaglioPagamentoFE g;
+                g.tipoEffetto = r.celle.value(0).left(2).trimmed();
+                const QDate scadenza = DataDa(r.celle.value(1).trimmed());
+                g.scadenza = scadenza.isValid() ? scadenza : dataDocumento;
+                // The amount in the Italian format, kept exact.
+                g.importo = Currency::fromDecimalText(
+                    r.celle.value(2).trimmed().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+                g.bancaAnagrafica = true;
+                g.codiceBanca = banca;
+                g.codiceAgenzia = agenzia;
+                dettagli.push_back(g);
+            }
+        }
+    }
+    for (const PagamentoLetto& p : pagamenti) {
         const QDate scadenza = DataDa(ConvertiDataXML(p.scadenza));
         dettagli.push_back({ConvertiModalitaPagamento(p.modalita), scadenza.isValid() ? scadenza : dataDocumento,
                             Arrotonda(p.importo, decimali), {idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
@@ -476,7 +629,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
             }
             riga = 0;
             QString tipoRegistro = QStringLiteral("0"), numeroRegistro = QStringLiteral("00");
-            for (const Riepilogo& rp : riepiloghi) {
+            for (const RiepilogoLetto& rp : riepiloghi) {
                 r = scrivi(latoCosti, s.avar_IvaAcquisti, false, QString(), Arrotonda(rp.imposta, decimali));
                 r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
                 r.imponibileTmp = Arrotonda(rp.imponibile, decimali);

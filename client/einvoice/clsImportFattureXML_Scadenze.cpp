@@ -41,7 +41,10 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
         if (m_primaDellaScadenza) m_primaDellaScadenza(++n);
         QString abi = d.banca.abi, cab = d.banca.cab;
         DatiBancariFE b;   // empty for each detail: its bank fields come from itself alone
-        if (s.objBanche)
+        if (d.bancaAnagrafica) {
+            b.codiceBancaTmp = d.codiceBanca;
+            b.codiceAgenziaTmp = d.codiceAgenzia;
+        } else if (s.objBanche)
             PreparaDatiBancari(*s.objBanche, d.banca.idPaeseCedente, abi, cab, d.banca.bic, d.banca.iban,
                                d.banca.istitutoFinanziario, b, clientID, hWnd);
         ScadenzaDati v;

@@ -135,7 +135,7 @@ void DialogoRiga::showEvent(QShowEvent* e) {
 }
 
 void DialogoRiga::closeEvent(QCloseEvent* e) {
-    if (!m_eventi->ValidateActiveControl()) {
+    if (!chiusuraSenzaValidazione && !m_eventi->ValidateActiveControl()) {
         e->ignore();
         return;
     }
@@ -144,7 +144,7 @@ void DialogoRiga::closeEvent(QCloseEvent* e) {
 
 void DialogoRiga::reject() {
     // The close box and Esc of the platform dialog: the same validation first.
-    if (!m_eventi->ValidateActiveControl()) return;
+    if (!chiusuraSenzaValidazione && !m_eventi->ValidateActiveControl()) return;
     QDialog::reject();
 }
 

@@ -68,6 +68,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
+    // A dialog whose closing tool, Esc and close box write nothing: they close at
+    // once, without the validation of the focused field.
+    bool chiusuraSenzaValidazione = false;
+
 private:
     QWidget* m_superficie = nullptr;
     FormEvents* m_eventi = nullptr;

@@ -5,6 +5,7 @@
 // prints them through the report layout and reconciles advances with an invoice.
 #pragma once
 #include "listings/FinestraStampa.h"
+#include "runtime/Currency.h"
 #include "setup/clsTabRiferimenti.h"
 #include <QDate>
 #include <functional>
@@ -29,6 +30,7 @@ class clsValute;
 namespace ravo::client {
 
 class TextBoxDate;
+class frmRiconciliazioneAcconti;
 
 class frmEstrattoContoContabile : public FinestraStampa {
     Q_OBJECT
@@ -70,10 +72,20 @@ public:
     // The nine references of the statement (empty when missing).
     RiferimentiEstrattoConto riferimenti;
 
-protected:
-    // The reconciliation of advances (its own tool).
-    virtual void RiconciliaAnticipi() {}
+    // ---- Reconciliation of advances (tool "mnuRiconciliaAnticipi") ----
+    // The selected advance rows closed and paid onto the selected invoice, with the
+    // write-off of the residual when the dialog asks for it: one transaction; its
+    // messages after it; then the statement again.
+    Q_INVOKABLE void RiconciliaAnticipi();
+    // Inside the caller's transaction: the advances closed, the invoice's advance
+    // payments rewritten; its due date and residual. False (with the message in
+    // `messaggi`) for a selection without exactly one invoice row, or when no
+    // selected invoice's due date opens.
+    bool EseguiRiconciliazioneAcconti(qint32& NumeroScadenza, Currency& Residuo, QStringList& messaggi);
+    // Shows the confirmation dialog (modal); tests replace it.
+    static std::function<void(frmRiconciliazioneAcconti&)> MostraRiconciliazione;
 
+protected:
     std::unique_ptr<clsScadenze> objScadenze;
     std::unique_ptr<clsClientiFornitori> objClientiFornitori;
     std::unique_ptr<clsEstrattoContoContabile> objEstrattoConto;

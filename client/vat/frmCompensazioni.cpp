@@ -53,6 +53,7 @@ frmCompensazioni::frmCompensazioni(QWidget* parent)
                   QStringLiteral("mnuAnnulla"), parent) {
     QWidget* s = superficie();
     txtRigo->hide();
+    chiusuraSenzaValidazione = true;
 
     GroupBox* fraCompensazioni = dsp::Riquadro(QStringLiteral("fraCompensazioni"), QStringLiteral("Compensazioni"), s,
                                                120, 60, 8640, 2280);
@@ -233,9 +234,5 @@ void frmCompensazioni::SalvaDati() {
     };
     for (const auto& [indice, testo] : voci) FormPadre->ImpostaCompensazione(indice, testo);
 }
-
-void frmCompensazioni::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
-
-void frmCompensazioni::reject() { QDialog::reject(); }
 
 } // namespace ravo::client

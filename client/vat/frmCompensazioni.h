@@ -45,9 +45,6 @@ protected:
     bool Verifica_campi_obbligatori() override;
     // The thirteen entries back to the panel.
     void SalvaDati() override;
-    // Annulla, Esc and the close box write nothing and close at once.
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 };
 
 } // namespace ravo::client

@@ -3,6 +3,7 @@
 // the free lines of the last page barred by a diagonal of "*". Files are streamed
 // line by line, so prints of any length take one pass and little memory.
 #include "core/modComuniRavo.h"
+#include "core/RigheNumerazioneFogli.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
@@ -321,6 +322,15 @@ QString AllineaImportoADestra(const QString& importo, int width) {
 QString RigaElaboratoPresso(const QString& azRagSoc, const QString& azParIva) {
     return QStringLiteral("************************  ELABORATO PRESSO : ") + azRagSoc + QStringLiteral(" P. IVA: ") +
            azParIva + QStringLiteral("  ************************");
+}
+
+QStringList RigheNumerazioneFogli(const Variant& azienda, const Variant& partitaIva, const Variant& descrizione,
+                                  const Variant& indirizzo) {
+    const auto sx = [](const Variant& v, int n) { return AllineaASinistra(vb::AsText(v), n); };
+    const QString numero = vb::AsText(partitaIva).trimmed();
+    return {sx(azienda, 40) + (numero.size() == 16 ? QStringLiteral("  COD. FISC.: ") : QStringLiteral("  P. IVA: ")) +
+                sx(Variant(numero), 16) + QLatin1Char(' ') + vb::AsText(descrizione),
+            sx(indirizzo, 60) + QString(60, QLatin1Char(' '))};
 }
 
 QStringList RigheAziendaStampa(const Variant (&dati)[11]) {

@@ -1341,6 +1341,15 @@ Variant clsPrimaNota::MarcaIndicatoriStampatoRegistriIva(const QDate& daData, co
     return Variant(true);
 }
 
+long clsPrimaNota::MarcaStampatoRegistriIvaPerChiave(const QString& tabellaCorpo) {
+    return cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET ") + NuovaStringa(1) +
+                           QStringLiteral(" WHERE ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]) IN "
+                                          "(SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere] "
+                                          "FROM [%1] WHERE [NumRigaAVideo] IS NOT NULL)")
+                               .arg(tabellaCorpo),
+                       {Variant(QStringLiteral("R"))});
+}
+
 bool clsPrimaNota::AzzeraPrimaNota() {
     try {
         cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));

@@ -181,6 +181,11 @@ public:
                                                const Variant& avar_TipoRegistroIva,
                                                const Variant& avar_NumRegistroIva,
                                                const QString& str_IndIVAAutotrasportatori = QString());
+    // Marks "R" on exactly the journal lines a register print printed: those whose
+    // key (NumeroRegistrazione, TipoRigaIvaNormale, NumRigaAVideo, DareAvere) is on
+    // a row of its body table. A line saved after the body was built stays for the
+    // next print. The lines marked.
+    long MarcaStampatoRegistriIvaPerChiave(const QString& tabellaCorpo);
     // Empties the journal; false on any error.
     bool AzzeraPrimaNota();
 

@@ -1,6 +1,7 @@
 #include "clsLibroGiornale.h"
 #include "core/ProgramFolder.h"
 #include "core/modComuniRavo.h"
+#include "core/RigheNumerazioneFogli.h"
 #include "db/Recordset.h"
 #include "journal/clsPrimaNota.h"
 #include "runtime/RuntimeError.h"
@@ -254,11 +255,8 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
         const Variant tipo(QStringLiteral("G")), vuoto{QString()}, anno(avar_Anno);
         objNumerazioneFogli.GetDatiNumerazioneAutomatica(tipo, vuoto, vuoto, anno, anno, azienda, numero, titolo, indirizzo,
                                                          sede, daNumero, clientID, hWnd);
-        const QString n = vb::AsText(numero).trimmed();
-        const QString riga1 = sx(vb::AsText(azienda), 40) +
-                              (n.size() == 16 ? QStringLiteral("  COD. FISC.: ") : QStringLiteral("  P. IVA: ")) + sx(n, 16) +
-                              QLatin1Char(' ') + vb::AsText(titolo);
-        const QString riga2 = sx(vb::AsText(indirizzo), 60) + blank(60);
+        const QStringList righe = modComuniRavo::RigheNumerazioneFogli(azienda, numero, titolo, indirizzo);
+        const QString riga1 = righe[0], riga2 = righe[1];
         qint32 pagina = vb::CLng(daNumero.isNull() || vb::AsText(daNumero).trimmed().isEmpty() ? Variant(1) : daNumero);
         // The routine counts a page's lines from 2: the first two lines are 2 and 3.
         modComuniRavo::NumeraPagineFileStampa(pagine.fileName(), nomeFile, Variant(avar_RighePagina), 2, riga1, 3, riga2, 3,

@@ -166,6 +166,20 @@ void clsProgressiviIva::MuoviProgressivoIva(const QString& IndicatoreFisso, cons
                 nuova);
 }
 
+void clsProgressiviIva::MuoviMonteAcquisti(const QString& NumRegistroCorrisp, const QString& CodiceIva,
+                                           const Currency& importo, const Variant& clientID, qint32 hWnd) {
+    const long mosse = cn->Execute(
+        QStringLiteral("UPDATE [Monte Acquisti Ventilazione] SET [ImportoMonteAcquisti] = "
+                       "round(coalesce([ImportoMonteAcquisti], 0) + ?, 4), [clientName] = ?, [hWnd] = ? "
+                       "WHERE [IndicatoreFisso] = 'MA' AND [NumRegistroCorrisp] = ? AND [CodiceIva] = ?"),
+        {Variant(importo), clientID, Variant(hWnd), Variant(NumRegistroCorrisp), Variant(CodiceIva)});
+    if (mosse > 0) return;
+    cn->Execute(QStringLiteral("INSERT INTO [Monte Acquisti Ventilazione] ([IndicatoreFisso], [NumRegistroCorrisp], "
+                               "[CodiceIva], [ImportoMonteAcquisti], [IndicatoreLibero], [clientName], [hWnd]) "
+                               "VALUES ('MA', ?, ?, ?, '', ?, ?)"),
+                {Variant(NumRegistroCorrisp), Variant(CodiceIva), Variant(importo), clientID, Variant(hWnd)});
+}
+
 bool clsProgressiviIva::SalvaRecord_MonteAcquisti(const Variant& NumRegistroCorrisp, const Variant& CodiceIva,
                                                   const Variant& ImportoMonteAcquisti,
                                                   const Variant& IndicatoreLibero, const Variant& clientID,

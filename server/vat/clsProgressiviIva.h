@@ -43,6 +43,10 @@ public:
     void MuoviProgressivoIva(const QString& IndicatoreFisso, const QString& IndTipoRecord, const QString& TipoRegistroIva,
                              const QString& NumRegistroIva, const QString& CodiceIva, const Currency& imponibile,
                              const Currency& IVA, const Variant& clientID, qint32 hWnd);
+    // Moves the purchase pool of the code under the receipts register by the amount
+    // in one statement (the row created when there is none), stamped with the caller.
+    void MuoviMonteAcquisti(const QString& NumRegistroCorrisp, const QString& CodiceIva, const Currency& importo,
+                            const Variant& clientID, qint32 hWnd);
     // Adds or replaces the row of the key with the values given. Cancel is not used.
     bool SalvaRecord_ProgressivoIva(const Variant& IndicatoreFisso, const Variant& IndTipoRecord,
                                     const Variant& TipoRegistroIva, const Variant& NumRegistroIva,

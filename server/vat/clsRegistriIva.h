@@ -16,13 +16,22 @@
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <functional>
 #include <map>
 #include <tuple>
 
 namespace ravo {
 
+class clsAnagraficaAzienda;
+class clsNumerazioneFogli;
+class clsPrimaNota;
+class clsProgrNumerazione;
 class clsProgressiviIva;
+namespace modRavoServer {
+class BarraStato;
+}
 
 class clsRegistriIva {
 public:
@@ -103,6 +112,92 @@ public:
     Currency GetTotaliIvaDifferitaAcquistiBol(const db::ConnectionPtr& cnLiq, const Variant& avar_IndTipoRecord,
                                               const Variant& avar_NumRegistroIva);
 
+    // ---- Register prints ----
+    // One month of one register as a text print into nomeFile: the body of
+    // registrations with their VAT lines and the legend, the totals per VAT code with
+    // the year progressives; pages headed, barred and, when asked, numbered. A final
+    // print ("B") also moves the VAT progressives, stores the register's last print
+    // date, the book's next page and the highest number printed per series, and marks
+    // exactly the printed journal lines, all in the caller's transaction. A month or
+    // year that is not one raises error 13 and a page shorter than 12 lines is refused
+    // (False, a warning), both before any file or table. True otherwise, also when
+    // there is nothing to print ("Nessun dato da stampare." in Avvisi, no file).
+    bool RegistroIvaVendite(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                            clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                            clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                            const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                            const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                            const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                            const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
+                            const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
+                            qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
+                            const Variant& clientID, qint32 hWnd);
+
+    // The register of receipts with VAT separation (type 3) and the suspended-VAT
+    // register (type 5): the sales register's layout and run, their progressives
+    // moved per code under their own type.
+    bool RegistroIvaCorrispettivi(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                  clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                  clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                  const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                                  const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                                  const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                                  const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
+                                  const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
+                                  qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
+                                  const Variant& clientID, qint32 hWnd);
+    bool RegistroIvaSospensione(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                                const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                                const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                                const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
+                                const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile,
+                                const Variant& str_RegIVASemSoloContiEco, const Variant& clientID, qint32 hWnd);
+
+    // The purchases register: protocol order, the supplier's document beside the
+    // protocol when RifDocContrRegistriIVA is "1", the start-of-year VAT credit in
+    // January, totals split into deductible and non-deductible VAT; a final print
+    // also adds the month's purchases of goods for resale to the pool of register
+    // "00" and stores the highest protocol per series. IndOrdinamRegistriIVA is not
+    // read.
+    bool RegistroIvaAcquisti(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                             clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                             clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                             const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                             const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                             const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                             const Variant& IndOrdinamRegistriIVA, const Variant& RifDocContrRegistriIVA,
+                             const Variant& acur_CreditoIva, bool avar_NumerazionePagine,
+                             const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile,
+                             const Variant& str_RegIVASemSoloContiEco, const Variant& clientID, qint32 hWnd);
+
+    // The month of the collections of deferred-VAT sales invoices (type 6) and of the
+    // payments of deferred-VAT purchase invoices (type 8) of one register: no print;
+    // a final run ("B") adds the month per code to the register's progressives (a
+    // non-deductible share adds no VAT), stores the last print date and marks the
+    // lines, unless there is neither a line nor a year progressive. The parameters
+    // the register prints share are accepted and not used.
+    bool RegistroIvaDifferitaVendite(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                     clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                     clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                     const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                                     const Variant& avar_NumeroRegistro, const Variant& avar_Mese,
+                                     const Variant& avar_Anno, const Variant& avar_ProvaBollato,
+                                     const Variant& avar_RighePagina, const Variant& IndOrdinamRegistriIVA,
+                                     bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp,
+                                     const Variant& clientID, qint32 hWnd);
+    bool RegistroIvaDifferitaAcquisti(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                      clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                      clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                      const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                                      const Variant& avar_NumeroRegistro, const Variant& avar_Mese,
+                                      const Variant& avar_Anno, const Variant& avar_ProvaBollato,
+                                      const Variant& avar_RighePagina, const Variant& IndOrdinamRegistriIVA,
+                                      const Variant& acur_CreditoIva, bool avar_NumerazionePagine,
+                                      const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd);
+
     // ---- Apportionment totals for the settlement ----
     // The receipts of the apportionment body table (0 when it has no row).
     Currency GetCorrispettiviPeriodo(const db::ConnectionPtr& cnLiq, const QString& avar_PrefissoTabelleTmp);
@@ -145,6 +240,8 @@ public:
     // for receipts and costs; "" otherwise.
     QString GetDescrizioneRigaIva(const Variant& avar_CodiceCausale, const Variant& avar_TipoCausale,
                                   const Variant& avar_NumeroRegistrazione);
+    // The same text for every registration of a body work table, by registration.
+    QHash<QString, QString> DescrizioniRigheIva(const QString& tabellaCorpo);
     // The customer's ("C") or supplier's ("F") name, "" otherwise.
     QString GetRagioneSocialeCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     // The accounting lines of one registration, debit first when primaDare, only
@@ -163,7 +260,46 @@ public:
     // A register kind (its journal type, tables and line choice).
     struct Genere;
 
+    // The objects and values of one register print run.
+    struct Corsa;
+    // What sets one register print apart from the shared run.
+    struct Stampa;
+    struct GenereVendite;
+
 private:
+    using Scrivi = std::function<void(const QString&)>;
+    bool EseguiStampa(const Stampa& s, Corsa& c);
+    void PeriodoRegistro(Corsa& c);
+    void MarcaStampate(Corsa& c, const QString& corpo, const QString& messaggio);
+    void TotaliGeneraliAcquisti(const QString& totali, const QString& generali, const QStringList& tipiProgressivi,
+                                const QString& numero);
+    void MuoviProgressiviMese(Corsa& c, const QString& sql);
+    bool RegistroDifferita(Corsa& c, const QString& tipo, const QString& corpo, const std::function<void()>& costruisci,
+                           const std::function<void()>& elimina, const QString& gruppi, const QString& messaggio);
+    // The totals section of the sales-like registers (sales, receipts with VAT
+    // separation, suspended VAT): the year progressives of the types given
+    // appended, one line per code and rate, the totals line; in final mode the month
+    // moved per code onto the "R" and "D" progressives of the type that the SQL
+    // expression tipoPerCausale gives.
+    void ScriviTotaliStandard(Corsa& c, const QString& tabTotali, const QStringList& tipiProgressivi,
+                              const QString& tipoPerCausale, bool aliquotaPerTipo, const Scrivi& riga);
+    void AggiornamentiBollato(const Stampa& s, Corsa& c);
+    void ComponiStampa(const Stampa& s, Corsa& c, const QString& fileCorpo, const QString& fileTotali);
+    void ScriviTotaliAcquisti(Corsa& c, const Scrivi& riga);
+    bool RegistroTipoVendite(const GenereVendite& g, Corsa& c, const Variant& IndOrdinamRegistriIVA,
+                             const Variant& str_IndIVAAutotrasportatori, qint16 avar_RegimeContabile,
+                             const Variant& str_RegIVASemSoloContiEco);
+    static Corsa NuovaCorsa(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                            clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                            clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                            const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+                            const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+                            const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
+                            bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp,
+                            const Variant& clientID, qint32 hWnd);
+    void ScriviCostiRicavi(const Scrivi& riga, const QString& numeroRegistrazione, bool primaDare,
+                           const Variant& str_RegIVASemSoloContiEco, const Variant& numeroDocumento,
+                           const Variant& serieDocumento, int parteDocumento, int spazio);
     bool Corpo(const Genere& g, const Variant& numero, const QDate& da, const QDate& a, const QString& prefisso,
                bool perLiquidazione, const Variant& autotrasportatori);
     bool Marcatori(const Genere& g, const Variant& numero, const QDate& da, const QDate& a, const QString& prefisso);

@@ -1,8 +1,11 @@
-// The deferred-VAT totals the settlement reads: from the journal for a period (the
-// simulation) or from the progressives the final register prints stored.
+// The deferred-VAT registers (the month of the collections and payments of
+// deferred-VAT invoices moved into the progressives) and the deferred-VAT totals the
+// settlement reads: from the journal for a period (the simulation) or from the
+// progressives the final register prints stored.
 #include "core/modComuniRavo.h"
 #include "runtime/VbRuntime.h"
-#include "vat/clsRegistriIva.h"
+#include "vat/clsProgressiviIva.h"
+#include "vat/clsRegistriIva_Stampa.h"
 
 namespace ravo {
 
@@ -59,6 +62,100 @@ Currency clsRegistriIva::GetTotaliIvaDifferitaVenditeBol(const db::ConnectionPtr
 Currency clsRegistriIva::GetTotaliIvaDifferitaAcquistiBol(const db::ConnectionPtr& cnLiq, const Variant& avar_IndTipoRecord,
                                                           const Variant& avar_NumRegistroIva) {
     return TotaleProgressivi(cnLiq, "9", avar_IndTipoRecord, avar_NumRegistroIva);
+}
+
+// The run both deferred registers share: the period, the kind's tables, the month's
+// groups (and one per code of the year progressives); nothing at all when there is
+// no group; in final mode the moves, the "P2" date and the lines marked by key.
+bool clsRegistriIva::RegistroDifferita(Corsa& c, const QString& tipo, const QString& corpo,
+                                       const std::function<void()>& costruisci, const std::function<void()>& elimina,
+                                       const QString& gruppi, const QString& messaggio) {
+    PeriodoRegistro(c);
+    struct Pulizia {
+        const std::function<void()>& elimina;
+        ~Pulizia() {
+            try {
+                elimina();
+            } catch (...) {
+            }
+        }
+    } pulizia{elimina};
+    elimina();
+    costruisci();
+    if (modComuniRavo::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT count(*) FROM (%1) g").arg(gruppi))) == 0)
+        return true;
+    if (!c.bollato) return true;
+    MuoviProgressiviMese(c, gruppi);
+    bool cancel = false;
+    c.progressivi.SalvaRecord_ProgressivoIva(Variant(QStringLiteral("P2")), Variant(QStringLiteral("R")), Variant(tipo),
+                                             Variant(c.numero), Variant(QStringLiteral("00")), Variant(Currency()),
+                                             Variant(Currency()), Variant(c.a), c.clientID, c.hWnd, cancel);
+    MarcaStampate(c, corpo, messaggio);
+    return true;
+}
+
+bool clsRegistriIva::RegistroIvaDifferitaVendite(
+    modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+    clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota, clsProgrNumerazione& objProgrNumerazione,
+    clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+    const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+    const Variant& avar_ProvaBollato, const Variant& avar_RighePagina, const Variant&, bool avar_NumerazionePagine,
+    const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd) {
+    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
+                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
+                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
+                         hWnd);
+    const QString pre = avar_PrefissoTabelleTmp, totali = pre + TabellaDifferitaVenditeTotali;
+    return RegistroDifferita(
+        c, QStringLiteral("6"), pre + TabellaDifferitaVenditeCorpo,
+        [&] {
+            MakeTable_RegistroIvaDifferitaVenditeCorpo(avar_NumeroRegistro, c.da, c.a, pre, false);
+            MakeTable_RegistroIvaDifferitaVenditeTotali(pre);
+            cn->Execute(QStringLiteral("INSERT INTO [%1] ([CodiceIva], [Aliquota], [SommadiImponibileRigo], "
+                                       "[SommadiImposta], [ProgressivoImponibile], [ProgressivoImposta]) "
+                                       "SELECT P.[CodiceIva], I.[Aliquota], 0, 0, P.[Imponibile], P.[IVA] "
+                                       "FROM [Progressivi Registri Iva] P LEFT JOIN [Codici Iva] I "
+                                       "ON I.[Codice IVA] = P.[CodiceIva] WHERE P.[IndicatoreFisso] = 'PI' "
+                                       "AND P.[IndTipoRecord] = 'R' AND P.[TipoRegistroIva] = '6' "
+                                       "AND P.[NumRegistroIva] = ? AND P.[CodiceIva] <> '00'")
+                            .arg(totali),
+                        {Variant(c.numero)});
+        },
+        [&] { EliminaTabelleTemporaneeIvaDifferitaVendite(pre); },
+        QStringLiteral("SELECT [CodiceIva], '6', round(sum([SommadiImponibileRigo]), 4), round(sum([SommadiImposta]), 4) "
+                       "FROM [%1] GROUP BY [CodiceIva]")
+            .arg(totali),
+        QStringLiteral("Problema in fase di variazione indicatori stampato su registri iva per il registro IVA vendite "
+                       "ad esigibilità differita."));
+}
+
+bool clsRegistriIva::RegistroIvaDifferitaAcquisti(
+    modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+    clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota, clsProgrNumerazione& objProgrNumerazione,
+    clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+    const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+    const Variant& avar_ProvaBollato, const Variant& avar_RighePagina, const Variant&, const Variant&,
+    bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd) {
+    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
+                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
+                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
+                         hWnd);
+    const QString pre = avar_PrefissoTabelleTmp, generali = pre + TabellaDifferitaAcquistiTotaliGenerali;
+    // A non-deductible share adds its taxable amount and no VAT.
+    return RegistroDifferita(
+        c, QStringLiteral("8"), pre + TabellaDifferitaAcquistiCorpo,
+        [&] {
+            MakeTable_RegistroIvaDifferitaAcquistiCorpo(avar_NumeroRegistro, c.da, c.a, pre, false);
+            MakeTable_RegistroIvaDifferitaAcquistiTotali(pre);
+            TotaliGeneraliAcquisti(pre + TabellaDifferitaAcquistiTotali, generali, {QStringLiteral("8")}, c.numero);
+        },
+        [&] { EliminaTabelleTemporaneeIvaDifferitaAcquisti(pre); },
+        QStringLiteral("SELECT [CodiceIva], '8', round(sum([TotaleImponibile]), 4), "
+                       "round(sum(CASE WHEN [Indeducibile] <> 0 THEN 0 ELSE [TotaleImposta] END), 4) "
+                       "FROM [%1] GROUP BY [CodiceIva]")
+            .arg(generali),
+        QStringLiteral("Problema in fase di variazione indicatori stampato su registri IVA tipo '8' pagamento fatture "
+                       "acquisto IVA esigibilità differita."));
 }
 
 } // namespace ravo

@@ -109,6 +109,34 @@ QString clsRegistriIva::GetDescrizioneRigaIva(const Variant& avar_CodiceCausale,
     return GetRagioneSocialeCliFor(rs.Fields(0).Value(), rs.Fields(1).Value());
 }
 
+// GetDescrizioneRigaIva for every registration of a body table in one statement, so
+// that a register print does not ask twice per registration.
+QHash<QString, QString> clsRegistriIva::DescrizioniRigheIva(const QString& tabellaCorpo) {
+    QHash<QString, QString> r;
+    db::Recordset rs;
+    rs.Open(QStringLiteral(
+                "SELECT R.[NumeroRegistrazione], CASE WHEN R.[TipoCausale] IN ('2', '3') THEN C.[DescrizioneCausale] "
+                "WHEN R.[TipoCausale] IN ('0', '1', '4', '5', '6', '7', '8', '9', ':', ';') THEN "
+                "CASE WHEN F.[IndClienteFornitore] = 'C' THEN AC.[Ragione Sociale] "
+                "WHEN F.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] END END "
+                "FROM (SELECT DISTINCT [NumeroRegistrazione], [CodiceCausale], [TipoCausale] FROM [%1]) R "
+                "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = R.[CodiceCausale] "
+                "LEFT JOIN [Prima Nota] F ON F.[NumeroRegistrazione] = R.[NumeroRegistrazione] "
+                "AND coalesce(F.[TipoRigaIvaNormale], '') = '' AND F.[NumRigaAVideo] = (SELECT min(G.[NumRigaAVideo]) "
+                "FROM [Prima Nota] G WHERE G.[NumeroRegistrazione] = R.[NumeroRegistrazione] "
+                "AND coalesce(G.[TipoRigaIvaNormale], '') = '' AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '') "
+                "AND coalesce(rtrim(F.[CodClienteFornitore]), '') <> '' "
+                "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = rtrim(F.[CodClienteFornitore]) "
+                "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = rtrim(F.[CodClienteFornitore])")
+                .arg(tabellaCorpo),
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString numero = Testo(rs.Fields(0).Value());
+        if (!r.contains(numero)) r.insert(numero, Testo(rs.Fields(1).Value()));
+    }
+    return r;
+}
+
 bool clsRegistriIva::LocalizzaRecordsRilevazioneCostiRicavi(db::Recordset& T, const QString& numeroRegistrazione,
                                                             bool primaDare, const Variant& str_RegIVASemSoloContiEco) {
     const bool soloEconomici = Testo(str_RegIVASemSoloContiEco) == QLatin1String("1");

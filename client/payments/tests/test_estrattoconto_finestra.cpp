@@ -10,6 +10,9 @@
 #include "inputs/TextBoxDate.h"
 #include "main/tests/ImmaginiFinestre.h"
 #include "payments/frmEstrattoContoContabile.h"
+#include "payments/frmRiconciliazioneAcconti.h"
+#include "RifiutaScrittura.h"
+#include <QCheckBox>
 #include "runtime/VbRuntime.h"
 #include <QComboBox>
 #include <QLabel>
@@ -41,6 +44,7 @@ protected:
         mrc::Decimali_importi = 2;
         modFWRavo::Decimali_importi = 2;
         modFWRavo::Simbolo_valuta_conto = QStringLiteral("EUR");
+        mrc::Simbolo_valuta_conto = QStringLiteral("EUR");
         frmEstrattoContoContabile::Oggi = [] { return QDate(2025, 3, 15); };
         esegui(QStringLiteral("DELETE FROM [Anagrafica Clienti]"));
         esegui(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Fido], "
@@ -196,6 +200,241 @@ TEST_P(FinestraEstrattoConto, SenzaRiferimenti) {
     EXPECT_TRUE(w->riferimenti.CausAnticipiDDT.isEmpty());
 }
 
+// ---- Reconciliation of advances ----
+
+class Riconciliazione : public FinestraEstrattoConto {
+protected:
+    int dialoghi = 0;
+    bool forza = true;
+    void SetUp() override {
+        FinestraEstrattoConto::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [CausAnticipiDDT] = 'AD', [CausAnticipoForn] = 'AF'"));
+        esegui(QStringLiteral("DELETE FROM [Causali Contabili]"));
+        esegui(QStringLiteral("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [OperativitaContabile]) "
+                              "VALUES ('AD', 'Anticipo clienti', '0'), ('FE', 'Fattura emessa', '0'), "
+                              "('IN', 'Incasso', '0'), ('AB', 'Abbuoni', '0')"));
+        // Invoice 30 of 1000 in two instalments (600, 400), 200 already received;
+        // advance 5 of -300; invoice 31 of 1000 with an advance 32 of -1100.
+        documento(100, 30, "2025-02-01", "1000", "2025-03-01", "600", "00010");
+        documento(101, 30, "2025-02-01", "1000", "2025-04-01", "400", "00010");
+        documento(50, 5, "2025-01-15", "-300", "2025-01-15", "-300", "00005");
+        documento(200, 31, "2025-02-05", "1000", "2025-03-05", "1000", "00011");
+        documento(210, 32, "2025-01-20", "-1100", "2025-01-20", "-1100", "00006");
+        registrazione("00010", "FE");
+        registrazione("00011", "FE");
+        registrazione("00005", "AD");
+        registrazione("00006", "AD");
+        registrazione("00020", "IN");
+        esegui(QStringLiteral("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], "
+                              "[Data pagamento], [Tipo], [NumeroRegistrazione], [Descrizione Pagamento]) "
+                              "VALUES (100, 1, 200, ?, 'CL', '00020', 'Incasso')"),
+               {Variant(D("2025-02-10"))});
+        esegui(QStringLiteral("UPDATE [Scadenziario] SET [Importo Pagato] = 200 WHERE [Numero Progressivo] = 100"));
+        frmEstrattoContoContabile::MostraRiconciliazione = [this](frmRiconciliazioneAcconti& f) {
+            ++dialoghi;
+            f.chkForzaChiusura->setChecked(forza);
+            f.txtCodCausale->setText(QStringLiteral("AB"));
+            f.txtCodSottoconto[0]->setText(QStringLiteral("0301001"));
+            f.txtCodSottoconto[1]->setText(QStringLiteral("0301002"));
+            f.Ok();
+        };
+        apri();
+        w->cmbStatoScadenze->setCurrentIndex(0);
+        w->txtCliFor->setText(QStringLiteral("000012"));
+        w->Elabora();
+    }
+    void TearDown() override {
+        frmEstrattoContoContabile::MostraRiconciliazione = [](frmRiconciliazioneAcconti& f) { f.exec(); };
+        FinestraEstrattoConto::TearDown();
+    }
+    void documento(int n, int numero, const char* data, const char* totale, const char* scade, const char* importo,
+                   const char* registrazione) {
+        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], [Ragione Sociale], "
+                              "[Numero Documento], [Data Documento], [Importo Documento], [Tipo di Effetto], "
+                              "[Data Scadenza], [Importo Scadenza], [NumeroRegistrazione]) "
+                              "VALUES (?, 'CL', '000012', 'Rossi Spa', ?, ?, ?, 'RD', ?, ?, ?)"),
+               {Variant(n), Variant(numero), Variant(D(data)), Variant(C(totale)), Variant(D(scade)), Variant(C(importo)),
+                Variant(registrazione)});
+    }
+    void registrazione(const char* numero, const char* causale) {
+        esegui(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                              "[DareAvere], [CodiceCausale], [DataRegistrazione]) VALUES (?, '', '001', 'D', ?, ?)"),
+               {Variant(numero), Variant(causale), Variant(D("2025-01-01"))});
+    }
+    // Selects the document rows of the statement whose "Progr." cell is one of these.
+    void seleziona(std::initializer_list<int> scadenze) {
+        for (int r = 1; r < w->vsMovimenti->Rows(); ++r) {
+            const int n = w->vsMovimenti->TextMatrix(r, 10).toInt();
+            w->vsMovimenti->setIsSelected(r, std::find(scadenze.begin(), scadenze.end(), n) != scadenze.end());
+        }
+    }
+    QStringList pagamenti(int n) {
+        QStringList p;
+        for (const Riga& r : righe(QStringLiteral("SELECT [Riga], [Importo Pagato], [Descrizione Pagamento], "
+                                                   "[NumeroRegistrazione] FROM [Scadenziario Pagamenti] "
+                                                   "WHERE [Numero Progressivo] = %1 ORDER BY [Riga]").arg(n)))
+            p << QStringLiteral("%1|%2|%3|%4").arg(vb::AsText(r.at("riga")), vb::AsText(r.at("importo pagato")),
+                                                   vb::AsText(r.at("descrizione pagamento")),
+                                                   vb::AsText(r.at("numeroregistrazione")));
+        return p;
+    }
+    QString pagato(int n) {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT [Importo Pagato] FROM [Scadenziario] WHERE [Numero Progressivo] = ?"),
+                                     {Variant(n)}));
+    }
+    QStringList messaggi() const {
+        QStringList m;
+        for (const auto& x : ui.messages) m << x.prompt;
+        return m;
+    }
+};
+
+TEST_P(Riconciliazione, AnticipoEFatturaDueVolte) {
+    seleziona({50, 100});
+    CliccaStrumento(w.get(), w->acbControlli, QStringLiteral("mnuRiconciliaAnticipi"));
+    EXPECT_EQ(dialoghi, 1);
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Elaborazione eseguita, in prima nota è stata creata la registrazione "
+                                                     "n. 21 relativa all'abbuono di importo 100,00 EUR")});
+    EXPECT_EQ(pagamenti(50), QStringList{"1|-300|Riconciliazone: Anticipo clienti|00005"});
+    EXPECT_EQ(pagato(50), QStringLiteral("-300"));
+    // 600 - 200 received - (-300) of the advance leaves 100, written off on the passive account.
+    const QStringList attesi{"1|200|Incasso|00020", "2|300|Anticipo Doc. 5 del 15/01/2025|00005", "3|100|Abbuono|00021"};
+    EXPECT_EQ(pagamenti(100), attesi);
+    EXPECT_EQ(pagato(100), QStringLiteral("600"));
+    EXPECT_TRUE(pagamenti(101).isEmpty());
+    const auto linee = righe(QStringLiteral("SELECT [DareAvere], [ContoPrimaNota], [ImportoMovimento], [CodiceCausale] "
+                                            "FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00021' ORDER BY [NumRigaAVideo]"));
+    ASSERT_EQ(linee.size(), 2u);
+    EXPECT_EQ(vb::AsText(linee[0].at("dareavere")), QStringLiteral("A"));
+    EXPECT_EQ(vb::AsText(linee[1].at("contoprimanota")), QStringLiteral("0301002"));
+    EXPECT_EQ(vb::AsText(linee[1].at("dareavere")), QStringLiteral("D"));
+    EXPECT_EQ(vb::AsText(linee[1].at("codicecausale")), QStringLiteral("AB"));
+    // The statement was computed again.
+    EXPECT_GT(w->vsMovimenti->Rows(), 1);
+
+    // The same selection again: the same payments, no residual, no entry.
+    ui.messages.clear();
+    seleziona({50, 100});
+    w->RiconciliaAnticipi();
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Elaborazione eseguita.")});
+    EXPECT_EQ(pagamenti(50), QStringList{"1|-300|Riconciliazone: Anticipo clienti|00005"});
+    const QStringList ancora{"1|200|Incasso|00020", "3|100|Abbuono|00021", "4|300|Anticipo Doc. 5 del 15/01/2025|00005"};
+    EXPECT_EQ(pagamenti(100), ancora);
+    EXPECT_EQ(pagato(100), QStringLiteral("600"));
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] > '00020'"))), 2);
+}
+
+TEST_P(Riconciliazione, ResiduoNegativoESelezioniRifiutate) {
+    // Nothing selected: a beep, no dialog.
+    seleziona({});
+    w->RiconciliaAnticipi();
+    EXPECT_EQ(dialoghi, 0);
+    EXPECT_TRUE(ui.messages.empty());
+    // Two invoices: the refusal, nothing written, then "Elaborazione eseguita.".
+    seleziona({50, 100, 200});
+    w->RiconciliaAnticipi();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Attenzione è stata selezionata più di una registrazione")));
+    EXPECT_EQ(ui.messages[1].prompt, QStringLiteral("Elaborazione eseguita."));
+    EXPECT_TRUE(pagamenti(50).isEmpty());
+    // Advances only: no invoice.
+    ui.messages.clear();
+    seleziona({50});
+    w->RiconciliaAnticipi();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Attenzione non è stata selezionata nessuna")));
+    EXPECT_TRUE(pagamenti(50).isEmpty());
+
+    // 1000 - (-1100): -100 written off with the customer in debit on the active account.
+    ui.messages.clear();
+    seleziona({210, 200});
+    w->RiconciliaAnticipi();
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Elaborazione eseguita, in prima nota è stata creata la registrazione "
+                                                     "n. 21 relativa all'abbuono di importo 100,00 EUR")});
+    const auto linee = righe(QStringLiteral("SELECT [DareAvere], [ContoPrimaNota] FROM [Prima Nota] "
+                                            "WHERE [NumeroRegistrazione] = '00021' ORDER BY [NumRigaAVideo]"));
+    ASSERT_EQ(linee.size(), 2u);
+    EXPECT_EQ(vb::AsText(linee[0].at("dareavere")), QStringLiteral("D"));
+    EXPECT_EQ(vb::AsText(linee[1].at("dareavere")), QStringLiteral("A"));
+    EXPECT_EQ(vb::AsText(linee[1].at("contoprimanota")), QStringLiteral("0301001"));
+    EXPECT_EQ(pagamenti(200), (QStringList{"1|1100|Anticipo Doc. 32 del 20/01/2025|00006", "2|-100|Abbuono|00021"}));
+    EXPECT_EQ(pagato(200), QStringLiteral("1000"));
+}
+
+// Without a forced closing nothing is posted; a write-off refused by the database
+// takes the whole reconciliation back.
+TEST_P(Riconciliazione, SenzaForzaturaEAbbuonoFallito) {
+    forza = false;
+    seleziona({50, 100});
+    w->RiconciliaAnticipi();
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Elaborazione eseguita.")});
+    EXPECT_EQ(pagamenti(100).size(), 2);
+    esegui(QStringLiteral("DELETE FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] IN (50, 200, 210)"));
+    forza = true;
+    RifiutaInserimento(cn, isPostgres(), QStringLiteral("Prima Nota"), QStringLiteral("ContoPrimaNota"),
+                       QStringLiteral("0301002"));
+    const QStringList prima = pagamenti(100);
+    ui.messages.clear();
+    seleziona({50, 100});
+    EXPECT_ANY_THROW(w->RiconciliaAnticipi());
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_TRUE(pagamenti(50).isEmpty());
+    EXPECT_EQ(pagamenti(100), prima);
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] > '00020'"))), 0);
+}
+
+// ---- The confirmation dialog ----
+
+TEST_P(Riconciliazione, Dialogo) {
+    const char* casi[][2] = {{"2", "0"}, {"-1", "0"}, {"si", "0"}, {"1", "1"}, {"0,6", "1"}};
+    for (auto& c : casi)
+        EXPECT_EQ(frmRiconciliazioneAcconti::ForzaChiusuraDaImpostazione(QVariant(QString::fromLatin1(c[0]))),
+                  QLatin1String(c[1]) == QLatin1String("1"))
+            << c[0];
+    esegui(QStringLiteral("DELETE FROM [Riferimenti Standard]"));
+    esegui(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
+                          "VALUES ('03', '99', '001', 'Abbuoni attivi'), ('03', '99', '002', 'Abbuoni passivi')"));
+    {
+        frmRiconciliazioneAcconti f;
+        f.show();
+        QApplication::processEvents();
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Riconciliazione anticipi"));
+        EXPECT_FALSE(f.chkForzaChiusura->isChecked());
+        const QString cartella = QDir::tempPath() + QStringLiteral("/ravo-immagini");
+        QDir().mkpath(cartella);
+        EXPECT_TRUE(f.grab().toImage().save(cartella + QStringLiteral("/frmRiconciliazioneAcconti.png")));
+        for (const auto& d : DifettiFinestra(&f)) ADD_FAILURE() << d.controllo.toStdString() << ": " << d.difetto.toStdString();
+        // Box ticked, causal given, sub-accounts empty: the active one is asked for.
+        f.chkForzaChiusura->setChecked(true);
+        f.txtCodCausale->setText(QStringLiteral("ab"));
+        f.Ok();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Sottoconto abbuoni attivi obbligatorio."));
+        EXPECT_EQ(QApplication::focusWidget(), f.txtCodSottoconto[0]);
+        EXPECT_FALSE(f.premutoOk);
+        // Closed without Ok: nothing handed back, the choices kept as defaults.
+        CliccaStrumento(&f, f.acbControlli, QStringLiteral("mnuChiudi"));
+        EXPECT_FALSE(f.premutoOk);
+        EXPECT_TRUE(f.CausaleAbbuoni.isEmpty());
+    }
+    {
+        frmRiconciliazioneAcconti f;
+        EXPECT_TRUE(f.chkForzaChiusura->isChecked());
+        EXPECT_EQ(f.txtCodCausale->text(), QStringLiteral("AB"));
+        EXPECT_EQ(f.txtDesCausale->text(), QStringLiteral("Abbuoni"));
+        f.txtCodSottoconto[0]->setText(QStringLiteral("0399001"));
+        f.txtCodSottoconto[1]->setText(QStringLiteral("0399002"));
+        f.Ok();
+        EXPECT_TRUE(f.premutoOk);
+        EXPECT_EQ(f.CausaleAbbuoni, QStringLiteral("AB"));
+        EXPECT_EQ(f.SottocontoAbbuoniPassivi, QStringLiteral("0399002"));
+    }
+    frmRiconciliazioneAcconti f;
+    EXPECT_EQ(f.txtDesSottoconto[1]->text(), QStringLiteral("Abbuoni passivi"));
+}
+
 RAVO_BOTH_KINDS(FinestraEstrattoConto);
+RAVO_BOTH_KINDS(Riconciliazione);
 
 } // namespace

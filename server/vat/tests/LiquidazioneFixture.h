@@ -178,6 +178,23 @@ struct RegistriIvaRegistrati : RegistriIvaLiquidazione {
     }
 };
 
+// The payment data of the settlement window, with the knobs the tests turn.
+struct VersamentoProva : DatiVersamento {
+    bool stampa = false;
+    double maggiorazione = 0;
+    Variant tipo = Variant(0);
+    bool StampaDatiVersamento() const override { return stampa; }
+    double PercMaggiorazioneTrim() const override { return maggiorazione; }
+    QString CodiceAzienda() const override { return "03069"; }
+    QString DescrizioneAzienda() const override { return "Banca Prova"; }
+    QString CodiceDipendenzaVersam() const override { return "01600"; }
+    QString DescrizioneDipendenza() const override { return "Filiale 1"; }
+    QString Località() const override { return "Milano"; }
+    QString Provincia() const override { return "MI"; }
+    QString DataVersamento() const override { return "16/07/2024"; }
+    Variant TipoVersamento() const override { return tipo; }
+};
+
 class LiquidazioneFixture : public DbTest {
 protected:
     QTemporaryDir home;

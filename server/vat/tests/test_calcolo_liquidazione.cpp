@@ -7,20 +7,7 @@
 namespace ravo::test {
 namespace {
 
-struct Versamento : DatiVersamento {
-    bool stampa = false;
-    double maggiorazione = 0;
-    bool StampaDatiVersamento() const override { return stampa; }
-    double PercMaggiorazioneTrim() const override { return maggiorazione; }
-    QString CodiceAzienda() const override { return "03069"; }
-    QString DescrizioneAzienda() const override { return "Banca Prova"; }
-    QString CodiceDipendenzaVersam() const override { return "01600"; }
-    QString DescrizioneDipendenza() const override { return "Filiale 1"; }
-    QString Località() const override { return "Milano"; }
-    QString Provincia() const override { return "MI"; }
-    QString DataVersamento() const override { return "16/07/2024"; }
-    Variant TipoVersamento() const override { return Variant(0); }
-};
+using Versamento = VersamentoProva;
 
 const QString R1 = QString(36, ' ') + QString(63, '-');
 const QString R2 = QString(75, ' ') + QString(19, '-');

@@ -9,32 +9,20 @@
 namespace ravo::test {
 namespace {
 
-struct Pagamento : DatiVersamento {
-    Variant tipo = Variant(2);
-    bool StampaDatiVersamento() const override { return false; }
-    double PercMaggiorazioneTrim() const override { return 0; }
-    QString CodiceAzienda() const override { return "03069"; }
-    QString DescrizioneAzienda() const override { return "Banca Prova"; }
-    QString CodiceDipendenzaVersam() const override { return "01600"; }
-    QString DescrizioneDipendenza() const override { return "Filiale 1"; }
-    QString Località() const override { return "Milano"; }
-    QString Provincia() const override { return "MI"; }
-    QString DataVersamento() const override { return "16/07/2024"; }
-    Variant TipoVersamento() const override { return tipo; }
-};
 
 class LiquidazioneDefinitiva : public LiquidazioneFixture {
 protected:
     ParametriLiquidazioneBollata b;
     clsNumerazioneFogli fogli;
     clsDatiIVA datiIva;
-    Pagamento pagamento;
+    VersamentoProva pagamento;
 
     void SetUp() override {
         LiquidazioneFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         fogli.cn = datiIva.cn = cn;
         p.avar_RegimeIva = Variant("M");
+        pagamento.tipo = Variant(2);
         p.objDatiVersamento = &pagamento;
         static_cast<ParametriLiquidazioneSimulazione&>(b) = p;
         b.avar_ProvaBollato = Variant("B");

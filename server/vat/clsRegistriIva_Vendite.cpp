@@ -1,0 +1,276 @@
+// The sales VAT register: one block per registration with its VAT lines (or, in
+// the simplified regime, its cost and revenue lines), the legend, and the totals
+// per VAT code with the year progressives of the sales and deferred-VAT sales.
+#include "core/modComuniRavo.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "vat/clsProgressiviIva.h"
+#include "vat/clsRegistriIva_Stampa.h"
+
+namespace ravo {
+
+using namespace registri;
+namespace mcr = modComuniRavo;
+
+namespace {
+
+// The body's order: by series first when the company asks, else by date; the
+// registration and line keep one registration's lines together in a fixed order.
+QString OrdineCorpo(const Variant& IndOrdinamRegistriIVA, const QString& numero) {
+    const QString serie = QStringLiteral("coalesce([SerieDocumento], '')");
+    const QString data = QStringLiteral("[DataRegistrazione]");
+    return (Testo(IndOrdinamRegistriIVA) == QLatin1String("1") ? serie + QStringLiteral(", ") + data
+                                                              : data + QStringLiteral(", ") + serie) +
+           QStringLiteral(", coalesce(%1, 0), [NumeroRegistrazione], coalesce([NumRigaAVideo], '')").arg(numero);
+}
+
+} // namespace
+
+// The sales-like totals section (sales, receipts, suspended and deferred VAT): the
+// year progressives of the given types appended, one line per code and rate
+// (empty codes left out), the totals line; in final mode the month moved onto the
+// year ("R") and period ("D") progressives of each code under tipoPerCausale.
+void clsRegistriIva::ScriviTotaliStandard(Corsa& c, const QString& tabTotali, const QStringList& tipiProgressivi,
+                                          const QString& tipoPerCausale, bool aliquotaPerTipo, const Scrivi& riga) {
+    for (const QString& tipo : tipiProgressivi)
+        cn->Execute(QStringLiteral("INSERT INTO [%1] ([CodiceIva], [Aliquota], [SommadiImponibileRigo], [SommadiImposta], "
+                                   "[ProgressivoImponibile], [ProgressivoImposta]) SELECT P.[CodiceIva], I.[Aliquota], 0, 0, "
+                                   "P.[Imponibile], P.[IVA] FROM [Progressivi Registri Iva] P LEFT JOIN [Codici Iva] I "
+                                   "ON I.[Codice IVA] = P.[CodiceIva] WHERE P.[IndicatoreFisso] = 'PI' "
+                                   "AND P.[IndTipoRecord] = 'R' AND P.[TipoRegistroIva] = ? AND P.[NumRegistroIva] = ? "
+                                   "AND P.[CodiceIva] <> '00'")
+                        .arg(tabTotali),
+                    {Variant(tipo), Variant(c.numero)});
+
+    riga(QStringLiteral(" Cod.Iva Aliquota  Descrizione                     Imponibile Mese         Imposta Mese        "
+                        "Imponibile Tot.         Imposta Tot.")
+             .leftJustified(131));
+    riga(kRiga);
+    const auto cur = [](const Variant& v) { return mcr::ConvertiInCurrency(v); };
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [CodiceIva], [Aliquota], round(sum([SommadiImponibileRigo]), 4), "
+                               "round(sum([SommadiImposta]), 4), round(sum([ProgressivoImponibile]), 4), "
+                               "round(sum([ProgressivoImposta]), 4) FROM [%1] WHERE coalesce([CodiceIva], '') <> '' "
+                               "GROUP BY [CodiceIva], [Aliquota] ORDER BY [CodiceIva], [Aliquota] NULLS FIRST")
+                    .arg(tabTotali),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Currency imp = cur(rs.Fields(2).Value()), iva = cur(rs.Fields(3).Value());
+            const Variant aliquota = rs.Fields(1).Value();
+            // The receipts register shows the rate as its column's type formats it.
+            const QString testoAliquota =
+                aliquotaPerTipo ? Dx(vb::AsText(mcr::GetValoreCampoFormattato(rs.Fields(1), QString())), 9)
+                                : (aliquota.isNull() ? Blank(9) : Importo(aliquota, 9));
+            riga(Blank(4) + Sx(Testo(rs.Fields(0).Value()), 3) + testoAliquota +
+                 Blank(3) + Sx(GetDescrizioneIva(rs.Fields(0).Value()), 31) + QLatin1Char(' ') +
+                 Importo(Variant(imp), 15) + Blank(6) + Importo(Variant(iva), 15) + Blank(8) +
+                 Importo(Variant(imp + cur(rs.Fields(4).Value())), 15) + Blank(6) +
+                 Importo(Variant(iva + cur(rs.Fields(5).Value())), 15));
+        }
+    }
+
+    if (c.bollato)
+        MuoviProgressiviMese(c, QStringLiteral("SELECT [CodiceIva], %1, round(sum([SommadiImponibileRigo]), 4), "
+                                               "round(sum([SommadiImposta]), 4) FROM [%2] GROUP BY [CodiceIva], [TipoCausale]")
+                                    .arg(tipoPerCausale, tabTotali));
+
+    const auto somma = [&](const char* col) {
+        return cur(cn->Scalar(QStringLiteral("SELECT round(sum([%1]), 4) FROM [%2]").arg(QLatin1String(col), tabTotali)));
+    };
+    const Currency imp = somma("SommadiImponibileRigo"), iva = somma("SommadiImposta");
+    riga(kRiga);
+    riga(Blank(19) + QStringLiteral("Totali") + Blank(26) + Importo(Variant(imp), 15) + Blank(6) +
+         Importo(Variant(iva), 15) + Blank(8) + Importo(Variant(imp + somma("ProgressivoImponibile")), 15) + Blank(6) +
+         Importo(Variant(iva + somma("ProgressivoImposta")), 15));
+}
+
+// The registers laid out as the sales register: sales, receipts with VAT
+// separation, suspended VAT.
+bool clsRegistriIva::RegistroTipoVendite(const GenereVendite& g, Corsa& c, const Variant& IndOrdinamRegistriIVA,
+                                         const Variant& str_IndIVAAutotrasportatori, qint16 avar_RegimeContabile,
+                                         const Variant& str_RegIVASemSoloContiEco) {
+    const QString pre = c.prefisso;
+    const bool semplificata = avar_RegimeContabile == 1;
+    const bool autotrasp = Testo(str_IndIVAAutotrasportatori) == QLatin1String("1");
+
+    Stampa s;
+    s.tipoRegistro = g.tipoRegistro;
+    s.libro = g.libro;
+    s.titolo = g.titolo;
+    s.colonnaTitolo = 27;
+    s.titoloTotali = QStringLiteral("TOTALI ") + g.titolo;
+    s.colonnaTitoloTotali = 20;
+    s.corpo = pre + g.corpo;
+    s.ordine = OrdineCorpo(IndOrdinamRegistriIVA, QStringLiteral("[NumeroDocumento]"));
+    s.colonnaSerie = QStringLiteral("NumeroDocumento");
+    s.elimina = g.elimina;
+    s.costruisci = [&] { g.costruisci(c.da, c.a, semplificata); };
+    s.scriviCorpo = [&](db::Recordset& rs, const Scrivi& riga) {
+        riga(Etichette({{1, autotrasp ? "Data Ann" : "Data Reg"}, {10, "Data Doc"}, {20, "N.Doc"}, {26, "S.Doc"},
+                        {33, semplificata ? g.nomeSemplificata : g.nome}, {71, "Tipo"}, {78, "Totale Doc."},
+                        {91, "Imponibile"}, {102, "CI"}, {109, "Imposta"}, {117, "Note"}}));
+        riga(kRiga);
+        const QHash<QString, QString> descrizioni = DescrizioniRigheIva(s.corpo);
+        QString registrazione;
+        bool prima = true;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto v = [&](const char* col) -> const Variant& { return rs.Fields(QString::fromLatin1(col)).Value(); };
+            const QString numero = Testo(v("NumeroRegistrazione"));
+            const bool apre = prima || numero != registrazione;
+            prima = false;
+            registrazione = numero;
+            const auto coda = [&](int nota) {
+                return Importo(v("ImponibileRigo"), 11) + QLatin1Char(' ') + Dx(Testo(v("CodiceIva")), 3) +
+                       QLatin1Char(' ') + Importo(v("Imposta"), 10) + QLatin1Char(' ') + Sx(Testo(v("Descrizione Iva")), nota);
+            };
+            if (!apre) {
+                riga(Blank(89) + coda(g.notaUlteriore));
+            } else if (Testo(v("Descrizione")) == kMarcatore) {
+                ScriviCostiRicavi(riga, numero, false, str_RegIVASemSoloContiEco, v("NumeroDocumento"),
+                                  v("SerieDocumento"), 32, 7);
+            } else {
+                riga(Sx(Data(v("DataRegistrazione")), 8) + QLatin1Char(' ') + Sx(Data(v("DataDocumento")), 8) +
+                     QLatin1Char(' ') + Dx(Testo(v("NumeroDocumento")), 6) + QLatin1Char(' ') +
+                     Sx(vb::AsText(v("SerieDocumento")), 6) + QLatin1Char(' ') + Sx(descrizioni.value(numero), 40) +
+                     QLatin1Char(' ') + Sx(Testo(v("TipoDiCausale")), 1) + QLatin1Char(' ') +
+                     Importo(v("TotaleDocumento"), 13) + QLatin1Char(' ') + coda(15));
+            }
+        }
+        riga(kRiga);
+        riga(QStringLiteral("Tipo:  f,F=Fattura          C=Corrispettivi/Costo          D=Fattura IVA ad esigibilita' "
+                            "differita      P=Fattura differita")
+                 .leftJustified(131));
+        riga((Blank(7) + QStringLiteral("n,N=Nota accredito   S=Storno Corrispettivi/Costo   E=Nota accredito IVA "
+                                        "esigibilita' differita  I=Incasso fattura sospesa"))
+                 .leftJustified(131));
+    };
+    s.scriviTotali = [&](const Scrivi& riga) {
+        g.costruisciTotali();
+        ScriviTotaliStandard(c, pre + g.totali, g.tipiProgressivi,
+                             g.tipoPerCausale.isEmpty() ? QLatin1Char('\'') + g.tipoRegistro + QLatin1Char('\'')
+                                                        : g.tipoPerCausale,
+                             g.aliquotaPerTipo, riga);
+    };
+    return EseguiStampa(s, c);
+}
+
+#define RAVO_PARAMETRI_REGISTRO                                                                                         \
+    modRavoServer::BarraStato &formAttiva, clsAnagraficaAzienda &objAnagraficaAzienda,                                \
+        clsProgressiviIva &objProgressiviIVA, clsPrimaNota &objPrimaNota, clsProgrNumerazione &objProgrNumerazione,    \
+        clsNumerazioneFogli &objNumerazioneFogli, const QString &AzRagSoc, const QString &AzParIva,                    \
+        const QString &nomeFile, const Variant &avar_NumeroRegistro, const Variant &avar_Mese,                         \
+        const Variant &avar_Anno, const Variant &avar_ProvaBollato, const Variant &avar_RighePagina,                   \
+        const Variant &IndOrdinamRegistriIVA, bool avar_NumerazionePagine, const QString &avar_PrefissoTabelleTmp
+
+clsRegistriIva::Corsa clsRegistriIva::NuovaCorsa(
+    modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+    clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota, clsProgrNumerazione& objProgrNumerazione,
+    clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
+    const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
+    const Variant& avar_ProvaBollato, const Variant& avar_RighePagina, bool avar_NumerazionePagine,
+    const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd) {
+    return Corsa{formAttiva,        objAnagraficaAzienda,
+                 objProgressiviIVA, objPrimaNota,
+                 &objProgrNumerazione, objNumerazioneFogli,
+                 AzRagSoc,          AzParIva,
+                 nomeFile,          avar_NumeroRegistro,
+                 avar_Mese,         avar_Anno,
+                 Testo(avar_ProvaBollato) == QLatin1String("B"),
+                 avar_RighePagina,  avar_NumerazionePagine,
+                 avar_PrefissoTabelleTmp, clientID,
+                 hWnd,              QString(),
+                 QDate(),           QDate()};
+}
+
+bool clsRegistriIva::RegistroIvaVendite(RAVO_PARAMETRI_REGISTRO, const Variant& str_IndIVAAutotrasportatori,
+                                        qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
+                                        const Variant& clientID, qint32 hWnd) {
+    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
+                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
+                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
+                         hWnd);
+    const QString pre = avar_PrefissoTabelleTmp;
+    GenereVendite g;
+    g.tipoRegistro = QStringLiteral("1");
+    g.libro = QStringLiteral("V");
+    g.titolo = QStringLiteral("REGISTRO FATTURE VENDITA");
+    g.corpo = TabellaVenditeCorpo;
+    g.totali = TabellaVenditeTotali;
+    g.nome = "Cliente";
+    g.nomeSemplificata = "Conto/Ragione Sociale";
+    g.tipiProgressivi = {QStringLiteral("1"), QStringLiteral("7")};
+    // Deferred invoices and their credit notes move the progressives of type 7.
+    g.tipoPerCausale = QStringLiteral("CASE WHEN [TipoCausale] IN ('7', '8') THEN '7' ELSE '1' END");
+    g.elimina = [&] { EliminaTabelleTemporaneeIvaVendite(pre); };
+    g.costruisci = [&](const QDate& da, const QDate& a, bool semplificata) {
+        MakeTable_RegistroIvaVenditeCorpo(avar_NumeroRegistro, da, a, pre, false, str_IndIVAAutotrasportatori);
+        if (semplificata) AppendCostiRicavi_RegistroIvaVenditeCorpo(avar_NumeroRegistro, da, a, pre);
+    };
+    g.costruisciTotali = [&] { MakeTable_RegistroIvaVenditeTotali(pre); };
+    return RegistroTipoVendite(g, c, IndOrdinamRegistriIVA, str_IndIVAAutotrasportatori, avar_RegimeContabile,
+                               str_RegIVASemSoloContiEco);
+}
+
+bool clsRegistriIva::RegistroIvaCorrispettivi(RAVO_PARAMETRI_REGISTRO, const Variant& str_IndIVAAutotrasportatori,
+                                              qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
+                                              const Variant& clientID, qint32 hWnd) {
+    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
+                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
+                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
+                         hWnd);
+    const QString pre = avar_PrefissoTabelleTmp;
+    GenereVendite g;
+    g.tipoRegistro = QStringLiteral("3");
+    g.libro = QStringLiteral("C");
+    g.titolo = QStringLiteral("REGISTRO CORRISPETTIVI SCORPORAZIONE");
+    g.corpo = TabellaScorporoCorpo;
+    g.totali = TabellaScorporoTotali;
+    g.nome = "Descrizione";
+    g.nomeSemplificata = "Conto/Descrizione";
+    g.notaUlteriore = 14;
+    g.tipiProgressivi = {QStringLiteral("3")};
+    g.aliquotaPerTipo = true;
+    g.elimina = [&] { EliminaTabelleTemporaneeIvaCorrispettivi(pre); };
+    g.costruisci = [&](const QDate& da, const QDate& a, bool semplificata) {
+        MakeTable_RegistroIvaCorrispettiviScorporoCorpo(avar_NumeroRegistro, da, a, pre, false,
+                                                        str_IndIVAAutotrasportatori);
+        if (semplificata) AppendCostiRicavi_RegistroIvaCorrispettiviScorporoCorpo(avar_NumeroRegistro, da, a, pre);
+    };
+    // The one builder that traps its errors: a failure must not print empty totals.
+    g.costruisciTotali = [&] {
+        if (!MakeTable_RegistroIvaCorrispettiviScorporoTotali(pre))
+            throw RuntimeError(3001, QStringLiteral("Totali del registro corrispettivi non calcolati."),
+                               QStringLiteral("clsRegistriIva"));
+    };
+    return RegistroTipoVendite(g, c, IndOrdinamRegistriIVA, str_IndIVAAutotrasportatori, avar_RegimeContabile,
+                               str_RegIVASemSoloContiEco);
+}
+
+bool clsRegistriIva::RegistroIvaSospensione(RAVO_PARAMETRI_REGISTRO, qint16 avar_RegimeContabile,
+                                            const Variant& str_RegIVASemSoloContiEco, const Variant& clientID,
+                                            qint32 hWnd) {
+    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
+                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
+                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
+                         hWnd);
+    const QString pre = avar_PrefissoTabelleTmp;
+    GenereVendite g;
+    g.tipoRegistro = QStringLiteral("5");
+    g.libro = QStringLiteral("S");
+    g.titolo = QStringLiteral("REGISTRO FATTURE SOSPENSIONE IVA");
+    g.corpo = TabellaSospensioneCorpo;
+    g.totali = TabellaSospensioneTotali;
+    g.nome = "Cliente";
+    g.nomeSemplificata = "Conto/Ragione Sociale";
+    g.tipiProgressivi = {QStringLiteral("5")};
+    g.elimina = [&] { EliminaTabelleTemporaneeIvaSospensione(pre); };
+    g.costruisci = [&](const QDate& da, const QDate& a, bool semplificata) {
+        MakeTable_RegistroIvaSospensioneCorpo(avar_NumeroRegistro, da, a, pre, false);
+        if (semplificata) AppendCostiRicavi_RegistroIvaSospensioneCorpo(avar_NumeroRegistro, da, a, pre);
+    };
+    g.costruisciTotali = [&] { MakeTable_RegistroIvaSospensioneTotali(pre); };
+    return RegistroTipoVendite(g, c, IndOrdinamRegistriIVA, Variant(), avar_RegimeContabile, str_RegIVASemSoloContiEco);
+}
+
+} // namespace ravo
