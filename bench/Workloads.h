@@ -83,6 +83,14 @@ int CompanyList(const QStringList& argomenti);
 // 10,000, in effect lists of 50) posted in portfolio mode through ElaboraEffetti,
 // against the same statements through each engine's C API, one transaction per entry.
 int BillPosting(const QStringList& argomenti);
+// "invoiceposting [sqlite|postgresql] [--invoices N]": a year of sales invoices (default
+// 5,000 of 10 lines, three due dates each) posted through ElaboraFatture, against the
+// same statements through each engine's C API, one transaction per document.
+int InvoicePosting(const QStringList& argomenti);
+// "receipts [sqlite|postgresql] [--days N]": a year of retail takings (default 365 days
+// of 200 lines) posted through ElaboraScontrini, against the same statements through
+// each engine's C API, one transaction per day.
+int Receipts(const QStringList& argomenti);
 
 // "einvoice [sqlite|postgresql] [--count N]": ordinary FatturaPA purchase invoices
 // imported into the journal with their due dates, against each file parsed once

@@ -226,6 +226,81 @@ QString clsMurvex::GetDBVersion(const QString& DbaseName, const QString& DbasePw
     }
 }
 
+namespace murvex {
+
+void SostituisciArchivio(db::Connection& blocco, const QString& nuovo, const QString& azienda) {
+    for (const char* suffisso : {"-wal", "-shm", "-journal"}) {
+        const QString f = nuovo + QLatin1String(suffisso);
+        if (QFileInfo(f).size() > 0) erroreFile(f);
+        QFile::remove(f);
+    }
+    sincronizza(nuovo);
+    passo("sostituzione");
+    // Still under the lock, the company's log goes into the old file and the
+    // connection keeps no log file of its own: nobody can write the company
+    // between the checks and the rename, and closing the lock afterwards
+    // touches no file of the new one.
+    blocco.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (vb::AsText(blocco.Scalar(QStringLiteral("PRAGMA journal_mode = MEMORY"))).compare(QLatin1String("memory"),
+                                                                                     Qt::CaseInsensitive) != 0)
+        errore(db::dberr::FileLocked, QStringLiteral("The company database is in use."));
+    if (QFileInfo(azienda + QStringLiteral("-wal")).size() > 0)
+        errore(db::dberr::FileLocked, QStringLiteral("The company database is in use."));
+    QFile::remove(azienda + QStringLiteral("-wal"));
+    QFile::remove(azienda + QStringLiteral("-shm"));
+    passo("rinomina");
+    if (std::rename(QFile::encodeName(nuovo).constData(), QFile::encodeName(azienda).constData()) != 0)
+        erroreFile(azienda);
+    sincronizzaCartella(QFileInfo(azienda).absolutePath());
+}
+
+EsitoCompattazione CompattaArchivio(const QString& archivio, const QString& password, qint64& dimensionePrima,
+                                    qint64& dimensioneDopo) {
+    const QString azienda = QFileInfo(archivio.trimmed()).absoluteFilePath();
+    dimensionePrima = QFileInfo(azienda).size();
+    dimensioneDopo = dimensionePrima;
+    db::ConnectionPtr blocco;
+    QString nuovo;
+    try {
+        blocco = db::Connection::OpenFile(azienda, password);
+    } catch (const RuntimeError&) {
+        return EsitoCompattazione::Fallito;
+    }
+    try {
+        blocco->SetBusyTimeout(1000);
+        blocco->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        blocco->Execute(QStringLiteral("COMMIT"));
+    } catch (const RuntimeError&) {
+        blocco->Close();
+        return EsitoCompattazione::InUso;
+    }
+    try {
+        blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        dimensionePrima = QFileInfo(azienda).size();
+        // Beside the database: the rename never crosses a file system.
+        nuovo = TogliEstensione(azienda) + QStringLiteral("-%1.CMP").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                                                         QLatin1Char('0'));
+        {
+            QFile f(nuovo);
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) erroreFile(nuovo);
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        passo("compattazione");
+        blocco->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(nuovo)});
+        SostituisciArchivio(*blocco, nuovo, azienda);
+        blocco->Close();
+        dimensioneDopo = QFileInfo(azienda).size();
+        return EsitoCompattazione::Riuscito;
+    } catch (const RuntimeError&) {
+        if (blocco->IsOpen()) blocco->Close();
+        if (!nuovo.isEmpty()) QFile::remove(nuovo);
+        return EsitoCompattazione::Fallito;
+    }
+}
+
+} // namespace murvex
+
 bool clsMurvex::ExistTableVersioneArchivi(const QString& DBConvertito, const QString& PasswordDB) {
     db::ConnectionPtr cn = db::Connection::OpenFile(DBConvertito.trimmed(), PasswordDB);
     const bool esiste = EsisteTabella(*cn, QStringLiteral("Versione Archivi"));
@@ -330,28 +405,7 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         report->Chiudi();
 
         stato(objForm, QStringLiteral("Passaggio all'utilizzo della copia convertita come archivio."));
-        for (const char* suffisso : {"-wal", "-shm", "-journal"}) {
-            const QString f = copia + QLatin1String(suffisso);
-            if (QFileInfo(f).size() > 0) erroreFile(f);
-            QFile::remove(f);
-        }
-        sincronizza(copia);
-        passo("sostituzione");
-        // Still under the lock, the company's log goes into the old file and the
-        // connection keeps no log file of its own: nobody can write the company
-        // between the checks and the rename, and closing the lock afterwards
-        // touches no file of the new one.
-        if (vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA journal_mode = MEMORY"))).compare(QLatin1String("memory"),
-                                                                                          Qt::CaseInsensitive) != 0)
-            errore(db::dberr::FileLocked, QStringLiteral("The company database is in use."));
-        if (QFileInfo(azienda + QStringLiteral("-wal")).size() > 0)
-            errore(db::dberr::FileLocked, QStringLiteral("The company database is in use."));
-        QFile::remove(azienda + QStringLiteral("-wal"));
-        QFile::remove(azienda + QStringLiteral("-shm"));
-        passo("rinomina");
-        if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(azienda).constData()) != 0)
-            erroreFile(azienda);
-        sincronizzaCartella(QFileInfo(azienda).absolutePath());
+        murvex::SostituisciArchivio(*blocco, copia, azienda);
         chiudi(blocco);
         stato(objForm, QStringLiteral(" Operazione di riallineamento archivi completata."));
         ui().SetHourglass(false);

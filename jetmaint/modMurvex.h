@@ -48,6 +48,16 @@ bool FileLibero(const QString& path, const QString& password);
 // nothing was touched.
 enum class EsitoRipristino { Riuscito, InUso, Fallito };
 EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password, const QString& destinazione);
+// With `blocco` holding the exclusive lock on the database `azienda`: `nuovo`, a
+// whole database file beside it, takes its place in one rename (synced, the old
+// log emptied first). RuntimeError when anything refuses; the file then stays.
+void SostituisciArchivio(db::Connection& blocco, const QString& nuovo, const QString& azienda);
+// Compacts the database into a new file beside it that replaces it, all under the
+// file's exclusive lock. InUso: another program holds it, nothing was done. The
+// sizes in bytes before (log written in) and after.
+enum class EsitoCompattazione { Riuscito, InUso, Fallito };
+EsitoCompattazione CompattaArchivio(const QString& archivio, const QString& password, qint64& dimensionePrima,
+                                    qint64& dimensioneDopo);
 // The text of the "file in use" error (70).
 QString TestoErroreInUso();
 // The sample company under the program folder, aligned without questions.

@@ -48,6 +48,8 @@
 #include "maintenance/frmVisualizzaStorico.h"
 #include "administration/frmCambioEsercizio.h"
 #include "administration/frmCopie.h"
+#include "administration/frmManutenzioneArchivi.h"
+#include "administration/frmSql.h"
 #include "print/frmKelmoParametri.h"
 #include "print/frmMessaggioEmail.h"
 #include "reference_tables/frmAnagraficaListini.h"
@@ -151,6 +153,8 @@ void RegistraFinestre() {
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
+    Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
+    Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });

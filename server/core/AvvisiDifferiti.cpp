@@ -3,10 +3,10 @@
 
 namespace ravo {
 
-void AvvisiDifferiti::Aggiungi(const QString& testo, const QString& titolo, bool beep) {
+void AvvisiDifferiti::Aggiungi(const QString& testo, const QString& titolo, bool beep, Icona icona) {
     for (const Avviso& a : m_avvisi)
         if (a.testo == testo && a.titolo == titolo) return;
-    m_avvisi.push_back({testo, titolo, beep});
+    m_avvisi.push_back({testo, titolo, beep, icona});
 }
 
 void AvvisiDifferiti::Mostra() {
@@ -14,7 +14,7 @@ void AvvisiDifferiti::Mostra() {
     m_avvisi.clear();
     for (const Avviso& a : avvisi) {
         if (a.beep) Beep();
-        MsgBox(a.testo, vbExclamation + vbOKOnly, a.titolo);
+        MsgBox(a.testo, int(a.icona) + vbOKOnly, a.titolo);
     }
 }
 

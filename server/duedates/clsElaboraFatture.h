@@ -26,6 +26,7 @@ class clsBancheAzienda;
 class clsDistinteEffetti;
 class clsSaldaconto;
 class clsScadenze;
+class clsProgrNumerazione;
 namespace modRavoServer { class BarraStato; }
 
 // The VAT table of a document: rows 1 to 5 one VAT code each (row 0 and column 0
@@ -51,6 +52,24 @@ struct RigaAutomaticaPrimaNota {
     qint32 KeyScadenzeTmp = 0, NumeroDiProtocolloTmp = 0;
     QString numeroDocumentoEstesoTmp;
     Variant DataCompetenzaIvaTmp;
+};
+
+// The causals and accounts of the invoice posting, as the posting window passes
+// them (7-character sub-accounts, causal codes), and its two run settings.
+struct ArgomentiElaborazioneFatture {
+    Variant avar_DaData, avar_AData, avar_DataContabilizzazione;
+    Variant avar_CausaleFatture, avar_CausaleNoteCredito, avar_CausaleIncassi, avar_CausaleOmaggi;
+    Variant avar_ClientiStandard, avar_RicaviStandard, avar_RicaviAccessori;
+    Variant avar_IvaVendite, avar_IvaCorrispettiviScorporo, avar_IvaSospensione, avar_IvaEsigDiff;
+    Variant avar_SottocontoCassa, avar_SottocontoImponibileOmaggi, avar_SottocontoIvaOmaggi;
+    Variant avar_SottIVASplitPaymentVend, avar_CausaleSplitPayment;
+    Variant avar_SottocontoRitenuteSubite, avar_CausaleRitenuteSubite;
+    Variant avar_SottocontoAbbuoni, avar_CausaleAbbuoni;
+    // 1: the accessory revenues each on its own account; anything else: all on avar_RicaviAccessori.
+    Variant avar_TipoContabRicAcc;
+    Variant avar_SottRicaviAccessori2, avar_SottRicaviSpeseIncasso, avar_SottRicaviSpeseTrasporto, avar_SottRicaviBolli;
+    // Each entry dated on its document's date instead of avar_DataContabilizzazione.
+    bool bool_ContabilizzaDataFattura = false;
 };
 
 class clsElaboraFatture {
@@ -83,6 +102,47 @@ public:
     // A line of the unprinted-invoice list: "Fattura n. ", number and series each
     // right-aligned in 6, " del ", the date as dd/mm/yyyy ("00.00.0000" without one).
     static QString RigaFatturaNonStampata(const Variant& numero, const Variant& serie, const Variant& data);
+
+    // ---- Retail receipts posting ----
+    // Posts the takings of the warehouse causal dated in the range and not yet
+    // posted: one receipts entry per day, currency and rate (cash in debit for the
+    // gross, revenue in credit for the taxable, VAT by code on the VAT account, the
+    // document number the next of the causal's register), each with the flags of its
+    // lines in one transaction. A line whose amount includes VAT under a code not in
+    // the VAT table is neither posted nor flagged; the run lists such lines at its
+    // end, then shows the count. Errors roll back the entry under way and reach the
+    // caller (the entries before it stay).
+    void ElaboraScontrini(modRavoServer::BarraStato* objFormAttiva, clsProgrNumerazione& objProgrNumerazione,
+                          clsPrimaNota& objPrimaNota, clsCausaliContabili& objCausaliContabili,
+                          const Variant& avar_DaData, const Variant& avar_AData,
+                          const Variant& causale_magazzino_corrispettivi, const Variant& ContoPrimaNota_ContoCassa,
+                          const Variant& ContoPrimaNota_RicaviStandard,
+                          const Variant& CodiceCausale_CorrispettiviScorporo, const Variant& ContoPrimaNota_IVA,
+                          const Variant& clientID, qint32 hWnd);
+    // Flags the day's lines of the causal not yet flagged (only those of that currency
+    // and rate when CodiceValuta is given; a Null rate counts 1), leaving out those
+    // whose amount includes VAT under an unknown code. True when a line changed.
+    bool Aggiorna_Campo_Movimento_Elaborato_Scontrino(const Variant& DataRegistrazione,
+                                                      const Variant& causale_magazzino_corrispettivi,
+                                                      const Variant& CodiceValuta = Variant(),
+                                                      const Variant& Cambio = Variant());
+
+    // ---- Invoice posting ----
+    // Posts the printed, not yet posted invoices and credit notes dated in the range
+    // (kinds 8 to 11 left out), by number and series: one main entry each (customer,
+    // revenues by account, accessory revenues, split payment, VAT by code), then the
+    // settlement entries of the amounts settled within it (split payment, advance,
+    // two withholdings, write-off, gifts) each with its payment on the document's
+    // due date; the document's due dates receive the main registration and the
+    // invoice is flagged posted. Each document is one transaction: a refusal or an
+    // error rolls it back (the error reported with its number) and the run goes on.
+    // The document's messages show after its commit or rollback; the run ends with
+    // the count. objSaldaconto is not used. Caption titles the empty-selection message.
+    void ElaboraFatture(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
+                        clsCausaliContabili& objCausaliContabili, clsClientiFornitori& objClientiFornitori,
+                        clsSaldaconto* objSaldaconto, clsScadenze& objScadenze, clsTabRiferimenti& objTabRiferimenti,
+                        clsCodiciIva& objCodiciIVA, const ArgomentiElaborazioneFatture& rif, const Variant& clientID,
+                        qint32 hWnd, const QString& Caption = QStringLiteral("Elaborazione fatture"));
 
     // ---- Bill posting ----
     // Posts the customer bills ("RB", "TR", "AB", "RI" in this order) whose document

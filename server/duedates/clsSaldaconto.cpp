@@ -110,24 +110,11 @@ bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Im
     rs.Close();
 
     // The payment row first: when it cannot be written the paid amount stays as it was.
-    qint32 riga = objScadenze.GetMaxRigaPagamento(Variant(Numero_progressivo));
-    for (;;) {
-        if (riga + 1 > 32767) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
-        p.Riga = Variant(qint16(riga + 1));
-        bool cancel = false;
-        try {
-            if (!objScadenze.SalvaRecordPagamento(p, clientID, hWnd, cancel, true)) {
-                avvisi.Aggiungi(QStringLiteral("Errore in fase di registrazione del pagamento relativo alla scadenza n. %1")
-                                    .arg(Numero_progressivo),
-                                QStringLiteral("Attenzione"));
-                return false;
-            }
-            break;
-        } catch (const db::DbError& e) {
-            // Another workstation took the number meanwhile: the next one.
-            if (e.Number() != db::dberr::DuplicateKey) throw;
-            ++riga;
-        }
+    if (!objScadenze.AggiungiPagamento(p, clientID, hWnd)) {
+        avvisi.Aggiungi(QStringLiteral("Errore in fase di registrazione del pagamento relativo alla scadenza n. %1")
+                            .arg(Numero_progressivo),
+                        QStringLiteral("Attenzione"));
+        return false;
     }
     const QString nuovo = IncrementaPagato ? QStringLiteral("round(coalesce([Importo Pagato], 0) + ?, 4)")
                                            : QStringLiteral("?");

@@ -2,6 +2,7 @@
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "registry/Anagrafica.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 
 namespace ravo {
@@ -77,6 +78,22 @@ bool clsScadenze::SalvaRecordPagamento(const PagamentoDati& v, const Variant& cl
          {QStringLiteral("Cambio"), v.Cambio},
          {QStringLiteral("Importo Documento"), v.Importo_Documento}},
         clientID, hWnd, Cancel);
+}
+
+bool clsScadenze::AggiungiPagamento(PagamentoDati& p, const Variant& clientID, qint32 hWnd) {
+    qint32 riga = GetMaxRigaPagamento(p.Numero_progressivo);
+    for (;;) {
+        if (riga + 1 > 32767) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
+        p.Riga = Variant(qint16(riga + 1));
+        bool cancel = false;
+        try {
+            return SalvaRecordPagamento(p, clientID, hWnd, cancel, true);
+        } catch (const db::DbError& e) {
+            // Another workstation took the number meanwhile: the next one.
+            if (e.Number() != db::dberr::DuplicateKey) throw;
+            ++riga;
+        }
+    }
 }
 
 bool clsScadenze::CancellaTuttiRecordsPagamento(const Variant& Numero_progressivo) {

@@ -122,6 +122,11 @@ public:
     // duplicate-key error (3022) for the caller to take the next one.
     bool SalvaRecordPagamento(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
                               bool NuovoPagamento = false);
+    // A new payment row of valori.Numero_progressivo, numbered after the highest one
+    // (the next number when another workstation took it meanwhile); valori.Riga
+    // receives it. Overflow past 32,767 before anything is written. False when
+    // SalvaRecordPagamento refused the row.
+    bool AggiungiPagamento(PagamentoDati& valori, const Variant& clientID, qint32 hWnd);
     bool CancellaTuttiRecordsPagamento(const Variant& Numero_progressivo);
     bool CancellaRecordPagamenti(const Variant& Numero_progressivo, const Variant& Riga);
     // The payment rows of a due date (or of a registration) by due date and row,

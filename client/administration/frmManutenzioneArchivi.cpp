@@ -1,0 +1,238 @@
+#include "frmManutenzioneArchivi.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "controls/FlexGrid.h"
+#include "controls/StatusBar.h"
+#include "controls/modRavoClientFinestre.h"
+#include "core/clsDB.h"
+#include "fields/BarraRecord.h"
+#include "fields/FormEvents.h"
+#include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
+#include "inputs/GroupBox.h"
+#include "jetmaint/clsMurvex.h"
+#include "jetmaint/modMurvex.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+namespace mfc = modFormattazioneCampi;
+namespace mrc = modRavoClient;
+namespace dsp = Disposizione;
+
+namespace {
+const QString kCr = QStringLiteral("\r");
+QString Prototipo() { return mrc::PathApplicazione() + QStringLiteral("/Ravo.mdb"); }
+} // namespace
+
+frmManutenzioneArchivi::frmManutenzioneArchivi(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmManutenzioneArchivi"));
+    setWindowTitle(QStringLiteral("Manutenzione Archivi"));
+    setModal(true);
+    acbControlli = new ActiveBar(this);
+    ActiveBarBand* b = acbControlli->addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);
+    b->addTool(QStringLiteral("mnuElabora"), QStringLiteral("Ela&bora"));
+    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* superficie = new QWidget(this);
+    superficie->setObjectName(QStringLiteral("vsSfondo"));
+    v->addWidget(superficie, 1);
+    stbStato = new StatusBar(this);
+    stbStato->setObjectName(QStringLiteral("stbStato"));
+    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
+    v->addWidget(stbStato);
+
+    fraMenu = dsp::Riquadro(QStringLiteral("fraMenu"), QString(), superficie, 120, 60, 7200, 2100);
+    const char* voci[] = {"Recupera e compatta archivi", "Conversione archivi azienda all'ultima versione."};
+    for (int i = 0; i < 2; ++i) {
+        optManutenzione[size_t(i)] = new QRadioButton(QString::fromUtf8(voci[i]), fraMenu);
+        optManutenzione[size_t(i)]->setObjectName(QStringLiteral("optManutenzione(%1)").arg(i));
+        dsp::Posiziona(optManutenzione[size_t(i)], 360, 240 + i * 480, 6600, 300);
+    }
+    optManutenzione[0]->setChecked(true);
+    cmdRistruttura = new QPushButton(QStringLiteral("Ristruttura database"), fraMenu);
+    cmdRistruttura->setObjectName(QStringLiteral("cmdRistruttura"));
+    dsp::Posiziona(cmdRistruttura, 360, 1320, 3000, 480);
+    cmdRettificaPrimaNota = new QPushButton(QStringLiteral("Verifica prima nota"), fraMenu);
+    cmdRettificaPrimaNota->setObjectName(QStringLiteral("cmdRettificaPrimaNota"));
+    dsp::Posiziona(cmdRettificaPrimaNota, 3720, 1320, 3000, 480);
+    Label1 = dsp::Etichetta(QStringLiteral("Label1"),
+                            QStringLiteral("Attenzione, prima di procedere con l'elaborazione creare delle copie sicure"),
+                            superficie, 120, 2280);
+    superficie->setMinimumSize(int(7440 / FlexGrid::TwipsPerPixel()), int(2700 / FlexGrid::TwipsPerPixel()));
+    acbControlli->attach(static_cast<QWidget*>(this));
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    mfc::CentraForm(this);
+    MsgBar(QString());
+
+    FormEvents* fe = FormEvents::install(this);
+    auto protetto = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const RuntimeError&) {
+            ui().SetHourglass(false);
+        }
+    };
+    connect(acbControlli, &ActiveBar::ToolClick, this, [this, fe, protetto](ActiveBarTool* t) {
+        if (t->Name() == QLatin1String("mnuElabora")) {
+            if (fe->ValidateActiveControl()) protetto([this] { Elabora(); });
+        } else if (t->Name() == QLatin1String("mnuEsci")) {
+            close();
+        }
+    });
+    connect(cmdRistruttura, &QPushButton::clicked, this, [this, protetto] { protetto([this] { Ristruttura(); }); });
+    connect(cmdRettificaPrimaNota, &QPushButton::clicked, this,
+            [this, protetto] { protetto([this] { RettificaPrimaNota(); }); });
+}
+
+void frmManutenzioneArchivi::MsgBar(const QString& rsMsg, int rPauseFlag) { stbStato->MsgBar(rsMsg, rPauseFlag); }
+
+void frmManutenzioneArchivi::Elabora() {
+    if (optManutenzione[0]->isChecked()) compatta();
+    else converti();
+}
+
+void frmManutenzioneArchivi::erroreNonGestito(const RuntimeError& e) {
+    ui().SetHourglass(false);
+    Beep();
+    MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r\n") +
+               e.Description(),
+           vbExclamation, windowTitle());
+}
+
+bool frmManutenzioneArchivi::riapri() {
+    mrc::objDB = std::make_shared<clsDB>();
+    bool aperta = false;
+    try {
+        aperta = mrc::objDB->ConnettiDatabaseJet(Variant(mrc::ArchivioAzienda), Variant(mrc::PasswordDatabase), false);
+    } catch (const RuntimeError& e) {
+        erroreNonGestito(e);
+    }
+    if (!aperta) {
+        // The main window stays without a company.
+        Beep();
+        MsgBox(QStringLiteral("Impossibile riaprire l'archivio ") + mrc::ArchivioAzienda + QLatin1Char('.'), vbExclamation,
+               windowTitle());
+    }
+    return aperta;
+}
+
+void frmManutenzioneArchivi::compatta() {
+    Beep();
+    if (MsgBox(QStringLiteral("L'operazione compatta gli archivi e ne controlla l'integrità.") + kCr + kCr +
+                   QStringLiteral("Vuoi continuare?"),
+               vbYesNo + vbQuestion, QStringLiteral("Compattamento e recupero archivi")) != vbYes)
+        return;
+    const QString archivio = mrc::ArchivioAzienda.trimmed();
+    {
+        Clessidra clessidra;
+        if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
+        mrc::objDB.reset();
+        try {
+            if (!murvex::FileLibero(archivio, mrc::PasswordDatabase)) {
+                ui().SetHourglass(false);
+                Beep();
+                MsgBox(murvex::TestoErroreInUso() + QStringLiteral(": ") + archivio, vbExclamation, windowTitle());
+            } else {
+                // The safety copy through the engine: the pages of the log come with it.
+                const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
+                if (!murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, bak)) {
+                    ui().SetHourglass(false);
+                    MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, QStringLiteral("Copia archivi di sicurezza"));
+                } else {
+                    Beep();
+                    MsgBox(QStringLiteral("Creata una copia di sicurezza ") + bak, vbExclamation,
+                           QStringLiteral("CREAZIONE COPIA .BAK"));
+                    qint64 prima = 0, dopo = 0;
+                    const murvex::EsitoCompattazione esito =
+                        murvex::CompattaArchivio(archivio, mrc::PasswordDatabase, prima, dopo);
+                    ui().SetHourglass(false);
+                    Beep();
+                    if (esito == murvex::EsitoCompattazione::Riuscito)
+                        MsgBox(QStringLiteral("Compattazione e recupero di ") + archivio +
+                                   QStringLiteral(" completata con successo.") + kCr + kCr +
+                                   QStringLiteral("Dimensione iniziale del file:") + QString::number(prima) +
+                                   QStringLiteral(" byte") + kCr + QStringLiteral("Dimensione finale del file: ") +
+                                   QString::number(dopo) + QStringLiteral(" byte"),
+                               vbExclamation, QStringLiteral("COMPATTAZIONE"));
+                    else if (esito == murvex::EsitoCompattazione::InUso)
+                        MsgBox(murvex::TestoErroreInUso() + QStringLiteral(": ") + archivio, vbExclamation, windowTitle());
+                    else
+                        MsgBox(QStringLiteral("Si è verificato un errore durante il tentativo di compattamento/recupero."),
+                               vbExclamation, windowTitle());
+                }
+            }
+        } catch (const RuntimeError& e) {
+            erroreNonGestito(e);
+        }
+        riapri();
+    }
+    accept();
+}
+
+void frmManutenzioneArchivi::converti() {
+    const QString archivio = mrc::ArchivioAzienda.trimmed();
+    {
+        Clessidra clessidra;
+        if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
+        mrc::objDB.reset();
+        try {
+            clsMurvex murvex;
+            auto barra = [this](const QString& t, int f) { MsgBar(t, f); };
+            if (murvex.EseguiAllineamentoArchivi(barra, Prototipo(), archivio, mrc::PasswordDatabase))
+                murvex.AggiornaInfoUltimoAllineamento(barra, Prototipo(), archivio);
+        } catch (const RuntimeError& e) {
+            erroreNonGestito(e);
+        }
+        riapri();
+    }
+    accept();
+}
+
+void frmManutenzioneArchivi::Ristruttura() {
+    if (MsgBox(QStringLiteral("Il comando eseguirà una riorganizzazione della struttura dati, prima di procedere con "
+                              "l'operazione si consiglia di eseguire delle copie sicure.") +
+                   kCr + QStringLiteral("Proseguo con l'operazione?"),
+               vbYesNo + vbQuestion, QStringLiteral("ravo")) != vbYes)
+        return;
+    if (!mrc::objDB) return;
+    if (mrc::objDB->IsNuovoDBRavo()) {
+        Beep();
+        MsgBox(QStringLiteral("Attenzione il database è già stato riorganizzato, impossibile proseguire."), vbExclamation,
+               windowTitle());
+        return;
+    }
+    mrc::objDB->AggiornaCampiDb();
+    mrc::objDB->SetNuovoDBRavo();
+}
+
+void frmManutenzioneArchivi::RettificaPrimaNota() {
+    if (MsgBox(QStringLiteral("Il comando eseguirà una serie di verifiche e eventuali rettifiche dei dati di 'prima nota', "
+                              "prima di procedere con l'operazione si consiglia di eseguire delle copie sicure.") +
+                   kCr + QStringLiteral("Proseguo con l'operazione?"),
+               vbYesNo + vbQuestion, QStringLiteral("ravo")) != vbYes)
+        return;
+    if (!mrc::objDB) return;
+    bool ok;
+    {
+        Clessidra clessidra;
+        ok = mrc::objDB->RistrutturaPrimaNota();
+    }
+    Beep();
+    MsgBox(ok ? QStringLiteral("Operazioni di verifica e riorganizzazione dei dati di prima nota concluse con successo.")
+              : QStringLiteral("Attenzione si sono verificati errori durante l'esecuzione delle operazioni di verifica e "
+                               "riorganizzazione dei dati di prima nota."),
+           vbExclamation, windowTitle());
+}
+
+} // namespace ravo::client

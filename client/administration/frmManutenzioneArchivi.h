@@ -1,0 +1,50 @@
+// frmManutenzioneArchivi ("Manutenzione Archivi"): maintenance of the open file
+// company: compaction (with its ".BAK" safety copy), alignment to the prototype,
+// the one-step column renaming and the journal's Null clean-up. The file work runs
+// with the company closed; the company is opened again on every way out.
+#pragma once
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace ravo {
+class ActiveBar;
+class RuntimeError;
+class StatusBar;
+namespace client {
+class GroupBox;
+}
+}
+
+namespace ravo::client {
+
+class frmManutenzioneArchivi : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmManutenzioneArchivi(QWidget* parent = nullptr);
+
+    Q_INVOKABLE void Elabora();
+    void MsgBar(const QString& rsMsg, int rPauseFlag = 0);
+    void Ristruttura();          // cmdRistruttura
+    void RettificaPrimaNota();   // cmdRettificaPrimaNota
+
+    ActiveBar* acbControlli = nullptr;
+    StatusBar* stbStato = nullptr;
+    GroupBox* fraMenu = nullptr;
+    std::array<QRadioButton*, 2> optManutenzione{};
+    QPushButton *cmdRistruttura = nullptr, *cmdRettificaPrimaNota = nullptr;
+    QLabel* Label1 = nullptr;
+
+private:
+    void compatta();
+    void converti();
+    // Opens the company again on a new connection (also after an error); False, said,
+    // when it cannot be opened.
+    bool riapri();
+    void erroreNonGestito(const RuntimeError& e);
+};
+
+} // namespace ravo::client

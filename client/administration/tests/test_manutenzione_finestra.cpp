@@ -1,0 +1,417 @@
+// The archive maintenance window and the SQL console. The compaction never touches
+// a file another program holds and replaces the file in one rename beside it; the
+// company is opened again on every way out. The console runs the text as a trial
+// rolled back at once and, after Yes, once more in a transaction it commits: no
+// question ever waits with a transaction open.
+#include "administration/frmGestioneAziende.h"
+#include "administration/frmManutenzioneArchivi.h"
+#include "administration/frmSql.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/StatusBar.h"
+#include "core/clsDB.h"
+#include "db/Connection.h"
+#include "db/FilePassword.h"
+#include "jetmaint/clsMurvex.h"
+#include "jetmaint/modMurvex.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "support/DbTest.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::client;
+namespace mrc = ravo::client::modRavoClient;
+
+namespace {
+
+class Manutenzione : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    std::unique_ptr<QTemporaryDir> altroFs;
+    ScriptedUserInterface ui;
+    QString archivio;
+
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("RAVO_HOME", home.path().toUtf8());
+        mrc::AzzeraValoriAzienda();
+        const QString prototipo = home.filePath(QStringLiteral("Ravo.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo));
+        QFile::setPermissions(prototipo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        usa(home.filePath(QStringLiteral("ARCHIVI")));
+    }
+    // The company file in a folder of its own, opened as the program's company.
+    void usa(const QString& cartella) {
+        if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
+        QDir().mkpath(cartella);
+        archivio = cartella + QStringLiteral("/DEMARCHI.MDB");
+        QFile::remove(archivio);
+        ASSERT_TRUE(QFile::copy(home.filePath(QStringLiteral("Ravo.mdb")), archivio));
+        QFile::setPermissions(archivio, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        db::SetFilePassword(archivio, QString(), QStringLiteral("pw"));
+        mrc::ArchivioAzienda = archivio;
+        mrc::PasswordDatabase = QStringLiteral("pw");
+        mrc::TipoDatabase = QStringLiteral("0");
+        mrc::objDB = std::make_shared<clsDB>();
+        ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
+        // Room to give back: rows written and deleted.
+        cn()->Execute(QStringLiteral("CREATE TABLE [Zavorra] ([x] TEXT)"));
+        cn()->BeginTrans();
+        for (int i = 0; i < 400; ++i) cn()->Execute(QStringLiteral("INSERT INTO [Zavorra] VALUES (?)"), {Variant(QString(1000, QLatin1Char('z')))});
+        cn()->CommitTrans();
+        cn()->Execute(QStringLiteral("DELETE FROM [Zavorra] WHERE rowid > 10"));
+    }
+    void TearDown() override {
+        clsMurvex::PassoAllineamento = nullptr;
+        if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
+        mrc::objDB.reset();
+        mrc::AzzeraValoriAzienda();
+    }
+    static db::ConnectionPtr cn() { return mrc::ConnessioneAziendaAttiva(); }
+    long righe(const QString& file) const {
+        const db::ConnectionPtr c = db::Connection::OpenFile(file, QStringLiteral("pw"));
+        const long n = vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM [Zavorra]")));
+        c->Close();
+        return n;
+    }
+    QStringList messaggi() const {
+        QStringList out;
+        for (const auto& m : ui.messages) out << m.title + QStringLiteral(" | ") + m.prompt;
+        return out;
+    }
+    QStringList residui() const {
+        QStringList out;
+        for (const QString& f : QDir(QFileInfo(archivio).absolutePath()).entryList(QDir::Files | QDir::Hidden))
+            if (!f.startsWith(QStringLiteral("DEMARCHI.MDB")) && f != QStringLiteral("DEMARCHI.BAK")) out << f;
+        return out;
+    }
+    QString esitoAtteso(qint64 prima, qint64 dopo) const {
+        return QStringLiteral("COMPATTAZIONE | Compattazione e recupero di ") + archivio +
+               QStringLiteral(" completata con successo.\r\rDimensione iniziale del file:") + QString::number(prima) +
+               QStringLiteral(" byte\rDimensione finale del file: ") + QString::number(dopo) + QStringLiteral(" byte");
+    }
+};
+
+TEST_F(Manutenzione, NoNonCambiaNulla) {
+    frmManutenzioneArchivi w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("frmManutenzioneArchivi.png"))));
+    EXPECT_TRUE(w.optManutenzione[0]->isChecked());
+    const db::ConnectionPtr prima = cn();
+    ui.answer(vbNo);
+    w.Elabora();
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Compattamento e recupero archivi | L'operazione compatta gli archivi e "
+                                                     "ne controlla l'integrità.\r\rVuoi continuare?")});
+    EXPECT_EQ(cn(), prima);
+    EXPECT_TRUE(cn()->IsOpen());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"))));
+}
+
+// Also with the company on another file system than the program folder (the work
+// file lies beside the database, so the rename never crosses them).
+TEST_F(Manutenzione, CompattazioneRiuscita) {
+    for (const bool altro : {false, true}) {
+        SCOPED_TRACE(altro ? "altro file system" : "stessa cartella");
+        if (altro) {
+            altroFs = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/ravo-XXXXXX"));
+            ASSERT_TRUE(altroFs->isValid());
+            usa(altroFs->path());
+        }
+        ui.messages.clear();
+        const qint64 inizio = QFileInfo(archivio).size() + QFileInfo(archivio + QStringLiteral("-wal")).size();
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        w.Elabora();
+        const qint64 fine = QFileInfo(archivio).size();
+        ASSERT_EQ(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+        const QString bak = QFileInfo(archivio).absolutePath() + QStringLiteral("/DEMARCHI.BAK");
+        EXPECT_EQ(messaggi()[1], QStringLiteral("CREAZIONE COPIA .BAK | Creata una copia di sicurezza ") + bak);
+        EXPECT_TRUE(messaggi()[2].startsWith(QStringLiteral("COMPATTAZIONE | ")));
+        EXPECT_TRUE(messaggi()[2].endsWith(QStringLiteral("Dimensione finale del file: ") + QString::number(fine) + QStringLiteral(" byte")));
+        EXPECT_LT(fine + 300000, inizio) << "the deleted rows' room given back";
+        EXPECT_EQ(righe(archivio), 10);
+        EXPECT_EQ(righe(bak), 10);
+        EXPECT_EQ(residui(), QStringList());
+        ASSERT_TRUE(cn() && cn()->IsOpen());
+        EXPECT_EQ(vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Zavorra]"))), 10);
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    }
+}
+
+TEST_F(Manutenzione, CompattazioneRifiutataOFallita) {
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    // Another program holds the file: refused before anything, the file as it was.
+    {
+        const db::ConnectionPtr altro = db::Connection::OpenFile(archivio, QStringLiteral("pw"));
+        altro->Execute(QStringLiteral("INSERT INTO [Zavorra] VALUES ('altro')"));
+        const qint64 prima = QFileInfo(archivio).size();
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        w.Elabora();
+        EXPECT_EQ(messaggi().last(), QStringLiteral("Manutenzione Archivi | ") + murvex::TestoErroreInUso() + QStringLiteral(": ") + archivio);
+        EXPECT_FALSE(QFile::exists(bak));
+        EXPECT_EQ(QFileInfo(archivio).size(), prima);
+        EXPECT_EQ(vb::CLng(altro->Scalar(QStringLiteral("SELECT count(*) FROM [Zavorra]"))), 11);
+        altro->Close();
+        EXPECT_TRUE(cn() && cn()->IsOpen());
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    }
+    // The safety copy cannot be written: no compaction, the company open again.
+    {
+        ASSERT_TRUE(QDir().mkpath(bak));
+        QFile dentro(bak + QStringLiteral("/x"));
+        ASSERT_TRUE(dentro.open(QIODevice::WriteOnly));
+        dentro.close();
+        cn()->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const qint64 prima = QFileInfo(archivio).size();
+        ui.messages.clear();
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        w.Elabora();
+        EXPECT_EQ(messaggi().last(), QStringLiteral("Copia archivi di sicurezza | Errore. File non copiato."));
+        EXPECT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(QFileInfo(archivio).size(), prima);
+        EXPECT_TRUE(cn() && cn()->IsOpen());
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+        QDir(bak).removeRecursively();
+    }
+    // The compaction fails part way: the file, its rows and its size stay; no work file left.
+    {
+        cn()->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const qint64 prima = QFileInfo(archivio).size();
+        clsMurvex::PassoAllineamento = [](const char* passo) {
+            if (QByteArray(passo) == "compattazione") throw RuntimeError(3043, QStringLiteral("Disco pieno."));
+        };
+        ui.messages.clear();
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        w.Elabora();
+        EXPECT_EQ(messaggi().last(),
+                  QStringLiteral("Manutenzione Archivi | Si è verificato un errore durante il tentativo di compattamento/recupero."));
+        EXPECT_EQ(QFileInfo(archivio).size(), prima);
+        EXPECT_EQ(righe(archivio), 11);
+        EXPECT_EQ(residui(), QStringList());
+        EXPECT_TRUE(cn() && cn()->IsOpen());
+        clsMurvex::PassoAllineamento = nullptr;
+    }
+    // Reopening fails (the password changed meanwhile): said, no company.
+    {
+        mrc::PasswordDatabase = QStringLiteral("sbagliata");
+        ui.messages.clear();
+        frmManutenzioneArchivi w;
+        w.optManutenzione[1]->setChecked(true);
+        w.Elabora();
+        EXPECT_TRUE(messaggi().contains(QStringLiteral("Manutenzione Archivi | Impossibile riaprire l'archivio ") + archivio +
+                                        QLatin1Char('.')))
+            << messaggi().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(cn() && cn()->IsOpen());
+    }
+}
+
+TEST_F(Manutenzione, RistrutturaSuDatabaseGiaSegnato) {
+    mrc::objDB->SetNuovoDBRavo();
+    frmManutenzioneArchivi w;
+    ui.answer(vbYes);
+    w.Ristruttura();
+    EXPECT_EQ(messaggi().last(),
+              QStringLiteral("Manutenzione Archivi | Attenzione il database è già stato riorganizzato, impossibile proseguire."));
+    ui.messages.clear();
+    ui.answer(vbNo);
+    w.Ristruttura();
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// A box that lets a test act while a question is shown.
+class InterfacciaConAzione : public ScriptedUserInterface {
+public:
+    std::function<void(const QString& prompt)> azione;
+    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+        if (azione) azione(prompt);
+        return ScriptedUserInterface::MsgBox(prompt, style, title);
+    }
+};
+
+class ConsoleSql : public ravo::test::DbTest {
+protected:
+    std::unique_ptr<InterfacciaConAzione> ui;
+    QTemporaryDir cartella;
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ui = std::make_unique<InterfacciaConAzione>();
+        mrc::objDB = std::make_shared<clsDB>();
+        mrc::objDB->cn = cn;
+        cn->Execute(QStringLiteral("CREATE TABLE [Prova] ([a] INTEGER, [b] TEXT)"));
+        for (int i = 1; i <= 3; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO [Prova] ([a], [b]) VALUES (?, 'x')"), {Variant(i)});
+    }
+    void TearDown() override {
+        if (mrc::objDB) mrc::objDB->cn.reset();
+        mrc::objDB.reset();
+        ui.reset();
+        DbTest::TearDown();
+    }
+    long conta(const QString& dove = QString()) {
+        return vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prova]") + dove));
+    }
+    QStringList messaggi() const {
+        QStringList out;
+        for (const auto& m : ui->messages) out << m.prompt;
+        return out;
+    }
+    QString file(const QByteArray& dati) {
+        const QString f = cartella.filePath(QStringLiteral("comandi.sql"));
+        QFile q(f);
+        EXPECT_TRUE(q.open(QIODevice::WriteOnly));
+        q.write(dati);
+        return f;
+    }
+};
+
+const QString kDomandaCopie = QStringLiteral("Prima di avviare comandi SQL è consigliata l'esecuzione delle copie degli "
+                                             "archivi.\rProseguo con l'esecuzione dei comandi?");
+const QString kConferma = QStringLiteral("Le istruzioni sql possono essere eseguite. Vuoi confermare");
+
+TEST_P(ConsoleSql, TestoVuotoERifiutato) {
+    frmSql w;
+    int transazioni = 0;
+    ui->azione = [&](const QString&) { transazioni += cn->TransactionLevel(); };
+    w.txtSql->setPlainText(QStringLiteral("  \n "));
+    w.Esegui();
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Introdurre una stringa di comando SQL")});
+    EXPECT_EQ(ui->messages[0].style, int(vbOKOnly));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+
+    // A statement the database refuses: rolled back and reported; the text stays.
+    ui->messages.clear();
+    w.txtSql->setPlainText(QStringLiteral("UPDATE [Prova] SET [b] = 'y'; UPDATE [Nessuna] SET [c] = 1"));
+    ui->answer(vbYes);
+    w.Esegui();
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_TRUE(messaggi()[1].startsWith(QStringLiteral("Errore non gestito. Codice:"))) << messaggi()[1].toStdString();
+    EXPECT_EQ(conta(QStringLiteral(" WHERE [b] = 'y'")), 0);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(transazioni, 0) << "a box shown with a transaction open";
+    EXPECT_FALSE(w.txtSql->toPlainText().isEmpty());
+}
+
+TEST_P(ConsoleSql, IstruzioniDiTransazioneRifiutate) {
+    struct Caso {
+        const char* testo;
+        const char* parola;
+    } casi[] = {
+        {"COMMIT", "COMMIT"},
+        {"begin; delete from [Prova]", "BEGIN"},
+        {"DELETE FROM [Prova]; END", "END"},
+        {"delete from [Prova];\nrollback", "ROLLBACK"},
+        {"SAVEPOINT a", "SAVEPOINT"},
+        {"release a", "RELEASE"},
+        {"UPDATE [Prova] SET [b] = CASE WHEN [a] = 1 THEN 'uno' ELSE 'altro' END", ""},
+        {"UPDATE [Prova] SET [b] = 'commit' -- rollback\n", ""},
+        {"UPDATE [Prova] SET [b] = 'x' /* begin */", ""},
+        {"UPDATE [Prova] SET [b] = CASE [a] WHEN 1 THEN 'u' END; COMMIT", "COMMIT"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.testo);
+        EXPECT_EQ(frmSql::IstruzioneTransazione(QString::fromUtf8(k.testo)), QString::fromUtf8(k.parola));
+    }
+    frmSql w;
+    w.txtSql->setPlainText(QStringLiteral("DELETE FROM [Prova]; COMMIT; DELETE FROM [Prova]"));
+    w.Esegui();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("L'istruzione COMMIT non è ammessa")));
+    EXPECT_EQ(conta(), 3);
+}
+
+TEST_P(ConsoleSql, NoLasciaIDatiSiConfermaUnaVolta) {
+    frmSql w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("frmSql.png"))));
+    w.txtSql->setPlainText(QStringLiteral("UPDATE [Prova] SET [b] = 'y' WHERE [a] >= 2"));
+    // While each question is shown no transaction is open: another user writes the table.
+    const db::ConnectionPtr altro = openAgain();
+    int livelli = 0, scritture = 0;
+    ui->azione = [&](const QString& prompt) {
+        livelli += cn->TransactionLevel();
+        if (prompt == kConferma) scritture += int(altro->Execute(QStringLiteral("UPDATE [Prova] SET [b] = 'z' WHERE [a] = 1")));
+    };
+    ui->answer(vbYes);
+    ui->answer(vbNo);
+    w.Esegui();
+    EXPECT_EQ(messaggi(), (QStringList{kDomandaCopie, kConferma}));
+    EXPECT_EQ(conta(QStringLiteral(" WHERE [b] = 'y'")), 0);
+    EXPECT_EQ(scritture, 1);
+    // Yes: committed once; a second run leaves the same rows.
+    ui->messages.clear();
+    ui->answer(vbYes);
+    ui->answer(vbYes);
+    w.Esegui();
+    EXPECT_EQ(messaggi(), (QStringList{kDomandaCopie, kConferma}));
+    EXPECT_EQ(conta(QStringLiteral(" WHERE [b] = 'y'")), 2);
+    EXPECT_EQ(conta(QStringLiteral(" WHERE [b] = 'z'")), 1);
+    EXPECT_EQ(livelli, 0);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    // An INSERT: exactly one row per Yes.
+    w.txtSql->setPlainText(QStringLiteral("INSERT INTO [Prova] ([a], [b]) VALUES (9, 'n')"));
+    ui->answer(vbYes);
+    ui->answer(vbYes);
+    w.Esegui();
+    EXPECT_EQ(conta(QStringLiteral(" WHERE [a] = 9")), 1);
+    altro->Close();
+}
+
+TEST_P(ConsoleSql, DatiCambiatiDopoLaProva) {
+    frmSql w;
+    w.txtSql->setPlainText(QStringLiteral("UPDATE [Prova] SET [b] = 'y' WHERE [b] = 'x'"));
+    const db::ConnectionPtr altro = openAgain();
+    ui->azione = [&](const QString& prompt) {
+        if (prompt == kConferma) altro->Execute(QStringLiteral("UPDATE [Prova] SET [b] = 'w' WHERE [a] = 1"));
+    };
+    ui->answer(vbYes);
+    ui->answer(vbYes);
+    w.Esegui();
+    ASSERT_EQ(ui->messages.size(), 3u);
+    EXPECT_TRUE(messaggi()[2].startsWith(QStringLiteral("I dati sono cambiati dopo la prova"))) << messaggi()[2].toStdString();
+    EXPECT_EQ(conta(QStringLiteral(" WHERE [b] = 'y'")), 0);
+    altro->Close();
+}
+
+TEST_P(ConsoleSql, ImportaConUnaRigaPerRiga) {
+    frmSql w;
+    // The comment ends at its line: only the row with a = 1 goes.
+    ASSERT_TRUE(w.ImportaFile(file("DELETE FROM [Prova] -- tranne\r\nWHERE [a] = 1\r\n")));
+    EXPECT_EQ(w.txtSql->toPlainText(), QStringLiteral("DELETE FROM [Prova] -- tranne\nWHERE [a] = 1"));
+    ui->answer(vbYes);
+    ui->answer(vbYes);
+    w.Esegui();
+    EXPECT_EQ(conta(), 2);
+    EXPECT_EQ(conta(QStringLiteral(" WHERE [a] = 1")), 0);
+    // Not UTF-8: read as Windows-1252.
+    w.txtSql->clear();
+    ASSERT_TRUE(w.ImportaFile(file("UPDATE [Prova] SET [b] = 'perch\xe8 \x80'")));
+    EXPECT_EQ(w.txtSql->toPlainText(), QStringLiteral("UPDATE [Prova] SET [b] = 'perchè €'"));
+    // Appended to the text already there, on a line of its own.
+    ASSERT_TRUE(w.ImportaFile(file("WHERE [a] = 2")));
+    EXPECT_EQ(w.txtSql->toPlainText(), QStringLiteral("UPDATE [Prova] SET [b] = 'perchè €'\nWHERE [a] = 2"));
+    // The picker cancelled: nothing changes.
+    const auto scegli = frmGestioneAziende::ScegliFile;
+    frmGestioneAziende::ScegliFile = [](QWidget*, const QString&, const QString&) { return QString(); };
+    w.Importa();
+    frmGestioneAziende::ScegliFile = scegli;
+    EXPECT_EQ(w.txtSql->toPlainText(), QStringLiteral("UPDATE [Prova] SET [b] = 'perchè €'\nWHERE [a] = 2"));
+}
+
+RAVO_BOTH_KINDS(ConsoleSql);
+
+} // namespace

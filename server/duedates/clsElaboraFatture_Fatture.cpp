@@ -1,0 +1,547 @@
+// Invoice posting: each printed, not yet posted invoice or credit note of the
+// sibling product becomes a main journal entry and the settlement entries of the
+// amounts it settled at once, its due dates get the main registration and the
+// invoice its posted flag, all in one transaction per document. A document that is
+// refused or fails leaves nothing behind and the run goes on with the next one.
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsScadenze.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/clsPrimaNota.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsCodiciIva.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsTabRiferimenti.h"
+#include "ui/UserInterface.h"
+#include <cmath>
+
+namespace ravo {
+
+using namespace modComuniRavo;
+
+namespace {
+
+const QString kTitolo = QStringLiteral("Elaborazione fatture");
+
+QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
+QString conto(const Variant& v) { return testo(v).trimmed(); }
+
+bool EData(const Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v) && vb::DateValue(v).date().isValid(); }
+
+QString DataTesto(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// One invoice as the posting reads it (Null read as the defaults).
+struct Fattura {
+    QString tipoCliFor, codiceCliente, valuta, tipoDocumento, ragioneSociale, serie, causale, tabellaIva;
+    double cambio = 1;
+    Currency totale, bolli, incasso, trasporto, accessorie, varie, split, totaleRighe, acconto, ritenuta1, ritenuta2,
+        abbuono;
+    qint32 numero = 0;
+    Variant data, dataCompetenzaIva;
+    float sconto1 = 0, sconto2 = 0, scontoPagamento = 0;
+};
+
+const char* const kColonne[] = {"Tipo cli/for", "Codice Cliente", "Codice valuta", "Cambio", "Tipo documento",
+                                "Ragione Sociale", "Totale Documento", "Numero", "Serie", "Data", "DataCompetenzaIVA",
+                                "Sconto (cliente)%", "Sconto2 (cliente)%", "Sconto Pagamento %", "Causale Contabile",
+                                "Bolli", "Spese di incasso", "Spese di trasporto", "Spese accessorie", "Spese varie",
+                                "PA Totale Split Payment", "TabellaIVA", "Totale Righe", "Acconto", "Ritenuta1",
+                                "Ritenuta2", "Abbuono"};
+
+Fattura Leggi(db::Recordset& rs) {
+    auto v = [&](int i) -> const Variant& { return rs.Fields(i).Value(); };
+    auto t = [&](int i) { return testo(v(i)).trimmed(); };
+    auto c = [&](int i) { return ConvertiInCurrency(v(i)); };
+    Fattura f;
+    f.tipoCliFor = t(0);
+    f.codiceCliente = t(1);
+    f.valuta = t(2);
+    f.cambio = v(3).isNull() ? 1.0 : ConvertiInDouble(v(3));
+    f.tipoDocumento = t(4);
+    f.ragioneSociale = t(5);
+    f.totale = c(6);
+    f.numero = v(7).isNull() ? 0 : ConvertiInLong(v(7));
+    f.serie = t(8);
+    f.data = v(9);
+    f.dataCompetenzaIva = v(10);
+    f.sconto1 = ConvertiInSingleBis(v(11));
+    f.sconto2 = ConvertiInSingleBis(v(12));
+    f.scontoPagamento = ConvertiInSingleBis(v(13));
+    f.causale = t(14);
+    f.bolli = c(15);
+    f.incasso = c(16);
+    f.trasporto = c(17);
+    f.accessorie = c(18);
+    f.varie = c(19);
+    f.split = c(20);
+    f.tabellaIva = testo(GetValoreCampoFormattato(rs.Fields(21), QString())).trimmed();
+    f.totaleRighe = c(22);
+    f.acconto = c(23);
+    f.ritenuta1 = c(24);
+    f.ritenuta2 = c(25);
+    f.abbuono = c(26);
+    return f;
+}
+
+// A number of the VAT slots, written by the sibling product in the Italian form; a
+// blank reads 0, anything else that is no number is an error of the document.
+double NumeroSlot(const QString& s) {
+    const QString t = s.trimmed();
+    if (t.isEmpty()) return 0;
+    if (!vb::IsNumeric(Variant(t)))
+        throw RuntimeError(err::TypeMismatch, QStringLiteral("tabella IVA non valida (\"%1\")").arg(t));
+    return vb::CDbl(Variant(t));
+}
+
+// Rows 1 to 5 from the five slots of 42 characters (code, taxable, rate; 14 each).
+void RiempiTabellaIva(const QString& tabella, TabellaIvaDocumento& t) {
+    for (int n = 1; n <= 5; ++n) {
+        const QString slot = tabella.mid(42 * (n - 1), 42);
+        const double codice = std::round(NumeroSlot(slot.mid(0, 14)));
+        if (codice == 0) continue;
+        auto& r = t[size_t(n)];
+        r[1] = codice;
+        r[3] = NumeroSlot(slot.mid(14, 14));
+        r[4] = NumeroSlot(slot.mid(28, 14));
+    }
+}
+
+
+} // namespace
+
+void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
+                                       clsCausaliContabili& objCausaliContabili,
+                                       clsClientiFornitori& objClientiFornitori, clsSaldaconto* /*objSaldaconto*/,
+                                       clsScadenze& objScadenze, clsTabRiferimenti& objTabRiferimenti,
+                                       clsCodiciIva& objCodiciIVA, const ArgomentiElaborazioneFatture& rif,
+                                       const Variant& clientID, qint32 hWnd, const QString& Caption) {
+    auto msgBar = [&](const QString& t) {
+        if (objFormAttiva) objFormAttiva->MsgBar(t, 1);
+    };
+    qint32 registrazioni = 0;
+
+    MousePointerClessidra();
+    db::Recordset rs;
+    try {
+        QStringList colonne;
+        for (const char* c : kColonne) colonne << QStringLiteral("[%1]").arg(QString::fromUtf8(c));
+        const QDate da = vb::DateValue(rif.avar_DaData).date(), a = vb::DateValue(rif.avar_AData).date();
+        // Read forward only; the layer keeps the rows it has not handed over yet when
+        // a document's transaction begins.
+        rs.Open(QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM [Fatture] WHERE [Data] >= ? AND [Data] < ? AND coalesce([Elaborata], 0) = 0 "
+                                   "AND [Stampata] = '1' AND coalesce([Tipo fattura], 0) NOT IN (8, 9, 10, 11) "
+                                   "ORDER BY [Numero], [Serie] NULLS FIRST, [Data]"),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(da), Variant(a.addDays(1))});
+    } catch (...) {
+        MousePointerDefault();
+        throw;
+    }
+    if (rs.Eof()) {
+        MousePointerDefault();
+        Beep();
+        MsgBox(QStringLiteral("Nessuna fattura da elaborare."), vbExclamation, Caption);
+        return;
+    }
+
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const Fattura f = Leggi(rs);
+        const QString serieTesto = FormattaSerieDocumento(Variant(f.serie));
+        const QString numeroTesto = QString::number(f.numero) + serieTesto;
+        const bool notaCredito = f.tipoDocumento == QLatin1String("NOTA CREDITO");
+        const char* latoCliente = notaCredito ? "A" : "D";
+        const char* latoRicavi = notaCredito ? "D" : "A";
+        const Variant tipoScadenza(f.tipoCliFor == QLatin1String("F") ? QStringLiteral("FO") : QStringLiteral("CL"));
+        AvvisiDifferiti avvisi;
+        qint32 registrazioniDocumento = 0;
+
+        // Everything of one document; false when it is refused (nothing kept).
+        auto posta = [&]() -> bool {
+            registrazioniDocumento = 0;
+            // Customer account.
+            QString cliente = conto(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(f.codiceCliente)));
+            if (cliente.isEmpty()) {
+                cliente = conto(rif.avar_ClientiStandard);
+            } else if (!objPrimaNota.ExistSottoconto(Variant(cliente.mid(0, 2)), Variant(cliente.mid(2, 2)),
+                                                     Variant(cliente.mid(4, 3)))) {
+                avvisi.Aggiungi(QStringLiteral("Attenzione per il cliente con codice %1 (utilizzato nella fattura numero "
+                                               "%2) è stato impostato il sottoconto %3 non esistente nel piano dei conti.")
+                                    .arg(f.codiceCliente, numeroTesto, cliente),
+                                QStringLiteral("ElaborazioneFatture"), true, AvvisiDifferiti::Informazione);
+            }
+
+            // The causal and the VAT account.
+            const bool causalePropria = !f.causale.isEmpty();
+            QString causale = conto(notaCredito ? rif.avar_CausaleNoteCredito : rif.avar_CausaleFatture);
+            QString contoIva = conto(rif.avar_IvaVendite);
+            QString tipoRegistro = QStringLiteral("1"), registro = QStringLiteral("01");
+            if (causalePropria) {
+                const Variant c(f.causale);
+                const QString tipoCausale = objCausaliContabili.GetTipoCausale(c);
+                tipoRegistro = objCausaliContabili.GetTipoRegistroIvaCausaleContabile(c);
+                if (tipoRegistro == QLatin1String("1"))
+                    contoIva = conto(tipoCausale == QLatin1String("7") || tipoCausale == QLatin1String("8")
+                                         ? rif.avar_IvaEsigDiff : rif.avar_IvaVendite);
+                else if (tipoRegistro == QLatin1String("3")) contoIva = conto(rif.avar_IvaCorrispettiviScorporo);
+                else if (tipoRegistro == QLatin1String("5")) contoIva = conto(rif.avar_IvaSospensione);
+                else if (tipoRegistro == QLatin1String("7")) contoIva = conto(rif.avar_IvaEsigDiff);
+                QString rifiuto;
+                if (!objCausaliContabili.ExistCausaleContabile(c))
+                    rifiuto = QStringLiteral("Impossibile elaborare la fattura/nota credito n. %1 la causale contabile "
+                                             "indicata non è codificata su RavoPlus.");
+                else if (!QStringList{"1", "3", "5", "7"}.contains(tipoRegistro))
+                    rifiuto = QStringLiteral("Impossibile elaborare la fattura/nota credito n. %1 la causale contabile "
+                                             "indicata non è una causale IVA utilizzabile.");
+                else if (notaCredito && tipoCausale != QLatin1String("1") && tipoCausale != QLatin1String("8"))
+                    rifiuto = QStringLiteral("Impossibile elaborare la nota credito n. %1 la causale contabile indicata "
+                                             "non è allineata al tipo di documento.");
+                else if (!notaCredito && tipoCausale != QLatin1String("0") && tipoCausale != QLatin1String("7"))
+                    rifiuto = QStringLiteral("Impossibile elaborare la fattura n. %1 la causale contabile indicata non "
+                                             "è allineata al tipo di documento.");
+                if (!rifiuto.isEmpty()) {
+                    avvisi.Aggiungi(rifiuto.arg(numeroTesto), kTitolo);
+                    return false;
+                }
+                causale = f.causale;
+                Variant proposto;
+                objCausaliContabili.GetRegistroIVAProposto(c, proposto);
+                registro = testo(proposto).trimmed();
+                if (registro.isEmpty() || registro == QLatin1String("0") || registro == QLatin1String("00"))
+                    registro = QStringLiteral("01");
+            }
+
+            msgBar(QStringLiteral("Elaborazione fattura n. %1 %2 del %3")
+                       .arg(QString::number(f.numero), serieTesto,
+                            EData(f.data) ? DataTesto(vb::DateValue(f.data).date()) : testo(f.data)));
+            if (!EData(f.data)) {
+                avvisi.Aggiungi(QStringLiteral("Impossibile elaborare la fattura n. %1 data documento non indicata.")
+                                    .arg(numeroTesto),
+                                kTitolo, true, AvvisiDifferiti::NessunaIcona);
+                return false;
+            }
+            const QDate dataDocumento = vb::DateValue(f.data).date();
+            const Variant dataRegistrazione(rif.bool_ContabilizzaDataFattura
+                                                ? dataDocumento
+                                                : vb::DateValue(rif.avar_DataContabilizzazione).date());
+
+            // A line of this document: its number, dates, causal, document and currency.
+            auto riga = [&](qint32 numero, const char* tipo, int n, const char* lato, const QString& sottoconto,
+                            const Currency& importo, const QString& causaleRiga, const QString& descrizione) {
+                RigaAutomaticaPrimaNota r;
+                r.NumeroRegistrazioneTmp = Variant(numero);
+                r.DataRegistrazioneTmp = dataRegistrazione;
+                r.DataCompetenzaTmp = dataRegistrazione;
+                r.TipoRigaIvaNormaleTmp = Variant(QString::fromLatin1(tipo));
+                r.NumRigaAVideoTmp = Variant(n);
+                r.DareAvereTmp = Variant(QString::fromLatin1(lato));
+                r.SottocontoTmp = Variant(sottoconto);
+                r.IndClienteFornitoreTmp = Variant(QString());
+                r.CodClienteFornitoreTmp = Variant(QString());
+                r.CodiceCausaleTmp = Variant(causaleRiga);
+                r.DescrizioneSupplementareTmp = Variant(descrizione);
+                r.ImportoMovimentoTmp = importo;
+                r.CodiceIvaTmp = Variant(QString());
+                r.IndicatoreCliFor_IvaTmp = Variant(QString());
+                r.CodiceCliFor_IvaTmp = Variant(QString());
+                r.TipoRegistroIvaTmp = Variant("0");
+                r.NumRegistroIvaTmp = Variant("00");
+                r.DataDocumentoTmp = Variant(dataDocumento);
+                r.SerieDocumentoTmp = Variant(f.serie);
+                r.NumeroDocumentoTmp = f.numero;
+                r.ValutaTmp = Variant(f.valuta);
+                r.CambioTmp = f.cambio;
+                return r;
+            };
+            auto scrivi = [&](RigaAutomaticaPrimaNota& r) {
+                ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
+            };
+
+            // ---- The main entry ----
+            const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
+            ++registrazioniDocumento;
+            int n = 1;
+            {
+                RigaAutomaticaPrimaNota r = riga(numero, "", n, latoCliente, cliente, f.totale, causale, QString());
+                r.IndClienteFornitoreTmp = Variant(f.tipoCliFor);
+                r.CodClienteFornitoreTmp = Variant(f.codiceCliente);
+                r.DataCompetenzaIvaTmp = f.dataCompetenzaIva;
+                scrivi(r);
+            }
+            auto ricavo = [&](const QString& sottoconto, const Currency& importo) {
+                RigaAutomaticaPrimaNota r = riga(numero, "", ++n, latoRicavi, sottoconto, importo, causale, f.ragioneSociale);
+                r.DataCompetenzaIvaTmp = f.dataCompetenzaIva;
+                scrivi(r);
+            };
+
+            // Revenues: the lines summed by the database, one row per account.
+            const double fattoreSconti = (1.0 - double(f.sconto1) / 100) * (1.0 - double(f.sconto2) / 100) *
+                                         (1.0 - double(f.scontoPagamento) / 100);
+            {
+                const QString netto = QStringLiteral(
+                    "CASE WHEN m.[Scorporo iva] <> 0 THEN m.[Importo] / (1 + c.[Aliquota] / 100.0) ELSE m.[Importo] END");
+                db::Recordset ricavi;
+                ricavi.Open(QStringLiteral("SELECT coalesce(m.[Contropartita], '') AS [Conto], sum(%1) AS [Importo] "
+                                           "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = "
+                                           "m.[Codice Iva] WHERE m.[Numero] = ? AND rtrim(coalesce(m.[Serie], '')) = ? "
+                                           "AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], '') "
+                                           "HAVING sum(%1) <> 0 ORDER BY 1")
+                                .arg(netto),
+                            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                            {Variant(f.numero), Variant(f.serie)});
+                struct Gruppo {
+                    QString conto;
+                    Currency somma;
+                };
+                std::vector<Gruppo> gruppi;
+                for (; !ricavi.Eof(); ricavi.MoveNext())
+                    gruppi.push_back({conto(ricavi.Fields(0).Value()), ConvertiInCurrency(ricavi.Fields(1).Value())});
+                ricavi.Close();
+                if (gruppi.empty()) {
+                    avvisi.Aggiungi(QStringLiteral("Attenzione per il documento n. %1 non sono state rilevate "
+                                                   "contropartite di ricavo.").arg(numeroTesto),
+                                    kTitolo);
+                    ricavo(conto(rif.avar_RicaviStandard), Currency());
+                }
+                for (const Gruppo& g : gruppi) {
+                    QString sottoconto = g.conto;
+                    if (sottoconto.isEmpty()) {
+                        sottoconto = conto(rif.avar_RicaviStandard);
+                    } else if (!objPrimaNota.ExistSottoconto(Variant(sottoconto.mid(0, 2)), Variant(sottoconto.mid(2, 2)),
+                                                             Variant(sottoconto.mid(4, 3)))) {
+                        avvisi.Aggiungi(QStringLiteral("Attenzione per la registrazione n. %1 è stato impostato il "
+                                                       "sottoconto %2 non esistente nel piano dei conti.")
+                                            .arg(numero).arg(sottoconto),
+                                        QStringLiteral("ElaborazioneFatture"), true, AvvisiDifferiti::Informazione);
+                    }
+                    ricavo(sottoconto, vb::CCur(Variant(g.somma.toDouble() * fattoreSconti)));
+                }
+            }
+
+            // Accessory revenues.
+            if (ConvertiInLong(rif.avar_TipoContabRicAcc) == 1) {
+                const std::pair<const Variant*, Currency> separate[] = {
+                    {&rif.avar_SottRicaviSpeseTrasporto, f.trasporto},
+                    {&rif.avar_SottRicaviAccessori2, f.accessorie + f.varie},
+                    {&rif.avar_SottRicaviSpeseIncasso, f.incasso},
+                    {&rif.avar_SottRicaviBolli, f.bolli}};
+                for (const auto& [sottoconto, importo] : separate)
+                    if (!importo.isZero()) ricavo(conto(*sottoconto), importo);
+            } else {
+                const Currency accessori = f.trasporto + f.incasso + f.accessorie + f.varie + f.bolli;
+                if (!accessori.isZero()) ricavo(conto(rif.avar_RicaviAccessori), accessori);
+            }
+
+            // Split payment: the VAT not collected, both rows under one number.
+            if (!f.split.isZero()) {
+                ++n;
+                RigaAutomaticaPrimaNota r = riga(numero, "", n, latoCliente, contoIva, f.split, causale, QString());
+                r.DataCompetenzaIvaTmp = f.dataCompetenzaIva;
+                scrivi(r);
+                r = riga(numero, "", n, latoRicavi, conto(rif.avar_SottIVASplitPaymentVend), f.split, causale, QString());
+                r.DataCompetenzaIvaTmp = f.dataCompetenzaIva;
+                scrivi(r);
+            }
+
+            // VAT: the document's table completed, then summed by code without the
+            // gift prefix, one row per code.
+            TabellaIvaDocumento tabella{};
+            if (!f.tabellaIva.isEmpty()) RiempiTabellaIva(f.tabellaIva, tabella);
+            {
+                AvvisiDifferiti calcolo;
+                if (!CompletaTabellaIva(objTabRiferimenti, objCodiciIVA, tabella, f.sconto1, f.sconto2,
+                                        f.scontoPagamento, f.incasso, f.trasporto, f.accessorie + f.varie,
+                                        f.totaleRighe, f.bolli, calcolo))
+                    throw RuntimeError(9, calcolo.Elenco().front().testo);
+            }
+            TabellaIvaRiepilogata = TabellaIvaDocumento{};
+            for (int i = 1; i <= 5; ++i) {
+                const auto& r = tabella[size_t(i)];
+                if (r[1] == 0) continue;
+                const QString codice = vb::Format(Variant(r[1]), QStringLiteral("###"));
+                const QString ultime = vb::Format(Variant(codice.right(2)), QStringLiteral("###"));
+                const double riepilogo = ultime.isEmpty() ? 0 : vb::CDbl(Variant(ultime));
+                if (!CompilaTabellaIvaRiepilogata(riepilogo, double(float(r[4])), r[7],
+                                                  ConvertiInCurrency(Variant(r[5])).toDouble(), r[2]))
+                    throw RuntimeError(9, QStringLiteral("Impossibile gestire piu' di 5 codici iva."));
+            }
+            QString ultimoTipo = QStringLiteral("0"), ultimoRegistro = QStringLiteral("00");
+            int nIva = 0;
+            for (int i = 1; i <= 5; ++i) {
+                const auto& s = TabellaIvaRiepilogata[size_t(i)];
+                if (s[1] == 0) continue;
+                RigaAutomaticaPrimaNota r = riga(numero, "I", ++nIva, latoRicavi, contoIva,
+                                                 ConvertiInCurrency(Variant(s[5])), causale, f.ragioneSociale);
+                r.imponibileTmp = ConvertiInCurrency(Variant(s[7] + s[2]));
+                r.CodiceIvaTmp = Variant(vb::Format(Variant(s[1]), QStringLiteral("000")));
+                r.IndicatoreCliFor_IvaTmp = Variant(f.tipoCliFor);
+                r.CodiceCliFor_IvaTmp = Variant(f.codiceCliente);
+                r.TotaleDocumentoTmp = f.totale;
+                r.TipoRegistroIvaTmp = Variant(tipoRegistro);
+                r.NumRegistroIvaTmp = Variant(registro);
+                r.DataCompetenzaIvaTmp = f.dataCompetenzaIva;
+                scrivi(r);
+                ultimoTipo = tipoRegistro;
+                ultimoRegistro = registro;
+            }
+            objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numero), dataRegistrazione, Variant(ultimoTipo),
+                                                     Variant(ultimoRegistro), Variant(f.serie), Variant(f.numero),
+                                                     Variant(dataDocumento), Variant(0), clientID, hWnd);
+            UpdateDatiRegistrazioneInScadenza(tipoScadenza, Variant(f.codiceCliente), Variant(dataDocumento),
+                                              Variant(f.serie), Variant(f.numero), Variant(numero), dataRegistrazione);
+
+            // ---- Settlement entries: customer against the counter account(s), with
+            // the payment on the due date the sibling product made for the amount ----
+            struct Contropartita {
+                QString conto;
+                Currency importo;
+            };
+            auto rilevazione = [&](const Currency& importo, const char* tipoEffetto, const QString& nota,
+                                   const Variant& causaleRilevazione, const QString& descrizione,
+                                   const QString& pagamento, const std::vector<Contropartita>& contropartite) {
+                const QString causaleR = conto(causaleRilevazione);
+                const qint32 scadenza = GetNumeroScadenzaAcconto(tipoScadenza, Variant(f.codiceCliente),
+                                                                 Variant(dataDocumento), Variant(f.serie),
+                                                                 Variant(f.numero), Variant(tipoEffetto),
+                                                                 Variant(importo), Variant(nota));
+                const qint32 numeroR = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
+                ++registrazioniDocumento;
+                RigaAutomaticaPrimaNota r = riga(numeroR, "", 1, latoRicavi, cliente, importo, causaleR, descrizione);
+                r.IndClienteFornitoreTmp = Variant(f.tipoCliFor);
+                r.CodClienteFornitoreTmp = Variant(f.codiceCliente);
+                r.KeyScadenzeTmp = scadenza;
+                scrivi(r);
+                if (scadenza == 0) {
+                    // No due date to pay: the entry stands alone rather than a payment
+                    // belonging to nothing.
+                    avvisi.Aggiungi(QStringLiteral("Attenzione per la fattura n. %1 non è stata trovata la scadenza "
+                                                   "\"%2\" di %3: il pagamento non è stato registrato.")
+                                        .arg(numeroTesto, nota, vb::Format(Variant(importo), QStringLiteral("#,##0.00"))),
+                                    kTitolo, true, AvvisiDifferiti::Informazione);
+                } else {
+                    PagamentoDati p;
+                    p.Numero_progressivo = Variant(scadenza);
+                    p.Importo_Pagato = Variant(importo);
+                    p.Data_pagamento = dataRegistrazione;
+                    p.Descrizione_Pagamento = Variant(pagamento);
+                    p.numeroRegistrazione = Variant(numeroR);
+                    p.DataRegistrazione = dataRegistrazione;
+                    p.tipo = tipoScadenza;
+                    p.Codice_Cliente = Variant(f.codiceCliente);
+                    p.Numero_Documento = Variant(f.numero);
+                    p.Serie = Variant(f.serie);
+                    p.Data_Documento = Variant(dataDocumento);
+                    p.Codice_valuta = Variant(f.valuta);
+                    p.Cambio = Variant(f.cambio);
+                    p.Importo_Documento = Variant(f.totale);
+                    if (!objScadenze.AggiungiPagamento(p, clientID, hWnd))
+                        avvisi.Aggiungi(QStringLiteral("Errore in fase di registrazione del pagamento relativo alla "
+                                                       "scadenza n. %1").arg(scadenza),
+                                        QStringLiteral("Attenzione"), true, AvvisiDifferiti::Informazione);
+                }
+                int nR = 1;
+                for (const Contropartita& c : contropartite) {
+                    RigaAutomaticaPrimaNota r2 = riga(numeroR, "", ++nR, latoCliente, c.conto, c.importo, causaleR,
+                                                      descrizione);
+                    scrivi(r2);
+                }
+                objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numeroR), dataRegistrazione, Variant("0"),
+                                                         Variant("00"), Variant(f.serie), Variant(f.numero),
+                                                         Variant(dataDocumento), Variant(0), clientID, hWnd);
+            };
+            const QString alGiorno = DataTesto(dataDocumento);
+            if (!f.split.isZero())
+                rilevazione(f.split, "RD", QStringLiteral("Rilevaz. Split Payment"), rif.avar_CausaleSplitPayment,
+                            QStringLiteral("Giroconto split payment al ") + alGiorno, QStringLiteral("Split payment"),
+                            {{conto(rif.avar_SottIVASplitPaymentVend), f.split}});
+            if (!f.acconto.isZero())
+                rilevazione(f.acconto, "CO", QStringLiteral("Rilevaz. acconto"), rif.avar_CausaleIncassi,
+                            QStringLiteral("Contanti al ") + alGiorno, QStringLiteral("Acconto"),
+                            {{conto(rif.avar_SottocontoCassa), f.acconto}});
+            if (!f.ritenuta1.isZero())
+                rilevazione(f.ritenuta1, "RD", QStringLiteral("Rilevaz. ritenuta 1"), rif.avar_CausaleRitenuteSubite,
+                            QString(), QStringLiteral("Ritenuta"), {{conto(rif.avar_SottocontoRitenuteSubite), f.ritenuta1}});
+            if (!f.ritenuta2.isZero())
+                rilevazione(f.ritenuta2, "RD", QStringLiteral("Rilevaz. ritenuta 2"), rif.avar_CausaleRitenuteSubite,
+                            QString(), QStringLiteral("Ritenuta"), {{conto(rif.avar_SottocontoRitenuteSubite), f.ritenuta2}});
+            if (!f.abbuono.isZero())
+                rilevazione(f.abbuono, "RD", QStringLiteral("Rilevaz. abbuono"), rif.avar_CausaleAbbuoni, QString(),
+                            QStringLiteral("Abbuono"), {{conto(rif.avar_SottocontoAbbuoni), f.abbuono}});
+            for (int i = 1; i <= 5; ++i) {
+                const auto& r = tabella[size_t(i)];
+                if (r[1] == 0) continue;
+                const QString codice = vb::Format(Variant(r[1]), QStringLiteral("000"));
+                if (!codice.startsWith(QLatin1Char('8')) && !codice.startsWith(QLatin1Char('9'))) continue;
+                const Currency imponibile = ConvertiInCurrency(Variant(r[3]));
+                if (codice.startsWith(QLatin1Char('8'))) {
+                    const Currency iva = vb::CCur(Variant(imponibile.toDouble() * r[4] / 100));
+                    rilevazione(imponibile + iva, "CO", QStringLiteral("Rilevaz. omaggi"), rif.avar_CausaleOmaggi,
+                                QString(), QStringLiteral("Omaggi"),
+                                {{conto(rif.avar_SottocontoImponibileOmaggi), imponibile},
+                                 {conto(rif.avar_SottocontoIvaOmaggi), iva}});
+                } else {
+                    rilevazione(imponibile, "CO", QStringLiteral("Rilevaz. omaggi"), rif.avar_CausaleOmaggi, QString(),
+                                QStringLiteral("Omaggi"), {{conto(rif.avar_SottocontoImponibileOmaggi), imponibile}});
+                }
+            }
+
+            // Only the invoice of this date: the same number and series return every year.
+            Aggiorna_Campo_Fattura_Elaborata(QStringLiteral("Fatture"), Variant(f.numero), Variant(f.serie), true,
+                                             Variant(dataDocumento));
+            return true;
+        };
+
+        // One transaction per document, its numbers taken under the journal counters'
+        // lock; a number stored meanwhile by a writer outside that lock makes the
+        // document start again with the next one.
+        bool postata = false;
+        for (int tentativo = 0;; ++tentativo) {
+            cn->BeginTrans();
+            try {
+                postata = posta();
+                if (postata) cn->CommitTrans();
+                else cn->RollbackTrans();
+                break;
+            } catch (const db::DbError& e) {
+                cn->RollbackTrans();
+                if (e.Number() == db::dberr::DuplicateKey && tentativo < 20) {
+                    avvisi.clear();
+                    continue;
+                }
+                avvisi.Aggiungi(QStringLiteral("Impossibile elaborare la fattura n. %1: %2").arg(numeroTesto, e.Description()),
+                                kTitolo);
+                break;
+            } catch (const RuntimeError& e) {
+                cn->RollbackTrans();
+                avvisi.Aggiungi(QStringLiteral("Impossibile elaborare la fattura n. %1: %2").arg(numeroTesto, e.Description()),
+                                kTitolo);
+                break;
+            } catch (const std::exception& e) {
+                cn->RollbackTrans();
+                avvisi.Aggiungi(QStringLiteral("Impossibile elaborare la fattura n. %1: %2")
+                                    .arg(numeroTesto, QString::fromLocal8Bit(e.what())),
+                                kTitolo);
+                break;
+            }
+        }
+        if (postata) registrazioni += registrazioniDocumento;
+        if (!avvisi.empty()) {
+            MousePointerDefault();
+            avvisi.Mostra();
+            MousePointerClessidra();
+        }
+    }
+    rs.Close();
+
+    msgBar(QStringLiteral("Elaborazione fattura completata."));
+    MousePointerDefault();
+    Beep();
+    MsgBox(registrazioni > 0 ? QStringLiteral("Create %1 registrazioni di prima nota.").arg(registrazioni)
+                             : QStringLiteral("Nessuna fattura da elaborare."),
+           vbExclamation, kTitolo);
+}
+
+} // namespace ravo

@@ -1,0 +1,264 @@
+// Retail receipts posting: the takings of one warehouse causal, recorded by the
+// sibling product as lines of [Movimenti Magazzino], become one receipts entry per
+// day, currency and rate (cash, revenue, VAT by code) and those lines are flagged,
+// the entry and its flags in one transaction.
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "duedates/clsElaboraFatture.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/clsPrimaNota.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsProgrNumerazione.h"
+#include "ui/UserInterface.h"
+
+namespace ravo {
+
+using namespace modComuniRavo;
+
+namespace {
+
+QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
+
+// Net of the three discounts, in floating point on both kinds.
+const QString kNetto = QStringLiteral(
+    "(m.[Importo] * (1 - coalesce(m.[Sconto Pagamento %], 0) / 100.0) * (1 - coalesce(m.[Sconto (cliente)%], 0) / "
+    "100.0) * (1 - coalesce(m.[Sconto2 (cliente)%], 0) / 100.0))");
+
+QString Imponibile() {
+    return QStringLiteral("sum(CASE WHEN coalesce(m.[Scorporo iva], 0) <> 0 THEN %1 / ((c.[Aliquota] + 100) / 100.0) "
+                          "ELSE %1 END)").arg(kNetto);
+}
+QString Imposta() {
+    return QStringLiteral("sum(CASE WHEN coalesce(m.[Scorporo iva], 0) <> 0 THEN %1 - %1 / ((c.[Aliquota] + 100) / "
+                          "100.0) ELSE %1 * c.[Aliquota] / 100.0 END)").arg(kNetto);
+}
+
+// A line whose amount includes VAT at a rate nobody knows: left out of every sum
+// and flag, and listed at the end of the run.
+const QString kSenzaAliquota =
+    QStringLiteral("coalesce([Scorporo iva], 0) <> 0 AND NOT EXISTS (SELECT 1 FROM [Codici Iva] ci WHERE "
+                   "ci.[Codice IVA] = [Movimenti Magazzino].[Codice Iva])");
+
+// The lines of the range and causal still to post, these left out (alias m).
+const QString kDaElaborare = QStringLiteral(
+    "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = m.[Codice Iva] "
+    "WHERE m.[Causale Magazzino] = ? AND coalesce(m.[Flag Elaborato Scontrini], 0) = 0 "
+    "AND NOT (coalesce(m.[Scorporo iva], 0) <> 0 AND c.[Codice IVA] IS NULL) ");
+
+const QString kValuta = QStringLiteral("coalesce(m.[Codice valuta], '')");
+const QString kCambio = QStringLiteral("coalesce(m.[Cambio], 1)");
+
+struct Gruppo {
+    QDate giorno;
+    QString valuta;
+    double cambio = 1;
+    Currency imponibile, imposta;
+};
+
+} // namespace
+
+bool clsElaboraFatture::Aggiorna_Campo_Movimento_Elaborato_Scontrino(const Variant& DataRegistrazione,
+                                                                     const Variant& causale_magazzino_corrispettivi,
+                                                                     const Variant& CodiceValuta, const Variant& Cambio) {
+    const QDate giorno = vb::DateValue(DataRegistrazione).date();
+    QString sql = QStringLiteral("UPDATE [Movimenti Magazzino] SET [Flag Elaborato Scontrini] = 1 WHERE "
+                                 "[Data Registrazione] >= ? AND [Data Registrazione] < ? AND [Causale Magazzino] = ? "
+                                 "AND coalesce([Flag Elaborato Scontrini], 0) = 0 AND NOT (") +
+                  kSenzaAliquota + QLatin1Char(')');
+    std::vector<Variant> valori{Variant(giorno), Variant(giorno.addDays(1)), Variant(testo(causale_magazzino_corrispettivi))};
+    if (!CodiceValuta.isEmpty()) {
+        sql += QStringLiteral(" AND coalesce([Codice valuta], '') = ? AND coalesce([Cambio], 1) = ?");
+        valori.push_back(Variant(testo(CodiceValuta).trimmed()));
+        valori.push_back(Variant(Cambio.isNull() || Cambio.isEmpty() ? 1.0 : ConvertiInDouble(Cambio)));
+    }
+    return cn->Execute(sql, valori) > 0;
+}
+
+void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiva,
+                                         clsProgrNumerazione& objProgrNumerazione, clsPrimaNota& objPrimaNota,
+                                         clsCausaliContabili& objCausaliContabili, const Variant& avar_DaData,
+                                         const Variant& avar_AData, const Variant& causale_magazzino_corrispettivi,
+                                         const Variant& ContoPrimaNota_ContoCassa,
+                                         const Variant& ContoPrimaNota_RicaviStandard,
+                                         const Variant& CodiceCausale_CorrispettiviScorporo,
+                                         const Variant& ContoPrimaNota_IVA, const Variant& clientID, qint32 hWnd) {
+    auto msgBar = [&](const QString& t) {
+        if (objFormAttiva) objFormAttiva->MsgBar(t, 1);
+    };
+    const QString causaleMagazzino = testo(causale_magazzino_corrispettivi).trimmed();
+    const QString cassa = testo(ContoPrimaNota_ContoCassa).trimmed();
+    const QString ricavi = testo(ContoPrimaNota_RicaviStandard).trimmed();
+    const QString contoIva = testo(ContoPrimaNota_IVA).trimmed();
+    const Variant causale(testo(CodiceCausale_CorrispettiviScorporo).trimmed());
+    qint32 registrazioni = 0;
+    QStringList escluse;
+
+    MousePointerClessidra();
+    try {
+        const QDate da = vb::DateValue(avar_DaData).date(), a = vb::DateValue(avar_AData).date();
+        const std::vector<Variant> periodo{Variant(causaleMagazzino), Variant(da), Variant(a.addDays(1))};
+        const QString nelPeriodo = QStringLiteral("AND m.[Data Registrazione] >= ? AND m.[Data Registrazione] < ? ");
+
+        // The groups are read first: each entry commits on its own.
+        std::vector<Gruppo> gruppi;
+        {
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT m.[Data Registrazione], %1, %2, %3, %4 ").arg(kValuta, kCambio, Imponibile(), Imposta()) +
+                        kDaElaborare + nelPeriodo +
+                        QStringLiteral("GROUP BY m.[Data Registrazione], %1, %2 ORDER BY 1, 2, 3").arg(kValuta, kCambio),
+                    cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, periodo);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                Gruppo g;
+                g.giorno = vb::DateValue(rs.Fields(0).Value()).date();
+                g.valuta = testo(rs.Fields(1).Value()).trimmed();
+                g.cambio = ConvertiInDouble(rs.Fields(2).Value());
+                g.imponibile = ConvertiInCurrency(rs.Fields(3).Value());
+                g.imposta = ConvertiInCurrency(rs.Fields(4).Value());
+                gruppi.push_back(std::move(g));
+            }
+        }
+
+        QString tipoRegistro = objCausaliContabili.GetTipoRegistroIvaCausaleContabile(causale).trimmed();
+        if (tipoRegistro.isEmpty()) tipoRegistro = QStringLiteral("0");
+        Variant proposto;
+        objCausaliContabili.GetRegistroIVAProposto(causale, proposto);
+        QString registro = testo(proposto).trimmed();
+        if (registro.isEmpty()) registro = QStringLiteral("01");
+
+        for (const Gruppo& g : gruppi) {
+            const Variant giorno(g.giorno);
+            const Currency lordo = g.imponibile + g.imposta;
+            msgBar(QStringLiteral("Elaborazione scontrini del giorno ") + g.giorno.toString(QStringLiteral("dd/MM/yyyy")));
+            // One entry with its flags; its numbers taken under the journal counters'
+            // lock; a number stored meanwhile by a writer outside that lock makes the
+            // entry start again.
+            for (int tentativo = 0;; ++tentativo) {
+                cn->BeginTrans();
+                try {
+                    const qint32 documento =
+                        vb::CLng(objProgrNumerazione.GetNumeroNuovoDocumento(Variant(tipoRegistro), Variant(registro), Variant(QString())));
+                    const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
+                    auto riga = [&](const char* tipo, int n, const char* lato, const QString& conto, const Currency& importo) {
+                        RigaAutomaticaPrimaNota r;
+                        r.NumeroRegistrazioneTmp = Variant(numero);
+                        r.DataRegistrazioneTmp = giorno;
+                        r.DataCompetenzaTmp = giorno;
+                        r.TipoRigaIvaNormaleTmp = Variant(QString::fromLatin1(tipo));
+                        r.NumRigaAVideoTmp = Variant(n);
+                        r.DareAvereTmp = Variant(QString::fromLatin1(lato));
+                        r.SottocontoTmp = Variant(conto);
+                        r.IndClienteFornitoreTmp = Variant(QString());
+                        r.CodClienteFornitoreTmp = Variant(QString());
+                        r.CodiceCausaleTmp = causale;
+                        r.DescrizioneSupplementareTmp = Variant(QString());
+                        r.ImportoMovimentoTmp = importo;
+                        r.CodiceIvaTmp = Variant(QString());
+                        r.IndicatoreCliFor_IvaTmp = Variant(QString());
+                        r.CodiceCliFor_IvaTmp = Variant(QString());
+                        r.TipoRegistroIvaTmp = Variant("0");
+                        r.NumRegistroIvaTmp = Variant("00");
+                        r.DataDocumentoTmp = giorno;
+                        r.SerieDocumentoTmp = Variant(QString());
+                        r.NumeroDocumentoTmp = documento;
+                        r.ValutaTmp = Variant(g.valuta);
+                        r.CambioTmp = g.cambio;
+                        return r;
+                    };
+                    RigaAutomaticaPrimaNota r = riga("", 1, "D", cassa, lordo);
+                    ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
+                    r = riga("", 2, "A", ricavi, g.imponibile);
+                    ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
+
+                    // The VAT of the same day, causal, currency and rate, by code.
+                    struct Iva {
+                        QString codice;
+                        Currency imponibile, imposta;
+                    };
+                    std::vector<Iva> codici;
+                    {
+                        db::Recordset rs;
+                        rs.Open(QStringLiteral("SELECT coalesce(m.[Codice Iva], ''), %1, %2 ").arg(Imponibile(), Imposta()) +
+                                    kDaElaborare +
+                                    QStringLiteral("AND m.[Data Registrazione] >= ? AND m.[Data Registrazione] < ? "
+                                                   "AND %1 = ? AND %2 = ? GROUP BY coalesce(m.[Codice Iva], ''), "
+                                                   "c.[Aliquota] ORDER BY 1").arg(kValuta, kCambio),
+                                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                                {Variant(causaleMagazzino), giorno, Variant(g.giorno.addDays(1)), Variant(g.valuta),
+                                 Variant(g.cambio)});
+                        for (; !rs.Eof(); rs.MoveNext())
+                            codici.push_back({testo(rs.Fields(0).Value()).trimmed(), ConvertiInCurrency(rs.Fields(1).Value()),
+                                              ConvertiInCurrency(rs.Fields(2).Value())});
+                    }
+                    int nIva = 0;
+                    for (const Iva& c : codici) {
+                        if (c.codice.isEmpty()) continue;
+                        // The journal's code: the line's without its first character.
+                        const QString resto = c.codice.mid(1);
+                        r = riga("I", ++nIva, "A", contoIva, c.imposta);
+                        r.imponibileTmp = c.imponibile;
+                        r.CodiceIvaTmp = Variant(vb::IsNumeric(Variant(resto)) && !resto.trimmed().isEmpty()
+                                                     ? vb::Format(Variant(vb::CDbl(Variant(resto))), QStringLiteral("000"))
+                                                     : resto);
+                        r.TipoRegistroIvaTmp = Variant(tipoRegistro);
+                        r.NumRegistroIvaTmp = Variant(registro);
+                        r.TotaleDocumentoTmp = lordo;
+                        ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
+                    }
+                    objPrimaNota.AggiornaProgressiviPrimaNota(
+                        Variant(numero), giorno, Variant(nIva > 0 ? tipoRegistro : QStringLiteral("0")),
+                        Variant(nIva > 0 ? registro : QStringLiteral("00")), Variant(QString()), Variant(documento), giorno,
+                        Variant(0), clientID, hWnd);
+                    Aggiorna_Campo_Movimento_Elaborato_Scontrino(giorno, Variant(causaleMagazzino), Variant(g.valuta),
+                                                                 Variant(g.cambio));
+                    cn->CommitTrans();
+                    ++registrazioni;
+                    break;
+                } catch (const db::DbError& e) {
+                    cn->RollbackTrans();
+                    if (e.Number() != db::dberr::DuplicateKey || tentativo >= 20) throw;
+                } catch (...) {
+                    cn->RollbackTrans();
+                    throw;
+                }
+            }
+        }
+
+        // What was left out, for the user to mend in the sibling product.
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT m.[Data Registrazione], m.[Numero], m.[Serie], m.[Codice Iva], m.[Importo] "
+                               "FROM [Movimenti Magazzino] m WHERE m.[Causale Magazzino] = ? "
+                               "AND coalesce(m.[Flag Elaborato Scontrini], 0) = 0 ") +
+                    nelPeriodo + QStringLiteral("AND coalesce(m.[Scorporo iva], 0) <> 0 AND NOT EXISTS (SELECT 1 FROM "
+                                                "[Codici Iva] c WHERE c.[Codice IVA] = m.[Codice Iva]) "
+                                                "ORDER BY 1, 2, 3"),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, periodo);
+        for (; !rs.Eof(); rs.MoveNext())
+            escluse << QStringLiteral("%1 n. %2%3 codice IVA \"%4\" importo %5")
+                           .arg(vb::DateValue(rs.Fields(0).Value()).date().toString(QStringLiteral("dd/MM/yyyy")),
+                                testo(rs.Fields(1).Value()), FormattaSerieDocumento(rs.Fields(2).Value()),
+                                testo(rs.Fields(3).Value()).trimmed(),
+                                vb::Format(rs.Fields(4).Value(), QStringLiteral("#,##0.00")));
+    } catch (...) {
+        MousePointerDefault();
+        throw;
+    }
+    msgBar(QStringLiteral("Elaborazione scontrini completata."));
+    MousePointerDefault();
+    if (!escluse.isEmpty()) {
+        constexpr int kMostrate = 20;
+        QString elenco = QStringList(escluse.mid(0, kMostrate)).join(QLatin1Char('\n'));
+        if (escluse.size() > kMostrate) elenco += QStringLiteral("\n... e altre %1.").arg(escluse.size() - kMostrate);
+        Beep();
+        MsgBox(QStringLiteral("Le seguenti righe con IVA inclusa hanno un codice IVA non codificato e non sono state "
+                              "elaborate:\n") + elenco,
+               vbExclamation, QStringLiteral("Elaborazione scontrini"));
+    }
+    Beep();
+    MsgBox(registrazioni > 0 ? QStringLiteral("Create %1 registrazioni di prima nota.").arg(registrazioni)
+                             : QStringLiteral("Nessuno scontrino elaborabile."),
+           vbExclamation, QStringLiteral("Elaborazione scontrini"));
+}
+
+} // namespace ravo

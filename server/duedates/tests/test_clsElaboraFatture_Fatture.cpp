@@ -1,0 +1,523 @@
+// Invoice posting: the rows of the main entry (sides, revenues by account, VAT
+// included, discounts, accessory revenues, split payment, VAT by code), the
+// settlement entries with their payments, the refusals and their messages, the
+// registration date, the due dates and flags, one document failing among others.
+#include "DbTest.h"
+#include "RifiutaScrittura.h"
+#include "core/modFWRavo.h"
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsScadenze.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/tests/PrimaNotaFixture.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsCodiciIva.h"
+#include "setup/clsTabRiferimenti.h"
+#include <functional>
+#include <map>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+struct Barra : modRavoServer::BarraStato {
+    QStringList testi;
+    void MsgBar(const QString& t, int) override { testi << t; }
+};
+
+// Five 42-character slots of the sibling product: code, taxable, rate.
+QString Slot(int codice, double imponibile, double aliquota) {
+    auto n = [](double x) { return QString::number(x, 'f', 2).replace('.', ',').leftJustified(14); };
+    return QString::number(codice).leftJustified(14) + n(imponibile) + n(aliquota);
+}
+
+class Fatture : public PrimaNotaDb {
+public:
+    clsElaboraFatture ef;
+    clsCausaliContabili causali;
+    clsClientiFornitori clienti;
+    clsScadenze scadenze;
+    clsTabRiferimenti riferimenti;
+    clsCodiciIva codici;
+    Barra barra;
+    ArgomentiElaborazioneFatture rif;
+    qint16 m_decimali = 0;
+
+    void SetUp() override {
+        PrimaNotaDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ef.cn = causali.cn = clienti.cn = scadenze.cn = riferimenti.cn = codici.cn = cn;
+        m_decimali = modFWRavo::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
+        cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                    "('03', '01', '001', 'Ricavi merci'), ('03', '01', '002', 'Ricavi servizi'), "
+                    "('03', '01', '009', 'Ricavi vari')");
+        cn->Execute("DELETE FROM [Causali Contabili]");
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoRegistroIva], "
+                    "[TipoCausale], [OperativitaContabile], [RegistroIVAProposto]) VALUES "
+                    "('FV', 'Fattura', '1', '0', '0', '02'), ('NC', 'Nota credito', '1', '1', '0', '02'), "
+                    "('ED', 'Esigibilita differita', '1', '7', '0', '03'), ('CS', 'Corrispettivi', '3', '0', '0', ''), "
+                    "('SO', 'Sospensione', '5', '0', '0', '00'), ('GC', 'Giroconto', '0', '0', '0', ''), "
+                    "('IN', 'Incasso', '0', '0', '0', ''), ('OM', 'Omaggi', '0', '0', '0', ''), "
+                    "('SP', 'Split', '0', '0', '0', ''), ('RT', 'Ritenute', '0', '0', '0', ''), "
+                    "('AB', 'Abbuoni', '0', '0', '0', '')");
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [SottocontoApparten] = '0105003' WHERE [Codice Cliente] = '000123'");
+        cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [SottocontoApparten]) VALUES "
+                    "('000124', 'Senza conto', NULL), ('000125', 'Conto ignoto', '0105777')");
+        cn->Execute("DELETE FROM [Codici Iva]");
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], [Flag Fatture Esenti]) VALUES "
+                    "('22', 22, 'Iva 22', ''), ('822', 22, 'Omaggi 22', ''), ('922', 22, 'Omaggi senza iva', ''), "
+                    "('10', 10, 'Iva 10', ''), ('4', 4, 'Iva 4', ''), ('5', 5, 'Iva 5', ''), ('6', 6, 'Iva 6', ''), "
+                    "('015', 0, 'Escluso art. 15', '1')");
+        cn->Execute("UPDATE [Tabella Azienda] SET [Codice Iva Spese Incasso] = '', [Codice Iva Art 15] = '015'");
+
+        rif.avar_DaData = Variant(QDate(2024, 3, 1));
+        rif.avar_AData = Variant(QDate(2024, 3, 31));
+        rif.avar_DataContabilizzazione = Variant(QDate(2024, 3, 31));
+        rif.avar_CausaleFatture = Variant("FV");
+        rif.avar_CausaleNoteCredito = Variant("NC");
+        rif.avar_CausaleIncassi = Variant("IN");
+        rif.avar_CausaleOmaggi = Variant("OM");
+        rif.avar_CausaleSplitPayment = Variant("SP");
+        rif.avar_CausaleRitenuteSubite = Variant("RT");
+        rif.avar_CausaleAbbuoni = Variant("AB");
+        rif.avar_ClientiStandard = Variant("0105009");
+        rif.avar_RicaviStandard = Variant("0301009");
+        rif.avar_RicaviAccessori = Variant("0302001");
+        rif.avar_IvaVendite = Variant("0110001");
+        rif.avar_IvaCorrispettiviScorporo = Variant("0110002");
+        rif.avar_IvaSospensione = Variant("0110003");
+        rif.avar_IvaEsigDiff = Variant("0110004");
+        rif.avar_SottocontoCassa = Variant("0106002");
+        rif.avar_SottocontoImponibileOmaggi = Variant("0303001");
+        rif.avar_SottocontoIvaOmaggi = Variant("0303002");
+        rif.avar_SottIVASplitPaymentVend = Variant("0110005");
+        rif.avar_SottocontoRitenuteSubite = Variant("0107001");
+        rif.avar_SottocontoAbbuoni = Variant("0304001");
+        rif.avar_TipoContabRicAcc = Variant(0);
+        rif.avar_SottRicaviAccessori2 = Variant("0302005");
+        rif.avar_SottRicaviSpeseIncasso = Variant("0302003");
+        rif.avar_SottRicaviSpeseTrasporto = Variant("0302002");
+        rif.avar_SottRicaviBolli = Variant("0302004");
+    }
+    void TearDown() override {
+        modFWRavo::Decimali_importi = m_decimali;
+        PrimaNotaDb::TearDown();
+    }
+
+    // An invoice of customer 000123 dated 15 March 2024, printed and not posted; the
+    // columns given replace the defaults.
+    void Fattura(int numero, const char* serie, std::map<QString, Variant> colonne = {}) {
+        std::map<QString, Variant> c{{"Numero", Variant(numero)},
+                                     {"Serie", Variant(serie)},
+                                     {"Data", Variant(QDate(2024, 3, 15))},
+                                     {"Tipo cli/for", Variant("C")},
+                                     {"Codice Cliente", Variant("000123")},
+                                     {"Ragione Sociale", Variant("Rossi")},
+                                     {"Stampata", Variant("1")},
+                                     {"Elaborata", Variant(qint16(0))},
+                                     {"Cambio", Variant(1.0)},
+                                     {"Codice valuta", Variant("")}};
+        for (auto& [k, v] : colonne) c[k] = v;
+        QStringList nomi, segni;
+        std::vector<Variant> valori;
+        for (auto& [k, v] : c) {
+            nomi << "[" + k + "]";
+            segni << "?";
+            valori.push_back(v);
+        }
+        cn->Execute("INSERT INTO [Fatture] (" + nomi.join(", ") + ") VALUES (" + segni.join(", ") + ")", valori);
+    }
+    void Linea(int numero, const char* serie, const char* conto, const char* importo, bool scorporo = false,
+               const char* codiceIva = "22", const char* tipo = "F") {
+        cn->Execute("INSERT INTO [Movimenti Magazzino] ([Numero], [Serie], [Tipo documento], [Contropartita], [Importo], "
+                    "[Scorporo iva], [Codice Iva]) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {Variant(numero), Variant(serie), Variant(tipo), *conto ? Variant(conto) : Variant::null(),
+                     Variant(Currency::fromDecimalText(importo)), Variant(qint16(scorporo ? 1 : 0)), Variant(codiceIva)});
+    }
+    // A due date of invoice numero/serie dated 15 March 2024.
+    void Scadenza(int chiave, int numero, const char* serie, const char* tipoEffetto, const char* importo,
+                  const char* note, const char* cliente = "000123") {
+        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], [Data Documento], "
+                    "[Numero Documento], [Serie], [Tipo di Effetto], [Importo Scadenza], [Importo Pagato], [Note]) "
+                    "VALUES (?, 'CL', ?, ?, ?, ?, ?, ?, 0, ?)",
+                    {Variant(chiave), Variant(cliente), Variant(QDate(2024, 3, 15)), Variant(numero), Variant(serie),
+                     Variant(tipoEffetto), Variant(Currency::fromDecimalText(importo)), Variant(note)});
+    }
+    void elabora() {
+        ef.ElaboraFatture(&barra, pn, causali, clienti, nullptr, scadenze, riferimenti, codici, rif, Variant("PC1"), 9);
+    }
+    // "number|type|row|side|account|amount|customer|key|causal|description" of every line.
+    QStringList righe() {
+        QStringList out;
+        AccodaRighe(out, "SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                         "[ContoPrimaNota], [ImportoMovimento], [CodClienteFornitore], [KeyScadenze], [CodiceCausale], "
+                         "[DescrizioneSupplem] FROM [Prima Nota] ORDER BY 1, 2, 3, 4 DESC");
+        for (QString& r : out) r.replace("<null>", "");
+        return out;
+    }
+    QStringList messaggi() {
+        QStringList out;
+        for (const auto& m : ui.messages) out << m.prompt;
+        return out;
+    }
+    static QString Unite(const QStringList& l) { return l.join("\n"); }
+};
+
+// The main entry of one document per case: customer, revenues, accessory
+// revenues, split payment and VAT rows; then its settlement entries.
+TEST_P(Fatture, RigheDellaRegistrazione) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Fatture&)> prepara;
+        QStringList righe;
+    };
+    const QString t22 = Slot(22, 300, 22);
+    const Caso casi[] = {
+        {"fattura: un conto per gruppo di righe, iva inclusa scorporata, conto vuoto sul ricavo standard",
+         [&](Fatture& f) {
+             f.Fattura(1, "A", {{"Totale Documento", Variant(Currency(366))}, {"TabellaIVA", Variant(t22)}});
+             f.Linea(1, "A", "0301001", "100");
+             f.Linea(1, "A", "0301001", "122", true);
+             f.Linea(1, "A", "", "100");
+             f.Linea(1, "B", "0301002", "999");       // another series
+             f.Linea(1, "A", "0301002", "999", false, "22", "B");  // not an invoice line
+         },
+         {"00001||001|D|0105003|366|000123|0|FV|", "00001||002|A|0301009|100||0|FV|Rossi",
+          "00001||003|A|0301001|200||0|FV|Rossi", "00001|I|001|A|0110001|66||0|FV|Rossi"}},
+        {"nota di credito: lati scambiati, causale delle note",
+         [&](Fatture& f) {
+             f.Fattura(1, "A", {{"Tipo documento", Variant("NOTA CREDITO")}, {"Totale Documento", Variant(Currency(366))},
+                                {"TabellaIVA", Variant(t22)}});
+             f.Linea(1, "A", "0301001", "300");
+         },
+         {"00001||001|A|0105003|366|000123|0|NC|", "00001||002|D|0301001|300||0|NC|Rossi",
+          "00001|I|001|D|0110001|66||0|NC|Rossi"}},
+        {"sconti 10, 5 e 2 in cascata: 1000 diventa 837,90",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Totale Documento", Variant(Currency::fromDecimalText("1022.24"))},
+                               {"Sconto (cliente)%", Variant(10.0)}, {"Sconto2 (cliente)%", Variant(5.0)},
+                               {"Sconto Pagamento %", Variant(2.0)}, {"TabellaIVA", Variant(Slot(22, 1000, 22))}});
+             f.Linea(1, "", "0301001", "1000");
+         },
+         {"00001||001|D|0105003|1022.24|000123|0|FV|", "00001||002|A|0301001|837.9||0|FV|Rossi",
+          "00001|I|001|A|0110001|184.34||0|FV|Rossi"}},
+        {"ricavi accessori su un conto: 10 + 2 + 2 = 14",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Totale Documento", Variant(Currency(136))}, {"Spese di trasporto", Variant(Currency(10))},
+                               {"Spese di incasso", Variant(Currency(2))}, {"Bolli", Variant(Currency(2))},
+                               {"Totale Righe", Variant(Currency(100))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+             f.Linea(1, "", "0301001", "100");
+         },
+         {"00001||001|D|0105003|136|000123|0|FV|", "00001||002|A|0301001|100||0|FV|Rossi",
+          "00001||003|A|0302001|14||0|FV|Rossi", "00001|I|001|A|0110001|24.64||0|FV|Rossi",
+          "00001|I|002|A|0110001|0||0|FV|Rossi"}},
+        {"ricavi accessori separati: trasporto, incasso, bolli nell'ordine",
+         [&](Fatture& f) {
+             f.rif.avar_TipoContabRicAcc = Variant(1);
+             f.Fattura(1, "", {{"Totale Documento", Variant(Currency(136))}, {"Spese di trasporto", Variant(Currency(10))},
+                               {"Spese di incasso", Variant(Currency(2))}, {"Bolli", Variant(Currency(2))},
+                               {"Totale Righe", Variant(Currency(100))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+             f.Linea(1, "", "0301001", "100");
+         },
+         {"00001||001|D|0105003|136|000123|0|FV|", "00001||002|A|0301001|100||0|FV|Rossi",
+          "00001||003|A|0302002|10||0|FV|Rossi", "00001||004|A|0302003|2||0|FV|Rossi",
+          "00001||005|A|0302004|2||0|FV|Rossi", "00001|I|001|A|0110001|24.64||0|FV|Rossi",
+          "00001|I|002|A|0110001|0||0|FV|Rossi"}},
+        {"split payment: coppia sotto un numero, poi il giroconto con il suo pagamento",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Totale Documento", Variant(Currency(122))}, {"PA Totale Split Payment", Variant(Currency(22))},
+                               {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+             f.Linea(1, "", "0301001", "100");
+             f.Scadenza(7, 1, "", "RD", "22", "Rilevaz. Split Payment");
+         },
+         {"00001||001|D|0105003|122|000123|0|FV|", "00001||002|A|0301001|100||0|FV|Rossi",
+          "00001||003|D|0110001|22||0|FV|", "00001||003|A|0110005|22||0|FV|", "00001|I|001|A|0110001|22||0|FV|Rossi",
+          "00002||001|A|0105003|22|000123|7|SP|Giroconto split paym", "00002||002|D|0110005|22||0|SP|Giroconto split paym"}},
+        {"22 e 822: una riga iva del 22 con le somme, omaggio di tre righe",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Totale Documento", Variant(Currency(183))},
+                               {"TabellaIVA", Variant(Slot(22, 100, 22) + Slot(822, 50, 22))}});
+             f.Linea(1, "", "0301001", "150");
+             f.Scadenza(8, 1, "", "CO", "61", "Rilevaz. omaggi");
+         },
+         {"00001||001|D|0105003|183|000123|0|FV|", "00001||002|A|0301001|150||0|FV|Rossi",
+          "00001|I|001|A|0110001|33||0|FV|Rossi", "00002||001|A|0105003|61|000123|8|OM|",
+          "00002||002|D|0303001|50||0|OM|", "00002||003|D|0303002|11||0|OM|"}},
+        {"omaggio senza iva (922): due righe di 50",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Totale Documento", Variant(Currency(122))},
+                               {"TabellaIVA", Variant(Slot(22, 100, 22) + Slot(922, 50, 22))}});
+             f.Linea(1, "", "0301001", "150");
+             f.Scadenza(8, 1, "", "CO", "50", "Rilevaz. omaggi");
+         },
+         {"00001||001|D|0105003|122|000123|0|FV|", "00001||002|A|0301001|150||0|FV|Rossi",
+          "00001|I|001|A|0110001|33||0|FV|Rossi", "00002||001|A|0105003|50|000123|8|OM|",
+          "00002||002|D|0303001|50||0|OM|"}},
+        {"acconto, due ritenute e abbuono: quattro rilevazioni nell'ordine",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Totale Documento", Variant(Currency(122))}, {"Acconto", Variant(Currency(100))},
+                               {"Ritenuta1", Variant(Currency(4))}, {"Ritenuta2", Variant(Currency(3))},
+                               {"Abbuono", Variant(Currency::fromDecimalText("0.5"))},
+                               {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+             f.Linea(1, "", "0301001", "100");
+             f.Scadenza(11, 1, "", "CO", "100", "Rilevaz. acconto");
+             f.Scadenza(12, 1, "", "RD", "4", "Rilevaz. ritenuta 1");
+             f.Scadenza(13, 1, "", "RD", "3", "Rilevaz. ritenuta 2");
+             f.Scadenza(14, 1, "", "RD", "0.5", "Rilevaz. abbuono");
+         },
+         {"00001||001|D|0105003|122|000123|0|FV|", "00001||002|A|0301001|100||0|FV|Rossi",
+          "00001|I|001|A|0110001|22||0|FV|Rossi", "00002||001|A|0105003|100|000123|11|IN|Contanti al 15/03/20",
+          "00002||002|D|0106002|100||0|IN|Contanti al 15/03/20", "00003||001|A|0105003|4|000123|12|RT|",
+          "00003||002|D|0107001|4||0|RT|", "00004||001|A|0105003|3|000123|13|RT|", "00004||002|D|0107001|3||0|RT|",
+          "00005||001|A|0105003|0.5|000123|14|AB|", "00005||002|D|0304001|0.5||0|AB|"}},
+        {"nota di credito con acconto: cliente in dare, cassa in avere",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Tipo documento", Variant("NOTA CREDITO")}, {"Totale Documento", Variant(Currency(122))},
+                               {"Acconto", Variant(Currency(100))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+             f.Linea(1, "", "0301001", "100");
+             f.Scadenza(11, 1, "", "CO", "100", "Rilevaz. acconto");
+         },
+         {"00001||001|A|0105003|122|000123|0|NC|", "00001||002|D|0301001|100||0|NC|Rossi",
+          "00001|I|001|D|0110001|22||0|NC|Rossi", "00002||001|D|0105003|100|000123|11|IN|Contanti al 15/03/20",
+          "00002||002|A|0106002|100||0|IN|Contanti al 15/03/20"}},
+        {"cliente senza sottoconto: conto clienti standard; cambio Null conta 1",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Codice Cliente", Variant("000124")}, {"Cambio", Variant::null()},
+                               {"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+             f.Linea(1, "", "0301001", "100");
+         },
+         {"00001||001|D|0105009|122|000124|0|FV|", "00001||002|A|0301001|100||0|FV|Rossi",
+          "00001|I|001|A|0110001|22||0|FV|Rossi"}},
+    };
+    const QString prima = Istantanea();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->BeginTrans();
+        ui.messages.clear();
+        const ArgomentiElaborazioneFatture salvati = rif;
+        c.prepara(*this);
+        elabora();
+        EXPECT_EQ(Unite(righe()).toStdString(), Unite(c.righe).toStdString());
+        int registrazioni = 0;
+        for (const QString& r : c.righe) registrazioni = std::max(registrazioni, r.left(5).toInt());
+        EXPECT_EQ(Unite(messaggi()), QStringLiteral("Create %1 registrazioni di prima nota.").arg(registrazioni));
+        rif = salvati;
+        cn->RollbackTrans();
+        ASSERT_EQ(Istantanea(), prima);
+    }
+}
+
+// The VAT row, the customer row and a settlement entry in full: codes, taxable,
+// registers, document and currency values, payment row, due dates and flag.
+TEST_P(Fatture, ValoriDelleRigheScadenzeEFlag) {
+    Fattura(5, "A", {{"Totale Documento", Variant(Currency(244))}, {"Codice valuta", Variant("USD")},
+                     {"Cambio", Variant(2.0)}, {"DataCompetenzaIVA", Variant(QDate(2024, 4, 2))},
+                     {"Acconto", Variant(Currency(100))}, {"TabellaIVA", Variant(Slot(22, 200, 22))}});
+    Linea(5, "A", "0301001", "200");
+    // Last year's invoice with the same number and series stays to be posted.
+    Fattura(5, "A", {{"Data", Variant(QDate(2023, 3, 15))}});
+    Scadenza(21, 5, "A", "RB", "72", "");
+    Scadenza(22, 5, "A", "RB", "72", "");
+    Scadenza(23, 5, "A", "CO", "100", "Rilevaz. acconto");
+    cn->Execute("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato]) VALUES (23, 1, 5)");
+    elabora();
+
+    QStringList iva;
+    AccodaRighe(iva, "SELECT [NumeroRegistrazione], [NumRigaAVideo], [ImportoMovimento], [Imponibile], [CodiceIva], "
+                     "[IndicatoreCliFor], [CodiceCliFor], [TotaleDocumento], [TipoRegistroIva], [NumRegistroIva], "
+                     "[Valuta], [ImportoInValuta], [Cambio], [NumeroDocumento], [SerieDocumento], [DataDocumento], "
+                     "[DataRegistrazione], [DataCompetenzaIVA] FROM [Prima Nota] ORDER BY [NumeroRegistrazione], "
+                     "[TipoRigaIvaNormale], [NumRigaAVideo]");
+    for (QString& r : iva) r.replace(" 00:00:00", "");
+    // Amounts in the account currency at rate 2; the settlement rows carry no VAT accrual date of their own.
+    EXPECT_EQ(Unite(iva).toStdString(),
+              Unite({"00001|001|122|0||||0|0|00|USD|244|2|5|A|15/03/2024|31/03/2024|02/04/2024",
+                     "00001|002|100|0||||0|0|00|USD|200|2|5|A|15/03/2024|31/03/2024|02/04/2024",
+                     "00001|001|22|100|022|C|000123|122|1|01|USD|44|2|5|A|15/03/2024|31/03/2024|02/04/2024",
+                     "00002|001|50|0||||0|0|00|USD|100|2|5|A|15/03/2024|31/03/2024|31/03/2024",
+                     "00002|002|50|0||||0|0|00|USD|100|2|5|A|15/03/2024|31/03/2024|31/03/2024"})
+                  .toStdString());
+    QStringList scad;
+    AccodaRighe(scad, "SELECT [Numero Progressivo], [NumeroRegistrazione], [DataRegistrazione], [Importo Pagato] "
+                      "FROM [Scadenziario] ORDER BY 1");
+    for (QString& r : scad) r.replace(" 00:00:00", "");
+    EXPECT_EQ(scad, QStringList({"21|00001|31/03/2024|0", "22|00001|31/03/2024|0", "23|00001|31/03/2024|0"}));
+    // The payment after the row already there, with the settlement entry's number.
+    QStringList pag;
+    AccodaRighe(pag, "SELECT [Riga], [Importo Pagato], [Descrizione Pagamento], [NumeroRegistrazione], [Data pagamento], "
+                     "[Tipo], [Codice Cliente], [Numero Documento], [Serie], [Codice valuta], [Cambio], "
+                     "[Importo Documento] FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 23 ORDER BY 1");
+    for (QString& r : pag) r.replace(" 00:00:00", "");
+    EXPECT_EQ(pag, QStringList({"1|5|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0",
+                                "2|100|Acconto|00002|31/03/2024|CL|000123|5|A|USD|2|244"}));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0 AND [Data] = ?", {Variant(QDate(2024, 3, 15))}), 1);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE coalesce([Elaborata], 0) = 0"), 1);
+    // The series counter of the sales register moved to the document; the last registration is the settlement's.
+    EXPECT_EQ(T(Leggi("SELECT [UltimaRegistrazionePN] FROM [Progressivi Azienda Ravo]")), "2");
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '1' AND "
+                    "[NumeroRegistro] = '01' AND [NumeroUltimoDoc] = 5"), 1);
+    EXPECT_EQ(barra.testi.first(), QStringLiteral("Elaborazione fattura n. 5 /A del 15/03/2024"));
+    EXPECT_EQ(barra.testi.last(), QStringLiteral("Elaborazione fattura completata."));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Create 2 registrazioni di prima nota."));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Elaborazione fatture"));
+
+    // The same range again: nothing left.
+    ui.messages.clear();
+    elabora();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Nessuna fattura da elaborare."));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 5);
+}
+
+// Own causals: the VAT account and register by the causal's register type, and
+// the four refusals, each rolled back with its message after it.
+TEST_P(Fatture, CausaleDelDocumento) {
+    struct Caso {
+        const char* causale;
+        const char* tipoDocumento;
+        const char* atteso;  // "account|register type|register" or the message
+    };
+    const Caso casi[] = {
+        {"FV", "", "0110001|1|02"},
+        {"ED", "", "0110004|1|03"},
+        {"CS", "", "0110002|3|01"},
+        {"SO", "", "0110003|5|01"},
+        {"NC", "NOTA CREDITO", "0110001|1|02"},
+        {"ZZ", "", "Impossibile elaborare la fattura/nota credito n. 3/B la causale contabile indicata non è codificata su RavoPlus."},
+        {"GC", "", "Impossibile elaborare la fattura/nota credito n. 3/B la causale contabile indicata non è una causale IVA utilizzabile."},
+        {"FV", "NOTA CREDITO", "Impossibile elaborare la nota credito n. 3/B la causale contabile indicata non è allineata al tipo di documento."},
+        {"NC", "", "Impossibile elaborare la fattura n. 3/B la causale contabile indicata non è allineata al tipo di documento."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.causale + std::string(" ") + c.tipoDocumento);
+        cn->BeginTrans();
+        ui.messages.clear();
+        Fattura(3, "B", {{"Causale Contabile", Variant(c.causale)}, {"Tipo documento", Variant(c.tipoDocumento)},
+                         {"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Linea(3, "B", "0301001", "100");
+        elabora();
+        const QString atteso = QString::fromUtf8(c.atteso);
+        if (atteso.startsWith("Impossibile")) {
+            EXPECT_EQ(messaggi(), QStringList({atteso, "Nessuna fattura da elaborare."}));
+            EXPECT_EQ(ui.messages[0].title, QStringLiteral("Elaborazione fatture"));
+            EXPECT_EQ(ui.messages[0].style & 0x70, int(vbExclamation));
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 0);
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 0);
+        } else {
+            EXPECT_EQ(messaggi(), QStringList({"Create 1 registrazioni di prima nota."}));
+            EXPECT_EQ(T(Leggi("SELECT [ContoPrimaNota] || '|' || [TipoRegistroIva] || '|' || [NumRegistroIva] FROM "
+                              "[Prima Nota] WHERE [TipoRigaIvaNormale] = 'I'")),
+                      atteso);
+            EXPECT_EQ(T(Leggi("SELECT [CodiceCausale] FROM [Prima Nota] WHERE [NumRigaAVideo] = '001' AND "
+                              "[TipoRigaIvaNormale] = ''")),
+                      QString::fromLatin1(c.causale));
+        }
+        cn->RollbackTrans();
+    }
+}
+
+// Which invoices are selected, the messages of odd documents (each after its own
+// document), the registration date rule, and a run where all are refused.
+TEST_P(Fatture, SelezioneEMessaggi) {
+    Fattura(1, "", {{"Tipo fattura", Variant::null()}, {"Totale Documento", Variant(Currency(10))}});
+    Linea(1, "", "0301001", "10", false, "");
+    for (int tipo : {8, 9, 10, 11}) Fattura(tipo, "", {{"Tipo fattura", Variant(tipo)}});
+    Fattura(20, "", {{"Stampata", Variant(" ")}});
+    Fattura(21, "", {{"Elaborata", Variant(qint16(1))}});
+    Fattura(22, "", {{"Data", Variant(QDate(2024, 4, 1))}});
+    // Customer account not in the chart: posted on it, with the message.
+    Fattura(30, "X", {{"Codice Cliente", Variant("000125")}, {"Totale Documento", Variant(Currency(10))}});
+    Linea(30, "X", "0301001", "10", false, "");
+    // No revenue line; a revenue account not in the chart.
+    Fattura(31, "", {{"Totale Documento", Variant(Currency(10))}});
+    Fattura(32, "", {{"Totale Documento", Variant(Currency(10))}, {"Data", Variant(QDate(2024, 3, 20))}});
+    Linea(32, "", "0399999", "10", false, "");
+    // A settlement amount without its due date.
+    Fattura(33, "", {{"Totale Documento", Variant(Currency(10))}, {"Acconto", Variant(Currency(10))}});
+    Linea(33, "", "0301001", "10", false, "");
+    rif.bool_ContabilizzaDataFattura = true;
+    elabora();
+    EXPECT_EQ(Unite(messaggi()).toStdString(),
+              Unite({"Attenzione per il cliente con codice 000125 (utilizzato nella fattura numero 30/X) è stato "
+                     "impostato il sottoconto 0105777 non esistente nel piano dei conti.",
+                     "Attenzione per il documento n. 31 non sono state rilevate contropartite di ricavo.",
+                     "Attenzione per la registrazione n. 4 è stato impostato il sottoconto 0399999 non esistente nel "
+                     "piano dei conti.",
+                     "Attenzione per la fattura n. 33 non è stata trovata la scadenza \"Rilevaz. acconto\" di 10,00: il "
+                     "pagamento non è stato registrato.",
+                     "Create 6 registrazioni di prima nota."})
+                  .toStdString());
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("ElaborazioneFatture"));
+    EXPECT_EQ(ui.messages[0].style & 0x70, int(vbInformation));
+    EXPECT_EQ(ui.messages[1].style & 0x70, int(vbExclamation));
+    QStringList r;
+    AccodaRighe(r, "SELECT [NumeroRegistrazione], [NumeroDocumento], [NumRigaAVideo], [ContoPrimaNota], "
+                   "[ImportoMovimento], [KeyScadenze], [DataRegistrazione] FROM [Prima Nota] ORDER BY 1, 3, [DareAvere] DESC");
+    for (QString& s : r) s.replace(" 00:00:00", "");
+    EXPECT_EQ(Unite(r).toStdString(),
+              Unite({"00001|1|001|0105003|10|0|15/03/2024", "00001|1|002|0301001|10|0|15/03/2024",
+                     "00002|30|001|0105777|10|0|15/03/2024", "00002|30|002|0301001|10|0|15/03/2024",
+                     "00003|31|001|0105003|10|0|15/03/2024", "00003|31|002|0301009|0|0|15/03/2024",
+                     "00004|32|001|0105003|10|0|20/03/2024", "00004|32|002|0399999|10|0|20/03/2024",
+                     "00005|33|001|0105003|10|0|15/03/2024", "00005|33|002|0301001|10|0|15/03/2024",
+                     "00006|33|001|0105003|10|0|15/03/2024", "00006|33|002|0106002|10|0|15/03/2024"})
+                  .toStdString());
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti]"), 0);
+
+    // Every document refused: the empty count.
+    cn->Execute("DELETE FROM [Fatture]");
+    ui.messages.clear();
+    Fattura(41, "", {{"Causale Contabile", Variant("ZZ")}});
+    elabora();
+    EXPECT_EQ(messaggi(),
+              QStringList({"Impossibile elaborare la fattura/nota credito n. 41 la causale contabile indicata non è "
+                           "codificata su RavoPlus.",
+                           "Nessuna fattura da elaborare."}));
+    EXPECT_EQ(ui.messages[1].title, QStringLiteral("Elaborazione fatture"));
+}
+
+// Errors inside a document: it is rolled back and reported with its number, the
+// others are posted.
+TEST_P(Fatture, ErroreInUnDocumento) {
+    for (int n : {1, 2, 3}) {
+        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"Ragione Sociale", Variant(QString("Cliente %1").arg(n))},
+                        {"Acconto", Variant(Currency(10))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Linea(n, "", "0301001", "100");
+        Scadenza(10 + n, n, "", "CO", "10", "Rilevaz. acconto");
+    }
+    // The second document's revenue row is refused by the database.
+    RifiutaInserimento(cn, isPostgres(), "Prima Nota", "DescrizioneSupplem", "Cliente 2");
+    // The fourth has a slot that is no number, the fifth six VAT codes.
+    Fattura(4, "", {{"Totale Documento", Variant(Currency(10))}, {"TabellaIVA", Variant(Slot(22, 100, 22).left(14) + "abc")}});
+    Linea(4, "", "0301001", "10");
+    Fattura(5, "", {{"Totale Documento", Variant(Currency(10))}, {"Bolli", Variant(Currency(2))},
+                    {"TabellaIVA", Variant(Slot(22, 10, 22) + Slot(10, 10, 10) + Slot(4, 10, 4) + Slot(5, 10, 5) +
+                                           Slot(6, 10, 6))}});
+    Linea(5, "", "0301001", "10");
+    elabora();
+    const QStringList m = messaggi();
+    ASSERT_EQ(m.size(), 4);
+    EXPECT_TRUE(m[0].startsWith("Impossibile elaborare la fattura n. 2: ")) << m[0].toStdString();
+    EXPECT_TRUE(m[1].startsWith("Impossibile elaborare la fattura n. 4: ")) << m[1].toStdString();
+    EXPECT_EQ(m[2], QStringLiteral("Impossibile elaborare la fattura n. 5: Impossibile gestire piu' di 5 codici iva."));
+    EXPECT_EQ(m[3], QStringLiteral("Create 4 registrazioni di prima nota."));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    QStringList r;
+    AccodaRighe(r, "SELECT DISTINCT [NumeroRegistrazione], [NumeroDocumento] FROM [Prima Nota] ORDER BY 1");
+    EXPECT_EQ(r, QStringList({"00001|1", "00002|1", "00003|3", "00004|3"}));
+    QStringList pag;
+    AccodaRighe(pag, "SELECT [Numero Progressivo], [NumeroRegistrazione] FROM [Scadenziario Pagamenti] ORDER BY 1");
+    EXPECT_EQ(pag, QStringList({"11|00002", "13|00004"}));
+    QStringList flag;
+    AccodaRighe(flag, "SELECT [Numero] FROM [Fatture] WHERE [Elaborata] <> 0 ORDER BY 1");
+    EXPECT_EQ(flag, QStringList({"1", "3"}));
+    QStringList scad;
+    AccodaRighe(scad, "SELECT [Numero Progressivo], coalesce([NumeroRegistrazione], '-') FROM [Scadenziario] ORDER BY 1");
+    EXPECT_EQ(scad, QStringList({"11|00001", "12|-", "13|00003"}));
+}
+
+RAVO_BOTH_KINDS(Fatture);
+
+} // namespace

@@ -1,0 +1,167 @@
+// Retail receipts posting: the entries of a fixture of takings (days, currencies,
+// VAT included or added, discounts, lines without code, a line under an unknown
+// code), the document numbers, the flags, a second run, an entry refused.
+#include "DbTest.h"
+#include "RifiutaScrittura.h"
+#include "core/modFWRavo.h"
+#include "duedates/clsElaboraFatture.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/tests/PrimaNotaFixture.h"
+#include "setup/clsProgrNumerazione.h"
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+struct Barra : modRavoServer::BarraStato {
+    QStringList testi;
+    void MsgBar(const QString& t, int) override { testi << t; }
+};
+
+class Scontrini : public PrimaNotaDb {
+protected:
+    clsElaboraFatture ef;
+    clsCausaliContabili causali;
+    clsProgrNumerazione numerazione;
+    Barra barra;
+    qint16 m_decimali = 0;
+    int m_numero = 0;
+
+    void SetUp() override {
+        PrimaNotaDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ef.cn = causali.cn = numerazione.cn = cn;
+        m_decimali = modFWRavo::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoRegistroIva], "
+                    "[TipoCausale], [OperativitaContabile], [RegistroIVAProposto]) VALUES "
+                    "('CO', 'Corrispettivi', '3', '0', '0', '02')");
+        cn->Execute("DELETE FROM [Codici Iva]");
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
+                    "('V22', 22, 'Iva 22'), ('V10', 10, 'Iva 10')");
+        cn->Execute("INSERT INTO [Progressivi Numerazione Ravo] ([TipoRegistro], [IndOrdiniImpegni], [NumeroRegistro], "
+                    "[Deposito], [SerieDocumento], [NumeroUltimoDoc], [DataUltimoDoc], [NumeroUltimoDocBollato]) "
+                    "VALUES ('3', '', '02', '000', '', 40, ?, 0)",
+                    {Variant(QDate(2024, 2, 29))});
+        struct L {
+            const char *giorno, *causale, *valuta;
+            double cambio;
+            const char *codice, *importo;
+            bool scorporo;
+            double scontoPagamento;
+            bool elaborato;
+        };
+        const L linee[] = {
+            {"2024-03-01", "VC", "", 1, "V22", "122", true, 0, false},
+            {"2024-03-01", "VC", "", 1, "V10", "50", false, 10, false},
+            {"2024-03-01", "VC", "", 1, "", "30", false, 0, false},
+            {"2024-03-01", "VC", "", 1, "X99", "99", true, 0, false},   // unknown code: left out, listed
+            {"2024-03-01", "ZZ", "", 1, "V22", "1000", true, 0, false},  // another causal
+            {"2024-03-01", "VC", "", 1, "V22", "500", true, 0, true},    // already posted
+            {"2024-03-02", "VC", "", 1, "", "10", false, 0, false},      // no VAT: the number does not move
+            {"2024-03-02", "VC", "USD", 2, "V22", "244", true, 0, false},
+            {"2024-03-03", "VC", "", 1, "V22", "61", true, 0, false},
+            {"2024-04-01", "VC", "", 1, "V22", "61", true, 0, false},    // outside the range
+        };
+        for (const L& l : linee)
+            cn->Execute("INSERT INTO [Movimenti Magazzino] ([Numero], [Serie], [Tipo documento], [Data Registrazione], "
+                        "[Causale Magazzino], [Codice valuta], [Cambio], [Codice Iva], [Importo], [Scorporo iva], "
+                        "[Sconto Pagamento %], [Flag Elaborato Scontrini]) VALUES (?, 'S', 'SC', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {Variant(++m_numero), Variant(QDate::fromString(l.giorno, Qt::ISODate)), Variant(l.causale),
+                         Variant(l.valuta), Variant(l.cambio), Variant(l.codice),
+                         Variant(Currency::fromDecimalText(l.importo)), Variant(qint16(l.scorporo ? 1 : 0)),
+                         Variant(l.scontoPagamento), Variant(qint16(l.elaborato ? 1 : 0))});
+    }
+    void TearDown() override {
+        modFWRavo::Decimali_importi = m_decimali;
+        PrimaNotaDb::TearDown();
+    }
+    void elabora() {
+        ef.ElaboraScontrini(&barra, numerazione, pn, causali, Variant(QDate(2024, 3, 1)), Variant(QDate(2024, 3, 31)),
+                            Variant("VC"), Variant("0106001"), Variant("0201001"), Variant("CO"), Variant("0110002"),
+                            Variant("PC1"), 9);
+    }
+    QStringList messaggi() {
+        QStringList out;
+        for (const auto& m : ui.messages) out << m.prompt;
+        return out;
+    }
+    QStringList flaggate() {
+        QStringList out;
+        AccodaRighe(out, "SELECT [Numero] FROM [Movimenti Magazzino] WHERE [Flag Elaborato Scontrini] <> 0 ORDER BY 1");
+        return out;
+    }
+};
+
+const char* const kEscluse =
+    "Le seguenti righe con IVA inclusa hanno un codice IVA non codificato e non sono state elaborate:\n"
+    "01/03/2024 n. 4/S codice IVA \"X99\" importo 99,00";
+
+TEST_P(Scontrini, UnaRegistrazionePerGiornoValutaECambio) {
+    elabora();
+    QStringList r;
+    AccodaRighe(r, "SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], "
+                   "[ImportoMovimento], [CodiceIva], [Imponibile], [TipoRegistroIva], [NumRegistroIva], [NumeroDocumento], "
+                   "[Valuta], [ImportoInValuta], [TotaleDocumento], [CodiceCausale], [DataRegistrazione] "
+                   "FROM [Prima Nota] ORDER BY 1, 2, 3");
+    for (QString& s : r) s.replace(" 00:00:00", "");
+    // Day 1: 100 + 22 separated, 45 + 4.50 after the discount, 30 without VAT.
+    // Day 2: a line without VAT (document 42 not moved), then 244 USD at 2 under the same number.
+    EXPECT_EQ(r.join("\n").toStdString(),
+              QStringList({"00001||001|D|0106001|201.5||0|0|00|41||201.5|0|CO|01/03/2024",
+                           "00001||002|A|0201001|175||0|0|00|41||175|0|CO|01/03/2024",
+                           "00001|I|001|A|0110002|4.5|010|45|3|02|41||4.5|201.5|CO|01/03/2024",
+                           "00001|I|002|A|0110002|22|022|100|3|02|41||22|201.5|CO|01/03/2024",
+                           "00002||001|D|0106001|10||0|0|00|42||10|0|CO|02/03/2024",
+                           "00002||002|A|0201001|10||0|0|00|42||10|0|CO|02/03/2024",
+                           "00003||001|D|0106001|122||0|0|00|42|USD|244|0|CO|02/03/2024",
+                           "00003||002|A|0201001|100||0|0|00|42|USD|200|0|CO|02/03/2024",
+                           "00003|I|001|A|0110002|22|022|100|3|02|42|USD|44|122|CO|02/03/2024",
+                           "00004||001|D|0106001|61||0|0|00|43||61|0|CO|03/03/2024",
+                           "00004||002|A|0201001|50||0|0|00|43||50|0|CO|03/03/2024",
+                           "00004|I|001|A|0110002|11|022|50|3|02|43||11|61|CO|03/03/2024"})
+                  .join("\n")
+                  .toStdString());
+    EXPECT_EQ(messaggi(), QStringList({kEscluse, "Create 4 registrazioni di prima nota."}));
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Elaborazione scontrini"));
+    EXPECT_EQ(flaggate(), QStringList({"1", "2", "3", "6", "7", "8", "9"}));
+    EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
+    EXPECT_EQ(barra.testi, QStringList({"Elaborazione scontrini del giorno 01/03/2024",
+                                        "Elaborazione scontrini del giorno 02/03/2024",
+                                        "Elaborazione scontrini del giorno 02/03/2024",
+                                        "Elaborazione scontrini del giorno 03/03/2024",
+                                        "Elaborazione scontrini completata."}));
+
+    // The same range again: nothing to post, the unknown code still listed.
+    ui.messages.clear();
+    elabora();
+    EXPECT_EQ(messaggi(), QStringList({kEscluse, "Nessuno scontrino elaborabile."}));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 12);
+}
+
+// The third day's entry refused by the database: the two days before stay posted
+// and flagged, the third has no line and no flag, the error reaches the caller.
+TEST_P(Scontrini, RegistrazioneRifiutata) {
+    RifiutaInserimento(cn, isPostgres(), "Prima Nota", "NumeroRegistrazione", "00004");
+    EXPECT_ANY_THROW(elabora());
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 9);
+    EXPECT_EQ(flaggate(), QStringList({"1", "2", "3", "6", "7", "8"}));
+    EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "42");
+}
+
+// The flag setter alone: the day and causal, the unknown-code line left out; a
+// currency and rate narrow it to their lines.
+TEST_P(Scontrini, FlagDelGiorno) {
+    EXPECT_TRUE(ef.Aggiorna_Campo_Movimento_Elaborato_Scontrino(Variant(QDate(2024, 3, 2)), Variant("VC"), Variant("USD"),
+                                                                 Variant(2.0)));
+    EXPECT_EQ(flaggate(), QStringList({"6", "8"}));
+    EXPECT_TRUE(ef.Aggiorna_Campo_Movimento_Elaborato_Scontrino(Variant(QDate(2024, 3, 1)), Variant("VC")));
+    EXPECT_EQ(flaggate(), QStringList({"1", "2", "3", "6", "8"}));
+    EXPECT_FALSE(ef.Aggiorna_Campo_Movimento_Elaborato_Scontrino(Variant(QDate(2024, 3, 1)), Variant("VC")));
+}
+
+RAVO_BOTH_KINDS(Scontrini);
+
+} // namespace
