@@ -14,12 +14,8 @@ namespace {
 
 const QString kPrefisso = QStringLiteral("Import documento FE - ");
 
-bool SoloCifre(const QString& t) {
-    if (t.isEmpty()) return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
+// Digits only, and at least one.
+bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo::SoloCifre(t); }
 
 } // namespace
 

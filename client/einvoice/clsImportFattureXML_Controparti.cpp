@@ -2,6 +2,7 @@
 // look-ups, the bank data of a payment detail, and the creation of a missing
 // counterpart as one short unit of work.
 #include "einvoice/clsImportFattureXML.h"
+#include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
@@ -25,12 +26,8 @@ QString Primo(const db::ConnectionPtr& cn, const QString& sql, const std::vector
     return rs.Eof() ? QString() : vb::AsText(rs.Fields(0).Value()).trimmed();
 }
 
-bool SoloCifre(const QString& t) {
-    if (t.isEmpty()) return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
+// Digits only, and at least one.
+bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo::SoloCifre(t); }
 
 } // namespace
 

@@ -62,11 +62,13 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
         v.Codice_recap = Variant(QString());
         v.Codice_Banca = Variant(b.codiceBancaTmp);
         v.Codice_Agenzia = Variant(b.codiceAgenziaTmp);
-        v.Descrizione_Banca = s.objBanche ? s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp), Variant(QString()))
-                                          : Variant(QString());
-        v.Descrizione_Agenzia = s.objBanche ? s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp),
-                                                                               Variant(b.codiceAgenziaTmp))
-                                            : Variant(QString());
+        // No bank code, no description: two look-ups saved on every due date without bank.
+        const bool banca = s.objBanche && !b.codiceBancaTmp.isEmpty();
+        v.Descrizione_Banca = banca ? s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp), Variant(QString()))
+                                    : Variant(QString());
+        v.Descrizione_Agenzia = banca ? s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp),
+                                                                         Variant(b.codiceAgenziaTmp))
+                                      : Variant(QString());
         v.NumeroDocumento = Variant(numeroDocumento);
         v.Serie = Variant(serie);
         v.DataDocumento = Variant(dataDocumento);
