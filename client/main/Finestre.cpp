@@ -6,6 +6,7 @@
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
 #include "assets/frmCespitiCalcoloAmm.h"
+#include "assets/frmCespitiAzzeramento.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -112,6 +113,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCausaleCespiti"), [] { return new client::frmCausaleCespiti; });
     Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
     Register(QStringLiteral("frmCespitiCalcoloAmm"), [] { return new client::frmCespitiCalcoloAmm; });
+    Register(QStringLiteral("frmCespitiAzzeramento"), [] { return new client::frmCespitiAzzeramento; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.

@@ -24,6 +24,7 @@ class clsCodiciIva;
 class clsClientiFornitori;
 class clsBancheAzienda;
 class clsDistinteEffetti;
+class clsDistinteBonifici;
 class clsSaldaconto;
 class clsScadenze;
 class clsProgrNumerazione;
@@ -226,6 +227,31 @@ public:
                                const Variant& CodiceCausaleAbbuoni, const Variant& ContoPrimaNota_Abbuoni,
                                const QString& DareAvere_CliFor, const QString& DareAvere_Abbuono,
                                const Variant& clientID, qint32 hWnd, AvvisiDifferiti& avvisi);
+
+    // ---- Supplier transfer list ----
+    // Posts one list into one registration dated on its execution date: a debit per
+    // due date (its amount transferred, at its own rate), the commissions (when not
+    // 0) and the bank credit of their sum in the account currency; each due date
+    // paid by "Bonifico" (raised by the amount, so its paid amount reaches the due
+    // amount) and flagged posted; the list flagged posted with the registration.
+    // One transaction, numbered under the journal counters' lock; warnings after it.
+    // The rows written; 0 with the message when nothing is left to post.
+    // numeroNuovaRegistrazione receives the number (the next one when nothing posted).
+    qint32 ContabilizzaDistintaBonifici(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
+                                        clsCausaliContabili& objCausaliContabili,
+                                        clsClientiFornitori& objClientiFornitori, clsTabRiferimenti* objTabRiferimenti,
+                                        clsBancheAzienda& objBancheAzienda, clsDistinteBonifici& objDistinteBonifici,
+                                        clsSaldaconto& objSaldaconto, clsScadenze& objScadenze,
+                                        const Variant& Numero_Distinta, const Variant& avar_ClientiStandard,
+                                        const Variant& avar_FornitoriStandard,
+                                        const Variant& CodiceCausale_BonificiFornitori,
+                                        const Variant& ContoPrimaNota_ContoBanca,
+                                        const Variant& ContoPrimaNota_CommissioniBancarie,
+                                        const Currency& commissioniBancarie, Variant& numeroNuovaRegistrazione,
+                                        const Variant& clientID, qint32 hWnd);
+    // "Bon.FT " + number + "/" series + " " + date as dd/mm/yy; without a number
+    // "Bon.FT " + the date.
+    static QString DescrizioneBonifico(const Variant& NumeroDocumento, const Variant& Serie, const Variant& DataDocumento);
 
     // A line without VAT of an automatic entry: register "0" "00", accrued on the
     // registration date, document dated on it, in the account currency.

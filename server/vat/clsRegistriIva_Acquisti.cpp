@@ -107,13 +107,7 @@ bool clsRegistriIva::RegistroIvaAcquisti(
             riga(t + QLatin1Char(' ') + Sx(Testo(v("TipoDiCausale")), 1) + QLatin1Char(' ') +
                  Importo(v("TotaleDocumento"), 13) + QLatin1Char(' ') + coda);
         }
-        riga(kRiga);
-        riga(QStringLiteral("Tipo:  f,F=Fattura          C=Corrispettivi/Costo          D=Fattura IVA ad esigibilita' "
-                            "differita      P=Fattura differita")
-                 .leftJustified(131));
-        riga((Blank(7) + QStringLiteral("n,N=Nota accredito   S=Storno Corrispettivi/Costo   E=Nota accredito IVA "
-                                        "esigibilita' differita  I=Incasso fattura sospesa"))
-                 .leftJustified(131));
+        ScriviLegenda(riga);
     };
     s.scriviTotali = [&](const Scrivi& riga) { ScriviTotaliAcquisti(c, riga); };
     return EseguiStampa(s, c);

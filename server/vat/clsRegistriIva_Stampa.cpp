@@ -46,6 +46,16 @@ QString Etichette(std::initializer_list<std::pair<int, const char*>> etichette, 
     return r.size() < larghezza ? r + Blank(larghezza - r.size()) : r;
 }
 
+void ScriviLegenda(const std::function<void(const QString&)>& riga) {
+    riga(kRiga);
+    riga(QStringLiteral("Tipo:  f,F=Fattura          C=Corrispettivi/Costo          D=Fattura IVA ad esigibilita' "
+                        "differita      P=Fattura differita")
+             .leftJustified(131));
+    riga((Blank(7) + QStringLiteral("n,N=Nota accredito   S=Storno Corrispettivi/Costo   E=Nota accredito IVA "
+                                    "esigibilita' differita  I=Incasso fattura sospesa"))
+             .leftJustified(131));
+}
+
 FileLavoro::FileLavoro(const QString& cartella, const char* nome)
     : m_tmp(cartella + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral("_XXXXXX.tmp")) {
     if (!m_tmp.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare i file di lavoro in ") + cartella);

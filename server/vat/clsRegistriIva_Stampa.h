@@ -78,6 +78,9 @@ QString Data(const Variant& v);
 // Labels at their columns (counted from 1), padded to the width.
 QString Etichette(std::initializer_list<std::pair<int, const char*>> etichette, int larghezza = 131);
 
+// The closing rule and the two legend lines of the document letters.
+void ScriviLegenda(const std::function<void(const QString&)>& riga);
+
 // A work file of one run with a unique name, written with CR LF, removed with the run.
 class FileLavoro {
 public:

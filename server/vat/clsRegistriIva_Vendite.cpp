@@ -137,13 +137,7 @@ bool clsRegistriIva::RegistroTipoVendite(const GenereVendite& g, Corsa& c, const
                      Importo(v("TotaleDocumento"), 13) + QLatin1Char(' ') + coda(15));
             }
         }
-        riga(kRiga);
-        riga(QStringLiteral("Tipo:  f,F=Fattura          C=Corrispettivi/Costo          D=Fattura IVA ad esigibilita' "
-                            "differita      P=Fattura differita")
-                 .leftJustified(131));
-        riga((Blank(7) + QStringLiteral("n,N=Nota accredito   S=Storno Corrispettivi/Costo   E=Nota accredito IVA "
-                                        "esigibilita' differita  I=Incasso fattura sospesa"))
-                 .leftJustified(131));
+        ScriviLegenda(riga);
     };
     s.scriviTotali = [&](const Scrivi& riga) {
         g.costruisciTotali();

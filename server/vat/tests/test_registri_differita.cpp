@@ -3,6 +3,7 @@
 // non-deductible share without VAT), the register's date and the marks; trial and
 // second runs store nothing; a month without lines only rewrites the year's codes.
 #include "DbTest.h"
+#include "RegistriStampaTest.h"
 #include "QtPrinters.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
@@ -17,13 +18,10 @@
 #include <gtest/gtest.h>
 
 using namespace ravo;
+using ravo::test::Confronta;
+using ravo::test::Golden;
 
 namespace {
-
-class Barra : public modRavoServer::BarraStato {
-public:
-    void MsgBar(const QString&, int) override {}
-};
 
 class RegistriDifferita : public test::DbTest {
 protected:
@@ -34,7 +32,7 @@ protected:
     clsProgrNumerazione numerazione;
     clsNumerazioneFogli fogli;
     ScriptedUserInterface ui;
-    Barra barra;
+    test::BarraMuta barra;
     int numero = 0;
 
     void SetUp() override {

@@ -4,6 +4,7 @@
 // purchase pool, protocols per series, marks), the start-of-year credit, and a
 // purchase registered in one month with its VAT date in the next.
 #include "DbTest.h"
+#include "RegistriStampaTest.h"
 #include "QtPrinters.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 using namespace ravo;
+using ravo::test::Confronta;
+using ravo::test::Golden;
 
 namespace {
 
@@ -29,23 +32,6 @@ const char* const kGoldenAcquisti =
 const char* const kGoldenAcquistiRif =
 #include "golden/registro_acquisti_rif.txt.inc"
     ;
-
-QStringList Golden(const char* testo) {
-    QStringList r = QString::fromUtf8(testo).split(u'\n');
-    r.removeFirst();
-    r.removeLast();
-    return r;
-}
-
-void Confronta(const QStringList& righe, const QStringList& attese) {
-    ASSERT_EQ(righe.size(), attese.size()) << righe.join('\n').toStdString();
-    for (int i = 0; i < righe.size(); ++i) EXPECT_EQ(righe[i].toStdString(), attese[i].toStdString()) << "line " << i + 1;
-}
-
-class Barra : public modRavoServer::BarraStato {
-public:
-    void MsgBar(const QString&, int) override {}
-};
 
 class RegistroAcquisti : public test::DbTest {
 protected:
@@ -57,7 +43,7 @@ protected:
     clsProgrNumerazione numerazione;
     clsNumerazioneFogli fogli;
     ScriptedUserInterface ui;
-    Barra barra;
+    test::BarraMuta barra;
     QString file;
     qint16 decimali = 0;
 

@@ -3,6 +3,7 @@
 // switch, the final print's progressives of their own type, and the titles and
 // books that set them apart from the sales register.
 #include "DbTest.h"
+#include "RegistriStampaTest.h"
 #include "QtPrinters.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 using namespace ravo;
+using ravo::test::Confronta;
+using ravo::test::Golden;
 
 namespace {
 
@@ -26,18 +29,6 @@ namespace {
 const char* const kGoldenCorrispettivi =
 #include "golden/registro_corrispettivi.txt.inc"
     ;
-
-QStringList Golden(const char* testo) {
-    QStringList r = QString::fromUtf8(testo).split(u'\n');
-    r.removeFirst();
-    r.removeLast();
-    return r;
-}
-
-class Barra : public modRavoServer::BarraStato {
-public:
-    void MsgBar(const QString&, int) override {}
-};
 
 class RegistroCorrispettivi : public test::DbTest {
 protected:
@@ -49,7 +40,7 @@ protected:
     clsProgrNumerazione numerazione;
     clsNumerazioneFogli fogli;
     ScriptedUserInterface ui;
-    Barra barra;
+    test::BarraMuta barra;
     QString file;
     qint16 decimali = 0;
 

@@ -3,6 +3,7 @@
 // type, last print date, series numbers, page number, lines marked by key), the
 // simplified regime, and what a trial, a second final and a rollback leave.
 #include "DbTest.h"
+#include "RegistriStampaTest.h"
 #include "QtPrinters.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
@@ -21,24 +22,14 @@
 #include <gtest/gtest.h>
 
 using namespace ravo;
+using ravo::test::Confronta;
+using ravo::test::Golden;
 
 namespace {
 
 const char* const kGoldenVendite =
 #include "golden/registro_vendite.txt.inc"
     ;
-
-QStringList Golden(const char* testo) {
-    QStringList r = QString::fromUtf8(testo).split(u'\n');
-    r.removeFirst();
-    r.removeLast();
-    return r;
-}
-
-void Confronta(const QStringList& righe, const QStringList& attese) {
-    ASSERT_EQ(righe.size(), attese.size()) << righe.join('\n').toStdString();
-    for (int i = 0; i < righe.size(); ++i) EXPECT_EQ(righe[i].toStdString(), attese[i].toStdString()) << "line " << i + 1;
-}
 
 class Barra : public modRavoServer::BarraStato {
 public:

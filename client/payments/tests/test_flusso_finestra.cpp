@@ -1,0 +1,141 @@
+// The bank-file window: opening state and picture, a cancelled choice, a SEPA
+// file written and the list flagged issued, a SEPA file with errors (no file,
+// nothing flagged, the report opened), a CBI file, the support name kept.
+#include "listings/tests/ListingTest.h"
+#include "QtPrinters.h"
+#include "core/modRavoServer.h"
+#include "duedates/clsDistinteBonifici.h"
+#include "main/tests/ImmaginiFinestre.h"
+#include "payments/frmDistinteBonificiFlusso.h"
+#include "runtime/VbRuntime.h"
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::client;
+using namespace ravo::test;
+
+namespace {
+
+class FinestraFlusso : public ListingTest {
+protected:
+    QStringList aperti;
+    QString scelta;
+    void SetUp() override {
+        ListingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        modRavoServer::RegistraApriDocumento([this](const QString& p) { aperti << p; });
+        frmDistinteBonificiFlusso::ScegliFile = [this](QWidget*, bool) { return scelta; };
+        frmDistinteBonificiFlusso::Adesso = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)); };
+        esegui(QStringLiteral("DELETE FROM [Tabella Azienda]"));
+        esegui(QStringLiteral("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Citta], [Cap], [Partita Iva]) "
+                              "VALUES ('Ditta Rossi', 'Via Roma 1', 'Milano', '20121', '01234567890')"));
+        esegui(QStringLiteral("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
+                              "[Codice CAB], [Codice SIA], [Conto ordinante], [CodiceCUC], [IBAN], [BBAN]) VALUES "
+                              "('B1', 'A1', 'Banca Uno', '03069', '01234', 'A1B2C', '000012345678', '1234567X', 'IT60', "
+                              "'X0542811101000000123456')"));
+        esegui(QStringLiteral("DELETE FROM [Anagrafica Fornitori]"));
+        esegui(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) "
+                              "VALUES ('ZI', 'Italia di prova', 'IT')"));
+        esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [IBAN], [BBAN], "
+                              "[Codice Nazione]) VALUES ('000200', 'Neri', 'IT02', 'L0300203280000400162854', 'ZI')"));
+        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Tipo di Effetto], [Codice Cliente], "
+                              "[Importo Scadenza], [Importo Pagato], [Numero Documento], [Data Documento], [Flag Unificata], "
+                              "[Codice Banca], [Codice Agenzia]) VALUES (10, 'FO', 'BO', '000200', -100, 0, 12, '2024-03-01', "
+                              "0, '', '')"));
+        clsDistinteBonifici d;
+        d.cn = cn;
+        bool Cancel = false;
+        d.SalvaRecord(Variant(4), Variant(QDate(2024, 3, 15)), Variant(QDate(2024, 3, 20)), Variant("B1"), Variant("A1"),
+                      Variant(), Variant(), Variant(), false, false, Variant(), Variant(), Variant(), Variant("PC1"), 1,
+                      Cancel, true);
+        d.SalvaRecordRighe(Variant(4), Variant(1), Variant(10), Variant("BO"), Variant("PC1"), 1);
+        scelta = home.path() + QStringLiteral("/distinta.xml");
+    }
+    void TearDown() override {
+        modRavoServer::RegistraApriDocumento(nullptr);
+        frmDistinteBonificiFlusso::Adesso = [] { return QDateTime::currentDateTime(); };
+        ListingTest::TearDown();
+    }
+    std::unique_ptr<frmDistinteBonificiFlusso> apri() {
+        auto f = std::make_unique<frmDistinteBonificiFlusso>();
+        f->txtNumeroDistinta->setText(QStringLiteral("4"));
+        f->txtDataDistinta->setText(QStringLiteral("15/03/2024"));
+        f->txtDataEsecuzione->setText(QStringLiteral("20/03/2024"));
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    QString emesso() {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT [Emesso] FROM [Scadenziario] WHERE [Numero Progressivo] = 10"))) +
+               "/" + vb::AsText(cn->Scalar(QStringLiteral("SELECT [EffettiEmessi] FROM [Distinte Bonifici]")));
+    }
+};
+
+TEST_P(FinestraFlusso, AperturaEAnnulla) {
+    auto f = apri();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Generazione flusso bonifici"));
+    EXPECT_EQ(f->cmbFormato->currentText(), QStringLiteral("Formato SEPA (SCT)"));
+    EXPECT_EQ(f->txtNomeSupporto->text(), QStringLiteral("DIST.BONIFICI"));
+    const QString cartella = QDir::tempPath() + QStringLiteral("/ravo-immagini");
+    QDir().mkpath(cartella);
+    EXPECT_TRUE(f->grab().toImage().save(cartella + QStringLiteral("/frmDistinteBonificiFlusso.png")));
+    for (const auto& d : DifettiFinestra(f.get())) ADD_FAILURE() << d.controllo.toStdString() << ": " << d.difetto.toStdString();
+    // A cancelled choice: nothing written, the window stays.
+    scelta.clear();
+    f->Elabora();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->PremutoElabora);
+    EXPECT_EQ(emesso(), QStringLiteral("False/False"));
+    // Closed without a file: the support name as shown is kept.
+    f->txtNomeSupporto->setText(QStringLiteral("MARZO"));
+    CliccaStrumento(f.get(), f->acbControlli, QStringLiteral("mnuEsci"));
+    EXPECT_FALSE(f->PremutoElabora);
+    EXPECT_EQ(apri()->txtNomeSupporto->text(), QStringLiteral("MARZO"));
+}
+
+TEST_P(FinestraFlusso, SepaECbi) {
+    auto f = apri();
+    f->Elabora();
+    EXPECT_TRUE(f->PremutoElabora);
+    EXPECT_TRUE(QFile::exists(scelta));
+    EXPECT_EQ(aperti, QStringList{scelta});
+    EXPECT_EQ(emesso(), QStringLiteral("True/True"));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // CBI chosen: the flow written, 9 records.
+    esegui(QStringLiteral("UPDATE [Scadenziario] SET [Emesso] = 0"));
+    auto g = apri();
+    g->cmbFormato->setCurrentIndex(0);
+    scelta = home.path() + QStringLiteral("/distinta.txt");
+    g->Elabora();
+    EXPECT_TRUE(g->PremutoElabora);
+    QFile file(scelta);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 9);
+}
+
+TEST_P(FinestraFlusso, SepaConErrori) {
+    esegui(QStringLiteral("UPDATE [Banche Azienda] SET [CodiceCUC] = ''"));
+    esegui(QStringLiteral("UPDATE [Distinte Bonifici Righe] SET [Importo] = 20"));
+    auto f = apri();
+    f->Elabora();
+    EXPECT_FALSE(f->PremutoElabora);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(QFile::exists(scelta));
+    EXPECT_EQ(emesso(), QStringLiteral("False/False"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Attenzione durante la generazione")));
+    // The report, opened in the desktop's application, numbers its lines.
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_TRUE(aperti[0].contains(QStringLiteral("/Temp/ErroriGenerazioneDistintaSEPA_")));
+    QFile r(aperti[0]);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(r.readAll());
+    EXPECT_TRUE(testo.contains(QStringLiteral("\r\n1) Campo obbligatorio non valorizzato: Codice Univoco CBI")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("\r\n2) Campo errato: ImportoScadenza zero o negativo")));
+}
+
+RAVO_BOTH_KINDS(FinestraFlusso);
+
+} // namespace

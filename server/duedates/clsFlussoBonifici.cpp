@@ -1,0 +1,185 @@
+// The CBI flow of a supplier transfer list; see clsFlussoBonifici.h.
+#include "duedates/clsFlussoBonifici.h"
+#include "core/modComuniRavo.h"
+#include "db/Recordset.h"
+#include "duedates/clsDistinteBonifici.h"
+#include "registry/clsBanche.h"
+#include "registry/clsClientiFornitori.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsBancheAzienda.h"
+#include "telematics/FileTracciato.h"
+#include <QFile>
+#include <cmath>
+#include <cstdlib>
+
+namespace ravo {
+
+using namespace modComuniRavo;
+using Campo = FileTracciato::Campo;
+
+namespace {
+
+QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
+
+QString spazi(int n) { return QString(n, u' '); }
+
+// A stored text held in a field of that width: cut or blank-filled.
+QString fisso(const Variant& v, int w) { return testo(v).left(w).leftJustified(w, u' '); }
+
+// Whole number in w digits with leading zeros, cut to its first w characters.
+QString cifre(qint64 n, int w) { return QStringLiteral("%1").arg(n, w, 10, QLatin1Char('0')).left(w); }
+
+// An account number: blanks removed, right-aligned in 12 and zero-filled.
+QString contoCorrente(const Variant& v) {
+    QString t = testo(v).remove(u' ');
+    return t.size() >= 12 ? t.left(12) : QString(12 - t.size(), u'0') + t;
+}
+
+QString campo(const db::Recordset& rs, const char* nome) {
+    return testo(const_cast<db::Recordset&>(rs).Fields(QString::fromUtf8(nome)).Value());
+}
+
+} // namespace
+
+QString clsFlussoBonifici::FormatN(const Variant& v, int w) {
+    const QString t = testo(v);
+    bool numero = !t.isEmpty() && vb::IsNumeric(v);
+    if (!numero) return QString(w, u'0');
+    return cifre(qint64(std::llround(ConvertiInDouble(v))), w);
+}
+
+QString clsFlussoBonifici::FormatAN(const Variant& v, int w) { return AllineaASinistra(testo(v).toUpper(), w); }
+
+QString clsFlussoBonifici::FormatDataCBI(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QStringLiteral("000000");
+    if (v.isString() && (vb::AsText(v).contains(u'_') || vb::AsText(v).trimmed().isEmpty())) return QStringLiteral("000000");
+    if (!vb::IsDate(v)) return QStringLiteral("000000");
+    const QDate d = vb::DateValue(v).date();
+    return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000");
+}
+
+qint64 clsFlussoBonifici::Centesimi(const Variant& importo) {
+    const qint64 r = ConvertiInCurrency(importo).raw();
+    const qint64 a = r < 0 ? -r : r;
+    return (a + 50) / 100 * (r < 0 ? -1 : 1);
+}
+
+bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const QString& percorso,
+                                           const QString& DataDistinta, const QString& NomeSupporto) {
+    Errore.clear();
+    const Variant lista(ConvertiInLong(Numero_Distinta));
+    clsAnagraficaAzienda azienda;
+    clsBancheAzienda bancheAzienda;
+    clsDistinteBonifici distinte;
+    clsBanche banche;
+    clsClientiFornitori fornitori;
+    azienda.cn = bancheAzienda.cn = distinte.cn = banche.cn = fornitori.cn = cn;
+
+    Variant ragione, indEs, capEs, citEs, provEs, indirizzo, cap, citta, provincia, cf, piva;
+    azienda.GetDatiFiscaliAzienda(ragione, indEs, capEs, citEs, provEs, indirizzo, cap, citta, provincia, cf, piva);
+    QString codiceBanca, codiceAgenzia;
+    distinte.GetDatiBancaAgenziaPresDistintaBonifici(lista, codiceBanca, codiceAgenzia);
+    Variant sia, abi, cab, conto, firma, iban, bban, cuc, bic;
+    bancheAzienda.GetDatiBancaAziendaGenerazioneFlussi(Variant(codiceBanca), Variant(codiceAgenzia), sia, abi, cab, conto,
+                                                       firma, iban, bban, cuc, bic);
+    // The bank cannot route a flow without its sender and the ordering account.
+    const std::pair<const char*, Variant> obbligatori[] = {
+        {"Codice SIA", sia}, {"Codice ABI", abi}, {"Codice CAB", cab}, {"Conto ordinante", conto}};
+    for (const auto& [nome, valore] : obbligatori)
+        if (testo(valore).isEmpty()) {
+            Errore = QStringLiteral("Manca il %1 della banca di presentazione %2/%3.")
+                         .arg(QString::fromLatin1(nome), codiceBanca, codiceAgenzia);
+            return false;
+        }
+
+    const QString siaT = testo(sia), abiN = FormatN(abi, 5), data = FormatDataCBI(Variant(DataDistinta));
+    const QString pivaOCf = testo(piva).isEmpty() ? fisso(cf, 16) : fisso(piva, 11);
+    FileTracciato file(120);
+    auto scrivi = [&](const std::vector<Campo>& c) { return file.AggiungiRecord(c); };
+    if (!scrivi({{"tipo", QStringLiteral(" PC"), 3}, {"mittente", siaT, 5}, {"ricevente", abiN, 5},
+                 {"data creazione", data, 6}, {"nome supporto", NomeSupporto, 20}, {"filler", spazi(67), 67},
+                 {"", QStringLiteral("00000"), 5}, {"filler", spazi(2), 2}, {"divisa", QStringLiteral("E"), 1},
+                 {"filler", spazi(6), 6}}))
+        return (Errore = file.Errore()), false;
+
+    qint32 bonifici = 0;
+    qint64 totale = 0;
+    db::Recordset rs;
+    if (distinte.LocalizzaEffettiEmissione(rs, lista)) {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            ++bonifici;
+            const Variant importo = rs.Fields(QStringLiteral("Importo Scadenza")).Value();
+            const qint64 cent = Centesimi(importo);
+            if (cent >= 0) {
+                Errore = QStringLiteral("La riga %1 della distinta ha un importo non negativo: impossibile generare il flusso.")
+                             .arg(campo(rs, "Progressivo Riga"));
+                return false;
+            }
+            totale += -cent;
+            const QString n7 = FormatN(Variant(bonifici), 7);
+            const auto testa = [&](const char* tipo) {
+                return Campo{"tipo", QStringLiteral(" ") + QLatin1String(tipo) + n7, 10};
+            };
+            const QString esecuzione = FormatDataCBI(rs.Fields(QStringLiteral("Data Esecuzione")).Value());
+            const QString bancaF = campo(rs, "Codice Banca"), agenziaF = campo(rs, "Codice Agenzia");
+            const QString codice = campo(rs, "Codice Cliente");
+            const QString ibanF = campo(rs, "IBAN"), bbanF = campo(rs, "BBAN");
+            if (!scrivi({testa("10"), {"filler", spazi(6), 6}, {"data esecuzione", esecuzione, 6},
+                         {"data valuta", esecuzione, 6}, {"causale", QStringLiteral("48000"), 5},
+                         {"importo", cifre(-cent, 13), 13}, {"segno", QStringLiteral("+"), 1},
+                         {"ABI ordinante", abiN, 5}, {"CAB ordinante", FormatN(cab, 5), 5},
+                         {"conto ordinante", testo(conto), 12}, {"ABI beneficiario", FormatN(banche.GetAbiBanca(Variant(bancaF)), 5), 5},
+                         {"CAB beneficiario",
+                          FormatN(banche.GetCabBanca(Variant(bancaF), Variant(agenziaF)), 5), 5},
+                         {"conto beneficiario", contoCorrente(rs.Fields(QStringLiteral("Conto corrente")).Value()), 12},
+                         {"filler", spazi(5), 5}, {"", QStringLiteral("3"), 1},
+                         {"codice fiscale fornitore", testo(fornitori.GetCodiceFiscaleCliFor(Variant("F"), Variant(codice))), 16},
+                         {"", QStringLiteral("1"), 1}, {"filler", spazi(5), 5}, {"divisa", QStringLiteral("E"), 1}}))
+                return (Errore = file.Errore()), false;
+            if (!scrivi({testa("17"), {"IBAN paese", ibanF.mid(0, 2), 2}, {"IBAN controllo", ibanF.mid(2, 2), 2},
+                         {"CIN", bbanF.mid(0, 1), 1}, {"ABI", bbanF.mid(1, 5), 5}, {"CAB", bbanF.mid(6, 5), 5},
+                         {"conto", bbanF.mid(11, 12), 12}, {"filler", spazi(83), 83}}))
+                return (Errore = file.Errore()), false;
+            if (!scrivi({testa("20"), {"ragione sociale azienda", fisso(ragione, 40).left(30), 30},
+                         {"indirizzo azienda", fisso(indirizzo, 25), 30}, {"citta azienda", fisso(citta, 25), 30},
+                         {"partita IVA azienda", pivaOCf, 16}, {"filler", spazi(4), 4}}))
+                return (Errore = file.Errore()), false;
+            QString nome = campo(rs, "Ragione Sociale") + u' ' + campo(rs, "Ragione Sociale 2");
+            if (!scrivi({testa("30"), {"ragione sociale fornitore", nome.mid(0, 30), 30},
+                         {"ragione sociale fornitore", nome.mid(30, 30), 30},
+                         {"ragione sociale fornitore", nome.mid(60, 30), 30},
+                         {"codice fiscale fornitore", campo(rs, "Codice Fiscale"), 16}, {"filler", spazi(4), 4}}))
+                return (Errore = file.Errore()), false;
+            const QString localita = AllineaASinistra(campo(rs, "Località"), 22) + u' ' + campo(rs, "Provincia");
+            const QString banca = testo(banche.GetDescrizioneBanca(Variant(bancaF), Variant(QString()))) + u' ' +
+                                  testo(banche.GetDescrizioneAgenzia(Variant(bancaF), Variant(agenziaF)));
+            if (!scrivi({testa("40"), {"indirizzo fornitore", campo(rs, "Indirizzo"), 30},
+                         {"CAP fornitore", FormatN(rs.Fields(QStringLiteral("Cap")).Value(), 5), 5},
+                         {"localita fornitore", localita, 25}, {"banca fornitore", banca, 50}}))
+                return (Errore = file.Errore()), false;
+            const QString fattura = QStringLiteral("FATT. N. ") + QString::number(ConvertiInLong(rs.Fields(QStringLiteral("Numero Documento")).Value())) +
+                                    campo(rs, "Serie");
+            if (!scrivi({testa("50"), {"riferimento", fattura, 24},
+                         {"data documento", FormatDataCBI(rs.Fields(QStringLiteral("Data Documento")).Value()), 6},
+                         {"filler", spazi(80), 80}}))
+                return (Errore = file.Errore()), false;
+            if (!scrivi({testa("70"), {"filler", spazi(22), 22}, {"", QStringLiteral("00000"), 5}, {"filler", spazi(32), 32},
+                         {"", QStringLiteral("1"), 1},
+                         {"numero scadenza", QString::number(ConvertiInLong(rs.Fields(QStringLiteral("Numero Progressivo")).Value())), 30},
+                         {"filler", spazi(10), 10}, {"CIN", bbanF.mid(0, 1), 1}, {"filler", spazi(9), 9}}))
+                return (Errore = file.Errore()), false;
+        }
+    }
+    if (!scrivi({{"tipo", QStringLiteral(" EF"), 3}, {"mittente", siaT, 5}, {"ricevente", abiN, 5},
+                 {"data creazione", data, 6}, {"nome supporto", NomeSupporto, 20}, {"filler", spazi(6), 6},
+                 {"numero bonifici", FormatN(Variant(bonifici), 7), 7}, {"", QString(15, u'0'), 15},
+                 {"totale", cifre(totale, 15), 15},
+                 {"numero record", FormatN(Variant(file.Records() + 1), 7), 7}, {"filler", spazi(24), 24},
+                 {"divisa", QStringLiteral("E"), 1}, {"filler", spazi(6), 6}}))
+        return (Errore = file.Errore()), false;
+    if (!file.Salva(percorso)) return (Errore = file.Errore()), false;
+    return true;
+}
+
+} // namespace ravo

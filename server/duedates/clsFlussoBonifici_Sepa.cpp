@@ -1,0 +1,341 @@
+// The SEPA credit-transfer request of a supplier transfer list (CBIPaymentRequest
+// 00.04.01, the version banks accept): built with Qt's XML writer, the data tests
+// of the bank's profile run while it is built, and the file kept only when none of
+// them failed.
+#include "core/modComuniRavo.h"
+#include "db/Recordset.h"
+#include "duedates/clsDistinteBonifici.h"
+#include "duedates/clsFlussoBonifici.h"
+#include "registry/clsBanche.h"
+#include "registry/clsNazioni.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsBancheAzienda.h"
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace ravo {
+
+using namespace modComuniRavo;
+
+namespace {
+
+QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
+QString fisso(const Variant& v, int w) { return testo(v).left(w).leftJustified(w, u' '); }
+
+QString centesimiSepa(qint64 c) {
+    return QStringLiteral("%1.%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
+}
+
+const QString kObbligatorio = QStringLiteral(") Campo obbligatorio non valorizzato: ");
+
+// Elements whose text is empty stay out: the schema refuses an empty optional one.
+class Xml {
+public:
+    explicit Xml(QByteArray* out) : w(out) { w.setAutoFormatting(false); }
+    void apri(const char* nome) { w.writeStartElement(QString::fromLatin1(nome)); }
+    void chiudi() { w.writeEndElement(); }
+    void testo(const char* nome, const QString& t) { w.writeTextElement(QString::fromLatin1(nome), t); }
+    void seValorizzato(const char* nome, const QString& t) {
+        if (!t.trimmed().isEmpty()) testo(nome, t);
+    }
+    QXmlStreamWriter w;
+};
+
+} // namespace
+
+QString clsFlussoBonifici::FormatNumeriSEPA(const Variant& v, int decimali) {
+    const double d = vb::IsNumeric(v) && !testo(v).isEmpty() ? ConvertiInDouble(v) : 0.0;
+    if (decimali <= 0) return QString::number(std::llround(d));
+    return SostituisciVirgolaConPunto(Variant(QString::number(d, 'f', decimali)));
+}
+
+QString clsFlussoBonifici::FormatDataSEPA(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return {};
+    if (v.isString() && (vb::AsText(v).contains(u'_') || vb::AsText(v).trimmed().isEmpty())) return {};
+    if (!vb::IsDate(v)) return {};
+    const QDate d = vb::DateValue(v).date();
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString clsFlussoBonifici::FormatDataOraSEPA(const Variant& data, const QString& ora) {
+    const QString d = FormatDataSEPA(data);
+    if (d.isEmpty()) return {};
+    const QString o = ora.trimmed();
+    if (!o.isEmpty() && o != QLatin1String("__:__") && o != QLatin1String("__.__"))
+        return d + u'T' + QString(o).replace(u'.', u':');
+    return d + QStringLiteral("T00:00:00");
+}
+
+QString clsFlussoBonifici::ReportErroriSEPA(const QStringList& errori, const QDateTime& adesso) {
+    const QString riga(129, u'-');
+    QString r = riga + QStringLiteral("\r\n") + adesso.toString(QStringLiteral("dd/MM/yy HH:mm:ss")) +
+                QStringLiteral(" - ERRORI RISCONTRATI IN FASE DI GENERAZIONE DELLA DISTINTA BONIFICI SEPA\r\n") + riga +
+                QStringLiteral("\r\n");
+    for (const QString& e : errori) r += e + QStringLiteral("\r\n");
+    return r;
+}
+
+bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, const QString& percorso,
+                                               const QString& DataEsecuzione, const QDateTime& adesso,
+                                               QStringList& errori) {
+    errori.clear();
+    DocumentoSEPA.clear();
+    const auto errore = [&](const QString& t) { errori << QString::number(errori.size() + 1) + t; };
+    const Variant lista(ConvertiInLong(Numero_Distinta));
+    clsAnagraficaAzienda azienda;
+    clsBancheAzienda bancheAzienda;
+    clsDistinteBonifici distinte;
+    clsBanche banche;
+    clsNazioni nazioni;
+    azienda.cn = bancheAzienda.cn = distinte.cn = banche.cn = nazioni.cn = cn;
+
+    Variant ragione, indEs, capEs, citEs, provEs, indirizzo, cap, citta, provincia, cf, piva;
+    azienda.GetDatiFiscaliAzienda(ragione, indEs, capEs, citEs, provEs, indirizzo, cap, citta, provincia, cf, piva);
+    const bool personaFisica = azienda.IsPersonaFisica();
+    const QString paese = nazioni.GetCodiceIsoNazione(testo(azienda.GetNazioneAzienda())).left(2);
+    const QString nome = fisso(ragione, 40), fiscale = personaFisica ? fisso(cf, 16) : fisso(piva, 11);
+    QString codiceBanca, codiceAgenzia;
+    distinte.GetDatiBancaAgenziaPresDistintaBonifici(lista, codiceBanca, codiceAgenzia);
+    Variant sia, abi, cab, conto, firma, iban, bban, cuc, bic;
+    bancheAzienda.GetDatiBancaAziendaGenerazioneFlussi(Variant(codiceBanca), Variant(codiceAgenzia), sia, abi, cab, conto,
+                                                       firma, iban, bban, cuc, bic);
+
+    // The rows, read once: their count and the control sum come first in the file.
+    struct Riga {
+        qint32 progressivo;
+        qint64 centesimi;
+        QString valuta, nazione, banca, agenzia, nome, indirizzo, cap, localita, iban, causale;
+    };
+    std::vector<Riga> righe;
+    qint64 controllo = 0;
+    {
+        db::Recordset rs;
+        if (distinte.LocalizzaEffettiEmissione(rs, lista))
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                const auto f = [&](const char* n) { return testo(rs.Fields(QString::fromUtf8(n)).Value()); };
+                Riga r;
+                r.progressivo = ConvertiInLong(rs.Fields(QStringLiteral("Progressivo Riga")).Value());
+                r.centesimi = -Centesimi(rs.Fields(QStringLiteral("Importo Scadenza")).Value());
+                if (r.centesimi > 0) controllo += r.centesimi;
+                r.valuta = f("Codice valuta");
+                r.nazione = f("Codice Nazione");
+                r.banca = f("Codice Banca");
+                r.agenzia = f("Codice Agenzia");
+                r.nome = f("Ragione Sociale");
+                r.indirizzo = f("Indirizzo");
+                r.cap = f("Cap");
+                r.localita = f("Località");
+                r.iban = f("IBANFornitore") + f("BBANFornitore");
+                QString c = QStringLiteral("Fattura n. ") + QString::number(ConvertiInLong(rs.Fields(QStringLiteral("Numero Documento")).Value()));
+                if (!f("serie").isEmpty()) c += u'/' + f("serie");
+                c += QStringLiteral(" del ") + testo(FormattaData(rs.Fields(QStringLiteral("Data Documento")).Value()));
+                if (!f("CUP").isEmpty()) c += QStringLiteral(" - CUP: ") + f("CUP");
+                if (!f("CIG").isEmpty()) c += QStringLiteral(" - CIG: ") + f("CIG");
+                r.causale = c.left(140);
+                righe.push_back(std::move(r));
+            }
+    }
+    // Two lists issued in one second get identifiers of their own.
+    const QString msgId = adesso.toString(QStringLiteral("ddMMyyyyhhmmss")) + QString::number(vb::CLng(lista));
+
+    Xml x(&DocumentoSEPA);
+    x.w.writeStartDocument(QStringLiteral("1.0"));
+    x.w.writeDefaultNamespace(QStringLiteral("urn:CBI:xsd:CBIPaymentRequest.00.04.01"));
+    x.apri("CBIPaymentRequest");
+    x.apri("GrpHdr");
+    x.testo("MsgId", msgId);
+    x.testo("CreDtTm", FormatDataOraSEPA(Variant(adesso.date()), adesso.time().toString(QStringLiteral("hh.mm.ss"))));
+    x.testo("NbOfTxs", QString::number(righe.size()));
+    x.testo("CtrlSum", centesimiSepa(controllo));
+    x.apri("InitgPty");
+    x.testo("Nm", nome.left(70));
+    if (nome.trimmed().isEmpty())
+        errore(kObbligatorio + QStringLiteral("NomeMittente (verificare di aver inserito la denominazione della propria "
+                                              "azienda in 'Anagrafica Azienda')"));
+    x.apri("Id");
+    x.apri("OrgId");
+    x.apri("Othr");
+    x.testo("Id", testo(cuc));
+    if (testo(cuc).isEmpty())
+        errore(kObbligatorio + QStringLiteral("Codice Univoco CBI - CUC (Verificare di aver compilato il campo 'Codice "
+                                              "Univoco CBI' in 'BancheAzienda', se non si dispone di questo codice può "
+                                              "essere richiesto alla propria banca)"));
+    x.testo("Issr", QStringLiteral("CBI"));
+    x.chiudi();
+    x.apri("Othr");
+    x.testo("Id", fiscale);
+    if (fiscale.trimmed().isEmpty())
+        errore(kObbligatorio + (personaFisica ? QStringLiteral("CodiceFiscale - Per azienda di tipo Persona Fisica occorre "
+                                                               "compilare in 'Anagrafica Azienda' il Codice Fiscale")
+                                              : QStringLiteral("PartitaIVA - Per azienda di tipo Persona Fisica occorre "
+                                                               "compilare in 'Anagrafica Azienda' la Partita IVA")));
+    x.testo("Issr", QStringLiteral("ADE"));
+    x.chiudi();
+    x.chiudi();   // OrgId
+    x.chiudi();   // Id
+    x.chiudi();   // InitgPty
+    if (!testo(abi).isEmpty()) {
+        x.apri("FwdgAgt");
+        x.apri("FinInstnId");
+        x.apri("ClrSysMmbId");
+        x.testo("MmbId", testo(abi));
+        x.chiudi();
+        x.chiudi();
+        x.chiudi();
+    }
+    x.chiudi();   // GrpHdr
+
+    x.apri("PmtInf");
+    x.testo("PmtInfId", msgId);
+    x.testo("PmtMtd", QStringLiteral("TRF"));
+    x.testo("BtchBookg", QStringLiteral("false"));
+    x.apri("PmtTpInf");
+    x.testo("InstrPrty", QStringLiteral("NORM"));
+    x.apri("SvcLvl");
+    x.testo("Cd", QStringLiteral("SEPA"));
+    x.chiudi();
+    x.chiudi();
+    const QString esecuzione = FormatDataSEPA(Variant(DataEsecuzione));
+    x.apri("ReqdExctnDt");
+    x.testo("Dt", esecuzione);
+    x.chiudi();
+    if (esecuzione.isEmpty()) errore(kObbligatorio + QStringLiteral("Data Esecuzione Bonifico"));
+    x.apri("Dbtr");
+    x.testo("Nm", nome.left(70));
+    if (nome.trimmed().isEmpty())
+        errore(kObbligatorio + QStringLiteral("NomeAziendaOrdinante (verificare di aver inserito la denominazione in "
+                                              "'Anagrafica Azienda')"));
+    x.apri("PstlAdr");
+    x.apri("AdrTp");
+    x.testo("Cd", QStringLiteral("ADDR"));
+    x.chiudi();
+    x.seValorizzato("StrtNm", fisso(indirizzo, 25));
+    x.seValorizzato("PstCd", fisso(cap, 5));
+    x.seValorizzato("TwnNm", fisso(citta, 25));
+    x.seValorizzato("Ctry", paese);
+    x.chiudi();
+    x.apri("Id");
+    x.apri("OrgId");
+    x.apri("Othr");
+    x.testo("Id", fiscale);
+    if (fiscale.trimmed().isEmpty())
+        errore(kObbligatorio +
+               (personaFisica ? QStringLiteral("CodiceFiscale Azienda Ordinante  - Per azienda di tipo Persona Fisica "
+                                               "occorre compilare in 'Anagrafica Azienda' il Codice Fiscale")
+                              : QStringLiteral("PartitaIVA Azienda Ordinante - Per azienda di tipo Persona Fisica occorre "
+                                               "compilare in 'Anagrafica Azienda' la Partita IVA")));
+    x.testo("Issr", QStringLiteral("ADE"));
+    x.chiudi();
+    x.chiudi();
+    x.chiudi();
+    x.chiudi();   // Dbtr
+    const QString ibanAzienda = testo(iban) + testo(bban);
+    x.apri("DbtrAcct");
+    x.apri("Id");
+    x.testo("IBAN", ibanAzienda);
+    x.chiudi();
+    x.chiudi();
+    if (ibanAzienda.isEmpty())
+        errore(kObbligatorio + QStringLiteral("IBAN Conto di Addebito (Verificare di aver compilato il campo 'IBAN' in "
+                                              "'BancheAzienda')"));
+    x.apri("DbtrAgt");
+    x.apri("FinInstnId");
+    x.seValorizzato("BICFI", testo(bic).left(11));
+    x.apri("ClrSysMmbId");
+    x.testo("MmbId", testo(abi).left(5));
+    x.chiudi();
+    x.chiudi();
+    x.chiudi();
+    if (testo(abi).isEmpty())
+        errore(kObbligatorio + QStringLiteral("Codice ABI Conto di Addebito (Verificare di aver compilato il campo "
+                                              "'CodiceABi' nell'archivio 'Banche' per la banca Azienda utilizzata sulla "
+                                              "distinta)"));
+    x.testo("ChrgBr", QStringLiteral("SLEV"));
+
+    for (const Riga& r : righe) {
+        x.apri("CdtTrfTxInf");
+        x.apri("PmtId");
+        x.testo("InstrId", QString::number(r.progressivo));
+        x.testo("EndToEndId", msgId + u'-' + QStringLiteral("%1").arg(r.progressivo, 5, 10, QLatin1Char('0')));
+        x.chiudi();
+        x.apri("PmtTpInf");
+        x.apri("CtgyPurp");
+        x.testo("Cd", QStringLiteral("SUPP"));
+        x.chiudi();
+        x.chiudi();
+        x.apri("Amt");
+        x.w.writeStartElement(QStringLiteral("InstdAmt"));
+        x.w.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
+        x.w.writeCharacters(r.centesimi > 0 ? centesimiSepa(r.centesimi) : QStringLiteral("0.00"));
+        x.w.writeEndElement();
+        x.chiudi();
+        if (r.centesimi < 1) errore(QStringLiteral(") Campo errato: ImportoScadenza zero o negativo"));
+        if (!r.valuta.isEmpty())
+            errore(QStringLiteral(") Campo errato: Codice Valuta, per i bonifici SEPA la valuta deve essere necessariamente "
+                                  "EUR quindi il campo CodiceValuta deve essere vuoto."));
+        const QString bicFornitore = testo(banche.GetBICBanca(Variant(r.banca), Variant(r.agenzia)));
+        const QString paeseFornitore = nazioni.GetCodiceIsoNazione(r.nazione);
+        if (!bicFornitore.isEmpty()) {
+            x.apri("CdtrAgt");
+            x.apri("FinInstnId");
+            x.testo("BICFI", bicFornitore);
+            x.chiudi();
+            x.chiudi();
+        } else if (paeseFornitore != QLatin1String("IT")) {
+            errore(kObbligatorio + QStringLiteral("Codice BIC obbligatorio per i bonifici esteri (verificare di aver "
+                                                  "inserito il codice BIC Agenzia per la banca ") +
+                   r.banca + u'/' + r.agenzia);
+        }
+        x.apri("Cdtr");
+        x.testo("Nm", r.nome.left(70));
+        x.apri("PstlAdr");
+        x.apri("AdrTp");
+        x.testo("Cd", QStringLiteral("ADDR"));
+        x.chiudi();
+        x.seValorizzato("StrtNm", r.indirizzo.left(70));
+        x.seValorizzato("PstCd", r.cap.left(16));
+        x.seValorizzato("TwnNm", r.localita.left(35));
+        x.seValorizzato("Ctry", paeseFornitore);
+        x.chiudi();
+        x.chiudi();
+        if (r.nome.isEmpty()) errore(kObbligatorio + QStringLiteral("'Ragione Sociale' fornitore"));
+        x.apri("CdtrAcct");
+        x.apri("Id");
+        x.testo("IBAN", r.iban);
+        x.chiudi();
+        x.chiudi();
+        if (r.iban.isEmpty())
+            errore(kObbligatorio + QStringLiteral("IBAN beneficiario (Verificare di aver compilato il campo 'IBAN' per il "
+                                                  "fornitore ") +
+                   r.nome + u')');
+        x.apri("RgltryRptg");
+        x.testo("DbtCdtRptgInd", QStringLiteral("DEBT"));
+        x.apri("Dtls");
+        x.testo("Cd", QStringLiteral("INF"));
+        x.chiudi();
+        x.chiudi();
+        x.apri("RmtInf");
+        x.testo("Ustrd", r.causale);
+        x.chiudi();
+        x.chiudi();   // CdtTrfTxInf
+    }
+    x.chiudi();   // PmtInf
+    x.chiudi();   // CBIPaymentRequest
+    x.w.writeEndDocument();
+
+    // A file with errors would be rejected by the bank, or pay the wrong party.
+    if (!errori.isEmpty() || righe.empty()) {
+        if (righe.empty() && errori.isEmpty())
+            errori << QStringLiteral("1) La distinta non contiene bonifici da emettere.");
+        return false;
+    }
+    QSaveFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly) || f.write(DocumentoSEPA) != DocumentoSEPA.size() || !f.commit()) {
+        Errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace ravo

@@ -1,0 +1,325 @@
+// The CBI flow of a transfer list, column by column against the record layouts:
+// one transfer gives nine 120-byte records in Windows-1252 with CR LF; names with
+// "€" and "à" keep one byte each; refusals (a positive amount, a character outside
+// Windows-1252, a bank without SIA) leave no file; the number and date forms.
+#include "DbTest.h"
+#include "QtPrinters.h"
+#include "duedates/clsDistinteBonifici.h"
+#include "duedates/clsFlussoBonifici.h"
+#include "runtime/VbRuntime.h"
+#include "telematics/FileTracciato.h"
+#include "SchemaXml.h"
+#include <QXmlStreamReader>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
+QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
+
+// A record from its fields, each left-aligned in its width: the layout as the
+// bank documents it, position by position.
+QByteArray R(std::initializer_list<std::pair<QString, int>> campi) {
+    QString r;
+    for (const auto& [t, w] : campi) r += t.left(w).leftJustified(w, u' ');
+    QByteArray b;
+    for (QChar c : r) {
+        char x = 0;
+        EXPECT_TRUE(FileTracciato::Byte1252(c, x));
+        b.append(x);
+    }
+    return b;
+}
+
+class FlussoCbi : public DbTest {
+protected:
+    clsFlussoBonifici flusso;
+    clsDistinteBonifici distinte;
+    QTemporaryDir dir;
+    QString file;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        flusso.cn = distinte.cn = cn;
+        file = dir.filePath(QStringLiteral("flusso.txt"));
+        cn->Execute("DELETE FROM [Tabella Azienda]");
+        cn->Execute("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Citta], [Partita Iva], [Codice Fiscale]) "
+                    "VALUES (?, 'Via Roma 1', 'Milano', '', 'RSSMRA80A01F205X')",
+                    {Variant(QStringLiteral("Società € Rossi"))});
+        cn->Execute("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
+                    "[Codice CAB], [Codice SIA], [Conto ordinante]) VALUES ('B1', 'A1', 'Banca Uno', '3069', '1234', "
+                    "'A1B2C', '000012345678')");
+        cn->Execute("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], [Codice CAB]) "
+                    "VALUES ('X1', '', 'Banca Due', '05034', ''), ('X1', 'Y1', 'Filiale Centro', '', '11101')");
+        cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Ragione Sociale 2], "
+                    "[Codice Fiscale], [Indirizzo], [Cap], [Località], [Provincia]) VALUES ('000200', ?, ?, "
+                    "'01234567890', 'Corso Italia 10', '20100', 'Località molto lunga di nome', 'MI')",
+                    {Variant(QStringLiteral("Fornitura Àlfa di Bianchi Giovanni e figli s.n.c.")),
+                     Variant(QStringLiteral("Sede amministrativa e magazzino centrale via dei Mille"))});
+        bool Cancel = false;
+        distinte.SalvaRecord(Variant(4), Variant(D("2024-03-15")), Variant(D("2024-03-20")), Variant("B1"), Variant("A1"),
+                             Variant(C("-5000")), Variant(D("2024-03-31")), Variant(), false, false, Variant(), Variant(),
+                             Variant(), Variant("PC1"), 1, Cancel, true);
+    }
+    void scadenza(int n, const char* importo, int riga) {
+        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Tipo di Effetto], [Codice Cliente], "
+                    "[Importo Scadenza], [Importo Pagato], [Numero Documento], [Serie], [Data Documento], "
+                    "[Codice Banca], [Codice Agenzia], [Conto corrente], [IBAN], [BBAN], [Flag Unificata]) "
+                    "VALUES (?, 'FO', 'BO', '000200', ?, 0, 123, 'A', '2024-03-15', 'X1', 'Y1', '12 3456', 'IT60', "
+                    "'X0542811101000000123456', 0)",
+                    {Variant(n), Variant(C(importo))});
+        distinte.SalvaRecordRighe(Variant(4), Variant(riga), Variant(n), Variant("BO"), Variant("PC1"), 1);
+    }
+    QList<QByteArray> righe() {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QByteArray t = f.readAll();
+        // Every record ends with CR LF, the last one too.
+        EXPECT_TRUE(t.endsWith("\r\n"));
+        EXPECT_EQ(t.count("\r\n"), t.count('\n'));
+        t.chop(2);
+        QList<QByteArray> r = t.split('\n');
+        for (QByteArray& l : r)
+            if (l.endsWith('\r')) l.chop(1);
+        return r;
+    }
+};
+
+TEST_P(FlussoCbi, UnBonificoRecordPerRecord) {
+    scadenza(77, "-1500.505", 1);   // 1,500.505 → 150,051 cents
+    ASSERT_TRUE(flusso.MakeFlussoBonifici(Variant("4"), file, QStringLiteral("15/03/2024"), QStringLiteral("DIST.BONIFICI")))
+        << flusso.Errore.toStdString();
+    QList<QByteArray> r = righe();
+    ASSERT_EQ(r.size(), 9);
+    for (const QByteArray& l : r) EXPECT_EQ(l.size(), 120) << l.constData();
+    const QString n7 = QStringLiteral("0000001");
+    const QList<QByteArray> attese{
+        R({{" PC", 3}, {"A1B2C", 5}, {"03069", 5}, {"150324", 6}, {"DIST.BONIFICI", 20}, {"", 67}, {"00000", 5},
+           {"", 2}, {"E", 1}, {"", 6}}),
+        R({{" 10" + n7, 10}, {"", 6}, {"200324", 6}, {"200324", 6}, {"48000", 5}, {"0000000150051", 13}, {"+", 1},
+           {"03069", 5}, {"01234", 5}, {"000012345678", 12}, {"05034", 5}, {"11101", 5}, {"000000123456", 12},
+           {"", 5}, {"3", 1}, {"01234567890", 16}, {"1", 1}, {"", 5}, {"E", 1}}),
+        R({{" 17" + n7, 10}, {"IT", 2}, {"60", 2}, {"X", 1}, {"05428", 5}, {"11101", 5}, {"000000123456", 12}, {"", 83}}),
+        R({{" 20" + n7, 10}, {QStringLiteral("Società € Rossi"), 30}, {"Via Roma 1", 30}, {"Milano", 30},
+           {"RSSMRA80A01F205X", 16}, {"", 4}}),
+        R({{" 30" + n7, 10}, {QStringLiteral("Fornitura Àlfa di Bianchi Giov"), 30}, {"anni e figli s.n.c. Sede ammin", 30},
+           {"istrativa e magazzino centrale", 30}, {"01234567890", 16}, {"", 4}}),
+        R({{" 40" + n7, 10}, {"Corso Italia 10", 30}, {"20100", 5}, {QStringLiteral("Località molto lunga d MI"), 25},
+           {"Banca Due Filiale Centro", 50}}),
+        R({{" 50" + n7, 10}, {"FATT. N. 123A", 24}, {"150324", 6}, {"", 80}}),
+        R({{" 70" + n7, 10}, {"", 22}, {"00000", 5}, {"", 32}, {"1", 1}, {"77", 30}, {"", 10}, {"X", 1}, {"", 9}}),
+        R({{" EF", 3}, {"A1B2C", 5}, {"03069", 5}, {"150324", 6}, {"DIST.BONIFICI", 20}, {"", 6}, {"0000001", 7},
+           {"000000000000000", 15}, {"000000000150051", 15}, {"0000009", 7}, {"", 24}, {"E", 1}, {"", 6}}),
+    };
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(r[i], attese[i]) << "record " << i;
+    // "€" and "à" take one byte each.
+    EXPECT_TRUE(r[3].contains("Societ\xE0 \x80 Rossi"));
+}
+
+TEST_P(FlussoCbi, ListaVuotaEDate) {
+    ASSERT_TRUE(flusso.MakeFlussoBonifici(Variant(4), file, QStringLiteral("__/__/____"), QStringLiteral("DIST.BONIFICI")));
+    const QList<QByteArray> r = righe();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].mid(13, 6), "000000");
+    EXPECT_EQ(r[1].mid(45, 7), "0000000");
+    EXPECT_EQ(r[1].mid(67, 15), "000000000000000");
+    EXPECT_EQ(r[1].mid(82, 7), "0000002");
+    EXPECT_EQ(clsFlussoBonifici::FormatN(Variant("abc"), 5), "00000");
+    EXPECT_EQ(clsFlussoBonifici::FormatN(Variant(123456), 5), "12345");
+    EXPECT_EQ(clsFlussoBonifici::FormatAN(Variant(QStringLiteral("ab")), 4), "AB  ");
+    EXPECT_EQ(clsFlussoBonifici::FormatDataCBI(Variant(D("2024-03-15"))), "150324");
+    EXPECT_EQ(clsFlussoBonifici::Centesimi(Variant(C("-0.005"))), -1);
+    EXPECT_EQ(clsFlussoBonifici::Centesimi(Variant(C("-0.0049"))), 0);
+}
+
+// What refuses the file leaves nothing at the path.
+TEST_P(FlussoCbi, Rifiuti) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* errore;
+    };
+    const Caso casi[] = {
+        {"importo positivo",
+         [this] {
+             scadenza(1, "-100", 1);
+             scadenza(2, "20", 2);
+         },
+         "La riga 2 della distinta ha un importo non negativo"},
+        {"carattere fuori dalla codifica",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Łukasz"))});
+         },
+         "del campo ragione sociale fornitore del record 5"},
+        {"banca senza SIA", [this] { cn->Execute("UPDATE [Banche Azienda] SET [Codice SIA] = ''"); }, "Manca il Codice SIA"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->BeginTrans();
+        c.prepara();
+        EXPECT_FALSE(flusso.MakeFlussoBonifici(Variant(4), file, QStringLiteral("15/03/2024"), QStringLiteral("X")));
+        EXPECT_TRUE(flusso.Errore.contains(QString::fromUtf8(c.errore))) << flusso.Errore.toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+        cn->RollbackTrans();
+    }
+}
+
+// ---- SEPA ----
+
+class FlussoSepa : public FlussoCbi {
+protected:
+    const QDateTime adesso{QDate(2024, 3, 5), QTime(9, 7, 3)};
+    QStringList errori;
+
+    void SetUp() override {
+        FlussoCbi::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        file = dir.filePath(QStringLiteral("flusso.xml"));
+        cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567890', [Cap] = '20121'");
+        cn->Execute("UPDATE [Banche Azienda] SET [CodiceCUC] = '1234567X', [IBAN] = 'IT60', "
+                    "[BBAN] = 'X0542811101000000123456', [Codice BIC] = 'BCITITMM'");
+        cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) "
+                    "VALUES ('ZI', 'Italia di prova', 'IT'), ('ZF', 'Francia di prova', 'FR')");
+        cn->Execute("UPDATE [Tabella Azienda] SET [Codice Nazione] = 'ZI'");
+    }
+    // A row of the list: number, amount, series, currency, supplier's country.
+    void riga(int n, const char* importo, int progressivo, const char* serie = "", const char* valuta = "") {
+        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Tipo di Effetto], [Codice Cliente], "
+                    "[Importo Scadenza], [Importo Pagato], [Numero Documento], [Serie], [Data Documento], [Codice valuta], "
+                    "[Codice Banca], [Codice Agenzia], [Flag Unificata]) VALUES (?, 'FO', 'BO', '000200', ?, 0, 12, ?, "
+                    "'2024-03-15', ?, 'X1', 'Y1', 0)",
+                    {Variant(n), Variant(C(importo)), Variant(serie), Variant(valuta)});
+        distinte.SalvaRecordRighe(Variant(4), Variant(progressivo), Variant(n), Variant("BO"), Variant("PC1"), 1);
+    }
+    bool sepa(const char* esecuzione = "20/03/2024") {
+        return flusso.MakeFlussoBonificiSEPA(Variant(4), file, QString::fromLatin1(esecuzione), adesso, errori);
+    }
+    QString schema() {
+        return ErroriSchemaXml(flusso.DocumentoSEPA,
+                               QStringLiteral(RAVO_FORMATS_DIR "/cbi/CBIPaymentRequest.00.04.01.xsd"));
+    }
+    QStringList testi(const char* elemento) {
+        QXmlStreamReader x(flusso.DocumentoSEPA);
+        QStringList r;
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String(elemento))
+                r << x.readElementText(QXmlStreamReader::IncludeChildElements);
+        return r;
+    }
+};
+
+TEST_P(FlussoSepa, DocumentoValido) {
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                "[Codice Nazione] = 'ZI'");
+    cn->Execute("INSERT INTO [PA Contratti] ([Codice], [CUP], [CIG]) VALUES ('K1', 'J11B0000', 'Z1234')");
+    riga(10, "-1234.50", 3, "A");
+    riga(11, "-10", 5);
+    cn->Execute("UPDATE [Scadenziario] SET [PA codice contratto 1] = 'K1' WHERE [Numero Progressivo] = 11");
+    ASSERT_TRUE(sepa()) << errori.join('\n').toStdString();
+    EXPECT_TRUE(errori.isEmpty());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(schema(), QString());
+    // The check is not idle: the earlier version's plain date fails it.
+    QByteArray vecchio = flusso.DocumentoSEPA;
+    vecchio.replace("<ReqdExctnDt><Dt>2024-03-20</Dt></ReqdExctnDt>", "<ReqdExctnDt>2024-03-20</ReqdExctnDt>");
+    EXPECT_NE(ErroriSchemaXml(vecchio, QStringLiteral(RAVO_FORMATS_DIR "/cbi/CBIPaymentRequest.00.04.01.xsd")), QString());
+    EXPECT_EQ(testi("MsgId"), QStringList{"050320240907034"});
+    EXPECT_EQ(testi("PmtInfId"), QStringList{"050320240907034"});
+    EXPECT_EQ(testi("CreDtTm"), QStringList{"2024-03-05T09:07:03"});
+    EXPECT_EQ(testi("NbOfTxs"), QStringList{"2"});
+    EXPECT_EQ(testi("CtrlSum"), QStringList{"1244.50"});
+    EXPECT_EQ(testi("InstdAmt"), (QStringList{"1234.50", "10.00"}));
+    EXPECT_EQ(testi("InstrId"), (QStringList{"3", "5"}));
+    EXPECT_EQ(testi("EndToEndId"), (QStringList{"050320240907034-00003", "050320240907034-00005"}));
+    EXPECT_EQ(testi("Dt"), QStringList{"2024-03-20"});
+    EXPECT_EQ(testi("Ustrd"),
+              (QStringList{"Fattura n. 12/A del 15/03/2024", "Fattura n. 12 del 15/03/2024 - CUP: J11B0000 - CIG: Z1234"}));
+    EXPECT_EQ(testi("IBAN"), (QStringList{"IT60X0542811101000000123456", "IT02L0300203280000400162854",
+                                          "IT02L0300203280000400162854"}));
+    // An Italian supplier's bank without BIC: no creditor agent.
+    EXPECT_TRUE(testi("CdtrAgt").isEmpty());
+}
+
+TEST_P(FlussoSepa, ErroriNessunFile) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* esecuzione;
+        QStringList attese;   // the start of each line
+    };
+    const Caso casi[] = {
+        {"importo positivo e valuta",
+         [this] {
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                         "[Codice Nazione] = 'ZI'");
+             riga(10, "20", 1, "", "USD");
+         },
+         "20/03/2024",
+         {"1) Campo errato: ImportoScadenza zero o negativo", "2) Campo errato: Codice Valuta"}},
+        {"fornitore estero senza BIC e senza IBAN",
+         [this] {
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Nazione] = 'ZF'");
+             riga(10, "-100", 1);
+         },
+         "__/__/____",
+         {"1) Campo obbligatorio non valorizzato: Data Esecuzione Bonifico",
+          "2) Campo obbligatorio non valorizzato: Codice BIC obbligatorio per i bonifici esteri (verificare di aver "
+          "inserito il codice BIC Agenzia per la banca X1/Y1",
+          "3) Campo obbligatorio non valorizzato: IBAN beneficiario"}},
+        {"azienda senza nome e senza CUC",
+         [this] {
+             cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ''");
+             cn->Execute("UPDATE [Banche Azienda] SET [CodiceCUC] = NULL");
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                         "[Codice Nazione] = 'ZI'");
+             riga(10, "-100", 1);
+         },
+         "20/03/2024",
+         {"1) Campo obbligatorio non valorizzato: NomeMittente", "2) Campo obbligatorio non valorizzato: Codice Univoco",
+          "3) Campo obbligatorio non valorizzato: NomeAziendaOrdinante"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->BeginTrans();
+        c.prepara();
+        EXPECT_FALSE(sepa(c.esecuzione));
+        EXPECT_FALSE(QFile::exists(file));
+        ASSERT_EQ(errori.size(), c.attese.size()) << errori.join('\n').toStdString();
+        for (int i = 0; i < errori.size(); ++i) EXPECT_TRUE(errori[i].startsWith(c.attese[i])) << errori[i].toStdString();
+        cn->RollbackTrans();
+    }
+    // The report: its three heading lines, then the lines as numbered.
+    const QString r = clsFlussoBonifici::ReportErroriSEPA({"1) a", "2) b"}, adesso);
+    const QStringList l = r.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l[0], QString(129, u'-'));
+    EXPECT_EQ(l[1], "05/03/24 09:07:03 - ERRORI RISCONTRATI IN FASE DI GENERAZIONE DELLA DISTINTA BONIFICI SEPA");
+    EXPECT_EQ(l[3], "1) a");
+    // A list without rows: no file.
+    errori.clear();
+    EXPECT_FALSE(sepa());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_P(FlussoSepa, Formati) {
+    EXPECT_EQ(clsFlussoBonifici::FormatNumeriSEPA(Variant(1234.5), 2), "1234.50");
+    EXPECT_EQ(clsFlussoBonifici::FormatNumeriSEPA(Variant(QStringLiteral("x")), 2), "0.00");
+    EXPECT_EQ(clsFlussoBonifici::FormatNumeriSEPA(Variant(1234567.4), 0), "1234567");
+    EXPECT_EQ(clsFlussoBonifici::FormatDataSEPA(Variant(QStringLiteral("__/__/____"))), "");
+    EXPECT_EQ(clsFlussoBonifici::FormatDataOraSEPA(Variant(QStringLiteral("05/03/2024")), QStringLiteral("09.07.03")),
+              "2024-03-05T09:07:03");
+    EXPECT_EQ(clsFlussoBonifici::FormatDataOraSEPA(Variant(QStringLiteral("05/03/2024")), QStringLiteral("__:__")),
+              "2024-03-05T00:00:00");
+}
+
+RAVO_BOTH_KINDS(FlussoCbi);
+RAVO_BOTH_KINDS(FlussoSepa);
+
+} // namespace

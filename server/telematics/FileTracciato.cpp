@@ -1,0 +1,65 @@
+// The fixed-width file writer; see FileTracciato.h.
+#include "telematics/FileTracciato.h"
+#include <QSaveFile>
+
+namespace ravo {
+
+bool FileTracciato::Byte1252(QChar c, char& out) {
+    const ushort u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        out = char(u);
+        return true;
+    }
+    // The 27 characters Windows-1252 puts in 0x80-0x9F.
+    static const ushort alti[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i)
+        if (alti[i] == u) {
+            out = char(0x80 + i);
+            return true;
+        }
+    return false;
+}
+
+bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi) {
+    QByteArray record;
+    record.reserve(m_lunghezza + 2);
+    for (const Campo& c : campi) {
+        const QString t = c.testo.left(c.larghezza).leftJustified(c.larghezza, u' ');
+        for (QChar ch : t) {
+            char b;
+            if (!Byte1252(ch, b)) {
+                m_errore = QStringLiteral("Il carattere \"%1\" del campo %2 del record %3 non è ammesso nel file.")
+                               .arg(ch)
+                               .arg(QString::fromLatin1(c.nome))
+                               .arg(m_records + 1);
+                return false;
+            }
+            record.append(b);
+        }
+    }
+    if (record.size() != m_lunghezza) {
+        m_errore = QStringLiteral("Il record %1 è lungo %2 caratteri invece di %3.")
+                       .arg(m_records + 1)
+                       .arg(record.size())
+                       .arg(m_lunghezza);
+        return false;
+    }
+    m_dati += record;
+    m_dati += "\r\n";
+    ++m_records;
+    return true;
+}
+
+bool FileTracciato::Salva(const QString& percorso) {
+    QSaveFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly) || f.write(m_dati) != m_dati.size() || !f.commit()) {
+        m_errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace ravo

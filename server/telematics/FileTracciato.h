@@ -1,0 +1,45 @@
+// FileTracciato: a fixed-width file for an outside peer (banks, the tax
+// authority): Windows-1252, every record exactly its length in bytes and ended by
+// CR LF, written to a temporary file and renamed, so that a file is there whole or
+// not at all. A character that Windows-1252 cannot hold refuses the record, with
+// the field and the record named: the peer would read a "?" in a name.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace ravo {
+
+class FileTracciato {
+public:
+    // One field of a record: its name (for the messages), its text and width. The
+    // text goes in left-aligned: blanks added on the right, a longer text cut.
+    struct Campo {
+        const char* nome;
+        QString testo;
+        int larghezza;
+    };
+
+    explicit FileTracciato(int lunghezzaRecord) : m_lunghezza(lunghezzaRecord) {}
+
+    // Appends a record; False (nothing appended, Errore() says why) when a character
+    // has no Windows-1252 byte or the widths do not add up to the record length.
+    bool AggiungiRecord(const std::vector<Campo>& campi);
+    // Writes the file atomically; False with Errore() when it cannot.
+    bool Salva(const QString& percorso);
+
+    int Records() const { return m_records; }
+    const QByteArray& Contenuto() const { return m_dati; }
+    const QString& Errore() const { return m_errore; }
+
+    // The Windows-1252 byte of a character; False when it has none.
+    static bool Byte1252(QChar c, char& out);
+
+private:
+    int m_lunghezza;
+    int m_records = 0;
+    QByteArray m_dati;
+    QString m_errore;
+};
+
+} // namespace ravo
