@@ -39,6 +39,10 @@
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
+#include "duedates/frmPagamentiRegistrazione.h"
+#include "duedates/frmPagamento.h"
+#include "duedates/frmScadenzePagamenti.h"
+#include "payments/frmElaborazioneScontrini.h"
 #include "payments/frmEstrattoContoContabile.h"
 #include "common/modRavoClient.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
@@ -139,6 +143,11 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStoricoPrimaNota"), [] { return new client::frmStoricoPrimaNota; });
     // Payments and statements of account.
     Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
+    Register(QStringLiteral("frmElaborazioneScontrini"), [] { return new client::frmElaborazioneScontrini; });
+    // The payment rows of a due date and of a registration, and their payment dialog.
+    Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
+    Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });
+    Register(QStringLiteral("frmPagamento"), [] { return new client::frmPagamento; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
