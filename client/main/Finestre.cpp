@@ -41,6 +41,7 @@
 #include "main/modRavoClientAzienda.h"
 #include "duedates/frmPagamentiRegistrazione.h"
 #include "duedates/frmPagamento.h"
+#include "duedates/frmScadenze.h"
 #include "duedates/frmScadenzePagamenti.h"
 #include "payments/frmElaborazioneScontrini.h"
 #include "payments/frmEstrattoContoContabile.h"
@@ -143,6 +144,8 @@ void RegistraFinestre() {
     // Payments and statements of account.
     Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
     Register(QStringLiteral("frmElaborazioneScontrini"), [] { return new client::frmElaborazioneScontrini; });
+    // The due dates of a document.
+    Register(QStringLiteral("frmScadenze"), [] { return new client::frmScadenze; });
     // The payment rows of a due date and of a registration, and their payment dialog.
     Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
     Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });
