@@ -39,6 +39,7 @@
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
+#include "payments/frmDistinteBonifici.h"
 #include "payments/frmEstrattoContoContabile.h"
 #include "common/modRavoClient.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
@@ -138,6 +139,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStoricoPrimaNota"), [] { return new client::frmStoricoPrimaNota; });
     // Payments and statements of account.
     Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
+    Register(QStringLiteral("frmDistinteBonifici"), [] { return new client::frmDistinteBonifici; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
