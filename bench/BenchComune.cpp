@@ -20,6 +20,14 @@
 
 namespace ravo::bench {
 
+QString CartellaBench() {
+    QString dir = qEnvironmentVariable("RAVO_BENCH_DIR");
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ravo-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+
 
 double Secondi(const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -92,13 +100,6 @@ void CreaAzienda(const db::ConnectionPtr& cn) {
 bool AziendaPronta(const db::ConnectionPtr& cn, const QString& marca) {
     if (!modRavoServer::EsisteTabella(cn, QStringLiteral("Riferimenti Standard"))) return false;
     return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"), {Variant(marca)}).isNull();
-}
-
-QString CartellaBench() {
-    QString dir = qEnvironmentVariable("RAVO_BENCH_DIR");
-    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ravo-bench");
-    QDir().mkpath(dir);
-    return dir;
 }
 
 void Lega(sqlite3_stmt* st, const std::vector<Valore>& v) {

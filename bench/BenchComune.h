@@ -34,6 +34,9 @@ QString Codice(int n, int cifre);
 // The sub-account of index 0..kSottoconti-1: groups 01-10, accounts 01-10, sub-accounts 001-030.
 QString Sottoconto(int k);
 
+// The folder of the workloads' file companies: $RAVO_BENCH_DIR, default ~/.cache/ravo-bench.
+QString CartellaBench();
+
 using Valore = std::variant<std::monostate, qint64, double, QByteArray>;
 
 class Grezzo {

@@ -39,6 +39,7 @@
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
+#include "payments/frmDistinteBonifici.h"
 #include "duedates/frmPagamentiRegistrazione.h"
 #include "duedates/frmPagamento.h"
 #include "duedates/frmScadenze.h"
@@ -52,6 +53,7 @@
 #include "maintenance/frmStoricoPrimaNota.h"
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
+#include "administration/frmBilancio.h"
 #include "administration/frmCambioEsercizio.h"
 #include "administration/frmCopie.h"
 #include "administration/frmManutenzioneArchivi.h"
@@ -143,6 +145,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStoricoPrimaNota"), [] { return new client::frmStoricoPrimaNota; });
     // Payments and statements of account.
     Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
+    Register(QStringLiteral("frmDistinteBonifici"), [] { return new client::frmDistinteBonifici; });
     Register(QStringLiteral("frmElaborazioneScontrini"), [] { return new client::frmElaborazioneScontrini; });
     // The due dates of a document.
     Register(QStringLiteral("frmScadenze"), [] { return new client::frmScadenze; });
@@ -167,6 +170,7 @@ void RegistraFinestre() {
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
+    Register(QStringLiteral("frmBilancio"), [] { return new client::frmBilancio; });
     Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
     Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
