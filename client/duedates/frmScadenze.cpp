@@ -34,7 +34,10 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QToolBar>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace ravo::client {
@@ -204,9 +207,13 @@ void frmScadenze::creaControlli() {
         dsp::Posiziona(d, left, top, 1500);
         return d;
     };
-    const QString simbolo = mrc::Simbolo_valuta_conto;
+    // The fields on a surface that scrolls when the window is smaller than they need.
+    const Cornice cornice = CreaCornice(this, 1, true);
+    stbStato = cornice.stbStato;
+    QWidget* s = cornice.superficie;
+    m_superficie = s;
 
-    Frame1 = dsp::Riquadro(QStringLiteral("Frame1"), QString(), this, 0, 0, kLarghezza, 1320);
+    Frame1 = dsp::Riquadro(QStringLiteral("Frame1"), QString(), s, 0, 0, kLarghezza, 1320);
     int y = 120;
     etichetta("lblTipo", QStringLiteral("Tipo"), Frame1, 120, y);
     cmbTipo = dsp::Lista(QStringLiteral("cmbTipo"), Frame1, 1100, y, 1300);
@@ -229,7 +236,7 @@ void frmScadenze::creaControlli() {
     txtProgressivoDocumento = testo("txtProgressivoDocumento", Frame1, 7500, y, 1200, 0);
 
     const int top2 = 1380;
-    Frame2 = dsp::Riquadro(QStringLiteral("Frame2"), QString(), this, 0, top2, kLarghezza, 3340);
+    Frame2 = dsp::Riquadro(QStringLiteral("Frame2"), QString(), s, 0, top2, kLarghezza, 3340);
     y = 120;
     lblValuta = etichetta("lblValuta", QStringLiteral("Valuta"), Frame2, 120, y);
     txtCodValuta = testo("txtCodValuta", Frame2, 1700, y, 500, 2);
@@ -282,10 +289,10 @@ void frmScadenze::creaControlli() {
     txtProtocollo = testo("txtProtocollo", Frame2, 6400, y, 900, 6);
     txtProtocollo->setAlignment(Qt::AlignRight);
 
-    vsScadenze = new FlexGrid(this);
+    vsScadenze = new FlexGrid(s);
     vsScadenze->setObjectName(QStringLiteral("vsScadenze"));
 
-    auto* pulsanti = new QWidget(this);
+    auto* pulsanti = new QWidget(s);
     pulsanti->setObjectName(QStringLiteral("picPulsanti"));
     pulsanti->setFixedHeight(mrc::TwipInPixel(480));
     cmdIns = Pulsante("cmdIns", QStyle::SP_FileIcon, QString(), pulsanti);
@@ -302,7 +309,7 @@ void frmScadenze::creaControlli() {
     cmdVar->setToolTip(QStringLiteral("Varia la scadenza selezionata"));
     cmdCanc->setToolTip(QStringLiteral("Elimina la scadenza selezionata"));
 
-    auto* totali = new QWidget(this);
+    auto* totali = new QWidget(s);
     totali->setObjectName(QStringLiteral("picTotali"));
     totali->setFixedHeight(mrc::TwipInPixel(840));
     lblTotaleValuta = etichetta("lblTotaleValuta", QStringLiteral("Totale in valuta"), totali, 120, 0);
@@ -314,7 +321,7 @@ void frmScadenze::creaControlli() {
         txtTotali[size_t(i)] = t;
     }
 
-    auto* v = new QVBoxLayout(this);
+    auto* v = new QVBoxLayout(s);
     v->setContentsMargins(mrc::TwipInPixel(60), mrc::TwipInPixel(60), mrc::TwipInPixel(60), 0);
     v->setSpacing(mrc::TwipInPixel(60));
     Frame1->setFixedHeight(mrc::TwipInPixel(1320));
@@ -326,10 +333,6 @@ void frmScadenze::creaControlli() {
     v->addWidget(vsScadenze, 1);
     v->addWidget(pulsanti);
     v->addWidget(totali);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->AddPanel();
-    v->addWidget(stbStato);
     vsScadenze->setMinimumHeight(mrc::TwipInPixel(1800));
 
     // Display only: the party's name and address, the descriptions, the totals.
@@ -908,7 +911,13 @@ void frmScadenze::showEvent(QShowEvent* e) {
     if (!m_primaVisualizzazione) return;
     m_primaVisualizzazione = false;
     if (qobject_cast<QMdiSubWindow*>(parentWidget())) mrc::DimensionaForm(this, true, true);
-    else resize(mrc::TwipInPixel(9600), height());
+    else {
+        // On its own: the whole surface in view, within the screen.
+        int h = m_superficie->minimumSizeHint().height() + stbStato->sizeHint().height();
+        for (QToolBar* t : findChildren<QToolBar*>()) h += t->sizeHint().height();
+        if (const QScreen* schermo = screen()) h = std::min(h, schermo->availableGeometry().height() - 80);
+        resize(std::max(mrc::TwipInPixel(9600), m_superficie->minimumSizeHint().width()), h);
+    }
     // From the menu the user starts at the kind, in key-entry mode.
     if (!Form_Padre) m_eventi->FocusDaCodice(cmbTipo);
 }

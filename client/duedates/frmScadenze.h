@@ -150,6 +150,7 @@ private:
     std::unique_ptr<clsBanche> objBanche;
     std::unique_ptr<clsNazioni> objNazioni;
     FormEvents* m_eventi = nullptr;
+    QWidget* m_superficie = nullptr;
     QStringList m_caricati;
     bool m_primaVisualizzazione = true;
 };
