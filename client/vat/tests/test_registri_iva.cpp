@@ -511,7 +511,7 @@ TEST_P(RegistriIva, NumerazioneDelRegistro) {
     EXPECT_TRUE(w->cmdNumerazioneFogli->isEnabled());
     const std::pair<int, int> posizioni[] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}};
     for (const auto& [opzione, posizione] : posizioni) {
-        w->optTipoRegistro[size_t(opzione)]->click();
+        w->optTipoRegistro[size_t(opzione)]->setChecked(true);
         w->txtNumeroRegistro->setText("01");
         w->txtAnno->setText("2024");
         ChiaveLibro vista;
