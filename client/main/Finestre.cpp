@@ -66,6 +66,7 @@
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
+#include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -177,6 +178,7 @@ void RegistraFinestre() {
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
+    Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
 }
 
 } // namespace ravo
