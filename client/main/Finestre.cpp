@@ -52,6 +52,8 @@
 #include "maintenance/frmStoricoPrimaNota.h"
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
+#include "administration/frmAzzeramentoContabile.h"
+#include "administration/frmAzzeramentoIva.h"
 #include "administration/frmBilancio.h"
 #include "administration/frmCambioEsercizio.h"
 #include "administration/frmCopie.h"
@@ -170,6 +172,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
     Register(QStringLiteral("frmBilancio"), [] { return new client::frmBilancio; });
+    Register(QStringLiteral("frmAzzeramentoContabile"), [] { return new client::frmAzzeramentoContabile; });
+    Register(QStringLiteral("frmAzzeramentoIva"), [] { return new client::frmAzzeramentoIva; });
     Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
     Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
