@@ -67,6 +67,7 @@
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
+#include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
@@ -182,6 +183,7 @@ void RegistraFinestre() {
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
+    Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }
 
 } // namespace ravo
