@@ -52,6 +52,8 @@
 #include "maintenance/frmStoricoPrimaNota.h"
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
+#include "administration/frmAzzeramentoContabile.h"
+#include "administration/frmAzzeramentoIva.h"
 #include "administration/frmBilancio.h"
 #include "administration/frmCambioEsercizio.h"
 #include "administration/frmCopie.h"
@@ -65,6 +67,8 @@
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
 #include "vat/frmRiprotocollazioneAcquisti.h"
+#include "vat/frmLibroGiornale.h"
+#include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -169,12 +173,16 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
     Register(QStringLiteral("frmBilancio"), [] { return new client::frmBilancio; });
+    Register(QStringLiteral("frmAzzeramentoContabile"), [] { return new client::frmAzzeramentoContabile; });
+    Register(QStringLiteral("frmAzzeramentoIva"), [] { return new client::frmAzzeramentoIva; });
     Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
     Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
     Register(QStringLiteral("frmRiprotocollazioneAcquisti"), [] { return new client::frmRiprotocollazioneAcquisti; });
+    Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
+    Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }
 
 } // namespace ravo
