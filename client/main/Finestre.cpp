@@ -42,6 +42,7 @@
 #include "payments/frmDistinteBonifici.h"
 #include "duedates/frmPagamentiRegistrazione.h"
 #include "duedates/frmPagamento.h"
+#include "duedates/frmScadenze.h"
 #include "duedates/frmScadenzePagamenti.h"
 #include "payments/frmElaborazioneScontrini.h"
 #include "payments/frmEstrattoContoContabile.h"
@@ -151,6 +152,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
     Register(QStringLiteral("frmDistinteBonifici"), [] { return new client::frmDistinteBonifici; });
     Register(QStringLiteral("frmElaborazioneScontrini"), [] { return new client::frmElaborazioneScontrini; });
+    // The due dates of a document.
+    Register(QStringLiteral("frmScadenze"), [] { return new client::frmScadenze; });
     // The payment rows of a due date and of a registration, and their payment dialog.
     Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
     Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });
