@@ -19,8 +19,10 @@ class StampeFiscaliDalMenu : public test::AziendaTest {};
 TEST_P(StampeFiscaliDalMenu, ApreLeFinestre) {
     struct Caso {
         const char *comando, *classe, *titolo;
+        const char* mese;   // the month proposed, when the company makes it known
     };
-    const Caso casi[] = {{"mnuRegistriIva", "frmRegistriIVA", "Registri IVA"}};
+    const Caso casi[] = {{"mnuRegistriIva", "frmRegistriIVA", "Registri IVA", "01"},
+                         {"mnuLibroGiornale", "frmLibroGiornale", "Libro giornale", nullptr}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.comando);
         frmMain m;
@@ -33,7 +35,9 @@ TEST_P(StampeFiscaliDalMenu, ApreLeFinestre) {
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), QString::fromLatin1(c.classe));
         EXPECT_EQ(f->windowTitle(), QString::fromLatin1(c.titolo));
-        EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("txtMese"))->text(), "01");
+        auto* mese = f->findChild<QLineEdit*>(QStringLiteral("txtMese"));
+        ASSERT_NE(mese, nullptr);
+        if (c.mese) EXPECT_EQ(mese->text(), c.mese);
     }
 }
 
