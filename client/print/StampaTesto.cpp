@@ -55,8 +55,19 @@ bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina,
                                 qint16 fontSize, bool fontBold, bool fontItalic)
 {
     clsKelmo k;
-    if (k.SelectPrintDestination() == 0)
+    if (!ScegliDestinazioneStampa(k))
         return false;
+    return StampaFileSuDestinazione(k, file, righePagina, fontName, fontSize, fontBold, fontItalic);
+}
+
+bool ScegliDestinazioneStampa(clsKelmo& k)
+{
+    return k.SelectPrintDestination() != 0;
+}
+
+bool StampaFileSuDestinazione(clsKelmo& k, const QString& file, const Variant& righePagina, const QString& fontName,
+                              qint16 fontSize, bool fontBold, bool fontItalic)
+{
     QFile f(file);
     if (!mcr::EsisteFile(file) || !f.open(QIODevice::ReadOnly)) {
         Beep();
