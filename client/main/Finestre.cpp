@@ -58,6 +58,7 @@
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
+#include "vat/frmProgressiviIva.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -160,6 +161,7 @@ void RegistraFinestre() {
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
+    Register(QStringLiteral("frmProgressiviIva"), [] { return new client::frmProgressiviIva; });
 }
 
 } // namespace ravo
