@@ -39,6 +39,11 @@
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
+#include "payments/frmDistinteBonifici.h"
+#include "duedates/frmPagamentiRegistrazione.h"
+#include "duedates/frmPagamento.h"
+#include "duedates/frmScadenzePagamenti.h"
+#include "payments/frmElaborazioneScontrini.h"
 #include "payments/frmEstrattoContoContabile.h"
 #include "common/modRavoClient.h"
 #include "maintenance/frmManipolazioneDocumenti.h"
@@ -47,6 +52,9 @@
 #include "maintenance/frmStoricoPrimaNota.h"
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
+#include "administration/frmAzzeramentoContabile.h"
+#include "administration/frmAzzeramentoIva.h"
+#include "administration/frmBilancio.h"
 #include "administration/frmCambioEsercizio.h"
 #include "administration/frmCopie.h"
 #include "administration/frmManutenzioneArchivi.h"
@@ -59,6 +67,8 @@
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
 #include "vat/frmProgressiviIva.h"
+#include "vat/frmLibroGiornale.h"
+#include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -139,6 +149,12 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStoricoPrimaNota"), [] { return new client::frmStoricoPrimaNota; });
     // Payments and statements of account.
     Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
+    Register(QStringLiteral("frmDistinteBonifici"), [] { return new client::frmDistinteBonifici; });
+    Register(QStringLiteral("frmElaborazioneScontrini"), [] { return new client::frmElaborazioneScontrini; });
+    // The payment rows of a due date and of a registration, and their payment dialog.
+    Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
+    Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });
+    Register(QStringLiteral("frmPagamento"), [] { return new client::frmPagamento; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
@@ -156,12 +172,17 @@ void RegistraFinestre() {
     }
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
+    Register(QStringLiteral("frmBilancio"), [] { return new client::frmBilancio; });
+    Register(QStringLiteral("frmAzzeramentoContabile"), [] { return new client::frmAzzeramentoContabile; });
+    Register(QStringLiteral("frmAzzeramentoIva"), [] { return new client::frmAzzeramentoIva; });
     Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
     Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
     Register(QStringLiteral("frmProgressiviIva"), [] { return new client::frmProgressiviIva; });
+    Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
+    Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }
 
 } // namespace ravo

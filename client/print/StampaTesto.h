@@ -18,12 +18,16 @@ namespace ravo::client::modRavoClient {
 bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina, const QString& fontName,
                                 qint16 fontSize, bool fontBold, bool fontItalic);
 
-// The same in two steps, for a final print whose data are stored between them: the
-// destination is chosen first, with nothing held open (False when cancelled), the
-// file is written later and then printed to that destination, with the result of
-// TrasferisciFileSuStampante.
-bool ScegliDestinazioneStampa(clsKelmo& k);
-bool StampaFileSuDestinazione(clsKelmo& k, const QString& file, const Variant& righePagina, const QString& fontName,
+// The two halves of the print-out, for callers that must choose the destination at
+// another moment than the print (a final print of a fiscal book asks before its
+// transaction begins). Neither shows a message.
+enum class FileComposto { Mancante, Vuoto, Composto };
+// Draws the file into k's document, pages of `righePagina` lines (at least 1).
+FileComposto ComponiFileTesto(clsKelmo& k, const QString& file, const Variant& righePagina, const QString& fontName,
                               qint16 fontSize, bool fontBold, bool fontItalic);
+// Sends k's document to the destination already chosen; True when the output was
+// produced. An error of the destination (a printer that fails, a file that cannot
+// be written) is raised.
+bool ConsegnaDocumento(clsKelmo& k);
 
 } // namespace ravo::client::modRavoClient

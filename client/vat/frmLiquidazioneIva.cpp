@@ -642,16 +642,28 @@ void frmLiquidazioneIva::Elabora() {
             return;
         }
         clsKelmo k;
-        if (!mrc::ScegliDestinazioneStampa(k)) return;
+        if (k.SelectPrintDestination() == 0) return;
         mcr::CancellaFileSeEsiste(file);
         if (!Chiama(QLatin1Char('B'), regime, file, dv)) return;
-        bool stampato = true;
-        if (mcr::EsisteFile(file))
-            stampato = mrc::StampaFileSuDestinazione(k, file, righe, font, mcr::FontSizeStampa, mcr::FontBoldStampa,
-                                                      mcr::FontItalicStampa);
+        bool stampato = true, vuoto = false;
+        if (mcr::EsisteFile(file)) {
+            // The print goes out inside the final run's transaction; an error of the
+            // destination rolls it back (below), its message after.
+            mcr::MousePointerClessidra();
+            const mrc::FileComposto composto = mrc::ComponiFileTesto(k, file, righe, font, mcr::FontSizeStampa,
+                                                                     mcr::FontBoldStampa, mcr::FontItalicStampa);
+            mcr::MousePointerDefault();
+            vuoto = composto == mrc::FileComposto::Vuoto;
+            if (composto == mrc::FileComposto::Composto) stampato = mrc::ConsegnaDocumento(k);
+        }
         chiudi(stampato);
         mrc::ScaricaFormPerNome(QStringLiteral("frmDatiVersamento"));
         if (!stampato) return;
+        if (vuoto) {
+            Beep();
+            MsgBox(QStringLiteral("Nessun dato da stampare"), vbExclamation,
+                   QStringLiteral("Funzione TrasferisciFileSuStampante"));
+        }
         const QString avviso = m_servizi->AvvisoDatiIva();
         if (!avviso.isEmpty()) MsgBox(avviso, vbInformation, QStringLiteral("Liquidazione IVA bollata"));
         DopoCommit();
