@@ -360,6 +360,10 @@ void frmScadenze::collegaEventi() {
     m_eventi->onValidate(txtDataDoc, [this](bool& Cancel) { mfc::ValidateData(txtDataDoc, Cancel); });
     m_eventi->onValidate(txtTotaleDocValuta, [this](bool&) { Aggiorna_Totali(); });
     m_eventi->onGotFocus(txtTotaleDocValuta, [this] { apriDocumentoDigitato(); });
+    m_eventi->onGotFocus(cmdIns, [this] { MsgBar(QStringLiteral("Premere per la inserire manualmente una nuova scadenza")); });
+    m_eventi->onGotFocus(cmdVar, [this] { MsgBar(QStringLiteral("Premere per la variazione di una scadenza selezionata.")); });
+    m_eventi->onGotFocus(cmdCanc, [this] { MsgBar(QStringLiteral("Premere per l'eliminazione di una scadenza")); });
+    connect(cmdCanc, &QPushButton::clicked, this, [this] { cmdCanc_Click(); });
     // The header texts that make the document changed.
     for (QLineEdit* e : {txtSerieDoc, txtNumeroDoc, txtCodContratto[0], txtNumeroCC, txtCodicePagamento, txtCodValuta,
                          txtCodiceBanca, txtCodiceAgenzia, txtDescrizione, txtCodRec, txtProtocollo, txtBban, txtIban})
@@ -720,6 +724,45 @@ void frmScadenze::Aggiorna_Totali() {
     txtTotali[1]->SetText(Testo(objValute->FormatValuta(Variant(pagato), codice)));
     txtTotali[2]->SetText(mcr::FormattaImporto(Variant(mcr::DividiImporto(dovuto, cambio))));
     txtTotali[3]->SetText(mcr::FormattaImporto(Variant(mcr::DividiImporto(pagato, cambio))));
+}
+
+// ---- Taking a due date out ----
+
+bool frmScadenze::StopScadenzaBloccata(int Rigo) {
+    auto cella = [this, Rigo](int c) { return vsScadenze->TextMatrix(Rigo, c); };
+    QString righe;
+    const QChar cr(13);
+    if (mcr::ConvertiInCurrency(Variant(cella(colImportoPagato))) != Currency())
+        righe += cr + QStringLiteral("- Scadenza parzialmente o totalmente pagata.");
+    if (cella(colDistinta) == QLatin1String("x")) righe += cr + QStringLiteral("- Scadenza presentata in distinta.");
+    if (cella(colEmesso) == QLatin1String("x")) righe += cr + QStringLiteral("- Scadenza emessa.");
+    if (!cella(colUnificata).isEmpty()) righe += cr + QStringLiteral("- Scadenza unificata.");
+    if (cella(colContabilizzato) == QLatin1String("x")) righe += cr + QStringLiteral("- Scadenza contabilizzata.");
+    const qint32 numero = mcr::ConvertiInLong(Variant(cella(colNumeroProgressivo)));
+    if (numero > 0) {
+        if (objScadenze->EffettoCollegatoAPrimaNota(numero)) righe += cr + QStringLiteral("- Scadenza collegata a prima nota.");
+        if (objScadenze->EffettoCollegatoAScadenzarioPagamenti(numero))
+            righe += cr + QStringLiteral("- Scadenza con pagamenti collegati.");
+    }
+    if (righe.isEmpty()) return false;
+    Beep();
+    return MsgBox(QStringLiteral("La scadenza selezionata si trova nel seguente stato: ") + righe + cr +
+                      QStringLiteral("Si desidera cancellarla ugualmente?"),
+                  vbYesNo + vbQuestion, windowTitle()) != vbYes;
+}
+
+void frmScadenze::cmdCanc_Click() {
+    const int primo = vsScadenze->FirstSelectedRow();
+    int riga = 0;
+    if (primo >= 1 && primo < vsScadenze->Rows()) riga = primo;
+    else if (primo == -1 && vsScadenze->Rows() > 1) riga = vsScadenze->Rows() - 1;
+    if (riga > 0) {
+        if (StopScadenzaBloccata(riga)) return;
+        vsScadenze->RemoveItem(riga);
+        // A due date taken out is a change: closing must ask before it is lost.
+        Modificato = true;
+    }
+    Aggiorna_Totali();
 }
 
 // ---- Saving ----

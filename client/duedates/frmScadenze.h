@@ -74,6 +74,10 @@ public:
     // their journal links and payments; the report lines are added to `report`.
     void EliminaRiferimentiPagamentiRigheCancellate(QString& report);
     Q_INVOKABLE void Aggiorna_Totali();
+    // True when row Rigo must stay: its states were shown and the user did not confirm.
+    bool StopScadenzaBloccata(int Rigo);
+    // Takes the selected due date (the last one without a selection) out of the grid.
+    void cmdCanc_Click();
     // Stores the document and starts the next one; a refused or failed save keeps it.
     Q_INVOKABLE void Nuovo();
     // Stores the document and closes the window (journal mode); a refused or failed

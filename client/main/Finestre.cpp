@@ -69,6 +69,8 @@
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
+#include "vat/frmProgressiviIva.h"
+#include "vat/frmRiprotocollazioneAcquisti.h"
 #include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
@@ -187,6 +189,8 @@ void RegistraFinestre() {
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
+    Register(QStringLiteral("frmProgressiviIva"), [] { return new client::frmProgressiviIva; });
+    Register(QStringLiteral("frmRiprotocollazioneAcquisti"), [] { return new client::frmRiprotocollazioneAcquisti; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }

@@ -405,6 +405,52 @@ TEST_P(FinestraScadenze, DocumentoDigitatoERitornoConInvio) {
     EXPECT_EQ(Documento(cn), memorizzato);
 }
 
-RAVO_BOTH_KINDS(FinestraScadenze);
+} // namespace
 
+namespace {
+
+// Taking a due date out: the states of the row listed in one question (No keeps
+// it), a row without states goes at once, without a selection the last row; the
+// totals follow and the window counts as changed.
+TEST_P(FinestraScadenze, RigaTolta) {
+    esegui("UPDATE [Scadenziario] SET [Emesso] = 1, [Importo Pagato] = 50 WHERE [Numero Progressivo] = 102");
+    apri();
+    ASSERT_TRUE(w->Localizza_Record());
+    FlexGrid* g = w->vsScadenze;
+    g->setIsSelected(2, true);
+    ui.answer(vbNo);
+    w->cmdCanc_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt,
+              "La scadenza selezionata si trova nel seguente stato: \r- Scadenza parzialmente o totalmente pagata."
+              "\r- Scadenza emessa.\r- Scadenza unificata.\r- Scadenza collegata a prima nota."
+              "\r- Scadenza con pagamenti collegati.\rSi desidera cancellarla ugualmente?");
+    EXPECT_EQ(g->Rows(), 4);
+    EXPECT_FALSE(w->Modificato);
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w->cmdCanc_Click();
+    EXPECT_EQ(colonna(frmScadenze::colNumeroProgressivo), (QStringList{"101", "103"}));
+    EXPECT_TRUE(w->Modificato);
+    EXPECT_EQ(w->txtTotali[0]->Text(), "700,00");
+    // Without a selection the last row is the candidate (103: unified, so asked).
+    ui.messages.clear();
+    g->clearSelection();
+    ui.answer(vbYes);
+    w->cmdCanc_Click();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(colonna(frmScadenze::colNumeroProgressivo), QStringList{"101"});
+    // A row without states goes without a question.
+    ui.messages.clear();
+    g->setIsSelected(1, true);
+    w->cmdCanc_Click();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(g->Rows(), 1);
+    EXPECT_EQ(w->txtTotali[0]->Text(), "0,00");
+}
+
+} // namespace
+
+namespace {
+RAVO_BOTH_KINDS(FinestraScadenze);
 } // namespace
