@@ -33,6 +33,7 @@ int main(int argc, char** argv)
         {QStringLiteral("posting"), ravo::bench::Posting},
         {QStringLiteral("registri"), ravo::bench::Registri},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
+        {QStringLiteral("journalbook"), ravo::bench::JournalBook},
         {QStringLiteral("report"), ravo::bench::Report},
         {QStringLiteral("statement"), ravo::bench::Statement},
         {QStringLiteral("vatsim"), ravo::bench::VatSim},
