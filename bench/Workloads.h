@@ -72,6 +72,9 @@ int Rebuild(const QStringList& argomenti);
 // "registri [sqlite|postgresql] [--rounds N]": a month's VAT register work tables (sales
 // and purchases, body and totals) through clsRegistriIva, against the bare selections.
 int Registri(const QStringList& argomenti);
+// "riprotocollazione [sqlite|postgresql] [--rounds N]": a year's purchase protocols
+// of one register renumbered through clsRegistriIva, against the bare numbering and updates.
+int Riprotocollazione(const QStringList& argomenti);
 // "vatsim [sqlite|postgresql] [--rounds N]": the annual trial VAT settlement of the
 // registri company through the services, against the bare selections of its registers.
 int VatSim(const QStringList& argomenti);

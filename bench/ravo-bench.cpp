@@ -32,6 +32,7 @@ int main(int argc, char** argv)
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},
         {QStringLiteral("registri"), ravo::bench::Registri},
+        {QStringLiteral("riprotocollazione"), ravo::bench::Riprotocollazione},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
         {QStringLiteral("journalbook"), ravo::bench::JournalBook},
         {QStringLiteral("report"), ravo::bench::Report},

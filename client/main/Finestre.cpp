@@ -42,6 +42,7 @@
 #include "payments/frmDistinteBonifici.h"
 #include "duedates/frmPagamentiRegistrazione.h"
 #include "duedates/frmPagamento.h"
+#include "duedates/frmScadenze.h"
 #include "duedates/frmScadenzePagamenti.h"
 #include "payments/frmElaborazioneScontrini.h"
 #include "payments/frmEstrattoContoContabile.h"
@@ -66,6 +67,7 @@
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
+#include "vat/frmRiprotocollazioneAcquisti.h"
 #include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
@@ -150,6 +152,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
     Register(QStringLiteral("frmDistinteBonifici"), [] { return new client::frmDistinteBonifici; });
     Register(QStringLiteral("frmElaborazioneScontrini"), [] { return new client::frmElaborazioneScontrini; });
+    // The due dates of a document.
+    Register(QStringLiteral("frmScadenze"), [] { return new client::frmScadenze; });
     // The payment rows of a due date and of a registration, and their payment dialog.
     Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
     Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });
@@ -179,6 +183,7 @@ void RegistraFinestre() {
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
+    Register(QStringLiteral("frmRiprotocollazioneAcquisti"), [] { return new client::frmRiprotocollazioneAcquisti; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }
