@@ -18,7 +18,9 @@
 
 namespace ravo {
 
+class clsCausaliContabili;
 class clsCodiciIva;
+class clsTabRiferimenti;
 class clsPianoConti;
 class clsValute;
 
@@ -36,6 +38,15 @@ public:
     Variant ExportValute(modRavoServer::BarraStato& formAttiva, const QString& nomeFile, qint16 Separatore);
     Variant ImportValute(modRavoServer::BarraStato& formAttiva, clsValute& objValute, const QString& nomeFile,
                          qint16 Separatore, const Variant& clientID, qint32 hWnd);
+
+    // The causal's VAT sub-account (field 17) comes from objTabRiferimenti, asked once
+    // per register and causal type for the length of one export.
+    Variant ExportCausaliContabili(modRavoServer::BarraStato& formAttiva, clsTabRiferimenti& objTabRiferimenti,
+                                   const QString& nomeFile, qint16 Separatore);
+    // The causal's columns and its proposed sub-accounts are saved together, in one
+    // transaction per line.
+    Variant ImportCausaliContabili(modRavoServer::BarraStato& formAttiva, clsCausaliContabili& objCausaliContabili,
+                                   const QString& nomeFile, qint16 Separatore, const Variant& clientID, qint32 hWnd);
 
     // A separator code the file can use: 1 to 255, and not a character the field
     // encodings write themselves (a digit, ".", "-", blank, CR, LF).

@@ -5,9 +5,12 @@
 #include "PianoContiTest.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
+#include "journal/clsCausaliContabili.h"
 #include "journal/clsPianoConti.h"
+#include "setup/clsTabRiferimenti.h"
 #include "registry/clsCodiciIva.h"
 #include "registry/clsValute.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsExportRavo.h"
 #include "ui/ScriptedUserInterface.h"
@@ -304,6 +307,98 @@ TEST_P(ExportRavo, Valute) {
     EXPECT_EQ(vb::Val(rs["Numero decimali valuta"]), 2.0);
     EXPECT_TRUE(barra.testi.contains(QStringLiteral("Import valuta: 06")));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// Causals: the widths of the 81 fields, the VAT sub-account of each register and
+// causal type (none after one that had one), the proposed register, and the round
+// trip into the same company.
+TEST_P(ExportRavo, CausaliContabili) {
+    cn->Execute("DELETE FROM [Causali Contabili]");
+    if (vb::CLng(cn->Scalar("SELECT count(*) FROM [Riferimenti Contabili]")) == 0)
+        cn->Execute("INSERT INTO [Riferimenti Contabili] ([SottIVACVendite]) VALUES (NULL)");
+    cn->Execute("UPDATE [Riferimenti Contabili] SET [SottIVACVendite] = '0601010', [SottEsigDiffVend] = '0601020'");
+    cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoRegistroIva], [TipoCausale], "
+                "[RegistroIVAProposto], [SottocontoDare1], [SottocontoAvere1], [SottocontoDare6], [Conto1]) VALUES "
+                "('01', 'Fattura di vendita merci Italia', '1', '0', '01', '0105001', '0601001', '0101001', '0105'), "
+                "('02', 'Fattura esigib. differita', '1', '7', NULL, '', '', '', ''), "
+                "('03', 'Giroconto', '0', '0', NULL, '', '', '', ''), "
+                "('04', 'Senza registro', NULL, NULL, NULL, '', '', '', '')");
+    clsTabRiferimenti rif;
+    rif.cn = cn;
+    const QString cac = home.filePath(QStringLiteral("TRdimCAC"));
+    ex.ExportCausaliContabili(barra, rif, cac, 124);
+    std::map<QString, QStringList> righe;
+    for (const QByteArray& r : leggi(cac).split('\n')) {
+        if (r.isEmpty()) continue;
+        ASSERT_TRUE(r.endsWith('\r'));
+        const QString testo = QString::fromLatin1(r.chopped(1));
+        const QStringList f = testo.split(u'|');
+        ASSERT_EQ(f.size(), 81) << r.toStdString();
+        // 326 characters of fixed fields, the 80 separators and field 72.
+        EXPECT_EQ(testo.size(), 326 + 80 + f[71].size()) << r.toStdString();
+        righe[f[0]] = f;
+    }
+    ASSERT_EQ(righe.size(), 4u);
+    const QStringList& uno = righe.at(QStringLiteral("01 "));
+    EXPECT_EQ(uno[1], QStringLiteral("Fattura di vendita m"));
+    EXPECT_EQ(uno[2], QStringLiteral("0105"));
+    EXPECT_EQ(uno[12], QStringLiteral("0"));
+    EXPECT_EQ(uno[13], QStringLiteral("1"));
+    EXPECT_EQ(uno[14], QStringLiteral(" 1"));
+    EXPECT_EQ(uno[16], QStringLiteral("0601010"));
+    EXPECT_EQ(uno[27], QStringLiteral("0105001"));
+    EXPECT_EQ(uno[35], QStringLiteral("0601001"));
+    EXPECT_EQ(uno[71], QStringLiteral("0"));
+    EXPECT_EQ(uno[74], QStringLiteral("0"));
+    EXPECT_EQ(righe.at(QStringLiteral("02 "))[16], QStringLiteral("0601020"));
+    EXPECT_EQ(righe.at(QStringLiteral("02 "))[14], QStringLiteral(" 0"));
+    EXPECT_EQ(righe.at(QStringLiteral("03 "))[16], QString(7, u' '));
+    EXPECT_EQ(righe.at(QStringLiteral("04 "))[16], QString(7, u' '));
+    EXPECT_TRUE(barra.testi.contains(QStringLiteral("Export causale contabile: 01")));
+
+    clsCausaliContabili cc;
+    cc.cn = cn;
+    ex.ImportCausaliContabili(barra, cc, cac, 124, Variant("PC1"), 7);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Causali Contabili]")), 4);
+    db::Recordset rs;
+    rs.Open("SELECT * FROM [Causali Contabili] WHERE [CodiceCausale] = '01'", cn);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(vb::AsText(rs["DescrizioneCausale"]), QStringLiteral("Fattura di vendita m"));
+    EXPECT_EQ(vb::AsText(rs["RegistroIVAProposto"]), QStringLiteral("01"));
+    EXPECT_EQ(vb::AsText(rs["SottocontoDare1"]), QStringLiteral("0105001"));
+    EXPECT_EQ(vb::AsText(rs["SottocontoAvere1"]), QStringLiteral("0601001"));
+    EXPECT_EQ(vb::AsText(rs["SottocontoDare6"]), QString());
+    EXPECT_EQ(vb::AsText(rs["Conto1"]), QStringLiteral("0105"));
+    rs.Close();
+    EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [RegistroIVAProposto] FROM [Causali Contabili] WHERE [CodiceCausale] = '02'")),
+              QStringLiteral("00"));
+
+    // A three-character code is read back as its first two; an empty code is reported.
+    QByteArray file = leggi(cac);
+    const qsizetype inizio = file.indexOf("03 |");
+    ASSERT_GE(inizio, 0);
+    file.replace(inizio, 3, "123");
+    const qsizetype vuoto = file.indexOf("04 |");
+    file.replace(vuoto, 3, "   ");
+    scrivi(cac, file);
+    cn->Execute("DELETE FROM [Causali Contabili]");
+    ex.ImportCausaliContabili(barra, cc, cac, 124, Variant("PC1"), 7);
+    QStringList codici;
+    rs.Open("SELECT [CodiceCausale] FROM [Causali Contabili] ORDER BY [CodiceCausale]", cn);
+    for (; !rs.Eof(); rs.MoveNext()) codici << vb::AsText(rs["CodiceCausale"]);
+    EXPECT_EQ(codici, (QStringList{"01", "02", "12"}));
+    rs.Close();
+    EXPECT_TRUE(QString::fromUtf8(leggi(clsExportRavo::FileErroriImport(QStringLiteral("CAC")))).contains(QStringLiteral("1) Riga")));
+
+    // The second save of a line fails (a proposed sub-account longer than its column):
+    // the error ends the import and nothing of that causal stays, its first save included.
+    cn->Execute("DELETE FROM [Causali Contabili]");
+    file = leggi(cac);
+    file.replace("0105001", "01050019999");
+    scrivi(cac, file);
+    EXPECT_THROW(ex.ImportCausaliContabili(barra, cc, cac, 124, Variant("PC1"), 7), RuntimeError);
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Causali Contabili] WHERE [CodiceCausale] = '01'")), 0);
 }
 
 RAVO_BOTH_KINDS(ExportRavo);
