@@ -208,6 +208,33 @@ TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
                                                         "Proseguo ugualmente senza salvare eventuali modifiche?"));
     EXPECT_EQ(flussi, 1);
 
+    // Posted through the window: checks first (the commission account is required
+    // whatever the amount), then one registration of the transfers, the commissions and the bank.
+    esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [SottocontoClienti] = '0105001', [SottocontoFornitori] = '0201001', "
+                          "[SottocontoBanca] = '0101002'"));
+    esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottCommissioniBancarie] = ''"));
+    frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+        EXPECT_EQ(w.txtNumeroDistinta->text(), QStringLiteral("1"));
+        w.Elabora();
+        EXPECT_EQ(ultimo(), QStringLiteral("Il sottoconto commissioni è un campo obbligatorio, impossibile proseguire."));
+        w.txtSottocontoCommissioni->setText(QStringLiteral("0301003"));
+        w.txtImportoCommissioni->SetText(QStringLiteral("2,50"));
+        w.Elabora();
+    };
+    f->Contabilizza();
+    const Variant numeroReg = cn->Scalar(QStringLiteral("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]"));
+    const qint32 registrazione = vb::CLng(numeroReg);
+    EXPECT_GT(registrazione, 0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Creata la registrazione n. %1 con successo.").arg(registrazione));
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"),
+                                  {numeroReg})),
+              3)
+        << "the transfer row of due date 11, the commissions, the bank: due date 10 is a \"TR\" and is not posted";
+    EXPECT_TRUE(f->chkContabilizzata->isChecked());
+    EXPECT_EQ(vb::CLng(Variant(f->txtNumReg->text())), registrazione) << "the registration shown, written back by a save";
+    EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [Contabilizzata] FROM [Distinte Bonifici]"))),
+              QStringLiteral("True"));
+    f->chkContabilizzata->setChecked(false);
     {
         // The posting window as it opens.
         frmDistinteBonificiElabora w;
