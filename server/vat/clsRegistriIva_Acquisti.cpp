@@ -78,15 +78,12 @@ bool clsRegistriIva::RegistroIvaAcquisti(
             riga(QStringLiteral("CREDITO IVA INIZIO ANNO: ") + Importo(Variant(credito), 18));
         // With the supplier's document the description and the note are narrower.
         const int colonnaImponibile = rifDoc ? 91 : 85, note = rifDoc ? 14 : 20;
-        QString registrazione;
-        bool prima = true;
+        InizioRegistrazione inizio;
         Colonne colonne(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
             auto& v = colonne;
             const QString numero = Testo(v("NumeroRegistrazione"));
-            const bool apre = prima || numero != registrazione;
-            prima = false;
-            registrazione = numero;
+            const bool apre = inizio(numero);
             const QString coda = Importo(v("ImponibileRigo"), 11) + QLatin1Char(' ') + Dx(Testo(v("CodiceIva")), 3) +
                                  QLatin1Char(' ') + Importo(v("Imposta"), 10) + QLatin1Char(' ') +
                                  Sx(Testo(v("Descrizione Iva")), note);

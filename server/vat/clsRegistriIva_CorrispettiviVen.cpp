@@ -61,15 +61,12 @@ bool clsRegistriIva::RegistroIvaCorrispettiviVen(
             if (it == causali.end()) it = causali.insert(k, Testo(objCausaliContabili.GetDescrizioneCausale(Variant(k))));
             return *it;
         };
-        QString registrazione;
-        bool prima = true;
+        InizioRegistrazione inizio;
         Colonne colonne(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
             auto& v = colonne;
             const QString numero = Testo(v("NumeroRegistrazione"));
-            const bool apre = prima || numero != registrazione;
-            prima = false;
-            registrazione = numero;
+            const bool apre = inizio(numero);
             if (apre && Testo(v("Descrizione")) == kMarcatore) {
                 ScriviCostiRicavi(riga, numero, false, str_RegIVASemSoloContiEco, v("NumeroDocumento"),
                                   v("SerieDocumento"), 32, 7);

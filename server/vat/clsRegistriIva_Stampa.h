@@ -92,6 +92,21 @@ private:
     QHash<QByteArray, int> m_indici;
 };
 
+// Tells the first row of each registration in a body read in registration order.
+class InizioRegistrazione {
+public:
+    bool operator()(const QString& numero) {
+        const bool apre = m_prima || numero != m_numero;
+        m_prima = false;
+        m_numero = numero;
+        return apre;
+    }
+
+private:
+    QString m_numero;
+    bool m_prima = true;
+};
+
 // The closing rule and the two legend lines of the document letters.
 void ScriviLegenda(const std::function<void(const QString&)>& riga);
 

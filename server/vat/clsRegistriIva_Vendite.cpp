@@ -117,15 +117,12 @@ bool clsRegistriIva::RegistroTipoVendite(const GenereVendite& g, Corsa& c, const
                         {33, semplificata ? g.nomeSemplificata : g.nome}, {71, "Tipo"}, {78, "Totale Doc."},
                         {91, "Imponibile"}, {102, "CI"}, {109, "Imposta"}, {117, "Note"}}));
         riga(kRiga);
-        QString registrazione;
-        bool prima = true;
+        InizioRegistrazione inizio;
         Colonne colonne(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
             auto& v = colonne;
             const QString numero = Testo(v("NumeroRegistrazione"));
-            const bool apre = prima || numero != registrazione;
-            prima = false;
-            registrazione = numero;
+            const bool apre = inizio(numero);
             const auto coda = [&](int nota) {
                 return Importo(v("ImponibileRigo"), 11) + QLatin1Char(' ') + Dx(Testo(v("CodiceIva")), 3) +
                        QLatin1Char(' ') + Importo(v("Imposta"), 10) + QLatin1Char(' ') + Sx(Testo(v("Descrizione Iva")), nota);

@@ -75,20 +75,7 @@ protected:
                                                 Variant(prova), Variant(110), Variant("0"), Variant(0), false, "_",
                                                 Variant("t"), 7);
     }
-    QStringList Query(const QString& sql) {
-        QStringList out;
-        db::Recordset rs;
-        rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const Variant& v = rs.Fields(i).Value();
-                r << (v.isNull() ? QStringLiteral("null") : v.isDate() ? v.toDate().toString("dd/MM/yyyy") : vb::AsText(v));
-            }
-            out << r.join('|');
-        }
-        return out;
-    }
+    QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [CodiceIva], [Imponibile], [IVA], "
                      "[DataUltimaStampaBollato] FROM [Progressivi Registri Iva] ORDER BY [IndicatoreFisso], "

@@ -2,6 +2,7 @@
 // register against settlement mode, the non-deductible shares and their twin
 // codes, the simplified regime's marker rows, and two connections at once.
 #include "DbTest.h"
+#include "RegistriStampaTest.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/VbRuntime.h"
@@ -85,20 +86,7 @@ protected:
     }
 
     // The rows of a query, each as its values joined by "|" (Null as "null").
-    QStringList Righe(const QString& sql) {
-        QStringList out;
-        db::Recordset rs;
-        rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const Variant& v = rs.Fields(i).Value();
-                r << (v.isNull() ? QStringLiteral("null") : v.isDate() ? v.toDate().toString("dd/MM") : vb::AsText(v));
-            }
-            out << r.join('|');
-        }
-        return out;
-    }
+    QStringList Righe(const QString& sql) { return test::RigheQuery(cn, sql, QStringLiteral("dd/MM")); }
 };
 
 // Letter and signs per causal type: the sales, purchases and apportionment bodies.

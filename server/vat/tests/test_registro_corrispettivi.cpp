@@ -123,13 +123,7 @@ protected:
                                           file, Variant("01"), Variant("5"), Variant("2024"), Variant(prova), Variant(16),
                                           Variant("0"), numeri, QStringLiteral("_"), 0, Variant("0"), Variant("test"), 7);
     }
-    QStringList Righe() {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList r = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
-        return r;
-    }
+    QStringList Righe() { return test::RigheFile(file); }
     // The print's own lines: page lines 10 to length - 2 of every page, barred ones left out.
     QStringList Contenuto(int righePagina = 110) {
         QStringList r = Righe(), out;
@@ -140,20 +134,7 @@ protected:
         }
         return out;
     }
-    QStringList Query(const QString& sql) {
-        QStringList out;
-        db::Recordset rs;
-        rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const Variant& v = rs.Fields(i).Value();
-                r << (v.isNull() ? QStringLiteral("null") : v.isDate() ? v.toDate().toString("dd/MM/yyyy") : vb::AsText(v));
-            }
-            out << r.join('|');
-        }
-        return out;
-    }
+    QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [CodiceIva], [Imponibile], [IVA], "
                      "[DataUltimaStampaBollato] FROM [Progressivi Registri Iva] ORDER BY [IndicatoreFisso], "

@@ -62,10 +62,7 @@ protected:
                               "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda",
                               "Corrispettivi Ventilazione"})
             cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
-        cn->Execute("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Cap], [Citta], [Provincia], "
-                    "[Partita Iva], [Codice Fiscale], [Indirizzo esercizio], [CAP esercizio], [Citta esercizio], "
-                    "[Provincia esercizio]) VALUES ('Ditta Prova S.p.A.', 'Via Roma 1', '20100', 'Milano', 'MI', "
-                    "'12345678901', 'RSSMRA80A01F205X', 'Via Po 2', '10100', 'Torino', 'TO')");
+        test::InserisciAzienda(cn);
         cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES ('22', 22, 'Iva 22%')");
         cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale]) VALUES "
                     "('CO', '2', 'Corrispettivi del giorno'), ('SC', '3', 'Storno corrispettivi'), "
@@ -117,27 +114,8 @@ protected:
                                                Variant(autotrasportatori), regime, Variant(soloEconomici), Variant("M"),
                                                Variant("test"), 7);
     }
-    QStringList Righe() {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList r = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
-        return r;
-    }
-    QStringList Query(const QString& sql) {
-        QStringList out;
-        db::Recordset rs;
-        rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const Variant& v = rs.Fields(i).Value();
-                r << (v.isNull() ? QStringLiteral("null") : v.isDate() ? v.toDate().toString("dd/MM/yyyy") : vb::AsText(v));
-            }
-            out << r.join('|');
-        }
-        return out;
-    }
+    QStringList Righe() { return test::RigheFile(file); }
+    QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Corrispettivi() {
         return Query("SELECT [NumRegistriCorrisp], [CorrispettiviPeriodo], [CorrispettiviAnno] FROM [Corrispettivi Ventilazione] "
                      "ORDER BY [NumRegistriCorrisp]");

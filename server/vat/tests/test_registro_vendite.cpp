@@ -68,10 +68,7 @@ protected:
         for (const char* t : {"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
                               "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda"})
             cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
-        cn->Execute("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Cap], [Citta], [Provincia], "
-                    "[Partita Iva], [Codice Fiscale], [Indirizzo esercizio], [CAP esercizio], [Citta esercizio], "
-                    "[Provincia esercizio]) VALUES ('Ditta Prova S.p.A.', 'Via Roma 1', '20100', 'Milano', 'MI', "
-                    "'12345678901', 'RSSMRA80A01F205X', 'Via Po 2', '10100', 'Torino', 'TO')");
+        test::InserisciAzienda(cn);
         cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
                     "('22', 22, 'Iva 22%'), ('10', 10, 'Iva 10%'), ('04', 4, 'Iva 4%')");
         cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale]) VALUES "
@@ -138,27 +135,8 @@ protected:
                                       Variant(ordine), numeri, QStringLiteral("_"), Variant(autotrasportatori), 0,
                                       Variant("0"), Variant("test"), 7);
     }
-    QStringList Righe() {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList r = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
-        return r;
-    }
-    QStringList Query(const QString& sql) {
-        QStringList out;
-        db::Recordset rs;
-        rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const Variant& v = rs.Fields(i).Value();
-                r << (v.isNull() ? QStringLiteral("null") : v.isDate() ? v.toDate().toString("dd/MM/yyyy") : vb::AsText(v));
-            }
-            out << r.join('|');
-        }
-        return out;
-    }
+    QStringList Righe() { return test::RigheFile(file); }
+    QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [NumRegistroIva], [CodiceIva], [Imponibile], "
                      "[IVA], [DataUltimaStampaBollato] FROM [Progressivi Registri Iva] ORDER BY [IndicatoreFisso], "
