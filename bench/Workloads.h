@@ -89,6 +89,10 @@ int CompanyList(const QStringList& argomenti);
 // 10,000, in effect lists of 50) posted in portfolio mode through ElaboraEffetti,
 // against the same statements through each engine's C API, one transaction per entry.
 int BillPosting(const QStringList& argomenti);
+// "bankfile [sqlite|postgresql] [--transfers N]": a transfer list of N transfers
+// (default 5,000) written as CBI and as SEPA, against the data-set query read raw
+// and the same bytes written raw.
+int BankFile(const QStringList& argomenti);
 // "invoiceposting [sqlite|postgresql] [--invoices N]": a year of sales invoices (default
 // 5,000 of 10 lines, three due dates each) posted through ElaboraFatture, against the
 // same statements through each engine's C API, one transaction per document.
