@@ -67,6 +67,7 @@
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
+#include "vat/frmProgressiviIva.h"
 #include "vat/frmRiprotocollazioneAcquisti.h"
 #include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
@@ -183,6 +184,7 @@ void RegistraFinestre() {
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
+    Register(QStringLiteral("frmProgressiviIva"), [] { return new client::frmProgressiviIva; });
     Register(QStringLiteral("frmRiprotocollazioneAcquisti"), [] { return new client::frmRiprotocollazioneAcquisti; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });

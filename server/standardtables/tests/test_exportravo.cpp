@@ -10,6 +10,7 @@
 #include "setup/clsTabRiferimenti.h"
 #include "registry/clsCodiciIva.h"
 #include "registry/clsValute.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsExportRavo.h"
 #include "ui/ScriptedUserInterface.h"
@@ -387,7 +388,17 @@ TEST_P(ExportRavo, CausaliContabili) {
     rs.Open("SELECT [CodiceCausale] FROM [Causali Contabili] ORDER BY [CodiceCausale]", cn);
     for (; !rs.Eof(); rs.MoveNext()) codici << vb::AsText(rs["CodiceCausale"]);
     EXPECT_EQ(codici, (QStringList{"01", "02", "12"}));
+    rs.Close();
     EXPECT_TRUE(QString::fromUtf8(leggi(clsExportRavo::FileErroriImport(QStringLiteral("CAC")))).contains(QStringLiteral("1) Riga")));
+
+    // The second save of a line fails (a proposed sub-account longer than its column):
+    // the error ends the import and nothing of that causal stays, its first save included.
+    cn->Execute("DELETE FROM [Causali Contabili]");
+    file = leggi(cac);
+    file.replace("0105001", "01050019999");
+    scrivi(cac, file);
+    EXPECT_THROW(ex.ImportCausaliContabili(barra, cc, cac, 124, Variant("PC1"), 7), RuntimeError);
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Causali Contabili] WHERE [CodiceCausale] = '01'")), 0);
 }
 
 RAVO_BOTH_KINDS(ExportRavo);
