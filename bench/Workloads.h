@@ -42,6 +42,10 @@ int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postg
 // the journal-entry window's save path, against the same lines through each
 // engine's C API.
 int JournalSave(const QStringList& argomenti);
+// "journalbook [sqlite|postgresql] [--turns N]": a final month of about 25,000 lines of a
+// 300,000-line journal through the journal book window's print path to PDF, against
+// the month's bare line query.
+int JournalBook(const QStringList& argomenti);
 
 // "historyview [sqlite|postgresql]": 100,000 history lines of an account into the history inquiry window, against the bare line query.
 int HistoryView(const QStringList& argomenti);

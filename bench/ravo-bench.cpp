@@ -35,6 +35,7 @@ int main(int argc, char** argv)
         {QStringLiteral("registri"), ravo::bench::Registri},
         {QStringLiteral("riprotocollazione"), ravo::bench::Riprotocollazione},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
+        {QStringLiteral("journalbook"), ravo::bench::JournalBook},
         {QStringLiteral("report"), ravo::bench::Report},
         {QStringLiteral("statement"), ravo::bench::Statement},
         {QStringLiteral("vatsim"), ravo::bench::VatSim},

@@ -18,6 +18,8 @@
 #include "customers/frmClientiFornitori.h"
 #include "customers/frmGruppiCliFor.h"
 #include "customers/frmSedi.h"
+#include "einvoice/frmParametriFECodiciStandard.h"
+#include "einvoice/frmTrascodifiche.h"
 #include "Finestre.h"
 #include "accounts/frmCausaliContabiliAv.h"
 #include "accounts/frmPianoContiAv.h"
@@ -110,6 +112,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmProgressiviAzienda"), [] { return new client::frmProgressiviAzienda; });
     Register(QStringLiteral("frmProgressiviNumerazione"), [] { return new client::frmProgressiviNumerazione; });
     Register(QStringLiteral("frmBancheAzienda"), [] { return new client::frmBancheAzienda; });
+    // E-invoice import: the code mappings of a counterpart.
+    Register(QStringLiteral("frmTrascodifiche"), [] { return new client::frmTrascodifiche; });
+    Register(QStringLiteral("frmParametriFECodiciStandard"), [] { return new client::frmParametriFECodiciStandard; });
     // Customers and suppliers.
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });

@@ -198,10 +198,6 @@ frmRegistriIVA::frmRegistriIVA(QWidget* parent)
     connect(chkNumerazioneFogli, &QCheckBox::clicked, this, [this] { chkNumerazioneFogli_Click(); });
     connect(cmdNumerazioneFogli, &QPushButton::clicked, this, [this] { cmdNumerazioneFogli_Click(); });
 
-    // The print of the apportionment register is not in this build yet: its kind
-    // can be proposed and shown, not printed.
-    optTipoRegistro[3]->setEnabled(false);
-
     Inizializza(txtNumeroRegistro);
     for (QWidget* c : std::initializer_list<QWidget*>{txtDesMese, txtDataUltimaStampa, txtUltimaLiquidazione})
         mfc::DisabilitaControllo(c);
@@ -442,6 +438,13 @@ bool frmRegistriIVA::EseguiRegistro(const QString& tipo, const QString& modo, co
                                            righe, p.IndOrdinamRegistriIVA, pagine, prefisso,
                                            Variant(p.IndIVAAutotrasportatori), p.regimeContabile,
                                            Variant(p.RegIVASemSoloContiEco), mrc::clientID, hWnd);
+    } else if (tipo == QLatin1String("4")) {
+        esito = r.RegistroIvaCorrispettiviVen(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota,
+                                              *m_progrNumerazione, *m_numerazione, *m_causali, ragioneSociale,
+                                              partitaIva, file, numero, mese, anno, prova, righe, pagine, prefisso,
+                                              Variant(p.IndIVAAutotrasportatori), p.regimeContabile,
+                                              Variant(p.RegIVASemSoloContiEco), p.PeriodicitaLiquidazione,
+                                              mrc::clientID, hWnd);
     } else if (tipo == QLatin1String("5")) {
         esito = r.RegistroIvaSospensione(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota, *m_progrNumerazione,
                                          *m_numerazione, ragioneSociale, partitaIva, file, numero, mese, anno, prova,
@@ -464,7 +467,7 @@ void frmRegistriIVA::Elabora() {
         }
     }
     const QString tipo = TipoRegistroIva();
-    if (tipo.isEmpty() || tipo == QLatin1String("4")) return;
+    if (tipo.isEmpty()) return;
     if (Numero(txtNumeroRegistro->text()) > Conteggio(tipo)) {
         Beep();
         MsgBox(QStringLiteral("Numero registro maggiore di quelli presenti."), vbExclamation, windowTitle());

@@ -455,7 +455,8 @@ TEST_P(RegistriIva, NienteDaStampareECiclo) {
     const Caso casi[] = {
         {0, "1", "0", "05", true, false},   // sales 01 of 1, then purchases 01: no end of cycle
         {1, "2", "0", "05", true, false},   // purchases, then separation 01
-        {2, "3", "0", "05", true, false},   // separation, then suspension 01
+        {2, "3", "0", "05", true, false},   // separation, then apportionment 01
+        {3, "4", "0", "05", true, false},   // apportionment, then suspension 01
         {4, "5", "0", "05", true, true},    // suspension, last: monthly settlement
         {4, "5", "1", "03", true, true},    // quarterly, after March
         {4, "5", "1", "04", true, false},   // quarterly, after April: none
@@ -467,7 +468,7 @@ TEST_P(RegistriIva, NienteDaStampareECiclo) {
         cn->Execute("DELETE FROM [Progressivi Registri Iva]");
         cn->Execute("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] IN (?, ?)",
                     {Variant(frmRegistriIVA::kTipoUltimoRegistro), Variant(frmRegistriIVA::kNumeroUltimoRegistro)});
-        Conteggi("1", "1", "1", "0", "1");
+        Conteggi("1", "1", "1", "1", "1");
         Periodicita(c.periodicita);
         // The registers before this one were printed for the same month.
         const QDate fine = QDate(2024, QString::fromLatin1(c.mese).toInt(), 1).addMonths(1).addDays(-1);
@@ -495,7 +496,7 @@ TEST_P(RegistriIva, NienteDaStampareECiclo) {
         EXPECT_EQ(messaggi().count("Nessun dato da stampare."), 1) << messaggi().join('|').toStdString();
         EXPECT_EQ(cn->TransactionLevel(), 0);
         if (c.bollato && !c.liquidazione) {
-            const int prossimo = c.opzione == 0 ? 1 : c.opzione == 1 ? 2 : c.opzione == 2 ? 4 : 0;
+            const int prossimo = c.opzione < 4 ? c.opzione + 1 : 0;
             EXPECT_EQ(OpzioneScelta(), prossimo);
         }
     }
@@ -511,7 +512,7 @@ TEST_P(RegistriIva, NumerazioneDelRegistro) {
     EXPECT_TRUE(w->cmdNumerazioneFogli->isEnabled());
     const std::pair<int, int> posizioni[] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}};
     for (const auto& [opzione, posizione] : posizioni) {
-        w->optTipoRegistro[size_t(opzione)]->setChecked(true);
+        w->optTipoRegistro[size_t(opzione)]->click();
         w->txtNumeroRegistro->setText("01");
         w->txtAnno->setText("2024");
         ChiaveLibro vista;
