@@ -2,6 +2,7 @@
 // for the windows that open one another.
 #include "agents/frmAgenti.h"
 #include "assets/frmCespitiCategoria.h"
+#include "assetprocessing/frmCespitiMovimenti.h"
 #include "assets/frmCespitiCategorie.h"
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
@@ -114,6 +115,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
     Register(QStringLiteral("frmCespitiCalcoloAmm"), [] { return new client::frmCespitiCalcoloAmm; });
     Register(QStringLiteral("frmCespitiAzzeramento"), [] { return new client::frmCespitiAzzeramento; });
+    Register(QStringLiteral("frmCespitiMovimenti"), [] { return new client::frmCespitiMovimenti; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
