@@ -78,6 +78,7 @@ frmCespitiMovimenti::frmCespitiMovimenti(QWidget* parent)
     m_cliFor->cn = cn;
     m_valute->cn = cn;
     domandaCancellazione = QStringLiteral("Sei sicuro di procedere all'eliminazione?");
+    annullaSpostaProsegue = true;
     costruisci();
 
     // The tools of the openers: hidden as designed, shown by the window that waits.

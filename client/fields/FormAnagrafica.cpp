@@ -415,13 +415,14 @@ bool FormAnagrafica::salva() {
     return true;
 }
 
-bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice) {
+bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice,
+                                             bool annullaProsegue) {
     if (!DatiModificati) return true;
     if (!m_senzaChiave && !mfc::CampoValorizzato(Variant(m_chiave->text()))) return true;
     Beep();
     const MsgBoxResult r = MsgBox(domanda, vbYesNoCancel + vbQuestion,
                                   titoloSemplice ? windowTitle() : windowTitle() + QStringLiteral(" - Dati modificati"));
-    if (r == vbCancel) return false;
+    if (r == vbCancel) return annullaProsegue;
     if (r != vbYes) return true;
     if (validaCampo && !m_eventi->ValidateActiveControl()) return false;
     if (!Verifica_campi_obbligatori()) return false;
@@ -507,7 +508,8 @@ void FormAnagrafica::Precedente() { sposta(false); }
 void FormAnagrafica::Successivo() { sposta(true); }
 
 void FormAnagrafica::sposta(bool successivo) {
-    if (!chiediMantieniModifiche(QStringLiteral("Vuoi mantenere le modifiche?"), false)) return;
+    if (!chiediMantieniModifiche(QStringLiteral("Vuoi mantenere le modifiche?"), false, false, annullaSpostaProsegue))
+        return;
     QString codice = m_chiave->text();
     if (!RecordVicino(codice, successivo)) {
         Beep();

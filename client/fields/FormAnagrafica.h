@@ -231,6 +231,9 @@ protected:
     QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
     bool titoloChiusuraSemplice = false;  // the closing question titled with the bare caption
     QString domandaCancellazione = QStringLiteral("Sei sicuro di procedere all'eliminazione ?");  // asked by Cancella
+    // Navigation: Cancel at "Vuoi mantenere le modifiche?" moves on without saving, as No
+    // (closing still stays open on Cancel).
+    bool annullaSpostaProsegue = false;
     // A second control of the key group (a "new code" button): editable with the key
     // in key entry, read-only with it in data entry. Empty: none.
     QString secondoControlloChiave;
@@ -297,7 +300,8 @@ private:
     void eseguiF4();
     void sposta(bool successivo);
     // "Vuoi mantenere le modifiche?" before leaving a changed row: True to go on.
-    bool chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice = false);
+    bool chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice = false,
+                                 bool annullaProsegue = false);
 
     QString m_caption;
     QWidget* m_superficie = nullptr;

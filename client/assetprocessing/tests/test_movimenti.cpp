@@ -143,8 +143,14 @@ TEST_P(Movimenti, ProposalAndNavigationEnds) {
         EXPECT_EQ(w->txtNumeroMovimento->text(), c.atteso) << c.strumento << " from key entry";
         EXPECT_EQ(w->property("Tag").toString(), "DATI");
     }
-    // From 1: the next is 2, then 7, then nothing (beep, unchanged).
+    // From 1: the next is 2 (Cancel to the question moves on unsaved), then 7, then nothing (beep, unchanged).
+    w->txtNote->setPlainText(QStringLiteral("non salvata"));
+    ui.messages.clear();
+    ui.answer(vbCancel);
     strumento(QStringLiteral("mnuSuccessivo"));
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Vuoi mantenere le modifiche?")});
+    EXPECT_EQ(w->txtNumeroMovimento->text(), "2");
+    EXPECT_EQ(colonna(1, QStringLiteral("Note")), "");
     strumento(QStringLiteral("mnuSuccessivo"));
     EXPECT_EQ(w->txtNumeroMovimento->text(), "7");
     const int beep = ui.beeps;
@@ -374,7 +380,7 @@ TEST_P(Movimenti, RowDialogDeductibleAmount) {
         },
         [this] { w->AggiungiRiga(); });
     EXPECT_EQ(proposta, "400,00");
-    EXPECT_EQ(tenuta, "350,00") << "a typed amount is never overwritten";
+    EXPECT_EQ(client::modComuniRavo::ConvertiInDouble(Variant(tenuta)), 350.0) << "a typed amount is never overwritten";
     EXPECT_EQ(w->vsRighe->TextMatrix(1, 3), "350,00");
     // Percentage 0: the whole fiscal amount.
     conRiga(

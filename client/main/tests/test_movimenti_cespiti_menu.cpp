@@ -1,6 +1,8 @@
-// The fixed-asset movement window in the program: each click of its tool opens a
-// new child window of the main window, in key entry on the proposed number.
+// The fixed-asset windows in the program: each click of the movement tool opens a
+// new child window of the main window, in key entry on the proposed number; the
+// asset tool opens the asset window.
 #include "assetprocessing/frmCespitiMovimenti.h"
+#include "assets/frmCespiti.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
@@ -33,6 +35,11 @@ TEST_P(MovimentiCespitiNelProgramma, OgniClicUnaFinestraNuova) {
         aperte.push_back(f);
     }
     EXPECT_NE(aperte[0], aperte[1]);
+    m.Esegui_Comando_Form(QStringLiteral("mnuCespiti"));
+    QApplication::processEvents();
+    auto* cespiti = qobject_cast<frmCespiti*>(m.mdiArea()->subWindowList().last()->widget());
+    ASSERT_NE(cespiti, nullptr);
+    EXPECT_EQ(cespiti->windowTitle(), QStringLiteral("Cespiti"));
     for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) s->close();
     QApplication::processEvents();
 }
