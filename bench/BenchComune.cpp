@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStandardPaths>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <libpq-fe.h>
@@ -19,11 +20,39 @@
 
 namespace ravo::bench {
 
+QString CartellaBench() {
+    QString dir = qEnvironmentVariable("RAVO_BENCH_DIR");
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ravo-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+
 
 double Secondi(const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+namespace {
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+} // namespace
+
+Mediane InTurni(int turni, const std::function<double()>& servizio, const std::function<double()>& raw) {
+    raw();
+    servizio();
+    std::vector<double> s, r, q;
+    for (int i = 0; i < std::max(turni, 1); ++i) {
+        r.push_back(raw());
+        s.push_back(servizio());
+        q.push_back(s.back() / r.back());
+    }
+    return {Mediana(s), Mediana(r), Mediana(q)};
 }
 
 void Fallisci(const QString& testo) {
@@ -71,13 +100,6 @@ void CreaAzienda(const db::ConnectionPtr& cn) {
 bool AziendaPronta(const db::ConnectionPtr& cn, const QString& marca) {
     if (!modRavoServer::EsisteTabella(cn, QStringLiteral("Riferimenti Standard"))) return false;
     return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"), {Variant(marca)}).isNull();
-}
-
-QString CartellaBench() {
-    QString dir = qEnvironmentVariable("RAVO_BENCH_DIR");
-    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ravo-bench");
-    QDir().mkpath(dir);
-    return dir;
 }
 
 void Lega(sqlite3_stmt* st, const std::vector<Valore>& v) {

@@ -20,10 +20,22 @@ namespace ravo::bench {
 constexpr int kSottoconti = 3000, kClienti = 10000;
 
 double Secondi(const std::function<void()>& f);
+// The service and its raw side taken in turns, after one warm-up of each, `turni`
+// times; each call answers the seconds it measured. The times are the medians of
+// each side and the ratio the median of the ratios of the runs taken one beside
+// the other, so that a load that changes during the run weighs on both sides alike
+// and one slow run moves nothing.
+struct Mediane {
+    double servizio = 0, raw = 0, ratio = 0;
+};
+Mediane InTurni(int turni, const std::function<double()>& servizio, const std::function<double()>& raw);
 [[noreturn]] void Fallisci(const QString& testo);
 QString Codice(int n, int cifre);
 // The sub-account of index 0..kSottoconti-1: groups 01-10, accounts 01-10, sub-accounts 001-030.
 QString Sottoconto(int k);
+
+// The folder of the workloads' file companies: $RAVO_BENCH_DIR, default ~/.cache/ravo-bench.
+QString CartellaBench();
 
 using Valore = std::variant<std::monostate, qint64, double, QByteArray>;
 

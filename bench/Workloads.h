@@ -76,6 +76,9 @@ int VatSim(const QStringList& argomenti);
 // flags set and cleared and the year's journal deleted with its balances reversed,
 // as the bulk-change window runs them, against the bare statements.
 int BulkDelete(const QStringList& argomenti);
+// "companycopy [--lines N] [--rounds N]": the internal copy and restore of a file company
+// of N journal lines and 10,000 customers, against cp plus fsync of the same file.
+int CompanyCopy(const QStringList& argomenti);
 // "companylist [--count N]": the company window's list over N file companies, one in
 // three with a password, against the same opens and checks through the C APIs.
 int CompanyList(const QStringList& argomenti);

@@ -1,8 +1,8 @@
 // ravo-bench historyview [sqlite|postgresql]: an account's 100,000 history lines
 // over two years loaded through the history inquiry window (its fields, Elabora,
 // its laid-out grid, offscreen), against the bare line query reading the same
-// rows straight through each engine's C API. One line per database kind ending in
-// "ratio X.XX".
+// rows straight through each engine's C API, in turns (--turns, default 5). One line
+// per database kind ending in "ratio X.XX" (the median ratio).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "common/modRavoClient.h"
@@ -14,6 +14,7 @@
 #include "maintenance/frmVisualizzaStorico.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <algorithm>
 #include <cstdio>
 
 using namespace ravo;
@@ -43,35 +44,37 @@ void RiempiStorico(const db::ConnectionPtr& cn) {
     if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Storico Contabile]"));
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo) {
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni) {
     RiempiStorico(cn);
     namespace mrc = client::modRavoClient;
     mrc::objDB = std::make_shared<clsDB>();
     mrc::objDB->cn = cn;
     mrc::Decimali_importi = 2;
     modFWRavo::Decimali_importi = 2;
-    double finestra = 0;
-    {
+    auto finestra = [&] {
         client::frmVisualizzaStorico w;
         w.show();
         QApplication::processEvents();
         w.txtSottoconto->setText(QLatin1String(kConto));
-        finestra = Secondi([&] { w.Elabora(); });
+        const double secondi = Secondi([&] { w.Elabora(); });
         if (w.vsMovimenti->Rows() != kRighe + 1)
             Fallisci(QStringLiteral("the window's grid holds %1 rows for %2 lines").arg(w.vsMovimenti->Rows()).arg(kRighe));
-    }
-    mrc::objDB.reset();
-    double raw = 0;
-    long lette = 0;
-    {
-        auto g = grezzo();
+        return secondi;
+    };
+    auto g = grezzo();
+    auto raw = [&] {
         const std::vector<Valore> p{Valore(QByteArray(kConto)), Valore(QByteArray("")), Valore(QByteArray("")),
                                     Valore(QByteArray("1900-01-01")), Valore(QByteArray("3000-12-31"))};
-        raw = Secondi([&] { lette = g->Scorri(clsVisualizzaStorico::SqlRighe(), p); });
-    }
-    if (lette != kRighe) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
-    std::printf("%-10s %-11s %7d lines  window %6.2f s  raw query %6.2f s  ratio %.2f\n", kind, "historyview", kRighe,
-                finestra, raw, finestra / raw);
+        long lette = 0;
+        const double secondi = Secondi([&] { lette = g->Scorri(clsVisualizzaStorico::SqlRighe(), p); });
+        if (lette != kRighe) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
+        return secondi;
+    };
+    const Mediane m = InTurni(turni, finestra, raw);
+    g.reset();
+    mrc::objDB.reset();
+    std::printf("%-10s %-11s %7d lines  window %6.2f s  raw query %6.2f s  ratio %.2f  (medians of %d turns)\n", kind,
+                "historyview", kRighe, m.servizio, m.raw, m.ratio, turni);
     std::fflush(stdout);
     cn->Execute(QStringLiteral("DELETE FROM [Storico Contabile]"));
 }
@@ -80,10 +83,12 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::HistoryView(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "historyview [sqlite|postgresql]", {}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "historyview [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+        return 2;
+    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 51);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo);
+            Misura(nome, cn, grezzo, turni);
         }, QStringLiteral("historyview"));
     });
 }

@@ -3,8 +3,8 @@
 // line on the account) loaded through clsVisualizzaMastrini into a FlexGrid on
 // view (offscreen), then through the ledger inquiry window itself (its fields,
 // Elabora, its laid-out grid), each against the bare line query reading the same
-// rows straight through each engine's C API. Two lines per database kind, each
-// ending in "ratio X.XX".
+// rows straight through each engine's C API, in turns (--turns, default 5). Two
+// lines per database kind, each ending in "ratio X.XX" (the median ratio).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "ControlloTesto.h"
@@ -21,6 +21,7 @@
 #include "runtime/RuntimeError.h"
 #include "setup/clsProgAzienda.h"
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -65,46 +66,52 @@ double PerFinestra(const db::ConnectionPtr& cn, long righe) {
     return secondi;
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo) {
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni) {
     RiempiPrimaNota(cn, kRegistrazioni, kRighe);
     const long righe = long(
         cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [ContoPrimaNota] = '%1'").arg(QLatin1String(kConto)))
             .toDouble());
-    FlexGrid grid;
-    grid.setCols(20);
-    // Texts to the left, amounts to the right, as the window lays them out.
-    for (int c = 0; c < 20; ++c)
-        grid.setColAlignment(c, c >= 11 && c <= 17 ? FlexGrid::flexAlignRightCenter : FlexGrid::flexAlignLeftCenter);
-    grid.resize(1200, 700);
-    grid.show();
-    QApplication::processEvents();
-    clsVisualizzaMastrini vista;
-    clsSaldiContabili saldi;
-    clsProgAzienda prog;
-    vista.cn = saldi.cn = prog.cn = cn;
-    Finestra finestra(grid);
-    const double servizi = Secondi([&] {
-        vista.VisualizzaMastrini(finestra, saldi, prog, Variant("01/01/2024"), Variant("31/12/2024"), Variant(kConto),
-                                 Variant(""), Variant(""), Variant(false));
-        finestra.griglia.Flush();
-    });
-    if (grid.Rows() != righe + 2) Fallisci(QStringLiteral("the grid holds %1 rows for %2 lines").arg(grid.Rows()).arg(righe));
-    double raw = 0;
-    long lette = 0;
-    {
-        auto g = grezzo();
+    // Each run fills a new grid on view, as an inquiry does.
+    auto servizi = [&] {
+        FlexGrid grid;
+        grid.setCols(20);
+        // Texts to the left, amounts to the right, as the window lays them out.
+        for (int c = 0; c < 20; ++c)
+            grid.setColAlignment(c, c >= 11 && c <= 17 ? FlexGrid::flexAlignRightCenter : FlexGrid::flexAlignLeftCenter);
+        grid.resize(1200, 700);
+        grid.show();
+        QApplication::processEvents();
+        clsVisualizzaMastrini vista;
+        clsSaldiContabili saldi;
+        clsProgAzienda prog;
+        vista.cn = saldi.cn = prog.cn = cn;
+        Finestra finestra(grid);
+        const double secondi = Secondi([&] {
+            vista.VisualizzaMastrini(finestra, saldi, prog, Variant("01/01/2024"), Variant("31/12/2024"), Variant(kConto),
+                                     Variant(""), Variant(""), Variant(false));
+            finestra.griglia.Flush();
+        });
+        if (grid.Rows() != righe + 2) Fallisci(QStringLiteral("the grid holds %1 rows for %2 lines").arg(grid.Rows()).arg(righe));
+        return secondi;
+    };
+    auto g = grezzo();
+    auto raw = [&] {
         const std::vector<Valore> p{Valore(QByteArray(kConto)), Valore(QByteArray("")), Valore(QByteArray("")),
                                     Valore(QByteArray("2024-01-01")), Valore(QByteArray("2024-12-31"))};
-        raw = Secondi([&] { lette = g->Scorri(clsVisualizzaMastrini::SqlRighe(), p); });
-    }
-    if (lette != righe) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
-    std::printf("%-10s %-10s %7ld lines  grid %6.2f s  raw query %6.2f s  ratio %.2f\n", kind, "ledgerview", righe,
-                servizi, raw, servizi / raw);
+        long lette = 0;
+        const double secondi = Secondi([&] { lette = g->Scorri(clsVisualizzaMastrini::SqlRighe(), p); });
+        if (lette != righe) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
+        return secondi;
+    };
+    const Mediane m = InTurni(turni, servizi, raw);
+    std::printf("%-10s %-10s %7ld lines  grid %6.2f s  raw query %6.2f s  ratio %.2f  (medians of %d turns)\n", kind,
+                "ledgerview", righe, m.servizio, m.raw, m.ratio, turni);
     std::fflush(stdout);
-    const double perFinestra = PerFinestra(cn, righe);
-    std::printf("%-10s %-10s %7ld lines  window %6.2f s  raw query %6.2f s  ratio %.2f\n", kind, "ledgerview", righe,
-                perFinestra, raw, perFinestra / raw);
+    const Mediane f = InTurni(turni, [&] { return PerFinestra(cn, righe); }, raw);
+    std::printf("%-10s %-10s %7ld lines  window %6.2f s  raw query %6.2f s  ratio %.2f  (medians of %d turns)\n", kind,
+                "ledgerview", righe, f.servizio, f.raw, f.ratio, turni);
     std::fflush(stdout);
+    g.reset();
     SvuotaPrimaNota(cn);
 }
 
@@ -112,11 +119,13 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::Ledgerview(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "ledgerview [sqlite|postgresql]", {}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "ledgerview [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+        return 2;
+    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 51);
     // A company of this workload's own: other workloads empty the shared one's journal.
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo);
+            Misura(nome, cn, grezzo, turni);
         }, QStringLiteral("ledgerview"));
     });
 }

@@ -1,8 +1,9 @@
 // ravo-bench listing [sqlite|postgresql]: the journal listing over a journal of
 // 300,000 lines (60,000 five-line registrations): the work table and the text print
 // through clsStampaPrimaNota, against the bare selection with the same joins, read
-// once for each form straight through each engine's C API. One line per database
-// kind ending in "ratio X.XX" (services/raw); then a second line per kind for the
+// once for each form straight through each engine's C API, in turns (--turns,
+// default 5). One line per database kind ending in "ratio X.XX" (the median
+// services/raw); then a second line per kind for the
 // same listing asked through the journal print dialog on view (offscreen), once as
 // a report and once as text, each sent to the preview, against the same selection.
 #include "Workloads.h"
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 using namespace ravo;
@@ -169,52 +171,61 @@ double MisuraDialogo(const db::ConnectionPtr& cn, long righe, long& pagineReport
     return secondi;
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo) {
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni) {
     RiempiPrimaNota(cn, kRegistrazioni, kRighe);
     const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
     const QString file = QDir::tempPath() + QStringLiteral("/ravo-bench-listing-%1.txt").arg(QString::fromLatin1(kind));
-    clsStampaPrimaNota sp;
-    sp.cn = cn;
-    BarraMuta barra;
-    AziendaBench azienda;
-    const Variant vuoto{QString()};
     double tabella = 0, testo = 0;
-    tabella = Secondi([&] {
-        sp.MakeStampaPrimaNota(barra, QStringLiteral("BENCH"), &azienda, vuoto, vuoto, vuoto, vuoto, vuoto, vuoto, vuoto,
-                               Variant(false), vuoto, vuoto, vuoto, vuoto, vuoto);
-    });
-    const long scritte = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Elaborazione stampa prima nota]")).toDouble());
-    if (scritte != righe) Fallisci(QStringLiteral("the work table holds %1 rows").arg(scritte));
-    testo = Secondi([&] {
-        sp.StampaPrimaNotaTesto(barra, azienda, Variant(QString(40, QLatin1Char('X'))), Variant("01234567890"), file, vuoto,
-                                vuoto, vuoto, vuoto, vuoto, Variant(false), Variant(110), vuoto, vuoto, vuoto, vuoto, vuoto);
-    });
-    const qint64 dimensione = QFile(file).size();
-    QFile::remove(file);
-    cn->Execute(QStringLiteral("DELETE FROM [Elaborazione stampa prima nota]"));
-    double raw = 0;
-    long lette = 0;
-    {
-        auto g = grezzo();
+    qint64 dimensione = 0;
+    auto servizi = [&] {
+        clsStampaPrimaNota sp;
+        sp.cn = cn;
+        BarraMuta barra;
+        AziendaBench azienda;
+        const Variant vuoto{QString()};
+        tabella = Secondi([&] {
+            sp.MakeStampaPrimaNota(barra, QStringLiteral("BENCH"), &azienda, vuoto, vuoto, vuoto, vuoto, vuoto, vuoto, vuoto,
+                                   Variant(false), vuoto, vuoto, vuoto, vuoto, vuoto);
+        });
+        const long scritte =
+            long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Elaborazione stampa prima nota]")).toDouble());
+        if (scritte != righe) Fallisci(QStringLiteral("the work table holds %1 rows").arg(scritte));
+        testo = Secondi([&] {
+            sp.StampaPrimaNotaTesto(barra, azienda, Variant(QString(40, QLatin1Char('X'))), Variant("01234567890"), file,
+                                    vuoto, vuoto, vuoto, vuoto, vuoto, Variant(false), Variant(110), vuoto, vuoto, vuoto,
+                                    vuoto, vuoto);
+        });
+        dimensione = QFile(file).size();
+        QFile::remove(file);
+        cn->Execute(QStringLiteral("DELETE FROM [Elaborazione stampa prima nota]"));
+        return tabella + testo;
+    };
+    auto g = grezzo();
+    auto raw = [&] {
         const std::vector<Valore> p{Valore(QByteArray("1900-01-01")), Valore(QByteArray("2901-01-01")),
                                     Valore(QByteArray("00001")), Valore(QByteArray("99999"))};
-        raw = Secondi([&] {
+        long lette = 0;
+        const double secondi = Secondi([&] {
             lette = g->Scorri(kSelezione, p);
             lette += g->Scorri(kSelezione, p);
         });
-    }
-    if (lette != 2 * righe) Fallisci(QStringLiteral("the raw selection read %1 rows").arg(lette));
-    std::printf("%-10s %-8s %7ld lines  work table %6.2f s  text %6.2f s (%lld bytes)  services %6.2f s  raw selection x2 %6.2f s  ratio %.2f\n",
-                kind, "listing", righe, tabella, testo, static_cast<long long>(dimensione), tabella + testo, raw,
-                (tabella + testo) / raw);
+        if (lette != 2 * righe) Fallisci(QStringLiteral("the raw selection read %1 rows").arg(lette));
+        return secondi;
+    };
+    const Mediane m = InTurni(turni, servizi, raw);
+    std::printf("%-10s %-8s %7ld lines  work table %6.2f s  text %6.2f s (%lld bytes)  services %6.2f s  raw selection x2 "
+                "%6.2f s  ratio %.2f  (medians of %d turns; parts: last run)\n",
+                kind, "listing", righe, tabella, testo, static_cast<long long>(dimensione), m.servizio, m.raw, m.ratio,
+                turni);
     std::fflush(stdout);
     long pagineReport = 0, pagineTesto = 0;
     double report = 0;
-    const double dialogo = MisuraDialogo(cn, righe, pagineReport, pagineTesto, report);
-    std::printf("%-10s %-8s %7ld lines  dialog: report %ld pages %6.2f s + text %ld pages %6.2f s  raw selection x2 %6.2f s  "
-                "ratio %.2f\n",
-                kind, "listing", righe, pagineReport, report, pagineTesto, dialogo - report, raw, dialogo / raw);
+    const Mediane d = InTurni(turni, [&] { return MisuraDialogo(cn, righe, pagineReport, pagineTesto, report); }, raw);
+    std::printf("%-10s %-8s %7ld lines  dialog: report %ld pages + text %ld pages %6.2f s (last run: report %6.2f s)  "
+                "raw selection x2 %6.2f s  ratio %.2f  (medians of %d turns)\n",
+                kind, "listing", righe, pagineReport, pagineTesto, d.servizio, report, d.raw, d.ratio, turni);
     std::fflush(stdout);
+    g.reset();
     SvuotaPrimaNota(cn);
 }
 
@@ -222,10 +233,11 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::Listing(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "listing [sqlite|postgresql]", {}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "listing [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a)) return 2;
+    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 51);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo);
+            Misura(nome, cn, grezzo, turni);
         });
     });
 }

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
         {QStringLiteral("einvoice"), ravo::bench::Einvoice},
+        {QStringLiteral("companycopy"), ravo::bench::CompanyCopy},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},
         {QStringLiteral("rebuild"), ravo::bench::Rebuild},
         {QStringLiteral("receipts"), ravo::bench::Receipts},

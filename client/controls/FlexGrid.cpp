@@ -1,7 +1,10 @@
 // FlexGrid: see the header. Rows are the model's rows shifted by the heading.
 #include "FlexGrid.h"
 #include "runtime/VbRuntime.h"
+#include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QScrollBar>
 #include <set>
@@ -121,6 +124,7 @@ public:
         int allineamento = FlexGrid::flexAlignGeneral;
         QString formato;
         MascheraSemplice semplice;
+        bool booleana = false;
     };
     struct Colori {
         QColor testo, sfondo;
@@ -136,7 +140,12 @@ public:
         const Colonna& col = m_colonne[size_t(i.column())];
         switch (role) {
         case Qt::DisplayRole:
+            if (col.booleana) return {};
+            return col.celle[size_t(i.row())];
         case Qt::EditRole: return col.celle[size_t(i.row())];
+        case Qt::CheckStateRole:
+            if (!col.booleana) return {};
+            return FlexGrid::TestoVero(col.celle[size_t(i.row())]) ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole: {
             Qt::Alignment a = Qt::AlignVCenter;
             switch (col.allineamento) {
@@ -308,6 +317,26 @@ private:
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    // A Boolean cell: its check box alone, centred in the cell.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant stato = index.data(Qt::CheckStateRole);
+        if (!stato.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        QStyle* st = o.widget ? o.widget->style() : QApplication::style();
+        QStyleOptionViewItem c = o;
+        c.rect = st->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, o.widget);
+        c.rect.moveCenter(option.rect.center());
+        c.state = (c.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_HasFocus)) |
+                  (stato.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        o.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        o.text.clear();
+        st->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        st->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &c, painter, o.widget);
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* le = qobject_cast<QLineEdit*>(editor);
         if (!le) { QStyledItemDelegate::setModelData(editor, model, index); return; }
@@ -339,6 +368,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     setWordWrap(false);
     m_model->impostaColonne(2);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &FlexGrid::onHeaderClicked);
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
                 onCurrentCellChanged(now.row(), now.column(), before.row(), before.column());
@@ -568,6 +598,50 @@ void FlexGrid::setColAlignment(int col, int alignment) {
     if (col < 0 || col >= columnCount()) return;
     m_model->colonna(col).allineamento = alignment;
     if (rowCount() > 0) Q_EMIT m_model->dataChanged(m_model->index(0, col), m_model->index(rowCount() - 1, col), {Qt::TextAlignmentRole});
+}
+
+int FlexGrid::ColDataType(int col) const {
+    checkRange(0, col, 0, col);
+    return m_model->colonna(col).booleana ? flexDTBoolean : flexDTString;
+}
+
+void FlexGrid::setColDataType(int col, int type) {
+    checkRange(0, col, 0, col);
+    m_model->colonna(col).booleana = type == flexDTBoolean;
+    if (m_model->rowCount() > 0)
+        Q_EMIT m_model->dataChanged(m_model->index(0, col), m_model->index(m_model->rowCount() - 1, col));
+}
+
+bool FlexGrid::TestoVero(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v != 0;
+}
+
+namespace {
+int tastiMaiuscole(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* e) {
+    const QModelIndex i = indexAt(e->position().toPoint());
+    m_mouseRow = i.isValid() ? i.row() + headerRows() : -1;
+    m_mouseCol = i.isValid() ? i.column() : -1;
+    Q_EMIT MouseDown(int(e->button()), tastiMaiuscole(e->modifiers()), m_mouseRow, m_mouseCol);
+    QTableView::mousePressEvent(e);
+}
+
+bool FlexGrid::eventFilter(QObject* o, QEvent* e) {
+    if (o == horizontalHeader()->viewport() && e->type() == QEvent::MouseButtonPress && headerRows() > 0) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        m_mouseCol = horizontalHeader()->logicalIndexAt(m->position().toPoint());
+        m_mouseRow = m_mouseCol >= 0 ? 0 : -1;
+        Q_EMIT MouseDown(int(m->button()), tastiMaiuscole(m->modifiers()), m_mouseRow, m_mouseCol);
+    }
+    return QTableView::eventFilter(o, e);
 }
 
 QString FlexGrid::ColFormat(int col) const {

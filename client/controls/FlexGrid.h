@@ -26,6 +26,8 @@ public:
         flexAlignLeftCenter = 1, flexAlignCenterCenter = 4, flexAlignRightCenter = 7, flexAlignGeneral = 9
     };
     enum SelectionModeSetting : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionListBox = 3 };
+    // Column data types: a Boolean column shows its "0"/"1" cells as check boxes.
+    enum DataType : int { flexDTString = 8, flexDTBoolean = 11 };
 
     explicit FlexGrid(QWidget* parent = nullptr);
 
@@ -92,6 +94,16 @@ public:
     // already there are formatted again); empty for none.
     QString ColFormat(int col) const;
     void setColFormat(int col, const QString& mask);
+    // flexDTBoolean: the cells keep their text ("0", "1") and show a check box, ticked
+    // when the text reads true (non-zero, "True"). Any other type shows the text.
+    int ColDataType(int col) const;
+    void setColDataType(int col, int type);
+    // Whether a cell's text reads true, as a Boolean column shows it.
+    static bool TestoVero(const QString& text);
+    // The cell under the pointer at the last mouse press: -1 outside the cells,
+    // row 0 over the heading.
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
     // Text and back colours of the cells of a range (rows and columns inclusive);
     // an invalid colour goes back to the grid's own.
     void setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c);
@@ -142,6 +154,10 @@ Q_SIGNALS:
     void ValidateEdit(int row, int col, bool& cancel);
     void AfterEdit(int row, int col);
     void AfterSort(int col, bool ascending);
+    // A mouse button pressed over the grid, before the grid acts on it: the button
+    // (1 left, 2 right, 4 middle), Shift/Ctrl/Alt as 1/2/4, and the cell (-1, -1
+    // outside the cells; row 0 over the heading).
+    void MouseDown(int button, int shift, int row, int col);
 
 public:
     // The text being committed during ValidateEdit.
@@ -153,6 +169,8 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyboardSearch(const QString& search) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     friend class FlexGridDelegate;
@@ -184,6 +202,8 @@ private:
     int m_typeAheadMs = 2000;
     bool m_syncing = false;
     bool m_captionSelected = false;   // setRow(0) or a range from the heading
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
 };
 
 } // namespace ravo

@@ -260,13 +260,17 @@ void FormAnagrafica::attivaStrumenti(bool cancella, bool nuovo, bool ripristina)
     AttivaStrumentiRecord(acbControlli, cancella, nuovo, ripristina);
 }
 
+QString FormAnagrafica::nomeModoDescrizione() const {
+    return nomeDescrizione.isEmpty() ? m_descrizione->objectName() : nomeDescrizione;
+}
+
 void FormAnagrafica::modoChiave() {
     if (m_chiave1)
-        mfc::ImpostaModoChiave2(m_chiave1->objectName(), m_chiave->objectName(), m_descrizione->objectName(), this);
+        mfc::ImpostaModoChiave2(m_chiave1->objectName(), m_chiave->objectName(), nomeModoDescrizione(), this);
     else if (!secondoControlloChiave.isEmpty())
-        mfc::ImpostaModoChiave2(m_chiave->objectName(), secondoControlloChiave, m_descrizione->objectName(), this);
+        mfc::ImpostaModoChiave2(m_chiave->objectName(), secondoControlloChiave, nomeModoDescrizione(), this);
     else
-        mfc::ImpostaModoChiave(m_chiave->objectName(), m_descrizione->objectName(), this);
+        mfc::ImpostaModoChiave(m_chiave->objectName(), nomeModoDescrizione(), this);
     attivaStrumenti(false, false, false);
     if (m_okAnnulla) Strumento(QStringLiteral("mnuOk"))->setEnabled(false);
     ModoChiaveImpostato();
@@ -274,11 +278,11 @@ void FormAnagrafica::modoChiave() {
 
 void FormAnagrafica::modoDati() {
     if (m_chiave1)
-        mfc::ImpostaModoDati2(m_chiave1->objectName(), m_chiave->objectName(), m_descrizione->objectName(), this);
+        mfc::ImpostaModoDati2(m_chiave1->objectName(), m_chiave->objectName(), nomeModoDescrizione(), this);
     else if (!secondoControlloChiave.isEmpty())
-        mfc::ImpostaModoDati2(m_chiave->objectName(), secondoControlloChiave, m_descrizione->objectName(), this);
+        mfc::ImpostaModoDati2(m_chiave->objectName(), secondoControlloChiave, nomeModoDescrizione(), this);
     else
-        mfc::ImpostaModoDati(m_chiave->objectName(), m_descrizione->objectName(), this);
+        mfc::ImpostaModoDati(m_chiave->objectName(), nomeModoDescrizione(), this);
 }
 
 // Two-part key: the first part, not the code, puts the window into key entry.
@@ -482,6 +486,7 @@ bool FormAnagrafica::SalvaInTransazione(const std::function<bool(bool&)>& scritt
 
 void FormAnagrafica::Cancella() {
     Beep();
+    if (!CancellazioneAmmessa()) return;
     if (MsgBox(domandaCancellazione, vbYesNo + vbQuestion, windowTitle()) != vbYes)
         return;
     Clessidra c;

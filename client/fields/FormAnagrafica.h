@@ -237,6 +237,11 @@ protected:
     // A second control of the key group (a "new code" button): editable with the key
     // in key entry, read-only with it in data entry. Empty: none.
     QString secondoControlloChiave;
+    // The name the key and data modes know the description by, when it is the line
+    // edit of a composite field (a date box): the composite's name. Empty: its own.
+    QString nomeDescrizione;
+    // Cancella, after its beep and before its question: False ends it (the window said why).
+    virtual bool CancellazioneAmmessa() { return true; }
     // Key entry was just set up (controls and tools): a window adjusts its own tools.
     virtual void ModoChiaveImpostato() {}
     bool invioSalva = true;          // keyless: Enter validates the focused field and saves
@@ -291,6 +296,7 @@ private:
     void toolClick(const QString& nome);
     void modoChiave();
     void modoDati();
+    QString nomeModoDescrizione() const;
     void chiave1GotFocus();
     Variant decimaliAmmontari() const;
     void attivaStrumenti(bool cancella, bool nuovo, bool ripristina);

@@ -52,7 +52,7 @@ qint32 Conta(const db::ConnectionPtr& cn, const QString& sql, const std::vector<
 } // namespace
 
 bool clsScadenze::SalvaRecordPagamento(const PagamentoDati& v, const Variant& clientID, qint32 hWnd, bool& Cancel,
-                                       bool NuovoPagamento) {
+                                       bool NuovoPagamento, bool NoPrompt) {
     const registry::Chiave chiave = PerScadenza(v.Numero_progressivo).Uguale(QStringLiteral("[Riga]"), v.Riga);
     // A new payment never writes over a row stored meanwhile under its number (the
     // key refuses a concurrent insert as well).
@@ -77,7 +77,7 @@ bool clsScadenze::SalvaRecordPagamento(const PagamentoDati& v, const Variant& cl
          {QStringLiteral("Codice valuta"), v.Codice_valuta},
          {QStringLiteral("Cambio"), v.Cambio},
          {QStringLiteral("Importo Documento"), v.Importo_Documento}},
-        clientID, hWnd, Cancel);
+        clientID, hWnd, Cancel, NoPrompt);
 }
 
 bool clsScadenze::AggiungiPagamento(PagamentoDati& p, const Variant& clientID, qint32 hWnd) {

@@ -119,9 +119,10 @@ public:
     // stamp asks the ownership question: a refusal gives False with Cancel True.
     // NuovoPagamento: the row is numbered by the caller (GetMaxRigaPagamento + 1), a
     // proposal: it is only inserted, and a number taken meanwhile raises the
-    // duplicate-key error (3022) for the caller to take the next one.
+    // duplicate-key error (3022) for the caller to take the next one. NoPrompt: no
+    // question (a window that asked it ahead and saves inside a transaction).
     bool SalvaRecordPagamento(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
-                              bool NuovoPagamento = false);
+                              bool NuovoPagamento = false, bool NoPrompt = false);
     // A new payment row of valori.Numero_progressivo, numbered after the highest one
     // (the next number when another workstation took it meanwhile); valori.Riga
     // receives it. Overflow past 32,767 before anything is written. False when

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <functional>
 
 using ravo::FlexGrid;
@@ -355,6 +356,52 @@ TEST(FlexGrid, OrdinamentoPortaConSeColoriERigaCorrente) {
     g.RemoveItem(1);
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("010"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FlexGrid, ColonnaBooleanaEPressioneDelMouse) {
+    FlexGrid g;
+    griglia3(g);
+    g.setTextMatrix(1, 0, QStringLiteral("1"));
+    g.setTextMatrix(2, 0, QStringLiteral("0"));
+    g.setTextMatrix(3, 0, QStringLiteral("True"));
+    g.setColDataType(0, FlexGrid::flexDTBoolean);
+    EXPECT_EQ(g.ColDataType(0), FlexGrid::flexDTBoolean);
+    EXPECT_EQ(g.ColDataType(1), FlexGrid::flexDTString);
+    // The cells keep their text and show a check box instead of it.
+    const struct {
+        int riga;
+        Qt::CheckState stato;
+    } casi[] = {{1, Qt::Checked}, {2, Qt::Unchecked}, {3, Qt::Checked}};
+    for (const auto& c : casi) {
+        const QModelIndex i = g.model()->index(c.riga - 1, 0);
+        EXPECT_EQ(i.data(Qt::CheckStateRole).toInt(), int(c.stato)) << c.riga;
+        EXPECT_EQ(i.data(Qt::DisplayRole).toString(), QString()) << c.riga;
+    }
+    EXPECT_EQ(g.TextMatrix(3, 0), QStringLiteral("True"));
+    EXPECT_FALSE(g.model()->index(0, 1).data(Qt::CheckStateRole).isValid()) << "other columns show text";
+    for (const char* t : {"", "0", "False", "x", " 0 "}) EXPECT_FALSE(FlexGrid::TestoVero(QString::fromLatin1(t))) << t;
+    for (const char* t : {"1", "-1", "true", "2"}) EXPECT_TRUE(FlexGrid::TestoVero(QString::fromLatin1(t))) << t;
+
+    // A press reports its button, the Shift state and the cell: the heading is row 0,
+    // outside the cells -1.
+    g.resize(400, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    std::vector<std::array<int, 4>> premute;
+    QObject::connect(&g, &FlexGrid::MouseDown,
+                     [&](int tasto, int shift, int riga, int col) { premute.push_back({tasto, shift, riga, col}); });
+    QTest::mouseClick(g.viewport(), Qt::RightButton, Qt::ShiftModifier, g.visualRect(g.model()->index(1, 2)).center());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 1)).center());
+    QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g.horizontalHeader()->sectionViewportPosition(1) + 3, 3));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(g.viewport()->width() - 2, g.viewport()->height() - 2));
+    const std::vector<std::array<int, 4>> attese{{2, 1, 2, 2}, {1, 0, 3, 1}, {1, 0, 0, 1}, {1, 0, -1, -1}};
+    EXPECT_EQ(premute, attese);
+    EXPECT_EQ(g.MouseRow(), -1);
 }
 
 } // namespace

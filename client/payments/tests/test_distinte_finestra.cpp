@@ -1,0 +1,497 @@
+// The supplier transfer-list window and its due-date selection: the numbers
+// proposed, which due dates are offered and in what order, ticking with the
+// mouse against the limit, rows travelling to the list, saving (marks, rows,
+// renumbering, release), deleting, the issued state, navigation, the questions
+// before leaving changes, the field checks, and two windows after one due date.
+#include "listings/tests/ListingTest.h"
+#include "controls/FlexGrid.h"
+#include "common/modComuniRavo.h"
+#include "core/modFWRavo.h"
+#include "inputs/TextBoxDate.h"
+#include "inputs/ValutaBox.h"
+#include "main/tests/ImmaginiFinestre.h"
+#include "payments/frmDistinteBonifici.h"
+#include "payments/frmDistinteBonificiSelezione.h"
+#include "runtime/VbRuntime.h"
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::client;
+using namespace ravo::test;
+
+namespace {
+
+namespace mcr = ravo::client::modComuniRavo;
+
+QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
+Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
+
+const QString kBanda = QStringLiteral("tlbStandard");
+
+// Presses a mouse button over a data row of a grid (row counted with the heading).
+void Premi(FlexGrid* g, int riga, Qt::MouseButton tasto = Qt::LeftButton) {
+    const QRect r = g->visualRect(g->model()->index(riga - 1, 4));
+    QTest::mousePress(g->viewport(), tasto, {}, r.center());
+    QTest::mouseRelease(g->viewport(), tasto, {}, r.center());
+}
+
+QStringList Colonna(const FlexGrid* g, int c) {
+    QStringList l;
+    for (int r = 1; r < g->Rows(); ++r) l << g->TextMatrix(r, c);
+    return l;
+}
+
+class FinestraDistinte : public ListingTest {
+protected:
+    std::vector<std::unique_ptr<frmDistinteBonifici>> finestre;
+    // What the selection window does once shown (the test's hand on it).
+    std::function<void(frmDistinteBonificiSelezione&)> mano;
+
+    void SetUp() override {
+        ListingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        mrc::Decimali_importi = 2;
+        modFWRavo::Decimali_importi = 2;
+        frmDistinteBonifici::MostraSelezione = [this](frmDistinteBonificiSelezione& s) {
+            s.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+            if (mano) mano(s);
+            else s.Chiudi();
+        };
+        esegui(QStringLiteral("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
+                              "[Codice CAB]) VALUES ('00001', '00001', 'Banca Uno', '03069', '01234')"));
+        esegui(QStringLiteral("DELETE FROM [Banche Clienti]"));
+        esegui(QStringLiteral("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
+                              "[Codice CAB]) VALUES ('00100', '', 'Banca Nord', '05034', ''), "
+                              "('00100', '00010', 'Filiale Como', '', '11700'), ('00200', '', 'Banca Sud', '03002', ''), "
+                              "('00200', '00020', 'Filiale Bari', '', '')"));
+        // Offered, by due date then supplier: 12, 11, 10. Not offered: 13 (Flag
+        // Unificata empty), 14 (a customer's), 15 (positive), 16 (after the limit),
+        // 17 (another type of effect).
+        scadenza(10, "FO", "BO", "2024-05-10", "-600", "000200", "00100", "00010", Variant(0));
+        scadenza(11, "FO", "BO", "2024-05-10", "-500", "000100", "00200", "00020", Variant(1));
+        scadenza(12, "F", "BO", "2024-05-05", "-250", "000300", "00100", "00010", Variant(0));
+        scadenza(13, "FO", "BO", "2024-05-12", "-100", "000200", "", "", Variant::null());
+        scadenza(14, "CL", "BO", "2024-05-12", "-100", "000200", "", "", Variant(0));
+        scadenza(15, "FO", "BO", "2024-05-12", "50", "000200", "", "", Variant(0));
+        scadenza(16, "FO", "BO", "2024-06-30", "-70", "000200", "", "", Variant(0));
+        scadenza(17, "FO", "RB", "2024-05-12", "-80", "000200", "", "", Variant(0));
+    }
+    void TearDown() override {
+        finestre.clear();
+        frmDistinteBonifici::MostraSelezione = [](frmDistinteBonificiSelezione& f) { f.exec(); };
+        mrc::Decimali_importi = 0;
+        modFWRavo::Decimali_importi = 0;
+        ListingTest::TearDown();
+    }
+    void scadenza(int n, const char* tipo, const char* effetto, const char* scade, const char* importo,
+                  const char* fornitore, const char* banca, const char* agenzia, const Variant& unificata) {
+        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Tipo di Effetto], [Data Scadenza], "
+                              "[Importo Scadenza], [Importo Pagato], [Codice Cliente], [Ragione Sociale], [Codice Banca], "
+                              "[Codice Agenzia], [Descrizione Banca], [IBAN], [BBAN], [Flag Unificata], [Distinta], "
+                              "[Sospeso], [Cambio]) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 'Banca', 'IT60', "
+                              "'X0542811101000000123456', ?, 0, 0, 1)"),
+               {Variant(n), Variant(tipo), Variant(effetto), Variant(D(scade)), Variant(C(importo)), Variant(fornitore),
+                Variant(QStringLiteral("Fornitore ") + QString::fromLatin1(fornitore)), Variant(banca), Variant(agenzia),
+                unificata});
+    }
+    // A window opened in key entry, the number proposed.
+    frmDistinteBonifici* apri() {
+        finestre.push_back(std::make_unique<frmDistinteBonifici>());
+        frmDistinteBonifici* f = finestre.back().get();
+        f->resize(900, 560);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return f;
+    }
+    // Leaves the number for the list date: the list is loaded (or new).
+    void carica(frmDistinteBonifici* f, const QString& numero = QString()) {
+        AttivaFinestra(f);
+        if (!numero.isNull()) DigitaTesto(f->txtNumeroDistinta, numero);
+        QTest::keyClick(f->txtNumeroDistinta, Qt::Key_Tab);
+    }
+    // Header of a new list that can be saved, with limits that let due dates in.
+    void testata(frmDistinteBonifici* f) {
+        f->txtDataDistinta->SetText(QStringLiteral("20/05/2024"));
+        f->txtDataEsecuzione->SetText(QStringLiteral("25/05/2024"));
+        f->txtCodiceBanca->setText(QStringLiteral("00001"));
+        f->txtCodiceAgenzia->setText(QStringLiteral("00001"));
+        f->txtMaxBonifici->SetText(QStringLiteral("-5000"));
+        f->txtDataBonifici->SetText(QStringLiteral("31/05/2024"));
+    }
+    // Ticks the due dates with these numbers in the selection and confirms.
+    void scegli(frmDistinteBonifici* f, QStringList numeri) {
+        mano = [numeri](frmDistinteBonificiSelezione& s) {
+            for (int r = 1; r < s.vsScadenze->Rows(); ++r)
+                if (numeri.contains(s.vsScadenze->TextMatrix(r, 1))) s.vsScadenze->setTextMatrix(r, 0, QStringLiteral("1"));
+            s.Ok();
+        };
+        f->cmdInsButton->click();
+        mano = nullptr;
+    }
+    QString marca(int n) {
+        db::Recordset r;
+        r.Open(QStringLiteral("SELECT [Distinta], [Progressivo Distinta], [Data presentazione], [Codice Banca presentazione] "
+                              "FROM [Scadenziario] WHERE [Numero Progressivo] = ?"),
+               cn, db::CursorType::Static, db::LockType::ReadOnly, {Variant(n)});
+        const Variant data = r[QStringLiteral("Data presentazione")];
+        return vb::AsText(r[QStringLiteral("Distinta")]) + "/" + vb::AsText(r[QStringLiteral("Progressivo Distinta")]) + "/" +
+               (data.isNull() ? QStringLiteral("Null") : vb::Format(data, QStringLiteral("dd/mm/yyyy"))) + "/" +
+               vb::AsText(r[QStringLiteral("Codice Banca presentazione")]);
+    }
+    QString righe(int lista) {
+        db::Recordset r;
+        r.Open(QStringLiteral("SELECT [Progressivo Riga], [Numero Progressivo] FROM [Distinte Bonifici Righe] "
+                              "WHERE [Numero Distinta] = ? ORDER BY [Progressivo Riga]"),
+               cn, db::CursorType::Static, db::LockType::ReadOnly, {Variant(lista)});
+        QStringList l;
+        for (; !r.Eof(); r.MoveNext())
+            l << vb::AsText(r[QStringLiteral("Progressivo Riga")]) + ":" + vb::AsText(r[QStringLiteral("Numero Progressivo")]);
+        return l.join(' ');
+    }
+    qint32 testate(int lista) {
+        return vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Distinte Bonifici] WHERE [Numero Distinta] = ?"),
+                                   {Variant(lista)}));
+    }
+    QString ultimoMessaggio() const { return ui.messages.empty() ? QString() : ui.messages.back().prompt; }
+};
+
+TEST_P(FinestraDistinte, AperturaEPropostaNumero) {
+    frmDistinteBonifici* f = apri();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Distinte bonifici a fornitori"));
+    EXPECT_EQ(f->txtNumeroDistinta->text(), QStringLiteral("1"));
+    EXPECT_FALSE(f->acbControlli->Tool(kBanda, QStringLiteral("mnuCancella"))->Enabled());
+    for (const char* t : {"mnuStampa", "mnuEmettiFlusso", "mnuAnnullaEmissione", "mnuContabilizza"})
+        EXPECT_FALSE(f->acbControlli->Tool(kBanda, QString::fromLatin1(t))->Enabled()) << t;
+    EXPECT_EQ(f->vsScadenze->Cols(), 14);
+
+    // Pictures of the list and of the selection window.
+    const QString cartella = QDir::tempPath() + QStringLiteral("/ravo-immagini");
+    QDir().mkpath(cartella);
+    carica(f);
+    testata(f);
+    EXPECT_TRUE(f->grab().toImage().save(cartella + QStringLiteral("/frmDistinteBonifici.png")));
+    for (const auto& d : DifettiFinestra(f)) ADD_FAILURE() << d.controllo.toStdString() << ": " << d.difetto.toStdString();
+    mano = [&](frmDistinteBonificiSelezione& s) {
+        EXPECT_TRUE(s.grab().toImage().save(cartella + QStringLiteral("/frmDistinteBonificiSelezione.png")));
+        for (const auto& d : DifettiFinestra(&s)) ADD_FAILURE() << d.controllo.toStdString() << ": " << d.difetto.toStdString();
+        s.Chiudi();
+    };
+    f->cmdInsButton->click();
+    mano = nullptr;
+
+    // Entering the list date with no number beeps and goes back to the number.
+    frmDistinteBonifici* g = apri();
+    g->txtNumeroDistinta->clear();
+    const int beep = ui.beeps;
+    QTest::keyClick(g->txtNumeroDistinta, Qt::Key_Tab);
+    EXPECT_EQ(ui.beeps, beep + 1);
+    EXPECT_EQ(g->property("Tag").toString(), QString());
+
+    // A new number: empty grid, delete off, today's date proposed, the execution
+    // date taking the list date.
+    carica(g, QStringLiteral("3"));
+    EXPECT_EQ(g->property("Tag").toString(), QStringLiteral("DATI"));
+    EXPECT_FALSE(g->acbControlli->Tool(kBanda, QStringLiteral("mnuCancella"))->Enabled());
+    EXPECT_EQ(g->txtDataDistinta->Text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(g->vsScadenze->Rows(), 1);
+    g->txtDataDistinta->SetText(QStringLiteral("18/05/2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(g->txtDataEsecuzione->Text(), QStringLiteral("18/05/2024"));
+
+    // Seven lists stored: the eighth is proposed.
+    for (int n = 1; n <= 7; ++n)
+        esegui(QStringLiteral("INSERT INTO [Distinte Bonifici] ([Numero Distinta]) VALUES (?)"), {Variant(n)});
+    EXPECT_EQ(apri()->txtNumeroDistinta->text(), QStringLiteral("8"));
+}
+
+TEST_P(FinestraDistinte, SelezioneDegliEffetti) {
+    frmDistinteBonifici* f = apri();
+    carica(f);
+    testata(f);
+    f->txtMaxBonifici->SetText(QStringLiteral("-1000"));
+    bool vista = false;
+    mano = [&](frmDistinteBonificiSelezione& s) {
+        vista = true;
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Selezione effetti"));
+        EXPECT_EQ(s.lblTipoEffetto->text(), QStringLiteral("BONIFICI BANCARI"));
+        FlexGrid* g = s.vsScadenze;
+        EXPECT_EQ(Colonna(g, 1), (QStringList{"12", "11", "10"}));
+        EXPECT_EQ(Colonna(g, 0), (QStringList{"0", "0", "0"}));
+        EXPECT_EQ(g->ColDataType(0), FlexGrid::flexDTBoolean);
+        EXPECT_EQ(g->TextMatrix(3, 9), QStringLiteral("05034/11700")) << "ABI and the branch's CAB";
+        EXPECT_EQ(g->TextMatrix(2, 9), QStringLiteral("03002")) << "a branch without CAB: the ABI alone";
+        EXPECT_EQ(g->TextMatrix(1, 11), QStringLiteral("IT60X0542811101000000123456"));
+        EXPECT_EQ(g->TextMatrix(1, 11).size(), 27);
+        EXPECT_EQ(g->TextMatrix(3, 13), QStringLiteral("-600,00"));
+        EXPECT_EQ(s.txtTotaleImporto->text(), QStringLiteral("0,00"));
+        // -600 then -500 against -1.000: the warning only for the second, both kept.
+        Premi(g, 3);
+        EXPECT_EQ(g->TextMatrix(3, 0), QStringLiteral("1"));
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(s.txtTotaleSelezione->text(), QStringLiteral("-600,00"));
+        Premi(g, 2);
+        EXPECT_EQ(s.txtTotaleImporto->text(), QStringLiteral("-1.100,00"));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Superato l'importo limite."));
+        EXPECT_EQ(ui.messages[0].title, QStringLiteral("Selezione effetti"));
+        // The right button ticks nothing but checks the limit again.
+        Premi(g, 1, Qt::RightButton);
+        EXPECT_EQ(Colonna(g, 0), (QStringList{"0", "1", "1"}));
+        EXPECT_EQ(ui.messages.size(), 2u);
+        // A press on the heading ticks nothing.
+        QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(Colonna(g, 0), (QStringList{"0", "1", "1"}));
+        // Ticking everything past the limit warns nothing.
+        s.SelezionaTutto();
+        EXPECT_EQ(s.txtTotaleImporto->text(), QStringLiteral("-1.350,00"));
+        EXPECT_EQ(ui.messages.size(), 3u);
+        s.DeselezionaTutto();
+        Premi(g, 3);
+        Premi(g, 2);
+        s.Ok();
+    };
+    f->cmdInsButton->click();
+    ASSERT_TRUE(vista);
+    // The two ticked rows, cell by cell, in the list's 14 columns.
+    EXPECT_EQ(Colonna(f->vsScadenze, 0), (QStringList{"11", "10"}));
+    EXPECT_EQ(f->vsScadenze->TextMatrix(2, 3), QStringLiteral("Fornitore 000200"));
+    EXPECT_EQ(f->vsScadenze->TextMatrix(2, 11), QStringLiteral("10/05/2024"));
+    EXPECT_EQ(f->txtTotaleDistinta->Text(), QStringLiteral("-1.100,00"));
+    EXPECT_EQ(f->GetTotaleEffettiPerTipo(QStringLiteral("BO")), C("-1100"));
+
+    // Unsaved rows are not offered again; Ok with nothing ticked adds nothing.
+    mano = [&](frmDistinteBonificiSelezione& s) {
+        EXPECT_EQ(Colonna(s.vsScadenze, 1), QStringList{"12"});
+        EXPECT_EQ(s.txtTotaleImporto->text(), QStringLiteral("-1.100,00"));
+        s.Ok();
+    };
+    f->cmdInsButton->click();
+    EXPECT_EQ(f->vsScadenze->Rows(), 3);
+
+    // A maximum of 0 or above, or no limit date, opens no selection.
+    struct Caso {
+        const char* massimo;
+        const char* data;
+        const char* messaggio;
+    } casi[] = {{"1000", "31/05/2024", "Indicare l'importo limite per i bonifici."},
+                {"0", "31/05/2024", "Indicare l'importo limite per i bonifici."},
+                {"", "31/05/2024", "Indicare l'importo limite per i bonifici."},
+                {"-1000", "__/__/____", "Campo obbligatorio."}};
+    for (const Caso& c : casi) {
+        vista = false;
+        mano = [&](frmDistinteBonificiSelezione& s) {
+            vista = true;
+            s.Chiudi();
+        };
+        f->txtMaxBonifici->SetText(QString::fromLatin1(c.massimo));
+        f->txtDataBonifici->SetText(QString::fromLatin1(c.data));
+        f->cmdInsButton->click();
+        EXPECT_FALSE(vista) << c.massimo;
+        EXPECT_EQ(ultimoMessaggio(), QString::fromUtf8(c.messaggio)) << c.massimo;
+    }
+    // The residual passed into the maximum opens it again.
+    f->cmdPassaBOButton->click();
+    EXPECT_EQ(f->txtMaxBonifici->Text(), f->txtResBonifici->Text());
+    EXPECT_EQ(f->txtResBonifici->Text(), QStringLiteral("-1.420,00")) << "every open due date, whatever its date";
+    f->txtDataBonifici->SetText(QStringLiteral("31/05/2024"));
+    vista = false;
+    f->cmdInsButton->click();
+    EXPECT_TRUE(vista);
+}
+
+TEST_P(FinestraDistinte, SalvataggioRilascioECancellazione) {
+    frmDistinteBonifici* f = apri();
+    carica(f);
+    testata(f);
+    scegli(f, {"10", "11", "12"});
+    EXPECT_TRUE(f->DatiModificati) << "added rows are a change";
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(f->property("Tag").toString(), QString());
+    EXPECT_EQ(f->txtNumeroDistinta->text(), QStringLiteral("2"));
+    EXPECT_EQ(righe(1), QStringLiteral("1:12 2:11 3:10"));
+    for (int n : {10, 11, 12}) EXPECT_EQ(marca(n), QStringLiteral("True/1/20/05/2024/00001")) << n;
+    EXPECT_EQ(mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT [ImportoDistinta] FROM [Distinte Bonifici]"))),
+              C("-1350"));
+
+    // Found again, the middle row removed and saved: released, the rest renumbered.
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuSuccessivo"));
+    EXPECT_EQ(f->txtNumeroDistinta->text(), QStringLiteral("1"));
+    EXPECT_EQ(Colonna(f->vsScadenze, 0), (QStringList{"12", "11", "10"}));
+    EXPECT_EQ(f->txtResBonifici->Text(), QStringLiteral("-70,00"));
+    f->vsScadenze->Select(2, 0, 2, 13);
+    f->cmdCanButton->click();
+    EXPECT_EQ(f->txtTotaleDistinta->Text(), QStringLiteral("-850,00"));
+    EXPECT_TRUE(f->DatiModificati);
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(righe(1), QStringLiteral("1:12 2:10"));
+    EXPECT_EQ(marca(11), QStringLiteral("False/0/Null/"));
+    EXPECT_EQ(marca(10), QStringLiteral("True/1/20/05/2024/00001"));
+
+    // The residual after a save counts the released due date.
+    carica(f, QStringLiteral("1"));
+    EXPECT_EQ(f->txtResBonifici->Text(), QStringLiteral("-570,00"));
+    // Navigation: at the only list both ends beep.
+    int beep = ui.beeps;
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuSuccessivo"));
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuPrecedente"));
+    EXPECT_EQ(ui.beeps, beep + 2);
+    EXPECT_EQ(f->txtNumeroDistinta->text(), QStringLiteral("1"));
+
+    // Issued: read from the due dates though the header says no; save and delete refused.
+    esegui(QStringLiteral("UPDATE [Scadenziario] SET [Emesso] = 1 WHERE [Numero Progressivo] = 10"));
+    esegui(QStringLiteral("UPDATE [Distinte Bonifici] SET [EffettiEmessi] = 0"));
+    ui.answer(vbYes);
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuRipristina"));
+    EXPECT_TRUE(f->chkEffettiEmessi->isChecked());
+    f->chkContabilizzata->click();
+    f->Nuovo();
+    EXPECT_EQ(ultimoMessaggio(), QStringLiteral("Impossibile salvare le modifiche alla distinta: esistono uno o piu' effetti "
+                                                "che risultano emessi."));
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuCancella"));
+    EXPECT_EQ(ultimoMessaggio(),
+              QStringLiteral("Impossibile cancellare la distinta: esistono uno o piu' effetti che risultano emessi."));
+    EXPECT_EQ(testate(1), 1);
+
+    // Not issued any more: a list of three rows, deleted, releases them all.
+    esegui(QStringLiteral("UPDATE [Scadenziario] SET [Emesso] = 0"));
+    ui.answer(vbNo);  // the posted box was changed: leave without saving
+    EXPECT_TRUE(f->close());
+    frmDistinteBonifici* g = apri();
+    carica(g, QStringLiteral("1"));
+    scegli(g, {"11"});
+    g->Nuovo();
+    EXPECT_EQ(righe(1), QStringLiteral("1:12 2:10 3:11"));
+    carica(g, QStringLiteral("1"));
+    ui.answer(vbYes);
+    CliccaStrumento(g, g->acbControlli, QStringLiteral("mnuCancella"));
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Sei sicuro di procedere all'eliminazione ?"));
+    EXPECT_EQ(testate(1), 0);
+    EXPECT_EQ(righe(1), QString());
+    for (int n : {10, 11, 12}) EXPECT_EQ(marca(n), QStringLiteral("False/0/Null/")) << n;
+    EXPECT_EQ(g->property("Tag").toString(), QString());
+    EXPECT_EQ(g->txtNumeroDistinta->text(), QStringLiteral("1"));
+}
+
+TEST_P(FinestraDistinte, DomandeEControlli) {
+    frmDistinteBonifici* f = apri();
+    carica(f);
+    testata(f);
+    scegli(f, {"10"});
+    // Added rows then closing: the question; Cancel keeps the window and its data.
+    ui.answer(vbCancel);
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(ultimoMessaggio(), QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Distinte bonifici a fornitori - Dati modificati"));
+    EXPECT_EQ(f->vsScadenze->Rows(), 2);
+
+    // The field checks, in their order, each on a list otherwise sound.
+    struct Caso {
+        const char* messaggio;
+        std::function<void(frmDistinteBonifici*)> guasto;
+    } casi[] = {
+        {"Impossibile salvare le modifiche alla distinta: esistono uno o piu' effetti che risultano emessi.",
+         [](frmDistinteBonifici* w) { w->chkEffettiEmessi->setChecked(true); }},
+        {"Inserire almeno un effetto da presentare.", [](frmDistinteBonifici* w) { w->vsScadenze->Clear(); }},
+        {"Il numero distinta è un campo obbligatorio.", [](frmDistinteBonifici* w) { w->txtNumeroDistinta->clear(); }},
+        {"La data della distinta è un campo obbligatorio.",
+         [](frmDistinteBonifici* w) { w->txtDataDistinta->SetText(QStringLiteral("__/__/____")); }},
+        {"La data di esecuzione dei bonifici è un campo obbligatorio.",
+         [](frmDistinteBonifici* w) { w->txtDataEsecuzione->SetText(QStringLiteral("__/__/____")); }},
+        {"Il codice banca è un campo obbligatorio.", [](frmDistinteBonifici* w) { w->txtCodiceBanca->clear(); }},
+        {"Il codice agenzia è un campo obbligatorio.", [](frmDistinteBonifici* w) { w->txtCodiceAgenzia->clear(); }},
+        {"Campo obbligatorio.", [](frmDistinteBonifici* w) { w->txtDataBonifici->SetText(QStringLiteral("__/__/____")); }},
+        {"Devi impostare almeno un importo.", [](frmDistinteBonifici* w) { w->txtMaxBonifici->SetText(QString()); }},
+    };
+    const QStringList celle = [&] {
+        QStringList l;
+        for (int c = 0; c < 14; ++c) l << f->vsScadenze->TextMatrix(1, c);
+        return l;
+    }();
+    for (const Caso& c : casi) {
+        testata(f);
+        f->txtNumeroDistinta->setText(QStringLiteral("1"));
+        f->chkEffettiEmessi->setChecked(false);
+        f->vsScadenze->Clear();
+        f->vsScadenze->InsertRow(celle);
+        c.guasto(f);
+        const size_t prima = ui.messages.size();
+        EXPECT_FALSE(f->Verifica_campi_obbligatori()) << c.messaggio;
+        ASSERT_EQ(ui.messages.size(), prima + 1) << c.messaggio;
+        EXPECT_EQ(ui.messages.back().prompt, QString::fromUtf8(c.messaggio));
+    }
+    testata(f);
+    f->txtNumeroDistinta->setText(QStringLiteral("1"));
+    f->vsScadenze->Clear();
+    f->vsScadenze->InsertRow(celle);
+    EXPECT_TRUE(f->Verifica_campi_obbligatori());
+    EXPECT_EQ(testate(1), 0) << "checks write nothing";
+
+    // Saved; then the posted box cleared by hand warns and is a change to ask about.
+    f->Nuovo();
+    carica(f, QStringLiteral("1"));
+    EXPECT_FALSE(f->DatiModificati);
+    const size_t prima = ui.messages.size();
+    f->chkContabilizzata->click();
+    EXPECT_EQ(ui.messages.size(), prima) << "ticking the posted box says nothing";
+    f->chkContabilizzata->click();
+    EXPECT_EQ(ultimoMessaggio(), QStringLiteral("Attenzione, sono presenti delle scritture di Prima Nota collegate alla "
+                                                "distinta che dovranno essere variate manualmente."));
+    // Entering a date keeps the change: Precedente asks, Cancel stays with the edits.
+    QTest::mouseClick(f->txtDataEsecuzione->txtData(), Qt::LeftButton);
+    EXPECT_TRUE(f->DatiModificati);
+    f->txtNumReg->setText(QStringLiteral("77"));
+    ui.answer(vbCancel);
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuPrecedente"));
+    EXPECT_EQ(ultimoMessaggio(), QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(f->txtNumReg->text(), QStringLiteral("77"));
+    EXPECT_FALSE(f->chkContabilizzata->isChecked());
+    // No: closes without saving.
+    ui.answer(vbNo);
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT [Contabilizzata] FROM [Distinte Bonifici]"))), 0);
+}
+
+TEST_P(FinestraDistinte, DueFinestreUnaScadenza) {
+    frmDistinteBonifici* a = apri();
+    carica(a);
+    testata(a);
+    scegli(a, {"10", "12"});
+    frmDistinteBonifici* b = apri();
+    carica(b);
+    testata(b);
+    scegli(b, {"10", "11"});
+    EXPECT_EQ(a->txtNumeroDistinta->text(), b->txtNumeroDistinta->text());
+
+    a->Nuovo();
+    EXPECT_EQ(righe(1), QStringLiteral("1:12 2:10"));
+    // The same proposed number: refused, the next one proposed, the rows kept.
+    b->Nuovo();
+    EXPECT_EQ(ultimoMessaggio(), QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(b->txtNumeroDistinta->text(), QStringLiteral("2"));
+    EXPECT_EQ(b->vsScadenze->Rows(), 3);
+    EXPECT_EQ(righe(1), QStringLiteral("1:12 2:10"));
+    // Its due date 10 belongs to list 1 by now: nothing written for list 2.
+    b->Nuovo();
+    EXPECT_EQ(ultimoMessaggio(), QStringLiteral("La scadenza n. 10 è già presentata in un'altra distinta."));
+    EXPECT_EQ(testate(2), 0);
+    EXPECT_EQ(righe(2), QString());
+    EXPECT_EQ(marca(10), QStringLiteral("True/1/20/05/2024/00001"));
+    EXPECT_EQ(marca(11), QStringLiteral("False/0/Null/"));
+    EXPECT_EQ(b->property("Tag").toString(), QStringLiteral("DATI")) << "the window keeps the list";
+    EXPECT_EQ(b->vsScadenze->Rows(), 3);
+    // Without it the list is saved.
+    b->vsScadenze->Select(2, 0, 2, 13);
+    b->cmdCanButton->click();
+    b->Nuovo();
+    EXPECT_EQ(righe(2), QStringLiteral("1:11"));
+    EXPECT_EQ(marca(11), QStringLiteral("True/2/20/05/2024/00001"));
+}
+
+RAVO_BOTH_KINDS(FinestraDistinte);
+
+} // namespace
