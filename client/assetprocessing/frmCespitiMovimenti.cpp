@@ -114,6 +114,8 @@ frmCespitiMovimenti::~frmCespitiMovimenti() {
     if (m_riga) m_riga->objFormPadre = nullptr;
 }
 
+frmCespitiMovimentiRiga* frmCespitiMovimenti::rigaAperta() const { return m_riga; }
+
 void frmCespitiMovimenti::costruisci() {
     QWidget* s = superficie();
     fraTestata = Riquadro(QStringLiteral("fraTestata"), QStringLiteral("Dati di testata"), s, 120, 60, 11055, 1215);

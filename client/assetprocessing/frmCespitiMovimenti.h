@@ -93,7 +93,7 @@ public:
     ValutaBox* txtTotaleValCiv;
 
     // The row dialog open now (nullptr when none).
-    frmCespitiMovimentiRiga* rigaAperta() const { return m_riga; }
+    frmCespitiMovimentiRiga* rigaAperta() const;
 
     // Row commands (the buttons and the grid's double-click).
     void AggiungiRiga();
