@@ -42,6 +42,10 @@ int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postg
 // the journal-entry window's save path, against the same lines through each
 // engine's C API.
 int JournalSave(const QStringList& argomenti);
+// "journalbook [sqlite|postgresql] [--turns N]": a final month of about 25,000 lines of a
+// 300,000-line journal through the journal book window's print path to PDF, against
+// the month's bare line query.
+int JournalBook(const QStringList& argomenti);
 
 // "historyview [sqlite|postgresql]": 100,000 history lines of an account into the history inquiry window, against the bare line query.
 int HistoryView(const QStringList& argomenti);
@@ -68,6 +72,9 @@ int Rebuild(const QStringList& argomenti);
 // "registri [sqlite|postgresql] [--rounds N]": a month's VAT register work tables (sales
 // and purchases, body and totals) through clsRegistriIva, against the bare selections.
 int Registri(const QStringList& argomenti);
+// "riprotocollazione [sqlite|postgresql] [--rounds N]": a year's purchase protocols
+// of one register renumbered through clsRegistriIva, against the bare numbering and updates.
+int Riprotocollazione(const QStringList& argomenti);
 // "vatsim [sqlite|postgresql] [--rounds N]": the annual trial VAT settlement of the
 // registri company through the services, against the bare selections of its registers.
 int VatSim(const QStringList& argomenti);
@@ -86,6 +93,10 @@ int CompanyList(const QStringList& argomenti);
 // 10,000, in effect lists of 50) posted in portfolio mode through ElaboraEffetti,
 // against the same statements through each engine's C API, one transaction per entry.
 int BillPosting(const QStringList& argomenti);
+// "bankfile [sqlite|postgresql] [--transfers N]": a transfer list of N transfers
+// (default 5,000) written as CBI and as SEPA, against the data-set query read raw
+// and the same bytes written raw.
+int BankFile(const QStringList& argomenti);
 // "invoiceposting [sqlite|postgresql] [--invoices N]": a year of sales invoices (default
 // 5,000 of 10 lines, three due dates each) posted through ElaboraFatture, against the
 // same statements through each engine's C API, one transaction per document.

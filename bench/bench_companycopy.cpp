@@ -93,8 +93,9 @@ int ravo::bench::CompanyCopy(const QStringList& argomenti) {
                         ritornoRaw, programma / raw);
             std::fflush(stdout);
         }
-        QFile::remove(copia);
-        QFile::remove(semplice);
+        // The restore's read of the copy leaves its (empty) log files beside it.
+        for (const QString& f : {copia, copia + QStringLiteral("-wal"), copia + QStringLiteral("-shm"), semplice})
+            QFile::remove(f);
         // The restored file is the company again, whole.
         const db::ConnectionPtr cn = db::Connection::OpenFile(file);
         if (vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))) != linee)

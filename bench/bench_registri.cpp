@@ -5,14 +5,20 @@
 // clsRegistriIva, against the same selections (the body's lines with their joins,
 // the sums per code) read bare through each engine's C API. N rounds (default 5).
 // Then the trial prints of the month's sales and purchases registers, each against
-// the bare body selection and sums. One line per database kind and measure ending
-// in "ratio X.XX" (services/raw).
+// the bare body selection and sums; the sales lines as receipts with VAT
+// separation, as suspended VAT and (their accounting lines) as receipts with
+// apportionment, each May print against its bare selection; the settlement's
+// apportionment over the year's purchases of goods for resale and the deferred-VAT
+// sales and purchase totals of a quarter, against the same sums run bare. One line
+// per database kind and measure ending in "ratio X.XX" (services/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "RegistriIvaBench.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/RuntimeError.h"
+#include "core/modComuniRavo.h"
+#include "journal/clsCausaliContabili.h"
 #include "journal/clsPrimaNota.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsNumerazioneFogli.h"
@@ -82,8 +88,28 @@ using StampaRegistro = std::function<bool(clsRegistriIva&, modRavoServer::BarraS
                                           clsProgressiviIva&, clsPrimaNota&, clsProgrNumerazione&, clsNumerazioneFogli&,
                                           const QString&)>;
 
+// The bare side of a measure: statements with their parameters, each read to the end.
+struct Nuda {
+    QString sql;
+    std::vector<Valore> valori;
+};
+
+std::vector<Nuda> SelezioneRegistro(const char* tipo) {
+    const std::vector<Valore> p{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01")),
+                                Valore(QByteArray(tipo))};
+    return {{kCorpoRegistroIva, p}, {kTotaliRegistroIva, p}};
+}
+
+double MisuraNuda(Azienda& a, int giri, const std::vector<Nuda>& nude) {
+    auto g = a.grezzo();
+    return Secondi([&] {
+        for (int k = 0; k < giri; ++k)
+            for (const Nuda& n : nude) g->Scorri(n.sql, n.valori);
+    });
+}
+
 // The trial print of the month of one register, against its bare selection.
-void MisuraStampa(Azienda& a, int giri, const char* nome, const char* tipo, const StampaRegistro& stampa) {
+void MisuraStampa(Azienda& a, int giri, const char* nome, const std::vector<Nuda>& nude, const StampaRegistro& stampa) {
     QTemporaryDir cartella;
     clsRegistriIva reg;
     clsAnagraficaAzienda azienda;
@@ -105,28 +131,92 @@ void MisuraStampa(Azienda& a, int giri, const char* nome, const char* tipo, cons
         if (f.open(QIODevice::ReadOnly)) righe = f.readAll().count('\n');
     }
     if (righe < 1000) Fallisci(QStringLiteral("the %1 print has %2 lines").arg(QLatin1String(nome)).arg(righe));
-    double raw = 0;
-    {
-        auto g = a.grezzo();
-        raw = Secondi([&] {
-            for (int k = 0; k < giri; ++k) {
-                const std::vector<Valore> p{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01")),
-                                            Valore(QByteArray(tipo))};
-                g->Scorri(kCorpoRegistroIva, p);
-                g->Scorri(kTotaliRegistroIva, p);
-            }
-        });
-    }
-    std::printf("%-10s %-8s %-22s %6ld print lines x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind, "registri",
+    const double raw = MisuraNuda(a, giri, nude);
+    std::printf("%-10s %-8s %-26s %6ld print lines x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind, "registri",
                 nome, righe, giri, servizi, raw, servizi / raw);
     std::fflush(stdout);
 }
+
+// A total of the settlement against the same sum run bare.
+void MisuraTotale(Azienda& a, int giri, const char* nome, const std::vector<Nuda>& nude,
+                  const std::function<double()>& totale) {
+    double valore = 0;
+    const double servizi = Secondi([&] {
+        for (int g = 0; g < giri; ++g) valore = totale();
+    });
+    if (valore == 0) Fallisci(QStringLiteral("the %1 total is 0").arg(QLatin1String(nome)));
+    const double raw = MisuraNuda(a, giri, nude);
+    std::printf("%-10s %-8s %-26s %14.2f x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind, "registri", nome,
+                valore, giri, servizi, raw, servizi / raw);
+    std::fflush(stdout);
+}
+
+// The other registers borrow the sales lines for the measure: the journal's own
+// register types and causal kinds are put back afterwards, and before, in case an
+// earlier run stopped half way.
+void RipristinaTipi(const db::ConnectionPtr& cn) {
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [TipoRegistroIva] = '1' WHERE [TipoRegistroIva] IN ('3', '4', '5')"));
+    cn->Execute(QStringLiteral("UPDATE [Causali Contabili] SET [TipoCausale] = '0' WHERE [CodiceCausale] IN ('FV', 'FA') "
+                               "AND [TipoCausale] <> '0'"));
+    cn->Execute(QStringLiteral("UPDATE [Codici Iva] SET [Flag Monte Acquisti] = 0 WHERE [Codice IVA] IN ('22', 'T40') "
+                               "AND [Flag Monte Acquisti] <> 0"));
+    cn->CommitTrans();
+}
+
+void Cambia(const db::ConnectionPtr& cn, const QStringList& comandi) {
+    cn->BeginTrans();
+    for (const QString& c : comandi) cn->Execute(c);
+    cn->CommitTrans();
+    if (cn->kind() == db::Kind::PostgreSQL) cn->Execute(QStringLiteral("ANALYZE [Prima Nota]"));
+}
+
+// The year's lines of the sales register onto another register type (or back): a
+// register kept all year, as a firm keeps it, so that neither side finds the
+// month's lines through a rare register type.
+QString TipoAnno(const char* da, const char* a, const char* righe) {
+    return QStringLiteral("UPDATE [Prima Nota] SET [TipoRegistroIva] = '%1' WHERE [TipoRegistroIva] = '%2' AND %3")
+        .arg(QLatin1String(a), QLatin1String(da), QLatin1String(righe));
+}
+
+// The bare forms of the apportionment register (its body's rows and sum) and of the
+// settlement's totals.
+const QString kCorpoVentilazione = QStringLiteral(
+    "SELECT P.[DataCompetenza], P.[CodiceCausale], P.[NumeroRegistrazione], C.[TipoCausale], P.[DataDocumento], "
+    "P.[NumeroDocumento], P.[SerieDocumento], P.[NumRegistroIva], P.[ImportoMovimento], P.[CodiceIva], "
+    "P.[Stringa10indicatori], P.[NumRigaAVideo], P.[TipoRigaIvaNormale], P.[DareAvere], C.[DescrizioneCausale] "
+    "FROM [Prima Nota] P LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
+    "WHERE P.[DataCompetenza] >= ? AND P.[DataCompetenza] < ? AND P.[TipoRegistroIva] = '4' "
+    "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] <> 'I' ORDER BY P.[DataCompetenza], P.[NumeroDocumento], "
+    "P.[SerieDocumento], P.[NumeroRegistrazione], P.[NumRigaAVideo]");
+const QString kSommaVentilazione = QStringLiteral(
+    "SELECT sum(P.[ImportoMovimento]) FROM [Prima Nota] P WHERE P.[DataCompetenza] >= ? AND P.[DataCompetenza] < ? "
+    "AND P.[TipoRegistroIva] = '4' AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] <> 'I'");
+QString SommaDifferita(const char* tipo, bool deducibile) {
+    return QStringLiteral("SELECT sum(CASE WHEN C.[TipoCausale] IN ('1', '8', '9', ';') THEN -P.[ImportoMovimento] "
+                          "ELSE P.[ImportoMovimento] END%1) FROM [Prima Nota] P "
+                          "LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
+                          "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
+                          "WHERE P.[DataCompetenza] >= ? AND P.[DataCompetenza] < ? AND P.[TipoRigaIvaNormale] = 'I' "
+                          "AND P.[TipoRegistroIva] = '%2' AND P.[NumRegistroIva] = '01' AND C.[TipoCausale] IN ('7', '8')")
+        .arg(deducibile ? QStringLiteral(" * (1 - coalesce(I.[Percentuale indetraibilità], 0) / 100.0)") : QString(),
+             QLatin1String(tipo));
+}
+const QString kMonteAnno = QStringLiteral(
+    "SELECT I.[Codice IVA], I.[Aliquota], sum(coalesce(P.[Imponibile], 0) + coalesce(P.[ImportoMovimento], 0)) "
+    "FROM [Prima Nota] P INNER JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
+    "INNER JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
+    "LEFT JOIN [Codici Iva] V ON V.[Codice IVA] = I.[Codice IVA ventilare] "
+    "WHERE P.[DataCompetenza] >= ? AND P.[DataCompetenza] < ? AND P.[TipoRegistroIva] = '2' "
+    "AND C.[TipoCausale] IN ('5', '6') AND I.[Flag Monte Acquisti] <> 0 AND P.[NumRegistroIva] = '01' "
+    "AND P.[TipoRigaIvaNormale] = 'I' GROUP BY I.[Codice IVA], I.[Aliquota]");
 
 void Misura(db::Kind kind, int giri) {
     Azienda a;
     if (!ApriAziendaRegistriIva(kind, a)) return;
     modRavoServer::cnGlobale = a.cn;
     modFWRavo::Decimali_importi = 2;
+    RipristinaTipi(a.cn);
     clsRegistriIva reg;
     reg.cn = a.cn;
     const QString pre = QStringLiteral("_");
@@ -165,14 +255,14 @@ void Misura(db::Kind kind, int giri) {
     std::fflush(stdout);
 
     const QString azRagSoc = QStringLiteral("STUDIO").leftJustified(40), azParIva = QStringLiteral("01234567890");
-    MisuraStampa(a, giri, "trial sales print", "1",
+    MisuraStampa(a, giri, "trial sales print", SelezioneRegistro("1"),
                  [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
                      clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
                      return r.RegistroIvaVendite(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
                                                  Variant("5"), Variant("2024"), Variant("P"), Variant(110), Variant("0"),
                                                  true, pre, Variant("0"), 0, Variant("0"), Variant("bench"), 1);
                  });
-    MisuraStampa(a, giri, "trial purchases print", "2",
+    MisuraStampa(a, giri, "trial purchases print", SelezioneRegistro("2"),
                  [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
                      clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
                      return r.RegistroIvaAcquisti(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
@@ -180,6 +270,76 @@ void Misura(db::Kind kind, int giri) {
                                                   Variant("1"), Variant(Currency()), true, pre, 0, Variant("0"),
                                                   Variant("bench"), 1);
                  });
+
+    // The sales lines as receipts with VAT separation, then as suspended VAT.
+    RipristinaTipi(a.cn);
+    Cambia(a.cn, {TipoAnno("1", "3", "[TipoRigaIvaNormale] = 'I'")});
+    MisuraStampa(a, giri, "trial receipts print", SelezioneRegistro("3"),
+                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
+                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
+                     return r.RegistroIvaCorrispettivi(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
+                                                       Variant("5"), Variant("2024"), Variant("P"), Variant(110),
+                                                       Variant("0"), true, pre, Variant("0"), 0, Variant("0"),
+                                                       Variant("bench"), 1);
+                 });
+    Cambia(a.cn, {TipoAnno("3", "5", "[TipoRigaIvaNormale] = 'I'")});
+    MisuraStampa(a, giri, "trial suspended VAT print", SelezioneRegistro("5"),
+                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
+                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
+                     return r.RegistroIvaSospensione(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
+                                                     Variant("5"), Variant("2024"), Variant("P"), Variant(110),
+                                                     Variant("0"), true, pre, 0, Variant("0"), Variant("bench"), 1);
+                 });
+    // The accounting lines of the sales registrations as receipts with apportionment.
+    Cambia(a.cn, {TipoAnno("5", "1", "[TipoRigaIvaNormale] = 'I'"),
+                  TipoAnno("1", "4", "[TipoRigaIvaNormale] <> 'I'")});
+    {
+        clsCausaliContabili causali;
+        causali.cn = a.cn;
+        const std::vector<Valore> maggio{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01"))};
+        MisuraStampa(a, giri, "trial apportionment print", {{kCorpoVentilazione, maggio}, {kSommaVentilazione, maggio}},
+                     [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az,
+                         clsProgressiviIva& pr, clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo,
+                         const QString& file) {
+                         return r.RegistroIvaCorrispettiviVen(b, az, pr, pn, nu, fo, causali, azRagSoc, azParIva, file,
+                                                              Variant("01"), Variant("5"), Variant("2024"), Variant("P"),
+                                                              Variant(110), true, pre, Variant("0"), 0, Variant("0"),
+                                                              Variant("M"), Variant("bench"), 1);
+                     });
+    }
+    RipristinaTipi(a.cn);
+
+    // The settlement's totals: the year's purchases as goods for resale spread May's
+    // receipts; every sales and purchase invoice as a deferred one over the second
+    // quarter.
+    Cambia(a.cn, {QStringLiteral("UPDATE [Causali Contabili] SET [TipoCausale] = '5' WHERE [CodiceCausale] = 'FA'"),
+                  QStringLiteral("UPDATE [Codici Iva] SET [Flag Monte Acquisti] = 1 WHERE [Codice IVA] IN ('22', 'T40')"),
+                  TipoAnno("1", "4", "[TipoRigaIvaNormale] <> 'I'")});
+    {
+        const std::vector<Valore> anno{Valore(QByteArray("2024-01-01")), Valore(QByteArray("2025-01-01"))};
+        reg.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(Variant("01"), kDa, kA, pre, true, Variant("0"));
+        MisuraTotale(a, giri, "apportionment Sim, year", {{kMonteAnno, anno}}, [&] {
+            reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(a.cn, pre, QDate(2024, 12, 31),
+                                                                                  QStringLiteral("01"));
+            return modComuniRavo::ConvertiInDouble(
+                a.cn->Scalar("SELECT sum([SommadiImponibileRigo] + [SommadiImposta]) FROM [" + pre +
+                             clsRegistriIva::TabellaVentilazioneTotali + "]"));
+        });
+        reg.EliminaTabelleTemporaneeIvaCorrispettiviVen(pre);
+    }
+    RipristinaTipi(a.cn);
+    Cambia(a.cn, {QStringLiteral("UPDATE [Causali Contabili] SET [TipoCausale] = '7' WHERE [CodiceCausale] IN ('FV', 'FA')")});
+    {
+        const QDate da(2024, 4, 1), a2(2024, 6, 30);
+        const std::vector<Valore> trimestre{Valore(QByteArray("2024-04-01")), Valore(QByteArray("2024-07-01"))};
+        MisuraTotale(a, giri, "deferred sales Sim, quarter", {{SommaDifferita("1", false), trimestre}}, [&] {
+            return reg.GetTotaliIvaDifferitaVenditeSim(a.cn, QStringLiteral("01"), da, a2, pre).toDouble();
+        });
+        MisuraTotale(a, giri, "deferred purch. Sim, quarter", {{SommaDifferita("2", true), trimestre}}, [&] {
+            return reg.GetTotaliIvaDifferitaAcquistiSim(a.cn, QStringLiteral("01"), da, a2, pre).toDouble();
+        });
+    }
+    RipristinaTipi(a.cn);
     modRavoServer::cnGlobale.reset();
 }
 

@@ -3,8 +3,10 @@
 // sales and a purchases register), through clsLiquidazioneIva on the register
 // service clsRegistriIva, against the bare selections of its two registers over the
 // year (the body's lines with their joins, the sums per code) read through each
-// engine's C API. N rounds (default 3). One line per database kind ending in
-// "ratio X.XX" (services/raw).
+// engine's C API. N rounds (default 3). Then the same settlement as the user runs
+// it: the settlement window's print tool, the payment data confirmed, the print to
+// a PDF file. Two lines per database kind ending in "ratio X.XX" (services/raw,
+// window/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "RegistriIvaBench.h"
@@ -20,6 +22,23 @@
 #include "vat/clsLiquidazioneIva.h"
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "db/Recordset.h"
+#include "controls/ActiveBar.h"
+#include "core/clsDB.h"
+#include "inputs/TextBoxDate.h"
+#include "print/frmKelmoDestinazioneStampa.h"
+#include "vat/frmDatiVersamento.h"
+#include "vat/frmLiquidazioneIva.h"
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -32,6 +51,91 @@ namespace {
 struct Barra : modRavoServer::BarraStato {
     void MsgBar(const QString&, int) override {}
 };
+
+// The two dialogs of the window's run answered as the user does: the payment data
+// confirmed with the proposed date, the destination "PDF".
+class RispostaDialoghi {
+public:
+    RispostaDialoghi() {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m->property("risposto").toBool()) return;
+            if (auto* d = qobject_cast<client::frmDatiVersamento*>(m)) {
+                d->setProperty("risposto", true);
+                d->Ok();
+                ++versamenti;
+            } else if (auto* f = qobject_cast<client::frmKelmoDestinazioneStampa*>(m)) {
+                f->setProperty("risposto", true);
+                if (QLabel* pdf = f->findChild<QLabel*>(QStringLiteral("imgOutput(3)"))) {
+                    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                                     Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(pdf, &clic);
+                    QMouseEvent rilascio(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                                         Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(pdf, &rilascio);
+                }
+                f->findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+                    ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+                    ->action()
+                    ->trigger();
+                ++destinazioni;
+            }
+        });
+        m_timer.start();
+    }
+    int versamenti = 0, destinazioni = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The settlement window's run, month 13 in "Simulazione", to a PDF; its seconds.
+double MisuraFinestra(const db::ConnectionPtr& cn, const QString& home, int giri) {
+    namespace mrc = client::modRavoClient;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home + QStringLiteral("/settings"));
+    client::modComuniRavo::CaricaParametriStampa();
+    mrc::objDB = std::make_shared<clsDB>();
+    mrc::objDB->cn = cn;
+    mrc::clientID = Variant(QStringLiteral("BENCH"));
+    const QString pdf = home + QStringLiteral("/Liqiva.pdf");
+    client::frmKelmoDestinazioneStampa::RegistraSceltaFile(
+        [pdf](QWidget*, const QString&, const QStringList&, const QString&) { return pdf; });
+    double secondi = 0;
+    {
+        ScriptedUserInterface ui;
+        client::frmLiquidazioneIva w;
+        w.show();
+        QApplication::processEvents();
+        for (int g = 0; g < giri; ++g) {
+            QFile::remove(pdf);
+            w.optTipoStampa[0]->setChecked(true);
+            w.optTipoRegistroStampa[1]->setChecked(true);
+            w.txtMese->setText(QStringLiteral("13"));
+            w.txtMese_LostFocus();
+            w.txtAnno->setText(QStringLiteral("2024"));
+            RispostaDialoghi risposte;
+            secondi += Secondi([&] {
+                w.acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuStampa"))->action()->trigger();
+            });
+            if (risposte.versamenti != 1 || risposte.destinazioni != 1 || !QFile::exists(pdf)) {
+                QStringList testi;
+                for (const auto& m : ui.messages) testi << m.prompt;
+                Fallisci(QStringLiteral("the window's run: payment data %1, destination %2, PDF %3; messages: %4")
+                             .arg(risposte.versamenti)
+                             .arg(risposte.destinazioni)
+                             .arg(QFile::exists(pdf))
+                             .arg(testi.join(QStringLiteral(" | "))));
+            }
+        }
+        w.close();
+    }
+    client::frmKelmoDestinazioneStampa::RegistraSceltaFile({});
+    mrc::objDB.reset();
+    mrc::clientID = Variant();
+    return secondi;
+}
 
 void Misura(db::Kind kind, int giri) {
     Azienda a;
@@ -95,6 +199,20 @@ void Misura(db::Kind kind, int giri) {
         Fallisci(QStringLiteral("the settlement found sales VAT %1 and purchase VAT %2")
                      .arg(vendite.toDouble())
                      .arg(acquisti.toDouble()));
+    // The window takes the register limits from the company parameters: every register enters.
+    const QString limiti = QStringLiteral("[NumRegIVAVenditeLiq] = ?, [NumRegIVAAcquistiLiq] = ?, "
+                                          "[NumRegIVACorrispScorpLiq] = ?, [NumRegIVACorrispVentilLiq] = ?");
+    db::Recordset prima;
+    prima.Open(QStringLiteral("SELECT [NumRegIVAVenditeLiq], [NumRegIVAAcquistiLiq], [NumRegIVACorrispScorpLiq], "
+                              "[NumRegIVACorrispVentilLiq] FROM [Parametri Ravo]"),
+               a.cn, db::LockType::ReadOnly);
+    std::vector<Variant> vecchiLimiti;
+    for (int i = 0; i < 4; ++i) vecchiLimiti.push_back(prima.Eof() ? Variant::null() : prima.Fields(i).Value());
+    prima.Close();
+    a.cn->Execute(QStringLiteral("UPDATE [Parametri Ravo] SET ") + limiti,
+                  {Variant(99), Variant(99), Variant(99), Variant(99)});
+    const double finestra = MisuraFinestra(a.cn, home.path(), giri);
+    a.cn->Execute(QStringLiteral("UPDATE [Parametri Ravo] SET ") + limiti, vecchiLimiti);
     qputenv("RAVO_HOME", vecchiaHome);
 
     long lette = 0;
@@ -113,6 +231,8 @@ void Misura(db::Kind kind, int giri) {
     }
     std::printf("%-10s %-7s %6ld VAT lines of the year x%d  settlement %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind,
                 "vatsim", lette / giri, giri, servizi, raw, servizi / raw);
+    std::printf("%-10s %-7s %6ld VAT lines of the year x%d  window to PDF %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind,
+                "vatsim", lette / giri, giri, finestra, raw, finestra / raw);
     std::fflush(stdout);
     modRavoServer::cnGlobale.reset();
 }

@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("balances"), ravo::bench::Balances},
+        {QStringLiteral("bankfile"), ravo::bench::BankFile},
         {QStringLiteral("billposting"), ravo::bench::BillPosting},
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
@@ -33,7 +34,9 @@ int main(int argc, char** argv)
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},
         {QStringLiteral("registri"), ravo::bench::Registri},
+        {QStringLiteral("riprotocollazione"), ravo::bench::Riprotocollazione},
         {QStringLiteral("journalsave"), ravo::bench::JournalSave},
+        {QStringLiteral("journalbook"), ravo::bench::JournalBook},
         {QStringLiteral("report"), ravo::bench::Report},
         {QStringLiteral("statement"), ravo::bench::Statement},
         {QStringLiteral("vatsim"), ravo::bench::VatSim},

@@ -23,6 +23,7 @@ class clsAnagraficaListini;
 class clsBanche;
 class clsCausaliContabili;
 class clsClientiFornitori;
+class clsCodiciIva;
 class clsElaboraFatture;
 class clsPagamenti;
 class clsPrimaNota;
@@ -102,6 +103,7 @@ struct LineaLetta {
 };
 struct RiepilogoLetto {
     double aliquota = 0;
+    QString aliquotaTesto;   // AliquotaIVA as written in the file
     QString natura, codiceIva;
     qint64 arrotondamento = 0, imponibile = 0, imposta = 0;
 };
@@ -144,6 +146,26 @@ struct ServiziImportFE : ServiziControparteFE {
     // stay unmapped and go to the default cost sub-account.
     std::function<void(const QString& codiceFornitore, const QString& ragioneSociale, const QStringList& codici)>
         finestraTrascodifiche;
+};
+
+// What a reverse-charge document needs beyond the ordinary import: the VAT-code
+// service, the customer defaults, the six causals (invoice and credit note), the
+// VAT transit and sales VAT sub-accounts and the series of the sales register.
+struct ServiziImportRevChargeFE : ServiziImportFE {
+    clsCodiciIva* objCodiciIVA = nullptr;
+    QString avar_ClientiStandard, sottocontoAppartenCliTmp;
+    QString CodiceCausale_AnnotazioneAcquisti_Fatt, CodiceCausale_AnnotazioneVendite_Fatt,
+        CodiceCausale_RilevazioneCosto_Fatt, CodiceCausale_AnnotazioneAcquisti_NC,
+        CodiceCausale_AnnotazioneVendite_NC, CodiceCausale_RilevazioneCosto_NC;
+    QString contoTransitoIVA, avar_IvaVendite, serieDocVendite;
+};
+
+// The exchange client's database during one folder run: opened once, its
+// password asked at most once and kept in memory only.
+struct DatabaseClientSdi {
+    QString nomeFileDB;
+    db::ConnectionPtr cn;
+    bool rinuncia = false;   // cancelled or unreadable: not tried again in this run
 };
 
 // The import log the window opened: one UTF-8 line per remark, counted.
@@ -211,6 +233,38 @@ public:
     bool ImportFatturaPRSPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
                                    const QString& dataContabilizzazione, ServiziImportFE s, LogImportFE& log,
                                    qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
+
+    // A document with reverse-charge summaries (Natura "N6..."): three registrations
+    // (purchase register, sales register with the integrated VAT, costs) and the
+    // supplier's due dates linked to the cost registration, all in one transaction
+    // after the questions and the counterparts' own units of work. The seller is
+    // found or created as supplier and as customer. numeroRegistrazioneImport: the
+    // purchase-register registration.
+    bool ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
+                                             const QString& dataContabilizzazione, ServiziImportRevChargeFE s,
+                                             LogImportFE& log, qint32& numeroRegistrazioneImport,
+                                             const Variant& clientID, qint32 hWnd);
+
+    // ---- Arrival dates and the folder work table ----
+    // Opens the exchange client's database of the run (once): a protected file
+    // warns and asks its password; a file the data layer cannot open warns
+    // "Impossibile accedere al file '<path>'". False when it is not open.
+    bool ApriDatabaseClientSdi(DatabaseClientSdi& d);
+    // The delivery date of a received invoice ("dd/mm/yyyy", with the time when it
+    // has one), "" when the invoice is not there or the database is not open.
+    QString GetDataArrivoFatturaAcquisto(DatabaseClientSdi& d, const QString& cod_azienda,
+                                         const QString& nome_file_fattura);
+    // The work table "Elaborazione import fatture" is a temporary table of the
+    // connection; its rows keep the workstation's node id.
+    bool AzzeraElaborazioneImportFatture(const Variant& clientname);
+    // Adds the row, or replaces the values of the row with the same number.
+    // DataArrivo, dataDocumento: "dd/mm/yyyy" or Null.
+    bool InsertIntoElaborazioneImportFatture(const Variant& clientname, qint32 progressivo, const QString& nomeFile,
+                                             const Variant& DataArrivo, const Variant& dataDocumento);
+    // The workstation's rows ordered by "DataArrivo" or "DataDocumento" (Null first,
+    // then the listing order); any other column is refused (False, T closed).
+    bool LocalizzaRecordElaborazioneImportFatture(db::Recordset& T, const QString& CampoOrdinamento,
+                                                  const Variant& clientname);
 
     // ---- Counterpart search and creation ----
     // The seller in the supplier ("F") or customer ("C") archive: by VAT number

@@ -4,6 +4,7 @@
 // counters and the due dates. Amounts are exact decimals until each row is
 // rounded once to the account's decimals.
 #include "einvoice/clsImportFattureXML.h"
+#include "einvoice/ImportFEComune.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
@@ -26,13 +27,12 @@ namespace ravo {
 
 namespace mcr = modComuniRavo;
 namespace cmr = client::modComuniRavo;
+using namespace importfe;
 
 namespace {
 
-const QString kTitolo = QStringLiteral("Metodo ImportFatturaXML");
 const QString kTesta = QStringLiteral("FatturaElettronica//FatturaElettronicaHeader//");
 const QString kCorpo = QStringLiteral("FatturaElettronica//FatturaElettronicaBody//");
-constexpr qint64 kScala = 100000000;   // amounts in hundred-millionths: line totals have up to 8 decimals
 
 // An XML decimal as an exact number of hundred-millionths; other forms as the
 // regional conversion reads them.
@@ -49,27 +49,6 @@ qint64 Decimale(const QString& testo) {
     QString t = testo;
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     return qint64(std::llround(mcr::ConvertiInDouble(Variant(t.trimmed())) * double(kScala)));
-}
-
-// Rounded once, halves away from zero, to the decimals of the account currency.
-Currency Arrotonda(qint64 v, int decimali) {
-    decimali = std::clamp(decimali, 0, 4);
-    qint64 unita = 1;
-    for (int i = decimali; i < 8; ++i) unita *= 10;
-    const qint64 a = (std::llabs(v) + unita / 2) / unita;
-    qint64 raw = a;
-    for (int i = decimali; i < 4; ++i) raw *= 10;
-    return Currency::fromRaw(v < 0 ? -raw : raw);
-}
-
-QString Testo(const Currency& c) { return vb::Format(Variant(c), QStringLiteral("#,##0.00")); }
-
-QDate DataDa(const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); }
-
-bool Domanda(const QString& testo) {
-    Beep();
-    mcr::MousePointerDefault();
-    return MsgBox(testo, vbYesNo + vbQuestion, kTitolo) == vbYes;
 }
 
 } // namespace
@@ -136,7 +115,10 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
         RiepilogoLetto r;
         for (const auto& [nome, f] : DocumentoFE::Figli(n)) {
             const QString t = DocumentoFE::Testo(f);
-            if (nome == QLatin1String("AliquotaIVA")) r.aliquota = ConvertiNumeroXML(t);
+            if (nome == QLatin1String("AliquotaIVA")) {
+                r.aliquota = ConvertiNumeroXML(t);
+                r.aliquotaTesto = t;
+            }
             else if (nome == QLatin1String("Natura")) r.natura = t;
             else if (nome == QLatin1String("Arrotondamento")) r.arrotondamento = Decimale(t);
             else if (nome == QLatin1String("ImponibileImporto")) r.imponibile = Decimale(t);
@@ -461,7 +443,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         else conto = contropartita.trimmed();
         if (conto.isEmpty()) conto = s.avar_CostiStandard;
         if (conto.trimmed().isEmpty()) {
-            // The Part drops such an amount and stores an unbalanced registration.
+            // Dropping such an amount would store an unbalanced registration.
             log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, non è stato indicato il sottoconto dei "
                                     "costi standard.")
                          .arg(nFattura, suffisso));

@@ -20,6 +20,8 @@
 #include "customers/frmClientiFornitori.h"
 #include "customers/frmGruppiCliFor.h"
 #include "customers/frmSedi.h"
+#include "einvoice/frmParametriFECodiciStandard.h"
+#include "einvoice/frmTrascodifiche.h"
 #include "Finestre.h"
 #include "accounts/frmCausaliContabiliAv.h"
 #include "accounts/frmPianoContiAv.h"
@@ -44,6 +46,7 @@
 #include "payments/frmDistinteBonifici.h"
 #include "duedates/frmPagamentiRegistrazione.h"
 #include "duedates/frmPagamento.h"
+#include "duedates/frmScadenze.h"
 #include "duedates/frmScadenzePagamenti.h"
 #include "payments/frmElaborazioneScontrini.h"
 #include "payments/frmEstrattoContoContabile.h"
@@ -54,6 +57,8 @@
 #include "maintenance/frmStoricoPrimaNota.h"
 #include "maintenance/frmVisualizzaMastrini.h"
 #include "maintenance/frmVisualizzaStorico.h"
+#include "administration/frmAzzeramentoContabile.h"
+#include "administration/frmAzzeramentoIva.h"
 #include "administration/frmBilancio.h"
 #include "administration/frmCambioEsercizio.h"
 #include "administration/frmCopie.h"
@@ -66,6 +71,10 @@
 #include "reference_tables/frmCodiciIva.h"
 #include "reference_tables/frmImportiFissi.h"
 #include "vat/frmLiquidazioneIva.h"
+#include "vat/frmProgressiviIva.h"
+#include "vat/frmRiprotocollazioneAcquisti.h"
+#include "vat/frmLibroGiornale.h"
+#include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
@@ -105,6 +114,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmProgressiviAzienda"), [] { return new client::frmProgressiviAzienda; });
     Register(QStringLiteral("frmProgressiviNumerazione"), [] { return new client::frmProgressiviNumerazione; });
     Register(QStringLiteral("frmBancheAzienda"), [] { return new client::frmBancheAzienda; });
+    // E-invoice import: the code mappings of a counterpart.
+    Register(QStringLiteral("frmTrascodifiche"), [] { return new client::frmTrascodifiche; });
+    Register(QStringLiteral("frmParametriFECodiciStandard"), [] { return new client::frmParametriFECodiciStandard; });
     // Customers and suppliers.
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
@@ -150,6 +162,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmEstrattoContoContabile"), [] { return new client::frmEstrattoContoContabile; });
     Register(QStringLiteral("frmDistinteBonifici"), [] { return new client::frmDistinteBonifici; });
     Register(QStringLiteral("frmElaborazioneScontrini"), [] { return new client::frmElaborazioneScontrini; });
+    // The due dates of a document.
+    Register(QStringLiteral("frmScadenze"), [] { return new client::frmScadenze; });
     // The payment rows of a due date and of a registration, and their payment dialog.
     Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
     Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });
@@ -172,11 +186,17 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmGestioneAziende"), [] { return new client::frmGestioneAziende; });
     Register(QStringLiteral("frmCopie"), [] { return new client::frmCopie; });
     Register(QStringLiteral("frmBilancio"), [] { return new client::frmBilancio; });
+    Register(QStringLiteral("frmAzzeramentoContabile"), [] { return new client::frmAzzeramentoContabile; });
+    Register(QStringLiteral("frmAzzeramentoIva"), [] { return new client::frmAzzeramentoIva; });
     Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
     Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
+    Register(QStringLiteral("frmProgressiviIva"), [] { return new client::frmProgressiviIva; });
+    Register(QStringLiteral("frmRiprotocollazioneAcquisti"), [] { return new client::frmRiprotocollazioneAcquisti; });
+    Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
+    Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }
 
 } // namespace ravo

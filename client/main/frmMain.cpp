@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Finestre.h"
 #include "controls/FormRegistry.h"
+#include "einvoice/modClientSdi.h"
 #include "print/clsKelmo.h"
 #include "clsViewPicture.h"
 #include "common/modComuniRavo.h"
@@ -129,7 +130,8 @@ bool frmMain::ComandoDisponibile(const QString& comando) {
     // No manual exists here: "Manuale Ravo 7" stays disabled like the control panel.
     static const QStringList pronti = {QStringLiteral("mnuDisponiOrizzontalmente"),
                                        QStringLiteral("mnuDisponiVerticalmente"), QStringLiteral("mnuSovrapposte"),
-                                       QStringLiteral("mnuGestioneStampe"), QStringLiteral("mnuGestionePDF")};
+                                       QStringLiteral("mnuGestioneStampe"), QStringLiteral("mnuGestionePDF"),
+                                       QStringLiteral("mnuDalvo")};
     if (frmMainMenu::AltreAzioni().contains(comando)) return pronti.contains(comando);
     return true; // sub-band openers, labels, the window list
 }
@@ -288,6 +290,11 @@ void frmMain::Esegui_Comando_Form(const QString& avar_Comando) {
     if (c == QLatin1String("mnuGestionePDF")) {
         client::clsKelmo kelmo;
         kelmo.ManageFilePdf(this);
+        return;
+    }
+    // The exchange client of the open company, started and not waited for.
+    if (c == QLatin1String("mnuDalvo")) {
+        client::modClientSdi::AvviaClientSdi(windowTitle());
         return;
     }
     if (c == QLatin1String("mnuDisponiOrizzontalmente")) return Arrange(1);

@@ -1,7 +1,10 @@
 // The supplier transfer-list window; see frmDistinteBonifici.h.
 #include "payments/frmDistinteBonifici.h"
 #include "payments/RigheDistintaBonifici.h"
+#include "payments/frmDistinteBonificiElabora.h"
+#include "payments/frmDistinteBonificiFlusso.h"
 #include "payments/frmDistinteBonificiSelezione.h"
+#include "print/clsKelmo.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -69,6 +72,12 @@ QString CodiceCinqueCifre(const QString& t) {
 
 std::function<void(frmDistinteBonificiSelezione&)> frmDistinteBonifici::MostraSelezione =
     [](frmDistinteBonificiSelezione& f) { f.exec(); };
+std::function<void(frmDistinteBonificiFlusso&)> frmDistinteBonifici::MostraFlusso = [](frmDistinteBonificiFlusso& f) {
+    f.exec();
+};
+std::function<void(frmDistinteBonificiElabora&)> frmDistinteBonifici::MostraElabora = [](frmDistinteBonificiElabora& f) {
+    f.exec();
+};
 
 frmDistinteBonifici::frmDistinteBonifici(QWidget* parent)
     : FormAnagrafica(QStringLiteral("frmDistinteBonifici"), QStringLiteral("Distinte bonifici a fornitori"), parent) {
@@ -86,7 +95,7 @@ frmDistinteBonifici::frmDistinteBonifici(QWidget* parent)
     sfondoInoltraFocus = false;
     f4ConModificatori = false;
 
-    // The list's own tools; issuing, cancelling, posting and printing come with the issue window.
+    // The list's own tools.
     ActiveBarBand* banda = Strumento(QStringLiteral("mnuNuovo"))->band();
     const struct {
         const char* nome;
@@ -96,10 +105,7 @@ frmDistinteBonifici::frmDistinteBonifici(QWidget* parent)
                   {"mnuAnnullaEmissione", "Ann. Emiss."},
                   {"mnuContabilizza", "Contab."},
                   {"mnuPulisci", "Pu&lisci"}};
-    for (const auto& p : propri) {
-        ActiveBarTool* t = banda->addTool(QString::fromLatin1(p.nome), QString::fromUtf8(p.caption));
-        t->setEnabled(false);
-    }
+    for (const auto& p : propri) banda->addTool(QString::fromLatin1(p.nome), QString::fromUtf8(p.caption));
 
     QWidget* s = superficie();
     fraTestata = dsp::Riquadro(QStringLiteral("fraTestata"), QStringLiteral("Dati di testata"), s, 120, 60, 11655, 1620);
@@ -287,6 +293,7 @@ void frmDistinteBonifici::PropostaNumero() {
 }
 
 void frmDistinteBonifici::ModoChiaveImpostato() {
+    Strumento(QStringLiteral("mnuStampa"))->setEnabled(false);
     if (txtNumeroDistinta->text().trimmed().isEmpty()) PropostaNumero();
 }
 
@@ -317,6 +324,7 @@ bool frmDistinteBonifici::RipristinaRicarica() {
 bool frmDistinteBonifici::CaricaRecord(const QString& codice) {
     const Variant numero(codice.trimmed());
     bool trovato = false;
+    Strumento(QStringLiteral("mnuStampa"))->setEnabled(true);
     Imposta([&] {
         db::Recordset T;
         trovato = objDistinteBonifici->LocalizzaRecord(T, numero, clientID(), hWnd());
@@ -657,6 +665,236 @@ void frmDistinteBonifici::Azzera_Campi() {
     });
 }
 
-void frmDistinteBonifici::StrumentoFinestra(const QString& nome) { (void)nome; }
+void frmDistinteBonifici::StrumentoFinestra(const QString& nome) {
+    // Issuing, posting and printing act on the field being left: its check first.
+    const bool valida = nome == QLatin1String("mnuStampa") || nome == QLatin1String("mnuEmettiFlusso") ||
+                        nome == QLatin1String("mnuContabilizza");
+    if (valida && !eventi()->ValidateActiveControl()) return;
+    if (nome == QLatin1String("mnuStampa")) Stampa();
+    else if (nome == QLatin1String("mnuEmettiFlusso")) EmettiFlusso();
+    else if (nome == QLatin1String("mnuAnnullaEmissione")) AnnullaEmissione();
+    else if (nome == QLatin1String("mnuContabilizza")) Contabilizza();
+}
+
+// ---- Issue, cancellation, posting, print ----
+
+bool frmDistinteBonifici::VerificaRigheDistinta() {
+    const auto rifiuta = [this](const QString& messaggio) {
+        Beep();
+        MsgBox(messaggio, vbExclamation, windowTitle());
+        return false;
+    };
+    const auto riga = [](int r) { return QStringLiteral("Attenzione per la riga n. %1").arg(r); };
+    const int righe = vsScadenze->Rows();
+    for (int r = 1; r < righe; ++r)
+        if (vsScadenze->TextMatrix(r, 8).size() != 11)
+            return rifiuta(riga(r) + QStringLiteral(" mancano i dati ABI e CAB o sono incompleti, impossibile proseguire."));
+    for (int r = 1; r < righe; ++r) {
+        const Currency importo = mcr::ConvertiInCurrency(Variant(vsScadenze->TextMatrix(r, rdb::colImporto)));
+        if (importo == Currency())
+            return rifiuta(riga(r) + QStringLiteral(" l'importo del bonifico è zero, impossibile proseguire."));
+        if (importo > Currency())
+            return rifiuta(riga(r) + QStringLiteral(" l'importo del bonifico è maggiore di zero, gli importi indicati nella "
+                                                    "distinta bonifici devono avere valore negativo, impossibile proseguire."));
+    }
+    for (int r = 1; r < righe; ++r)
+        if (vsScadenze->TextMatrix(r, 9).isEmpty())
+            return rifiuta(riga(r) + QStringLiteral(" manca l'indicazione del numero di conto del fornitore, impossibile "
+                                                    "proseguire."));
+    for (int r = 1; r < righe; ++r)
+        if (vsScadenze->TextMatrix(r, 10).isEmpty())
+            return rifiuta(riga(r) + QStringLiteral(" manca l'IBAN del fornitore, impossibile proseguire."));
+    for (int r = 1; r < righe; ++r) {
+        const QString fornitore = vsScadenze->TextMatrix(r, 2);
+        if (!Testo(objClientiFornitori->GetCodiceFiscaleCliFor(Variant(QStringLiteral("F")), Variant(fornitore))).isEmpty())
+            continue;
+        return rifiuta(QStringLiteral("Attenzione per il fornitore ") + fornitore + QLatin1Char(' ') +
+                       vsScadenze->TextMatrix(r, 3) + QStringLiteral(" utilizzato nella riga n. %1").arg(r) +
+                       QStringLiteral(" non è stato caricato in anagrafica il CODICE FISCALE, impossibile proseguire."));
+    }
+    return true;
+}
+
+bool frmDistinteBonifici::ProsegueSenzaSalvare() {
+    Beep();
+    return MsgBox(QStringLiteral("Per la la distinta selezionata è già stato generato il flusso.") + QChar(13) +
+                      QStringLiteral("Proseguo ugualmente senza salvare eventuali modifiche?"),
+                  vbYesNo + vbQuestion, windowTitle()) == vbYes;
+}
+
+bool frmDistinteBonifici::SalvaPerProseguire() {
+    if (!Verifica_campi_obbligatori()) return false;
+    Clessidra clessidra;
+    // A refused or failed save stops here: the file or the print would show the stored list, not this one.
+    if (!salva()) return false;
+    DatiModificati = false;
+    Strumento(QStringLiteral("mnuCancella"))->setEnabled(true);
+    return true;
+}
+
+void frmDistinteBonifici::EmettiFlusso() {
+    if (!VerificaRigheDistinta()) return;
+    if (chkEffettiEmessi->isChecked()) {
+        if (!ProsegueSenzaSalvare()) return;
+    } else if (!SalvaPerProseguire()) {
+        return;
+    }
+    ApriGenerazioneFlusso();
+}
+
+void frmDistinteBonifici::ApriGenerazioneFlusso() {
+    const Variant numero(txtNumeroDistinta->text().trimmed());
+    std::unique_ptr<frmDistinteBonificiFlusso> f;
+    {
+        Clessidra clessidra;
+        f = std::make_unique<frmDistinteBonificiFlusso>(this);
+        f->txtNumeroDistinta->setText(txtNumeroDistinta->text().trimmed());
+        f->txtDataDistinta->setText(objDistinteBonifici->GetDataDistinta(numero));
+        f->txtDataEsecuzione->setText(objDistinteBonifici->GetDataEsecuzione(numero));
+    }
+    MostraFlusso(*f);
+    if (f->PremutoElabora) {
+        chkEffettiEmessi->setChecked(true);
+        DatiModificati = true;
+    }
+}
+
+void frmDistinteBonifici::AnnullaEmissione() {
+    if (!chkEffettiEmessi->isChecked()) {
+        Beep();
+        MsgBox(QStringLiteral("Per la distinta corrente non risultano emessi gli effetti."), vbExclamation, windowTitle());
+        return;
+    }
+    const Variant numero(txtNumeroDistinta->text().trimmed());
+    if (txtNumeroDistinta->isEnabled() || vb::CLng(numero) == 0) {
+        Beep();
+        return;
+    }
+    if (MsgBox(QStringLiteral("Sei sicuro di voler annullare l'emissione di tutti effetti per la distinta selezionata?"),
+               vbYesNo + vbQuestion, windowTitle()) != vbYes)
+        return;
+    // The due dates and the header together: no list issued by halves.
+    bool Cancel = false;
+    SalvaInTransazione(
+        [&](bool&) {
+            objDistinteBonifici->AggiornaFlagEffettiEmessi(numero, false);
+            objDistinteBonifici->AggiornaEffettiEmessiInDistinta(numero, false);
+            return true;
+        },
+        Cancel);
+    chkEffettiEmessi->setChecked(false);
+    DatiModificati = true;
+    Beep();
+    MsgBox(QStringLiteral("Emissione degli effetti annullata correttamente."), vbExclamation, windowTitle());
+}
+
+void frmDistinteBonifici::Contabilizza() {
+    if (!chkEffettiEmessi->isChecked()) {
+        Beep();
+        MsgBox(QStringLiteral("La distinta selezionata non è ancora stata consolidata con l'emissione del flusso.") +
+                   QChar(13) + QStringLiteral("Impossibile proseguire con la contabilizzazione."),
+               vbExclamation, windowTitle());
+        return;
+    }
+    if (chkContabilizzata->isChecked()) {
+        Beep();
+        MsgBox(QStringLiteral("Attenzione, la distinta è già contabilizzata. Impossibile proseguire."), vbExclamation,
+               windowTitle());
+        return;
+    }
+    const Variant numero(txtNumeroDistinta->text().trimmed());
+    std::unique_ptr<frmDistinteBonificiElabora> f;
+    {
+        Clessidra clessidra;
+        f = std::make_unique<frmDistinteBonificiElabora>(this);
+        f->txtNumeroDistinta->setText(txtNumeroDistinta->text().trimmed());
+        f->txtDataDistinta->SetText(TestoData(Variant(objDistinteBonifici->GetDataDistinta(numero))));
+    }
+    // Without the company's references the window said why and closes at once.
+    if (!f->RiferimentiCaricati()) return;
+    MostraElabora(*f);
+    if (!f->PremutoElabora) return;
+    m_caricamento = true;
+    chkContabilizzata->setChecked(true);
+    m_caricamento = false;
+    // The registration the service stored on the list: a later save writes it back as shown.
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT [numeroRegistrazione], [DataRegistrazione] FROM [Distinte Bonifici] "
+                          "WHERE [Numero Distinta] = ?"),
+           Connessione(), db::CursorType::Static, db::LockType::ReadOnly, {Variant(vb::CLng(numero))});
+    if (!T.Eof()) {
+        txtNumReg->setText(Testo(T[QStringLiteral("numeroRegistrazione")]));
+        txtDataReg->setText(TestoData(T[QStringLiteral("DataRegistrazione")]));
+    }
+    DatiModificati = true;
+}
+
+void frmDistinteBonifici::Stampa() {
+    if (chkEffettiEmessi->isChecked()) {
+        if (!ProsegueSenzaSalvare()) return;
+    } else if (!SalvaPerProseguire()) {
+        return;
+    }
+    StampaReportDistinta(vb::CLng(Variant(txtNumeroDistinta->text().trimmed())));
+}
+
+QString frmDistinteBonifici::QueryStampaDistinta(qint32 numero) {
+    const char* const tipi[][2] = {{"TR", "Tratta "},       {"RB", "Ricevuta bancaria"}, {"AB", "Avviso bancario"},
+                                   {"RD", "Rimessa diretta"}, {"CO", "Contanti"},          {"CE", "Cessioni"},
+                                   {"BO", "Bonifico"},       {"CT", "Contrassegno"},      {"AC", "Assegno circolare"},
+                                   {"RI", "RID"},            {"AS", "Assegno Banc."},     {"CP", "Carta pagam."},
+                                   {"GR", "Giroconto"},      {"TT", "Trattenute"},        {"PA", "PagoPA"}};
+    QString descrizione = QStringLiteral("CASE s.[Tipo di Effetto]");
+    for (const auto& t : tipi)
+        descrizione += QStringLiteral(" WHEN '%1' THEN '%2'").arg(QLatin1String(t[0]), QLatin1String(t[1]));
+    descrizione += QStringLiteral(" END");
+    // The supplier bank's own row of [Banche Clienti] (no branch) gives the ABI, the branch's row the CAB.
+    return QStringLiteral(
+               "SELECT r.[Numero Distinta], d.[Data Distinta], d.[Data Esecuzione], d.[Codice Banca] AS [BancaAz], "
+               "d.[Codice Agenzia] AS [AgenziaAz], ba.[Descrizione] AS [DescrizioneBancaAz], "
+               "ba.[Località] AS [LocalitaBancaAz], ba.[Codice ABI] AS [ABIBancaAz], ba.[Codice CAB] AS [CABBancaAz], "
+               "r.[Numero Progressivo], r.[Progressivo Riga], s.[Ragione Sociale], s.[Codice Banca], s.[Codice Agenzia], "
+               "coalesce(s.[Descrizione Banca], '') || '  ' || coalesce(s.[Descrizione Agenzia], '') AS [DesBanca], "
+               "b.[Codice ABI], bc.[Codice CAB], s.[Data Scadenza], s.[Codice valuta], "
+               "coalesce(r.[Importo], %1) AS [Importo Scadenza], s.[Tipo di Effetto], v.[Simbolo valuta], s.[Cambio], "
+               "s.[Numero Documento], s.[Serie], "
+               "CASE WHEN s.[Numero Documento] IS NULL THEN '' ELSE CAST(s.[Numero Documento] AS TEXT) || "
+               "CASE WHEN coalesce(rtrim(s.[Serie]), '') = '' THEN '' ELSE '/' || rtrim(s.[Serie]) END END "
+               "AS [TestoDocumento], %2 AS [DesTipoEffetto] "
+               "FROM [Distinte Bonifici Righe] r "
+               "INNER JOIN [Scadenziario] s ON s.[Numero Progressivo] = r.[Numero Progressivo] "
+               "INNER JOIN [Distinte Bonifici] d ON d.[Numero Distinta] = r.[Numero Distinta] "
+               "LEFT JOIN [Banche Azienda] ba ON ba.[Codice banca] = d.[Codice Banca] "
+               "AND ba.[Codice agenzia] = d.[Codice Agenzia] "
+               "LEFT JOIN [Banche Clienti] b ON b.[Codice Banca] = s.[Codice Banca] AND coalesce(b.[Codice Agenzia], '') = '' "
+               "LEFT JOIN [Banche Clienti] bc ON bc.[Codice Banca] = s.[Codice Banca] "
+               "AND bc.[Codice Agenzia] = s.[Codice Agenzia] AND coalesce(s.[Codice Agenzia], '') <> '' "
+               "LEFT JOIN [Valute] v ON v.[Codice valuta] = s.[Codice valuta] "
+               "WHERE d.[Numero Distinta] = %3 ORDER BY r.[Numero Distinta], r.[Progressivo Riga]")
+        .arg(clsDistinteBonifici::SqlResiduo(QStringLiteral("s")), descrizione, QString::number(numero));
+}
+
+void frmDistinteBonifici::StampaReportDistinta(qint32 numero) {
+    QString sql = QueryStampaDistinta(numero);
+    clsKelmo k;
+    k.setMostraReport(true);
+    k.settitoloReport(QStringLiteral("STAMPA DISTINTA BONIFICI"));
+    k.setnomeReport(mrc::PathApplicazione() + QStringLiteral("/Stampa distinta bonifici.xml"));
+    if (k.SelectPrintDestination() == 0) return;
+    k.ConnectReportToDB(mrc::ArchivioAzienda, sql, mrc::PasswordDatabase);
+    Variant ragione, indirizzo, cap, localita, provincia, indFiscale, capFiscale, locFiscale, provFiscale, cf, piva;
+    objAnagraficaAzienda->GetDatiFiscaliAzienda(ragione, indirizzo, cap, localita, provincia, indFiscale, capFiscale,
+                                                locFiscale, provFiscale, cf, piva);
+    k.SetTestoParametro(QStringLiteral("@denominazioneazienda"), Testo(ragione));
+    k.SetTestoParametro(QStringLiteral("@indirizzoazienda"), Testo(indirizzo));
+    k.SetTestoParametro(QStringLiteral("@capazienda"), Testo(cap));
+    k.SetTestoParametro(QStringLiteral("@localitaazienda"), Testo(localita));
+    k.SetTestoParametro(QStringLiteral("@provinciaazienda"), Testo(provincia));
+    const QString formato = mrc::GetFormatoNumero(mrc::Decimali_importi);
+    k.SetOutputFormatCampo(QStringLiteral("txtImporto"), formato);
+    k.SetOutputFormatCampo(QStringLiteral("txtImportoTotale"), formato);
+    k.SetTestoParametro(QStringLiteral("@elaboratopresso"), mrc::TestoElaboratoPresso());
+    k.ShowReport(window());
+}
 
 } // namespace ravo::client

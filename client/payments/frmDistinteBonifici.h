@@ -38,6 +38,8 @@ class GroupBox;
 class TextBoxDate;
 class ValutaBox;
 class frmDistinteBonificiSelezione;
+class frmDistinteBonificiFlusso;
+class frmDistinteBonificiElabora;
 
 class frmDistinteBonifici : public FormAnagrafica {
     Q_OBJECT
@@ -59,8 +61,21 @@ public:
     void cmdCan();
     void cmdPassaBO();
 
-    // Shows the selection window modally (tests replace it).
+    // Issue, cancellation, posting and print of a saved list.
+    Q_INVOKABLE void EmettiFlusso();
+    bool VerificaRigheDistinta();
+    void ApriGenerazioneFlusso();
+    Q_INVOKABLE void AnnullaEmissione();
+    Q_INVOKABLE void Contabilizza();
+    Q_INVOKABLE void Stampa();
+    void StampaReportDistinta(qint32 numero);
+    // The print's query of a list, in the company's SQL.
+    static QString QueryStampaDistinta(qint32 numero);
+
+    // Show the selection, bank-file and posting windows modally (tests replace them).
     static std::function<void(frmDistinteBonificiSelezione&)> MostraSelezione;
+    static std::function<void(frmDistinteBonificiFlusso&)> MostraFlusso;
+    static std::function<void(frmDistinteBonificiElabora&)> MostraElabora;
 
     GroupBox* fraTestata;
     QLabel* lblCod;
@@ -110,6 +125,10 @@ private:
     void ListaSottoconti();
     void ContabilizzataCliccata();
     void PropostaNumero();
+    // The save that an issue or a print needs: the checks, then the save; False stops the step.
+    bool SalvaPerProseguire();
+    // "...già stato generato il flusso." Proseguo? True for Yes.
+    bool ProsegueSenzaSalvare();
     // Sets a field's text from code: not a user edit.
     void Imposta(const std::function<void()>& f);
 

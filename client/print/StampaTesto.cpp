@@ -51,20 +51,13 @@ bool uscitaProdotta(const clsKelmo& k)
 
 } // namespace
 
-bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina, const QString& fontName,
-                                qint16 fontSize, bool fontBold, bool fontItalic)
+FileComposto ComponiFileTesto(clsKelmo& k, const QString& file, const Variant& righePagina, const QString& fontName,
+                              qint16 fontSize, bool fontBold, bool fontItalic)
 {
-    clsKelmo k;
-    if (k.SelectPrintDestination() == 0)
-        return false;
     QFile f(file);
-    if (!mcr::EsisteFile(file) || !f.open(QIODevice::ReadOnly)) {
-        Beep();
-        MsgBox(QStringLiteral("Impossibile trovare il file ") + file, vbExclamation, kRavo);
-        return false;
-    }
+    if (!mcr::EsisteFile(file) || !f.open(QIODevice::ReadOnly))
+        return FileComposto::Mancante;
     const qint64 perPagina = std::max<qint64>(1, righePagina.toLong());
-    mcr::MousePointerClessidra();
     k.StartDoc();
     impostaPagina(k, fontName, fontSize, fontBold, fontItalic);
     qint64 righe = 0, suPagina = 0;
@@ -84,16 +77,41 @@ bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina,
         ++righe;
         ++suPagina;
     }
-    mcr::MousePointerDefault();
     if (righe == 0) {
         k.KillDoc();
+        return FileComposto::Vuoto;
+    }
+    return FileComposto::Composto;
+}
+
+bool ConsegnaDocumento(clsKelmo& k)
+{
+    k.EndDoc();
+    return uscitaProdotta(k);
+}
+
+bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina, const QString& fontName,
+                                qint16 fontSize, bool fontBold, bool fontItalic)
+{
+    clsKelmo k;
+    if (k.SelectPrintDestination() == 0)
+        return false;
+    mcr::MousePointerClessidra();
+    const FileComposto esito = ComponiFileTesto(k, file, righePagina, fontName, fontSize, fontBold, fontItalic);
+    mcr::MousePointerDefault();
+    if (esito == FileComposto::Mancante) {
+        Beep();
+        MsgBox(QStringLiteral("Impossibile trovare il file ") + file, vbExclamation, kRavo);
+        return false;
+    }
+    if (esito == FileComposto::Vuoto) {
         Beep();
         MsgBox(QStringLiteral("Nessun dato da stampare"), vbExclamation,
                QStringLiteral("Funzione TrasferisciFileSuStampante"));
         return true;
     }
     try {
-        k.EndDoc();
+        return ConsegnaDocumento(k);
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
         Beep();
@@ -101,7 +119,6 @@ bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina,
                vbExclamation, kRavo);
         return false;
     }
-    return uscitaProdotta(k);
 }
 
 } // namespace ravo::client::modRavoClient

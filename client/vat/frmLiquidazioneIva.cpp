@@ -3,6 +3,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -20,6 +21,13 @@
 #include "vat/clsLiquidazioneIva.h"
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
+#include "print/StampaTesto.h"
+#include "registry/clsCodiciIva.h"
+#include "print/clsKelmo.h"
+#include "runtime/RuntimeError.h"
+#include "vat/RegistriIvaPerLiquidazione.h"
+#include "vat/ServiziLiquidazioneIva.h"
+#include "vat/clsDatiVersamento.h"
 #include "vat/frmCompensazioni.h"
 #include "vat/frmNumerazioneFogli.h"
 #include <QCheckBox>
@@ -72,6 +80,21 @@ ValutaBox* Importo(const QString& nome, QWidget* padre, int left, int top) {
     return b;
 }
 
+// The window's own services: the settlement object it holds.
+class ServiziPropri : public ServiziLiquidazioneIva {
+public:
+    explicit ServiziPropri(clsLiquidazioneIva& l) : m_l(l) {}
+    bool LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulazione& p) override {
+        return m_l.LiquidazioneIvaSimulazione(p);
+    }
+    bool LiquidazioneIvaBollata(ParametriLiquidazioneBollata& p) override { return m_l.LiquidazioneIvaBollata(p); }
+    bool AccontoIva(ParametriAccontoIva& p) override { return m_l.AccontoIva(p); }
+    QString AvvisoDatiIva() const override { return m_l.AvvisoDatiIva; }
+
+private:
+    clsLiquidazioneIva& m_l;
+};
+
 } // namespace
 
 frmLiquidazioneIva::frmLiquidazioneIva(QWidget* parent)
@@ -81,7 +104,9 @@ frmLiquidazioneIva::frmLiquidazioneIva(QWidget* parent)
       m_importiFissi(std::make_unique<clsImportiFissi>()), m_anagrafica(std::make_unique<clsAnagraficaAzienda>()),
       m_parametriAzienda(std::make_unique<clsParametriAzienda>()),
       m_progressiviIva(std::make_unique<clsProgressiviIva>()), m_numerazione(std::make_unique<clsNumerazioneFogli>()),
-      m_registri(std::make_unique<clsRegistriIva>()), m_datiIva(std::make_unique<clsDatiIVA>()) {
+      m_registri(std::make_unique<clsRegistriIva>()), m_datiIva(std::make_unique<clsDatiIVA>()),
+      m_serviziPropri(std::make_unique<ServiziPropri>(*m_liquidazione)) {
+    m_servizi = m_serviziPropri.get();
     const db::ConnectionPtr cn = mrc::ConnessioneAziendaAttiva();
     m_liquidazione->cn = m_progAzienda->cn = m_importiFissi->cn = m_anagrafica->cn = m_parametriAzienda->cn =
         m_progressiviIva->cn = m_numerazione->cn = m_registri->cn = m_datiIva->cn = cn;
@@ -212,8 +237,6 @@ frmLiquidazioneIva::frmLiquidazioneIva(QWidget* parent)
     connect(chkNumerazioneFogli, &QCheckBox::clicked, this, [this] { chkNumerazioneFogli_Click(); });
     connect(cmdCompensazioni, &QPushButton::clicked, this, [this] { cmdCompensazioni_Click(); });
     connect(cmdNumerazioneFogli, &QPushButton::clicked, this, [this] { cmdNumerazioneFogli_Click(); });
-    // The run is not in this build yet.
-    Strumento(QStringLiteral("mnuStampa"))->setEnabled(false);
 
     optTipoRegistro_Click(0);
     Inizializza(txtMese);
@@ -393,6 +416,269 @@ void frmLiquidazioneIva::cmdNumerazioneFogli_Click() {
         ChiaveLiquidazioneIva(Testo(m_parametri.TipoRegLiquidazione), Testo(m_parametri.NumRegLiquidazione), anno);
     mcr::MousePointerDefault();
     ApriNumerazioneFogli(chiave);
+}
+
+// ---- The run ----
+
+void frmLiquidazioneIva::ImpostaServizi(ServiziLiquidazioneIva* servizi) {
+    m_servizi = servizi ? servizi : m_serviziPropri.get();
+}
+
+QDate frmLiquidazioneIva::FineMese(const QString& mese, const QString& anno) {
+    const Variant testo(QStringLiteral("01/") + mese + QLatin1Char('/') + anno);
+    if (!vb::IsDate(testo)) return {};
+    return vb::CDate(testo).date().addMonths(1).addDays(-1);
+}
+
+bool frmLiquidazioneIva::ControlliLiquidazione(const QString& regime, QDate& fine) {
+    const Currency mese = Valore(txtMese->text());
+    if (mese == Currency()) {
+        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, QStringLiteral("Stampa registri iva"));
+        mfc::ImpostaFocus(txtMese);
+        return false;
+    }
+    const double m = mese.toDouble();
+    if (m == 12) {
+        Beep();
+        MsgBox(QStringLiteral("ATTENZIONE! Per eseguire la liquidazione IVA annuale specificare mese 13."), vbExclamation,
+               windowTitle());
+    }
+    if (regime == QLatin1String("T") && m != 3 && m != 6 && m != 9 && m != 12 && m != 13) {
+        Beep();
+        MsgBox(QStringLiteral("Mese liquidazione IVA non trimestrale."), vbExclamation, QStringLiteral("Liquidazione IVA"));
+        mfc::ImpostaFocus(txtMese);
+        return false;
+    }
+    fine = m == 13 ? FineMese(QStringLiteral("12"), txtAnno->text()) : FineMese(txtMese->text(), txtAnno->text());
+    if (!fine.isValid()) {
+        // A month or year that makes no date (the fields' own checks normally keep them out).
+        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, QStringLiteral("Stampa registri iva"));
+        mfc::ImpostaFocus(txtMese);
+        return false;
+    }
+    const QDate ultima = QDate::fromString(txtDataUltimaStampa->Text(), QStringLiteral("dd/MM/yyyy"));
+    if (ultima.isValid() && fine <= ultima && m != 13) {
+        Beep();
+        if (MsgBox(QStringLiteral("Il periodo richiesto risulta già stampato.\rI dati possono risultare inattendibili.\r"
+                                  "Vuoi correggere?"),
+                   vbQuestion | vbYesNo, windowTitle()) == vbYes) {
+            mfc::ImpostaFocus(txtMese);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmLiquidazioneIva::ControlliAcconto(QDate& fine) {
+    // The hidden month may be empty: no date to propose, the user types it.
+    fine = FineMese(txtMese->text(), txtAnno->text());
+    if (Valore(txtImportoAcconto->Text()) < Valore(txtImportoMinimo->text())) {
+        Beep();
+        MsgBox(QStringLiteral("Acconto IVA inferiore all'importo minimo."), vbExclamation,
+               windowTitle() + QStringLiteral(" - Imp.Acconto"));
+        // An amount box: the focus goes to its own text field.
+        txtImportoCalcolo->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool frmLiquidazioneIva::Chiama(const QChar& modo, const QString& regime, const QString& file, clsDatiVersamento& dv) {
+    DatiFiscaliDi<clsAnagraficaAzienda> azienda(*m_anagrafica);
+    RegistriIvaPerLiquidazione registri(*m_registri);
+    const Variant ragione(mrc::ElaboratoPressoRagioneSociale()), partitaIva(mrc::ElaboratoPressoPartitaIva());
+    const bool numerazione = chkNumerazioneFogli->isChecked();
+    const qint32 hWnd = mrc::HandleFinestra(this);
+    const auto pannello = [this](int i) { return Variant(Valore(Compensazione(i))); };
+    bool esito = false;
+    mcr::MousePointerClessidra();
+    if (optTipoRegistro[0]->isChecked()) {
+        ParametriLiquidazioneBollata b;
+        ParametriLiquidazioneSimulazione& p = b;
+        p.formAttiva = this;
+        p.objAnagraficaAzienda = &azienda;
+        p.objProgressiviIVA = m_progressiviIva.get();
+        p.objProgressiviAzienda = m_progAzienda.get();
+        p.objImportiFissi = m_importiFissi.get();
+        p.objRegistriIva = &registri;
+        p.AzRagSoc = ragione;
+        p.AzParIva = partitaIva;
+        p.nomeFile = Variant(file);
+        p.avar_RegimeIva = Variant(regime);
+        p.avar_Mese = Variant(txtMese->text());
+        p.avar_Anno = Variant(txtAnno->text());
+        p.avar_RegistroStampa = Variant(optTipoRegistroStampa[1]->isChecked() ? QStringLiteral("L") : QStringLiteral("V"));
+        p.avar_RighePagina = Variant(txtRighePagina->text());
+        p.objDatiVersamento = &dv;
+        // The panel as it reads now (the offsets dialog may have changed it).
+        p.ImportoCompensatoDL241 = Valore(Compensazione(0));
+        p.ImportoCreditoAnnuale = Valore(Compensazione(1));
+        p.ImportoTrasferito = Valore(Compensazione(2));
+        p.PercentualeDetrazione1 = pannello(9);
+        p.BaseDetrazione1 = pannello(10);
+        p.Detrazione1 = pannello(11);
+        p.PercentualeDetrazione2 = pannello(12);
+        p.BaseDetrazione2 = pannello(13);
+        p.Detrazione2 = pannello(14);
+        p.DebitoCreditoForfetario = pannello(18);
+        p.GestioneProrataIVA = Variant(Compensazione(20));
+        p.PercentualeProrata = pannello(21);
+        p.CreditoIVAInfrannualeUsato = pannello(22);
+        p.RimborsoArt38Bis = pannello(23);
+        p.CompensazioneArt38Bis = pannello(24);
+        p.str_IndIVAAutotrasportatori = Compensazione(25);
+        p.NumRegIVAVenditeLiq = m_parametri.NumRegIVAVenditeLiq;
+        p.NumRegIVAAcquistiLiq = m_parametri.NumRegIVAAcquistiLiq;
+        p.NumRegIVACorrispScorpLiq = m_parametri.NumRegIVACorrispScorpLiq;
+        p.NumRegIVACorrispVentilLiq = m_parametri.NumRegIVACorrispVentilLiq;
+        p.avar_PrefissoTabelleTmp = mrc::GetPrefissoTabelleTmp(hWnd);
+        if (modo == QLatin1Char('S')) {
+            esito = m_servizi->LiquidazioneIvaSimulazione(p);
+        } else {
+            b.objNumerazioneFogli = m_numerazione.get();
+            b.objDatiIVA = m_datiIva.get();
+            b.avar_ProvaBollato = Variant(QString(modo));
+            b.avar_NumerazionePagine = Variant(numerazione);
+            b.TipoRegLiquidazione = m_parametri.TipoRegLiquidazione;
+            b.NumRegLiquidazione = m_parametri.NumRegLiquidazione;
+            b.clientID = mrc::clientID;
+            b.hWnd = hWnd;
+            esito = m_servizi->LiquidazioneIvaBollata(b);
+            m_parametri.NumRegLiquidazione = b.NumRegLiquidazione;
+        }
+    } else {
+        ParametriAccontoIva a;
+        a.objAnagraficaAzienda = &azienda;
+        a.objProgressiviIVA = m_progressiviIva.get();
+        a.objNumerazioneFogli = m_numerazione.get();
+        a.AzRagSoc = ragione;
+        a.AzParIva = partitaIva;
+        a.nomeFile = Variant(file);
+        a.avar_ImportoIvaPresunto = Variant(txtImportoCalcolo->Text());
+        a.avar_PercentualeAcconto = Variant(txtPercAnticipo->text());
+        a.avar_TotaleAcconto = Variant(txtImportoAcconto->Text());
+        a.abool_StampaCompleta = chkStampaCompleta->checkState() != Qt::Unchecked;
+        a.avar_Anno = Variant(txtAnno->text());
+        a.avar_RighePagina = Variant(txtRighePagina->text());
+        a.objDatiVersamento = &dv;
+        a.avar_ProvaBollato = Variant(QString(modo));
+        a.avar_NumerazionePagine = numerazione;
+        a.TipoRegLiquidazione = m_parametri.TipoRegLiquidazione;
+        a.NumRegLiquidazione = m_parametri.NumRegLiquidazione;
+        a.clientID = mrc::clientID;
+        a.hWnd = hWnd;
+        esito = m_servizi->AccontoIva(a);
+        m_parametri.NumRegLiquidazione = a.NumRegLiquidazione;
+    }
+    mcr::MousePointerDefault();
+    return esito;
+}
+
+void frmLiquidazioneIva::DopoCommit() {
+    if (!optTipoStampa[2]->isChecked()) return;
+    Refresh_Progressivi();
+    if (Form_Padre) close();
+}
+
+void frmLiquidazioneIva::Elabora() {
+    const db::ConnectionPtr cn = m_liquidazione->cn;
+    const int livello = cn ? cn->TransactionLevel() : 0;
+    // A transaction the services left open is ended here only.
+    const auto chiudi = [&](bool conferma) {
+        if (!cn) return;
+        while (cn->TransactionLevel() > livello) conferma ? cn->CommitTrans() : cn->RollbackTrans();
+    };
+    try {
+        if (Valore(txtAnno->text()) == Currency()) {
+            MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, QStringLiteral("Stampa registri iva"));
+            mfc::ImpostaFocus(txtAnno);
+            return;
+        }
+        const QString regime = lblPeriodicitàLiquidazione->text().startsWith(QLatin1Char('1')) ? QStringLiteral("T")
+                                                                                               : QStringLiteral("M");
+        QDate fine;
+        if (optTipoRegistro[0]->isChecked() ? !ControlliLiquidazione(regime, fine) : !ControlliAcconto(fine)) return;
+
+        clsDatiVersamento dv;
+        dv.RegimeIva = Variant(regime);
+        dv.PercMaggiorazione = Valore(Compensazione(16)).toDouble();
+        dv.DataVersamentoTesto = fine.isValid() ? fine.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        dv.SetDatiVersamento(this);
+        if (!dv.SelectedOk) {
+            mrc::ScaricaFormPerNome(QStringLiteral("frmDatiVersamento"));
+            return;
+        }
+
+        QString cartella = mrc::PathApplicazione() + QStringLiteral("/Temp");
+        mcr::CreaCartella(cartella);
+        const QString file = cartella + QStringLiteral("/Liqiva.txt");
+        mcr::CancellaFileSeEsiste(file);
+        const QString font = mcr::FontNameStampa;
+        const Variant righe(Valore(txtRighePagina->text()));
+
+        QChar modo = QLatin1Char('S');
+        if (optTipoStampa[1]->isChecked() || optTipoRegistro[1]->isChecked()) modo = QLatin1Char('P');
+        if (optTipoStampa[2]->isChecked()) modo = QLatin1Char('B');
+
+        if (modo != QLatin1Char('B')) {
+            // Trials and simulations store nothing: their empty transaction ends before
+            // the destination is asked.
+            if (!Chiama(modo, regime, file, dv)) return;
+            chiudi(true);
+            if (mcr::EsisteFile(file))
+                mrc::TrasferisciFileSuStampante(file, righe, font, mcr::FontSizeStampa, mcr::FontBoldStampa,
+                                                mcr::FontItalicStampa);
+            mrc::ScaricaFormPerNome(QStringLiteral("frmDatiVersamento"));
+            return;
+        }
+
+        // Final print: the trial first, so that its refusals come before anything is
+        // held and the destination is asked with no transaction open.
+        if (!Chiama(QLatin1Char('P'), regime, file, dv)) return;
+        chiudi(true);
+        if (!mcr::EsisteFile(file)) {
+            // Nothing to print: the final run would store nothing either.
+            DopoCommit();
+            return;
+        }
+        clsKelmo k;
+        if (k.SelectPrintDestination() == 0) return;
+        mcr::CancellaFileSeEsiste(file);
+        if (!Chiama(QLatin1Char('B'), regime, file, dv)) return;
+        bool stampato = true, vuoto = false;
+        if (mcr::EsisteFile(file)) {
+            // The print goes out inside the final run's transaction; an error of the
+            // destination rolls it back (below), its message after.
+            mcr::MousePointerClessidra();
+            const mrc::FileComposto composto = mrc::ComponiFileTesto(k, file, righe, font, mcr::FontSizeStampa,
+                                                                     mcr::FontBoldStampa, mcr::FontItalicStampa);
+            mcr::MousePointerDefault();
+            vuoto = composto == mrc::FileComposto::Vuoto;
+            if (composto == mrc::FileComposto::Composto) stampato = mrc::ConsegnaDocumento(k);
+        }
+        chiudi(stampato);
+        mrc::ScaricaFormPerNome(QStringLiteral("frmDatiVersamento"));
+        if (!stampato) return;
+        if (vuoto) {
+            Beep();
+            MsgBox(QStringLiteral("Nessun dato da stampare"), vbExclamation,
+                   QStringLiteral("Funzione TrasferisciFileSuStampante"));
+        }
+        const QString avviso = m_servizi->AvvisoDatiIva();
+        if (!avviso.isEmpty()) MsgBox(avviso, vbInformation, QStringLiteral("Liquidazione IVA bollata"));
+        DopoCommit();
+    } catch (const std::exception& e) {
+        mcr::MousePointerDefault();
+        try {
+            chiudi(false);
+        } catch (const std::exception&) {
+        }
+        mrc::ScaricaFormPerNome(QStringLiteral("frmDatiVersamento"));
+        const auto* errore = dynamic_cast<const RuntimeError*>(&e);
+        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
+                   QStringLiteral("\r\n") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
+               vbCritical, windowTitle());
+    }
 }
 
 } // namespace ravo::client

@@ -8,6 +8,7 @@
 #include "fields/FinestraElaborazione.h"
 #include "setup/clsParametriAzienda.h"
 #include "vat/PannelloCompensazioni.h"
+#include <QDate>
 #include <QPointer>
 #include <array>
 #include <memory>
@@ -31,7 +32,9 @@ class clsDatiIVA;
 
 namespace ravo::client {
 
+class clsDatiVersamento;
 class GroupBox;
+class ServiziLiquidazioneIva;
 class TextBoxDate;
 class ValutaBox;
 
@@ -43,6 +46,16 @@ public:
 
     // The window that opened this one for a chained print; none from the menu.
     QPointer<QWidget> Form_Padre;
+
+    // The run of the window's tool mnuStampa: the period checked, the payment data
+    // asked, the service called and its print sent to the destination the user
+    // chooses. A final print ("Bollato") is first run as a trial, the destination
+    // chosen with no transaction open, then run again in final mode: what it
+    // stores is committed only once its print has gone out.
+    Q_INVOKABLE void Elabora() override;
+    Q_INVOKABLE void Stampa() override { Elabora(); }
+    // Hands the run other services (a test's); nullptr restores the window's own.
+    void ImpostaServizi(ServiziLiquidazioneIva* servizi);
 
     // Company parameters (with their messages when missing), then the carried-over
     // figures and the proposed period; True when the progressives were found.
@@ -103,6 +116,17 @@ private:
     std::unique_ptr<clsRegistriIva> m_registri;
     std::unique_ptr<clsDatiIVA> m_datiIva;
     ParametriIva m_parametri;
+    std::unique_ptr<ServiziLiquidazioneIva> m_serviziPropri;
+    ServiziLiquidazioneIva* m_servizi = nullptr;
+
+    // The refusals of the run's checks; True when it may go on, with the period's last day.
+    bool ControlliLiquidazione(const QString& regime, QDate& fine);
+    bool ControlliAcconto(QDate& fine);
+    // The first day of "01/<mese>/<anno>" moved to the month's last day; null when no date.
+    static QDate FineMese(const QString& mese, const QString& anno);
+    // One call of the chosen service in the given mode ("S" simulation, "P", "B").
+    bool Chiama(const QChar& modo, const QString& regime, const QString& file, clsDatiVersamento& dv);
+    void DopoCommit();
 };
 
 } // namespace ravo::client

@@ -10,6 +10,7 @@
 #include "setup/clsBancheAzienda.h"
 #include "telematics/FileTracciato.h"
 #include <QFile>
+#include <QHash>
 #include <cmath>
 #include <cstdlib>
 
@@ -105,6 +106,27 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
 
     qint32 bonifici = 0;
     qint64 totale = 0;
+    // A list pays the same few banks over and over: each looked up once per file.
+    QHash<QString, QString> abiBanche, cabAgenzie, descrizioni;
+    const auto abiDi = [&](const QString& b) {
+        auto it = abiBanche.constFind(b);
+        if (it == abiBanche.constEnd()) it = abiBanche.insert(b, FormatN(banche.GetAbiBanca(Variant(b)), 5));
+        return *it;
+    };
+    const auto cabDi = [&](const QString& b, const QString& a) {
+        const QString k = b + QChar(1) + a;
+        auto it = cabAgenzie.constFind(k);
+        if (it == cabAgenzie.constEnd()) it = cabAgenzie.insert(k, FormatN(banche.GetCabBanca(Variant(b), Variant(a)), 5));
+        return *it;
+    };
+    const auto bancaDi = [&](const QString& b, const QString& a) {
+        const QString k = b + QChar(1) + a;
+        auto it = descrizioni.constFind(k);
+        if (it == descrizioni.constEnd())
+            it = descrizioni.insert(k, testo(banche.GetDescrizioneBanca(Variant(b), Variant(QString()))) + u' ' +
+                                           testo(banche.GetDescrizioneAgenzia(Variant(b), Variant(a))));
+        return *it;
+    };
     db::Recordset rs;
     if (distinte.LocalizzaEffettiEmissione(rs, lista)) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -123,18 +145,16 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             };
             const QString esecuzione = FormatDataCBI(rs.Fields(QStringLiteral("Data Esecuzione")).Value());
             const QString bancaF = campo(rs, "Codice Banca"), agenziaF = campo(rs, "Codice Agenzia");
-            const QString codice = campo(rs, "Codice Cliente");
             const QString ibanF = campo(rs, "IBAN"), bbanF = campo(rs, "BBAN");
             if (!scrivi({testa("10"), {"filler", spazi(6), 6}, {"data esecuzione", esecuzione, 6},
                          {"data valuta", esecuzione, 6}, {"causale", QStringLiteral("48000"), 5},
                          {"importo", cifre(-cent, 13), 13}, {"segno", QStringLiteral("+"), 1},
                          {"ABI ordinante", abiN, 5}, {"CAB ordinante", FormatN(cab, 5), 5},
-                         {"conto ordinante", testo(conto), 12}, {"ABI beneficiario", FormatN(banche.GetAbiBanca(Variant(bancaF)), 5), 5},
-                         {"CAB beneficiario",
-                          FormatN(banche.GetCabBanca(Variant(bancaF), Variant(agenziaF)), 5), 5},
+                         {"conto ordinante", testo(conto), 12}, {"ABI beneficiario", abiDi(bancaF), 5},
+                         {"CAB beneficiario", cabDi(bancaF, agenziaF), 5},
                          {"conto beneficiario", contoCorrente(rs.Fields(QStringLiteral("Conto corrente")).Value()), 12},
                          {"filler", spazi(5), 5}, {"", QStringLiteral("3"), 1},
-                         {"codice fiscale fornitore", testo(fornitori.GetCodiceFiscaleCliFor(Variant("F"), Variant(codice))), 16},
+                         {"codice fiscale fornitore", campo(rs, "Codice Fiscale"), 16},
                          {"", QStringLiteral("1"), 1}, {"filler", spazi(5), 5}, {"divisa", QStringLiteral("E"), 1}}))
                 return (Errore = file.Errore()), false;
             if (!scrivi({testa("17"), {"IBAN paese", ibanF.mid(0, 2), 2}, {"IBAN controllo", ibanF.mid(2, 2), 2},
@@ -152,8 +172,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                          {"codice fiscale fornitore", campo(rs, "Codice Fiscale"), 16}, {"filler", spazi(4), 4}}))
                 return (Errore = file.Errore()), false;
             const QString localita = AllineaASinistra(campo(rs, "Località"), 22) + u' ' + campo(rs, "Provincia");
-            const QString banca = testo(banche.GetDescrizioneBanca(Variant(bancaF), Variant(QString()))) + u' ' +
-                                  testo(banche.GetDescrizioneAgenzia(Variant(bancaF), Variant(agenziaF)));
+            const QString banca = bancaDi(bancaF, agenziaF);
             if (!scrivi({testa("40"), {"indirizzo fornitore", campo(rs, "Indirizzo"), 30},
                          {"CAP fornitore", FormatN(rs.Fields(QStringLiteral("Cap")).Value(), 5), 5},
                          {"localita fornitore", localita, 25}, {"banca fornitore", banca, 50}}))

@@ -5,12 +5,14 @@
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "duedates/clsDistinteBonifici.h"
+#include "duedates/SchemaCbi.h"
 #include "duedates/clsFlussoBonifici.h"
 #include "registry/clsBanche.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsBancheAzienda.h"
+#include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -32,7 +34,7 @@ const QString kObbligatorio = QStringLiteral(") Campo obbligatorio non valorizza
 // Elements whose text is empty stay out: the schema refuses an empty optional one.
 class Xml {
 public:
-    explicit Xml(QByteArray* out) : w(out) { w.setAutoFormatting(false); }
+    explicit Xml(QString* out) : w(out) { w.setAutoFormatting(false); }
     void apri(const char* nome) { w.writeStartElement(QString::fromLatin1(nome)); }
     void chiudi() { w.writeEndElement(); }
     void testo(const char* nome, const QString& t) { w.writeTextElement(QString::fromLatin1(nome), t); }
@@ -139,8 +141,11 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     // Two lists issued in one second get identifiers of their own.
     const QString msgId = adesso.toString(QStringLiteral("ddMMyyyyhhmmss")) + QString::number(vb::CLng(lista));
 
-    Xml x(&DocumentoSEPA);
-    x.w.writeStartDocument(QStringLiteral("1.0"));
+    // Written as text (about 600 characters a transfer, room for all at once) and
+    // encoded once at the end: the declaration is ours, as a text has no encoding.
+    QString documento;
+    documento.reserve(qsizetype(righe.size()) * 640 + 4096);
+    Xml x(&documento);
     x.w.writeDefaultNamespace(QStringLiteral("urn:CBI:xsd:CBIPaymentRequest.00.04.01"));
     x.apri("CBIPaymentRequest");
     x.apri("GrpHdr");
@@ -253,6 +258,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                                               "distinta)"));
     x.testo("ChrgBr", QStringLiteral("SLEV"));
 
+    QHash<QString, QString> bicBanche, isoNazioni;
     for (const Riga& r : righe) {
         x.apri("CdtTrfTxInf");
         x.apri("PmtId");
@@ -274,8 +280,15 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
         if (!r.valuta.isEmpty())
             errore(QStringLiteral(") Campo errato: Codice Valuta, per i bonifici SEPA la valuta deve essere necessariamente "
                                   "EUR quindi il campo CodiceValuta deve essere vuoto."));
-        const QString bicFornitore = testo(banche.GetBICBanca(Variant(r.banca), Variant(r.agenzia)));
-        const QString paeseFornitore = nazioni.GetCodiceIsoNazione(r.nazione);
+        // The same few banks and countries over and over: each looked up once per file.
+        const QString chiaveBanca = r.banca + QChar(1) + r.agenzia;
+        auto bic = bicBanche.constFind(chiaveBanca);
+        if (bic == bicBanche.constEnd())
+            bic = bicBanche.insert(chiaveBanca, testo(banche.GetBICBanca(Variant(r.banca), Variant(r.agenzia))));
+        const QString bicFornitore = *bic;
+        auto iso = isoNazioni.constFind(r.nazione);
+        if (iso == isoNazioni.constEnd()) iso = isoNazioni.insert(r.nazione, nazioni.GetCodiceIsoNazione(r.nazione));
+        const QString paeseFornitore = *iso;
         if (!bicFornitore.isEmpty()) {
             x.apri("CdtrAgt");
             x.apri("FinInstnId");
@@ -323,11 +336,19 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     x.chiudi();   // PmtInf
     x.chiudi();   // CBIPaymentRequest
     x.w.writeEndDocument();
+    DocumentoSEPA = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + documento.toUtf8();
+    documento.clear();
 
     // A file with errors would be rejected by the bank, or pay the wrong party.
     if (!errori.isEmpty() || righe.empty()) {
         if (righe.empty() && errori.isEmpty())
             errori << QStringLiteral("1) La distinta non contiene bonifici da emettere.");
+        return false;
+    }
+    // What our checks let through must still be what the bank's gateway accepts.
+    const QString schema = ErroriSchemaCbiPaymentRequest(DocumentoSEPA);
+    if (!schema.isEmpty()) {
+        errori << QStringLiteral("1) Documento non conforme allo schema CBIPaymentRequest.00.04.01: ") + schema;
         return false;
     }
     QSaveFile f(percorso);

@@ -53,6 +53,11 @@ public:
                                   const Variant& DataDocumento, const Variant& Serie, const Variant& NumeroDocumento,
                                   const Variant& clientID, qint32 hWnd);
     bool LocalizzaRecord(db::Recordset& T, const Variant& Numero_progressivo, const Variant& clientID, qint32 hWnd);
+    // The stored due dates of one document as "number|clientName|hWnd", by number,
+    // read without stamping: a window compares them with what it loaded to see
+    // another holder's change.
+    QStringList StatoDocumento(const Variant& tipo, const Variant& Codice_Cliente, const Variant& DataDocumento,
+                               const Variant& Serie, const Variant& NumeroDocumento);
     // Adds or updates one due date. Key 0: a new number is taken from the "SCA"
     // counter inside the caller's transaction and written back into
     // Numero_progressivo; the row is only inserted. An existing row bearing another

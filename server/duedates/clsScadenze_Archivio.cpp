@@ -242,6 +242,21 @@ bool clsScadenze::LocalizzaRecordDocumento(db::Recordset& T, const Variant& tipo
                                      k.Parametri(), clientID, hWnd);
 }
 
+QStringList clsScadenze::StatoDocumento(const Variant& tipo, const Variant& Codice_Cliente, const Variant& DataDocumento,
+                                       const Variant& Serie, const Variant& NumeroDocumento) {
+    const registry::Chiave k = PerDocumento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Numero Progressivo], [clientName], [hWnd] FROM [Scadenziario]") + k.Where() +
+                QStringLiteral(" ORDER BY [Numero Progressivo]"),
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, k.Parametri());
+    QStringList stato;
+    auto t = [](const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); };
+    for (; !rs.Eof(); rs.MoveNext())
+        stato << t(rs.Fields(0).Value()) + QLatin1Char('|') + t(rs.Fields(1).Value()) + QLatin1Char('|') +
+                     t(rs.Fields(2).Value());
+    return stato;
+}
+
 bool clsScadenze::LocalizzaRecord(db::Recordset& T, const Variant& Numero_progressivo, const Variant& clientID,
                                   qint32 hWnd) {
     return registry::LocalizzaRecord(T, cn, kScadenziario, PerNumero(Numero_progressivo), clientID, hWnd);

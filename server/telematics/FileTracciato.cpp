@@ -1,6 +1,7 @@
 // The fixed-width file writer; see FileTracciato.h.
 #include "telematics/FileTracciato.h"
 #include <QSaveFile>
+#include <algorithm>
 
 namespace ravo {
 
@@ -24,30 +25,36 @@ bool FileTracciato::Byte1252(QChar c, char& out) {
 }
 
 bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi) {
-    QByteArray record;
-    record.reserve(m_lunghezza + 2);
+    // Grown by doubling: a file of many thousand records is copied a few times, not once per record.
+    if (m_dati.capacity() < m_dati.size() + m_lunghezza + 2)
+        m_dati.reserve(std::max<qsizetype>(2 * m_dati.capacity(), 64 * (m_lunghezza + 2)));
+    const qsizetype inizio = m_dati.size();
     for (const Campo& c : campi) {
-        const QString t = c.testo.left(c.larghezza).leftJustified(c.larghezza, u' ');
-        for (QChar ch : t) {
+        const qsizetype n = std::min<qsizetype>(c.testo.size(), c.larghezza);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar ch = c.testo.at(i);
             char b;
             if (!Byte1252(ch, b)) {
+                m_dati.truncate(inizio);
                 m_errore = QStringLiteral("Il carattere \"%1\" del campo %2 del record %3 non è ammesso nel file.")
                                .arg(ch)
                                .arg(QString::fromLatin1(c.nome))
                                .arg(m_records + 1);
                 return false;
             }
-            record.append(b);
+            m_dati.append(b);
         }
+        if (c.larghezza > n) m_dati.append(c.larghezza - n, ' ');
     }
-    if (record.size() != m_lunghezza) {
+    if (m_dati.size() - inizio != m_lunghezza) {
+        const qsizetype lunghezza = m_dati.size() - inizio;
+        m_dati.truncate(inizio);
         m_errore = QStringLiteral("Il record %1 è lungo %2 caratteri invece di %3.")
                        .arg(m_records + 1)
-                       .arg(record.size())
+                       .arg(lunghezza)
                        .arg(m_lunghezza);
         return false;
     }
-    m_dati += record;
     m_dati += "\r\n";
     ++m_records;
     return true;

@@ -240,7 +240,10 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
         if (p.objDatiVersamento && p.objDatiVersamento->StampaDatiVersamento())
             ScriviSpecchiettoVersamento(*p.objDatiVersamento);
         Scrivi2(Riga("Importo da Versare .............:", saldo));
-        const double perc = p.objDatiVersamento ? p.objDatiVersamento->PercMaggiorazioneTrim() : 0.0;
+        // The surcharge is the quarterly filers' own: the payment data hand it back
+        // for a monthly settlement too (the dialog only hides it).
+        const bool trimestrale = Testo(p.avar_RegimeIva).trimmed() == QLatin1String("T");
+        const double perc = p.objDatiVersamento && trimestrale ? p.objDatiVersamento->PercMaggiorazioneTrim() : 0.0;
         if (perc != 0) {
             maggiorazione = Arrotonda(saldo * (perc / 100.0));
             saldo += maggiorazione;

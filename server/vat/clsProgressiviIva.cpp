@@ -166,6 +166,21 @@ void clsProgressiviIva::MuoviProgressivoIva(const QString& IndicatoreFisso, cons
                 nuova);
 }
 
+void clsProgressiviIva::MuoviCorrispettiviVen(const QString& NumRegistriCorrisp, const Currency& importo,
+                                              const Variant& clientID, qint32 hWnd) {
+    const long mosse = cn->Execute(
+        QStringLiteral("UPDATE [Corrispettivi Ventilazione] SET [CorrispettiviPeriodo] = "
+                       "round(coalesce([CorrispettiviPeriodo], 0) + ?, 4), [CorrispettiviAnno] = "
+                       "round(coalesce([CorrispettiviAnno], 0) + ?, 4), [clientName] = ?, [hWnd] = ? "
+                       "WHERE [IndicatoreFisso] = 'CV' AND [NumRegistriCorrisp] = ?"),
+        {Variant(importo), Variant(importo), clientID, Variant(hWnd), Variant(NumRegistriCorrisp)});
+    if (mosse > 0) return;
+    cn->Execute(QStringLiteral("INSERT INTO [Corrispettivi Ventilazione] ([IndicatoreFisso], [NumRegistriCorrisp], "
+                               "[CorrispettiviPeriodo], [CorrispettiviAnno], [clientName], [hWnd]) "
+                               "VALUES ('CV', ?, ?, ?, ?, ?)"),
+                {Variant(NumRegistriCorrisp), Variant(importo), Variant(importo), clientID, Variant(hWnd)});
+}
+
 void clsProgressiviIva::MuoviMonteAcquisti(const QString& NumRegistroCorrisp, const QString& CodiceIva,
                                            const Currency& importo, const Variant& clientID, qint32 hWnd) {
     const long mosse = cn->Execute(

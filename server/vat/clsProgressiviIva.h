@@ -45,6 +45,10 @@ public:
                              const Currency& IVA, const Variant& clientID, qint32 hWnd);
     // Moves the purchase pool of the code under the receipts register by the amount
     // in one statement (the row created when there is none), stamped with the caller.
+    // Moves the period and the year receipts of the receipts register by the amount
+    // in one statement (the row created when there is none), stamped with the caller.
+    void MuoviCorrispettiviVen(const QString& NumRegistriCorrisp, const Currency& importo, const Variant& clientID,
+                               qint32 hWnd);
     void MuoviMonteAcquisti(const QString& NumRegistroCorrisp, const QString& CodiceIva, const Currency& importo,
                             const Variant& clientID, qint32 hWnd);
     // Adds or replaces the row of the key with the values given. Cancel is not used.

@@ -25,6 +25,7 @@
 namespace ravo {
 
 class clsAnagraficaAzienda;
+class clsCausaliContabili;
 class clsNumerazioneFogli;
 class clsPrimaNota;
 class clsProgrNumerazione;
@@ -84,6 +85,24 @@ public:
                                                              const QDate& aData, const QString& avar_PrefissoTabelleTmp,
                                                              bool bool_PerLiquidazione,
                                                              const Variant& str_IndIVAAutotrasportatori);
+    // The register of receipts with apportionment (type 4) of one month: one line per
+    // body row with its causal's description, the legend, the month's and the year's
+    // receipts; pages of book "E". A final print ("B") adds the month's receipts to
+    // the register's period and year receipts, stores the last print date and the
+    // highest document number per series, marks the printed journal lines by key and
+    // the register's VAT lines of the month, all in the caller's transaction. The
+    // checks and the result are those of the sales register. PeriodicitaLiquidazione
+    // is not read.
+    bool RegistroIvaCorrispettiviVen(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
+                                     clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
+                                     clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
+                                     clsCausaliContabili& objCausaliContabili, const QString& AzRagSoc,
+                                     const QString& AzParIva, const QString& nomeFile, const Variant& avar_NumeroRegistro,
+                                     const Variant& avar_Mese, const Variant& avar_Anno, const Variant& avar_ProvaBollato,
+                                     const Variant& avar_RighePagina, bool avar_NumerazionePagine,
+                                     const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
+                                     qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
+                                     const Variant& PeriodicitaLiquidazione, const Variant& clientID, qint32 hWnd);
     bool AppendCostiRicavi_RegistroIvaCorrispettiviVentilazioneCorpo(const Variant& avar_NumeroRegistro,
                                                                      const QDate& daData, const QDate& aData,
                                                                      const QString& avar_PrefissoTabelleTmp);
@@ -249,6 +268,18 @@ public:
     // T streams them (forward-only). True when there is one.
     bool LocalizzaRecordsRilevazioneCostiRicavi(db::Recordset& T, const QString& numeroRegistrazione, bool primaDare,
                                                 const Variant& str_RegIVASemSoloContiEco);
+
+    // ---- Purchase protocols ----
+    // Numbers the purchase registrations of register NumRegistroIva whose competence
+    // falls in anno 1, 2, 3 ... by registration date, then old protocol, series and
+    // document number, and writes the new number on every journal line and every due
+    // date of each registration, in one transaction (the caller's, when it holds
+    // one). One number per registration, from its first values in that order. The
+    // work rows, in the connection's table "Elaborazione riprotocollazione" under
+    // clientName, stay until the next run. The journal lines plus the due dates
+    // updated; 0 when the register has no registration in the year.
+    qint32 EseguiRiprotocollazione(const QString& clientName, qint16 anno, const QString& NumRegistroIva);
+    static const QString TabellaRiprotocollazione;
 
     // The work tables' fixed names (without the prefix).
     static const QString TabellaVenditeCorpo, TabellaVenditeTotali, TabellaAcquistiCorpo, TabellaAcquistiTotali,

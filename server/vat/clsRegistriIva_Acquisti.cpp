@@ -56,9 +56,13 @@ bool clsRegistriIva::RegistroIvaAcquisti(
     s.colonnaSerie = QStringLiteral("NumeroDiProtocollo");
     s.filtroSerie = QStringLiteral("WHERE coalesce([Descrizione], '') <> '%1'").arg(kMarcatore);
     s.elimina = [&] { EliminaTabelleTemporaneeIvaAcquisti(pre); };
+    // The registrations' texts are read before the body's lines stream (see the
+    // sales register).
+    QHash<QString, QString> descrizioni;
     s.costruisci = [&] {
         MakeTable_RegistroIvaAcquistiCorpo(avar_NumeroRegistro, c.da, c.a, pre, false);
         if (semplificata) AppendCostiRicavi_RegistroIvaAcquistiCorpo(avar_NumeroRegistro, c.da, c.a, pre);
+        descrizioni = DescrizioniRigheIva(s.corpo);
     };
     s.scriviCorpo = [&](db::Recordset& rs, const Scrivi& riga) {
         const char* nome = semplificata ? "Conto/Ragione Sociale" : "Fornitore";
@@ -74,11 +78,11 @@ bool clsRegistriIva::RegistroIvaAcquisti(
             riga(QStringLiteral("CREDITO IVA INIZIO ANNO: ") + Importo(Variant(credito), 18));
         // With the supplier's document the description and the note are narrower.
         const int colonnaImponibile = rifDoc ? 91 : 85, note = rifDoc ? 14 : 20;
-        const QHash<QString, QString> descrizioni = DescrizioniRigheIva(s.corpo);
         QString registrazione;
         bool prima = true;
+        Colonne colonne(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
-            const auto v = [&](const char* col) -> const Variant& { return rs.Fields(QString::fromLatin1(col)).Value(); };
+            auto& v = colonne;
             const QString numero = Testo(v("NumeroRegistrazione"));
             const bool apre = prima || numero != registrazione;
             prima = false;

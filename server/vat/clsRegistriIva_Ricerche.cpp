@@ -110,7 +110,8 @@ QString clsRegistriIva::GetDescrizioneRigaIva(const Variant& avar_CodiceCausale,
 }
 
 // GetDescrizioneRigaIva for every registration of a body table in one statement, so
-// that a register print does not ask twice per registration.
+// that a register print does not ask twice per registration; the journal is read
+// only for the registrations that show a customer or supplier.
 QHash<QString, QString> clsRegistriIva::DescrizioniRigheIva(const QString& tabellaCorpo) {
     QHash<QString, QString> r;
     db::Recordset rs;
@@ -121,13 +122,16 @@ QHash<QString, QString> clsRegistriIva::DescrizioniRigheIva(const QString& tabel
                 "WHEN F.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] END END "
                 "FROM (SELECT DISTINCT [NumeroRegistrazione], [CodiceCausale], [TipoCausale] FROM [%1]) R "
                 "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = R.[CodiceCausale] "
-                "LEFT JOIN [Prima Nota] F ON F.[NumeroRegistrazione] = R.[NumeroRegistrazione] "
-                "AND coalesce(F.[TipoRigaIvaNormale], '') = '' AND F.[NumRigaAVideo] = (SELECT min(G.[NumRigaAVideo]) "
-                "FROM [Prima Nota] G WHERE G.[NumeroRegistrazione] = R.[NumeroRegistrazione] "
-                "AND coalesce(G.[TipoRigaIvaNormale], '') = '' AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '') "
-                "AND coalesce(rtrim(F.[CodClienteFornitore]), '') <> '' "
-                "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = rtrim(F.[CodClienteFornitore]) "
-                "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = rtrim(F.[CodClienteFornitore])")
+                "LEFT JOIN (SELECT G.[NumeroRegistrazione], G.[IndClienteFornitore], G.[CodClienteFornitore], "
+                "row_number() OVER (PARTITION BY G.[NumeroRegistrazione] ORDER BY G.[NumRigaAVideo]) AS [Ordine] "
+                "FROM [Prima Nota] G WHERE G.[NumeroRegistrazione] IN (SELECT [NumeroRegistrazione] FROM [%1] "
+                "WHERE [TipoCausale] IN ('0', '1', '4', '5', '6', '7', '8', '9', ':', ';')) "
+                "AND coalesce(G.[TipoRigaIvaNormale], '') = '' AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '') F "
+                "ON F.[NumeroRegistrazione] = R.[NumeroRegistrazione] AND F.[Ordine] = 1 "
+                "LEFT JOIN [Anagrafica Clienti] AC ON F.[IndClienteFornitore] = 'C' "
+                "AND AC.[Codice Cliente] = rtrim(F.[CodClienteFornitore]) "
+                "LEFT JOIN [Anagrafica Fornitori] AF ON F.[IndClienteFornitore] = 'F' "
+                "AND AF.[Codice Cliente] = rtrim(F.[CodClienteFornitore])")
                 .arg(tabellaCorpo),
             cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -46,6 +46,20 @@ QString Etichette(std::initializer_list<std::pair<int, const char*>> etichette, 
     return r.size() < larghezza ? r + Blank(larghezza - r.size()) : r;
 }
 
+const Variant& Colonne::operator()(const char* nome) {
+    auto it = m_indici.constFind(QByteArray::fromRawData(nome, int(qstrlen(nome))));
+    if (it == m_indici.constEnd()) {
+        int indice = -1;
+        const QString n = QString::fromLatin1(nome);
+        for (int i = 0; i < m_rs.FieldCount() && indice < 0; ++i)
+            if (m_rs.Fields(i).Name().compare(n, Qt::CaseInsensitive) == 0) indice = i;
+        // An unknown name fails as the look-up by name does.
+        if (indice < 0) return m_rs.Fields(n).Value();
+        it = m_indici.insert(QByteArray(nome), indice);
+    }
+    return m_rs.Fields(*it).Value();
+}
+
 void ScriviLegenda(const std::function<void(const QString&)>& riga) {
     riga(kRiga);
     riga(QStringLiteral("Tipo:  f,F=Fattura          C=Corrispettivi/Costo          D=Fattura IVA ad esigibilita' "
@@ -213,6 +227,7 @@ void clsRegistriIva::ComponiStampa(const Stampa& s, Corsa& c, const QString& fil
 // The final print's stores after the progressives: the register's last final-print
 // date, the highest number printed per series, the printed lines marked by key.
 void clsRegistriIva::AggiornamentiBollato(const Stampa& s, Corsa& c) {
+    if (s.primaDelBollato) s.primaDelBollato();
     bool cancel = false;
     c.progressivi.SalvaRecord_ProgressivoIva(Variant(QStringLiteral("P2")), Variant(QStringLiteral("R")),
                                              Variant(s.tipoRegistro), Variant(c.numero), Variant(QStringLiteral("00")),
@@ -236,6 +251,7 @@ void clsRegistriIva::AggiornamentiBollato(const Stampa& s, Corsa& c) {
                                                             c.hWnd);
     }
     MarcaStampate(c, s.corpo, QStringLiteral("Problema in fase di variazione indicatori stampato su registri iva."));
+    if (s.dopoMarcatura) s.dopoMarcatura();
 }
 
 // The cost and revenue lines of a simplified-regime registration under its marker

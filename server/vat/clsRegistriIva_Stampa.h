@@ -44,6 +44,8 @@ struct clsRegistriIva::Stampa {
     std::function<void(db::Recordset&, const Scrivi&)> scriviCorpo;    // heading, lines, legend
     std::function<void(const Scrivi&)> scriviTotali;                   // totals; final progressive moves
     std::function<void()> elimina;                                     // drops the work tables
+    std::function<void()> primaDelBollato;   // final mode: stores that come before the "P2" row
+    std::function<void()> dopoMarcatura;     // final mode: marks beside the printed lines'
 };
 
 // The departures of a register laid out as the sales register.
@@ -77,6 +79,18 @@ QString Importo(const Variant& v, int n);
 QString Data(const Variant& v);
 // Labels at their columns (counted from 1), padded to the width.
 QString Etichette(std::initializer_list<std::pair<int, const char*>> etichette, int larghezza = 131);
+
+// A row's values by column name for a loop over many rows: each name is looked up
+// once, then read by position.
+class Colonne {
+public:
+    explicit Colonne(db::Recordset& rs) : m_rs(rs) {}
+    const Variant& operator()(const char* nome);
+
+private:
+    db::Recordset& m_rs;
+    QHash<QByteArray, int> m_indici;
+};
 
 // The closing rule and the two legend lines of the document letters.
 void ScriviLegenda(const std::function<void(const QString&)>& riga);

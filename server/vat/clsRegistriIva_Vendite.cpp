@@ -105,17 +105,23 @@ bool clsRegistriIva::RegistroTipoVendite(const GenereVendite& g, Corsa& c, const
     s.ordine = OrdineCorpo(IndOrdinamRegistriIVA, QStringLiteral("[NumeroDocumento]"));
     s.colonnaSerie = QStringLiteral("NumeroDocumento");
     s.elimina = g.elimina;
-    s.costruisci = [&] { g.costruisci(c.da, c.a, semplificata); };
+    // The registrations' texts are read before the body's lines stream: on the
+    // server kind a second statement would first have to buffer the whole stream.
+    QHash<QString, QString> descrizioni;
+    s.costruisci = [&] {
+        g.costruisci(c.da, c.a, semplificata);
+        descrizioni = DescrizioniRigheIva(s.corpo);
+    };
     s.scriviCorpo = [&](db::Recordset& rs, const Scrivi& riga) {
         riga(Etichette({{1, autotrasp ? "Data Ann" : "Data Reg"}, {10, "Data Doc"}, {20, "N.Doc"}, {26, "S.Doc"},
                         {33, semplificata ? g.nomeSemplificata : g.nome}, {71, "Tipo"}, {78, "Totale Doc."},
                         {91, "Imponibile"}, {102, "CI"}, {109, "Imposta"}, {117, "Note"}}));
         riga(kRiga);
-        const QHash<QString, QString> descrizioni = DescrizioniRigheIva(s.corpo);
         QString registrazione;
         bool prima = true;
+        Colonne colonne(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
-            const auto v = [&](const char* col) -> const Variant& { return rs.Fields(QString::fromLatin1(col)).Value(); };
+            auto& v = colonne;
             const QString numero = Testo(v("NumeroRegistrazione"));
             const bool apre = prima || numero != registrazione;
             prima = false;

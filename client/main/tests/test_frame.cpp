@@ -104,8 +104,9 @@ TEST(MenuPrincipale, EveryCommandHasItsToolAndTheRightsCoverAllPairs) {
     EXPECT_TRUE(bar->Tool("popServizi", "mnuGestioneUtenti")->Enabled());
     EXPECT_TRUE(bar->Tool("popHelp", "mnuInformazioni")->Enabled());
     EXPECT_TRUE(bar->Tool("popServizi", "mnuParametriGenerali")->Enabled());
-    EXPECT_TRUE(bar->Tool("tlbStandard", "mnuDalvo")->Visible());
-    EXPECT_FALSE(bar->Tool("tlbStandard", "mnuDalvo")->Enabled());
+    EXPECT_TRUE(bar->Tool("tlbStandard", "mnuDalvo")->Enabled());
+    EXPECT_TRUE(bar->Tool("popServizi", "mnuDownloadDalvo")->Visible());
+    EXPECT_FALSE(bar->Tool("popServizi", "mnuDownloadDalvo")->Enabled());
     // A window that joins the build enables its commands in every band.
     FormRegistry::Register(QStringLiteral("frmPrimaNota"), [] { return new QWidget; });
     struct Ripristino {

@@ -5,7 +5,12 @@
 #include "controls/FormRegistry.h"
 #include "main/Finestre.h"
 #include "main/frmMain.h"
+#include "controls/FlexGrid.h"
+#include "duedates/frmScadenze.h"
 #include "payments/frmElaborazioneScontrini.h"
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
 #include <QLineEdit>
@@ -35,6 +40,24 @@ TEST_P(ScontriniDalMenu, ApreLaFinestra) {
     EXPECT_EQ(titolo, QStringLiteral("Elaborazione scontrini"));
     EXPECT_EQ(causale, QStringLiteral("CO"));
     EXPECT_EQ(cassa, QStringLiteral("0106001"));
+}
+
+// The due-date window opens as a child of the main window, empty, in key-entry mode.
+TEST_P(ScontriniDalMenu, ScadenzarioDalMenu) {
+    frmMain m;
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.Esegui_Comando_Form(QStringLiteral("mnuScadenzario"));
+    QApplication::processEvents();
+    QMdiSubWindow* sub = m.mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* w = qobject_cast<client::frmScadenze*>(sub->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Scadenze"));
+    EXPECT_EQ(w->cmbTipo->currentText(), QStringLiteral("Cliente"));
+    EXPECT_EQ(w->vsScadenze->Rows(), 1);
+    EXPECT_TRUE(w->txtCliFor->isEnabled());
+    EXPECT_FALSE(w->txtCodiceBanca->isEnabled());
 }
 
 TEST_P(ScontriniDalMenu, FinestrePagamentiPerNome) {

@@ -323,7 +323,7 @@ TEST_P(StartupTest, RightsEnableDisableAndHideTools) {
     diritto(u, QStringLiteral("popServizi"), QStringLiteral("mnuGestioneUtenti"), 2);
     diritto(u, QStringLiteral("tlbStandard"), QStringLiteral("mnuGestioneUtenti"), 1);
     diritto(u, QStringLiteral("popHelp"), QStringLiteral("mnuInformazioni"), 7);        // out of range: unchanged
-    diritto(u, QStringLiteral("tlbStandard"), QStringLiteral("mnuDalvo"), 2);           // disabled before
+    diritto(u, QStringLiteral("popServizi"), QStringLiteral("mnuDownloadDalvo"), 2);    // disabled before
     diritto(u, QStringLiteral("popContabilità"), QStringLiteral("mnuDatiIVA"), 0);      // nobody sees it
     diritto(u, QStringLiteral("popServizi"), QStringLiteral("mnuGestioneCopie"), 2);    // the file kind shows it
     Pilota pilota;
@@ -343,8 +343,8 @@ TEST_P(StartupTest, RightsEnableDisableAndHideTools) {
     EXPECT_FALSE(tool(w, "tlbStandard", "mnuGestioneUtenti")->Enabled());
     EXPECT_TRUE(tool(w, "popHelp", "mnuInformazioni")->Visible());
     EXPECT_TRUE(tool(w, "popHelp", "mnuInformazioni")->Enabled());
-    EXPECT_FALSE(tool(w, "tlbStandard", "mnuDalvo")->Visible());
-    EXPECT_FALSE(tool(w, "tlbStandard", "mnuDalvo")->Enabled());
+    EXPECT_FALSE(tool(w, "popServizi", "mnuDownloadDalvo")->Visible());
+    EXPECT_FALSE(tool(w, "popServizi", "mnuDownloadDalvo")->Enabled());
     EXPECT_TRUE(tool(w, "tlbStandard", "mnuGestioneStampe")->Enabled()) << "the stored prints are available";
     EXPECT_FALSE(tool(w, "popContabilità", "mnuDatiIVA")->Visible());
     EXPECT_EQ(tool(w, "popServizi", "mnuGestioneCopie")->Visible(), !isPostgres());

@@ -165,8 +165,10 @@ TEST_P(FinestraDistinte, AperturaEPropostaNumero) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Distinte bonifici a fornitori"));
     EXPECT_EQ(f->txtNumeroDistinta->text(), QStringLiteral("1"));
     EXPECT_FALSE(f->acbControlli->Tool(kBanda, QStringLiteral("mnuCancella"))->Enabled());
-    for (const char* t : {"mnuStampa", "mnuEmettiFlusso", "mnuAnnullaEmissione", "mnuContabilizza"})
-        EXPECT_FALSE(f->acbControlli->Tool(kBanda, QString::fromLatin1(t))->Enabled()) << t;
+    // Printing waits for a list; issuing, cancelling and posting say themselves why they refuse.
+    EXPECT_FALSE(f->acbControlli->Tool(kBanda, QStringLiteral("mnuStampa"))->Enabled());
+    for (const char* t : {"mnuEmettiFlusso", "mnuAnnullaEmissione", "mnuContabilizza"})
+        EXPECT_TRUE(f->acbControlli->Tool(kBanda, QString::fromLatin1(t))->Enabled()) << t;
     EXPECT_EQ(f->vsScadenze->Cols(), 14);
 
     // Pictures of the list and of the selection window.

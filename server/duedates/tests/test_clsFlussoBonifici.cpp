@@ -284,6 +284,15 @@ TEST_P(FlussoSepa, ErroriNessunFile) {
          "20/03/2024",
          {"1) Campo obbligatorio non valorizzato: NomeMittente", "2) Campo obbligatorio non valorizzato: Codice Univoco",
           "3) Campo obbligatorio non valorizzato: NomeAziendaOrdinante"}},
+        // Past every check of ours, refused by the official schema: an IBAN typed with blanks.
+        {"IBAN con spazi",
+         [this] {
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L030 0203 2800 0040 0162 854', "
+                         "[Codice Nazione] = 'ZI'");
+             riga(10, "-100", 1);
+         },
+         "20/03/2024",
+         {"1) Documento non conforme allo schema CBIPaymentRequest.00.04.01: riga "}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -197,6 +197,7 @@ TEST_P(CalcoloLiquidazione, Casi) {
         {"increase 1 % and offset 2000 cut to 1010",
          [&] {
              Periodo("1400", "400");
+             p.avar_RegimeIva = Variant("T");   // the quarterly filers' increase
              versamento.maggiorazione = 1;
              versamento.stampa = true;
              p.ImportoCompensatoDL241 = Currency::fromDecimalText("2000");
@@ -209,6 +210,15 @@ TEST_P(CalcoloLiquidazione, Casi) {
           L("Importo da versare al netto comp:", "0,00")},
          {},
          "1010"},
+        {"monthly: no quarterly increase",
+         [&] {
+             Periodo("1400", "400");
+             p.avar_RegimeIva = Variant("M");
+             versamento.maggiorazione = 1;
+         },
+         {L("Importo da Versare .............:", "1.000,00")},
+         {"Maggiorazione del", "Importo da Versare Maggiorato"},
+         "1000"},
         {"plafond used beyond the available",
          [&] {
              Azienda(0, 0, 0, 5000, 0, 0);

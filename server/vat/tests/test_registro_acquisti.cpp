@@ -272,6 +272,90 @@ TEST_P(RegistroAcquisti, CreditoInizioAnno) {
     Confronta(Righe(), Golden(kGoldenAcquisti));
 }
 
+// The simplified regime: a registration whose causal gives its costs to the
+// register prints its accounting lines, debit first, in both layouts; only the
+// income-statement ones when the company asks (a registration on balance-sheet
+// accounts alone then prints nothing); the lines come again in every final print,
+// stay unmarked, and their marker rows leave the series' stored protocol alone.
+TEST_P(RegistroAcquisti, Semplificata) {
+    cn->Execute("DELETE FROM [Piano Dei Conti] WHERE [Gruppo] IN ('18', '24', '60')");
+    cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione], [IndDiBilancio]) VALUES "
+                "('18', '', '', 'Disponibilita', '0'), ('18', '01', '', 'Cassa', '0'), ('18', '01', '001', 'Cassa contanti', '0'), "
+                "('24', '', '', 'Debiti', '0'), ('24', '01', '', 'Fornitori', '0'), "
+                "('24', '01', '001', 'Fornitori Italia', '0'), ('60', '', '', 'Costi', '1'), "
+                "('60', '01', '', 'Acquisti', '1'), ('60', '01', '001', 'Acquisti merci', '1')");
+    cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale], "
+                "[TipoRegistroIVACRSemp], [RegistroIVACRSemp]) VALUES ('CS', '2', 'Costo semplificato', '2', '01')");
+    cn->Execute("INSERT INTO [Progressivi Numerazione Ravo] ([TipoRegistro], [IndOrdiniImpegni], [NumeroRegistro], "
+                "[Deposito], [SerieDocumento], [NumeroUltimoDoc], [NumeroUltimoDocBollato]) "
+                "VALUES ('2', '', '01', '000', 'C', 5, 5)");
+    const auto linea = [&](const char* numero, const QDate& data, const char* riga, const char* da, const char* conto,
+                           double importo, const char* descr) {
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[CodiceCausale], [ContoPrimaNota], [ImportoMovimento], [DataCompetenza], [DataCompetenzaIVA], "
+                    "[NumeroDocumento], [SerieDocumento], [DescrizioneSupplem]) "
+                    "VALUES (?, '', ?, ?, 'CS', ?, ?, ?, ?, 8, 'C', ?)",
+                    {Variant(numero), Variant(riga), Variant(da), Variant(conto), Variant(importo), Variant(data),
+                     Variant(data), Variant(descr)});
+    };
+    // The supplier's line is saved first: the debit cost line still prints first.
+    linea("00020", QDate(2024, 6, 12), "001", "A", "2401001", 122, "fatt. 8");
+    linea("00020", QDate(2024, 6, 12), "002", "D", "6001001", 100, "merce");
+    linea("00021", QDate(2024, 6, 13), "001", "D", "2401001", 50, "saldo");
+    linea("00021", QDate(2024, 6, 13), "002", "A", "1801001", 50, "cassa");
+    const auto stampa = [&](const char* prova, const char* rif, const char* soloEconomici) {
+        return reg.RegistroIvaAcquisti(barra, azienda, progressivi, primaNota, numerazione, fogli,
+                                       QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
+                                       file, Variant("01"), Variant("6"), Variant("2024"), Variant(prova), Variant(110),
+                                       Variant("0"), Variant(rif), Variant(Currency()), false, QStringLiteral("_"), 1,
+                                       Variant(soloEconomici), Variant("test"), 7);
+    };
+    // Columns: date 1-8, number 19-24, "/"-series 25-31, account and description
+    // 40-73, amount 75-89, D/A 90, "Descr.Op.:" 91-102, the line's description 103-122.
+    const auto costoRicavo = [](const QString& testa, const char* conto, const char* importo, const char* da,
+                                const char* descr) {
+        return testa + QString(conto).leftJustified(34) + " " + QString(importo).rightJustified(15) + da +
+               " Descr.Op.: " + QString(descr).leftJustified(20);
+    };
+    const QString testa12 = "12/06/24" + QString(10, ' ') + "     8" + QString("/C").leftJustified(7) + QString(8, ' ');
+    const QString testa13 = "13/06/24" + QString(10, ' ') + "     8" + QString("/C").leftJustified(7) + QString(8, ' ');
+    const QString costo = costoRicavo(testa12, "6001001 Acquisti merci", "100,00", "D", "merce");
+    const QString fornitore = costoRicavo(QString(39, ' '), "2401001 Fornitori Italia", "122,00", "A", "fatt. 8");
+    ASSERT_EQ(costo.size(), 122);
+
+    for (const auto& [rif, colonna] : {std::pair{"0", 27}, std::pair{"1", 39}}) {
+        SCOPED_TRACE(rif);
+        ASSERT_TRUE(stampa("P", rif, "0"));
+        const QStringList r = Righe();
+        ASSERT_GT(r.size(), 16);
+        EXPECT_EQ(r[9].mid(colonna, 21).toStdString(), "Conto/Ragione Sociale");
+        EXPECT_EQ(r[11].toStdString(), costo.toStdString());
+        EXPECT_EQ(r[12].toStdString(), fornitore.toStdString());
+        EXPECT_EQ(r[13].toStdString(), costoRicavo(testa13, "2401001 Fornitori Italia", "50,00", "D", "saldo").toStdString());
+        EXPECT_EQ(r[14].toStdString(),
+                  costoRicavo(QString(39, ' '), "1801001 Cassa contanti", "50,00", "A", "cassa").toStdString());
+        EXPECT_EQ(r[15], QString(131, '-'));
+    }
+    ASSERT_TRUE(stampa("P", "0", "1"));
+    QStringList r = Righe();
+    EXPECT_EQ(r[11].toStdString(), costo.toStdString());
+    EXPECT_EQ(r[12], QString(131, '-'));
+
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        cn->BeginTrans();
+        ASSERT_TRUE(stampa("B", "0", "0"));
+        cn->CommitTrans();
+        EXPECT_EQ(Righe()[11].toStdString(), costo.toStdString());
+    }
+    EXPECT_EQ(Query("SELECT [SerieDocumento], [NumeroUltimoDocBollato] FROM [Progressivi Numerazione Ravo] "
+                    "WHERE [TipoRegistro] = '2' AND [NumeroRegistro] = '01' ORDER BY [SerieDocumento]"),
+              QStringList({"C|5"}));
+    EXPECT_EQ(Query("SELECT DISTINCT substr([Stringa10indicatori], 1, 1) FROM [Prima Nota] "
+                    "WHERE [NumeroRegistrazione] IN ('00020', '00021')"),
+              QStringList({" "}));
+}
+
 RAVO_BOTH_KINDS(RegistroAcquisti);
 
 } // namespace

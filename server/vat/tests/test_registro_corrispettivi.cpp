@@ -262,6 +262,105 @@ TEST_P(RegistroCorrispettivi, Sospensione) {
     EXPECT_TRUE(Righe()[1].endsWith("2024/1"));
 }
 
+// Page numbers of a book that goes on from page 15: three body pages and one of
+// totals numbered 15 to 18, 19 stored as the next; on the suspended-VAT register.
+TEST_P(RegistroCorrispettivi, PagineDaQuindici) {
+    cn->Execute("INSERT INTO [Numerazione Fogli] ([TipoStampa], [TipoRegistro], [NumeroRegistro], [Anno], [Serie], "
+                "[Numero], [Azienda], [PartitaIVA], [Descrizione], [Indirizzo]) "
+                "VALUES ('R', 'S', '01', '2024', '2024', 15, 'ROSSI SPA', '01234567890', 'REGISTRO SOSPENSIONE', 'Via Roma 1')");
+    const QDate d(2024, 5, 6);
+    // Seven VAT lines: with 16 lines a page (five of print each) the body's 12
+    // lines take three pages, the totals' five one.
+    registrazione("00010", "5", "FS", 10, d, d, "C00001", {{"22", 100, 22}});
+    registrazione("00011", "5", "IS", 10, d.addDays(20), d.addDays(20), "C00001", {{"22", 100, 22}});
+    registrazione("00012", "5", "FS", 11, d.addDays(1), d.addDays(1), "C00001",
+                  {{"22", 1, 0.22}, {"22", 2, 0.44}, {"22", 3, 0.66}, {"22", 4, 0.88}, {"22", 5, 1.1}});
+    ASSERT_TRUE(Sospensione("P", true));
+    const auto numeri = [&] {
+        QStringList n;
+        const QStringList r = Righe();
+        for (int i = 0; i < r.size(); i += 16) {
+            EXPECT_TRUE(r[i].startsWith("ROSSI SPA")) << r[i].toStdString();
+            n << r[i + 1].right(11).trimmed();
+        }
+        return n;
+    };
+    const QStringList attese({"2024/15", "2024/16", "2024/17", "2024/18"});
+    EXPECT_EQ(numeri(), attese);
+    EXPECT_EQ(Query("SELECT [Numero] FROM [Numerazione Fogli]"), QStringList({"15"}));
+    const QStringList c = Contenuto(16);
+    ASSERT_EQ(c.size(), 17) << c.join('\n').toStdString();
+    EXPECT_TRUE(c[12].startsWith(" Cod.Iva Aliquota"));
+    EXPECT_TRUE(c[16].contains("Totali"));
+    cn->BeginTrans();
+    ASSERT_TRUE(Sospensione("B", true));
+    cn->CommitTrans();
+    EXPECT_EQ(numeri(), attese);
+    EXPECT_EQ(Query("SELECT [Numero] FROM [Numerazione Fogli]"), QStringList({"19"}));
+}
+
+// The simplified regime on the receipts register: a registration of four journal
+// lines that gives its costs and revenues to the register prints four lines, credit
+// first, only the first with date, number and "/"-series; a second final print
+// prints them again and moves no progressive.
+TEST_P(RegistroCorrispettivi, Semplificata) {
+    cn->Execute("DELETE FROM [Piano Dei Conti] WHERE [Gruppo] IN ('18', '26', '40')");
+    cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione], [IndDiBilancio]) VALUES "
+                "('18', '', '', 'Disponibilita', '0'), ('18', '01', '', 'Liquidita', '0'), "
+                "('18', '01', '001', 'Cassa', '0'), ('18', '01', '002', 'Banca', '0'), ('26', '', '', 'Debiti', '0'), "
+                "('26', '01', '', 'Erario', '0'), ('26', '01', '001', 'Iva a debito', '0'), ('40', '', '', 'Ricavi', '1'), "
+                "('40', '01', '', 'Vendite', '1'), ('40', '01', '001', 'Vendite al banco', '1')");
+    cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale], "
+                "[TipoRegistroIVACRSemp], [RegistroIVACRSemp]) VALUES ('RS', '2', 'Ricavo semplificato', '3', '01')");
+    const auto linea = [&](const char* riga, const char* da, const char* conto, double importo, const char* descr) {
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[CodiceCausale], [ContoPrimaNota], [ImportoMovimento], [DataCompetenza], [DataCompetenzaIVA], "
+                    "[NumeroDocumento], [SerieDocumento], [DescrizioneSupplem]) "
+                    "VALUES ('00020', '', ?, ?, 'RS', ?, ?, ?, ?, 8, 'C', ?)",
+                    {Variant(riga), Variant(da), Variant(conto), Variant(importo), Variant(QDate(2024, 6, 12)),
+                     Variant(QDate(2024, 6, 12)), Variant(descr)});
+    };
+    linea("001", "D", "1801001", 112, "incasso");
+    linea("002", "A", "4001001", 100, "banco");
+    linea("003", "A", "2601001", 22, "iva");
+    linea("004", "D", "1801002", 10, "pos");
+    const auto riga = [](const QString& testa, const char* conto, const char* importo, const char* da, const char* d) {
+        return testa + QString(conto).leftJustified(34) + QString(7, ' ') + QString(importo).rightJustified(15) + da +
+               " Descr.Op.: " + QString(d).leftJustified(20);
+    };
+    const QStringList attese({
+        riga("12/06/24" + QString(10, ' ') + "     8" + QString("/C").leftJustified(7) + " ", "4001001 Vendite al banco",
+             "100,00", "A", "banco"),
+        riga(QString(32, ' '), "2601001 Iva a debito", "22,00", "A", "iva"),
+        riga(QString(32, ' '), "1801001 Cassa", "112,00", "D", "incasso"),
+        riga(QString(32, ' '), "1801002 Banca", "10,00", "D", "pos"),
+        QString(131, '-'),
+    });
+    const auto stampa = [&](const char* prova) {
+        return reg.RegistroIvaCorrispettivi(barra, azienda, progressivi, primaNota, numerazione, fogli,
+                                            QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
+                                            file, Variant("01"), Variant("6"), Variant("2024"), Variant(prova),
+                                            Variant(110), Variant("0"), false, QStringLiteral("_"), Variant("0"), 1,
+                                            Variant("0"), Variant("test"), 7);
+    };
+    QStringList dopoPrima;
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        cn->BeginTrans();
+        ASSERT_TRUE(stampa("B"));
+        cn->CommitTrans();
+        const QStringList r = Contenuto();
+        ASSERT_GT(r.size(), 6);
+        EXPECT_EQ(r[0].mid(32, 17).toStdString(), "Conto/Descrizione");
+        for (int i = 0; i < attese.size(); ++i) EXPECT_EQ(r[2 + i].toStdString(), attese[i].toStdString()) << i;
+        if (volta == 0) dopoPrima = Progressivi();
+        else EXPECT_EQ(Progressivi(), dopoPrima);
+    }
+    EXPECT_EQ(Query("SELECT DISTINCT substr([Stringa10indicatori], 1, 1) FROM [Prima Nota] "
+                    "WHERE [NumeroRegistrazione] = '00020'"),
+              QStringList({" "}));
+}
+
 RAVO_BOTH_KINDS(RegistroCorrispettivi);
 
 } // namespace

@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace ravo;
 using ravo::test::Confronta;
@@ -50,6 +53,7 @@ protected:
     Barra barra;
     QString file;
     qint16 decimali = 0;
+    db::ConnectionPtr altra;   // when set, fattura() writes through this connection
 
     void SetUp() override {
         DbTest::SetUp();
@@ -108,7 +112,8 @@ protected:
         for (const Iva& i : righe) totale += i.imponibile + i.imposta;
         const auto inserisci = [&](const char* tipoRiga, const QString& nRiga, const char* da, const char* ind,
                                    const char* cod, const char* codiceIva, double imponibile, double importo) {
-            cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+            (altra ? altra : cn)
+                ->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
                         "[TipoRegistroIva], [NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
                         "[TotaleDocumento], [DataCompetenza], [DataCompetenzaIVA], [DataDocumento], [NumeroDocumento], "
                         "[SerieDocumento], [IndClienteFornitore], [CodClienteFornitore], [Stringa10indicatori]) "
@@ -312,6 +317,66 @@ TEST_P(RegistroVendite, MarcaturaPerChiave) {
     EXPECT_EQ(Query("SELECT [Stringa10indicatori] FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001' "
                     "AND [NumRigaAVideo] = '002' AND [TipoRigaIvaNormale] = 'I'"),
               QStringList({"R         "}));
+}
+
+// Another workstation during a final print (server kind): it holds the year
+// progressive of code 22 and, while the print waits for that row, saves an invoice
+// of the month and commits. The print neither prints nor marks that invoice, and
+// its move of the progressive adds to the other workstation's change instead of
+// overwriting it; the next final print takes the invoice.
+TEST_P(RegistroVendite, SecondaPostazioneDuranteBollato) {
+    if (!isPostgres()) GTEST_SKIP() << "the file kind has one writer: a second one waits for the print's transaction";
+    db::ConnectionPtr cn2 = openAgain(), spia = openAgain();
+    const Variant pid = cn->Scalar("SELECT pg_backend_pid()");
+    cn2->BeginTrans();
+    cn2->Execute("UPDATE [Progressivi Registri Iva] SET [Imponibile] = [Imponibile] + 1000, [IVA] = [IVA] + 220 "
+                 "WHERE [IndicatoreFisso] = 'PI' AND [IndTipoRecord] = 'R' AND [TipoRegistroIva] = '1' "
+                 "AND [NumRegistroIva] = '01' AND [CodiceIva] = '22'");
+    std::atomic<bool> attendeva{false};
+    std::thread t([&] {
+        // Until the print waits for the row this connection holds (10 s at most).
+        for (int i = 0; i < 1000 && !attendeva; ++i) {
+            attendeva = vb::AsText(spia->Scalar("SELECT coalesce(wait_event_type, '') FROM pg_stat_activity "
+                                                "WHERE pid = ?",
+                                                {pid})) == "Lock";
+            if (!attendeva) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        altra = cn2;
+        fattura("00009", "FV", 9, "A", QDate(2024, 5, 30), "C00001", {{"22", 1000, 220}});
+        altra.reset();
+        cn2->CommitTrans();
+    });
+    cn->BeginTrans();
+    const bool stampata = Stampa("B");
+    if (stampata) cn->CommitTrans(); else cn->RollbackTrans();
+    t.join();
+    ASSERT_TRUE(stampata);
+    EXPECT_TRUE(attendeva) << "the print never waited for the other workstation's row";
+
+    for (const QString& r : Righe()) EXPECT_FALSE(r.startsWith("30/05/24")) << r.toStdString();
+    EXPECT_EQ(Query("SELECT substr([Stringa10indicatori], 1, 1) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00009' "
+                    "ORDER BY [TipoRigaIvaNormale]"),
+              QStringList({" ", " "}));
+    // 500 stored + 1000 of the other workstation + 140 of this month.
+    EXPECT_EQ(Query("SELECT [Imponibile], [IVA] FROM [Progressivi Registri Iva] WHERE [IndicatoreFisso] = 'PI' "
+                    "AND [IndTipoRecord] = 'R' AND [TipoRegistroIva] = '1' AND [NumRegistroIva] = '01' "
+                    "AND [CodiceIva] = '22'"),
+              QStringList({"1640|360,8"}));
+
+    cn->BeginTrans();
+    ASSERT_TRUE(Stampa("B"));
+    cn->CommitTrans();
+    const QStringList r = Righe();
+    ASSERT_GT(r.size(), 12);
+    EXPECT_TRUE(r[11].startsWith("30/05/24 30/05/24      9 A")) << r[11].toStdString();
+    EXPECT_EQ(r[12], QString(131, '-'));
+    EXPECT_EQ(Query("SELECT DISTINCT substr([Stringa10indicatori], 1, 1) FROM [Prima Nota] "
+                    "WHERE [NumeroRegistrazione] = '00009' AND [TipoRigaIvaNormale] = 'I'"),
+              QStringList({"R"}));
+    EXPECT_EQ(Query("SELECT [Imponibile], [IVA] FROM [Progressivi Registri Iva] WHERE [IndicatoreFisso] = 'PI' "
+                    "AND [IndTipoRecord] = 'R' AND [TipoRegistroIva] = '1' AND [NumRegistroIva] = '01' "
+                    "AND [CodiceIva] = '22'"),
+              QStringList({"2640|580,8"}));
 }
 
 // The simplified regime: a registration whose causal gives its costs and revenues to

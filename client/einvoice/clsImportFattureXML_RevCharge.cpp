@@ -1,0 +1,535 @@
+// A FatturaPA purchase document with reverse-charge summaries into the journal:
+// the purchase-register registration, the sales-register registration of the VAT
+// the company owes itself, and the cost registration, with the supplier's due
+// dates. The checks, the questions and the counterparts come first; the three
+// registrations, their numbers and counters and the due dates are one unit of
+// work. Every VAT row is rounded once and every total is the sum of rounded rows,
+// so each registration balances to the cent.
+#include "common/modComuniRavo.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
+#include "duedates/clsElaboraFatture.h"
+#include "einvoice/ImportFEComune.h"
+#include "einvoice/clsImportFattureXML.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/clsPrimaNota.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsCodiciIva.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsProgrNumerazione.h"
+#include "telematics/clsTrascodifiche.h"
+#include <cmath>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+namespace cmr = client::modComuniRavo;
+using namespace importfe;
+
+namespace {
+
+bool RiepilogoReverseCharge(const RiepilogoLetto& r) { return r.natura.left(2) == QLatin1String("N6"); }
+
+// A causal's proposed VAT register; "01" when it reads as 0 (empty, "00").
+QString RegistroProposto(clsCausaliContabili& causali, const QString& causale) {
+    Variant registro;
+    causali.GetRegistroIVAProposto(Variant(causale), registro);
+    const QString testo = vb::AsText(registro).trimmed();
+    return mcr::ConvertiInSingle(Variant(testo)) == 0 ? QStringLiteral("01") : testo;
+}
+
+// The seller's data for a new supplier or customer (name rule and cuts of the ordinary import).
+ControparteFE DatiControparte(const DocumentoLettoFE& d, const ServiziImportFE& s) {
+    ControparteFE c;
+    QString nome = d.denominazione.trimmed();
+    if (nome.isEmpty()) nome = (d.cognome.trimmed() + QLatin1Char(' ') + d.nome.trimmed()).trimmed();
+    c.Ragione_Sociale = nome.left(40).trimmed();
+    c.Ragione_Sociale_2 = nome.mid(40, 40).trimmed();
+    c.Partita_Iva = d.idCodice.trimmed();
+    c.Codice_Fiscale = d.codiceFiscale.trimmed();
+    c.Indirizzo = (d.indirizzo.trimmed() + QLatin1Char(' ') + d.civico.trimmed()).left(40).trimmed();
+    c.Cap = d.cap.left(5).trimmed();
+    c.Localita = d.comune.left(30).trimmed();
+    c.Provincia = d.provincia.left(2).trimmed();
+    c.E_mail = d.email.left(255).trimmed();
+    c.Codice_Pagamento = s.codicePagamentoTmp;
+    c.Numero_Listino = s.listinoTmp;
+    return c;
+}
+
+} // namespace
+
+bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::BarraStato* formAttiva,
+                                                              const QString& nomeFile,
+                                                              const QString& dataContabilizzazione,
+                                                              ServiziImportRevChargeFE s, LogImportFE& log,
+                                                              qint32& numeroRegistrazioneImport,
+                                                              const Variant& clientID, qint32 hWnd) {
+    // 1. One load; withholdings and fund contributions play no part here.
+    const DocumentoFE doc(nomeFile);
+    DocumentoLettoFE d;
+    LeggiOrdinaria(doc, d);
+    if (d.corpi > 1) {
+        log.Riga(QStringLiteral("- Il file contiene %1 fatture, importazione non prevista: importare le fatture "
+                                "singolarmente.")
+                     .arg(d.corpi));
+        return false;
+    }
+    const QString& numero = d.numero;
+
+    // 2. Buyer.
+    const QString pivaAzienda =
+        s.objAnagraficaAzienda ? vb::AsText(s.objAnagraficaAzienda->GetPartitaIVAAzienda()) : QString();
+    if (pivaAzienda != d.idCodiceCessionario) {
+        const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
+                                .arg(d.denominazioneCessionario, d.idCodiceCessionario);
+        if (!Domanda(QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(numero, chi))) {
+            log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2").arg(numero, chi));
+            return false;
+        }
+        log.Riga(QStringLiteral("Attenzione, la fattura n. %1 %2").arg(numero, chi));
+    }
+    // 3. Currency.
+    if (d.divisa.trimmed() != QLatin1String("EUR")) {
+        Beep();
+        log.Riga(QStringLiteral("- Attenzione la divisa della fattura è '%1', il software contabilizza solo fatture in "
+                                "divisa 'EUR', impossibile proseguire")
+                     .arg(d.divisa));
+        return false;
+    }
+    // 4. A VAT code for every summary; all are examined before stopping.
+    const CodiciStandardFE parametri = CodiciStandardFE::Leggi(cn);
+    bool senzaCodice = false;
+    for (RiepilogoLetto& r : d.riepiloghi) {
+        if (RiepilogoReverseCharge(r)) {
+            r.codiceIva = GetCodiceIvaReverseCharge(parametri, r.natura);
+            if (r.codiceIva.isEmpty()) {
+                log.Riga(QStringLiteral("- Attenzione non è stato possibile trovare un codice IVA reverse charge per la "
+                                        "natura iva '%1', impossibile proseguire. (verificare la scheda CODICI IVA "
+                                        "REVERSE CHARGE della maschera PARAMETRI PER FATTURA ELETTRONICA - CODICI IVA)")
+                             .arg(r.natura));
+                senzaCodice = true;
+            }
+        } else {
+            QString natura = r.natura;
+            r.codiceIva = GetCodiceIvaRiepilogo(parametri, r.aliquota, natura);
+            if (r.codiceIva.isEmpty()) {
+                log.Riga(QStringLiteral("- Attenzione non è stato possibile trovare un codice IVA per l'aliquota '%1', "
+                                        "impossibile proseguire.")
+                             .arg(r.aliquotaTesto));
+                senzaCodice = true;
+            }
+        }
+    }
+    if (senzaCodice) return false;
+
+    // Kind of document, sides and causals (step 12, taken here: the sales causal is
+    // checked before anything is written).
+    const bool notaCredito = IsNotaCredito(d.tipoDocumento);
+    const QString latoCosti = notaCredito ? QStringLiteral("A") : QStringLiteral("D");
+    const QString latoFornitore = notaCredito ? QStringLiteral("D") : QStringLiteral("A");
+    const QString causaleAcquisti =
+        notaCredito ? s.CodiceCausale_AnnotazioneAcquisti_NC : s.CodiceCausale_AnnotazioneAcquisti_Fatt;
+    const QString causaleVendite =
+        notaCredito ? s.CodiceCausale_AnnotazioneVendite_NC : s.CodiceCausale_AnnotazioneVendite_Fatt;
+    const QString causaleCosti = notaCredito ? s.CodiceCausale_RilevazioneCosto_NC : s.CodiceCausale_RilevazioneCosto_Fatt;
+    // A sales register is what integrates the VAT: any other causal would post it nowhere.
+    const QString tipoRegistroVendite = s.objCausaliContabili->GetTipoRegistroIvaCausaleContabile(Variant(causaleVendite));
+    if (tipoRegistroVendite != QLatin1String("1") && tipoRegistroVendite != QLatin1String("3") &&
+        tipoRegistroVendite != QLatin1String("5")) {
+        log.Riga(QStringLiteral("- Attenzione la causale %1 non è una causale del registro vendite, impossibile "
+                                "proseguire.")
+                     .arg(causaleVendite));
+        return false;
+    }
+
+    // 5, 14. Number and series.
+    QString parteNumero, parteSerie;
+    DividiNumeroDocumento(numero, parteNumero, parteSerie);
+    const qint32 numeroDocumento = mcr::ConvertiInLong(Variant(parteNumero.right(6)));
+    const QString serie = parteSerie.left(6).trimmed();
+    const QString suffisso = cmr::FormattaSerie(Variant(serie));
+    const QString nFattura = QString::number(numeroDocumento);
+
+    // 6-8. Supplier: found, or created in its own unit of work.
+    PagamentoBancaFE banca;
+    const PagamentoBancaFE* bancaPagamento = nullptr;
+    if (!d.pagamenti.empty()) {
+        const PagamentoLetto& p = d.pagamenti[0];
+        banca = {d.idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto};
+        bancaPagamento = &banca;
+    }
+    const auto crea = [&](const QString& indicatore, const QString& sottoconto, QString& codice) {
+        ControparteFE c = DatiControparte(d, s);
+        c.SottocontoApparten = sottoconto;
+        QString riga;
+        if (!CreaControparte(s, indicatore, c, d.idPaese, bancaPagamento, clientID, hWnd, riga)) {
+            // The limit line names the archive in capitals here.
+            riga.replace(QStringLiteral("al nuovo fornitore "), QStringLiteral("al nuovo FORNITORE "));
+            riga.replace(QStringLiteral("al nuovo cliente "), QStringLiteral("al nuovo CLIENTE "));
+            log.Riga(riga);
+            return false;
+        }
+        codice = c.Codice_Cliente;
+        log.Riga(QStringLiteral("- Creato il nuovo %1 con codice '%2' con i dati minimi, verificare e completare i dati "
+                                "anagrafici.")
+                     .arg(indicatore == QLatin1String("F") ? QStringLiteral("fornitore") : QStringLiteral("cliente"),
+                          codice));
+        return true;
+    };
+    QStringList avvisi;
+    QString codiceFornitore = CercaControparte(QStringLiteral("F"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi);
+    for (const QString& a : avvisi) log.Riga(a);
+    if (codiceFornitore.isEmpty() && !crea(QStringLiteral("F"), s.sottocontoAppartenTmp, codiceFornitore)) return false;
+    // 9, 10. Customer: the same seller in the customer archive.
+    avvisi.clear();
+    QString codiceCliente = CercaControparte(QStringLiteral("C"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi);
+    for (const QString& a : avvisi) log.Riga(a);
+    if (codiceCliente.isEmpty() && !crea(QStringLiteral("C"), s.sottocontoAppartenCliTmp, codiceCliente)) return false;
+
+    // 11. Supplier sub-account.
+    const auto sottocontoMancante = [&](const QString& conto) {
+        return !s.objPrimaNota->ExistSottoconto(Variant(conto.left(2)), Variant(conto.mid(2, 2)), Variant(conto.mid(4, 3)));
+    };
+    QString sottocontoFornitore =
+        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    if (sottocontoFornitore.trimmed().isEmpty()) {
+        sottocontoFornitore = s.avar_FornitoriStandard;
+    } else if (sottocontoMancante(sottocontoFornitore)) {
+        log.Riga(QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
+                                "impostato il sottoconto %3 non esistente nel piano dei conti.")
+                     .arg(codiceFornitore, numero, sottocontoFornitore));
+    }
+    // 13. Supplier name.
+    const QString ragioneSociale =
+        vb::AsText(s.objClientiFornitori->GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+
+    // 16-18. Progress, document date, requested posting date.
+    if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
+    const QDate dataDocumento = DataDa(ConvertiDataXML(d.data));
+    if (!dataDocumento.isValid()) {
+        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, impossibile determinare la data documento.")
+                     .arg(nFattura, suffisso));
+        return false;
+    }
+    QDate dataRichiesta = DataDa(dataContabilizzazione.trimmed());
+    if (!dataRichiesta.isValid() && vb::IsDate(Variant(dataContabilizzazione)))
+        dataRichiesta = vb::CDate(Variant(dataContabilizzazione)).date();
+    if (!dataRichiesta.isValid()) dataRichiesta = dataDocumento;
+
+    // 15, 19. Registers of the purchase and sales causals. The register that gives the
+    // protocol is the one its VAT rows and counters use, so the protocol advances.
+    const QString tipoCausaleAcquisti = s.objCausaliContabili->GetTipoCausale(Variant(causaleAcquisti));
+    const QString tipoRegistroAcquisti = s.objCausaliContabili->GetTipoRegistroIvaCausaleContabile(Variant(causaleAcquisti));
+    const QString registroAcquisti = RegistroProposto(*s.objCausaliContabili, causaleAcquisti);
+    const QString registroVendite = RegistroProposto(*s.objCausaliContabili, causaleVendite);
+
+    // 20. Duplicates.
+    Variant esistente = Variant(QString());
+    if (s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
+                                                     Variant(serie), Variant(QStringLiteral("F")),
+                                                     Variant(codiceFornitore), Variant(tipoCausaleAcquisti),
+                                                     Variant(tipoRegistroAcquisti), Variant(registroAcquisti), numero)) {
+        const QString n = vb::AsText(esistente);
+        if (!Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
+                                    "proseguire ugualmente?")
+                         .arg(n))) {
+            log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
+            return false;
+        }
+        log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
+    }
+
+    // Customer sub-account (the warning comes with the other lines after the commit).
+    QString sottocontoCliente =
+        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("C")), Variant(codiceCliente)));
+    QString avvisoCliente;
+    if (sottocontoCliente.trimmed().isEmpty()) {
+        sottocontoCliente = s.avar_ClientiStandard;
+    } else if (sottocontoMancante(sottocontoCliente)) {
+        avvisoCliente = QStringLiteral("- Attenzione per il cliente con codice %1 (utilizzato nella fattura %2) è stato "
+                                       "impostato il sottoconto %3 non esistente nel piano dei conti.")
+                            .arg(codiceCliente, numero, sottocontoCliente);
+    }
+    // The supplier's sub-account of the cost registration, asked again.
+    QString sottocontoFornitoreCosti =
+        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    if (sottocontoFornitoreCosti.trimmed().isEmpty()) sottocontoFornitoreCosti = s.avar_FornitoriStandard;
+
+    // Cost groups, exact; the transcoding window once, before the transaction.
+    const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
+    const auto interno = [&](const QString& codice) {
+        return s.objTrascodifiche->GetCodiceInterno(Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(0),
+                                                    Variant(codice));
+    };
+    if (trascodifica) {
+        QStringList senzaMappa;
+        for (const LineaLetta& l : d.linee)
+            if (l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty() && !senzaMappa.contains(l.codice) &&
+                interno(l.codice).isEmpty())
+                senzaMappa << l.codice;
+        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche)
+            s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
+    }
+    const QString contropartita = vb::AsText(
+        s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    std::vector<std::pair<QString, qint64>> gruppi;
+    qint64 totaleAccessori = 0;
+    for (const LineaLetta& l : d.linee) {
+        if (l.tipoCessione == QLatin1String("AC")) {
+            totaleAccessori += l.importo;
+            continue;
+        }
+        QString conto;
+        if (trascodifica && !l.codice.isEmpty()) conto = interno(l.codice);
+        else conto = contropartita.trimmed();
+        if (conto.isEmpty()) conto = s.avar_CostiStandard;
+        if (conto.trimmed().isEmpty()) {
+            log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, non è stato indicato il sottoconto dei "
+                                    "costi standard.")
+                         .arg(nFattura, suffisso));
+            return false;
+        }
+        auto it = std::find_if(gruppi.begin(), gruppi.end(), [&](const auto& g) { return g.first == conto; });
+        if (it == gruppi.end()) gruppi.emplace_back(conto, l.importo);
+        else it->second += l.importo;
+    }
+
+    // 23. Amounts, each row rounded once; totals are sums of rounded rows.
+    const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
+    struct Riepilogo {
+        bool reverseCharge;
+        QString codiceIva;
+        Currency imponibile, iva;
+    };
+    std::vector<Riepilogo> righeIva;
+    Currency imponibileRC, ivaRC, imponibileAltri, ivaAltri;
+    qint64 arrotondamenti8 = 0;
+    for (const RiepilogoLetto& r : d.riepiloghi) {
+        Riepilogo v{RiepilogoReverseCharge(r), r.codiceIva, Arrotonda(r.imponibile, decimali), Currency()};
+        if (v.reverseCharge) {
+            const float aliquota = mcr::ConvertiInSingle(s.objCodiciIVA->GetAliquotaIva(Variant(r.codiceIva)));
+            v.iva = Arrotonda(qint64(std::llround((long double)r.imponibile * aliquota / 100.0L)), decimali);
+            imponibileRC += v.imponibile;
+            ivaRC += v.iva;
+        } else {
+            // The VAT the invoice carries, as the ordinary import posts it.
+            v.iva = Arrotonda(r.imposta, decimali);
+            imponibileAltri += v.imponibile;
+            ivaAltri += v.iva;
+        }
+        arrotondamenti8 += r.arrotondamento;
+        righeIva.push_back(v);
+    }
+    const Currency importoDocumento = imponibileRC + ivaRC + imponibileAltri + ivaAltri;
+    const Currency totaleRC = imponibileRC + ivaRC;
+    const Currency fornitoreCosti = imponibileAltri + imponibileRC;
+    std::vector<Currency> costi;
+    for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
+    const Currency accessori = Arrotonda(totaleAccessori, decimali);
+    Currency arrotondamenti = Arrotonda(arrotondamenti8, decimali);
+    Currency dare = accessori + arrotondamenti;
+    for (const Currency& c : costi) dare += c;
+    const Currency differenza = fornitoreCosti - dare;
+    QStringList righeDopo;
+    if (!differenza.isZero()) {
+        const Currency tolleranza = Currency::fromRaw(qint64(std::max<size_t>(costi.size(), 1)) * 100);
+        const Currency assoluta = differenza.raw() < 0 ? -differenza : differenza;
+        if (assoluta.raw() <= tolleranza.raw()) {
+            arrotondamenti += differenza;
+            righeDopo << QStringLiteral("- Per la fattura n. %1%2 la differenza di arrotondamento di %3 è stata registrata "
+                                        "sul sottoconto degli arrotondamenti.")
+                             .arg(nFattura, suffisso, Testo(differenza));
+        } else {
+            righeDopo << QStringLiteral("- Attenzione la registrazione dei costi della fattura n. %1%2 presenta una "
+                                        "differenza di %3 tra dare e avere, verificarla.")
+                             .arg(nFattura, suffisso, Testo(differenza));
+        }
+    }
+    // The due dates: the whole document total, no withholding deducted.
+    const Currency totaleScadenze = Arrotonda(d.totaleDocumento, decimali);
+    std::vector<DettaglioPagamentoFE> dettagli;
+    for (const PagamentoLetto& p : d.pagamenti) {
+        const QDate scadenza = DataDa(ConvertiDataXML(p.scadenza));
+        dettagli.push_back({ConvertiModalitaPagamento(p.modalita), scadenza.isValid() ? scadenza : dataDocumento,
+                            Arrotonda(p.importo, decimali), {d.idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
+    }
+
+    // 24-26. The three registrations, their numbers and counters, the due dates.
+    for (int tentativo = 1;; ++tentativo) {
+        QStringList righeData;
+        cn->BeginTrans();
+        try {
+            const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
+            const qint32 protocollo =
+                mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti)));
+            QDate dataRegistrazione = dataRichiesta;
+            const QDate ultima = DataDa(s.objProgrNumerazione->GetDataUltimoDocumento(
+                Variant(tipoRegistroAcquisti), Variant(registroAcquisti), Variant(QString())));
+            const auto breve = [](const QDate& g) { return g.toString(QStringLiteral("dd/MM/yy")); };
+            if (ultima.isValid() && ultima > dataRegistrazione) {
+                righeData << QStringLiteral("- Per la fattura n. %1%2 è stata posticipata la data di contabilizzazione "
+                                            "al %3 in quanto la data richiesta (%4) risultava antecedente alla data "
+                                            "dell'ultimo protocollo inserito (%3)")
+                                 .arg(nFattura, suffisso, breve(ultima), breve(dataRegistrazione));
+                dataRegistrazione = ultima;
+            }
+            if (dataDocumento > dataRegistrazione) {
+                righeData << QStringLiteral("- Per la fattura n. %1%2 è stata posticipata la data di contabilizzazione "
+                                            "al %3 in quanto la data richiesta (%4) risultava antecedente alla data del "
+                                            "documento (%3)")
+                                 .arg(nFattura, suffisso, breve(dataDocumento), breve(dataRegistrazione));
+                dataRegistrazione = dataDocumento;
+            }
+
+            // The values of one registration, and a row of it.
+            struct Registrazione {
+                Variant numero;
+                QString causale;
+                QDate dataDocumento;
+                QString serie;
+                qint32 numeroDocumento = 0, protocollo = 0;
+                QString esteso;
+                int righe = 0, righeIva = 0;
+            };
+            int scritte = 0;
+            const auto riga = [&](Registrazione& g, const QString& lato, const QString& conto, const QString& indicatore,
+                                  const QString& codice, const QString& descrizione, const Currency& importo) {
+                RigaAutomaticaPrimaNota r;
+                r.NumeroRegistrazioneTmp = g.numero;
+                r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(dataRegistrazione);
+                r.TipoRigaIvaNormaleTmp = Variant(QString());
+                r.NumRigaAVideoTmp = Variant(++g.righe);
+                r.DareAvereTmp = Variant(lato);
+                r.SottocontoTmp = Variant(conto);
+                r.IndClienteFornitoreTmp = Variant(indicatore);
+                r.CodClienteFornitoreTmp = Variant(codice);
+                r.CodiceCausaleTmp = Variant(g.causale);
+                r.DescrizioneSupplementareTmp = Variant(descrizione);
+                r.ImportoMovimentoTmp = importo;
+                r.CodiceIvaTmp = Variant(QString());
+                r.IndicatoreCliFor_IvaTmp = Variant(QString());
+                r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
+                r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
+                r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
+                r.DataDocumentoTmp = Variant(g.dataDocumento);
+                r.SerieDocumentoTmp = Variant(g.serie);
+                r.NumeroDocumentoTmp = g.numeroDocumento;
+                r.ValutaTmp = Variant(QString());
+                r.NumeroDiProtocolloTmp = g.protocollo;
+                r.numeroDocumentoEstesoTmp = g.esteso;
+                r.DataCompetenzaIvaTmp = Variant(QString());
+                return r;
+            };
+            const auto salva = [&](RigaAutomaticaPrimaNota& r) {
+                if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
+                s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
+                                                           true);
+            };
+            const auto rigaIva = [&](Registrazione& g, const QString& lato, const QString& conto, const Riepilogo& v,
+                                     const QString& indicatore, const QString& codice, const QString& tipoRegistro,
+                                     const QString& registro, const Currency& totale) {
+                RigaAutomaticaPrimaNota r = riga(g, lato, conto, QString(), QString(), QString(), v.iva);
+                --g.righe;
+                r.NumRigaAVideoTmp = Variant(++g.righeIva);
+                r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
+                r.imponibileTmp = v.imponibile;
+                r.CodiceIvaTmp = Variant(v.codiceIva);
+                r.IndicatoreCliFor_IvaTmp = Variant(indicatore);
+                r.CodiceCliFor_IvaTmp = Variant(codice);
+                r.TipoRegistroIvaTmp = Variant(tipoRegistro);
+                r.NumRegistroIvaTmp = Variant(registro);
+                r.TotaleDocumentoTmp = totale;
+                salva(r);
+            };
+            const QString F = QStringLiteral("F"), C = QStringLiteral("C");
+
+            // Purchase register.
+            Registrazione acquisti{numeroAcquisti, causaleAcquisti, dataDocumento, serie, numeroDocumento, protocollo,
+                                   numero};
+            RigaAutomaticaPrimaNota r =
+                riga(acquisti, latoFornitore, sottocontoFornitore, F, codiceFornitore, QString(), importoDocumento);
+            salva(r);
+            r = riga(acquisti, latoFornitore, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
+            salva(r);
+            r = riga(acquisti, latoCosti, sottocontoFornitore, F, codiceFornitore, ragioneSociale,
+                     imponibileAltri + imponibileRC + ivaRC);
+            salva(r);
+            for (const Riepilogo& v : righeIva)
+                rigaIva(acquisti, latoCosti, s.avar_IvaAcquisti, v, F, codiceFornitore, tipoRegistroAcquisti,
+                        registroAcquisti, importoDocumento);
+            s.objPrimaNota->AggiornaProgressiviPrimaNota(numeroAcquisti, Variant(dataRegistrazione),
+                                                         Variant(tipoRegistroAcquisti), Variant(registroAcquisti),
+                                                         Variant(serie), Variant(numeroDocumento), Variant(dataDocumento),
+                                                         Variant(protocollo), clientID, hWnd, true);
+
+            // Sales register: the integrated VAT.
+            const qint32 numeroVendite = mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoDocumento(
+                Variant(tipoRegistroVendite), Variant(registroVendite), Variant(s.serieDocVendite)));
+            Registrazione vendite{s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota(), causaleVendite,
+                                  dataRegistrazione, s.serieDocVendite, numeroVendite, 0, QString()};
+            r = riga(vendite, latoCosti, sottocontoCliente, C, codiceCliente, QString(), totaleRC);
+            salva(r);
+            r = riga(vendite, latoCosti, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
+            salva(r);
+            r = riga(vendite, latoFornitore, sottocontoCliente, C, codiceCliente, ragioneSociale, totaleRC);
+            salva(r);
+            for (const Riepilogo& v : righeIva)
+                if (v.reverseCharge)
+                    rigaIva(vendite, latoFornitore, s.avar_IvaVendite, v, C, codiceCliente, tipoRegistroVendite,
+                            registroVendite, totaleRC);
+            s.objPrimaNota->AggiornaProgressiviPrimaNota(vendite.numero, Variant(dataRegistrazione),
+                                                         Variant(tipoRegistroVendite), Variant(registroVendite),
+                                                         Variant(s.serieDocVendite), Variant(numeroVendite),
+                                                         Variant(dataRegistrazione), Variant(qint32(0)), clientID, hWnd,
+                                                         true);
+
+            // Costs.
+            Registrazione costo{s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota(), causaleCosti, dataDocumento, serie,
+                                numeroDocumento, 0, QString()};
+            for (size_t g = 0; g < gruppi.size(); ++g) {
+                r = riga(costo, latoCosti, gruppi[g].first, QString(), QString(), QString(), costi[g]);
+                salva(r);
+            }
+            if (!accessori.isZero()) {
+                r = riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), ragioneSociale, accessori);
+                salva(r);
+            }
+            if (!arrotondamenti.isZero()) {
+                r = riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), QStringLiteral("Arrotondamenti"),
+                         arrotondamenti);
+                salva(r);
+            }
+            r = riga(costo, latoFornitore, sottocontoFornitoreCosti, F, codiceFornitore, QString(), fornitoreCosti);
+            salva(r);
+            s.objPrimaNota->AggiornaProgressiviPrimaNota(costo.numero, Variant(dataRegistrazione), Variant(QStringLiteral("0")),
+                                                         Variant(QStringLiteral("00")), Variant(serie),
+                                                         Variant(numeroDocumento), Variant(dataDocumento),
+                                                         Variant(qint32(0)), clientID, hWnd, true);
+
+            // Due dates, linked to the cost registration, with the purchase protocol.
+            const QString rigaScadenze =
+                ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
+                                        totaleScadenze, dettagli, costo.numero, dataRegistrazione, protocollo,
+                                        clientID, hWnd);
+            cn->CommitTrans();
+            for (const QString& l : righeData) log.Riga(l);
+            if (!avvisoCliente.isEmpty()) log.Riga(avvisoCliente);
+            for (const QString& l : righeDopo) log.Riga(l);
+            log.Riga(rigaScadenze);
+            numeroRegistrazioneImport = mcr::ConvertiInLong(numeroAcquisti);
+            return true;
+        } catch (const RuntimeError& e) {
+            cn->RollbackTrans();
+            const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+            if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
+            log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
+                         .arg(nFattura, suffisso, e.Description()));
+            return false;
+        }
+    }
+}
+
+} // namespace ravo

@@ -1,0 +1,422 @@
+// Reverse-charge documents into the journal, on both kinds: the rows of the three
+// registrations for a table of documents, the stops before anything is written,
+// the seller as supplier and customer, the registers of the causals, a failure in
+// the middle of the three registrations, and a second import of the same document.
+#include "ImportFixture.h"
+#include "db/DbError.h"
+#include "registry/clsCodiciIva.h"
+#include "runtime/VbRuntime.h"
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+class ImportReverseCharge : public ImportDb {
+protected:
+    clsCodiciIva codiciIva;
+
+    void SetUp() override {
+        ImportDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        codiciIva.cn = cn;
+        const char* const conti[][3] = {{"05", "Clienti", "0"},
+                                        {"0501", "Clienti", "0"},
+                                        {"0501001", "Clienti Italia", "0"},
+                                        {"0602001", "IVA transitoria reverse charge", "0"},
+                                        {"0403001", "IVA su vendite", "0"}};
+        InserisciPianoConti(cn, conti);
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [OperativitaContabile], "
+                    "[TipoRegistroIva], [TipoCausale], [RegistroIVAProposto]) VALUES "
+                    "('AR', 'Annotazione acquisti RC', '0', '2', 'F', '01'), "
+                    "('VR', 'Annotazione vendite RC', '0', '1', 'F', '01'), "
+                    "('CR', 'Rilevazione costo RC', '0', '0', '', ''), "
+                    "('AN', 'Annotazione acquisti RC nc', '0', '2', 'N', '01'), "
+                    "('VN', 'Annotazione vendite RC nc', '0', '1', 'N', '01'), "
+                    "('CN', 'Rilevazione costo RC nc', '0', '0', '', ''), "
+                    "('VX', 'Non vendite', '0', '2', 'F', '01')");
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
+                    "('RC22', 22, 'Reverse charge 22%'), ('RC10', 10, 'Reverse charge 10%')");
+        Imposta("Codice IVA N6 R.C.", "RC22");
+        Imposta("Codice IVA N6.2 R.C.", "RC10");
+        cn->Execute("DELETE FROM [Anagrafica Clienti]");
+    }
+    ServiziImportRevChargeFE ServiziRC() {
+        ServiziImportRevChargeFE s;
+        static_cast<ServiziImportFE&>(s) = Servizi();
+        s.objCodiciIVA = &codiciIva;
+        s.avar_ClientiStandard = "0501001";
+        s.sottocontoAppartenCliTmp = "0501001";
+        s.CodiceCausale_AnnotazioneAcquisti_Fatt = "AR";
+        s.CodiceCausale_AnnotazioneVendite_Fatt = "VR";
+        s.CodiceCausale_RilevazioneCosto_Fatt = "CR";
+        s.CodiceCausale_AnnotazioneAcquisti_NC = "AN";
+        s.CodiceCausale_AnnotazioneVendite_NC = "VN";
+        s.CodiceCausale_RilevazioneCosto_NC = "CN";
+        s.contoTransitoIVA = "0602001";
+        s.avar_IvaVendite = "0403001";
+        s.serieDocVendite = "RC";
+        return s;
+    }
+    bool ImportaRC(const FatturaDiProva& f, LogImportFE& log, qint32& numero, ServiziImportRevChargeFE* servizi = nullptr) {
+        const ServiziImportRevChargeFE s = servizi ? *servizi : ServiziRC();
+        return x.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, File(f), "31/03/2019", s, log, numero, Variant("PC1"), 7);
+    }
+    // Document data of registration n: causal|series|number|protocol|document date.
+    QString Testata(int n) {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [CodiceCausale], [SerieDocumento], [NumeroDocumento], [NumeroDiProtocollo], "
+                               "[DataDocumento] FROM [Prima Nota] WHERE [NumeroRegistrazione] = '%1'")
+                    .arg(n, 5, 10, QLatin1Char('0')),
+                cn);
+        QStringList diverse;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString t = QStringList{vb::AsText(rs.Fields(0).Value()), vb::AsText(rs.Fields(1).Value()),
+                                          QString::number(vb::CLng(rs.Fields(2).Value())),
+                                          QString::number(vb::CLng(rs.Fields(3).Value())),
+                                          vb::CDate(rs.Fields(4).Value()).date().toString(Qt::ISODate)}
+                                  .join("|");
+            if (!diverse.contains(t)) diverse << t;
+        }
+        return diverse.join("\n");
+    }
+};
+
+LineaFE L(const char* importo, const char* aliquota = "0.00", const char* natura = "N6.7") {
+    LineaFE l;
+    l.prezzoTotale = importo;
+    l.aliquota = aliquota;
+    l.natura = natura;
+    return l;
+}
+RiepilogoFE R(const char* imponibile, const char* imposta, const char* aliquota = "0.00", const char* natura = "N6.7",
+              const char* arrotondamento = "") {
+    RiepilogoFE r;
+    r.imponibile = imponibile;
+    r.imposta = imposta;
+    r.aliquota = aliquota;
+    r.natura = natura;
+    r.arrotondamento = arrotondamento;
+    if (!r.natura.isEmpty()) r.esigibilita.clear();
+    return r;
+}
+
+// The three registrations of a table of documents, row by row, each balanced.
+TEST_P(ImportReverseCharge, RegistrazioniDiUnaTabellaDiDocumenti) {
+    struct Caso {
+        const char* nome;
+        std::function<void(FatturaDiProva&)> prepara;
+        QStringList acquisti, vendite, costi;   // kind|row|side|account|amount|VAT code|taxable|counterpart|description
+        QStringList testate;                     // causal|series|number|protocol|date of the three
+    };
+    const Caso casi[] = {
+        {"una natura N6.7",
+         [](FatturaDiProva& f) {
+             f.linee = {L("1000.00")};
+             f.riepiloghi = {R("1000.00", "0.00")};
+             f.totale = "1000.00";
+         },
+         {"|001|A|0401001|1220||0|000001|", "|002|A|0602001|220||0||Fornitore Spa",
+          "|003|D|0401001|1220||0|000001|Fornitore Spa", "I|001|D|0601001|220|RC22|1000||"},
+         {"|001|D|0501001|1220||0|000001|", "|002|D|0602001|220||0||Fornitore Spa",
+          "|003|A|0501001|1220||0|000001|Fornitore Spa", "I|001|A|0403001|220|RC22|1000||"},
+         {"|001|D|0701001|1000||0||", "|002|A|0401001|1000||0|000001|"},
+         {"AR|FT|123|1|2019-03-27", "VR|RC|1|0|2019-03-31", "CR|FT|123|0|2019-03-27"}},
+        {"con un riepilogo ordinario",
+         [](FatturaDiProva& f) {
+             f.linee = {L("1000.00"), L("500.00", "22.00", "")};
+             f.riepiloghi = {R("1000.00", "0.00"), R("500.00", "110.00", "22.00", "")};
+             f.totale = "1610.00";
+         },
+         {"|001|A|0401001|1830||0|000001|", "|002|A|0602001|220||0||Fornitore Spa",
+          "|003|D|0401001|1720||0|000001|Fornitore Spa", "I|001|D|0601001|220|RC22|1000||",
+          "I|002|D|0601001|110|22|500||"},
+         {"|001|D|0501001|1220||0|000001|", "|002|D|0602001|220||0||Fornitore Spa",
+          "|003|A|0501001|1220||0|000001|Fornitore Spa", "I|001|A|0403001|220|RC22|1000||"},
+         {"|001|D|0701001|1500||0||", "|002|A|0401001|1500||0|000001|"},
+         {}},
+        {"nota di credito, natura N6.2 a sé",
+         [](FatturaDiProva& f) {
+             f.tipo = "TD04";
+             f.linee = {L("200.00", "0.00", "N6.2")};
+             f.riepiloghi = {R("200.00", "0.00", "0.00", "N6.2")};
+             f.totale = "200.00";
+         },
+         {"|001|D|0401001|220||0|000001|", "|002|D|0602001|20||0||Fornitore Spa",
+          "|003|A|0401001|220||0|000001|Fornitore Spa", "I|001|A|0601001|20|RC10|200||"},
+         {"|001|A|0501001|220||0|000001|", "|002|A|0602001|20||0||Fornitore Spa",
+          "|003|D|0501001|220||0|000001|Fornitore Spa", "I|001|D|0403001|20|RC10|200||"},
+         {"|001|A|0701001|200||0||", "|002|D|0401001|200||0|000001|"},
+         {"AN|FT|123|1|2019-03-27", "VN|RC|1|0|2019-03-31", "CN|FT|123|0|2019-03-27"}},
+        {"arrotondamento, bollo e ritenuta",
+         [](FatturaDiProva& f) {
+             f.linee = {L("999.99")};
+             f.riepiloghi = {R("1000.00", "0.00", "0.00", "N6.7", "0.01")};
+             f.bollo = "2.00";
+             f.ritenuta = "100.00";
+             f.totale = "1000.00";
+         },
+         {"|001|A|0401001|1220||0|000001|", "|002|A|0602001|220||0||Fornitore Spa",
+          "|003|D|0401001|1220||0|000001|Fornitore Spa", "I|001|D|0601001|220|RC22|1000||"},
+         {"|001|D|0501001|1220||0|000001|", "|002|D|0602001|220||0||Fornitore Spa",
+          "|003|A|0501001|1220||0|000001|Fornitore Spa", "I|001|A|0403001|220|RC22|1000||"},
+         {"|001|D|0701001|999.99||0||", "|002|D|0701003|0.01||0||Arrotondamenti", "|003|A|0401001|1000||0|000001|"},
+         {}},
+        {"IVA ordinaria di un centesimo diversa e imponibile dispari",
+         [](FatturaDiProva& f) {
+             f.linee = {L("33.33"), L("500.00", "22.00", "")};
+             f.riepiloghi = {R("33.33", "0.00"), R("500.00", "110.01", "22.00", "")};
+             f.totale = "643.34";
+         },
+         {"|001|A|0401001|650.67||0|000001|", "|002|A|0602001|7.33||0||Fornitore Spa",
+          "|003|D|0401001|540.66||0|000001|Fornitore Spa", "I|001|D|0601001|7.33|RC22|33.33||",
+          "I|002|D|0601001|110.01|22|500||"},
+         {"|001|D|0501001|40.66||0|000001|", "|002|D|0602001|7.33||0||Fornitore Spa",
+          "|003|A|0501001|40.66||0|000001|Fornitore Spa", "I|001|A|0403001|7.33|RC22|33.33||"},
+         {"|001|D|0701001|533.33||0||", "|002|A|0401001|533.33||0|000001|"},
+         {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"Prima Nota", "Scadenziario", "Progressivi Numerazione Ravo", "Anagrafica Clienti"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        FatturaDiProva f;
+        c.prepara(f);
+        EXPECT_EQ(ErroriSchema(f.Xml(), false), "");
+        LogImportFE log;
+        qint32 numero = 0;
+        ASSERT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
+        EXPECT_EQ(numero, 1);
+        EXPECT_EQ(Righe(1), c.acquisti);
+        EXPECT_EQ(Righe(2), c.vendite);
+        EXPECT_EQ(Righe(3), c.costi);
+        for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Sbilancio(n).isZero()) << n;
+        if (!c.testate.isEmpty()) EXPECT_EQ((QStringList{Testata(1), Testata(2), Testata(3)}), c.testate);
+        EXPECT_EQ(log.righe.first(), "- Creato il nuovo cliente con codice '000001' con i dati minimi, verificare e "
+                                     "completare i dati anagrafici.");
+    }
+    // The counters: last registration, the purchase protocol, the sales series RC.
+    EXPECT_EQ(vb::CLng(Leggi("SELECT [UltimaRegistrazionePN] FROM [Progressivi Azienda Ravo]")), 3);
+    EXPECT_EQ(vb::CLng(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '1' "
+                             "AND [SerieDocumento] = 'RC'")),
+              1);
+    EXPECT_EQ(vb::CLng(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2' "
+                             "AND [NumeroRegistro] = '01'")),
+              1);
+}
+
+// Stops before anything is written: the VAT codes (every summary examined) and a
+// sales causal that is not of a sales register.
+TEST_P(ImportReverseCharge, ArrestiSenzaScritture) {
+    const QString rc = "- Attenzione non è stato possibile trovare un codice IVA reverse charge per la natura iva 'N6.3', "
+                       "impossibile proseguire. (verificare la scheda CODICI IVA REVERSE CHARGE della maschera "
+                       "PARAMETRI PER FATTURA ELETTRONICA - CODICI IVA)";
+    const QString ord = "- Attenzione non è stato possibile trovare un codice IVA per l'aliquota '7.00', impossibile "
+                        "proseguire.";
+    struct Caso {
+        const char* nome;
+        std::function<void(FatturaDiProva&, ServiziImportRevChargeFE&)> prepara;
+        QStringList log;
+    } casi[] = {
+        {"N6.3 senza chiavi",
+         [&](FatturaDiProva& f, ServiziImportRevChargeFE&) {
+             Imposta("Codice IVA N6 R.C.", "");
+             f.linee = {L("100.00", "0.00", "N6.3")};
+             f.riepiloghi = {R("100.00", "0.00", "0.00", "N6.3")};
+         },
+         {rc}},
+        {"aliquota ordinaria senza codice e N6.3 senza chiavi",
+         [&](FatturaDiProva& f, ServiziImportRevChargeFE&) {
+             Imposta("Codice IVA N6 R.C.", "");
+             f.linee = {L("100.00", "0.00", "N6.3"), L("100.00", "7.00", "")};
+             f.riepiloghi = {R("100.00", "0.00", "0.00", "N6.3"), R("100.00", "7.00", "7.00", "")};
+         },
+         {rc, ord}},
+        {"causale vendite di un registro acquisti",
+         [&](FatturaDiProva& f, ServiziImportRevChargeFE& s) {
+             s.CodiceCausale_AnnotazioneVendite_Fatt = "VX";
+             f.linee = {L("100.00")};
+             f.riepiloghi = {R("100.00", "0.00")};
+             f.pivaCedente = "05555555555";   // a new seller: not created either
+         },
+         {"- Attenzione la causale VX non è una causale del registro vendite, impossibile proseguire."}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Imposta("Codice IVA N6 R.C.", "RC22");
+        FatturaDiProva f;
+        ServiziImportRevChargeFE s = ServiziRC();
+        c.prepara(f, s);
+        const QString prima = Istantanea();
+        const long fornitori = Conta("SELECT count(*) FROM [Anagrafica Fornitori]");
+        LogImportFE log;
+        qint32 numero = 0;
+        EXPECT_FALSE(ImportaRC(f, log, numero, &s));
+        EXPECT_EQ(log.righe, c.log);
+        EXPECT_EQ(Istantanea(), prima);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori]"), fornitori);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti]"), 0);
+    }
+}
+
+// The seller as supplier and customer: found by VAT number or tax code, created
+// when missing, and the limits and the unknown country.
+TEST_P(ImportReverseCharge, FornitoreECliente) {
+    FatturaDiProva f;
+    f.linee = {L("100.00")};
+    f.riepiloghi = {R("100.00", "0.00")};
+    f.totale = "100.00";
+    LogImportFE log;
+    qint32 numero = 0;
+
+    // Known as a customer by tax code only (no VAT number stored): found, nothing created.
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Codice Fiscale], "
+                "[SottocontoApparten], [Codice Nazione]) VALUES ('000007', 'Fornitore come cliente', "
+                "'FRNSPA80A01H501U', '0501099', (SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT'))");
+    f.cfCedente = "FRNSPA80A01H501U";
+    f.numero = "FT1";
+    ASSERT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti]"), 1);
+    EXPECT_EQ(vb::AsText(Leggi("SELECT DISTINCT [CodClienteFornitore] FROM [Prima Nota] WHERE [NumeroRegistrazione] = "
+                               "'00002' AND [ContoPrimaNota] = '0501099'")),
+              "000007");
+    // Its sub-account is not in the chart: a warning, posted all the same.
+    EXPECT_TRUE(log.righe.contains("- Attenzione per il cliente con codice 000007 (utilizzato nella fattura FT1) è stato "
+                                   "impostato il sottoconto 0501099 non esistente nel piano dei conti."));
+
+    // Unknown everywhere, a country with no ISO code: the supplier's country line, no customer.
+    f.paeseCedente = "ZZ";
+    f.pivaCedente = "99999999999";
+    f.cfCedente.clear();
+    f.numero = "FT2";
+    log = LogImportFE();
+    EXPECT_FALSE(ImportaRC(f, log, numero));
+    EXPECT_EQ(log.righe, QStringList{"- Attenzione non esiste nessuna nazione con il codice ISO 'ZZ', impossibile "
+                                     "proseguire"});
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti]"), 1);
+
+    // The customer archive full: the supplier is created and stays, the customer's limit line.
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale]) VALUES ('999999', 'Ultimo')");
+    f.paeseCedente = "IT";
+    f.pivaCedente = "07777777777";
+    f.numero = "FT3";
+    log = LogImportFE();
+    const long registrazioni = Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]");
+    EXPECT_FALSE(ImportaRC(f, log, numero));
+    EXPECT_EQ(log.righe,
+              (QStringList{"- Creato il nuovo fornitore con codice '000002' con i dati minimi, verificare e completare i "
+                           "dati anagrafici.",
+                           "- Attenzione il codice attribuito al nuovo CLIENTE ha superato il valore limite 999999, "
+                           "impossibile proseguire"}));
+    EXPECT_EQ(vb::AsText(Leggi("SELECT [Partita Iva] FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = '000002'")),
+              "07777777777");
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), registrazioni);
+
+    // Known as supplier only: the customer is created with its own sub-account.
+    cn->Execute("DELETE FROM [Anagrafica Clienti] WHERE [Codice Cliente] = '999999'");
+    f.numero = "FT4";
+    log = LogImportFE();
+    ASSERT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
+    EXPECT_EQ(log.righe.first(), "- Creato il nuovo cliente con codice '000008' con i dati minimi, verificare e "
+                                 "completare i dati anagrafici.");
+    EXPECT_EQ(vb::AsText(Leggi("SELECT [SottocontoApparten] FROM [Anagrafica Clienti] WHERE [Codice Cliente] = '000008'")),
+              "0501001");
+}
+
+// The purchase causal's register gives the protocol and holds the VAT rows; a
+// causal without one uses "01" throughout.
+TEST_P(ImportReverseCharge, RegistroDellaCausaleAcquisti) {
+    for (const char* registro : {"02", ""}) {
+        SCOPED_TRACE(registro);
+        cn->Execute("UPDATE [Causali Contabili] SET [RegistroIVAProposto] = ? WHERE [CodiceCausale] = 'AR'",
+                    {Variant(registro)});
+        const QString atteso = *registro ? registro : "01";
+        const long protocollo = Conta(QStringLiteral("SELECT coalesce(max([NumeroUltimoDoc]), 0) FROM [Progressivi "
+                                                     "Numerazione Ravo] WHERE [TipoRegistro] = '2' AND [NumeroRegistro] = '%1'")
+                                          .arg(atteso)) + 1;
+        FatturaDiProva f;
+        f.numero = QStringLiteral("FT%1").arg(atteso);
+        f.linee = {L("100.00")};
+        f.riepiloghi = {R("100.00", "0.00")};
+        f.totale = "100.00";
+        LogImportFE log;
+        qint32 numero = 0;
+        ASSERT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
+        const QString reg = QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0'));
+        EXPECT_EQ(vb::AsText(Leggi(QStringLiteral("SELECT [NumRegistroIva] FROM [Prima Nota] WHERE [NumeroRegistrazione] "
+                                                  "= '%1' AND [TipoRigaIvaNormale] = 'I'").arg(reg))),
+                  atteso);
+        EXPECT_EQ(vb::CLng(Leggi(QStringLiteral("SELECT DISTINCT [NumeroDiProtocollo] FROM [Prima Nota] WHERE "
+                                                "[NumeroRegistrazione] = '%1'").arg(reg))),
+                  protocollo);
+        EXPECT_EQ(Conta(QStringLiteral("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE "
+                                       "[TipoRegistro] = '2' AND [NumeroRegistro] = '%1'").arg(atteso)),
+                  protocollo);
+    }
+}
+
+// A failure in the sales-register registration: none of the three stays, no due
+// date, balances and counters as before.
+TEST_P(ImportReverseCharge, GuastoNellaRegistrazioneVendite) {
+    FatturaDiProva f;
+    f.linee = {L("1000.00")};
+    f.riepiloghi = {R("1000.00", "0.00")};
+    f.totale = "1000.00";
+    f.pagamenti = {PagamentoFE{}};
+    f.pagamenti[0].importo = "1000.00";
+    LogImportFE log0;
+    qint32 numero = 0;
+    f.numero = "FT1";
+    ASSERT_TRUE(ImportaRC(f, log0, numero));
+    const QString prima = Istantanea();
+    const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
+    // Rows 1-4 are the purchase register's; row 5 opens the sales register's.
+    ImportFattureXMLAccesso(x).PrimaDellaRiga([](int riga) {
+        if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
+    });
+    f.numero = "FT2";
+    LogImportFE log;
+    EXPECT_FALSE(ImportaRC(f, log, numero));
+    EXPECT_EQ(log.righe, QStringList({"- Errore durante la registrazione della fattura n. 2/FT: disco pieno"}));
+    EXPECT_EQ(Istantanea(), prima);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenze);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
+// The same document twice, Yes at the duplicate question: three more registrations,
+// the due dates of the first import linked to the new cost registration.
+TEST_P(ImportReverseCharge, StessoDocumentoDueVolte) {
+    FatturaDiProva f;
+    f.linee = {L("1000.00")};
+    f.riepiloghi = {R("1000.00", "0.00")};
+    f.totale = "1000.00";
+    f.pagamenti = {PagamentoFE{}};
+    f.pagamenti[0].importo = "1000.00";
+    LogImportFE log;
+    qint32 numero = 0;
+    ASSERT_TRUE(ImportaRC(f, log, numero));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 1);
+    EXPECT_EQ(vb::AsText(Leggi("SELECT [NumeroRegistrazione] FROM [Scadenziario]")), "00003");
+    EXPECT_EQ(Importo(Leggi("SELECT [Importo Documento] FROM [Scadenziario]")), "-1000");
+
+    ui.answer(vbYes);
+    log = LogImportFE();
+    ASSERT_TRUE(ImportaRC(f, log, numero));
+    EXPECT_EQ(numero, 4);
+    EXPECT_EQ(ui.messages.back().prompt, "Attenzione esiste già la registrazione n. 00001 con i medesimi dati, si "
+                                         "desidera proseguire ugualmente?");
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 1);
+    EXPECT_EQ(vb::AsText(Leggi("SELECT [NumeroRegistrazione] FROM [Scadenziario]")), "00006");
+    EXPECT_EQ(Testata(5), "VR|RC|2|0|2019-03-31");
+
+    ui.answer(vbNo);
+    log = LogImportFE();
+    EXPECT_FALSE(ImportaRC(f, log, numero));
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
+}
+
+} // namespace
+
+RAVO_BOTH_KINDS(ImportReverseCharge);

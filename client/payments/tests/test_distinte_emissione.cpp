@@ -1,0 +1,326 @@
+// The transfer list taken further: the row checks before an issue, in their order;
+// the issue through the bank-file window (a SEPA file valid against the schema),
+// the question on an issued list, the cancellation, the posting refusals and the
+// posting window without references; the print on the page model.
+#include "listings/tests/ListingTest.h"
+#include "RifiutaScrittura.h"
+#include "SchemaXml.h"
+#include "common/modComuniRavo.h"
+#include "controls/FlexGrid.h"
+#include "core/modFWRavo.h"
+#include "core/modRavoServer.h"
+#include "inputs/TextBoxDate.h"
+#include "inputs/ValutaBox.h"
+#include "main/tests/ImmaginiFinestre.h"
+#include "payments/frmDistinteBonifici.h"
+#include "payments/frmDistinteBonificiElabora.h"
+#include "payments/frmDistinteBonificiFlusso.h"
+#include "payments/frmDistinteBonificiSelezione.h"
+#include "runtime/VbRuntime.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::client;
+using namespace ravo::test;
+
+namespace {
+
+QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
+Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
+
+class EmissioneDistinte : public ListingTest {
+protected:
+    std::unique_ptr<frmDistinteBonifici> f;
+    QStringList aperti;
+    QString scelta;
+    int flussi = 0;
+
+    void SetUp() override {
+        ListingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        QString sorgente = QStringLiteral(__FILE__);
+        if (QFileInfo(sorgente).isRelative())
+            sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
+        const QString layout = QStringLiteral("Stampa distinta bonifici.xml");
+        ASSERT_TRUE(QFile::copy(QFileInfo(sorgente).dir().filePath(QStringLiteral("../layout/")) + layout,
+                                home.path() + QLatin1Char('/') + layout));
+        mrc::Decimali_importi = 2;
+        modFWRavo::Decimali_importi = 2;
+        modRavoServer::RegistraApriDocumento([this](const QString& p) { aperti << p; });
+        frmDistinteBonificiFlusso::ScegliFile = [this](QWidget*, bool) { return scelta; };
+        frmDistinteBonificiFlusso::Adesso = [] { return QDateTime(QDate(2024, 5, 20), QTime(9, 7, 3)); };
+        frmDistinteBonifici::MostraFlusso = [this](frmDistinteBonificiFlusso& w) {
+            ++flussi;
+            EXPECT_EQ(w.txtNumeroDistinta->text(), QStringLiteral("1"));
+            EXPECT_EQ(w.txtDataDistinta->text(), QStringLiteral("20/05/2024"));
+            EXPECT_EQ(w.txtDataEsecuzione->text(), QStringLiteral("25/05/2024"));
+            w.Elabora();
+        };
+        scelta = home.path() + QStringLiteral("/distinta.xml");
+        esegui(QStringLiteral("DELETE FROM [Tabella Azienda]"));
+        esegui(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) "
+                              "VALUES ('ZI', 'Italia di prova', 'IT')"));
+        esegui(QStringLiteral("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Citta], [Cap], [Partita Iva], "
+                              "[Codice Nazione], [Indirizzo esercizio], [CAP esercizio], [Citta esercizio], "
+                              "[Provincia esercizio]) VALUES ('Ditta Rossi', 'Via Roma 1', 'Milano', '20121', "
+                              "'01234567890', 'ZI', 'Via Dante 5', '20122', 'Milano Centro', 'MI')"));
+        esegui(QStringLiteral("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
+                              "[Codice CAB], [Codice SIA], [Conto ordinante], [CodiceCUC], [IBAN], [BBAN]) VALUES "
+                              "('00001', '00001', 'Banca Uno', '03069', '01234', 'A1B2C', '000012345678', '1234567X', "
+                              "'IT60', 'X0542811101000000123456')"));
+        esegui(QStringLiteral("DELETE FROM [Banche Clienti]"));
+        esegui(QStringLiteral("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
+                              "[Codice CAB]) VALUES ('00100', '', 'Banca Nord', '05034', ''), "
+                              "('00100', '00010', 'Filiale Como', '', '11700')"));
+        esegui(QStringLiteral("DELETE FROM [Anagrafica Fornitori]"));
+        esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Codice Fiscale], "
+                              "[IBAN], [BBAN], [Codice Nazione]) VALUES ('000200', 'Neri', '01234567890', 'IT02', "
+                              "'L0300203280000400162854', 'ZI'), ('000300', 'Verdi', '09876543210', 'IT02', "
+                              "'L0300203280000400162854', 'ZI')"));
+        scadenza(10, "TR", "-600", "000200");
+        scadenza(11, "BO", "-400", "000300");
+        // List 1: rows 10 and 11, saved as the window saves.
+        esegui(QStringLiteral("INSERT INTO [Distinte Bonifici] ([Numero Distinta], [Data Distinta], [Data Esecuzione], "
+                              "[Codice Banca], [Codice Agenzia], [ImportoLimiteBO], [DataLimiteBO], [ImportoDistinta], "
+                              "[EffettiEmessi], [Contabilizzata]) VALUES (1, '2024-05-20', '2024-05-25', '00001', '00001', "
+                              "-5000, '2024-05-31', -1000, 0, 0)"));
+        esegui(QStringLiteral("INSERT INTO [Distinte Bonifici Righe] ([Numero Distinta], [Progressivo Riga], "
+                              "[Numero Progressivo], [Tipo effetto]) VALUES (1, 1, 10, 'BO'), (1, 2, 11, 'BO')"));
+        esegui(QStringLiteral("UPDATE [Scadenziario] SET [Distinta] = 1, [Progressivo Distinta] = 1"));
+    }
+    void TearDown() override {
+        f.reset();
+        modRavoServer::RegistraApriDocumento(nullptr);
+        frmDistinteBonificiFlusso::Adesso = [] { return QDateTime::currentDateTime(); };
+        frmDistinteBonifici::MostraFlusso = [](frmDistinteBonificiFlusso& w) { w.exec(); };
+        frmDistinteBonifici::MostraElabora = [](frmDistinteBonificiElabora& w) { w.exec(); };
+        mrc::Decimali_importi = 0;
+        modFWRavo::Decimali_importi = 0;
+        ListingTest::TearDown();
+    }
+    void scadenza(int n, const char* effetto, const char* importo, const char* fornitore) {
+        esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Tipo di Effetto], [Data Scadenza], "
+                              "[Importo Scadenza], [Importo Pagato], [Codice Cliente], [Ragione Sociale], [Codice Banca], "
+                              "[Codice Agenzia], [Descrizione Banca], [Descrizione Agenzia], [Conto corrente], [IBAN], [BBAN], "
+                              "[Flag Unificata], [Sospeso], [Cambio], [Numero Documento], [Serie], [Data Documento]) "
+                              "VALUES (?, 'FO', ?, '2024-05-10', ?, 0, ?, ?, '00100', '00010', 'Banca Nord', 'Filiale Como', "
+                              "'123456', 'IT60', 'X0542811101000000123456', 0, 0, 1, 123, 'A', '2024-03-05')"),
+               {Variant(n), Variant(effetto), Variant(C(importo)), Variant(fornitore),
+                Variant(QStringLiteral("Fornitore ") + QString::fromLatin1(fornitore))});
+    }
+    void apri(const QString& numero = QStringLiteral("1")) {
+        f = std::make_unique<frmDistinteBonifici>();
+        f->resize(900, 560);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        DigitaTesto(f->txtNumeroDistinta, numero);
+        QTest::keyClick(f->txtNumeroDistinta, Qt::Key_Tab);
+    }
+    QString ultimo() const { return ui.messages.empty() ? QString() : ui.messages.back().prompt; }
+    QString emesso() {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT [Emesso] FROM [Scadenziario] WHERE [Numero Progressivo] = 11"))) +
+               "/" + vb::AsText(cn->Scalar(QStringLiteral("SELECT [EffettiEmessi] FROM [Distinte Bonifici]")));
+    }
+};
+
+TEST_P(EmissioneDistinte, ControlliDelleRigheInOrdine) {
+    apri();
+    ASSERT_EQ(f->vsScadenze->Rows(), 3);
+    const QStringList riga1 = [&] {
+        QStringList l;
+        for (int c = 0; c < 14; ++c) l << f->vsScadenze->TextMatrix(1, c);
+        return l;
+    }();
+    struct Caso {
+        const char* nome;
+        std::function<void(QStringList& r1, QStringList& r2)> guasto;
+        QString messaggio;
+    } casi[] = {
+        {"ABI senza CAB prima di un importo positivo",
+         [](QStringList&, QStringList& r2) { r2[8] = QStringLiteral("05034"); r2[12] = QStringLiteral("20,00"); }, 
+         QStringLiteral("Attenzione per la riga n. 2 mancano i dati ABI e CAB o sono incompleti, impossibile proseguire.")},
+        {"zero poi positivo",
+         [](QStringList& r1, QStringList& r2) { r1[12] = QStringLiteral("0,00"); r2[12] = QStringLiteral("5,00"); },
+         QStringLiteral("Attenzione per la riga n. 1 l'importo del bonifico è zero, impossibile proseguire.")},
+        {"positivo",
+         [](QStringList&, QStringList& r2) { r2[12] = QStringLiteral("5,00"); },
+         QStringLiteral("Attenzione per la riga n. 2 l'importo del bonifico è maggiore di zero, gli importi indicati nella "
+                        "distinta bonifici devono avere valore negativo, impossibile proseguire.")},
+        {"conto",
+         [](QStringList& r1, QStringList&) { r1[9].clear(); },
+         QStringLiteral("Attenzione per la riga n. 1 manca l'indicazione del numero di conto del fornitore, impossibile "
+                        "proseguire.")},
+        {"IBAN",
+         [](QStringList&, QStringList& r2) { r2[10].clear(); },
+         QStringLiteral("Attenzione per la riga n. 2 manca l'IBAN del fornitore, impossibile proseguire.")},
+        {"codice fiscale",
+         [](QStringList&, QStringList& r2) { r2[2] = QStringLiteral("000999"); },
+         QStringLiteral("Attenzione per il fornitore 000999 Fornitore 000300 utilizzato nella riga n. 2 non è stato "
+                        "caricato in anagrafica il CODICE FISCALE, impossibile proseguire.")},
+    };
+    const QStringList riga2 = [&] {
+        QStringList l;
+        for (int c = 0; c < 14; ++c) l << f->vsScadenze->TextMatrix(2, c);
+        return l;
+    }();
+    for (const Caso& c : casi) {
+        QStringList r1 = riga1, r2 = riga2;
+        c.guasto(r1, r2);
+        f->vsScadenze->Clear();
+        f->vsScadenze->InsertRow(r1);
+        f->vsScadenze->InsertRow(r2);
+        EXPECT_FALSE(f->VerificaRigheDistinta()) << c.nome;
+        EXPECT_EQ(ultimo(), c.messaggio) << c.nome;
+    }
+    // Without rows the checks pass; the issue stops at the save's check.
+    f->vsScadenze->Clear();
+    EXPECT_TRUE(f->VerificaRigheDistinta());
+    f->EmettiFlusso();
+    EXPECT_EQ(ultimo(), QStringLiteral("Inserire almeno un effetto da presentare."));
+    EXPECT_EQ(flussi, 0);
+}
+
+TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
+    apri();
+    // Posting before the issue is refused.
+    f->Contabilizza();
+    EXPECT_EQ(ultimo(), QStringLiteral("La distinta selezionata non è ancora stata consolidata con l'emissione del "
+                                       "flusso.\rImpossibile proseguire con la contabilizzazione."));
+    f->AnnullaEmissione();
+    EXPECT_EQ(ultimo(), QStringLiteral("Per la distinta corrente non risultano emessi gli effetti."));
+
+    // Issued as SEPA: the file is kept, valid against the schema, and the list is issued.
+    CliccaStrumento(f.get(), f->acbControlli, QStringLiteral("mnuEmettiFlusso"));
+    EXPECT_EQ(flussi, 1);
+    ASSERT_TRUE(QFile::exists(scelta)) << ultimo().toStdString();
+    QFile file(scelta);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ErroriSchemaXml(file.readAll(), QStringLiteral(RAVO_FORMATS_DIR "/cbi/CBIPaymentRequest.00.04.01.xsd")),
+              QString());
+    EXPECT_TRUE(f->chkEffettiEmessi->isChecked());
+    EXPECT_EQ(emesso(), QStringLiteral("True/True"));
+
+    // Issuing again asks; No opens nothing.
+    ui.answer(vbNo);
+    f->EmettiFlusso();
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Per la la distinta selezionata è già stato generato il flusso.\r"
+                                                        "Proseguo ugualmente senza salvare eventuali modifiche?"));
+    EXPECT_EQ(flussi, 1);
+
+    // Posted through the window: checks first (the commission account is required
+    // whatever the amount), then one registration of the transfers, the commissions and the bank.
+    esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [SottocontoClienti] = '0105001', [SottocontoFornitori] = '0201001', "
+                          "[SottocontoBanca] = '0101002'"));
+    esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottCommissioniBancarie] = ''"));
+    // A write refused half-way through the posting: nothing of it stays, the window stays open.
+    // (the list marked posted with its registration, the posting's last write, is refused)
+    RifiutaScrittura(cn, GetParam() == db::Kind::PostgreSQL, QStringLiteral("Distinte Bonifici"),
+                     QStringLiteral("numeroRegistrazione"), QStringLiteral("00001"), QStringLiteral("UPDATE"));
+    bool aperta = false;
+    frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+        w.txtSottocontoCommissioni->setText(QStringLiteral("0301003"));
+        w.Elabora();
+        aperta = !w.PremutoElabora;
+    };
+    f->Contabilizza();
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(ultimo().startsWith(QStringLiteral("Errore durante la contabilizzazione della distinta: "))) << ultimo().toStdString();
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 0);
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [Contabilizzato] = 1"))), 0);
+    EXPECT_FALSE(f->chkContabilizzata->isChecked());
+    if (GetParam() == db::Kind::PostgreSQL) {
+        esegui(QStringLiteral("DROP TRIGGER rifiuta ON \"distinte bonifici\""));
+        esegui(QStringLiteral("DROP FUNCTION rifiuta()"));
+    } else {
+        esegui(QStringLiteral("DROP TRIGGER rifiuta"));
+    }
+    frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+        EXPECT_EQ(w.txtNumeroDistinta->text(), QStringLiteral("1"));
+        w.Elabora();
+        EXPECT_EQ(ultimo(), QStringLiteral("Il sottoconto commissioni è un campo obbligatorio, impossibile proseguire."));
+        w.txtSottocontoCommissioni->setText(QStringLiteral("0301003"));
+        w.txtImportoCommissioni->SetText(QStringLiteral("2,50"));
+        w.Elabora();
+    };
+    f->Contabilizza();
+    const Variant numeroReg = cn->Scalar(QStringLiteral("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]"));
+    const qint32 registrazione = vb::CLng(numeroReg);
+    EXPECT_GT(registrazione, 0);
+    EXPECT_EQ(ultimo(), QStringLiteral("Creata la registrazione n. %1 con successo.").arg(registrazione));
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"),
+                                  {numeroReg})),
+              3)
+        << "the transfer row of due date 11, the commissions, the bank: due date 10 is a \"TR\" and is not posted";
+    EXPECT_TRUE(f->chkContabilizzata->isChecked());
+    EXPECT_EQ(vb::CLng(Variant(f->txtNumReg->text())), registrazione) << "the registration shown, written back by a save";
+    EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [Contabilizzata] FROM [Distinte Bonifici]"))),
+              QStringLiteral("True"));
+    f->chkContabilizzata->setChecked(false);
+    {
+        // The posting window as it opens.
+        frmDistinteBonificiElabora w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QString cartella = QDir::tempPath() + QStringLiteral("/ravo-immagini");
+        QDir().mkpath(cartella);
+        EXPECT_TRUE(w.grab().toImage().save(cartella + QStringLiteral("/frmDistinteBonificiElabora.png")));
+        for (const auto& d : DifettiFinestra(&w)) ADD_FAILURE() << d.controllo.toStdString() << ": " << d.difetto.toStdString();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Contabilizzazione distinta bonifici"));
+    }
+    // Without the company's references the posting window says so and posts nothing.
+    esegui(QStringLiteral("DELETE FROM [Riferimenti Contabili]"));
+    bool mostrata = false;
+    frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora&) { mostrata = true; };
+    f->Contabilizza();
+    EXPECT_FALSE(mostrata);
+    EXPECT_EQ(ultimo(), QStringLiteral("Mancano i dati nell'archivio Riferimenti azienda."));
+    EXPECT_FALSE(f->chkContabilizzata->isChecked());
+
+    // Cancelling the issue: due dates and header together; the list keeps its due dates.
+    ui.answer(vbYes);
+    f->AnnullaEmissione();
+    EXPECT_EQ(ultimo(), QStringLiteral("Emissione degli effetti annullata correttamente."));
+    EXPECT_EQ(emesso(), QStringLiteral("False/False"));
+    EXPECT_FALSE(f->chkEffettiEmessi->isChecked());
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [Distinta] = 1"))), 2);
+
+    // A posted list is refused again.
+    f->chkEffettiEmessi->setChecked(true);
+    f->chkContabilizzata->setChecked(true);
+    f->Contabilizza();
+    EXPECT_EQ(ultimo(), QStringLiteral("Attenzione, la distinta è già contabilizzata. Impossibile proseguire."));
+}
+
+TEST_P(EmissioneDistinte, StampaDellaDistinta) {
+    clsKelmo_RegistraAnteprima(true);
+    apri();
+    EXPECT_EQ(stampaCon(f.get(), f->acbControlli, 1), 1u);
+    ASSERT_FALSE(pagine.empty());
+    EXPECT_TRUE(ha(QStringLiteral("STAMPA DISTINTA BONIFICI")));
+    EXPECT_TRUE(ha(QStringLiteral("Via Dante 5"))) << "the business site, not the fiscal domicile";
+    EXPECT_TRUE(ha(QStringLiteral("Tratta "))) << "a TR due date's description";
+    EXPECT_TRUE(ha(QStringLiteral("Bonifico")));
+    EXPECT_TRUE(ha(QStringLiteral("-600,00")));
+    EXPECT_TRUE(ha(QStringLiteral("-1.000,00"))) << "the total";
+    // One line per row, in row order.
+    const std::vector<QString> t = testi();
+    const auto pos = [&](const QString& s) { return std::find(t.begin(), t.end(), s) - t.begin(); };
+    EXPECT_LT(pos(QStringLiteral("Fornitore 000200")), pos(QStringLiteral("Fornitore 000300")));
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("Fornitore 000200")), 1);
+
+    // An issued list with unsaved changes: Yes prints the stored rows, not the grid.
+    pagine.clear();
+    esegui(QStringLiteral("UPDATE [Scadenziario] SET [Emesso] = 1"));
+    ui.answer(vbYes);
+    CliccaStrumento(f.get(), f->acbControlli, QStringLiteral("mnuRipristina"));
+    f->vsScadenze->RemoveItem(1);
+    ui.answer(vbYes);
+    EXPECT_EQ(stampaCon(f.get(), f->acbControlli, 1), 1u);
+    EXPECT_TRUE(ha(QStringLiteral("Fornitore 000200")));
+}
+
+RAVO_BOTH_KINDS(EmissioneDistinte);
+
+} // namespace
