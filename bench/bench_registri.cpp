@@ -347,9 +347,12 @@ void Misura(db::Kind kind, int giri) {
 
 int ravo::bench::Registri(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "registri [sqlite|postgresql] [--rounds N]", {QStringLiteral("rounds")}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "registri [sqlite|postgresql] [--rounds N]", {QStringLiteral("--rounds")}, {}, a)) return 2;
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) Misura(k, a.numero(QStringLiteral("rounds"), 5));
+            if (a.vuole(k)) {
+                Misura(k, a.numero(QStringLiteral("--rounds"), 5));
+                MisuraFinestraRegistri(k, 3);
+            }
     });
 }

@@ -241,9 +241,9 @@ void Misura(db::Kind kind, int giri) {
 
 int ravo::bench::VatSim(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "vatsim [sqlite|postgresql] [--rounds N]", {QStringLiteral("rounds")}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "vatsim [sqlite|postgresql] [--rounds N]", {QStringLiteral("--rounds")}, {}, a)) return 2;
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) Misura(k, a.numero(QStringLiteral("rounds"), 3));
+            if (a.vuole(k)) Misura(k, a.numero(QStringLiteral("--rounds"), 3));
     });
 }

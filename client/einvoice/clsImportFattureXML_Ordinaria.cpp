@@ -443,7 +443,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         else conto = contropartita.trimmed();
         if (conto.isEmpty()) conto = s.avar_CostiStandard;
         if (conto.trimmed().isEmpty()) {
-            // The Part drops such an amount and stores an unbalanced registration.
+            // Dropping such an amount would store an unbalanced registration.
             log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, non è stato indicato il sottoconto dei "
                                     "costi standard.")
                          .arg(nFattura, suffisso));

@@ -3,6 +3,7 @@
 // the question on an issued list, the cancellation, the posting refusals and the
 // posting window without references; the print on the page model.
 #include "listings/tests/ListingTest.h"
+#include "RifiutaScrittura.h"
 #include "SchemaXml.h"
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
@@ -213,6 +214,28 @@ TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
     esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [SottocontoClienti] = '0105001', [SottocontoFornitori] = '0201001', "
                           "[SottocontoBanca] = '0101002'"));
     esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottCommissioniBancarie] = ''"));
+    // A write refused half-way through the posting: nothing of it stays, the window stays open.
+    // (the list marked posted with its registration, the posting's last write, is refused)
+    RifiutaScrittura(cn, GetParam() == db::Kind::PostgreSQL, QStringLiteral("Distinte Bonifici"),
+                     QStringLiteral("numeroRegistrazione"), QStringLiteral("00001"), QStringLiteral("UPDATE"));
+    bool aperta = false;
+    frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+        w.txtSottocontoCommissioni->setText(QStringLiteral("0301003"));
+        w.Elabora();
+        aperta = !w.PremutoElabora;
+    };
+    f->Contabilizza();
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(ultimo().startsWith(QStringLiteral("Errore durante la contabilizzazione della distinta: "))) << ultimo().toStdString();
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 0);
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [Contabilizzato] = 1"))), 0);
+    EXPECT_FALSE(f->chkContabilizzata->isChecked());
+    if (GetParam() == db::Kind::PostgreSQL) {
+        esegui(QStringLiteral("DROP TRIGGER rifiuta ON \"distinte bonifici\""));
+        esegui(QStringLiteral("DROP FUNCTION rifiuta()"));
+    } else {
+        esegui(QStringLiteral("DROP TRIGGER rifiuta"));
+    }
     frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
         EXPECT_EQ(w.txtNumeroDistinta->text(), QStringLiteral("1"));
         w.Elabora();

@@ -1,0 +1,148 @@
+// The "registri" workload's window line: May 2024's sales register 01 of the VAT
+// register company printed final through frmRegistriIVA as the user asks it (the
+// window on view offscreen, its print tool, the trial run, the destination dialog
+// answered with a PDF file, the final run and the PDF in one transaction), rolled
+// back after each measure; against the bare body selection and sums read through
+// each engine's C API. Turns as the other workloads.
+#include "BenchComune.h"
+#include "RegistriIvaBench.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "core/clsDB.h"
+#include "core/modFWRavo.h"
+#include "print/frmKelmoDestinazioneStampa.h"
+#include "ui/ScriptedUserInterface.h"
+#include "vat/frmRegistriIVA.h"
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+using namespace ravo;
+using namespace ravo::bench;
+
+namespace {
+
+namespace mrc = ravo::client::modRavoClient;
+
+class SceltaPdf {
+public:
+    explicit SceltaPdf(const QString& file) {
+        client::frmKelmoDestinazioneStampa::RegistraSceltaFile(
+            [file](QWidget*, const QString&, const QStringList&, const QString&) { return file; });
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* f = qobject_cast<client::frmKelmoDestinazioneStampa*>(QApplication::activeModalWidget());
+            if (!f || f->property("scelto").toBool()) return;
+            f->setProperty("scelto", true);
+            f->findChild<QRadioButton*>(QStringLiteral("optTipoStampa(3)"))->click();
+            f->findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+                ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+                ->action()
+                ->trigger();
+            ++mostrati;
+        });
+        m_timer.start();
+    }
+    ~SceltaPdf() { client::frmKelmoDestinazioneStampa::RegistraSceltaFile({}); }
+    int mostrati = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+void ravo::bench::MisuraFinestraRegistri(db::Kind kind, int turni) {
+    Azienda az;
+    if (!ApriAziendaRegistriIva(kind, az)) return;
+    const db::ConnectionPtr& cn = az.cn;
+    modRavoServer::cnGlobale = cn;
+    modFWRavo::Decimali_importi = 2;
+    QTemporaryDir home;
+    if (!home.isValid()) Fallisci(QStringLiteral("no temporary folder"));
+    const QByteArray homePrima = qgetenv("RAVO_HOME");
+    qputenv("RAVO_HOME", QFile::encodeName(home.path()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
+    client::modComuniRavo::CaricaParametriStampa();
+    mrc::objDB = std::make_shared<clsDB>();
+    mrc::objDB->cn = cn;
+    mrc::clientID = Variant(QStringLiteral("BENCH"));
+    const QString pdf = home.path() + QStringLiteral("/registro.pdf");
+    const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [DataCompetenzaIVA] >= "
+                                                      "'2024-05-01' AND [DataCompetenzaIVA] < '2024-06-01' AND "
+                                                      "[TipoRegistroIva] = '1' AND [NumRegistroIva] = '01' AND "
+                                                      "[TipoRigaIvaNormale] = 'I'"))
+                                .toDouble());
+    qint64 dimensione = 0;
+    {
+        ScriptedUserInterface ui;
+        client::frmRegistriIVA w;
+        w.show();
+        QApplication::processEvents();
+        auto finestra = [&]() -> double {
+            QFile::remove(pdf);
+            w.txtAnno->setFocus();
+            QApplication::processEvents();
+            w.optTipoRegistro[0]->setChecked(true);
+            w.optTipoStampa[1]->click();
+            w.txtNumeroRegistro->setText(QStringLiteral("01"));
+            w.txtMese->setText(QStringLiteral("05"));
+            w.txtAnno->setText(QStringLiteral("2024"));
+            QApplication::processEvents();
+            mrc::objDB->Begin_Transazione();
+            SceltaPdf scelta(pdf);
+            const double s = Secondi([&] {
+                w.acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuStampa"))->action()->trigger();
+            });
+            const long marcate = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE "
+                                                                "[TipoRegistroIva] = '1' AND [TipoRigaIvaNormale] = 'I' "
+                                                                "AND substr([Stringa10indicatori], 1, 1) = 'R' AND "
+                                                                "[DataCompetenzaIVA] < '2024-06-01'"))
+                                          .toDouble());
+            mrc::objDB->Rollback_Transazione();
+            dimensione = QFile(pdf).size();
+            if (scelta.mostrati != 1 || dimensione <= 0 || marcate < righe) {
+                QStringList testi;
+                for (const auto& m : ui.messages) testi << m.prompt;
+                Fallisci(QStringLiteral("destination asked %1 times, PDF %2 bytes, %3 of %4 lines marked; messages: %5")
+                             .arg(scelta.mostrati)
+                             .arg(dimensione)
+                             .arg(marcate)
+                             .arg(righe)
+                             .arg(testi.join(QStringLiteral(" | "))));
+            }
+            return s;
+        };
+        auto raw = [&]() -> double {
+            long lette = 0;
+            const double s = Secondi([&] {
+                auto g = az.grezzo();
+                const std::vector<Valore> p{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01")),
+                                            Valore(QByteArray("1"))};
+                lette = g->Scorri(kCorpoRegistroIva, p);
+                g->Scorri(kTotaliRegistroIva, p);
+            });
+            if (lette != righe) Fallisci(QStringLiteral("the bare selection read %1 of %2 lines").arg(lette).arg(righe));
+            return s;
+        };
+        const Mediane m = InTurni(turni, finestra, raw);
+        std::printf("%-10s %-8s %5ld sales VAT lines, final through the window to PDF (%lld bytes)  window %6.3f s  "
+                    "raw %6.3f s  ratio %.2f\n",
+                    az.kind, "registri", righe, static_cast<long long>(dimensione), m.servizio, m.raw, m.ratio);
+        std::fflush(stdout);
+        w.close();
+    }
+    mrc::objDB.reset();
+    mrc::clientID = Variant();
+    modRavoServer::cnGlobale.reset();
+    if (homePrima.isNull()) qunsetenv("RAVO_HOME");
+    else qputenv("RAVO_HOME", homePrima);
+}
