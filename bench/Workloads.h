@@ -116,4 +116,9 @@ int Einvoice(const QStringList& argomenti);
 // and the same rows inserted raw.
 int Statement(const QStringList& argomenti);
 
+// "deprun [sqlite|postgresql] [--assets N]": the 2024 depreciation run over N fixed
+// assets (default 5,000; about 30,000 movement rows) through the service, against one
+// grouped balance query and the same rows inserted through each engine's C API.
+int Deprun(const QStringList& argomenti);
+
 } // namespace ravo::bench

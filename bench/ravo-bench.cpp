@@ -16,6 +16,7 @@ int main(int argc, char** argv)
         {QStringLiteral("billposting"), ravo::bench::BillPosting},
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
+        {QStringLiteral("deprun"), ravo::bench::Deprun},
         {QStringLiteral("einvoice"), ravo::bench::Einvoice},
         {QStringLiteral("companycopy"), ravo::bench::CompanyCopy},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},

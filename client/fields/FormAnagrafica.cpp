@@ -10,6 +10,8 @@
 #include "modFormattazioneCampi.h"
 #include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
+#include "runtime/RuntimeError.h"
+#include "db/DbError.h"
 #include "ui/UserInterface.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -65,6 +67,11 @@ void FormAnagrafica::costruisciBarra() {
 
 void FormAnagrafica::Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLabel* etichettaChiave,
                                  const QString& hintChiave, const QString& hintDescrizione) {
+    Inizializza(chiave, static_cast<QWidget*>(descrizione), etichettaChiave, hintChiave, hintDescrizione);
+}
+
+void FormAnagrafica::Inizializza(QLineEdit* chiave, QWidget* descrizione, QLabel* etichettaChiave,
+                                 const QString& hintChiave, const QString& hintDescrizione) {
     m_chiave = chiave;
     m_descrizione = descrizione;
     m_etichetta = etichettaChiave;
@@ -97,8 +104,11 @@ void FormAnagrafica::Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLab
         });
     m_eventi->onGotFocus(m_descrizione, [this] { descrizioneGotFocus(); });
     m_eventi->onLostFocus(m_descrizione, [this] { mrc::RipristinaCampo(m_descrizione); });
-    connect(m_descrizione, &QLineEdit::textEdited, this, [this] { DatiModificati = true; });
+    if (auto* testo = qobject_cast<QLineEdit*>(m_descrizione))
+        connect(testo, &QLineEdit::textEdited, this, [this] { DatiModificati = true; });
 }
+
+QLineEdit* FormAnagrafica::campoDescrizione() const { return qobject_cast<QLineEdit*>(m_descrizione); }
 
 void FormAnagrafica::InizializzaSenzaChiave(QWidget* primoCampo) {
     m_senzaChiave = true;
@@ -385,15 +395,23 @@ void FormAnagrafica::eseguiF4() {
 
 bool FormAnagrafica::salva() {
     const bool scritto = SalvaConAvviso(this, [this](bool& Cancel) {
-        if (m_recordNuovo && EsisteCodice(m_chiave->text())) {
+        const auto codicePreso = [&] {
             // Stored meanwhile by another window or workstation: never written over.
             ui().SetHourglass(false);
             Beep();
             MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
             Cancel = true;
+            CodiceGiaUtilizzato();
             return false;
+        };
+        if (m_recordNuovo && EsisteCodice(m_chiave->text())) return codicePreso();
+        try {
+            return SalvaRecordFinestra(Cancel);
+        } catch (const RuntimeError& e) {
+            // Taken between the test and the insert: the insert-only write refused it.
+            if (m_recordNuovo && e.Number() == db::dberr::DuplicateKey) return codicePreso();
+            throw;
         }
-        return SalvaRecordFinestra(Cancel);
     }, kErroreScrittura);
     if (!scritto) return false;
     m_recordNuovo = false;
@@ -401,13 +419,14 @@ bool FormAnagrafica::salva() {
     return true;
 }
 
-bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice) {
+bool FormAnagrafica::chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice,
+                                             bool annullaProsegue) {
     if (!DatiModificati) return true;
     if (!m_senzaChiave && !mfc::CampoValorizzato(Variant(m_chiave->text()))) return true;
     Beep();
     const MsgBoxResult r = MsgBox(domanda, vbYesNoCancel + vbQuestion,
                                   titoloSemplice ? windowTitle() : windowTitle() + QStringLiteral(" - Dati modificati"));
-    if (r == vbCancel) return false;
+    if (r == vbCancel) return annullaProsegue;
     if (r != vbYes) return true;
     if (validaCampo && !m_eventi->ValidateActiveControl()) return false;
     if (!Verifica_campi_obbligatori()) return false;
@@ -468,7 +487,7 @@ bool FormAnagrafica::SalvaInTransazione(const std::function<bool(bool&)>& scritt
 void FormAnagrafica::Cancella() {
     Beep();
     if (!CancellazioneAmmessa()) return;
-    if (MsgBox(QStringLiteral("Sei sicuro di procedere all'eliminazione ?"), vbYesNo + vbQuestion, windowTitle()) != vbYes)
+    if (MsgBox(domandaCancellazione, vbYesNo + vbQuestion, windowTitle()) != vbYes)
         return;
     Clessidra c;
     CancellaRecord(m_chiave->text());
@@ -494,7 +513,8 @@ void FormAnagrafica::Precedente() { sposta(false); }
 void FormAnagrafica::Successivo() { sposta(true); }
 
 void FormAnagrafica::sposta(bool successivo) {
-    if (!chiediMantieniModifiche(QStringLiteral("Vuoi mantenere le modifiche?"), false)) return;
+    if (!chiediMantieniModifiche(QStringLiteral("Vuoi mantenere le modifiche?"), false, false, annullaSpostaProsegue))
+        return;
     QString codice = m_chiave->text();
     if (!RecordVicino(codice, successivo)) {
         Beep();

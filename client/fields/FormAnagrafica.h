@@ -132,6 +132,10 @@ protected:
     // the key with its label (F4 list on click) and the description, with their hints.
     void Inizializza(QLineEdit* chiave, QLineEdit* descrizione, QLabel* etichettaChiave, const QString& hintChiave,
                      const QString& hintDescrizione);
+    // The same with a second key-group field that is not a text box (a date box):
+    // the window sets DatiModificati from that control's own change signal.
+    void Inizializza(QLineEdit* chiave, QWidget* secondo, QLabel* etichettaChiave, const QString& hintChiave,
+                     const QString& hintDescrizione);
     // A data field: a user edit sets DatiModificati; on focus a text field is
     // highlighted (evidenzia) and the hint written, on leaving it is restored.
     void CampoDati(QWidget* campo, const QString& hint, bool evidenzia = true);
@@ -211,6 +215,12 @@ protected:
     virtual void DescrizioneAttivata() {}
     // A save completed (by any command, the closing question's Yes included).
     virtual void RecordSalvato() {}
+    // A new code was refused as taken meanwhile ("Codice già utilizzato."): a
+    // window that proposes codes puts the next free one in the key.
+    virtual void CodiceGiaUtilizzato() {}
+    // The entry of the second key-group field, as when it takes the focus: with
+    // the key still enabled the code is tested and loaded (data entry).
+    void EntraDescrizione() { descrizioneGotFocus(); }
 
     // ---- Flags of the shape ----
     bool adattaLarghezza = false;    // DimensionaForm shrinks the window to the surface
@@ -220,6 +230,10 @@ protected:
     bool pulituraSegnaModifiche = false;  // the clear after Nuovo/Cancella leaves the flag as Azzera_Campi set it
     QString domandaChiusura = QStringLiteral("Vuoi mantenere le modifiche?");  // asked when closing
     bool titoloChiusuraSemplice = false;  // the closing question titled with the bare caption
+    QString domandaCancellazione = QStringLiteral("Sei sicuro di procedere all'eliminazione ?");  // asked by Cancella
+    // Navigation: Cancel at "Vuoi mantenere le modifiche?" moves on without saving, as No
+    // (closing still stays open on Cancel).
+    bool annullaSpostaProsegue = false;
     // A second control of the key group (a "new code" button): editable with the key
     // in key entry, read-only with it in data entry. Empty: none.
     QString secondoControlloChiave;
@@ -249,7 +263,9 @@ protected:
     virtual bool DeviaFocusChiave() { return false; }
 
     QLineEdit* campoChiave() const { return m_chiave; }
-    QLineEdit* campoDescrizione() const { return m_descrizione; }
+    // The description as a text box (nullptr when the second field is another control).
+    QLineEdit* campoDescrizione() const;
+    QWidget* campoSecondo() const { return m_descrizione; }
     FormEvents* eventi() const { return m_eventi; }
     // Verifica_campi_obbligatori over fields in screen order, each with its message.
     struct Obbligatorio {
@@ -290,12 +306,13 @@ private:
     void eseguiF4();
     void sposta(bool successivo);
     // "Vuoi mantenere le modifiche?" before leaving a changed row: True to go on.
-    bool chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice = false);
+    bool chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice = false,
+                                 bool annullaProsegue = false);
 
     QString m_caption;
     QWidget* m_superficie = nullptr;
     QLineEdit* m_chiave = nullptr;
-    QLineEdit* m_descrizione = nullptr;
+    QWidget* m_descrizione = nullptr;
     QLabel* m_etichetta = nullptr;
     QString m_hintChiave;
     QString m_hintDescrizione;

@@ -69,6 +69,21 @@ void CampoTesto::keyPressEvent(QKeyEvent* e) {
 
 CampoComposto::CampoComposto(QWidget* parent) : ControlloUtente(parent) {}
 
+CampoComposto::~CampoComposto() {
+    // A control destroyed while its line edit holds the focus (its window deleted
+    // while active): the focus leaves the line edit only when the QWidget part
+    // goes, after the derived control is gone, so its exit and change steps must
+    // not run then.
+    if (!m_testo) return;
+    disconnect(m_testo, nullptr, this, nullptr);
+    m_testo->removeEventFilter(this);
+    if (auto* t = dynamic_cast<CampoTesto*>(m_testo.data())) {
+        t->entrato = nullptr;
+        t->uscito = nullptr;
+        t->cliccatoEntrando = nullptr;
+    }
+}
+
 void CampoComposto::impostaLineEdit(QLineEdit* testo) {
     m_testo = testo;
     setFocusProxy(testo);

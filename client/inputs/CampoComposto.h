@@ -106,6 +106,7 @@ public:
     void Refresh();
 
     QLineEdit* lineEdit() const { return m_testo; }
+    ~CampoComposto() override;
 
 Q_SIGNALS:
     void Change();

@@ -1,7 +1,9 @@
 // Every window of this build, registered by class name for the dispatcher and
 // for the windows that open one another.
 #include "agents/frmAgenti.h"
+#include "assets/frmCespiti.h"
 #include "assets/frmCespitiCategoria.h"
+#include "assetprocessing/frmCespitiMovimenti.h"
 #include "assets/frmCespitiCategorie.h"
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
@@ -132,6 +134,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCausaliCespiti"), [] { return new client::frmCausaliCespiti; });
     Register(QStringLiteral("frmCespitiCalcoloAmm"), [] { return new client::frmCespitiCalcoloAmm; });
     Register(QStringLiteral("frmCespitiAzzeramento"), [] { return new client::frmCespitiAzzeramento; });
+    Register(QStringLiteral("frmCespitiMovimenti"), [] { return new client::frmCespitiMovimenti; });
+    Register(QStringLiteral("frmCespiti"), [] { return new client::frmCespiti; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.
