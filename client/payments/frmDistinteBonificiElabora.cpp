@@ -1,5 +1,6 @@
 // The posting window of a transfer list; see frmDistinteBonificiElabora.h.
 #include "payments/frmDistinteBonificiElabora.h"
+#include "payments/ImpaginaElabora.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -92,15 +93,7 @@ frmDistinteBonificiElabora::frmDistinteBonificiElabora(QWidget* parent) : QDialo
         w->setFocusPolicy(Qt::NoFocus);
         mfc::DisabilitaControllo(w, false);
     }
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(corpo);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->setSizeGripEnabled(false);
-    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
-    v->addWidget(stbStato);
-    acbControlli->attach(static_cast<QWidget*>(this));
-    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    stbStato = ImpaginaElabora(this, corpo, acbControlli);
 
     m_eventi = FormEvents::install(this);
     m_eventi->onFormKeyPress([this](int& k) { mfc::KeyPressFormElabora(this, k); });

@@ -1,5 +1,6 @@
 // The bank-file window of a transfer list; see frmDistinteBonificiFlusso.h.
 #include "payments/frmDistinteBonificiFlusso.h"
+#include "payments/ImpaginaElabora.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
@@ -78,15 +79,7 @@ frmDistinteBonificiFlusso::frmDistinteBonificiFlusso(QWidget* parent) : QDialog(
     cmbFormato->addItems({QStringLiteral("Formato CBI"), QStringLiteral("Formato SEPA (SCT)")});
     cmbFormato->setCurrentIndex(1);
 
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(gruppo);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->setSizeGripEnabled(false);
-    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
-    v->addWidget(stbStato);
-    acbControlli->attach(static_cast<QWidget*>(this));
-    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    stbStato = ImpaginaElabora(this, gruppo, acbControlli);
 
     m_eventi = FormEvents::install(this);
     m_eventi->onGotFocus(txtNomeSupporto, [this] { mrc::EvidenziaCampoBis(txtNomeSupporto); });

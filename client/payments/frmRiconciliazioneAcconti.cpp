@@ -1,5 +1,6 @@
 // The confirmation dialog of the reconciliation of advances; see frmRiconciliazioneAcconti.h.
 #include "payments/frmRiconciliazioneAcconti.h"
+#include "payments/ImpaginaElabora.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -85,15 +86,7 @@ frmRiconciliazioneAcconti::frmRiconciliazioneAcconti(QWidget* parent) : QDialog(
     }
     for (QLabel* l : {lblCausale, lblSottoconto[0], lblSottoconto[1]}) dsp::Collegamento(l);
 
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(gruppo);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->setSizeGripEnabled(false);
-    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
-    v->addWidget(stbStato);
-    acbControlli->attach(static_cast<QWidget*>(this));
-    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    stbStato = ImpaginaElabora(this, gruppo, acbControlli);
 
     m_eventi = FormEvents::install(this);
     // The causal: codes hold letters, so only F4 and the label open its list.

@@ -16,7 +16,7 @@
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "main/tests/ImmaginiFinestre.h"
-#include "reference_tables/tests/ReferenceTest.h"
+#include "duedates/tests/ScadenzeTest.h"
 #include "runtime/VbRuntime.h"
 #include <QComboBox>
 #include <QDir>
@@ -29,20 +29,13 @@ using namespace ravo::test;
 
 namespace {
 
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
-
-class Pagamenti : public AziendaTest {
+class Pagamenti : public ScadenzeTest {
 protected:
-    qint16 m_decimali = 0;
     std::function<void(frmPagamento&)> m_mostra;
 
     void SetUp() override {
-        AziendaTest::SetUp();
+        ScadenzeTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_decimali = mrc::Decimali_importi;
-        mrc::Decimali_importi = 2;
-        modFWRavo::Decimali_importi = 2;
         m_mostra = FinestraPagamenti::MostraPagamento;
         esegui("DELETE FROM [Anagrafica Clienti]");
         esegui("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale]) VALUES ('000012', 'Rossi Spa')");
@@ -63,11 +56,8 @@ protected:
     }
     void TearDown() override {
         FinestraPagamenti::MostraPagamento = m_mostra;
-        mrc::Decimali_importi = m_decimali;
-        modFWRavo::Decimali_importi = m_decimali;
-        AziendaTest::TearDown();
+        ScadenzeTest::TearDown();
     }
-    void esegui(const QString& sql, const std::vector<Variant>& p = {}) { cn->Execute(sql, p); }
     void scadenza(int n, const char* importo, const char* pagato) {
         esegui("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], [Numero Documento], "
                "[Data Documento], [Importo Scadenza], [Importo Pagato]) VALUES (?, 'CL', '000012', 7, ?, ?, ?)",

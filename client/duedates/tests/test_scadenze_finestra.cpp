@@ -16,7 +16,7 @@
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "main/tests/ImmaginiFinestre.h"
-#include "reference_tables/tests/ReferenceTest.h"
+#include "duedates/tests/ScadenzeTest.h"
 #include "runtime/VbRuntime.h"
 #include <QComboBox>
 #include <QDir>
@@ -28,21 +28,14 @@ using namespace ravo::test;
 
 namespace {
 
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
-
-class FinestraScadenze : public AziendaTest {
+class FinestraScadenze : public ScadenzeTest {
 protected:
     std::unique_ptr<frmScadenze> w;
-    qint16 m_decimali = 0;
     QString m_simbolo;
 
     void SetUp() override {
-        AziendaTest::SetUp();
+        ScadenzeTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_decimali = mrc::Decimali_importi;
-        mrc::Decimali_importi = 2;
-        modFWRavo::Decimali_importi = 2;
         m_simbolo = mrc::Simbolo_valuta_conto;
         mrc::Simbolo_valuta_conto = QStringLiteral("EUR");
         esegui("DELETE FROM [Anagrafica Clienti]");
@@ -73,12 +66,9 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        mrc::Decimali_importi = m_decimali;
-        modFWRavo::Decimali_importi = m_decimali;
         mrc::Simbolo_valuta_conto = m_simbolo;
-        AziendaTest::TearDown();
+        ScadenzeTest::TearDown();
     }
-    void esegui(const QString& sql, const std::vector<Variant>& p = {}) { cn->Execute(sql, p); }
     void scadenza(int n, const char* data, const char* importo, const char* tipo, int unificata, int gruppo) {
         esegui("INSERT INTO [Scadenziario] ([Numero Progressivo], [Progressivo Documento], [Tipo], [Codice Cliente], "
                "[Numero Documento], [Serie], [Data Documento], [Data Scadenza], [Tipo di Effetto], [Importo Documento], "
