@@ -9,6 +9,7 @@
 #include "BenchComune.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "SceltaPdf.h"
 #include "controls/ActiveBar.h"
 #include "core/clsDB.h"
 #include "print/frmKelmoDestinazioneStampa.h"
@@ -50,33 +51,6 @@ const QString kSelezione = QStringLiteral(
     "WHERE [Prima Nota].[DataRegistrazione] >= '2024-06-01' AND [Prima Nota].[DataRegistrazione] < '2024-07-01' "
     "ORDER BY [Prima Nota].[DataRegistrazione], [Prima Nota].[NumeroRegistrazione], "
     "[Prima Nota].[TipoRigaIvaNormale], [Prima Nota].[NumRigaAVideo], [Prima Nota].[DareAvere]");
-
-// The destination dialog answered with "PDF" into `file` whenever it shows.
-class SceltaPdf {
-public:
-    explicit SceltaPdf(const QString& file) {
-        client::frmKelmoDestinazioneStampa::RegistraSceltaFile(
-            [file](QWidget*, const QString&, const QStringList&, const QString&) { return file; });
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* f = qobject_cast<client::frmKelmoDestinazioneStampa*>(QApplication::activeModalWidget());
-            if (!f || f->property("scelto").toBool()) return;
-            f->setProperty("scelto", true);
-            f->findChild<QRadioButton*>(QStringLiteral("optTipoStampa(3)"))->click();
-            f->findChild<ActiveBar*>(QStringLiteral("acbControlli"))
-                ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
-                ->action()
-                ->trigger();
-            ++mostrati;
-        });
-        m_timer.start();
-    }
-    ~SceltaPdf() { client::frmKelmoDestinazioneStampa::RegistraSceltaFile({}); }
-    int mostrati = 0;
-
-private:
-    QTimer m_timer;
-};
 
 void Prepara(const db::ConnectionPtr& cn) {
     // Lines not yet on the book (the synthetic journal marks them all printed there).

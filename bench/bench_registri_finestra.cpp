@@ -8,6 +8,7 @@
 #include "RegistriIvaBench.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "SceltaPdf.h"
 #include "controls/ActiveBar.h"
 #include "core/clsDB.h"
 #include "core/modFWRavo.h"
@@ -30,32 +31,6 @@ using namespace ravo::bench;
 namespace {
 
 namespace mrc = ravo::client::modRavoClient;
-
-class SceltaPdf {
-public:
-    explicit SceltaPdf(const QString& file) {
-        client::frmKelmoDestinazioneStampa::RegistraSceltaFile(
-            [file](QWidget*, const QString&, const QStringList&, const QString&) { return file; });
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* f = qobject_cast<client::frmKelmoDestinazioneStampa*>(QApplication::activeModalWidget());
-            if (!f || f->property("scelto").toBool()) return;
-            f->setProperty("scelto", true);
-            f->findChild<QRadioButton*>(QStringLiteral("optTipoStampa(3)"))->click();
-            f->findChild<ActiveBar*>(QStringLiteral("acbControlli"))
-                ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
-                ->action()
-                ->trigger();
-            ++mostrati;
-        });
-        m_timer.start();
-    }
-    ~SceltaPdf() { client::frmKelmoDestinazioneStampa::RegistraSceltaFile({}); }
-    int mostrati = 0;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
