@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <unordered_map>
+#include <vector>
 #include <utility>
 
 namespace ravo {
@@ -68,6 +70,12 @@ public:
 
     // Every balance and date of the asset in one query.
     SaldiCespite LeggiSaldiCespite(const QString& codiceCespite);
+    // The same for every asset with movements that the condition on [Cespiti] s
+    // selects ("" for all), in one grouped query; keyed by ChiaveSaldi(code), since
+    // codes compare without regard to case. An asset without movements is absent.
+    std::unordered_map<QString, SaldiCespite> LeggiSaldiCespiti(const QString& condizioneCespiti,
+                                                                 const std::vector<Variant>& parametri = {});
+    static QString ChiaveSaldi(const QString& codiceCespite);
 
     // The depreciation of year anno for the selected assets, written as the two
     // movements of the year (ordinary and accelerated, dated 31/12, one row per
