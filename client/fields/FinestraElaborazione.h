@@ -80,6 +80,8 @@ protected:
     // (screen permitting). An adapted surface opens at that size and then follows the window.
     void DimensioneSuperficie(int larghezzaTwips, int altezzaTwips);
     FormEvents* eventi() const { return m_eventi; }
+    // The command Enter runs, for a window that built its own band (Nessuno).
+    void ImpostaComando(Comando comando) { m_comando = comando; }
 
     // Call at the end of the window's constructor, once its fields exist: screen
     // fonts and heights, the tools' shortcuts, the first field to take the focus.

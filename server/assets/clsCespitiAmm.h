@@ -134,6 +134,16 @@ public:
     qint16 MakeSchedaCespite(modRavoServer::BarraStato* objFormAttiva, const QString& clientName,
                              clsCespiti& objCespiti, qint32& numeroRiga, const QString& codiceCespite,
                              bool azzeraTotaliCespitiDismessi, qint16 maxAnno = 0);
+    // The base of the deductible-maintenance ceiling of year anno: the sum of the
+    // deductible fiscal values of the tangible assets flagged for it, at the end of
+    // the year before (of the year itself when it is the company's first), from
+    // their cards written under clientName. One line per asset in the base into
+    // stringaDatiBaseCalcolo, one per flagged asset left out for a reason into
+    // stringaErroriRiscontrati. No asset at all: the message and 0.
+    double GetBaseCalcoloLimiteDeducibilita(modRavoServer::BarraStato* objFormAttiva, const QString& clientName,
+                                            qint16 anno, qint16 annoCostituzione, QString& stringaDatiBaseCalcolo,
+                                            QString& stringaErroriRiscontrati, clsCespiti& objCespiti,
+                                            clsCespitiCategorie& objCespitiCategorie);
     // The rows of the card computed from the asset's balances (the fiscal limit
     // given), nothing written.
     static std::vector<RigaSchedaCespite> CalcolaSchedaCespite(const QString& codiceCespite, const SaldiCespite& s,
