@@ -165,7 +165,7 @@ public:
         return sqlite3_changes(m_db);
     }
 
-    long Scorri(const QString& sql, const std::vector<Valore>& v) override {
+    long Scorri(const QString& sql, const std::vector<Valore>& v, const Riga& riga = {}) override {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
             Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
@@ -173,11 +173,17 @@ public:
         long righe = 0;
         size_t byte = 0;
         int rc;
+        std::vector<QByteArray> valori;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
-                sqlite3_column_text(st, c);
-                byte += size_t(sqlite3_column_bytes(st, c));
+            const int n = sqlite3_column_count(st);
+            if (riga) valori.resize(size_t(n));
+            for (int c = 0; c < n; ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                const int b = sqlite3_column_bytes(st, c);
+                byte += size_t(b);
+                if (riga) valori[size_t(c)] = QByteArray(t, b);
             }
+            if (riga) riga(valori);
             ++righe;
         }
         if (rc != SQLITE_DONE) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
@@ -222,15 +228,21 @@ public:
         return n;
     }
 
-    long Scorri(const QString& sql, const std::vector<Valore>& v) override {
+    long Scorri(const QString& sql, const std::vector<Valore>& v, const Riga& riga = {}) override {
         ValoriPg p(v);
         PGresult* r = PQexecParams(m_cn, db::sqltext::toPostgres(sql).toUtf8().constData(), int(v.size()), nullptr,
                                    p.valori.data(), nullptr, nullptr, 0);
         Controlla(r);
         const int righe = PQntuples(r), colonne = PQnfields(r);
         size_t byte = 0;
-        for (int i = 0; i < righe; ++i)
-            for (int c = 0; c < colonne; ++c) byte += size_t(PQgetlength(r, i, c)) + (PQgetvalue(r, i, c)[0] != 0);
+        std::vector<QByteArray> valori(riga ? size_t(colonne) : 0);
+        for (int i = 0; i < righe; ++i) {
+            for (int c = 0; c < colonne; ++c) {
+                byte += size_t(PQgetlength(r, i, c)) + (PQgetvalue(r, i, c)[0] != 0);
+                if (riga) valori[size_t(c)] = QByteArray(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            }
+            if (riga) riga(valori);
+        }
         PQclear(r);
         return byte > 0 ? righe : 0;
     }

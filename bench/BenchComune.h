@@ -47,8 +47,10 @@ public:
     // row as text in *primo when asked (empty when none).
     virtual long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo = nullptr,
                          bool* trovato = nullptr) = 0;
-    // Runs a query and reads every value of every row as text; the rows read.
-    virtual long Scorri(const QString& sql, const std::vector<Valore>& v) = 0;
+    // Runs a query and reads every value of every row as text; the rows read. With
+    // `riga`, each row's values are handed to it.
+    using Riga = std::function<void(const std::vector<QByteArray>&)>;
+    virtual long Scorri(const QString& sql, const std::vector<Valore>& v, const Riga& riga = {}) = 0;
 };
 using FabbricaGrezzo = std::function<std::unique_ptr<Grezzo>()>;
 

@@ -3,8 +3,11 @@
 // journal book window's print path as the user asks it: the window on view
 // (offscreen), its print tool, the trial run, the destination dialog answered with
 // a PDF file, the final run and the PDF in one transaction. Everything is rolled
-// back after each measure. Against the month's bare line query (the same joins)
-// read through each engine's C API. Turns as the other workloads (default 3).
+// back after each measure. Against the same work done bare: the month's lines with
+// the same joins read through each engine's C API for the trial and again for the
+// final, set out as fixed-width lines, marked with one UPDATE, and drawn straight
+// onto QPdfWriter in pages of the window's length, in a transaction rolled back.
+// The bare query alone is printed too. Turns as the other workloads (default 3).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "common/modComuniRavo.h"
@@ -17,6 +20,10 @@
 #include "vat/frmLibroGiornale.h"
 #include <QAction>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -33,24 +40,102 @@ namespace {
 constexpr int kRighe = 300000;
 namespace mrc = ravo::client::modRavoClient;
 
+// The month's lines not yet on the book with the print's joins, the chart by its key parts as the print reads it.
 const QString kSelezione = QStringLiteral(
-    "SELECT [Prima Nota].[NumeroRegistrazione], [Prima Nota].[TipoRigaIvaNormale], [Prima Nota].[NumRigaAVideo], "
-    "[Prima Nota].[DareAvere], [Prima Nota].[DataRegistrazione], [Prima Nota].[NumeroDocumento], "
-    "[Prima Nota].[SerieDocumento], [Prima Nota].[NumeroDiProtocollo], [Prima Nota].[ContoPrimaNota], "
-    "[Prima Nota].[CodClienteFornitore], [Prima Nota].[CodiceIva], [Prima Nota].[DescrizioneSupplem], "
-    "[Prima Nota].[ImportoMovimento], [Causali Contabili].[DescrizioneCausale], "
-    "[Descrizione sottoconti].[Descrizione], [Codici Iva].[Descrizione Iva], "
-    "CASE WHEN [Prima Nota].[IndClienteFornitore] = 'F' THEN [Fornitori].[Ragione Sociale] "
-    "ELSE [Clienti].[Ragione Sociale] END "
-    "FROM [Prima Nota] "
-    "LEFT JOIN [Causali Contabili] ON [Causali Contabili].[CodiceCausale] = [Prima Nota].[CodiceCausale] "
-    "LEFT JOIN [Descrizione sottoconti] ON [Descrizione sottoconti].[Sottoconto] = [Prima Nota].[ContoPrimaNota] "
-    "LEFT JOIN [Codici Iva] ON [Codici Iva].[Codice IVA] = [Prima Nota].[CodiceIva] "
-    "LEFT JOIN [Anagrafica Clienti] AS [Clienti] ON [Clienti].[Codice Cliente] = [Prima Nota].[CodClienteFornitore] "
-    "LEFT JOIN [Anagrafica Fornitori] AS [Fornitori] ON [Fornitori].[Codice Cliente] = [Prima Nota].[CodClienteFornitore] "
-    "WHERE [Prima Nota].[DataRegistrazione] >= '2024-06-01' AND [Prima Nota].[DataRegistrazione] < '2024-07-01' "
-    "ORDER BY [Prima Nota].[DataRegistrazione], [Prima Nota].[NumeroRegistrazione], "
-    "[Prima Nota].[TipoRigaIvaNormale], [Prima Nota].[NumRigaAVideo], [Prima Nota].[DareAvere]");
+    "SELECT P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], P.[DareAvere], "
+    "P.[DataRegistrazione], P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], "
+    "P.[ContoPrimaNota], P.[CodClienteFornitore], P.[CodiceIva], P.[DescrizioneSupplem], "
+    "P.[ImportoMovimento], CC.[DescrizioneCausale], DS.[Descrizione], CI.[Descrizione Iva], "
+    "CASE WHEN P.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] ELSE AC.[Ragione Sociale] END "
+    "FROM [Prima Nota] P "
+    "LEFT JOIN [Causali Contabili] CC ON CC.[CodiceCausale] = P.[CodiceCausale] "
+    "LEFT JOIN [Piano Dei Conti] DS ON DS.[Gruppo] = CAST(substr(P.[ContoPrimaNota], 1, 2) AS citext) "
+    "AND DS.[Conto] = CAST(substr(P.[ContoPrimaNota], 3, 2) AS citext) "
+    "AND DS.[Sottoconto] = CAST(substr(P.[ContoPrimaNota], 5, 3) AS citext) "
+    "AND DS.[Conto] <> '' AND DS.[Sottoconto] <> '' "
+    "LEFT JOIN [Codici Iva] CI ON CI.[Codice IVA] = P.[CodiceIva] "
+    "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore] "
+    "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = P.[CodClienteFornitore] "
+    "WHERE P.[DataRegistrazione] >= '2024-06-01' AND P.[DataRegistrazione] < '2024-07-01' "
+    "AND (P.[Stringa10indicatori] IS NULL OR substr(P.[Stringa10indicatori], 2, 1) <> 'G') "
+    "ORDER BY P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], "
+    "P.[DareAvere]");
+
+const QString kMarca = QStringLiteral(
+    "UPDATE [Prima Nota] SET [Stringa10indicatori] = substr(coalesce([Stringa10indicatori], '') || '          ', 1, 1) "
+    "|| 'G' || substr(coalesce([Stringa10indicatori], '') || '          ', 3, 8) "
+    "WHERE [DataRegistrazione] >= '2024-06-01' AND [DataRegistrazione] < '2024-07-01' "
+    "AND ([Stringa10indicatori] IS NULL OR substr([Stringa10indicatori], 2, 1) <> 'G')");
+
+// The book's text of the rows read bare: a heading and two totals a day, a rule
+// between registrations, one 131-column line a row.
+class TestoGrezzo {
+public:
+    void operator()(const std::vector<QByteArray>& r) {
+        const QByteArray giorno = r[4].left(10), numero = r[0];
+        if (giorno != m_giorno) {
+            chiudiGiorno();
+            m_giorno = giorno;
+            righe.push_back(QStringLiteral("         Movimenti del  ") + QString::fromLatin1(giorno) + QString(35, u' ') +
+                            QString(62, u'-'));
+        } else if (numero != m_numero) {
+            righe.push_back(QString(69, u' ') + QString(62, u'-'));
+        }
+        m_numero = numero;
+        const double importo = r[12].toDouble();
+        const bool dare = r[3] == "D";
+        (dare ? m_dare : m_avere) += importo;
+        const QByteArray conto = r[9].trimmed().isEmpty() ? r[14] : r[16];
+        const QByteArray descrizione = r[10].trimmed().isEmpty() ? r[11] : r[15];
+        righe.push_back(QString::asprintf("%06ld %-8.8s %6.6s/%-6.6s %6.6s %-31.31s %-20.20s %-20.20s %*s", ++m_riga,
+                                          r[4].constData(), r[5].constData(), r[6].constData(), r[7].constData(),
+                                          conto.constData(), r[13].constData(), descrizione.constData(), dare ? 16 : 21,
+                                          QString::number(importo, 'f', 2).toLatin1().constData()));
+    }
+    void chiudiGiorno() {
+        if (m_giorno.isEmpty()) return;
+        righe.push_back(QString(37, u' ') + QStringLiteral("Totale DARE  del giorno  ") + QString::fromLatin1(m_giorno) +
+                        QString::number(m_dare, 'f', 2).rightJustified(54));
+        righe.push_back(QString(37, u' ') + QStringLiteral("Totale AVERE del giorno  ") + QString::fromLatin1(m_giorno) +
+                        QString::number(m_avere, 'f', 2).rightJustified(59));
+        m_dare = m_avere = 0;
+    }
+    std::vector<QString> righe;
+
+private:
+    QByteArray m_giorno, m_numero;
+    long m_riga = 0;
+    double m_dare = 0, m_avere = 0;
+};
+
+// The lines drawn straight onto QPdfWriter: pages of `perPagina` lines, nine heading
+// lines and two footer lines around the text. The pages written.
+int PdfDiretto(const std::vector<QString>& righe, int perPagina, const QString& file) {
+    QPdfWriter w(file);
+    w.setResolution(1440);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&w);
+    QFont f(client::modComuniRavo::FontNameStampa);
+    f.setPointSizeF(client::modComuniRavo::FontSizeStampa);
+    painter.setFont(f);
+    const double ascent = QFontMetricsF(f, &w).ascent(), passo = QFontMetricsF(f, &w).lineSpacing();
+    const int testo = std::max(1, perPagina - 11);
+    const QString uguali(131, u'='), titolo = QString(45, u' ') + QStringLiteral("G I O R N A L E     G E N E R A L E");
+    int pagine = 0;
+    for (size_t i = 0; i < righe.size(); i += size_t(testo)) {
+        if (pagine++ > 0) w.newPage();
+        int y = 0;
+        auto riga = [&](const QString& t) { painter.drawText(QPointF(396.9, 283.5 + y++ * passo + ascent), t); };
+        for (const QString& t : {QString(), QString(), titolo, uguali, QStringLiteral(" Azienda"), QString(), uguali,
+                                 QStringLiteral("Riga   Data Doc  N.Doc/S.Doc  Prot.  Descrizione Conto"), uguali})
+            riga(t);
+        for (size_t k = i; k < std::min(righe.size(), i + size_t(testo)); ++k) riga(righe[k]);
+        riga(QStringLiteral("************************  ELABORATO PRESSO  ************************"));
+    }
+    painter.end();
+    return pagine;
+}
 
 void Prepara(const db::ConnectionPtr& cn) {
     // Lines not yet on the book (the synthetic journal marks them all printed there).
@@ -119,19 +204,44 @@ void Misura(const Azienda& az, int turni) {
             }
             return s;
         };
-        const QString sql = cn->Translate(kSelezione);
+        const QString sql = cn->Translate(kSelezione), marca = cn->Translate(kMarca);
+        const int perPagina = w.txtRighePagina->text().toInt();
+        const QString pdfGrezzo = home.path() + QStringLiteral("/grezzo.pdf");
+        double soloQuery = 0;
+        int pagineGrezze = 0;
         auto raw = [&]() -> double {
-            long lette = 0;
+            long lette = 0, rilette = 0, marcateGrezze = 0;
             const double s = Secondi([&] {
                 auto g = az.grezzo();
-                lette = g->Scorri(sql, {});
+                {
+                    TestoGrezzo prova;
+                    const double q = Secondi([&] { lette = g->Scorri(sql, {}, std::ref(prova)); });
+                    prova.chiudiGiorno();
+                    soloQuery = q;
+                }
+                g->Esegui("BEGIN");
+                TestoGrezzo bollato;
+                rilette = g->Scorri(sql, {}, std::ref(bollato));
+                bollato.chiudiGiorno();
+                marcateGrezze = g->Comando(marca, {});
+                pagineGrezze = PdfDiretto(bollato.righe, perPagina, pdfGrezzo);
+                g->Esegui("ROLLBACK");
             });
-            if (lette != mese) Fallisci(QStringLiteral("the bare query read %1 of %2 lines").arg(lette).arg(mese));
+            QFile::remove(pdfGrezzo);
+            if (lette != mese || rilette != mese || marcateGrezze != mese || pagineGrezze <= 0)
+                Fallisci(QStringLiteral("the bare side read %1 and %2, marked %3 of %4 lines, drew %5 pages")
+                             .arg(lette)
+                             .arg(rilette)
+                             .arg(marcateGrezze)
+                             .arg(mese)
+                             .arg(pagineGrezze));
             return s;
         };
         const Mediane m = InTurni(turni, finestra, raw);
-        std::printf("%-10s %-12s %6ld lines of %d  PDF %8lld bytes  window %7.3f s  raw %6.3f s  ratio %.2f\n", az.kind,
-                    "journalbook", mese, kRighe, static_cast<long long>(dimensione), m.servizio, m.raw, m.ratio);
+        std::printf("%-10s %-12s %6ld lines of %d  PDF %8lld bytes  window %7.3f s  raw (2 readings, marks, PDF of %d "
+                    "pages) %6.3f s  ratio %.2f  (bare query alone, last turn: %.3f s)\n",
+                    az.kind, "journalbook", mese, kRighe, static_cast<long long>(dimensione), m.servizio, pagineGrezze,
+                    m.raw, m.ratio, soloQuery);
         std::fflush(stdout);
         w.close();
     }

@@ -14,16 +14,31 @@ const QString kDa = QStringLiteral(
     " FROM [CespitiMovimentiRighe] r INNER JOIN [CespitiMovimentiTestate] t ON t.[NumeroMovimento] = "
     "r.[NumeroMovimento] INNER JOIN [Causali Cespiti] c ON c.[Codice] = t.[CausaleCespiti] WHERE r.[CodiceCespite] = ?");
 
-// A row's amount in account currency: divided by the rate, rounded as money.
+// A row's amount in account currency: divided by the rate, rounded as money. At
+// rate 1 (0 and Null count as 1) the stored amount already is that: the division
+// and the rounding, costly on the file kind, are skipped.
 QString Importo(const QString& colonna) {
-    return QStringLiteral("round(CAST(coalesce(r.[%1], 0) / (CASE WHEN coalesce(t.[Cambio], 0) = 0 THEN 1 ELSE t.[Cambio] END) AS NUMERIC), 4)")
+    return QStringLiteral("CASE WHEN coalesce(t.[Cambio], 0) IN (0, 1) THEN coalesce(r.[%1], 0) ELSE "
+                          "round(CAST(coalesce(r.[%1], 0) / t.[Cambio] AS NUMERIC), 4) END")
         .arg(colonna);
 }
 
 QString Letterale(const QDate& d) { return modComuniRavo::DataSQL(Variant(QDateTime(d, QTime()))); }
 
 QDate ComeData(const Variant& v, const QDate& nessuna) {
-    if (v.isNull() || v.isEmpty() || !vb::IsDate(v)) return nessuna;
+    if (v.isNull() || v.isEmpty()) return nessuna;
+    // An aggregate of a date column comes back from the file kind as its stored
+    // text "YYYY-MM-DD[ HH:MM:SS]": read directly, it costs far less than the
+    // general date conversion, which the balance readers would pay on every group.
+    if (v.isString()) {
+        const QString t = v.toString();
+        if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+            const QStringView w(t);
+            const QDate d(w.mid(0, 4).toInt(), w.mid(5, 2).toInt(), w.mid(8, 2).toInt());
+            if (d.isValid()) return d;
+        }
+    }
+    if (!vb::IsDate(v)) return nessuna;
     return vb::DateValue(v).date();
 }
 
@@ -60,48 +75,93 @@ int SaldiCespite::AnniAmmortamento(int annoDa, int anno) const {
     return n;
 }
 
-SaldiCespite clsCespitiAmm::LeggiSaldiCespite(const QString& codiceCespite) {
+namespace {
+
+// The grouped columns of the balance readers: kind, competence year, the three
+// amounts and the dates (columns 0 to 7).
+QString ColonneSaldi() {
+    return QStringLiteral("c.[TipoMovimentazione] AS [Tipo], year(t.[DataCompetenza]) AS [Anno], "
+                          "sum(%1) AS [Fisc], sum(%2) AS [FiscDed], sum(%3) AS [Civ], min(t.[DataDocumento]) AS "
+                          "[MinDoc], min(t.[DataCompetenza]) AS [MinComp], max(t.[DataCompetenza]) AS [MaxComp]")
+        .arg(Importo(QStringLiteral("ImportoMovimentoFisc")), Importo(QStringLiteral("ImportoMovimentoFiscDed")),
+             Importo(QStringLiteral("ImportoMovimentoCiv")));
+}
+
+const QString kGruppiSaldi = QStringLiteral("c.[TipoMovimentazione], year(t.[DataCompetenza])");
+
+SaldiCespite SaldiVuoti() {
     SaldiCespite s;
-    s.dataAcquisto = s.dataInizioUtilizzo = s.minData = NessunaDataMinima();
-    s.dataVendita = s.maxData = NessunaDataMassima();
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT c.[TipoMovimentazione] AS [Tipo], year(t.[DataCompetenza]) AS [Anno], "
-                           "sum(%1) AS [Fisc], sum(%2) AS [FiscDed], sum(%3) AS [Civ], min(t.[DataDocumento]) AS "
-                           "[MinDoc], min(t.[DataCompetenza]) AS [MinComp], max(t.[DataCompetenza]) AS [MaxComp]")
-                    .arg(Importo(QStringLiteral("ImportoMovimentoFisc")),
-                         Importo(QStringLiteral("ImportoMovimentoFiscDed")),
-                         Importo(QStringLiteral("ImportoMovimentoCiv"))) +
-                kDa + QStringLiteral(" GROUP BY c.[TipoMovimentazione], year(t.[DataCompetenza])"),
-            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(codiceCespite)});
-    const QDate minima = NessunaDataMinima();
-    const QDate massima = NessunaDataMassima();
-    auto minimo = [](QDate& corrente, const QDate& d, const QDate& nessuna) {
-        if (d != nessuna && (corrente == nessuna || d < corrente)) corrente = d;
-    };
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const Variant vt = rs.Fields(0).Value();
-        const int tipo = vt.isNull() ? -1 : vb::CLng(vt);
-        const Variant va = rs.Fields(1).Value();
-        const QDate minDoc = ComeData(rs.Fields(5).Value(), minima);
-        const QDate minComp = ComeData(rs.Fields(6).Value(), minima);
-        const QDate maxComp = ComeData(rs.Fields(7).Value(), massima);
-        if (tipo == cespiti::Acquisto) {
-            minimo(s.dataAcquisto, minDoc, minima);
-            minimo(s.dataInizioUtilizzo, minComp, minima);
-        }
-        if (tipo == cespiti::VenditaDismissione || tipo == cespiti::DismissionePerScissione)
-            minimo(s.dataVendita, minDoc, minima);
-        minimo(s.minData, minComp, minima);
-        if (maxComp != massima && (s.maxData == massima || maxComp > s.maxData)) s.maxData = maxComp;
-        if (va.isNull() || va.isEmpty()) continue;   // no competence date: in no year
-        SaldiCespite::Importi& i = s.perTipoAnno[{tipo, vb::CLng(va)}];
-        i.fisc = vb::CDbl(modComuniRavo::GetValoreCampo(rs.Fields(2), Variant(0)));
-        i.fiscDed = vb::CDbl(modComuniRavo::GetValoreCampo(rs.Fields(3), Variant(0)));
-        i.civ = vb::CDbl(modComuniRavo::GetValoreCampo(rs.Fields(4), Variant(0)));
-    }
-    // A sale date found in the minimum of a kind-2 group may be Null there while
-    // another group has it: minimo keeps the earliest real one.
+    s.dataAcquisto = s.dataInizioUtilizzo = s.minData = clsCespitiAmm::NessunaDataMinima();
+    s.dataVendita = s.maxData = clsCespitiAmm::NessunaDataMassima();
     return s;
+}
+
+// Adds one group (columns 0 to 7 from base) to the asset's balances and dates.
+void AggiungiGruppo(SaldiCespite& s, db::Recordset& rs, int base) {
+    const QDate minima = clsCespitiAmm::NessunaDataMinima();
+    const QDate massima = clsCespitiAmm::NessunaDataMassima();
+    auto minimo = [&](QDate& corrente, const QDate& d) {
+        if (d != minima && (corrente == minima || d < corrente)) corrente = d;
+    };
+    const Variant vt = rs.Fields(base).Value();
+    const int tipo = vt.isNull() ? -1 : vb::CLng(vt);
+    const Variant va = rs.Fields(base + 1).Value();
+    const QDate minDoc = ComeData(rs.Fields(base + 5).Value(), minima);
+    const QDate minComp = ComeData(rs.Fields(base + 6).Value(), minima);
+    const QDate maxComp = ComeData(rs.Fields(base + 7).Value(), massima);
+    // A sale date may be Null in one group and present in another: the earliest real one holds.
+    if (tipo == cespiti::Acquisto) {
+        minimo(s.dataAcquisto, minDoc);
+        minimo(s.dataInizioUtilizzo, minComp);
+    }
+    if (tipo == cespiti::VenditaDismissione || tipo == cespiti::DismissionePerScissione) minimo(s.dataVendita, minDoc);
+    minimo(s.minData, minComp);
+    if (maxComp != massima && (s.maxData == massima || maxComp > s.maxData)) s.maxData = maxComp;
+    if (va.isNull() || va.isEmpty()) return;   // no competence date: in no year
+    SaldiCespite::Importi& i = s.perTipoAnno[{tipo, vb::CLng(va)}];
+    i.fisc = vb::CDbl(modComuniRavo::GetValoreCampo(rs.Fields(base + 2), Variant(0)));
+    i.fiscDed = vb::CDbl(modComuniRavo::GetValoreCampo(rs.Fields(base + 3), Variant(0)));
+    i.civ = vb::CDbl(modComuniRavo::GetValoreCampo(rs.Fields(base + 4), Variant(0)));
+}
+
+} // namespace
+
+QString clsCespitiAmm::ChiaveSaldi(const QString& codiceCespite) { return codiceCespite.toLower(); }
+
+SaldiCespite clsCespitiAmm::LeggiSaldiCespite(const QString& codiceCespite) {
+    SaldiCespite s = SaldiVuoti();
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT ") + ColonneSaldi() + kDa + QStringLiteral(" GROUP BY ") + kGruppiSaldi, cn,
+            db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(codiceCespite)});
+    for (; !rs.Eof(); rs.MoveNext()) AggiungiGruppo(s, rs, 0);
+    return s;
+}
+
+std::unordered_map<QString, SaldiCespite> clsCespitiAmm::LeggiSaldiCespiti(const QString& condizioneCespiti,
+                                                                          const std::vector<Variant>& parametri) {
+    std::unordered_map<QString, SaldiCespite> saldi;
+    QString sql = QStringLiteral("SELECT r.[CodiceCespite] AS [Codice], ") + ColonneSaldi() +
+                  QStringLiteral(" FROM [CespitiMovimentiRighe] r INNER JOIN [CespitiMovimentiTestate] t ON "
+                                 "t.[NumeroMovimento] = r.[NumeroMovimento] INNER JOIN [Causali Cespiti] c ON "
+                                 "c.[Codice] = t.[CausaleCespiti]");
+    if (!condizioneCespiti.isEmpty())
+        sql += QStringLiteral(" WHERE r.[CodiceCespite] IN (SELECT s.[CodiceCespite] FROM [Cespiti] s WHERE ") +
+               condizioneCespiti + QLatin1Char(')');
+    sql += QStringLiteral(" GROUP BY r.[CodiceCespite], ") + kGruppiSaldi;
+    db::Recordset rs;
+    rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, parametri);
+    QString ultimo;
+    SaldiCespite* corrente = nullptr;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString codice = ChiaveSaldi(vb::AsText(modComuniRavo::GetValoreCampo(rs.Fields(0), Variant(QString()))));
+        if (!corrente || codice != ultimo) {
+            auto [it, nuovo] = saldi.try_emplace(codice, SaldiVuoti());
+            corrente = &it->second;
+            ultimo = codice;
+        }
+        AggiungiGruppo(*corrente, rs, 1);
+    }
+    return saldi;
 }
 
 // ---- The single members ----

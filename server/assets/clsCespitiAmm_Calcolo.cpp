@@ -98,28 +98,37 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
     const QDate inizioAnno(Y, 1, 1);
 
     // Selection, read whole before anything is written.
+    // The conditions on the register, written for an alias: the selection reads them
+    // on c, the balances of the same assets on s.
+    QStringList condizioni;
+    std::vector<Variant> p;
+    if (!daCodiceCategoria.isEmpty()) {
+        condizioni << QStringLiteral("%1.[CodiceCategoria] >= ?");
+        p.push_back(Variant(daCodiceCategoria));
+    }
+    if (!aCodiceCategoria.isEmpty()) {
+        condizioni << QStringLiteral("%1.[CodiceCategoria] <= ?");
+        p.push_back(Variant(aCodiceCategoria));
+    }
+    if (!filtroCodiceCespite.isEmpty()) {
+        condizioni << QStringLiteral("%1.[CodiceCespite] = ?");
+        p.push_back(Variant(filtroCodiceCespite));
+    }
+    if (IndStato != 0) {
+        condizioni << QStringLiteral("%1.[IndStato] = ?");
+        p.push_back(Variant(qint32(IndStato)));
+    }
+    auto condizione = [&](const QString& alias) {
+        QStringList c;
+        for (const QString& t : condizioni) c << t.arg(alias);
+        return c.join(QStringLiteral(" AND "));
+    };
     QString sql = QStringLiteral(
         "SELECT c.[CodiceCespite], c.[CodiceCategoria], k.[CodiceCategoria] AS [CategoriaTrovata], k.[IndNatura], "
         "c.[LimiteAmmortizzFisc], c.[PercDeducFisc], c.[FlagAmmIntegraleFisc], c.[PercAmmOrdFisc], "
         "c.[PercAmmAntFisc], c.[PercAmmOrdCiv] FROM [Cespiti] c LEFT JOIN [CespitiCategorie] k ON "
-        "k.[CodiceCategoria] = c.[CodiceCategoria] WHERE 1 = 1");
-    std::vector<Variant> p;
-    if (!daCodiceCategoria.isEmpty()) {
-        sql += QStringLiteral(" AND c.[CodiceCategoria] >= ?");
-        p.push_back(Variant(daCodiceCategoria));
-    }
-    if (!aCodiceCategoria.isEmpty()) {
-        sql += QStringLiteral(" AND c.[CodiceCategoria] <= ?");
-        p.push_back(Variant(aCodiceCategoria));
-    }
-    if (!filtroCodiceCespite.isEmpty()) {
-        sql += QStringLiteral(" AND c.[CodiceCespite] = ?");
-        p.push_back(Variant(filtroCodiceCespite));
-    }
-    if (IndStato != 0) {
-        sql += QStringLiteral(" AND c.[IndStato] = ?");
-        p.push_back(Variant(qint32(IndStato)));
-    }
+        "k.[CodiceCategoria] = c.[CodiceCategoria]");
+    if (!condizioni.isEmpty()) sql += QStringLiteral(" WHERE ") + condizione(QStringLiteral("c"));
     sql += QStringLiteral(" ORDER BY c.[CodiceCespite]");
     std::vector<Cespite> cespiti;
     {
@@ -165,9 +174,8 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
             numeroUscita = m.numero;
         }
         ++m.righe;
-        bool cancel = false;
-        objCespitiMovimenti.SalvaRecordRighe(Riga(m.numero, m.righe, codice, fisc, ded, civ, descrizione, DecimaliValuta),
-                                             kSenzaClient, 0, cancel, true, true);
+        objCespitiMovimenti.InserisciRigaNuova(Riga(m.numero, m.righe, codice, fisc, ded, civ, descrizione, DecimaliValuta),
+                                               kSenzaClient, 0);
     };
 
     // What the caller receives is put back when the run rolls back.
@@ -176,6 +184,15 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
     const QString erroriPrima = stringaErroriRiscontrati;
     cn->BeginTrans();
     try {
+        // Every balance of the selection in one grouped read, inside the run.
+        const std::unordered_map<QString, SaldiCespite> saldi =
+            LeggiSaldiCespiti(condizione(QStringLiteral("s")), p);
+        const SaldiCespite senzaMovimenti = [] {
+            SaldiCespite v;
+            v.dataAcquisto = v.dataInizioUtilizzo = v.minData = NessunaDataMinima();
+            v.dataVendita = v.maxData = NessunaDataMassima();
+            return v;
+        }();
         for (const Cespite& c : cespiti) {
             if (c.categoria.isEmpty()) {
                 errore(c.codice, QStringLiteral(" - Categoria non indicata quindi impossibile calcolare l'ammortamento."));
@@ -187,7 +204,8 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
                                      .arg(c.categoria));
                 continue;
             }
-            const SaldiCespite s = LeggiSaldiCespite(c.codice);
+            const auto trovato = saldi.find(ChiaveSaldi(c.codice));
+            const SaldiCespite& s = trovato == saldi.end() ? senzaMovimenti : trovato->second;
             if (s.perTipoAnno.count({AmmortamOrdinarioRidotto, Y}) || s.perTipoAnno.count({AmmortamAnticipato, Y})) {
                 errore(c.codice, QStringLiteral(" - Per il periodo elaborato esistono già dei movimenti di ammortamento, "
                                                 "per poterli rigenerare vanno eliminati quelli precedenti."));

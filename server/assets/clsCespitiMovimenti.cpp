@@ -223,4 +223,16 @@ qint32 clsCespitiMovimenti::InserisciNuovoMovimento(DatiMovimentoCespiti testata
     }
 }
 
+void clsCespitiMovimenti::InserisciRigaNuova(const DatiRigaMovimentoCespiti& r, const Variant& clientID, qint32 hWnd) {
+    cn->Execute(QStringLiteral("INSERT INTO [CespitiMovimentiRighe] ([NumeroMovimento], [NumeroRiga], [CodiceCespite], "
+                               "[ImportoMovimentoFisc], [ImportoMovimentoFiscDed], [ImportoMovimentoCiv], "
+                               "[DescrizioneSupplem], [clientName], [hWnd]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {Variant(modComuniRavo::ConvertiInLong(r.NumeroMovimento)),
+                 Variant(modComuniRavo::ConvertiInLong(r.numeroRiga)), r.codiceCespite,
+                 Variant(modComuniRavo::ConvertiInDouble(r.ImportoMovimentoFisc)),
+                 Variant(modComuniRavo::ConvertiInDouble(r.ImportoMovimentoFiscDed)),
+                 Variant(modComuniRavo::ConvertiInDouble(r.ImportoMovimentoCiv)), r.DescrizioneSupplem, clientID,
+                 Variant(hWnd)});
+}
+
 } // namespace ravo

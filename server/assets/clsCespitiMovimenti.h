@@ -67,6 +67,9 @@ public:
     // another writer took it meanwhile. Rows are numbered from 1. Gives the number.
     qint32 InserisciNuovoMovimento(DatiMovimentoCespiti testata, std::vector<DatiRigaMovimentoCespiti> righe,
                                    const Variant& clientID, qint32 hWnd);
+    // One new row of a movement the caller has just created in its open
+    // transaction: a single insert, no ownership question (the run's row writer).
+    void InserisciRigaNuova(const DatiRigaMovimentoCespiti& r, const Variant& clientID, qint32 hWnd);
 };
 
 } // namespace ravo

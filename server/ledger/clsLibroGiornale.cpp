@@ -2,6 +2,7 @@
 #include "core/ProgramFolder.h"
 #include "core/modComuniRavo.h"
 #include "core/RigheNumerazioneFogli.h"
+#include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "journal/clsPrimaNota.h"
 #include "runtime/RuntimeError.h"
@@ -47,76 +48,110 @@ void clsLibroGiornale::scrivi(const QString& riga) {
     if (m_file.write(b) != b.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
 }
 
+// The month's lines to print: those whose keys this run took (one statement, so a
+// line saved meanwhile is neither printed nor marked), in the book's order. The
+// sub-account's description is read from the chart by its key parts: the view's
+// code is an expression, and the file kind would scan the chart once per line.
+void clsLibroGiornale::apriRighe() {
+    m_righe.Open(QStringLiteral(
+                     "SELECT P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], P.[NumRigaAVideo], P.[DareAvere], "
+                     "P.[DataRegistrazione], P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], "
+                     "P.[ContoPrimaNota], P.[CodClienteFornitore], P.[CodiceIva], P.[DescrizioneSupplem], "
+                     "P.[ImportoMovimento], CC.[DescrizioneCausale], DS.[Descrizione], CI.[Descrizione Iva], "
+                     "CASE WHEN P.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] ELSE AC.[Ragione Sociale] END "
+                     "FROM [%1] K "
+                     "INNER JOIN [Prima Nota] P ON P.[NumeroRegistrazione] = K.[NumeroRegistrazione] "
+                     "AND P.[TipoRigaIvaNormale] = K.[TipoRigaIvaNormale] AND P.[NumRigaAVideo] = K.[NumRigaAVideo] "
+                     "AND P.[DareAvere] = K.[DareAvere] "
+                     "LEFT JOIN [Causali Contabili] CC ON CC.[CodiceCausale] = P.[CodiceCausale] "
+                     "LEFT JOIN [Piano Dei Conti] DS ON DS.[Gruppo] = CAST(substr(P.[ContoPrimaNota], 1, 2) AS citext) "
+                     "AND DS.[Conto] = CAST(substr(P.[ContoPrimaNota], 3, 2) AS citext) "
+                     "AND DS.[Sottoconto] = CAST(substr(P.[ContoPrimaNota], 5, 3) AS citext) "
+                     "AND DS.[Conto] <> '' AND DS.[Sottoconto] <> '' "
+                     "LEFT JOIN [Codici Iva] CI ON CI.[Codice IVA] = P.[CodiceIva] "
+                     "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore] "
+                     "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = P.[CodClienteFornitore] "
+                     "ORDER BY P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], "
+                     "P.[NumRigaAVideo], P.[DareAvere]")
+                     .arg(TabellaRighe),
+                 cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+}
+
+// Takes the keys of the lines from da to a (excluded) not yet on the book; how many.
+long clsLibroGiornale::prendiRighe(const QDate& da, const QDate& a) {
+    if (!modRavoServer::EsisteTemporanea(cn, TabellaRighe))
+        modRavoServer::CreaTemporanea(cn, TabellaRighe,
+                                      {{"NumeroRegistrazione", schema::LogicalType::Text, 5},
+                                       {"TipoRigaIvaNormale", schema::LogicalType::Text, 1},
+                                       {"NumRigaAVideo", schema::LogicalType::Text, 3},
+                                       {"DareAvere", schema::LogicalType::Text, 1}});
+    cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(TabellaRighe));
+    return cn->Execute(QStringLiteral("INSERT INTO [%1] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                      "[DareAvere]) SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                      "[DareAvere] FROM [Prima Nota] WHERE [Prima Nota].[DataRegistrazione] >= ? "
+                                      "AND [Prima Nota].[DataRegistrazione] < ? AND ")
+                           .arg(TabellaRighe) +
+                           kNonStampata,
+                       {Variant(mezzanotte(da)), Variant(mezzanotte(a))});
+}
+
+QDate clsLibroGiornale::giornoCorrente() {
+    return modComuniRavo::CorreggiSecolo(vb::CDate(m_righe.Fields(cData).Value())).date();
+}
+
 void clsLibroGiornale::WriteMovimentiGiornaleAData(Variant& avar_ProgressivoRiga, const QDate& DataTmp,
                                                    bool avar_StampaCodiciConti) {
     scrivi(QStringLiteral("         Movimenti del  ") + data10(DataTmp) + blank(35) + QString(62, QLatin1Char('-')));
-    db::Recordset rs;
-    rs.Open(QStringLiteral(
-                "SELECT [Prima Nota].[NumeroRegistrazione], [Prima Nota].[TipoRigaIvaNormale], [Prima Nota].[NumRigaAVideo], "
-                "[Prima Nota].[DareAvere], [Prima Nota].[DataRegistrazione], [Prima Nota].[NumeroDocumento], "
-                "[Prima Nota].[SerieDocumento], [Prima Nota].[NumeroDiProtocollo], [Prima Nota].[ContoPrimaNota], "
-                "[Prima Nota].[CodClienteFornitore], [Prima Nota].[CodiceIva], [Prima Nota].[DescrizioneSupplem], "
-                "[Prima Nota].[ImportoMovimento], [Causali Contabili].[DescrizioneCausale], "
-                "[Descrizione sottoconti].[Descrizione] AS [DescrizioneConto], [Codici Iva].[Descrizione Iva] AS [DescrizioneIva], "
-                "CASE WHEN [Prima Nota].[IndClienteFornitore] = 'F' THEN [Fornitori].[Ragione Sociale] "
-                "ELSE [Clienti].[Ragione Sociale] END AS [RagioneSociale] "
-                "FROM [Prima Nota] "
-                "LEFT JOIN [Causali Contabili] ON [Causali Contabili].[CodiceCausale] = [Prima Nota].[CodiceCausale] "
-                "LEFT JOIN [Descrizione sottoconti] ON [Descrizione sottoconti].[Sottoconto] = [Prima Nota].[ContoPrimaNota] "
-                "LEFT JOIN [Codici Iva] ON [Codici Iva].[Codice IVA] = [Prima Nota].[CodiceIva] "
-                "LEFT JOIN [Anagrafica Clienti] AS [Clienti] ON [Clienti].[Codice Cliente] = [Prima Nota].[CodClienteFornitore] "
-                "LEFT JOIN [Anagrafica Fornitori] AS [Fornitori] ON [Fornitori].[Codice Cliente] = [Prima Nota].[CodClienteFornitore] "
-                "WHERE [Prima Nota].[DataRegistrazione] >= ? AND [Prima Nota].[DataRegistrazione] < ? AND ") +
-                kNonStampata +
-                QStringLiteral(" ORDER BY [Prima Nota].[DataRegistrazione], [Prima Nota].[NumeroRegistrazione], "
-                               "[Prima Nota].[TipoRigaIvaNormale], [Prima Nota].[NumRigaAVideo], [Prima Nota].[DareAvere]"),
-            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(mezzanotte(DataTmp)), Variant(mezzanotte(DataTmp.addDays(1)))});
+    // On its own (not within a month's run) the member takes the day's lines itself.
+    const bool solo = !m_righe.IsOpen();
+    if (solo) {
+        prendiRighe(DataTmp, DataTmp.addDays(1));
+        apriRighe();
+    }
     Giorno giorno{DataTmp, Currency(), Currency()};
     qint32 riga = vb::CLng(avar_ProgressivoRiga);
     QString registrazione;
     bool prima = true;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    const auto campo = [this](int c) { return vb::AsText(m_righe.Fields(c).Value()); };
+    const auto numeroONulla = [this](int c) {
+        const Variant& v = m_righe.Fields(c).Value();
+        return v.isNull() || vb::CDbl(v) == 0 ? QString() : vb::AsText(v);
+    };
+    for (; !m_righe.Eof() && giornoCorrente() == DataTmp; m_righe.MoveNext()) {
         ++riga;
-        const QString numero = testo(rs, "NumeroRegistrazione");
+        const QString numero = campo(cNumero);
         if (!prima && numero != registrazione) scrivi(blank(69) + QString(62, QLatin1Char('-')));
         prima = false;
         registrazione = numero;
 
-        const QString dareAvere = testo(rs, "DareAvere");
-        const Currency ammontare = vb::CCur(rs.Fields(QStringLiteral("ImportoMovimento")).Value().isNull()
-                                                ? Variant(0)
-                                                : rs.Fields(QStringLiteral("ImportoMovimento")).Value());
+        const QString dareAvere = campo(cDareAvere);
+        const Variant& valore = m_righe.Fields(cImporto).Value();
+        const Currency ammontare = vb::CCur(valore.isNull() ? Variant(0) : valore);
         if (dareAvere == QLatin1String("D")) giorno.dare = giorno.dare + ammontare;
         else if (dareAvere == QLatin1String("A")) giorno.avere = giorno.avere + ammontare;
-        m_stampate.push_back({numero, testo(rs, "TipoRigaIvaNormale"), testo(rs, "NumRigaAVideo"), dareAvere});
 
-        const auto numeroONulla = [&](const char* campo) {
-            const Variant v = rs.Fields(QString::fromLatin1(campo)).Value();
-            return v.isNull() || vb::CDbl(v) == 0 ? QString() : vb::AsText(v);
-        };
-        const QString serie = testo(rs, "SerieDocumento").trimmed();
-        const QString codice = testo(rs, "CodClienteFornitore").trimmed();
+        const QString serie = campo(cSerie).trimmed();
+        const QString codice = campo(cCliFor).trimmed();
         QString conto;
         if (avar_StampaCodiciConti)
-            conto = testo(rs, "ContoPrimaNota").trimmed() +
-                    (codice.isEmpty() ? QStringLiteral(" ") + testo(rs, "DescrizioneConto").trimmed()
-                                      : QLatin1Char('/') + codice + QLatin1Char(' ') + testo(rs, "RagioneSociale").trimmed());
+            conto = campo(cConto).trimmed() + (codice.isEmpty() ? QStringLiteral(" ") + campo(cDescrizioneConto).trimmed()
+                                                                : QLatin1Char('/') + codice + QLatin1Char(' ') +
+                                                                      campo(cRagioneSociale).trimmed());
         else
-            conto = codice.isEmpty() ? testo(rs, "DescrizioneConto") : testo(rs, "RagioneSociale");
-        const QString descrizione =
-            testo(rs, "CodiceIva").trimmed().isEmpty() ? testo(rs, "DescrizioneSupplem") : testo(rs, "DescrizioneIva");
-        const QDateTime data = vb::CDate(rs.Fields(QStringLiteral("DataRegistrazione")).Value());
+            conto = codice.isEmpty() ? campo(cDescrizioneConto) : campo(cRagioneSociale);
+        const QString descrizione = campo(cCodiceIva).trimmed().isEmpty() ? campo(cSupplementare) : campo(cDescrizioneIva);
+        const QDateTime data = vb::CDate(m_righe.Fields(cData).Value());
         // Past 999999 the counter takes seven digits and pushes the line right.
         QString r = vb::Format(Variant(riga), QStringLiteral("000000")) + QLatin1Char(' ') +
-                    sx(data.toString(QStringLiteral("dd/MM/yy")), 8) + QLatin1Char(' ') + dx(numeroONulla("NumeroDocumento"), 6) +
+                    sx(data.toString(QStringLiteral("dd/MM/yy")), 8) + QLatin1Char(' ') + dx(numeroONulla(cDocumento), 6) +
                     (serie.isEmpty() ? QStringLiteral(" ") : QStringLiteral("/")) + sx(serie, 6) + QLatin1Char(' ') +
-                    dx(numeroONulla("NumeroDiProtocollo"), 6) + QLatin1Char(' ') + sx(conto, 31) + QLatin1Char(' ') +
-                    sx(testo(rs, "DescrizioneCausale"), 20) + QLatin1Char(' ') + sx(descrizione, 20);
+                    dx(numeroONulla(cProtocollo), 6) + QLatin1Char(' ') + sx(conto, 31) + QLatin1Char(' ') +
+                    sx(campo(cDescrizioneCausale), 20) + QLatin1Char(' ') + sx(descrizione, 20);
         // A debit in 111-126; anything else in the credit column, 116-131.
         r += dareAvere == QLatin1String("D") ? dx(importo(ammontare), 16) : blank(5) + dx(importo(ammontare), 16);
         scrivi(r);
     }
-    rs.Close();
+    if (solo) m_righe.Close();
     avar_ProgressivoRiga = Variant(riga);
     m_giorni.push_back(giorno);
 }
@@ -143,15 +178,16 @@ void clsLibroGiornale::WriteGranTotaliGiornaleAData(const QDate& daData, const Q
     scrivi(blank(37) + QStringLiteral("TOTALE AVERE PROGRESSIVO") + blank(52) + dx(importo(AvereProgressivo), 18));
 }
 
-// The lines of this run, by key: a line added meanwhile stays unprinted for the next run.
+// The lines of this run, by the keys it took: a line added meanwhile stays
+// unprinted for the next run.
 void clsLibroGiornale::marcaStampate() {
-    const QString sql = QStringLiteral(
-        "UPDATE [Prima Nota] SET [Stringa10indicatori] = "
-        "substr(coalesce([Stringa10indicatori], '') || '          ', 1, 1) || 'G' || "
-        "substr(coalesce([Stringa10indicatori], '') || '          ', 3, 8) "
-        "WHERE [NumeroRegistrazione] = ? AND [TipoRigaIvaNormale] = ? AND [NumRigaAVideo] = ? AND [DareAvere] = ?");
-    for (const Chiave& k : m_stampate)
-        cn->Execute(sql, {Variant(k.numero), Variant(k.tipo), Variant(k.riga), Variant(k.dareAvere)});
+    cn->Execute(QStringLiteral(
+                    "UPDATE [Prima Nota] SET [Stringa10indicatori] = "
+                    "substr(coalesce([Stringa10indicatori], '') || '          ', 1, 1) || 'G' || "
+                    "substr(coalesce([Stringa10indicatori], '') || '          ', 3, 8) "
+                    "WHERE ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]) IN "
+                    "(SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere] FROM [%1])")
+                    .arg(TabellaRighe));
 }
 
 bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
@@ -163,7 +199,6 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
                                            const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd) {
     (void)objPrimaNota;
     (void)avar_PrefissoTabelleTmp; // the days come from one query: no shared work table
-    m_stampate.clear();
     m_giorni.clear();
     if (avar_RighePagina < kRighePaginaMinime) {
         Avvisi.Aggiungi(QStringLiteral("Il numero di righe per pagina deve essere almeno %1.").arg(kRighePaginaMinime), kTitolo);
@@ -191,22 +226,7 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
             Variant(modComuniRavo::ArrotondaImporto(Variant(avere))), clientID, hWnd);
     };
 
-    // The days of the month that still hold lines not printed on the book.
-    std::vector<QDate> giorni;
-    {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT DISTINCT [Prima Nota].[DataRegistrazione] FROM [Prima Nota] "
-                               "WHERE [Prima Nota].[DataRegistrazione] >= ? AND [Prima Nota].[DataRegistrazione] < ? AND ") +
-                    kNonStampata + QStringLiteral(" ORDER BY [Prima Nota].[DataRegistrazione]"),
-                cn, db::LockType::ReadOnly,
-                {Variant(mezzanotte(primoGiorno)), Variant(mezzanotte(ultimoGiorno.addDays(1)))});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QDate d = modComuniRavo::CorreggiSecolo(vb::CDate(rs.Fields(0).Value())).date();
-            if (giorni.empty() || giorni.back() != d) giorni.push_back(d);
-        }
-        rs.Close();
-    }
-    if (giorni.empty()) {
+    if (prendiRighe(primoGiorno, ultimoGiorno.addDays(1)) == 0) {
         Avvisi.Aggiungi(QStringLiteral("Nessun dato da stampare."), QStringLiteral("STAMPA"));
         if (bollato) salvaProgressivi();
         return true;
@@ -223,13 +243,19 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + m_file.fileName());
     try {
-        for (const QDate& giorno : giorni) {
-            formAttiva.MsgBar(QStringLiteral(" Elaborazione registrazioni del ") + data10(giorno), 0);
-            WriteMovimentiGiornaleAData(contatore, giorno, avar_StampaCodiciConti);
-            WriteTotaliGiornaleAData(giorno);
+        // Day by day from one reading of the month.
+        apriRighe();
+        QDate ultimo;
+        while (!m_righe.Eof()) {
+            ultimo = giornoCorrente();
+            formAttiva.MsgBar(QStringLiteral(" Elaborazione registrazioni del ") + data10(ultimo), 0);
+            WriteMovimentiGiornaleAData(contatore, ultimo, avar_StampaCodiciConti);
+            WriteTotaliGiornaleAData(ultimo);
         }
-        WriteGranTotaliGiornaleAData(primoGiorno, giorni.back(), dare, avere);
+        m_righe.Close();
+        WriteGranTotaliGiornaleAData(primoGiorno, ultimo, dare, avere);
     } catch (...) {
+        if (m_righe.IsOpen()) m_righe.Close();
         m_file.close();
         throw;
     }

@@ -8,6 +8,7 @@
 #include "core/AvvisiDifferiti.h"
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
+#include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <QDate>
 #include <QFile>
@@ -30,7 +31,7 @@ public:
     // final print. True unless the page length is refused (under 12 lines) or a final
     // print could not mark its lines (the caller then rolls back the progressives
     // stored with them); other database and file errors are raised. objPrimaNota is the caller's journal object, kept
-    // for the callers' signature: the marks are written here, line by line.
+    // for the callers' signature: the marks are written here.
     bool StampaLibroGiornale(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
                              clsProgAzienda& objProgressiviAzienda, clsPrimaNota& objPrimaNota,
                              clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc, const QString& AzParIva,
@@ -38,7 +39,8 @@ public:
                              const QString& avar_ProvaBollato, int avar_RighePagina, bool avar_NumerazionePagine,
                              const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd);
 
-    // The day's heading and its lines not yet printed; one row number each.
+    // The day's heading and its lines not yet printed; one row number each. Within a
+    // month's run, the lines of that day from the month's reading.
     void WriteMovimentiGiornaleAData(Variant& avar_ProgressivoRiga, const QDate& DataTmp, bool avar_StampaCodiciConti);
     // The debit and credit totals of the day's lines printed in this run.
     void WriteTotaliGiornaleAData(const QDate& DataTmp);
@@ -48,18 +50,25 @@ public:
                                       Currency& AvereProgressivo);
 
 private:
-    struct Chiave {
-        QString numero, tipo, riga, dareAvere;
-    };
     struct Giorno {
         QDate data;
         Currency dare, avere;
     };
+    // The connection's table of the keys of the lines a run prints.
+    static inline const QString TabellaRighe = QStringLiteral("Righe libro giornale");
+    // Columns of the reading of the lines.
+    enum Colonna {
+        cNumero, cTipo, cRiga, cDareAvere, cData, cDocumento, cSerie, cProtocollo, cConto, cCliFor, cCodiceIva,
+        cSupplementare, cImporto, cDescrizioneCausale, cDescrizioneConto, cDescrizioneIva, cRagioneSociale
+    };
     void scrivi(const QString& riga);
+    long prendiRighe(const QDate& da, const QDate& a);
+    void apriRighe();
+    QDate giornoCorrente();
     void marcaStampate();
 
     QFile m_file;
-    std::vector<Chiave> m_stampate;
+    db::Recordset m_righe;
     std::vector<Giorno> m_giorni;
 };
 

@@ -290,6 +290,45 @@ TEST_P(MovimentiCespiti, OneQueryReaderEqualsTheSingleMembers) {
             }
         }
     }
+
+    // The grouped reader of many assets gives each the same balances and dates; a
+    // row whose code differs only in case belongs to the same asset.
+    Movimento(++numero, "K1", "01/01/2016", "a07", 77.7, Variant(), "01/01/2016");
+    cn->Execute(QStringLiteral("DELETE FROM [Cespiti]"));
+    for (int c = 0; c < 50; c += 3)
+        cn->Execute(QStringLiteral("INSERT INTO [Cespiti] ([CodiceCespite], [CodiceCategoria]) VALUES (?, ?)"),
+                    {Variant(QStringLiteral("A%1").arg(c, 2, 10, QLatin1Char('0'))), Variant(c < 25 ? "X" : "Y")});
+    const auto tutti = amm.LeggiSaldiCespiti(QString());
+    const auto soloX = amm.LeggiSaldiCespiti(QStringLiteral("s.[CodiceCategoria] = ?"), {Variant("X")});
+    int conMovimenti = 0;
+    for (int c = 0; c < 50; ++c) {
+        const QString codice = QStringLiteral("A%1").arg(c, 2, 10, QLatin1Char('0'));
+        const SaldiCespite s = amm.LeggiSaldiCespite(codice);
+        const auto it = tutti.find(clsCespitiAmm::ChiaveSaldi(codice));
+        const bool haMovimenti = s.minData != clsCespitiAmm::NessunaDataMinima() || !s.perTipoAnno.empty();
+        ASSERT_EQ(it != tutti.end(), haMovimenti) << codice.toStdString();
+        EXPECT_EQ(soloX.count(clsCespitiAmm::ChiaveSaldi(codice)), haMovimenti && c % 3 == 0 && c < 25 ? 1u : 0u)
+            << codice.toStdString();
+        if (!haMovimenti) continue;
+        ++conMovimenti;
+        const SaldiCespite& g = it->second;
+        EXPECT_EQ(g.dataAcquisto, s.dataAcquisto) << codice.toStdString();
+        EXPECT_EQ(g.dataInizioUtilizzo, s.dataInizioUtilizzo);
+        EXPECT_EQ(g.dataVendita, s.dataVendita);
+        EXPECT_EQ(g.minData, s.minData);
+        EXPECT_EQ(g.maxData, s.maxData);
+        ASSERT_EQ(g.perTipoAnno.size(), s.perTipoAnno.size()) << codice.toStdString();
+        for (const auto& [chiave, importi] : s.perTipoAnno) {
+            const auto& gi = g.perTipoAnno.at(chiave);
+            EXPECT_NEAR(gi.fisc, importi.fisc, 1e-9) << codice.toStdString() << " " << chiave.first << "/" << chiave.second;
+            EXPECT_NEAR(gi.fiscDed, importi.fiscDed, 1e-9);
+            EXPECT_NEAR(gi.civ, importi.civ, 1e-9);
+        }
+    }
+    EXPECT_GT(conMovimenti, 30) << "the fixture gives most assets movements";
+    EXPECT_NEAR(tutti.at(QStringLiteral("a07")).Anno(1, 2016).fisc, amm.GetSaldoMovimentazioneAnnoFisc("A07", 1, 2016),
+                1e-9);
+    EXPECT_GE(tutti.at(QStringLiteral("a07")).Anno(1, 2016).fisc, 77.7);
 }
 
 RAVO_BOTH_KINDS(MovimentiCespiti);

@@ -336,6 +336,28 @@ TEST_P(LibroGiornale, SheetNumbersAndPageLength) {
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("x.txt"))));
 }
 
+// The account text of a line without customer or supplier is the description of its
+// sub-account only: a group or account row of the chart sharing the code's first
+// characters never stands in for it, and a code without a sub-account row prints blank.
+TEST_P(LibroGiornale, DescriptionOfTheSubAccountOnly) {
+    cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                "('97', '', '', 'Gruppo prova'), ('97', '05', '', 'Conto prova'), ('97', '05', '002', 'Cassa prova')");
+    cn->Execute("DELETE FROM [Prima Nota] WHERE [NumeroRegistrazione] <> '00002'");
+    riga("00001", "", "001", "D", "2026-03-02", "9705002", "", "", 0, "", 0, "X2", "", "", "1");
+    riga("00001", "", "002", "A", "2026-03-02", "9705", "", "", 0, "", 0, "X2", "", "", "1");
+    riga("00003", "", "001", "D", "2026-03-02", "97", "", "", 0, "", 0, "X2", "", "", "2");
+    riga("00003", "", "002", "A", "2026-03-02", "9705003", "", "", 0, "", 0, "X2", "", "", "2");
+    const QStringList c = corpo(stampa("P"), 40);
+    ASSERT_GE(c.size(), 11) << c.join('\n').toStdString();
+    const struct {
+        int riga;
+        const char* conto;
+    } attesi[] = {{1, "Cassa prova"}, {2, ""}, {4, ""}, {5, ""}, {9, "Banca prova conto corrente"},
+                  {10, "Rossi Mario S.r.l. commercio al"}};
+    for (const auto& a : attesi)
+        EXPECT_EQ(c[a.riga].mid(37, 31).trimmed().toStdString(), std::string(a.conto)) << c[a.riga].toStdString();
+}
+
 RAVO_BOTH_KINDS(LibroGiornale);
 
 } // namespace
