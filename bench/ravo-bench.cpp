@@ -31,6 +31,7 @@ int main(int argc, char** argv)
         {QStringLiteral("historyview"), ravo::bench::HistoryView},
         {QStringLiteral("invoiceposting"), ravo::bench::InvoicePosting},
         {QStringLiteral("listing"), ravo::bench::Listing},
+        {QStringLiteral("mail"), ravo::bench::Mail},
         {QStringLiteral("pdf"), ravo::bench::Pdf},
         {QStringLiteral("posting"), ravo::bench::Posting},
         {QStringLiteral("registri"), ravo::bench::Registri},

@@ -42,8 +42,38 @@ public:
     std::map<std::pair<int, int>, Importi> perTipoAnno;   // (kind, year); rows without a date are left out
 };
 
+// One half (fiscal or civil) of a row of the asset card, in the work table's
+// column order; each name takes "Fisc" or "Civ" in the table.
+struct MetaSchedaCespite {
+    double CostoAcquisto = 0;
+    qint16 AnnoAmm = 0;
+    double Immobilizzazione = 0, OneriSpese = 0, Manutenzioni = 0, Rivalutazioni = 0, Svalutazioni = 0,
+           ValoreCespite = 0, FondoPrecAmmOrd = 0, FondoPrecAmmAnt = 0, AmmOrd = 0, PercAmmOrd = 0, AmmAnt = 0,
+           PercAmmAnt = 0, ResiduoDaAmm = 0, FondoAmmOrd = 0, FondoAmmAnt = 0, VenditaDismissione = 0,
+           Plusvalenza = 0, Minusvalenza = 0, RettificaPlusvalenza = 0, RettificaMinusvalenza = 0,
+           PlusvalenzaReinvestita = 0, AcquistiPeriodo = 0, DismissioniPeriodo = 0, AmmOrdPeriodo = 0,
+           AmmAntPeriodo = 0, FondiAmmOrdPeriodo = 0, FondiAmmAntPeriodo = 0, PlusvalenzePeriodo = 0,
+           MinusvalenzePeriodo = 0, PlusvalenzeReinvestitePeriodo = 0;
+};
+
+// One row of the asset card: one asset at the end of one year. Dates not valid are
+// stored as Null.
+struct RigaSchedaCespite {
+    QString CodiceCespite;
+    qint16 Anno = 0;
+    QDate DataAcquisto, DataVendita;
+    MetaSchedaCespite Fisc, Civ;
+    QString Nota;
+    double ValoreCespiteFiscNoLimite = 0, AmmOrdFiscDed = 0, AmmAntFiscDed = 0;
+};
+
 class clsCespitiAmm {
 public:
+    // The work table of the cards, a temporary table of the connection created at
+    // its first use; rows tagged by the caller (ClientName) and numbered (numeroRiga).
+    static const QString TabellaSchede;
+    static void CreaTabellaSchede(const db::ConnectionPtr& cn);
+
     db::ConnectionPtr cn;
 
     static QDate NessunaDataMinima() { return QDate(1900, 1, 1); }
@@ -96,6 +126,41 @@ public:
                                QString& stringaErroriRiscontrati, qint32& numeroMovimentiInfrannuali,
                                bool generaAmmortamentiInfrannuali, qint16& DecimaliValuta,
                                const std::function<void()>& primaDelCommit = {});
+
+    // The card of one asset: one row per year from its first movement's year to
+    // maxAnno (0: its last movement's year), none after its sale year, written under
+    // the tag and numbered after numeroRiga, which is left at the last number used.
+    // Always 0. No movements, no rows.
+    qint16 MakeSchedaCespite(modRavoServer::BarraStato* objFormAttiva, const QString& clientName,
+                             clsCespiti& objCespiti, qint32& numeroRiga, const QString& codiceCespite,
+                             bool azzeraTotaliCespitiDismessi, qint16 maxAnno = 0);
+    // The rows of the card computed from the asset's balances (the fiscal limit
+    // given), nothing written.
+    static std::vector<RigaSchedaCespite> CalcolaSchedaCespite(const QString& codiceCespite, const SaldiCespite& s,
+                                                               double limiteFisc, bool azzeraTotaliCespitiDismessi,
+                                                               qint16 maxAnno);
+    // The card from balances already read (the runs that read every asset's at once).
+    void SchedaCespiteDaSaldi(modRavoServer::BarraStato* objFormAttiva, const QString& clientName, qint32& numeroRiga,
+                              const QString& codiceCespite, const SaldiCespite& s, double limiteFisc,
+                              bool azzeraTotaliCespitiDismessi, qint16 maxAnno);
+    // The two halves of a row, each written over the row of the tag and number when
+    // there is one (never a second row of that number). True.
+    bool SalvaRecordSchedaCespiti01(const QString& clientName, qint32 numeroRiga, const QString& codiceCespite,
+                                    qint16 anno, const QDate& dataAcquisto, const QDate& dataVendita,
+                                    const MetaSchedaCespite& fisc);
+    bool SalvaRecordSchedaCespiti02(const QString& clientName, qint32 numeroRiga, const MetaSchedaCespite& civ,
+                                    const QString& nota, double valoreCespiteFiscNoLimite, double ammOrdFiscDed,
+                                    double ammAntFiscDed);
+    // A whole row in one statement, over the row of the tag and number when there is one.
+    void SalvaRigaSchedaCespiti(const QString& clientName, qint32 numeroRiga, const RigaSchedaCespite& r);
+
+    // The cards of a selection for the card and plan prints: the tag's rows replaced
+    // by every year of each selected asset's card. codiceCategoria "" for all; the
+    // bounds "" for none; indNatura 1 tangible, 2 intangible, else all (an asset
+    // without a known category only then). No asset: the message, the tag emptied.
+    qint16 MakeDatiStampaSchedeCespiti(modRavoServer::BarraStato* objFormAttiva, const QString& clientName,
+                                       clsCespiti& objCespiti, const QString& codiceCategoria,
+                                       const QString& daCodiceCespite, const QString& aCodiceCespite, qint16 indNatura);
 
 private:
     // The movements of one asset sold in the year, at its sale date.

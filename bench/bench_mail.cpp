@@ -1,0 +1,182 @@
+// "mail [--mb N]": a message with an N MB attachment (default 20) sent through
+// clsInternalMailer.Send to a loopback SMTP sink of this workload, against the same
+// encoded message bytes written straight to a loopback socket.
+#include "Workloads.h"
+#include "mail/clsInternalMailer.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace ravo::bench {
+
+namespace {
+
+// A loopback listener on a free port; serve() runs in its own thread.
+struct Pozzo {
+    int ascolto = -1;
+    quint16 porta = 0;
+    qint64 ricevuti = 0;
+    Pozzo()
+    {
+        ascolto = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(ascolto, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(ascolto, 1);
+        socklen_t l = sizeof a;
+        ::getsockname(ascolto, reinterpret_cast<sockaddr*>(&a), &l);
+        porta = ntohs(a.sin_port);
+    }
+    ~Pozzo() { ::close(ascolto); }
+    static void scrivi(int s, const char* t) { (void)!::send(s, t, std::strlen(t), MSG_NOSIGNAL); }
+    // Bytes until the peer closes.
+    void grezzo()
+    {
+        const int s = ::accept(ascolto, nullptr, nullptr);
+        char buf[65536];
+        for (ssize_t n; (n = ::recv(s, buf, sizeof buf, 0)) > 0;)
+            ricevuti += n;
+        ::close(s);
+    }
+    // An SMTP dialogue: every command accepted, DATA read until the end-of-data line.
+    void smtp()
+    {
+        const int s = ::accept(ascolto, nullptr, nullptr);
+        scrivi(s, "220 pozzo\r\n");
+        std::string buf;
+        bool dati = false;
+        char b[65536];
+        for (ssize_t n; (n = ::recv(s, b, sizeof b, 0)) > 0;) {
+            buf.append(b, size_t(n));
+            if (dati) {
+                ricevuti += n;
+                const size_t fine = buf.find("\r\n.\r\n");
+                if (fine == std::string::npos) {
+                    if (buf.size() > 8)
+                        buf.erase(0, buf.size() - 8);
+                    continue;
+                }
+                buf.erase(0, fine + 5);
+                dati = false;
+                scrivi(s, "250 ok\r\n");
+            }
+            for (size_t i; !dati && (i = buf.find("\r\n")) != std::string::npos;) {
+                const std::string riga = buf.substr(0, i);
+                buf.erase(0, i + 2);
+                if (riga == "DATA") {
+                    dati = true;
+                    scrivi(s, "354 avanti\r\n");
+                } else if (riga == "QUIT") {
+                    scrivi(s, "221 ciao\r\n");
+                } else {
+                    scrivi(s, "250 ok\r\n");
+                }
+            }
+        }
+        ::close(s);
+    }
+};
+
+double secondi(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace
+
+int Mail(const QStringList& argomenti)
+{
+    int mb = 20;
+    const int i = int(argomenti.indexOf(QStringLiteral("--mb")));
+    if (i >= 0 && i + 1 < argomenti.size())
+        mb = qMax(1, argomenti[i + 1].toInt());
+    QTemporaryDir dir;
+    const QString allegato = dir.filePath(QStringLiteral("allegato.bin"));
+    {
+        QFile f(allegato);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        QByteArray blocco(1 << 20, '\0');
+        for (int k = 0; k < mb; ++k) {
+            for (int j = 0; j < blocco.size(); ++j)
+                blocco[j] = char((j * 131 + k * 7) & 0xFF);
+            f.write(blocco);
+        }
+    }
+    auto prepara = [&](client::clsInternalMailer& m, quint16 porta) {
+        m.setSMTPHostValidation(0);
+        m.setSMTPHost(QStringLiteral("127.0.0.1"));
+        m.setSMTPPort(porta);
+        m.setFrom(QStringLiteral("bench@example.it"));
+        m.setRecipient(QStringLiteral("pozzo@example.it"));
+        m.setSubject(QStringLiteral("Allegato"));
+        m.setMessage(QStringLiteral("Il file richiesto."));
+        m.setAttachmentList({allegato});
+    };
+
+    // The mail object's Send.
+    double tSend = 0;
+    qint64 byteSend = 0;
+    bool riuscito = false;
+    {
+        Pozzo p;
+        std::thread t([&p] { p.smtp(); });
+        client::clsInternalMailer m;
+        prepara(m, p.porta);
+        QObject::connect(&m, &client::clsInternalMailer::SendSuccesful, [&riuscito] { riuscito = true; });
+        QObject::connect(&m, &client::clsInternalMailer::SendFailed,
+                         [](const QString& e) { std::fprintf(stderr, "mail: %s\n", qPrintable(e)); });
+        const auto t0 = std::chrono::steady_clock::now();
+        m.Send();
+        tSend = secondi(t0);
+        t.join();
+        byteSend = p.ricevuti;
+    }
+    if (!riuscito)
+        return 1;
+
+    // The same encoded bytes written straight to a loopback socket.
+    double tGrezzo = 0;
+    QByteArray testo;
+    {
+        client::clsInternalMailer m;
+        prepara(m, 25);
+        testo = m.ComponiMessaggio();
+        testo += ".\r\n";
+    }
+    {
+        Pozzo p;
+        std::thread t([&p] { p.grezzo(); });
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(p.porta);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            for (qsizetype off = 0; off < testo.size();) {
+                const ssize_t n = ::send(s, testo.constData() + off, size_t(testo.size() - off), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                off += n;
+            }
+        }
+        ::close(s);
+        t.join();
+        tGrezzo = secondi(t0);
+    }
+    std::printf("mail: %d MB attachment, message %.1f MB; Send %.3f s; bare loopback write %.3f s; ratio %.2f\n", mb,
+                double(byteSend) / 1048576.0, tSend, tGrezzo, tSend / qMax(tGrezzo, 1e-6));
+    return 0;
+}
+
+} // namespace ravo::bench
