@@ -6,6 +6,7 @@
 #include "assetprocessing/frmCespitiMovimenti.h"
 #include "assetprocessing/frmCespitiContabilizza.h"
 #include "assetprocessing/frmCespitiSpeseMan.h"
+#include "assetprocessing/frmCespitiRegistro.h"
 #include "assets/frmCespitiCategorie.h"
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
@@ -25,6 +26,7 @@
 #include "customers/frmSedi.h"
 #include "einvoice/frmParametriFECodiciStandard.h"
 #include "einvoice/frmTrascodifiche.h"
+#include "einvoiceimport/frmImportFattureXML.h"
 #include "Finestre.h"
 #include "accounts/frmCausaliContabiliAv.h"
 #include "accounts/frmPianoContiAv.h"
@@ -47,6 +49,7 @@
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
 #include "payments/frmDistinteBonifici.h"
+#include "duedates/frmManipolazioneDocScadenze.h"
 #include "duedates/frmPagamentiRegistrazione.h"
 #include "duedates/frmPagamento.h"
 #include "duedates/frmScadenze.h"
@@ -120,6 +123,7 @@ void RegistraFinestre() {
     // E-invoice import: the code mappings of a counterpart.
     Register(QStringLiteral("frmTrascodifiche"), [] { return new client::frmTrascodifiche; });
     Register(QStringLiteral("frmParametriFECodiciStandard"), [] { return new client::frmParametriFECodiciStandard; });
+    Register(QStringLiteral("frmImportFattureXML"), [] { return new client::frmImportFattureXML; });
     // Customers and suppliers.
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
@@ -140,6 +144,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCespitiMovimenti"), [] { return new client::frmCespitiMovimenti; });
     Register(QStringLiteral("frmCespitiContabilizza"), [] { return new client::frmCespitiContabilizza; });
     Register(QStringLiteral("frmCespitiSpeseMan"), [] { return new client::frmCespitiSpeseMan; });
+    Register(QStringLiteral("frmCespitiRegistro"), [] { return new client::frmCespitiRegistro; });
     Register(QStringLiteral("frmCespiti"), [] { return new client::frmCespiti; });
     Register(QStringLiteral("frmCespitiSaldiIniziali"), [] { return new client::frmCespitiSaldiIniziali; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
@@ -173,6 +178,7 @@ void RegistraFinestre() {
     // The payment rows of a due date and of a registration, and their payment dialog.
     Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
     Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });
+    Register(QStringLiteral("frmManipolazioneDocScadenze"), [] { return new client::frmManipolazioneDocScadenze; });
     Register(QStringLiteral("frmPagamento"), [] { return new client::frmPagamento; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });

@@ -1,0 +1,182 @@
+// frmImportFattureXML ("Importazione fatture di acquisto in formato XML"): the
+// parameters of the import of received e-invoices into the journal (causals,
+// sub-accounts and codes of the generated entries for ordinary, reverse-charge
+// and professionals' invoices, the data of the suppliers it creates, the posting
+// date) and its source, one file or a folder. The choices are proposed from what
+// was saved for the company, the default-account references filling what was never
+// chosen, and saved again however the window closes.
+#pragma once
+#include "core/modRavoServer.h"
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QFile;
+class QLabel;
+class QPushButton;
+class QLineEdit;
+class QRadioButton;
+class QScrollArea;
+class QTabWidget;
+
+namespace ravo {
+class ActiveBar;
+class ActiveBarTool;
+class StatusBar;
+class clsAnagraficaAzienda;
+class clsAnagraficaListini;
+class clsBanche;
+class clsCausaliContabili;
+class clsClientiFornitori;
+class clsCodiciIva;
+class clsElaboraFatture;
+class clsImportFattureXML;
+class clsNazioni;
+class clsPagamenti;
+class clsPianoConti;
+class clsPrimaNota;
+class clsProgrNumerazione;
+class clsRiferimentiStandard;
+class clsScadenze;
+class clsTabRiferimenti;
+class clsTrascodifiche;
+class LogImportFE;
+struct DatabaseClientSdi;
+}
+
+namespace ravo::client {
+
+class FormEvents;
+class TextBoxDate;
+
+class frmImportFattureXML : public QDialog, public modRavoServer::BarraStato {
+    Q_OBJECT
+public:
+    // The code fields that have a value list.
+    enum class Lista { Causale, Sottoconto, Nazione, Pagamento, Listino };
+
+    explicit frmImportFattureXML(QWidget* parent = nullptr);
+    ~frmImportFattureXML() override;
+
+    // The run (started by mnuOk and Enter): the checks of the defaults, then one
+    // file or every file of the folder.
+    Q_INVOKABLE virtual void Elabora();
+    // True when every reverse-charge default is filled; else the first empty one
+    // is named and takes the focus.
+    bool VerificaParametriReverseCharge();
+    void ImportaFileSingolo(const QString& percorso, const QString& percorsoDbClient);
+    void ImportaCartella(const QString& cartella, const QString& percorsoDbClient);
+    // lblReverseCharge shown exactly when txtNomeFile names a plain reverse-charge invoice.
+    void AggiornaIndicatoreReverseCharge();
+    // The XML signed in percorsoFirmato (a base64 text decoded first) written to
+    // percorsoXml; a signature that does not match its content is logged.
+    bool EstraiFatturaFirmata(const QString& percorsoFirmato, const QString& percorsoXml, LogImportFE* log);
+    // The document date ("dd/mm/yyyy") of an invoice file of the folder, "" when none.
+    QString GetDataFatturaFile(const QString& cartella, const QString& nomeFile);
+    void MostraAnteprima();
+    void ApriAnteprimaFattura(const QString& percorsoXml);
+    void MostraAllegatiFattura(const QString& percorsoXml);
+    void SfogliaCartella();
+    // Panel 1 of the status bar: "Pronto" for an empty text, ", attendere..." added
+    // for a pause, else the text.
+    void MsgBar(const QString& testo, int pausa) override;
+    void MsgBar(const QString& testo) { MsgBar(testo, 0); }
+
+    // Read by the journal window once this window has closed.
+    bool risultatoImport = false;
+    qint32 numeroRegistrazioneImport = 0;
+
+    // The value list of a code field with the typed text: the chosen code, "" when
+    // none. Tests put their own in.
+    static std::function<QString(Lista, const QString&)> ApriLista;
+    // Today, for the proposed series.
+    static std::function<QDate()> Oggi;
+    // The folder picker of cmdSfogliaCartella: the chosen folder, "" when cancelled.
+    static std::function<QString(QWidget*, const QString& iniziale)> ScegliCartella;
+    // The copy a move falls back on when a rename is not possible.
+    static std::function<bool(const QString& sorgente, const QString& destinazione)> CopiaPerSpostamento;
+    // The transcoding window in call mode, for the codes of an invoice without a mapping.
+    static std::function<void(const QString&, const QString&, const QStringList&)> FinestraTrascodifiche;
+
+    ActiveBar* acbControlli = nullptr;
+    StatusBar* stbStato = nullptr;
+    QScrollArea* vsSfondo = nullptr;
+    QTabWidget* tabStandard2 = nullptr;   // parameters
+    QTabWidget* tabStandard = nullptr;    // source
+    std::array<QLineEdit*, 9> txtCodCausale{}, txtDesCausale{};
+    std::array<QLabel*, 9> lblCodCausale{};
+    std::array<QLineEdit*, 11> txtSottoconto{}, txtDesSottoconto{};
+    std::array<QLabel*, 11> lblSottoconto{};
+    QLineEdit *txtCodiceNazione = nullptr, *txtDesNazione = nullptr;
+    QLineEdit *txtNumeroListino = nullptr, *txtDesListino = nullptr;
+    QLineEdit *txtCodicePagamento = nullptr, *txtDesPagamento = nullptr;
+    QLabel *lblNazione = nullptr, *lblNumListino = nullptr, *lblCodicePagamento = nullptr;
+    QLineEdit* txtSerieDocVendite = nullptr;
+    QCheckBox *chkContropartiteFornitore = nullptr, *chkShowAllegati = nullptr;
+    QLabel* lblReverseCharge = nullptr;
+    QLineEdit *txtNomeFile = nullptr, *txtCartella = nullptr;
+    QPushButton* cmdSfogliaCartella = nullptr;
+    std::array<QRadioButton*, 3> optDataContabilizzazione{};
+    TextBoxDate* txtDataContabilizzazione = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    FormEvents* eventi() const { return m_eventi; }
+    // The services the run hands to the import.
+    clsRiferimentiStandard& Riferimenti() const { return *objRiferimentiStandard; }
+
+private:
+    enum class Esito { Importata, Rifiutata, NonFattura };
+    QString CartellaLavoro(const QString& nome) const;
+    void Avviso(const QString& testo);
+    void Evidenzia(QWidget* campo, int scheda);
+    QString CopiaLeggibile(const QString& xml);
+    bool SpostaFile(const QString& sorgente, const QString& destinazione);
+    QString CartellaSpostamento();
+    bool ApriLog(QFile& file);
+    void ChiudiLog(QFile& file, const LogImportFE& log);
+    QString DataContabilizzazioneSingolo(const QString& percorso, DatabaseClientSdi& db);
+    Esito Importa(const QString& xml, const QString& data, LogImportFE& log, qint32& numero);
+    void CreaControlli();
+    void CollegaCampi();
+    void ImpostaValoriIniziali();
+    void CaricaImpostazioni();
+    void SalvaImpostazioni();
+    void PropostaSerie();
+    void ClickDataContabilizzazione();
+    void CambioSorgente();
+    void F4(QLineEdit* campo);
+    void F3(QLineEdit* campo);
+    void Verifica(QLineEdit* campo, bool& Cancel);
+    void VerificaSenzaFocus(QLineEdit* campo);
+    Lista ListaDi(QLineEdit* campo) const;
+    void Suggerimento(QWidget* campo, const QString& testo);
+
+    std::unique_ptr<clsTabRiferimenti> objTabRiferimenti;
+    std::unique_ptr<clsCausaliContabili> objCausaliContabili;
+    std::unique_ptr<clsRiferimentiStandard> objRiferimentiStandard;
+    std::unique_ptr<clsPianoConti> objPianoConti;
+    std::unique_ptr<clsNazioni> objNazioni;
+    std::unique_ptr<clsAnagraficaListini> objAnagraficaListini;
+    std::unique_ptr<clsPagamenti> objPagamenti;
+    std::unique_ptr<clsImportFattureXML> objImport;
+    std::unique_ptr<clsClientiFornitori> objClientiFornitori;
+    std::unique_ptr<clsPrimaNota> objPrimaNota;
+    std::unique_ptr<clsElaboraFatture> objElaboraFatture;
+    std::unique_ptr<clsProgrNumerazione> objProgrNumerazione;
+    std::unique_ptr<clsScadenze> objScadenze;
+    std::unique_ptr<clsBanche> objBanche;
+    std::unique_ptr<clsTrascodifiche> objTrascodifiche;
+    std::unique_ptr<clsAnagraficaAzienda> objAnagraficaAzienda;
+    std::unique_ptr<clsCodiciIva> objCodiciIva;
+    FormEvents* m_eventi = nullptr;
+    QWidget* m_superficie = nullptr;
+    bool m_primaVisualizzazione = true;
+    bool m_salvate = false;
+};
+
+} // namespace ravo::client
