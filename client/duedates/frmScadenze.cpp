@@ -9,6 +9,7 @@
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "duedates/clsScadenze.h"
+#include "duedates/frmEffetto.h"
 #include "fields/BarraRecord.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"
@@ -25,10 +26,12 @@
 #include "registry/clsPagamenti.h"
 #include "registry/clsSedi.h"
 #include "registry/clsValute.h"
+#include "telematics/clsPAContratti.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,17 +148,19 @@ QStringList CelleScadenza(db::Recordset& rs) {
 
 } // namespace
 
+std::function<void(frmEffetto&)> frmScadenze::MostraEffetto = [](frmEffetto& f) { f.exec(); };
+
 frmScadenze::frmScadenze(QWidget* parent)
     : QWidget(parent), objValute(std::make_unique<clsValute>()), objScadenze(std::make_unique<clsScadenze>()),
       objClientiFornitori(std::make_unique<clsClientiFornitori>()), objSedi(std::make_unique<clsSedi>()),
       objPagamenti(std::make_unique<clsPagamenti>()), objBanche(std::make_unique<clsBanche>()),
-      objNazioni(std::make_unique<clsNazioni>()) {
+      objNazioni(std::make_unique<clsNazioni>()), objPAContratti(std::make_unique<clsPAContratti>()) {
     setObjectName(QStringLiteral("frmScadenze"));
     setWindowTitle(kCaption);
     setProperty("Tag", QString());
     const db::ConnectionPtr cn = mrc::ConnessioneAziendaAttiva();
     objValute->cn = objScadenze->cn = objClientiFornitori->cn = objSedi->cn = objPagamenti->cn = objBanche->cn =
-        objNazioni->cn = cn;
+        objNazioni->cn = objPAContratti->cn = cn;
 
     acbControlli = BarraStandardRecord(this);
     ActiveBarBand* b = acbControlli->Band(QStringLiteral("tlbStandard"));
@@ -176,6 +181,21 @@ frmScadenze::frmScadenze(QWidget* parent)
             if (attivo && attivo->isEnabled()) mfc::EvidenziaControllo(attivo);
         } else if (nome == QLatin1String("mnuRitorno")) {
             Ritorno();
+        } else if (nome == QLatin1String("mnuCancella") || nome == QLatin1String("mnuRipristina")) {
+            QWidget* attivo = m_eventi->activeControl();
+            if (nome == QLatin1String("mnuCancella")) {
+                if (!m_eventi->ValidateActiveControl()) return;
+                Cancella();
+            } else {
+                Ripristina();
+            }
+            if (attivo && attivo->isEnabled() && attivo->isVisible()) mfc::EvidenziaControllo(attivo);
+        } else if (nome == QLatin1String("mnuCerca")) {
+            Ricerca();
+        } else if (nome == QLatin1String("mnuPrecedente")) {
+            Precedente();
+        } else if (nome == QLatin1String("mnuSuccessivo")) {
+            Successivo();
         }
     });
     m_eventi = FormEvents::install(this);
@@ -183,6 +203,7 @@ frmScadenze::frmScadenze(QWidget* parent)
     mfc::InizializzaControlliForm(this, 315, Variant(qint32(mrc::Decimali_importi)));
     Init_Controlli();
     collegaEventi();
+    collegaCampi();
     MsgBar(QString());
 }
 
@@ -298,13 +319,15 @@ void frmScadenze::creaControlli() {
     cmdIns = Pulsante("cmdIns", QStyle::SP_FileIcon, QString(), pulsanti);
     cmdVar = Pulsante("cmdVar", QStyle::SP_FileDialogDetailedView, QString(), pulsanti);
     cmdCanc = Pulsante("cmdCanc", QStyle::SP_TrashIcon, QString(), pulsanti);
-    cmdGeneraScadenze = Pulsante("cmdGeneraScadenze", QStyle::SP_CustomBase, QStringLiteral("Genera scadenze"), pulsanti);
-    cmdInsoluta = Pulsante("cmdInsoluta", QStyle::SP_CustomBase, QStringLiteral("Insoluta"), pulsanti);
+    cmdGeneraScadenze = Pulsante("cmdGeneraScadenze", QStyle::SP_MediaPlay, QString(), pulsanti);
+    cmdInsoluta = Pulsante("cmdInsoluta", QStyle::SP_BrowserReload, QString(), pulsanti);
     dsp::Posiziona(cmdIns, 0, 60, 420, 360);
     dsp::Posiziona(cmdVar, 480, 60, 420, 360);
     dsp::Posiziona(cmdCanc, 960, 60, 420, 360);
-    dsp::Posiziona(cmdGeneraScadenze, 1560, 60, 1800, 360);
-    dsp::Posiziona(cmdInsoluta, 3420, 60, 1400, 360);
+    dsp::Posiziona(cmdGeneraScadenze, 1560, 60, 420, 360);
+    dsp::Posiziona(cmdInsoluta, 2040, 60, 420, 360);
+    cmdGeneraScadenze->setToolTip(QStringLiteral("Genera automaticamente le scadenze dal pagamento"));
+    cmdInsoluta->setToolTip(QStringLiteral("Riapre la scadenza selezionata a seguito di un insoluto."));
     cmdIns->setToolTip(QStringLiteral("Inserisce una nuova scadenza"));
     cmdVar->setToolTip(QStringLiteral("Varia la scadenza selezionata"));
     cmdCanc->setToolTip(QStringLiteral("Elimina la scadenza selezionata"));
@@ -364,6 +387,9 @@ void frmScadenze::collegaEventi() {
     m_eventi->onGotFocus(cmdVar, [this] { MsgBar(QStringLiteral("Premere per la variazione di una scadenza selezionata.")); });
     m_eventi->onGotFocus(cmdCanc, [this] { MsgBar(QStringLiteral("Premere per l'eliminazione di una scadenza")); });
     connect(cmdCanc, &QPushButton::clicked, this, [this] { cmdCanc_Click(); });
+    connect(cmdIns, &QPushButton::clicked, this, [this] { cmdIns_Click(); });
+    connect(cmdVar, &QPushButton::clicked, this, [this] { cmdVar_Click(); });
+    connect(vsScadenze, &FlexGrid::GridDblClick, this, [this] { cmdVar_Click(); });
     // The header texts that make the document changed.
     for (QLineEdit* e : {txtSerieDoc, txtNumeroDoc, txtCodContratto[0], txtNumeroCC, txtCodicePagamento, txtCodValuta,
                          txtCodiceBanca, txtCodiceAgenzia, txtDescrizione, txtCodRec, txtProtocollo, txtBban, txtIban})
@@ -403,6 +429,19 @@ void frmScadenze::Init_Griglie() {
 }
 
 void frmScadenze::Formatta_Colonne_Valuta_Griglie(int DecimaliValuta) {
+    // The grid keeps its amounts as text: a format with fewer decimals than an amount
+    // already there carries would round it, and the save would store it rounded.
+    for (int r = 1; r < vsScadenze->Rows(); ++r)
+        for (int c : {int(colImportoScadenza), int(colImportoPagato)}) {
+            const Currency v = mcr::ConvertiInCurrency(Variant(vsScadenze->TextMatrix(r, c)));
+            qint64 resto = v.raw() % Currency::Scale;
+            int decimali = 4;
+            while (decimali > 0 && resto % 10 == 0) {
+                resto /= 10;
+                --decimali;
+            }
+            DecimaliValuta = std::max(DecimaliValuta, decimali);
+        }
     const QString formato = DecimaliValuta <= 0
                                 ? QStringLiteral("###,###,###,###,##0")
                                 : QStringLiteral("###,###,###,###,##0.") + QString(DecimaliValuta, QLatin1Char('0'));
@@ -444,8 +483,17 @@ void frmScadenze::validaCliFor(bool& Cancel) {
     Cancel = false;
     txtCliFor->setText(mcr::FormattaCodiceAnagrafico(Variant(txtCliFor->text())));
     ControlloCampo c(txtCliFor);
-    txtRagioneSociale->setText(Testo(objClientiFornitori->GetRagioneSocialeCliFor(
-        Variant(LetteraTipo()), Variant(txtCliFor->text()), Variant(), &Cancel, &c)));
+    if (LetteraTipo() == QLatin1String("A")) {
+        // Other parties have no registry: only an empty code passes.
+        txtRagioneSociale->clear();
+        if (!txtCliFor->text().isEmpty()) {
+            modRavoServer::MsgCodiceInesistente(Cancel, QStringLiteral("Clienti/Fornitori"));
+            modRavoServer::EvidenziaControllo(c);
+        }
+    } else {
+        txtRagioneSociale->setText(Testo(objClientiFornitori->GetRagioneSocialeCliFor(
+            Variant(LetteraTipo()), Variant(txtCliFor->text()), Variant(), &Cancel, &c)));
+    }
     Variant nome, indirizzo, cap, localita, provincia;
     if (LetteraTipo() != QLatin1String("A"))
         objClientiFornitori->GetIntestazioneCliFor(Variant(LetteraTipo()), Variant(txtCliFor->text()), nome, indirizzo,
@@ -495,9 +543,13 @@ void frmScadenze::validaRecapito(bool& Cancel) {
                                                      Variant(txtCodRec->text()), &Cancel, &c)));
 }
 
-void frmScadenze::validaValuta(bool& Cancel) {
+void frmScadenze::validaValuta(bool& Cancel, bool campo) {
     Cancel = false;
     if (mfc::RicercaF4InCorso) return;
+    if (campo && mfc::ContieneNonCifre(txtCodValuta->text().trimmed())) {
+        f4Valuta();
+        return;
+    }
     const QString codice = txtCodValuta->text().trimmed();
     if (codice.isEmpty()) {
         txtDesValuta->clear();
@@ -512,14 +564,18 @@ void frmScadenze::validaValuta(bool& Cancel) {
     Variant descrizione, simbolo, cambio, decimali;
     if (objValute->GetParametriValuta(Variant(txtCodValuta->text()), Variant(txtDataDoc->Text()), descrizione, simbolo,
                                       cambio, decimali)) {
+        // Left with the code it had on entry: the rate the user may have typed stays.
+        if (campo && mfc::ValoreInvariato(txtCodValuta)) return;
         txtDesValuta->setText(Testo(descrizione));
         txtSimValuta->setText(Testo(simbolo));
+        txtCambio->SetText(mcr::FormattaCambio(cambio));
         mfc::AbilitaControllo(txtCambio);
         impostaDecimali(int(mcr::ConvertiInLong(decimali)));
     } else {
         Beep();
         MsgBox(QStringLiteral("Codice valuta non in archivio."), vbExclamation, windowTitle() + QStringLiteral(" - Codice valuta"));
         Cancel = true;
+        mrc::EvidenziaCampo(txtCodValuta);
         impostaDecimali(mrc::Decimali_importi);
     }
     Aggiorna_Totali();
@@ -763,6 +819,135 @@ void frmScadenze::cmdCanc_Click() {
         Modificato = true;
     }
     Aggiorna_Totali();
+}
+
+// ---- Adding and changing a due date ----
+
+int frmScadenze::GetDecimaliValuta(const QString& codice) {
+    return int(mcr::ConvertiInLong(mrc::GetDecimaliValuta(Variant(codice))));
+}
+
+void frmScadenze::bancaDaEffetto(const frmEffetto& f) {
+    txtCodiceBanca->setText(f.CodiceBancaEffetto);
+    txtCodiceAgenzia->setText(f.CodiceAgenziaEffetto);
+    txtNumeroCC->setText(f.ContoCorrenteEffetto);
+    txtIban->setText(f.IBANEffetto);
+    txtBban->setText(f.BBANEffetto);
+    bool Cancel = false;
+    validaBanca(Cancel);
+    validaAgenzia(Cancel);
+}
+
+void frmScadenze::cmdIns_Click() {
+    const int corrente = vsScadenze->Row();
+    {
+        frmEffetto f(this);
+        f.Form_Padre = this;
+        f.Inizializza_Controlli();
+        f.txtCodiceBanca->setText(txtCodiceBanca->text());
+        f.txtCodiceAgenzia->setText(txtCodiceAgenzia->text());
+        f.txtContoCorrente->setText(corrente >= 1 && corrente < vsScadenze->Rows()
+                                        ? vsScadenze->TextMatrix(corrente, colContoCorrente).trimmed()
+                                        : QString());
+        f.txtIban->setText(txtIban->text().trimmed());
+        f.txtBban->setText(txtBban->text().trimmed());
+        f.txtDescrizioneBanca->setText(txtDescrizioneBanca->text());
+        f.txtDescrizioneAgenzia->setText(txtDescrizioneAgenzia->text());
+        f.setRigo(vsScadenze->Rows());
+        MostraEffetto(f);
+        if (f.premutoOk) {
+            bancaDaEffetto(f);
+            // A due date added is a change: closing must ask before it is lost.
+            Modificato = true;
+        }
+    }
+    Aggiorna_Totali();
+    if (vsScadenze->Rows() > 1) {
+        const int ultima = vsScadenze->Rows() - 1;
+        vsScadenze->clearSelection();
+        vsScadenze->setIsSelected(ultima, true);
+        vsScadenze->setRow(ultima);
+    }
+}
+
+void frmScadenze::cmdVar_Click() {
+    const int riga = vsScadenze->Row();
+    if (riga < 1 || riga >= vsScadenze->Rows()) return;
+    auto cella = [this, riga](int c) { return vsScadenze->TextMatrix(riga, c); };
+    auto data = [](TextBoxDate* box, const QString& testo) {
+        if (vb::IsDate(Variant(testo.trimmed())))
+            box->SetText(vb::DateValue(Variant(testo.trimmed())).date().toString(QStringLiteral("dd/MM/yyyy")));
+    };
+    double cambio = mcr::ConvertiInDouble(Variant(txtCambio->Text()));
+    if (cambio == 0) cambio = 1;
+    const Variant valuta(txtCodValuta->text());
+    auto inValuta = [&valuta](const QString& testo) {
+        return mcr::FormattaImporto(Variant(mcr::ConvertiInCurrency(Variant(testo.trimmed()))), valuta);
+    };
+    auto inConto = [cambio](const Currency& importo) {
+        return mcr::FormattaImporto(Variant(mcr::DividiImporto(importo, cambio)));
+    };
+    {
+        frmEffetto f(this);
+        f.Form_Padre = this;
+        f.Inizializza_Controlli();
+        f.setRigo(riga);
+        const QString tipo = cella(colTipoPagamento).trimmed().left(2);
+        for (int i = 0; i < f.cmbTipoPagamento->count(); ++i)
+            if (f.cmbTipoPagamento->itemText(i).left(2) == tipo) {
+                f.cmbTipoPagamento->setCurrentIndex(i);
+                break;
+            }
+        data(f.txtDataScadenza, cella(colScadenza));
+        data(f.txtDataPagamento, cella(colDataPagamento));
+        f.txtDescrizione->setText(cella(colDescrizione).trimmed());
+        f.txtImportoPagareValuta->SetText(inValuta(cella(colImportoScadenza)));
+        f.txtImportoPagatoValuta->SetText(inValuta(cella(colImportoPagato)));
+        const Currency pagatoPN = Currency::fromDouble(objScadenze->GetImportoPagatoNumeroProgressivo(
+            Variant(mcr::ConvertiInLong(Variant(cella(colNumeroProgressivo))))));
+        f.txtImportoPagatoPNValuta->SetText(mcr::FormattaImporto(Variant(pagatoPN), valuta));
+        f.txtProgressivoScadenza->setText(cella(colNumeroProgressivo).trimmed());
+        f.txtImportoPagare->setText(inConto(mcr::ConvertiInCurrency(Variant(cella(colImportoScadenza)))));
+        f.txtImportoPagato->setText(inConto(mcr::ConvertiInCurrency(Variant(cella(colImportoPagato)))));
+        f.txtImportoPagatoPN->setText(inConto(pagatoPN));
+        f.txtBolloValuta->SetText(inValuta(cella(colImportoBollo)));
+        f.txtBollo->setText(inConto(mcr::ConvertiInCurrency(Variant(cella(colImportoBollo)))));
+        f.txtCodiceBanca->setText(txtCodiceBanca->text());
+        f.txtCodiceAgenzia->setText(txtCodiceAgenzia->text());
+        f.txtContoCorrente->setText(cella(colContoCorrente).trimmed());
+        f.txtIban->setText(txtIban->text().trimmed());
+        f.txtBban->setText(txtBban->text().trimmed());
+        f.txtDescrizioneBanca->setText(txtDescrizioneBanca->text());
+        f.txtDescrizioneAgenzia->setText(txtDescrizioneAgenzia->text());
+        f.chkInDistinta->setChecked(cella(colDistinta) == QLatin1String("x"));
+        f.chkStampato->setChecked(cella(colEmesso) == QLatin1String("x"));
+        f.chkDaInsoluto->setChecked(cella(colInsoluto) == QLatin1String("x"));
+        f.chkScadenzaSospesa->setChecked(cella(colSospeso) == QLatin1String("x"));
+        const QString presentazione = cella(colTipoPresentazione).trimmed();
+        if (presentazione.isEmpty() || presentazione == QLatin1String("0")) f.cmbTipoPresentazione->setCurrentIndex(0);
+        else if (presentazione == QLatin1String("1")) f.cmbTipoPresentazione->setCurrentIndex(1);
+        else if (presentazione == QLatin1String("2")) f.cmbTipoPresentazione->setCurrentIndex(2);
+        f.txtCodiceBancaPres->setText(cella(colCodiceBancaPresentazione).trimmed());
+        f.txtCodiceAgenziaPres->setText(cella(colCodiceAgenziaPresentazione).trimmed());
+        data(f.txtDataPresentazione, cella(colDataPresentazione));
+        f.boolBloccaAvvisi = true;
+        f.chkContabilizzato->setChecked(cella(colContabilizzato) == QLatin1String("x"));
+        f.boolBloccaAvvisi = false;
+        const QString unificata = cella(colUnificata);
+        f.cmbUnificazione->setCurrentIndex(unificata == QLatin1String("x") ? 1 : unificata == QLatin1String("A") ? 2 : 0);
+        f.txtNumeroEffettoInsoluto->setText(QString::number(mcr::ConvertiInLong(Variant(cella(colNumeroEffettoInsoluto)))));
+        f.txtNote->setText(mcr::ConvertiInStringa(Variant(cella(colNote))));
+        bool Cancel = false;
+        f.txtCodiceBanca_Validate(Cancel);
+        f.txtCodiceAgenzia_Validate(Cancel);
+        MostraEffetto(f);
+        if (f.premutoOk) bancaDaEffetto(f);
+        Aggiorna_Totali();
+    }
+    vsScadenze->clearSelection();
+    vsScadenze->setIsSelected(riga, true);
+    vsScadenze->setRow(riga);
+    Modificato = true;
 }
 
 // ---- Saving ----

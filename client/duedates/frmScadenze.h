@@ -30,6 +30,7 @@ class StatusBar;
 class clsBanche;
 class clsClientiFornitori;
 class clsNazioni;
+class clsPAContratti;
 class clsPagamenti;
 class clsScadenze;
 class clsSedi;
@@ -40,6 +41,7 @@ namespace ravo::client {
 
 class CambioBox;
 class FormEvents;
+class frmEffetto;
 class GroupBox;
 class TextBoxDate;
 class ValutaBox;
@@ -78,11 +80,37 @@ public:
     bool StopScadenzaBloccata(int Rigo);
     // Takes the selected due date (the last one without a selection) out of the grid.
     void cmdCanc_Click();
+    // A new due date through the single due-date dialog, appended after the last row.
+    void cmdIns_Click();
+    // The current due date opened in the dialog (nothing on the caption row).
+    void cmdVar_Click();
+    // Decimals of a currency code (the account currency's for an unknown one): the
+    // dialogs opened from this window ask it by name.
+    Q_INVOKABLE int GetDecimaliValuta(const QString& codice);
+    // Shows the single due-date dialog modally (tests replace it).
+    static std::function<void(frmEffetto&)> MostraEffetto;
     // Stores the document and starts the next one; a refused or failed save keeps it.
     Q_INVOKABLE void Nuovo();
     // Stores the document and closes the window (journal mode); a refused or failed
     // save keeps it open with its data.
     Q_INVOKABLE void Ritorno();
+    // Looks a stored document up (F4 on the key fields) and opens it.
+    Q_INVOKABLE void Ricerca();
+    // Deletes the document's due dates, their journal links and payments, in one transaction.
+    Q_INVOKABLE void Cancella();
+    // True when the document must not be deleted: it has a locked due date and the user did not confirm.
+    bool StopScadenzeBloccate();
+    // Gives up the changes: the document loaded again, or the window emptied.
+    Q_INVOKABLE void Ripristina();
+    // The previous and next document of the archive; a save refused or failed stays.
+    Q_INVOKABLE void Precedente();
+    Q_INVOKABLE void Successivo();
+    // The due dates of the document from its payment terms, into an empty grid.
+    void cmdGeneraScadenze_Click();
+    // A new due date replacing the selected one, not paid.
+    void cmdInsoluta_Click();
+    // BBAN and IBAN head from the party's nation, the bank's ABI and CAB and the account.
+    void cmdCalcolaBBAN_Click();
     // The two entry modes.
     void ImpostaModoChiave8();
     void ImpostaModoDati8();
@@ -136,7 +164,22 @@ private:
     void validaBanca(bool& Cancel);
     void validaAgenzia(bool& Cancel);
     void validaRecapito(bool& Cancel);
-    void validaValuta(bool& Cancel);
+    // campo: the user left the field (a name opens the list; an unchanged code changes nothing).
+    void validaValuta(bool& Cancel, bool campo = false);
+    void validaContratto(bool& Cancel);
+    // The header fields' hints, key filters, lists (F4), linked windows (F3) and link labels.
+    void collegaCampi();
+    void f4Banca();
+    void f4Contratto();
+    void f4Valuta();
+    void f4Recapito();
+    // Key fields read-only, the other fields back, the document tools on.
+    void passaAModoDati();
+    // Empty window, focus on the kind (key-entry mode).
+    void ripartiDaCapo();
+    // The kind list entry of "CL", "FO" or "AL".
+    void impostaTipo(const QString& tipo);
+    void muovi(bool successivo);
     void impostaDecimali(int decimali);
     // The stored rows of the document as "key|stamp", to see another holder's change.
     QStringList statoMemorizzato();
@@ -146,6 +189,8 @@ private:
     // The focus reached the document total in key-entry mode: the key checked, the document opened.
     void apriDocumentoDigitato();
     bool salvaDocumento();
+    // The dialog's bank data into the header, their descriptions looked up again.
+    void bancaDaEffetto(const frmEffetto& f);
 
     std::unique_ptr<clsScadenze> objScadenze;
     std::unique_ptr<clsClientiFornitori> objClientiFornitori;
@@ -153,6 +198,7 @@ private:
     std::unique_ptr<clsPagamenti> objPagamenti;
     std::unique_ptr<clsBanche> objBanche;
     std::unique_ptr<clsNazioni> objNazioni;
+    std::unique_ptr<clsPAContratti> objPAContratti;
     FormEvents* m_eventi = nullptr;
     QWidget* m_superficie = nullptr;
     QStringList m_caricati;

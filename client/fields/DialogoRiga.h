@@ -33,7 +33,7 @@ public:
     ~DialogoRiga() override;
 
     // The check, then the row into the owner's grid and the close.
-    Q_INVOKABLE void Ok();
+    Q_INVOKABLE virtual void Ok();
     virtual bool Verifica_campi_obbligatori() = 0;
     virtual void SalvaDati() = 0;
     void MsgBar(const QString& testo, bool pausa = false);

@@ -1,0 +1,574 @@
+// The single due-date dialog; see frmEffetto.h.
+#include "duedates/frmEffetto.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "controls/FlexGrid.h"
+#include "controls/modRavoClientFinestre.h"
+#include "duedates/clsScadenze.h"
+#include "duedates/frmScadenzePagamenti.h"
+#include "fields/BarraRecord.h"
+#include "fields/ControlloCampo.h"
+#include "fields/FormEvents.h"
+#include "fields/FormAnagrafica.h"
+#include "fields/RigheGriglia.h"
+#include "fields/clsF4Ravo.h"
+#include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
+#include "inputs/GroupBox.h"
+#include "inputs/TextBoxDate.h"
+#include "inputs/ValutaBox.h"
+#include "registry/clsBanche.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsNazioni.h"
+#include "setup/clsBancheAzienda.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+namespace mfc = modFormattazioneCampi;
+namespace mrc = modRavoClient;
+namespace dsp = Disposizione;
+
+namespace {
+
+const QString kMascheraVuota = QStringLiteral("__/__/____");
+constexpr int kLarghezza = 9000;
+
+const char* const kTipiPagamento[] = {
+    "RD Rimessa diretta", "CO Contanti",    "RB Ric.Bancaria", "TR Tratta",     "AB Avviso banc.",
+    "CE Cessioni",        "BO Bonifico",    "AC Assegno Cir.", "CT Contrassegno", "RI R.I.D.",
+    "AS Assegno Banc.",   "CP Carta Pagam.", "GR Giroconto",   "TT Trattenute", "PA PagoPA"};
+
+QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
+
+// A date box's text as a grid cell: only a date is written (an empty box gives "").
+QString DataDi(const TextBoxDate* box) {
+    const QString t = box->Text();
+    return t == kMascheraVuota || !vb::IsDate(Variant(t)) ? QString() : t;
+}
+
+QString X(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("x") : QString(); }
+
+} // namespace
+
+std::function<void(frmScadenzePagamenti&)> frmEffetto::MostraElencoPagamenti = [](frmScadenzePagamenti& f) { f.exec(); };
+
+frmEffetto::frmEffetto(QWidget* parent)
+    : DialogoRiga(QStringLiteral("frmEffetto"), QStringLiteral("Effetto/Scadenza"), QStringLiteral("mnuChiudi"), parent),
+      objBanche(std::make_unique<clsBanche>()), objClientiFornitori(std::make_unique<clsClientiFornitori>()),
+      objScadenze(std::make_unique<clsScadenze>()), objNazioni(std::make_unique<clsNazioni>()),
+      objBancheAzienda(std::make_unique<clsBancheAzienda>()) {
+    const db::ConnectionPtr cn = mrc::ConnessioneAziendaAttiva();
+    objBanche->cn = objClientiFornitori->cn = objScadenze->cn = objNazioni->cn = objBancheAzienda->cn = cn;
+
+    QWidget* s = superficie();
+    auto etichetta = [](const char* nome, const QString& caption, QWidget* padre, int left, int top) {
+        return dsp::Etichetta(QString::fromLatin1(nome), caption, padre, left, top + 40);
+    };
+    auto testo = [](const char* nome, QWidget* padre, int left, int top, int width, int lunghezza) {
+        return dsp::Testo(QString::fromLatin1(nome), padre, left, top, width, lunghezza);
+    };
+    auto importo = [](const char* nome, QWidget* padre, int left, int top) {
+        auto* v = new ValutaBox(padre);
+        v->setObjectName(QString::fromLatin1(nome));
+        v->SetMaxLength(15);
+        dsp::Posiziona(v, left, top, 1600);
+        return v;
+    };
+    auto conto = [&testo](const char* nome, QWidget* padre, int left, int top) {
+        QLineEdit* e = testo(nome, padre, left, top, 1600, 0);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    auto data = [](const char* nome, QWidget* padre, int left, int top) {
+        auto* d = new TextBoxDate(padre);
+        d->setObjectName(QString::fromLatin1(nome));
+        dsp::Posiziona(d, left, top, 1500);
+        return d;
+    };
+    constexpr int kPasso = 400, x1 = 120, c1 = 2300, x2 = 4700, c2 = 6900;
+
+    // The due date and its amounts.
+    GroupBox* fraScadenza = dsp::Riquadro(QStringLiteral("fraScadenza"), QString(), s, 120, 60, kLarghezza, 3360);
+    int y = 200;
+    etichetta("lblTipoPagamento", QStringLiteral("Tipo pagamento"), fraScadenza, x1, y);
+    cmbTipoPagamento = dsp::Lista(QStringLiteral("cmbTipoPagamento"), fraScadenza, c1, y, 2200);
+    etichetta("lblProgressivoScadenza", QStringLiteral("Progressivo effetto"), fraScadenza, x2, y);
+    txtProgressivoScadenza = testo("txtProgressivoScadenza", fraScadenza, c2 - 300, y, 1000, 0);
+    etichetta("lblRigo", QStringLiteral("/"), fraScadenza, c2 + 760, y);
+    txtRigo->setParent(fraScadenza);
+    Posiziona(txtRigo, c2 + 900, y, 600, 315);
+    txtRigo->setToolTip(QStringLiteral("Rigo"));
+    y += kPasso;
+    etichetta("lblDataScadenza", QStringLiteral("Data  scadenza"), fraScadenza, x1, y);
+    txtDataScadenza = data("txtDataScadenza", fraScadenza, c1, y);
+    etichetta("lblDataPagamento", QStringLiteral("Data ultimo pagamento"), fraScadenza, x2, y);
+    txtDataPagamento = data("txtDataPagamento", fraScadenza, c2, y);
+    y += kPasso;
+    etichetta("lblDescrizione", QStringLiteral("Descrizione"), fraScadenza, x1, y);
+    txtDescrizione = testo("txtDescrizione", fraScadenza, c1, y, 2600, 20);
+    y += kPasso;
+    const QString conto_ = QStringLiteral(" ") + mrc::Simbolo_valuta_conto;
+    etichetta("lblImportoPagareValuta", QStringLiteral("Imp. da pagare in val."), fraScadenza, x1, y);
+    txtImportoPagareValuta = importo("txtImportoPagareValuta", fraScadenza, c1, y);
+    lblImportoPagare = etichetta("lblImportoPagare", QStringLiteral("Imp. da pagare in"), fraScadenza, x2, y);
+    txtImportoPagare = conto("txtImportoPagare", fraScadenza, c2, y);
+    y += kPasso;
+    etichetta("lblImportoPagatoValuta", QStringLiteral("Importo pagato in val."), fraScadenza, x1, y);
+    txtImportoPagatoValuta = importo("txtImportoPagatoValuta", fraScadenza, c1, y);
+    lblImportoPagato = etichetta("lblImportoPagato", QStringLiteral("Importo pagato in"), fraScadenza, x2, y);
+    txtImportoPagato = conto("txtImportoPagato", fraScadenza, c2, y);
+    y += kPasso;
+    etichetta("lblImportoPagatoPNValuta", QStringLiteral("Imp. p. coll. PN in val."), fraScadenza, x1, y);
+    txtImportoPagatoPNValuta = importo("txtImportoPagatoPNValuta", fraScadenza, c1, y);
+    cmdPagamenti = new QPushButton(fraScadenza);
+    cmdPagamenti->setObjectName(QStringLiteral("cmdPagamenti"));
+    cmdPagamenti->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdPagamenti->setToolTip(QStringLiteral("Mostra dettagli incassi/pagamenti collegati a prima nota"));
+    Posiziona(cmdPagamenti, c1 + 1660, y, 420, 315);
+    lblImportoPagatoPN = etichetta("lblImportoPagatoPN", QStringLiteral("Imp. pag. coll. PN in"), fraScadenza, x2, y);
+    txtImportoPagatoPN = conto("txtImportoPagatoPN", fraScadenza, c2, y);
+    y += kPasso;
+    etichetta("lblBolloValuta", QStringLiteral("Bollo in valuta"), fraScadenza, x1, y);
+    txtBolloValuta = importo("txtBolloValuta", fraScadenza, c1, y);
+    lblBollo = etichetta("lblBollo", QStringLiteral("Bollo in"), fraScadenza, x2, y);
+    txtBollo = conto("txtBollo", fraScadenza, c2, y);
+    y += kPasso;
+    etichetta("lblNote", QStringLiteral("Note"), fraScadenza, x1, y);
+    txtNote = testo("txtNote", fraScadenza, c1, y, kLarghezza - c1 - 120, 255);
+
+    // The customer's bank.
+    const int topBanca = 60 + 3360 + 60;
+    GroupBox* fraBanca = dsp::Riquadro(QStringLiteral("fraBanca"), QString(), s, 120, topBanca, kLarghezza, 960);
+    y = 160;
+    lblBanca = etichetta("lblBanca", QStringLiteral("Banca/Agenzia"), fraBanca, x1, y);
+    dsp::Collegamento(lblBanca);
+    lblBanca->setCursor(Qt::PointingHandCursor);
+    txtCodiceBanca = testo("txtCodiceBanca", fraBanca, c1 - 900, y, 800, 5);
+    txtDescrizioneBanca = testo("txtDescrizioneBanca", fraBanca, c1 - 40, y, 2900, 0);
+    txtCodiceAgenzia = testo("txtCodiceAgenzia", fraBanca, c1 + 2920, y, 800, 5);
+    txtDescrizioneAgenzia = testo("txtDescrizioneAgenzia", fraBanca, c1 + 3780, y, kLarghezza - c1 - 3900, 0);
+    y += kPasso;
+    etichetta("lblContoCorrente", QStringLiteral("Conto corrente"), fraBanca, x1, y);
+    txtContoCorrente = testo("txtContoCorrente", fraBanca, c1 - 900, y, 2200, 20);
+    etichetta("lblIban", QStringLiteral("IBAN"), fraBanca, c1 + 1420, y);
+    txtIban = testo("txtIban", fraBanca, c1 + 1900, y, 700, 4);
+    etichetta("lblBban", QStringLiteral("+ BBAN"), fraBanca, c1 + 2660, y);
+    txtBban = testo("txtBban", fraBanca, c1 + 3300, y, 2900, 30);
+    cmdCalcolaBBAN = new QPushButton(fraBanca);
+    cmdCalcolaBBAN->setObjectName(QStringLiteral("cmdCalcolaBBAN"));
+    cmdCalcolaBBAN->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    cmdCalcolaBBAN->setToolTip(QStringLiteral("Calcola i codici BBAN e IBAN"));
+    Posiziona(cmdCalcolaBBAN, kLarghezza - 540, y, 420, 315);
+
+    // The presentation to the bank (shown only) and the states.
+    const int topStati = topBanca + 960 + 60;
+    GroupBox* fraStati = dsp::Riquadro(QStringLiteral("fraStati"), QString(), s, 120, topStati, kLarghezza, 2360);
+    y = 160;
+    etichetta("lblTipoPresentazione", QStringLiteral("Tipo di presentazione"), fraStati, x1, y);
+    cmbTipoPresentazione = dsp::Lista(QStringLiteral("cmbTipoPresentazione"), fraStati, c1, y, 1400);
+    etichetta("lblDataPresentazione", QStringLiteral("Data di presentazione"), fraStati, x2, y);
+    txtDataPresentazione = data("txtDataPresentazione", fraStati, c2, y);
+    y += kPasso;
+    etichetta("lblBancaPresentazione", QStringLiteral("Banca di presentazione"), fraStati, x1, y);
+    txtCodiceBancaPres = testo("txtCodiceBancaPres", fraStati, c1, y, 800, 0);
+    txtCodiceAgenziaPres = testo("txtCodiceAgenziaPres", fraStati, c1 + 860, y, 800, 0);
+    txtDescrizioneBancaPres = testo("txtDescrizioneBancaPres", fraStati, c1 + 1720, y, kLarghezza - c1 - 1840, 0);
+    y += kPasso + 60;
+    chkInDistinta = dsp::Casella(QStringLiteral("chkInDistinta"), QStringLiteral("Presentato in distinta"), fraStati, x1, y, 2300);
+    chkStampato = dsp::Casella(QStringLiteral("chkStampato"), QStringLiteral("Emesso"), fraStati, 2600, y, 1300);
+    chkScadenzaSospesa = dsp::Casella(QStringLiteral("chkScadenzaSospesa"), QStringLiteral("Scadenza sospesa"), fraStati, x2, y, 2000);
+    chkContabilizzato = dsp::Casella(QStringLiteral("chkContabilizzato"), QStringLiteral("Contabilizzato"), fraStati, c2, y, 1900);
+    y += kPasso;
+    chkDaInsoluto = dsp::Casella(QStringLiteral("chkDaInsoluto"), QStringLiteral("Generata da insoluto"), fraStati, x1, y, 2300);
+    lblNumeroEffettoInsoluto =
+        etichetta("lblNumeroEffettoInsoluto", QStringLiteral("Numero effetto insoluto"), fraStati, 2600, y);
+    txtNumeroEffettoInsoluto = testo("txtNumeroEffettoInsoluto", fraStati, x2 + 300, y, 1500, 20);
+    txtNumeroEffettoInsoluto->setAlignment(Qt::AlignRight);
+    y += kPasso;
+    etichetta("lblUnificazione", QStringLiteral("Tipo di scadenza"), fraStati, x1, y);
+    cmbUnificazione = dsp::Lista(QStringLiteral("cmbUnificazione"), fraStati, c1, y, 2400);
+    DimensioneSuperficie(kLarghezza + 240, topStati + 2360 + 120);
+
+    Inizializza();
+    // Shown only: the presentation, the descriptions, the account-currency amounts, the key.
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             txtImportoPagatoPNValuta, txtImportoPagare, txtImportoPagato, txtImportoPagatoPN, txtBollo,
+             txtDescrizioneBanca, txtDescrizioneAgenzia, cmbTipoPresentazione, txtCodiceBancaPres,
+             txtCodiceAgenziaPres, txtDescrizioneBancaPres, txtDataPresentazione, txtProgressivoScadenza})
+        mfc::DisabilitaControllo(c);
+
+    // Field events.
+    FormEvents* ev = eventi();
+    Campo(txtCodiceBanca, QStringLiteral(" Codice Banca - F4 per lista codici."));
+    Campo(txtCodiceAgenzia, QStringLiteral(" Codice agenzia"));
+    Campo(txtContoCorrente, QStringLiteral("Conto corrente"));
+    Campo(txtIban, QStringLiteral("Codice IBAN formato da Codice ISO Nazione (2 car.)+check digit(2 car.)+BBAN"));
+    Campo(txtBban, QStringLiteral("Codice BBAN formato da CIN(1 car.)+ABI(5 car.)+CAB(5 car.)+C/C(12 car.)"));
+    Campo(txtDataScadenza, QStringLiteral(" Data scadenza del frazionamento "));
+    Campo(txtDataPagamento, QStringLiteral(" Data dell'avvenuto pagamento "));
+    Campo(txtDescrizione, QStringLiteral("Descrizione "));
+    Campo(txtNote, QStringLiteral("Note "));
+    Campo(txtNumeroEffettoInsoluto,
+          QStringLiteral("Numero di effetto che insoluto da cui è stato generato questo effetto."));
+    const std::pair<QWidget*, const char*> suggerimenti[] = {
+        {txtImportoPagareValuta, "Importo da pagare in valuta"},
+        {txtImportoPagatoValuta, "Importo pagato in valuta"},
+        {txtBolloValuta, "Importo del bollo in valuta"},
+        {cmbTipoPagamento, "Tipo di pagamento per l'effetto"},
+        {chkInDistinta, "Indica se l'effetto è già stato presentato in distinta"},
+        {chkStampato, "Indica che si tratta di un effetto già stampato/emesso"},
+        {chkScadenzaSospesa, "Indica che si tratta di una scadenza sospesa"},
+        {chkDaInsoluto, "Indica che si tratta di una scadenza generata da un precedente insoluto"},
+        {chkContabilizzato, "Indica che l'effetto è stato contabilizzato in prima nota."},
+    };
+    for (const auto& [campo, hint] : suggerimenti) {
+        const QString h = QString::fromUtf8(hint);
+        ev->onGotFocus(campo, [this, h] { MsgBar(h); });
+    }
+    for (QLineEdit* e : {txtCodiceBanca, txtCodiceAgenzia, txtNumeroEffettoInsoluto})
+        ev->onKeyPress(e, [e](int& k) { mfc::KeyPressSoloCifre(e, k); });
+    ev->onValidate(txtCodiceBanca, [this](bool& Cancel) { txtCodiceBanca_Validate(Cancel); });
+    ev->onValidate(txtCodiceAgenzia, [this](bool& Cancel) { txtCodiceAgenzia_Validate(Cancel); });
+    ev->onValidate(txtDataScadenza, [this](bool& Cancel) { mfc::ValidateData(txtDataScadenza, Cancel); });
+    ev->onValidate(txtDataPagamento, [this](bool& Cancel) { mfc::ValidateData(txtDataPagamento, Cancel); });
+    for (ValutaBox* b : {txtImportoPagareValuta, txtImportoPagatoValuta, txtBolloValuta})
+        ev->onValidate(b, [this](bool&) { Aggiorna_Totali(); });
+    for (QLineEdit* e : {txtCodiceBanca, txtCodiceAgenzia})
+        ev->onKeyDown(e, [this](int& KeyCode, int Shift) {
+            if (KeyCode != vbkey::vbKeyF4 || Shift != 0) return;
+            KeyCode = 0;
+            F4Banche();
+        });
+    ev->onClick(lblBanca, [this] {
+        if (txtCodiceBanca->isEnabled()) F4Banche();
+    });
+    // The states follow the boxes also when the opener sets them.
+    connect(chkInDistinta, &QCheckBox::toggled, this, [this] { SetStatoControlliPresentazione(); });
+    connect(chkDaInsoluto, &QCheckBox::toggled, this, [this] { SetStatoControlliPresentazione(); });
+    connect(chkContabilizzato, &QCheckBox::toggled, this, [this](bool acceso) {
+        if (acceso || boolBloccaAvvisi) return;
+        Beep();
+        MsgBox(QStringLiteral("Attenzione, quando una scadenza è in stato contabilizzata sono presenti delle scritture "
+                              "di Prima Nota collegate ad essa che devono essere variate manualmente."),
+               vbExclamation, windowTitle());
+    });
+    connect(cmbUnificazione, &QComboBox::currentIndexChanged, this, [this] { SetStatoControlliUnificazione(); });
+    connect(cmdPagamenti, &QPushButton::clicked, this, [this] { MostraPagamenti(); });
+    connect(cmdCalcolaBBAN, &QPushButton::clicked, this, [this] { cmdCalcolaBBAN_Click(); });
+
+    // The load applies the presentation state once, with no data yet.
+    SetStatoControlliPresentazione();
+    MsgBar(QString());
+}
+
+frmEffetto::~frmEffetto() = default;
+
+template <class T> T* frmEffetto::padre(const char* nome) const {
+    if (!Form_Padre) return nullptr;
+    for (T* c : Form_Padre->findChildren<T*>(QString::fromLatin1(nome)))
+        if (static_cast<const QObject*>(c) != this && !isAncestorOf(c)) return c;
+    return nullptr;
+}
+
+QString frmEffetto::testoPadre(const char* nome) const {
+    QWidget* c = padre<QWidget>(nome);
+    return c ? mfc::Testo(c) : QString();
+}
+
+double frmEffetto::cambioPadre() const {
+    const double cambio = mcr::ConvertiInDouble(Variant(testoPadre("txtCambio")));
+    return cambio == 0 ? 1.0 : cambio;
+}
+
+bool frmEffetto::inDistinta() const {
+    return objScadenze->EffettoCollegatoADistinta(Variant(txtProgressivoScadenza->text()));
+}
+
+// ---- Set-up ----
+
+void frmEffetto::Inizializza_Controlli() {
+    cmbTipoPagamento->clear();
+    for (const char* t : kTipiPagamento) cmbTipoPagamento->addItem(QString::fromLatin1(t));
+    cmbTipoPagamento->setCurrentIndex(0);
+    cmbTipoPresentazione->clear();
+    cmbTipoPresentazione->addItems({QStringLiteral("Sconto"), QStringLiteral("Incasso"), QStringLiteral("S.B.F.")});
+    cmbTipoPresentazione->setCurrentIndex(0);
+    {
+        const QSignalBlocker blocco(cmbUnificazione);
+        cmbUnificazione->clear();
+        cmbUnificazione->addItems({QStringLiteral("Scadenza normale"), QStringLiteral("Scadenza unificata"),
+                                   QStringLiteral("Annullata da unificaz.")});
+        cmbUnificazione->setCurrentIndex(0);
+    }
+    SetStatoControlliUnificazione();
+    // The amounts are typed with the decimals of the document's currency.
+    int decimali = mrc::Decimali_importi;
+    const QString valuta = testoPadre("txtCodValuta").trimmed();
+    int dalPadre = 0;
+    if (!valuta.isEmpty() && Form_Padre &&
+        QMetaObject::invokeMethod(Form_Padre, "GetDecimaliValuta", Q_RETURN_ARG(int, dalPadre), Q_ARG(QString, valuta)))
+        decimali = dalPadre;
+    mfc::ImpostaDecimaliValutaBox(this, decimali);
+    const QString simbolo = QStringLiteral(" ") + mrc::Simbolo_valuta_conto;
+    lblImportoPagare->setText(QStringLiteral("Imp. da pagare in") + simbolo);
+    lblImportoPagato->setText(QStringLiteral("Importo pagato in") + simbolo);
+    lblImportoPagatoPN->setText(QStringLiteral("Imp. pag. coll. PN in") + simbolo);
+    lblBollo->setText(QStringLiteral("Bollo in") + simbolo);
+    for (QLabel* l : {lblImportoPagare, lblImportoPagato, lblImportoPagatoPN, lblBollo}) l->adjustSize();
+}
+
+void frmEffetto::SetStatoControlliPresentazione() {
+    if (inDistinta()) {
+        for (QWidget* c : std::initializer_list<QWidget*>{cmbTipoPagamento, cmbUnificazione, chkInDistinta, chkStampato})
+            mfc::DisabilitaControllo(c);
+        return;
+    }
+    if (cmbUnificazione->currentIndex() == 2) return;
+    const QString tipo = cmbTipoPagamento->currentText().left(2);
+    if (tipo == QLatin1String("RB") || tipo == QLatin1String("TR") || tipo == QLatin1String("AB")) {
+        mfc::AbilitaControllo(chkInDistinta);
+        if (!chkInDistinta->isChecked()) {
+            mfc::DisabilitaControllo(chkStampato);
+            chkStampato->setChecked(false);
+        } else {
+            mfc::AbilitaControllo(chkStampato);
+        }
+    } else {
+        mfc::DisabilitaControllo(chkInDistinta);
+        mfc::AbilitaControllo(chkStampato);
+    }
+    if (chkDaInsoluto->isChecked()) {
+        mfc::AbilitaControllo(lblNumeroEffettoInsoluto);
+        mfc::AbilitaControllo(txtNumeroEffettoInsoluto);
+    } else {
+        mfc::DisabilitaControllo(lblNumeroEffettoInsoluto);
+        mfc::DisabilitaControllo(txtNumeroEffettoInsoluto);
+    }
+}
+
+void frmEffetto::SetStatoControlliUnificazione() {
+    const std::initializer_list<QWidget*> campi{lblBanca,         txtCodiceBanca,         txtCodiceAgenzia,
+                                                cmbTipoPagamento, txtDescrizione,         txtContoCorrente,
+                                                txtDataScadenza,  txtImportoPagareValuta, txtImportoPagatoValuta,
+                                                txtDataPagamento, txtBolloValuta};
+    if (cmbUnificazione->currentIndex() == 2) {
+        for (QWidget* c : campi) mfc::DisabilitaControllo(c);
+        for (QWidget* c : std::initializer_list<QWidget*>{chkInDistinta, chkStampato, chkDaInsoluto, chkScadenzaSospesa,
+                                                          chkContabilizzato})
+            mfc::DisabilitaControllo(c);
+        return;
+    }
+    for (QWidget* c : campi) mfc::AbilitaControllo(c);
+    if (!inDistinta()) {
+        mfc::AbilitaControllo(chkInDistinta);
+        mfc::AbilitaControllo(chkStampato);
+    }
+    for (QWidget* c : std::initializer_list<QWidget*>{chkDaInsoluto, chkScadenzaSospesa, chkContabilizzato})
+        mfc::AbilitaControllo(c);
+}
+
+void frmEffetto::Aggiorna_Totali() {
+    const double cambio = cambioPadre();
+    const std::pair<ValutaBox*, QLineEdit*> coppie[] = {{txtImportoPagareValuta, txtImportoPagare},
+                                                        {txtImportoPagatoValuta, txtImportoPagato},
+                                                        {txtImportoPagatoPNValuta, txtImportoPagatoPN},
+                                                        {txtBolloValuta, txtBollo}};
+    for (const auto& [valuta, conto] : coppie)
+        conto->setText(mcr::FormattaImporto(
+            Variant(mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(valuta->Text())), cambio))));
+}
+
+bool frmEffetto::Verifica_campi_obbligatori() {
+    auto ferma = [this](QWidget* campo) {
+        Beep();
+        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        // The amount box too (the shared focus routine moves only to text fields).
+        if (campo->isEnabled()) eventi()->FocusDaCodice(campo);
+        return false;
+    };
+    if (txtDataScadenza->Text() == kMascheraVuota) return ferma(txtDataScadenza);
+    if (mcr::ConvertiInCurrency(Variant(txtImportoPagareValuta->Text())) == Currency()) return ferma(txtImportoPagareValuta);
+    return true;
+}
+
+// ---- Bank fields ----
+
+void frmEffetto::txtCodiceBanca_Validate(bool& Cancel) {
+    Cancel = false;
+    if (mfc::RicercaF4InCorso) return;
+    if (mfc::ContieneNonCifre(txtCodiceBanca->text())) {
+        F4Banche();
+        return;
+    }
+    txtCodiceBanca->setText(mcr::FormattaCodiceAbiCab(Variant(txtCodiceBanca->text())));
+    ControlloCampo c(txtCodiceBanca);
+    txtDescrizioneBanca->setText(
+        Testo(objBanche->GetDescrizioneBanca(Variant(txtCodiceBanca->text()), Variant(QString()), &Cancel, &c)));
+    if (txtCodiceBanca->text().isEmpty()) {
+        txtCodiceAgenzia->clear();
+        bool locale = false;
+        txtCodiceAgenzia_Validate(locale);
+    }
+}
+
+void frmEffetto::txtCodiceAgenzia_Validate(bool& Cancel) {
+    Cancel = false;
+    if (mfc::RicercaF4InCorso) return;
+    txtCodiceAgenzia->setText(mcr::FormattaCodiceAbiCab(Variant(txtCodiceAgenzia->text())));
+    ControlloCampo c(txtCodiceAgenzia);
+    txtDescrizioneAgenzia->setText(Testo(objBanche->GetDescrizioneAgenzia(
+        Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()), &Cancel, &c)));
+}
+
+void frmEffetto::F4Banche() {
+    mrc::RipristinaCampo(txtCodiceBanca);
+    Variant scelta;
+    {
+        mfc::RicercaF4InCorso = true;
+        struct Fine {
+            ~Fine() { mfc::RicercaF4InCorso = false; }
+        } fine;
+        scelta = FormAnagrafica::ListeF4().F4_Banche(Variant(txtCodiceBanca->text()), Variant(qint16(1)));
+    }
+    // The key: the bank in characters 1-5, the branch in 7-11; no choice empties both.
+    const QString chiave = Testo(scelta);
+    txtCodiceBanca->setText(chiave.left(5).trimmed());
+    txtCodiceAgenzia->setText(chiave.mid(6, 5).trimmed());
+    bool c1 = false, c2 = false;
+    txtCodiceBanca_Validate(c1);
+    txtCodiceAgenzia_Validate(c2);
+    mrc::EvidenziaCampo(txtCodiceBanca);
+    mfc::ImpostaFocus(txtCodiceBanca);
+}
+
+// ---- The row ----
+
+QStringList frmEffetto::Celle() const {
+    const int unificazione = cmbUnificazione->currentIndex();
+    return {cmbTipoPagamento->currentText(),
+            DataDi(txtDataScadenza),
+            txtImportoPagareValuta->Text(),
+            txtImportoPagatoValuta->Text(),
+            X(chkInDistinta),
+            X(chkStampato),
+            X(chkScadenzaSospesa),
+            X(chkDaInsoluto),
+            unificazione == 1 ? QStringLiteral("x") : unificazione == 2 ? QStringLiteral("A") : QString(),
+            txtDescrizione->text(),
+            txtProgressivoScadenza->text(),
+            DataDi(txtDataPagamento),
+            txtNote->text(),
+            txtBolloValuta->Text(),
+            txtContoCorrente->text(),
+            QString::number(std::max(0, cmbTipoPresentazione->currentIndex())),
+            txtCodiceBancaPres->text(),
+            txtCodiceAgenziaPres->text(),
+            DataDi(txtDataPresentazione),
+            X(chkContabilizzato),
+            txtNumeroEffettoInsoluto->text()};
+}
+
+void frmEffetto::SalvaDati() {
+    FlexGrid* g = padre<FlexGrid>("vsScadenze");
+    if (!g) return;
+    RigheGriglia::ScriviRiga(g, Rigo() < 1 ? g->Rows() : Rigo(), Celle());
+}
+
+void frmEffetto::Ok() {
+    if (!Verifica_campi_obbligatori()) return;
+    SalvaDati();
+    premutoOk = true;
+    CodiceBancaEffetto = txtCodiceBanca->text();
+    CodiceAgenziaEffetto = txtCodiceAgenzia->text();
+    ContoCorrenteEffetto = txtContoCorrente->text();
+    IBANEffetto = txtIban->text();
+    BBANEffetto = txtBban->text();
+    accept();
+}
+
+void frmEffetto::Esci() { close(); }
+
+void frmEffetto::MostraPagamenti() {
+    frmScadenzePagamenti f(this);
+    {
+        Clessidra clessidra;
+        f.txtProgressivoScadenza->setText(txtProgressivoScadenza->text());
+        f.txtTotali[0]->SetText(txtImportoPagareValuta->Text());
+        f.Localizza_Record();
+        f.Aggiorna_Totali();
+    }
+    MostraElencoPagamenti(f);
+}
+
+// ---- IBAN and BBAN ----
+
+void frmEffetto::cmdCalcolaBBAN_Click() {
+    const QString titolo = windowTitle();
+    const QString impossibile = QStringLiteral("Impossibile calcolare i codici.");
+    QComboBox* tipo = padre<QComboBox>("cmbTipo");
+    const int indice = tipo ? tipo->currentIndex() : -1;
+    QString nazione;
+    if (indice == 0 || indice == 1)
+        nazione = Testo(objClientiFornitori->GetNazioneCliFor(Variant(indice == 0 ? QStringLiteral("C") : QStringLiteral("F")),
+                                                              Variant(testoPadre("txtCliFor"))));
+    const QString iso = nazione.trimmed().isEmpty() ? QString() : objNazioni->GetCodiceIsoNazione(nazione);
+    if (iso.isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("Non è stata trovata una nazione associata all'anagrafica oppure la nazione è senza "
+                              "codice ISO.") +
+                   QChar(13) + impossibile,
+               vbInformation, titolo);
+        return;
+    }
+    const QString abi = Testo(objBanche->GetAbiBanca(Variant(txtCodiceBanca->text()))).trimmed();
+    const QString cab =
+        Testo(objBanche->GetCabBanca(Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()))).trimmed();
+    if (txtContoCorrente->text().trimmed().isEmpty() || cab.isEmpty() || abi.isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("Per poter effettuare il calcolo dei codici IBAN e BBAN deveno essere specificati il "
+                              "codice ABI, il codice CAB (banca/agenzia) ed il numero di conto corrente.") +
+                   QChar(13) + impossibile,
+               vbInformation, titolo);
+        return;
+    }
+    // Only letters and digits make the account part; more than 12 cannot form a BBAN.
+    QString conto;
+    for (const QChar c : txtContoCorrente->text())
+        if (c.isDigit() || (c.isLetter() && c.unicode() < 128)) conto += c.toUpper();
+    if (conto.length() > 12) {
+        Beep();
+        MsgBox(QStringLiteral("Il numero di conto corrente supera i 12 caratteri del BBAN, impossibile calcolare i codici."),
+               vbExclamation, titolo);
+        return;
+    }
+    if (!txtBban->text().isEmpty()) {
+        Beep();
+        if (MsgBox(QStringLiteral("Attenzione, verranno sovrascritti gli attuali codici IBAN e BBAN.") + QChar(13) +
+                       QStringLiteral("Vuoi continuare con il calcolo dei nuovi codici?"),
+                   vbYesNo + vbInformation, titolo) != vbYes)
+            return;
+    }
+    txtBban->setText(mcr::CalcolaBban(abi, cab, conto));
+    txtIban->setText(mcr::CalcolaIban(txtBban->text(), iso));
+}
+
+void frmEffetto::showEvent(QShowEvent* e) {
+    // The company bank the bill was presented to, by name (nothing said when unknown).
+    if (!txtCodiceBancaPres->text().trimmed().isEmpty())
+        txtDescrizioneBancaPres->setText(Testo(objBancheAzienda->GetDescrizioneBanca(
+            Variant(txtCodiceBancaPres->text().trimmed()), Variant(txtCodiceAgenziaPres->text().trimmed()))));
+    Aggiorna_Totali();
+    DialogoRiga::showEvent(e);
+}
+
+} // namespace ravo::client
