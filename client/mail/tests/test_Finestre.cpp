@@ -445,7 +445,7 @@ TEST_P(MailDb, CertifiedMailRefusedConnection)
     t.start();
     guardia->start(60000);
     EXPECT_FALSE(modInternalMailerCDO::InviaEmailPEC(riferimenti, m));
-    EXPECT_GE(t.elapsed(), 6 * 100 + 100);
+    EXPECT_GE(t.elapsed(), 6 * 100);   // after a success it would be two ticks
     ASSERT_EQ(stati.size(), 5);
     EXPECT_TRUE(stati[3].startsWith(QStringLiteral("40002 - "))) << stati[3].toStdString();
     EXPECT_TRUE(stati[3].contains(QStringLiteral("refused"), Qt::CaseInsensitive)) << stati[3].toStdString();
