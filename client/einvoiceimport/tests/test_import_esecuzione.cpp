@@ -419,6 +419,44 @@ TEST_P(ImportEsecuzione, SpostamentoSicuro) {
     }
 }
 
+// Under "Data arrivo fattura" a folder goes by delivery date (files the exchange
+// client's database does not know first) and each invoice is posted on its own.
+TEST_P(ImportEsecuzione, CartellaPerDataArrivo) {
+    const QString client = dir.filePath(QStringLiteral("client.db"));
+    {
+        db::ConnectionPtr c = db::Connection::CreateFile(client);
+        c->Execute("CREATE TABLE [Fatture] ([cod_azienda] TEXT, [ind_tipo] INTEGER, [nome_file] TEXT, "
+                   "[data_spedizione_sdi] DATETIME, [data_consegna_sdi] DATETIME)");
+        c->Execute("INSERT INTO [Fatture] VALUES ('AZ1', 2, 'A.xml', NULL, '2024-04-01 09:00:00'), "
+                   "('AZ1', 2, 'B.xml', NULL, '2024-05-01 10:30:00'), ('XX', 2, 'C.xml', NULL, '2024-03-01')");
+        c->Close();
+    }
+    Scelta("Archivio SDI: Path archivi client SDI", client);
+    Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-09", "FT3").Xml());
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+    Scrivi(QStringLiteral("C.xml"), Fattura("2024-02-01", "FT2").Xml());
+    apri();
+    w->tabStandard->setCurrentIndex(1);
+    w->txtCartella->setText(sorgente);
+    w->optDataContabilizzazione[1]->setChecked(true);
+    w->Elabora();
+    QApplication::processEvents();
+    QStringList file;
+    for (const QString& r : Log())
+        if (r.startsWith(QLatin1String("File: "))) file << r.mid(6);
+    EXPECT_EQ(file, (QStringList{"C.xml", "A.xml", "B.xml"}));
+    EXPECT_TRUE(w->risultatoImport);
+    QStringList date;
+    db::Recordset rs;
+    rs.Open("SELECT DISTINCT [NumeroRegistrazione], [DataRegistrazione], [NumeroDocumento] FROM [Prima Nota] ORDER BY "
+            "[NumeroRegistrazione]",
+            cn, db::LockType::ReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        date << vb::CDate(rs.Fields(1).Value()).date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                    vb::AsText(rs.Fields(2).Value());
+    EXPECT_EQ(date, (QStringList{"01/02/2024 2", "01/04/2024 3", "01/05/2024 1"}));
+}
+
 RAVO_BOTH_KINDS(ImportEsecuzione);
 
 } // namespace
