@@ -44,6 +44,7 @@
 #include "listings/frmStampaPrimaNota.h"
 #include "listings/frmStampaScadenze.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmElaborazioneFatture.h"
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
@@ -159,6 +160,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStampaPianoConti"), [] { return new client::frmStampaPianoConti; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
+    Register(QStringLiteral("frmElaborazioneFatture"), [] { return new client::frmElaborazioneFatture; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
     Register(QStringLiteral("frmManipolazioneDocumenti"), [] { return new client::frmManipolazioneDocumenti; });
