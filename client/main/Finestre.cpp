@@ -52,6 +52,7 @@
 #include "payments/frmDistinteBonifici.h"
 #include "duedates/frmManipolazioneDocScadenze.h"
 #include "duedates/frmPagamentiRegistrazione.h"
+#include "mail/modInternalMailer.h"
 #include "duedates/frmPagamento.h"
 #include "duedates/frmScadenze.h"
 #include "duedates/frmScadenzePagamenti.h"
@@ -103,6 +104,9 @@ void RegistraFinestre() {
     // print object's e-mail destination.
     Register(QStringLiteral("frmKelmoParametri"), [] { return new client::frmKelmoParametri; });
     client::RegistraMessaggioEmail();
+    // The mailer: its account settings windows (opened by name by the print
+    // destination) and the program's MailSender.
+    client::modInternalMailer::RegistraMailer();
     // Reference tables.
     Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
     Register(QStringLiteral("frmLingue"), [] { return new client::frmLingue; });
