@@ -105,6 +105,10 @@ void GiornaleSaldi(const db::ConnectionPtr& cn, int righe);
 // same transaction after the lines go in.
 void GiornaleClienti(const db::ConnectionPtr& cn, int righe, const QStringList& poi = {});
 
+// The fixed-asset company of the deprun and assetbook workloads: n assets in 20
+// categories bought 2015-2024, depreciated yearly to 2023, some revalued and sold.
+bool ApriAziendaCespiti(db::Kind kind, int n, Azienda& a);
+
 // A status line that shows nothing, for the services a workload drives.
 struct BarraMuta : modRavoServer::BarraStato {
     void MsgBar(const QString&, int) override {}

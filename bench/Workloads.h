@@ -127,5 +127,9 @@ int OpenItems(const QStringList& argomenti);
 // assets (default 5,000; about 30,000 movement rows) through the service, against one
 // grouped balance query and the same rows inserted through each engine's C API.
 int Deprun(const QStringList& argomenti);
+// "assetbook [sqlite|postgresql] [--assets N]": the fixed-assets book data of 2024
+// for the deprun company, against one grouped pass over its movements plus the same
+// work-table rows inserted through each engine's C API.
+int Assetbook(const QStringList& argomenti);
 
 } // namespace ravo::bench

@@ -87,11 +87,18 @@ void Cespiti(const db::ConnectionPtr& cn, int n) {
     cn->CommitTrans();
 }
 
+} // namespace
+
+bool ravo::bench::ApriAziendaCespiti(db::Kind kind, int n, Azienda& a) {
+    return ApriAzienda(kind, QStringLiteral("bench_deprun"), QStringLiteral("RavoBenchAmmortamenti%1").arg(n),
+                       [n](const db::ConnectionPtr& cn) { Cespiti(cn, n); }, a);
+}
+
+namespace {
+
 void Misura(db::Kind kind, int n) {
     Azienda a;
-    if (!ApriAzienda(kind, QStringLiteral("bench_deprun"), QStringLiteral("RavoBenchAmmortamenti%1").arg(n),
-                     [n](const db::ConnectionPtr& cn) { Cespiti(cn, n); }, a))
-        return;
+    if (!ApriAziendaCespiti(kind, n, a)) return;
     modRavoServer::cnGlobale = a.cn;
     clsCespitiAmm amm;
     clsCespiti ces;

@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
         {QStringLiteral("deprun"), ravo::bench::Deprun},
+        {QStringLiteral("assetbook"), ravo::bench::Assetbook},
         {QStringLiteral("einvoice"), ravo::bench::Einvoice},
         {QStringLiteral("companycopy"), ravo::bench::CompanyCopy},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},

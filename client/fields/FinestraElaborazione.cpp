@@ -45,15 +45,17 @@ FinestraElaborazione::FinestraElaborazione(const QString& nome, const QString& c
     if (comando == Comando::Elabora)
         b->addTool(QStringLiteral("mnuElabora"), QStringLiteral("Ela&bora"), QStringLiteral("Elabora"))
             ->setDescription(QStringLiteral("Esegue l'elaborazione"));
-    else
+    else if (comando == Comando::Stampa)
         b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa"), QStringLiteral("Stampa"))
             ->setDescription(QStringLiteral("Stampa"));
-    if (strumentoChiudi)
-        b->addTool(QStringLiteral("mnuChiudi"), QStringLiteral("&Chiudi"), QStringLiteral("Chiudi"))
-            ->setDescription(QStringLiteral("Chiude il form"));
-    else
-        b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Esci"))
-            ->setDescription(QStringLiteral("Chiude il form"));
+    if (comando != Comando::Nessuno) {
+        if (strumentoChiudi)
+            b->addTool(QStringLiteral("mnuChiudi"), QStringLiteral("&Chiudi"), QStringLiteral("Chiudi"))
+                ->setDescription(QStringLiteral("Chiude il form"));
+        else
+            b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Esci"))
+                ->setDescription(QStringLiteral("Chiude il form"));
+    }
     acbControlli->attach(static_cast<QWidget*>(this));
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { toolClick(t); });
 
@@ -128,7 +130,7 @@ void FinestraElaborazione::toolClick(ActiveBarTool* tool) {
 
 void FinestraElaborazione::eseguiComando() {
     if (m_comando == Comando::Elabora) Elabora();
-    else Stampa();
+    else if (m_comando == Comando::Stampa) Stampa();
 }
 
 void FinestraElaborazione::showEvent(QShowEvent* e) {

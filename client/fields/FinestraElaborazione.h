@@ -40,7 +40,10 @@ class FormEvents;
 class FinestraElaborazione : public QDialog, public modRavoServer::BarraStato {
     Q_OBJECT
 public:
-    enum class Comando { Elabora, Stampa };
+    // Nessuno: a window of tools of its own (a proposal to review and post): the
+    // band starts empty, the window adds its tools and its closing tool, and Enter
+    // runs nothing.
+    enum class Comando { Elabora, Stampa, Nessuno };
 
     // nome: the window class ("frmCompattamentoPrimaNota"); caption: its title.
     // superficieAdattata: the surface follows the window's size (a window whose

@@ -4,11 +4,13 @@
 #include "assets/frmCespiti.h"
 #include "assets/frmCespitiCategoria.h"
 #include "assetprocessing/frmCespitiMovimenti.h"
+#include "assetprocessing/frmCespitiContabilizza.h"
 #include "assets/frmCespitiCategorie.h"
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
 #include "assets/frmCespitiCalcoloAmm.h"
 #include "assets/frmCespitiAzzeramento.h"
+#include "assets/frmCespitiSaldiIniziali.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "common/frmParametriGenerali.h"
 #include "companysetup/frmAnagraficaAzienda.h"
@@ -136,7 +138,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCespitiCalcoloAmm"), [] { return new client::frmCespitiCalcoloAmm; });
     Register(QStringLiteral("frmCespitiAzzeramento"), [] { return new client::frmCespitiAzzeramento; });
     Register(QStringLiteral("frmCespitiMovimenti"), [] { return new client::frmCespitiMovimenti; });
+    Register(QStringLiteral("frmCespitiContabilizza"), [] { return new client::frmCespitiContabilizza; });
     Register(QStringLiteral("frmCespiti"), [] { return new client::frmCespiti; });
+    Register(QStringLiteral("frmCespitiSaldiIniziali"), [] { return new client::frmCespitiSaldiIniziali; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
     Register(QStringLiteral("frmCausaliContabiliAv"), [] { return new client::frmCausaliContabiliAv; });
     // Journal entry: a new window at each command.

@@ -139,10 +139,6 @@ public:
     static std::vector<RigaSchedaCespite> CalcolaSchedaCespite(const QString& codiceCespite, const SaldiCespite& s,
                                                                double limiteFisc, bool azzeraTotaliCespitiDismessi,
                                                                qint16 maxAnno);
-    // The card from balances already read (the runs that read every asset's at once).
-    void SchedaCespiteDaSaldi(modRavoServer::BarraStato* objFormAttiva, const QString& clientName, qint32& numeroRiga,
-                              const QString& codiceCespite, const SaldiCespite& s, double limiteFisc,
-                              bool azzeraTotaliCespitiDismessi, qint16 maxAnno);
     // The two halves of a row, each written over the row of the tag and number when
     // there is one (never a second row of that number). True.
     bool SalvaRecordSchedaCespiti01(const QString& clientName, qint32 numeroRiga, const QString& codiceCespite,
@@ -151,8 +147,9 @@ public:
     bool SalvaRecordSchedaCespiti02(const QString& clientName, qint32 numeroRiga, const MetaSchedaCespite& civ,
                                     const QString& nota, double valoreCespiteFiscNoLimite, double ammOrdFiscDed,
                                     double ammAntFiscDed);
-    // A whole row in one statement, over the row of the tag and number when there is one.
-    void SalvaRigaSchedaCespiti(const QString& clientName, qint32 numeroRiga, const RigaSchedaCespite& r);
+    // Whole rows numbered from numeroRiga + 1, in statements of up to 50 rows, each
+    // over the row of the tag and number when there is one.
+    void SalvaRigheSchedaCespiti(const QString& clientName, qint32 numeroRiga, const std::vector<RigaSchedaCespite>& righe);
 
     // The cards of a selection for the card and plan prints: the tag's rows replaced
     // by every year of each selected asset's card. codiceCategoria "" for all; the

@@ -61,8 +61,8 @@ QStringList ColonneCoda() {
                               << QStringLiteral("AmmOrdFiscDed") << QStringLiteral("AmmAntFiscDed");
 }
 
-// Insert, or overwrite the row of the same tag and number.
-QString Scrivi(const QStringList& colonne) {
+// Insert, or overwrite the row of the same tag and number; `righe` rows at once.
+QString Scrivi(const QStringList& colonne, int righe = 1) {
     QStringList nomi, segnaposti, aggiorna;
     for (const QString& c : colonne) {
         nomi << QLatin1Char('[') + c + QLatin1Char(']');
@@ -70,10 +70,38 @@ QString Scrivi(const QStringList& colonne) {
         if (c != QLatin1String("ClientName") && c != QLatin1String("numeroRiga"))
             aggiorna << QStringLiteral("[%1] = excluded.[%1]").arg(c);
     }
-    return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3) ON CONFLICT ([ClientName], [numeroRiga]) DO UPDATE SET %4")
-        .arg(clsCespitiAmm::TabellaSchede, nomi.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")),
+    const QString riga = QLatin1Char('(') + segnaposti.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList valori;
+    for (int i = 0; i < righe; ++i) valori << riga;
+    return QStringLiteral("INSERT INTO [%1] (%2) VALUES %3 ON CONFLICT ([ClientName], [numeroRiga]) DO UPDATE SET %4")
+        .arg(clsCespitiAmm::TabellaSchede, nomi.join(QStringLiteral(", ")), valori.join(QStringLiteral(", ")),
              aggiorna.join(QStringLiteral(", ")));
 }
+
+// Rows gathered and written several at a time: inside a transaction the server
+// kind wraps each statement in a savepoint, which costs more than the row.
+constexpr int kRigheLotto = 50;
+
+class Scrittore {
+public:
+    Scrittore(clsCespitiAmm& amm, const QString& clientName) : m_amm(amm), m_tag(clientName) {}
+    void Aggiungi(qint32 numeroRiga, RigaSchedaCespite r) {
+        if (m_righe.empty()) m_primo = numeroRiga;
+        m_righe.push_back(std::move(r));
+        if (int(m_righe.size()) == kRigheLotto) Scarica();
+    }
+    void Scarica() {
+        if (m_righe.empty()) return;
+        m_amm.SalvaRigheSchedaCespiti(m_tag, m_primo - 1, m_righe);
+        m_righe.clear();
+    }
+
+private:
+    clsCespitiAmm& m_amm;
+    QString m_tag;
+    qint32 m_primo = 0;
+    std::vector<RigaSchedaCespite> m_righe;
+};
 
 Variant DataONull(const QDate& d) { return d.isValid() ? Variant(QDateTime(d, QTime())) : Variant::null(); }
 
@@ -141,17 +169,24 @@ bool clsCespitiAmm::SalvaRecordSchedaCespiti02(const QString& clientName, qint32
     return true;
 }
 
-void clsCespitiAmm::SalvaRigaSchedaCespiti(const QString& clientName, qint32 numeroRiga, const RigaSchedaCespite& r) {
-    static const QString sql = Scrivi(ColonneTesta() + ColonneMeta("Fisc") + ColonneCoda());
-    std::vector<Variant> v;
-    v.reserve(6 + 2 * kNumMeta + 4);
-    v.insert(v.end(), {Variant(clientName), Variant(numeroRiga), Variant(r.CodiceCespite), Variant(r.Anno),
-                       DataONull(r.DataAcquisto), DataONull(r.DataVendita)});
-    ValoriMeta(r.Fisc, v);
-    ValoriMeta(r.Civ, v);
-    v.insert(v.end(), {Variant(r.Nota), Variant(r.ValoreCespiteFiscNoLimite), Variant(r.AmmOrdFiscDed),
-                       Variant(r.AmmAntFiscDed)});
-    cn->Execute(sql, v);
+void clsCespitiAmm::SalvaRigheSchedaCespiti(const QString& clientName, qint32 numeroRiga,
+                                             const std::vector<RigaSchedaCespite>& righe) {
+    static const QStringList colonne = ColonneTesta() + ColonneMeta("Fisc") + ColonneCoda();
+    for (std::size_t da = 0; da < righe.size(); da += kRigheLotto) {
+        const std::size_t a = std::min(righe.size(), da + kRigheLotto);
+        std::vector<Variant> v;
+        v.reserve((a - da) * std::size_t(colonne.size()));
+        for (std::size_t i = da; i < a; ++i) {
+            const RigaSchedaCespite& r = righe[i];
+            v.insert(v.end(), {Variant(clientName), Variant(qint32(numeroRiga + 1 + qint32(i))), Variant(r.CodiceCespite),
+                               Variant(r.Anno), DataONull(r.DataAcquisto), DataONull(r.DataVendita)});
+            ValoriMeta(r.Fisc, v);
+            ValoriMeta(r.Civ, v);
+            v.insert(v.end(), {Variant(r.Nota), Variant(r.ValoreCespiteFiscNoLimite), Variant(r.AmmOrdFiscDed),
+                               Variant(r.AmmAntFiscDed)});
+        }
+        cn->Execute(Scrivi(colonne, int(a - da)), v);
+    }
 }
 
 // ---- The card ----
@@ -274,25 +309,28 @@ std::vector<RigaSchedaCespite> clsCespitiAmm::CalcolaSchedaCespite(const QString
     return righe;
 }
 
-void clsCespitiAmm::SchedaCespiteDaSaldi(modRavoServer::BarraStato* objFormAttiva, const QString& clientName,
-                                         qint32& numeroRiga, const QString& codiceCespite, const SaldiCespite& s,
-                                         double limiteFisc, bool azzera, qint16 maxAnno) {
+namespace {
+
+// The card of one asset from its balances, its rows handed to the writer.
+void SchedaDaSaldi(modRavoServer::BarraStato* objFormAttiva, Scrittore& scrittore, qint32& numeroRiga,
+                   const QString& codiceCespite, const SaldiCespite& s, double limiteFisc, bool azzera, qint16 maxAnno) {
     if (objFormAttiva) objFormAttiva->MsgBar(QStringLiteral("Creazione scheda contabile cespite ") + codiceCespite, 1);
-    const std::vector<RigaSchedaCespite> righe = CalcolaSchedaCespite(codiceCespite, s, limiteFisc, azzera, maxAnno);
-    if (!righe.empty()) CreaTabellaSchede(cn);
-    for (const RigaSchedaCespite& r : righe) {
-        ++numeroRiga;
-        SalvaRigaSchedaCespiti(clientName, numeroRiga, r);
-    }
+    for (RigaSchedaCespite& r : clsCespitiAmm::CalcolaSchedaCespite(codiceCespite, s, limiteFisc, azzera, maxAnno))
+        scrittore.Aggiungi(++numeroRiga, std::move(r));
     if (objFormAttiva) objFormAttiva->MsgBar(QStringLiteral("Pronto"), 1);
 }
+
+} // namespace
 
 qint16 clsCespitiAmm::MakeSchedaCespite(modRavoServer::BarraStato* objFormAttiva, const QString& clientName,
                                         clsCespiti& objCespiti, qint32& numeroRiga, const QString& codiceCespite,
                                         bool azzera, qint16 maxAnno) {
     const SaldiCespite s = LeggiSaldiCespite(codiceCespite);
     const double limite = s.minData == NessunaDataMinima() ? 0 : objCespiti.GetLimiteAmmortizzFisc(Variant(codiceCespite));
-    SchedaCespiteDaSaldi(objFormAttiva, clientName, numeroRiga, codiceCespite, s, limite, azzera, maxAnno);
+    CreaTabellaSchede(cn);
+    Scrittore scrittore(*this, clientName);
+    SchedaDaSaldi(objFormAttiva, scrittore, numeroRiga, codiceCespite, s, limite, azzera, maxAnno);
+    scrittore.Scarica();
     return 0;
 }
 
@@ -390,12 +428,13 @@ qint16 clsCespitiAmm::MakeDatiStampaSchedeCespiti(modRavoServer::BarraStato* obj
             condizioni.isEmpty() ? QString() : QStringLiteral("s.[CodiceCespite] IN (SELECT c.[CodiceCespite] ") + da + QLatin1Char(')'),
             p);
         qint32 numeroRiga = 0;
+        Scrittore scrittore(*this, clientName);
         for (const CespiteSelezionato& c : cespiti) {
             if (objFormAttiva) objFormAttiva->MsgBar(QStringLiteral("Creazione scheda cespite: ") + c.codice, 1);
             // The card runs to the asset's last movement (maxAnno 0).
-            SchedaCespiteDaSaldi(objFormAttiva, clientName, numeroRiga, c.codice, SaldiDi(saldi, c.codice), c.limite,
-                                 false, 0);
+            SchedaDaSaldi(objFormAttiva, scrittore, numeroRiga, c.codice, SaldiDi(saldi, c.codice), c.limite, false, 0);
         }
+        scrittore.Scarica();
     });
     return 0;
 }
@@ -413,14 +452,16 @@ qint16 clsCespitiRegistro::MakeDatiStampaGiornaleCespiti(modRavoServer::BarraSta
     InUnaTransazione(cn, [&] {
         const auto saldi = objCespitiAmm.LeggiSaldiCespiti(QString());
         qint32 numeroRiga = 0;
+        Scrittore scrittore(objCespitiAmm, clientName);
         for (const CespiteSelezionato& c : cespiti) {
             const SaldiCespite& s = SaldiDi(saldi, c.codice);
             // In the book from the year of its first use (a purchase), none without one.
             if (s.dataInizioUtilizzo == clsCespitiAmm::NessunaDataMinima() || s.dataInizioUtilizzo.year() > anno)
                 continue;
             if (objFormAttiva) objFormAttiva->MsgBar(QStringLiteral("Creazione scheda cespite: ") + c.codice, 1);
-            objCespitiAmm.SchedaCespiteDaSaldi(objFormAttiva, clientName, numeroRiga, c.codice, s, c.limite, true, anno);
+            SchedaDaSaldi(objFormAttiva, scrittore, numeroRiga, c.codice, s, c.limite, true, anno);
         }
+        scrittore.Scarica();
     });
     return 0;
 }

@@ -440,6 +440,30 @@ TEST_P(SchedaCespite, RowWritersOverwriteByNumberAndCallsNumberInOneSequence) {
     EXPECT_EQ(N(r[3], "CostoAcquistoCiv"), 100);
     EXPECT_EQ(N(r[4], "AmmOrdFisc"), 10);
     EXPECT_EQ(n, 8);
+
+    // Rows go out several at a time: 61 rows (past one lot, with a remainder) keep
+    // their numbers, order and values.
+    cn->BeginTrans();
+    for (int i = 0; i < 30; ++i) {
+        const QString c = QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0'));
+        Cespite(c);
+        Mov(c, "K1", "01/01/2022", 100 + i, 100 + i);
+        Mov(c, "K11", "31/12/2023", i, i);
+    }
+    cn->CommitTrans();
+    amm.MakeDatiStampaSchedeCespiti(nullptr, t, ces, QString(), QStringLiteral("B"), QString(), 0);
+    r = Righe(t);
+    ASSERT_EQ(r.size(), 61u) << "B's 2021, then two years of each M";
+    for (int i = 0; i < 61; ++i) {
+        const Riga& x = r[std::size_t(i)];
+        EXPECT_EQ(vb::CLng(x.at(QStringLiteral("numeroriga"))), i + 1);
+        if (i == 0) continue;
+        const int m = (i - 1) / 2;
+        EXPECT_EQ(vb::AsText(x.at(QStringLiteral("codicecespite"))), QStringLiteral("M%1").arg(m, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(vb::CLng(x.at(QStringLiteral("anno"))), 2022 + (i - 1) % 2);
+        EXPECT_EQ(N(x, "CostoAcquistoCiv"), 100 + m);
+        EXPECT_EQ(N(x, "AmmOrdFisc"), (i - 1) % 2 ? m : 0);
+    }
 }
 
 TEST_P(SchedaCespite, SelectionOfTheCardPrints) {
