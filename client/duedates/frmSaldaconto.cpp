@@ -44,7 +44,7 @@ namespace dsp = Disposizione;
 
 namespace {
 
-constexpr int kLarghezza = 11000;
+constexpr int kLarghezza = 9350;   // the window's 9600 twips less 250, as the due-date window
 
 QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 QString Data(const Variant& v) {
@@ -150,29 +150,29 @@ void frmSaldaconto::creaControlli() {
     int y = 260;
     cmbTipo = dsp::Lista(QStringLiteral("cmbTipo"), Frame1, 120, y, 1300);
     txtCliFor = testo("txtCliFor", Frame1, 1480, y, 900, 6);
-    txtRagioneSociale = testo("txtRagioneSociale", Frame1, 2440, y, 3200, 40);
-    etichetta("lblDataScadenza(0)", QStringLiteral("Da data scadenza"), Frame1, 5800, y);
-    txtDataScadenza[0] = data(QStringLiteral("txtDataScadenza(0)"), Frame1, 7200, y);
+    txtRagioneSociale = testo("txtRagioneSociale", Frame1, 2440, y, 2560, 40);
+    etichetta("lblDataScadenza(0)", QStringLiteral("Da data scadenza"), Frame1, 5150, y);
+    txtDataScadenza[0] = data(QStringLiteral("txtDataScadenza(0)"), Frame1, 6500, y);
     y += 400;
     lblBancadappoggio = etichetta("lblBancadappoggio", QStringLiteral("Banca di app."), Frame1, 120, y);
     txtCodiceBanca = testo("txtCodiceBanca", Frame1, 1480, y, 800, 5);
-    txtDescrizioneBanca = testo("txtDescrizioneBanca", Frame1, 2340, y, 1800, 0);
-    txtCodiceAgenzia = testo("txtCodiceAgenzia", Frame1, 4200, y, 800, 5);
-    txtDescrizioneAgenzia = testo("txtDescrizioneAgenzia", Frame1, 5060, y, 1900, 0);
-    etichetta("lblDataScadenza(1)", QStringLiteral("A data scadenza"), Frame1, 5800 + 1400 - 1400, y + 400);
-    txtDataScadenza[1] = data(QStringLiteral("txtDataScadenza(1)"), Frame1, 7200, y + 400);
+    txtDescrizioneBanca = testo("txtDescrizioneBanca", Frame1, 2340, y, 1500, 0);
+    txtCodiceAgenzia = testo("txtCodiceAgenzia", Frame1, 3900, y, 800, 5);
+    txtDescrizioneAgenzia = testo("txtDescrizioneAgenzia", Frame1, 4760, y, 1600, 0);
+    etichetta("lblDataScadenza(1)", QStringLiteral("A data scadenza"), Frame1, 5150, y + 400);
+    txtDataScadenza[1] = data(QStringLiteral("txtDataScadenza(1)"), Frame1, 6500, y + 400);
     y += 400;
     lblDataDoc = etichetta("lblDataDoc", QStringLiteral("Data doc."), Frame1, 120, y);
     txtDataDoc = data(QStringLiteral("txtDataDoc"), Frame1, 1480, y);
-    lblNumeroDoc = etichetta("lblNumeroDoc", QStringLiteral("N. Doc."), Frame1, 3100, y);
-    txtNumeroDoc = testo("txtNumeroDoc", Frame1, 3760, y, 800, 6);
+    lblNumeroDoc = etichetta("lblNumeroDoc", QStringLiteral("N. Doc."), Frame1, 3060, y);
+    txtNumeroDoc = testo("txtNumeroDoc", Frame1, 3620, y, 700, 6);
     txtNumeroDoc->setAlignment(Qt::AlignRight);
-    etichetta("lblSerieDoc", QStringLiteral("/"), Frame1, 4620, y);
-    txtSerieDoc = testo("txtSerieDoc", Frame1, 4760, y, 700, 6);
+    etichetta("lblSerieDoc", QStringLiteral("/"), Frame1, 4360, y);
+    txtSerieDoc = testo("txtSerieDoc", Frame1, 4480, y, 600, 6);
     cmdFiltriAvanzati = Pulsante("cmdFiltriAvanzati", QStyle::SP_FileDialogDetailedView, QStringLiteral("Filtri avanzati"), Frame1);
-    dsp::Posiziona(cmdFiltriAvanzati, 9300, y - 20, 420, 360);
+    dsp::Posiziona(cmdFiltriAvanzati, 8150, y - 20, 420, 360);
     cmdCarica = Pulsante("cmdCarica", QStyle::SP_BrowserReload, QStringLiteral("Carica le partite aperte"), Frame1);
-    dsp::Posiziona(cmdCarica, 9780, y - 20, 420, 360);
+    dsp::Posiziona(cmdCarica, 8630, y - 20, 420, 360);
 
     vsScadenze = new FlexGrid(s);
     vsScadenze->setObjectName(QStringLiteral("vsScadenze"));
@@ -196,10 +196,10 @@ void frmSaldaconto::creaControlli() {
     y = 260;
     lblSottoconto = etichetta("lblSottoconto", QStringLiteral("Sottoconto"), Frame3, 120, y);
     txtSottoconto = testo("txtSottoconto", Frame3, 1160, y, 900, 7);
-    txtDesSottoconto = testo("txtDesSottoconto", Frame3, 2120, y, 3300, 0);
-    lblCliForCon = etichetta("lblCliForCon", QStringLiteral("Cli/For"), Frame3, 5600, y);
-    txtCliForCon = testo("txtCliForCon", Frame3, 6500, y, 900, 6);
-    txtRagSociale = testo("txtRagSociale", Frame3, 7460, y, kLarghezza - 7580, 30);
+    txtDesSottoconto = testo("txtDesSottoconto", Frame3, 2120, y, 2400, 0);
+    lblCliForCon = etichetta("lblCliForCon", QStringLiteral("Cli/For"), Frame3, 4650, y);
+    txtCliForCon = testo("txtCliForCon", Frame3, 5500, y, 800, 6);
+    txtRagSociale = testo("txtRagSociale", Frame3, 6360, y, kLarghezza - 6480, 30);
     y += 400;
     etichetta("lblCausale", QStringLiteral("Causale"), Frame3, 120, y);
     txtCausale = testo("txtCausale", Frame3, 1160, y, 700, 6);
@@ -208,8 +208,8 @@ void frmSaldaconto::creaControlli() {
     txtImporto = new ValutaBox(Frame3);
     txtImporto->setObjectName(QStringLiteral("txtImporto"));
     dsp::Posiziona(txtImporto, 3700, y, 1500);
-    etichetta("lblDescrizione(1)", QStringLiteral("Descrizione"), Frame3, 5600, y);
-    txtDescrizione[1] = testo("txtDescrizione(1)", Frame3, 6500, y, 2600, 20);
+    etichetta("lblDescrizione(1)", QStringLiteral("Descrizione"), Frame3, 5350, y);
+    txtDescrizione[1] = testo("txtDescrizione(1)", Frame3, 6360, y, 2600, 20);
 
     auto* v = new QVBoxLayout(s);
     v->setContentsMargins(mrc::TwipInPixel(60), mrc::TwipInPixel(60), mrc::TwipInPixel(60), mrc::TwipInPixel(60));
@@ -589,8 +589,9 @@ void frmSaldaconto::showEvent(QShowEvent* e) {
     };
     // Over the journal-entry window it replaces while open.
     if (Form_Padre) cornice(this)->setGeometry(cornice(Form_Padre)->geometry());
-    else if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
-        resize(mrc::TwipInPixel(kLarghezza + 400), mrc::TwipInPixel(7600));
+    else if (qobject_cast<QMdiSubWindow*>(parentWidget())) mrc::DimensionaForm(this, true, true);
+    else
+        resize(mrc::TwipInPixel(kLarghezza + 250), mrc::TwipInPixel(7600));
 }
 
 void frmSaldaconto::closeEvent(QCloseEvent* e) {
