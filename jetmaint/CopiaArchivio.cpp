@@ -7,34 +7,34 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace ravo::murvex {
 
-bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione) {
+namespace {
+
+// A new owner-only file beside `destinazione` (so a rename stays on one file system);
+// its name, empty when it cannot be made.
+QString FileAccanto(const QString& destinazione) {
     const QFileInfo target(destinazione);
-    if (destinazione.trimmed().isEmpty() || !QFileInfo(sorgente).isFile()) return false;
-    try {
-        // The copy is only made of a file the program opens with the company's password.
-        db::Connection::OpenFile(sorgente, password)->Close();
-    } catch (const RuntimeError&) {
-        return false;
-    }
-    // A unique name beside the target, so the rename stays on one file system.
     const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
                          QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
-    {
-        QFile f(temp);
-        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) return false;
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    QFile f(temp);
+    if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) return QString();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return temp;
+}
+
+// The engine's online backup of `sorgente` into the new file `temp`, synced (its
+// header keeps the source's journal mode). The backup reads every committed page, those still
+// in the source's log too. The new file needs no journal while it is written: it
+// only takes a name once it is whole and synced, and is removed otherwise.
+bool CopiaInFile(const QString& sorgente, const QString& temp) {
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
     const QByteArray s = QFile::encodeName(sorgente), d = QFile::encodeName(temp);
-    // The engine's online backup reads every committed page, those still in the
-    // source's log too. The new file needs no journal of its own: it only takes the
-    // target's name once it is whole and synced, and is removed otherwise.
     bool ok = sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
               sqlite3_open_v2(d.constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (ok) {
@@ -56,7 +56,32 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
         QFile f(temp);
         ok = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
     }
-    if (ok) ok = std::rename(d.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    return ok;
+}
+
+void SincronizzaCartella(const QString& cartella) {
+    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione) {
+    const QFileInfo target(destinazione);
+    if (destinazione.trimmed().isEmpty() || !QFileInfo(sorgente).isFile()) return false;
+    try {
+        // The copy is only made of a file the program opens with the company's password.
+        db::Connection::OpenFile(sorgente, password)->Close();
+    } catch (const RuntimeError&) {
+        return false;
+    }
+    const QString temp = FileAccanto(destinazione);
+    if (temp.isEmpty()) return false;
+    bool ok = CopiaInFile(sorgente, temp);
+    if (ok) ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
     if (!ok) QFile::remove(temp);
     return ok;
 }
@@ -90,38 +115,51 @@ EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password
     } catch (const RuntimeError&) {
         return EsitoRipristino::Fallito;
     }
+    const QString azienda = QFileInfo(destinazione).absoluteFilePath();
     sqlite3* dst = nullptr;
-    sqlite3* src = nullptr;
-    auto chiudi = [&] {
-        if (src) sqlite3_close_v2(src);
-        if (dst) sqlite3_close_v2(dst);
-    };
-    const QByteArray d = QFile::encodeName(destinazione), s = QFile::encodeName(copia);
+    const QByteArray d = QFile::encodeName(azienda);
     if (sqlite3_open_v2(d.constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        chiudi();
+        if (dst) sqlite3_close_v2(dst);
         return EsitoRipristino::Fallito;
     }
     sqlite3_busy_timeout(dst, 1000);
-    // Held until the connection closes: nobody reads the file while it is rewritten.
+    // Held until the connection closes: nobody opens the file until it is replaced.
     if (sqlite3_exec(dst, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
         sqlite3_exec(dst, "ROLLBACK", nullptr, nullptr, nullptr);
-        chiudi();
+        sqlite3_close_v2(dst);
         return EsitoRipristino::InUso;
     }
-    if (sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        chiudi();
-        return EsitoRipristino::Fallito;
-    }
-    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-    bool ok = b != nullptr;
-    if (b) {
-        const int rc = sqlite3_backup_step(b, -1);
-        ok = rc == SQLITE_DONE;
-        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
-    }
+    // The copy is written once, into a new file beside the company's, which then
+    // takes its place in one rename: writing it into the company file itself would
+    // go through the log and then again into the file, and a stop half-way would
+    // leave neither the old data nor the copy's.
+    const QString temp = FileAccanto(azienda);
+    bool ok = !temp.isEmpty() && CopiaInFile(copia, temp);
+    const auto scalare = [&](const char* sql) {
+        QString v;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(dst, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return v;
+    };
+    // Still under the lock: the company's log goes into the old file and the
+    // connection keeps no log of its own, so closing it afterwards touches nothing
+    // of the new file.
     if (ok) ok = sqlite3_exec(dst, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
-    chiudi();
+    if (ok) ok = scalare("PRAGMA journal_mode = MEMORY").compare(QLatin1String("memory"), Qt::CaseInsensitive) == 0;
+    if (ok) ok = QFileInfo(azienda + QStringLiteral("-wal")).size() <= 0;
+    // The company file's permissions stay as they were (others may share it).
+    if (ok) ok = QFile::setPermissions(temp, QFileInfo(azienda).permissions());
+    if (ok) {
+        QFile::remove(azienda + QStringLiteral("-wal"));
+        QFile::remove(azienda + QStringLiteral("-shm"));
+        ok = std::rename(QFile::encodeName(temp).constData(), d.constData()) == 0;
+    }
+    if (ok) SincronizzaCartella(QFileInfo(azienda).absolutePath());
+    else if (!temp.isEmpty()) QFile::remove(temp);
+    sqlite3_close_v2(dst);
     return ok ? EsitoRipristino::Riuscito : EsitoRipristino::Fallito;
 }
 

@@ -41,9 +41,11 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
 // taken and let go at once (the alignment's test). False when it is held, or when
 // the password does not open it (nothing can then be proved).
 bool FileLibero(const QString& path, const QString& password);
-// Writes the copy into the database file through the engine's online backup,
-// while holding the file's exclusive lock (the alignment's test), so no other
-// program sees it half written; the file's write-ahead log is emptied afterwards.
+// Puts the copy in the database file's place while holding the file's exclusive
+// lock (the alignment's test): the engine's online backup writes it into a new file
+// beside the database, synced, which replaces the database in one rename (its log
+// emptied first), so no other program sees it half written and a stop half-way
+// leaves the database as it was.
 // The copy must open with the password. InUso: another program holds the file,
 // nothing was touched.
 enum class EsitoRipristino { Riuscito, InUso, Fallito };

@@ -49,6 +49,8 @@ class ValutaBox;
 class frmScadenze : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool Modificato MEMBER Modificato)
+    // Set by name by the journal entry that opens the window for one document.
+    Q_PROPERTY(QWidget* Form_Padre MEMBER Form_Padre)
 public:
     // The grid's columns.
     enum Colonna {

@@ -4,6 +4,8 @@
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
+#include "core/AvvisiDifferiti.h"
+#include "duedates/clsSaldaconto.h"
 #include "duedates/clsScadenze.h"
 #include "journal/clsPianoConti.h"
 #include "registry/clsCodiciIva.h"
@@ -358,8 +360,10 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
 
     enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova, Bloccato };
     QString numero;
+    AvvisiDifferiti avvisiScadenze;
     const auto scrivi = [&]() -> Esito {
         bool ok = true;
+        avvisiScadenze.clear();
         if (r.nuova) {
             const qint64 n = mcr::ConvertiInCurrency(pn.GetNumeroNuovaRegistrazionePrimaNota()).toDouble();
             if (n > 99999) return Esito::Esaurita;
@@ -482,6 +486,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             rif.cn = cn;
             rif.AlzaRiferimentoNumerico(Variant(ChiaveUltimoNumDoc(r)), t.numeroDoc);
         }
+        ChiudiScadenzePagate(r, numero, t.dataReg, avvisiScadenze);
         return Esito::Salvato;
     };
 
@@ -525,6 +530,8 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     switch (esito) {
     case Esito::Salvato:
         r.numeroReg = numero;
+        // Only a committed save has recorded (or missed) the payments.
+        avvisiScadenze.Mostra();
         return true;
     case Esito::Esaurita:
         Beep();
@@ -544,6 +551,22 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         return false;
     default:
         return false;
+    }
+}
+
+void SalvataggioPrimaNota::ChiudiScadenzePagate(const RegistrazioneVideo& r, const QString& numeroReg,
+                                                const Variant& dataReg, AvvisiDifferiti& avvisi) {
+    if (r.scadenzePagate.empty()) return;
+    clsScadenze scadenze;
+    scadenze.cn = cn;
+    clsSaldaconto saldaconto;
+    saldaconto.cn = cn;
+    // A due date missing or a payment row refused does not stop the save: the
+    // service says which, after the commit. Database errors spoil the transaction.
+    for (const auto& [numeroScadenza, pagato] : r.scadenzePagate) {
+        if (pagato == Currency()) continue;
+        saldaconto.ChiudiScadenza(numeroScadenza, pagato, Variant(numeroReg), dataReg, Variant(r.desCausale), true,
+                                  scadenze, clientID, hWnd, avvisi);
     }
 }
 

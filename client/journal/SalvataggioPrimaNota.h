@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace ravo {
+class AvvisiDifferiti;
 class clsPrimaNota;
 struct RigaPrimaNota;
 }
@@ -63,6 +64,9 @@ struct RegistrazioneVideo {
     // VAT rows (1-based) loaded on the side opposite to the VAT header's: such an
     // entry is not saved, since every VAT line is written on the header's side.
     std::vector<int> righeIvaLatoOpposto;
+    // The due dates the entry pays through the open-item settlement (the hidden
+    // vsScadenze: "Progressivo" and a non-zero "Imp. pagato"), in grid order.
+    std::vector<std::pair<qint32, Currency>> scadenzePagate;
 };
 
 // What a load found beside the fields.
@@ -134,6 +138,10 @@ public:
     static QString RigheIvaLatoOpposto(const RegistrazioneVideo& r);
     // The settings key of the last document number of a simplified-regime register.
     static QString ChiaveUltimoNumDoc(const RegistrazioneVideo& r);
+    // Records this entry's payments on the due dates it settles, inside the save's
+    // transaction; what cannot be recorded is said through avvisi after the commit.
+    void ChiudiScadenzePagate(const RegistrazioneVideo& r, const QString& numeroReg, const Variant& dataReg,
+                              AvvisiDifferiti& avvisi);
 
 private:
     // The two lines that move one VAT row's non-deductible tax from the VAT account

@@ -8,6 +8,8 @@
 #include "controls/FlexGrid.h"
 #include "controls/FormRegistry.h"
 #include "controls/StatusBar.h"
+#include "assets/clsCausaliCespiti.h"
+#include "assets/clsCespitiMovimenti.h"
 #include "core/clsRiferimentiStandard.h"
 #include "fields/FormAnagrafica.h"
 #include "fields/FormEvents.h"
@@ -143,6 +145,8 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     objValute = std::make_unique<clsValute>();
     objProgAzienda = std::make_unique<clsProgAzienda>();
     objRiferimentiStandard = std::make_unique<clsRiferimentiStandard>();
+    objCausaliCespiti = std::make_unique<clsCausaliCespiti>();
+    objCespitiMovimenti = std::make_unique<clsCespitiMovimenti>();
     objPrimaNota->cn = cn;
     objPianoConti->cn = cn;
     objCausaliContabili->cn = cn;
@@ -154,6 +158,8 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     objValute->cn = cn;
     objProgAzienda->cn = cn;
     objRiferimentiStandard->cn = cn;
+    objCausaliCespiti->cn = cn;
+    objCespitiMovimenti->cn = cn;
     objSalvataggio = std::make_unique<SalvataggioPrimaNota>();
     objSalvataggio->cn = cn;
     objSalvataggio->clientID = mrc::clientID;
@@ -619,6 +625,7 @@ void frmPrimaNota::closeEvent(QCloseEvent* e) {
                 e->ignore();
                 return;
             }
+            CheckEstremiDocumentoScadenzeColl();
             bool Cancel = false;
             if (!Salva_Record(Cancel)) {
                 if (!Cancel) {

@@ -51,6 +51,8 @@ class clsValute;
 class clsProgAzienda;
 class clsRiferimentiStandard;
 class clsF4Ravo;
+class clsCausaliCespiti;
+class clsCespitiMovimenti;
 }
 
 namespace ravo::client {
@@ -208,6 +210,8 @@ public:
     std::unique_ptr<clsValute> objValute;
     std::unique_ptr<clsProgAzienda> objProgAzienda;
     std::unique_ptr<clsRiferimentiStandard> objRiferimentiStandard;
+    std::unique_ptr<clsCausaliCespiti> objCausaliCespiti;
+    std::unique_ptr<clsCespitiMovimenti> objCespitiMovimenti;
 
     // ---- Shell ----
     // True after a load that found every parameter (else the window is closing).
@@ -314,6 +318,37 @@ public:
     void ImportaFatturaXML();
     std::unique_ptr<SalvataggioPrimaNota> objSalvataggio;
     // ==== end of saving and loading ====
+
+    // ==== After a save: due dates, payments, document changes, fixed assets ====
+    // The other windows are found by class name in the window registry and driven
+    // through object names and invokable members; one that is not in the build, or
+    // not created, opens nothing.
+    // One customer or supplier of the entry with the document it opens.
+    struct DocumentoScadenze {
+        QString indicatore, codice;
+        Currency dare, avere;
+        Currency totale, iva;   // in the document's currency
+    };
+    // The parties of the accounting rows in the order first met, with the document
+    // total and VAT each due-date window receives.
+    std::vector<DocumentoScadenze> DocumentiScadenze();
+    // Opens the due-date window per party (OperativitaPartite "1") or aligns the
+    // payment rows of the registration ("2", "3"). Always true.
+    bool ApreChiudeScadenze();
+    // Before the save of a changed entry: the due dates of the old document offered
+    // for the new number, series or date.
+    void CheckEstremiDocumentoScadenzeColl();
+    // The settlement window of a new entry whose causal closes open items.
+    void ApriSaldaconto();
+    // The counter-entry account the causal proposes to the settlement window.
+    QString SottocontoSaldaconto() const;
+    // The registration's payment rows brought in line with its accounting rows;
+    // true when any cell was rewritten.
+    bool CorreggiPagamenti(FlexGrid* vsPagamenti) const;
+    // The fixed-asset movement of the registration (OperativitaCespiti). Always true.
+    bool MovimentaCespiti();
+    QString GetCausaleCespitiOperativita(const QString& operativita);
+    // ==== end ====
 
     // The tools of the band "tlbStandard".
     ActiveBarTool* Strumento(const QString& nome) const;

@@ -146,6 +146,8 @@ void frmPrimaNota::txtDataDoc_GotFocus() {
     mfc::ImpostaBackColor(txtDesSottoconti, mfc::ColoreSolaLettura);
     attivaStrumenti(false, true, true, true, Strumento(QStringLiteral("mnuImportFattureXML"))->Enabled());
     m_dataDocEntrata = txtDataDoc->Text();
+    // A causal that closes open items: the settlement window writes the rows.
+    ApriSaldaconto();
 }
 
 bool frmPrimaNota::PropostaCompetenzaIva(QString& proposta) const {

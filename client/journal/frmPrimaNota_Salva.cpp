@@ -73,6 +73,12 @@ RegistrazioneVideo frmPrimaNota::RegistrazioneDaVideo() {
     r.totaleDocumento = mcr::ConvertiInCurrency(GetTotaleDocumento());
     r.movimenti = righeGriglia(vsMovimenti);
     r.iva = righeGriglia(vsIVA);
+    // Laid out by the settlement window when it fills the grid.
+    for (int i = 1; vsScadenze->Cols() > 13 && i < vsScadenze->Rows(); ++i) {
+        const Currency pagato = mcr::ConvertiInCurrency(Variant(vsScadenze->TextMatrix(i, 10)));
+        if (pagato.isZero()) continue;
+        r.scadenzePagate.emplace_back(mcr::ConvertiInLong(Variant(vsScadenze->TextMatrix(i, 13))), pagato);
+    }
     for (int i = 1; i <= int_NumIndicatoriGiroconto && i < int(arr_IndicatoriGiroconto.size()); ++i)
         r.indicatoriGiroconto << arr_IndicatoriGiroconto[size_t(i)];
     if (!r.nuova) {
@@ -125,6 +131,7 @@ void frmPrimaNota::Nuovo() {
     if (!Verifica_campi_obbligatori()) return;
     mcr::MousePointerClessidra();
     if (bool_DatiModificati) {
+        CheckEstremiDocumentoScadenzeColl();
         bool Cancel = false;
         if (!Salva_Record(Cancel)) {
             mcr::MousePointerDefault();
@@ -134,6 +141,10 @@ void frmPrimaNota::Nuovo() {
             return;
         }
         mfc::ImpostaFocus(txtCodValuta);
+        mcr::MousePointerDefault();
+        // After the commit: the windows that go with the saved entry.
+        ApreChiudeScadenze();
+        MovimentaCespiti();
     }
     tornaAChiave();
 }

@@ -65,6 +65,8 @@ void frmPrimaNota::apriRegistrazione(bool successiva) {
         if (r == vbCancel) return;
         if (r == vbYes) {
             if (!Verifica_campi_obbligatori()) return;
+            // A document number changed here would leave its due dates on the old one.
+            CheckEstremiDocumentoScadenzeColl();
             bool Cancel = false;
             if (!Salva_Record(Cancel)) {
                 if (Cancel) return;
@@ -73,6 +75,8 @@ void frmPrimaNota::apriRegistrazione(bool successiva) {
                 MsgBox(kErroreScrittura, vbExclamation, windowTitle());
                 return;
             }
+            ApreChiudeScadenze();
+            MovimentaCespiti();
         }
     }
     Variant numero(txtNumeroReg->text());

@@ -46,6 +46,7 @@
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
 #include "payments/frmDistinteBonifici.h"
+#include "duedates/frmManipolazioneDocScadenze.h"
 #include "duedates/frmPagamentiRegistrazione.h"
 #include "duedates/frmPagamento.h"
 #include "duedates/frmSaldaconto.h"
@@ -173,6 +174,7 @@ void RegistraFinestre() {
     // The payment rows of a due date and of a registration, and their payment dialog.
     Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
     Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });
+    Register(QStringLiteral("frmManipolazioneDocScadenze"), [] { return new client::frmManipolazioneDocScadenze; });
     Register(QStringLiteral("frmPagamento"), [] { return new client::frmPagamento; });
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });

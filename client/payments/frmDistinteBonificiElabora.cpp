@@ -104,6 +104,8 @@ frmDistinteBonificiElabora::frmDistinteBonificiElabora(QWidget* parent) : QDialo
             reject();
         }
     });
+    // The company's amount decimals: a box left in whole-unit mode turns 2,50 into 3.
+    txtImportoCommissioni->SetDecimali(mrc::Decimali_importi);
     txtImportoCommissioni->SetText(mcr::FormattaImporto(Variant(Currency())));
     MsgBar(QString());
     m_riferimenti = Carica_Riferimenti();

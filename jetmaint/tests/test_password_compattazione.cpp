@@ -1,10 +1,12 @@
 // Compaction, integrity check and the password members of the file maintenance.
 #include "FileDiProva.h"
 #include "jetmaint/clsMurvex.h"
+#include "jetmaint/modMurvex.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FilePassword.h"
 #include "ui/ScriptedUserInterface.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -189,6 +191,39 @@ TEST_F(MurvexTest, CompactionWritesASmallerCopyWithTheSamePassword) {
     const QByteArray prima = contenuto(dst);
     EXPECT_FALSE(murvex.CompattaDatabaseJet(file, dst, QStringLiteral("giusta")));
     EXPECT_EQ(contenuto(dst), prima);
+}
+
+// The restore puts the copy in the company file's place whole: the copy's rows, the
+// company's write-ahead-log mode and permissions, no work file left beside it; a
+// copy the password does not open changes nothing.
+TEST_F(MurvexTest, RestoreReplacesTheFileWhole) {
+    ASSERT_TRUE(murvex.ImpostaPasswordDB(file, QString(), QStringLiteral("giusta")));
+    const QString copia = dir.filePath(QStringLiteral("COPIA.MDB"));
+    ASSERT_TRUE(murvex::CopiaArchivio(file, QStringLiteral("giusta"), copia));
+    {
+        db::ConnectionPtr cn = db::Connection::OpenFile(file, QStringLiteral("giusta"));
+        cn->Execute(QStringLiteral("DELETE FROM righe WHERE id > 10"));
+        cn->Close();
+    }
+    const auto permessi = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::WriteGroup | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(file, permessi));
+
+    EXPECT_EQ(murvex::RipristinaArchivio(copia, QStringLiteral("sbagliata"), file), murvex::EsitoRipristino::Fallito);
+    EXPECT_EQ(db::Connection::OpenFile(file, QStringLiteral("giusta"))->Scalar(QStringLiteral("SELECT count(*) FROM righe")).toLong(), 10);
+
+    ASSERT_EQ(murvex::RipristinaArchivio(copia, QStringLiteral("giusta"), file), murvex::EsitoRipristino::Riuscito);
+    const QByteArray testata = contenuto(file).left(20);
+    ASSERT_EQ(testata.size(), 20);
+    EXPECT_EQ(int(testata[18]), 2) << "write-ahead-log mode in the header";
+    EXPECT_EQ(int(testata[19]), 2);
+    EXPECT_EQ(QFileInfo(file).permissions(), permessi);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("DITTA*"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("DITTA.MDB")});
+    db::ConnectionPtr cn = db::Connection::OpenFile(file, QStringLiteral("giusta"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM righe")).toLong(), 3000);
+    cn->Close();
 }
 
 TEST_F(MurvexTest, RepairChecksAnUnprotectedFile) {

@@ -241,7 +241,7 @@ bool clsDistinteBonifici::LocalizzaEffettiDaEmettere(db::Recordset& T, const Var
     return !T.Eof();
 }
 
-bool clsDistinteBonifici::LocalizzaEffettiEmissione(db::Recordset& T, const Variant& n) {
+bool clsDistinteBonifici::LocalizzaEffettiEmissione(db::Recordset& T, const Variant& n, db::CursorType cursore) {
     if (T.IsOpen()) T.Close();
     T.Open(QStringLiteral(
                "SELECT d.[Numero Distinta], r.[Progressivo Riga], d.[Data Distinta], d.[Data Esecuzione], "
@@ -264,7 +264,7 @@ bool clsDistinteBonifici::LocalizzaEffettiEmissione(db::Recordset& T, const Vari
                               "LEFT JOIN [PA Contratti] c ON c.[Codice] = s.[PA codice contratto 1] "
                               "WHERE r.[Numero Distinta] = ? AND coalesce(s.[Flag Unificata], 0) <> 2 "
                               "ORDER BY r.[Numero Distinta], r.[Progressivo Riga]"),
-           cn, db::CursorType::Static, db::LockType::ReadOnly, {numero(n)});
+           cn, cursore, db::LockType::ReadOnly, {numero(n)});
     return !T.Eof();
 }
 

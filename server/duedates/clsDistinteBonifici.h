@@ -72,8 +72,10 @@ public:
     // be listed (amount left below 0, not suspended, in no list, Flag Unificata 0 or
     // 1), by due date and supplier; the fifteen grid columns.
     bool LocalizzaEffettiDaEmettere(db::Recordset& T, const Variant& Tipo_di_Effetto, const Variant& Data_Scadenza_Limite);
-    // The data set of the bank files, 43 named columns, by row.
-    bool LocalizzaEffettiEmissione(db::Recordset& T, const Variant& Numero_Distinta);
+    // The data set of the bank files, 43 named columns, by row. The file writers read
+    // it once from start to end: forward-only, it streams instead of being held whole.
+    bool LocalizzaEffettiEmissione(db::Recordset& T, const Variant& Numero_Distinta,
+                                   db::CursorType cursore = db::CursorType::Static);
     // The company's name, address, postcode, town and "(province)".
     void GetDatiAzienda(QString& Ragione_Sociale, QString& Indirizzo, QString& Cap, QString& Citta, QString& Provincia);
     // What is left to list of that type of effect, each converted at its own rate

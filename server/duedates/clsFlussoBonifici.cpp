@@ -23,7 +23,6 @@ namespace {
 
 QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
 
-QString spazi(int n) { return QString(n, u' '); }
 
 // A stored text held in a field of that width: cut or blank-filled.
 QString fisso(const Variant& v, int w) { return testo(v).left(w).leftJustified(w, u' '); }
@@ -35,10 +34,6 @@ QString cifre(qint64 n, int w) { return QStringLiteral("%1").arg(n, w, 10, QLati
 QString contoCorrente(const Variant& v) {
     QString t = testo(v).remove(u' ');
     return t.size() >= 12 ? t.left(12) : QString(12 - t.size(), u'0') + t;
-}
-
-QString campo(const db::Recordset& rs, const char* nome) {
-    return testo(const_cast<db::Recordset&>(rs).Fields(QString::fromUtf8(nome)).Value());
 }
 
 } // namespace
@@ -58,6 +53,21 @@ QString clsFlussoBonifici::FormatDataCBI(const Variant& v) {
     if (!vb::IsDate(v)) return QStringLiteral("000000");
     const QDate d = vb::DateValue(v).date();
     return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000");
+}
+
+int clsFlussoBonifici::Colonna(db::Recordset& rs, const char* nome) {
+    const QString n = QString::fromUtf8(nome);
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        if (rs.Fields(i).Name().compare(n, Qt::CaseInsensitive) == 0) return i;
+    rs.Fields(n);   // raises "item not found"
+    return -1;
+}
+
+long clsFlussoBonifici::RigheDistinta(const Variant& lista) const {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT count(*) FROM [Distinte Bonifici Righe] WHERE [Numero Distinta] = ?"), cn,
+            db::LockType::ReadOnly, {lista});
+    return rs.Eof() ? 0 : ConvertiInLong(rs.Fields(0).Value());
 }
 
 qint64 clsFlussoBonifici::Centesimi(const Variant& importo) {
@@ -96,12 +106,14 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
 
     const QString siaT = testo(sia), abiN = FormatN(abi, 5), data = FormatDataCBI(Variant(DataDistinta));
     const QString pivaOCf = testo(piva).isEmpty() ? fisso(cf, 16) : fisso(piva, 11);
+    // Sent to a temporary file as it is made, renamed over the path only when whole.
     FileTracciato file(120);
+    if (!file.Apri(percorso)) return (Errore = file.Errore()), false;
     auto scrivi = [&](const std::vector<Campo>& c) { return file.AggiungiRecord(c); };
     if (!scrivi({{"tipo", QStringLiteral(" PC"), 3}, {"mittente", siaT, 5}, {"ricevente", abiN, 5},
-                 {"data creazione", data, 6}, {"nome supporto", NomeSupporto, 20}, {"filler", spazi(67), 67},
-                 {"", QStringLiteral("00000"), 5}, {"filler", spazi(2), 2}, {"divisa", QStringLiteral("E"), 1},
-                 {"filler", spazi(6), 6}}))
+                 {"data creazione", data, 6}, {"nome supporto", NomeSupporto, 20}, {"filler", {}, 67},
+                 {"", QStringLiteral("00000"), 5}, {"filler", {}, 2}, {"divisa", QStringLiteral("E"), 1},
+                 {"filler", {}, 6}}))
         return (Errore = file.Errore()), false;
 
     qint32 bonifici = 0;
@@ -128,14 +140,26 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
         return *it;
     };
     db::Recordset rs;
-    if (distinte.LocalizzaEffettiEmissione(rs, lista)) {
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    if (distinte.LocalizzaEffettiEmissione(rs, lista, db::CursorType::ForwardOnly)) {
+        // Columns found by name once, read by position on every row.
+        const auto colonna = [&](const char* nome) { return Colonna(rs, nome); };
+        const int cImporto = colonna("Importo Scadenza"), cRiga = colonna("Progressivo Riga"),
+                  cEsecuzione = colonna("Data Esecuzione"), cBanca = colonna("Codice Banca"),
+                  cAgenzia = colonna("Codice Agenzia"), cIban = colonna("IBAN"), cBban = colonna("BBAN"),
+                  cConto = colonna("Conto corrente"), cFiscale = colonna("Codice Fiscale"),
+                  cRagione = colonna("Ragione Sociale"), cRagione2 = colonna("Ragione Sociale 2"),
+                  cLocalita = colonna("Località"), cProvincia = colonna("Provincia"), cIndirizzo = colonna("Indirizzo"),
+                  cCap = colonna("Cap"), cDocumento = colonna("Numero Documento"), cSerie = colonna("Serie"),
+                  cDataDocumento = colonna("Data Documento"), cScadenza = colonna("Numero Progressivo");
+        const auto valore = [&](int c) -> const Variant& { return rs.Fields(c).Value(); };
+        const auto campo = [&](int c) { return testo(rs.Fields(c).Value()); };
+        for (; !rs.Eof(); rs.MoveNext()) {
             ++bonifici;
-            const Variant importo = rs.Fields(QStringLiteral("Importo Scadenza")).Value();
+            const Variant importo = valore(cImporto);
             const qint64 cent = Centesimi(importo);
             if (cent >= 0) {
                 Errore = QStringLiteral("La riga %1 della distinta ha un importo non negativo: impossibile generare il flusso.")
-                             .arg(campo(rs, "Progressivo Riga"));
+                             .arg(campo(cRiga));
                 return false;
             }
             totale += -cent;
@@ -143,59 +167,59 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             const auto testa = [&](const char* tipo) {
                 return Campo{"tipo", QStringLiteral(" ") + QLatin1String(tipo) + n7, 10};
             };
-            const QString esecuzione = FormatDataCBI(rs.Fields(QStringLiteral("Data Esecuzione")).Value());
-            const QString bancaF = campo(rs, "Codice Banca"), agenziaF = campo(rs, "Codice Agenzia");
-            const QString ibanF = campo(rs, "IBAN"), bbanF = campo(rs, "BBAN");
-            if (!scrivi({testa("10"), {"filler", spazi(6), 6}, {"data esecuzione", esecuzione, 6},
+            const QString esecuzione = FormatDataCBI(valore(cEsecuzione));
+            const QString bancaF = campo(cBanca), agenziaF = campo(cAgenzia);
+            const QString ibanF = campo(cIban), bbanF = campo(cBban);
+            if (!scrivi({testa("10"), {"filler", {}, 6}, {"data esecuzione", esecuzione, 6},
                          {"data valuta", esecuzione, 6}, {"causale", QStringLiteral("48000"), 5},
                          {"importo", cifre(-cent, 13), 13}, {"segno", QStringLiteral("+"), 1},
                          {"ABI ordinante", abiN, 5}, {"CAB ordinante", FormatN(cab, 5), 5},
                          {"conto ordinante", testo(conto), 12}, {"ABI beneficiario", abiDi(bancaF), 5},
                          {"CAB beneficiario", cabDi(bancaF, agenziaF), 5},
-                         {"conto beneficiario", contoCorrente(rs.Fields(QStringLiteral("Conto corrente")).Value()), 12},
-                         {"filler", spazi(5), 5}, {"", QStringLiteral("3"), 1},
-                         {"codice fiscale fornitore", campo(rs, "Codice Fiscale"), 16},
-                         {"", QStringLiteral("1"), 1}, {"filler", spazi(5), 5}, {"divisa", QStringLiteral("E"), 1}}))
+                         {"conto beneficiario", contoCorrente(valore(cConto)), 12},
+                         {"filler", {}, 5}, {"", QStringLiteral("3"), 1},
+                         {"codice fiscale fornitore", campo(cFiscale), 16},
+                         {"", QStringLiteral("1"), 1}, {"filler", {}, 5}, {"divisa", QStringLiteral("E"), 1}}))
                 return (Errore = file.Errore()), false;
             if (!scrivi({testa("17"), {"IBAN paese", ibanF.mid(0, 2), 2}, {"IBAN controllo", ibanF.mid(2, 2), 2},
                          {"CIN", bbanF.mid(0, 1), 1}, {"ABI", bbanF.mid(1, 5), 5}, {"CAB", bbanF.mid(6, 5), 5},
-                         {"conto", bbanF.mid(11, 12), 12}, {"filler", spazi(83), 83}}))
+                         {"conto", bbanF.mid(11, 12), 12}, {"filler", {}, 83}}))
                 return (Errore = file.Errore()), false;
             if (!scrivi({testa("20"), {"ragione sociale azienda", fisso(ragione, 40).left(30), 30},
                          {"indirizzo azienda", fisso(indirizzo, 25), 30}, {"citta azienda", fisso(citta, 25), 30},
-                         {"partita IVA azienda", pivaOCf, 16}, {"filler", spazi(4), 4}}))
+                         {"partita IVA azienda", pivaOCf, 16}, {"filler", {}, 4}}))
                 return (Errore = file.Errore()), false;
-            QString nome = campo(rs, "Ragione Sociale") + u' ' + campo(rs, "Ragione Sociale 2");
+            QString nome = campo(cRagione) + u' ' + campo(cRagione2);
             if (!scrivi({testa("30"), {"ragione sociale fornitore", nome.mid(0, 30), 30},
                          {"ragione sociale fornitore", nome.mid(30, 30), 30},
                          {"ragione sociale fornitore", nome.mid(60, 30), 30},
-                         {"codice fiscale fornitore", campo(rs, "Codice Fiscale"), 16}, {"filler", spazi(4), 4}}))
+                         {"codice fiscale fornitore", campo(cFiscale), 16}, {"filler", {}, 4}}))
                 return (Errore = file.Errore()), false;
-            const QString localita = AllineaASinistra(campo(rs, "Località"), 22) + u' ' + campo(rs, "Provincia");
+            const QString localita = AllineaASinistra(campo(cLocalita), 22) + u' ' + campo(cProvincia);
             const QString banca = bancaDi(bancaF, agenziaF);
-            if (!scrivi({testa("40"), {"indirizzo fornitore", campo(rs, "Indirizzo"), 30},
-                         {"CAP fornitore", FormatN(rs.Fields(QStringLiteral("Cap")).Value(), 5), 5},
+            if (!scrivi({testa("40"), {"indirizzo fornitore", campo(cIndirizzo), 30},
+                         {"CAP fornitore", FormatN(valore(cCap), 5), 5},
                          {"localita fornitore", localita, 25}, {"banca fornitore", banca, 50}}))
                 return (Errore = file.Errore()), false;
-            const QString fattura = QStringLiteral("FATT. N. ") + QString::number(ConvertiInLong(rs.Fields(QStringLiteral("Numero Documento")).Value())) +
-                                    campo(rs, "Serie");
+            const QString fattura = QStringLiteral("FATT. N. ") + QString::number(ConvertiInLong(valore(cDocumento))) +
+                                    campo(cSerie);
             if (!scrivi({testa("50"), {"riferimento", fattura, 24},
-                         {"data documento", FormatDataCBI(rs.Fields(QStringLiteral("Data Documento")).Value()), 6},
-                         {"filler", spazi(80), 80}}))
+                         {"data documento", FormatDataCBI(valore(cDataDocumento)), 6},
+                         {"filler", {}, 80}}))
                 return (Errore = file.Errore()), false;
-            if (!scrivi({testa("70"), {"filler", spazi(22), 22}, {"", QStringLiteral("00000"), 5}, {"filler", spazi(32), 32},
+            if (!scrivi({testa("70"), {"filler", {}, 22}, {"", QStringLiteral("00000"), 5}, {"filler", {}, 32},
                          {"", QStringLiteral("1"), 1},
-                         {"numero scadenza", QString::number(ConvertiInLong(rs.Fields(QStringLiteral("Numero Progressivo")).Value())), 30},
-                         {"filler", spazi(10), 10}, {"CIN", bbanF.mid(0, 1), 1}, {"filler", spazi(9), 9}}))
+                         {"numero scadenza", QString::number(ConvertiInLong(valore(cScadenza))), 30},
+                         {"filler", {}, 10}, {"CIN", bbanF.mid(0, 1), 1}, {"filler", {}, 9}}))
                 return (Errore = file.Errore()), false;
         }
     }
     if (!scrivi({{"tipo", QStringLiteral(" EF"), 3}, {"mittente", siaT, 5}, {"ricevente", abiN, 5},
-                 {"data creazione", data, 6}, {"nome supporto", NomeSupporto, 20}, {"filler", spazi(6), 6},
+                 {"data creazione", data, 6}, {"nome supporto", NomeSupporto, 20}, {"filler", {}, 6},
                  {"numero bonifici", FormatN(Variant(bonifici), 7), 7}, {"", QString(15, u'0'), 15},
                  {"totale", cifre(totale, 15), 15},
-                 {"numero record", FormatN(Variant(file.Records() + 1), 7), 7}, {"filler", spazi(24), 24},
-                 {"divisa", QStringLiteral("E"), 1}, {"filler", spazi(6), 6}}))
+                 {"numero record", FormatN(Variant(file.Records() + 1), 7), 7}, {"filler", {}, 24},
+                 {"divisa", QStringLiteral("E"), 1}, {"filler", {}, 6}}))
         return (Errore = file.Errore()), false;
     if (!file.Salva(percorso)) return (Errore = file.Errore()), false;
     return true;

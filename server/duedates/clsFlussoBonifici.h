@@ -5,6 +5,7 @@
 // result is False and Errore (CBI) or the error lines (SEPA) say why.
 #pragma once
 #include "db/Connection.h"
+#include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <QDateTime>
 #include <QString>
@@ -37,10 +38,10 @@ public:
     // The list's credit-transfer request (CBIPaymentRequest 00.04.01) at
     // `percorso`, stamped with `adesso`. The data tests (company A to H, each row R1
     // to R5) give the report's lines in `errori` ("1) ...", numbered); with any line
-    // no file is kept and the result is False. DocumentoSEPA holds what was built.
+    // no file is kept and the result is False, as for a document the official schema
+    // refuses.
     bool MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, const QString& percorso, const QString& DataEsecuzione,
                                 const QDateTime& adesso, QStringList& errori);
-    QByteArray DocumentoSEPA;
     // The error report: two rules around the title with the moment, then the lines.
     static QString ReportErroriSEPA(const QStringList& errori, const QDateTime& adesso);
 
@@ -50,6 +51,12 @@ public:
     static QString FormatDataSEPA(const Variant& valore);
     // The date, "T" and the time ("." as ":"), or "T00:00:00" without a time.
     static QString FormatDataOraSEPA(const Variant& data, const QString& ora);
+
+private:
+    // The position of a column of the data set (found by name once, read by position on every row).
+    static int Colonna(db::Recordset& rs, const char* nome);
+    // The rows of a list: an upper bound of its transfers, to size what holds them at once.
+    long RigheDistinta(const Variant& lista) const;
 };
 
 } // namespace ravo

@@ -14,7 +14,8 @@
 #include "setup/clsBancheAzienda.h"
 #include <QHash>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
+#include <string_view>
+#include <vector>
 
 namespace ravo {
 
@@ -31,17 +32,64 @@ QString centesimiSepa(qint64 c) {
 
 const QString kObbligatorio = QStringLiteral(") Campo obbligatorio non valorizzato: ");
 
-// Elements whose text is empty stay out: the schema refuses an empty optional one.
+// The request written straight as UTF-8: a few fixed elements around the data,
+// the markup characters of the data escaped. Elements whose text is empty stay out
+// where seValorizzato is used: the schema refuses an empty optional one.
 class Xml {
 public:
-    explicit Xml(QString* out) : w(out) { w.setAutoFormatting(false); }
-    void apri(const char* nome) { w.writeStartElement(QString::fromLatin1(nome)); }
-    void chiudi() { w.writeEndElement(); }
-    void testo(const char* nome, const QString& t) { w.writeTextElement(QString::fromLatin1(nome), t); }
-    void seValorizzato(const char* nome, const QString& t) {
+    explicit Xml(QByteArray& out) : o(out) {}
+    void apri(std::string_view nome, std::string_view attributi = {}) {
+        aperti.push_back(nome);
+        o.append('<').append(nome.data(), qsizetype(nome.size()));
+        if (!attributi.empty()) o.append(' ').append(attributi.data(), qsizetype(attributi.size()));
+        o.append('>');
+    }
+    void chiudi() {
+        const std::string_view nome = aperti.back();
+        aperti.pop_back();
+        o.append("</", 2).append(nome.data(), qsizetype(nome.size())).append('>');
+    }
+    void testo(std::string_view nome, const QString& t) {
+        apri(nome);
+        caratteri(t);
+        chiudi();
+    }
+    void seValorizzato(std::string_view nome, const QString& t) {
         if (!t.trimmed().isEmpty()) testo(nome, t);
     }
-    QXmlStreamWriter w;
+    void caratteri(const QString& t) {
+        for (const QChar ch : t) {
+            const char16_t c = ch.unicode();
+            if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>') {
+                caratteriLenti(t);
+                return;
+            }
+        }
+        // Plain ASCII, the usual case: its bytes are its UTF-8.
+        const qsizetype inizio = o.size();
+        o.resize(inizio + t.size());
+        char* p = o.data() + inizio;
+        for (const QChar ch : t) *p++ = char(ch.unicode());
+    }
+
+private:
+    void caratteriLenti(const QString& t) {
+        const QChar* p = t.constData();
+        const QChar* fine = p + t.size();
+        const QChar* inizio = p;
+        for (; p < fine; ++p) {
+            const char16_t c = p->unicode();
+            const char* entita = c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : nullptr;
+            if (!entita) continue;
+            o += QStringView(inizio, p).toUtf8();
+            o += entita;
+            inizio = p + 1;
+        }
+        o += QStringView(inizio, fine).toUtf8();
+    }
+
+    QByteArray& o;
+    std::vector<std::string_view> aperti;
 };
 
 } // namespace
@@ -82,7 +130,6 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                                                const QString& DataEsecuzione, const QDateTime& adesso,
                                                QStringList& errori) {
     errori.clear();
-    DocumentoSEPA.clear();
     const auto errore = [&](const QString& t) { errori << QString::number(errori.size() + 1) + t; };
     const Variant lista(ConvertiInLong(Numero_Distinta));
     clsAnagraficaAzienda azienda;
@@ -110,44 +157,68 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
         QString valuta, nazione, banca, agenzia, nome, indirizzo, cap, localita, iban, causale;
     };
     std::vector<Riga> righe;
+    righe.reserve(size_t(RigheDistinta(lista)));
     qint64 controllo = 0;
     {
         db::Recordset rs;
-        if (distinte.LocalizzaEffettiEmissione(rs, lista))
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                const auto f = [&](const char* n) { return testo(rs.Fields(QString::fromUtf8(n)).Value()); };
+        if (distinte.LocalizzaEffettiEmissione(rs, lista, db::CursorType::ForwardOnly)) {
+            // Columns found by name once, read by position on every row.
+            const auto colonna = [&](const char* nome) { return Colonna(rs, nome); };
+            const int cRiga = colonna("Progressivo Riga"), cImporto = colonna("Importo Scadenza"),
+                      cValuta = colonna("Codice valuta"), cNazione = colonna("Codice Nazione"),
+                      cBanca = colonna("Codice Banca"), cAgenzia = colonna("Codice Agenzia"),
+                      cRagione = colonna("Ragione Sociale"), cIndirizzo = colonna("Indirizzo"), cCap = colonna("Cap"),
+                      cLocalita = colonna("Località"), cIban = colonna("IBANFornitore"), cBban = colonna("BBANFornitore"),
+                      cDocumento = colonna("Numero Documento"), cSerie = colonna("Serie"),
+                      cData = colonna("Data Documento"), cCup = colonna("CUP"), cCig = colonna("CIG");
+            const auto f = [&](int c) { return testo(rs.Fields(c).Value()); };
+            for (; !rs.Eof(); rs.MoveNext()) {
                 Riga r;
-                r.progressivo = ConvertiInLong(rs.Fields(QStringLiteral("Progressivo Riga")).Value());
-                r.centesimi = -Centesimi(rs.Fields(QStringLiteral("Importo Scadenza")).Value());
+                r.progressivo = ConvertiInLong(rs.Fields(cRiga).Value());
+                r.centesimi = -Centesimi(rs.Fields(cImporto).Value());
                 if (r.centesimi > 0) controllo += r.centesimi;
-                r.valuta = f("Codice valuta");
-                r.nazione = f("Codice Nazione");
-                r.banca = f("Codice Banca");
-                r.agenzia = f("Codice Agenzia");
-                r.nome = f("Ragione Sociale");
-                r.indirizzo = f("Indirizzo");
-                r.cap = f("Cap");
-                r.localita = f("Località");
-                r.iban = f("IBANFornitore") + f("BBANFornitore");
-                QString c = QStringLiteral("Fattura n. ") + QString::number(ConvertiInLong(rs.Fields(QStringLiteral("Numero Documento")).Value()));
-                if (!f("serie").isEmpty()) c += u'/' + f("serie");
-                c += QStringLiteral(" del ") + testo(FormattaData(rs.Fields(QStringLiteral("Data Documento")).Value()));
-                if (!f("CUP").isEmpty()) c += QStringLiteral(" - CUP: ") + f("CUP");
-                if (!f("CIG").isEmpty()) c += QStringLiteral(" - CIG: ") + f("CIG");
+                r.valuta = f(cValuta);
+                r.nazione = f(cNazione);
+                r.banca = f(cBanca);
+                r.agenzia = f(cAgenzia);
+                r.nome = f(cRagione);
+                r.indirizzo = f(cIndirizzo);
+                r.cap = f(cCap);
+                r.localita = f(cLocalita);
+                r.iban = f(cIban) + f(cBban);
+                QString c = QStringLiteral("Fattura n. ") + QString::number(ConvertiInLong(rs.Fields(cDocumento).Value()));
+                const QString serie = f(cSerie), cup = f(cCup), cig = f(cCig);
+                if (!serie.isEmpty()) c += u'/' + serie;
+                c += QStringLiteral(" del ") + testo(FormattaData(rs.Fields(cData).Value()));
+                if (!cup.isEmpty()) c += QStringLiteral(" - CUP: ") + cup;
+                if (!cig.isEmpty()) c += QStringLiteral(" - CIG: ") + cig;
                 r.causale = c.left(140);
                 righe.push_back(std::move(r));
             }
+        }
     }
     // Two lists issued in one second get identifiers of their own.
     const QString msgId = adesso.toString(QStringLiteral("ddMMyyyyhhmmss")) + QString::number(vb::CLng(lista));
 
-    // Written as text (about 600 characters a transfer, room for all at once) and
-    // encoded once at the end: the declaration is ours, as a text has no encoding.
-    QString documento;
-    documento.reserve(qsizetype(righe.size()) * 640 + 4096);
-    Xml x(&documento);
-    x.w.writeDefaultNamespace(QStringLiteral("urn:CBI:xsd:CBIPaymentRequest.00.04.01"));
-    x.apri("CBIPaymentRequest");
+    // Made a block at a time; each block goes to the schema check (on its own thread)
+    // and to a temporary file beside the path, which is renamed over it only when the
+    // whole is sound (a QSaveFile never committed leaves nothing). The same block
+    // buffer serves the whole file: memory stays flat whatever the list's size.
+    constexpr qsizetype kBlocco = 64 * 1024;
+    QByteArray blocco;
+    blocco.reserve(kBlocco + 4096);
+    blocco += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    Xml x(blocco);
+    VerificaSchemaCbi verifica;
+    QSaveFile f(percorso);
+    bool scritto = f.open(QIODevice::WriteOnly);
+    const auto passa = [&](qsizetype almeno) {
+        if (blocco.size() < almeno) return;
+        verifica.Aggiungi(blocco.constData(), blocco.size());
+        scritto = scritto && f.write(blocco) == blocco.size();
+        blocco.resize(0);
+    };
+    x.apri("CBIPaymentRequest", R"(xmlns="urn:CBI:xsd:CBIPaymentRequest.00.04.01")");
     x.apri("GrpHdr");
     x.testo("MsgId", msgId);
     x.testo("CreDtTm", FormatDataOraSEPA(Variant(adesso.date()), adesso.time().toString(QStringLiteral("hh.mm.ss"))));
@@ -271,10 +342,9 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
         x.chiudi();
         x.chiudi();
         x.apri("Amt");
-        x.w.writeStartElement(QStringLiteral("InstdAmt"));
-        x.w.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
-        x.w.writeCharacters(r.centesimi > 0 ? centesimiSepa(r.centesimi) : QStringLiteral("0.00"));
-        x.w.writeEndElement();
+        x.apri("InstdAmt", R"(Ccy="EUR")");
+        x.caratteri(r.centesimi > 0 ? centesimiSepa(r.centesimi) : QStringLiteral("0.00"));
+        x.chiudi();
         x.chiudi();
         if (r.centesimi < 1) errore(QStringLiteral(") Campo errato: ImportoScadenza zero o negativo"));
         if (!r.valuta.isEmpty())
@@ -332,12 +402,10 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
         x.testo("Ustrd", r.causale);
         x.chiudi();
         x.chiudi();   // CdtTrfTxInf
+        passa(kBlocco);
     }
     x.chiudi();   // PmtInf
     x.chiudi();   // CBIPaymentRequest
-    x.w.writeEndDocument();
-    DocumentoSEPA = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + documento.toUtf8();
-    documento.clear();
 
     // A file with errors would be rejected by the bank, or pay the wrong party.
     if (!errori.isEmpty() || righe.empty()) {
@@ -345,14 +413,13 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
             errori << QStringLiteral("1) La distinta non contiene bonifici da emettere.");
         return false;
     }
-    // What our checks let through must still be what the bank's gateway accepts.
-    const QString schema = ErroriSchemaCbiPaymentRequest(DocumentoSEPA);
+    passa(1);
+    const QString schema = verifica.Fine();
     if (!schema.isEmpty()) {
         errori << QStringLiteral("1) Documento non conforme allo schema CBIPaymentRequest.00.04.01: ") + schema;
         return false;
     }
-    QSaveFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly) || f.write(DocumentoSEPA) != DocumentoSEPA.size() || !f.commit()) {
+    if (!scritto || !f.commit()) {
         Errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + f.errorString();
         return false;
     }

@@ -2,6 +2,7 @@
 #include "telematics/FileTracciato.h"
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 
 namespace ravo {
 
@@ -24,48 +25,90 @@ bool FileTracciato::Byte1252(QChar c, char& out) {
     return false;
 }
 
+namespace {
+constexpr qsizetype kBlocco = 64 * 1024;
+}
+
+FileTracciato::FileTracciato(int lunghezzaRecord) : m_lunghezza(lunghezzaRecord) {}
+
+FileTracciato::~FileTracciato() = default;
+
+bool FileTracciato::Apri(const QString& percorso) {
+    m_file = std::make_unique<QSaveFile>(percorso);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + m_file->errorString();
+        m_file.reset();
+        return false;
+    }
+    m_dati.reserve(kBlocco + m_lunghezza + 2);
+    return true;
+}
+
 bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi) {
     // Grown by doubling: a file of many thousand records is copied a few times, not once per record.
     if (m_dati.capacity() < m_dati.size() + m_lunghezza + 2)
         m_dati.reserve(std::max<qsizetype>(2 * m_dati.capacity(), 64 * (m_lunghezza + 2)));
     const qsizetype inizio = m_dati.size();
-    for (const Campo& c : campi) {
-        const qsizetype n = std::min<qsizetype>(c.testo.size(), c.larghezza);
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar ch = c.testo.at(i);
-            char b;
-            if (!Byte1252(ch, b)) {
-                m_dati.truncate(inizio);
-                m_errore = QStringLiteral("Il carattere \"%1\" del campo %2 del record %3 non è ammesso nel file.")
-                               .arg(ch)
-                               .arg(QString::fromLatin1(c.nome))
-                               .arg(m_records + 1);
-                return false;
-            }
-            m_dati.append(b);
-        }
-        if (c.larghezza > n) m_dati.append(c.larghezza - n, ' ');
-    }
-    if (m_dati.size() - inizio != m_lunghezza) {
-        const qsizetype lunghezza = m_dati.size() - inizio;
-        m_dati.truncate(inizio);
+    qsizetype lunghezza = 0;
+    for (const Campo& c : campi) lunghezza += c.larghezza;
+    if (lunghezza != m_lunghezza) {
         m_errore = QStringLiteral("Il record %1 è lungo %2 caratteri invece di %3.")
                        .arg(m_records + 1)
                        .arg(lunghezza)
                        .arg(m_lunghezza);
         return false;
     }
-    m_dati += "\r\n";
+    // Written in place: the record's bytes are known to fit.
+    m_dati.resize(inizio + m_lunghezza + 2);
+    char* p = m_dati.data() + inizio;
+    for (const Campo& c : campi) {
+        const qsizetype n = std::min<qsizetype>(c.testo.size(), c.larghezza);
+        const QChar* t = c.testo.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            const ushort u = t[i].unicode();
+            if (u < 0x80) {
+                *p++ = char(u);
+            } else if (!Byte1252(t[i], *p++)) {
+                m_dati.truncate(inizio);
+                m_errore = QStringLiteral("Il carattere \"%1\" del campo %2 del record %3 non è ammesso nel file.")
+                               .arg(t[i])
+                               .arg(QString::fromLatin1(c.nome))
+                               .arg(m_records + 1);
+                return false;
+            }
+        }
+        if (c.larghezza > n) {
+            std::memset(p, ' ', size_t(c.larghezza - n));
+            p += c.larghezza - n;
+        }
+    }
+    *p++ = '\r';
+    *p = '\n';
     ++m_records;
+    // A block at a time to the file, the same buffer used again.
+    if (m_file && m_dati.size() >= kBlocco) {
+        if (m_file->write(m_dati) != m_dati.size()) {
+            m_errore = QStringLiteral("Impossibile scrivere il file ") + m_file->fileName() + QStringLiteral(": ") +
+                       m_file->errorString();
+            return false;
+        }
+        m_dati.resize(0);
+    }
     return true;
 }
 
 bool FileTracciato::Salva(const QString& percorso) {
-    QSaveFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly) || f.write(m_dati) != m_dati.size() || !f.commit()) {
-        m_errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + f.errorString();
+    std::unique_ptr<QSaveFile> f = std::move(m_file);
+    if (!f) {
+        f = std::make_unique<QSaveFile>(percorso);
+        if (!f->open(QIODevice::WriteOnly)) f.reset();
+    }
+    if (!f || f->write(m_dati) != m_dati.size() || !f->commit()) {
+        m_errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") +
+                   (f ? f->errorString() : QStringLiteral("apertura non riuscita"));
         return false;
     }
+    m_dati.resize(0);
     return true;
 }
 

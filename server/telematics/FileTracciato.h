@@ -6,7 +6,10 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
+
+class QSaveFile;
 
 namespace ravo {
 
@@ -20,15 +23,21 @@ public:
         int larghezza;
     };
 
-    explicit FileTracciato(int lunghezzaRecord) : m_lunghezza(lunghezzaRecord) {}
+    explicit FileTracciato(int lunghezzaRecord);
+    ~FileTracciato();
 
     // Appends a record; False (nothing appended, Errore() says why) when a character
     // has no Windows-1252 byte or the widths do not add up to the record length.
     bool AggiungiRecord(const std::vector<Campo>& campi);
-    // Writes the file atomically; False with Errore() when it cannot.
+    // From now on the records go to a temporary file beside `percorso` as they come,
+    // a block at a time (memory stays small whatever the file's size); Salva renames
+    // it over the path, and a file never saved is removed. False with Errore().
+    bool Apri(const QString& percorso);
+    // Writes the file atomically (after Apri, to its path); False with Errore() when it cannot.
     bool Salva(const QString& percorso);
 
     int Records() const { return m_records; }
+    // The records not yet sent to the file (every record without Apri).
     const QByteArray& Contenuto() const { return m_dati; }
     const QString& Errore() const { return m_errore; }
 
@@ -40,6 +49,7 @@ private:
     int m_records = 0;
     QByteArray m_dati;
     QString m_errore;
+    std::unique_ptr<QSaveFile> m_file;
 };
 
 } // namespace ravo

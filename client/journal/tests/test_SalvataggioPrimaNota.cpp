@@ -6,6 +6,7 @@
 #include "core/clsRiferimentiStandard.h"
 #include "duedates/clsScadenze.h"
 #include "core/modFWRavo.h"
+#include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include <atomic>
 #include <functional>
@@ -570,6 +571,77 @@ TEST(SalvataggioPNStringhe, AggiornaStringa10Indicatori) {
                   QString::fromLatin1(c.atteso))
             << c.dato;
     }
+}
+
+// Records, for every message, whether a transaction was open when it was shown.
+class UiConTransazione : public ScriptedUserInterface {
+public:
+    explicit UiConTransazione(db::ConnectionPtr c) : cn(std::move(c)) {}
+    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+        livelli.push_back(cn->TransactionLevel());
+        return ScriptedUserInterface::MsgBox(prompt, style, title);
+    }
+    db::ConnectionPtr cn;
+    std::vector<int> livelli;
+};
+
+TEST_P(SalvataggioPN, ChiudeLeScadenzePagateNellaTransazione) {
+    for (int n : {1, 2})
+        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], [Importo Scadenza], "
+                    "[Importo Pagato]) VALUES (?, 'CL', '000123', 500, 10)",
+                    {Variant(n)});
+    const auto pagamenti = [&] {
+        QStringList out;
+        db::Recordset rs;
+        rs.Open("SELECT [Numero progressivo], [Riga], [Importo Pagato], [numeroRegistrazione], [Data pagamento], "
+                "[Descrizione Pagamento] FROM [Scadenziario Pagamenti] ORDER BY [Numero progressivo], [Riga]",
+                cn, db::LockType::ReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            out << QStringList{T(rs.Fields(0).Value()), T(rs.Fields(1).Value()), Importo(rs.Fields(2).Value()),
+                               T(rs.Fields(3).Value()), client::modComuniRavo::DataOVuoto(rs.Fields(4).Value()), T(rs.Fields(5).Value())}
+                       .join(' ');
+        return out;
+    };
+    const auto pagato = [&](int n) {
+        return Importo(Leggi("SELECT [Importo Pagato] FROM [Scadenziario] WHERE [Numero Progressivo] = ?", {Variant(n)}));
+    };
+    RegistrazioneVideo r = Acquisto();
+    r.desCausale = QStringLiteral("Incasso");
+    // Two closings of one due date, a zero that closes nothing, a due date that is gone.
+    r.scadenzePagate = {{1, Currency::fromDecimalText("30")}, {1, Currency::fromDecimalText("20")},
+                        {2, Currency()}, {99, Currency::fromDecimalText("5")}};
+
+    // A save rolled back leaves every due date open and says nothing about them.
+    if (isPostgres()) {
+        cn->Execute("CREATE FUNCTION rifiuta_conto() RETURNS trigger AS $$ BEGIN "
+                    "IF NEW.contoprimanota = '0999999' THEN RAISE EXCEPTION 'guasto'; END IF; RETURN NEW; END $$ "
+                    "LANGUAGE plpgsql");
+        cn->Execute("CREATE TRIGGER guasto BEFORE INSERT ON [Prima Nota] FOR EACH ROW EXECUTE FUNCTION rifiuta_conto()");
+    } else {
+        cn->Execute("CREATE TRIGGER guasto BEFORE INSERT ON [Prima Nota] WHEN NEW.[ContoPrimaNota] = '0999999' "
+                    "BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+    }
+    RegistrazioneVideo rotta = r;
+    rotta.movimenti.push_back(Cella({"", "0999999", "", "", "01", "1,00"}));
+    bool cancel = false;
+    ASSERT_FALSE(s.Salva(rotta, cancel));
+    EXPECT_TRUE(pagamenti().isEmpty());
+    EXPECT_EQ(pagato(1), "10");
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join('\n').toStdString();
+    cn->Execute("DROP TRIGGER guasto" + QString(isPostgres() ? " ON [Prima Nota]" : ""));
+
+    {
+        UiConTransazione registro(cn);
+        ASSERT_TRUE(s.Salva(r, cancel));
+        ASSERT_EQ(registro.messages.size(), 1u);
+        EXPECT_EQ(registro.messages[0].prompt, "Impossibile trovare la scadenza con progressivo 99");
+        EXPECT_EQ(registro.messages[0].title, "Chiudi scadenza");
+        EXPECT_EQ(registro.livelli, std::vector<int>{0}) << "said after the commit";
+    }
+    setUserInterface(&ui);
+    EXPECT_EQ(pagamenti(), (QStringList{"1 1 30 00001 01/03/2024 Incasso", "1 2 20 00001 01/03/2024 Incasso"}));
+    EXPECT_EQ(pagato(1), "60");
+    EXPECT_EQ(pagato(2), "10");
 }
 
 RAVO_BOTH_KINDS(SalvataggioPN);

@@ -9,6 +9,7 @@
 #include "controls/FlexGrid.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
+#include "db/Recordset.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "main/tests/ImmaginiFinestre.h"
@@ -291,6 +292,89 @@ TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
     f->chkContabilizzata->setChecked(true);
     f->Contabilizza();
     EXPECT_EQ(ultimo(), QStringLiteral("Attenzione, la distinta è già contabilizzata. Impossibile proseguire."));
+}
+
+// The posting through the window of a list of three transfers (-100, -250, -50):
+// the rows written, the account credited and what the user is told, case by case.
+TEST_P(EmissioneDistinte, ContabilizzazioneDallaFinestra) {
+    esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [SottocontoClienti] = '0105001', [SottocontoFornitori] = '0201001', "
+                          "[SottocontoBanca] = '0101002'"));
+    esegui(QStringLiteral("UPDATE [Banche Azienda] SET [Sottoconto Banca cc] = '0101005'"));
+    scadenza(20, "BO", "-100", "000200");
+    scadenza(21, "BO", "-250", "000300");
+    scadenza(22, "BO", "-50", "000200");
+    esegui(QStringLiteral("INSERT INTO [Distinte Bonifici] ([Numero Distinta], [Data Distinta], [Data Esecuzione], "
+                          "[Codice Banca], [Codice Agenzia], [ImportoLimiteBO], [DataLimiteBO], [ImportoDistinta], "
+                          "[EffettiEmessi], [Contabilizzata]) VALUES (2, '2024-05-21', '2024-05-27', '00001', '00001', "
+                          "-5000, '2024-05-31', -400, 1, 0)"));
+    esegui(QStringLiteral("INSERT INTO [Distinte Bonifici Righe] ([Numero Distinta], [Progressivo Riga], "
+                          "[Numero Progressivo], [Tipo effetto]) VALUES (2, 1, 20, 'BO'), (2, 2, 21, 'BO'), (2, 3, 22, 'BO')"));
+    esegui(QStringLiteral("UPDATE [Scadenziario] SET [Distinta] = 2, [Progressivo Distinta] = 1, [Emesso] = 1 "
+                          "WHERE [Numero Progressivo] >= 20"));
+    struct Caso {
+        const char* nome;
+        const char* prepara;       // SQL run first, or nullptr
+        const char* commissioni;
+        QStringList righe;         // side, account, amount of each row, in row order
+        QStringList messaggi;      // the prompts shown, in order
+    };
+    const QString creata = QStringLiteral("Creata la registrazione n. 1 con successo.");
+    const Caso casi[] = {
+        {"commissioni zero: quattro righe, la banca standard", nullptr, "0",
+         {"D 0201001 100.00", "D 0201001 250.00", "D 0201001 50.00", "A 0101005 400.00"},
+         {creata}},
+        {"il conto banca della distinta prevale", "UPDATE [Distinte Bonifici] SET [SottocontoBanca] = '0101009' "
+                                                   "WHERE [Numero Distinta] = 2",
+         "2,50",
+         {"D 0201001 100.00", "D 0201001 250.00", "D 0201001 50.00", "D 0301003 2.50", "A 0101009 402.50"},
+         {creata}},
+        {"tutte già contabilizzate", "UPDATE [Scadenziario] SET [Contabilizzato] = 1 WHERE [Numero Progressivo] >= 20",
+         "2,50", {},
+         {QStringLiteral("Per la distinta indicata non è stata trovata nessuna scadenza contabilizzabile, impossibile "
+                         "eseguire la contabilizzazione."),
+          QStringLiteral("Non è stato possibile creare nessuna nuova registrazione.")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->BeginTrans();
+        if (c.prepara) esegui(QString::fromUtf8(c.prepara));
+        apri(QStringLiteral("2"));
+        ASSERT_TRUE(f->chkEffettiEmessi->isChecked());
+        ui.messages.clear();
+        bool chiusa = false;
+        frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+            EXPECT_EQ(w.txtSottocontoBanca->text(), QStringLiteral("0101002"));
+            EXPECT_EQ(w.txtImportoCommissioni->Text(), QStringLiteral("0,00"));
+            w.txtSottocontoCommissioni->setText(QStringLiteral("0301003"));
+            w.txtImportoCommissioni->SetText(QString::fromLatin1(c.commissioni));
+            w.Elabora();
+            chiusa = w.PremutoElabora;
+        };
+        f->Contabilizza();
+        QStringList messaggi;
+        for (const auto& m : ui.messages) messaggi << m.prompt;
+        EXPECT_EQ(messaggi, c.messaggi);
+        QStringList righe;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [DareAvere], [ContoPrimaNota], [ImportoMovimento] FROM [Prima Nota] "
+                               "ORDER BY [NumeroRegistrazione], [NumRigaAVideo]"),
+                cn);
+        for (; !rs.Eof(); rs.MoveNext())
+            righe << vb::AsText(rs.Fields(0).Value()) + u' ' + vb::AsText(rs.Fields(1).Value()) + u' ' +
+                         QString::number(vb::CDbl(rs.Fields(2).Value()), 'f', 2);
+        rs.Close();
+        EXPECT_EQ(righe, c.righe);
+        const bool postata = !c.righe.isEmpty();
+        EXPECT_EQ(chiusa, postata);
+        EXPECT_EQ(f->chkContabilizzata->isChecked(), postata);
+        EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [Contabilizzata] FROM [Distinte Bonifici] "
+                                                       "WHERE [Numero Distinta] = 2"))),
+                  postata ? QStringLiteral("True") : QStringLiteral("False"));
+        EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario Pagamenti]"))),
+                  postata ? 3 : 0);
+        f.reset();
+        cn->RollbackTrans();
+    }
 }
 
 TEST_P(EmissioneDistinte, StampaDellaDistinta) {

@@ -10,6 +10,7 @@
 #include "telematics/FileTracciato.h"
 #include "SchemaXml.h"
 #include <QXmlStreamReader>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -171,6 +172,31 @@ TEST_P(FlussoCbi, Rifiuti) {
     }
 }
 
+// A list long enough to be sent to the file in several blocks: a refused character
+// in a late row still leaves nothing in the folder, not even the temporary file.
+TEST_P(FlussoCbi, ListaLungaRifiutataNonLasciaNulla) {
+    cn->BeginTrans();
+    for (int n = 1; n <= 120; ++n) scadenza(n, "-10", n);
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Codice Fiscale]) "
+                "VALUES ('000300', ?, '01234567890')",
+                {Variant(QStringLiteral("Łukasz"))});
+    cn->Execute("UPDATE [Scadenziario] SET [Codice Cliente] = '000300' WHERE [Numero Progressivo] = 118");
+    cn->CommitTrans();
+    EXPECT_FALSE(flusso.MakeFlussoBonifici(Variant(4), file, QStringLiteral("15/03/2024"), QStringLiteral("X")));
+    EXPECT_TRUE(flusso.Errore.contains(QStringLiteral("del record %1").arg(1 + 117 * 7 + 4))) << flusso.Errore.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // The same list without it: one file, every record in place.
+    cn->Execute("UPDATE [Scadenziario] SET [Codice Cliente] = '000200' WHERE [Numero Progressivo] = 118");
+    ASSERT_TRUE(flusso.MakeFlussoBonifici(Variant(4), file, QStringLiteral("15/03/2024"), QStringLiteral("X")))
+        << flusso.Errore.toStdString();
+    const QList<QByteArray> r = righe();
+    ASSERT_EQ(r.size(), 7 * 120 + 2);
+    for (const QByteArray& l : r) ASSERT_EQ(l.size(), 120);
+    EXPECT_EQ(r.last().mid(82, 7), "0000842");
+    EXPECT_EQ(r.last().mid(67, 15), "000000000120000");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"flusso.txt"});
+}
+
 // ---- SEPA ----
 
 class FlussoSepa : public FlussoCbi {
@@ -201,12 +227,17 @@ protected:
     bool sepa(const char* esecuzione = "20/03/2024") {
         return flusso.MakeFlussoBonificiSEPA(Variant(4), file, QString::fromLatin1(esecuzione), adesso, errori);
     }
+    // The file as written.
+    QByteArray documento() {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString schema() {
-        return ErroriSchemaXml(flusso.DocumentoSEPA,
+        return ErroriSchemaXml(documento(),
                                QStringLiteral(RAVO_FORMATS_DIR "/cbi/CBIPaymentRequest.00.04.01.xsd"));
     }
     QStringList testi(const char* elemento) {
-        QXmlStreamReader x(flusso.DocumentoSEPA);
+        QXmlStreamReader x(documento());
         QStringList r;
         while (!x.atEnd())
             if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String(elemento))
@@ -227,7 +258,7 @@ TEST_P(FlussoSepa, DocumentoValido) {
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(schema(), QString());
     // The check is not idle: the earlier version's plain date fails it.
-    QByteArray vecchio = flusso.DocumentoSEPA;
+    QByteArray vecchio = documento();
     vecchio.replace("<ReqdExctnDt><Dt>2024-03-20</Dt></ReqdExctnDt>", "<ReqdExctnDt>2024-03-20</ReqdExctnDt>");
     EXPECT_NE(ErroriSchemaXml(vecchio, QStringLiteral(RAVO_FORMATS_DIR "/cbi/CBIPaymentRequest.00.04.01.xsd")), QString());
     EXPECT_EQ(testi("MsgId"), QStringList{"050320240907034"});
@@ -315,6 +346,39 @@ TEST_P(FlussoSepa, ErroriNessunFile) {
     errori.clear();
     EXPECT_FALSE(sepa());
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// Markup characters in a name are escaped; a list long enough to be checked and
+// written in several blocks is whole and valid, and an error of the schema in a late
+// transfer still keeps no file.
+TEST_P(FlussoSepa, ListaLungaEMarcatori) {
+    // A plain ASCII name and one with accents take different paths to the bytes.
+    const QString nome = QStringLiteral("Rossi & Figli \"Alfa\""), via = QStringLiteral("Via <Società> & C. 1");
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?, [Indirizzo] = ?, [IBAN] = 'IT02', "
+                "[BBAN] = 'L0300203280000400162854', [Codice Nazione] = 'ZI'",
+                {Variant(nome), Variant(via)});
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [IBAN], [BBAN], [Codice Nazione]) "
+                "VALUES ('000300', 'Verdi', 'IT02', 'L030 0203 2800 0040 0162 854', 'ZI')");
+    cn->BeginTrans();
+    for (int n = 1; n <= 150; ++n) riga(n, "-10.10", n);
+    cn->CommitTrans();
+    ASSERT_TRUE(sepa()) << errori.join('\n').toStdString();
+    EXPECT_GT(documento().size(), 64 * 1024);
+    EXPECT_EQ(schema(), QString());
+    EXPECT_EQ(testi("NbOfTxs"), QStringList{"150"});
+    EXPECT_EQ(testi("CtrlSum"), QStringList{"1515.00"});
+    EXPECT_EQ(testi("EndToEndId").size(), 150);
+    EXPECT_EQ(testi("EndToEndId").last(), "050320240907034-00150");
+    const QStringList nomi = testi("Nm");
+    EXPECT_EQ(nomi.count(nome), 150) << (nomi.isEmpty() ? std::string() : nomi.last().toStdString());
+    EXPECT_EQ(testi("StrtNm").count(via), 150);
+
+    cn->Execute("UPDATE [Scadenziario] SET [Codice Cliente] = '000300' WHERE [Numero Progressivo] = 149");
+    QFile::remove(file);
+    EXPECT_FALSE(sepa());
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].startsWith("1) Documento non conforme allo schema")) << errori[0].toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_P(FlussoSepa, Formati) {
