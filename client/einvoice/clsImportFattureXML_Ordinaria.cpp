@@ -574,6 +574,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 r.SerieDocumentoTmp = Variant(serie);
                 r.NumeroDocumentoTmp = numeroDocumento;
                 r.ValutaTmp = Variant(QString());
+                r.DecimaliValutaTmp = decimali;
                 r.NumeroDiProtocolloTmp = protocollo;
                 r.numeroDocumentoEstesoTmp = numero;
                 r.DataCompetenzaIvaTmp = Variant(QString());

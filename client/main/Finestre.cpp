@@ -5,6 +5,7 @@
 #include "assets/frmCespitiCategoria.h"
 #include "assetprocessing/frmCespitiMovimenti.h"
 #include "assetprocessing/frmCespitiContabilizza.h"
+#include "assetprocessing/frmCespitiRegistro.h"
 #include "assets/frmCespitiCategorie.h"
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
@@ -140,6 +141,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCespitiAzzeramento"), [] { return new client::frmCespitiAzzeramento; });
     Register(QStringLiteral("frmCespitiMovimenti"), [] { return new client::frmCespitiMovimenti; });
     Register(QStringLiteral("frmCespitiContabilizza"), [] { return new client::frmCespitiContabilizza; });
+    Register(QStringLiteral("frmCespitiRegistro"), [] { return new client::frmCespitiRegistro; });
     Register(QStringLiteral("frmCespiti"), [] { return new client::frmCespiti; });
     Register(QStringLiteral("frmCespitiSaldiIniziali"), [] { return new client::frmCespitiSaldiIniziali; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });

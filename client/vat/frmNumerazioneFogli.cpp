@@ -21,7 +21,7 @@ namespace dsp = Disposizione;
 
 namespace {
 
-const char* const kTipiStampa[] = {"R", "L", "G"};
+const char* const kTipiStampa[] = {"R", "L", "G", "B"};
 const char* const kTipiRegistro[] = {"", "V", "A", "E", "C", "S"};
 
 QString Testo(db::Recordset& T, const char* colonna) {
@@ -34,7 +34,7 @@ int IndiceSede(const Variant& v) { return vb::AsText(v).trimmed() == QLatin1Stri
 } // namespace
 
 QString CodiceTipoStampa(int indice) {
-    return indice >= 0 && indice < 3 ? QString::fromLatin1(kTipiStampa[indice]) : QString();
+    return indice >= 0 && indice < 4 ? QString::fromLatin1(kTipiStampa[indice]) : QString();
 }
 
 QString CodiceTipoRegistro(int indice) {
@@ -118,7 +118,7 @@ void frmNumerazioneFogli::InitControlli() {
         for (const char* v : voci) c->addItem(QString::fromUtf8(v));
         c->setCurrentIndex(0);
     };
-    riempi(cmbTipoStampa, {"Registri IVA", "Liquidazione IVA", "Libro Giornale"});
+    riempi(cmbTipoStampa, {"Registri IVA", "Liquidazione IVA", "Libro Giornale", "Libro Cespiti"});
     riempi(cmbTipoRegistroIVA,
            {"Nessuno", "Vendite", "Acquisti", "Corr. Ventilazione", "Corr. Scorporo", "Sospensione"});
     riempi(cmbIndSede, {"Sede Legale", "Residenza"});
@@ -222,6 +222,8 @@ void frmNumerazioneFogli::Azzera_Campi() {
 }
 
 ChiaveLibro ChiaveLibroGiornale(const QString& anno) { return {2, 0, QString(), anno, anno}; }
+
+ChiaveLibro ChiaveLibroCespiti(const QString& anno) { return {3, 0, QString(), anno, anno}; }
 
 ChiaveLibro ChiaveLiquidazioneIva(const QString& tipoRegLiquidazione, const QString& numRegLiquidazione,
                                   const QString& anno) {

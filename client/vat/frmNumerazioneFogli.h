@@ -76,6 +76,8 @@ QString CodiceTipoRegistro(int indice);
 // NumRegLiquidazione; a VAT register by the list index of its kind
 // (1 "Vendite" ... 5 "Sospensione") and its number.
 ChiaveLibro ChiaveLibroGiornale(const QString& anno);
+// The fixed-assets book of a year (kind "B").
+ChiaveLibro ChiaveLibroCespiti(const QString& anno);
 ChiaveLibro ChiaveLiquidazioneIva(const QString& tipoRegLiquidazione, const QString& numRegLiquidazione,
                                   const QString& anno);
 ChiaveLibro ChiaveRegistroIva(int tipoRegistro, const QString& numeroRegistro, const QString& anno);

@@ -478,6 +478,7 @@ private:
         struct SeenTable {
             std::vector<Seen> slots;
             size_t lookups = 0, misses = 0;   // since the table was made
+            bool primoVisto = false;           // the column's first text went by without a table
         };
 
         void appendShared(std::vector<Variant>& cells, size_t col, sqlite3_value* v, LogicalType type) {
@@ -488,7 +489,16 @@ private:
                 return;
             }
             SeenTable& table = m_seen[col];
-            if (table.slots.empty()) table.slots.resize(kSeenSlots);
+            if (table.slots.empty()) {
+                // A result of one row (a record read for editing, a RETURNING) has nothing
+                // to share: the table is made at the column's second text only.
+                if (!table.primoVisto) {
+                    table.primoVisto = true;
+                    appendText(cells, p, int(n), type);
+                    return;
+                }
+                table.slots.resize(kSeenSlots);
+            }
             quint64 w[kShortText / 8] = {};
             if (n > 0) std::memcpy(w, p, n);
             ++table.lookups;

@@ -53,6 +53,9 @@ struct RigaAutomaticaPrimaNota {
     qint32 KeyScadenzeTmp = 0, NumeroDiProtocolloTmp = 0;
     QString numeroDocumentoEstesoTmp;
     Variant DataCompetenzaIvaTmp;
+    // The decimals of ValutaTmp when the caller has them already (a run writing many
+    // rows in one currency); -1: read from the currency table.
+    int DecimaliValutaTmp = -1;
 };
 
 // The causals and accounts of the invoice posting, as the posting window passes

@@ -2,6 +2,7 @@
 // its summary, the posted flags of due dates and effect lists, and the look-ups of
 // a document's due dates.
 #include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "duedates/clsElaboraFatture.h"
 #include "journal/clsCausaliContabili.h"
@@ -9,6 +10,7 @@
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsTabRiferimenti.h"
+#include <algorithm>
 #include <cmath>
 
 namespace ravo {
@@ -85,9 +87,17 @@ Condizioni Documento(const Variant& tipo, const Variant& codice, const Variant& 
 
 Variant Flag(bool b) { return Variant(qint16(b ? 1 : 0)); }
 
-// Rounded to the decimals of a currency (the account's when the code names none).
-Currency ArrotondaValuta(const Currency& c, const Variant& valuta, const db::ConnectionPtr& cn) {
-    return ConvertiInCurrency(Variant(FormattaImporto(Variant(c), Variant(testo(valuta)), Variant(), cn)));
+// Rounded to n decimals, halves away from zero, as the amount masks write it.
+Currency ArrotondaCifre(const Currency& c, int decimali) {
+    static constexpr qint64 unita[] = {10000, 1000, 100, 10, 1};
+    const qint64 u = unita[std::clamp(decimali, 0, 4)];
+    if (u == 1) return c;
+    const bool meno = c.raw() < 0;
+    quint64 q = meno ? quint64(0) - quint64(c.raw()) : quint64(c.raw());
+    const quint64 resto = q % quint64(u);
+    q -= resto;
+    if (resto * 2 >= quint64(u)) q += quint64(u);
+    return Currency::fromRaw(meno ? -qint64(q) : qint64(q));
 }
 
 // Rounded to the account currency's decimals.
@@ -143,15 +153,18 @@ void clsElaboraFatture::ScriviRecordPrimaNota(clsPrimaNota& objPrimaNota, clsCau
     r.RigaLibroGiornale = Variant(0);
     r.Stringa10indicatori = Variant(indicatori);
     r.Valuta = d.ValutaTmp;
-    r.ImportoInValuta = Variant(ArrotondaValuta(d.ImportoMovimentoTmp, d.ValutaTmp, c));
+    // The currency's decimals are read once for the three amounts in it.
+    const int decimaliValuta = d.DecimaliValutaTmp >= 0 ? d.DecimaliValutaTmp
+                                                        : modRavoServer::GetDecimaliValuta(Variant(testo(d.ValutaTmp)), c);
+    r.ImportoInValuta = Variant(ArrotondaCifre(d.ImportoMovimentoTmp, decimaliValuta));
     r.Cambio = Variant(d.CambioTmp);
     r.DataDelCambio = Data(d.DataCompetenzaTmp);
     r.TrasfQuirn = r.TrasfRavo = r.TrasfSabeln = r.TrasfDortel = Variant(QString());
     r.KeyDortel = Variant(0);
     r.KeyScadenze = Variant(d.KeyScadenzeTmp);
     r.DataCompetenzaIVA = EData(d.DataCompetenzaIvaTmp) ? Data(d.DataCompetenzaIvaTmp) : Data(d.DataCompetenzaTmp);
-    r.ImponibileValuta = Variant(ArrotondaValuta(d.imponibileTmp, d.ValutaTmp, c));
-    r.TotaleDocumentoVal = Variant(ArrotondaValuta(d.TotaleDocumentoTmp, d.ValutaTmp, c));
+    r.ImponibileValuta = Variant(ArrotondaCifre(d.imponibileTmp, decimaliValuta));
+    r.TotaleDocumentoVal = Variant(ArrotondaCifre(d.TotaleDocumentoTmp, decimaliValuta));
     r.IndSpesometro = 0;
     r.NumeroDocumentoEsteso = d.numeroDocumentoEstesoTmp;
     bool cancel = false;

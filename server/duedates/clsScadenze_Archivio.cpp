@@ -79,39 +79,41 @@ qint32 NonOltreLong(qint64 n) {
 // Takes the next number of a counter row ("SCA" due dates, "DOC" documents): the
 // greater of counter + 1 and highest stored + 1, moved in one statement. Inside the
 // caller's transaction the update holds the counter row, so a second workstation
-// waits for the first one's commit and then takes the number after it.
+// waits for the first one's commit and then takes the number after it. A single
+// statement needs no savepoint of its own: each one is atomic on both kinds.
 qint32 ProssimoNumero(const db::ConnectionPtr& cn, const QString& indicatore, const QString& colonna,
                       const Variant& clientID, qint32 hWnd) {
+    // The highest stored + 1 is read once (a common table expression) for the value
+    // and for the guard; a number past the long range moves nothing. The update
+    // gives the number taken.
+    const Variant preso = cn->Scalar(
+        QStringLiteral("WITH [m] AS (SELECT coalesce(max([%1]), 0) + 1 AS [x] FROM [Scadenziario]) "
+                       "UPDATE [Progressivi Scadenze] SET [Progressivo] = CASE WHEN coalesce([Progressivo], 0) + 1 > "
+                       "(SELECT [x] FROM [m]) THEN coalesce([Progressivo], 0) + 1 ELSE (SELECT [x] FROM [m]) END, "
+                       "[clientName] = ?, [hWnd] = ? WHERE [IndicatoreFisso] = ? AND coalesce([Progressivo], 0) < "
+                       "2147483647 AND (SELECT [x] FROM [m]) <= 2147483647 RETURNING [Progressivo]")
+            .arg(colonna),
+        {Variant(testo(clientID)), Variant(hWnd), Variant(indicatore)});
+    if (!preso.isNull()) return NonOltreLong(qint64(vb::CDbl(preso)));
+    // Nothing moved: no counter row yet, or a number past the long range.
     const qint64 massimo = Massimo(cn, colonna);
-    NonOltreLong(massimo + 1);
-    const QString conto = QStringLiteral("(SELECT coalesce(max([%1]), 0) + 1 FROM [Scadenziario])").arg(colonna);
-    long mosse = 0;
-    modRavoServer::EseguiProtetto(cn, [&] {
-        mosse = cn->Execute(QStringLiteral("UPDATE [Progressivi Scadenze] SET [Progressivo] = CASE WHEN "
-                                           "coalesce([Progressivo], 0) + 1 > %1 THEN coalesce([Progressivo], 0) + 1 "
-                                           "ELSE %1 END, [clientName] = ?, [hWnd] = ? WHERE [IndicatoreFisso] = ?")
-                                .arg(conto),
-                            {Variant(testo(clientID)), Variant(hWnd), Variant(indicatore)});
-    });
-    if (mosse == 0) {
-        // No counter row yet: made now; a workstation that made it meanwhile wins and
-        // the update runs again on its row.
-        try {
-            modRavoServer::EseguiProtetto(cn, [&] {
-                cn->Execute(QStringLiteral("INSERT INTO [Progressivi Scadenze] ([IndicatoreFisso], [Progressivo], "
-                                           "[ProgressivoPartite], [clientName], [hWnd]) VALUES (?, ?, 0, ?, ?)"),
-                            {Variant(indicatore), Variant(qint32(massimo + 1)), Variant(testo(clientID)),
-                             Variant(hWnd)});
-            });
-            return qint32(massimo + 1);
-        } catch (const db::DbError& e) {
-            if (e.Number() != db::dberr::DuplicateKey) throw;
-            return ProssimoNumero(cn, indicatore, colonna, clientID, hWnd);
-        }
+    const Variant attuale = cn->Scalar(
+        QStringLiteral("SELECT coalesce([Progressivo], 0) FROM [Progressivi Scadenze] WHERE [IndicatoreFisso] = ?"),
+        {Variant(indicatore)});
+    NonOltreLong(std::max(massimo, attuale.isNull() ? 0 : qint64(vb::CDbl(attuale))) + 1);
+    if (!attuale.isNull())   // the row came meanwhile from another workstation
+        return ProssimoNumero(cn, indicatore, colonna, clientID, hWnd);
+    // The row is made now; a workstation that made it meanwhile wins and the update
+    // runs again on its row.
+    try {
+        cn->Execute(QStringLiteral("INSERT INTO [Progressivi Scadenze] ([IndicatoreFisso], [Progressivo], "
+                                   "[ProgressivoPartite], [clientName], [hWnd]) VALUES (?, ?, 0, ?, ?)"),
+                    {Variant(indicatore), Variant(qint32(massimo + 1)), Variant(testo(clientID)), Variant(hWnd)});
+        return qint32(massimo + 1);
+    } catch (const db::DbError& e) {
+        if (e.Number() != db::dberr::DuplicateKey) throw;
+        return ProssimoNumero(cn, indicatore, colonna, clientID, hWnd);
     }
-    const Variant v = cn->Scalar(QStringLiteral("SELECT [Progressivo] FROM [Progressivi Scadenze] WHERE [IndicatoreFisso] = ?"),
-                                 {Variant(indicatore)});
-    return NonOltreLong(v.isNull() ? 0 : qint64(vb::CDbl(v)));
 }
 
 std::vector<registry::Assegnazione> Colonne(qint32 numero, const ScadenzaDati& v) {
@@ -274,10 +276,15 @@ bool clsScadenze::SalvaRecord(qint32& Numero_progressivo, const ScadenzaDati& va
         const qint32 numero = ProssimoNumero(cn, QStringLiteral("SCA"), QStringLiteral("Numero Progressivo"), clientID,
                                              hWnd);
         const registry::Chiave k = PerNumero(Variant(numero));
-        if (registry::Esiste(cn, kScadenziario, k, QStringLiteral("Numero Progressivo"), nullptr)) continue;
         try {
+            // One read finds a stored number and gives the row to add: the insert is a
+            // single statement, atomic without a savepoint.
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT [Scadenziario].* FROM [Scadenziario]") + k.Where(), cn, db::LockType::Optimistic,
+                    k.Parametri());
+            if (!rs.Eof()) continue;
             bool annullato = false;
-            registry::SalvaRecord(cn, kScadenziario, k, Colonne(numero, valori), clientID, hWnd, annullato, true);
+            registry::SalvaRiga(rs, Colonne(numero, valori), clientID, hWnd, annullato, false);
             Numero_progressivo = numero;
             return true;
         } catch (const db::DbError& e) {

@@ -95,6 +95,29 @@ TEST_P(ScrittureAutomatiche, ScritturaDiUnaRiga) {
              EXPECT_EQ(I(colonna("TotaleDocumentoVal")), QStringLiteral("1000000"));
              EXPECT_EQ(vb::CDbl(colonna("Cambio")), 1936.27);
          }},
+        {"lire, le metà lontano dallo zero",
+         [](RigaAutomaticaPrimaNota& r) {
+             r.ValutaTmp = Variant("16");
+             r.ImportoMovimentoTmp = C("-2.5");
+             r.imponibileTmp = C("2.4999");
+             r.TotaleDocumentoTmp = C("7.5");
+         },
+         [&] {
+             EXPECT_EQ(I(colonna("ImportoInValuta")), QStringLiteral("-3"));
+             EXPECT_EQ(I(colonna("ImponibileValuta")), QStringLiteral("2"));
+             EXPECT_EQ(I(colonna("TotaleDocumentoVal")), QStringLiteral("8"));
+         }},
+        {"decimali della valuta dati dal chiamante",
+         [](RigaAutomaticaPrimaNota& r) {
+             r.ValutaTmp = Variant("16");
+             r.DecimaliValutaTmp = 2;
+             r.ImportoMovimentoTmp = C("-10.005");
+             r.TotaleDocumentoTmp = C("10.0049");
+         },
+         [&] {
+             EXPECT_EQ(I(colonna("ImportoInValuta")), QStringLiteral("-10.01"));
+             EXPECT_EQ(I(colonna("TotaleDocumentoVal")), QStringLiteral("10"));
+         }},
         {"descrizione di 25 caratteri e data impossibile",
          [](RigaAutomaticaPrimaNota& r) {
              r.DescrizioneSupplementareTmp = Variant("Venticinque caratteri!!!");
