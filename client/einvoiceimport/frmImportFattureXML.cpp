@@ -15,8 +15,19 @@
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsScadenze.h"
+#include "einvoice/clsImportFattureXML.h"
+#include "einvoice/frmTrascodifiche.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPianoConti.h"
+#include "journal/clsPrimaNota.h"
+#include "registry/clsBanche.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsCodiciIva.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsProgrNumerazione.h"
+#include "telematics/clsTrascodifiche.h"
 #include "registry/clsAnagraficaListini.h"
 #include "registry/clsNazioni.h"
 #include "registry/clsPagamenti.h"
@@ -29,7 +40,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -68,6 +81,12 @@ std::function<QString(frmImportFattureXML::Lista, const QString&)> frmImportFatt
     };
 
 std::function<QDate()> frmImportFattureXML::Oggi = [] { return QDate::currentDate(); };
+
+std::function<void(const QString&, const QString&, const QStringList&)> frmImportFattureXML::FinestraTrascodifiche =
+    [](const QString& codice, const QString& ragioneSociale, const QStringList& codici) {
+        frmTrascodifiche f;
+        f.RichiamaPerImport(codice, ragioneSociale, codici);
+    };
 
 namespace {
 
@@ -112,6 +131,18 @@ frmImportFattureXML::frmImportFattureXML(QWidget* parent) : QDialog(parent) {
     objPagamenti = std::make_unique<clsPagamenti>();
     objTabRiferimenti->cn = objCausaliContabili->cn = objRiferimentiStandard->cn = objPianoConti->cn = cn;
     objNazioni->cn = objAnagraficaListini->cn = objPagamenti->cn = cn;
+    objImport = std::make_unique<clsImportFattureXML>();
+    objClientiFornitori = std::make_unique<clsClientiFornitori>();
+    objPrimaNota = std::make_unique<clsPrimaNota>();
+    objElaboraFatture = std::make_unique<clsElaboraFatture>();
+    objProgrNumerazione = std::make_unique<clsProgrNumerazione>();
+    objScadenze = std::make_unique<clsScadenze>();
+    objBanche = std::make_unique<clsBanche>();
+    objTrascodifiche = std::make_unique<clsTrascodifiche>();
+    objAnagraficaAzienda = std::make_unique<clsAnagraficaAzienda>();
+    objCodiciIva = std::make_unique<clsCodiciIva>();
+    objImport->cn = objClientiFornitori->cn = objPrimaNota->cn = objElaboraFatture->cn = objProgrNumerazione->cn = cn;
+    objScadenze->cn = objBanche->cn = objTrascodifiche->cn = objAnagraficaAzienda->cn = objCodiciIva->cn = cn;
 
     const Cornice cornice = CreaCornice(this, 0);
     vsSfondo = cornice.vsSfondo;
@@ -140,6 +171,8 @@ frmImportFattureXML::frmImportFattureXML(QWidget* parent) : QDialog(parent) {
             mfc::ScaricaForm(this);
         } else if (nome == QLatin1String("mnuOk")) {
             if (m_eventi->ValidateActiveControl()) Elabora();
+        } else if (nome == QLatin1String("mnuAnteprima")) {
+            if (m_eventi->ValidateActiveControl()) MostraAnteprima();
         } else if (nome == QLatin1String("mnuOpzioni")) {
             frmImportFattureXMLOpzioni::ApriOpzioni(this);
         }
@@ -287,6 +320,11 @@ void frmImportFattureXML::CreaControlli() {
     QLabel* lblCartella = dsp::Etichetta(QStringLiteral("lblCartella"), QStringLiteral("Cartella"), cartella, kEtichetta, 120);
     dsp::Posiziona(lblCartella, kEtichetta, 150, kCodice - kEtichetta - 60, 255);
     txtCartella = dsp::Testo(QStringLiteral("txtCartella"), cartella, kCodice, 120, kRiquadro - kCodice - 600, 0);
+    cmdSfogliaCartella = new QPushButton(cartella);
+    cmdSfogliaCartella->setObjectName(QStringLiteral("cmdSfogliaCartella"));
+    cmdSfogliaCartella->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdSfogliaCartella->setToolTip(QStringLiteral("Sfoglia"));
+    dsp::Posiziona(cmdSfogliaCartella, kRiquadro - 540, 120, 375, 315);
     const int altezzaSorgente = 120 + 2 * kPasso + 240 + 420;
     dsp::Posiziona(tabStandard, 120, topSorgente, kRiquadro + 300, altezzaSorgente);
 
@@ -361,6 +399,17 @@ void frmImportFattureXML::CollegaCampi() {
         if (!txtSerieDocVendite->text().isEmpty()) txtSerieDocVendite->setText(txtSerieDocVendite->text().toUpper());
     });
     Suggerimento(txtNomeFile, QStringLiteral("Indicare il nome del file fattura in formato XML da importare"));
+    m_eventi->onLostFocus(txtNomeFile, [this] {
+        mrc::RipristinaCampo(txtNomeFile);
+        AggiornaIndicatoreReverseCharge();
+    });
+    Suggerimento(txtCartella, QStringLiteral("Indicare il nome della cartella con i file XML da importare"));
+    Suggerimento(chkShowAllegati, QStringLiteral("Indicare se si devono anche estrarre gli eventuali allegati presenti "
+                                                 "nella fattura elettronica."));
+    Suggerimento(chkContropartiteFornitore,
+                 QStringLiteral("Indicare se si devono utilizzare i sottoconti indicati dal fornitore (standard "
+                                "arricchimento AssoSoftware)."));
+    connect(cmdSfogliaCartella, &QPushButton::clicked, this, [this] { SfogliaCartella(); });
     for (QRadioButton* o : optDataContabilizzazione) {
         Suggerimento(o, QStringLiteral("Indicare la data desiderata per la contabilizzazione delle fatture di acquisto"));
         connect(o, &QRadioButton::toggled, this, [this](bool acceso) {
@@ -600,10 +649,6 @@ void frmImportFattureXML::F3(QLineEdit* campo) {
     mrc::MostraModale(w);
     setEnabled(true);
 }
-
-// ---- Run ----
-
-void frmImportFattureXML::Elabora() {}
 
 void frmImportFattureXML::MsgBar(const QString& testo, int pausa) {
     mfc::ScorriAControlloAttivo();

@@ -13,7 +13,9 @@
 #include <memory>
 
 class QCheckBox;
+class QFile;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QRadioButton;
 class QScrollArea;
@@ -23,13 +25,25 @@ namespace ravo {
 class ActiveBar;
 class ActiveBarTool;
 class StatusBar;
+class clsAnagraficaAzienda;
 class clsAnagraficaListini;
+class clsBanche;
 class clsCausaliContabili;
+class clsClientiFornitori;
+class clsCodiciIva;
+class clsElaboraFatture;
+class clsImportFattureXML;
 class clsNazioni;
 class clsPagamenti;
 class clsPianoConti;
+class clsPrimaNota;
+class clsProgrNumerazione;
 class clsRiferimentiStandard;
+class clsScadenze;
 class clsTabRiferimenti;
+class clsTrascodifiche;
+class LogImportFE;
+struct DatabaseClientSdi;
 }
 
 namespace ravo::client {
@@ -46,8 +60,25 @@ public:
     explicit frmImportFattureXML(QWidget* parent = nullptr);
     ~frmImportFattureXML() override;
 
-    // The run (started by mnuOk and Enter).
+    // The run (started by mnuOk and Enter): the checks of the defaults, then one
+    // file or every file of the folder.
     Q_INVOKABLE virtual void Elabora();
+    // True when every reverse-charge default is filled; else the first empty one
+    // is named and takes the focus.
+    bool VerificaParametriReverseCharge();
+    void ImportaFileSingolo(const QString& percorso, const QString& percorsoDbClient);
+    void ImportaCartella(const QString& cartella, const QString& percorsoDbClient);
+    // lblReverseCharge shown exactly when txtNomeFile names a plain reverse-charge invoice.
+    void AggiornaIndicatoreReverseCharge();
+    // The XML signed in percorsoFirmato (a base64 text decoded first) written to
+    // percorsoXml; a signature that does not match its content is logged.
+    bool EstraiFatturaFirmata(const QString& percorsoFirmato, const QString& percorsoXml, LogImportFE* log);
+    // The document date ("dd/mm/yyyy") of an invoice file of the folder, "" when none.
+    QString GetDataFatturaFile(const QString& cartella, const QString& nomeFile);
+    void MostraAnteprima();
+    void ApriAnteprimaFattura(const QString& percorsoXml);
+    void MostraAllegatiFattura(const QString& percorsoXml);
+    void SfogliaCartella();
     // Panel 1 of the status bar: "Pronto" for an empty text, ", attendere..." added
     // for a pause, else the text.
     void MsgBar(const QString& testo, int pausa) override;
@@ -62,6 +93,12 @@ public:
     static std::function<QString(Lista, const QString&)> ApriLista;
     // Today, for the proposed series.
     static std::function<QDate()> Oggi;
+    // The folder picker of cmdSfogliaCartella: the chosen folder, "" when cancelled.
+    static std::function<QString(QWidget*, const QString& iniziale)> ScegliCartella;
+    // The copy a move falls back on when a rename is not possible.
+    static std::function<bool(const QString& sorgente, const QString& destinazione)> CopiaPerSpostamento;
+    // The transcoding window in call mode, for the codes of an invoice without a mapping.
+    static std::function<void(const QString&, const QString&, const QStringList&)> FinestraTrascodifiche;
 
     ActiveBar* acbControlli = nullptr;
     StatusBar* stbStato = nullptr;
@@ -80,6 +117,7 @@ public:
     QCheckBox *chkContropartiteFornitore = nullptr, *chkShowAllegati = nullptr;
     QLabel* lblReverseCharge = nullptr;
     QLineEdit *txtNomeFile = nullptr, *txtCartella = nullptr;
+    QPushButton* cmdSfogliaCartella = nullptr;
     std::array<QRadioButton*, 3> optDataContabilizzazione{};
     TextBoxDate* txtDataContabilizzazione = nullptr;
 
@@ -92,6 +130,17 @@ protected:
     clsRiferimentiStandard& Riferimenti() const { return *objRiferimentiStandard; }
 
 private:
+    enum class Esito { Importata, Rifiutata, NonFattura };
+    QString CartellaLavoro(const QString& nome) const;
+    void Avviso(const QString& testo);
+    void Evidenzia(QWidget* campo, int scheda);
+    QString CopiaLeggibile(const QString& xml);
+    bool SpostaFile(const QString& sorgente, const QString& destinazione);
+    QString CartellaSpostamento();
+    bool ApriLog(QFile& file);
+    void ChiudiLog(QFile& file, const LogImportFE& log);
+    QString DataContabilizzazioneSingolo(const QString& percorso, DatabaseClientSdi& db);
+    Esito Importa(const QString& xml, const QString& data, LogImportFE& log, qint32& numero);
     void CreaControlli();
     void CollegaCampi();
     void ImpostaValoriIniziali();
@@ -114,6 +163,16 @@ private:
     std::unique_ptr<clsNazioni> objNazioni;
     std::unique_ptr<clsAnagraficaListini> objAnagraficaListini;
     std::unique_ptr<clsPagamenti> objPagamenti;
+    std::unique_ptr<clsImportFattureXML> objImport;
+    std::unique_ptr<clsClientiFornitori> objClientiFornitori;
+    std::unique_ptr<clsPrimaNota> objPrimaNota;
+    std::unique_ptr<clsElaboraFatture> objElaboraFatture;
+    std::unique_ptr<clsProgrNumerazione> objProgrNumerazione;
+    std::unique_ptr<clsScadenze> objScadenze;
+    std::unique_ptr<clsBanche> objBanche;
+    std::unique_ptr<clsTrascodifiche> objTrascodifiche;
+    std::unique_ptr<clsAnagraficaAzienda> objAnagraficaAzienda;
+    std::unique_ptr<clsCodiciIva> objCodiciIva;
     FormEvents* m_eventi = nullptr;
     QWidget* m_superficie = nullptr;
     bool m_primaVisualizzazione = true;

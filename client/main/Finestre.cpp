@@ -25,6 +25,7 @@
 #include "customers/frmSedi.h"
 #include "einvoice/frmParametriFECodiciStandard.h"
 #include "einvoice/frmTrascodifiche.h"
+#include "einvoiceimport/frmImportFattureXML.h"
 #include "Finestre.h"
 #include "accounts/frmCausaliContabiliAv.h"
 #include "accounts/frmPianoContiAv.h"
@@ -122,6 +123,7 @@ void RegistraFinestre() {
     // E-invoice import: the code mappings of a counterpart.
     Register(QStringLiteral("frmTrascodifiche"), [] { return new client::frmTrascodifiche; });
     Register(QStringLiteral("frmParametriFECodiciStandard"), [] { return new client::frmParametriFECodiciStandard; });
+    Register(QStringLiteral("frmImportFattureXML"), [] { return new client::frmImportFattureXML; });
     // Customers and suppliers.
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });

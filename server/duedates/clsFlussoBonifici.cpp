@@ -49,6 +49,13 @@ QString clsFlussoBonifici::FormatAN(const Variant& v, int w) { return AllineaASi
 
 QString clsFlussoBonifici::FormatDataCBI(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return QStringLiteral("000000");
+    // A stored date (the usual case): no text to read back.
+    if (v.isDate()) {
+        const QDate d = v.toDate().date();
+        if (!d.isValid()) return QStringLiteral("000000");
+        const int n = d.day() * 10000 + d.month() * 100 + d.year() % 100;
+        return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    }
     if (v.isString() && (vb::AsText(v).contains(u'_') || vb::AsText(v).trimmed().isEmpty())) return QStringLiteral("000000");
     if (!vb::IsDate(v)) return QStringLiteral("000000");
     const QDate d = vb::DateValue(v).date();
@@ -104,7 +111,10 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             return false;
         }
 
-    const QString siaT = testo(sia), abiN = FormatN(abi, 5), data = FormatDataCBI(Variant(DataDistinta));
+    const QString siaT = testo(sia), abiN = FormatN(abi, 5), cabN = FormatN(cab, 5), contoT = testo(conto),
+                  data = FormatDataCBI(Variant(DataDistinta));
+    const QString ragioneAzienda = fisso(ragione, 40).left(30), indirizzoAzienda = fisso(indirizzo, 25),
+                  cittaAzienda = fisso(citta, 25);
     const QString pivaOCf = testo(piva).isEmpty() ? fisso(cf, 16) : fisso(piva, 11);
     // Sent to a temporary file as it is made, renamed over the path only when whole.
     FileTracciato file(120);
@@ -173,8 +183,8 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             if (!scrivi({testa("10"), {"filler", {}, 6}, {"data esecuzione", esecuzione, 6},
                          {"data valuta", esecuzione, 6}, {"causale", QStringLiteral("48000"), 5},
                          {"importo", cifre(-cent, 13), 13}, {"segno", QStringLiteral("+"), 1},
-                         {"ABI ordinante", abiN, 5}, {"CAB ordinante", FormatN(cab, 5), 5},
-                         {"conto ordinante", testo(conto), 12}, {"ABI beneficiario", abiDi(bancaF), 5},
+                         {"ABI ordinante", abiN, 5}, {"CAB ordinante", cabN, 5},
+                         {"conto ordinante", contoT, 12}, {"ABI beneficiario", abiDi(bancaF), 5},
                          {"CAB beneficiario", cabDi(bancaF, agenziaF), 5},
                          {"conto beneficiario", contoCorrente(valore(cConto)), 12},
                          {"filler", {}, 5}, {"", QStringLiteral("3"), 1},
@@ -185,8 +195,8 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                          {"CIN", bbanF.mid(0, 1), 1}, {"ABI", bbanF.mid(1, 5), 5}, {"CAB", bbanF.mid(6, 5), 5},
                          {"conto", bbanF.mid(11, 12), 12}, {"filler", {}, 83}}))
                 return (Errore = file.Errore()), false;
-            if (!scrivi({testa("20"), {"ragione sociale azienda", fisso(ragione, 40).left(30), 30},
-                         {"indirizzo azienda", fisso(indirizzo, 25), 30}, {"citta azienda", fisso(citta, 25), 30},
+            if (!scrivi({testa("20"), {"ragione sociale azienda", ragioneAzienda, 30},
+                         {"indirizzo azienda", indirizzoAzienda, 30}, {"citta azienda", cittaAzienda, 30},
                          {"partita IVA azienda", pivaOCf, 16}, {"filler", {}, 4}}))
                 return (Errore = file.Errore()), false;
             QString nome = campo(cRagione) + u' ' + campo(cRagione2);

@@ -172,6 +172,15 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                       cDocumento = colonna("Numero Documento"), cSerie = colonna("Serie"),
                       cData = colonna("Data Documento"), cCup = colonna("CUP"), cCig = colonna("CIG");
             const auto f = [&](int c) { return testo(rs.Fields(c).Value()); };
+            // Invoices of a list share a few dates: each written once.
+            QHash<qint64, QString> date;
+            const auto dataDocumento = [&](const Variant& v) {
+                if (!v.isDate()) return testo(FormattaData(v));
+                const qint64 giorno = v.toDate().date().toJulianDay();
+                auto it = date.constFind(giorno);
+                if (it == date.constEnd()) it = date.insert(giorno, testo(FormattaData(v)));
+                return *it;
+            };
             for (; !rs.Eof(); rs.MoveNext()) {
                 Riga r;
                 r.progressivo = ConvertiInLong(rs.Fields(cRiga).Value());
@@ -189,7 +198,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                 QString c = QStringLiteral("Fattura n. ") + QString::number(ConvertiInLong(rs.Fields(cDocumento).Value()));
                 const QString serie = f(cSerie), cup = f(cCup), cig = f(cCig);
                 if (!serie.isEmpty()) c += u'/' + serie;
-                c += QStringLiteral(" del ") + testo(FormattaData(rs.Fields(cData).Value()));
+                c += QStringLiteral(" del ") + dataDocumento(rs.Fields(cData).Value());
                 if (!cup.isEmpty()) c += QStringLiteral(" - CUP: ") + cup;
                 if (!cig.isEmpty()) c += QStringLiteral(" - CIG: ") + cig;
                 r.causale = c.left(140);

@@ -1,0 +1,462 @@
+// The import run of the e-invoice import window: the checks before it starts, a
+// single file (plain or signed) and a folder imported into the journal, the log,
+// the moves of imported files and the two results read by the journal window.
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "core/clsDB.h"
+#include "core/modRavoServer.h"
+#include "einvoice/tests/ImportFixture.h"
+#include "einvoiceimport/frmImportFattureXML.h"
+#include "inputs/TextBoxDate.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <openssl/cms.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+using namespace ravo;
+using namespace ravo::client;
+using namespace ravo::test;
+
+namespace mrc = ravo::client::modRavoClient;
+
+namespace {
+
+const QString kPrefisso = QStringLiteral("Import fatture XML: ");
+
+// A signed file made here: a self-signed signer over `contenuto` (DER).
+QByteArray Firma(const QByteArray& contenuto) {
+    EVP_PKEY* chiave = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, chiave);
+    X509_NAME* nome = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Prova"), -1, -1, 0);
+    X509_set_issuer_name(cert, nome);
+    X509_sign(cert, chiave, EVP_sha256());
+    BIO* in = BIO_new_mem_buf(contenuto.constData(), int(contenuto.size()));
+    CMS_ContentInfo* cms = CMS_sign(cert, chiave, nullptr, in, CMS_BINARY);
+    BIO* out = BIO_new(BIO_s_mem());
+    i2d_CMS_bio(out, cms);
+    char* p = nullptr;
+    const long n = BIO_get_mem_data(out, &p);
+    QByteArray r(p, int(n));
+    BIO_free(out);
+    BIO_free(in);
+    CMS_ContentInfo_free(cms);
+    X509_free(cert);
+    EVP_PKEY_free(chiave);
+    return r;
+}
+
+class ImportEsecuzione : public ImportDb {
+protected:
+    void SetUp() override {
+        ImportDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        mrc::objDB = std::make_shared<clsDB>();
+        mrc::objDB->cn = cn;
+        mrc::clientID = Variant(QStringLiteral("NODO1"));
+        mrc::CodiceAziendaAttiva = QStringLiteral("AZ1");
+        mrc::PathArchiviAzienda = dir.filePath(QStringLiteral("azienda"));
+        modRavoServer::RegistraApriDocumento([this](const QString& p) { aperti << p; });
+        m_copia = frmImportFattureXML::CopiaPerSpostamento;
+        m_trascodifiche = frmImportFattureXML::FinestraTrascodifiche;
+        frmImportFattureXML::FinestraTrascodifiche = nullptr;
+        cn->Execute("UPDATE [Causali Contabili] SET [SerieProposta] = 'RC' WHERE [CodiceCausale] = 'FA'");
+        cn->Execute("DELETE FROM [Pagamenti]");
+        cn->Execute("INSERT INTO [Pagamenti] ([Codice Pagamento], [Descrizione Pagamento]) VALUES ('001', 'Rimessa')");
+        cn->Execute("DELETE FROM [Anagrafica Listini]");
+        cn->Execute("INSERT INTO [Anagrafica Listini] ([Numero Listino], [Descrizione Listino]) VALUES ('01', 'Base')");
+        const std::pair<const char*, const char*> scelte[] = {
+            {"caucont fatture", "FA"},          {"caucont note credito", "NA"},       {"iva c/acquisti", "0601001"},
+            {"costi standard", "0701001"},      {"spese accessorie", "0701003"},      {"spese bolli", "0701003"},
+            {"codice nazione", "IT"},           {"sottoconto fornitori", "0401001"}, {"numero listino", "01"},
+            {"pagamento", "001"},               {"caucont annot acquisti fatt", "FA"}, {"caucont annot vendite fatt", "FA"},
+            {"caucont rilev costo fatt", "FA"}, {"caucont annot acquisti nc", "NA"},  {"caucont annot vendite nc", "NA"},
+            {"caucont rilev costo nc", "NA"},   {"sottoconto clienti", "0401001"},   {"transito iva", "0601001"},
+            {"iva c/vendite", "0601001"},
+        };
+        for (const auto& [k, v] : scelte) Scelta(kPrefisso + k, v);
+        Scelta("Archivio SDI: Indice directory spostamento file import prima nota", "1");
+        sorgente = dir.filePath(QStringLiteral("ricevute"));
+        QDir().mkpath(sorgente);
+        conservate = mrc::PathArchiviAzienda + QStringLiteral("/SDI_FILES/AZ1/IN_FAT/DaConservare");
+    }
+    void TearDown() override {
+        w.reset();
+        modRavoServer::RegistraApriDocumento([](const QString&) {});
+        frmImportFattureXML::CopiaPerSpostamento = m_copia;
+        frmImportFattureXML::FinestraTrascodifiche = m_trascodifiche;
+        mrc::objDB.reset();
+        mrc::clientID = Variant();
+        mrc::CodiceAziendaAttiva.clear();
+        mrc::PathArchiviAzienda.clear();
+        ImportDb::TearDown();
+    }
+    void Scelta(const QString& chiave, const QString& valore) {
+        clsRiferimentiStandard r;
+        r.cn = cn;
+        r.SetRiferimentoStandard(Variant(chiave), Variant(valore));
+    }
+    void apri() {
+        w = std::make_unique<frmImportFattureXML>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QApplication::processEvents();
+        ui.messages.clear();
+    }
+    QString Scrivi(const QString& nome, const QByteArray& contenuto) {
+        const QString p = QDir(sorgente).filePath(nome);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+        return p;
+    }
+    static FatturaDiProva Fattura(const char* data, const char* numero) {
+        FatturaDiProva f;
+        f.data = QString::fromLatin1(data);
+        f.numero = QString::fromLatin1(numero);
+        return f;
+    }
+    QStringList Log() {
+        for (const QString& p : aperti)
+            if (QFileInfo(p).fileName().startsWith(QLatin1String("ImportFatturaXML_PrimaNota"))) {
+                QFile f(p);
+                EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            }
+        return {};
+    }
+    qint32 UltimaRegistrazione() {
+        return vb::CLng(cn->Scalar("SELECT coalesce(max([NumeroRegistrazione]), '0') FROM [Prima Nota]"));
+    }
+    QStringList Messaggi() {
+        QStringList m;
+        for (const auto& x : ui.messages) m << x.prompt;
+        return m;
+    }
+
+    std::unique_ptr<frmImportFattureXML> w;
+    QStringList aperti;
+    QString sorgente, conservate;
+
+private:
+    std::function<bool(const QString&, const QString&)> m_copia;
+    std::function<void(const QString&, const QString&, const QStringList&)> m_trascodifiche;
+};
+
+// The checks before a run: the first default missing names its field, brings its
+// tab to the front and starts nothing.
+TEST_P(ImportEsecuzione, Controlli) {
+    const QString fattura = Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FT1").Xml());
+    struct Caso {
+        const char* nome;
+        std::function<void(frmImportFattureXML&)> prepara;
+        const char* messaggio;
+        std::function<QWidget*(frmImportFattureXML&)> focus;
+        int scheda;
+    };
+    const Caso casi[] = {
+        {"causale fatture", [](frmImportFattureXML& f) { f.txtCodCausale[0]->clear(); },
+         "Indicare la causale di magazzino da utilizzare per le fatture",
+         [](frmImportFattureXML& f) { return f.txtCodCausale[0]; }, 0},
+        {"bolli", [](frmImportFattureXML& f) { f.txtSottoconto[4]->clear(); },
+         "Indicare il sottoconto da utilizzare per i bolli fornitori",
+         [](frmImportFattureXML& f) { return f.txtSottoconto[4]; }, 0},
+        {"listino", [](frmImportFattureXML& f) { f.txtNumeroListino->clear(); },
+         "Indicare il numero di listino da associare ai nuovi fornitori",
+         [](frmImportFattureXML& f) { return f.txtNumeroListino; }, 0},
+        {"arrivo senza archivio", [](frmImportFattureXML& f) { f.optDataContabilizzazione[1]->setChecked(true); },
+         "Per determinare la data di arrivo delle fatture occorre impostare nelle opzioni il parametro 'Path "
+         "archivi client SDI'",
+         nullptr, -1},
+        {"alla data vuota", [](frmImportFattureXML& f) { f.optDataContabilizzazione[2]->setChecked(true); },
+         "Impostare una data valida per la contabilizzazione",
+         [](frmImportFattureXML& f) -> QWidget* { return f.txtDataContabilizzazione; }, -1},
+        {"cartella vuota", [](frmImportFattureXML& f) { f.tabStandard->setCurrentIndex(1); f.txtCartella->clear(); },
+         "Indicare la cartella da cui importare i dati.", [](frmImportFattureXML& f) { return f.txtCartella; }, -1},
+        {"cartella inesistente",
+         [](frmImportFattureXML& f) {
+             f.tabStandard->setCurrentIndex(1);
+             f.txtCartella->setText(QStringLiteral("/non/esiste"));
+         },
+         "Cartella inesistente o percorso non accessibile. Indicare un percorso valido.",
+         [](frmImportFattureXML& f) { return f.txtCartella; }, -1},
+        {"cartella senza clienti reverse charge",
+         [&](frmImportFattureXML& f) {
+             f.tabStandard->setCurrentIndex(1);
+             f.txtCartella->setText(sorgente);
+             f.txtSottoconto[5]->clear();
+         },
+         "Indicare il sottoconto clienti da utilizzare per le fatture con reverse charge",
+         [](frmImportFattureXML& f) { return f.txtSottoconto[5]; }, 1},
+        {"file vuoto", [](frmImportFattureXML& f) { f.txtNomeFile->clear(); }, "Indicare il file da cui importare i dati.",
+         [](frmImportFattureXML& f) { return f.txtNomeFile; }, -1},
+        {"file inesistente", [&](frmImportFattureXML& f) { f.txtNomeFile->setText(sorgente + QStringLiteral("/Z.xml")); },
+         "File inesistente o percorso non accessibile. Indicare un percorso valido.",
+         [](frmImportFattureXML& f) { return f.txtNomeFile; }, -1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        apri();
+        w->txtNomeFile->setText(fattura);
+        w->tabStandard2->setCurrentIndex(2);
+        c.prepara(*w);
+        w->Elabora();
+        QApplication::processEvents();
+        ASSERT_EQ(Messaggi(), QStringList{QString::fromUtf8(c.messaggio)});
+        if (c.focus) EXPECT_TRUE(c.focus(*w)->hasFocus());
+        EXPECT_EQ(w->tabStandard2->currentIndex(), c.scheda < 0 ? 2 : c.scheda);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(UltimaRegistrazione(), 0);
+        w.reset();
+    }
+    // Under "Data arrivo fattura" a path that leads nowhere.
+    Scelta("Archivio SDI: Path archivi client SDI", dir.filePath(QStringLiteral("manca.db")));
+    apri();
+    w->txtNomeFile->setText(fattura);
+    w->optDataContabilizzazione[1]->setChecked(true);
+    w->Elabora();
+    EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("Impossibile accedere al file '") + dir.filePath("manca.db") + "'"});
+}
+
+// A single file: imported, moved to the archive, previewed, the window closed with
+// its results; a plain file that is no reverse-charge invoice needs none of those
+// defaults. A refusal shows the log and keeps the window; a text that is no
+// invoice, or no XML, says so.
+TEST_P(ImportEsecuzione, FileSingolo) {
+    Scelta(kPrefisso + "sottoconto clienti", "");
+    const QString fattura = Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FT1").Xml());
+    apri();
+    w->txtNomeFile->setText(fattura);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport);
+    EXPECT_EQ(w->numeroRegistrazioneImport, UltimaRegistrazione());
+    EXPECT_GT(w->numeroRegistrazioneImport, 0);
+    EXPECT_FALSE(w->isVisible());
+    const QString spostato = conservate + QStringLiteral("/A.xml");
+    EXPECT_FALSE(QFile::exists(fattura));
+    EXPECT_TRUE(QFile::exists(spostato));
+    EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("File '") + fattura + "' spostato in '" + spostato + "'."});
+    // The log (the engine's line on the new due dates), then the preview.
+    ASSERT_EQ(aperti.size(), 2);
+    EXPECT_EQ(Log(), QStringList{QStringLiteral("- Sono state generate automaticamente delle nuove scadenze per questo "
+                                                "documento, si consiglia di verificarle")});
+    EXPECT_TRUE(aperti[1].endsWith(QLatin1String(".html")));
+    QFile anteprima(aperti[1]);
+    ASSERT_TRUE(anteprima.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(anteprima.readAll().contains("FT1"));
+    w.reset();
+
+    // The same invoice again: refused (another buyer), the log shown, the window open.
+    aperti.clear();
+    FatturaDiProva altro = Fattura("2024-03-05", "FT2");
+    altro.pivaCessionario = QStringLiteral("11111111111");
+    const QString rifiutata = Scrivi(QStringLiteral("B.xml"), altro.Xml());
+    apri();
+    w->txtNomeFile->setText(rifiutata);
+    ui.answer(vbNo);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->risultatoImport);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(rifiutata));
+    EXPECT_FALSE(Log().isEmpty());
+
+    struct Caso {
+        const char *nome, *contenuto, *messaggio;
+    } casi[] = {
+        {"nota.xml", "<?xml version=\"1.0\"?><Nota>testo</Nota>", "Il file selezionato non è di tipo fattura elettronica"},
+        {"nota.pdf", "%PDF-1.4", "Impossibile elaborare il file '%1' in quanto non in formato XML, operazione interrotta."},
+        {"vuota.xml.p7m", "",
+         "Impossibile estrarre il contenuto del file '%1', verificare che il file sia nel formato corretto e che si "
+         "disponga dei permessi di scrittura nella cartella che lo contiene (necessari per l'operazione di estrazione), "
+         "operazione interrotta."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString p = Scrivi(QString::fromUtf8(c.nome), c.contenuto);
+        ui.messages.clear();
+        w->txtNomeFile->setText(p);
+        w->Elabora();
+        QApplication::processEvents();
+        EXPECT_EQ(Messaggi(), QStringList{QString::fromUtf8(c.messaggio).replace(QStringLiteral("%1"), p)});
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(QFile::exists(p));
+    }
+}
+
+// A signed single file is unwrapped in process and imported; the signed file is
+// what moves. A file declaring UTF-16 is imported from a converted copy and stays
+// as it was received.
+TEST_P(ImportEsecuzione, FirmatoEUtf16) {
+    const QString firmato = Scrivi(QStringLiteral("IT01234567890_1.xml.p7m"), Firma(Fattura("2024-02-01", "FT9").Xml()));
+    apri();
+    w->txtNomeFile->setText(firmato);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport);
+    EXPECT_FALSE(QFile::exists(firmato));
+    EXPECT_TRUE(QFile::exists(conservate + QStringLiteral("/IT01234567890_1.xml.p7m")));
+    w.reset();
+
+    FatturaDiProva u = Fattura("2024-02-02", "FT10");
+    u.dichiarazione = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-16"?>)");
+    const QString testo = QString::fromUtf8(u.Xml());
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * 2);
+    Scelta("Archivio SDI: Indice directory spostamento file import prima nota", "0");
+    const QString p = Scrivi(QStringLiteral("U.xml"), utf16);
+    apri();
+    w->txtNomeFile->setText(p);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport) << Messaggi().join(" | ").toStdString();
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), utf16);   // never rewritten
+}
+
+// A folder: every file listed, ordered by document date (files without one first),
+// the log line of each, the imported files moved, the results of the run.
+TEST_P(ImportEsecuzione, Cartella) {
+    FatturaDiProva rifiutata = Fattura("2024-03-09", "FT3");
+    rifiutata.pivaCessionario = QStringLiteral("11111111111");
+    Scrivi(QStringLiteral("A.xml"), rifiutata.Xml());
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+    Scrivi(QStringLiteral("C.xml"), "<?xml version=\"1.0\"?><Nota/>");
+    Scrivi(QStringLiteral("D.xml.p7m"), Firma(Fattura("2024-02-11", "FT2").Xml()));
+    Scrivi(QStringLiteral("notes.pdf"), "%PDF-1.4");
+    apri();
+    w->tabStandard->setCurrentIndex(1);
+    w->txtCartella->setText(sorgente);
+    for (int i = 0; i < 4; ++i) ui.answer(vbNo);   // the questions of the refused invoice
+    w->Elabora();
+    QApplication::processEvents();
+    const QStringList log = Log();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[0], QString(118, QLatin1Char('*')));
+    EXPECT_TRUE(log[1].endsWith(QLatin1String(" - IMPORTAZIONE FATTURE ELETTRONICHE IN PRIMA NOTA")));
+    QStringList file, esiti;
+    for (const QString& r : log) {
+        if (r.startsWith(QLatin1String("File: "))) file << r.mid(6);
+        if (r.startsWith(QLatin1String("- Import file")) || r.startsWith(QLatin1String("- Impossibile elaborare")))
+            esiti << r;
+    }
+    EXPECT_EQ(file, (QStringList{"C.xml", "notes.pdf", "B.xml", "D.xml.p7m", "A.xml"}));
+    ASSERT_EQ(esiti.size(), 5);
+    EXPECT_EQ(esiti[0], "- Import file '" + sorgente + "/C.xml' fallito, il file selezionato non è di tipo fattura elettronica");
+    EXPECT_EQ(esiti[1], "- Impossibile elaborare il file '" + sorgente + "/notes.pdf' in quanto non in formato XML, "
+                        "operazione interrotta.");
+    EXPECT_EQ(esiti[2], "- Import file '" + sorgente + "/B.xml' eseguito con successo");
+    EXPECT_TRUE(esiti[3].endsWith(QLatin1String("/D.xml' eseguito con successo")));
+    EXPECT_EQ(esiti[4], "- Import file '" + sorgente + "/A.xml' fallito");
+    // The last attempt failed; the registration is the first one imported (B).
+    EXPECT_FALSE(w->risultatoImport);
+    const qint32 primo = vb::CLng(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota]"));
+    EXPECT_EQ(w->numeroRegistrazioneImport, primo);
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]")), 2);
+    for (const char* nome : {"B.xml", "D.xml.p7m"}) {
+        EXPECT_FALSE(QFile::exists(sorgente + "/" + nome)) << nome;
+        EXPECT_TRUE(QFile::exists(conservate + "/" + nome)) << nome;
+    }
+    for (const char* nome : {"A.xml", "C.xml", "notes.pdf"}) EXPECT_TRUE(QFile::exists(sorgente + "/" + nome)) << nome;
+    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+    EXPECT_FALSE(w->isVisible());
+}
+
+// An empty folder: the header alone in the log, then the end of the run.
+TEST_P(ImportEsecuzione, CartellaVuota) {
+    apri();
+    w->tabStandard->setCurrentIndex(1);
+    w->txtCartella->setText(sorgente);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_EQ(Log().size(), 3);
+    EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("Elaborazione completata")});
+    EXPECT_FALSE(w->risultatoImport);
+    EXPECT_EQ(w->numeroRegistrazioneImport, 0);
+}
+
+// A move over an existing file: the copy that fails leaves the source in place; one
+// that succeeds replaces the target and only then removes the source.
+TEST_P(ImportEsecuzione, SpostamentoSicuro) {
+    QDir().mkpath(conservate);
+    for (bool guasto : {true, false}) {
+        SCOPED_TRACE(guasto);
+        const QString fattura =
+            Scrivi(QStringLiteral("A.xml"), Fattura(guasto ? "2024-03-02" : "2024-03-03", guasto ? "FT1" : "FT2").Xml());
+        QFile vecchio(conservate + QStringLiteral("/A.xml"));
+        ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+        vecchio.write("vecchio");
+        vecchio.close();
+        frmImportFattureXML::CopiaPerSpostamento = [guasto](const QString& a, const QString& b) {
+            return !guasto && QFile::copy(a, b);
+        };
+        apri();
+        w->txtNomeFile->setText(fattura);
+        w->Elabora();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->risultatoImport);
+        EXPECT_EQ(QFile::exists(fattura), guasto);
+        QFile t(conservate + QStringLiteral("/A.xml"));
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+        EXPECT_EQ(t.readAll() == "vecchio", guasto);
+        EXPECT_EQ(QDir(conservate).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no temporary left
+        w.reset();
+    }
+}
+
+// Under "Data arrivo fattura" a folder goes by delivery date (files the exchange
+// client's database does not know first) and each invoice is posted on its own.
+TEST_P(ImportEsecuzione, CartellaPerDataArrivo) {
+    const QString client = dir.filePath(QStringLiteral("client.db"));
+    {
+        db::ConnectionPtr c = db::Connection::CreateFile(client);
+        c->Execute("CREATE TABLE [Fatture] ([cod_azienda] TEXT, [ind_tipo] INTEGER, [nome_file] TEXT, "
+                   "[data_spedizione_sdi] DATETIME, [data_consegna_sdi] DATETIME)");
+        c->Execute("INSERT INTO [Fatture] VALUES ('AZ1', 2, 'A.xml', NULL, '2024-04-01 09:00:00'), "
+                   "('AZ1', 2, 'B.xml', NULL, '2024-05-01 10:30:00'), ('XX', 2, 'C.xml', NULL, '2024-03-01')");
+        c->Close();
+    }
+    Scelta("Archivio SDI: Path archivi client SDI", client);
+    Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-09", "FT3").Xml());
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+    Scrivi(QStringLiteral("C.xml"), Fattura("2024-02-01", "FT2").Xml());
+    apri();
+    w->tabStandard->setCurrentIndex(1);
+    w->txtCartella->setText(sorgente);
+    w->optDataContabilizzazione[1]->setChecked(true);
+    w->Elabora();
+    QApplication::processEvents();
+    QStringList file;
+    for (const QString& r : Log())
+        if (r.startsWith(QLatin1String("File: "))) file << r.mid(6);
+    EXPECT_EQ(file, (QStringList{"C.xml", "A.xml", "B.xml"}));
+    EXPECT_TRUE(w->risultatoImport);
+    QStringList date;
+    db::Recordset rs;
+    rs.Open("SELECT DISTINCT [NumeroRegistrazione], [DataRegistrazione], [NumeroDocumento] FROM [Prima Nota] ORDER BY "
+            "[NumeroRegistrazione]",
+            cn, db::LockType::ReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        date << vb::CDate(rs.Fields(1).Value()).date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                    vb::AsText(rs.Fields(2).Value());
+    EXPECT_EQ(date, (QStringList{"01/02/2024 2", "01/04/2024 3", "01/05/2024 1"}));
+}
+
+RAVO_BOTH_KINDS(ImportEsecuzione);
+
+} // namespace
