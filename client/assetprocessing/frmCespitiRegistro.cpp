@@ -277,6 +277,9 @@ bool frmCespitiRegistro::StampaLibroCespiti(const QString& clientName, qint16 an
     formato(importo, {"txtValoreCespiteFiscNoLimiteCat"});
     k.SetTestoParametro(QStringLiteral("@elaboratopresso"), mrc::TestoElaboratoPresso(QStringLiteral(" P.IVA: ")));
     k.ShowReport(window());
+    // The PDF destination reports its own failures and returns: only the file says
+    // whether the book was produced.
+    if (k.PrintDestination() == 4) return mcr::EsisteFile(k.FileNamePDF());
     return true;
 }
 

@@ -1387,7 +1387,8 @@ void clsInternalMailer::sckMail_SendProgress(qint64 byteInviati)
     perc = qMin(perc, 100);
     if (perc != m_ultimaPercentuale) {
         m_ultimaPercentuale = perc;
-        if (statoSocket() == 7)
+        // The QUIT of a closing or failed session is no progress of the message.
+        if (statoSocket() == 7 && !m_inChiusura && !m_fallimentoSegnalato)
             Q_EMIT Progress(perc);
     }
 }

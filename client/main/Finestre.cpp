@@ -44,12 +44,14 @@
 #include "listings/frmStampaPrimaNota.h"
 #include "listings/frmStampaScadenze.h"
 #include "maintenance/frmCompattamentoPrimaNota.h"
+#include "maintenance/frmElaborazioneFatture.h"
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
 #include "payments/frmDistinteBonifici.h"
 #include "duedates/frmManipolazioneDocScadenze.h"
 #include "duedates/frmPagamentiRegistrazione.h"
+#include "mail/modInternalMailer.h"
 #include "duedates/frmPagamento.h"
 #include "duedates/frmSaldaconto.h"
 #include "duedates/frmScadenze.h"
@@ -102,6 +104,9 @@ void RegistraFinestre() {
     // print object's e-mail destination.
     Register(QStringLiteral("frmKelmoParametri"), [] { return new client::frmKelmoParametri; });
     client::RegistraMessaggioEmail();
+    // The mailer: its account settings windows (opened by name by the print
+    // destination) and the program's MailSender.
+    client::modInternalMailer::RegistraMailer();
     // Reference tables.
     Register(QStringLiteral("frmNazioni"), [] { return new client::frmNazioni; });
     Register(QStringLiteral("frmLingue"), [] { return new client::frmLingue; });
@@ -160,6 +165,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmStampaPianoConti"), [] { return new client::frmStampaPianoConti; });
     // Journal maintenance.
     Register(QStringLiteral("frmCompattamentoPrimaNota"), [] { return new client::frmCompattamentoPrimaNota; });
+    Register(QStringLiteral("frmElaborazioneFatture"), [] { return new client::frmElaborazioneFatture; });
     Register(QStringLiteral("frmRicostruzioneContabile"), [] { return new client::frmRicostruzioneContabile; });
     Register(QStringLiteral("frmManipolazionePrimaNota"), [] { return new client::frmManipolazionePrimaNota; });
     Register(QStringLiteral("frmManipolazioneDocumenti"), [] { return new client::frmManipolazioneDocumenti; });

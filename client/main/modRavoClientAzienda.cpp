@@ -1,5 +1,5 @@
 #include "modRavoClientAzienda.h"
-#include "clsAvviso.h"
+#include "controls/clsAvviso.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/SegretiAzienda.h"

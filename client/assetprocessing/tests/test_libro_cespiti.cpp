@@ -161,6 +161,15 @@ TEST_P(LibroCespiti, FinalPrintRecordsTheDateOnlyOnceProduced) {
     EXPECT_EQ(w->txtDataStampa->Text(), "31/12/2024");
     EXPECT_EQ(w->txtDataUltimaStampa->Text(), "31/12/2023");
 
+    // A final print to PDF: the file written, the year marked printed.
+    w->txtAnno->setText(QStringLiteral("2023"));
+    w->txtDataStampa->SetText(QStringLiteral("31/12/2023"));
+    UltimaStampa(QDate(2022, 12, 31));
+    EXPECT_EQ(stampa(4), 1u);
+    EXPECT_EQ(QDir(home.path() + QStringLiteral("/Documenti PDF")).entryList({QStringLiteral("*.PDF"), QStringLiteral("*.pdf")}).size(), 1);
+    EXPECT_EQ(UltimaStampa(), "31/12/2023");
+    EXPECT_EQ(w->txtAnno->text(), "2024");
+
     // A trial print of a year typed by hand stores nothing.
     pagine.clear();
     w->optTipoStampa[0]->setChecked(true);

@@ -33,7 +33,7 @@ class Handler:
             'rcpt_tos': envelope.rcpt_tos,
             'rcpt_raw': getattr(session, 'rcpt_raw', []),
             'login': session.auth_data.login.decode() if isinstance(session.auth_data, LoginPassword) else None,
-            'tls': session.ssl is not None,
+            'tls': session.ssl is not None or args.implicit,  # implicit: every connection is TLS
             'data': base64.b64encode(envelope.original_content or envelope.content).decode(),
         }
         with open(os.path.join(args.outdir, 'msg%03d.json' % count[0]), 'w') as f:
@@ -81,7 +81,8 @@ elif ctx:
 if args.auth:
     kw['authenticator'] = authenticator
     kw['auth_required'] = True
-    kw['auth_require_tls'] = ctx is not None
+    # With implicit TLS aiosmtpd does not see the TLS layer itself: AUTH is inside it anyway.
+    kw['auth_require_tls'] = ctx is not None and not args.implicit
 c = C(Handler(), **kw)
 c.start()
 print('READY %d' % port, flush=True)

@@ -9,7 +9,7 @@
 #include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
 #include "jetmaint/clsMurvex.h"
-#include "main/clsAvviso.h"
+#include "controls/clsAvviso.h"
 #include "main/clsViewPicture.h"
 #include "main/frmAbout.h"
 #include "main/frmMain.h"
