@@ -119,6 +119,9 @@ int Einvoice(const QStringList& argomenti);
 // of N documents through the service and the grid, against one ordered join read raw
 // and the same rows inserted raw.
 int Statement(const QStringList& argomenti);
+// "openitems [sqlite|postgresql] [--turns N]": the open items of 36,000 due dates listed into the
+// settlement window, for all customers and for one, against the bare selection read raw.
+int OpenItems(const QStringList& argomenti);
 
 // "deprun [sqlite|postgresql] [--assets N]": the 2024 depreciation run over N fixed
 // assets (default 5,000; about 30,000 movement rows) through the service, against one

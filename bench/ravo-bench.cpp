@@ -41,6 +41,7 @@ int main(int argc, char** argv)
         {QStringLiteral("journalbook"), ravo::bench::JournalBook},
         {QStringLiteral("report"), ravo::bench::Report},
         {QStringLiteral("statement"), ravo::bench::Statement},
+        {QStringLiteral("openitems"), ravo::bench::OpenItems},
         {QStringLiteral("vatsim"), ravo::bench::VatSim},
         {QStringLiteral("yearchange"), ravo::bench::YearChange},
     };

@@ -54,6 +54,7 @@
 #include "duedates/frmPagamentiRegistrazione.h"
 #include "mail/modInternalMailer.h"
 #include "duedates/frmPagamento.h"
+#include "duedates/frmSaldaconto.h"
 #include "duedates/frmScadenze.h"
 #include "duedates/frmScadenzePagamenti.h"
 #include "payments/frmElaborazioneScontrini.h"
@@ -181,6 +182,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmElaborazioneScontrini"), [] { return new client::frmElaborazioneScontrini; });
     // The due dates of a document.
     Register(QStringLiteral("frmScadenze"), [] { return new client::frmScadenze; });
+    Register(QStringLiteral("frmSaldaconto"), [] { return new client::frmSaldaconto; });
     // The payment rows of a due date and of a registration, and their payment dialog.
     Register(QStringLiteral("frmScadenzePagamenti"), [] { return new client::frmScadenzePagamenti; });
     Register(QStringLiteral("frmPagamentiRegistrazione"), [] { return new client::frmPagamentiRegistrazione; });

@@ -256,6 +256,7 @@ const std::vector<ComandoDef>& Comandi() {
     {QStringLiteral("mnuPrimaNota"), QStringLiteral("frmPrimaNota"), Kind::Child},
     {QStringLiteral("mnuStampaPrimaNota"), QStringLiteral("frmStampaPrimaNota"), Kind::Child},
     {QStringLiteral("mnuScadenzario"), QStringLiteral("frmScadenze"), Kind::Child},
+    {QStringLiteral("mnuSaldaconto"), QStringLiteral("frmSaldaconto"), Kind::Child},
     {QStringLiteral("mnuDistinteBonifici"), QStringLiteral("frmDistinteBonifici"), Kind::Child},
     {QStringLiteral("mnuStampaScadenze"), QStringLiteral("frmStampaScadenze"), Kind::Child},
     {QStringLiteral("mnuEstrattoContoContabile"), QStringLiteral("frmEstrattoContoContabile"), Kind::Child},

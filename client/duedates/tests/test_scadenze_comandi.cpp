@@ -397,6 +397,46 @@ TEST_P(ComandiScadenze, ScadenzaInsoluta) {
     EXPECT_EQ(g->TextMatrix(1, frmScadenze::colNote), "");
 }
 
+// Restore: asked even without changes; Yes reloads the stored document, No keeps
+// the window; on an empty window it only resets. The header's IBAN computation
+// refuses an account that cannot fit the BBAN.
+TEST_P(ComandiScadenze, RipristinoEIbanDiTestata) {
+    apri();
+    ASSERT_TRUE(w->Localizza_Record());
+    w->vsScadenze->RemoveItem(1);
+    ui.messages.clear();
+    ui.answer(vbNo);
+    w->Ripristina();
+    EXPECT_EQ(w->vsScadenze->Rows(), 3);
+    ui.answer(vbYes);
+    w->Ripristina();
+    EXPECT_EQ(messaggi(), (QStringList{"I dati sono stati modificati.\rVuoi ripristinare?",
+                                       "I dati sono stati modificati.\rVuoi ripristinare?"}));
+    EXPECT_EQ(w->vsScadenze->Rows(), 4);
+    EXPECT_FALSE(w->Modificato);
+
+    esegui("DELETE FROM [Nazioni]");
+    esegui("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) VALUES ('001', 'Italia', 'IT')");
+    esegui("UPDATE [Anagrafica Clienti] SET [Codice Nazione] = '001'");
+    esegui("UPDATE [Banche Clienti] SET [Codice ABI] = '05428', [Codice CAB] = '11101'");
+    ui.messages.clear();
+    w->txtNumeroCC->setText("1234567890123");
+    w->cmdCalcolaBBAN_Click();
+    EXPECT_EQ(messaggi(), QStringList{"Il numero di conto corrente supera i 12 caratteri del BBAN, impossibile calcolare i codici."});
+    EXPECT_TRUE(w->txtBban->text().isEmpty());
+    w->txtNumeroCC->setText("12/34/56");
+    w->Modificato = false;
+    w->cmdCalcolaBBAN_Click();
+    EXPECT_EQ(w->txtIban->text() + w->txtBban->text(), "IT60X0542811101000000123456");
+    EXPECT_TRUE(w->Modificato);
+
+    vuota();
+    w->txtCliFor->setText("000012");
+    ui.answer(vbYes);
+    w->Ripristina();
+    EXPECT_TRUE(w->txtCliFor->text().isEmpty());
+}
+
 RAVO_BOTH_KINDS(ComandiScadenze);
 
 // On the standard tables of a new company: a customer invoice typed as from the

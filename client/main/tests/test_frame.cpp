@@ -80,7 +80,8 @@ TEST(MenuPrincipale, EveryCommandHasItsToolAndTheRightsCoverAllPairs) {
     int comandi = 0;
     for (const frmMainMenu::ComandoDef& c : frmMainMenu::Comandi()) {
         ++comandi;
-        if (c.comando != QLatin1String("mnuPianoConti")) {
+        // Commands the dispatcher serves without a tool of their own in the bands.
+        if (c.comando != QLatin1String("mnuPianoConti") && c.comando != QLatin1String("mnuSaldaconto")) {
             EXPECT_TRUE(nomi.contains(c.comando)) << c.comando.toStdString();
         }
     }
@@ -88,7 +89,7 @@ TEST(MenuPrincipale, EveryCommandHasItsToolAndTheRightsCoverAllPairs) {
         ++comandi;
         EXPECT_TRUE(nomi.contains(a)) << a.toStdString();
     }
-    EXPECT_EQ(comandi, 102);
+    EXPECT_EQ(comandi, 103);
 
     // Captions, tooltips, descriptions and sub-bands as the menu gives them.
     EXPECT_EQ(bar->Tool("tlbStandard", "mnuGestioneAziende")->ToolTipText(), QStringLiteral("Gestione aziende"));
