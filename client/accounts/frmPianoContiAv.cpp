@@ -65,7 +65,7 @@ frmPianoContiAv::frmPianoContiAv(QWidget* parent)
       m_piano(std::make_unique<clsPianoConti>()) {
     m_piano->cn = mrc::ConnessioneAziendaAttiva();
     trwPianoConti = albero;
-    trwPianoConti->setFont(QFont(QStringLiteral("Arial Narrow"), 8));
+    trwPianoConti->setFont(QFont(QStringLiteral("Liberation Sans Narrow"), 8));
     ActiveBarBand* b = Banda();
     b->addTool(QStringLiteral("mnuEsplodiTutto"), QStringLiteral("Es&pandi"))->setTwoState(true);
     b->addTool(QStringLiteral("mnuTrova"), QStringLiteral("&Trova"))->setDescription(QStringLiteral("Ricerca un gruppo/conto/sottoconto"));

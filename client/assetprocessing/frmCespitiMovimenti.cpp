@@ -307,7 +307,7 @@ void frmCespitiMovimenti::Init_Griglie() {
                                   Colonna{QStringLiteral("Imp.mov.fisc.ded."), 1300, dx},
                                   Colonna{QStringLiteral("Imp.mov.civ."), 1300, dx},
                                   Colonna{QStringLiteral("Descriz. supplem."), 2700, sx}},
-                                 QFont(QStringLiteral("Arial Narrow")));
+                                 QFont(QStringLiteral("Liberation Sans Narrow")));
     Formatta_Colonne_Valuta_Griglie(mrc::Decimali_importi);
 }
 

@@ -486,7 +486,7 @@ void frmCespiti::Init_Griglie() {
                                   Colonna{QStringLiteral("Ragione sociale"), 1300, sx},
                                   Colonna{QStringLiteral("Val. fiscale"), 1200, dx},
                                   Colonna{QStringLiteral("Val. civile"), 1200, dx}},
-                                 QFont(QStringLiteral("Arial Narrow")));
+                                 QFont(QStringLiteral("Liberation Sans Narrow")));
     Formatta_Colonne_Valuta_Griglie(mrc::Decimali_importi);
 }
 

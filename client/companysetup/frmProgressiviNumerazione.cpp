@@ -127,7 +127,7 @@ frmProgressiviNumerazione::frmProgressiviNumerazione(QWidget* parent)
 frmProgressiviNumerazione::~frmProgressiviNumerazione() = default;
 
 void frmProgressiviNumerazione::Init_Griglie() {
-    QFont font(QStringLiteral("Arial Narrow"), 8);
+    QFont font(QStringLiteral("Liberation Sans Narrow"), 8);
     const int centro = FlexGrid::flexAlignCenterCenter, sinistra = FlexGrid::flexAlignLeftCenter;
     rg::ImpostaGriglia(vsProgressivi,
                        {{QString(), 300, centro},

@@ -806,7 +806,7 @@ void FlexGrid::applyPalette() {
     }
 }
 
-// A disabled grid shows grey like the other disabled controls.
+// A disabled grid shows grey like the other disabled controls; the captions follow its font.
 void FlexGrid::changeEvent(QEvent* e) {
     if (e->type() == QEvent::EnabledChange) {
         QPalette p = viewport()->palette();
@@ -820,6 +820,9 @@ void FlexGrid::changeEvent(QEvent* e) {
         g.setColor(QPalette::Disabled, QPalette::AlternateBase, grigio);
         setPalette(g);
     }
+    // The captions take the grid's face, also where a window gave every child its own
+    // font first: a wider one cuts them at the columns' widths.
+    if (e->type() == QEvent::FontChange) horizontalHeader()->setFont(font());
     QTableView::changeEvent(e);
 }
 

@@ -74,7 +74,7 @@ void FinestraPagamenti::Init_Griglie() {
                          {"Importo doc.", 1200, destra},
                          {"Numero Reg.", 900, centro},
                          {"Data Reg.", 1100, centro}};
-    QFont f(QStringLiteral("Arial Narrow"), 8);
+    QFont f(QStringLiteral("Liberation Sans Narrow"), 8);
     f.setBold(false);
     vsPagamenti->setSelectionModeSetting(FlexGrid::flexSelectionListBox);
     vsPagamenti->setFont(f);

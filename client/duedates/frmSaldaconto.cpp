@@ -242,7 +242,7 @@ void frmSaldaconto::Init_Controlli() {
 }
 
 void frmSaldaconto::Init_Griglie() {
-    QFont f(QStringLiteral("Arial Narrow"), 8);
+    QFont f(QStringLiteral("Liberation Sans Narrow"), 8);
     f.setBold(false);
     vsScadenze->setFont(f);
     vsScadenze->setSelectionModeSetting(FlexGrid::flexSelectionListBox);

@@ -410,7 +410,7 @@ void frmScadenze::Init_Controlli() {
 }
 
 void frmScadenze::Init_Griglie() {
-    QFont f(QStringLiteral("Arial Narrow"), 8);
+    QFont f(QStringLiteral("Liberation Sans Narrow"), 8);
     f.setBold(false);
     vsScadenze->setFont(f);
     vsScadenze->setSelectionModeSetting(FlexGrid::flexSelectionListBox);

@@ -200,7 +200,7 @@ void frmTrascodifiche::Init_Griglie() {
                        {{QStringLiteral("Cod.Controp."), 1200, FlexGrid::flexAlignCenterCenter},
                         {QStringLiteral("Cod.Interno"), 1200, FlexGrid::flexAlignCenterCenter},
                         {QStringLiteral("Descrizione"), 3500, FlexGrid::flexAlignLeftCenter}},
-                       QFont(QStringLiteral("Arial Narrow"), 8));
+                       QFont(QStringLiteral("Liberation Sans Narrow"), 8));
 }
 
 void frmTrascodifiche::MsgBar(const QString& testo, bool pausa) { stbStato->MsgBar(testo, pausa ? -1 : 0); }

@@ -71,7 +71,7 @@ void FormElenco::Completa() {
 void FormElenco::ImpostaColonne(std::initializer_list<Colonna> colonne) {
     vsElenco->setSelectionModeSetting(FlexGrid::flexSelectionListBox);
     QFont f = vsElenco->font();
-    f.setFamily(QStringLiteral("Arial Narrow"));
+    f.setFamily(QStringLiteral("Liberation Sans Narrow"));
     vsElenco->setFont(f);
     vsElenco->setCols(int(colonne.size()));
     vsElenco->setFixedCols(0);

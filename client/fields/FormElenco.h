@@ -1,5 +1,5 @@
 // FormElenco: the list window of a master table edited through a row editor: the
-// grid vsElenco (list-box selection, "Arial Narrow", heading in row 0), the band
+// grid vsElenco (list-box selection, "Liberation Sans Narrow", heading in row 0), the band
 // "tlbStandard" with mnuAggiungi, mnuModifica, mnuElimina, mnuStampa and mnuEsci,
 // the status bar and MsgBar. A list says how its grid looks (Init_Griglie), fills
 // it (CaricaDati), opens its row editor (ApriEditor) and deletes a code

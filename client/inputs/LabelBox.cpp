@@ -32,7 +32,7 @@ LabelBox::LabelBox(QWidget* parent) : ControlloUtente(parent) {
     m_label->setTextFormat(Qt::PlainText);
     m_label->installEventFilter(this);
     // The label as designed, until the window sets its own.
-    QFont f(QStringLiteral("Arial Narrow"));
+    QFont f(QStringLiteral("Liberation Sans Narrow"));
     f.setPointSizeF(8.25);
     m_label->setFont(f);
     m_label->setText(QStringLiteral("lblLabel"));

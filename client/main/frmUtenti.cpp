@@ -69,7 +69,7 @@ public:
 };
 
 void fontGriglia(QWidget* g, int punti) {
-    QFont f(QStringLiteral("Arial Narrow"));
+    QFont f(QStringLiteral("Liberation Sans Narrow"));
     if (punti > 0) f.setPointSize(punti);
     g->setFont(f);
 }

@@ -320,7 +320,7 @@ QDate FinestraMastrini::ultimoScarico() const {
 
 void FinestraMastrini::Init_Griglie() {
     const std::vector<Colonna> colonne = Colonne();
-    vsMovimenti->setFont(QFont(QStringLiteral("Arial Narrow"), 8));
+    vsMovimenti->setFont(QFont(QStringLiteral("Liberation Sans Narrow"), 8));
     vsMovimenti->setExplorerBar(false);
     vsMovimenti->setSelectionModeSetting(FlexGrid::flexSelectionByRow);
     vsMovimenti->setRows(1);

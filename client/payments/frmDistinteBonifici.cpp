@@ -278,7 +278,7 @@ void frmDistinteBonifici::Imposta(const std::function<void()>& f) {
 }
 
 void frmDistinteBonifici::Init_Griglie() {
-    vsScadenze->setFont(QFont(QStringLiteral("Arial Narrow"), 8));
+    vsScadenze->setFont(QFont(QStringLiteral("Liberation Sans Narrow"), 8));
     rdb::ImpostaColonne(vsScadenze, rdb::Colonne());
     vsScadenze->setColFormat(rdb::colImporto, QStringLiteral("###,###,##0.00"));
     vsScadenze->setExplorerBar(false);

@@ -112,7 +112,7 @@ void frmDistinteBonificiSelezione::Init_Griglie() {
     colonne[8].larghezza = 700;
     colonne[10].titolo = QStringLiteral("C/C");
     colonne[14].larghezza = 600;
-    vsScadenze->setFont(QFont(QStringLiteral("Arial Narrow"), 8));
+    vsScadenze->setFont(QFont(QStringLiteral("Liberation Sans Narrow"), 8));
     RigheDistintaBonifici::ImpostaColonne(vsScadenze, colonne);
     vsScadenze->setColDataType(kSel, FlexGrid::flexDTBoolean);
     vsScadenze->setColFormat(kImporto, QStringLiteral("###,###,##0.00"));

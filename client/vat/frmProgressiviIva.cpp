@@ -158,7 +158,7 @@ frmProgressiviIva::frmProgressiviIva(QWidget* parent)
 
     tabTipoProgressivi = new TabStrip(m_superficie);
     tabTipoProgressivi->setObjectName(QStringLiteral("tabTipoProgressivi"));
-    tabTipoProgressivi->setTabFont(QFont(QStringLiteral("Arial Narrow"), 9));
+    tabTipoProgressivi->setTabFont(QFont(QStringLiteral("Liberation Sans Narrow"), 9));
     const char* const schede[6][2] = {{"progressiviivaperiodo", "Progressivi IVA periodo"},
                                       {"progressiviivaannuali", "Progressivi IVA annuali"},
                                       {"dateultimestampe", "Date ultime stampe"},
