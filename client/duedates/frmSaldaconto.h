@@ -49,7 +49,11 @@ public:
     ~frmSaldaconto() override;
 
     // The journal-entry window that opened this one, or none (opened from the menu).
+    // A property too: the journal sets it by name, without linking this module.
+    Q_PROPERTY(QWidget* Form_Padre READ formPadre WRITE setFormPadre)
     QPointer<QWidget> Form_Padre;
+    QWidget* formPadre() const { return Form_Padre.data(); }
+    void setFormPadre(QWidget* w) { Form_Padre = w; }
 
     void Init_Controlli();
     void Init_Griglie();

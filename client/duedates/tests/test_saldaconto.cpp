@@ -76,7 +76,8 @@ protected:
             pn->txtCodCausale->setText("99");
         }
         w = std::make_unique<frmSaldaconto>();
-        if (pn) w->Form_Padre = pn.get();
+        // By name, as the journal-entry window hands itself over.
+        if (pn) w->setProperty("Form_Padre", QVariant::fromValue<QWidget*>(pn.get()));
         w->show();
         AttivaFinestra(w.get());
         ui.messages.clear();
