@@ -18,12 +18,10 @@ namespace ravo::client {
 
 namespace mcr = modComuniRavo;
 
-frmInternalMailer::frmInternalMailer(QWidget* parent) : QDialog(parent)
+frmInternalMailer::frmInternalMailer(QWidget* parent) : MonitorInvio(parent)
 {
     setObjectName(QStringLiteral("frmInternalMailer"));
     setWindowTitle(QStringLiteral("Monitor Internal Mail Sender"));
-    setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* g = new QGridLayout(this);
     lblStatus = new QLabel(QStringLiteral("Stato"), this);
@@ -45,11 +43,6 @@ frmInternalMailer::frmInternalMailer(QWidget* parent) : QDialog(parent)
     g->addWidget(lblMessage, 2, 0, 1, 2);
     g->addWidget(lblProgress, 3, 0);
     g->addWidget(lblTime, 3, 1, Qt::AlignRight);
-
-    tmrAttiva = new QTimer(this);
-    tmrAttiva->setObjectName(QStringLiteral("tmrAttiva"));
-    tmrChiudi = new QTimer(this);
-    tmrChiudi->setObjectName(QStringLiteral("tmrChiudi"));
 
     poSendMail = new clsInternalMailer(this);
     connect(poSendMail, &clsInternalMailer::Status, this, [this](const QString& s) { aggiungiStato(s); });
@@ -73,65 +66,12 @@ frmInternalMailer::frmInternalMailer(QWidget* parent) : QDialog(parent)
     poSendMail->setSMTPHostValidation(3);
     poSendMail->setEmailAddressValidation(1);
     poSendMail->setDelimiter(QStringLiteral(";"));
-    tmrAttiva->setInterval(modInternalMailer::PassoTimer());
-    tmrChiudi->setInterval(modInternalMailer::PassoTimer());
-    connect(tmrAttiva, &QTimer::timeout, this, [this] {
-        --m_avvio;
-        if (m_avvio > 0) {
-            lblMessage->setText(QStringLiteral("Inizializzazione in corso ..."));
-            lblMessage->repaint();
-            return;
-        }
-        lblMessage->setText(QStringLiteral("Invio in corso ..."));
-        lblMessage->repaint();
-        tmrAttiva->stop();
-        EseguiInvio();
-    });
-    connect(tmrChiudi, &QTimer::timeout, this, [this] {
-        --m_chiusura;
-        if (m_chiusura > 0) {
-            lblMessage->setText(QStringLiteral("Disconnessione in corso ..."));
-            lblMessage->repaint();
-            return;
-        }
-        lblMessage->setText(QStringLiteral("Chiusura in corso ..."));
-        lblMessage->repaint();
-        tmrChiudi->stop();
-        m_chiudibile = true;
-        accept();
-    });
+    PreparaTimer(lblMessage);
 }
 
 frmInternalMailer::~frmInternalMailer()
 {
     mcr::MousePointerDefault();
-}
-
-void frmInternalMailer::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    modFormattazioneCampi::CentraForm(this);
-    if (!tmrAttiva->isActive() && m_avvio > 0)
-        tmrAttiva->start();
-}
-
-// The window closes by its timer; the close box and Esc wait for the send to end.
-void frmInternalMailer::closeEvent(QCloseEvent* e)
-{
-    if (m_inInvio) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void frmInternalMailer::reject()
-{
-    if (m_inInvio)
-        return;
-    tmrAttiva->stop();
-    tmrChiudi->stop();
-    QDialog::reject();
 }
 
 void frmInternalMailer::aggiungiStato(const QString& testo)

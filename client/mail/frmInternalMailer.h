@@ -3,18 +3,17 @@
 // opening, lists what the mail object reports, and closes itself two seconds after
 // the send step. Its close box does nothing while the send runs.
 #pragma once
-#include <QDialog>
+#include "mail/MonitorInvio.h"
 #include <QString>
 
 class QLabel;
 class QListWidget;
-class QTimer;
 
 namespace ravo::client {
 
 class clsInternalMailer;
 
-class frmInternalMailer : public QDialog {
+class frmInternalMailer : public MonitorInvio {
     Q_OBJECT
 public:
     explicit frmInternalMailer(QWidget* parent = nullptr);
@@ -38,9 +37,8 @@ public:
     void EseguiInvio();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    void AvviaInvio() override { EseguiInvio(); }
+    void PrimaDiChiudere() override { m_chiudibile = true; }
 
 private:
     void aggiungiStato(const QString& testo);
@@ -50,15 +48,10 @@ private:
     QLabel* lblMessage = nullptr;
     QLabel* lblProgress = nullptr;
     QLabel* lblTime = nullptr;
-    QTimer* tmrAttiva = nullptr;
-    QTimer* tmrChiudi = nullptr;
     clsInternalMailer* poSendMail = nullptr;
     bool m_fallito = false;
     bool m_riuscito = false;
-    bool m_inInvio = false;
     bool m_chiudibile = false;
-    qint16 m_avvio = 1;
-    qint16 m_chiusura = 2;
     QString m_ultimoStato;
 };
 

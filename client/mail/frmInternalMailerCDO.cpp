@@ -18,12 +18,10 @@ namespace ravo::client {
 
 namespace mcr = modComuniRavo;
 
-frmInternalMailerCDO::frmInternalMailerCDO(QWidget* parent) : QDialog(parent)
+frmInternalMailerCDO::frmInternalMailerCDO(QWidget* parent) : MonitorInvio(parent)
 {
     setObjectName(QStringLiteral("frmInternalMailerCDO"));
     setWindowTitle(QStringLiteral("Monitor Internal Mail Sender PEC (CDO)"));
-    setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* v = new QVBoxLayout(this);
     lstStatus = new QListWidget(this);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
@@ -35,62 +33,7 @@ frmInternalMailerCDO::frmInternalMailerCDO(QWidget* parent) : QDialog(parent)
     lblMessage->setFont(grassetto);
     v->addWidget(lstStatus);
     v->addWidget(lblMessage);
-    tmrAttiva = new QTimer(this);
-    tmrAttiva->setObjectName(QStringLiteral("tmrAttiva"));
-    tmrChiudi = new QTimer(this);
-    tmrChiudi->setObjectName(QStringLiteral("tmrChiudi"));
-    tmrAttiva->setInterval(modInternalMailer::PassoTimer());
-    tmrChiudi->setInterval(modInternalMailer::PassoTimer());
-    connect(tmrAttiva, &QTimer::timeout, this, [this] {
-        --m_avvio;
-        if (m_avvio > 0) {
-            lblMessage->setText(QStringLiteral("Inizializzazione in corso ..."));
-            lblMessage->repaint();
-            return;
-        }
-        lblMessage->setText(QStringLiteral("Invio in corso ..."));
-        lblMessage->repaint();
-        tmrAttiva->stop();
-        EseguiInvio();
-    });
-    connect(tmrChiudi, &QTimer::timeout, this, [this] {
-        --m_chiusura;
-        if (m_chiusura > 0) {
-            lblMessage->setText(QStringLiteral("Disconnessione in corso ..."));
-            lblMessage->repaint();
-            return;
-        }
-        lblMessage->setText(QStringLiteral("Chiusura in corso ..."));
-        lblMessage->repaint();
-        tmrChiudi->stop();
-        accept();
-    });
-}
-
-void frmInternalMailerCDO::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    modFormattazioneCampi::CentraForm(this);
-    if (!tmrAttiva->isActive() && m_avvio > 0)
-        tmrAttiva->start();
-}
-
-void frmInternalMailerCDO::closeEvent(QCloseEvent* e)
-{
-    if (m_inInvio) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void frmInternalMailerCDO::reject()
-{
-    if (m_inInvio)
-        return;
-    tmrAttiva->stop();
-    tmrChiudi->stop();
-    QDialog::reject();
+    PreparaTimer(lblMessage);
 }
 
 void frmInternalMailerCDO::stato(const QString& testo)

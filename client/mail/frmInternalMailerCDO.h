@@ -2,16 +2,15 @@
 // of one certified-mail message, sent through the program's own SMTP client over
 // TLS (implicit on port 465, STARTTLS on any other port when SSL is asked).
 #pragma once
-#include <QDialog>
+#include "mail/MonitorInvio.h"
 #include <QStringList>
 
 class QLabel;
 class QListWidget;
-class QTimer;
 
 namespace ravo::client {
 
-class frmInternalMailerCDO : public QDialog {
+class frmInternalMailerCDO : public MonitorInvio {
     Q_OBJECT
 public:
     explicit frmInternalMailerCDO(QWidget* parent = nullptr);
@@ -34,21 +33,14 @@ public:
     bool EseguiInvio();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    void AvviaInvio() override { EseguiInvio(); }
 
 private:
     void stato(const QString& testo);
 
     QListWidget* lstStatus = nullptr;
     QLabel* lblMessage = nullptr;
-    QTimer* tmrAttiva = nullptr;
-    QTimer* tmrChiudi = nullptr;
-    qint16 m_avvio = 1;
-    qint16 m_chiusura = 2;
     bool m_riuscito = false;
-    bool m_inInvio = false;
 };
 
 } // namespace ravo::client
