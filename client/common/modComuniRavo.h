@@ -87,9 +87,11 @@ Variant GetKeyIni(const Variant& path, const QString& chiave, bool silenzioso = 
 bool FileContieneTesto(const QString& path, const QString& testo);
 bool FileCodificaUtf16(const QString& path);
 bool ConvertiCodificaUtf8(const QString& path);
-// Downloads the address (http or https) into the file; True on success. The file is
-// replaced only by a complete download.
-bool ScaricaFileDaUrl(const QString& url, const QString& path, int timeoutSecondi = 60);
+// Downloads the address (http or https) into the file, streaming; True on success.
+// The file is replaced only by a complete download of at most limiteByte bytes; the
+// transfer ends after timeoutSecondi without data; redirects only lead to https.
+bool ScaricaFileDaUrl(const QString& url, const QString& path, int timeoutSecondi = 60,
+                      qint64 limiteByte = qint64(512) * 1024 * 1024);
 
 QString GetNomeComputer();
 QString GetNomeComputer2();

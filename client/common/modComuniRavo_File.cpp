@@ -22,6 +22,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace ravo::client::modComuniRavo {
 
@@ -294,29 +295,69 @@ bool ConvertiCodificaUtf8(const QString& path)
     }
 }
 
-bool ScaricaFileDaUrl(const QString& url, const QString& path, int timeoutSecondi)
+bool ScaricaFileDaUrl(const QString& url, const QString& path, int timeoutSecondi, qint64 limiteByte)
 {
     const QUrl u(url);
     if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
         return false;
-    QNetworkAccessManager nam;
-    QNetworkRequest req(u);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    req.setTransferTimeout(timeoutSecondi * 1000);
-    QNetworkReply* reply = nam.get(req);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    const QByteArray data = ok ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    if (!ok)
-        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(data);
+    QNetworkAccessManager nam;
+    QNetworkRequest req(u);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Every hop is looked at: a redirect may only lead to https.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    req.setMaximumRedirectsAllowed(5);
+    req.setTransferTimeout(timeoutSecondi * 1000);
+    std::unique_ptr<QNetworkReply> reply(nam.get(req));
+    QNetworkReply* r = reply.get();
+    bool scartato = false;
+    qint64 ricevuti = 0;
+    const auto abbandona = [&] {
+        scartato = true;
+        r->abort();
+    };
+    // The body goes to the file as it comes, so a large file never sits in memory.
+    const auto scrivi = [&] {
+        if (scartato || !r->isOpen())
+            return;
+        const QByteArray parte = r->readAll();
+        ricevuti += parte.size();
+        if (ricevuti > limiteByte || f.write(parte) != parte.size())
+            abbandona();
+    };
+    QObject::connect(r, &QNetworkReply::redirected, r, [&](const QUrl& destinazione) {
+        if (destinazione.scheme() == QLatin1String("https"))
+            Q_EMIT r->redirectAllowed();
+        else
+            abbandona();
+    });
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&] {
+        bool ok = false;
+        const qint64 dichiarati = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && dichiarati > limiteByte)
+            abbandona();
+    });
+    QObject::connect(r, &QNetworkReply::readyRead, r, scrivi);
+    if (!r->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    scrivi();
+    bool ok = !scartato && r->error() == QNetworkReply::NoError;
+    const QVariant stato = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (stato.isValid() && (stato.toInt() < 200 || stato.toInt() > 299))
+        ok = false;
+    bool dichiarato = false;
+    const qint64 attesi = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&dichiarato);
+    if (dichiarato && attesi != ricevuti)
+        ok = false;
+    if (!ok) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }
 

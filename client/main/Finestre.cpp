@@ -71,6 +71,7 @@
 #include "administration/frmBilancio.h"
 #include "administration/frmCambioEsercizio.h"
 #include "administration/frmCopie.h"
+#include "administration/frmDownloadAggiornamenti.h"
 #include "administration/frmManutenzioneArchivi.h"
 #include "administration/frmSql.h"
 #include "print/frmKelmoParametri.h"
@@ -210,6 +211,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmAzzeramentoIva"), [] { return new client::frmAzzeramentoIva; });
     Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new client::frmManutenzioneArchivi; });
     Register(QStringLiteral("frmSql"), [] { return new client::frmSql; });
+    Register(QStringLiteral("frmDownloadAggiornamenti"), [] { return new client::frmDownloadAggiornamenti; });
     // Screens of the other subsystems are added here as they are built.
     // VAT screens.
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 #include "Application.h"
 #include "Finestre.h"
+#include "administration/frmDownloadAggiornamenti.h"
 #include "controls/FormRegistry.h"
 #include "einvoice/modClientSdi.h"
 #include "print/clsKelmo.h"
@@ -125,6 +126,10 @@ void frmMain::aggiornaListaFinestre() {
 }
 
 bool frmMain::ComandoDisponibile(const QString& comando) {
+    // No update service configured: the tool is a command without its service.
+    if (comando == QLatin1String("mnuDownloadAggiornamenti") &&
+        client::frmDownloadAggiornamenti::IndirizzoAggiornamenti().isEmpty())
+        return false;
     if (const frmMainMenu::ComandoDef* c = frmMainMenu::Comando(comando)) return FormRegistry::Exists(c->finestra);
     if (comando == QLatin1String("lblAzienda")) return FormRegistry::Exists(QStringLiteral("frmGestioneAziende"));
     // No manual exists here: "Manuale Ravo 7" stays disabled like the control panel.

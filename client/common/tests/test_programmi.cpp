@@ -1,12 +1,14 @@
 // Outside programs, mail through the mail client, documents, display settings and
 // small window helpers.
 #include "CommonTestEnv.h"
+#include "ServerHttpProva.h"
 #include "common/modComuniRavo.h"
 #include "common/modMouseWheelBlocker.h"
 #include "common/modShellSync.h"
 #include "runtime/RuntimeError.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -261,6 +263,49 @@ TEST_F(ProgrammiTest, DownloadWritesTheFileOnlyWhenComplete)
     EXPECT_FALSE(mcr::ScaricaFileDaUrl(QStringLiteral("file:///etc/hostname"), f));
     EXPECT_EQ(leggi(f), QByteArray("HELLO"));
     EXPECT_TRUE(ui->messages.empty());
+}
+
+// What the download refuses: every case keeps the file that was there, and a
+// stalled server costs the transfer time-out, not a hang.
+TEST_F(ProgrammiTest, DownloadRefusesOversizeTruncatedStalledAndInsecureRedirects)
+{
+    test::ServerHttpProva server;
+    ASSERT_TRUE(server.inAscolto());
+    const QByteArray mille(1000, 'x');
+    server.imposta("/dichiarato", test::ServerHttpProva::ok(mille));
+    server.imposta("/fluente", test::ServerHttpProva::okSenzaLunghezza(mille));
+    server.imposta("/giusto", test::ServerHttpProva::ok(QByteArray(100, 'y')));
+    server.imposta("/troncato", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + QByteArray(400, 'z'));
+    server.imposta("/fermo", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(10, 'z'), true);
+    server.imposta("/rinvio", test::ServerHttpProva::rinvio(server.base().toUtf8() + "/giusto"));
+    server.imposta("/errore", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\nConnection: close\r\n\r\nfail");
+    const struct {
+        const char* caso;
+        const char* percorso;
+        bool atteso;
+    } casi[] = {
+        {"a body within the limit", "/giusto", true},
+        {"a declared length over the limit", "/dichiarato", false},
+        {"an undeclared body that grows over the limit", "/fluente", false},
+        {"a body shorter than declared", "/troncato", false},
+        {"a server that stops sending", "/fermo", false},
+        {"a redirect to plain http", "/rinvio", false},
+        {"a server error", "/errore", false},
+    };
+    const QString f = scrivi(QStringLiteral("limite.bin"), "OLD");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        QElapsedTimer t;
+        t.start();
+        const bool ok = mcr::ScaricaFileDaUrl(server.base() + QString::fromLatin1(c.percorso), f, 1, 500);
+        EXPECT_EQ(ok, c.atteso);
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_EQ(leggi(f), c.atteso ? QByteArray(100, 'y') : QByteArray("OLD"));
+        scrivi(QStringLiteral("limite.bin"), "OLD");
+    }
+    // The redirect was refused without following it.
+    EXPECT_EQ(server.richieste.count("/giusto"), 1);
+    EXPECT_EQ(QDir(home()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "a partial file stayed behind";
 }
 
 TEST_F(ProgrammiTest, BackgroundColourIsGivenAsBgr)
