@@ -369,6 +369,8 @@ bool frmExportRavo::EseguiArchivio(int archivio, Operazione operazione) {
     const qint16 separatore = qint16(mcr::ConvertiInCurrency(Variant(txtSeparatore->text().trimmed())).toDouble());
     const Variant& clientID = mrc::clientID;
     const qint32 hWnd = mrc::HandleFinestra(this);
+    const QString prefissoCli = txtPrefissoCodiceCliente->text().trimmed();
+    const QString prefissoFor = txtPrefissoCodiceFornitore->text().trimmed();
     clsExportRavo& ex = *objExportRavo;
     const bool esporta = operazione == Export;
     switch (archivio) {
@@ -388,6 +390,27 @@ bool frmExportRavo::EseguiArchivio(int archivio, Operazione operazione) {
         if (esporta) ex.ExportValute(*this, nomeFile, separatore);
         else ex.ImportValute(*this, *objValute, nomeFile, separatore, clientID, hWnd);
         break;
+    case 4:
+        if (esporta)
+            ex.ExportPrimaNota(*this, *objCausaliContabili, nomeFile, separatore, prefissoCli, prefissoFor);
+        else
+            ex.ImportPrimaNota(*this, *objPrimaNota, nomeFile, separatore, prefissoCli, prefissoFor, clientID, hWnd);
+        break;
+    case 5:
+    case 6: {
+        const Variant flag(archivio == 5 ? QStringLiteral("C") : QStringLiteral("F"));
+        if (esporta) {
+            ex.ExportCliFor(*this, *objNazioni, *objBanche, flag, prefissoCli, prefissoFor, nomeFile, separatore);
+        } else {
+            // With the journal in the same run its lines move the period balances:
+            // the records' own would count every movement twice.
+            const bool conPrimaNota = chkArchivio[4]->isChecked();
+            ex.ImportCliFor(*this, *objClientiFornitori, *objCodiciIva, *objZone, *objPagamenti, *objBanche,
+                            *objAnagraficaListini, *objAgenti, *objSpedizioni, flag, nomeFile, separatore, prefissoCli,
+                            prefissoFor, clientID, hWnd, conPrimaNota);
+        }
+        break;
+    }
     default: break;
     }
     return true;

@@ -7,6 +7,9 @@
 #include "listings/tests/ListingTest.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "journal/clsPrimaNota.h"
+#include "schema/DdlGenerator.h"
+#include "schema/ProjectSchema.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -514,6 +517,200 @@ TEST_P(ExportRavoFinestra, AzzeraSoloLaSuaTabella) {
         EXPECT_EQ(messaggi(), QStringList({kDomande[2], kFatto})) << archivio;
         EXPECT_EQ(foto().join(u'\n').toStdString(), atteso.join(u'\n').toStdString()) << archivio;
     }
+}
+
+// A new company of the other kind than the test's: a copy of the built prototype, or
+// a PostgreSQL database with the project's tables and standard rows.
+class AltraAzienda {
+public:
+    db::ConnectionPtr cn;
+
+    bool Apri(db::Kind kind, QString& errore) {
+        try {
+            if (kind == db::Kind::PostgreSQL) {
+                const QString file = m_dir.filePath(QStringLiteral("Ravo.mdb"));
+                if (!QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), file)) return (errore = QStringLiteral("copia")), false;
+                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                cn = db::Connection::OpenFile(file);
+                return true;
+            }
+            if (!testServerParams(&m_admin)) return (errore = QStringLiteral("RAVO_TEST_PG")), false;
+            m_adminCn = db::Connection::OpenServer(m_admin);
+            m_nome = newDatabaseName();
+            m_adminCn->Execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(m_nome));
+            db::ServerParams p = m_admin;
+            p.database = m_nome;
+            cn = db::Connection::OpenServer(p);
+            schema::applySchema(*cn, schema::projectSchema(), true);
+            return true;
+        } catch (const schema::SchemaError& e) {
+            errore = e.text();
+        } catch (const RuntimeError& e) {
+            errore = e.Description();
+        }
+        return false;
+    }
+    ~AltraAzienda() {
+        if (cn && cn->IsOpen()) cn->Close();
+        cn.reset();
+        if (m_adminCn && !m_nome.isEmpty()) {
+            try {
+                m_adminCn->Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_nome));
+            } catch (const RuntimeError&) {
+            }
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+    db::ServerParams m_admin;
+    db::ConnectionPtr m_adminCn;
+    QString m_nome;
+};
+
+// The seven archives exported from the test's company and imported, after a reset of
+// the seven, into a company of the other kind: the carried columns of every row are
+// equal, and so are the period balances of the chart, the customers and the
+// suppliers (moved by the journal's lines, not taken twice from the records) and
+// the customers' and suppliers' progressive balances.
+TEST_P(ExportRavoFinestra, TrasferimentoCompletoTraIDueTipi) {
+    AltraAzienda altra;
+    QString errore;
+    db::ServerParams pg;
+    if (!isPostgres() && !testServerParams(&pg)) {
+        if (underCi()) FAIL() << "RAVO_TEST_PG is not set: under CI the PostgreSQL tests must run";
+        GTEST_SKIP() << "RAVO_TEST_PG is not set: the transfer to the server kind is skipped";
+    }
+    ASSERT_TRUE(altra.Apri(kind(), errore)) << errore.toStdString();
+
+    PianoConti();
+    esegui("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+           "('01', '01', '', 'Cassa'), ('01', '01', '001', 'Cassa contanti')");
+    esegui("DELETE FROM [Causali Contabili]");
+    esegui("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoCausale], [OperativitaContabile]) "
+           "VALUES ('01', 'Fattura', '0', '0'), ('AP', 'Apertura', '9', '1'), ('CH', 'Chiusura', '9', '2')");
+    esegui("DELETE FROM [Saldi Piano Dei Conti]");
+    esegui("DELETE FROM [Prima Nota]");
+    esegui("DELETE FROM [Anagrafica Clienti]");
+    esegui("DELETE FROM [Anagrafica Fornitori]");
+    esegui("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], [SaldoInizProgress], "
+           "[SaldoDareProgress], [SaldoAvereProgress]) VALUES ('000001', 'Rossi srl', '01234567890', 4, 5, 6), "
+           "('000002', 'Verdi spa', '09876543210', 0, 7.5, 0)");
+    esegui("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [SaldoDareProgress]) "
+           "VALUES ('000001', 'Bianchi snc', 9)");
+    if (vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Riferimenti Contabili]"))) == 0)
+        esegui("INSERT INTO [Riferimenti Contabili] ([SottIVACVendite]) VALUES (NULL)");
+    {
+        clsPrimaNota pn;
+        pn.cn = cn;
+        int riga = 0;
+        auto linea = [&](const char* numero, const char* dareAvere, const char* conto, const char* importo,
+                         const char* causale, const char* ind = "", const char* cod = "") {
+            RigaPrimaNota r;
+            r.DataRegistrazione = r.DataCompetenza = r.DataDocumento = Variant(QStringLiteral("10/02/2024"));
+            r.NumeroRegistrazione = Variant(numero);
+            r.TipoRigaIvaNormale = Variant(QString());
+            r.NumRigaAVideo = Variant(QStringLiteral("%1").arg(++riga, 3, 10, QLatin1Char('0')));
+            r.DareAvere = Variant(dareAvere);
+            r.ContoPrimaNota = Variant(conto);
+            r.IndClienteFornitore = Variant(ind);
+            r.CodClienteFornitore = Variant(cod);
+            r.CodiceCausale = Variant(causale);
+            r.TipoRegistroIva = Variant(QStringLiteral("0"));
+            r.NumRegistroIva = Variant(QStringLiteral("00"));
+            r.ImportoMovimento = Variant(Currency::fromDecimalText(QString::fromLatin1(importo)));
+            r.Cambio = Variant(1.0);
+            bool cancel = false;
+            ASSERT_TRUE(pn.SalvaRecord(r, Variant("PC0"), 1, cancel));
+        };
+        linea("00001", "D", "0105003", "500", "AP", "C", "000001");
+        linea("00001", "A", "0201001", "300.5", "AP", "F", "000001");
+        linea("00001", "A", "0101001", "199.5", "AP");
+        linea("00002", "D", "0105003", "1220", "01", "C", "000001");
+        linea("00002", "A", "0401001", "1220", "01");
+        linea("00003", "A", "0105003", "50.25", "01", "C", "000002");
+        linea("00003", "D", "0101001", "50.25", "01");
+        linea("00004", "A", "0201001", "80", "01", "F", "000001");
+        linea("00004", "D", "0101001", "80", "01");
+    }
+
+    // The carried columns of every archive's rows, then the balances.
+    auto fotografia = [](const db::ConnectionPtr& c) {
+        QStringList r;
+        auto righe = [&](const QString& titolo, const QString& sql) {
+            db::Recordset rs;
+            rs.Open(sql, c);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList celle{titolo};
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    const Variant v = rs.Fields(i).Value();
+                    const QString nome = rs.Fields(i).Name().toLower();
+                    celle << (nome.startsWith(QLatin1String("n_")) ? QString::number(vb::Val(v), 'f', 2)
+                                                                  : (v.isNull() ? QString() : vb::AsText(v).trimmed()));
+                }
+                r << celle.join(u'|');
+            }
+        };
+        righe(QStringLiteral("PCO"), "SELECT [Gruppo], coalesce([Conto], ''), coalesce([Sottoconto], ''), [Descrizione] "
+                                     "FROM [Piano Dei Conti] ORDER BY 1, 2, 3");
+        // The record carries the first 20 characters of a VAT code's description.
+        righe(QStringLiteral("CIV"), "SELECT [Codice IVA], substr([Descrizione Iva], 1, 20), [Aliquota] AS n_a "
+                                     "FROM [Codici Iva] ORDER BY 1");
+        righe(QStringLiteral("CAC"), "SELECT [CodiceCausale], [DescrizioneCausale], [OperativitaContabile] "
+                                     "FROM [Causali Contabili] ORDER BY 1");
+        righe(QStringLiteral("VAL"), "SELECT [Codice Valuta], [Descrizione valuta] FROM [Valute] ORDER BY 1");
+        for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"})
+            righe(QLatin1String(t), QStringLiteral("SELECT [Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                                                   "[SaldoInizPeriodo] AS n_1, [SaldoDarePeriodo] AS n_2, "
+                                                   "[SaldoAverePeriodo] AS n_3, [SaldoInizProgress] AS n_4, "
+                                                   "[SaldoDareProgress] AS n_5, [SaldoAvereProgress] AS n_6 FROM [%1] "
+                                                   "ORDER BY 1")
+                                        .arg(QLatin1String(t)));
+        righe(QStringLiteral("PRI"), "SELECT [NumeroRegistrazione], [DareAvere], [ContoPrimaNota], [IndClienteFornitore], "
+                                     "[CodClienteFornitore], [CodiceCausale], [ImportoMovimento] AS n_i "
+                                     "FROM [Prima Nota] ORDER BY 1, [ContoPrimaNota], 2, 7");
+        // A balance row of zeros and no row are the same balance.
+        righe(QStringLiteral("SALDI"), "SELECT [CodiceGruppo], [CodiceConto], [CodiceSottoconto], [SaldoInizialePeriodo] AS "
+                                       "n_1, [SaldoDarePeriodo] AS n_2, [SaldoAverePeriodo] AS n_3 FROM [Saldi Piano Dei "
+                                       "Conti] WHERE coalesce([SaldoInizialePeriodo], 0) <> 0 OR "
+                                       "coalesce([SaldoDarePeriodo], 0) <> 0 OR coalesce([SaldoAverePeriodo], 0) <> 0 "
+                                       "ORDER BY 1, 2, 3");
+        return r;
+    };
+    const QStringList sorgente = fotografia(cn);
+    ASSERT_TRUE(sorgente.contains(QStringLiteral("SALDI|01|05|003|500.00|1220.00|50.25"))) << sorgente.join(u'\n').toStdString();
+    ASSERT_TRUE(sorgente.contains(QStringLiteral("Anagrafica Clienti|000001|Rossi srl|01234567890|500.00|1220.00|0.00|4.00|5.00|6.00")))
+        << sorgente.join(u'\n').toStdString();
+
+    {
+        auto w = apri();
+        prepara(*w, frmExportRavo::Export, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {0, 1, 2, 3, 4, 5, 6});
+        ui.answer(vbYes);
+        elabora(*w);
+        ASSERT_EQ(messaggi(), QStringList({kDomande[0], kFatto}));
+        ASSERT_EQ(fileScritti(), QStringList({"TRdimCAC", "TRdimCIV", "TRdimCLI", "TRdimFOR", "TRdimPCO", "TRdimPRI", "TRdimVAL"}));
+    }
+
+    // The other company: what it held goes first, then the seven archives come in.
+    mrc::objDB->cn = altra.cn;
+    altra.cn->Execute(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [SaldoDarePeriodo]) "
+                                     "VALUES ('000777', 'Da togliere', 99)"));
+    altra.cn->Execute(QStringLiteral("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                                     "[SaldoInizialePeriodo], [SaldoDarePeriodo], [SaldoAverePeriodo]) VALUES "
+                                     "('01', '05', '003', 1, 2, 3)"));
+    auto w = apri();
+    ui.messages.clear();
+    prepara(*w, frmExportRavo::Azzera, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {0, 1, 2, 3, 4, 5, 6});
+    ui.answer(vbYes);
+    elabora(*w);
+    ASSERT_EQ(messaggi(), QStringList({kDomande[2], kFatto}));
+    ui.messages.clear();
+    prepara(*w, frmExportRavo::Import, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {0, 1, 2, 3, 4, 5, 6});
+    ui.answer(vbYes);
+    elabora(*w);
+    EXPECT_EQ(messaggi(), QStringList({kDomande[1], kFatto}));
+    EXPECT_EQ(fotografia(altra.cn).join(u'\n').toStdString(), sorgente.join(u'\n').toStdString());
+    mrc::objDB->cn = cn;
 }
 
 RAVO_BOTH_KINDS(ExportRavoFinestra);
