@@ -27,6 +27,7 @@
 #include "einvoice/frmParametriFECodiciStandard.h"
 #include "einvoice/frmTrascodifiche.h"
 #include "einvoiceimport/frmImportFattureXML.h"
+#include "einvoiceimport/frmPAContratti.h"
 #include "Finestre.h"
 #include "accounts/frmCausaliContabiliAv.h"
 #include "accounts/frmPianoContiAv.h"
@@ -131,6 +132,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmTrascodifiche"), [] { return new client::frmTrascodifiche; });
     Register(QStringLiteral("frmParametriFECodiciStandard"), [] { return new client::frmParametriFECodiciStandard; });
     Register(QStringLiteral("frmImportFattureXML"), [] { return new client::frmImportFattureXML; });
+    Register(QStringLiteral("frmPAContratti"), [] { return new client::frmPAContratti; });
     // Customers and suppliers.
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
