@@ -51,6 +51,7 @@
 #include "maintenance/frmCompattamentoPrimaNota.h"
 #include "maintenance/frmElaborazioneFatture.h"
 #include "administration/frmCaricaTabelleStandard.h"
+#include "administration/frmExportRavo.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
 #include "payments/frmDistinteBonifici.h"
@@ -199,6 +200,7 @@ void RegistraFinestre() {
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
+    Register(QStringLiteral("frmExportRavo"), [] { return new client::frmExportRavo; });
     {
         namespace mrc = client::modRavoClient;
         client::frmGestioneAziende::aperture = {
