@@ -77,13 +77,9 @@ protected:
         mrc::PathArchiviAzienda = dir.filePath(QStringLiteral("azienda"));
         modRavoServer::RegistraApriDocumento([this](const QString& p) { aperti << p; });
         // The program folder (work folders, stylesheets) is the test's own.
-        m_home = qgetenv("RAVO_HOME");
         programma = dir.filePath(QStringLiteral("programma"));
         QDir().mkpath(programma);
         qputenv("RAVO_HOME", programma.toUtf8());
-        m_tempoClient = frmImportFattureXML::TempoMassimoClientSdi;
-        m_copia = frmImportFattureXML::CopiaPerSpostamento;
-        m_trascodifiche = frmImportFattureXML::FinestraTrascodifiche;
         frmImportFattureXML::FinestraTrascodifiche = nullptr;
         cn->Execute("UPDATE [Causali Contabili] SET [SerieProposta] = 'RC' WHERE [CodiceCausale] = 'FA'");
         cn->Execute("DELETE FROM [Pagamenti]");
@@ -196,10 +192,12 @@ protected:
     QString sorgente, conservate, programma;
 
 private:
-    QByteArray m_home;
-    int m_tempoClient = 0;
-    std::function<bool(const QString&, const QString&)> m_copia;
-    std::function<void(const QString&, const QString&, const QStringList&)> m_trascodifiche;
+    QByteArray m_home = qgetenv("RAVO_HOME");
+    int m_tempoClient = frmImportFattureXML::TempoMassimoClientSdi;
+    // Kept at construction: TearDown restores them after a skipped SetUp too.
+    std::function<bool(const QString&, const QString&)> m_copia = frmImportFattureXML::CopiaPerSpostamento;
+    std::function<void(const QString&, const QString&, const QStringList&)> m_trascodifiche =
+        frmImportFattureXML::FinestraTrascodifiche;
 };
 
 // The checks before a run: the first default missing names its field, brings its
