@@ -2,6 +2,8 @@
 // file or every file of a folder handed to the import, the run's log, the moves
 // of imported files, the preview.
 #include "frmImportFattureXML.h"
+#include "frmBrowseFE.h"
+#include "modFattureFirmate.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -51,6 +53,8 @@ std::function<QString(QWidget*, const QString&)> frmImportFattureXML::ScegliCart
         return mcr::SfogliaCartelle(iniziale, owner, QStringLiteral("&Selezionare la directory con i file fatture da importare:"));
     };
 
+std::function<void(frmBrowseFE&)> frmImportFattureXML::MostraBrowser = [](frmBrowseFE& f) { f.exec(); };
+
 std::function<bool(const QString&, const QString&)> frmImportFattureXML::CopiaPerSpostamento =
     [](const QString& sorgente, const QString& destinazione) { return QFile::copy(sorgente, destinazione); };
 
@@ -68,11 +72,7 @@ QString Estensione(const QString& path) { return QFileInfo(path).suffix().toLowe
 
 } // namespace
 
-QString frmImportFattureXML::CartellaLavoro(const QString& nome) const {
-    QString c = QDir(mrc::PathApplicazione()).filePath(nome);
-    QDir().mkpath(c);
-    return c;
-}
+QString frmImportFattureXML::CartellaLavoro(const QString& nome) const { return modFattureFirmate::CartellaLavoro(nome); }
 
 void frmImportFattureXML::Avviso(const QString& testo) {
     Beep();
@@ -199,40 +199,11 @@ void frmImportFattureXML::AggiornaIndicatoreReverseCharge() {
 
 // A plain XML declaring UTF-16 is read from a converted copy in the work folder:
 // the received file is never rewritten.
-QString frmImportFattureXML::CopiaLeggibile(const QString& xml) {
-    if (!DichiaraUtf16(xml)) return xml;
-    const QString copia = NomeFileUnivoco(CartellaLavoro(QStringLiteral("Temp")), QFileInfo(xml).fileName());
-    QFile::remove(copia);
-    if (!QFile::copy(xml, copia) || !ConvertiCopiaUtf16(copia)) return xml;
-    return copia;
-}
+QString frmImportFattureXML::CopiaLeggibile(const QString& xml) { return modFattureFirmate::CopiaLeggibile(xml); }
 
 bool frmImportFattureXML::EstraiFatturaFirmata(const QString& percorsoFirmato, const QString& percorsoXml,
                                                LogImportFE* log) {
-    QString sorgente = percorsoFirmato;
-    // A signed file sent as base64 text is decoded into a copy first.
-    QFile f(percorsoFirmato);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray contenuto = f.readAll();
-        f.close();
-        if (!contenuto.isEmpty() && objImport->IsBase64String(QString::fromLatin1(contenuto))) {
-            const QString copia =
-                NomeFileUnivoco(CartellaLavoro(QStringLiteral("TEMP_DECODE_BASE64")), QFileInfo(percorsoFirmato).fileName());
-            QFile c(copia);
-            if (c.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                c.write(objImport->DecodeFile(contenuto));
-                c.close();
-                sorgente = copia;
-            }
-        }
-    }
-    QFile::remove(percorsoXml);
-    bool firmaValida = true;
-    const bool estratto = EstraiFileP7M(sorgente, percorsoXml, &firmaValida);
-    if (estratto && !firmaValida && log)
-        log->Riga(QStringLiteral("- Attenzione: la firma del file '") + percorsoFirmato +
-                  QStringLiteral("' non corrisponde al contenuto."));
-    return estratto && QFileInfo(percorsoXml).isFile();
+    return modFattureFirmate::EstraiFatturaFirmata(*objImport, percorsoFirmato, percorsoXml, log);
 }
 
 QString frmImportFattureXML::GetDataFatturaFile(const QString& cartella, const QString& nomeFile) {
@@ -628,6 +599,27 @@ void frmImportFattureXML::SfogliaCartella() {
     if (!iniziale.isEmpty()) QDir().mkpath(iniziale);
     const QString scelta = ScegliCartella ? ScegliCartella(this, iniziale) : QString();
     if (!scelta.isEmpty()) txtCartella->setText(scelta);
+}
+
+void frmImportFattureXML::SfogliaFattura() {
+    const qint16 tipo = Tipo(Riferimenti().GetRiferimentoStandard(
+        Variant(QStringLiteral("Archivio SDI: Indice directory iniziale file import prima nota")),
+        Variant(QStringLiteral("1"))));
+    QString cartella =
+        modFattureXML::GetPathFattureRicevute(Riferimenti(), mrc::CodiceAziendaAttiva, mrc::PathArchiviAzienda, tipo);
+    try {
+        mcr::CreaCartella(cartella);
+    } catch (const std::exception& e) {
+        // The browser opens all the same, on a folder it cannot list.
+        Avviso(QString::fromUtf8(e.what()));
+    }
+    frmBrowseFE browser(this);
+    browser.setWindowTitle(QStringLiteral("Sfoglia fatture elettroniche cartella"));
+    browser.SetDirectoryIniziale(cartella);
+    browser.CaricaFattureCartella(cartella);
+    if (MostraBrowser) MostraBrowser(browser);
+    if (browser.premutoOk) txtNomeFile->setText(browser.nomeFileSelezionato);
+    AggiornaIndicatoreReverseCharge();
 }
 
 } // namespace ravo::client
