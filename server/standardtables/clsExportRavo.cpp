@@ -5,6 +5,16 @@
 #include "db/Recordset.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPianoConti.h"
+#include "journal/clsPrimaNota.h"
+#include "db/DbError.h"
+#include "registry/clsAgenti.h"
+#include "registry/clsAnagraficaListini.h"
+#include "registry/clsBanche.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsNazioni.h"
+#include "registry/clsPagamenti.h"
+#include "registry/clsSpedizioni.h"
+#include "registry/clsZone.h"
 #include "setup/clsTabRiferimenti.h"
 #include "registry/clsCodiciIva.h"
 #include "registry/clsValute.h"
@@ -49,7 +59,7 @@ QString Decodifica1252(const QByteArray& riga) {
 
 // The text of a stored value as the export reads it: the default for Null, text trimmed.
 QString Valore(db::Recordset& rs, const char* campo, const Variant& predefinito) {
-    const Variant v = mcr::GetValoreCampo(rs.Fields(QString::fromLatin1(campo)), predefinito);
+    const Variant v = mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(campo)), predefinito);
     return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v);
 }
 
@@ -159,54 +169,9 @@ void ScriviErrori(const QString& tipo, const std::vector<Scartata>& scarti) {
     f.commit();
 }
 
-// The import frame: every line split on the separator; a line with fewer fields than
-// the record, or that the kind refuses, goes to the report; each record is saved in
-// its own transaction.
-void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva, const QString& nomeFile,
-             qint16 Separatore, const Tipo& tipo, int numeroCampi,
-             const std::function<QString(const QStringList& campi, QString& chiave)>& salva) {
-    const QString titolo = QString::fromUtf8(tipo.titoloImport);
-    if (RifiutaSeparatore(Separatore, titolo)) return;
-    QFile file(nomeFile);
-    if (!mcr::EsisteFile(nomeFile) || !file.open(QIODevice::ReadOnly)) {
-        Beep();
-        MsgBox(QStringLiteral("Impossibile trovare il file ") + nomeFile + QStringLiteral("."), vbExclamation, titolo);
-        return;
-    }
-    const QChar sep = CarattereSeparatore(Separatore);
-    std::vector<Scartata> scarti;
-    qint64 numero = 0;
+// Lines end with CR LF, CR alone or LF alone; read in blocks, never the whole file.
+void LeggiRighe(QFile& file, const std::function<void(const QByteArray&)>& riga) {
     QByteArray resto;
-    auto riga = [&](const QByteArray& byte) {
-        ++numero;
-        const QString testo = Decodifica1252(byte);
-        if (testo.isEmpty()) {
-            scarti.push_back({numero, QStringLiteral("riga vuota")});
-            return;
-        }
-        const QStringList campi = testo.split(sep);
-        if (campi.size() < numeroCampi) {
-            scarti.push_back({numero, QStringLiteral("campi %1 invece di %2").arg(campi.size()).arg(numeroCampi)});
-            return;
-        }
-        QString chiave;
-        cn->BeginTrans();
-        QString motivo;
-        try {
-            motivo = salva(campi, chiave);
-        } catch (...) {
-            cn->RollbackTrans();
-            throw;
-        }
-        if (!motivo.isEmpty()) {
-            cn->RollbackTrans();
-            scarti.push_back({numero, motivo});
-            return;
-        }
-        cn->CommitTrans();
-        formAttiva.MsgBar(QString::fromUtf8(tipo.progressoImport) + chiave, 0);
-    };
-    // Lines end with CR LF, CR alone or LF alone; read in blocks, never the whole file.
     bool crPrima = false;
     while (!file.atEnd()) {
         const QByteArray blocco = file.read(1 << 16);
@@ -228,9 +193,75 @@ void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
         }
     }
     if (!resto.isEmpty()) riga(resto);
+}
+
+// Opens the file to import; false (after the message) when it cannot be read.
+bool ApriImport(QFile& file, const QString& nomeFile, const QString& titolo) {
+    if (!mcr::EsisteFile(nomeFile) || !file.open(QIODevice::ReadOnly)) {
+        Beep();
+        MsgBox(QStringLiteral("Impossibile trovare il file ") + nomeFile + QStringLiteral("."), vbExclamation, titolo);
+        return false;
+    }
+    return true;
+}
+
+// The fields of one line, or empty (with the reason in the report) when the line is
+// empty or has fewer fields than the record.
+QStringList CampiRiga(const QByteArray& byte, QChar sep, int numeroCampi, qint64 numero, std::vector<Scartata>& scarti) {
+    const QString testo = Decodifica1252(byte);
+    if (testo.isEmpty()) {
+        scarti.push_back({numero, QStringLiteral("riga vuota")});
+        return {};
+    }
+    QStringList campi = testo.split(sep);
+    if (campi.size() < numeroCampi) {
+        scarti.push_back({numero, QStringLiteral("campi %1 invece di %2").arg(campi.size()).arg(numeroCampi)});
+        return {};
+    }
+    return campi;
+}
+
+void ChiudiImport(QFile& file, const Tipo& tipo, const std::vector<Scartata>& scarti) {
     file.close();
     QFile::remove(clsExportRavo::FileErroriImport(QString::fromLatin1(tipo.codice)));
     if (!scarti.empty()) ScriviErrori(QString::fromLatin1(tipo.codice), scarti);
+}
+
+// The import frame: every line split on the separator; a line with fewer fields than
+// the record, or that the kind refuses, goes to the report; each record is saved in
+// its own transaction.
+void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva, const QString& nomeFile,
+             qint16 Separatore, const Tipo& tipo, int numeroCampi,
+             const std::function<QString(const QStringList& campi, QString& chiave)>& salva) {
+    const QString titolo = QString::fromUtf8(tipo.titoloImport);
+    if (RifiutaSeparatore(Separatore, titolo)) return;
+    QFile file(nomeFile);
+    if (!ApriImport(file, nomeFile, titolo)) return;
+    const QChar sep = CarattereSeparatore(Separatore);
+    std::vector<Scartata> scarti;
+    qint64 numero = 0;
+    LeggiRighe(file, [&](const QByteArray& byte) {
+        ++numero;
+        const QStringList campi = CampiRiga(byte, sep, numeroCampi, numero, scarti);
+        if (campi.isEmpty()) return;
+        QString chiave;
+        cn->BeginTrans();
+        QString motivo;
+        try {
+            motivo = salva(campi, chiave);
+        } catch (...) {
+            cn->RollbackTrans();
+            throw;
+        }
+        if (!motivo.isEmpty()) {
+            cn->RollbackTrans();
+            scarti.push_back({numero, motivo});
+            return;
+        }
+        cn->CommitTrans();
+        formAttiva.MsgBar(QString::fromUtf8(tipo.progressoImport) + chiave, 0);
+    });
+    ChiudiImport(file, tipo, scarti);
     formAttiva.MsgBar(QString(), 0);
 }
 
@@ -514,6 +545,579 @@ Variant clsExportRavo::ImportValute(modRavoServer::BarraStato& formAttiva, clsVa
         return QString();
     });
     return Variant();
+}
+
+} // namespace ravo
+
+// ---- Code prefixes ----
+
+namespace ravo {
+
+QString clsExportRavo::ApplicaPrefisso(const QString& codice, const QString& prefisso) {
+    if (prefisso.isEmpty()) return codice;
+    return prefisso + codice.mid(prefisso.size());
+}
+
+namespace {
+
+// The prefix of a journal line's code: only for a code that reads as a number
+// other than 0 of a customer ("C") or supplier ("F").
+QString PrefissoRiga(const QString& codice, const QString& indicatore, const QString& PrefissoCli,
+                     const QString& PrefissoFor) {
+    if (mcr::ConvertiInCurrency(Variant(codice)).isZero()) return codice;
+    if (indicatore == QLatin1String("C")) return clsExportRavo::ApplicaPrefisso(codice, PrefissoCli);
+    if (indicatore == QLatin1String("F")) return clsExportRavo::ApplicaPrefisso(codice, PrefissoFor);
+    return codice;
+}
+
+const Tipo kPRI{"PRI", "RavoPlus - Funzione Import Prima Nota", "Export prima nota registrazione n.: ",
+                "Import prima nota, registrazione numero: "};
+
+// A whole number as text: "0" for Null or the empty text.
+QString Intero(const Variant& v) { return QString::number(mcr::ConvertiInLong(v)); }
+// The whole number, or the empty text for 0.
+QString InteroOVuoto(const Variant& v) { return vb::AsText(mcr::NumeroExport(v)); }
+QString Numero(const Variant& v) { return QString::number(double(mcr::ConvertiInSingle(v)), 'g', 9); }
+QString Importo(const Variant& v) { return mcr::ImportoExport(v, Variant(true)); }
+
+// A number read from the file (locale-free; 0 for the empty text).
+Variant NumeroFile(const QString& t) { return Variant(vb::Val(Variant(t))); }
+
+} // namespace
+
+// ---- PRI: the journal ----
+
+Variant clsExportRavo::ExportPrimaNota(modRavoServer::BarraStato& formAttiva, clsCausaliContabili& objCausaliContabili,
+                                        const QString& nomeFile, qint16 Separatore, const QString& PrefissoCli,
+                                        const QString& PrefissoFor) {
+    // The causal's type and operativity, asked once per causal for the whole export.
+    struct DatiCausale {
+        QString tipo, operativita;
+    };
+    QHash<QString, DatiCausale> causali;
+    Esporta(cn, formAttiva, nomeFile, Separatore, kPRI,
+            QStringLiteral("SELECT * FROM [Prima Nota] ORDER BY [NumeroRegistrazione], [TipoRigaIvaNormale], "
+                           "[NumRigaAVideo], [DareAvere]"),
+            [&](db::Recordset& rs) {
+                auto v = [&rs](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
+                auto d = [&rs](const char* c, const Variant& def) {
+                    return mcr::GetValoreCampo(rs.Fields(QString::fromLatin1(c)), def);
+                };
+                auto t = [&rs](const char* c) { return Valore(rs, c, Variant(QString())); };
+                auto sx = [](const QString& s, int w) { return mcr::AllineaASinistra(s, w); };
+                auto dx = [](const QString& s, int w) { return mcr::AllineaADestra(s, w); };
+                auto data = [&](const char* c) { return sx(mcr::DataExport(v(c)), 8); };
+                auto importo = [&](const char* c) { return Importo(d(c, Variant(0))); };
+
+                const QString causale = t("CodiceCausale");
+                auto it = causali.constFind(causale);
+                if (it == causali.constEnd())
+                    it = causali.insert(causale, {objCausaliContabili.GetTipoCausale(Variant(causale)),
+                                                  objCausaliContabili.GetOperativitàCausaleContabile(Variant(causale))});
+                const QString flag = vb::AsText(mcr::GetValoreCampoGrezzo(rs.Fields(QStringLiteral("Stringa10indicatori")),
+                                                                         Variant(QString())));
+                const QString ind = t("IndClienteFornitore"), indDoc = t("IndicatoreCliFor");
+                QStringList f;
+                f.reserve(48);
+                f << data("DataRegistrazione") << dx(Intero(v("NumeroRegistrazione")), 5)
+                  << mcr::DareAvereExport(v("DareAvere"))
+                  << dx(vb::AsText(mcr::CodiceContoExport(Variant(t("ContoPrimaNota")))), 7)
+                  << mcr::IndClienteFornitoreExport(Variant(ind))
+                  << dx(InteroOVuoto(Variant(PrefissoRiga(t("CodClienteFornitore"), ind, PrefissoCli, PrefissoFor))), 6)
+                  << data("DataCompetenza") << Valore(rs, "TipoRegistroIva", Variant(QStringLiteral("0")))
+                  << dx(Numero(v("NumRegistroIva")), 2) << dx(Intero(v("NumeroDiProtocollo")), 5)
+                  << data("DataDocumento") << sx(t("SerieDocumento"), 6) << sx(t("NumeroDocumento"), 12)
+                  << sx(causale, 3) << mcr::TipoCausaleExport(Variant(it->tipo)) << sx(it->operativita, 1)
+                  << sx(t("DescrizioneSupplem"), 25) << importo("ImportoMovimento") << importo("Imponibile")
+                  << sx(InteroOVuoto(v("CodiceIva")), 3) << QStringLiteral("0")
+                  << dx(vb::AsText(mcr::CodiceContoExport(Variant(t("ContropIvaIndeduc")))), 7)
+                  << mcr::IndClienteFornitoreExport(Variant(indDoc))
+                  << dx(InteroOVuoto(Variant(PrefissoRiga(t("CodiceCliFor"), indDoc, PrefissoCli, PrefissoFor))), 6)
+                  << importo("TotaleDocumento") << dx(Numero(v("RegIvaCorrMonteAcq")), 2)
+                  << dx(Valore(rs, "RigaLibroGiornale", Variant(0)), 6) << mcr::IndicatoreRExport(Variant(flag))
+                  << mcr::IndicatoreGExport(Variant(flag)) << mcr::IndicatoreSExport(Variant(flag));
+                for (int i = 31; i <= 36; ++i) f << QString();
+                f << sx(t("Valuta"), 3) << importo("ImportoInValuta")
+                  << dx(mcr::CambioExport(d("Cambio", Variant(0))), 18) << data("DataDelCambio")
+                  << mcr::TipoRigaIvaExport(v("TipoRigaIvaNormale")) << dx(Numero(v("NumRigaAVideo")), 3)
+                  << data("DataCompetenzaIVA") << dx(Valore(rs, "KeyDortel", Variant(0)), 10)
+                  << importo("TotaleDocumentoVal") << importo("ImponibileValuta") << QStringLiteral("0")
+                  << QStringLiteral("20020101");
+                return f;
+            },
+            [](db::Recordset& rs) { return Valore(rs, "NumeroRegistrazione", Variant(QString())); });
+    return Variant();
+}
+
+namespace {
+
+// One PRI line decoded into the journal's values; false (with the reason) when it
+// carries no registration number.
+bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCli, const QString& PrefissoFor,
+                             QString& numeroFile, RigaPrimaNota& r, QString& motivo) {
+    auto c = [&campi](int n) { return campi[n - 1].trimmed(); };
+    const QString numero = c(2);
+    bool cifre = !numero.isEmpty();
+    for (QChar ch : numero) cifre = cifre && ch.isDigit();
+    if (!cifre || numero.toLongLong() == 0) {
+        motivo = QStringLiteral("numero di registrazione \"%1\" non valido").arg(numero);
+        return false;
+    }
+    numeroFile = vb::Format(Variant(numero.toLongLong()), QStringLiteral("00000"));
+    // The key read exactly as the file has it; the columns' own checks apply on saving.
+    r.DataRegistrazione = r.DataRegistrazione2 = mcr::DataImport(Variant(c(1)));
+    r.DareAvere = Variant(mcr::DareAvereImport(Variant(c(3))));
+    r.ContoPrimaNota = Variant(c(4));
+    r.IndClienteFornitore = Variant(mcr::IndClienteFornitoreImport(Variant(c(5))));
+    r.CodClienteFornitore = Variant(PrefissoRiga(mcr::NumeroImport6Cifre(Variant(c(6))), vb::AsText(r.IndClienteFornitore),
+                                                 PrefissoCli, PrefissoFor));
+    r.DataCompetenza = mcr::DataImport(Variant(c(7)));
+    r.TipoRegistroIva = Variant(c(8));
+    const QString registro = c(9);
+    r.NumRegistroIva = Variant(registro.isEmpty() || vb::IsNumeric(Variant(registro))
+                                   ? vb::Format(Variant(vb::Val(Variant(registro))), QStringLiteral("00"))
+                                   : registro);
+    r.NumeroDiProtocollo = Variant(mcr::ConvertiInLong(Variant(c(10))));
+    r.DataDocumento = mcr::DataImport(Variant(c(11)));
+    r.SerieDocumento = Variant(c(12).toUpper());
+    r.NumeroDocumento = Variant(mcr::ConvertiInLong(Variant(c(13))));
+    r.CodiceCausale = Variant(c(14));
+    r.DescrizioneSupplem = Variant(c(17).left(20));
+    r.ImportoMovimento = NumeroFile(c(18));
+    r.Imponibile = NumeroFile(c(19));
+    r.CodiceIva = Variant(mcr::NumeroImport3Cifre(Variant(c(20))));
+    r.ContropIvaIndeduc = Variant(c(22));
+    r.IndicatoreCliFor = Variant(mcr::IndClienteFornitoreImport(Variant(c(23))));
+    r.CodiceCliFor = Variant(PrefissoRiga(mcr::NumeroImport6Cifre(Variant(c(24))), vb::AsText(r.IndicatoreCliFor),
+                                          PrefissoCli, PrefissoFor));
+    r.TotaleDocumento = NumeroFile(c(25));
+    r.RegIvaCorrMonteAcq = Variant(mcr::NumeroImport2Cifre(Variant(c(26))));
+    r.RigaLibroGiornale = NumeroFile(c(27));
+    const QString operativita = c(16);
+    r.Stringa10indicatori = Variant(mcr::IndicatoreRImport(Variant(c(28))) + mcr::IndicatoreGImport(Variant(c(29))) +
+                                    (operativita.isEmpty() ? QStringLiteral(" ") : operativita.left(1)) +
+                                    mcr::IndicatoreSImport(Variant(c(30))) + QString(6, u' '));
+    const QString valuta = c(37);
+    r.Valuta = Variant(!valuta.isEmpty() && vb::IsNumeric(Variant(valuta))
+                           ? vb::Format(Variant(vb::Val(Variant(valuta))), QStringLiteral("00"))
+                           : valuta);
+    r.ImportoInValuta = NumeroFile(c(38));
+    r.Cambio = NumeroFile(c(39));
+    r.DataDelCambio = mcr::DataImport(Variant(c(40)));
+    r.TipoRigaIvaNormale = Variant(mcr::TipoRigaIvaImport(Variant(c(41))));
+    r.NumRigaAVideo = Variant(vb::Format(NumeroFile(c(42)), QStringLiteral("000")));
+    r.DataCompetenzaIVA = mcr::DataImport(Variant(c(43)));
+    r.KeyDortel = NumeroFile(c(44));
+    r.TotaleDocumentoVal = NumeroFile(c(45));
+    r.ImponibileValuta = NumeroFile(c(46));
+    r.TrasfQuirn = r.TrasfRavo = r.TrasfSabeln = r.TrasfDortel = Variant(QString());
+    r.KeyScadenze = Variant(0);
+    r.IndSpesometro = 0;
+    r.NoteRegistrazione = r.NumeroDocumentoEsteso = QString();
+    return true;
+}
+
+// The key of a line within its registration, as the engines compare it.
+QString ChiaveRiga(const RigaPrimaNota& r) {
+    return (vb::AsText(r.TipoRigaIvaNormale) + QChar(0) + vb::AsText(r.NumRigaAVideo) + QChar(0) +
+            vb::AsText(r.DareAvere))
+        .toUpper();
+}
+
+} // namespace
+
+Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, clsPrimaNota& objPrimaNota,
+                                        const QString& nomeFile, qint16 Separatore, const QString& PrefissoCli,
+                                        const QString& PrefissoFor, const Variant& clientID, qint32 hWnd) {
+    const QString titolo = QString::fromUtf8(kPRI.titoloImport);
+    if (RifiutaSeparatore(Separatore, titolo)) return Variant();
+    QFile file(nomeFile);
+    if (!ApriImport(file, nomeFile, titolo)) return Variant();
+    const QChar sep = CarattereSeparatore(Separatore);
+    std::vector<Scartata> scarti;
+    objPrimaNota.Avvisi.clear();
+
+    // The registration being read: its file number and its lines (a later line of
+    // the same key replaces the earlier one, as a second save of that key would).
+    QString numeroPrecedente;
+    std::vector<RigaPrimaNota> righe;
+    QHash<QString, size_t> posizioni;
+    bool fermato = false;
+
+    auto salva = [&]() {
+        if (righe.empty()) return;
+        const QString numeroFile = numeroPrecedente;
+        cn->BeginTrans();
+        QString numero;
+        try {
+            // The counters' row first: a save on another workstation waits for this
+            // registration, and the number chosen stays free until the commit.
+            objPrimaNota.BloccaProgressiviPrimaNota();
+            numero = objPrimaNota.ExistRegistrazione(Variant(numeroFile))
+                         ? vb::Format(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota(), QStringLiteral("00000"))
+                         : numeroFile;
+            for (int tentativo = 0;; ++tentativo) {
+                for (RigaPrimaNota& r : righe) r.NumeroRegistrazione = r.NumeroRegistrazione2 = Variant(numero);
+                try {
+                    bool Cancel = false;
+                    objPrimaNota.SalvaRecordNuovi(righe, clientID, hWnd, Cancel);
+                    break;
+                } catch (const RuntimeError& e) {
+                    // A line stored under the number meanwhile (by a writer that took no
+                    // lock): the registration moves to the next number, nothing overwritten.
+                    if (e.Number() != db::dberr::DuplicateKey || tentativo >= 20) throw;
+                    numero = vb::Format(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota(), QStringLiteral("00000"));
+                }
+            }
+            cn->CommitTrans();
+        } catch (const RuntimeError& e) {
+            try { cn->RollbackTrans(); } catch (...) {}
+            if (e.Number() != err::Overflow) throw;
+            // Past 99999: this registration is not stored and the import stops.
+            fermato = true;
+            righe.clear();
+            posizioni.clear();
+            formAttiva.MsgBar(QString(), 0);
+            objPrimaNota.MostraAvvisi();
+            Beep();
+            MsgBox(e.Description(), vbExclamation, titolo);
+            return;
+        } catch (...) {
+            try { cn->RollbackTrans(); } catch (...) {}
+            throw;
+        }
+        righe.clear();
+        posizioni.clear();
+        formAttiva.MsgBar(QString::fromUtf8(kPRI.progressoImport) + numero, 0);
+    };
+
+    qint64 n = 0;
+    try {
+        LeggiRighe(file, [&](const QByteArray& byte) {
+            ++n;
+            if (fermato) return;
+            const QStringList campi = CampiRiga(byte, sep, 48, n, scarti);
+            if (campi.isEmpty()) return;
+            QString numeroFile, motivo;
+            RigaPrimaNota r;
+            if (!DecodificaRigaPrimaNota(campi, PrefissoCli, PrefissoFor, numeroFile, r, motivo)) {
+                scarti.push_back({n, motivo});
+                return;
+            }
+            if (numeroFile != numeroPrecedente) {
+                salva();
+                if (fermato) return;
+                numeroPrecedente = numeroFile;
+            }
+            const QString chiave = ChiaveRiga(r);
+            auto it = posizioni.constFind(chiave);
+            if (it != posizioni.constEnd()) {
+                righe[*it] = std::move(r);
+            } else {
+                posizioni.insert(chiave, righe.size());
+                righe.push_back(std::move(r));
+            }
+        });
+        if (!fermato) salva();
+    } catch (...) {
+        ChiudiImport(file, kPRI, scarti);
+        objPrimaNota.MostraAvvisi();
+        throw;
+    }
+    ChiudiImport(file, kPRI, scarti);
+    formAttiva.MsgBar(QString(), 0);
+    // The journal's warnings (a causal or sub-account missing), each once.
+    objPrimaNota.MostraAvvisi();
+    return Variant();
+}
+
+// ---- CLI / FOR: customers and suppliers ----
+
+namespace {
+
+const Tipo kCLI{"CLI", "RavoPlus - Funzione Import Cli/For", "Export Cli/For: ", "Import cliente/fornitore: "};
+const Tipo kFOR{"FOR", "RavoPlus - Funzione Import Cli/For", "Export Cli/For: ", "Import cliente/fornitore: "};
+
+bool Fornitori(const Variant& FlagCliFor) { return vb::AsText(FlagCliFor) == QLatin1String("F"); }
+
+// A flag as the record carries it: the absolute value of its number, "0" for Null.
+QString FlagNumero(db::Recordset& rs, const char* campo) {
+    const Variant v = rs.Fields(QString::fromUtf8(campo)).Value();
+    if (v.isNull() || v.isEmpty()) return QStringLiteral("0");
+    if (const bool* b = v.get<bool>()) return *b ? QStringLiteral("1") : QStringLiteral("0");
+    return QString::number(std::llabs(qint64(std::llround(vb::Val(v)))));
+}
+
+} // namespace
+
+Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNazioni& objNazioni,
+                                     clsBanche& objBancheClienti, const Variant& FlagCliFor, const QString& PrefissoCli,
+                                     const QString& PrefissoFor, const QString& nomeFile, qint16 Separatore) {
+    const bool fornitori = Fornitori(FlagCliFor);
+    const QString prefisso = fornitori ? PrefissoFor : PrefissoCli;
+    // Look-ups kept per code for the length of the export.
+    QHash<QString, QString> iso, abi, cab;
+    auto cerca = [](QHash<QString, QString>& cache, const QString& chiave, const std::function<QString()>& chiedi) {
+        auto it = cache.constFind(chiave);
+        if (it == cache.constEnd()) it = cache.insert(chiave, chiedi());
+        return *it;
+    };
+    Esporta(cn, formAttiva, nomeFile, Separatore, fornitori ? kFOR : kCLI,
+            fornitori ? QStringLiteral("SELECT * FROM [Anagrafica Fornitori]") : QStringLiteral("SELECT * FROM [Anagrafica Clienti]"),
+            [&](db::Recordset& rs) {
+                auto t = [&rs](const char* c) { return Valore(rs, c, Variant(QString())); };
+                auto d = [&rs](const char* c, const Variant& def) {
+                    return mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), def);
+                };
+                auto sx = [&t](const char* c, int w) { return mcr::AllineaASinistra(t(c), w); };
+                auto dx = [&t](const char* c, int w) { return mcr::AllineaADestra(t(c), w); };
+                auto importo = [&](const char* c) { return Importo(d(c, Variant(0))); };
+                auto perc = [&](const char* c) { return mcr::AllineaADestra(mcr::PercentualeExport(d(c, Variant(0))), 9); };
+                auto data = [&rs](const char* c) {
+                    return mcr::AllineaADestra(mcr::DataExport(rs.Fields(QString::fromUtf8(c)).Value()), 8);
+                };
+                auto codiceNumero = [&t](const char* c) { return NumeroCodice(t(c)); };
+                auto blanks = [](int n) { return QString(n, u' '); };
+                const QString nazione = t("Codice Nazione"), banca = t("Codice Banca"), agenzia = t("Codice Agenzia");
+                const QString codIso = cerca(iso, nazione, [&] { return objNazioni.GetCodiceIsoNazione(nazione); });
+                const QString codAbi =
+                    cerca(abi, banca, [&] { return vb::AsText(objBancheClienti.GetAbiBanca(Variant(banca))); });
+                const QString codCab = cerca(cab, banca + QChar(0) + agenzia, [&] {
+                    return vb::AsText(objBancheClienti.GetCabBanca(Variant(banca), Variant(agenzia)));
+                });
+                QStringList f;
+                f.reserve(151);
+                f << mcr::AllineaADestra(NumeroCodice(ApplicaPrefisso(t("Codice Cliente"), prefisso)), 6)
+                  << (fornitori ? QStringLiteral("1") : QStringLiteral("0")) << sx("Ragione Sociale", 40) << sx("Nome", 20)
+                  << sx("Cognome", 20) << sx("Partita Iva", 16) << sx("Codice Fiscale", 16) << sx("Indirizzo", 35)
+                  << sx("Cap", 5) << sx("Località", 25) << sx("Provincia", 3) << mcr::AllineaASinistra(codIso, 3)
+                  << QString() << QString() << blanks(18) << blanks(18) << QString() << sx("Indirizzo", 35)
+                  << sx("Cap", 5) << sx("Località", 25) << sx("Provincia", 3) << mcr::AllineaASinistra(nazione, 3)
+                  << QString() << QString() << sx("Telefono", 18) << sx("Fax", 18) << QString() << data("Data nascita")
+                  << sx("Località nascita", 30) << sx("Provincia nascita", 3)
+                  << mcr::AllineaASinistra(Valore(rs, "Persona Fisica", Variant(QStringLiteral("0"))), 1)
+                  << mcr::SessoExport(d("Sesso", Variant(QStringLiteral("M")))) << sx("Contatto", 35)
+                  << sx("Codice selezione", 4) << mcr::ObsoletoExport(d("Obsoleto", Variant(0))) << QString() << QString()
+                  << QStringLiteral("0") << QStringLiteral("0") << dx("Codice valuta", 2) << QString() << blanks(30)
+                  << blanks(30) << blanks(20) << blanks(20) << QString();
+                for (int i = 47; i <= 50; ++i) f << QStringLiteral(" ");
+                for (int i = 51; i <= 54; ++i) f << mcr::AllineaADestra(QStringLiteral("0.00"), 18);
+                f << QString();
+                for (int i = 56; i <= 59; ++i) f << QStringLiteral(" ");
+                f << QStringLiteral("0") << QStringLiteral("0") << sx("SottocontoApparten", 7) << blanks(6)
+                  << QStringLiteral("0") << QStringLiteral("0") << QString() << importo("Fido") << QString();
+                for (const char* c : {"SaldoInizPeriodo", "SaldoDarePeriodo", "SaldoAverePeriodo", "SaldoInizProgress",
+                                      "SaldoDareProgress", "SaldoAvereProgress"})
+                    f << importo(c);
+                f << mcr::AllineaASinistra(InteroOVuoto(Variant(t("Codice Iva"))), 3) << sx("Numero Esenzione", 8)
+                  << data("Data Esenzione") << sx("Protocollo Esenzione", 8)
+                  << mcr::AllineaASinistra(InteroOVuoto(Variant(t("Cod agente"))), 6) << sx("Codice Pagamento", 3)
+                  << mcr::AllineaADestra(codiceNumero("Codice Banca"), 5)
+                  << mcr::AllineaADestra(codiceNumero("Codice Agenzia"), 5) << sx("Codice zona", 3)
+                  << sx("Codice sottozona", 3) << dx("Cod Mezzo", 3) << QString()
+                  << mcr::AllineaASinistra(InteroOVuoto(Variant(t("Cod Vettore"))), 6)
+                  << mcr::AllineaASinistra(codiceNumero("Cod Porto"), 3) << sx("Numero Listino", 2) << perc("Sconto %")
+                  << perc("Sconto2 %") << QStringLiteral("0") << QString() << FlagNumero(rs, "Fattura riepilogativa")
+                  << QStringLiteral("0") << sx("Scaglione provvigioni", 1);
+                for (const char* c : {"1 Mese Escluso", "2 Mese Escluso", "Scadenza al"})
+                    f << mcr::AllineaADestra(InteroOVuoto(rs.Fields(QString::fromLatin1(c)).Value()), 2);
+                f << QString() << QString() << FlagNumero(rs, "Stampa prezzi in DDT")
+                  << FlagNumero(rs, "Addebito bolli in fattura") << FlagNumero(rs, "Addebito spese incasso")
+                  << QStringLiteral("0") << QString() << dx("Cod Aspetto Beni", 3) << QStringLiteral(" 0")
+                  << FlagNumero(rs, "Scorporo iva");
+                for (int i = 110; i <= 116; ++i) f << QString();
+                f << FlagNumero(rs, "Proposta ultimi prezzi") << QString() << QString() << QString()
+                  << sx("ContrCostoRic", 7) << QString() << QString() << sx("Numero C/C", 20) << blanks(5) << blanks(5)
+                  << blanks(7) << mcr::AllineaASinistra(codAbi, 5) << mcr::AllineaASinistra(codCab, 5)
+                  << QStringLiteral("0") << QStringLiteral("0   ") << QStringLiteral("0")
+                  << FlagNumero(rs, "Gestione ultimi prezzi") << QStringLiteral("0") << QStringLiteral("0") << blanks(6)
+                  << QString() << sx("E-mail", 40) << sx("Sito Web", 60) << sx("Cellulare", 18) << QStringLiteral("0")
+                  << QStringLiteral("0") << FlagNumero(rs, "Autorizzazione trattamento dati") << sx("IBAN", 4)
+                  << sx("BBAN", 30) << QStringLiteral("0       ") << QStringLiteral("0") << QStringLiteral("0")
+                  << QStringLiteral("0") << QStringLiteral("0    ")
+                  << mcr::AllineaASinistra(Valore(rs, "Tipo soggetto allegati", Variant(QStringLiteral("0"))), 1);
+                return f;
+            },
+            [](db::Recordset& rs) { return Valore(rs, "Codice Cliente", Variant(QString())); });
+    return Variant();
+}
+
+bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClientiFornitori& objClientiFornitori,
+                                 clsCodiciIva& objCodiciIVA, clsZone& objZone, clsPagamenti& objPagamenti,
+                                 clsBanche& objBanche, clsAnagraficaListini& objAnagraficaListini, clsAgenti& objAgenti,
+                                 clsSpedizioni& objSpedizioni, const Variant& FlagCliFor, const QString& nomeFile,
+                                 qint16 Separatore, const QString& PrefissoCli, const QString& PrefissoFor,
+                                 const Variant& clientID, qint32 hWnd, bool ConPrimaNota) {
+    const bool fornitori = Fornitori(FlagCliFor);
+    const Variant ind(fornitori ? QStringLiteral("F") : QStringLiteral("C"));
+    const QString prefisso = fornitori ? PrefissoFor : PrefissoCli;
+    const QString tabella = fornitori ? QStringLiteral("[Anagrafica Fornitori]") : QStringLiteral("[Anagrafica Clienti]");
+    // Look-ups kept per code for the length of the import: the archives they read
+    // are not written by it (the carrier apart, asked again until it is found).
+    QHash<QString, Variant> cache;
+    auto cerca = [&cache](const char* tipo, const QString& chiave, const std::function<Variant()>& chiedi) {
+        const QString k = QLatin1String(tipo) + QChar(0) + chiave;
+        auto it = cache.constFind(k);
+        if (it == cache.constEnd()) it = cache.insert(k, chiedi());
+        return *it;
+    };
+    QHash<QString, Variant> vettori;
+
+    Importa(cn, formAttiva, nomeFile, Separatore, fornitori ? kFOR : kCLI, 151, [&](const QStringList& f, QString& chiave) {
+        auto c = [&f](int n) { return f[n - 1].trimmed(); };
+        auto g = [&f](int n) { return f[n - 1]; };   // untrimmed
+        auto v = [&c](int n) { return Variant(c(n)); };
+        auto numero = [&c](int n) { return NumeroFile(c(n)); };
+        const QString codice = mcr::NumeroImport6Cifre(Variant(c(1)));
+        if (codice.isEmpty()) return QStringLiteral("codice cliente/fornitore vuoto o zero (\"%1\")").arg(c(1));
+        chiave = ApplicaPrefisso(codice, prefisso);
+        const Variant k(chiave);
+        bool Cancel = false;
+
+        CliForDatiAnagrafici a;
+        a.Codice_Cliente = k;
+        a.Ragione_Sociale = v(3);
+        a.Indirizzo = v(8);
+        a.Cap = v(9);
+        a.Località = v(10);
+        a.Provincia = v(11);
+        a.Telefono = v(15);
+        a.Fax = v(16);
+        a.Cellulare = v(140);
+        a.Partita_IVA = Variant(g(6).left(11).trimmed());
+        a.Codice_Nazione = v(12);
+        a.Codice_Fiscale = v(7);
+        a.Persona_Fisica = numero(31);
+        a.Richiesta_trattamento_dati = Variant(0);
+        a.Autorizzazione_trattamento_dati = numero(143);
+        a.Codice_selezione = v(34);
+        a.Contatto = v(33);
+        a.E_mail = v(138);
+        a.Sito_Web = v(139);
+        a.Cognome = v(5);
+        a.Nome = v(4);
+        a.Località_nascita = v(29);
+        a.Provincia_nascita = v(30);
+        a.Data_nascita = mcr::DataImport(v(28));
+        a.Sesso = Variant(mcr::SessoImport(v(32)));
+        a.Obsoleto = Variant(mcr::ObsoletoImport(Variant(g(35))));
+        for (Variant* x : {&a.Ragione_Sociale_2, &a.Telefono2, &a.Fax2, &a.Cellulare2, &a.Libero1, &a.Libero2, &a.Libero3,
+                           &a.Libero4, &a.Libero5, &a.Libero6, &a.Libero7, &a.Libero8, &a.Libero9, &a.Libero10, &a.PEC,
+                           &a.User_Web, &a.Password_Web, &a.Nazione_nascita, &a.Nazione_domicilio, &a.Note})
+            *x = Variant(QString());
+        objClientiFornitori.SalvaRecordDatiAnagrafici(ind, a, clientID, hWnd, Cancel, true);
+
+        const QString iva = mcr::NumeroImport3Cifre(v(75)), zona = g(83).left(2).trimmed(), sottozona = c(84),
+                      pagamento = c(80), banca = mcr::CodiceImport5Cifre(Variant(g(81))),
+                      agenzia = mcr::CodiceImport5Cifre(Variant(g(82))), listino = c(89),
+                      agente = mcr::NumeroImport6Cifre(v(79));
+        CliForDatiCommerciali m;
+        m.Codice_Cliente = k;
+        m.CodiceIva = Variant(iva);
+        m.Descrizione_Iva = cerca("iva", iva, [&] { return objCodiciIVA.GetDescrizioneIva(Variant(iva)); });
+        m.aliquota = cerca("aliquota", iva, [&] { return objCodiciIVA.GetAliquotaIva(Variant(iva)); });
+        m.Numero_Esenzione = v(76);
+        m.Data_Esenzione = mcr::DataImport(v(77));
+        m.Protocollo_Esenzione = v(78);
+        m.Codice_Zona = Variant(zona);
+        m.Codice_Sottozona = Variant(sottozona);
+        m.Descrizione_Zona =
+            cerca("zona", zona, [&] { return objZone.GetDescrizioneZona(Variant(zona), Variant(QStringLiteral("   "))); });
+        m.Descrizione_Sottozona = cerca("sottozona", zona + QChar(0) + sottozona,
+                                        [&] { return objZone.GetDescrizioneSottozona(Variant(zona), Variant(sottozona)); });
+        m.CodiceGruppo = Variant(mcr::NumeroImport6Cifre(v(136)));
+        m.Codice_Pagamento = Variant(pagamento);
+        m.Descrizione_Pagamento =
+            cerca("pagamento", pagamento, [&] { return objPagamenti.GetDescrizionePagamento(Variant(pagamento)); });
+        m.Mese_Escluso_1 = numero(97);
+        m.Mese_Escluso_2 = numero(98);
+        m.Scadenza_al = numero(99);
+        m.Codice_Banca = Variant(banca);
+        m.Descrizione_Banca =
+            cerca("banca", banca, [&] { return objBanche.GetDescrizioneBanca(Variant(banca), Variant(QString())); });
+        m.Codice_Agenzia = Variant(agenzia);
+        m.Descrizione_Agenzia = cerca("agenzia", banca + QChar(0) + agenzia,
+                                      [&] { return objBanche.GetDescrizioneAgenzia(Variant(banca), Variant(agenzia)); });
+        m.numero_C_C = v(124);
+        m.IBAN = v(144);
+        m.BBAN = v(145);
+        m.Numero_Listino = Variant(listino);
+        m.Descrizione_Listino =
+            cerca("listino", listino, [&] { return objAnagraficaListini.GetDescrizioneListino(Variant(listino)); });
+        m.CodiceValuta = Variant(mcr::NumeroImport2Cifre(v(40)));
+        m.Sconto_ = numero(90);
+        m.Sconto2_ = numero(91);
+        m.Saldo = Variant(0);
+        m.Fido = numero(67);
+        m.Scaglione_provvigioni = v(96);
+        m.Scaglione_provvigioni_subagente = m.Provvigioni_su_ricavo = Variant(QStringLiteral("0"));
+        m.Cod_agente = Variant(agente);
+        m.Rag_agente = cerca("agente", agente, [&] { return objAgenti.GetRagioneSocialeAgente(Variant(agente)); });
+        m.Cod_Subagente = m.Rag_Subagente = Variant(QString());
+        m.Addebito_spese_incasso = numero(104);
+        m.Addebito_bolli_in_fattura = numero(103);
+        m.Scorporo_iva = numero(109);
+        m.Fattura_riepilogativa = numero(94);
+        m.Stampa_prezzi_in_DDT = numero(102);
+        m.No_stampa_codart_docven = Variant(0);
+        m.Gestione_ultimi_prezzi = numero(133);
+        m.Proposta_ultimi_prezzi = numero(117);
+        m.Note_su_documenti_vendita = m.Note2 = Variant(QString());
+        m.ContrCostoRic = v(121);
+        m.SottocontoApparten = v(62);
+        m.Tipo_soggetto_allegati = numero(151);
+        m.No_su_allegati_IVA = Variant(0);
+        m.Lingua = Variant(QStringLiteral("0"));
+        m.NumeroIscrizioneAlbo = Variant(QString());
+        objClientiFornitori.SalvaRecord(ind, m, clientID, hWnd, Cancel, true);
+
+        objClientiFornitori.SalvaRecord2(ind, k, Variant(0), Variant(0), Variant(QString()), Variant(0), Variant(0),
+                                         clientID, hWnd, Cancel, true);
+
+        const QString aspetto = mcr::CodiceImport2Cifre(Variant(g(107))), porto = mcr::CodiceImport2Cifre(Variant(g(88))),
+                      mezzo = mcr::CodiceImport2Cifre(Variant(g(85))), vettore = mcr::NumeroImport6Cifre(v(87));
+        auto spedizione = [&](const char* tipo, const QString& cod) {
+            return cerca(tipo, cod, [&] { return objSpedizioni.GetDescrizione(Variant(QString::fromLatin1(tipo)), Variant(cod)); });
+        };
+        CliForDatiTrasporto tr;
+        tr.Cod_Aspetto_Beni = Variant(aspetto);
+        tr.Des_Aspetto_Beni = spedizione("A", aspetto);
+        tr.Cod_Porto = Variant(porto);
+        tr.Des_Porto = spedizione("P", porto);
+        tr.Cod_Mezzo = Variant(mezzo);
+        tr.Des_Mezzo = spedizione("M", mezzo);
+        tr.Mezzo_di_trasporto = Variant(mcr::IndiceOpzioneImport(Variant(g(86))));
+        tr.Cod_Vettore = Variant(vettore);
+        // A carrier imported earlier in this call is found: only a name is kept.
+        if (const auto it = vettori.constFind(vettore); it != vettori.constEnd()) {
+            tr.Rag_Vettore = *it;
+        } else {
+            tr.Rag_Vettore = objClientiFornitori.GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(vettore));
+            if (!vb::AsText(tr.Rag_Vettore).isEmpty()) vettori.insert(vettore, tr.Rag_Vettore);
+        }
+        tr.Codice_Banca_Azienda = tr.Codice_Agenzia_Azienda = Variant(QString());
+        tr.FlagVettore = Variant(0);
+        objClientiFornitori.SalvaRecordDatiTrasporto(ind, k, tr, clientID, hWnd, Cancel, true);
+
+        Variant inizPeriodo = numero(69), darePeriodo = numero(70), averePeriodo = numero(71);
+        if (ConPrimaNota) {
+            // The journal imported in the same run moves these: they keep what the row holds.
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT [SaldoInizPeriodo], [SaldoDarePeriodo], [SaldoAverePeriodo] FROM %1 "
+                                   "WHERE [Codice Cliente] = ?")
+                        .arg(tabella),
+                    cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {k});
+            inizPeriodo = mcr::GetValoreCampo(rs.Fields(0), Variant(0));
+            darePeriodo = mcr::GetValoreCampo(rs.Fields(1), Variant(0));
+            averePeriodo = mcr::GetValoreCampo(rs.Fields(2), Variant(0));
+            rs.Close();
+        }
+        objClientiFornitori.SalvaRecordSaldi(ind, k, inizPeriodo, darePeriodo, averePeriodo, numero(72), numero(73),
+                                             numero(74), clientID, hWnd, Cancel, true);
+        chiave += QLatin1Char(' ') + c(3);
+        return QString();
+    });
+    return false;
 }
 
 } // namespace ravo

@@ -18,11 +18,20 @@
 
 namespace ravo {
 
+class clsAgenti;
+class clsAnagraficaListini;
+class clsBanche;
 class clsCausaliContabili;
+class clsClientiFornitori;
 class clsCodiciIva;
-class clsTabRiferimenti;
+class clsNazioni;
+class clsPagamenti;
 class clsPianoConti;
+class clsPrimaNota;
+class clsSpedizioni;
+class clsTabRiferimenti;
 class clsValute;
+class clsZone;
 
 class clsExportRavo {
 public:
@@ -47,6 +56,40 @@ public:
     // transaction per line.
     Variant ImportCausaliContabili(modRavoServer::BarraStato& formAttiva, clsCausaliContabili& objCausaliContabili,
                                    const QString& nomeFile, qint16 Separatore, const Variant& clientID, qint32 hWnd);
+
+    // PRI: every journal line, one record each, in registration order. The causal's
+    // type and operativity come from objCausaliContabili, asked once per causal for
+    // the length of one export. PrefissoCli / PrefissoFor (either may be empty)
+    // replace the leading digits of the customer and supplier codes.
+    Variant ExportPrimaNota(modRavoServer::BarraStato& formAttiva, clsCausaliContabili& objCausaliContabili,
+                            const QString& nomeFile, qint16 Separatore, const QString& PrefissoCli,
+                            const QString& PrefissoFor);
+    // The consecutive lines of one file number form one registration, stored whole in
+    // one transaction under the counters' row lock: its own number when free, else
+    // the next one. The journal's warnings are shown once each at the end; a line
+    // without a registration number goes to the batch-error report.
+    Variant ImportPrimaNota(modRavoServer::BarraStato& formAttiva, clsPrimaNota& objPrimaNota, const QString& nomeFile,
+                            qint16 Separatore, const QString& PrefissoCli, const QString& PrefissoFor,
+                            const Variant& clientID, qint32 hWnd);
+
+    // CLI ("C") or FOR ("F"): every customer or supplier, one record each. The ISO
+    // code of the country and the ABI and CAB of the bank are asked once per code.
+    Variant ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNazioni& objNazioni, clsBanche& objBancheClienti,
+                         const Variant& FlagCliFor, const QString& PrefissoCli, const QString& PrefissoFor,
+                         const QString& nomeFile, qint16 Separatore);
+    // The five saves of a record in one transaction; a code that reads empty or 0 is
+    // not saved (batch-error report). ConPrimaNota: the same run imports the journal
+    // too, whose lines move the period balances, so the record's three period
+    // balances are not stored (the progressive ones are). Returns False.
+    bool ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClientiFornitori& objClientiFornitori,
+                      clsCodiciIva& objCodiciIVA, clsZone& objZone, clsPagamenti& objPagamenti, clsBanche& objBanche,
+                      clsAnagraficaListini& objAnagraficaListini, clsAgenti& objAgenti, clsSpedizioni& objSpedizioni,
+                      const Variant& FlagCliFor, const QString& nomeFile, qint16 Separatore, const QString& PrefissoCli,
+                      const QString& PrefissoFor, const Variant& clientID, qint32 hWnd, bool ConPrimaNota = false);
+
+    // The code prefix: the prefix replaces as many leading characters of the code as
+    // it has ("000123" with "9" gives "900123"); an empty prefix leaves it.
+    static QString ApplicaPrefisso(const QString& codice, const QString& prefisso);
 
     // A separator code the file can use: 1 to 255, and not a character the field
     // encodings write themselves (a digit, ".", "-", blank, CR, LF).
