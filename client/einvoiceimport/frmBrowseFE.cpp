@@ -5,6 +5,7 @@
 #include "controls/FlexGrid.h"
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
+#include "core/clsRiferimentiStandard.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
@@ -62,11 +63,13 @@ QString DataDocumento(const QString& testo) {
 
 } // namespace
 
-frmBrowseFE::frmBrowseFE(QWidget* parent) : QDialog(parent), objImport(std::make_unique<clsImportFattureXML>()) {
+frmBrowseFE::frmBrowseFE(QWidget* parent)
+    : QDialog(parent), objImport(std::make_unique<clsImportFattureXML>()),
+      objRiferimentiStandard(std::make_unique<clsRiferimentiStandard>()) {
     setObjectName(QStringLiteral("frmBrowseFE"));
     setWindowTitle(QStringLiteral("Selezione fattura elettronica cartella"));
     setModal(true);
-    objImport->cn = mrc::ConnessioneAziendaAttiva();
+    objImport->cn = objRiferimentiStandard->cn = mrc::ConnessioneAziendaAttiva();
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +195,14 @@ void frmBrowseFE::CaricaFattureCartella(const QString& nomeCartella) {
         QString daLeggere;
         if (estensione == QLatin1String("p7m")) {
             const QString estratto = modFattureFirmate::PercorsoEstratto(percorso);
-            if (modFattureFirmate::EstraiFatturaFirmata(*objImport, percorso, estratto, nullptr)) {
+            bool estrattoOk = false;
+            try {
+                estrattoOk = modFattureFirmate::EstraiFatturaFirmata(*objImport, *objRiferimentiStandard, percorso, estratto,
+                                                                     nullptr);
+            } catch (const std::exception&) {
+                // The settings of the exchange client unreadable: a file that is not unwrapped.
+            }
+            if (estrattoOk) {
                 daLeggere = estratto;
             } else {
                 Beep();

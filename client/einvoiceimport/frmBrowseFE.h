@@ -16,6 +16,7 @@ class ActiveBar;
 class FlexGrid;
 class StatusBar;
 class clsImportFattureXML;
+class clsRiferimentiStandard;
 }
 
 namespace ravo::client {
@@ -70,6 +71,7 @@ private:
     FormEvents* m_eventi = nullptr;
     bool m_mostrata = false;
     std::unique_ptr<clsImportFattureXML> objImport;
+    std::unique_ptr<clsRiferimentiStandard> objRiferimentiStandard;   // for the exchange client of signed files
 };
 
 } // namespace ravo::client
