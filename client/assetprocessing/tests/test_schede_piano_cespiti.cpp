@@ -263,6 +263,17 @@ TEST_P(SchedeCespiti, FiscalAndCivilPrintsWithTheirTotals) {
     EXPECT_FALSE(ha(QStringLiteral("Fresa")));
     EXPECT_TRUE(ha(QStringLiteral("300")));
     EXPECT_EQ(righeTag(tag), 3) << "the window's run replaced the tag's cards with A's";
+
+    // An asset code without a row still bounds the range, and the print says nothing of it.
+    pagine.clear();
+    w->txtCodiceCespite[0]->setText(QStringLiteral("B"));
+    w->txtCodiceCespite[1]->setText(QStringLiteral("D"));
+    ASSERT_EQ(stampa(1), 1u);
+    EXPECT_TRUE(ha(QStringLiteral("Fresa")));
+    EXPECT_TRUE(ha(QStringLiteral("Brevetto")));
+    EXPECT_FALSE(ha(QStringLiteral("Tornio")));
+    EXPECT_FALSE(ha(QStringLiteral("Trapano")));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_P(SchedeCespiti, EmptySelectionAndCancelledDestination) {

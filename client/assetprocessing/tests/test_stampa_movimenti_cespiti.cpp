@@ -262,6 +262,15 @@ TEST_P(StampaMovimentiCespiti, PrintCarriesTheSelectionAndFormatsTheAmounts) {
     EXPECT_TRUE(ha(QStringLiteral("2.469")));
     EXPECT_FALSE(ha(QStringLiteral("1.234,50")));
     EXPECT_TRUE(ui.messages.empty());
+
+    // A causal without a row printed from the toolbar: no word, an empty description, no rows.
+    pagine.clear();
+    w->txtCodCausale->setText(QStringLiteral("99"));
+    EXPECT_EQ(stampa(1), 1u);
+    EXPECT_TRUE(ha(QStringLiteral("99")));
+    EXPECT_FALSE(ha(QStringLiteral("Acquisto")));
+    EXPECT_FALSE(ha(QStringLiteral("12-3")));
+    EXPECT_TRUE(ui.messages.empty()) << J(messaggi());
 }
 
 TEST_P(StampaMovimentiCespiti, CodeAndNumberFields) {
