@@ -6,7 +6,7 @@
 // straight through each engine's C API writing the same bytes through QFile; then
 // the 10,000 customers as CLI records against the bare table read writing the
 // same bytes.
-// transferimport: that PRI file imported into an empty journal through
+// transferimport: that PRI file (or its first --count registrations) imported into an empty journal through
 // clsExportRavo and clsPrimaNota (60,000 registrations, one transaction each),
 // against the posting workload's raw inserts and balance upserts of the same lines,
 // one transaction per registration; then the CLI file imported over the 10,000
@@ -85,16 +85,6 @@ void Esporta(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
     const QString pri = FileBench(kind, "PRI"), cli = FileBench(kind, "CLI"), copia = pri + QStringLiteral(".raw");
     auto g = grezzo();
 
-    if (qEnvironmentVariableIsSet("RAVO_BENCH_SOLO_LETTURA")) {
-        const double s = Secondi([&] {
-            db::Recordset rs;
-            rs.Open(clsExportRavo::SqlEsportaPrimaNota(), cn, db::CursorType::ForwardOnly);
-            long n = 0;
-            for (; !rs.Eof(); rs.MoveNext())
-                for (int i = 0; i < 35; ++i) n += rs.Fields(i).Value().isNull();
-        });
-        std::printf("read only %.2f s\n", s);
-    }
     auto servizi = [&] { return Secondi([&] { ex.ExportPrimaNota(barra, cc, pri, kSeparatore, QString(), QString()); }); };
     servizi();
     const std::vector<QByteArray> righe = Righe(pri);
@@ -185,7 +175,8 @@ double ImportaClientiGrezzo(Grezzo& g, bool sqlite, const std::vector<QByteArray
     });
 }
 
-void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool sqlite, int turni) {
+void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool sqlite, int turni,
+             int registrazioni) {
     const QString pri = FileBench(kind, "PRI"), cli = FileBench(kind, "CLI");
     clsExportRavo ex;
     ex.cn = cn;
@@ -199,10 +190,18 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
         ex.ExportPrimaNota(barra, cc, pri, kSeparatore, QString(), QString());
         ex.ExportCliFor(barra, naz, banche, Variant("C"), QString(), QString(), cli, kSeparatore);
     }
+    // The first registrazioni registrations of the file (all of them by default).
+    const QString parte = pri + QStringLiteral(".parte");
+    {
+        const std::vector<QByteArray> righe = Righe(pri);
+        QFile out(parte);
+        if (!out.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("cannot write %1").arg(parte));
+        for (size_t i = 0; i < std::min(righe.size(), size_t(registrazioni) * kRighe); ++i) out.write(righe[i]);
+    }
     // The journal's warnings would stop the run: they are recorded and end it.
     ScriptedUserInterface ui;
     auto g = grezzo();
-    const long attese = long(kRegistrazioni) * kRighe;
+    const long attese = long(registrazioni) * kRighe;
     auto conta = [&] { return long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble()); };
     auto servizi = [&] {
         SvuotaPrimaNota(cn);
@@ -210,7 +209,7 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
         pn.cn = cn;
         BarraMuta barra;
         const double s = Secondi([&] {
-            ex.ImportPrimaNota(barra, pn, pri, kSeparatore, QString(), QString(), Variant("BENCH"), 1);
+            ex.ImportPrimaNota(barra, pn, parte, kSeparatore, QString(), QString(), Variant("BENCH"), 1);
         });
         if (conta() != attese || !ui.messages.empty())
             Fallisci(QStringLiteral("the import stored %1 lines, %2 messages").arg(conta()).arg(ui.messages.size()));
@@ -218,13 +217,14 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
     };
     auto raw = [&] {
         SvuotaPrimaNota(cn);
-        const double s = Secondi([&] { RegistrazioniGrezze(*g, sqlite, kRegistrazioni, Documento); });
+        const double s = Secondi([&] { RegistrazioniGrezze(*g, sqlite, registrazioni, Documento); });
         if (conta() != attese) Fallisci(QStringLiteral("the raw side stored %1 lines").arg(conta()));
         return s;
     };
     const Mediane m = InTurni(turni, servizi, raw);
     std::printf("%-10s %-15s %7d registrations %7ld lines  services %6.2f s  raw %6.2f s  ratio %.2f  (medians of %d turns)\n",
-                kind, "transferimport", kRegistrazioni, attese, m.servizio, m.raw, m.ratio, turni);
+                kind, "transferimport", registrazioni, attese, m.servizio, m.raw, m.ratio, turni);
+    QFile::remove(parte);
     std::fflush(stdout);
 
     clsClientiFornitori cf;
@@ -268,12 +268,14 @@ int ravo::bench::TransferExport(const QStringList& argomenti) {
 
 int ravo::bench::TransferImport(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "transferimport [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "transferimport [sqlite|postgresql] [--turns N] [--count N]",
+                        {QStringLiteral("--turns"), QStringLiteral("--count")}, {}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 1), 1, 51);
+    const int registrazioni = std::clamp(a.numero(QStringLiteral("--count"), kRegistrazioni), 1, kRegistrazioni);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool sqlite) {
-            Importa(nome, cn, grezzo, sqlite, turni);
+            Importa(nome, cn, grezzo, sqlite, turni, registrazioni);
         }, kAzienda);
     });
 }

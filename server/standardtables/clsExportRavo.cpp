@@ -1278,7 +1278,9 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
         tr.Mezzo_di_trasporto = Variant(mcr::IndiceOpzioneImport(Variant(g(86))));
         tr.Cod_Vettore = Variant(vettore);
         // A carrier imported earlier in this call is found: only a name is kept.
-        if (const auto it = vettori.constFind(vettore); it != vettori.constEnd()) {
+        if (vettore.isEmpty()) {
+            tr.Rag_Vettore = Variant(QString());   // no carrier: nothing to look up
+        } else if (const auto it = vettori.constFind(vettore); it != vettori.constEnd()) {
             tr.Rag_Vettore = *it;
         } else {
             tr.Rag_Vettore = objClientiFornitori.GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(vettore));
