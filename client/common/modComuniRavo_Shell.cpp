@@ -19,16 +19,24 @@ namespace ravo::client {
 
 // ---- Starting and waiting ----
 
-int modShellSync::ShellSync(const QString& programma, const QStringList& argomenti, int timeoutMs)
+namespace {
+
+int eseguiEAttendi(const QString& programma, const QStringList& argomenti, int timeoutMs, const QByteArray* ingresso)
 {
     const QString source = QStringLiteral("ShellSync");
     QProcess p;
     p.setProgram(programma);
     p.setArguments(argomenti);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QIODevice::NotOpen);
+    p.start(ingresso ? QIODevice::WriteOnly : QIODevice::NotOpen);
     if (!p.waitForStarted(30000))
         throw RuntimeError(53, QStringLiteral("File non trovato o non eseguibile: %1").arg(programma), source);
+    if (ingresso) {
+        // Written while the wait below runs; a program that never reads it only
+        // closes its end.
+        p.write(*ingresso);
+        p.closeWriteChannel();
+    }
     if (!p.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
         p.kill();
         p.waitForFinished(5000);
@@ -42,6 +50,19 @@ int modShellSync::ShellSync(const QString& programma, const QStringList& argomen
         throw RuntimeError(long(0x8004AA00), QStringLiteral("Failed to retrieve exit code, error %1").arg(int(p.error())),
                            source);
     return p.exitCode();
+}
+
+} // namespace
+
+int modShellSync::ShellSync(const QString& programma, const QStringList& argomenti, int timeoutMs)
+{
+    return eseguiEAttendi(programma, argomenti, timeoutMs, nullptr);
+}
+
+int modShellSync::ShellSync(const QString& programma, const QStringList& argomenti, int timeoutMs,
+                            const QByteArray& ingresso)
+{
+    return eseguiEAttendi(programma, argomenti, timeoutMs, &ingresso);
 }
 
 // ---- Wheel blocker ----

@@ -17,6 +17,7 @@
 #include "inputs/CommandBrowse.h"
 #include "inputs/CommandMappe.h"
 #include "inputs/CommandPhone.h"
+#include "inputs/CommandWSFE.h"
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
@@ -278,8 +279,9 @@ void frmClientiFornitori::costruisci() {
     cmbTipoSoggettoFE = Lista(QStringLiteral("cmbTipoSoggettoFE"), GroupBox1);
     lblCodiceUnivocoPA = etichetta(QStringLiteral("lblCodiceUnivocoPA"), QStringLiteral("Codice SDI"), GroupBox1);
     txtCodiceUnivocoPA = testo(QStringLiteral("txtCodiceUnivocoPA"), GroupBox1, 7);
-    // Its place waits for the registry service of the e-invoice subsystem.
-    cwsFE = pulsante(QStringLiteral("cwsFE"), QStringLiteral("..."), GroupBox1);
+    cwsFE = new CommandWSFE(GroupBox1);
+    cwsFE->setObjectName(QStringLiteral("cwsFE"));
+    cwsFE->setFixedSize(24, 22);
     riga(GroupBox1, 0, {etichetta(QStringLiteral("lblTipoSoggettoFE"), QStringLiteral("Tipologia sogg. F.E."), GroupBox1), cmbTipoSoggettoFE});
     riga(GroupBox1, 1, {lblCodiceUnivocoPA, txtCodiceUnivocoPA, cwsFE});
     pagina->addWidget(GroupBox1, 1, 1);

@@ -50,6 +50,7 @@ namespace ravo::client {
 class CommandBrowse;
 class CommandMappe;
 class CommandPhone;
+class CommandWSFE;
 class GroupBox;
 class TextBoxDate;
 class ValutaBox;
@@ -123,7 +124,7 @@ public:
     QComboBox* cmbTipoSoggettoFE;
     QLabel* lblCodiceUnivocoPA;
     QLineEdit* txtCodiceUnivocoPA;
-    QPushButton* cwsFE;
+    CommandWSFE* cwsFE;
     // Natural person.
     QCheckBox* chkPersonaFisica;
     QLineEdit *txtCognome, *txtNome, *txtLocalitàNascita, *txtProvinciaNascita, *txtCodiceNazioneNascita,

@@ -3,6 +3,7 @@
 // (sub-agent, excluded months, natural person, e-invoice recipient code); the
 // balances page.
 #include "frmClientiFornitori.h"
+#include "inputs/CommandWSFE.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/modRavoServer.h"

@@ -8,6 +8,7 @@
 #include "inputs/CommandBrowse.h"
 #include "inputs/CommandMappe.h"
 #include "inputs/CommandPhone.h"
+#include "inputs/CommandWSFE.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include <QLineEdit>
@@ -53,8 +54,21 @@ void frmClientiFornitori::collegaPulsanti() {
         broSitoWeb->setobjRiferimentiStandard(m_riferimenti.get());
         MsgBar(QStringLiteral("Premere per aprire il browser all'indirizzo specificato."));
     });
-    // The e-invoice registry service is not in this build: its place follows the
-    // subject type and does nothing.
+    eventi()->onGotFocus(cwsFE, [this] {
+        cwsFE->setComboboxTipoSoggetto(cmbTipoSoggettoFE);
+        cwsFE->setTextboxIDUnivoco(txtCodiceUnivocoPA);
+        cwsFE->setTextboxRagioneSociale(txtRagioneSociale);
+        cwsFE->setTextboxProvincia(txtProvincia);
+        cwsFE->setTextboxLocalità(txtLocalità);
+        cwsFE->setTextboxCap(txtCap);
+        cwsFE->setTextboxIndirizzo(txtIndirizzo);
+        cwsFE->setTextboxTelefono(txtTelefono);
+        cwsFE->setTextboxFax(txtFax);
+        cwsFE->setTextboxEmail(txtEmail);
+        cwsFE->setTextboxContatto(txtContatto);
+        cwsFE->setTextboxCF(txtCF);
+        cwsFE->objRiferimentiStandard = m_riferimenti.get();
+    });
 }
 
 } // namespace ravo::client

@@ -53,6 +53,9 @@ class TextBoxDate;
 
 class frmImportFattureXML : public QDialog, public modRavoServer::BarraStato {
     Q_OBJECT
+    // The journal window reads the results by name once this window has closed.
+    Q_PROPERTY(bool risultatoImport MEMBER risultatoImport)
+    Q_PROPERTY(qint32 numeroRegistrazioneImport MEMBER numeroRegistrazioneImport)
 public:
     // The code fields that have a value list.
     enum class Lista { Causale, Sottoconto, Nazione, Pagamento, Listino };
@@ -71,8 +74,14 @@ public:
     // lblReverseCharge shown exactly when txtNomeFile names a plain reverse-charge invoice.
     void AggiornaIndicatoreReverseCharge();
     // The XML signed in percorsoFirmato (a base64 text decoded first) written to
-    // percorsoXml; a signature that does not match its content is logged.
+    // percorsoXml; a signature that does not match its content is logged. The
+    // exchange client decodes a base64 text over 500,000 bytes ("-E:DC") and
+    // extracts what could not be opened here ("-E:EX"), when it is installed.
+    // True when a file exists at percorsoXml at the end.
     bool EstraiFatturaFirmata(const QString& percorsoFirmato, const QString& percorsoXml, LogImportFE* log);
+    // The exchange client named by "Comando client SDI" ("C:\Dalvo\Dalvo.exe" when
+    // empty), or "" when no executable file is there.
+    QString ProgrammaClientSdi() const;
     // The document date ("dd/mm/yyyy") of an invoice file of the folder, "" when none.
     QString GetDataFatturaFile(const QString& cartella, const QString& nomeFile);
     void MostraAnteprima();
@@ -95,6 +104,8 @@ public:
     static std::function<QDate()> Oggi;
     // The folder picker of cmdSfogliaCartella: the chosen folder, "" when cancelled.
     static std::function<QString(QWidget*, const QString& iniziale)> ScegliCartella;
+    // How long a step of the exchange client may run before it is stopped (ms).
+    static int TempoMassimoClientSdi;
     // The copy a move falls back on when a rename is not possible.
     static std::function<bool(const QString& sorgente, const QString& destinazione)> CopiaPerSpostamento;
     // The transcoding window in call mode, for the codes of an invoice without a mapping.
@@ -135,6 +146,12 @@ private:
     void Avviso(const QString& testo);
     void Evidenzia(QWidget* campo, int scheda);
     QString CopiaLeggibile(const QString& xml);
+    // A step of the exchange client on `ingresso` writing `uscita`: True when it left
+    // a file there. A client that cannot start, crashes or is stopped at the time-out
+    // counts as writing nothing (a partial file is removed).
+    bool PassoClientSdi(const QString& passo, const QString& ingresso, const QString& uscita) const;
+    // The stylesheet of the preview by the invoice's FatturaPA version, "" for none.
+    QString FoglioStile(const QString& xml) const;
     bool SpostaFile(const QString& sorgente, const QString& destinazione);
     QString CartellaSpostamento();
     bool ApriLog(QFile& file);

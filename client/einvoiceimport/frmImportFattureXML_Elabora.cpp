@@ -4,6 +4,7 @@
 #include "frmImportFattureXML.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "common/modShellSync.h"
 #include "controls/ActiveBar.h"
 #include "core/clsRiferimentiStandard.h"
 #include "duedates/clsElaboraFatture.h"
@@ -51,6 +52,8 @@ std::function<QString(QWidget*, const QString&)> frmImportFattureXML::ScegliCart
         return mcr::SfogliaCartelle(iniziale, owner, QStringLiteral("&Selezionare la directory con i file fatture da importare:"));
     };
 
+int frmImportFattureXML::TempoMassimoClientSdi = 120000;
+
 std::function<bool(const QString&, const QString&)> frmImportFattureXML::CopiaPerSpostamento =
     [](const QString& sorgente, const QString& destinazione) { return QFile::copy(sorgente, destinazione); };
 
@@ -65,6 +68,34 @@ qint16 Tipo(const Variant& v) {
 }
 
 QString Estensione(const QString& path) { return QFileInfo(path).suffix().toLower(); }
+
+// A base64 text up to this size on disk is decoded here; a larger one is first
+// handed to the exchange client.
+constexpr qint64 kMassimoBase64 = 500000;
+
+const QString kNamespace11 = QStringLiteral("http://www.fatturapa.gov.it/sdi/fatturapa/v1.1");
+const QString kNamespace12 = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
+
+// A stylesheet of the program folder by its name, given the program's own
+// stylesheet when it is missing.
+QString FoglioProgramma(const QString& nome) {
+    const QString path = QDir(mrc::PathApplicazione()).filePath(nome);
+    if (!QFileInfo::exists(path)) {
+        QSaveFile f(path);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(mcr::FoglioStileFatturaPA());
+            f.commit();
+        }
+    }
+    return path;
+}
+
+// Whether the file's text holds the text, read as bytes, without regard to case.
+bool ContieneTesto(const QString& path, const QString& testo) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.readAll().toLower().contains(testo.toLower().toUtf8());
+}
 
 } // namespace
 
@@ -207,6 +238,30 @@ QString frmImportFattureXML::CopiaLeggibile(const QString& xml) {
     return copia;
 }
 
+QString frmImportFattureXML::ProgrammaClientSdi() const {
+    QString programma = vb::AsText(
+        objRiferimentiStandard->GetRiferimentoStandard(Variant(QStringLiteral("Comando client SDI")), Variant(QString())));
+    if (programma.isEmpty()) programma = QStringLiteral("C:\\Dalvo\\Dalvo.exe");
+    const QFileInfo f(programma);
+    return f.isFile() && f.isExecutable() ? f.absoluteFilePath() : QString();
+}
+
+bool frmImportFattureXML::PassoClientSdi(const QString& passo, const QString& ingresso, const QString& uscita) const {
+    const QString programma = ProgrammaClientSdi();
+    if (programma.isEmpty()) return false;
+    QFile::remove(uscita);
+    try {
+        // An argument list: paths with blanks or quotes reach the client whole.
+        modShellSync::ShellSync(programma,
+                                {passo, QStringLiteral("-1:") + ingresso, QStringLiteral("-2:") + uscita},
+                                TempoMassimoClientSdi);
+    } catch (const std::exception&) {
+        QFile::remove(uscita);
+        return false;
+    }
+    return QFileInfo(uscita).isFile();
+}
+
 bool frmImportFattureXML::EstraiFatturaFirmata(const QString& percorsoFirmato, const QString& percorsoXml,
                                                LogImportFE* log) {
     QString sorgente = percorsoFirmato;
@@ -218,21 +273,31 @@ bool frmImportFattureXML::EstraiFatturaFirmata(const QString& percorsoFirmato, c
         if (!contenuto.isEmpty() && objImport->IsBase64String(QString::fromLatin1(contenuto))) {
             const QString copia =
                 NomeFileUnivoco(CartellaLavoro(QStringLiteral("TEMP_DECODE_BASE64")), QFileInfo(percorsoFirmato).fileName());
-            QFile c(copia);
-            if (c.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                c.write(objImport->DecodeFile(contenuto));
-                c.close();
-                sorgente = copia;
+            const bool dalClient = contenuto.size() > kMassimoBase64 &&
+                                   PassoClientSdi(QStringLiteral("-E:DC"), percorsoFirmato, copia) &&
+                                   QFileInfo(copia).size() > 0;
+            if (!dalClient) {
+                QFile c(copia);
+                if (c.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    c.write(objImport->DecodeFile(contenuto));
+                    c.close();
+                }
             }
+            if (QFileInfo(copia).isFile()) sorgente = copia;
         }
     }
     QFile::remove(percorsoXml);
     bool firmaValida = true;
-    const bool estratto = EstraiFileP7M(sorgente, percorsoXml, &firmaValida);
+    bool estratto = EstraiFileP7M(sorgente, percorsoXml, &firmaValida) && QFileInfo(percorsoXml).size() > 0;
+    if (!estratto && PassoClientSdi(QStringLiteral("-E:EX"), sorgente, percorsoXml)) {
+        // The client checks nothing we could report.
+        estratto = true;
+        firmaValida = true;
+    }
     if (estratto && !firmaValida && log)
         log->Riga(QStringLiteral("- Attenzione: la firma del file '") + percorsoFirmato +
                   QStringLiteral("' non corrisponde al contenuto."));
-    return estratto && QFileInfo(percorsoXml).isFile();
+    return QFileInfo(percorsoXml).isFile();
 }
 
 QString frmImportFattureXML::GetDataFatturaFile(const QString& cartella, const QString& nomeFile) {
@@ -585,25 +650,49 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
 
 // ---- Preview ----
 
+QString frmImportFattureXML::FoglioStile(const QString& xml) const {
+    if (ContieneTesto(xml, kNamespace11)) return FoglioProgramma(QStringLiteral("fatturapa_v1.1.xsl"));
+    if (!ContieneTesto(xml, kNamespace12)) return QString();
+    // The setting names a file of the program folder: a path leading elsewhere is not taken.
+    const QString scelto = vb::AsText(objRiferimentiStandard->GetRiferimentoStandard(
+        Variant(QStringLiteral("Fattura elettronica: foglio stile")), Variant(QString())));
+    const bool semplice = !scelto.isEmpty() && !scelto.contains(QLatin1Char('/')) &&
+                          !scelto.contains(QLatin1Char('\\')) && scelto != QLatin1String(".") &&
+                          scelto != QLatin1String("..");
+    if (semplice && QFileInfo(QDir(mrc::PathApplicazione()).filePath(scelto)).isFile())
+        return QDir(mrc::PathApplicazione()).filePath(scelto);
+    return FoglioProgramma(QStringLiteral("XSL fatturaordinaria.xsl"));
+}
+
 void frmImportFattureXML::ApriAnteprimaFattura(const QString& xml) {
-    const QString uscita = NomeFileUnivoco(CartellaLavoro(QStringLiteral("Temp")), QFileInfo(xml).completeBaseName() +
-                                                                                        QStringLiteral(".html"));
-    if (mcr::MakeAnteprimaFatturaElettronica(xml, mcr::PercorsoFoglioStileFatturaPA(), uscita))
-        modRavoServer::ApriDocumento(uscita);
+    QString nome = QFileInfo(xml).fileName();
+    nome.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QString uscita = QDir(CartellaLavoro(QStringLiteral("Temp"))).filePath(nome + QStringLiteral(".html"));
+    const QString foglio = FoglioStile(xml);
+    // No stylesheet, or one that could not render it (already reported): the XML itself.
+    QString mostrato = xml;
+    if (!foglio.isEmpty() && mcr::MakeAnteprimaFatturaElettronica(xml, foglio, uscita)) mostrato = uscita;
+    modRavoServer::ApriDocumento(mostrato);
     if (chkShowAllegati->isChecked()) MostraAllegatiFattura(xml);
 }
 
 void frmImportFattureXML::MostraAllegatiFattura(const QString& xml) {
+    const QString cartella = CartellaLavoro(QStringLiteral("Temp_Extract_Attachment"));
+    if (!objImport->IsFatturaOrdinaria(xml)) return;
     qint32 quanti = 0;
     QStringList allegati;
-    const QString cartella = CartellaLavoro(QStringLiteral("Temp_Extract_Attachment"));
     if (objImport->ShowAttachmentsFatturaPAPR(xml, cartella, quanti, allegati) && quanti > 0)
         modRavoServer::ApriDocumento(objImport->GetPathAttachmentTmp(cartella, QFileInfo(xml).fileName()));
 }
 
 void frmImportFattureXML::MostraAnteprima() {
     const QString nome = txtNomeFile->text().trimmed();
-    if (nome.isEmpty() || !QFileInfo(nome).isFile()) {
+    if (nome.isEmpty()) {
+        Avviso(QStringLiteral("Indicare il file da cui importare i dati."));
+        mfc::ImpostaFocus(txtNomeFile);
+        return;
+    }
+    if (!QFileInfo(nome).isFile()) {
         Avviso(QStringLiteral("File inesistente o percorso non accessibile. Indicare un percorso valido."));
         mfc::ImpostaFocus(txtNomeFile);
         return;
@@ -612,9 +701,17 @@ void frmImportFattureXML::MostraAnteprima() {
     if (Estensione(nome) == QLatin1String("p7m")) {
         xml = QDir(CartellaLavoro(QStringLiteral("Temp"))).filePath(QFileInfo(nome).fileName().chopped(4));
         if (!EstraiFatturaFirmata(nome, xml, nullptr)) {
-            Avviso(QStringLiteral("Impossibile estrarre il contenuto del file '") + nome + QStringLiteral("'."));
+            Avviso(QStringLiteral("Impossibile estrarre il contenuto del file '") + nome +
+                   QStringLiteral("', verificare che il file sia nel formato corretto e che si disponga dei permessi di "
+                                  "scrittura nella cartella che lo contiene (necessari per l'operazione di estrazione), "
+                                  "operazione interrotta."));
             return;
         }
+    }
+    if (Estensione(xml) != QLatin1String("xml")) {
+        Avviso(QStringLiteral("Impossibile elaborare il file '") + xml +
+               QStringLiteral("' in quanto non in formato XML, operazione interrotta."));
+        return;
     }
     ApriAnteprimaFattura(CopiaLeggibile(xml));
 }

@@ -7,6 +7,9 @@
 #include "assetprocessing/frmCespitiContabilizza.h"
 #include "assetprocessing/frmCespitiSpeseMan.h"
 #include "assetprocessing/frmCespitiRegistro.h"
+#include "assetprocessing/frmCespitiStampaMovimenti.h"
+#include "assetprocessing/frmCespitiStampaSchede.h"
+#include "assetprocessing/frmStampaPianoAmm.h"
 #include "assets/frmCespitiCategorie.h"
 #include "assets/frmCausaleCespiti.h"
 #include "assets/frmCausaliCespiti.h"
@@ -27,6 +30,7 @@
 #include "einvoice/frmParametriFECodiciStandard.h"
 #include "einvoice/frmTrascodifiche.h"
 #include "einvoiceimport/frmImportFattureXML.h"
+#include "einvoiceimport/frmPAContratti.h"
 #include "Finestre.h"
 #include "accounts/frmCausaliContabiliAv.h"
 #include "accounts/frmPianoContiAv.h"
@@ -47,6 +51,7 @@
 #include "maintenance/frmCompattamentoPrimaNota.h"
 #include "maintenance/frmElaborazioneFatture.h"
 #include "administration/frmCaricaTabelleStandard.h"
+#include "administration/frmExportRavo.h"
 #include "administration/frmGestioneAziende.h"
 #include "main/modRavoClientAzienda.h"
 #include "payments/frmDistinteBonifici.h"
@@ -130,6 +135,7 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmTrascodifiche"), [] { return new client::frmTrascodifiche; });
     Register(QStringLiteral("frmParametriFECodiciStandard"), [] { return new client::frmParametriFECodiciStandard; });
     Register(QStringLiteral("frmImportFattureXML"), [] { return new client::frmImportFattureXML; });
+    Register(QStringLiteral("frmPAContratti"), [] { return new client::frmPAContratti; });
     // Customers and suppliers.
     Register(QStringLiteral("frmClientiFornitori"), [] { return new client::frmClientiFornitori; });
     Register(QStringLiteral("frmGruppiCliFor"), [] { return new client::frmGruppiCliFor; });
@@ -151,6 +157,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmCespitiContabilizza"), [] { return new client::frmCespitiContabilizza; });
     Register(QStringLiteral("frmCespitiSpeseMan"), [] { return new client::frmCespitiSpeseMan; });
     Register(QStringLiteral("frmCespitiRegistro"), [] { return new client::frmCespitiRegistro; });
+    Register(QStringLiteral("frmCespitiStampaMovimenti"), [] { return new client::frmCespitiStampaMovimenti; });
+    Register(QStringLiteral("frmCespitiStampaSchede"), [] { return new client::frmCespitiStampaSchede; });
+    Register(QStringLiteral("frmStampaPianoAmm"), [] { return new client::frmStampaPianoAmm; });
     Register(QStringLiteral("frmCespiti"), [] { return new client::frmCespiti; });
     Register(QStringLiteral("frmCespitiSaldiIniziali"), [] { return new client::frmCespitiSaldiIniziali; });
     Register(QStringLiteral("frmPianoContiCerca"), [] { return new client::frmPianoContiCerca; });
@@ -191,6 +200,7 @@ void RegistraFinestre() {
     // Year-end and company administration.
     Register(QStringLiteral("frmCambioEsercizio"), [] { return new client::frmCambioEsercizio; });
     Register(QStringLiteral("frmCaricaTabelleStandard"), [] { return new client::frmCaricaTabelleStandard; });
+    Register(QStringLiteral("frmExportRavo"), [] { return new client::frmExportRavo; });
     {
         namespace mrc = client::modRavoClient;
         client::frmGestioneAziende::aperture = {

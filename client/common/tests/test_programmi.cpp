@@ -52,6 +52,25 @@ TEST_F(ProgrammiTest, ShellSyncReturnsTheExitCodeAndKeepsArgumentsApart)
     EXPECT_LT(t.elapsed(), 10000);
 }
 
+// A secret reaches the program on its standard input, which is then closed (the
+// program sees its end), and never among the arguments; a program that does not
+// read it still runs to its end.
+TEST_F(ProgrammiTest, ShellSyncHandsStandardInputAndClosesIt)
+{
+    const QString ricevuto = home() + QStringLiteral("/ricevuto");
+    const QByteArray segreto = QByteArrayLiteral("id segreto \xc3\xa8\n");
+    EXPECT_EQ(modShellSync::ShellSync(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("cat > \"$0\"; exit 4"), ricevuto}, 10000,
+                                      segreto),
+              4);
+    EXPECT_EQ(leggi(ricevuto), segreto);
+    EXPECT_EQ(modShellSync::ShellSync(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}, 10000,
+                                      QByteArray(1 << 20, 'x')),
+              0);
+    EXPECT_THROW(modShellSync::ShellSync(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 300, segreto),
+                 RuntimeError);
+}
+
 TEST_F(ProgrammiTest, MailGoesToTheMailClientWithItsAttachments)
 {
     const QString a = scrivi(QStringLiteral("a.pdf"), "A");

@@ -8,7 +8,10 @@
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +23,7 @@
 #include "inputs/CommandBrowse.h"
 #include "inputs/CommandMappe.h"
 #include "inputs/CommandPhone.h"
+#include "inputs/CommandWSFE.h"
 #include <QUrlQuery>
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -1056,6 +1060,49 @@ TEST_P(PulsantiClientiFornitori, SitoWebEChiaviDegliScript) {
         w->close();
         w.reset();
     }
+}
+
+// The recipient-code button takes the window's boxes when a click gives it the
+// focus; its codes and the index query count as edits of the record.
+TEST_P(PulsantiClientiFornitori, CodiceSdiDaPulsante) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("RAVO_HOME", home.path().toUtf8());
+    const QString strumento = home.filePath(QStringLiteral("Vexorin"));
+    {
+        QFile f(strumento);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s' '{\"des_ou\":\"ente di prova\",\"comune\":\"Forl\303\254\",\"cf\":null}' > \"$1\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    esegui(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES (?, ?)"),
+           {Variant(CommandWSFE::kComandoVexorin), Variant(strumento)});
+    apri();
+    carica(QStringLiteral("12"));
+    w->cmbTipoSoggettoFE->setCurrentIndex(1);
+    ASSERT_TRUE(w->cwsFE->isEnabled());
+    w->txtCF->setText(QStringLiteral("VECCHIO"));
+    w->DatiModificati = false;
+    QTest::mouseClick(w->cwsFE->cmdWSFE, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w->cwsFE->ComboboxTipoSoggetto(), w->cmbTipoSoggettoFE);
+    EXPECT_EQ(w->cwsFE->TextboxIDUnivoco(), w->txtCodiceUnivocoPA);
+    w->cwsFE->mnuPopup->close();
+    w->cwsFE->mnuSette0->trigger();
+    EXPECT_EQ(w->txtCodiceUnivocoPA->text(), QStringLiteral("0000000"));
+    EXPECT_TRUE(w->DatiModificati);
+
+    w->DatiModificati = false;
+    w->cwsFE->mnuWizard->trigger();
+    EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("ENTE DI PROVA"));
+    EXPECT_EQ(w->txtLocalità->text(), QStringLiteral("FORLÌ"));
+    EXPECT_EQ(w->txtCF->text(), QString());
+    EXPECT_TRUE(w->DatiModificati);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Metodo mnuWizard_Click"));
+    w->DatiModificati = false;
+    qunsetenv("RAVO_HOME");
 }
 
 // A name typed in a code field opens the list searched by it; a list closed

@@ -1,16 +1,21 @@
 // The import run of the e-invoice import window: the checks before it starts, a
 // single file (plain or signed) and a folder imported into the journal, the log,
 // the moves of imported files and the two results read by the journal window.
+#include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include "controls/FormRegistry.h"
 #include "core/clsDB.h"
 #include "core/modRavoServer.h"
 #include "einvoice/tests/ImportFixture.h"
 #include "einvoiceimport/frmImportFattureXML.h"
+#include "fields/tests/RispostaDialogo.h"
 #include "inputs/TextBoxDate.h"
+#include "journal/frmPrimaNota.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +32,7 @@ using namespace ravo::client;
 using namespace ravo::test;
 
 namespace mrc = ravo::client::modRavoClient;
+namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
@@ -70,8 +76,10 @@ protected:
         mrc::CodiceAziendaAttiva = QStringLiteral("AZ1");
         mrc::PathArchiviAzienda = dir.filePath(QStringLiteral("azienda"));
         modRavoServer::RegistraApriDocumento([this](const QString& p) { aperti << p; });
-        m_copia = frmImportFattureXML::CopiaPerSpostamento;
-        m_trascodifiche = frmImportFattureXML::FinestraTrascodifiche;
+        // The program folder (work folders, stylesheets) is the test's own.
+        programma = dir.filePath(QStringLiteral("programma"));
+        QDir().mkpath(programma);
+        qputenv("RAVO_HOME", programma.toUtf8());
         frmImportFattureXML::FinestraTrascodifiche = nullptr;
         cn->Execute("UPDATE [Causali Contabili] SET [SerieProposta] = 'RC' WHERE [CodiceCausale] = 'FA'");
         cn->Execute("DELETE FROM [Pagamenti]");
@@ -96,6 +104,9 @@ protected:
     void TearDown() override {
         w.reset();
         modRavoServer::RegistraApriDocumento([](const QString&) {});
+        if (m_home.isNull()) qunsetenv("RAVO_HOME");
+        else qputenv("RAVO_HOME", m_home);
+        frmImportFattureXML::TempoMassimoClientSdi = m_tempoClient;
         frmImportFattureXML::CopiaPerSpostamento = m_copia;
         frmImportFattureXML::FinestraTrascodifiche = m_trascodifiche;
         mrc::objDB.reset();
@@ -147,13 +158,46 @@ protected:
         return m;
     }
 
+    // A stand-in exchange client, named by "Comando client SDI": a script that
+    // records its arguments, one call a line, then runs `corpo`.
+    void Client(const QString& corpo) {
+        const QString p = dir.filePath(QStringLiteral("client sdi.sh"));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n%2").arg(Registro(), corpo).toUtf8());
+        f.close();
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Scelta(QStringLiteral("Comando client SDI"), p);
+    }
+    QString Registro() const { return dir.filePath(QStringLiteral("chiamate.txt")); }
+    QStringList Chiamate() const {
+        QFile f(Registro());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    static QByteArray Leggi(const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
+    }
+    QString FileDi(const QString& nome, const QByteArray& contenuto) {
+        const QString p = dir.filePath(nome);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenuto);
+        return p;
+    }
+
     std::unique_ptr<frmImportFattureXML> w;
     QStringList aperti;
-    QString sorgente, conservate;
+    QString sorgente, conservate, programma;
 
 private:
-    std::function<bool(const QString&, const QString&)> m_copia;
-    std::function<void(const QString&, const QString&, const QStringList&)> m_trascodifiche;
+    QByteArray m_home = qgetenv("RAVO_HOME");
+    int m_tempoClient = frmImportFattureXML::TempoMassimoClientSdi;
+    // Kept at construction: TearDown restores them after a skipped SetUp too.
+    std::function<bool(const QString&, const QString&)> m_copia = frmImportFattureXML::CopiaPerSpostamento;
+    std::function<void(const QString&, const QString&, const QStringList&)> m_trascodifiche =
+        frmImportFattureXML::FinestraTrascodifiche;
 };
 
 // The checks before a run: the first default missing names its field, brings its
@@ -455,6 +499,346 @@ TEST_P(ImportEsecuzione, CartellaPerDataArrivo) {
         date << vb::CDate(rs.Fields(1).Value()).date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
                     vb::AsText(rs.Fields(2).Value());
     EXPECT_EQ(date, (QStringList{"01/02/2024 2", "01/04/2024 3", "01/05/2024 1"}));
+}
+
+// A base64 text of up to 500,000 bytes is decoded here; one byte more goes to the
+// exchange client ("-E:DC") first, and is decoded here when the client leaves nothing.
+TEST_P(ImportEsecuzione, Base64AlLimite) {
+    const QByteArray xml = Fattura("2024-03-02", "FT64").Xml();
+    const QByteArray der = Firma(xml);
+    // What the client decodes is another invoice, so its work shows in the result.
+    const QByteArray xmlClient = Fattura("2024-03-03", "FTCLIENT").Xml();
+    const QString bustaClient = FileDi(QStringLiteral("busta client.der"), Firma(xmlClient));
+    auto base64 = [&](qint64 dimensione) {
+        QByteArray b;
+        const QByteArray t = der.toBase64();
+        for (qsizetype i = 0; i < t.size(); i += 76) b += t.mid(i, 76) + "\r\n";
+        EXPECT_LE(b.size(), dimensione);
+        b.append(QByteArray(dimensione - b.size(), '\n'));
+        return b;
+    };
+    struct Caso {
+        qint64 dimensione;
+        const char* corpo;
+        bool chiamato;
+        bool dalClient;
+    };
+    const Caso casi[] = {
+        {500000, "cp '%1' \"${3#-2:}\"\n", false, false},
+        {500001, "cp '%1' \"${3#-2:}\"\n", true, true},
+        {500001, "exit 0\n", true, false},   // leaves nothing: decoded here
+        {500001, "printf '' > \"${3#-2:}\"\n", true, false},   // an empty copy is no copy
+    };
+    apri();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dimensione);
+        SCOPED_TRACE(c.corpo);
+        QFile::remove(Registro());
+        Client(QString::fromUtf8(c.corpo).arg(bustaClient));
+        const QString p = Scrivi(QStringLiteral("B 64.xml.p7m"), base64(c.dimensione));
+        ASSERT_EQ(QFileInfo(p).size(), c.dimensione);
+        const QString uscita = dir.filePath(QStringLiteral("estratta.xml"));
+        EXPECT_TRUE(w->EstraiFatturaFirmata(p, uscita, nullptr));
+        EXPECT_EQ(Leggi(uscita), c.dalClient ? xmlClient : xml);
+        const QStringList chiamate = Chiamate();
+        if (!c.chiamato) {
+            EXPECT_TRUE(chiamate.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(chiamate.size(), 1);
+        EXPECT_TRUE(chiamate[0].startsWith("-E:DC -1:" + p + " -2:" + programma + "/TEMP_DECODE_BASE64/"))
+            << chiamate[0].toStdString();
+    }
+}
+
+// What cannot be opened here goes to the exchange client ("-E:EX") when one is
+// installed; one that writes nothing, fails to start or never ends (stopped at
+// its time-out, its partial file removed) leaves no invoice.
+TEST_P(ImportEsecuzione, ClientEstrazione) {
+    const QByteArray xml = Fattura("2024-03-02", "FTEX").Xml();
+    const QString fatturaClient = FileDi(QStringLiteral("dal client.xml"), xml);
+    const QString guasto = Scrivi(QStringLiteral("X y.xml.p7m"), QByteArray("\x00\x01 non una busta", 18));
+    const QString nonEseguibile = FileDi(QStringLiteral("dalvo"), "#!/bin/sh\n");
+    frmImportFattureXML::TempoMassimoClientSdi = 1500;
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        bool estratta;
+        int chiamate;
+    };
+    const Caso casi[] = {
+        {"nessun client", [&] { Scelta(QStringLiteral("Comando client SDI"), QString()); }, false, 0},
+        {"non eseguibile", [&] { Scelta(QStringLiteral("Comando client SDI"), nonEseguibile); }, false, 0},
+        {"scrive", [&] { Client("cp '" + fatturaClient + "' \"${3#-2:}\"\n"); }, true, 1},
+        {"non scrive", [&] { Client(QStringLiteral("exit 3\n")); }, false, 1},
+        {"non termina", [&] { Client(QStringLiteral("printf '<p:Fattura' > \"${3#-2:}\"\nexec sleep 30\n")); }, false, 1},
+    };
+    apri();
+    const QString uscita = dir.filePath(QStringLiteral("uscita x.xml"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(Registro());
+        c.prepara();
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(w->EstraiFatturaFirmata(guasto, uscita, nullptr), c.estratta);
+        EXPECT_LT(t.elapsed(), 15000);
+        EXPECT_EQ(QFileInfo::exists(uscita), c.estratta);
+        if (c.estratta) EXPECT_EQ(Leggi(uscita), xml);
+        const QStringList chiamate = Chiamate();
+        ASSERT_EQ(chiamate.size(), c.chiamate);
+        if (c.chiamate) EXPECT_EQ(chiamate[0], "-E:EX -1:" + guasto + " -2:" + uscita);
+    }
+
+    // A file opened here never reaches the client.
+    Client("cp '" + fatturaClient + "' \"${3#-2:}\"\n");
+    QFile::remove(Registro());
+    const QString firmato = Scrivi(QStringLiteral("F.xml.p7m"), Firma(Fattura("2024-03-04", "FTOK").Xml()));
+    EXPECT_TRUE(w->EstraiFatturaFirmata(firmato, uscita, nullptr));
+    EXPECT_TRUE(Chiamate().isEmpty());
+
+    // The run imports what the client extracted.
+    w->txtNomeFile->setText(guasto);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport) << Messaggi().join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(conservate + QStringLiteral("/X y.xml.p7m")));
+}
+
+// A signature that does not match its content is logged; the invoice is imported all the same.
+TEST_P(ImportEsecuzione, FirmaNonCorrispondente) {
+    QByteArray der = Firma(Fattura("2024-03-02", "FTQ117").Xml());
+    const qsizetype i = der.indexOf("FTQ117");
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(der.indexOf("FTQ117", i + 1), -1);
+    der.replace(i, 6, "FTQ118");
+    const QString p = Scrivi(QStringLiteral("M.xml.p7m"), der);
+    apri();
+    w->txtNomeFile->setText(p);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport);
+    EXPECT_TRUE(Log().contains("- Attenzione: la firma del file '" + p + "' non corrisponde al contenuto."))
+        << Log().join(" | ").toStdString();
+    // What was posted is the content as it stands, changed after the signing.
+    EXPECT_EQ(vb::AsText(cn->Scalar("SELECT max([NumeroDocumento]) FROM [Prima Nota]")), QStringLiteral("118"));
+
+    // A signature that matches writes no such line.
+    aperti.clear();
+    const QString buono = Scrivi(QStringLiteral("N.xml.p7m"), Firma(Fattura("2024-03-03", "FTAA8").Xml()));
+    apri();
+    w->txtNomeFile->setText(buono);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport);
+    for (const QString& r : Log()) EXPECT_FALSE(r.contains(QLatin1String("non corrisponde"))) << r.toStdString();
+}
+
+// Files taken from the move-to folder stay where they are, single or by folder.
+TEST_P(ImportEsecuzione, CartellaDiSpostamentoUgualeAllaSorgente) {
+    QDir().mkpath(conservate);
+    sorgente = conservate;
+    const QString singolo = Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FT1").Xml());
+    apri();
+    w->txtNomeFile->setText(singolo);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport);
+    EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(singolo));
+    EXPECT_TRUE(aperti.last().endsWith(QLatin1String(".html")));
+
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-03-03", "FT2").Xml());
+    Scrivi(QStringLiteral("C.xml"), Fattura("2024-03-04", "FT3").Xml());
+    QFile::remove(singolo);
+    aperti.clear();
+    apri();
+    w->tabStandard->setCurrentIndex(1);
+    w->txtCartella->setText(conservate);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport);
+    for (const char* nome : {"B.xml", "C.xml"}) EXPECT_TRUE(QFile::exists(conservate + "/" + nome)) << nome;
+    for (const QString& r : Log()) EXPECT_FALSE(r.contains(QLatin1String("spostare"))) << r.toStdString();
+    EXPECT_EQ(QDir(conservate).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary left";
+}
+
+// The preview's stylesheet by the invoice's version: 1.1 always its own, 1.2 the
+// setting's file of the program folder when it is there, else the default; the
+// program writes its stylesheet under a missing name; no version: the XML itself.
+TEST_P(ImportEsecuzione, AnteprimaFoglioStile) {
+    auto foglio = [](const char* segno) {
+        return QStringLiteral("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                              "<xsl:template match=\"/\"><html><body>%1</body></html></xsl:template></xsl:stylesheet>")
+            .arg(QString::fromLatin1(segno))
+            .toUtf8();
+    };
+    const QString v11 = QDir(programma).filePath(QStringLiteral("fatturapa_v1.1.xsl"));
+    const QString v12 = QDir(programma).filePath(QStringLiteral("XSL fatturaordinaria.xsl"));
+    for (const auto& [p, segno] : {std::pair{v11, "SEGNO_V11"}, std::pair{v12, "SEGNO_V12"},
+                                   std::pair{QDir(programma).filePath(QStringLiteral("mio foglio.xsl")), "SEGNO_MIO"}}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(foglio(segno));
+    }
+    const QString fuori = FileDi(QStringLiteral("fuori.xsl"), foglio("SEGNO_FUORI"));
+    const QByteArray xml12 = Fattura("2024-03-02", "FT1").Xml();
+    QByteArray xml11 = xml12;
+    xml11.replace("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2",
+                  "http://www.fatturapa.gov.it/sdi/fatturapa/v1.1");
+    ASSERT_NE(xml11, xml12);
+    const QString f11 = Scrivi(QStringLiteral("IT01234567890_FPA01.xml"), xml11);
+    const QString f12 = Scrivi(QStringLiteral("IT01234567890_FPR02.xml"), xml12);
+    struct Caso {
+        QString file, impostazione;
+        const char* segno;
+    };
+    const Caso casi[] = {
+        {f11, QStringLiteral("mio foglio.xsl"), "SEGNO_V11"},
+        {f12, QStringLiteral("mio foglio.xsl"), "SEGNO_MIO"},
+        {f12, QStringLiteral("manca.xsl"), "SEGNO_V12"},
+        {f12, QStringLiteral("../fuori.xsl"), "SEGNO_V12"},
+        {f12, fuori, "SEGNO_V12"},
+        {f12, QString(), "SEGNO_V12"},
+    };
+    apri();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.impostazione.toStdString() + " " + QFileInfo(c.file).fileName().toStdString());
+        Scelta(QStringLiteral("Fattura elettronica: foglio stile"), c.impostazione);
+        aperti.clear();
+        w->txtNomeFile->setText(c.file);
+        w->MostraAnteprima();
+        ASSERT_EQ(aperti.size(), 1);
+        const QString html = programma + "/Temp/" + QFileInfo(c.file).fileName().replace('.', '_') + ".html";
+        EXPECT_EQ(aperti[0], html);
+        EXPECT_TRUE(Leggi(html).contains(c.segno));
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    // No version: the XML itself, no page.
+    const QString nota = Scrivi(QStringLiteral("nota.xml"), "<?xml version=\"1.0\"?><Nota>testo</Nota>");
+    aperti.clear();
+    w->txtNomeFile->setText(nota);
+    w->MostraAnteprima();
+    EXPECT_EQ(aperti, QStringList{nota});
+
+    // Missing default stylesheets are written from the program's own.
+    Scelta(QStringLiteral("Fattura elettronica: foglio stile"), QString());
+    for (const QString& p : {v11, v12}) ASSERT_TRUE(QFile::remove(p));
+    for (const QString& file : {f12, f11}) {
+        aperti.clear();
+        w->txtNomeFile->setText(file);
+        w->MostraAnteprima();
+        ASSERT_EQ(aperti.size(), 1);
+        EXPECT_TRUE(Leggi(aperti[0]).contains("FT1"));
+    }
+    EXPECT_EQ(Leggi(v12), mcr::FoglioStileFatturaPA());
+    EXPECT_EQ(Leggi(v11), mcr::FoglioStileFatturaPA());
+}
+
+// The preview's refusals: no file named, a signed file that is no XML once
+// unwrapped, a signed file that cannot be unwrapped; nothing is opened.
+TEST_P(ImportEsecuzione, AnteprimaRifiutata) {
+    const QString maiuscolo = Scrivi(QStringLiteral("A.P7M"), Firma(Fattura("2024-03-02", "FT1").Xml()));
+    const QString guasto = Scrivi(QStringLiteral("G.xml.p7m"), QByteArray("\x00\x02 rotto", 8));
+    const QString estrazione =
+        QStringLiteral("Impossibile estrarre il contenuto del file '%1', verificare che il file sia nel formato corretto "
+                       "e che si disponga dei permessi di scrittura nella cartella che lo contiene (necessari per "
+                       "l'operazione di estrazione), operazione interrotta.");
+    struct Caso {
+        QString file, messaggio;
+    };
+    const Caso casi[] = {
+        {QString(), QStringLiteral("Indicare il file da cui importare i dati.")},
+        {maiuscolo, "Impossibile elaborare il file '" + programma +
+                        "/Temp/A' in quanto non in formato XML, operazione interrotta."},
+        {guasto, estrazione.arg(guasto)},
+    };
+    apri();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        ui.messages.clear();
+        w->txtNomeFile->setText(c.file);
+        w->MostraAnteprima();
+        EXPECT_EQ(Messaggi(), QStringList{c.messaggio});
+        EXPECT_EQ(ui.messages.back().title, w->windowTitle());
+        EXPECT_TRUE(aperti.isEmpty());
+    }
+    EXPECT_TRUE(QFile::exists(programma + "/Temp/A")) << "the signed A.P7M was unwrapped all the same";
+}
+
+// With "Mostra allegati" the attachments of an ordinary invoice are written to a
+// folder of their own, which is opened; none for an invoice without attachments,
+// for a simplified one, or with the box unticked.
+TEST_P(ImportEsecuzione, AnteprimaAllegati) {
+    FatturaDiProva conAllegati = Fattura("2024-03-02", "FT1");
+    AllegatoFE a;
+    a.nome = QStringLiteral("contratto.txt");
+    a.contenuto = "testo del contratto";
+    conAllegati.allegati.push_back(a);
+    FatturaDiProva semplificata = Fattura("2024-03-02", "FTS");
+    semplificata.semplificata = true;
+    const QString fa = Scrivi(QStringLiteral("F A.xml"), conAllegati.Xml());
+    const QString fs = Scrivi(QStringLiteral("S.xml"), semplificata.Xml());
+    const QString fn = Scrivi(QStringLiteral("N.xml"), Fattura("2024-03-02", "FTN").Xml());
+    const QString cartella = programma + QStringLiteral("/Temp_Extract_Attachment/F_A_xml");
+    struct Caso {
+        QString file;
+        bool spunta;
+        QStringList attesi;
+    };
+    const Caso casi[] = {
+        {fa, true, {programma + "/Temp/F A_xml.html", cartella}},
+        {fa, false, {programma + "/Temp/F A_xml.html"}},
+        {fn, true, {programma + "/Temp/N_xml.html"}},
+        {fs, true, {fs}},   // no FatturaPA 1.1/1.2 namespace: the XML itself
+    };
+    apri();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QFileInfo(c.file).fileName().toStdString() + (c.spunta ? " ticked" : ""));
+        aperti.clear();
+        w->chkShowAllegati->setChecked(c.spunta);
+        w->txtNomeFile->setText(c.file);
+        w->MostraAnteprima();
+        EXPECT_EQ(aperti, c.attesi);
+    }
+    EXPECT_EQ(Leggi(cartella + QStringLiteral("/contratto.txt")), QByteArray("testo del contratto"));
+}
+
+// From the journal window: a folder imported, its log shown, the first
+// registration brought into the journal's number field.
+TEST_P(ImportEsecuzione, DallaPrimaNota) {
+    if (!FormRegistry::Exists(QStringLiteral("frmImportFattureXML")))
+        FormRegistry::Register(QStringLiteral("frmImportFattureXML"), [] { return new frmImportFattureXML; });
+    struct Via {
+        ~Via() { FormRegistry::Unregister(QStringLiteral("frmImportFattureXML")); }
+    } via;
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+    Scrivi(QStringLiteral("C.xml"), Fattura("2024-02-11", "FT2").Xml());
+    frmPrimaNota prima;
+    prima.resize(900, 700);
+    prima.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prima));
+    QApplication::processEvents();
+    ASSERT_TRUE(prima.Strumento(QStringLiteral("mnuImportFattureXML"))->Enabled());
+    bool aperta = false;
+    rispondiDialogo<frmImportFattureXML>([&](frmImportFattureXML* f) {
+        aperta = true;
+        f->tabStandard->setCurrentIndex(1);
+        f->txtCartella->setText(sorgente);
+        f->Elabora();
+    });
+    prima.Strumento(QStringLiteral("mnuImportFattureXML"))->action()->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(aperta);
+    QStringList esiti;
+    for (const QString& r : Log())
+        if (r.startsWith(QLatin1String("- Import file"))) esiti << r;
+    EXPECT_EQ(esiti, (QStringList{"- Import file '" + sorgente + "/B.xml' eseguito con successo",
+                                  "- Import file '" + sorgente + "/C.xml' eseguito con successo"}));
+    const qint32 primo = vb::CLng(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota]"));
+    ASSERT_GT(primo, 0);
+    EXPECT_EQ(prima.txtNumeroReg->text(), QString::number(primo).rightJustified(5, QLatin1Char('0')));
 }
 
 RAVO_BOTH_KINDS(ImportEsecuzione);

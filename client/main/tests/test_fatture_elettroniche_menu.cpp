@@ -8,11 +8,14 @@
 #include "einvoice/frmParametriFECodiciStandard.h"
 #include "einvoice/frmTrascodifiche.h"
 #include "einvoice/modClientSdi.h"
+#include "einvoiceimport/frmPAContratti.h"
 #include "fields/tests/RispostaDialogo.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QComboBox>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -135,6 +138,30 @@ TEST_P(FattureElettronicheDalMenu, AvvioDelClient) {
     m.Esegui_Comando_Form(QStringLiteral("mnuDalvo"));
     EXPECT_EQ(avviati, QStringList{programma + " -A:01"});
     EXPECT_EQ(ui.messages.size(), messaggi);
+}
+
+// The contracts register opens as a child window, one more at every click.
+TEST_P(FattureElettronicheDalMenu, ContrattiPubblicaAmministrazione) {
+    frmMain m;
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    ActiveBarTool* t = m.acbControlli()->Tool(QStringLiteral("popPA"), QStringLiteral("mnuPAContratti"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->Enabled());
+    const int prima = int(m.mdiArea()->subWindowList().size());
+    m.Esegui_Comando_Form(QStringLiteral("mnuPAContratti"));
+    m.Esegui_Comando_Form(QStringLiteral("mnuPAContratti"));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> figlie = m.mdiArea()->subWindowList();
+    ASSERT_EQ(int(figlie.size()), prima + 2);
+    auto* a = qobject_cast<frmPAContratti*>(figlie[prima]->widget());
+    auto* b = qobject_cast<frmPAContratti*>(figlie[prima + 1]->widget());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Contratti pubblica amministrazione"));
+    EXPECT_FALSE(b->isModal());
+    EXPECT_EQ(b->property("Tag").toString(), QString()) << "key entry";
 }
 
 RAVO_BOTH_KINDS(FattureElettronicheDalMenu);
