@@ -22,6 +22,11 @@ int Report(const QStringList& argomenti);
 // mail object to a loopback SMTP sink, against its encoded bytes written to a socket.
 int Mail(const QStringList& argomenti);
 
+// "allegati [sqlite|postgresql] [--lines N] [--turns N]": the annual customer and
+// supplier lists of a year of N VAT lines (extraction, totals, telematic file)
+// through the services, against the same statements through each engine's C API.
+int Allegati(const QStringList& argomenti);
+
 // "posting [sqlite|postgresql] [--count N]": new journal registrations saved through
 // the services, against the same statements through each engine's C API.
 int Posting(const QStringList& argomenti);

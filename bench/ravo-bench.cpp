@@ -11,6 +11,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
+        {QStringLiteral("allegati"), ravo::bench::Allegati},
         {QStringLiteral("balances"), ravo::bench::Balances},
         {QStringLiteral("bankfile"), ravo::bench::BankFile},
         {QStringLiteral("billposting"), ravo::bench::BillPosting},

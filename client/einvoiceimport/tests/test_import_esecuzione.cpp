@@ -841,6 +841,41 @@ TEST_P(ImportEsecuzione, DallaPrimaNota) {
     EXPECT_EQ(prima.txtNumeroReg->text(), QString::number(primo).rightJustified(5, QLatin1Char('0')));
 }
 
+// A signed single file that is a reverse-charge invoice once unwrapped needs the
+// reverse-charge defaults before its import, as a plain one does; an ordinary
+// signed invoice does not.
+TEST_P(ImportEsecuzione, FirmatoReverseChargeSenzaDefault) {
+    Scelta(kPrefisso + "sottoconto clienti", "");
+    FatturaDiProva rc = Fattura("2024-03-02", "FTRC1");
+    rc.linee = {LineaFE{}};
+    rc.linee[0].aliquota = QStringLiteral("0.00");
+    rc.linee[0].natura = QStringLiteral("N6.7");
+    rc.riepiloghi = {RiepilogoFE{}};
+    rc.riepiloghi[0].aliquota = QStringLiteral("0.00");
+    rc.riepiloghi[0].natura = QStringLiteral("N6.7");
+    rc.riepiloghi[0].imposta = QStringLiteral("0.00");
+    rc.totale = QStringLiteral("100.00");
+    const QString firmato = Scrivi(QStringLiteral("RC.xml.p7m"), Firma(rc.Xml()));
+    apri();
+    w->txtNomeFile->setText(firmato);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_EQ(Messaggi(), QStringList{QStringLiteral(
+                              "Indicare il sottoconto clienti da utilizzare per le fatture con reverse charge")});
+    EXPECT_EQ(w->tabStandard2->currentIndex(), 1);
+    EXPECT_TRUE(w->txtSottoconto[5]->hasFocus());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(firmato));
+    EXPECT_EQ(UltimaRegistrazione(), 0);
+
+    const QString ordinaria = Scrivi(QStringLiteral("OR.xml.p7m"), Firma(Fattura("2024-03-03", "FTOR1").Xml()));
+    ui.messages.clear();
+    w->txtNomeFile->setText(ordinaria);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->risultatoImport) << Messaggi().join(" | ").toStdString();
+}
+
 RAVO_BOTH_KINDS(ImportEsecuzione);
 
 } // namespace

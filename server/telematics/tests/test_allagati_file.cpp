@@ -1,0 +1,301 @@
+// The telematic file of the annual lists: byte for byte against golden files, the
+// cut of a list into records of 70 fields, an empty year, the field formatters, and
+// the refusals that leave an older file as it was.
+#include "AllegatiCliForFixture.h"
+#include "runtime/RuntimeError.h"
+#include "telematics/FileTelematico.h"
+#include <QTemporaryDir>
+#include <functional>
+#include <unistd.h>
+
+using namespace ravo;
+
+namespace {
+
+QStringList Righe(const QByteArray& b) {
+    QStringList out;
+    for (const QByteArray& r : b.split('\n'))
+        if (!r.isEmpty()) out << QString::fromLatin1(r);
+    return out;
+}
+
+class FileAllegati : public test::AllegatiCliForTest {
+protected:
+    QTemporaryDir dir;
+
+    static DatiFileTelematico PersonaFisica() {
+        DatiFileTelematico d;
+        d.CodiceFiscaleContrib = Variant("rssmra80a01h501u");
+        d.PartitaIVAContri = Variant("01234567890");
+        d.Cognome = Variant("Dell'Acqua Bianchi Verdi Ner");
+        d.Nome = Variant("Maria Antonietta Giuseppin");
+        d.Sesso = Variant("f");
+        d.DataNascita = Variant("01/02/1980");
+        d.ComuneNascita = Variant("Forlì");
+        d.ProvinciaNascita = Variant("fc");
+        d.Denominazione = Variant("");
+        d.ComuneSedeLegale = Variant("");
+        d.ProvinciaSedeLegale = Variant("");
+        d.CodiceFiscaleSogg = Variant("");
+        d.AnnoRiferimento = Variant("2010");
+        d.ProgrInvioTelem = Variant(0);
+        d.NumTotInviiTelem = Variant(0);
+        d.CodFiscIntermediario = Variant(" BNCLCU70B02F205X ");
+        d.NumIscrizioneCaf = Variant("123");
+        d.ImpTrasmetViaTelemComun = Variant(1);
+        d.DataImpegno = Variant("15/03/2011");
+        d.DatiCliFor = Variant(0);
+        return d;
+    }
+    static DatiFileTelematico Societa() {
+        DatiFileTelematico d;
+        d.CodiceFiscaleContrib = Variant("01234567890");
+        d.PartitaIVAContri = Variant("01234567890");
+        for (Variant* v : {&d.Cognome, &d.Nome, &d.Sesso, &d.DataNascita, &d.ComuneNascita, &d.ProvinciaNascita,
+                           &d.CodiceFiscaleSogg, &d.CodFiscIntermediario, &d.DataImpegno})
+            *v = Variant("");
+        d.Denominazione = Variant("Ditta Prova S.r.l.");
+        d.ComuneSedeLegale = Variant("Milano");
+        d.ProvinciaSedeLegale = Variant("mi");
+        d.AnnoRiferimento = Variant(2010);
+        d.ProgrInvioTelem = Variant(0);
+        d.NumTotInviiTelem = Variant(0);
+        d.NumIscrizioneCaf = Variant("abc");
+        d.ImpTrasmetViaTelemComun = Variant(0);
+        d.DatiCliFor = Variant(1);
+        return d;
+    }
+    // Five customers of ten fields and one of `ultimo` fields, one supplier.
+    void SeiClienti(int ultimo) {
+        const char* dieci[] = {"CL004001", "CL004002", "CL005001", "CL006001", "CL007001",
+                               "CL008001", "CL008002", "CL009001", "CL010001", "CL011001"};
+        int p = 0;
+        for (int k = 0; k < 6; ++k) {
+            const QByteArray codice = QStringLiteral("C%1").arg(k + 1, 5, 10, QLatin1Char('0')).toLatin1();
+            const QByteArray pi = QStringLiteral("%1").arg(k + 1, 11, 10, QLatin1Char('0')).toLatin1();
+            for (int i = 0; i < (k < 5 ? 10 : ultimo); ++i)
+                Coppia(2010, ++p, "C", codice.constData(), "Cliente", "", pi.constData(), dieci[i],
+                       k < 5 ? 10 * k + i + 1 : 100 + i);
+        }
+        Coppia(2010, ++p, "F", "F00001", "Fornitore", "", "22222222222", "FR004001", 1);
+    }
+    QString Scrivi(const DatiFileTelematico& d, const QString& nome = QStringLiteral("ECF10001.txt")) {
+        const QString file = dir.filePath(nome);
+        EXPECT_TRUE(a.MakeFileTelematico(file, d).isEmpty());
+        return file;
+    }
+};
+
+TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
+    Coppia(2010, 1, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL004001", 1235);
+    Coppia(2010, 2, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL004002", 272);
+    Coppia(2010, 3, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL005001", -101);
+    Coppia(2010, 5, "C", "000002", "Senza partita IVA", "", "", "CL006001", 50);
+    Coppia(2010, 7, "F", "F00001", "Uno", "09876543210", "09876543210", "FR005001", 500);
+    Coppia(2010, 8, "F", "F00001", "Uno", "09876543210", "09876543210", "FR004001", 100);
+    Coppia(2010, 9, "F", "F00001", "Uno", "09876543210", "09876543210", "FR004002", 22);
+    Coppia(2010, 12, "F", "F00001", "Uno", "09876543210", "09876543210", "FR010001", 200);
+    Coppia(2010, 13, "F", "F00002", "Due", "bnclcu70b02f205x", "11111111111", "FR007001", 7);
+    Coppia(2011, 1, "F", "F00002", "Altro anno", "", "11111111111", "FR007001", 9);
+    const QString file = Scrivi(PersonaFisica());
+    const QByteArray scritto = test::LeggiFile(file);
+    EXPECT_EQ(scritto, test::LeggiFile(test::CartellaGoldenAllegati() + "/ecf_persona_fisica.txt"));
+
+    // The layout's invariants, whatever the golden says.
+    const QStringList r = Righe(scritto);
+    ASSERT_EQ(r.size(), 5);
+    for (const QString& l : r) EXPECT_EQ(l.size(), 1799) << "1,798 characters and CR";
+    EXPECT_EQ(scritto.count("\r\n"), 5);
+    EXPECT_EQ(r[4].mid(1), r[0].mid(1));
+    EXPECT_EQ(r[4][0], '9');
+    EXPECT_EQ(QString(r[0]).mid(265, 4), "2010");
+    EXPECT_EQ(QString(r[0]).mid(293, 5), "00123");
+    EXPECT_EQ(QString(r[0]).mid(95, 5), QString::fromLatin1("FORL\xCC"));
+    // A negative amount: the sign right before the digits.
+    EXPECT_EQ(r[1].mid(1 + 24 * 5, 24), "CL005001            -101");
+    // An empty VAT number still has its field: the code and 16 blanks.
+    EXPECT_EQ(r[1].mid(1 + 24 * 8, 24), "CL003001" + QString(16, ' '));
+}
+
+TEST_P(FileAllegati, UnaListaDi71Campi) {
+    SeiClienti(9);
+    const QString file = Scrivi(Societa());
+    const QByteArray scritto = test::LeggiFile(file);
+    EXPECT_EQ(scritto, test::LeggiFile(test::CartellaGoldenAllegati() + "/ecf_71_campi.txt"));
+    const QStringList r = Righe(scritto);
+    ASSERT_EQ(r.size(), 6);
+    // The 71st field alone in the second customer record; the supplier list numbered from 1.
+    EXPECT_EQ(r[2].left(1 + 24), "1CL010001             108");
+    EXPECT_EQ(r[2].mid(25, 24 * 69 + 116), QString(24 * 69 + 116, ' '));
+    EXPECT_EQ(r[3].left(1 + 24), "2FR001001               1");
+    EXPECT_EQ(r[4].mid(1, 16), "0000000600000001");
+
+    // Exactly 70 fields: one record, no empty one after it.
+    cn->Execute("DELETE FROM [Allegati CliFor Totali]");
+    SeiClienti(8);
+    const QStringList s = Righe(test::LeggiFile(Scrivi(Societa())));
+    ASSERT_EQ(s.size(), 5);
+    EXPECT_EQ(s[1][0], '1');
+    EXPECT_EQ(s[1].mid(1 + 24 * 69, 8), "CL009001");
+    EXPECT_EQ(s[2][0], '2');
+}
+
+TEST_P(FileAllegati, AnnoVuoto) {
+    Coppia(2011, 1, "C", "000001", "Altro anno", "", "01234567890", "CL004001", 5);
+    for (const Variant& anno : {Variant(2010), Variant("")}) {
+        DatiFileTelematico d = Societa();
+        d.AnnoRiferimento = anno;
+        const QStringList r = Righe(test::LeggiFile(Scrivi(d)));
+        ASSERT_EQ(r.size(), 3);
+        EXPECT_EQ(r[0].mid(265, 4), anno.isEmpty() || vb::AsText(anno).isEmpty() ? "0000" : "2010");
+        QString totali = "3" + QString(16, '0');
+        for (int i = 0; i < 22; ++i) totali += QString(19, ' ') + '0';
+        EXPECT_EQ(r[1], totali + QString(1340, ' ') + "A\r");
+        EXPECT_EQ(r[2].mid(1), r[0].mid(1));
+    }
+}
+
+// Refused values name their field and subject, and leave the older file whole.
+TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
+    Coppia(2010, 1, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL004001", 1235);
+    const QString file = Scrivi(PersonaFisica());
+    const QByteArray prima = test::LeggiFile(file);
+    ASSERT_EQ(prima.size(), 4 * 1800);
+
+    struct Caso {
+        const char* nome;
+        std::function<void(DatiFileTelematico&)> cambia;
+        const char* coppia;  // a customer's tax code written into its pair, or nullptr
+        QStringList parole;  // what the message must name
+    };
+    const Caso casi[] = {
+        {"CAF di sei cifre", [](DatiFileTelematico& d) { d.NumIscrizioneCaf = Variant(123456); }, nullptr,
+         {"123456", "C.A.F."}},
+        {"anno di cinque cifre", [](DatiFileTelematico& d) { d.AnnoRiferimento = Variant(20100); }, nullptr, {"20100"}},
+        {"cognome fuori Windows-1252", [](DatiFileTelematico& d) { d.Cognome = Variant(QStringLiteral("Łukasz")); },
+         nullptr, {"Cognome", "contribuente"}},
+        {"partita IVA troppo lunga", [](DatiFileTelematico& d) { d.PartitaIVAContri = Variant("IT01234567890"); },
+         nullptr, {"IT01234567890", "Partita IVA"}},
+        {"codice fiscale del cliente", [](DatiFileTelematico&) {}, "RSSŁRA80A01H501U", {"CL002001", "cliente 000002"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        DatiFileTelematico d = PersonaFisica();
+        c.cambia(d);
+        if (c.coppia) Coppia(2010, 2, "C", "000002", "Beta", c.coppia, "11111111111", "CL004001", 1);
+        try {
+            a.MakeFileTelematico(file, d);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            for (const QString& p : c.parole) EXPECT_TRUE(e.Description().contains(p)) << e.Description().toStdString();
+        }
+        EXPECT_EQ(test::LeggiFile(file), prima);
+        cn->Execute("DELETE FROM [Allegati CliFor Totali] WHERE [Progressivo] = 2");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ECF10001.txt"}) << "no temporary file left";
+
+    // A folder that is missing, or that cannot be written: the error's text, no file.
+    try {
+        a.MakeFileTelematico(dir.filePath("manca/ECF.txt"), PersonaFisica());
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.Description().contains("manca/ECF.txt")) << e.Description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("manca/ECF.txt")));
+    if (::geteuid() != 0) {
+        QDir(dir.path()).mkdir("sola");
+        QFile::setPermissions(dir.filePath("sola"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_THROW(a.MakeFileTelematico(dir.filePath("sola/ECF.txt"), PersonaFisica()), RuntimeError);
+        EXPECT_FALSE(QFile::exists(dir.filePath("sola/ECF.txt")));
+    }
+}
+
+TEST_P(FileAllegati, Formattatori) {
+    struct Caso {
+        const char* formato;
+        Variant valore;
+        int lunghezza;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"AN", Variant("  àbc d "), 6, "ÀBC D "}, {"AN", Variant("abcdefgh"), 3, "ABC"}, {"AN", Variant(""), 3, "   "},
+        {"AN", Variant(12.5), 5, "12,5 "}, {"CF", Variant("rssmra80a01h501u"), 16, "RSSMRA80A01H501U"},
+        {"PI", Variant("123"), 11, "123        "}, {"ID", Variant("cl004001x"), 8, "CL004001"},
+        {"PR", Variant("mi"), 2, "MI"},
+        {"NU", Variant(2.5), 4, "0003"}, {"NU", Variant(-2.5), 4, "-0003"}, {"NU", Variant("1.234,49"), 6, "001234"},
+        {"NU", Variant("abc"), 5, "00000"}, {"NU", Variant(""), 3, "000"}, {"NU", Variant::null(), 2, "00"},
+        {"NU", Variant(123456), 5, "123456"}, {"NU", Variant(" 42 "), 4, "0042"},
+        {"NP", Variant(-1234.5), 8, "   -1235"}, {"NP", Variant("x"), 3, "  0"}, {"NP", Variant(123456), 3, "123"},
+        {"NN", Variant(Currency::fromDouble(0.5)), 4, "   1"},
+        {"DT", Variant("05/03/2010"), 8, "05032010"}, {"DT", Variant(QDate(2011, 12, 31)), 8, "31122011"},
+        {"DT", Variant("32/13/2010"), 8, "00000000"}, {"DT", Variant(""), 8, "00000000"},
+    };
+    for (const Caso& c : casi) {
+        const QString f = QString::fromLatin1(c.formato);
+        const Variant l(c.lunghezza);
+        const Variant r = f == "AN"   ? a.FormatAN(c.valore, l)
+                          : f == "CF" ? a.FormatCF(c.valore)
+                          : f == "PI" ? a.FormatPI(c.valore)
+                          : f == "ID" ? a.FormatIDCampo(c.valore)
+                          : f == "PR" ? a.FormatPR(c.valore, l)
+                          : f == "NU" ? a.FormatNU(c.valore, l)
+                          : f == "NP" ? a.FormatNPNonPosizionale(c.valore, l)
+                          : f == "NN" ? a.FormatNUNonPosizionale(c.valore, l)
+                                      : a.FormatDT(c.valore);
+        EXPECT_EQ(vb::AsText(r), QString::fromUtf8(c.atteso)) << c.formato << " " << vb::AsText(c.valore).toStdString();
+    }
+    for (const auto& f : {std::function<void()>([&] { a.FormatAN(Variant::null(), Variant(3)); }),
+                          std::function<void()>([&] { a.FormatCF(Variant::null()); }),
+                          std::function<void()>([&] { a.FormatPI(Variant::null()); })}) {
+        try {
+            f();
+            ADD_FAILURE() << "Null accepted";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Number(), 94);
+        }
+    }
+}
+
+RAVO_BOTH_KINDS(FileAllegati);
+
+// The writer alone: a refusal at the 50th record leaves the older file as it was.
+TEST(FileTelematico, GuastoAlRecord50) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ECF.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vecchio\r\n");
+    }
+    for (const bool guasto : {true, false}) {
+        FileTelematico t(10);
+        ASSERT_TRUE(t.Apri(file));
+        for (int i = 1; i <= 60; ++i) {
+            const QString nome = guasto && i == 50 ? QStringLiteral("Ałfa") : QStringLiteral("Alfa");
+            const bool ok = t.Scrivi({{"Tipo", "1", 1}, {"Nome", nome, 8}, {"Fine", "A", 1}}, "cliente " + QString::number(i));
+            if (guasto && i == 50) {
+                EXPECT_FALSE(ok);
+                EXPECT_TRUE(t.Errore().contains("Nome")) << t.Errore().toStdString();
+                EXPECT_TRUE(t.Errore().contains("record 50")) << t.Errore().toStdString();
+                EXPECT_TRUE(t.Errore().contains("cliente 50")) << t.Errore().toStdString();
+                break;
+            }
+            ASSERT_TRUE(ok) << i;
+        }
+        if (guasto) {
+            EXPECT_EQ(test::LeggiFile(file), "vecchio\r\n");
+            continue;
+        }
+        // A record of the wrong length, or a value that must fit and does not.
+        EXPECT_FALSE(t.Scrivi({{"Tipo", "1", 1}, {"Nome", "x", 8}}));
+        EXPECT_FALSE(t.Scrivi({{"Tipo", "1", 1}, {"Numero", "123456789", 8, true}, {"Fine", "A", 1}}));
+        EXPECT_TRUE(t.Errore().contains("123456789"));
+        ASSERT_TRUE(t.Chiudi());
+        const QByteArray b = test::LeggiFile(file);
+        EXPECT_EQ(b.size(), 60 * 12);
+        EXPECT_EQ(b.left(12), QByteArray("1Alfa    A\r\n"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ECF.txt"});
+}
+
+} // namespace
