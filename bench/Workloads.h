@@ -119,6 +119,10 @@ int Receipts(const QStringList& argomenti);
 // imported into the journal with their due dates, against each file parsed once
 // with libxml2 and the same statements through each engine's C API.
 int Einvoice(const QStringList& argomenti);
+// "einvoicebrowse [--files N] [--turns T]": a folder of N received invoices (one in five
+// signed) listed by the invoice browser into its grid, against the folder listed, each
+// plain file parsed once with libxml2 and each signed one unwrapped with OpenSSL's CMS.
+int EinvoiceBrowse(const QStringList& argomenti);
 
 // "statement [sqlite|postgresql] [--documents N]": a customer's statement of account
 // of N documents through the service and the grid, against one ordered join read raw

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         {QStringLiteral("deprun"), ravo::bench::Deprun},
         {QStringLiteral("assetbook"), ravo::bench::Assetbook},
         {QStringLiteral("einvoice"), ravo::bench::Einvoice},
+        {QStringLiteral("einvoicebrowse"), ravo::bench::EinvoiceBrowse},
         {QStringLiteral("companycopy"), ravo::bench::CompanyCopy},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},
         {QStringLiteral("rebuild"), ravo::bench::Rebuild},

@@ -2,6 +2,8 @@
 #include "FlexGrid.h"
 #include "runtime/VbRuntime.h"
 #include <QApplication>
+#include <QDate>
+#include <QTime>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -112,6 +114,24 @@ MascheraSemplice analizzaMaschera(const QString& mask) {
     return m;
 }
 
+// A text read as a date "dd/mm/yyyy", with a time "hh:mm" or "hh:mm:ss" or
+// without, as seconds from a fixed origin; none for any other text.
+std::optional<double> dateOf(const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid()) return std::nullopt;
+    int secondi = 0;
+    if (m.hasCaptured(4)) {
+        const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+        if (!t.isValid()) return std::nullopt;
+        secondi = t.msecsSinceStartOfDay() / 1000;
+    }
+    return double(d.toJulianDay()) * 86400.0 + secondi;
+}
+
 } // namespace
 
 // The grid's cells: texts by column, so a row costs its strings and nothing more;
@@ -125,9 +145,13 @@ public:
         QString formato;
         MascheraSemplice semplice;
         bool booleana = false;
+        bool data = false;   // sorted as dates
     };
-    struct Colori {
+    // What a cell has of its own: colours and a picture.
+    struct Stile {
         QColor testo, sfondo;
+        QIcon immagine;
+        bool vuoto() const { return !testo.isValid() && !sfondo.isValid() && immagine.isNull(); }
     };
 
     explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
@@ -156,11 +180,14 @@ public:
             }
             return int(a);
         }
+        case Qt::DecorationRole:
+            if (const Stile* c = colori(i.row(), i.column()); c && !c->immagine.isNull()) return c->immagine;
+            return {};
         case Qt::ForegroundRole:
-            if (const Colori* c = colori(i.row(), i.column()); c && c->testo.isValid()) return QBrush(c->testo);
+            if (const Stile* c = colori(i.row(), i.column()); c && c->testo.isValid()) return QBrush(c->testo);
             return {};
         case Qt::BackgroundRole:
-            if (const Colori* c = colori(i.row(), i.column()); c && c->sfondo.isValid()) return QBrush(c->sfondo);
+            if (const Stile* c = colori(i.row(), i.column()); c && c->sfondo.isValid()) return QBrush(c->sfondo);
             if ((i.row() + m_grid->headerRows() < m_grid->m_fixedRows || i.column() < m_grid->m_fixedCols) &&
                 m_grid->m_backFixed.isValid())
                 return QBrush(m_grid->m_backFixed);
@@ -208,7 +235,7 @@ public:
         if (quante <= 0) return;
         beginInsertRows({}, r, r + quante - 1);
         for (Colonna& c : m_colonne) c.celle.insert(c.celle.begin() + r, size_t(quante), QString());
-        std::vector<std::unique_ptr<QHash<int, Colori>>> vuoti(static_cast<size_t>(quante));
+        std::vector<std::unique_ptr<QHash<int, Stile>>> vuoti(static_cast<size_t>(quante));
         m_stili.insert(m_stili.begin() + r, std::make_move_iterator(vuoti.begin()), std::make_move_iterator(vuoti.end()));
         m_righe += quante;
         endInsertRows();
@@ -263,7 +290,7 @@ public:
         if (!m_colonne.empty()) Q_EMIT dataChanged(index(r, 0), index(r, int(m_colonne.size()) - 1));
     }
 
-    const Colori* colori(int r, int c) const {
+    const Stile* colori(int r, int c) const {
         const auto& st = m_stili[size_t(r)];
         if (!st) return nullptr;
         const auto it = st->constFind(c);
@@ -273,14 +300,29 @@ public:
         auto& st = m_stili[size_t(r)];
         if (!st) {
             if (!colore.isValid()) return;
-            st = std::make_unique<QHash<int, Colori>>();
+            st = std::make_unique<QHash<int, Stile>>();
         }
-        Colori& k = (*st)[c];
+        Stile& k = (*st)[c];
         (sfondo ? k.sfondo : k.testo) = colore;
-        if (!k.sfondo.isValid() && !k.testo.isValid()) {
+        if (k.vuoto()) {
             st->remove(c);
             if (st->isEmpty()) st.reset();
         }
+    }
+    void impostaImmagine(int r, int c, const QIcon& immagine) {
+        auto& st = m_stili[size_t(r)];
+        if (!st) {
+            if (immagine.isNull()) return;
+            st = std::make_unique<QHash<int, Stile>>();
+        }
+        Stile& k = (*st)[c];
+        k.immagine = immagine;
+        if (k.vuoto()) {
+            st->remove(c);
+            if (st->isEmpty()) st.reset();
+        }
+        const QModelIndex i = index(r, c);
+        Q_EMIT dataChanged(i, i, {Qt::DecorationRole});
     }
     void coloriCambiati(int r1, int c1, int r2, int c2) {
         if (r1 <= r2 && c1 <= c2) Q_EMIT dataChanged(index(r1, c1), index(r2, c2), {Qt::ForegroundRole, Qt::BackgroundRole});
@@ -297,7 +339,7 @@ public:
             for (size_t i = 0; i < ordine.size(); ++i) v[i] = std::move(col.celle[size_t(ordine[i])]);
             col.celle = std::move(v);
         }
-        std::vector<std::unique_ptr<QHash<int, Colori>>> st(m_stili.size());
+        std::vector<std::unique_ptr<QHash<int, Stile>>> st(m_stili.size());
         for (size_t i = 0; i < ordine.size(); ++i) st[i] = std::move(m_stili[size_t(ordine[i])]);
         m_stili = std::move(st);
         QModelIndexList nuovi;
@@ -311,7 +353,7 @@ private:
     FlexGrid* m_grid;
     std::vector<Colonna> m_colonne;
     int m_righe = 0;
-    std::vector<std::unique_ptr<QHash<int, Colori>>> m_stili;   // per row; empty for most
+    std::vector<std::unique_ptr<QHash<int, Stile>>> m_stili;   // per row; empty for most
 };
 
 class FlexGridDelegate : public QStyledItemDelegate {
@@ -602,12 +644,14 @@ void FlexGrid::setColAlignment(int col, int alignment) {
 
 int FlexGrid::ColDataType(int col) const {
     checkRange(0, col, 0, col);
-    return m_model->colonna(col).booleana ? flexDTBoolean : flexDTString;
+    const auto& c = m_model->colonna(col);
+    return c.booleana ? flexDTBoolean : c.data ? flexDTDate : flexDTString;
 }
 
 void FlexGrid::setColDataType(int col, int type) {
     checkRange(0, col, 0, col);
     m_model->colonna(col).booleana = type == flexDTBoolean;
+    m_model->colonna(col).data = type == flexDTDate;
     if (m_model->rowCount() > 0)
         Q_EMIT m_model->dataChanged(m_model->index(0, col), m_model->index(m_model->rowCount() - 1, col));
 }
@@ -692,17 +736,30 @@ void FlexGrid::setCellBackColor(int row1, int col1, int row2, int col2, const QC
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
     checkRange(row, col, row, col);
-    const FlexGridModel::Colori* k = row < headerRows() ? nullptr : m_model->colori(tableRow(row), col);
+    const FlexGridModel::Stile* k = row < headerRows() ? nullptr : m_model->colori(tableRow(row), col);
     return k && k->testo.isValid() ? k->testo : palette().color(QPalette::Text);
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const {
     checkRange(row, col, row, col);
     if (row >= headerRows()) {
-        if (const FlexGridModel::Colori* k = m_model->colori(tableRow(row), col); k && k->sfondo.isValid()) return k->sfondo;
+        if (const FlexGridModel::Stile* k = m_model->colori(tableRow(row), col); k && k->sfondo.isValid()) return k->sfondo;
         if ((row < m_fixedRows || col < m_fixedCols) && m_backFixed.isValid()) return m_backFixed;
     }
     return palette().color(QPalette::Base);
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QIcon& picture) {
+    checkRange(row, col, row, col);
+    if (row < headerRows()) throw std::out_of_range("FlexGrid: the heading holds no picture");
+    m_model->impostaImmagine(tableRow(row), col, picture);
+}
+
+QIcon FlexGrid::CellPicture(int row, int col) const {
+    checkRange(row, col, row, col);
+    if (row < headerRows()) return {};
+    const FlexGridModel::Stile* k = m_model->colori(tableRow(row), col);
+    return k ? k->immagine : QIcon();
 }
 
 void FlexGrid::AutoSize(int col1, int col2) {
@@ -721,14 +778,15 @@ void FlexGrid::SortByColumn(int col, bool ascending) {
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[size_t(i)] = i;
     const std::vector<QString>& key = m_model->colonna(col).celle;
+    const bool date = m_model->colonna(col).data;
     std::vector<std::optional<double>> numeri(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) numeri[size_t(i)] = numberOf(key[size_t(i)]);
+    for (int i = 0; i < n; ++i) numeri[size_t(i)] = date ? dateOf(key[size_t(i)]) : numberOf(key[size_t(i)]);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const auto& na = numeri[size_t(a)];
         const auto& nb = numeri[size_t(b)];
         int cmp;
         if (na && nb) cmp = *na < *nb ? -1 : (*na > *nb ? 1 : 0);
-        else if (na != nb && (na || nb)) cmp = na ? -1 : 1;   // numbers before text
+        else if (na != nb && (na || nb)) cmp = na ? -1 : 1;   // values before text
         else cmp = QString::compare(key[size_t(a)], key[size_t(b)], Qt::CaseInsensitive);
         return ascending ? cmp < 0 : cmp > 0;
     });

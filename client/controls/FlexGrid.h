@@ -9,6 +9,7 @@
 #pragma once
 #include <QColor>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -26,8 +27,9 @@ public:
         flexAlignLeftCenter = 1, flexAlignCenterCenter = 4, flexAlignRightCenter = 7, flexAlignGeneral = 9
     };
     enum SelectionModeSetting : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionListBox = 3 };
-    // Column data types: a Boolean column shows its "0"/"1" cells as check boxes.
-    enum DataType : int { flexDTString = 8, flexDTBoolean = 11 };
+    // Column data types: a Boolean column shows its "0"/"1" cells as check boxes; a
+    // Date column sorts its "dd/mm/yyyy" and "dd/mm/yyyy hh:mm[:ss]" cells by value.
+    enum DataType : int { flexDTDate = 7, flexDTString = 8, flexDTBoolean = 11 };
 
     explicit FlexGrid(QWidget* parent = nullptr);
 
@@ -96,6 +98,8 @@ public:
     void setColFormat(int col, const QString& mask);
     // flexDTBoolean: the cells keep their text ("0", "1") and show a check box, ticked
     // when the text reads true (non-zero, "True"). Any other type shows the text.
+    // The type is also the column's sort type: a flexDTDate column orders its dates
+    // by value (the other cells after them, as text); the others sort as SortByColumn says.
     int ColDataType(int col) const;
     void setColDataType(int col, int type);
     // Whether a cell's text reads true, as a Boolean column shows it.
@@ -110,12 +114,17 @@ public:
     void setCellBackColor(int row1, int col1, int row2, int col2, const QColor& c);
     QColor CellForeColor(int row, int col) const;
     QColor CellBackColor(int row, int col) const;
+    // A picture in a data cell, drawn at the cell's left and centred vertically,
+    // before its text; it moves with its row when the grid sorts. A null icon takes it away.
+    void setCellPicture(int row, int col, const QIcon& picture);
+    QIcon CellPicture(int row, int col) const;
     // A colour written as the windows' &HBBGGRR value.
     static QColor ColoreVB(quint32 bgr);
     // Sizes columns col1..col2 to their contents (heading included).
     void AutoSize(int col1, int col2 = -1);
-    // Sorts the data rows by a column, ascending or descending: numbers as numbers,
-    // other values as text without regard to case.
+    // Sorts the data rows by a column, ascending or descending: numbers as numbers
+    // before other values, those as text without regard to case; in a flexDTDate
+    // column dates by value before the other values.
     void SortByColumn(int col, bool ascending);
 
     // ---- Behaviour and look ----

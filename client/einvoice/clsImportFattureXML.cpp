@@ -124,9 +124,8 @@ void clsImportFattureXML::SaveFile(const QString& lpFile, const QByteArray& lpDa
 
 // ---- Header parse ----
 
-bool clsImportFattureXML::ParseTestata(const QString& nomeFile, const QString& radice, bool semplificata,
+void clsImportFattureXML::ParseTestata(const DocumentoFE& doc, const QString& radice, bool semplificata,
                                        TestataFE& t) {
-    DocumentoFE doc(nomeFile);
     const QString cedente = radice + (semplificata ? QStringLiteral("//FatturaElettronicaHeader//CedentePrestatore//")
                                                    : QStringLiteral("//FatturaElettronicaHeader//CedentePrestatore//DatiAnagrafici//"));
     const QString anagraficaCedente = semplificata ? cedente : cedente + QStringLiteral("Anagrafica//");
@@ -157,15 +156,33 @@ bool clsImportFattureXML::ParseTestata(const QString& nomeFile, const QString& r
     for (const auto& [uscita, percorso] : letture) *uscita = GetTestoNodo(doc.Singolo(percorso), QString());
     t.importoTotaleDocumento =
         ConvertiNumeroXML(GetTestoNodo(doc.Singolo(documento + QStringLiteral("ImportoTotaleDocumento")), QString()));
-    return true;
+}
+
+clsImportFattureXML::TipoFE clsImportFattureXML::LeggiTestata(const QString& nomeFile, TestataFE& t) {
+    DocumentoFE doc;
+    if (!doc.Carica(nomeFile)) {
+        MessaggioNonCaricato();
+        return TipoFE::Nessuno;
+    }
+    if (doc.Singolo(kOrdinaria + QStringLiteral("//FatturaElettronicaHeader"))) {
+        ParseTestata(doc, kOrdinaria, false, t);
+        return TipoFE::Ordinaria;
+    }
+    if (doc.Singolo(kSemplificata + QStringLiteral("//FatturaElettronicaHeader"))) {
+        ParseTestata(doc, kSemplificata, true, t);
+        return TipoFE::Semplificata;
+    }
+    return TipoFE::Nessuno;
 }
 
 bool clsImportFattureXML::ParseFatturaElettronicaPAPR(const QString& nomeFile, TestataFE& t) {
-    return ParseTestata(nomeFile, kOrdinaria, false, t);
+    ParseTestata(DocumentoFE(nomeFile), kOrdinaria, false, t);
+    return true;
 }
 
 bool clsImportFattureXML::ParseFatturaElettronicaPRS(const QString& nomeFile, TestataFE& t) {
-    return ParseTestata(nomeFile, kSemplificata, true, t);
+    ParseTestata(DocumentoFE(nomeFile), kSemplificata, true, t);
+    return true;
 }
 
 } // namespace ravo

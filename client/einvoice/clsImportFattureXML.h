@@ -208,6 +208,12 @@ public:
     // ---- Header parse of the browser ----
     bool ParseFatturaElettronicaPAPR(const QString& nomeFile, TestataFE& t);
     bool ParseFatturaElettronicaPRS(const QString& nomeFile, TestataFE& t);
+    // The two kind tests and the header parse of the matching kind on one load of
+    // the file, as the browser runs them: the ordinary test first (a file that does
+    // not load says so, as IsFatturaOrdinaria does), then the simplified one; t is
+    // left as it came for a file of neither kind.
+    enum class TipoFE { Nessuno, Ordinaria, Semplificata };
+    TipoFE LeggiTestata(const QString& nomeFile, TestataFE& t);
 
     // ---- Attachments ----
     // Writes every attachment of the ordinary invoice into its folder under
@@ -346,7 +352,7 @@ private:
                           const QString& dataContabilizzazione, ServiziImportFE& s, LogImportFE& log,
                           qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
 
-    bool ParseTestata(const QString& nomeFile, const QString& radice, bool semplificata, TestataFE& t);
+    void ParseTestata(const DocumentoFE& doc, const QString& radice, bool semplificata, TestataFE& t);
 };
 
 } // namespace ravo

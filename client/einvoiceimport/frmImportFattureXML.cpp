@@ -310,6 +310,11 @@ void frmImportFattureXML::CreaControlli() {
                                          kEtichetta, 120);
     dsp::Posiziona(lblNomeFile, kEtichetta, 150, kCodice - kEtichetta - 60, 255);
     txtNomeFile = dsp::Testo(QStringLiteral("txtNomeFile"), singolo, kCodice, 120, kRiquadro - kCodice - 600, 0);
+    cmdSfoglia = new QPushButton(singolo);
+    cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
+    cmdSfoglia->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdSfoglia->setToolTip(QStringLiteral("Sfoglia"));
+    dsp::Posiziona(cmdSfoglia, kRiquadro - 540, 120, 375, 315);
     chkShowAllegati = dsp::Casella(QStringLiteral("chkShowAllegati"), QStringLiteral("Mostra allegati"), singolo, kCodice,
                                    120 + kPasso + 60, 2400);
     lblReverseCharge = new QLabel(QStringLiteral("Fattura con Reverse Charge"), singolo);
@@ -409,6 +414,7 @@ void frmImportFattureXML::CollegaCampi() {
     Suggerimento(chkContropartiteFornitore,
                  QStringLiteral("Indicare se si devono utilizzare i sottoconti indicati dal fornitore (standard "
                                 "arricchimento AssoSoftware)."));
+    connect(cmdSfoglia, &QPushButton::clicked, this, [this] { SfogliaFattura(); });
     connect(cmdSfogliaCartella, &QPushButton::clicked, this, [this] { SfogliaCartella(); });
     for (QRadioButton* o : optDataContabilizzazione) {
         Suggerimento(o, QStringLiteral("Indicare la data desiderata per la contabilizzazione delle fatture di acquisto"));

@@ -50,6 +50,7 @@ namespace ravo::client {
 
 class FormEvents;
 class TextBoxDate;
+class frmBrowseFE;
 
 class frmImportFattureXML : public QDialog, public modRavoServer::BarraStato {
     Q_OBJECT
@@ -88,6 +89,9 @@ public:
     void ApriAnteprimaFattura(const QString& percorsoXml);
     void MostraAllegatiFattura(const QString& percorsoXml);
     void SfogliaCartella();
+    // cmdSfoglia: the invoice browser on the received-invoice folder chosen in the
+    // import options, listed before it shows; a confirmed file goes into txtNomeFile.
+    void SfogliaFattura();
     // Panel 1 of the status bar: "Pronto" for an empty text, ", attendere..." added
     // for a pause, else the text.
     void MsgBar(const QString& testo, int pausa) override;
@@ -104,6 +108,8 @@ public:
     static std::function<QDate()> Oggi;
     // The folder picker of cmdSfogliaCartella: the chosen folder, "" when cancelled.
     static std::function<QString(QWidget*, const QString& iniziale)> ScegliCartella;
+    // Shows the invoice browser of cmdSfoglia modally and returns when it has closed.
+    static std::function<void(frmBrowseFE&)> MostraBrowser;
     // How long a step of the exchange client may run before it is stopped (ms).
     static int TempoMassimoClientSdi;
     // The copy a move falls back on when a rename is not possible.
@@ -128,7 +134,7 @@ public:
     QCheckBox *chkContropartiteFornitore = nullptr, *chkShowAllegati = nullptr;
     QLabel* lblReverseCharge = nullptr;
     QLineEdit *txtNomeFile = nullptr, *txtCartella = nullptr;
-    QPushButton* cmdSfogliaCartella = nullptr;
+    QPushButton *cmdSfoglia = nullptr, *cmdSfogliaCartella = nullptr;
     std::array<QRadioButton*, 3> optDataContabilizzazione{};
     TextBoxDate* txtDataContabilizzazione = nullptr;
 

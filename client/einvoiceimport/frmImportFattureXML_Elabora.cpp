@@ -2,6 +2,8 @@
 // file or every file of a folder handed to the import, the run's log, the moves
 // of imported files, the preview.
 #include "frmImportFattureXML.h"
+#include "frmBrowseFE.h"
+#include "modFattureFirmate.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "common/modShellSync.h"
@@ -54,6 +56,8 @@ std::function<QString(QWidget*, const QString&)> frmImportFattureXML::ScegliCart
 
 int frmImportFattureXML::TempoMassimoClientSdi = 120000;
 
+std::function<void(frmBrowseFE&)> frmImportFattureXML::MostraBrowser = [](frmBrowseFE& f) { f.exec(); };
+
 std::function<bool(const QString&, const QString&)> frmImportFattureXML::CopiaPerSpostamento =
     [](const QString& sorgente, const QString& destinazione) { return QFile::copy(sorgente, destinazione); };
 
@@ -68,10 +72,6 @@ qint16 Tipo(const Variant& v) {
 }
 
 QString Estensione(const QString& path) { return QFileInfo(path).suffix().toLower(); }
-
-// A base64 text up to this size on disk is decoded here; a larger one is first
-// handed to the exchange client.
-constexpr qint64 kMassimoBase64 = 500000;
 
 const QString kNamespace11 = QStringLiteral("http://www.fatturapa.gov.it/sdi/fatturapa/v1.1");
 const QString kNamespace12 = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
@@ -99,11 +99,7 @@ bool ContieneTesto(const QString& path, const QString& testo) {
 
 } // namespace
 
-QString frmImportFattureXML::CartellaLavoro(const QString& nome) const {
-    QString c = QDir(mrc::PathApplicazione()).filePath(nome);
-    QDir().mkpath(c);
-    return c;
-}
+QString frmImportFattureXML::CartellaLavoro(const QString& nome) const { return modFattureFirmate::CartellaLavoro(nome); }
 
 void frmImportFattureXML::Avviso(const QString& testo) {
     Beep();
@@ -230,74 +226,18 @@ void frmImportFattureXML::AggiornaIndicatoreReverseCharge() {
 
 // A plain XML declaring UTF-16 is read from a converted copy in the work folder:
 // the received file is never rewritten.
-QString frmImportFattureXML::CopiaLeggibile(const QString& xml) {
-    if (!DichiaraUtf16(xml)) return xml;
-    const QString copia = NomeFileUnivoco(CartellaLavoro(QStringLiteral("Temp")), QFileInfo(xml).fileName());
-    QFile::remove(copia);
-    if (!QFile::copy(xml, copia) || !ConvertiCopiaUtf16(copia)) return xml;
-    return copia;
-}
+QString frmImportFattureXML::CopiaLeggibile(const QString& xml) { return modFattureFirmate::CopiaLeggibile(xml); }
 
-QString frmImportFattureXML::ProgrammaClientSdi() const {
-    QString programma = vb::AsText(
-        objRiferimentiStandard->GetRiferimentoStandard(Variant(QStringLiteral("Comando client SDI")), Variant(QString())));
-    if (programma.isEmpty()) programma = QStringLiteral("C:\\Dalvo\\Dalvo.exe");
-    const QFileInfo f(programma);
-    return f.isFile() && f.isExecutable() ? f.absoluteFilePath() : QString();
-}
+QString frmImportFattureXML::ProgrammaClientSdi() const { return modFattureFirmate::ProgrammaClientSdi(*objRiferimentiStandard); }
 
 bool frmImportFattureXML::PassoClientSdi(const QString& passo, const QString& ingresso, const QString& uscita) const {
-    const QString programma = ProgrammaClientSdi();
-    if (programma.isEmpty()) return false;
-    QFile::remove(uscita);
-    try {
-        // An argument list: paths with blanks or quotes reach the client whole.
-        modShellSync::ShellSync(programma,
-                                {passo, QStringLiteral("-1:") + ingresso, QStringLiteral("-2:") + uscita},
-                                TempoMassimoClientSdi);
-    } catch (const std::exception&) {
-        QFile::remove(uscita);
-        return false;
-    }
-    return QFileInfo(uscita).isFile();
+    return modFattureFirmate::PassoClientSdi(*objRiferimentiStandard, passo, ingresso, uscita, TempoMassimoClientSdi);
 }
 
 bool frmImportFattureXML::EstraiFatturaFirmata(const QString& percorsoFirmato, const QString& percorsoXml,
                                                LogImportFE* log) {
-    QString sorgente = percorsoFirmato;
-    // A signed file sent as base64 text is decoded into a copy first.
-    QFile f(percorsoFirmato);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray contenuto = f.readAll();
-        f.close();
-        if (!contenuto.isEmpty() && objImport->IsBase64String(QString::fromLatin1(contenuto))) {
-            const QString copia =
-                NomeFileUnivoco(CartellaLavoro(QStringLiteral("TEMP_DECODE_BASE64")), QFileInfo(percorsoFirmato).fileName());
-            const bool dalClient = contenuto.size() > kMassimoBase64 &&
-                                   PassoClientSdi(QStringLiteral("-E:DC"), percorsoFirmato, copia) &&
-                                   QFileInfo(copia).size() > 0;
-            if (!dalClient) {
-                QFile c(copia);
-                if (c.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                    c.write(objImport->DecodeFile(contenuto));
-                    c.close();
-                }
-            }
-            if (QFileInfo(copia).isFile()) sorgente = copia;
-        }
-    }
-    QFile::remove(percorsoXml);
-    bool firmaValida = true;
-    bool estratto = EstraiFileP7M(sorgente, percorsoXml, &firmaValida) && QFileInfo(percorsoXml).size() > 0;
-    if (!estratto && PassoClientSdi(QStringLiteral("-E:EX"), sorgente, percorsoXml)) {
-        // The client checks nothing we could report.
-        estratto = true;
-        firmaValida = true;
-    }
-    if (estratto && !firmaValida && log)
-        log->Riga(QStringLiteral("- Attenzione: la firma del file '") + percorsoFirmato +
-                  QStringLiteral("' non corrisponde al contenuto."));
-    return QFileInfo(percorsoXml).isFile();
+    return modFattureFirmate::EstraiFatturaFirmata(*objImport, *objRiferimentiStandard, percorsoFirmato, percorsoXml, log,
+                                                   TempoMassimoClientSdi);
 }
 
 QString frmImportFattureXML::GetDataFatturaFile(const QString& cartella, const QString& nomeFile) {
@@ -725,6 +665,27 @@ void frmImportFattureXML::SfogliaCartella() {
     if (!iniziale.isEmpty()) QDir().mkpath(iniziale);
     const QString scelta = ScegliCartella ? ScegliCartella(this, iniziale) : QString();
     if (!scelta.isEmpty()) txtCartella->setText(scelta);
+}
+
+void frmImportFattureXML::SfogliaFattura() {
+    const qint16 tipo = Tipo(Riferimenti().GetRiferimentoStandard(
+        Variant(QStringLiteral("Archivio SDI: Indice directory iniziale file import prima nota")),
+        Variant(QStringLiteral("1"))));
+    QString cartella =
+        modFattureXML::GetPathFattureRicevute(Riferimenti(), mrc::CodiceAziendaAttiva, mrc::PathArchiviAzienda, tipo);
+    try {
+        mcr::CreaCartella(cartella);
+    } catch (const std::exception& e) {
+        // The browser opens all the same, on a folder it cannot list.
+        Avviso(QString::fromUtf8(e.what()));
+    }
+    frmBrowseFE browser(this);
+    browser.setWindowTitle(QStringLiteral("Sfoglia fatture elettroniche cartella"));
+    browser.SetDirectoryIniziale(cartella);
+    browser.CaricaFattureCartella(cartella);
+    if (MostraBrowser) MostraBrowser(browser);
+    if (browser.premutoOk) txtNomeFile->setText(browser.nomeFileSelezionato);
+    AggiornaIndicatoreReverseCharge();
 }
 
 } // namespace ravo::client

@@ -112,13 +112,28 @@ bool EstraiFileP7M(const QString& sorgente, QString destinazione, bool* firmaVal
     const QByteArray dati = leggiTutto(sorgente, &letto);
     if (!letto)
         return false;
-    Cms cms = leggiCms(dati);
+    QByteArray contenuto;
+    if (!EstraiContenutoP7M(dati, contenuto, firmaValida))
+        return false;
+
+    QSaveFile out(destinazione);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(contenuto);
+    return out.commit();
+}
+
+bool EstraiContenutoP7M(const QByteArray& firmato, QByteArray& contenuto, bool* firmaValida)
+{
+    if (firmaValida)
+        *firmaValida = false;
+    Cms cms = leggiCms(firmato);
     if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed)
         return false;
     ASN1_OCTET_STRING** pos = CMS_get0_content(cms.get());
     if (!pos || !*pos)
         return false;   // a detached signature holds no content
-    const QByteArray contenuto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(*pos)), ASN1_STRING_length(*pos));
+    contenuto = QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(*pos)), ASN1_STRING_length(*pos));
 
     // The signature against the content, with the certificates the file carries.
     std::unique_ptr<X509_STORE, LiberaStore> store(X509_STORE_new());
@@ -127,12 +142,7 @@ bool EstraiFileP7M(const QString& sorgente, QString destinazione, bool* firmaVal
     ERR_clear_error();
     if (firmaValida)
         *firmaValida = verificata == 1;
-
-    QSaveFile out(destinazione);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(contenuto);
-    return out.commit();
+    return true;
 }
 
 QString NomeFileUnivoco(const QString& cartella, const QString& nome)
@@ -154,6 +164,9 @@ bool DichiaraUtf16(const QString& file)
     if (!ok)
         return false;
     const std::optional<QString> utf16 = testoUtf16(b);
+    // Single-byte text without "-16" cannot declare it: most files need no pattern.
+    if (!utf16 && !b.contains("-16"))
+        return false;
     return (utf16 ? *utf16 : QString::fromLatin1(b)).contains(reDichiarazione());
 }
 

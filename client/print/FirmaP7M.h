@@ -2,6 +2,7 @@
 // signature checked against that content. The signer's certificate chain is not
 // checked: the file is opened for reading, not accepted as trusted.
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace ravo::client {
@@ -12,6 +13,9 @@ namespace ravo::client {
 // is refused with nothing touched. True when the content was written. firmaValida, when given,
 // says whether the signature matches the content.
 bool EstraiFileP7M(const QString& sorgente, QString destinazione, bool* firmaValida = nullptr);
+// The content signed in `firmato` (CMS signed data, DER or PEM) taken out in memory;
+// False for anything else (a detached signature included). firmaValida as above.
+bool EstraiContenutoP7M(const QByteArray& firmato, QByteArray& contenuto, bool* firmaValida = nullptr);
 
 // A name free in `cartella` for a copy of `nome`: its stem with a unique suffix, and
 // the same extension ("a.xml" -> "a_k3F9qz.xml"). The empty file is created, so two

@@ -1,8 +1,12 @@
 // The grid stand-in: rows and columns counted with the heading, joined-text rows,
-// current cell, sorting numbers as numbers, type-ahead and the edit events.
+// current cell, sorting numbers and dates by value, pictures in cells, type-ahead
+// and the edit events.
 #include "controls/FlexGrid.h"
 #include <QApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -402,6 +406,93 @@ TEST(FlexGrid, ColonnaBooleanaEPressioneDelMouse) {
     const std::vector<std::array<int, 4>> attese{{2, 1, 2, 2}, {1, 0, 3, 1}, {1, 0, 0, 1}, {1, 0, -1, -1}};
     EXPECT_EQ(premute, attese);
     EXPECT_EQ(g.MouseRow(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A date column sorts its dates by value, with a time or without, the cells that are
+// no date after them as text; a column of another type keeps sorting them as text.
+TEST(FlexGrid, ColonnaDateOrdinataPerValore) {
+    const QStringList date = {"05/11/2024", "20/02/2023 09:30", "", "01/12/2024", "31/02/2024", "20/02/2023 08:15:10",
+                              "1/3/2024", "Nota"};
+    const auto carica = [&](FlexGrid& g) {
+        g.setCols(2);
+        for (int i = 0; i < date.size(); ++i) g.InsertRow({date[i], QString::number(i)});
+    };
+    const auto colonna = [](const FlexGrid& g) {
+        QStringList c;
+        for (int r = 1; r < g.Rows(); ++r) c << g.TextMatrix(r, 0);
+        return c;
+    };
+    FlexGrid g;
+    carica(g);
+    g.setColDataType(0, FlexGrid::flexDTDate);
+    EXPECT_EQ(g.ColDataType(0), FlexGrid::flexDTDate);
+    EXPECT_EQ(g.model()->index(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("05/11/2024")) << "shown as text";
+    g.SortByColumn(0, true);
+    const QStringList crescente = {"20/02/2023 08:15:10", "20/02/2023 09:30", "1/3/2024", "05/11/2024", "01/12/2024",
+                                   "", "31/02/2024", "Nota"};
+    EXPECT_EQ(colonna(g), crescente);
+    g.SortByColumn(0, false);
+    QStringList decrescente = crescente;
+    std::reverse(decrescente.begin(), decrescente.end());
+    EXPECT_EQ(colonna(g), decrescente);
+
+    FlexGrid testo;
+    carica(testo);
+    testo.SortByColumn(0, true);
+    EXPECT_EQ(colonna(testo).mid(0, 3), (QStringList{"", "01/12/2024", "05/11/2024"})) << "a text column as before";
+}
+
+// A picture in a cell: shown as the cell's decoration before its text, carried with
+// its row by a sort, taken away by a null icon; the heading holds none.
+TEST(FlexGrid, ImmagineNellaCella) {
+    FlexGrid g;
+    griglia3(g);   // 003 Gamma, 001 Alfa, 010 beta
+    QPixmap rossa(16, 16);
+    rossa.fill(Qt::red);
+    const QIcon icona(rossa);
+    g.setCellPicture(1, 0, icona);
+    EXPECT_EQ(g.CellPicture(1, 0).cacheKey(), icona.cacheKey());
+    EXPECT_TRUE(g.CellPicture(2, 0).isNull());
+    EXPECT_TRUE(g.CellPicture(1, 1).isNull());
+    const QAbstractItemModel* m = g.model();
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::DecorationRole).value<QIcon>().cacheKey(), icona.cacheKey());
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("003")) << "the text stays";
+    g.setCellBackColor(1, 0, 1, 0, Qt::yellow);
+    g.setCellBackColor(1, 0, 1, 0, QColor());
+    EXPECT_EQ(g.CellPicture(1, 0).cacheKey(), icona.cacheKey()) << "a colour taken away leaves the picture";
+
+    g.SortByColumn(0, true);   // 001, 003, 010
+    EXPECT_TRUE(g.CellPicture(1, 0).isNull());
+    EXPECT_EQ(g.CellPicture(2, 0).cacheKey(), icona.cacheKey());
+    g.setCellPicture(2, 0, QIcon());
+    EXPECT_TRUE(g.CellPicture(2, 0).isNull());
+    EXPECT_FALSE(m->data(m->index(1, 0), Qt::DecorationRole).isValid());
+    EXPECT_THROW(g.setCellPicture(0, 0, icona), std::out_of_range);
+    EXPECT_THROW(g.setCellPicture(4, 0, icona), std::out_of_range);
+
+    // Drawn at the cell's left, centred vertically.
+    g.setCellPicture(3, 0, icona);
+    g.setRow(0);   // no row drawn selected
+    g.setRowHeight(2, 40);
+    g.resize(300, 200);
+    const QRect cella = g.visualRect(m->index(2, 0));
+    QImage img(g.viewport()->size(), QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    g.viewport()->render(&img);
+    const int y = cella.center().y();
+    int sinistra = -1;
+    for (int x = cella.left(); x < cella.right() && sinistra < 0; ++x)
+        if (img.pixelColor(x, y) == QColor(Qt::red)) sinistra = x;
+    ASSERT_GE(sinistra, 0);
+    EXPECT_LT(sinistra - cella.left(), 8);
+    int alto = y, basso = y;
+    while (alto > cella.top() && img.pixelColor(sinistra, alto - 1) == QColor(Qt::red)) --alto;
+    while (basso < cella.bottom() && img.pixelColor(sinistra, basso + 1) == QColor(Qt::red)) ++basso;
+    EXPECT_NEAR((alto + basso) / 2.0, cella.center().y(), 1.5);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/clsDB.h"
 #include "core/modRavoServer.h"
 #include "einvoice/tests/ImportFixture.h"
+#include "FirmaDiProva.h"
 #include "einvoiceimport/frmImportFattureXML.h"
 #include "fields/tests/RispostaDialogo.h"
 #include "inputs/TextBoxDate.h"
@@ -22,10 +23,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <openssl/cms.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -37,33 +34,6 @@ namespace mcr = ravo::client::modComuniRavo;
 namespace {
 
 const QString kPrefisso = QStringLiteral("Import fatture XML: ");
-
-// A signed file made here: a self-signed signer over `contenuto` (DER).
-QByteArray Firma(const QByteArray& contenuto) {
-    EVP_PKEY* chiave = EVP_RSA_gen(2048);
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, chiave);
-    X509_NAME* nome = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Prova"), -1, -1, 0);
-    X509_set_issuer_name(cert, nome);
-    X509_sign(cert, chiave, EVP_sha256());
-    BIO* in = BIO_new_mem_buf(contenuto.constData(), int(contenuto.size()));
-    CMS_ContentInfo* cms = CMS_sign(cert, chiave, nullptr, in, CMS_BINARY);
-    BIO* out = BIO_new(BIO_s_mem());
-    i2d_CMS_bio(out, cms);
-    char* p = nullptr;
-    const long n = BIO_get_mem_data(out, &p);
-    QByteArray r(p, int(n));
-    BIO_free(out);
-    BIO_free(in);
-    CMS_ContentInfo_free(cms);
-    X509_free(cert);
-    EVP_PKEY_free(chiave);
-    return r;
-}
 
 class ImportEsecuzione : public ImportDb {
 protected:
