@@ -116,10 +116,11 @@ void clsElaboraFatture::ScriviRecordPrimaNota(clsPrimaNota& objPrimaNota, clsCau
     const Currency imponibile = ArrotondaConto(DividiImporto(d.imponibileTmp, d.CambioTmp));
     const Currency totale = ArrotondaConto(DividiImporto(d.TotaleDocumentoTmp, d.CambioTmp));
 
-    // Third position: the operativity under which the line moves the balances.
-    const QString indicatori = QStringLiteral("  ") +
-                               objCausaliContabili.GetOperativitàCausaleContabile(d.CodiceCausaleTmp).left(1) +
-                               QString(7, QLatin1Char(' '));
+    // The third position is the causal's operativity, under which the line moves the
+    // balances: SalvaRecord writes it from its own reading, made once per transaction,
+    // so it is not read here for every line.
+    (void)objCausaliContabili;
+    const QString indicatori(10, QLatin1Char(' '));
 
     const db::ConnectionPtr& c = objPrimaNota.cn;
     RigaPrimaNota r;

@@ -431,12 +431,23 @@ Contatore ContatoreRegistrazione(const Variant& DataRegistrazione, const Variant
 void clsPrimaNota::Avvisa(const QString& testo, const QString& titolo, bool beep) { Avvisi.Aggiungi(testo, titolo, beep); }
 
 bool clsPrimaNota::EsisteSottocontoCache(const QString& conto) {
-    if (m_sottoconti) {
-        const auto it = m_sottoconti->constFind(conto);
-        if (it != m_sottoconti->constEnd()) return *it;
+    QHash<QString, bool>* cache = m_sottoconti;
+    if (!cache) {
+        const quint64 transazione = db::TransactionId(*cn);
+        if (transazione != 0) {
+            if (transazione != m_transazioneSottoconti) {
+                m_sottocontiTransazione.clear();
+                m_transazioneSottoconti = transazione;
+            }
+            cache = &m_sottocontiTransazione;
+        }
+    }
+    if (cache) {
+        const auto it = cache->constFind(conto);
+        if (it != cache->constEnd()) return *it;
     }
     const bool esiste = ExistSottoconto(Variant(conto.mid(0, 2)), Variant(conto.mid(2, 2)), Variant(conto.mid(4, 3)));
-    if (m_sottoconti) m_sottoconti->insert(conto, esiste);
+    if (cache) cache->insert(conto, esiste);
     return esiste;
 }
 

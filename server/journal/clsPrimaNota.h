@@ -196,6 +196,11 @@ public:
 private:
     // Sub-accounts already looked up by a bulk reversal (null outside one).
     QHash<QString, bool>* m_sottoconti = nullptr;
+    // Outside a bulk reversal, the answers inside one transaction hold for the rest
+    // of it, as the causals' operativity does (the warning of a missing sub-account is
+    // all that hangs on them).
+    quint64 m_transazioneSottoconti = 0;
+    QHash<QString, bool> m_sottocontiTransazione;
     void Movimenta(const QString& causale, const QString& conto, const QString& ind, const QString& codCliFor,
                    const QString& dareAvere, Currency importo, const QString& operativita);
     QString OperativitaCausale(const QString& causale);
