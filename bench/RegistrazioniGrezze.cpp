@@ -1,4 +1,5 @@
 #include "RegistrazioniGrezze.h"
+#include "runtime/VbRuntime.h"
 #include <QDate>
 
 namespace ravo::bench {
@@ -93,5 +94,14 @@ void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function
     }
 }
 
+double SecondiServizi(const db::ConnectionPtr& cn, const std::function<void(const db::ConnectionPtr&)>& azzera,
+                      qint32 righe, const std::function<void()>& corsa) {
+    azzera(cn);
+    const double secondi = Secondi(corsa);
+    const qint32 scritte = vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
+    if (scritte != righe) Fallisci(QStringLiteral("lines written %1 of %2").arg(scritte).arg(righe));
+    azzera(cn);
+    return secondi;
+}
 
 } // namespace ravo::bench

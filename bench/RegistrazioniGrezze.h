@@ -5,6 +5,7 @@
 // per registration.
 #pragma once
 #include "BenchComune.h"
+#include "db/Connection.h"
 #include "runtime/Currency.h"
 #include <QString>
 #include <functional>
@@ -31,5 +32,10 @@ QString ClienteGrezzo(int i);
 // with the number it took.
 void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function<DocumentoGrezzo(int)>& documento,
                          const std::function<void(Grezzo&, int, const QByteArray&)>& dopo = {});
+
+// The seconds of a posting run through the services, the journal cleared by
+// `azzera` before it and again after; fails unless the run wrote `righe` journal lines.
+double SecondiServizi(const db::ConnectionPtr& cn, const std::function<void(const db::ConnectionPtr&)>& azzera,
+                      qint32 righe, const std::function<void()>& corsa);
 
 } // namespace ravo::bench

@@ -85,18 +85,13 @@ void Misura(db::Kind kind, int effetti) {
     ef.cn = pn.cn = causali.cn = clienti.cn = banche.cn = distinte.cn = saldaconto.cn = scadenze.cn = a.cn;
     const int distinteN = (effetti + kPerDistinta - 1) / kPerDistinta;
 
-    Azzera(a.cn);
-    const double servizi = Secondi([&] {
+    const double servizi = SecondiServizi(a.cn, Azzera, 2 * (effetti + distinteN), [&] {
         ef.ElaboraEffetti(nullptr, pn, causali, clienti, nullptr, banche, distinte, saldaconto, scadenze,
                           Variant(QDate(2024, 1, 1)), Variant(QDate(2024, 1, 31)), Variant(QDate(2024, 1, 31)),
                           Variant(Cliente()), Variant(), Variant("FV"), Variant("FV"), Variant(Portafoglio()),
                           Variant(Portafoglio()), Variant(Banca()), Variant(Portafoglio()), Variant(Portafoglio()), false,
                           false, Variant("BENCH"), 1);
     });
-    const qint32 righe = vb::CLng(a.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
-    if (righe != 2 * (effetti + distinteN)) Fallisci(QStringLiteral("lines written %1 of %2").arg(righe).arg(2 * (effetti + distinteN)));
-
-    Azzera(a.cn);
     auto grezzo = a.grezzo();
     const QString kPagamento = QStringLiteral(
         "INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], [Data pagamento], "

@@ -107,14 +107,9 @@ void Misura(db::Kind kind, int fatture) {
     rif.avar_TipoContabRicAcc = Variant(0);
     rif.bool_ContabilizzaDataFattura = true;
 
-    Azzera(a.cn);
-    const double servizi = Secondi([&] {
+    const double servizi = SecondiServizi(a.cn, Azzera, 4 * fatture, [&] {
         ef.ElaboraFatture(nullptr, pn, causali, clienti, nullptr, scadenze, riferimenti, codici, rif, Variant("BENCH"), 1);
     });
-    const qint32 righe = vb::CLng(a.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
-    if (righe != 4 * fatture) Fallisci(QStringLiteral("lines written %1 of %2").arg(righe).arg(4 * fatture));
-
-    Azzera(a.cn);
     auto grezzo = a.grezzo();
     const QString kRicavi = QStringLiteral(
         "SELECT coalesce(m.[Contropartita], '') AS [Conto], sum(CASE WHEN m.[Scorporo iva] <> 0 THEN m.[Importo] / "

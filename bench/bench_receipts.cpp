@@ -63,16 +63,11 @@ void Misura(db::Kind kind, int giorni) {
     clsProgrNumerazione numerazione;
     ef.cn = pn.cn = causali.cn = numerazione.cn = a.cn;
 
-    Azzera(a.cn);
-    const double servizi = Secondi([&] {
+    const double servizi = SecondiServizi(a.cn, Azzera, 4 * giorni, [&] {
         ef.ElaboraScontrini(nullptr, numerazione, pn, causali, Variant(Giorno(0)), Variant(Giorno(giorni - 1)),
                             Variant("VC"), Variant(Cassa()), Variant(Ricavi()), Variant("FV"), Variant(Iva()),
                             Variant("BENCH"), 1);
     });
-    const qint32 righe = vb::CLng(a.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
-    if (righe != 4 * giorni) Fallisci(QStringLiteral("lines written %1 of %2").arg(righe).arg(4 * giorni));
-
-    Azzera(a.cn);
     auto grezzo = a.grezzo();
     const QString netto = QStringLiteral(
         "(m.[Importo] * (1 - coalesce(m.[Sconto Pagamento %], 0) / 100.0) * (1 - coalesce(m.[Sconto (cliente)%], 0) / "

@@ -1,5 +1,6 @@
 // The selection shared by the asset-card and depreciation-plan prints; see FinestraSchedeCespiti.h.
 #include "assetprocessing/FinestraSchedeCespiti.h"
+#include "assetprocessing/CampiCespiti.h"
 #include "assets/clsCespiti.h"
 #include "assets/clsCespitiAmm.h"
 #include "assets/clsCespitiCategorie.h"
@@ -88,14 +89,14 @@ FinestraSchedeCespiti::FinestraSchedeCespiti(const QString& nome, const QString&
         if (Shift != 0) return;
         if (KeyCode == vbkey::vbKeyF4) {
             KeyCode = 0;
-            f4Codice(txtCodiceCategoria, listaCategorie, valida);
+            CampiCespiti::F4(txtCodiceCategoria, listaCategorie, valida);
         } else if (KeyCode == vbkey::vbKeyF3 && f3Categoria) {
             KeyCode = 0;
             txtCodiceCategoria->setText(mcr::FormattaCodiceCategoria(Variant(txtCodiceCategoria->text())));
         }
     });
     eventi()->onClick(lblCodiceCategoria, [this, listaCategorie, valida] {
-        if (txtCodiceCategoria->isEnabled()) f4Codice(txtCodiceCategoria, listaCategorie, valida);
+        if (txtCodiceCategoria->isEnabled()) CampiCespiti::F4(txtCodiceCategoria, listaCategorie, valida);
     });
 
     const auto listaCespiti = [](const QString& t) {
@@ -110,13 +111,13 @@ FinestraSchedeCespiti::FinestraSchedeCespiti(const QString& nome, const QString&
         });
         eventi()->onLostFocus(campo, [campo] { mrc::RipristinaCampo(campo); });
         eventi()->onValidate(campo, validaCesp);
-        eventi()->onKeyDown(campo, [this, campo, listaCespiti, validaCesp](int& KeyCode, int Shift) {
+        eventi()->onKeyDown(campo, [campo, listaCespiti, validaCesp](int& KeyCode, int Shift) {
             if (Shift != 0 || KeyCode != vbkey::vbKeyF4) return;
             KeyCode = 0;
-            f4Codice(campo, listaCespiti, validaCesp);
+            CampiCespiti::F4(campo, listaCespiti, validaCesp);
         });
-        eventi()->onClick(lblCodiceCespite[size_t(i)], [this, campo, listaCespiti, validaCesp] {
-            if (campo->isEnabled()) f4Codice(campo, listaCespiti, validaCesp);
+        eventi()->onClick(lblCodiceCespite[size_t(i)], [campo, listaCespiti, validaCesp] {
+            if (campo->isEnabled()) CampiCespiti::F4(campo, listaCespiti, validaCesp);
         });
     }
     eventi()->onGotFocus(cmbNatura, [this] { MsgBar(QStringLiteral("Indicare lo stato dei cespiti"), 1); });
@@ -140,38 +141,12 @@ void FinestraSchedeCespiti::InizializzaListe() {
     cmbNatura->setCurrentIndex(0);
 }
 
-void FinestraSchedeCespiti::f4Codice(QLineEdit* campo, const std::function<Variant(const QString&)>& lista,
-                                     const std::function<void(bool&)>& valida) {
-    mrc::RipristinaCampo(campo);
-    Variant scelta;
-    {
-        mfc::RicercaF4InCorso = true;
-        struct Fine {
-            ~Fine() { mfc::RicercaF4InCorso = false; }
-        } fine;
-        scelta = lista(campo->text());
-    }
-    // A list closed without a choice empties the field.
-    campo->setText(scelta.isNull() || scelta.isEmpty() ? QString() : vb::AsText(scelta));
-    bool ignorato = false;
-    valida(ignorato);
-    mrc::EvidenziaCampo(campo);
-    mfc::ImpostaFocus(campo);
-}
-
 void FinestraSchedeCespiti::validaCategoria(bool& Cancel) {
-    const QString codice = txtCodiceCategoria->text().trimmed().toUpper();
-    if (codice != txtCodiceCategoria->text()) txtCodiceCategoria->setText(codice);
-    ControlloCampo campo(txtCodiceCategoria);
-    txtDescrizioneCategoria->setText(vb::AsText(m_categorie->GetDescrizioneCategoria(Variant(codice), &Cancel, &campo)));
+    CampiCespiti::ValidaCategoria(txtCodiceCategoria, txtDescrizioneCategoria, *m_categorie, Cancel);
 }
 
 void FinestraSchedeCespiti::validaCespite(int indice, bool& Cancel) {
-    QLineEdit* t = txtCodiceCespite[size_t(indice)];
-    const QString codice = mcr::FormattaCodiceCespite(Variant(t->text()));
-    if (codice != t->text()) t->setText(codice);
-    ControlloCampo campo(t);
-    txtDesCespite[size_t(indice)]->setText(vb::AsText(m_cespiti->GetDescrizioneCespite(Variant(codice), &Cancel, &campo)));
+    CampiCespiti::ValidaCespite(txtCodiceCespite[size_t(indice)], txtDesCespite[size_t(indice)], *m_cespiti, Cancel);
 }
 
 void FinestraSchedeCespiti::CostruisciSchede() {

@@ -79,8 +79,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void f4Codice(QLineEdit* campo, const std::function<Variant(const QString&)>& lista,
-                  const std::function<void(bool&)>& valida);
     void validaCategoria(bool& Cancel);
     void validaCespite(int indice, bool& Cancel);
 

@@ -16,6 +16,7 @@
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/CambioBox.h"
+#include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
@@ -34,19 +35,11 @@ namespace ravo::client {
 namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
+using Disposizione::Riquadro;
 
 namespace {
 
 const QString kDataVuota = QStringLiteral("__/__/____");
-
-GroupBox* Riquadro(const QString& nome, const QString& caption, QWidget* parent, int left, int top, int width,
-                   int height) {
-    auto* g = new GroupBox(parent);
-    g->setObjectName(nome);
-    g->SetCaption(caption);
-    FormAnagrafica::Posiziona(g, left, top, width, height);
-    return g;
-}
 
 template <class T> T* Controllo(const QString& nome, QWidget* parent, int left, int top, int width) {
     auto* c = new T(parent);

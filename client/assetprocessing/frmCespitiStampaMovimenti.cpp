@@ -1,6 +1,7 @@
 // The fixed-asset movement listing; see frmCespitiStampaMovimenti.h.
 #include "assetprocessing/frmCespitiStampaMovimenti.h"
 #include "assets/clsCausaliCespiti.h"
+#include "assetprocessing/CampiCespiti.h"
 #include "assets/clsCespiti.h"
 #include "assets/clsCespitiCategorie.h"
 #include "common/modComuniRavo.h"
@@ -134,7 +135,7 @@ frmCespitiStampaMovimenti::frmCespitiStampaMovimenti(QWidget* parent)
         if (Shift != 0) return;
         if (KeyCode == vbkey::vbKeyF4) {
             KeyCode = 0;
-            f4Codice(
+            CampiCespiti::F4(
                 txtCodiceCategoria,
                 [](const QString& t) { return FormAnagrafica::ListeF4().F4_CespitiCategorie(Variant(t), Variant(qint16(1))); },
                 [this](bool& c) { validaCategoria(c); });
@@ -203,13 +204,13 @@ void frmCespitiStampaMovimenti::impostaCodice(QLineEdit* campo, QLabel* etichett
     });
     eventi()->onLostFocus(campo, [campo] { mrc::RipristinaCampo(campo); });
     eventi()->onValidate(campo, [valida](bool& Cancel) { valida(Cancel); });
-    eventi()->onKeyDown(campo, [this, campo, lista, valida](int& KeyCode, int Shift) {
+    eventi()->onKeyDown(campo, [campo, lista, valida](int& KeyCode, int Shift) {
         if (Shift != 0 || KeyCode != vbkey::vbKeyF4) return;
         KeyCode = 0;
-        f4Codice(campo, lista, valida);
+        CampiCespiti::F4(campo, lista, valida);
     });
-    eventi()->onClick(etichetta, [this, campo, lista, valida] {
-        if (campo->isEnabled()) f4Codice(campo, lista, valida);
+    eventi()->onClick(etichetta, [campo, lista, valida] {
+        if (campo->isEnabled()) CampiCespiti::F4(campo, lista, valida);
     });
 }
 
@@ -227,30 +228,8 @@ void frmCespitiStampaMovimenti::f4Numero(QLineEdit* campo) {
     mfc::ImpostaFocus(campo);
 }
 
-void frmCespitiStampaMovimenti::f4Codice(QLineEdit* campo, const std::function<Variant(const QString&)>& lista,
-                                         const std::function<void(bool&)>& valida) {
-    mrc::RipristinaCampo(campo);
-    Variant scelta;
-    {
-        mfc::RicercaF4InCorso = true;
-        struct Fine {
-            ~Fine() { mfc::RicercaF4InCorso = false; }
-        } fine;
-        scelta = lista(campo->text());
-    }
-    // A list closed without a choice empties the field.
-    campo->setText(scelta.isNull() || scelta.isEmpty() ? QString() : vb::AsText(scelta));
-    bool ignorato = false;
-    valida(ignorato);
-    mrc::EvidenziaCampo(campo);
-    mfc::ImpostaFocus(campo);
-}
-
 void frmCespitiStampaMovimenti::validaCategoria(bool& Cancel) {
-    const QString codice = txtCodiceCategoria->text().trimmed().toUpper();
-    if (codice != txtCodiceCategoria->text()) txtCodiceCategoria->setText(codice);
-    ControlloCampo campo(txtCodiceCategoria);
-    txtDescrizioneCategoria->setText(vb::AsText(m_categorie->GetDescrizioneCategoria(Variant(codice), &Cancel, &campo)));
+    CampiCespiti::ValidaCategoria(txtCodiceCategoria, txtDescrizioneCategoria, *m_categorie, Cancel);
 }
 
 void frmCespitiStampaMovimenti::validaCausale(bool& Cancel) {
@@ -261,10 +240,7 @@ void frmCespitiStampaMovimenti::validaCausale(bool& Cancel) {
 }
 
 void frmCespitiStampaMovimenti::validaCespite(bool& Cancel) {
-    const QString codice = mcr::FormattaCodiceCespite(Variant(txtCodiceCespite->text()));
-    if (codice != txtCodiceCespite->text()) txtCodiceCespite->setText(codice);
-    ControlloCampo campo(txtCodiceCespite);
-    txtDesCespite->setText(vb::AsText(m_cespiti->GetDescrizioneCespite(Variant(codice), &Cancel, &campo)));
+    CampiCespiti::ValidaCespite(txtCodiceCespite, txtDesCespite, *m_cespiti, Cancel);
 }
 
 // ---- Print ----

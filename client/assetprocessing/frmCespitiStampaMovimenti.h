@@ -68,8 +68,6 @@ private:
     void impostaCodice(QLineEdit* campo, QLabel* etichetta, const QString& aiuto, bool memorizza,
                        const std::function<Variant(const QString&)>& lista, const std::function<void(bool&)>& valida);
     void f4Numero(QLineEdit* campo);
-    void f4Codice(QLineEdit* campo, const std::function<Variant(const QString&)>& lista,
-                  const std::function<void(bool&)>& valida);
     void validaCategoria(bool& Cancel);
     void validaCausale(bool& Cancel);
     void validaCespite(bool& Cancel);

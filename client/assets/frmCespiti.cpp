@@ -16,6 +16,7 @@
 #include "fields/RigheGriglia.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
 #include "inputs/ValutaBox.h"
 #include "print/clsKelmo.h"
@@ -36,17 +37,9 @@ namespace ravo::client {
 namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
+using Disposizione::Riquadro;
 
 namespace {
-
-GroupBox* Riquadro(const QString& nome, const QString& caption, QWidget* parent, int left, int top, int width,
-                   int height) {
-    auto* g = new GroupBox(parent);
-    g->setObjectName(nome);
-    g->SetCaption(caption);
-    FormAnagrafica::Posiziona(g, left, top, width, height);
-    return g;
-}
 
 QString Percentuale(const Variant& v) { return mcr::FormattaNumero(Variant(mcr::ConvertiInDouble(v)), Variant(qint16(2))); }
 

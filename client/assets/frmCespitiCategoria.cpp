@@ -9,6 +9,7 @@
 #include "fields/FormEvents.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
 #include "journal/clsPianoConti.h"
 #include "runtime/VbRuntime.h"
@@ -22,17 +23,9 @@ namespace ravo::client {
 namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
+using Disposizione::Riquadro;
 
 namespace {
-
-GroupBox* Riquadro(const QString& nome, const QString& caption, QWidget* parent, int left, int top, int width,
-                   int height) {
-    auto* g = new GroupBox(parent);
-    g->setObjectName(nome);
-    g->SetCaption(caption);
-    FormAnagrafica::Posiziona(g, left, top, width, height);
-    return g;
-}
 
 QString testo(const QLineEdit* e) { return e->text().trimmed(); }
 

@@ -410,45 +410,19 @@ void frmEffetto::txtCodiceBanca_Validate(bool& Cancel) {
         F4Banche();
         return;
     }
-    txtCodiceBanca->setText(mcr::FormattaCodiceAbiCab(Variant(txtCodiceBanca->text())));
-    ControlloCampo c(txtCodiceBanca);
-    txtDescrizioneBanca->setText(
-        Testo(objBanche->GetDescrizioneBanca(Variant(txtCodiceBanca->text()), Variant(QString()), &Cancel, &c)));
-    if (txtCodiceBanca->text().isEmpty()) {
-        txtCodiceAgenzia->clear();
-        bool locale = false;
-        txtCodiceAgenzia_Validate(locale);
-    }
+    campiBanca().ValidaBanca(Cancel);
 }
 
 void frmEffetto::txtCodiceAgenzia_Validate(bool& Cancel) {
     Cancel = false;
     if (mfc::RicercaF4InCorso) return;
-    txtCodiceAgenzia->setText(mcr::FormattaCodiceAbiCab(Variant(txtCodiceAgenzia->text())));
-    ControlloCampo c(txtCodiceAgenzia);
-    txtDescrizioneAgenzia->setText(Testo(objBanche->GetDescrizioneAgenzia(
-        Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()), &Cancel, &c)));
+    campiBanca().ValidaAgenzia(Cancel);
 }
 
-void frmEffetto::F4Banche() {
-    mrc::RipristinaCampo(txtCodiceBanca);
-    Variant scelta;
-    {
-        mfc::RicercaF4InCorso = true;
-        struct Fine {
-            ~Fine() { mfc::RicercaF4InCorso = false; }
-        } fine;
-        scelta = FormAnagrafica::ListeF4().F4_Banche(Variant(txtCodiceBanca->text()), Variant(qint16(1)));
-    }
-    // The key: the bank in characters 1-5, the branch in 7-11; no choice empties both.
-    const QString chiave = Testo(scelta);
-    txtCodiceBanca->setText(chiave.left(5).trimmed());
-    txtCodiceAgenzia->setText(chiave.mid(6, 5).trimmed());
-    bool c1 = false, c2 = false;
-    txtCodiceBanca_Validate(c1);
-    txtCodiceAgenzia_Validate(c2);
-    mrc::EvidenziaCampo(txtCodiceBanca);
-    mfc::ImpostaFocus(txtCodiceBanca);
+void frmEffetto::F4Banche() { campiBanca().F4(); }
+
+CampiBanca frmEffetto::campiBanca() const {
+    return {txtCodiceBanca, txtDescrizioneBanca, txtCodiceAgenzia, txtDescrizioneAgenzia, objBanche.get()};
 }
 
 // ---- The row ----
@@ -513,8 +487,6 @@ void frmEffetto::MostraPagamenti() {
 // ---- IBAN and BBAN ----
 
 void frmEffetto::cmdCalcolaBBAN_Click() {
-    const QString titolo = windowTitle();
-    const QString impossibile = QStringLiteral("Impossibile calcolare i codici.");
     QComboBox* tipo = padre<QComboBox>("cmbTipo");
     const int indice = tipo ? tipo->currentIndex() : -1;
     QString nazione;
@@ -522,44 +494,7 @@ void frmEffetto::cmdCalcolaBBAN_Click() {
         nazione = Testo(objClientiFornitori->GetNazioneCliFor(Variant(indice == 0 ? QStringLiteral("C") : QStringLiteral("F")),
                                                               Variant(testoPadre("txtCliFor"))));
     const QString iso = nazione.trimmed().isEmpty() ? QString() : objNazioni->GetCodiceIsoNazione(nazione);
-    if (iso.isEmpty()) {
-        Beep();
-        MsgBox(QStringLiteral("Non è stata trovata una nazione associata all'anagrafica oppure la nazione è senza "
-                              "codice ISO.") +
-                   QChar(13) + impossibile,
-               vbInformation, titolo);
-        return;
-    }
-    const QString abi = Testo(objBanche->GetAbiBanca(Variant(txtCodiceBanca->text()))).trimmed();
-    const QString cab =
-        Testo(objBanche->GetCabBanca(Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()))).trimmed();
-    if (txtContoCorrente->text().trimmed().isEmpty() || cab.isEmpty() || abi.isEmpty()) {
-        Beep();
-        MsgBox(QStringLiteral("Per poter effettuare il calcolo dei codici IBAN e BBAN deveno essere specificati il "
-                              "codice ABI, il codice CAB (banca/agenzia) ed il numero di conto corrente.") +
-                   QChar(13) + impossibile,
-               vbInformation, titolo);
-        return;
-    }
-    // Only letters and digits make the account part; more than 12 cannot form a BBAN.
-    QString conto;
-    for (const QChar c : txtContoCorrente->text())
-        if (c.isDigit() || (c.isLetter() && c.unicode() < 128)) conto += c.toUpper();
-    if (conto.length() > 12) {
-        Beep();
-        MsgBox(QStringLiteral("Il numero di conto corrente supera i 12 caratteri del BBAN, impossibile calcolare i codici."),
-               vbExclamation, titolo);
-        return;
-    }
-    if (!txtBban->text().isEmpty()) {
-        Beep();
-        if (MsgBox(QStringLiteral("Attenzione, verranno sovrascritti gli attuali codici IBAN e BBAN.") + QChar(13) +
-                       QStringLiteral("Vuoi continuare con il calcolo dei nuovi codici?"),
-                   vbYesNo + vbInformation, titolo) != vbYes)
-            return;
-    }
-    txtBban->setText(mcr::CalcolaBban(abi, cab, conto));
-    txtIban->setText(mcr::CalcolaIban(txtBban->text(), iso));
+    campiBanca().CalcolaBbanIban(windowTitle(), iso, txtContoCorrente, txtBban, txtIban);
 }
 
 void frmEffetto::showEvent(QShowEvent* e) {

@@ -11,6 +11,7 @@
 // "txtCodValuta", "txtCambio" and the invokable GetDecimaliValuta): another
 // window lacking them only loses the features that need them.
 #pragma once
+#include "duedates/CampiBanca.h"
 #include "fields/DialogoRiga.h"
 #include <QPointer>
 #include <QStringList>
@@ -99,6 +100,7 @@ private:
     QString testoPadre(const char* nome) const;
     double cambioPadre() const;
     bool inDistinta() const;
+    CampiBanca campiBanca() const;
 
     std::unique_ptr<clsBanche> objBanche;
     std::unique_ptr<clsClientiFornitori> objClientiFornitori;

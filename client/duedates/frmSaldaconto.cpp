@@ -358,24 +358,17 @@ void frmSaldaconto::validaBanca(bool& Cancel) {
         f4Banca();
         return;
     }
-    txtCodiceBanca->setText(mcr::FormattaCodiceAbiCab(Variant(txtCodiceBanca->text())));
-    ControlloCampo c(txtCodiceBanca);
-    txtDescrizioneBanca->setText(
-        Testo(objBanche->GetDescrizioneBanca(Variant(txtCodiceBanca->text()), Variant(QString()), &Cancel, &c)));
-    if (txtCodiceBanca->text().isEmpty()) {
-        txtCodiceAgenzia->clear();
-        bool locale = false;
-        validaAgenzia(locale);
-    }
+    campiBanca().ValidaBanca(Cancel);
 }
 
 void frmSaldaconto::validaAgenzia(bool& Cancel) {
     Cancel = false;
     if (mfc::RicercaF4InCorso) return;
-    txtCodiceAgenzia->setText(mcr::FormattaCodiceAbiCab(Variant(txtCodiceAgenzia->text())));
-    ControlloCampo c(txtCodiceAgenzia);
-    txtDescrizioneAgenzia->setText(Testo(objBanche->GetDescrizioneAgenzia(
-        Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()), &Cancel, &c)));
+    campiBanca().ValidaAgenzia(Cancel);
+}
+
+CampiBanca frmSaldaconto::campiBanca() const {
+    return {txtCodiceBanca, txtDescrizioneBanca, txtCodiceAgenzia, txtDescrizioneAgenzia, objBanche.get()};
 }
 
 void frmSaldaconto::validaSottoconto(bool& Cancel) {
@@ -418,22 +411,7 @@ void frmSaldaconto::f4CliFor() {
     mfc::ImpostaFocus(txtCliFor);
 }
 
-void frmSaldaconto::f4Banca() {
-    mrc::RipristinaCampo(txtCodiceBanca);
-    Variant scelta;
-    {
-        RicercaInCorso inCorso;
-        scelta = FormAnagrafica::ListeF4().F4_Banche(Variant(txtCodiceBanca->text()), Variant(qint16(1)));
-    }
-    const QString chiave = Testo(scelta);
-    txtCodiceBanca->setText(chiave.left(5).trimmed());
-    txtCodiceAgenzia->setText(chiave.mid(6, 5).trimmed());
-    bool c1 = false, c2 = false;
-    validaBanca(c1);
-    validaAgenzia(c2);
-    mrc::EvidenziaCampo(txtCodiceBanca);
-    mfc::ImpostaFocus(txtCodiceBanca);
-}
+void frmSaldaconto::f4Banca() { campiBanca().F4(); }
 
 void frmSaldaconto::f4Sottoconto() {
     mrc::RipristinaCampo(txtSottoconto);

@@ -6,6 +6,7 @@
 // reached by name only (object names, properties, invokable members); opened from
 // the menu there is none, and Elabora writes nowhere.
 #pragma once
+#include "duedates/CampiBanca.h"
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -105,6 +106,7 @@ private:
     void validaCliForCon(bool& Cancel);
     void f4CliFor();
     void f4Banca();
+    CampiBanca campiBanca() const;
     void f4Sottoconto();
     void f4CliForCon();
     // The amount of column 10 of a row set to the whole open amount, or back to 0.

@@ -513,25 +513,12 @@ void frmScadenze::validaPagamento(bool& Cancel) {
         Testo(objPagamenti->GetDescrizionePagamento(Variant(txtCodicePagamento->text()), &Cancel, &c)));
 }
 
-void frmScadenze::validaBanca(bool& Cancel) {
-    Cancel = false;
-    txtCodiceBanca->setText(mcr::FormattaCodiceAbiCab(Variant(txtCodiceBanca->text())));
-    ControlloCampo c(txtCodiceBanca);
-    txtDescrizioneBanca->setText(Testo(
-        objBanche->GetDescrizioneBanca(Variant(txtCodiceBanca->text()), Variant(QString()), &Cancel, &c)));
-    if (txtCodiceBanca->text().isEmpty()) {
-        txtCodiceAgenzia->clear();
-        bool locale = false;
-        validaAgenzia(locale);
-    }
-}
+void frmScadenze::validaBanca(bool& Cancel) { campiBanca().ValidaBanca(Cancel); }
 
-void frmScadenze::validaAgenzia(bool& Cancel) {
-    Cancel = false;
-    txtCodiceAgenzia->setText(mcr::FormattaCodiceAbiCab(Variant(txtCodiceAgenzia->text())));
-    ControlloCampo c(txtCodiceAgenzia);
-    txtDescrizioneAgenzia->setText(Testo(objBanche->GetDescrizioneAgenzia(
-        Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()), &Cancel, &c)));
+void frmScadenze::validaAgenzia(bool& Cancel) { campiBanca().ValidaAgenzia(Cancel); }
+
+CampiBanca frmScadenze::campiBanca() const {
+    return {txtCodiceBanca, txtDescrizioneBanca, txtCodiceAgenzia, txtDescrizioneAgenzia, objBanche.get()};
 }
 
 void frmScadenze::validaRecapito(bool& Cancel) {

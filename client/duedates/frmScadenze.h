@@ -10,6 +10,7 @@
 // group key, takes its key from the "DOC" counter inside a transaction. A failure
 // rolls back, is said, and leaves the window with its data.
 #pragma once
+#include "duedates/CampiBanca.h"
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -172,6 +173,7 @@ private:
     // The header fields' hints, key filters, lists (F4), linked windows (F3) and link labels.
     void collegaCampi();
     void f4Banca();
+    CampiBanca campiBanca() const;
     void f4Contratto();
     void f4Valuta();
     void f4Recapito();

@@ -243,22 +243,7 @@ void frmScadenze::validaContratto(bool& Cancel) {
 }
 
 void frmScadenze::f4Banca() {
-    mrc::RipristinaCampo(txtCodiceBanca);
-    Variant scelta;
-    {
-        RicercaInCorso inCorso;
-        scelta = FormAnagrafica::ListeF4().F4_Banche(Variant(txtCodiceBanca->text()), Variant(qint16(1)));
-    }
-    const QString chiave = Testo(scelta);
-    const QString banca = chiave.left(5).trimmed(), agenzia = chiave.mid(6, 5).trimmed();
-    if (banca != txtCodiceBanca->text() || agenzia != txtCodiceAgenzia->text()) Modificato = true;
-    txtCodiceBanca->setText(banca);
-    txtCodiceAgenzia->setText(agenzia);
-    bool c1 = false, c2 = false;
-    validaBanca(c1);
-    validaAgenzia(c2);
-    mrc::EvidenziaCampo(txtCodiceBanca);
-    mfc::ImpostaFocus(txtCodiceBanca);
+    if (campiBanca().F4()) Modificato = true;
 }
 
 void frmScadenze::f4Contratto() {
@@ -432,52 +417,12 @@ void frmScadenze::collegaCampi() {
 }
 
 void frmScadenze::cmdCalcolaBBAN_Click() {
-    const QString titolo = windowTitle();
-    const QString impossibile = QStringLiteral("Impossibile calcolare i codici.");
     const QString lettera = LetteraTipo();
     QString nazione;
     if (lettera == QLatin1String("C") || lettera == QLatin1String("F"))
         nazione = Testo(objClientiFornitori->GetNazioneCliFor(Variant(lettera), Variant(txtCliFor->text())));
     const QString iso = nazione.trimmed().isEmpty() ? QString() : objNazioni->GetCodiceIsoNazione(nazione);
-    if (iso.isEmpty()) {
-        Beep();
-        MsgBox(QStringLiteral("Non è stata trovata una nazione associata all'anagrafica oppure la nazione è senza "
-                              "codice ISO.") +
-                   kCr + impossibile,
-               vbInformation, titolo);
-        return;
-    }
-    const QString abi = Testo(objBanche->GetAbiBanca(Variant(txtCodiceBanca->text()))).trimmed();
-    const QString cab =
-        Testo(objBanche->GetCabBanca(Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()))).trimmed();
-    if (txtNumeroCC->text().trimmed().isEmpty() || cab.isEmpty() || abi.isEmpty()) {
-        Beep();
-        MsgBox(QStringLiteral("Per poter effettuare il calcolo dei codici IBAN e BBAN deveno essere specificati il "
-                              "codice ABI, il codice CAB (banca/agenzia) ed il numero di conto corrente.") +
-                   kCr + impossibile,
-               vbInformation, titolo);
-        return;
-    }
-    // Only letters and digits make the account part; more than 12 cannot form a BBAN.
-    QString conto;
-    for (const QChar c : txtNumeroCC->text())
-        if (c.isDigit() || (c.isLetter() && c.unicode() < 128)) conto += c.toUpper();
-    if (conto.length() > 12) {
-        Beep();
-        MsgBox(QStringLiteral("Il numero di conto corrente supera i 12 caratteri del BBAN, impossibile calcolare i codici."),
-               vbExclamation, titolo);
-        return;
-    }
-    if (!txtBban->text().isEmpty()) {
-        Beep();
-        if (MsgBox(QStringLiteral("Attenzione, verranno sovrascritti gli attuali codici IBAN e BBAN.") + kCr +
-                       QStringLiteral("Vuoi continuare con il calcolo dei nuovi codici?"),
-                   vbYesNo + vbInformation, titolo) != vbYes)
-            return;
-    }
-    txtBban->setText(mcr::CalcolaBban(abi, cab, conto));
-    txtIban->setText(mcr::CalcolaIban(txtBban->text(), iso));
-    Modificato = true;
+    if (campiBanca().CalcolaBbanIban(windowTitle(), iso, txtNumeroCC, txtBban, txtIban)) Modificato = true;
 }
 
 // ---- Generation ----

@@ -11,7 +11,7 @@
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
 #include "print/tests/ReportTestEnv.h"
-#include "reference_tables/tests/ReferenceTest.h"
+#include "StampaCespitiTest.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsProgAzienda.h"
 #include <QDir>
@@ -28,25 +28,13 @@ using namespace ravo::test;
 
 namespace {
 
-class LibroCespiti : public FinestraTest<frmCespitiRegistro> {
+class LibroCespiti : public StampaCespitiTest<frmCespitiRegistro> {
 public:
+    LibroCespiti() : StampaCespitiTest({"Stampa libro cespiti.xml"}) {}
+
     void SetUp() override {
-        FinestraTest::SetUp();
+        StampaCespitiTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        m_homePrima = qgetenv("RAVO_HOME");
-        qputenv("RAVO_HOME", QFile::encodeName(home.path()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        QString sorgente = QStringLiteral(__FILE__);
-        if (QFileInfo(sorgente).isRelative())
-            sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-        const QDir layout(QFileInfo(sorgente).dir().filePath(QStringLiteral("../../assets/layout")));
-        const QString nome = QStringLiteral("Stampa libro cespiti.xml");
-        ASSERT_TRUE(QFile::copy(layout.filePath(nome), home.path() + QLatin1Char('/') + nome));
-        clsKelmo::RegistraGestoreDestinazione(1, [this](clsKelmo& k, QWidget*) {
-            for (qint32 p = 0; p < k.Documento().PageCount(); ++p) pagine.push_back(SoloTesti(k.Documento(), p));
-        });
         for (const char* t : {"Cespiti", "CespitiCategorie", "CespitiMovimentiTestate", "CespitiMovimentiRighe",
                               "Causali Cespiti", "Numerazione Fogli"})
             esegui(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
@@ -56,13 +44,6 @@ public:
         esegui(QStringLiteral("INSERT INTO [CespitiCategorie] ([CodiceCategoria], [DescrizioneCategoria], [IndNatura], "
                               "[PercAmmOrdFisc]) VALUES ('MAT', 'Macchinari', 0, 10)"));
         m_prog.cn = cn;
-    }
-    void TearDown() override {
-        w.reset();
-        clsKelmo::RegistraGestoreDestinazione(1, {});
-        if (!m_homePrima.isNull()) qputenv("RAVO_HOME", m_homePrima);
-        else qunsetenv("RAVO_HOME");
-        FinestraTest::TearDown();
     }
     void Cespite(const QString& codice, double percDeduc = 0, double percOrd = 10) {
         esegui(QStringLiteral("INSERT INTO [Cespiti] ([CodiceCespite], [DescrizioneCespite], [CodiceCategoria], "
@@ -100,13 +81,8 @@ public:
         return std::find(pagina.begin(), pagina.end(), s) != pagina.end();
     }
 
-    QTemporaryDir home;
-    std::vector<std::vector<QString>> pagine;
     clsProgAzienda m_prog;
     int m_numero = 0;
-
-private:
-    QByteArray m_homePrima;
 };
 
 TEST_P(LibroCespiti, ProposalsAndRefusals) {

@@ -14,7 +14,7 @@
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
 #include "print/tests/ReportTestEnv.h"
-#include "reference_tables/tests/ReferenceTest.h"
+#include "StampaCespitiTest.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsProgAzienda.h"
 #include <QComboBox>
@@ -33,34 +33,21 @@ namespace {
 
 std::string J(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
-template <class W> class SchedeTest : public FinestraTest<W> {
+template <class W> class SchedeTest : public StampaCespitiTest<W> {
 public:
     using FinestraTest<W>::esegui;
     using FinestraTest<W>::cn;
     using FinestraTest<W>::w;
     using FinestraTest<W>::ui;
+    using StampaCespitiTest<W>::pagine;
+
+    SchedeTest()
+        : StampaCespitiTest<W>({"Stampa schede fiscali cespiti.xml", "Stampa schede civilistiche cespiti.xml",
+                                "Stampa piano amm fiscale.xml", "Stampa piano amm civilistico.xml"}) {}
 
     void SetUp() override {
-        FinestraTest<W>::SetUp();
+        StampaCespitiTest<W>::SetUp();
         if (this->IsSkipped() || this->HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        m_homePrima = qgetenv("RAVO_HOME");
-        qputenv("RAVO_HOME", QFile::encodeName(home.path()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        QString sorgente = QStringLiteral(__FILE__);
-        if (QFileInfo(sorgente).isRelative())
-            sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-        const QDir layout(QFileInfo(sorgente).dir().filePath(QStringLiteral("../../assets/layout")));
-        for (const char* nome : {"Stampa schede fiscali cespiti.xml", "Stampa schede civilistiche cespiti.xml",
-                                 "Stampa piano amm fiscale.xml", "Stampa piano amm civilistico.xml"})
-            ASSERT_TRUE(QFile::copy(layout.filePath(QString::fromLatin1(nome)),
-                                    home.path() + QLatin1Char('/') + QString::fromLatin1(nome)));
-        clsKelmo::RegistraGestoreDestinazione(1, [this](clsKelmo& k, QWidget*) {
-            titolo = k.titoloReport();
-            layout_ = QFileInfo(k.nomeReport()).fileName();
-            for (qint32 p = 0; p < k.Documento().PageCount(); ++p) pagine.push_back(SoloTesti(k.Documento(), p));
-        });
         m_decimali = mrc::Decimali_importi;
         mrc::Decimali_importi = 2;
         for (const char* t : {"Cespiti", "CespitiCategorie", "CespitiMovimentiTestate", "CespitiMovimentiRighe",
@@ -94,11 +81,12 @@ public:
     }
     void TearDown() override {
         w.reset();
-        clsKelmo::RegistraGestoreDestinazione(1, {});
         mrc::Decimali_importi = m_decimali;
-        if (!m_homePrima.isNull()) qputenv("RAVO_HOME", m_homePrima);
-        else qunsetenv("RAVO_HOME");
-        FinestraTest<W>::TearDown();
+        StampaCespitiTest<W>::TearDown();
+    }
+    void Stampato(clsKelmo& k) override {
+        titolo = k.titoloReport();
+        layout_ = QFileInfo(k.nomeReport()).fileName();
     }
     // One movement of one row; the deductible part of a depreciation is 80%.
     void mov(const char* cespite, const char* causale, const QDate& data, double importo) {
@@ -161,12 +149,9 @@ public:
         return false;
     }
 
-    QTemporaryDir home;
-    std::vector<std::vector<QString>> pagine;
     QString titolo, layout_, tag;
 
 private:
-    QByteArray m_homePrima;
     qint16 m_decimali = 2;
     int m_numero = 0;
 };

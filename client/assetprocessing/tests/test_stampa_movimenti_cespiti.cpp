@@ -12,7 +12,7 @@
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
 #include "print/tests/ReportTestEnv.h"
-#include "reference_tables/tests/ReferenceTest.h"
+#include "StampaCespitiTest.h"
 #include "runtime/VbRuntime.h"
 #include <QComboBox>
 #include <QDir>
@@ -30,25 +30,13 @@ namespace {
 
 std::string J(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
-class StampaMovimentiCespiti : public FinestraTest<frmCespitiStampaMovimenti> {
+class StampaMovimentiCespiti : public StampaCespitiTest<frmCespitiStampaMovimenti> {
 public:
+    StampaMovimentiCespiti() : StampaCespitiTest({"Stampa movimenti cespiti.xml"}) {}
+
     void SetUp() override {
-        FinestraTest::SetUp();
+        StampaCespitiTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        m_homePrima = qgetenv("RAVO_HOME");
-        qputenv("RAVO_HOME", QFile::encodeName(home.path()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        QString sorgente = QStringLiteral(__FILE__);
-        if (QFileInfo(sorgente).isRelative())
-            sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-        const QDir layout(QFileInfo(sorgente).dir().filePath(QStringLiteral("../../assets/layout")));
-        const QString nome = QStringLiteral("Stampa movimenti cespiti.xml");
-        ASSERT_TRUE(QFile::copy(layout.filePath(nome), home.path() + QLatin1Char('/') + nome));
-        clsKelmo::RegistraGestoreDestinazione(1, [this](clsKelmo& k, QWidget*) {
-            for (qint32 p = 0; p < k.Documento().PageCount(); ++p) pagine.push_back(SoloTesti(k.Documento(), p));
-        });
         m_decimali = mrc::Decimali_importi;
         mrc::Decimali_importi = 2;
         for (const char* t : {"Cespiti", "CespitiCategorie", "CespitiMovimentiTestate", "CespitiMovimentiRighe",
@@ -84,11 +72,8 @@ public:
     }
     void TearDown() override {
         w.reset();
-        clsKelmo::RegistraGestoreDestinazione(1, {});
         mrc::Decimali_importi = m_decimali;
-        if (!m_homePrima.isNull()) qputenv("RAVO_HOME", m_homePrima);
-        else qunsetenv("RAVO_HOME");
-        FinestraTest::TearDown();
+        StampaCespitiTest::TearDown();
     }
     void testata(int numero, const QDate& data, const QDate& competenza, const char* causale, const char* tipo) {
         esegui(QStringLiteral("INSERT INTO [CespitiMovimentiTestate] ([NumeroMovimento], [DataMovimento], "
@@ -150,11 +135,7 @@ public:
         return out;
     }
 
-    QTemporaryDir home;
-    std::vector<std::vector<QString>> pagine;
-
 private:
-    QByteArray m_homePrima;
     qint16 m_decimali = 2;
 };
 

@@ -3,7 +3,7 @@
 // destination is chosen, a cancelled destination, a month without lines), the
 // year-end zeroing in one transaction, the numbering button. The journal-book
 // service is the real one; the printer is a recorder.
-#include "reference_tables/tests/ReferenceTest.h"
+#include "FinestraStampaTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
 #include "common/modComuniRavo.h"
@@ -35,19 +35,11 @@ using namespace ravo::test;
 
 namespace {
 
-class LibroGiornale : public AziendaTest {
+class LibroGiornale : public FinestraStampaTest<frmLibroGiornale> {
 public:
     void SetUp() override {
-        AziendaTest::SetUp();
+        FinestraStampaTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        m_homePrima = qgetenv("RAVO_HOME");
-        qputenv("RAVO_HOME", QFile::encodeName(home.path()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        modRavoServer::cnGlobale = cn;
-        m_decimali = modFWRavo::Decimali_importi;
-        modFWRavo::Decimali_importi = 2;
         for (const char* t : {"Prima Nota", "Numerazione Fogli"})
             cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
         cn->Execute("DELETE FROM [Piano Dei Conti] WHERE [Gruppo] = '97'");
@@ -55,18 +47,6 @@ public:
                     "('97', '01', '001', 'Cassa prova'), ('97', '02', '001', 'Ricavi prova')");
         cn->Execute("UPDATE [Parametri Ravo] SET [NumPagineAutoLibGior] = '0'");
         Progresso(nullptr, 0);
-        clsKelmo::RegistraStampa([this](const print::PageDocument& d) {
-            for (qint32 p = 0; p < d.PageCount(); ++p) pagine.push_back(SoloTesti(d, p));
-        });
-    }
-    void TearDown() override {
-        w.reset();
-        clsKelmo::RegistraStampa({});
-        modFWRavo::Decimali_importi = m_decimali;
-        modRavoServer::cnGlobale.reset();
-        if (!m_homePrima.isNull()) qputenv("RAVO_HOME", m_homePrima);
-        else qunsetenv("RAVO_HOME");
-        AziendaTest::TearDown();
     }
     // The book's progress: last date printed (nullptr: never) and row counter.
     void Progresso(const char* data, int riga, double dare = 0, double avere = 0) {
@@ -116,21 +96,6 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         QApplication::processEvents();
     }
-    size_t stampa(CopioneDestinazione::Passo passo) {
-        CopioneDestinazione copione({std::move(passo)});
-        CliccaStrumento(w.get(), w->acbControlli, QStringLiteral("mnuStampa"));
-        QApplication::processEvents();
-        return copione.mostrati();
-    }
-    static CopioneDestinazione::Passo stampante() {
-        return [](frmKelmoDestinazioneStampa& f) {
-            f.findChild<QRadioButton*>(QStringLiteral("optTipoStampa(0)"))->click();
-            f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
-                ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
-                ->action()
-                ->trigger();
-        };
-    }
     void periodo(const char* mese, const char* anno, bool bollato) {
         w->optTipoStampa[bollato ? 1 : 0]->click();
         w->txtMese->setText(mese);
@@ -139,35 +104,6 @@ public:
         w->txtAnno->setFocus();
         QApplication::processEvents();
     }
-    void esci(QLineEdit* campo, const QString& testo) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, testo);
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    QStringList messaggi() const {
-        QStringList r;
-        for (const auto& m : ui.messages) r << m.prompt;
-        return r;
-    }
-    bool ha(const QString& s) const {
-        for (const auto& p : pagine)
-            for (const QString& t : p)
-                if (t.contains(s)) return true;
-        return false;
-    }
-    static void foto(QWidget* f, const QString& nome) {
-        const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-        QDir().mkpath(cartella);
-        EXPECT_TRUE(f->grab().save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")));
-    }
-
-    QTemporaryDir home;
-    QByteArray m_homePrima;
-    std::unique_ptr<frmLibroGiornale> w;
-    std::vector<std::vector<QString>> pagine;
-    qint16 m_decimali = 2;
 };
 
 // The month as it is left, and the year-end box that follows month and mode.

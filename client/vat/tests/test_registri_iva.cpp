@@ -3,7 +3,7 @@
 // cancelled destination leaves, nothing to print), the hand-over to the settlement
 // at the end of the cycle. The register services are the real ones; the printer is
 // a recorder.
-#include "reference_tables/tests/ReferenceTest.h"
+#include "FinestraStampaTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
 #include "common/modComuniRavo.h"
@@ -38,21 +38,13 @@ using namespace ravo::test;
 
 namespace {
 
-class RegistriIva : public AziendaTest {
+class RegistriIva : public FinestraStampaTest<frmRegistriIVA> {
 public:
     void SetUp() override {
-        AziendaTest::SetUp();
+        FinestraStampaTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        m_homePrima = qgetenv("RAVO_HOME");
-        qputenv("RAVO_HOME", QFile::encodeName(home.path()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/settings"));
-        modRavoServer::cnGlobale = cn;
         m_decimali = modRavoClient::Decimali_importi;
         modRavoClient::Decimali_importi = 2;
-        m_decimaliServer = modFWRavo::Decimali_importi;
-        modFWRavo::Decimali_importi = 2;
         for (const char* t : {"Prima Nota", "Progressivi Registri Iva", "Progressivi Numerazione Ravo",
                               "Numerazione Fogli", "Codici Iva", "Causali Contabili"})
             cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
@@ -66,19 +58,11 @@ public:
         cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = NULL, [CreditoIVAInizioAnno] = 1250.5");
         Conteggi("1", "0", "0", "0", "0");
         Periodicita("0");
-        clsKelmo::RegistraStampa([this](const print::PageDocument& d) {
-            for (qint32 p = 0; p < d.PageCount(); ++p) pagine.push_back(SoloTesti(d, p));
-        });
     }
     void TearDown() override {
         w.reset();
-        clsKelmo::RegistraStampa({});
         modRavoClient::Decimali_importi = m_decimali;
-        modFWRavo::Decimali_importi = m_decimaliServer;
-        modRavoServer::cnGlobale.reset();
-        if (!m_homePrima.isNull()) qputenv("RAVO_HOME", m_homePrima);
-        else qunsetenv("RAVO_HOME");
-        AziendaTest::TearDown();
+        FinestraStampaTest::TearDown();
     }
     // Registers kept of each kind: sales, purchases, separation, apportionment, suspension.
     void Conteggi(const char* v, const char* a, const char* s, const char* ve, const char* so) {
@@ -148,61 +132,17 @@ public:
         w->txtAnno->setFocus();
         QApplication::processEvents();
     }
-    // The window's print tool with the destination dialog answered by `passo`; how
-    // many times the dialog showed.
-    size_t stampa(CopioneDestinazione::Passo passo) {
-        CopioneDestinazione copione({std::move(passo)});
-        CliccaStrumento(w.get(), w->acbControlli, QStringLiteral("mnuStampa"));
-        QApplication::processEvents();
-        return copione.mostrati();
-    }
-    static CopioneDestinazione::Passo stampante() {
-        return [](frmKelmoDestinazioneStampa& f) {
-            f.findChild<QRadioButton*>(QStringLiteral("optTipoStampa(0)"))->click();
-            f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
-                ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
-                ->action()
-                ->trigger();
-        };
-    }
     void bollato() {
         w->optTipoStampa[1]->click();
         QApplication::processEvents();
-    }
-    void esci(QLineEdit* campo, const QString& testo) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, testo);
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    QStringList messaggi() const {
-        QStringList r;
-        for (const auto& m : ui.messages) r << m.prompt;
-        return r;
-    }
-    static void foto(QWidget* f, const QString& nome) {
-        const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-        QDir().mkpath(cartella);
-        EXPECT_TRUE(f->grab().save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")));
     }
     int OpzioneScelta() const {
         for (int i = 0; i < 5; ++i)
             if (w->optTipoRegistro[size_t(i)]->isChecked()) return i;
         return -1;
     }
-    bool ha(const QString& s) const {
-        for (const auto& p : pagine)
-            for (const QString& t : p)
-                if (t.contains(s)) return true;
-        return false;
-    }
 
-    QTemporaryDir home;
-    QByteArray m_homePrima;
-    std::unique_ptr<frmRegistriIVA> w;
-    std::vector<std::vector<QString>> pagine;
-    qint16 m_decimali = 2, m_decimaliServer = 2;
+    qint16 m_decimali = 2;
 };
 
 // The register proposed at opening from the one printed last and the counts.

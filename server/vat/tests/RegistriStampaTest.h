@@ -1,13 +1,25 @@
 // What the register print tests share: golden texts, line-by-line comparison and a
 // status bar that keeps nothing.
 #pragma once
+#include "DbTest.h"
+#include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "journal/clsPrimaNota.h"
 #include "runtime/VbRuntime.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsNumerazioneFogli.h"
+#include "setup/clsProgrNumerazione.h"
+#include "ui/ScriptedUserInterface.h"
+#include "vat/clsProgressiviIva.h"
+#include "vat/clsRegistriIva.h"
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <vector>
 
 namespace ravo::test {
 
@@ -61,6 +73,56 @@ inline void InserisciAzienda(const db::ConnectionPtr& cn) {
 class BarraMuta : public modRavoServer::BarraStato {
 public:
     void MsgBar(const QString&, int) override {}
+};
+
+// The register print fixture: the classes a print takes, all on the test
+// connection, a home of its own for the print file and the work files, amounts in
+// two decimals, and the named tables emptied before the test writes its rows.
+class RegistroStampaTest : public DbTest {
+protected:
+    explicit RegistroStampaTest(std::initializer_list<const char*> tabelle) : tabelle(tabelle) {}
+
+    QTemporaryDir home;
+    clsRegistriIva reg;
+    clsAnagraficaAzienda azienda;
+    clsProgressiviIva progressivi;
+    clsPrimaNota primaNota;
+    clsProgrNumerazione numerazione;
+    clsNumerazioneFogli fogli;
+    ScriptedUserInterface ui;
+    QString file;
+    qint16 decimali = 0;
+
+    // One VAT line of a registration.
+    struct Iva {
+        const char* codice;
+        double imponibile, imposta;
+    };
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(home.isValid());
+        qputenv("RAVO_HOME", home.path().toUtf8());
+        file = home.path() + "/Regiva.txt";
+        modRavoServer::cnGlobale = cn;
+        decimali = modFWRavo::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
+        reg.cn = azienda.cn = progressivi.cn = primaNota.cn = numerazione.cn = fogli.cn = cn;
+        for (const char* t : tabelle) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+    }
+    void TearDown() override {
+        modFWRavo::Decimali_importi = decimali;
+        modRavoServer::cnGlobale.reset();
+        qunsetenv("RAVO_HOME");
+        DbTest::TearDown();
+    }
+
+    QStringList Righe() const { return RigheFile(file); }
+    QStringList Query(const QString& sql) const { return RigheQuery(cn, sql); }
+
+private:
+    std::vector<const char*> tabelle;
 };
 
 } // namespace ravo::test

@@ -33,34 +33,18 @@ const char* const kGoldenAcquistiRif =
 #include "golden/registro_acquisti_rif.txt.inc"
     ;
 
-class RegistroAcquisti : public test::DbTest {
+class RegistroAcquisti : public test::RegistroStampaTest {
 protected:
-    QTemporaryDir home;
-    clsRegistriIva reg;
-    clsAnagraficaAzienda azienda;
-    clsProgressiviIva progressivi;
-    clsPrimaNota primaNota;
-    clsProgrNumerazione numerazione;
-    clsNumerazioneFogli fogli;
-    ScriptedUserInterface ui;
+    RegistroAcquisti()
+        : RegistroStampaTest({"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
+                            "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda",
+                            "Monte Acquisti Ventilazione"}) {}
+
     test::BarraMuta barra;
-    QString file;
-    qint16 decimali = 0;
 
     void SetUp() override {
-        DbTest::SetUp();
+        RegistroStampaTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        qputenv("RAVO_HOME", home.path().toUtf8());
-        file = home.path() + "/Regiva.txt";
-        modRavoServer::cnGlobale = cn;
-        decimali = modFWRavo::Decimali_importi;
-        modFWRavo::Decimali_importi = 2;
-        reg.cn = azienda.cn = progressivi.cn = primaNota.cn = numerazione.cn = fogli.cn = cn;
-        for (const char* t : {"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
-                              "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda",
-                              "Monte Acquisti Ventilazione"})
-            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
         test::InserisciAzienda(cn);
         cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], [Percentuale indetraibilità], "
                     "[Codice IVA detraibile], [Flag Monte Acquisti], [Flag Fatture Esenti]) VALUES "
@@ -89,17 +73,7 @@ protected:
         documento("00003", "NA", 4, 9, "A", QDate(2024, 5, 12), QDate(2024, 5, 12), "F00001", {{"10", 50, 5}});
         documento("00004", "FD", 5, 15, "", QDate(2024, 5, 20), QDate(2024, 5, 20), "F00001", {{"22", 300, 66}});
     }
-    void TearDown() override {
-        modFWRavo::Decimali_importi = decimali;
-        modRavoServer::cnGlobale.reset();
-        qunsetenv("RAVO_HOME");
-        DbTest::TearDown();
-    }
 
-    struct Iva {
-        const char* codice;
-        double imponibile, imposta;
-    };
     void documento(const char* numero, const char* causale, int protocollo, int doc, const char* serie, const QDate& data,
                    const QDate& dataIva, const char* fornitore, std::initializer_list<Iva> righe) {
         double totale = 0;
@@ -131,8 +105,6 @@ protected:
                                        Variant(ordine), Variant(rif), Variant(Currency::fromDouble(credito)), false,
                                        QStringLiteral("_"), 0, Variant("0"), Variant("test"), 7);
     }
-    QStringList Righe() { return test::RigheFile(file); }
-    QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [CodiceIva], [Imponibile], [IVA], "
                      "[DataUltimaStampaBollato] FROM [Progressivi Registri Iva] ORDER BY [IndicatoreFisso], "

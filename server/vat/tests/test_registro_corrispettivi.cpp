@@ -30,33 +30,17 @@ const char* const kGoldenCorrispettivi =
 #include "golden/registro_corrispettivi.txt.inc"
     ;
 
-class RegistroCorrispettivi : public test::DbTest {
+class RegistroCorrispettivi : public test::RegistroStampaTest {
 protected:
-    QTemporaryDir home;
-    clsRegistriIva reg;
-    clsAnagraficaAzienda azienda;
-    clsProgressiviIva progressivi;
-    clsPrimaNota primaNota;
-    clsProgrNumerazione numerazione;
-    clsNumerazioneFogli fogli;
-    ScriptedUserInterface ui;
+    RegistroCorrispettivi()
+        : RegistroStampaTest({"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
+                            "Progressivi Numerazione Ravo", "Numerazione Fogli"}) {}
+
     test::BarraMuta barra;
-    QString file;
-    qint16 decimali = 0;
 
     void SetUp() override {
-        DbTest::SetUp();
+        RegistroStampaTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        qputenv("RAVO_HOME", home.path().toUtf8());
-        file = home.path() + "/Regiva.txt";
-        modRavoServer::cnGlobale = cn;
-        decimali = modFWRavo::Decimali_importi;
-        modFWRavo::Decimali_importi = 2;
-        reg.cn = azienda.cn = progressivi.cn = primaNota.cn = numerazione.cn = fogli.cn = cn;
-        for (const char* t : {"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
-                              "Progressivi Numerazione Ravo", "Numerazione Fogli"})
-            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
         cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
                     "('22', 22, 'Iva 22%'), ('10', 10, 'Iva 10% ridotta'), ('04', 4, 'Iva 4%'), ('05', 5, 'Iva 5%')");
         cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale]) VALUES "
@@ -76,17 +60,7 @@ protected:
         // Registered on 30 April with its VAT date in May.
         registrazione("00004", "3", "CO", 4, QDate(2024, 4, 30), QDate(2024, 5, 2), "", {{"22", 10, 2.2}});
     }
-    void TearDown() override {
-        modFWRavo::Decimali_importi = decimali;
-        modRavoServer::cnGlobale.reset();
-        qunsetenv("RAVO_HOME");
-        DbTest::TearDown();
-    }
 
-    struct Iva {
-        const char* codice;
-        double imponibile, imposta;
-    };
     void registrazione(const char* numero, const char* tipoRegistro, const char* causale, int doc, const QDate& data,
                        const QDate& dataIva, const char* cliente, std::initializer_list<Iva> righe) {
         double totale = 0;
@@ -123,7 +97,6 @@ protected:
                                           file, Variant("01"), Variant("5"), Variant("2024"), Variant(prova), Variant(16),
                                           Variant("0"), numeri, QStringLiteral("_"), 0, Variant("0"), Variant("test"), 7);
     }
-    QStringList Righe() { return test::RigheFile(file); }
     // The print's own lines: page lines 10 to length - 2 of every page, barred ones left out.
     QStringList Contenuto(int righePagina = 110) {
         QStringList r = Righe(), out;
@@ -134,7 +107,6 @@ protected:
         }
         return out;
     }
-    QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [CodiceIva], [Imponibile], [IVA], "
                      "[DataUltimaStampaBollato] FROM [Progressivi Registri Iva] ORDER BY [IndicatoreFisso], "

@@ -33,35 +33,20 @@ const char* const kGoldenVentilazione =
 #include "golden/registro_corrispettivi_ventilazione.txt.inc"
     ;
 
-class RegistroVentilazione : public test::DbTest {
+class RegistroVentilazione : public test::RegistroStampaTest {
 protected:
-    QTemporaryDir home;
-    clsRegistriIva reg;
-    clsAnagraficaAzienda azienda;
-    clsProgressiviIva progressivi;
-    clsPrimaNota primaNota;
-    clsProgrNumerazione numerazione;
-    clsNumerazioneFogli fogli;
+    RegistroVentilazione()
+        : RegistroStampaTest({"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
+                            "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda",
+                            "Corrispettivi Ventilazione"}) {}
+
     clsCausaliContabili causali;
-    ScriptedUserInterface ui;
     test::BarraMuta barra;
-    QString file;
-    qint16 decimali = 0;
 
     void SetUp() override {
-        DbTest::SetUp();
+        RegistroStampaTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        qputenv("RAVO_HOME", home.path().toUtf8());
-        file = home.path() + "/Regiva.txt";
-        modRavoServer::cnGlobale = cn;
-        decimali = modFWRavo::Decimali_importi;
-        modFWRavo::Decimali_importi = 2;
-        reg.cn = azienda.cn = progressivi.cn = primaNota.cn = numerazione.cn = fogli.cn = causali.cn = cn;
-        for (const char* t : {"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
-                              "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda",
-                              "Corrispettivi Ventilazione"})
-            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        causali.cn = cn;
         test::InserisciAzienda(cn);
         cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES ('22', 22, 'Iva 22%')");
         cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale]) VALUES "
@@ -83,12 +68,6 @@ protected:
         riga("00006", "001", "", "CO", QDate(2024, 5, 25), 9, "", 999, true, "R");
         riga("00007", "001", "", "CO", QDate(2024, 4, 28), 9, "", 888);
         riga("00008", "001", "", "CO", QDate(2024, 5, 26), 9, "", 777, true, " ", "02");
-    }
-    void TearDown() override {
-        modFWRavo::Decimali_importi = decimali;
-        modRavoServer::cnGlobale.reset();
-        qunsetenv("RAVO_HOME");
-        DbTest::TearDown();
     }
 
     void riga(const char* numero, const char* nRiga, const char* tipoRiga, const char* causale, const QDate& data,
@@ -114,8 +93,6 @@ protected:
                                                Variant(autotrasportatori), regime, Variant(soloEconomici), Variant("M"),
                                                Variant("test"), 7);
     }
-    QStringList Righe() { return test::RigheFile(file); }
-    QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Corrispettivi() {
         return Query("SELECT [NumRegistriCorrisp], [CorrispettiviPeriodo], [CorrispettiviAnno] FROM [Corrispettivi Ventilazione] "
                      "ORDER BY [NumRegistriCorrisp]");

@@ -40,34 +40,18 @@ public:
     QStringList testi;
 };
 
-class RegistroVendite : public test::DbTest {
+class RegistroVendite : public test::RegistroStampaTest {
 protected:
-    QTemporaryDir home;
-    clsRegistriIva reg;
-    clsAnagraficaAzienda azienda;
-    clsProgressiviIva progressivi;
-    clsPrimaNota primaNota;
-    clsProgrNumerazione numerazione;
-    clsNumerazioneFogli fogli;
-    ScriptedUserInterface ui;
+    RegistroVendite()
+        : RegistroStampaTest({"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
+                            "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda"}) {}
+
     Barra barra;
-    QString file;
-    qint16 decimali = 0;
     db::ConnectionPtr altra;   // when set, fattura() writes through this connection
 
     void SetUp() override {
-        DbTest::SetUp();
+        RegistroStampaTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(home.isValid());
-        qputenv("RAVO_HOME", home.path().toUtf8());
-        file = home.path() + "/Regiva.txt";
-        modRavoServer::cnGlobale = cn;
-        decimali = modFWRavo::Decimali_importi;
-        modFWRavo::Decimali_importi = 2;
-        reg.cn = azienda.cn = progressivi.cn = primaNota.cn = numerazione.cn = fogli.cn = cn;
-        for (const char* t : {"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
-                              "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda"})
-            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
         test::InserisciAzienda(cn);
         cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
                     "('22', 22, 'Iva 22%'), ('10', 10, 'Iva 10%'), ('04', 4, 'Iva 4%')");
@@ -91,17 +75,7 @@ protected:
         fattura("00004", "FV", 4, "A", QDate(2024, 5, 2), "C00001", {{"22", 1, 0.22}}, "R");
         fattura("00005", "CO", 7, "A", QDate(2024, 5, 15), "", {{"22", 50, 11}}, " ", false);
     }
-    void TearDown() override {
-        modFWRavo::Decimali_importi = decimali;
-        modRavoServer::cnGlobale.reset();
-        qunsetenv("RAVO_HOME");
-        DbTest::TearDown();
-    }
 
-    struct Iva {
-        const char* codice;
-        double imponibile, imposta;
-    };
     void fattura(const char* numero, const char* causale, int documento, const char* serie, const QDate& data,
                  const char* cliente, std::initializer_list<Iva> righe, const char* stato = " ",
                  bool conDataDocumento = true) {
@@ -135,8 +109,6 @@ protected:
                                       Variant(ordine), numeri, QStringLiteral("_"), Variant(autotrasportatori), 0,
                                       Variant("0"), Variant("test"), 7);
     }
-    QStringList Righe() { return test::RigheFile(file); }
-    QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [NumRegistroIva], [CodiceIva], [Imponibile], "
                      "[IVA], [DataUltimaStampaBollato] FROM [Progressivi Registri Iva] ORDER BY [IndicatoreFisso], "
