@@ -81,14 +81,26 @@ QColor ColoreRgb(qint32 bbggrr)
 
 Page& PageDocument::AddPage(float width, float height)
 {
+    qsizetype caratteri = 0;
+    size_t operazioni = 0;
     if (!m_pages.empty()) {
-        // A finished page keeps no spare room: thousands of pages stay in memory.
-        m_pages.back().text.squeeze();
-        m_pages.back().ops.shrink_to_fit();
+        // A finished page keeps no spare room worth the copy: thousands of pages stay
+        // in memory. A page that filled the room it was given is left as it is.
+        Page& finita = m_pages.back();
+        caratteri = finita.text.size();
+        operazioni = finita.ops.size();
+        if (finita.text.capacity() - caratteri > caratteri / 8)
+            finita.text.squeeze();
+        if (finita.ops.capacity() - operazioni > operazioni / 8)
+            finita.ops.shrink_to_fit();
     }
     Page& p = m_pages.emplace_back();
     p.width = width;
     p.height = height;
+    // The pages of one print are alike: the new one starts with the room the last one
+    // took, instead of growing to it one copy after another.
+    p.text.reserve(caratteri);
+    p.ops.reserve(operazioni);
     return p;
 }
 

@@ -62,8 +62,24 @@ FileComposto ComponiFileTesto(clsKelmo& k, const QString& file, const Variant& r
     impostaPagina(k, fontName, fontSize, fontBold, fontItalic);
     qint64 righe = 0, suPagina = 0;
     // One drawn line per text line: CR LF or LF ends it, nothing else is interpreted.
+    // The line is read into one buffer kept for the whole file (a print has hundreds
+    // of thousands of lines).
+    QByteArray riga;
+    char blocco[4096];
     while (!f.atEnd()) {
-        QByteArray riga = f.readLine();
+        riga.resize(0);
+        qint64 letti = 0;
+        for (;;) {
+            letti = f.readLine(blocco, qint64(sizeof blocco));
+            if (letti <= 0)
+                break;
+            riga.append(blocco, qsizetype(letti));
+            if (blocco[letti - 1] == '\n')
+                break;
+        }
+        // A read error ends the file where it stands.
+        if (letti < 0 && riga.isEmpty())
+            break;
         if (riga.endsWith('\n'))
             riga.chop(1);
         if (riga.endsWith('\r'))

@@ -542,7 +542,17 @@ private:
         m_testi.resize(s.Controls.size());
         for (size_t i = 0; i < s.Controls.size(); ++i)
             m_testi[i] = testo(s, s.Controls[i]);
-        m_stili.assign(s.Controls.begin(), s.Controls.end());
+        // The controls as drawn: their own, or restyled copies when the section has rules
+        // (copying every control of every row costs more than drawing it).
+        m_disegnati.resize(s.Controls.size());
+        if (regole.isEmpty()) {
+            for (size_t i = 0; i < s.Controls.size(); ++i)
+                m_disegnati[i] = &s.Controls[i];
+        } else {
+            m_stili.assign(s.Controls.begin(), s.Controls.end());
+            for (size_t i = 0; i < s.Controls.size(); ++i)
+                m_disegnati[i] = &m_stili[i];
+        }
         for (const RegolaStile& r : regole) {
             const Controllo* prova = s.controllo(r.controlloProva);
             const qsizetype n = prova ? m_testi[size_t(prova - s.Controls.data())].trimmed().size() : -1;
@@ -553,7 +563,7 @@ private:
         }
         std::vector<std::pair<const Controllo*, double>> sottoreport;
         for (size_t i = 0; i < s.Controls.size(); ++i) {
-            const Controllo& c = m_stili[i];
+            const Controllo& c = *m_disegnati[i];
             if (!c.Visible)
                 continue;
             if (c.tipo == TipoControllo::SubReport) {
@@ -572,7 +582,7 @@ private:
     {
         std::vector<print::CellaRiga> celle;
         for (size_t i = 0; i < s.Controls.size(); ++i) {
-            const Controllo& c = m_stili[i];
+            const Controllo& c = *m_disegnati[i];
             if (!c.Visible || (c.tipo != TipoControllo::TextBox && c.tipo != TipoControllo::Label &&
                                c.tipo != TipoControllo::PageNumber))
                 continue;
@@ -718,6 +728,7 @@ private:
     std::optional<RegolaNumeroPagina> m_regolaPagina;
     std::vector<QString> m_testi;
     std::vector<Controllo> m_stili;
+    std::vector<const Controllo*> m_disegnati;
     QHash<QString, QImage> m_immagini;
 
     qint32 m_pagina = 0;

@@ -218,3 +218,33 @@ TEST_F(ParametriTest, ParametriStampaFieldsRefuseLettersAndBlankFontStoresNothin
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(valore("RighePagina").isEmpty());
 }
+
+// A text file becomes one drawn line per line of the file: CR LF and LF end a line,
+// a line longer than any read block stays one line (drawn wrapped), an empty line
+// is a line, the last line counts without its line end, and a page holds the lines
+// asked: a long line read as two would push "è due" to the second page.
+TEST_F(ParametriTest, FileTestoRigaPerRiga)
+{
+    const QString file = home() + QStringLiteral("/Righe.txt");
+    const QByteArray lunga(5000, 'x');
+    scrivi(file, "uno\r\n" + lunga + "\n\n\xc3\xa8 due\r\ntre\nquattro");
+    clsKelmo k;
+    ASSERT_EQ(modRavoClient::ComponiFileTesto(k, file, Variant(4), QStringLiteral("Courier New"), 10, false, false),
+              modRavoClient::FileComposto::Composto);
+    std::vector<QStringList> pagine;
+    const print::PageDocument& d = k.Documento();
+    for (qint32 p = 0; p < d.PageCount(); ++p) {
+        QStringList testi;
+        for (const print::Op& op : d.page(p).ops)
+            if (op.kind == print::OpKind::Text && op.length > 0)
+                testi << d.page(p).testo(op).toString();
+        pagine.push_back(testi);
+    }
+    ASSERT_EQ(pagine.size(), 2u);
+    ASSERT_FALSE(pagine[0].isEmpty());
+    EXPECT_EQ(pagine[0].first(), QStringLiteral("uno"));
+    EXPECT_EQ(pagine[0].last(), QStringLiteral("è due"));
+    EXPECT_EQ(pagine[0].join(QString()), QStringLiteral("uno") + QString::fromLatin1(lunga) + QStringLiteral("è due"));
+    EXPECT_EQ(pagine[1], QStringList({QStringLiteral("tre"), QStringLiteral("quattro")}));
+    k.KillDoc();
+}
