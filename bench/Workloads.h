@@ -141,4 +141,13 @@ int Deprun(const QStringList& argomenti);
 // work-table rows inserted through each engine's C API.
 int Assetbook(const QStringList& argomenti);
 
+// "transferexport [sqlite|postgresql] [--turns N]": the 300,000-line journal and the
+// 10,000 customers written as archive transfer records, against the bare ordered
+// queries writing the same bytes.
+int TransferExport(const QStringList& argomenti);
+// "transferimport [sqlite|postgresql] [--turns N] [--count N]": those files imported (60,000
+// registrations, one transaction each; the customers over themselves), against the
+// posting workload's raw inserts and balance upserts and one bare update per customer.
+int TransferImport(const QStringList& argomenti);
+
 } // namespace ravo::bench

@@ -43,6 +43,8 @@ int main(int argc, char** argv)
         {QStringLiteral("journalbook"), ravo::bench::JournalBook},
         {QStringLiteral("report"), ravo::bench::Report},
         {QStringLiteral("statement"), ravo::bench::Statement},
+        {QStringLiteral("transferexport"), ravo::bench::TransferExport},
+        {QStringLiteral("transferimport"), ravo::bench::TransferImport},
         {QStringLiteral("openitems"), ravo::bench::OpenItems},
         {QStringLiteral("vatsim"), ravo::bench::VatSim},
         {QStringLiteral("yearchange"), ravo::bench::YearChange},

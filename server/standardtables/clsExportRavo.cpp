@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace ravo {
@@ -114,13 +116,24 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
     db::Recordset rs;
     rs.Open(sql, cn, db::CursorType::ForwardOnly);
     QByteArray riga;
+    const QString progresso = QString::fromUtf8(tipo.progressoExport);
+    QString chiavePrecedente;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QStringList valori = campi(rs);
         const QString k = chiave(rs);
-        riga.clear();
+        qsizetype lunghezza = valori.size() + 2;
+        for (const QString& v : valori) lunghezza += v.size();
+        riga.resize(lunghezza);
+        char* out = riga.data();
         for (int i = 0; i < valori.size(); ++i) {
-            if (i) riga += char(Separatore);
+            if (i) *out++ = char(Separatore);
             for (QChar c : valori[i]) {
+                const char16_t u = c.unicode();
+                // Printable ASCII is the same byte in Windows-1252.
+                if (u >= 0x20 && u < 0x7F && c != sep) {
+                    *out++ = char(u);
+                    continue;
+                }
                 char b;
                 if (c == sep || c == QLatin1Char('\r') || c == QLatin1Char('\n') || !FileTracciato::Byte1252(c, b)) {
                     file.cancelWriting();
@@ -135,12 +148,18 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
                            vbExclamation, titolo);
                     return;
                 }
-                riga += b;
+                *out++ = b;
             }
         }
-        riga += "\r\n";
+        *out++ = '\r';
+        *out++ = '\n';
+        riga.truncate(out - riga.constData());
         if (file.write(riga) != riga.size()) throw RuntimeError(61, file.errorString());
-        formAttiva.MsgBar(QString::fromUtf8(tipo.progressoExport) + k, 0);
+        // The lines of one key (a registration's) show one progress text.
+        if (k != chiavePrecedente) {
+            formAttiva.MsgBar(progresso + k, 0);
+            chiavePrecedente = k;
+        }
     }
     rs.Close();
     if (!file.commit()) throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + nomeFile);
@@ -573,12 +592,165 @@ QString PrefissoRiga(const QString& codice, const QString& indicatore, const QSt
 const Tipo kPRI{"PRI", "RavoPlus - Funzione Import Prima Nota", "Export prima nota registrazione n.: ",
                 "Import prima nota, registrazione numero: "};
 
+// The fields of an open recordset by name, looked up once per name for the whole
+// export (the field objects stay for the recordset's life).
+class Colonne {
+public:
+    db::Field& operator()(db::Recordset& rs, const char* nome) {
+        if (m_rs != &rs) {
+            m_rs = &rs;
+            m_campi.clear();
+        }
+        auto it = m_campi.constFind(nome);   // keyed by the literal's address
+        if (it == m_campi.constEnd()) it = m_campi.insert(nome, &rs.Fields(QString::fromUtf8(nome)));
+        return **it;
+    }
+
+private:
+    db::Recordset* m_rs = nullptr;
+    QHash<const char*, db::Field*> m_campi;
+};
+
+// Left- and right-aligned text of a width, as the shared routines align it (blanks
+// trimmed at both ends, cut to the width), without their copies.
+QStringView SenzaBlank(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
+    return QStringView(s).mid(b, e - b);
+}
+QString Sx(const QString& s, int w) {
+    const QStringView t = SenzaBlank(s);
+    if (t.size() >= w) return t.left(w).toString();
+    QString r;
+    r.reserve(w);
+    r.append(t);
+    r.append(QString(w - t.size(), u' '));
+    return r;
+}
+QString Dx(const QString& s, int w) {
+    const QStringView t = SenzaBlank(s);
+    if (t.size() >= w) return t.left(w).toString();
+    QString r(w - t.size(), u' ');
+    r.append(t);
+    return r;
+}
+
+// The value of a code of digits ("00012", blanks around it allowed) or of a whole
+// number column, without the shared routines' general parsing; false for anything else.
+bool InteroSemplice(const Variant& v, qint64& n) {
+    if (const qint32* i = v.get<qint32>()) {
+        n = *i;
+        return true;
+    }
+    if (const qint16* i = v.get<qint16>()) {
+        n = *i;
+        return true;
+    }
+    const QString* s = v.get<QString>();
+    if (!s) return false;
+    const QStringView t = SenzaBlank(*s);
+    if (t.isEmpty() || t.size() > 9) return false;
+    n = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9') return false;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return true;
+}
 // A whole number as text: "0" for Null or the empty text.
-QString Intero(const Variant& v) { return QString::number(mcr::ConvertiInLong(v)); }
+QString Intero(const Variant& v) {
+    qint64 n;
+    return InteroSemplice(v, n) ? QString::number(n) : QString::number(mcr::ConvertiInLong(v));
+}
 // The whole number, or the empty text for 0.
-QString InteroOVuoto(const Variant& v) { return vb::AsText(mcr::NumeroExport(v)); }
-QString Numero(const Variant& v) { return QString::number(double(mcr::ConvertiInSingle(v)), 'g', 9); }
-QString Importo(const Variant& v) { return mcr::ImportoExport(v, Variant(true)); }
+QString InteroOVuoto(const Variant& v) {
+    qint64 n;
+    if (InteroSemplice(v, n)) return n ? QString::number(n) : QString();
+    return vb::AsText(mcr::NumeroExport(v));
+}
+QString Numero(const Variant& v) {
+    qint64 n;
+    return InteroSemplice(v, n) ? QString::number(n) : QString::number(double(mcr::ConvertiInSingle(v)), 'g', 9);
+}
+// The one-character codes of the journal record, shared rather than made for each line.
+const QString& Carattere(char c) {
+    static const QString tabella[] = {QStringLiteral(" "), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    return tabella[c == '0' ? 1 : c == '1' ? 2 : c == '2' ? 3 : 0];
+}
+const QString& TestoDi(const Variant& v, QString& appoggio) {
+    if (const QString* s = v.get<QString>()) return *s;
+    appoggio = vb::AsText(v);
+    return appoggio;
+}
+// Side: "0" for "D", "1" for "A", a blank otherwise.
+const QString& Lato(const Variant& v) {
+    QString a;
+    const QString& t = TestoDi(v, a);
+    return Carattere(t == QLatin1String("D") ? '0' : t == QLatin1String("A") ? '1' : ' ');
+}
+// Archive: "1" for "C", "2" for "F", "0" otherwise.
+const QString& Archivio(const QString& t) {
+    return Carattere(t == QLatin1String("C") ? '1' : t == QLatin1String("F") ? '2' : '0');
+}
+// Position pos of the flag string holding its letter: "1", else "0".
+const QString& Indicatore(const QString& flag, int pos, char16_t lettera) {
+    return Carattere(flag.size() >= pos && flag[pos - 1] == lettera ? '1' : '0');
+}
+
+// A ledger code as the file writes it: a full sub-account as it is.
+QString CodiceConto(const QString& codice) {
+    return codice.size() == 7 ? codice : vb::AsText(mcr::CodiceContoExport(Variant(codice)));
+}
+// An exchange rate with six decimals; a whole rate (1, 0) without the general formatter.
+QString Cambio(const Variant& v) {
+    if (const double* d = v.get<double>(); d && std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) < 1e15)
+        return QString::number(qint64(*d)) + QStringLiteral(".000000");
+    return mcr::CambioExport(v);
+}
+// An amount right-aligned in 18 with two to four decimals ("1220.00", "0.1234"); a
+// Currency is written from its digits, anything else through the shared routine.
+QString Importo(const Variant& v) {
+    if (v.type() != Variant::Type::Currency) return mcr::ImportoExport(v, Variant(true));
+    const qint64 raw = v.toCurrency().raw();
+    quint64 a = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    char16_t buf[32];
+    char16_t* fine = buf + 32;
+    char16_t* p = fine;
+    // Four decimals, the last two only when not zero.
+    int decimali = 4;
+    if (a % 100 == 0) decimali = 2;
+    else if (a % 10 == 0) decimali = 3;
+    quint64 frazione = a % 10000, intero = a / 10000;
+    for (int i = 4; i > decimali; --i) frazione /= 10;
+    for (int i = 0; i < decimali; ++i, frazione /= 10) *--p = char16_t(u'0' + frazione % 10);
+    *--p = u'.';
+    do {
+        *--p = char16_t(u'0' + intero % 10);
+        intero /= 10;
+    } while (intero);
+    if (raw < 0) *--p = u'-';
+    const qsizetype n = fine - p;
+    if (n >= 18) return QStringView(p, n).left(18).toString();
+    QString r(18 - n, u' ');
+    r.append(QStringView(p, n));
+    return r;
+}
+
+// A date as "yyyymmdd", the empty text for none.
+QString Data(const Variant& v) {
+    if (v.type() == Variant::Type::Date) {
+        const QDate d = v.toDate().date();
+        if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
+            const int y = d.year(), m = d.month(), g = d.day();
+            const char16_t c[8] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                                   char16_t(u'0' + y % 10),       char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),
+                                   char16_t(u'0' + g / 10),       char16_t(u'0' + g % 10)};
+            return QString(reinterpret_cast<const QChar*>(c), 8);
+        }
+    }
+    return mcr::DataExport(v);
+}
 
 // A number read from the file (locale-free; 0 for the empty text).
 Variant NumeroFile(const QString& t) { return Variant(vb::Val(Variant(t))); }
@@ -586,6 +758,22 @@ Variant NumeroFile(const QString& t) { return Variant(vb::Val(Variant(t))); }
 } // namespace
 
 // ---- PRI: the journal ----
+
+namespace {
+// The columns of the journal export, in the order of its query.
+enum ColonnaPri {
+    pDataRegistrazione, pNumeroRegistrazione, pDareAvere, pContoPrimaNota, pIndClienteFornitore, pCodClienteFornitore, pDataCompetenza, pTipoRegistroIva, pNumRegistroIva, pNumeroDiProtocollo, pDataDocumento, pSerieDocumento, pNumeroDocumento, pCodiceCausale, pDescrizioneSupplem, pImportoMovimento, pImponibile, pCodiceIva, pContropIvaIndeduc, pIndicatoreCliFor, pCodiceCliFor, pTotaleDocumento, pRegIvaCorrMonteAcq, pRigaLibroGiornale, pStringa10indicatori, pValuta, pImportoInValuta, pCambio, pDataDelCambio, pTipoRigaIvaNormale, pNumRigaAVideo, pDataCompetenzaIVA, pKeyDortel, pTotaleDocumentoVal, pImponibileValuta
+};
+const char* const kColonnePri[] = {"DataRegistrazione", "NumeroRegistrazione", "DareAvere", "ContoPrimaNota", "IndClienteFornitore", "CodClienteFornitore", "DataCompetenza", "TipoRegistroIva", "NumRegistroIva", "NumeroDiProtocollo", "DataDocumento", "SerieDocumento", "NumeroDocumento", "CodiceCausale", "DescrizioneSupplem", "ImportoMovimento", "Imponibile", "CodiceIva", "ContropIvaIndeduc", "IndicatoreCliFor", "CodiceCliFor", "TotaleDocumento", "RegIvaCorrMonteAcq", "RigaLibroGiornale", "Stringa10indicatori", "Valuta", "ImportoInValuta", "Cambio", "DataDelCambio", "TipoRigaIvaNormale", "NumRigaAVideo", "DataCompetenzaIVA", "KeyDortel", "TotaleDocumentoVal", "ImponibileValuta"};
+} // namespace
+
+QString clsExportRavo::SqlEsportaPrimaNota() {
+    QStringList c;
+    for (const char* n : kColonnePri) c << QStringLiteral("[%1]").arg(QLatin1String(n));
+    return QStringLiteral("SELECT %1 FROM [Prima Nota] ORDER BY [NumeroRegistrazione], [TipoRigaIvaNormale], "
+                          "[NumRigaAVideo], [DareAvere]")
+        .arg(c.join(QStringLiteral(", ")));
+}
 
 Variant clsExportRavo::ExportPrimaNota(modRavoServer::BarraStato& formAttiva, clsCausaliContabili& objCausaliContabili,
                                         const QString& nomeFile, qint16 Separatore, const QString& PrefissoCli,
@@ -595,57 +783,57 @@ Variant clsExportRavo::ExportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
         QString tipo, operativita;
     };
     QHash<QString, DatiCausale> causali;
+    const QString zero = QStringLiteral("0"), vuoto;
     Esporta(cn, formAttiva, nomeFile, Separatore, kPRI,
-            QStringLiteral("SELECT * FROM [Prima Nota] ORDER BY [NumeroRegistrazione], [TipoRigaIvaNormale], "
-                           "[NumRigaAVideo], [DareAvere]"),
+            SqlEsportaPrimaNota(),
             [&](db::Recordset& rs) {
-                auto v = [&rs](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
-                auto d = [&rs](const char* c, const Variant& def) {
-                    return mcr::GetValoreCampo(rs.Fields(QString::fromLatin1(c)), def);
+                auto v = [&](ColonnaPri c) -> const Variant& { return rs.Fields(c).Value(); };
+                auto d = [&](ColonnaPri c, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(c), def); };
+                auto t = [&](ColonnaPri c) {
+                    const Variant x = mcr::GetValoreCampo(rs.Fields(c), Variant(vuoto));
+                    return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
                 };
-                auto t = [&rs](const char* c) { return Valore(rs, c, Variant(QString())); };
-                auto sx = [](const QString& s, int w) { return mcr::AllineaASinistra(s, w); };
-                auto dx = [](const QString& s, int w) { return mcr::AllineaADestra(s, w); };
-                auto data = [&](const char* c) { return sx(mcr::DataExport(v(c)), 8); };
-                auto importo = [&](const char* c) { return Importo(d(c, Variant(0))); };
+                auto data = [&](ColonnaPri c) { return Sx(Data(v(c)), 8); };
+                auto importo = [&](ColonnaPri c) { return Importo(d(c, Variant(0))); };
 
-                const QString causale = t("CodiceCausale");
+                const QString causale = t(pCodiceCausale);
                 auto it = causali.constFind(causale);
                 if (it == causali.constEnd())
                     it = causali.insert(causale, {objCausaliContabili.GetTipoCausale(Variant(causale)),
                                                   objCausaliContabili.GetOperativitàCausaleContabile(Variant(causale))});
-                const QString flag = vb::AsText(mcr::GetValoreCampoGrezzo(rs.Fields(QStringLiteral("Stringa10indicatori")),
-                                                                         Variant(QString())));
-                const QString ind = t("IndClienteFornitore"), indDoc = t("IndicatoreCliFor");
+                QString appoggio;
+                const QString flag = TestoDi(rs.Fields(pStringa10indicatori).Value(), appoggio);
+                const QString ind = t(pIndClienteFornitore), indDoc = t(pIndicatoreCliFor);
+                const QString tipoRegistro = [&] {
+                    const Variant x = mcr::GetValoreCampo(rs.Fields(pTipoRegistroIva), Variant(zero));
+                    return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
+                }();
                 QStringList f;
                 f.reserve(48);
-                f << data("DataRegistrazione") << dx(Intero(v("NumeroRegistrazione")), 5)
-                  << mcr::DareAvereExport(v("DareAvere"))
-                  << dx(vb::AsText(mcr::CodiceContoExport(Variant(t("ContoPrimaNota")))), 7)
-                  << mcr::IndClienteFornitoreExport(Variant(ind))
-                  << dx(InteroOVuoto(Variant(PrefissoRiga(t("CodClienteFornitore"), ind, PrefissoCli, PrefissoFor))), 6)
-                  << data("DataCompetenza") << Valore(rs, "TipoRegistroIva", Variant(QStringLiteral("0")))
-                  << dx(Numero(v("NumRegistroIva")), 2) << dx(Intero(v("NumeroDiProtocollo")), 5)
-                  << data("DataDocumento") << sx(t("SerieDocumento"), 6) << sx(t("NumeroDocumento"), 12)
-                  << sx(causale, 3) << mcr::TipoCausaleExport(Variant(it->tipo)) << sx(it->operativita, 1)
-                  << sx(t("DescrizioneSupplem"), 25) << importo("ImportoMovimento") << importo("Imponibile")
-                  << sx(InteroOVuoto(v("CodiceIva")), 3) << QStringLiteral("0")
-                  << dx(vb::AsText(mcr::CodiceContoExport(Variant(t("ContropIvaIndeduc")))), 7)
-                  << mcr::IndClienteFornitoreExport(Variant(indDoc))
-                  << dx(InteroOVuoto(Variant(PrefissoRiga(t("CodiceCliFor"), indDoc, PrefissoCli, PrefissoFor))), 6)
-                  << importo("TotaleDocumento") << dx(Numero(v("RegIvaCorrMonteAcq")), 2)
-                  << dx(Valore(rs, "RigaLibroGiornale", Variant(0)), 6) << mcr::IndicatoreRExport(Variant(flag))
-                  << mcr::IndicatoreGExport(Variant(flag)) << mcr::IndicatoreSExport(Variant(flag));
-                for (int i = 31; i <= 36; ++i) f << QString();
-                f << sx(t("Valuta"), 3) << importo("ImportoInValuta")
-                  << dx(mcr::CambioExport(d("Cambio", Variant(0))), 18) << data("DataDelCambio")
-                  << mcr::TipoRigaIvaExport(v("TipoRigaIvaNormale")) << dx(Numero(v("NumRigaAVideo")), 3)
-                  << data("DataCompetenzaIVA") << dx(Valore(rs, "KeyDortel", Variant(0)), 10)
-                  << importo("TotaleDocumentoVal") << importo("ImponibileValuta") << QStringLiteral("0")
-                  << QStringLiteral("20020101");
+                f << data(pDataRegistrazione) << Dx(Intero(v(pNumeroRegistrazione)), 5)
+                  << Lato(v(pDareAvere)) << Dx(CodiceConto(t(pContoPrimaNota)), 7)
+                  << Archivio(ind)
+                  << Dx(InteroOVuoto(Variant(PrefissoRiga(t(pCodClienteFornitore), ind, PrefissoCli, PrefissoFor))), 6)
+                  << data(pDataCompetenza) << tipoRegistro << Dx(Numero(v(pNumRegistroIva)), 2)
+                  << Dx(Intero(v(pNumeroDiProtocollo)), 5) << data(pDataDocumento) << Sx(t(pSerieDocumento), 6)
+                  << Sx(t(pNumeroDocumento), 12) << Sx(causale, 3) << mcr::TipoCausaleExport(Variant(it->tipo))
+                  << Sx(it->operativita, 1) << Sx(t(pDescrizioneSupplem), 25) << importo(pImportoMovimento)
+                  << importo(pImponibile) << Sx(InteroOVuoto(v(pCodiceIva)), 3) << zero
+                  << Dx(CodiceConto(t(pContropIvaIndeduc)), 7)
+                  << Archivio(indDoc)
+                  << Dx(InteroOVuoto(Variant(PrefissoRiga(t(pCodiceCliFor), indDoc, PrefissoCli, PrefissoFor))), 6)
+                  << importo(pTotaleDocumento) << Dx(Numero(v(pRegIvaCorrMonteAcq)), 2)
+                  << Dx(vb::AsText(d(pRigaLibroGiornale, Variant(0))), 6) << Indicatore(flag, 1, u'R')
+                  << Indicatore(flag, 2, u'G') << Indicatore(flag, 4, u'S');
+                for (int i = 31; i <= 36; ++i) f << vuoto;
+                f << Sx(t(pValuta), 3) << importo(pImportoInValuta) << Dx(Cambio(d(pCambio, Variant(0))), 18)
+                  << data(pDataDelCambio) << Carattere(TestoDi(v(pTipoRigaIvaNormale), appoggio) == QLatin1String("I") ? '1' : '0')
+                  << Dx(Numero(v(pNumRigaAVideo)), 3) << data(pDataCompetenzaIVA)
+                  << Dx(vb::AsText(d(pKeyDortel, Variant(0))), 10) << importo(pTotaleDocumentoVal)
+                  << importo(pImponibileValuta) << zero << QStringLiteral("20020101");
                 return f;
             },
-            [](db::Recordset& rs) { return Valore(rs, "NumeroRegistrazione", Variant(QString())); });
+            [](db::Recordset& rs) { return vb::AsText(rs.Fields(pNumeroRegistrazione).Value()); });
     return Variant();
 }
 
@@ -841,8 +1029,8 @@ const Tipo kFOR{"FOR", "RavoPlus - Funzione Import Cli/For", "Export Cli/For: ",
 bool Fornitori(const Variant& FlagCliFor) { return vb::AsText(FlagCliFor) == QLatin1String("F"); }
 
 // A flag as the record carries it: the absolute value of its number, "0" for Null.
-QString FlagNumero(db::Recordset& rs, const char* campo) {
-    const Variant v = rs.Fields(QString::fromUtf8(campo)).Value();
+QString FlagNumero(const db::Field& campo) {
+    const Variant& v = campo.Value();
     if (v.isNull() || v.isEmpty()) return QStringLiteral("0");
     if (const bool* b = v.get<bool>()) return *b ? QStringLiteral("1") : QStringLiteral("0");
     return QString::number(std::llabs(qint64(std::llround(vb::Val(v)))));
@@ -857,6 +1045,7 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
     const QString prefisso = fornitori ? PrefissoFor : PrefissoCli;
     // Look-ups kept per code for the length of the export.
     QHash<QString, QString> iso, abi, cab;
+    Colonne col;
     auto cerca = [](QHash<QString, QString>& cache, const QString& chiave, const std::function<QString()>& chiedi) {
         auto it = cache.constFind(chiave);
         if (it == cache.constEnd()) it = cache.insert(chiave, chiedi());
@@ -865,17 +1054,17 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
     Esporta(cn, formAttiva, nomeFile, Separatore, fornitori ? kFOR : kCLI,
             fornitori ? QStringLiteral("SELECT * FROM [Anagrafica Fornitori]") : QStringLiteral("SELECT * FROM [Anagrafica Clienti]"),
             [&](db::Recordset& rs) {
-                auto t = [&rs](const char* c) { return Valore(rs, c, Variant(QString())); };
-                auto d = [&rs](const char* c, const Variant& def) {
-                    return mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), def);
+                const Variant vuoto{QString()};
+                auto t = [&](const char* c) {
+                    const Variant x = mcr::GetValoreCampo(col(rs, c), vuoto);
+                    return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
                 };
-                auto sx = [&t](const char* c, int w) { return mcr::AllineaASinistra(t(c), w); };
-                auto dx = [&t](const char* c, int w) { return mcr::AllineaADestra(t(c), w); };
+                auto d = [&](const char* c, const Variant& def) { return mcr::GetValoreCampo(col(rs, c), def); };
+                auto sx = [&t](const char* c, int w) { return Sx(t(c), w); };
+                auto dx = [&t](const char* c, int w) { return Dx(t(c), w); };
                 auto importo = [&](const char* c) { return Importo(d(c, Variant(0))); };
-                auto perc = [&](const char* c) { return mcr::AllineaADestra(mcr::PercentualeExport(d(c, Variant(0))), 9); };
-                auto data = [&rs](const char* c) {
-                    return mcr::AllineaADestra(mcr::DataExport(rs.Fields(QString::fromUtf8(c)).Value()), 8);
-                };
+                auto perc = [&](const char* c) { return Dx(mcr::PercentualeExport(d(c, Variant(0))), 9); };
+                auto data = [&](const char* c) { return Dx(Data(col(rs, c).Value()), 8); };
                 auto codiceNumero = [&t](const char* c) { return NumeroCodice(t(c)); };
                 auto blanks = [](int n) { return QString(n, u' '); };
                 const QString nazione = t("Codice Nazione"), banca = t("Codice Banca"), agenzia = t("Codice Agenzia");
@@ -887,21 +1076,21 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
                 });
                 QStringList f;
                 f.reserve(151);
-                f << mcr::AllineaADestra(NumeroCodice(ApplicaPrefisso(t("Codice Cliente"), prefisso)), 6)
+                f << Dx(NumeroCodice(ApplicaPrefisso(t("Codice Cliente"), prefisso)), 6)
                   << (fornitori ? QStringLiteral("1") : QStringLiteral("0")) << sx("Ragione Sociale", 40) << sx("Nome", 20)
                   << sx("Cognome", 20) << sx("Partita Iva", 16) << sx("Codice Fiscale", 16) << sx("Indirizzo", 35)
-                  << sx("Cap", 5) << sx("Località", 25) << sx("Provincia", 3) << mcr::AllineaASinistra(codIso, 3)
+                  << sx("Cap", 5) << sx("Località", 25) << sx("Provincia", 3) << Sx(codIso, 3)
                   << QString() << QString() << blanks(18) << blanks(18) << QString() << sx("Indirizzo", 35)
-                  << sx("Cap", 5) << sx("Località", 25) << sx("Provincia", 3) << mcr::AllineaASinistra(nazione, 3)
+                  << sx("Cap", 5) << sx("Località", 25) << sx("Provincia", 3) << Sx(nazione, 3)
                   << QString() << QString() << sx("Telefono", 18) << sx("Fax", 18) << QString() << data("Data nascita")
                   << sx("Località nascita", 30) << sx("Provincia nascita", 3)
-                  << mcr::AllineaASinistra(Valore(rs, "Persona Fisica", Variant(QStringLiteral("0"))), 1)
+                  << Sx(vb::AsText(d("Persona Fisica", Variant(QStringLiteral("0")))), 1)
                   << mcr::SessoExport(d("Sesso", Variant(QStringLiteral("M")))) << sx("Contatto", 35)
                   << sx("Codice selezione", 4) << mcr::ObsoletoExport(d("Obsoleto", Variant(0))) << QString() << QString()
                   << QStringLiteral("0") << QStringLiteral("0") << dx("Codice valuta", 2) << QString() << blanks(30)
                   << blanks(30) << blanks(20) << blanks(20) << QString();
                 for (int i = 47; i <= 50; ++i) f << QStringLiteral(" ");
-                for (int i = 51; i <= 54; ++i) f << mcr::AllineaADestra(QStringLiteral("0.00"), 18);
+                for (int i = 51; i <= 54; ++i) f << Dx(QStringLiteral("0.00"), 18);
                 f << QString();
                 for (int i = 56; i <= 59; ++i) f << QStringLiteral(" ");
                 f << QStringLiteral("0") << QStringLiteral("0") << sx("SottocontoApparten", 7) << blanks(6)
@@ -909,36 +1098,36 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
                 for (const char* c : {"SaldoInizPeriodo", "SaldoDarePeriodo", "SaldoAverePeriodo", "SaldoInizProgress",
                                       "SaldoDareProgress", "SaldoAvereProgress"})
                     f << importo(c);
-                f << mcr::AllineaASinistra(InteroOVuoto(Variant(t("Codice Iva"))), 3) << sx("Numero Esenzione", 8)
+                f << Sx(InteroOVuoto(Variant(t("Codice Iva"))), 3) << sx("Numero Esenzione", 8)
                   << data("Data Esenzione") << sx("Protocollo Esenzione", 8)
-                  << mcr::AllineaASinistra(InteroOVuoto(Variant(t("Cod agente"))), 6) << sx("Codice Pagamento", 3)
-                  << mcr::AllineaADestra(codiceNumero("Codice Banca"), 5)
-                  << mcr::AllineaADestra(codiceNumero("Codice Agenzia"), 5) << sx("Codice zona", 3)
+                  << Sx(InteroOVuoto(Variant(t("Cod agente"))), 6) << sx("Codice Pagamento", 3)
+                  << Dx(codiceNumero("Codice Banca"), 5)
+                  << Dx(codiceNumero("Codice Agenzia"), 5) << sx("Codice zona", 3)
                   << sx("Codice sottozona", 3) << dx("Cod Mezzo", 3) << QString()
-                  << mcr::AllineaASinistra(InteroOVuoto(Variant(t("Cod Vettore"))), 6)
-                  << mcr::AllineaASinistra(codiceNumero("Cod Porto"), 3) << sx("Numero Listino", 2) << perc("Sconto %")
-                  << perc("Sconto2 %") << QStringLiteral("0") << QString() << FlagNumero(rs, "Fattura riepilogativa")
+                  << Sx(InteroOVuoto(Variant(t("Cod Vettore"))), 6)
+                  << Sx(codiceNumero("Cod Porto"), 3) << sx("Numero Listino", 2) << perc("Sconto %")
+                  << perc("Sconto2 %") << QStringLiteral("0") << QString() << FlagNumero(col(rs, "Fattura riepilogativa"))
                   << QStringLiteral("0") << sx("Scaglione provvigioni", 1);
                 for (const char* c : {"1 Mese Escluso", "2 Mese Escluso", "Scadenza al"})
-                    f << mcr::AllineaADestra(InteroOVuoto(rs.Fields(QString::fromLatin1(c)).Value()), 2);
-                f << QString() << QString() << FlagNumero(rs, "Stampa prezzi in DDT")
-                  << FlagNumero(rs, "Addebito bolli in fattura") << FlagNumero(rs, "Addebito spese incasso")
+                    f << Dx(InteroOVuoto(col(rs, c).Value()), 2);
+                f << QString() << QString() << FlagNumero(col(rs, "Stampa prezzi in DDT"))
+                  << FlagNumero(col(rs, "Addebito bolli in fattura")) << FlagNumero(col(rs, "Addebito spese incasso"))
                   << QStringLiteral("0") << QString() << dx("Cod Aspetto Beni", 3) << QStringLiteral(" 0")
-                  << FlagNumero(rs, "Scorporo iva");
+                  << FlagNumero(col(rs, "Scorporo iva"));
                 for (int i = 110; i <= 116; ++i) f << QString();
-                f << FlagNumero(rs, "Proposta ultimi prezzi") << QString() << QString() << QString()
+                f << FlagNumero(col(rs, "Proposta ultimi prezzi")) << QString() << QString() << QString()
                   << sx("ContrCostoRic", 7) << QString() << QString() << sx("Numero C/C", 20) << blanks(5) << blanks(5)
-                  << blanks(7) << mcr::AllineaASinistra(codAbi, 5) << mcr::AllineaASinistra(codCab, 5)
+                  << blanks(7) << Sx(codAbi, 5) << Sx(codCab, 5)
                   << QStringLiteral("0") << QStringLiteral("0   ") << QStringLiteral("0")
-                  << FlagNumero(rs, "Gestione ultimi prezzi") << QStringLiteral("0") << QStringLiteral("0") << blanks(6)
+                  << FlagNumero(col(rs, "Gestione ultimi prezzi")) << QStringLiteral("0") << QStringLiteral("0") << blanks(6)
                   << QString() << sx("E-mail", 40) << sx("Sito Web", 60) << sx("Cellulare", 18) << QStringLiteral("0")
-                  << QStringLiteral("0") << FlagNumero(rs, "Autorizzazione trattamento dati") << sx("IBAN", 4)
+                  << QStringLiteral("0") << FlagNumero(col(rs, "Autorizzazione trattamento dati")) << sx("IBAN", 4)
                   << sx("BBAN", 30) << QStringLiteral("0       ") << QStringLiteral("0") << QStringLiteral("0")
                   << QStringLiteral("0") << QStringLiteral("0    ")
-                  << mcr::AllineaASinistra(Valore(rs, "Tipo soggetto allegati", Variant(QStringLiteral("0"))), 1);
+                  << Sx(vb::AsText(d("Tipo soggetto allegati", Variant(QStringLiteral("0")))), 1);
                 return f;
             },
-            [](db::Recordset& rs) { return Valore(rs, "Codice Cliente", Variant(QString())); });
+            [&](db::Recordset& rs) { return vb::AsText(mcr::GetValoreCampo(col(rs, "Codice Cliente"), Variant(QString()))); });
     return Variant();
 }
 
@@ -1089,7 +1278,9 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
         tr.Mezzo_di_trasporto = Variant(mcr::IndiceOpzioneImport(Variant(g(86))));
         tr.Cod_Vettore = Variant(vettore);
         // A carrier imported earlier in this call is found: only a name is kept.
-        if (const auto it = vettori.constFind(vettore); it != vettori.constEnd()) {
+        if (vettore.isEmpty()) {
+            tr.Rag_Vettore = Variant(QString());   // no carrier: nothing to look up
+        } else if (const auto it = vettori.constFind(vettore); it != vettori.constEnd()) {
             tr.Rag_Vettore = *it;
         } else {
             tr.Rag_Vettore = objClientiFornitori.GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(vettore));

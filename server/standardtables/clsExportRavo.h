@@ -87,6 +87,9 @@ public:
                       const Variant& FlagCliFor, const QString& nomeFile, qint16 Separatore, const QString& PrefissoCli,
                       const QString& PrefissoFor, const Variant& clientID, qint32 hWnd, bool ConPrimaNota = false);
 
+    // The query of the journal export: the columns the record carries, in registration order.
+    static QString SqlEsportaPrimaNota();
+
     // The code prefix: the prefix replaces as many leading characters of the code as
     // it has ("000123" with "9" gives "900123"); an empty prefix leaves it.
     static QString ApplicaPrefisso(const QString& codice, const QString& prefisso);

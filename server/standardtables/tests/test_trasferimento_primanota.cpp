@@ -232,6 +232,18 @@ TEST_P(TrasferimentoPrimaNota, RigaEsportata) {
     EXPECT_TRUE(barra.testi.contains(QStringLiteral("Export prima nota registrazione n.: 00012")));
     EXPECT_TRUE(ui.messages.empty());
 
+    // Amounts: two decimals at least, four at most, the sign before the digits.
+    struct Importo {
+        const char *valore, *atteso;
+    };
+    const Importo importi[] = {{"-1234.5", "-1234.50"}, {"0.1234", "0.1234"}, {"0.123", "0.123"},
+                               {"1000000", "1000000.00"}, {"-0.0001", "-0.0001"}, {"0", "0.00"}};
+    for (const Importo& c : importi) {
+        cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [ImportoMovimento] = %1").arg(QLatin1String(c.valore)));
+        ex.ExportPrimaNota(barra, cc, file, 124, QString(), QString());
+        EXPECT_EQ(leggi(file).split('|').at(17), Dx(c.atteso, 18)) << c.valore;
+    }
+
     // A missing causal: type and operativity "0"; a line without a customer: six
     // blanks, no prefix; the default flags all "0".
     cn->Execute("DELETE FROM [Prima Nota]");
