@@ -1,6 +1,7 @@
 // The stored-prints and PDF-documents windows and the print object's operations
 // over them: stored prints sent to a destination again, other files to the
 // desktop, signed ".p7m" files opened through a copy of their content.
+#include "FirmaDiProva.h"
 #include "DestinazioneTestEnv.h"
 #include "KelmoTestEnv.h"
 #include "ReportTestEnv.h"
@@ -43,37 +44,6 @@ Pagine testi(const print::PageDocument& d)
     Pagine r;
     for (qint32 p = 0; p < d.PageCount(); ++p)
         r.push_back(test::SoloTesti(d, p));
-    return r;
-}
-
-// A signed file made here: a self-signed signer over `contenuto`, as DER or PEM.
-QByteArray firma(const QByteArray& contenuto, bool pem = false)
-{
-    EVP_PKEY* chiave = EVP_RSA_gen(2048);
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, chiave);
-    X509_NAME* nome = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Prova"), -1, -1, 0);
-    X509_set_issuer_name(cert, nome);
-    X509_sign(cert, chiave, EVP_sha256());
-    BIO* in = BIO_new_mem_buf(contenuto.constData(), int(contenuto.size()));
-    CMS_ContentInfo* cms = CMS_sign(cert, chiave, nullptr, in, CMS_BINARY);
-    BIO* out = BIO_new(BIO_s_mem());
-    if (pem)
-        PEM_write_bio_CMS_stream(out, cms, nullptr, 0);
-    else
-        i2d_CMS_bio(out, cms);
-    char* p = nullptr;
-    const long n = BIO_get_mem_data(out, &p);
-    QByteArray r(p, int(n));
-    BIO_free(out);
-    BIO_free(in);
-    CMS_ContentInfo_free(cms);
-    X509_free(cert);
-    EVP_PKEY_free(chiave);
     return r;
 }
 
@@ -340,7 +310,7 @@ TEST_F(GestioneStampe, CartelleCreateAlPrimoUsoENullaAlDiFuori)
 TEST_F(GestioneStampe, FileFirmatiP7MApertiDaUnaCopiaDelContenuto)
 {
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:FatturaElettronica>Totale 100,00</p:FatturaElettronica>";
-    const QByteArray der = firma(xml);
+    const QByteArray der = test::Firma(xml);
     const QString valido = home() + QStringLiteral("/a.xml.P7M");
     test::ScriviFile(valido, der);
     QByteArray alterato = der;
@@ -350,7 +320,7 @@ TEST_F(GestioneStampe, FileFirmatiP7MApertiDaUnaCopiaDelContenuto)
     const QString manomesso = home() + QStringLiteral("/b.xml.p7m");
     test::ScriviFile(manomesso, alterato);
     const QString pem = home() + QStringLiteral("/c.txt.p7m");
-    test::ScriviFile(pem, firma("testo firmato", true));
+    test::ScriviFile(pem, test::Firma("testo firmato", true));
     const QString nonCms = home() + QStringLiteral("/d.p7m");
     test::ScriviFile(nonCms, "non sono una busta firmata");
 
@@ -416,7 +386,7 @@ TEST_F(GestioneStampe, FileFirmatiP7MApertiDaUnaCopiaDelContenuto)
 // removed: a source named "ab" (its name less four characters is no name) stays.
 TEST_F(GestioneStampe, EstrazioneP7MSenzaDestinazioneValida)
 {
-    const QByteArray der = firma("contenuto");
+    const QByteArray der = test::Firma("contenuto");
     const QString cartellaDiPrima = QDir::currentPath();
     QDir::setCurrent(home());
     struct Caso { const char* sorgente; const char* destinazione; };

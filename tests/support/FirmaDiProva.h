@@ -1,5 +1,5 @@
 // A signed file made by the tests: a throw-away self-signed signer over the content,
-// CMS signed data with the content inside, in DER form.
+// CMS signed data with the content inside, in DER or PEM form.
 #pragma once
 #include <QByteArray>
 #include <openssl/cms.h>
@@ -9,7 +9,7 @@
 
 namespace ravo::test {
 
-inline QByteArray Firma(const QByteArray& contenuto) {
+inline QByteArray Firma(const QByteArray& contenuto, bool pem = false) {
     EVP_PKEY* chiave = EVP_RSA_gen(2048);
     X509* cert = X509_new();
     ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
@@ -23,7 +23,10 @@ inline QByteArray Firma(const QByteArray& contenuto) {
     BIO* in = BIO_new_mem_buf(contenuto.constData(), int(contenuto.size()));
     CMS_ContentInfo* cms = CMS_sign(cert, chiave, nullptr, in, CMS_BINARY);
     BIO* out = BIO_new(BIO_s_mem());
-    i2d_CMS_bio(out, cms);
+    if (pem)
+        PEM_write_bio_CMS_stream(out, cms, nullptr, 0);
+    else
+        i2d_CMS_bio(out, cms);
     char* p = nullptr;
     const long n = BIO_get_mem_data(out, &p);
     QByteArray r(p, int(n));
