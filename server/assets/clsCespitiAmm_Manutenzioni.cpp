@@ -26,7 +26,7 @@ double clsCespitiAmm::GetBaseCalcoloLimiteDeducibilita(modRavoServer::BarraStato
                                                        clsCespitiCategorie& objCespitiCategorie) {
     const QString acapo = QStringLiteral("\r\n");
     CreaTabellaSchede(cn);
-    cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaSchede), {Variant(clientName)});
+    modRavoServer::SvuotaTemporanea(cn, TabellaSchede, clientName);
     std::vector<QString> codici;
     {
         db::Recordset rs;

@@ -358,8 +358,7 @@ std::vector<CespiteSelezionato> LeggiCespiti(const db::ConnectionPtr& cn, const 
 
 void Svuota(const db::ConnectionPtr& cn, const QString& clientName) {
     clsCespitiAmm::CreaTabellaSchede(cn);
-    cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(clsCespitiAmm::TabellaSchede),
-                {Variant(clientName)});
+    modRavoServer::SvuotaTemporanea(cn, clsCespitiAmm::TabellaSchede, clientName);
 }
 
 void NessunCespite() {

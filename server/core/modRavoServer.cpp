@@ -156,12 +156,29 @@ void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
     cn->InvalidateCatalog();
 }
 
+void SvuotaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const QString& clientName) {
+    const bool altri = !cn->Scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [ClientName] <> ? LIMIT 1").arg(tabella),
+                                   {Variant(clientName)})
+                            .isNull();
+    if (altri)
+        cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(tabella), {Variant(clientName)});
+    else if (cn->kind() == db::Kind::PostgreSQL)
+        cn->Execute(QStringLiteral("TRUNCATE pg_temp.[%1]").arg(tabella));
+    else
+        cn->Execute(QStringLiteral("DELETE FROM temp.[%1]").arg(tabella));
+}
+
 void MemoriaPerRaggruppare(const db::ConnectionPtr& cn) {
     // The server plans a grouping or a sort of a year of lines with its default memory
     // and sorts on disk, or sorts instead of hashing: several times slower.
     if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return;
     cn->Scalar(QStringLiteral("SELECT set_config('work_mem', '64MB', true) WHERE "
                               "pg_size_bytes(current_setting('work_mem')) < pg_size_bytes('64MB')"));
+}
+
+void PianoPerIValori(const db::ConnectionPtr& cn) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return;
+    cn->Execute(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
 }
 
 // ---- Unknown code ----

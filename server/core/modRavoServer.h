@@ -55,9 +55,17 @@ bool EsisteTemporanea(const db::ConnectionPtr& cn, const QString& tabella);
 // Drops the connection's own temporary table of that name, never a stored table;
 // nothing when there is none.
 void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella);
+// Takes the client's rows out of the connection's own temporary table. When they are
+// all it holds, the table is emptied at once: the server never vacuums a temporary
+// table, so rows deleted one by one stay behind and slow every later run of the session.
+void SvuotaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const QString& clientName);
 // Inside a transaction of the server kind: memory enough to group or sort a year of
 // lines in memory (raised, never lowered, to the end of the transaction).
 void MemoriaPerRaggruppare(const db::ConnectionPtr& cn);
+// Inside a transaction of the server kind: the statements that follow are planned for
+// their own values at every run. After a few runs of one prepared statement the server
+// may keep a plan made for any values, which reads a year of lines many times more slowly.
+void PianoPerIValori(const db::ConnectionPtr& cn);
 
 // ---- Unknown code ----
 // "Codice inesistente." (title: the one given, else "Ravo7Server"); Cancel becomes True.

@@ -311,7 +311,7 @@ bool clsEstrattoContoContabile::MakeEstrattoConto(
         std::function<void(bool)> f;
         ~Annulla() { f(false); }
     } annulla{chiudi};
-    cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
+    modRavoServer::SvuotaTemporanea(cn, TabellaElaborazione, clientName);
 
     const QDate da = eData(avar_DaData) ? vb::DateValue(avar_DaData).date() : QDate(1980, 1, 1);
     const QDate a = eData(avar_AData) ? vb::DateValue(avar_AData).date() : QDate(2050, 12, 31);

@@ -8,6 +8,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 namespace ravo {
@@ -100,10 +101,21 @@ struct Selezione {
                               "LEFT JOIN [Anagrafica Clienti] AC ON AC.[Codice Cliente] = P.[CodClienteFornitore] "
                               "LEFT JOIN [Anagrafica Fornitori] AF ON AF.[Codice Cliente] = P.[CodClienteFornitore] ");
     }
-    static QString ordine() {
-        return QStringLiteral(" ORDER BY P.[DataRegistrazione], P.[NumeroRegistrazione], P.[TipoRigaIvaNormale], "
-                              "P.[NumRigaAVideo], P.[DareAvere]");
+    // The listing's order of the lines of alias a. The server compares its case-blind
+    // codes by folding both sides at every comparison of the sort; folded once per line
+    // and compared byte by byte they sort the same (codes of digits and capitals) at a
+    // fraction of the cost.
+    static QString chiavi(db::Kind kind, const QString& a) {
+        if (kind != db::Kind::PostgreSQL)
+            return QStringLiteral("%1.[DataRegistrazione], %1.[NumeroRegistrazione], %1.[TipoRigaIvaNormale], "
+                                  "%1.[NumRigaAVideo], %1.[DareAvere]")
+                .arg(a);
+        QStringList k{a + QStringLiteral(".[DataRegistrazione]")};
+        for (const char* c : {"NumeroRegistrazione", "TipoRigaIvaNormale", "NumRigaAVideo", "DareAvere"})
+            k << QStringLiteral("lower(%1.[%2]::text) COLLATE \"C\"").arg(a, QLatin1String(c));
+        return k.join(QStringLiteral(", "));
     }
+    static QString ordine(db::Kind kind) { return QStringLiteral(" ORDER BY ") + chiavi(kind, QStringLiteral("P")); }
     // The unordered selection, with or without the registration's aggregate; its values.
     QString sql(bool registrazione) const {
         QString t = QStringLiteral("SELECT ") +
@@ -193,7 +205,6 @@ bool ApriSelezione(db::Recordset& rs, const db::ConnectionPtr& cn, const QString
     return false;
 }
 
-Variant Data(const Variant& v) { return v.isDate() ? v : Variant::null(); }
 
 bool NumeroNonZero(const Variant& v) {
     return !v.isNull() && !v.isEmpty() && (v.isNumber() || vb::IsNumeric(v)) && v.toDouble() != 0;
@@ -281,7 +292,7 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
                                              const Variant& avar_CliFor, const Variant& avar_CodValuta,
                                              const Variant& avar_CodIva) {
     CreaTabellaElaborazione(cn);
-    cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
+    modRavoServer::SvuotaTemporanea(cn, TabellaElaborazione, clientName);
     const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
                                   avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
     // The lines of the registrations that pass the tests, numbered in the listing's
@@ -318,8 +329,7 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
                   Selezione::descrizioni() + QStringLiteral(") S ORDER BY S.[Progr]");
         valori = s.params(true);
     } else {
-        numero = QStringLiteral("row_number() OVER (ORDER BY S.[DataRegistrazione], S.[NumeroRegistrazione], "
-                                "S.[TipoRigaIvaNormale], S.[NumRigaAVideo], S.[DareAvere])");
+        numero = QStringLiteral("row_number() OVER (ORDER BY %1)").arg(Selezione::chiavi(cn->kind(), QStringLiteral("S")));
         origine = QStringLiteral("(") + s.sql(true) + QStringLiteral(") S") +
                   (test.isEmpty() ? QString() : QStringLiteral(" WHERE ") + test);
     }
@@ -351,7 +361,7 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
                              "SELECT P.rowid, DS.rowid, R.[SaldoRegistrazione] FROM [Prima Nota] P ")
                   .arg(kTabellaOrdine) +
               Selezione::contoDaCodice() + s.aggregato + s.condizioni +
-              (test.isEmpty() ? QString() : QStringLiteral(" AND ") + test) + Selezione::ordine() + QStringLiteral("; ") +
+              (test.isEmpty() ? QString() : QStringLiteral(" AND ") + test) + Selezione::ordine(cn->kind()) + QStringLiteral("; ") +
               sql;
     } else {
         const std::vector<Variant> selezione = s.params(true);
@@ -371,6 +381,11 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
         cn->BeginTrans();
         try {
             modRavoServer::MemoriaPerRaggruppare(cn);
+            modRavoServer::PianoPerIValori(cn);
+            // The server has no statistics for the chart's code parts cut from the line's
+            // code and, thinking a hash of the small chart costly, sorts the whole journal
+            // by them to merge instead.
+            cn->Execute(QStringLiteral("SET LOCAL enable_mergejoin = off"));
             righe = cn->Execute(sql, valori);
             cn->CommitTrans();
         } catch (...) {
@@ -419,21 +434,79 @@ QString RigaTestata(const Variant* r) {
            mcr::AllineaASinistra(DataBreve(r[cDataCompetenzaIva], mancante), 8) + QLatin1Char('*');
 }
 
-QString RigaMovimento(const Variant* r, Currency importo, bool dare) {
+// A line of the listing built in one buffer: each column trimmed of its blanks, then
+// cut to its width or blank-padded to it, as the column helpers do, without a string
+// of its own for every column of 300,000 lines.
+class Colonne {
+public:
+    explicit Colonne(QString& riga) : m_r(riga) { m_r.resize(0); }
+    // The text of a value: a stored text as it is, anything else as the runtime writes it.
+    QStringView testo(const Variant& v) {
+        if (const QString* t = v.get<QString>()) return *t;
+        if (v.isNull() || v.isEmpty()) return {};
+        m_appoggio = vb::AsText(v);
+        return m_appoggio;
+    }
+    Colonne& sinistra(QStringView t, qsizetype larghezza) {
+        t = senzaSpazi(t);
+        m_r.append(t.left(larghezza));
+        if (t.size() < larghezza) spazi(larghezza - t.size());
+        return *this;
+    }
+    Colonne& destra(QStringView t, qsizetype larghezza) {
+        t = senzaSpazi(t);
+        if (t.size() < larghezza) spazi(larghezza - t.size());
+        m_r.append(t.left(larghezza));
+        return *this;
+    }
+    Colonne& spazi(qsizetype n) {
+        m_r.resize(m_r.size() + n, QLatin1Char(' '));
+        return *this;
+    }
+    Colonne& testoLibero(QStringView t) {
+        m_r.append(t);
+        return *this;
+    }
+
+    static QStringView senzaSpazi(QStringView t) {
+        qsizetype b = 0, e = t.size();
+        while (b < e && t[b] == u' ') ++b;
+        while (e > b && t[e - 1] == u' ') --e;
+        return t.mid(b, e - b);
+    }
+
+private:
+    QString& m_r;
+    QString m_appoggio;
+};
+
+void RigaMovimento(QString& riga, const Variant* r, Currency importo, bool dare) {
+    Colonne c(riga);
     const Currency imponibile = mcr::ConvertiInCurrency(r[cImponibile]);
-    const QString sette(7, QLatin1Char(' '));
-    const QString cifra = mcr::AllineaADestra(Importo(importo), 15);
-    return mcr::AllineaASinistra(Testo(r[cCodiceCausale]), 2) + QLatin1Char(' ') +
-           mcr::AllineaASinistra(Testo(r[cDescrizioneCausale]), 18) + QLatin1Char(' ') +
-           mcr::AllineaASinistra(Testo(r[cDescrizioneSupplem]), 20) +
-           mcr::AllineaADestra(imponibile.isZero() ? QString() : Importo(imponibile), 15) + QLatin1Char(' ') +
-           mcr::AllineaASinistra(Testo(r[cCodiceIva]), 3) + QLatin1Char(' ') +
-           mcr::AllineaADestra(NumeroNonZero(r[cNumRegistroIva]) ? Testo(r[cNumRegistroIva]) : QString(), 2) +
-           QStringLiteral("  ") +
-           mcr::AllineaADestra(NumeroNonZero(r[cPercIndetraibile]) ? vb::AsText(Variant(r[cPercIndetraibile].toDouble())) : QString(), 3) +
-           QStringLiteral("  ") + (dare ? cifra + sette : sette + cifra) + QLatin1Char(' ') +
-           mcr::AllineaASinistra(mcr::FormattaCodiceConto(Testo(r[cContoPrimaNota])), 9) + QLatin1Char(' ') +
-           mcr::AllineaASinistra(Testo(r[cCodClienteFornitore]), 6) + QLatin1Char(' ') + StringaDescrizione(r);
+    const QString cifra = Importo(importo);
+    c.sinistra(c.testo(r[cCodiceCausale]), 2).spazi(1);
+    c.sinistra(c.testo(r[cDescrizioneCausale]), 18).spazi(1);
+    c.sinistra(c.testo(r[cDescrizioneSupplem]), 20);
+    c.destra(imponibile.isZero() ? QString() : Importo(imponibile), 15).spazi(1);
+    c.sinistra(c.testo(r[cCodiceIva]), 3).spazi(1);
+    c.destra(NumeroNonZero(r[cNumRegistroIva]) ? c.testo(r[cNumRegistroIva]) : QStringView(), 2).spazi(2);
+    c.destra(NumeroNonZero(r[cPercIndetraibile]) ? vb::AsText(Variant(r[cPercIndetraibile].toDouble())) : QString(), 3)
+        .spazi(2);
+    if (dare) c.destra(cifra, 15).spazi(7);
+    else c.spazi(7).destra(cifra, 15);
+    c.spazi(1);
+    // The account dotted as the print writes it: "gg.cc.sss", "gg.cc" or "gg".
+    const QStringView conto = Colonne::senzaSpazi(c.testo(r[cContoPrimaNota]));
+    QString puntato;
+    switch (conto.size()) {
+    case 0: break;
+    case 2: puntato = conto.toString(); break;
+    case 4: puntato.append(conto.left(2)).append(u'.').append(conto.mid(2, 2)); break;
+    default: puntato.append(conto.left(2)).append(u'.').append(conto.mid(2, 2)).append(u'.').append(conto.mid(4, 3));
+    }
+    c.sinistra(puntato, 9).spazi(1);
+    c.sinistra(c.testo(r[cCodClienteFornitore]), 6).spazi(1);
+    c.testoLibero(StringaDescrizione(r));
 }
 
 QString RigaDitta(FonteDatiFiscali& azienda) {
@@ -483,19 +556,48 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
     QTemporaryFile corpo(cartella + QStringLiteral("/StamPrim_XXXXXX.tmp"));
     if (!corpo.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
     QByteArray buffer;
-    auto scrivi = [&](const QString& riga) {
-        buffer += riga.toUtf8();
-        buffer += "\r\n";
+    buffer.reserve(1 << 17);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    auto scrivi = [&](QStringView riga) {
+        const qsizetype da = buffer.size();
+        buffer.resize(da + utf8.requiredSpace(riga.size()) + 2);
+        char* fine = utf8.appendToBuffer(buffer.data() + da, riga);
+        *fine++ = '\r';
+        *fine++ = '\n';
+        buffer.resize(fine - buffer.constData());
         if (buffer.size() >= (1 << 16)) {
             if (corpo.write(buffer) != buffer.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
-            buffer.clear();
+            buffer.resize(0);
         }
     };
+    QString movimento;
 
     const Selezione s = Seleziona(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale,
                                   avar_SoloErrate, avar_Sottoconto, avar_IndCliFor, avar_CliFor, avar_CodValuta, avar_CodIva);
+    // On the server the selection is read in a transaction of its own, planned for its values.
+    struct Lettura {
+        db::ConnectionPtr cn;
+        bool aperta = false;
+        explicit Lettura(db::ConnectionPtr c) : cn(std::move(c)) {
+            if (cn->kind() != db::Kind::PostgreSQL) return;
+            cn->BeginTrans();
+            aperta = true;
+            modRavoServer::PianoPerIValori(cn);
+        }
+        void fine() {
+            if (!aperta) return;
+            aperta = false;
+            cn->RollbackTrans();   // nothing was written
+        }
+        ~Lettura() {
+            try {
+                fine();
+            } catch (...) {
+            }
+        }
+    } lettura(cn);
     db::Recordset rs;
-    if (!ApriSelezione(rs, cn, s.sql(s.conTest()) + Selezione::ordine(), s.params(s.conTest()))) return;
+    if (!ApriSelezione(rs, cn, s.sql(s.conTest()) + Selezione::ordine(cn->kind()), s.params(s.conTest()))) return;
     const int colonne = rs.FieldCount();
     std::vector<Variant> riga(static_cast<size_t>(colonne));
     Currency totaleDare, totaleAvere;
@@ -521,9 +623,11 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
             scrivi(QString());
             scrivi(RigaTestata(riga.data()));
         }
-        scrivi(RigaMovimento(riga.data(), importo, dare));
+        RigaMovimento(movimento, riga.data(), importo, dare);
+        scrivi(movimento);
     }
     rs.Close();
+    lettura.fine();
 
     scrivi(QString(131, QLatin1Char('-')));
     scrivi(QString(21, QLatin1Char(' ')) + QStringLiteral("T O T A L I   G E N E R A L I    Avere") + QString(15, QLatin1Char(' ')) +

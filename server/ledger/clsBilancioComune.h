@@ -32,6 +32,7 @@ bool IsData(const Variant& v);
 void InTransazione(const db::ConnectionPtr& cn, const std::function<void()>& fn);
 using modRavoServer::CreaTemporanea;
 using modRavoServer::EsisteTemporanea;
+using modRavoServer::SvuotaTemporanea;
 // A text print needs room for one body line under the nine heading and two footer
 // lines: a shorter page is refused with a message.
 bool RighePaginaAccettate(const Variant& avar_RighePagina);

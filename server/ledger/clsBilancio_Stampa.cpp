@@ -135,7 +135,7 @@ void clsBilancio::MakeDatiReportBilancio(const QString& clientName, modRavoServe
     std::vector<Variant> v;
     v.reserve(kColonne * kBlocco);
     InTransazione(cn, [&] {
-        cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaElaborazione), {Variant(clientName)});
+        SvuotaTemporanea(cn, TabellaElaborazione, clientName);
         qint32 n = 0;
         QString nota;
         for (const Sezione& s : kSezioni) {

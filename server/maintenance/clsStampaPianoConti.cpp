@@ -70,7 +70,7 @@ bool clsStampaPianoConti::MakeStampaContabilePianoConti(
     }
 
     CreaTabelleElaborazione(cn);
-    cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(TabellaSaldi), {Variant(clientName)});
+    bilancio::SvuotaTemporanea(cn, TabellaSaldi, clientName);
     const clsSaldiContabili::DateFisse fisse(objSaldiContabili);
     {
         InserimentoABlocchi saldi(cn, TabellaSaldi,

@@ -28,7 +28,7 @@ qint32 clsRegistriIva::EseguiRiprotocollazione(const QString& clientName, qint16
                                            {"NumeroDocumento", LT::Long, 0}});
             cn->Execute(QStringLiteral("CREATE INDEX [%1 registrazione] ON [%1] ([ClientName], [NumeroRegistrazione])").arg(w));
         }
-        cn->Execute(QStringLiteral("DELETE FROM [%1] WHERE [ClientName] = ?").arg(w), {Variant(nodo)});
+        modRavoServer::SvuotaTemporanea(cn, w, nodo);
         // One row per registration, from its first line in the numbering's order;
         // the new numbers given in the same statement.
         const QString ordine = QStringLiteral(

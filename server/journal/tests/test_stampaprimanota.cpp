@@ -255,6 +255,21 @@ TEST_P(StampaPrimaNota, TwoWorkstationsKeptApart) {
     EXPECT_TRUE(Righe("PC2").first().startsWith("1|00002|"));
 }
 
+// A workstation alone in its work table gets it emptied at once; its next run holds
+// only the new selection, and the table still takes a second workstation afterwards.
+TEST_P(StampaPrimaNota, RunAgainReplacesRows) {
+    Giornale();
+    ASSERT_TRUE(Elabora("PC1"));
+    EXPECT_EQ(Righe("PC1").size(), 8);
+    ASSERT_TRUE(Elabora("PC1", "", "", "00002", "00002"));
+    ASSERT_EQ(Righe("PC1").size(), 2);
+    EXPECT_TRUE(Righe("PC1").first().startsWith("1|00002|"));
+    ASSERT_TRUE(Elabora("PC2", "", "", "00003", "00003"));
+    ASSERT_TRUE(Elabora("PC1", "", "", "00001", "00001"));
+    EXPECT_EQ(Righe("PC1").size(), 4);
+    EXPECT_EQ(Righe("PC2").size(), 2);
+}
+
 TEST_P(StampaPrimaNota, TextPrint) {
     Giornale();
     Testo();
