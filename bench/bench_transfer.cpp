@@ -9,7 +9,8 @@
 // transferimport: that PRI file (or its first --count registrations) imported into an empty journal through
 // clsExportRavo and clsPrimaNota (60,000 registrations, one transaction each),
 // against the posting workload's raw inserts and balance upserts of the same lines,
-// one transaction per registration; then the CLI file imported over the 10,000
+// one transaction per registration (with the import's analyses of the journal on the
+// server); then the CLI file imported over the 10,000
 // customers, against one bare update of the same columns per customer, one
 // transaction each. One line per kind and file ending in "ratio X.XX".
 #include "Workloads.h"
@@ -215,9 +216,15 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
             Fallisci(QStringLiteral("the import stored %1 lines, %2 messages").arg(conta()).arg(ui.messages.size()));
         return s;
     };
+    // The import analyses the journal on the server as its lines grow: the raw side
+    // sends the same statement after the same registrations.
+    auto analisi = [&](Grezzo& grezzo, int i, const QByteArray&) {
+        if (!sqlite && clsExportRavo::AnalisiPrimaNota(qint64(i) * kRighe, qint64(i + 1) * kRighe))
+            grezzo.Esegui("ANALYZE \"prima nota\"");
+    };
     auto raw = [&] {
         SvuotaPrimaNota(cn);
-        const double s = Secondi([&] { RegistrazioniGrezze(*g, sqlite, registrazioni, Documento); });
+        const double s = Secondi([&] { RegistrazioniGrezze(*g, sqlite, registrazioni, Documento, analisi); });
         if (conta() != attese) Fallisci(QStringLiteral("the raw side stored %1 lines").arg(conta()));
         return s;
     };

@@ -241,15 +241,53 @@ bool clsClientiFornitori::LocalizzaRecordSaldi(db::Recordset& T, const Variant& 
     return !T.Eof();
 }
 
+namespace {
+
+// The columns each save block writes, in its order.
+std::vector<Assegnazione> BloccoCommerciali(const CliForDatiCommerciali& valori) {
+    auto v = registry::Assegnazioni(valori, kCommerciali);
+    Sostituisci(v, QStringLiteral("aliquota"), Variant(modComuniRavo::ConvertiInDouble(valori.aliquota)));
+    return v;
+}
+
+std::vector<Assegnazione> BloccoRecord2(const Variant& codice, const CliForDatiRecord2& r) {
+    return {{kCodice, codice},
+            {QStringLiteral("Sconto articolo %"), r.ScontoArticolo_},
+            {QStringLiteral("Sconto2 articolo %"), r.Sconto2Articolo_},
+            {QStringLiteral("Codice Univoco PA"), r.Codice_Univoco_PA},
+            {QStringLiteral("IndModalitaCorrisp"), r.IndModalitaCorrisp},
+            {QStringLiteral("IndTipoSoggettoFE"), r.IndTipoSoggettoFE}};
+}
+
+std::vector<Assegnazione> BloccoSaldi(const CliForSaldi& s) {
+    const Variant* importi[] = {&s.SaldoInizPeriodo,  &s.SaldoDarePeriodo,  &s.SaldoAverePeriodo,
+                                &s.SaldoInizProgress, &s.SaldoDareProgress, &s.SaldoAvereProgress};
+    std::vector<Assegnazione> valori;
+    for (std::size_t i = 0; i < std::size(kSaldi); ++i) valori.push_back({QLatin1String(kSaldi[i]), *importi[i]});
+    return valori;
+}
+
+// The stored web password stays protected as it is unless a new one is given.
+std::vector<Assegnazione> BloccoAnagrafici(const db::ConnectionPtr& cn, const CliForDatiAnagrafici& valori,
+                                           db::Recordset& rs, bool nuova) {
+    auto v = registry::Assegnazioni(valori, kAnagrafici);
+    const Variant memorizzato = nuova ? Variant::null() : rs.Fields(kPasswordWeb).Value();
+    Sostituisci(v, kPasswordWeb, SegretiAzienda::DaSalvare(cn, valori.Password_Web, memorizzato, kPasswordWeb));
+    return v;
+}
+
+std::vector<Assegnazione> BloccoTrasporto(const CliForDatiTrasporto& valori) {
+    auto v = registry::Assegnazioni(valori, kTrasporto);
+    Sostituisci(v, QStringLiteral("FlagVettore"), Variant(modComuniRavo::ConvertiInSingle(valori.FlagVettore)));
+    return v;
+}
+
+} // namespace
+
 bool clsClientiFornitori::SalvaRecord(const Variant& IndClienteFornitore, const CliForDatiCommerciali& valori,
                                       const Variant& clientID, qint32 hWnd, bool& Cancel, bool NoPrompt) {
     return SalvaBlocco(
-        cn, IndClienteFornitore, valori.Codice_Cliente,
-        [&](db::Recordset&, bool) {
-            auto v = registry::Assegnazioni(valori, kCommerciali);
-            Sostituisci(v, QStringLiteral("aliquota"), Variant(modComuniRavo::ConvertiInDouble(valori.aliquota)));
-            return v;
-        },
+        cn, IndClienteFornitore, valori.Codice_Cliente, [&](db::Recordset&, bool) { return BloccoCommerciali(valori); },
         true, clientID, hWnd, Cancel, NoPrompt);
 }
 
@@ -258,12 +296,8 @@ bool clsClientiFornitori::SalvaRecord2(const Variant& IndClienteFornitore, const
                                        const Variant& Codice_Univoco_PA, const Variant& IndModalitaCorrisp,
                                        const Variant& IndTipoSoggettoFE, const Variant& clientID, qint32 hWnd,
                                        bool& Cancel, bool NoPrompt) {
-    const std::vector<Assegnazione> valori = {{kCodice, Codice_Cliente},
-                                              {QStringLiteral("Sconto articolo %"), ScontoArticolo_},
-                                              {QStringLiteral("Sconto2 articolo %"), Sconto2Articolo_},
-                                              {QStringLiteral("Codice Univoco PA"), Codice_Univoco_PA},
-                                              {QStringLiteral("IndModalitaCorrisp"), IndModalitaCorrisp},
-                                              {QStringLiteral("IndTipoSoggettoFE"), IndTipoSoggettoFE}};
+    const std::vector<Assegnazione> valori = BloccoRecord2(
+        Codice_Cliente, {ScontoArticolo_, Sconto2Articolo_, Codice_Univoco_PA, IndModalitaCorrisp, IndTipoSoggettoFE});
     return SalvaBlocco(
         cn, IndClienteFornitore, Codice_Cliente, [&](db::Recordset&, bool) { return valori; }, true, clientID, hWnd,
         Cancel, NoPrompt);
@@ -274,10 +308,8 @@ Variant clsClientiFornitori::SalvaRecordSaldi(const Variant& IndClienteFornitore
                                               const Variant& SaldoAverePeriodo, const Variant& SaldoInizProgress,
                                               const Variant& SaldoDareProgress, const Variant& SaldoAvereProgress,
                                               const Variant& clientID, qint32 hWnd, bool& Cancel, bool NoPrompt) {
-    const Variant* importi[] = {&SaldoInizPeriodo,  &SaldoDarePeriodo,  &SaldoAverePeriodo,
-                                &SaldoInizProgress, &SaldoDareProgress, &SaldoAvereProgress};
-    std::vector<Assegnazione> valori;
-    for (std::size_t i = 0; i < std::size(kSaldi); ++i) valori.push_back({QLatin1String(kSaldi[i]), *importi[i]});
+    const std::vector<Assegnazione> valori = BloccoSaldi({SaldoInizPeriodo, SaldoDarePeriodo, SaldoAverePeriodo,
+                                                          SaldoInizProgress, SaldoDareProgress, SaldoAvereProgress});
     return Variant(SalvaBlocco(
         cn, IndClienteFornitore, Codice_Cliente, [&](db::Recordset&, bool) { return valori; }, false, clientID,
         hWnd, Cancel, NoPrompt));
@@ -288,14 +320,8 @@ bool clsClientiFornitori::SalvaRecordDatiAnagrafici(const Variant& IndClienteFor
                                                     qint32 hWnd, bool& Cancel, bool NoPrompt) {
     return SalvaBlocco(
         cn, IndClienteFornitore, valori.Codice_Cliente,
-        [&](db::Recordset& rs, bool nuova) {
-            auto v = registry::Assegnazioni(valori, kAnagrafici);
-            const Variant memorizzato = nuova ? Variant::null() : rs.Fields(kPasswordWeb).Value();
-            Sostituisci(v, kPasswordWeb,
-                        SegretiAzienda::DaSalvare(cn, valori.Password_Web, memorizzato, kPasswordWeb));
-            return v;
-        },
-        true, clientID, hWnd, Cancel, NoPrompt);
+        [&](db::Recordset& rs, bool nuova) { return BloccoAnagrafici(cn, valori, rs, nuova); }, true, clientID, hWnd,
+        Cancel, NoPrompt);
 }
 
 bool clsClientiFornitori::SalvaRecordDatiTrasporto(const Variant& IndClienteFornitore,
@@ -303,14 +329,34 @@ bool clsClientiFornitori::SalvaRecordDatiTrasporto(const Variant& IndClienteForn
                                                    const Variant& clientID, qint32 hWnd, bool& Cancel,
                                                    bool NoPrompt) {
     return SalvaBlocco(
-        cn, IndClienteFornitore, Codice_Cliente,
-        [&](db::Recordset&, bool) {
-            auto v = registry::Assegnazioni(valori, kTrasporto);
-            Sostituisci(v, QStringLiteral("FlagVettore"),
-                        Variant(modComuniRavo::ConvertiInSingle(valori.FlagVettore)));
-            return v;
+        cn, IndClienteFornitore, Codice_Cliente, [&](db::Recordset&, bool) { return BloccoTrasporto(valori); }, false,
+        clientID, hWnd, Cancel, NoPrompt);
+}
+
+bool clsClientiFornitori::SalvaRecordCompleto(const Variant& IndClienteFornitore, const Variant& Codice_Cliente,
+                                              const CliForDatiAnagrafici& anagrafici,
+                                              const CliForDatiCommerciali& commerciali,
+                                              const CliForDatiRecord2& record2, const CliForDatiTrasporto& trasporto,
+                                              const CliForSaldi& saldi, const Variant& clientID, qint32 hWnd,
+                                              bool& Cancel, bool NoPrompt) {
+    const QString tabella = Tabella(IndClienteFornitore);
+    return registry::SalvaRecord(
+        cn, tabella, PerCodice(tabella, Codice_Cliente),
+        [&](db::Recordset& rs, bool nuova) {
+            // The blocks in the order of their saves: a column of two blocks keeps the later value.
+            std::vector<Assegnazione> valori{{kCodice, Codice_Cliente}};
+            auto aggiungi = [&valori](std::vector<Assegnazione> blocco) {
+                for (Assegnazione& a : blocco)
+                    if (a.colonna != kCodice) valori.push_back(std::move(a));
+            };
+            aggiungi(BloccoAnagrafici(cn, anagrafici, rs, nuova));
+            aggiungi(BloccoCommerciali(commerciali));
+            aggiungi(BloccoRecord2(Codice_Cliente, record2));
+            aggiungi(BloccoTrasporto(trasporto));
+            aggiungi(BloccoSaldi(saldi));
+            return valori;
         },
-        false, clientID, hWnd, Cancel, NoPrompt);
+        clientID, hWnd, Cancel, NoPrompt);
 }
 
 bool clsClientiFornitori::CancellaRecord(const Variant& IndClienteFornitore, const Variant& Codice_Cliente) {

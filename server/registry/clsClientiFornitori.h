@@ -45,6 +45,17 @@ struct CliForDatiTrasporto {
         Cod_Vettore, Rag_Vettore, Codice_Banca_Azienda, Codice_Agenzia_Azienda, FlagVettore;
 };
 
+// The values of SalvaRecord2, in its order.
+struct CliForDatiRecord2 {
+    Variant ScontoArticolo_, Sconto2Articolo_, Codice_Univoco_PA, IndModalitaCorrisp, IndTipoSoggettoFE;
+};
+
+// The six balances of SalvaRecordSaldi, in its order.
+struct CliForSaldi {
+    Variant SaldoInizPeriodo, SaldoDarePeriodo, SaldoAverePeriodo, SaldoInizProgress, SaldoDareProgress,
+        SaldoAvereProgress;
+};
+
 // Indicators other than "C" and "F" raise RuntimeError 5 before any statement, except
 // where a member says it gives its default.
 class clsClientiFornitori {
@@ -78,6 +89,16 @@ public:
     bool SalvaRecordDatiTrasporto(const Variant& IndClienteFornitore, const Variant& Codice_Cliente,
                                   const CliForDatiTrasporto& valori, const Variant& clientID, qint32 hWnd,
                                   bool& Cancel, bool NoPrompt = false);
+    // The five blocks of one code with one read and one write of its row, leaving it
+    // as SalvaRecordDatiAnagrafici, SalvaRecord, SalvaRecord2, SalvaRecordDatiTrasporto
+    // and SalvaRecordSaldi one after the other would (for an import, which saves
+    // whole records). The row is the one of Codice_Cliente; the blocks' own codes are
+    // not read. The ownership question, when asked, is asked once.
+    bool SalvaRecordCompleto(const Variant& IndClienteFornitore, const Variant& Codice_Cliente,
+                             const CliForDatiAnagrafici& anagrafici, const CliForDatiCommerciali& commerciali,
+                             const CliForDatiRecord2& record2, const CliForDatiTrasporto& trasporto,
+                             const CliForSaldi& saldi, const Variant& clientID, qint32 hWnd, bool& Cancel,
+                             bool NoPrompt = false);
     // True when a row was deleted.
     bool CancellaRecord(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     bool RecordSuccessivo(const Variant& IndClienteFornitore, Variant& Codice_Cliente);

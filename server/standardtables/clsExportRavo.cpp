@@ -914,6 +914,12 @@ QString ChiaveRiga(const RigaPrimaNota& r) {
 
 } // namespace
 
+bool clsExportRavo::AnalisiPrimaNota(qint64 prima, qint64 dopo) {
+    for (qint64 soglia = kRigheAnalisiPrimaNota; soglia <= dopo; soglia *= 2)
+        if (soglia > prima) return true;
+    return false;
+}
+
 Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, clsPrimaNota& objPrimaNota,
                                         const QString& nomeFile, qint16 Separatore, const QString& PrefissoCli,
                                         const QString& PrefissoFor, const Variant& clientID, qint32 hWnd) {
@@ -931,6 +937,12 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
     std::vector<RigaPrimaNota> righe;
     QHash<QString, size_t> posizioni;
     bool fermato = false;
+    // The server plans a prepared look-up once and keeps the plan until the table is
+    // analysed: one made while the journal was empty (or held far fewer lines) scans
+    // the whole table, and keeps scanning it as the import fills it, until an
+    // autovacuum happens to come by. The import brings the figures up to date itself.
+    qint64 righeSalvate = 0;
+    const bool analizza = cn->kind() == db::Kind::PostgreSQL;
 
     auto salva = [&]() {
         if (righe.empty()) return;
@@ -958,6 +970,9 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
                 }
             }
             cn->CommitTrans();
+            const qint64 prima = righeSalvate;
+            righeSalvate += qint64(righe.size());
+            if (analizza && AnalisiPrimaNota(prima, righeSalvate)) cn->Execute(QStringLiteral("ANALYZE [Prima Nota]"));
         } catch (const RuntimeError& e) {
             try { cn->RollbackTrans(); } catch (...) {}
             if (e.Number() != err::Overflow) throw;
@@ -1194,7 +1209,6 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
                            &a.Libero4, &a.Libero5, &a.Libero6, &a.Libero7, &a.Libero8, &a.Libero9, &a.Libero10, &a.PEC,
                            &a.User_Web, &a.Password_Web, &a.Nazione_nascita, &a.Nazione_domicilio, &a.Note})
             *x = Variant(QString());
-        objClientiFornitori.SalvaRecordDatiAnagrafici(ind, a, clientID, hWnd, Cancel, true);
 
         const QString iva = mcr::NumeroImport3Cifre(v(75)), zona = g(83).left(2).trimmed(), sottozona = c(84),
                       pagamento = c(80), banca = mcr::CodiceImport5Cifre(Variant(g(81))),
@@ -1258,10 +1272,8 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
         m.No_su_allegati_IVA = Variant(0);
         m.Lingua = Variant(QStringLiteral("0"));
         m.NumeroIscrizioneAlbo = Variant(QString());
-        objClientiFornitori.SalvaRecord(ind, m, clientID, hWnd, Cancel, true);
 
-        objClientiFornitori.SalvaRecord2(ind, k, Variant(0), Variant(0), Variant(QString()), Variant(0), Variant(0),
-                                         clientID, hWnd, Cancel, true);
+        const CliForDatiRecord2 r2{Variant(0), Variant(0), Variant(QString()), Variant(0), Variant(0)};
 
         const QString aspetto = mcr::CodiceImport2Cifre(Variant(g(107))), porto = mcr::CodiceImport2Cifre(Variant(g(88))),
                       mezzo = mcr::CodiceImport2Cifre(Variant(g(85))), vettore = mcr::NumeroImport6Cifre(v(87));
@@ -1282,29 +1294,34 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
             tr.Rag_Vettore = Variant(QString());   // no carrier: nothing to look up
         } else if (const auto it = vettori.constFind(vettore); it != vettori.constEnd()) {
             tr.Rag_Vettore = *it;
+        } else if (fornitori && vettore == chiave) {
+            // The supplier is its own carrier: the name this record stores.
+            tr.Rag_Vettore = a.Ragione_Sociale;
+            if (!vb::AsText(tr.Rag_Vettore).isEmpty()) vettori.insert(vettore, tr.Rag_Vettore);
         } else {
             tr.Rag_Vettore = objClientiFornitori.GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(vettore));
             if (!vb::AsText(tr.Rag_Vettore).isEmpty()) vettori.insert(vettore, tr.Rag_Vettore);
         }
         tr.Codice_Banca_Azienda = tr.Codice_Agenzia_Azienda = Variant(QString());
         tr.FlagVettore = Variant(0);
-        objClientiFornitori.SalvaRecordDatiTrasporto(ind, k, tr, clientID, hWnd, Cancel, true);
 
-        Variant inizPeriodo = numero(69), darePeriodo = numero(70), averePeriodo = numero(71);
+        CliForSaldi saldi{numero(69), numero(70), numero(71), numero(72), numero(73), numero(74)};
         if (ConPrimaNota) {
-            // The journal imported in the same run moves these: they keep what the row holds.
+            // The journal imported in the same run moves these: they keep what the row
+            // holds (a new row holds 0).
             db::Recordset rs;
             rs.Open(QStringLiteral("SELECT [SaldoInizPeriodo], [SaldoDarePeriodo], [SaldoAverePeriodo] FROM %1 "
                                    "WHERE [Codice Cliente] = ?")
                         .arg(tabella),
                     cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {k});
-            inizPeriodo = mcr::GetValoreCampo(rs.Fields(0), Variant(0));
-            darePeriodo = mcr::GetValoreCampo(rs.Fields(1), Variant(0));
-            averePeriodo = mcr::GetValoreCampo(rs.Fields(2), Variant(0));
+            const bool esiste = !rs.Eof();
+            saldi.SaldoInizPeriodo = esiste ? mcr::GetValoreCampo(rs.Fields(0), Variant(0)) : Variant(0);
+            saldi.SaldoDarePeriodo = esiste ? mcr::GetValoreCampo(rs.Fields(1), Variant(0)) : Variant(0);
+            saldi.SaldoAverePeriodo = esiste ? mcr::GetValoreCampo(rs.Fields(2), Variant(0)) : Variant(0);
             rs.Close();
         }
-        objClientiFornitori.SalvaRecordSaldi(ind, k, inizPeriodo, darePeriodo, averePeriodo, numero(72), numero(73),
-                                             numero(74), clientID, hWnd, Cancel, true);
+        // The five blocks with one read and one write of the row.
+        objClientiFornitori.SalvaRecordCompleto(ind, k, a, m, r2, tr, saldi, clientID, hWnd, Cancel, true);
         chiave += QLatin1Char(' ') + c(3);
         return QString();
     });

@@ -67,7 +67,15 @@ public:
     // The consecutive lines of one file number form one registration, stored whole in
     // one transaction under the counters' row lock: its own number when free, else
     // the next one. The journal's warnings are shown once each at the end; a line
-    // without a registration number goes to the batch-error report.
+    // without a registration number goes to the batch-error report. On the server
+    // kind the journal is analysed whenever the lines the import has stored reach
+    // kRigheAnalisiPrimaNota, then twice that, four times and so on, so that its
+    // look-ups are not planned for the journal as it was at the start (empty, for a
+    // new company) while the import fills it.
+    static constexpr qint64 kRigheAnalisiPrimaNota = 1000;
+    // Whether the import analyses the journal after a registration that took its
+    // stored lines from prima to dopo.
+    static bool AnalisiPrimaNota(qint64 prima, qint64 dopo);
     Variant ImportPrimaNota(modRavoServer::BarraStato& formAttiva, clsPrimaNota& objPrimaNota, const QString& nomeFile,
                             qint16 Separatore, const QString& PrefissoCli, const QString& PrefissoFor,
                             const Variant& clientID, qint32 hWnd);
@@ -77,7 +85,8 @@ public:
     Variant ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNazioni& objNazioni, clsBanche& objBancheClienti,
                          const Variant& FlagCliFor, const QString& PrefissoCli, const QString& PrefissoFor,
                          const QString& nomeFile, qint16 Separatore);
-    // The five saves of a record in one transaction; a code that reads empty or 0 is
+    // The five blocks of a record saved together (SalvaRecordCompleto: one read and
+    // one write of the row) in one transaction; a code that reads empty or 0 is
     // not saved (batch-error report). ConPrimaNota: the same run imports the journal
     // too, whose lines move the period balances, so the record's three period
     // balances are not stored (the progressive ones are). Returns False.

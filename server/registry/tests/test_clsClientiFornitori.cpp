@@ -460,6 +460,118 @@ TEST_P(CliFor, WebPasswordIsStoredProtected) {
     EXPECT_EQ(SegretiAzienda::Leggi(Variant(memorizzato), "Password Web").testo, segreto);
 }
 
+// The import's whole record in one save leaves the row as the five saves in the
+// import's order leave it: on a new code, over a row another window stamped (with a
+// stored web password), and after the ownership question answered Yes; answered No,
+// or with a value a block cannot hold, nothing of the row is written.
+TEST_P(CliFor, TheWholeRecordInOneSaveLeavesTheRowOfTheFiveSaves) {
+    const CliForDatiRecord2 r2{Variant(5), Variant(2.5), Variant("ABC1234"), Variant(1), Variant(2)};
+    const CliForSaldi saldi{Variant(100), Variant(50), Variant(200), Variant("1,5"), Variant(2), Variant(3)};
+    auto anagrafici = [](const char* codice) { return Anagrafici(codice, "Verdi Spa", Variant("nuova parola")); };
+    auto cinque = [&](const char* codice, bool noPrompt, bool& cancel) {
+        const Variant ind("F"), k(codice), id("IMP");
+        if (!c.SalvaRecordDatiAnagrafici(ind, anagrafici(codice), id, 3, cancel, noPrompt)) return false;
+        if (!c.SalvaRecord(ind, Commerciali(codice), id, 3, cancel, noPrompt)) return false;
+        if (!c.SalvaRecord2(ind, k, r2.ScontoArticolo_, r2.Sconto2Articolo_, r2.Codice_Univoco_PA, r2.IndModalitaCorrisp,
+                            r2.IndTipoSoggettoFE, id, 3, cancel, noPrompt))
+            return false;
+        if (!c.SalvaRecordDatiTrasporto(ind, k, Trasporto(), id, 3, cancel, noPrompt)) return false;
+        return vb::CBool(c.SalvaRecordSaldi(ind, k, saldi.SaldoInizPeriodo, saldi.SaldoDarePeriodo,
+                                            saldi.SaldoAverePeriodo, saldi.SaldoInizProgress, saldi.SaldoDareProgress,
+                                            saldi.SaldoAvereProgress, id, 3, cancel, noPrompt));
+    };
+    // The blocks' own codes are another one: the row is the code given.
+    auto completo = [&](const char* codice, bool noPrompt, bool& cancel) {
+        return c.SalvaRecordCompleto(Variant("F"), Variant(codice), anagrafici("000999"), Commerciali("000999"), r2,
+                                     Trasporto(), saldi, Variant("IMP"), 3, cancel, noPrompt);
+    };
+    // Every column of the row but its code; the web password read back in clear.
+    auto riga = [&](const char* codice) {
+        db::Recordset rs;
+        rs.Open("SELECT * FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = ?", cn, db::LockType::ReadOnly,
+                {Variant(codice)});
+        QStringList r;
+        if (rs.Eof()) return r;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QString nome = rs.Fields(i).Name().toLower();   // the server's names are folded
+            const Variant v = rs.Fields(i).Value();
+            if (nome == "codice cliente") continue;
+            if (nome == "password web")
+                r << nome + "=" + SegretiAzienda::Leggi(v, "Password Web").testo;
+            else
+                r << nome + "=" + (v.isNull() ? QStringLiteral("<null>") : vb::AsText(v));
+        }
+        return r;
+    };
+    // A stored row of other values, last saved by another window.
+    auto altraFinestra = [&](const char* codice) {
+        bool cancel = false;
+        ASSERT_TRUE(SalvaComeFinestra("F", codice, "Vecchio nome", Variant("PC1"), 10, cancel));
+        ASSERT_TRUE(c.SalvaRecordDatiAnagrafici(Variant("F"), Anagrafici(codice, "Vecchio nome", Variant("vecchia")),
+                                                Variant("PC1"), 10, cancel));
+        db::Recordset tb;
+        ASSERT_TRUE(c.LocalizzaRecord(tb, Variant("F"), Variant(codice), Variant("PC2"), 20));
+    };
+
+    struct Caso {
+        const char* nome;
+        bool memorizzata, noPrompt;
+        size_t domande;
+    };
+    const Caso casi[] = {{"new code", false, true, 0}, {"stored row, no question", true, true, 0},
+                         {"stored row, Yes", true, false, 2}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        cn->Execute("DELETE FROM [Anagrafica Fornitori]");
+        if (caso.memorizzata) {
+            altraFinestra("000001");
+            altraFinestra("000002");
+        }
+        ui.messages.clear();
+        for (size_t i = 0; i < caso.domande; ++i) ui.answer(vbYes);
+        bool cancel = false;
+        ASSERT_TRUE(cinque("000001", caso.noPrompt, cancel));
+        ASSERT_TRUE(completo("000002", caso.noPrompt, cancel));
+        EXPECT_FALSE(cancel);
+        EXPECT_EQ(ui.messages.size(), caso.domande) << "one question each";
+        const QStringList attesa = riga("000001");
+        ASSERT_FALSE(attesa.isEmpty());
+        EXPECT_EQ(riga("000002"), attesa);
+        EXPECT_TRUE(attesa.contains("password web=nuova parola")) << attesa.join(", ").toStdString();
+        EXPECT_TRUE(attesa.contains("ragione sociale=Verdi Spa"));
+        EXPECT_EQ(Conta("Anagrafica Fornitori", "WHERE [Codice Cliente] = '000999'"), 0);
+    }
+
+    // No: nothing written, Cancel.
+    altraFinestra("000003");
+    const QStringList prima = riga("000003");
+    ui.messages.clear();
+    ui.answer(vbNo);
+    bool cancel = false;
+    EXPECT_FALSE(completo("000003", false, cancel));
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(riga("000003"), prima);
+
+    // The last block's value cannot be stored: nothing of the earlier blocks either,
+    // on a stored row and on a new code; the caller's transaction stays usable.
+    CliForSaldi rotti = saldi;
+    rotti.SaldoAvereProgress = Variant("non un numero");
+    cn->BeginTrans();
+    for (const char* codice : {"000003", "000004"}) {
+        cancel = false;
+        EXPECT_THROW(c.SalvaRecordCompleto(Variant("F"), Variant(codice), anagrafici(codice), Commerciali(codice), r2,
+                                           Trasporto(), rotti, Variant("IMP"), 3, cancel, true),
+                     RuntimeError)
+            << codice;
+    }
+    EXPECT_EQ(riga("000003"), prima);
+    EXPECT_EQ(Conta("Anagrafica Fornitori", "WHERE [Codice Cliente] = '000004'"), 0);
+    ASSERT_TRUE(completo("000004", true, cancel));
+    cn->CommitTrans();
+    EXPECT_EQ(Colonna("Anagrafica Fornitori", "Ragione Sociale", "000004"), "Verdi Spa");
+}
+
 TEST(CliForSottoconto, TipoSottoconto) {
     clsClientiFornitori c;
     const std::vector<Variant> clienti = {Variant("1401"), Variant("1402"), Variant("1403"), Variant("1501"),

@@ -344,8 +344,9 @@ TEST_P(TrasferimentoCliFor, CodiciImportati) {
 }
 
 // Suppliers: a carrier imported earlier in the same run is found by a later
-// supplier; the look-up of a carrier not yet there is asked again. The existing
-// supplier's columns that the file does not carry take the fixed values.
+// supplier, and so is a supplier that is its own carrier; the look-up of a carrier
+// not yet there is asked again. The existing supplier's columns that the file does
+// not carry take the fixed values.
 TEST_P(TrasferimentoCliFor, VettoreNelloStessoFile) {
     cn->Execute("INSERT INTO [Anagrafica Fornitori] SELECT * FROM [Anagrafica Clienti]");
     esporta("F");
@@ -359,8 +360,11 @@ TEST_P(TrasferimentoCliFor, VettoreNelloStessoFile) {
     };
     cn->Execute("DELETE FROM [Anagrafica Fornitori]");
     scrivi(con("     8", "Prima del vettore", "7     ") + con("     7", "Trasporti Neri", "") +
-           con("     9", "Dopo il vettore", "7     "));
+           con("     9", "Dopo il vettore", "7     ") + con("    10", "Autotrasporti Bruni", "10    ") +
+           con("    11", "Cliente di Bruni", "10    "));
     importa("F");
+    EXPECT_EQ(colonna("Anagrafica Fornitori", "000010", "Rag Vettore"), QStringLiteral("Autotrasporti Bruni"));
+    EXPECT_EQ(colonna("Anagrafica Fornitori", "000011", "Rag Vettore"), QStringLiteral("Autotrasporti Bruni"));
     EXPECT_EQ(colonna("Anagrafica Fornitori", "000008", "Rag Vettore"), QString());
     EXPECT_EQ(colonna("Anagrafica Fornitori", "000008", "Cod Vettore"), QStringLiteral("000007"));
     EXPECT_EQ(colonna("Anagrafica Fornitori", "000009", "Rag Vettore"), QStringLiteral("Trasporti Neri"));
@@ -392,9 +396,10 @@ TEST_P(TrasferimentoCliFor, SaldiConPrimaNota) {
     EXPECT_EQ(saldi("000123"), QStringLiteral("10.00/20.00/30.00/40.00/50.00/60.00"));
 }
 
-// A write refused at the fourth save (the transport block): nothing of that record
-// is stored, a new code included; the record before it is whole.
-TEST_P(TrasferimentoCliFor, ErroreAlQuartoSalvataggio) {
+// A write refused while a record is saved (its transport block's carrier mode):
+// nothing of that record is stored, neither a new code nor any block of a stored
+// one; the record before it is whole.
+TEST_P(TrasferimentoCliFor, ErroreNelSalvataggio) {
     cn->Execute("UPDATE [Anagrafica Clienti] SET [Cod Mezzo] = '03'");
     esporta("C");
     QByteArray seconda = leggi(file);
@@ -403,11 +408,30 @@ TEST_P(TrasferimentoCliFor, ErroreAlQuartoSalvataggio) {
     prima.replace("   123|", "   199|");
     scrivi(prima + seconda);
     cn->Execute("DELETE FROM [Anagrafica Clienti]");
-    test::RifiutaScrittura(cn, isPostgres(), QStringLiteral("Anagrafica Clienti"), QStringLiteral("Cod Mezzo"),
-                           QStringLiteral("07"), QStringLiteral("UPDATE"));
+    auto rifiuta = [&](const char* evento) {
+        test::RifiutaScrittura(cn, isPostgres(), QStringLiteral("Anagrafica Clienti"), QStringLiteral("Cod Mezzo"),
+                               QStringLiteral("07"), QString::fromLatin1(evento));
+    };
+    rifiuta("INSERT");
     EXPECT_THROW(importa("C"), RuntimeError);
     EXPECT_EQ(colonna("Anagrafica Clienti", "000199", "SaldoAvereProgress"), QStringLiteral("60.00"));
     EXPECT_EQ(colonna("Anagrafica Clienti", "000200", "Ragione Sociale"), QStringLiteral("<no row>"));
+
+    // The stored 000199 again, now with the refused carrier mode.
+    if (isPostgres()) {
+        cn->Execute("DROP TRIGGER rifiuta ON [Anagrafica Clienti]");
+        cn->Execute("DROP FUNCTION rifiuta()");
+    } else {
+        cn->Execute("DROP TRIGGER rifiuta");
+    }
+    rifiuta("UPDATE");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [SaldoAvereProgress] = 1, [Ragione Sociale] = 'Prima'");
+    QByteArray terza = prima;
+    scrivi(terza.replace("| 03|", "| 07|"));
+    EXPECT_THROW(importa("C"), RuntimeError);
+    EXPECT_EQ(colonna("Anagrafica Clienti", "000199", "SaldoAvereProgress"), QStringLiteral("1.00"));
+    EXPECT_EQ(colonna("Anagrafica Clienti", "000199", "Ragione Sociale"), QStringLiteral("Prima"));
+    EXPECT_EQ(colonna("Anagrafica Clienti", "000199", "Cod Mezzo"), QStringLiteral("03"));
 }
 
 // Every kind exported and imported into an empty company in the order of the

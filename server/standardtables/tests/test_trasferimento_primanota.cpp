@@ -543,6 +543,52 @@ TEST_P(TrasferimentoPrimaNota, ErroreAllaTerzaRiga) {
     EXPECT_EQ(saldoCliente("000123"), QStringLiteral("0.00/100.00/0.00"));
 }
 
+// A journal of more than twice the lines after which the import first analyses
+// the journal, into the emptied journal of a new company: every line and balance is
+// stored, and on the server kind the journal's figures count at least the lines of
+// the second analysis, not the empty table (autovacuum is off for the journal here:
+// only the import can have counted them).
+TEST_P(TrasferimentoPrimaNota, GiornaleGrandeInAziendaNuova) {
+    Registrazione("00001");
+    ex.ExportPrimaNota(barra, cc, file, 124, QString(), QString());
+    const QList<QByteArray> modello = leggi(file).split('\n').mid(0, 2);   // 001 customer debit, 002 sales credit
+    ASSERT_EQ(modello.size(), 2);
+    cn->Execute("DELETE FROM [Prima Nota]");
+    cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = 0");
+    if (isPostgres()) {
+        cn->Execute("ALTER TABLE [Prima Nota] SET (autovacuum_enabled = false)");
+        cn->Execute("VACUUM ANALYZE [Prima Nota]");
+    }
+    auto stimate = [&] {
+        return vb::CDbl(cn->Scalar("SELECT reltuples FROM pg_class WHERE relname = ?", {Variant("prima nota")}));
+    };
+    if (isPostgres()) ASSERT_EQ(stimate(), 0.0);
+
+    // Registrations of five debit and five credit lines (rows 001-010).
+    constexpr int kCoppie = 5;
+    const int registrazioni = int(2 * clsExportRavo::kRigheAnalisiPrimaNota / (2 * kCoppie)) + 1;
+    QByteArray testo;
+    for (int n = 1; n <= registrazioni; ++n)
+        for (int riga = 0; riga < 2 * kCoppie; ++riga) {
+            QList<QByteArray> f = modello[riga % 2].split('|');
+            f[1] = QByteArray::number(n).rightJustified(5, ' ');
+            f[41] = QByteArray::number(riga + 1).rightJustified(3, ' ');
+            testo += f.join('|') + '\n';
+        }
+    scrivi(testo);
+    importa();
+    const int righe = 2 * kCoppie * registrazioni;
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Prima Nota]")), righe);
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]")), registrazioni);
+    const QString somma = QString::number(100 * kCoppie * registrazioni) + QStringLiteral(".00");
+    EXPECT_EQ(saldo("0105001"), QStringLiteral("0.00/") + somma + QStringLiteral("/0.00"));
+    EXPECT_EQ(saldo("0601001"), QStringLiteral("0.00/0.00/") + somma);
+    EXPECT_EQ(saldoCliente("000123"), QStringLiteral("0.00/") + somma + QStringLiteral("/0.00"));
+    EXPECT_TRUE(ui.messages.empty());
+    if (isPostgres()) EXPECT_GE(stimate(), double(2 * clsExportRavo::kRigheAnalisiPrimaNota));
+}
+
 RAVO_BOTH_KINDS(TrasferimentoPrimaNota);
 
 } // namespace
