@@ -355,7 +355,7 @@ private:
                 int i = -1;
                 if (c.tipo == TipoControllo::TextBox && !c.fieldName.isEmpty())
                     i = campo(c.fieldName);
-                m_campo.insert(&c, i);
+                m_campo.insert(&c, Campo{i, Variant(), QString()});
                 if (c.funzione != Funzione::Nessuna)
                     m_accumuli.insert(&c, Accumulo());
             }
@@ -402,7 +402,7 @@ private:
                 ++it->conta;
                 continue;
             }
-            const int i = m_campo.value(&c, -1);
+            const int i = indiceCampo(&c);
             const Variant& v = m_riga[size_t(i)];
             if (v.isNull() || v.isEmpty())
                 continue;
@@ -515,13 +515,19 @@ private:
                 const Variant v = c.funzione == Funzione::Sum ? Variant(a.somma) : Variant(qint64(a.conta));
                 return vb::Format(v, c.OutputFormat);
             }
-            const int i = m_campo.value(&c, -1);
-            if (i < 0)
+            const auto campo = m_campo.find(&c);
+            if (campo == m_campo.end() || campo->indice < 0)
                 return c.Text;
-            const Variant& v = m_riga[size_t(i)];
+            const Variant& v = m_riga[size_t(campo->indice)];
             if (v.isNull() || v.isEmpty())
                 return {};
-            return vb::Format(v, c.OutputFormat);
+            if (v.type() != Variant::Type::Date)
+                return vb::Format(v, c.OutputFormat);
+            if (campo->data.type() != Variant::Type::Date || !(campo->data == v)) {
+                campo->data = v;
+                campo->testo = vb::Format(v, c.OutputFormat);
+            }
+            return campo->testo;
         }
         case TipoControllo::Label:
             return c.Text;
@@ -597,7 +603,7 @@ private:
                     cella.valore = Variant(m_accumuli.value(originale).somma);
                 else if (c.funzione == Funzione::Count)
                     cella.valore = Variant(qint64(m_accumuli.value(originale).conta));
-                else if (const int k = m_campo.value(originale, -1); k >= 0)
+                else if (const int k = indiceCampo(originale); k >= 0)
                     cella.valore = m_riga[size_t(k)];
                 if ((!cella.valore.isNumber() && cella.valore.type() != Variant::Type::Date) ||
                     cella.valore.type() == Variant::Type::Boolean)
@@ -615,7 +621,7 @@ private:
             return false;
         if (c.funzione != Funzione::Nessuna)
             return true;
-        const int k = m_campo.value(&c, -1);
+        const int k = indiceCampo(&c);
         if (k < 0)
             return false;
         const Variant& v = m_riga[size_t(k)];
@@ -715,7 +721,19 @@ private:
 
     int m_nCampi = 0;
     std::vector<Variant> m_riga, m_precedente;
-    QHash<const Controllo*, int> m_campo;
+    // The row's column of a text box, with the text its last date gave: a listing's dates
+    // repeat line after line and are written again at every one.
+    struct Campo {
+        int indice = -1;
+        Variant data;
+        QString testo;
+    };
+    QHash<const Controllo*, Campo> m_campo;
+    int indiceCampo(const Controllo* c) const
+    {
+        const auto it = m_campo.constFind(c);
+        return it == m_campo.constEnd() ? -1 : it->indice;
+    }
     QHash<const Controllo*, Accumulo> m_accumuli;
     std::vector<int> m_campoGruppo;
     std::vector<Sezione*> m_testate, m_piedi;

@@ -147,6 +147,32 @@ TEST_F(ReportMotore, GruppiConSommePaginazioneERipetizioneIntestazione)
                                         QStringLiteral("10.627,00"), QStringLiteral("Fine pagina")}));
 }
 
+// A date written again line after line keeps its text; a new date, a missing one and a
+// second box with another format on the same field each get their own.
+TEST_F(ReportMotore, DateRipetuteEDiverse)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<RavoReport version="1">
+  <Page width="11906" height="16838" marginLeft="567" marginTop="567" marginRight="567" marginBottom="567"/>
+  <Detail name="Corpo" height="250">
+    <TextBox name="txtData" fieldName="Data" left="0" top="0" width="2000" height="250" outputFormat="dd/mm/yyyy"/>
+    <TextBox name="txtMese" fieldName="Data" left="3000" top="0" width="2000" height="250" outputFormat="mm-yy"/>
+  </Detail>
+</RavoReport>
+)";
+    arKelmoReport r;
+    carica(r, xml);
+    const Variant d1(QDateTime(QDate(2024, 3, 1), QTime(0, 0))), d2(QDateTime(QDate(2024, 4, 2), QTime(0, 0)));
+    std::vector<std::vector<Variant>> righe;
+    for (const Variant& v : {d1, d1, d2, Variant::null(), d2, d1})
+        righe.push_back({v});
+    RigheInMemoria fonte({QStringLiteral("Data")}, std::move(righe));
+    r.Run(fonte);
+    EXPECT_EQ(SoloTesti(r.Documento(), 0),
+              (std::vector<QString>{"01/03/2024", "03-24", "01/03/2024", "03-24", "02/04/2024", "04-24", "02/04/2024", "04-24",
+                                    "01/03/2024", "03-24"}));
+}
+
 TEST_F(ReportMotore, SaltoPaginaPrimaDopoESezioniNascoste)
 {
     struct Caso {
