@@ -314,6 +314,9 @@ public:
         simple("PRAGMA foreign_keys=OFF");
         simple("PRAGMA case_sensitive_like=OFF");
         simple("PRAGMA cache_size=-32768");   // 32 MB: a year of journal lines is read again and again
+        // The work tables of the prints (a year of lines) and the sorts of the listings
+        // stay in memory instead of a temporary file that waits on the disk.
+        simple("PRAGMA temp_store=MEMORY");
     }
 
     sqlite3* handle() const { return m_db; }
