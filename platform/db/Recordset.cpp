@@ -147,14 +147,14 @@ struct Recordset::Impl {
     }
 };
 
-const Variant& Field::Value() const {
+const Variant& Field::valueChecked() const {
     const Recordset::Impl& d = *m_rs->d;
     if (m_index < 0) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     const size_t i = size_t(m_index);
     if (d.mode == Recordset::Impl::Mode::None) {
-        // The common case first: a field of the current row read in a loop.
         d.requireRow();
-        return d.cell(d.pos, d.hidden + i);
+        m_rs->m_current = &d.cell(d.pos, d.hidden);
+        return m_rs->m_current[i];
     }
     if (d.dirty[i]) return d.pending[i];
     if (d.mode == Recordset::Impl::Mode::Add) return nullValue();
@@ -163,6 +163,7 @@ const Variant& Field::Value() const {
 }
 
 void Field::setValue(const Variant& v) {
+    m_rs->changing();
     Recordset::Impl& d = *m_rs->d;
     if (m_index < 0) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     d.requireOpen();
@@ -184,10 +185,13 @@ Recordset::Recordset() : d(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset&& o) noexcept : d(std::move(o.d)) {
     o.d = std::make_unique<Impl>();
+    o.changing();
     for (Field& f : d->fields) f.m_rs = this;
 }
 Recordset& Recordset::operator=(Recordset&& o) noexcept {
     if (this != &o) {
+        changing();
+        o.changing();
         d = std::move(o.d);
         o.d = std::make_unique<Impl>();
         for (Field& f : d->fields) f.m_rs = this;
@@ -292,6 +296,7 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, CursorType cur
 }
 
 void Recordset::Close() {
+    changing();
     std::deque<Field> keep = std::move(d->fields);   // moving a deque keeps its elements in place
     for (Field& f : keep) f.m_index = -1;
     d = std::make_unique<Impl>();
@@ -310,6 +315,7 @@ bool Recordset::Bof() const {
 }
 
 void Recordset::MoveFirst() {
+    changing();
     d->requireOpen();
     if (d->mode != Impl::Mode::None) Update();
     if (d->forwardOnly && d->base > 0) {
@@ -324,6 +330,7 @@ void Recordset::MoveFirst() {
     while (d->pos < d->rows() && d->isDeleted(d->pos)) ++d->pos;
 }
 void Recordset::MoveLast() {
+    changing();
     d->requireOpen();
     d->requireScrollable();
     if (d->mode != Impl::Mode::None) Update();
@@ -332,6 +339,7 @@ void Recordset::MoveLast() {
     if (d->pos < 0) d->pos = d->rows();
 }
 void Recordset::MoveNext() {
+    changing();
     d->requireOpen();
     if (d->mode != Impl::Mode::None) Update();
     if (Eof()) raise(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
@@ -340,6 +348,7 @@ void Recordset::MoveNext() {
     d->nextBatch();
 }
 void Recordset::MovePrevious() {
+    changing();
     d->requireOpen();
     d->requireScrollable();
     if (d->mode != Impl::Mode::None) Update();
@@ -385,6 +394,7 @@ Field& Recordset::Fields(int index) {
 }
 
 void Recordset::AddNew() {
+    changing();
     d->requireOpen();
     d->requireUpdatable();
     if (d->mode != Impl::Mode::None) Update();
@@ -395,6 +405,7 @@ void Recordset::AddNew() {
 }
 
 void Recordset::Update() {
+    changing();
     Impl& s = *d;
     s.requireOpen();
     if (s.mode == Impl::Mode::None) return;
@@ -489,6 +500,7 @@ void Recordset::Update() {
 }
 
 void Recordset::CancelUpdate() {
+    changing();
     d->requireOpen();
     if (d->mode == Impl::Mode::Add) d->pos = d->savedPos;
     d->mode = Impl::Mode::None;
@@ -497,6 +509,7 @@ void Recordset::CancelUpdate() {
 }
 
 void Recordset::Delete() {
+    changing();
     Impl& s = *d;
     s.requireOpen();
     s.requireUpdatable();
@@ -518,6 +531,7 @@ void Recordset::Delete() {
 bool Recordset::EditMode() const { return d->mode != Impl::Mode::None; }
 
 std::vector<std::vector<Variant>> Recordset::GetRows() {
+    changing();
     Impl& s = *d;
     s.requireOpen();
     if (s.mode != Impl::Mode::None) Update();

@@ -32,7 +32,7 @@ public:
     const QString& Name() const { return m_name; }
     int Type() const { return m_type; }            // AdoType
     int DefinedSize() const { return m_size; }     // declared text length, 0 when none
-    const Variant& Value() const;
+    inline const Variant& Value() const;
     // Assign in edit mode (after AddNew, or on the current row: the change is
     // kept until Update). Raises when the recordset is read-only.
     void setValue(const Variant& v);
@@ -41,6 +41,7 @@ public:
 
 private:
     friend class Recordset;
+    const Variant& valueChecked() const;
     Recordset* m_rs = nullptr;
     int m_index = 0;
     QString m_name;
@@ -93,7 +94,17 @@ public:
 private:
     friend class Field;
     struct Impl;
+    void changing() { m_current = nullptr; }
     std::unique_ptr<Impl> d;
+    // The visible cells of the current row while it is only read (on a row, nothing
+    // pending): fields read in a loop take their value without the checks. Every
+    // member that moves, edits, opens or closes clears it first.
+    mutable const Variant* m_current = nullptr;
 };
+
+inline const Variant& Field::Value() const {
+    if (const Variant* row = m_rs->m_current) return row[m_index];
+    return valueChecked();
+}
 
 } // namespace ravo::db

@@ -325,6 +325,7 @@ private:
     static constexpr int kShortText = 24;
     static constexpr size_t kSeenSlots = 512;
     static constexpr size_t kMaxSeenSlots = 16384;
+    static constexpr size_t kSeenProbes = 4;
     static_assert(kShortText == 24, "the short-text table compares three words");
 
     bool isWal() {
@@ -448,19 +449,37 @@ private:
                 m_types.clear();
                 for (const ResultColumn& c : out.columns) m_types.push_back(c.type);
             }
+            m_row.resize(ncol);
             static const Variant null = Variant::null();
             for (size_t n = 0; rc == SQLITE_ROW && n < limit; ++n, rc = sqlite3_step(st)) {
+                // First every cell of the row is looked at, and the slots its short texts may
+                // be kept in are asked of memory, so that waiting for them overlaps the work on
+                // the other cells. One look-up of a cell, then the value calls on it: the
+                // connection is used by one thread at a time (opened without the engine's mutex).
+                for (size_t i = 0; i < ncol; ++i) {
+                    Cell& c = m_row[i];
+                    c.v = sqlite3_column_value(st, int(i));
+                    c.kind = sqlite3_value_type(c.v);
+                    if (c.kind == SQLITE_TEXT || c.kind == SQLITE_BLOB) {
+                        c.p = reinterpret_cast<const char*>(sqlite3_value_text(c.v));
+                        c.n = size_t(sqlite3_value_bytes(c.v));
+                        const SeenTable& table = m_seen[i];
+                        if (c.n <= size_t(kShortText) && !table.slots.empty()) {
+                            loadShort(c.p, c.n, c.w);
+                            c.home = hashText(c.w, c.n) & (table.slots.size() - 1);
+                            __builtin_prefetch(&table.slots[c.home]);
+                        }
+                    }
+                }
                 std::vector<Variant>& cells = out.current();
                 for (size_t i = 0; i < ncol; ++i) {
                     const LogicalType type = m_types[i];
-                    // One look-up of the cell, then the value calls on it: the connection is used
-                    // by one thread at a time (opened without the engine's mutex).
-                    sqlite3_value* v = sqlite3_column_value(st, int(i));
-                    switch (sqlite3_value_type(v)) {
+                    Cell& c = m_row[i];
+                    switch (c.kind) {
                     case SQLITE_NULL: cells.push_back(null); break;
-                    case SQLITE_INTEGER: appendInteger(cells, sqlite3_value_int64(v), type); break;
-                    case SQLITE_FLOAT: appendReal(cells, v, type); break;
-                    default: appendShared(cells, i, v, type);
+                    case SQLITE_INTEGER: appendInteger(cells, sqlite3_value_int64(c.v), type); break;
+                    case SQLITE_FLOAT: appendReal(cells, c.v, type); break;
+                    default: appendShared(cells, i, c, type);
                     }
                 }
                 out.endRow();
@@ -473,7 +492,8 @@ private:
         // lately shares its value instead of being built again. A table per column,
         // indexed by a hash of the text; it starts small and grows while it keeps missing
         // (a chart of a thousand accounts overwrites a small table before a code recurs).
-        struct Seen {
+        // A slot fills one cache line: a look-up that finds its text reads one line.
+        struct alignas(64) Seen {
             quint64 text[kShortText / 8] = {};   // the bytes, zero-padded
             int size = -1;
             Variant value;
@@ -484,9 +504,20 @@ private:
             bool primoVisto = false;           // the column's first text went by without a table
         };
 
-        void appendShared(std::vector<Variant>& cells, size_t col, sqlite3_value* v, LogicalType type) {
-            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const size_t n = size_t(sqlite3_value_bytes(v));
+        // A text cell of the row being read; the words and slot of a short one are
+        // filled when its column has a table.
+        struct Cell {
+            sqlite3_value* v = nullptr;
+            int kind = SQLITE_NULL;
+            const char* p = nullptr;
+            size_t n = 0;
+            size_t home = 0;
+            quint64 w[kShortText / 8] = {};
+        };
+
+        void appendShared(std::vector<Variant>& cells, size_t col, Cell& c, LogicalType type) {
+            const char* p = c.p;
+            const size_t n = c.n;
             if (n > size_t(kShortText)) {
                 appendText(cells, p, int(n), type);
                 return;
@@ -501,29 +532,69 @@ private:
                     return;
                 }
                 table.slots.resize(kSeenSlots);
+                loadShort(p, n, c.w);
+                c.home = hashText(c.w, n) & (table.slots.size() - 1);
             }
-            quint64 w[kShortText / 8] = {};
-            if (n > 0) std::memcpy(w, p, n);
+            const quint64* w = c.w;
             ++table.lookups;
-            Seen& e = table.slots[hashText(w, n) & (table.slots.size() - 1)];
-            if (e.size == int(n) && e.text[0] == w[0] && e.text[1] == w[1] && e.text[2] == w[2]) {
-                cells.push_back(e.value);
-            } else if (++table.misses > 2 * table.slots.size() && 16 * table.misses > table.lookups
-                       && table.slots.size() < kMaxSeenSlots) {
+            // Open addressing over a few neighbouring slots: a direct-mapped table would
+            // need sixteen times the slots of the texts it keeps to miss as seldom, and
+            // would no longer fit the processor's cache.
+            const size_t mask = table.slots.size() - 1;
+            const size_t home = c.home;
+            Seen* target = nullptr;
+            for (size_t k = 0; k < kSeenProbes; ++k) {
+                Seen& e = table.slots[(home + k) & mask];
+                if (e.size == int(n) && e.text[0] == w[0] && e.text[1] == w[1] && e.text[2] == w[2]) {
+                    cells.push_back(e.value);
+                    return;
+                }
+                if (e.size < 0) {
+                    target = &e;
+                    break;
+                }
+            }
+            appendText(cells, p, int(n), type);
+            if (++table.misses > 2 * table.slots.size() && 16 * table.misses > table.lookups && table.slots.size() < kMaxSeenSlots) {
                 // Missing more than one time in sixteen: start again with a larger table.
-                appendText(cells, p, int(n), type);
                 table.slots.assign(table.slots.size() * 2, Seen());
                 table.lookups = table.misses = 0;
+                return;
+            }
+            // No free slot near: the text takes its own slot from the one held there.
+            Seen& e = target ? *target : table.slots[home];
+            std::memcpy(e.text, w, sizeof e.text);
+            e.size = int(n);
+            e.value = cells.back();
+        }
+
+        // The text's bytes in three words, zero-padded, read with whole loads that may
+        // overlap rather than copied byte by byte into the words (a copy of odd length
+        // followed by word reads stalls the processor).
+        static void loadShort(const char* p, size_t n, quint64 w[3]) {
+            const auto load8 = [](const char* q) { quint64 x; std::memcpy(&x, q, 8); return x; };
+            w[0] = w[1] = w[2] = 0;
+            if (n >= 8) {
+                w[0] = load8(p);
+                if (n >= 16) {
+                    w[1] = load8(p + 8);
+                    if (n > 16) w[2] = load8(p + n - 8) >> ((24 - n) * 8);
+                } else if (n > 8) {
+                    w[1] = load8(p + n - 8) >> ((16 - n) * 8);
+                }
+            } else if (n >= 4) {
+                quint32 lo, hi;
+                std::memcpy(&lo, p, 4);
+                std::memcpy(&hi, p + n - 4, 4);
+                w[0] = quint64(lo) | (quint64(hi) << ((n - 4) * 8));
             } else {
-                appendText(cells, p, int(n), type);
-                std::memcpy(e.text, w, sizeof w);
-                e.size = int(n);
-                e.value = cells.back();
+                for (size_t i = 0; i < n; ++i) w[0] |= quint64(static_cast<unsigned char>(p[i])) << (i * 8);
             }
         }
 
         std::vector<LogicalType> m_types;
         std::vector<SeenTable> m_seen;
+        std::vector<Cell> m_row;
     };
 
     // The rest of a forward-only read, a batch at a time.

@@ -362,11 +362,11 @@ void runSqlite() {
     fillScanRows(cn);
     long long t1 = 0, t2 = 0, t3 = 0;
     reportStream("SQLite", cn, [&] { t2 = sqliteRawScan(raw); }, t3);
-    report("SQLite", "scan of 1,000,000 rows", medianInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = sqliteRawScan(raw); }));
-    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler
-        for (int i = 0; i < 5; ++i) t1 += layerStream(cn);
+    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler: the streaming scan alone
+        for (int i = 0; i < 20; ++i) t1 += layerStream(cn);
         return;
     }
+    report("SQLite", "scan of 1,000,000 rows", medianInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = sqliteRawScan(raw); }));
     report("SQLite", "10,000 recordset updates", medianInTurns([&] { layerUpdate(cn); }, [&] { sqliteRawUpdate(raw); }));
     if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
     sqlite3_close_v2(raw);

@@ -266,6 +266,7 @@ TEST_P(DbEdges, RepeatedShortTextsReadBackRowByRow) {
     constexpr int kRows = 12000;
     auto conto = [](int i) {
         const int k = (i * 7) % 1999;
+        if (k % 101 == 0) return QString();   // empty: no byte to compare
         QString s = QStringLiteral("%1").arg(k, 1 + k % 23, 10, QLatin1Char('0'));   // 1..23 characters
         if (k % 5 == 0) s += u'À';    // a two-byte character at the end
         return s;
