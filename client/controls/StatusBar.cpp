@@ -5,8 +5,39 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 namespace ravo {
+
+namespace {
+// A panel's text: laid out at its whole width, drawn with "…" where the window is
+// narrower than the text (a long field hint), the whole of it then shown as a tip.
+class TestoPannello : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        QSize s = QLabel::minimumSizeHint();
+        s.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * margin());
+        return s;
+    }
+    void aggiornaSuggerimento() {
+        const bool intero = fontMetrics().horizontalAdvance(text()) <= contentsRect().width();
+        setToolTip(intero ? QString() : text());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString t = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(), t, foregroundRole());
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        aggiornaSuggerimento();
+    }
+};
+} // namespace
 
 StatusBarPanel::StatusBarPanel(const QString& key, int index, QWidget* parent)
     : QWidget(parent), m_key(key), m_index(index) {
@@ -16,7 +47,7 @@ StatusBarPanel::StatusBarPanel(const QString& key, int index, QWidget* parent)
     lay->setSpacing(3);
     m_icon = new QLabel(this);
     m_icon->hide();
-    m_text = new QLabel(this);
+    m_text = new TestoPannello(this);
     m_text->setTextFormat(Qt::PlainText);
     lay->addWidget(m_icon);
     lay->addWidget(m_text, 1);
@@ -24,7 +55,10 @@ StatusBarPanel::StatusBarPanel(const QString& key, int index, QWidget* parent)
 
 QString StatusBarPanel::Text() const { return m_text->text(); }
 
-void StatusBarPanel::setText(const QString& text) { m_text->setText(text); }
+void StatusBarPanel::setText(const QString& text) {
+    m_text->setText(text);
+    static_cast<TestoPannello*>(m_text)->aggiornaSuggerimento();
+}
 
 void StatusBarPanel::setPicture(const QPixmap& picture) {
     m_picture = picture;

@@ -1,7 +1,8 @@
 // StatusBar: the status bar of the windows, as panels addressed by 1-based index
 // or by key, each with a text and a picture. The first panel takes the room left
 // by the others; every panel shows its whole text (the window's width permitting)
-// instead of cutting it. MsgBar writes the messages panel, "pnlMessaggi" when a
+// instead of cutting it, and ends a text wider than the window with "…", the whole
+// text then shown as the panel's tip. MsgBar writes the messages panel, "pnlMessaggi" when a
 // panel has that key and the first panel otherwise.
 #pragma once
 #include <QPixmap>

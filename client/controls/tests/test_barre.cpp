@@ -5,6 +5,7 @@
 #include "controls/StatusBar.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
@@ -57,6 +58,30 @@ TEST(StatusBar, PanelsByIndexAndKeyAndTheMessageRule) {
     sb.Panel(2)->setPicture(QPixmap());
     sb.Panel(2)->setText(QString());
     EXPECT_TRUE(sb.Panel(2)->Picture().isNull());
+}
+
+// A hint wider than the window ends in "…" with the whole text as the panel's tip; the
+// status bar never asks for more room than the window has.
+TEST(StatusBar, TextWiderThanTheWindowIsShortenedWithItsTip) {
+    QMainWindow w;
+    auto* sb = new StatusBar(&w);
+    w.setStatusBar(sb);
+    StatusBarPanel* p = sb->AddPanel(QStringLiteral("pnlMessaggi"));
+    w.resize(300, 120);
+    w.show();
+    const QString lungo = QStringLiteral("Indicare di costituzione: necessario nel calcolo del plafond delle spese deducibili per "
+                                         "determinare se trattasi del primo anno o quelli successivi alla costituzione dell'azienda.");
+    p->setText(lungo);
+    QApplication::processEvents();
+    EXPECT_EQ(p->Text(), lungo);
+    QLabel* testo = nullptr;
+    for (QLabel* l : p->findChildren<QLabel*>()) if (l->text() == lungo) testo = l;
+    ASSERT_NE(testo, nullptr);
+    EXPECT_EQ(testo->toolTip(), lungo);
+    EXPECT_LE(sb->minimumSizeHint().width(), 300);
+    EXPECT_LE(testo->width(), 300);
+    p->setText(QStringLiteral("Pronto"));
+    EXPECT_TRUE(testo->toolTip().isEmpty());
 }
 
 TEST(OptionGroup, AtMostOneSelectedAndPossiblyNone) {
