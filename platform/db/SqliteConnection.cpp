@@ -504,8 +504,8 @@ private:
             bool primoVisto = false;           // the column's first text went by without a table
         };
 
-        // A text cell of the row being read; the words and slot of a short one are
-        // filled when its column has a table.
+        // A cell of the row being read; for a short text whose column has a table, also
+        // its words and home slot.
         struct Cell {
             sqlite3_value* v = nullptr;
             int kind = SQLITE_NULL;
