@@ -358,9 +358,10 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         pn.DomandaDataInferiore(t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva), Variant(t.serie),
                                 Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo));
 
-    enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova, Bloccato };
+    enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova, Bloccato, Residuo };
     QString numero;
     AvvisiDifferiti avvisiScadenze;
+    QString rifiutoScadenza;
     const auto scrivi = [&]() -> Esito {
         bool ok = true;
         avvisiScadenze.clear();
@@ -486,7 +487,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             rif.cn = cn;
             rif.AlzaRiferimentoNumerico(Variant(ChiaveUltimoNumDoc(r)), t.numeroDoc);
         }
-        ChiudiScadenzePagate(r, numero, t.dataReg, avvisiScadenze);
+        if (!ChiudiScadenzePagate(r, numero, t.dataReg, avvisiScadenze, rifiutoScadenza)) return Esito::Residuo;
         return Esito::Salvato;
     };
 
@@ -549,25 +550,37 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         MsgBox(kBloccato, vbExclamation, caption);
         Cancel = true;
         return false;
+    case Esito::Residuo:
+        // Nothing of the registration is stored: the user corrects the payments.
+        Beep();
+        MsgBox(rifiutoScadenza + QLatin1Char('\r') + kImpossibile, vbExclamation, caption);
+        Cancel = true;
+        return false;
     default:
         return false;
     }
 }
 
-void SalvataggioPrimaNota::ChiudiScadenzePagate(const RegistrazioneVideo& r, const QString& numeroReg,
-                                                const Variant& dataReg, AvvisiDifferiti& avvisi) {
-    if (r.scadenzePagate.empty()) return;
+bool SalvataggioPrimaNota::ChiudiScadenzePagate(const RegistrazioneVideo& r, const QString& numeroReg,
+                                                const Variant& dataReg, AvvisiDifferiti& avvisi, QString& rifiuto) {
+    if (r.scadenzePagate.empty()) return true;
     clsScadenze scadenze;
     scadenze.cn = cn;
     clsSaldaconto saldaconto;
     saldaconto.cn = cn;
     // A due date missing or a payment row refused does not stop the save: the
-    // service says which, after the commit. Database errors spoil the transaction.
+    // service says which, after the commit. A payment beyond what is left, as read
+    // under the due date's lock, refuses the whole save. Database errors spoil the
+    // transaction.
     for (const auto& [numeroScadenza, pagato] : r.scadenzePagate) {
         if (pagato == Currency()) continue;
-        saldaconto.ChiudiScadenza(numeroScadenza, pagato, Variant(numeroReg), dataReg, Variant(r.desCausale), true,
-                                  scadenze, clientID, hWnd, avvisi);
+        rifiuto.clear();
+        if (!saldaconto.ChiudiScadenza(numeroScadenza, pagato, Variant(numeroReg), dataReg, Variant(r.desCausale), true,
+                                       scadenze, clientID, hWnd, avvisi, &rifiuto) &&
+            !rifiuto.isEmpty())
+            return false;
     }
+    return true;
 }
 
 bool SalvataggioPrimaNota::Salva_Giroconto_Iva_Indeducibile(clsPrimaNota& pn, const RigaPrimaNota& riga,

@@ -140,8 +140,10 @@ public:
     static QString ChiaveUltimoNumDoc(const RegistrazioneVideo& r);
     // Records this entry's payments on the due dates it settles, inside the save's
     // transaction; what cannot be recorded is said through avvisi after the commit.
-    void ChiudiScadenzePagate(const RegistrazioneVideo& r, const QString& numeroReg, const Variant& dataReg,
-                              AvvisiDifferiti& avvisi);
+    // False, with rifiuto saying why, when a payment goes beyond what is left of its
+    // due date: the caller rolls the whole registration back.
+    bool ChiudiScadenzePagate(const RegistrazioneVideo& r, const QString& numeroReg, const Variant& dataReg,
+                              AvvisiDifferiti& avvisi, QString& rifiuto);
 
 private:
     // The two lines that move one VAT row's non-deductible tax from the VAT account

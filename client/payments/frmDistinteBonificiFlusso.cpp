@@ -143,8 +143,24 @@ void frmDistinteBonificiFlusso::Elabora() {
         }
         modRavoServer::ApriDocumento(percorso);
     }
-    objDistinteBonifici->AggiornaFlagEffettiEmessi(lista, true);
-    objDistinteBonifici->AggiornaEffettiEmessiInDistinta(lista, true);
+    // The due dates and the header together: a list is never issued by halves.
+    const db::ConnectionPtr cn = objDistinteBonifici->cn;
+    try {
+        cn->BeginTrans();
+        try {
+            objDistinteBonifici->AggiornaFlagEffettiEmessi(lista, true);
+            objDistinteBonifici->AggiornaEffettiEmessiInDistinta(lista, true);
+            cn->CommitTrans();
+        } catch (...) {
+            cn->RollbackTrans();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        Beep();
+        MsgBox(QStringLiteral("Errore durante l'aggiornamento della distinta: ") + QString::fromUtf8(e.what()),
+               vbExclamation, windowTitle());
+        return;
+    }
     PremutoElabora = true;
     accept();
 }

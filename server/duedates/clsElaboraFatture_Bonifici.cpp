@@ -13,6 +13,7 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsBancheAzienda.h"
 #include "ui/UserInterface.h"
+#include <optional>
 #include <vector>
 
 namespace ravo {
@@ -57,8 +58,9 @@ qint32 clsElaboraFatture::ContabilizzaDistintaBonifici(
     numeroNuovaRegistrazione = objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota();
     MousePointerClessidra();
 
-    std::vector<Bonifico> bonifici;
-    {
+    // The list's due dates, read inside the posting's transaction.
+    const auto leggiBonifici = [&] {
+        std::vector<Bonifico> bonifici;
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT s.[Numero Progressivo], s.[Codice Cliente], s.[Codice valuta], s.[Cambio], "
                                "s.[Numero Documento], s.[Serie], s.[Data Documento], s.[Data Scadenza], "
@@ -84,15 +86,8 @@ qint32 clsElaboraFatture::ContabilizzaDistintaBonifici(
             b.importo = ConvertiInCurrency(rs.Fields(8).Value());
             bonifici.push_back(std::move(b));
         }
-    }
-    if (bonifici.empty()) {
-        MousePointerDefault();
-        Beep();
-        MsgBox(QStringLiteral("Per la distinta indicata non è stata trovata nessuna scadenza contabilizzabile, "
-                              "impossibile eseguire la contabilizzazione."),
-               vbExclamation, QStringLiteral("Metodo ContabilizzaDistintaBonifici"));
-        return 0;
-    }
+        return bonifici;
+    };
 
     // The bank: the presentation bank's account, else the standard one; the list's own wins.
     QString banca = SB;
@@ -107,11 +102,27 @@ qint32 clsElaboraFatture::ContabilizzaDistintaBonifici(
     AvvisiDifferiti avvisi;
     qint32 righe = 0;
     qint32 numero = 0;
+    enum class Rifiuto { Nessuno, GiaContabilizzata, NienteDaContabilizzare } rifiuto = Rifiuto::Nessuno;
     try {
         numero = NuovaRegistrazione(objPrimaNota, avvisi, [&](qint32 N) {
             righe = 0;
+            rifiuto = Rifiuto::Nessuno;
+            // The list marked posted first, on the condition that it was not: a second
+            // workstation posting it waits here and then finds it posted.
+            if (cn->Execute(QStringLiteral("UPDATE [Distinte Bonifici] SET [Contabilizzata] = 1 "
+                                           "WHERE [Numero Distinta] = ? AND coalesce([Contabilizzata], 0) = 0"),
+                            {lista}) == 0 &&
+                objDistinteBonifici.ExistNumeroDistinta(lista)) {
+                rifiuto = Rifiuto::GiaContabilizzata;
+                return false;
+            }
             Currency totale;
-            for (const Bonifico& b : bonifici) {
+            for (Bonifico& b : leggiBonifici()) {
+                // At most what is left of the due date, read under its lock: what the
+                // journal paid meanwhile is not paid again.
+                const std::optional<Currency> residuo = objSaldaconto.BloccaResiduo(b.numero);
+                b.importo = clsSaldaconto::EntroResiduo(b.importo, residuo.value_or(Currency()));
+                if (b.importo.isZero()) continue;
                 QString conto = testo(objClientiFornitori.GetSottocontoCliFor(Variant("F"), Variant(b.codice)));
                 if (conto.isEmpty()) conto = testo(avar_FornitoriStandard);
                 if (objFormAttiva)
@@ -135,6 +146,10 @@ qint32 clsElaboraFatture::ContabilizzaDistintaBonifici(
                     return false;
                 Aggiorna_Campo_Effetto_Contabilizzato(Variant(b.numero), true);
             }
+            if (righe == 0) {
+                rifiuto = Rifiuto::NienteDaContabilizzare;
+                return false;
+            }
             if (commissioniBancarie != Currency()) {
                 RigaAutomaticaPrimaNota r = RigaSenzaIva(N, D, ++righe, "D", testo(ContoPrimaNota_CommissioniBancarie),
                                                          CodiceCausale_BonificiFornitori, alDi, commissioniBancarie);
@@ -156,6 +171,15 @@ qint32 clsElaboraFatture::ContabilizzaDistintaBonifici(
     }
     MousePointerDefault();
     avvisi.Mostra();
+    if (rifiuto != Rifiuto::Nessuno) {
+        Beep();
+        MsgBox(rifiuto == Rifiuto::GiaContabilizzata
+                   ? QStringLiteral("Attenzione, distinta già contabilizzata. Impossibile proseguire.")
+                   : QStringLiteral("Per la distinta indicata non è stata trovata nessuna scadenza contabilizzabile, "
+                                    "impossibile eseguire la contabilizzazione."),
+               vbExclamation, QStringLiteral("Metodo ContabilizzaDistintaBonifici"));
+        return 0;
+    }
     if (numero == 0) return 0;
     numeroNuovaRegistrazione = Variant(numero);
     return righe;

@@ -68,6 +68,8 @@ bool clsSaldaconto::LocalizzaScadenzeSaldaconto(db::Recordset& T, Variant& tipo,
     // Rounded: on the file kind the amounts are binary floating point.
     dove << QStringLiteral("round([Importo Scadenza] - [Importo Pagato], 4) <> 0");
     dove << QStringLiteral("([Flag Unificata] <> 2 OR [Flag Unificata] IS NULL)");
+    // A due date of an issued transfer list is paid by the list's posting, not here.
+    dove << QStringLiteral("(coalesce([Distinta], 0) = 0 OR coalesce([Emesso], 0) = 0)");
     T.Open(QStringLiteral("SELECT * FROM [Scadenziario] WHERE (%1) "
                           "ORDER BY [Data Scadenza] NULLS FIRST, [Numero Progressivo]")
                .arg(dove.join(QStringLiteral(" AND "))),
@@ -75,15 +77,36 @@ bool clsSaldaconto::LocalizzaScadenzeSaldaconto(db::Recordset& T, Variant& tipo,
     return !T.Eof();
 }
 
+std::optional<Currency> clsSaldaconto::BloccaResiduo(qint32 Numero_progressivo) {
+    const Variant v = cn->Scalar(QStringLiteral("SELECT round(coalesce([Importo Scadenza], 0) - coalesce([Importo Pagato], 0), 4) "
+                                               "FROM [Scadenziario] WHERE [Numero Progressivo] = ?") +
+                                     PerAggiornare(),
+                                 {Variant(Numero_progressivo)});
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    return ConvertiInCurrency(v);
+}
+
+Currency clsSaldaconto::EntroResiduo(const Currency& p, const Currency& r) {
+    if (r.isZero() || p.isZero() || (p < Currency()) != (r < Currency())) return Currency();
+    return (r < Currency() ? p < r : p > r) ? r : p;
+}
+
+QString clsSaldaconto::PerAggiornare() const {
+    return cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Importo_Pagato,
                                    const Variant& numeroRegistrazione, const Variant& DataRegistrazione,
                                    const Variant& Descrizione_Pagamento, bool IncrementaPagato,
                                    clsScadenze& objScadenze, const Variant& clientID, qint32 hWnd,
-                                   AvvisiDifferiti& avvisi) {
+                                   AvvisiDifferiti& avvisi, QString* rifiuto) {
+    // Locked before it is read: a payment of another workstation ends first, and
+    // what is read is what it left.
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT [Tipo], [Codice Cliente], [Numero Documento], [Serie], [Data Documento], "
-                           "[Codice valuta], [Cambio], [Importo Documento] FROM [Scadenziario] "
-                           "WHERE [Numero Progressivo] = ?"),
+                           "[Codice valuta], [Cambio], [Importo Documento], [Importo Scadenza], [Importo Pagato], "
+                           "[Distinta], [Emesso] FROM [Scadenziario] WHERE [Numero Progressivo] = ?") +
+                PerAggiornare(),
             cn, db::LockType::ReadOnly, {Variant(Numero_progressivo)});
     if (rs.Eof()) {
         rs.Close();
@@ -91,6 +114,25 @@ bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Im
         avvisi.Aggiungi(QStringLiteral("Impossibile trovare la scadenza con progressivo %1").arg(Numero_progressivo),
                         QStringLiteral("Chiudi scadenza"));
         return false;
+    }
+    if (rifiuto && IncrementaPagato) {
+        const Currency dovuto = ConvertiInCurrency(rs[QStringLiteral("Importo Scadenza")]);
+        const Currency residuo = dovuto - ConvertiInCurrency(rs[QStringLiteral("Importo Pagato")]);
+        const auto importo = [](const Currency& c) { return vb::Format(Variant(c), QStringLiteral("#,##0.00")); };
+        if (ConvertiInLong(rs[QStringLiteral("Distinta")]) != 0 && ConvertiInLong(rs[QStringLiteral("Emesso")]) != 0) {
+            *rifiuto = QStringLiteral("La scadenza n. %1 è presentata in una distinta già emessa: il pagamento "
+                                      "sarà registrato dalla contabilizzazione della distinta.")
+                           .arg(Numero_progressivo);
+            return false;
+        }
+        if (dovuto < Currency() ? Importo_Pagato < residuo : Importo_Pagato > residuo) {
+            *rifiuto = QStringLiteral("Il pagamento di %1 della scadenza n. %2 supera il residuo da pagare di %3 "
+                                      "(la scadenza può essere stata pagata nel frattempo da un'altra postazione).")
+                           .arg(importo(Importo_Pagato))
+                           .arg(Numero_progressivo)
+                           .arg(importo(residuo));
+            return false;
+        }
     }
     PagamentoDati p;
     p.Numero_progressivo = Variant(Numero_progressivo);

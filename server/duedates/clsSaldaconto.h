@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
+#include <optional>
 
 namespace ravo {
 
@@ -31,9 +32,26 @@ public:
     // (IncrementaPagato) or set to it. False with a warning when the due date does
     // not exist or the row cannot be written; then nothing is changed. Database
     // errors reach the caller, whose transaction they spoil.
+    // The due date is locked first (the server kind's row lock; the file kind's
+    // write transaction holds it already) and read again under the lock. With
+    // rifiuto given, a payment added to what is paid is refused, nothing written,
+    // when it goes beyond what is left or the due date is held by an issued list:
+    // rifiuto then says why, for the caller to undo its whole registration.
     bool ChiudiScadenza(qint32 Numero_progressivo, const Currency& Importo_Pagato, const Variant& numeroRegistrazione,
                         const Variant& DataRegistrazione, const Variant& Descrizione_Pagamento, bool IncrementaPagato,
-                        clsScadenze& objScadenze, const Variant& clientID, qint32 hWnd, AvvisiDifferiti& avvisi);
+                        clsScadenze& objScadenze, const Variant& clientID, qint32 hWnd, AvvisiDifferiti& avvisi,
+                        QString* rifiuto = nullptr);
+
+    // What is left to pay of a due date (due minus paid, with the due amount's
+    // sign), read under the due date's lock; nullopt when it does not exist.
+    std::optional<Currency> BloccaResiduo(qint32 Numero_progressivo);
+    // The payment p cut to what is left r: p when it fits, r when p goes beyond, 0
+    // when nothing is left or p goes the other way.
+    static Currency EntroResiduo(const Currency& p, const Currency& r);
+
+private:
+    // The server kind's row lock of a read that guards a write.
+    QString PerAggiornare() const;
 };
 
 } // namespace ravo

@@ -1,5 +1,6 @@
 // gtest main for every test program: a QApplication on the offscreen platform so
 // widgets, timers and events work headless.
+#include "SecondaPostazione.h"
 #include <QApplication>
 #include <QFont>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(8);
     QApplication::setFont(f);
+    // Started again as another workstation of a test: that body alone.
+    if (const int codice = ravo::test::EseguiPostazioneRichiesta(argc, argv); codice >= 0) return codice;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 // nothing left behind when it fails.
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
+#include "SecondaPostazione.h"
 #include "core/modFWRavo.h"
 #include "db/DbError.h"
 #include "duedates/clsDistinteBonifici.h"
@@ -279,10 +280,11 @@ TEST_P(DistinteBonifici, Contabilizzazione) {
     }
     EXPECT_EQ(T(Leggi("SELECT [Contabilizzata] FROM [Distinte Bonifici] WHERE [Numero Distinta] = 1")), "True");
     EXPECT_EQ(T(Leggi("SELECT [numeroRegistrazione] FROM [Distinte Bonifici] WHERE [Numero Distinta] = 1")), "00001");
-    // Again: nothing left, the message, 0, the next number.
+    // Again: the list is posted, the message, 0, the next number.
     EXPECT_EQ(contabilizza(1, "0", numero), 0);
     EXPECT_EQ(vb::CLng(numero), 2);
     ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Attenzione, distinta già contabilizzata. Impossibile proseguire."));
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("Metodo ContabilizzaDistintaBonifici"));
     cn->RollbackTrans();
     ASSERT_EQ(Istantanea(), prima);
@@ -314,6 +316,130 @@ TEST_P(DistinteBonifici, ValuteEFallimento) {
     EXPECT_EQ(Importo(Leggi("SELECT sum([ImportoMovimento]) FROM [Prima Nota] WHERE [DareAvere] = 'D'")), "1357.41");
     EXPECT_EQ(Importo(Leggi("SELECT sum([ImportoMovimento]) FROM [Prima Nota] WHERE [DareAvere] = 'A'")), "1357.41");
     EXPECT_EQ(T(Leggi("SELECT [Valuta] FROM [Prima Nota] WHERE [DareAvere] = 'A'")), "");
+}
+
+// A due date of a list paid from the journal before the list is posted: the list
+// pays what is left and leaves out what the journal paid in full; once the list is
+// issued its due dates are no open items for the journal any more.
+TEST_P(DistinteBonifici, PagataDalGiornalePrimaDellaContabilizzazione) {
+    scadenza(1, "FO", "BO", "2024-05-31", "-1000");
+    scadenza(2, "FO", "BO", "2024-05-31", "-250");
+    lista(1, {1, 2});
+    AvvisiDifferiti avvisi;
+    QString rifiuto;
+    cn->BeginTrans();
+    EXPECT_TRUE(saldaconto.ChiudiScadenza(1, C("-300"), Variant("00009"), Variant(D("2024-05-22")), Variant("Pagamento"),
+                                          true, scadenze, Variant("PC1"), 7, avvisi, &rifiuto));
+    EXPECT_TRUE(saldaconto.ChiudiScadenza(2, C("-250"), Variant("00009"), Variant(D("2024-05-22")), Variant("Pagamento"),
+                                          true, scadenze, Variant("PC1"), 7, avvisi, &rifiuto));
+    cn->CommitTrans();
+    EXPECT_TRUE(rifiuto.isEmpty());
+
+    ASSERT_TRUE(db.AggiornaFlagEffettiEmessi(Variant(1), true));
+    db::Recordset rs;
+    Variant tipo("F");
+    cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], [Importo Scadenza], "
+                "[Importo Pagato], [Data Scadenza]) VALUES (5, 'FO', '000200', -40, 0, '2024-05-31')");
+    ASSERT_TRUE(saldaconto.LocalizzaScadenzeSaldaconto(rs, tipo, Variant("000200"), Variant(), Variant(), Variant(),
+                                                       Variant(), Variant(), Variant(), Variant()));
+    EXPECT_EQ(numeri(rs), QList<int>{5}) << "an issued list's due dates are not offered";
+    rs.Close();
+    cn->BeginTrans();
+    EXPECT_FALSE(saldaconto.ChiudiScadenza(1, C("-100"), Variant("00010"), Variant(D("2024-05-23")), Variant("Pagamento"),
+                                           true, scadenze, Variant("PC1"), 7, avvisi, &rifiuto));
+    cn->RollbackTrans();
+    EXPECT_EQ(rifiuto, QStringLiteral("La scadenza n. 1 è presentata in una distinta già emessa: il pagamento sarà "
+                                      "registrato dalla contabilizzazione della distinta."));
+
+    Variant numero;
+    EXPECT_EQ(contabilizza(1, "0", numero), 2);
+    EXPECT_EQ(righe(), (QStringList{"D|0201005|700||F|000200|1|Bon.FT 1234/B 05/03/", "A|0101002|700||||0|Bonifico al 25/05/24"}));
+    EXPECT_EQ(campo(1, "Importo Pagato"), "-1000");
+    EXPECT_EQ(campo(2, "Importo Pagato"), "-250");
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 2"), 1);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 1"), 2);
+    EXPECT_EQ(campo(2, "Contabilizzato"), "False") << "paid by the journal, not by the list";
+
+    // Every due date paid meanwhile: nothing to post, nothing written, the list not posted.
+    scadenza(3, "FO", "BO", "2024-05-31", "-90");
+    lista(2, {3});
+    cn->Execute("UPDATE [Scadenziario] SET [Importo Pagato] = -90 WHERE [Numero Progressivo] = 3");
+    ui.messages.clear();
+    EXPECT_EQ(contabilizza(2, "0", numero), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Per la distinta indicata non è stata trovata nessuna scadenza"));
+    EXPECT_EQ(T(Leggi("SELECT [Contabilizzata] FROM [Distinte Bonifici] WHERE [Numero Distinta] = 2")), "False");
+}
+
+// The posting of list n on connection c, with the accounts of the fixture.
+qint32 ContabilizzaSu(const db::ConnectionPtr& c, int n, Variant& numero) {
+    modFWRavo::Decimali_importi = 2;
+    clsDistinteBonifici db;
+    clsElaboraFatture ef;
+    clsPrimaNota pn;
+    clsCausaliContabili causali;
+    clsClientiFornitori clienti;
+    clsBancheAzienda banche;
+    clsSaldaconto saldaconto;
+    clsScadenze scadenze;
+    db.cn = ef.cn = pn.cn = causali.cn = clienti.cn = banche.cn = saldaconto.cn = scadenze.cn = c;
+    return ef.ContabilizzaDistintaBonifici(nullptr, pn, causali, clienti, nullptr, banche, db, saldaconto, scadenze,
+                                           Variant(n), Variant("0105003"), Variant("0201001"), Variant("01"),
+                                           Variant("0101001"), Variant("0301003"), Currency(), numero, Variant("PC2"), 8);
+}
+
+RAVO_SECONDA_POSTAZIONE(ContabilizzaLista) {
+    Variant numero;
+    const qint32 righe = ContabilizzaSu(cn, argomenti.value(0).toInt(), numero);
+    return QString::number(righe);
+}
+
+// Two workstations at once: the first holds its posting (or a payment of one of the
+// list's due dates) open while the second posts the list; then the first commits.
+TEST_P(DistinteBonifici, DueStazioni) {
+    struct Caso {
+        bool primoContabilizza;   // else it pays due date 1 in full from the journal
+        const char* righeSecondo;
+        int registrazioni;
+    };
+    const Caso casi[] = {{true, "0", 1}, {false, "2", 1}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.primoContabilizza);
+        for (const char* t : {"Scadenziario", "Scadenziario Pagamenti", "Distinte Bonifici", "Distinte Bonifici Righe"})
+            cn->Execute(QString("DELETE FROM [%1]").arg(t));
+        Azzera();
+        scadenza(1, "FO", "BO", "2024-05-31", "-1000");
+        scadenza(2, "FO", "BO", "2024-05-31", "-250");
+        lista(1, {1, 2});
+        cn->SetBusyTimeout(30000);
+        cn->BeginTrans();
+        if (c.primoContabilizza) {
+            Variant numero;
+            ASSERT_EQ(ContabilizzaSu(cn, 1, numero), 3);
+        } else {
+            AvvisiDifferiti avvisi;
+            QString rifiuto;
+            // The journal's save holds the counters' row before the due date, as a new registration does.
+            ASSERT_FALSE(pn.GetNumeroNuovaRegistrazionePrimaNota().isNull());
+            Salva(Riga("00001", "", "001", "D", "0201005", "1000", "01"));
+            ASSERT_TRUE(saldaconto.ChiudiScadenza(1, C("-1000"), Variant("00001"), Variant(D("2024-05-22")),
+                                                  Variant("Pagamento"), true, scadenze, Variant("PC1"), 7, avvisi, &rifiuto));
+        }
+        SecondaPostazione b(*this, "ContabilizzaLista", {"1"}, &ui);
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), QString::fromLatin1(c.righeSecondo));
+        if (c.primoContabilizza)
+            EXPECT_TRUE(b.Messaggi().contains("Attenzione, distinta già contabilizzata. Impossibile proseguire."))
+                << b.Messaggi().join('|').toStdString();
+        for (int n : {1, 2}) {
+            EXPECT_EQ(campo(n, "Importo Pagato"), campo(n, "Importo Scadenza")) << n;
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?", {Variant(n)}), 1)
+                << n;
+        }
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [ContoPrimaNota] = '0101002'"),
+                  c.registrazioni);
+    }
 }
 
 RAVO_BOTH_KINDS(DistinteBonifici);
