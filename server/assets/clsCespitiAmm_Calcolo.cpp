@@ -6,6 +6,7 @@
 #include "assets/clsCespitiMovimenti.h"
 #include "assets/TipiMovimentazione.h"
 #include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsParametriAzienda.h"
@@ -184,6 +185,9 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
     const QString erroriPrima = stringaErroriRiscontrati;
     cn->BeginTrans();
     try {
+        // The year's lock first: a second run of the year waits here, then finds
+        // this one's movements and leaves those assets alone.
+        modRavoServer::BloccaLavoro(cn, QStringLiteral("Ammortamenti"), Y);
         // Every balance of the selection in one grouped read, inside the run.
         const std::unordered_map<QString, SaldiCespite> saldi =
             LeggiSaldiCespiti(condizione(QStringLiteral("s")), p);

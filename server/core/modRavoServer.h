@@ -32,6 +32,13 @@ bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 
 // kind too (a failed statement there aborts the whole transaction). Rethrows.
 void EseguiProtetto(const db::ConnectionPtr& cn, const std::function<void()>& fn);
 
+// Holds, to the end of the open transaction, the lock of one piece of shared work
+// (a year's run, one VAT number's import): a second workstation taking the same
+// lock waits. The server kind takes an advisory lock; the file kind's write
+// transaction already holds the whole database. Outside a transaction, nothing.
+void BloccaLavoro(const db::ConnectionPtr& cn, const QString& lavoro, qint32 chiave);
+void BloccaLavoro(const db::ConnectionPtr& cn, const QString& lavoro, const QString& chiave);
+
 // ---- Tables ----
 // Drops the table; False without a message when it does not exist, False with a
 // message on any other failure.

@@ -223,7 +223,8 @@ private:
     bool Bollato() const;
     bool PeriodoGiaLiquidato();
     QString ImprontaProgressivi(bool blocca);
-    QString ImprontaLibro(const ParametriLiquidazioneBollata& p, bool blocca);
+    QString ImprontaLibro(const Variant& TipoRegLiquidazione, const Variant& NumRegLiquidazione, const Variant& anno,
+                          bool blocca);
     // The final mode's stores, inside the open transaction; False when another
     // workstation changed what the run read (nothing stored).
     bool FaseFinale(ParametriLiquidazioneBollata& p);

@@ -115,13 +115,14 @@ QString clsLiquidazioneIva::ImprontaProgressivi(bool blocca) {
                          lock);
 }
 
-QString clsLiquidazioneIva::ImprontaLibro(const ParametriLiquidazioneBollata& p, bool blocca) {
+QString clsLiquidazioneIva::ImprontaLibro(const Variant& TipoRegLiquidazione, const Variant& NumRegLiquidazione,
+                                          const Variant& avar_Anno, bool blocca) {
     QString tipoStampa, tipoRegistro;
-    LibroLiquidazione(p.TipoRegLiquidazione, tipoStampa, tipoRegistro);
+    LibroLiquidazione(TipoRegLiquidazione, tipoStampa, tipoRegistro);
     if (tipoStampa.isEmpty()) return QString();
-    QString numero = Testo(p.NumRegLiquidazione);
-    if (Cur(p.NumRegLiquidazione) == Currency()) numero = QStringLiteral("01");
-    const QString anno = Testo(p.avar_Anno);
+    QString numero = Testo(NumRegLiquidazione);
+    if (Cur(NumRegLiquidazione) == Currency()) numero = QStringLiteral("01");
+    const QString anno = Testo(avar_Anno);
     return Righe(cn,
                  QStringLiteral("SELECT [Numero] FROM [Numerazione Fogli] WHERE [TipoStampa] = ? AND "
                                 "coalesce([TipoRegistro], '') = ? AND [NumeroRegistro] = ? AND [Anno] = ? AND [Serie] = ?") +
@@ -134,7 +135,8 @@ bool clsLiquidazioneIva::FaseFinale(ParametriLiquidazioneBollata& p) {
     // Another workstation may have printed a register, settled or moved the book
     // while this run printed: what it would store no longer follows from what it read.
     if (ImprontaProgressivi(true) != m_impronta) return false;
-    if (numerata && ImprontaLibro(p, true) != m_improntaLibro) return false;
+    if (numerata && ImprontaLibro(p.TipoRegLiquidazione, p.NumRegLiquidazione, p.avar_Anno, true) != m_improntaLibro)
+        return false;
 
     const int mese = int(Cur(p.avar_Mese).toDouble());
     const QuantitaLiquidazione& q = Quantita;
@@ -273,6 +275,11 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
         const bool bollato = Testo(p.avar_ProvaBollato) == QLatin1String("B");
         // Read before anything is written: a display amount that is no amount stops here.
         const Currency totale = ImportoVisualizzato(p.avar_TotaleAcconto);
+        // The book before the print is made from it: read again under the lock before
+        // the final print stores its page.
+        const bool libro = bollato && p.avar_NumerazionePagine;
+        const QString improntaLibro =
+            libro ? ImprontaLibro(p.TipoRegLiquidazione, p.NumRegLiquidazione, p.avar_Anno, false) : QString();
         QString temp = TempFolder();
         mcr::CreaCartella(temp);
 
@@ -330,6 +337,16 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
 
         cn->BeginTrans();
         transazione = true;
+        if (libro && ImprontaLibro(p.TipoRegLiquidazione, p.NumRegLiquidazione, p.avar_Anno, true) != improntaLibro) {
+            cn->RollbackTrans();
+            transazione = false;
+            mcr::MousePointerDefault();
+            Beep();
+            MsgBox(QStringLiteral("La numerazione dei fogli del registro è stata modificata da un'altra postazione "
+                                  "durante la stampa: nulla è stato aggiornato, ripetere la stampa dell'acconto."),
+                   vbExclamation, titolo);
+            return false;
+        }
         if (bollato) {
             const DatiVersamento& dv = *p.objDatiVersamento;
             LiquidazioneIva riga;

@@ -121,13 +121,13 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
         PeriodoLiquidazione(p.avar_Mese, p.avar_Anno, p.avar_RegimeIva, m_primoGiorno, m_ultimoGiorno);
         const int mese = int(mcr::ConvertiInCurrency(p.avar_Mese).toDouble());
         m_indTipoRecord = mese == 13 ? QStringLiteral("R") : QStringLiteral("D");
+        // Read before the carry-overs it covers: a settlement another workstation
+        // stores after this point is seen by the final phase, under its lock.
+        if (Bollato()) m_impronta = ImprontaProgressivi(false);
         CaricaProgressiviLiquidazioneIva(*p.objProgressiviAzienda);
         Carica_ImportiFissi(*p.objImportiFissi);
         Carica_ImportiFissi2(*p.objImportiFissi);
-        if (Bollato()) {
-            if (PeriodoGiaLiquidato()) return false;
-            m_impronta = ImprontaProgressivi(false);
-        }
+        if (Bollato() && PeriodoGiaLiquidato()) return false;
         TotaleIvaDifferitaVendite = TotaleIvaDifferitaAcquisti = PlafondUtilizzato = PlafondAnniPrecedenti =
             TotaleIvaVentilazione = Currency();
         Riepilogo = {};
@@ -165,7 +165,8 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
             unito = std::make_unique<FileLavoro>(QStringLiteral("~toliqiva-XXXXXX.tmp"));
             unito->Chiudi();
             ComponiStampaLiquidazione(file1->Percorso(), file2->Percorso(), paginato->Percorso(), p, unito->Percorso());
-            m_improntaLibro = ImprontaLibro(*m_bollata, false);
+            m_improntaLibro = ImprontaLibro(m_bollata->TipoRegLiquidazione, m_bollata->NumRegLiquidazione,
+                                            m_bollata->avar_Anno, false);
             auto& b = *m_bollata;
             NumeraStampaLiquidazione(unito->Percorso(), Testo(p.nomeFile), *b.objNumerazioneFogli, b.TipoRegLiquidazione,
                                      b.NumRegLiquidazione, p.avar_Anno, p.avar_RighePagina, b.clientID, b.hWnd,

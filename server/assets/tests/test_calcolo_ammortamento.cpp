@@ -5,6 +5,7 @@
 // and a failure that leaves nothing written.
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
+#include "SecondaPostazione.h"
 #include "assets/clsCespiti.h"
 #include "assets/clsCespitiAmm.h"
 #include "assets/clsCespitiCategorie.h"
@@ -248,6 +249,45 @@ TEST_P(CalcoloAmmortamento, AFailureLeavesNothingWritten) {
     // The connection stays usable: the run of the other assets goes through.
     e = Calcola(2023, 0, 1, false, QStringLiteral("C4"));
     EXPECT_EQ(e.righe, 1);
+}
+
+// The year's run on connection c: the rows it wrote.
+qint32 CalcolaSu(const db::ConnectionPtr& c, qint16 anno) {
+    clsCespitiAmm amm;
+    clsCespiti ces;
+    clsCespitiCategorie cat;
+    clsCespitiMovimenti mov;
+    clsParametriAzienda par;
+    amm.cn = ces.cn = cat.cn = mov.cn = par.cn = c;
+    qint32 ord = 0, ant = 0, infra = 0;
+    QString rif = QStringLiteral("Rif"), errori;
+    qint16 decimali = 2;
+    return amm.CalcolaAmmortamento(nullptr, par, ces, cat, mov, QString(), QString(), QString(), anno, 0, 0, 1, ord, ant,
+                                   QStringLiteral("K11"), QStringLiteral("K12"), rif, errori, infra, false, decimali);
+}
+
+RAVO_SECONDA_POSTAZIONE(CalcolaAnno) { return QString::number(CalcolaSu(cn, qint16(argomenti.value(0).toInt()))); }
+
+// Two runs of one year at once: the second waits for the first's year lock, then
+// finds its movements; every asset is depreciated once in the year.
+TEST_P(CalcoloAmmortamento, DueStazioniUnAnno) {
+    for (const char* c : {"A", "B", "C"}) {
+        Cespite(c, "MAT");
+        Movimento("K1", "01/01/2023", c, 1000, 1000);
+    }
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    ASSERT_EQ(CalcolaSu(cn, 2023), 3);
+    ravo::test::SecondaPostazione altra(*this, "CalcolaAnno", {"2023"}, &ui);
+    EXPECT_FALSE(altra.Finita(400)) << "the second run waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(altra.Esito(), "0");
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral(
+                  "SELECT max(n) FROM (SELECT count(*) AS n FROM [CespitiMovimentiRighe] r JOIN [CespitiMovimentiTestate] t "
+                  "ON t.[NumeroMovimento] = r.[NumeroMovimento] WHERE t.[CausaleCespiti] IN ('K11', 'K12') "
+                  "GROUP BY r.[CodiceCespite], t.[CausaleCespiti]) x"))),
+              1);
+    EXPECT_EQ(Righe().size(), 3);
 }
 
 RAVO_BOTH_KINDS(CalcoloAmmortamento);

@@ -28,8 +28,11 @@ struct FinestraLiquidazione : modRavoServer::BarraStato {
 };
 
 struct AziendaLiquidazione : FonteDatiFiscali {
+    // Called at each read (a test acts from there while a print is being made).
+    std::function<void()> allaLettura;
     bool GetDatiFiscaliAzienda(Variant& rs, Variant& ie, Variant& ce, Variant& le, Variant& pe, Variant& id, Variant& cd,
                                Variant& ld, Variant& pd, Variant& cf, Variant& pi) override {
+        if (allaLettura) allaLettura();
         rs = Variant("ALFA BETA COMMERCIO ALL'INGROSSO DI FERRAMENTA S.R.L.");
         ie = Variant("Via Verdi 2");
         ce = Variant("40100");

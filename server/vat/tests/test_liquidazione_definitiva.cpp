@@ -3,6 +3,7 @@
 // the December advance base, the year's credit, the book's page), what it refuses,
 // and the VAT advance print.
 #include "LiquidazioneFixture.h"
+#include "SecondaPostazione.h"
 #include "setup/clsNumerazioneFogli.h"
 #include "telematics/clsDatiIVA.h"
 
@@ -401,6 +402,78 @@ TEST_P(LiquidazioneDefinitiva, AccontoIva) {
     EXPECT_FALSE(liq.AccontoIva(a));
     EXPECT_EQ(cn->TransactionLevel(), 0);
     EXPECT_EQ(Mese("14", "Importo_versato"), 8800);
+}
+
+// What another workstation's final settlement of June stores, or its advance
+// print's page of the book.
+RAVO_SECONDA_POSTAZIONE(LiquidaGiugno) {
+    cn->BeginTrans();
+    if (argomenti.value(0) == "acconto") {
+        cn->Execute("UPDATE [Numerazione Fogli] SET [Numero] = [Numero] + 2");
+    } else {
+        cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = '2024-06-30', [CodIvaPerPrec] = 7");
+        cn->Execute("INSERT INTO [Liquidazioni Periodiche] ([MeseVersamento], [Importo_versato]) VALUES ('6', 600)");
+    }
+    cn->CommitTrans();
+    return QStringLiteral("fatto");
+}
+
+// Another workstation settles June, or prints an advance on the same book, while
+// this one's final run is printing: this one stores nothing, the month is settled once.
+TEST_P(LiquidazioneDefinitiva, UnaSolaLiquidazioneDelMese) {
+    Periodo(800, 200);
+    QString esito;
+    registri.aOgniChiamata = [&](const QString&) {
+        if (!esito.isEmpty()) return;
+        SecondaPostazione altra(*this, "LiquidaGiugno");
+        esito = altra.Esito();
+    };
+    EXPECT_FALSE(liq.LiquidazioneIvaBollata(b));
+    registri.aOgniChiamata = nullptr;
+    EXPECT_EQ(esito, "fatto");
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    ASSERT_EQ(Avvisi().size(), 1);
+    EXPECT_TRUE(Avvisi()[0].contains("modificati da un'altra postazione")) << Avvisi()[0].toStdString();
+    EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 1);
+    EXPECT_EQ(Azienda("CodIvaPerPrec"), 7) << "the other's carry-over stays";
+    // Run again, the period is seen as settled.
+    ui.messages.clear();
+    EXPECT_FALSE(liq.LiquidazioneIvaBollata(b));
+    ASSERT_EQ(Avvisi().size(), 1);
+    EXPECT_TRUE(Avvisi()[0].contains("è già stata stampata su bollato")) << Avvisi()[0].toStdString();
+
+    // The advance: the book moved by another print meanwhile refuses the final print.
+    ParametriAccontoIva a;
+    a.objAnagraficaAzienda = &azienda;
+    a.objProgressiviIVA = &progIva;
+    a.objNumerazioneFogli = &fogli;
+    a.nomeFile = p.nomeFile;
+    a.avar_TotaleAcconto = Variant("8.800,00");
+    a.avar_Anno = Variant("2024");
+    a.avar_RighePagina = Variant(40);
+    a.objDatiVersamento = &pagamento;
+    a.avar_ProvaBollato = Variant("B");
+    a.avar_NumerazionePagine = true;
+    a.TipoRegLiquidazione = Variant("0");
+    a.NumRegLiquidazione = Variant("01");
+    a.clientID = Variant("prova");
+    cn->Execute("INSERT INTO [Numerazione Fogli] ([TipoStampa], [TipoRegistro], [NumeroRegistro], [Anno], [Serie], "
+                "[Numero]) VALUES ('L', '', '01', '2024', '2024', 4)");
+    esito.clear();
+    azienda.allaLettura = [&] {
+        if (!esito.isEmpty()) return;
+        SecondaPostazione altra(*this, "LiquidaGiugno", {"acconto"});
+        esito = altra.Esito();
+    };
+    ui.messages.clear();
+    EXPECT_FALSE(liq.AccontoIva(a));
+    azienda.allaLettura = nullptr;
+    EXPECT_EQ(esito, "fatto");
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    ASSERT_EQ(Avvisi().size(), 1);
+    EXPECT_TRUE(Avvisi()[0].startsWith("La numerazione dei fogli del registro è stata modificata")) << Avvisi()[0].toStdString();
+    EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche] WHERE [MeseVersamento] = '14'"), 0);
+    EXPECT_EQ(Valore("SELECT [Numero] FROM [Numerazione Fogli] WHERE [TipoStampa] = 'L'"), 6);
 }
 
 } // namespace
