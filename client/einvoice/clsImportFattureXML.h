@@ -284,9 +284,16 @@ public:
     // a code stored meanwhile by another workstation takes the next one (at most
     // five tries). dati.Codice_Cliente receives the code. False with the log line
     // in rigaLog (over 999999, no country for the ISO code, a failure rolled back).
+    // The counterpart's VAT number (else fiscal code) is locked and looked up again
+    // inside the transaction: one that another workstation created meanwhile is
+    // taken, not created twice; *trovata then says so.
     bool CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor, ControparteFE& dati,
                          const QString& idPaeseISO, const PagamentoBancaFE* banca, const Variant& clientID,
-                         qint32 hWnd, QString& rigaLog);
+                         qint32 hWnd, QString& rigaLog, bool* trovata = nullptr);
+    // Holds, to the end of the open transaction, the lock of one counterpart's
+    // imports: its VAT number within the country, else its fiscal code.
+    void BloccaControparte(const QString& Ind_CliFor, const QString& iso, const QString& partitaIva,
+                           const QString& codiceFiscale);
 
 private:
     friend class ImportFattureXMLAccesso;

@@ -237,10 +237,18 @@ bool clsImportFattureXML::Make_CliFor(const ServiziControparteFE& s, const QStri
     return true;
 }
 
+void clsImportFattureXML::BloccaControparte(const QString& Ind_CliFor, const QString& iso, const QString& partitaIva,
+                                            const QString& codiceFiscale) {
+    const QString chiave = !partitaIva.trimmed().isEmpty() ? iso.trimmed().toUpper() + partitaIva.trimmed().toUpper()
+                                                           : codiceFiscale.trimmed().toUpper();
+    modRavoServer::BloccaLavoro(cn, QStringLiteral("Controparte FE ") + Ind_CliFor, chiave);
+}
+
 bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor,
                                           ControparteFE& dati, const QString& idPaeseISO,
                                           const PagamentoBancaFE* banca, const Variant& clientID, qint32 hWnd,
-                                          QString& rigaLog) {
+                                          QString& rigaLog, bool* trovata) {
+    if (trovata) *trovata = false;
     const bool fornitore = Ind_CliFor == QLatin1String("F");
     const QString chi = fornitore ? QStringLiteral("fornitore") : QStringLiteral("cliente");
     for (int tentativo = 1;; ++tentativo) {
@@ -262,6 +270,17 @@ bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, c
         if (m_codiceScelto) m_codiceScelto(dati.Codice_Cliente);
         cn->BeginTrans();
         try {
+            // Another workstation importing the same counterpart waits here and then
+            // finds the one this creates.
+            BloccaControparte(Ind_CliFor, idPaeseISO, dati.Partita_Iva, dati.Codice_Fiscale);
+            QStringList avvisi;
+            const QString esistente = CercaControparte(Ind_CliFor, dati.Partita_Iva, dati.Codice_Fiscale, idPaeseISO, avvisi);
+            if (!esistente.isEmpty()) {
+                cn->CommitTrans();
+                dati.Codice_Cliente = esistente;
+                if (trovata) *trovata = true;
+                return true;
+            }
             if (banca && servizi.objBanche) {
                 QString abi = banca->abi, cab = banca->cab;
                 DatiBancariFE b;

@@ -348,15 +348,18 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             banca = {idPaese, pagamenti[0].abi, pagamenti[0].cab, pagamenti[0].bic, pagamenti[0].iban,
                      pagamenti[0].istituto};
         QString riga;
+        bool trovato = false;
         if (!CreaControparte(s, QStringLiteral("F"), c, idPaese, pagamenti.empty() ? nullptr : &banca, clientID, hWnd,
-                             riga)) {
+                             riga, &trovato)) {
             log.Riga(riga);
             return false;
         }
         codiceFornitore = c.Codice_Cliente;
-        log.Riga(QStringLiteral("- Creato il nuovo fornitore con codice '%1' con i dati minimi, verificare e completare "
-                                "i dati anagrafici.")
-                     .arg(codiceFornitore));
+        // Created meanwhile by another workstation: this document takes that one.
+        if (!trovato)
+            log.Riga(QStringLiteral("- Creato il nuovo fornitore con codice '%1' con i dati minimi, verificare e "
+                                    "completare i dati anagrafici.")
+                         .arg(codiceFornitore));
     }
     // 9. Supplier sub-account.
     QString sottocontoFornitore =
@@ -398,12 +401,20 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
 
     // 17, 18. Register and duplicates.
     const QString tipoCausale = s.objCausaliContabili->GetTipoCausale(Variant(causale));
-    Variant esistente = Variant(QString());
-    if (s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
-                                                     Variant(serie), Variant(QStringLiteral("F")), Variant(codiceFornitore),
-                                                     Variant(tipoCausale), Variant(QStringLiteral("2")),
-                                                     Variant(QStringLiteral("01")), numero)) {
-        const QString n = vb::AsText(esistente);
+    // The registration of the same document another holds, empty when none; asked
+    // before any transaction, and asked again when the registration's own check,
+    // under the lock, meets one stored meanwhile.
+    const auto giaRegistrata = [&]() {
+        Variant esistente = Variant(QString());
+        if (!s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
+                                                          Variant(serie), Variant(QStringLiteral("F")),
+                                                          Variant(codiceFornitore), Variant(tipoCausale),
+                                                          Variant(QStringLiteral("2")), Variant(QStringLiteral("01")),
+                                                          numero))
+            return QString();
+        return vb::AsText(esistente);
+    };
+    const auto confermaDoppia = [&](const QString& n) {
         if (!Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
                                     "proseguire ugualmente?")
                          .arg(n))) {
@@ -411,7 +422,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             return false;
         }
         log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
-    }
+        return true;
+    };
+    QString doppiaAccettata = giaRegistrata();
+    if (!doppiaAccettata.isEmpty() && !confermaDoppia(doppiaAccettata)) return false;
 
     // The line codes: the transcoding window once, before the transaction.
     const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
@@ -529,6 +543,16 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         QStringList righeData;
         cn->BeginTrans();
         try {
+            // The supplier's lock first, then the check again: the same document from
+            // another workstation is either stored and met here, or waits for this one.
+            BloccaControparte(QStringLiteral("F"), idPaese, idCodice, codiceFiscale);
+            const QString doppia = giaRegistrata();
+            if (!doppia.isEmpty() && doppia != doppiaAccettata) {
+                cn->RollbackTrans();
+                if (!confermaDoppia(doppia)) return false;
+                doppiaAccettata = doppia;
+                continue;
+            }
             const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
             const qint32 protocollo = mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01"))));
             QDate dataRegistrazione = dataRichiesta;

@@ -165,7 +165,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         ControparteFE c = DatiControparte(d, s);
         c.SottocontoApparten = sottoconto;
         QString riga;
-        if (!CreaControparte(s, indicatore, c, d.idPaese, bancaPagamento, clientID, hWnd, riga)) {
+        bool trovata = false;
+        if (!CreaControparte(s, indicatore, c, d.idPaese, bancaPagamento, clientID, hWnd, riga, &trovata)) {
             // The limit line names the archive in capitals here.
             riga.replace(QStringLiteral("al nuovo fornitore "), QStringLiteral("al nuovo FORNITORE "));
             riga.replace(QStringLiteral("al nuovo cliente "), QStringLiteral("al nuovo CLIENTE "));
@@ -173,6 +174,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             return false;
         }
         codice = c.Codice_Cliente;
+        // Created meanwhile by another workstation: taken as found.
+        if (trovata) return true;
         log.Riga(QStringLiteral("- Creato il nuovo %1 con codice '%2' con i dati minimi, verificare e completare i dati "
                                 "anagrafici.")
                      .arg(indicatore == QLatin1String("F") ? QStringLiteral("fornitore") : QStringLiteral("cliente"),

@@ -24,7 +24,37 @@
 
 namespace ravo::test {
 
+// The services as the import window wires them, from an object holding them under
+// the fixture's names.
+template <class T> ServiziImportFE ServiziDi(T& o) {
+    ServiziImportFE s;
+    s.objPagamenti = &o.pagamentiSrv;
+    s.objAnagraficaListini = &o.listini;
+    s.objBanche = &o.banche;
+    s.objClientiFornitori = &o.clifor;
+    s.objPrimaNota = &o.pn;
+    s.objCausaliContabili = &o.causali;
+    s.objElaboraFatture = &o.elabora;
+    s.objProgrNumerazione = &o.progr;
+    s.objScadenze = &o.scadenze;
+    s.objTrascodifiche = &o.trascodifiche;
+    s.objAnagraficaAzienda = &o.azienda;
+    s.avar_FornitoriStandard = "0401001";
+    s.avar_CausaleFattureAcq = "FA";
+    s.avar_CausaleNoteCreditoAcq = "NA";
+    s.avar_IvaAcquisti = "0601001";
+    s.avar_CostiStandard = "0701001";
+    s.avar_CostiAccessori = "0701003";
+    s.avar_ErarioContoRitenute = "0402001";
+    s.avar_CassaPrevidenza = "0701010";
+    s.codicePagamentoTmp = "";
+    s.sottocontoAppartenTmp = "0401001";
+    return s;
+}
+
 class ImportDb : public PrimaNotaDb {
+    template <class T> friend ServiziImportFE ServiziDi(T& o);
+
 protected:
     clsImportFattureXML x;
     clsClientiFornitori clifor;
@@ -92,31 +122,7 @@ protected:
         r.cn = cn;
         r.SetRiferimentoStandard("Import documento FE - " + chiave, Variant(valore));
     }
-    ServiziImportFE Servizi() {
-        ServiziImportFE s;
-        s.objPagamenti = &pagamentiSrv;
-        s.objAnagraficaListini = &listini;
-        s.objBanche = &banche;
-        s.objClientiFornitori = &clifor;
-        s.objPrimaNota = &pn;
-        s.objCausaliContabili = &causali;
-        s.objElaboraFatture = &elabora;
-        s.objProgrNumerazione = &progr;
-        s.objScadenze = &scadenze;
-        s.objTrascodifiche = &trascodifiche;
-        s.objAnagraficaAzienda = &azienda;
-        s.avar_FornitoriStandard = "0401001";
-        s.avar_CausaleFattureAcq = "FA";
-        s.avar_CausaleNoteCreditoAcq = "NA";
-        s.avar_IvaAcquisti = "0601001";
-        s.avar_CostiStandard = "0701001";
-        s.avar_CostiAccessori = "0701003";
-        s.avar_ErarioContoRitenute = "0402001";
-        s.avar_CassaPrevidenza = "0701010";
-        s.codicePagamentoTmp = "";
-        s.sottocontoAppartenTmp = "0401001";
-        return s;
-    }
+    ServiziImportFE Servizi() { return ServiziDi(*this); }
     QString File(const FatturaDiProva& f) {
         const QString path = dir.filePath(QStringLiteral("fattura%1.xml").arg(++m_file));
         EXPECT_TRUE(f.Scrivi(path));
