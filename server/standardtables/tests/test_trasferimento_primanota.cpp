@@ -384,6 +384,8 @@ TEST_P(TrasferimentoPrimaNota, Numerazione) {
     EXPECT_EQ(saldo("0105001"), QStringLiteral("0.00/312.00/0.00"));
     EXPECT_EQ(saldo("0601001"), QStringLiteral("0.00/0.00/312.00"));
     EXPECT_EQ(saldoCliente("000123"), QStringLiteral("0.00/312.00/0.00"));
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT [UltimaRegistrazionePN] FROM [Progressivi Azienda Ravo]")), 14)
+        << "the journal's last number follows the import";
 
     // The same file again: every registration under a new number, the balances moved again.
     importa();
