@@ -22,8 +22,6 @@ QDate DataDi(const QString& testo) {
 
 Variant Valore(const QDate& d) { return d.isValid() ? Variant(QDateTime(d, QTime())) : Variant::null(); }
 
-QString Testo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
 } // namespace
 
 qint32 GeneraMovimentiSaldiIniziali(const DatiSaldiIniziali& d, clsCespitiMovimenti& movimenti, clsCespiti& cespiti,

@@ -92,7 +92,7 @@ struct DettaglioPagamentoFE {
     PagamentoBancaFE banca;
     // The supplier's own bank and branch (a simplified invoice carries none).
     bool bancaAnagrafica = false;
-    QString codiceBanca, codiceAgenzia;
+    QString codiceBanca{}, codiceAgenzia{};
 };
 
 // What an import reads of one document (ordinary or simplified), amounts as exact

@@ -387,7 +387,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             if (!pn.SalvaRecord(l, clientID, hWnd, Cancel, r.nuova)) ok = false;
         };
         // Accounting lines: a debit pass, then a credit pass.
-        for (const QString lato : {QStringLiteral("D"), QStringLiteral("A")}) {
+        for (const QString& lato : {QStringLiteral("D"), QStringLiteral("A")}) {
             const int colonnaConto = lato == QLatin1String("D") ? 0 : 1;
             for (size_t i = 0; i < r.movimenti.size(); ++i) {
                 const QStringList& m = r.movimenti[i];

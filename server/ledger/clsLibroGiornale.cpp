@@ -39,7 +39,6 @@ QString blank(int n) { return QString(n, QLatin1Char(' ')); }
 QString data10(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 QString importo(const Currency& c) { return modComuniRavo::FormattaImporto(Variant(c)); }
 QDateTime mezzanotte(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
-QString testo(db::Recordset& rs, const char* campo) { return vb::AsText(rs.Fields(QString::fromLatin1(campo)).Value()); }
 
 } // namespace
 

@@ -1141,7 +1141,7 @@ TEST_P(ClientiFornitori, F3VettoreApreIFornitori) {
     EXPECT_EQ(vettore->windowTitle(), QStringLiteral("Clienti->Fornitori"));
     EXPECT_EQ(w->txtCodVettore->text(), QStringLiteral("000077"));
     EXPECT_FALSE(w->isEnabled());
-    QTest::qWaitForWindowActive(vettore);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(vettore));
     QApplication::processEvents();
     EXPECT_EQ(vettore->txtRagioneSociale->text(), QStringLiteral("Vettori srl"));
     vettore->Ritorno();

@@ -240,10 +240,11 @@ TEST_P(Effetto, StatiPresentazioneEUnificazione) {
         EXPECT_EQ(f->cmbTipoPagamento->isEnabled(), k.eTipo);
         EXPECT_EQ(f->txtDataScadenza->isEnabled(), k.eData);
         EXPECT_EQ(f->chkInDistinta->isChecked(), k.inDistinta) << "the value is kept";
-        if (k.unificazione == 2)
+        if (k.unificazione == 2) {
             for (QWidget* c : std::initializer_list<QWidget*>{f->txtCodiceBanca, f->txtImportoPagareValuta, f->txtBolloValuta,
                                                               f->chkContabilizzato, f->chkScadenzaSospesa, f->lblBanca})
                 EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        }
     }
     // Unchecking "Contabilizzato" by hand warns; the opener's own setting does not.
     auto f = dialogo();

@@ -313,8 +313,9 @@ TEST_P(Saldaconto, RigheInPrimaNota) {
         EXPECT_EQ(h->TextMatrix(0, S::colPagato), "Imp. pagato");
         for (const auto& [progressivo, importo] : k.scelte)
             for (int r = 1; r < h->Rows(); ++r)
-                if (h->TextMatrix(r, S::colProgressivo) == QLatin1String(progressivo))
+                if (h->TextMatrix(r, S::colProgressivo) == QLatin1String(progressivo)) {
                     EXPECT_EQ(h->TextMatrix(r, S::colPagato), importo);
+                }
     }
 }
 

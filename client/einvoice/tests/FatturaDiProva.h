@@ -17,8 +17,8 @@ struct LineaFE {
     QString prezzoTotale = QStringLiteral("100.00");
     QString aliquota = QStringLiteral("22.00");
     QString natura;
-    QString tipoCessione;     // "SC" discount, "AC" accessory charge...
-    QString contropartita;    // the supplier's own account (AltriDatiGestionali "AswConCont")
+    QString tipoCessione{};   // "SC" discount, "AC" accessory charge...
+    QString contropartita{};  // the supplier's own account (AltriDatiGestionali "AswConCont")
 };
 
 struct RiepilogoFE {
@@ -26,7 +26,7 @@ struct RiepilogoFE {
     QString natura;
     QString imponibile = QStringLiteral("100.00");
     QString imposta = QStringLiteral("22.00");
-    QString arrotondamento;
+    QString arrotondamento{};
     QString esigibilita = QStringLiteral("I");
 };
 

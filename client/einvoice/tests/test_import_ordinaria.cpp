@@ -132,7 +132,7 @@ TEST_P(ImportOrdinaria, RigheDiUnaTabellaDiDocumenti) {
         f.data = QStringLiteral("2019-04-%1").arg(numeroAtteso + 10);   // another document each time
         ServiziImportFE s = Servizi();
         k.prepara(f, s);
-        if (k.valida) EXPECT_EQ(ErroriSchema(f.Xml(), false), "");
+        if (k.valida) { EXPECT_EQ(ErroriSchema(f.Xml(), false), ""); }
         LogImportFE log;
         qint32 numero = 0;
         ASSERT_TRUE(Importa(f, log, numero, "", &s)) << log.righe.join("\n").toStdString();

@@ -144,7 +144,7 @@ TEST_P(ImportReverseCharge, RegistrazioniDiUnaTabellaDiDocumenti) {
         EXPECT_EQ(Righe(2), c.vendite);
         EXPECT_EQ(Righe(3), c.costi);
         for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Sbilancio(n).isZero()) << n;
-        if (!c.testate.isEmpty()) EXPECT_EQ((QStringList{Testata(1), Testata(2), Testata(3)}), c.testate);
+        if (!c.testate.isEmpty()) { EXPECT_EQ((QStringList{Testata(1), Testata(2), Testata(3)}), c.testate); }
         EXPECT_EQ(log.righe.first(), "- Creato il nuovo cliente con codice '000001' con i dati minimi, verificare e "
                                      "completare i dati anagrafici.");
     }

@@ -87,7 +87,7 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
         cn->Execute("DELETE FROM [Prima Nota]");
         FatturaDiProva f;
         k.prepara(f);
-        if (k.valida) EXPECT_EQ(ErroriSchema(f.Xml(), false), "");
+        if (k.valida) { EXPECT_EQ(ErroriSchema(f.Xml(), false), ""); }
         LogImportFE log;
         qint32 numero = 0;
         ASSERT_TRUE(Importa(f, log, numero)) << log.righe.join("\n").toStdString();

@@ -143,7 +143,7 @@ TEST_F(LetturaFE, CaricamentoSicuro) {
         DocumentoFE doc;
         EXPECT_EQ(doc.CaricaDaTesto(k.dati), k.caricato);
         EXPECT_EQ(doc.Carica(Scrivi(QString::fromUtf8(k.nome) + ".xml", k.dati)), k.caricato);
-        if (!k.caricato) EXPECT_EQ(doc.PrefissoRadice(), "");
+        if (!k.caricato) { EXPECT_EQ(doc.PrefissoRadice(), ""); }
     }
     ui.messages.clear();
     EXPECT_FALSE(x.IsFatturaOrdinaria(dir.filePath("utf16 dichiarato su byte.xml")));

@@ -191,7 +191,7 @@ TEST_P(CodiciStandard, Aliquote) {
         w->txtAliquota[0]->setText(QString::fromUtf8(c.digitato));
         QTest::keyClick(w->txtAliquota[0], Qt::Key_Tab);
         EXPECT_EQ(ui.messages.empty(), c.accettato) << w->txtAliquota[0]->text().toStdString();
-        if (!c.accettato) EXPECT_EQ(ultimo(), QStringLiteral("Valore errato."));
+        if (!c.accettato) { EXPECT_EQ(ultimo(), QStringLiteral("Valore errato.")); }
         EXPECT_EQ(QApplication::focusWidget() == w->txtAliquota[0], !c.accettato);
     }
     EXPECT_EQ(w->txtAliquota[0]->text(), QStringLiteral("99,99"));

@@ -242,7 +242,7 @@ TEST_P(Trascodifiche, CodiceControparte) {
         EXPECT_EQ(w->txtRagioneSociale->text(), QString::fromUtf8(c.ragione));
         EXPECT_EQ(ultimoMessaggio(), QString::fromUtf8(c.messaggio));
         EXPECT_EQ(!w->cmbTipo->isEnabled(), c.dati);
-        if (!c.dati) EXPECT_EQ(QApplication::focusWidget(), w->txtCliFor);
+        if (!c.dati) { EXPECT_EQ(QApplication::focusWidget(), w->txtCliFor); }
     }
 }
 

@@ -222,7 +222,7 @@ TEST_P(ImportEsecuzione, Controlli) {
         w->Elabora();
         QApplication::processEvents();
         ASSERT_EQ(Messaggi(), QStringList{QString::fromUtf8(c.messaggio)});
-        if (c.focus) EXPECT_TRUE(c.focus(*w)->hasFocus());
+        if (c.focus) { EXPECT_TRUE(c.focus(*w)->hasFocus()); }
         EXPECT_EQ(w->tabStandard2->currentIndex(), c.scheda < 0 ? 2 : c.scheda);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(UltimaRegistrazione(), 0);
@@ -553,10 +553,10 @@ TEST_P(ImportEsecuzione, ClientEstrazione) {
         EXPECT_EQ(w->EstraiFatturaFirmata(guasto, uscita, nullptr), c.estratta);
         EXPECT_LT(t.elapsed(), 15000);
         EXPECT_EQ(QFileInfo::exists(uscita), c.estratta);
-        if (c.estratta) EXPECT_EQ(Leggi(uscita), xml);
+        if (c.estratta) { EXPECT_EQ(Leggi(uscita), xml); }
         const QStringList chiamate = Chiamate();
         ASSERT_EQ(chiamate.size(), c.chiamate);
-        if (c.chiamate) EXPECT_EQ(chiamate[0], "-E:EX -1:" + guasto + " -2:" + uscita);
+        if (c.chiamate) { EXPECT_EQ(chiamate[0], "-E:EX -1:" + guasto + " -2:" + uscita); }
     }
 
     // A file opened here never reaches the client.

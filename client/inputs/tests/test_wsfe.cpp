@@ -265,7 +265,7 @@ TEST_P(WSFE, RefusalsBeforeTheToolRuns) {
         EXPECT_EQ(ui.messages[0].title, kTitolo);
         EXPECT_EQ(registrato(QStringLiteral("argomenti.txt")), QByteArray("<none>"));
         EXPECT_EQ(testi()[0], QStringLiteral("vecchio"));
-        if (c.codice.isEmpty()) EXPECT_EQ(QApplication::focusWidget(), &codice);
+        if (c.codice.isEmpty()) { EXPECT_EQ(QApplication::focusWidget(), &codice); }
     }
 }
 
@@ -397,9 +397,10 @@ TEST_P(WSFE, RequestPage) {
         SCOPED_TRACE(c.impostazione ? c.impostazione : "<none>");
         aperti.clear();
         ui.messages.clear();
-        if (c.impostazione)
+        if (c.impostazione) {
             ASSERT_TRUE(rif.SetRiferimentoStandard(Variant(CommandWSFE::kIndirizzoPagina),
                                                    Variant(QString::fromLatin1(c.impostazione))));
+        }
         pulsante->mnuRichiediAuthID->trigger();
         if (c.atteso) {
             EXPECT_EQ(aperti, QStringList({QString::fromLatin1(c.atteso)}));

@@ -108,7 +108,7 @@ TEST_P(Iva, ImpostaEDifferenza) {
         if (c.digitata) w->txtImposta->SetText(QString::fromLatin1(c.digitata));
         w->CalcolaDifferenzaIva();
         EXPECT_EQ(w->txtDifferenzaIva->text(), QString::fromLatin1(c.differenza));
-        if (c.digitata) EXPECT_EQ(w->txtImposta->Text(), QString::fromLatin1(c.digitata)) << "a typed tax stays";
+        if (c.digitata) { EXPECT_EQ(w->txtImposta->Text(), QString::fromLatin1(c.digitata)) << "a typed tax stays"; }
     }
 }
 

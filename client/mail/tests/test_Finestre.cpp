@@ -286,8 +286,9 @@ TEST_P(MailDb, SettingsWindowsRulesAndQuestion)
         for (const char* n : {"txtUserName", "txtPassword", "txtCC", "lblUserName", "lblPassword", "lblCC"})
             EXPECT_FALSE(c<QWidget>(*f, n)->isEnabled()) << n;
         EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("txtTimeout")) != nullptr, pec);
-        if (pec)
+        if (pec) {
             EXPECT_EQ(c<QLineEdit>(*f, "txtTimeout")->text(), QStringLiteral("30"));
+        }
         EXPECT_FALSE(f->Modificato());
 
         // The login box opens user and password; clearing it keeps their text.
@@ -609,17 +610,19 @@ TEST(MailFinestre, ControlsLieInsideTheWindowAtItsDefaultSize)
         const QRect dentro = w->rect();
         QList<QWidget*> visibili;
         for (QWidget* c : w->findChildren<QWidget*>()) {
-            if (!c->isVisibleTo(w.get()) || c->parentWidget() != w.get() && !qobject_cast<QWidget*>(c->parentWidget()))
+            if (!c->isVisibleTo(w.get()) || (c->parentWidget() != w.get() && !qobject_cast<QWidget*>(c->parentWidget())))
                 continue;
             const QRect r(c->mapTo(w.get(), QPoint(0, 0)), c->size());
             EXPECT_TRUE(dentro.contains(r)) << c->objectName().toStdString();
             if (qobject_cast<QLabel*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QCheckBox*>(c) ||
                 qobject_cast<QPushButton*>(c)) {
                 // A caption that does not fit is cut.
-                if (auto* l = qobject_cast<QLabel*>(c); l && !l->text().isEmpty())
+                if (auto* l = qobject_cast<QLabel*>(c); l && !l->text().isEmpty()) {
                     EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
-                if (auto* k = qobject_cast<QCheckBox*>(c))
+                }
+                if (auto* k = qobject_cast<QCheckBox*>(c)) {
                     EXPECT_GE(k->width(), k->sizeHint().width()) << k->objectName().toStdString();
+                }
                 visibili << c;
             }
         }

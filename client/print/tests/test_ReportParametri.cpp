@@ -186,7 +186,7 @@ TEST_P(ReportParametriDb, LIstruzioneNonCambiaLaConnessione)
                 << "the rows' transaction writes nothing";
         }
         EXPECT_EQ(cn->Scalar(impostazione).toString(), prima);
-        if (pg) EXPECT_NE(cn->Scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("0"));
+        if (pg) { EXPECT_NE(cn->Scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("0")); }
         EXPECT_EQ(cn->Execute(QStringLiteral("UPDATE [Prova Parametri] SET [Testo] = [Testo]")), esterna ? 5 : 4)
             << "the connection writes again after the report";
         if (esterna) cn->RollbackTrans();

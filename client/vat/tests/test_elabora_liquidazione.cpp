@@ -37,10 +37,10 @@ namespace {
 // A service call as the window made it.
 struct Chiamata {
     QString servizio;   // "S", "P", "B", "AP", "AB"
-    ParametriLiquidazioneBollata b;
-    ParametriAccontoIva a;
+    ParametriLiquidazioneBollata b{};
+    ParametriAccontoIva a{};
     int livello = 0;    // transactions open when it was called
-    QString dataVersamento;
+    QString dataVersamento{};
     double maggiorazione = 0;
 };
 

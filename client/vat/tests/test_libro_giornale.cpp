@@ -282,7 +282,7 @@ TEST_P(LibroGiornale, Rifiuti) {
         EXPECT_EQ(stampa(stampante()), 0u);
         ASSERT_EQ(messaggi(), QStringList{c.messaggio});
         EXPECT_EQ(ui.beeps > 0, c.beep);
-        if (!c.beep) EXPECT_EQ(ui.messages[0].title, "Stampa libro giornale");
+        if (!c.beep) { EXPECT_EQ(ui.messages[0].title, "Stampa libro giornale"); }
         EXPECT_EQ(Marcate(), 0);
         EXPECT_EQ(Stato(), "2025-10-31|40|1000|1000");
     }

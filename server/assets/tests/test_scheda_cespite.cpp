@@ -378,7 +378,7 @@ TEST_P(SchedaCespite, OnePassCardEqualsTheSingleMembers) {
                         {"PlusvalenzeReinvestitePeriodo", A(8)}};
                     for (const auto& [c, v] : attesi)
                         EXPECT_NEAR(col(c), v, 1e-6) << codice.toStdString() << " " << y << " " << c << h;
-                    if (fiscale) EXPECT_NEAR(N(r, "ValoreCespiteFiscNoLimite"), zero ? 0 : senzaLimite, 1e-6);
+                    if (fiscale) { EXPECT_NEAR(N(r, "ValoreCespiteFiscNoLimite"), zero ? 0 : senzaLimite, 1e-6); }
                 }
             }
             EXPECT_EQ(i, righe.size()) << codice.toStdString();

@@ -155,7 +155,7 @@ TEST_P(ScrittureAutomatiche, ScritturaDiUnaRiga) {
         c.prepara(r);
         const double cambio = r.CambioTmp;
         ef.ScriviRecordPrimaNota(pn, causali, r, Variant("PC1"), 3);
-        if (cambio == 0) EXPECT_EQ(r.CambioTmp, 1.0);
+        if (cambio == 0) { EXPECT_EQ(r.CambioTmp, 1.0); }
         ASSERT_EQ(Conta(QStringLiteral("SELECT count(*) FROM [Prima Nota]")), 1);
         c.verifica();
     }

@@ -32,11 +32,11 @@ struct Riga {
     QString da;
     double importo;
     QString causale = QStringLiteral("T0");
-    QString ind;
-    QString cod;
-    QDate competenza;
+    QString ind{};
+    QString cod{};
+    QDate competenza{};
     QString flags = QStringLiteral("RG");
-    QString tipo;   // "I" for a VAT line
+    QString tipo{};   // "I" for a VAT line
 };
 
 class CompattamentoTest : public test::DbTest {

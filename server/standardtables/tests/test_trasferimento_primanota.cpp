@@ -327,7 +327,7 @@ TEST_P(TrasferimentoPrimaNota, CampiImportati) {
                                                                             : vb::AsText(v);
         if (v.type() == Variant::Type::Date) testo = v.toDate().date().toString(Qt::ISODate);
         EXPECT_EQ(testo, QString::fromUtf8(c.atteso));
-        if (c.campo == 5) EXPECT_EQ(vb::AsText(rs[QStringLiteral("CodClienteFornitore")]), QStringLiteral("000123"));
+        if (c.campo == 5) { EXPECT_EQ(vb::AsText(rs[QStringLiteral("CodClienteFornitore")]), QStringLiteral("000123")); }
     }
 
     // The flags: fields 28-30 give positions 1, 2 and 4, blanks after them; position 3
@@ -563,7 +563,7 @@ TEST_P(TrasferimentoPrimaNota, GiornaleGrandeInAziendaNuova) {
     auto stimate = [&] {
         return vb::CDbl(cn->Scalar("SELECT reltuples FROM pg_class WHERE relname = ?", {Variant("prima nota")}));
     };
-    if (isPostgres()) ASSERT_EQ(stimate(), 0.0);
+    if (isPostgres()) { ASSERT_EQ(stimate(), 0.0); }
 
     // Registrations of five debit and five credit lines (rows 001-010).
     constexpr int kCoppie = 5;
@@ -586,7 +586,7 @@ TEST_P(TrasferimentoPrimaNota, GiornaleGrandeInAziendaNuova) {
     EXPECT_EQ(saldo("0601001"), QStringLiteral("0.00/0.00/") + somma);
     EXPECT_EQ(saldoCliente("000123"), QStringLiteral("0.00/") + somma + QStringLiteral("/0.00"));
     EXPECT_TRUE(ui.messages.empty());
-    if (isPostgres()) EXPECT_GE(stimate(), double(2 * clsExportRavo::kRigheAnalisiPrimaNota));
+    if (isPostgres()) { EXPECT_GE(stimate(), double(2 * clsExportRavo::kRigheAnalisiPrimaNota)); }
 }
 
 RAVO_BOTH_KINDS(TrasferimentoPrimaNota);

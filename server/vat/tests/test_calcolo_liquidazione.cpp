@@ -264,7 +264,7 @@ TEST_P(CalcoloLiquidazione, Casi) {
         }
         for (const QString& a : c.assenti) EXPECT_FALSE(box.join('\n').contains(a)) << a.toStdString();
         EXPECT_EQ(liq.Quantita.SaldoLiquidazione.toDecimalText().toStdString(), c.saldo);
-        if (std::string(c.nome).starts_with("increase")) EXPECT_EQ(p.ImportoCompensatoDL241.toDecimalText(), "1010");
+        if (std::string(c.nome).starts_with("increase")) { EXPECT_EQ(p.ImportoCompensatoDL241.toDecimalText(), "1010"); }
         p = base;
     }
 }

@@ -117,7 +117,7 @@ TEST(PeriodoLiquidazione, Tabella) {
         const bool impostato = clsLiquidazioneIva::PeriodoLiquidazione(c.mese, c.anno, Variant(c.regime), da, a);
         EXPECT_EQ(impostato ? da.toString("dd/MM/yyyy") + "-" + a.toString("dd/MM/yyyy") : QString(),
                   QString::fromLatin1(c.atteso));
-        if (!impostato) EXPECT_TRUE(!da.isValid() && !a.isValid());
+        if (!impostato) { EXPECT_TRUE(!da.isValid() && !a.isValid()); }
     }
 }
 

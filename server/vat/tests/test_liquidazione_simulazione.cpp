@@ -71,7 +71,7 @@ TEST_P(LiquidazioneSimulazione, TitoliDelRegistroVenditeEDellAnno) {
         EXPECT_EQ(righe[4], c.titolo2);
         // The second file's page repeats the heading.
         EXPECT_EQ(righe[110 + 4], c.titolo2);
-        if (!c.titolo1.isEmpty()) EXPECT_EQ(c.titolo1.size(), 131);
+        if (!c.titolo1.isEmpty()) { EXPECT_EQ(c.titolo1.size(), 131); }
     }
     // Quarter of the first months: the months before January have no name.
     EXPECT_EQ(clsLiquidazioneIva::TitoliStampaLiquidazione(Variant("V"), Variant("2"), Variant("T"), Variant("2024"))[1],

@@ -168,7 +168,7 @@ TEST_P(RegistroVentilazione, Bollato) {
     const QStringList attese = Golden(kGoldenVentilazione), r = Righe();
     ASSERT_EQ(r.size(), 220);
     for (int i = 2; i < 220; ++i) {
-        if (i % 110 > 1) EXPECT_EQ(r[i].toStdString(), attese[i].toStdString()) << i;
+        if (i % 110 > 1) { EXPECT_EQ(r[i].toStdString(), attese[i].toStdString()) << i; }
     }
     EXPECT_EQ(Corrispettivi(), QStringList({"01|1910|4410", "02|7|7"}));
     EXPECT_EQ(Stampati(), QStringList({"P2|4|01|31/05/2024"}));
