@@ -43,6 +43,9 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
     const Caso casi[] = {
         {"due dettagli di 610, il primo con IBAN",
          [](FatturaDiProva& f) {
+             f.linee[0].prezzoTotale = "1000.00";
+             f.riepiloghi[0].imponibile = "1000.00";
+             f.riepiloghi[0].imposta = "220.00";
              f.totale = "1220.00";
              f.pagamenti = {P("MP05", "2019-04-30", "610.00", "IT60X0542811101000000123456"),
                             P("MP12", "2019-05-31", "610.00")};
@@ -52,6 +55,9 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
         {"nota di credito",
          [](FatturaDiProva& f) {
              f.tipo = "TD04";
+             f.linee[0].prezzoTotale = "1000.00";
+             f.riepiloghi[0].imponibile = "1000.00";
+             f.riepiloghi[0].imposta = "220.00";
              f.totale = "1220.00";
              f.pagamenti = {P("MP05", "2019-04-30", "610.00"), P("MP05", "2019-05-31", "610.00")};
          },

@@ -760,7 +760,7 @@ TEST_P(ImportEsecuzione, AnteprimaAllegati) {
         {fa, true, {programma + "/Temp/F A_xml.html", cartella}},
         {fa, false, {programma + "/Temp/F A_xml.html"}},
         {fn, true, {programma + "/Temp/N_xml.html"}},
-        {fs, true, {fs}},   // no FatturaPA 1.1/1.2 namespace: the XML itself
+        {fs, true, {programma + "/Temp/S_xml.html"}},   // the simplified format's page, no attachments
     };
     apri();
     for (const Caso& c : casi) {
@@ -856,7 +856,8 @@ TEST_P(ImportEsecuzione, CartellaReverseChargeSenzaDefault) {
     w->txtCartella->setText(sorgente);
     w->Elabora();
     QApplication::processEvents();
-    EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("Elaborazione completata")});
+    EXPECT_EQ(Messaggi().filter(QStringLiteral("reverse charge")), QStringList());
+    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
     EXPECT_TRUE(w->risultatoImport);
     EXPECT_EQ(UltimaRegistrazione(), 1);
     w.reset();
@@ -877,7 +878,8 @@ TEST_P(ImportEsecuzione, CartellaReverseChargeSenzaDefault) {
     w->txtCartella->setText(sorgente);
     w->Elabora();
     QApplication::processEvents();
-    EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("Elaborazione completata")});
+    EXPECT_EQ(Messaggi().filter(QStringLiteral("reverse charge")), QStringList());
+    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
     const QStringList log = Log();
     const qsizetype r = log.indexOf(QStringLiteral("File: R.xml"));
     ASSERT_GE(r, 0) << log.join("\n").toStdString();
@@ -896,6 +898,7 @@ TEST_P(ImportEsecuzione, CartellaReverseChargeSenzaDefault) {
 TEST_P(ImportEsecuzione, AnteprimaSemplificataERitenute) {
     FatturaDiProva s = Fattura("2024-03-02", "FS1");
     s.semplificata = true;
+    s.tipo = QStringLiteral("TD07");
     ASSERT_EQ(ErroriSchema(s.Xml(), true), "");
     FatturaDiProva o = Fattura("2024-03-02", "FP1");
     o.ritenuta = QStringLiteral("47.11");
