@@ -8,6 +8,7 @@
 #include <QUuid>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -59,6 +60,21 @@ bool CopiaInFile(const QString& sorgente, const QString& temp) {
     return ok;
 }
 
+// The files a killed copy left beside `destinazione`: those no copy holds any more
+// (each copy holds the lock of its file while it writes it) are removed.
+void RimuoviResidui(const QString& destinazione) {
+    const QFileInfo target(destinazione);
+    const QDir cartella = target.absoluteDir();
+    const QString prefisso = QStringLiteral(".") + target.fileName() + QLatin1Char('.');
+    for (const QString& nome : cartella.entryList({prefisso + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden)) {
+        const QString path = cartella.filePath(nome);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) QFile::remove(path);
+        ::close(fd);
+    }
+}
+
 void SincronizzaCartella(const QString& cartella) {
     const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -69,7 +85,7 @@ void SincronizzaCartella(const QString& cartella) {
 
 } // namespace
 
-bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione) {
+bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione, bool sostituisci) {
     const QFileInfo target(destinazione);
     if (destinazione.trimmed().isEmpty() || !QFileInfo(sorgente).isFile()) return false;
     try {
@@ -78,11 +94,23 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
     } catch (const RuntimeError&) {
         return false;
     }
+    RimuoviResidui(destinazione);
+    if (!sostituisci && target.exists()) return false;
     const QString temp = FileAccanto(destinazione);
     if (temp.isEmpty()) return false;
+    // Held while the copy is written: the next copy's clean-up leaves it alone.
+    const int tenuto = ::open(QFile::encodeName(temp).constData(), O_RDWR | O_CLOEXEC);
+    if (tenuto >= 0) ::flock(tenuto, LOCK_EX);
     bool ok = CopiaInFile(sorgente, temp);
-    if (ok) ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    // Unless asked, never over a file that exists: another workstation's company
+    // made meanwhile stays.
+    if (ok)
+        ok = sostituisci ? std::rename(QFile::encodeName(temp).constData(),
+                                       QFile::encodeName(target.absoluteFilePath()).constData()) == 0
+                         : RinominaSenzaSostituire(temp, target.absoluteFilePath());
+    if (ok) SincronizzaCartella(target.absolutePath());
     if (!ok) QFile::remove(temp);
+    if (tenuto >= 0) ::close(tenuto);
     return ok;
 }
 
@@ -134,6 +162,7 @@ EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password
     // takes its place in one rename: writing it into the company file itself would
     // go through the log and then again into the file, and a stop half-way would
     // leave neither the old data nor the copy's.
+    RimuoviResidui(azienda);
     const QString temp = FileAccanto(azienda);
     bool ok = !temp.isEmpty() && CopiaInFile(copia, temp);
     const auto scalare = [&](const char* sql) {

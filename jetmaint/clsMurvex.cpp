@@ -246,12 +246,27 @@ qint16 clsMurvex::VerificaVersioneArchivi(const MsgBarFn& objForm, const QString
     if (DataPrototipo(DBPrototipo) == GetKeyIni(FileConvers(), DBConvertito).trimmed()) return -1;
     // A database on a network file system is left to the workstation that keeps it.
     if (murvex::SuFileSystemDiRete(DBConvertito)) return -1;
+    // Aligned to this prototype by another workstation: only this one's record.
+    const QString impronta = murvex::ImprontaPrototipo(DBPrototipo);
+    const auto giaAllineato = [&] {
+        murvex::BloccoAzienda blocco(DBConvertito);
+        return blocco.Preso() && !impronta.isEmpty() && murvex::AllineatoA(DBConvertito) == impronta;
+    };
+    if (giaAllineato()) {
+        AggiornaInfoUltimoAllineamento(objForm, DBPrototipo, DBConvertito);
+        return boolTerminaProgramma ? -2 : -1;
+    }
     if (objForm) objForm(QStringLiteral("Rilevata versione archivi prototipo aggiornata ... "), 1);
     if (!murvex::AziendaDimostrativa(DBConvertito) &&
         MsgBox(QStringLiteral("Gli archivi dell'azienda non solo allineati all'ultima versione del programma.\r\r"
                               "Si desidera procedere con il riallineamento?"),
                vbYesNo + vbQuestion, nomeProgramma()) != vbYes)
         return -1;
+    // Aligned by another workstation while the question was shown.
+    if (giaAllineato()) {
+        AggiornaInfoUltimoAllineamento(objForm, DBPrototipo, DBConvertito);
+        return boolTerminaProgramma ? -2 : -1;
+    }
     // A failed run leaves the record alone: the check comes back at the next opening.
     if (!EseguiAllineamentoArchivi(objForm, DBPrototipo, DBConvertito, PwdDBConvertito)) return -1;
     AggiornaInfoUltimoAllineamento(objForm, DBPrototipo, DBConvertito);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -324,7 +325,19 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
     }
 
     const QString azienda = QFileInfo(DBConvertito.trimmed()).absoluteFilePath();
+    // One alignment of the file at a time, whichever workstation runs it: taken
+    // before anything of the file is looked at or copied, let go before the last question.
+    std::optional<murvex::BloccoAzienda> bloccoAzienda(std::in_place, azienda);
+    if (!bloccoAzienda->Preso()) {
+        Beep();
+        MsgBox(QStringLiteral("Archivi bloccati da un'altro utente o istanza, l'operazione di riallineamento degli "
+                              "archivi potrà essere eseguita in seguito."),
+               vbExclamation, murvex::NomeProgramma());
+        return false;
+    }
     const QString base = murvex::TogliEstensione(azienda);
+    // The prototype as it is before the run opens it.
+    const QString impronta = murvex::ImprontaPrototipo(DBPrototipo);
     const QString fileReport = murvex::CartellaProgramma() + QStringLiteral("/CONVTOLM.TXT");
     QString copia;
     std::unique_ptr<ReportAllineamento> report;
@@ -424,6 +437,9 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         return false;
     }
 
+    // Every workstation sees the file aligned to this prototype.
+    murvex::RegistraAllineamento(azienda, impronta);
+    bloccoAzienda.reset();
     if (!murvex::AziendaDimostrativa(azienda) &&
         MsgBox(QStringLiteral("Operazione di riallineamento degli archivi completata, si desidera visualizzare il "
                               "report delle operazioni eseguite?"),

@@ -31,12 +31,43 @@ QString NomeProgramma();
 QString TogliEstensione(const QString& path);
 // True when the file lies on a network file system (NFS, SMB/CIFS).
 bool SuFileSystemDiRete(const QString& path);
+// The exclusive lock of a company file's creation, duplication and alignment: an
+// advisory lock on a lock file beside it (".<name>.lock"), apart from the company's
+// own file, so every workstation locks the same one whatever happens to the
+// company's; the holder removes it as it lets go, and a waiter that locked a file
+// removed meanwhile tries again. Taken before looking at the company file and held until destroyed;
+// taken again in this process it is shared (a nested step of the same work).
+// Preso() false: another holds it beyond the wait, nothing may be done.
+class BloccoAzienda {
+public:
+    explicit BloccoAzienda(const QString& fileAzienda, int attesaMs = 30000);
+    ~BloccoAzienda();
+    BloccoAzienda(const BloccoAzienda&) = delete;
+    BloccoAzienda& operator=(const BloccoAzienda&) = delete;
+    bool Preso() const { return !m_chiave.isEmpty(); }
+
+private:
+    QString m_chiave;
+};
+// Renames `da` to `a` unless `a` exists (the kernel's no-replace rename, else a
+// hard link and the removal of `da`); false, `da` left, when `a` exists or the
+// rename fails.
+bool RinominaSenzaSostituire(const QString& da, const QString& a);
+// What the company file was last aligned to (the prototype's content, as a hash),
+// kept beside it so that every workstation sees it: empty when never.
+QString AllineatoA(const QString& fileAzienda);
+bool RegistraAllineamento(const QString& fileAzienda, const QString& impronta);
+// The content hash of a prototype file, empty when it cannot be read.
+QString ImprontaPrototipo(const QString& prototipo);
 // Copies a database file through the engine, committed pages of its write-ahead
 // log included (a plain file copy of an open database can lose them): into a new
-// file beside the target, owner-only, synced, then renamed over the target. The
-// source is opened with its password, which the copy keeps.
-// False, with nothing left behind, on any failure.
-bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione);
+// file beside the target, owner-only, synced, then renamed to the target, which it
+// replaces only when asked. The source is opened with its password, which the copy
+// keeps. False, with nothing left behind, on any failure or a target refused.
+// Leftovers of a copy that was killed are removed first.
+// sostituisci: a target that exists is replaced (a backup renewed), else refused.
+bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione,
+                   bool sostituisci = false);
 // True when no other program holds the database file: an exclusive lock on it is
 // taken and let go at once (the alignment's test). False when it is held, or when
 // the password does not open it (nothing can then be proved).

@@ -183,7 +183,7 @@ void frmCopie::copiaInterna() {
         Clessidra clessidra;
         // Through the engine, while the company stays open: the pages still in its
         // log are part of the copy; the old copy is replaced only by a whole one.
-        copiato = murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, FileCopiaInterna());
+        copiato = murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, FileCopiaInterna(), true);
     }
     if (!copiato) {
         MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, windowTitle());

@@ -584,6 +584,14 @@ bool frmGestioneAziende::CreaNuovaAziendaJet() {
     mcr::CreaCartella(cartella);
     const QString target = Database(cartella, codice);
     const QString prototipo = Prototipo();
+    // One workstation at a time makes the company's file: another creating the same
+    // company waits here and then finds the file made.
+    const murvex::BloccoAzienda blocco(target);
+    if (!blocco.Preso()) {
+        avvisa(QStringLiteral("L'archivio azienda ") + target +
+               QStringLiteral(" è in lavorazione su un'altra postazione, riprovare più tardi."));
+        return false;
+    }
     clsMurvex murvex;
     const QString archivioPrima = mrc::ArchivioAzienda, passwordPrima = mrc::PasswordDatabase;
     auto ripristina = [&] {
@@ -669,6 +677,13 @@ void frmGestioneAziende::DuplicaAziendaJet() {
     const Parametri p = Leggi(FileParametri(sorgente));
     const QString cartella = Percorso(p.cartella);
     const QString origine = Database(cartella, sorgente), target = Database(cartella, nuovo);
+    // Held to the end: a second duplication under the same code waits, then finds the file.
+    const murvex::BloccoAzienda blocco(target);
+    if (!blocco.Preso()) {
+        avvisa(QStringLiteral("L'archivio azienda ") + target +
+               QStringLiteral(" è in lavorazione su un'altra postazione, riprovare più tardi."));
+        return;
+    }
     if (!mcr::EsisteFile(origine)) {
         avvisa(QStringLiteral("File di archivio ") + origine + QStringLiteral(" non trovato, impossibile continuare."));
         return;

@@ -146,7 +146,7 @@ void frmManutenzioneArchivi::compatta() {
             } else {
                 // The safety copy through the engine: the pages of the log come with it.
                 const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
-                if (!murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, bak)) {
+                if (!murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, bak, true)) {
                     ui().SetHourglass(false);
                     MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, QStringLiteral("Copia archivi di sicurezza"));
                 } else {

@@ -8,6 +8,7 @@
 #include "frmAccesso.h"
 #include "frmMain.h"
 #include "jetmaint/clsMurvex.h"
+#include "jetmaint/modMurvex.h"
 #include "setup/clsParametriAzienda.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
@@ -40,6 +41,11 @@ bool accediEImposta() {
                                              Decimali_importi, CodiceValuta_LIRE, CodiceValuta_EURO,
                                              Cambio_fisso_LIRE_EURO, Decimali_Cambi, Decimali_quantita,
                                              Decimali_prezzi_valuta_conto);
+    // Never on the defaults of parameters that could not be read: the error was said.
+    if (objParametriAzienda->ErroreParametriGlobali) {
+        TerminaProgramma();
+        return false;
+    }
     if (frmMain* m = frmMain::instance()) m->Set_Layout_Autorizzazioni_Utente();
     return true;
 }
@@ -70,7 +76,20 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
         TerminaProgramma();
         return false;
     }
-    if (!objDB->ConnettiDatabaseJet(Variant(fileDatabase), Variant(passwordDB))) return false;
+    {
+        // Not while another workstation aligns or makes the file: the file opened is
+        // the one in place, and the connection holds it from its first read on.
+        const murvex::BloccoAzienda blocco(fileDatabase);
+        if (!blocco.Preso()) {
+            Beep();
+            MsgBox(QStringLiteral("Archivio ") + fileDatabase +
+                       QStringLiteral(" in lavorazione su un'altra postazione (riallineamento o creazione), riprovare "
+                                      "più tardi."),
+                   vbExclamation, titolo);
+            return false;
+        }
+        if (!objDB->ConnettiDatabaseJet(Variant(fileDatabase), Variant(passwordDB))) return false;
+    }
     return accediEImposta();
 }
 

@@ -30,7 +30,7 @@ QString Esegui(CorpoPostazione corpo, const db::ConnectionPtr& cn, const QString
         return corpo(cn, argomenti);
     } catch (const std::exception& e) {
         try {
-            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+            if (cn && cn->TransactionLevel() > 0) cn->RollbackTrans();
         } catch (...) {
         }
         return QStringLiteral("errore: ") + QString::fromUtf8(e.what());
@@ -80,10 +80,14 @@ int EseguiPostazioneRichiesta(int argc, char** argv) {
         if (!r.isEmpty()) ui.answer(MsgBoxResult(r.toInt()));
     QString esito;
     try {
-        const db::ConnectionPtr cn = db::Connection::OpenFile(file);
-        cn->SetBusyTimeout(30000);
+        // Without a file the body gets no connection (it works on files itself).
+        db::ConnectionPtr cn;
+        if (!file.isEmpty()) {
+            cn = db::Connection::OpenFile(file);
+            cn->SetBusyTimeout(30000);
+        }
         esito = Esegui(corpo, cn, argomenti);
-        cn->Close();
+        if (cn) cn->Close();
     } catch (const std::exception& e) {
         esito = QStringLiteral("errore: ") + QString::fromUtf8(e.what());
     }
@@ -99,15 +103,7 @@ SecondaPostazione::SecondaPostazione(const DbTestBase& test, const char* nome, c
                                      ScriptedUserInterface* ui, const std::vector<int>& risposte)
     : m_ui(ui) {
     if (test.kind() == db::Kind::SQLite) {
-        m_processo = std::make_unique<QProcess>();
-        m_processo->setProcessChannelMode(QProcess::MergedChannels);
-        QStringList a{QLatin1String(kOpzione) + QString::fromUtf8(nome), QLatin1String(kFile) + test.databaseName()};
-        QStringList r;
-        for (int x : risposte) r << QString::number(x);
-        if (!r.isEmpty()) a << QLatin1String(kRisposte) + r.join(u',');
-        a += argomenti;
-        m_processo->start(QCoreApplication::applicationFilePath(), a);
-        m_processo->waitForStarted(10000);
+        AvviaProcesso(test.databaseName(), nome, argomenti, risposte, {});
         return;
     }
     const CorpoPostazione corpo = Corpi().value(QString::fromUtf8(nome));
@@ -121,6 +117,29 @@ SecondaPostazione::SecondaPostazione(const DbTestBase& test, const char* nome, c
         m_esito = corpo ? Esegui(corpo, m_cn, argomenti) : QStringLiteral("errore: corpo sconosciuto");
         m_finito = true;
     });
+}
+
+SecondaPostazione::SecondaPostazione(const QString& fileDatabase, const char* nome, const QStringList& argomenti,
+                                     const std::vector<int>& risposte, const QStringList& env) {
+    AvviaProcesso(fileDatabase, nome, argomenti, risposte, env);
+}
+
+void SecondaPostazione::AvviaProcesso(const QString& fileDatabase, const char* nome, const QStringList& argomenti,
+                                      const std::vector<int>& risposte, const QStringList& env) {
+    m_processo = std::make_unique<QProcess>();
+    m_processo->setProcessChannelMode(QProcess::MergedChannels);
+    if (!env.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : env) e.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        m_processo->setProcessEnvironment(e);
+    }
+    QStringList a{QLatin1String(kOpzione) + QString::fromUtf8(nome), QLatin1String(kFile) + fileDatabase};
+    QStringList r;
+    for (int x : risposte) r << QString::number(x);
+    if (!r.isEmpty()) a << QLatin1String(kRisposte) + r.join(u',');
+    a += argomenti;
+    m_processo->start(QCoreApplication::applicationFilePath(), a);
+    m_processo->waitForStarted(10000);
 }
 
 SecondaPostazione::~SecondaPostazione() {

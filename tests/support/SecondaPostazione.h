@@ -44,6 +44,10 @@ public:
     // risposte: the answers to the body's message boxes, in order (then the default button).
     SecondaPostazione(const DbTestBase& test, const char* nome, const QStringList& argomenti = {},
                       ScriptedUserInterface* ui = nullptr, const std::vector<int>& risposte = {});
+    // A second process on the database file (none when empty: the body gets no
+    // connection), for tests outside DbTest; env: variables set for it ("NAME=value").
+    SecondaPostazione(const QString& fileDatabase, const char* nome, const QStringList& argomenti = {},
+                      const std::vector<int>& risposte = {}, const QStringList& env = {});
     ~SecondaPostazione();
     SecondaPostazione(const SecondaPostazione&) = delete;
     SecondaPostazione& operator=(const SecondaPostazione&) = delete;
@@ -57,6 +61,8 @@ public:
 
 private:
     void Raccogli();
+    void AvviaProcesso(const QString& fileDatabase, const char* nome, const QStringList& argomenti,
+                       const std::vector<int>& risposte, const QStringList& env);
 
     std::unique_ptr<QProcess> m_processo;
     std::thread m_thread;

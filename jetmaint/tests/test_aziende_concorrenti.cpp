@@ -1,0 +1,150 @@
+// A company file among several workstations: the lock file beside it excludes a
+// second process, a copy never replaces a file that exists and leaves no killed
+// copy's remains behind, and a file aligned by one workstation is not aligned again
+// by the next one that opens it (the one that did keeps its writes).
+#include "db/Connection.h"
+#include "jetmaint/clsMurvex.h"
+#include "jetmaint/modMurvex.h"
+#include "SecondaPostazione.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ravo;
+using ravo::test::SecondaPostazione;
+
+namespace {
+
+// A company file: a table of rows and the municipalities an opening checks.
+void NuovoArchivio(const QString& path, const char* colonne) {
+    db::ConnectionPtr cn = db::Connection::CreateFile(path);
+    cn->Execute(QStringLiteral("CREATE TABLE \"Righe\" (%1)").arg(QLatin1String(colonne)));
+    cn->Execute(QStringLiteral("CREATE TABLE \"Localita\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Codice\" TEXT, "
+                               "\"Localita\" TEXT, \"Provincia\" TEXT, \"CAP\" TEXT, \"ISTAT\" TEXT)"));
+    cn->Close();
+}
+
+qint64 Inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+}
+
+// Takes the company's lock with a short wait: "preso" or "occupato".
+RAVO_SECONDA_POSTAZIONE(PrendiBlocco) {
+    const murvex::BloccoAzienda b(argomenti.value(0), 300);
+    return b.Preso() ? QStringLiteral("preso") : QStringLiteral("occupato");
+}
+
+// A workstation of its own program folder opening the company: the version check,
+// then a row written. The messages it showed come back to the test.
+RAVO_SECONDA_POSTAZIONE(ApreAzienda) {
+    clsMurvex m;
+    const qint16 esito = m.VerificaVersioneArchivi(nullptr, argomenti.value(0), argomenti.value(1), QString());
+    db::ConnectionPtr c = db::Connection::OpenFile(argomenti.value(1));
+    c->Execute(QStringLiteral("INSERT INTO \"Righe\" (\"Testo\") VALUES ('seconda')"));
+    c->Close();
+    return QString::number(esito);
+}
+
+TEST(AziendeConcorrenti, IlBloccoEscludeUnAltroProcesso) {
+    QTemporaryDir dir;
+    const QString azienda = dir.filePath(QStringLiteral("XYZ.MDB"));
+    {
+        const murvex::BloccoAzienda a(azienda);
+        ASSERT_TRUE(a.Preso());
+        const murvex::BloccoAzienda annidato(azienda, 0);
+        EXPECT_TRUE(annidato.Preso()) << "a nested step of the same process shares it";
+        SecondaPostazione b(QString(), "PrendiBlocco", {azienda});
+        EXPECT_EQ(b.Esito(), "occupato");
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".XYZ.MDB.lock")))) << "removed as it is let go";
+    SecondaPostazione b(QString(), "PrendiBlocco", {azienda});
+    EXPECT_EQ(b.Esito(), "preso");
+}
+
+TEST(AziendeConcorrenti, LaCopiaNonSostituisceEPulisce) {
+    QTemporaryDir dir;
+    const QString sorgente = dir.filePath(QStringLiteral("A.MDB")), target = dir.filePath(QStringLiteral("B.MDB"));
+    NuovoArchivio(sorgente, "\"Testo\" TEXT");
+    NuovoArchivio(target, "\"Altro\" TEXT");
+    const qint64 prima = Inode(target);
+    // A killed copy's remains, and one a running copy still holds.
+    const QString residuo = dir.filePath(QStringLiteral(".B.MDB.1111.tmp")), inCorso = dir.filePath(QStringLiteral(".B.MDB.2222.tmp"));
+    for (const QString& f : {residuo, inCorso}) {
+        QFile x(f);
+        ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+        x.write(QByteArray(4096, 'x'));
+    }
+    const int tenuto = ::open(QFile::encodeName(inCorso).constData(), O_RDWR);
+    ASSERT_GE(tenuto, 0);
+    ASSERT_EQ(::flock(tenuto, LOCK_EX), 0);
+
+    EXPECT_FALSE(murvex::CopiaArchivio(sorgente, QString(), target)) << "the target exists";
+    EXPECT_EQ(Inode(target), prima);
+    db::ConnectionPtr cn = db::Connection::OpenFile(target);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%Altro%'")).toLong(), 1);
+    cn->Close();
+    EXPECT_FALSE(QFileInfo::exists(residuo));
+    EXPECT_TRUE(QFileInfo::exists(inCorso));
+    ::close(tenuto);
+
+    const QString nuovo = dir.filePath(QStringLiteral("C.MDB"));
+    ASSERT_TRUE(murvex::CopiaArchivio(sorgente, QString(), nuovo));
+    cn = db::Connection::OpenFile(nuovo);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    cn->Close();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".C.MDB*")}, QDir::Files | QDir::Hidden), QStringList{});
+
+    EXPECT_TRUE(murvex::RinominaSenzaSostituire(inCorso, dir.filePath(QStringLiteral("D.tmp"))));
+    EXPECT_FALSE(murvex::RinominaSenzaSostituire(dir.filePath(QStringLiteral("D.tmp")), nuovo));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("D.tmp"))));
+}
+
+// The first workstation aligns the file to the newer prototype and keeps it open
+// with a write of its own; the second, with its own program folder, finds the file
+// aligned to that prototype: no question, no copy put in its place.
+TEST(AziendeConcorrenti, UnAllineamentoPerVersioneDelPrototipo) {
+    QTemporaryDir prima, seconda, archivi;
+    const QString azienda = archivi.filePath(QStringLiteral("XYZ.MDB"));
+    const QString prototipo = prima.filePath(QStringLiteral("Ravo.mdb"));
+    NuovoArchivio(azienda, "\"Testo\" TEXT");
+    NuovoArchivio(prototipo, "\"Testo\" TEXT, \"Nuova\" TEXT");
+    // The second workstation's prototype: the same content under another date.
+    const QString prototipo2 = seconda.filePath(QStringLiteral("Ravo.mdb"));
+    ASSERT_TRUE(QFile::copy(prototipo, prototipo2));
+
+    ScriptedUserInterface ui;
+    qputenv("RAVO_HOME", prima.path().toUtf8());
+    clsMurvex m;
+    ui.answer(vbYes);   // align
+    ui.answer(vbNo);    // no report
+    EXPECT_EQ(m.VerificaVersioneArchivi(nullptr, prototipo, azienda, QString()), -1);
+    qunsetenv("RAVO_HOME");
+    QStringList domande;
+    for (const auto& x : ui.messages) domande << x.prompt;
+    ASSERT_GE(domande.size(), 2) << domande.join('|').toStdString();
+    EXPECT_TRUE(domande[0].startsWith("Gli archivi dell'azienda non solo allineati")) << domande[0].toStdString();
+    const qint64 allineato = Inode(azienda);
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    cn->Execute(QStringLiteral("INSERT INTO \"Righe\" (\"Testo\", \"Nuova\") VALUES ('prima', 'x')"));
+
+    SecondaPostazione b(QString(), "ApreAzienda", {prototipo2, azienda}, {vbYes, vbNo},
+                        {QStringLiteral("RAVO_HOME=") + seconda.path()});
+    EXPECT_EQ(b.Esito(), "-1");
+    EXPECT_EQ(b.Messaggi(), QStringList{}) << "no question, no alignment";
+    EXPECT_EQ(Inode(azienda), allineato);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT group_concat(\"Testo\", ',') FROM (SELECT \"Testo\" FROM \"Righe\" "
+                                        "ORDER BY 1)")).toString(),
+              "prima,seconda");
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    cn->Close();
+}
+
+} // namespace
