@@ -5,6 +5,7 @@
 #include "inputs/GroupBox.h"
 #include "journal/clsPrimaNota.h"
 #include "maintenance/clsRicosContabile.h"
+#include "db/DbError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QLabel>
@@ -47,6 +48,10 @@ void frmRicostruzioneContabile::Elabora() {
         try {
             // Zeroing and replay stand or fall together: a failure leaves the former balances.
             InTransazione([&] {
+                // The journal's counters' row first, as every posting takes it: a posting
+                // on another workstation ends before the rebuild, or waits for it, and
+                // neither holds a balance the other needs.
+                objPrimaNota->BloccaProgressiviPrimaNota();
                 MsgBar(QStringLiteral("Azzeramento saldi contabili clienti/fornitori"), 0);
                 objRicosContabile->AzzeraSaldiClientiFornitori();
                 MsgBar(QStringLiteral("Azzeramento saldi contabili piano dei conti"), 0);
@@ -56,9 +61,17 @@ void frmRicostruzioneContabile::Elabora() {
                                                                             mrc::HandleFinestra(this));
                 return true;
             });
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // Rolled back: the former balances stand.
             MsgBar(QString(), 0);
-            throw;
+            Beep();
+            const auto* d = dynamic_cast<const db::DbError*>(&e);
+            MsgBox(QStringLiteral("Ricostruzione saldi contabili non eseguita, i saldi sono rimasti invariati: ") +
+                       (d && d->Number() == db::dberr::FileLocked
+                            ? QStringLiteral("archivi bloccati da un'altra postazione, riprovare più tardi.")
+                            : QString::fromUtf8(e.what())),
+                   vbExclamation, windowTitle());
+            return;
         }
     }
     avvisi.Mostra();

@@ -3,6 +3,7 @@
 #include "SetupUtil.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
+#include "db/DbError.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
@@ -275,7 +276,8 @@ bool clsParametriAzienda::GetParametriGlobali(QString& Valuta_di_conto, QString&
                              QStringLiteral("06"), 2, 5, 3, 5, 1936.27};
     Valori v = nessunaRiga;
     bool esito = false;
-    try {
+    ErroreParametriGlobali = false;
+    for (int tentativo = 1;; ++tentativo) try {
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT [Valuta di conto], [Simbolo valuta conto], [Descrizione valuta conto], "
                                "[Decimali importi], [Codice valuta LIRE], [Codice valuta EURO], "
@@ -297,13 +299,19 @@ bool clsParametriAzienda::GetParametriGlobali(QString& Valuta_di_conto, QString&
             esito = true;
         }
         rs.Close();
-    } catch (const std::exception&) {
+        break;
+    } catch (const std::exception& e) {
+        // Another workstation's exclusive work on the company: waited for again.
+        const auto* d = dynamic_cast<const db::DbError*>(&e);
+        if (d && d->Number() == db::dberr::FileLocked && tentativo < 3) continue;
         modComuniRavo::MousePointerDefault();
         v = nessunaRiga;
         esito = false;
+        ErroreParametriGlobali = true;
         Beep();
         MsgBox(QStringLiteral("Errore non previsto in fase di lettura parametri globali."), vbCritical + vbOKOnly,
                QStringLiteral("Caricamento parametri globali."));
+        break;
     }
     Valuta_di_conto = v.valuta;
     Simbolo_valuta_conto = v.simbolo;

@@ -86,7 +86,10 @@ public:
     bool GetParametriIva(ParametriIva& out);
     bool GetParametriLibroGiornale(Variant& NumPagineAutoLibGior);
     // Fills the run-time parameters; with no row, the euro defaults and false. Any
-    // failure is reported to the user and leaves the euro defaults in the outputs.
+    // failure is reported to the user and leaves the euro defaults in the outputs;
+    // ErroreParametriGlobali then says so, for the caller not to go on with them. A
+    // table held by another workstation is waited for twice more before that.
+    bool ErroreParametriGlobali = false;
     bool GetParametriGlobali(QString& Valuta_di_conto, QString& Simbolo_valuta_conto,
                              QString& Descrizione_valuta_conto, qint16& Decimali_importi,
                              QString& CodiceValuta_LIRE, QString& CodiceValuta_EURO, double& Cambio_fisso_LIRE_EURO,

@@ -5,6 +5,8 @@
 #include "core/clsDB.h"
 #include "core/modFWRavo.h"
 #include "runtime/RuntimeError.h"
+#include <chrono>
+#include <thread>
 
 using namespace ravo;
 using ravo::test::SetupDb;
@@ -99,6 +101,39 @@ TEST_P(Parametri, GlobalsWithoutRowNullColumnsOrTable) {
     EXPECT_EQ(g.valuta, "1");
     EXPECT_EQ(g.decImporti, 2);
     EXPECT_EQ(g.decPrezzi, 5);
+}
+
+// Another workstation holding the company table exclusively (the server kind's
+// lock; the file kind's readers are never held by a writer): a short hold is
+// waited for, a long one is an error the caller sees, never silent defaults.
+TEST_P(Parametri, GlobalsWhileAnotherHoldsTheTable) {
+    Imposta("Tabella Azienda", "[Decimali importi]=3");
+    db::ConnectionPtr altra = openAgain();
+    altra->BeginTrans();
+    if (isPostgres()) altra->Execute("LOCK TABLE [Tabella Azienda] IN ACCESS EXCLUSIVE MODE");
+    else altra->Execute("UPDATE [Tabella Azienda] SET [Decimali importi] = 4");
+    cn->SetBusyTimeout(300);
+    Globali g;
+    g.leggi(p);
+    EXPECT_EQ(g.esito, !isPostgres());
+    EXPECT_EQ(p.ErroreParametriGlobali, isPostgres());
+    EXPECT_EQ(ui.messages.size(), isPostgres() ? 1u : 0u);
+    if (!isPostgres()) EXPECT_EQ(g.decImporti, 3) << "the committed row";
+    ui.messages.clear();
+
+    // Let go within the waits: read, no message.
+    std::thread t([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        altra->RollbackTrans();
+    });
+    g = Globali();
+    g.leggi(p);
+    t.join();
+    EXPECT_TRUE(g.esito);
+    EXPECT_FALSE(p.ErroreParametriGlobali);
+    EXPECT_EQ(g.decImporti, 3);
+    EXPECT_TRUE(ui.messages.empty());
+    altra->Close();
 }
 
 TEST_P(Parametri, ConnectionLoaderIsRegistered) {
