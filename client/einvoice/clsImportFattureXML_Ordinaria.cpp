@@ -113,6 +113,8 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
     LettoreImporti Importo(d);
     const Importo8 totaleDocumento =
         Importo(v(documento + QStringLiteral("ImportoTotaleDocumento")), "ImportoTotaleDocumento");
+    d.totalePresente = doc.Singolo(documento + QStringLiteral("ImportoTotaleDocumento")) != nullptr;
+    d.arrotondamentoDocumento = Importo(v(documento + QStringLiteral("Arrotondamento")), "Arrotondamento");
 
     Importo8 totaleRitenute = 0, totaleCassa = 0;
     for (auto n : doc.Lista(documento + QStringLiteral("DatiRitenuta")))
@@ -161,6 +163,7 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
             else if (nome == QLatin1String("Arrotondamento")) r.arrotondamento = Importo(t, "Arrotondamento");
             else if (nome == QLatin1String("ImponibileImporto")) r.imponibile = Importo(t, "ImponibileImporto");
             else if (nome == QLatin1String("Imposta")) r.imposta = Importo(t, "Imposta");
+            else if (nome == QLatin1String("EsigibilitaIVA")) r.esigibilita = t;
         }
         riepiloghi.push_back(r);
     }
@@ -310,6 +313,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1: %2.").arg(d.numero, d.erroreImporti));
         return false;
     }
+    if (const QString rifiuto = TipoDocumentoNonImportabile(d.tipoDocumento, d.numero, false); !rifiuto.isEmpty()) {
+        log.Riga(rifiuto);
+        return false;
+    }
     for (const QString& a : d.avvisi) log.Riga(a);
     const QString& idPaese = d.idPaese;
     const QString& idCodice = d.idCodice;
@@ -356,9 +363,13 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                     "impossibile proseguire.")
                          .arg(vb::AsText(Variant(r.aliquota))));
             senzaCodice = true;
+        } else if (!CodiceSplitPayment(r, numero, log)) {
+            senzaCodice = true;
         }
     }
     if (senzaCodice) return false;
+    const QString contoSplit = ContoSplitPayment(riepiloghi, numero, log);
+    if (contoSplit.isNull()) return false;
 
     // 5, 12. Number and series.
     QString parteNumero, parteSerie;
@@ -499,14 +510,18 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         else it->second += l.importo;
     }
 
-    // Amounts of the rows, each rounded once.
+    // Amounts of the rows, each rounded once. The document's own rounding joins the
+    // summaries' on the rounding row, so the supplier row is the document total.
     const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
-    Importo8 documento8 = 0, arrotondamenti8 = 0;
+    Importo8 documento8 = d.arrotondamentoDocumento, arrotondamenti8 = d.arrotondamentoDocumento;
+    Currency ivaSplit;   // VAT the buyer pays to the Treasury: never owed to the supplier
     for (const RiepilogoLetto& r : riepiloghi) {
         documento8 += r.imponibile + r.imposta;
         arrotondamenti8 += r.arrotondamento;
+        if (r.esigibilita == QLatin1String("S")) ivaSplit += Arrotonda(r.imposta, decimali);
     }
     const Currency importoDocumento = Arrotonda(documento8, decimali);
+    const Currency importoFornitore = importoDocumento - ivaSplit;
     std::vector<Currency> costi;
     for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
     const Currency cassa = Arrotonda(totaleCassa, decimali);
@@ -516,23 +531,20 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     Currency avere = cassa + accessori + arrotondamenti;
     for (const Currency& c : costi) avere += c;
     for (const RiepilogoLetto& r : riepiloghi) avere += Arrotonda(r.imposta, decimali);
-    const Currency differenza = importoDocumento - avere;
     QStringList righeDopo;
-    if (!differenza.isZero()) {
-        const Currency tolleranza = Currency::fromRaw(qint64(std::max<size_t>(costi.size(), 1)) * 100);
-        const Currency assoluta = differenza.raw() < 0 ? -differenza : differenza;
-        if (assoluta.raw() <= tolleranza.raw()) {
-            arrotondamenti += differenza;
-            righeDopo << QStringLiteral("- Per la fattura n. %1%2 la differenza di arrotondamento di %3 è stata registrata "
-                                        "sul sottoconto degli arrotondamenti.")
-                             .arg(nFattura, suffisso, Testo(differenza));
-        } else {
-            righeDopo << QStringLiteral("- Attenzione la registrazione della fattura n. %1%2 presenta una differenza di "
-                                        "%3 tra dare e avere, verificarla.")
-                             .arg(nFattura, suffisso, Testo(differenza));
-        }
-    }
-    const Currency totaleScadenze = Arrotonda(totaleDocumento - totaleRitenute, decimali);
+    // Lines that disagree with the summaries: the registration still balances, on
+    // the rounding row, and the supplier keeps the summaries' total.
+    if (const QString riga = Quadratura(importoDocumento - avere, arrotondamenti, costi.size(), nFattura + suffisso);
+        !riga.isEmpty())
+        righeDopo << riga;
+    if (d.totalePresente)
+        if (const QString riga = ConfrontoTotale(Arrotonda(totaleDocumento, decimali), importoDocumento,
+                                                 nFattura + suffisso);
+            !riga.isEmpty())
+            righeDopo << riga;
+    // The document amount of the due dates: the total the supplier row posts, before
+    // the withholding moves part of it to the Treasury (the instalments carry the net).
+    const Currency totaleScadenze = importoFornitore;
     std::vector<DettaglioPagamentoFE> dettagli;
     if (d.semplificata) {
         // No payment block: the instalments of the supplier's payment terms, computed
@@ -542,7 +554,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         const Variant F(QStringLiteral("F")), codice(codiceFornitore);
         const Variant zero{Currency()};
         if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
-                                          Variant(serie), Variant(Arrotonda(totaleDocumento, decimali)), zero, zero, zero,
+                                          Variant(serie), Variant(importoFornitore), zero, zero, zero,
                                           zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
                                           s.objClientiFornitori->GetPagamentoCliFor(F, codice), Variant(QString()),
                                           Variant(QString()))) {
@@ -631,7 +643,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
                                                            true);
             };
-            RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoDocumento);
+            RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoFornitore);
             salva(r);
             for (size_t g = 0; g < gruppi.size(); ++g) {
                 r = scrivi(latoCosti, gruppi[g].first, false, ragioneSociale, costi[g]);
@@ -653,6 +665,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 r = scrivi(latoCosti, sottocontoFornitore, true, ragioneSociale, ritenute);
                 salva(r);
                 r = scrivi(latoFornitore, s.avar_ErarioContoRitenute, false, ragioneSociale, ritenute);
+                salva(r);
+            }
+            if (!ivaSplit.isZero()) {
+                r = scrivi(latoFornitore, contoSplit, false, QStringLiteral("IVA split payment"), ivaSplit);
                 salva(r);
             }
             riga = 0;
