@@ -110,6 +110,15 @@ protected:
         f.numero = QString::fromLatin1(numero);
         return f;
     }
+    // One line and one summary of nature N6.7 of 100.00.
+    static FatturaDiProva FatturaReverseCharge(const char* data, const char* numero) {
+        FatturaDiProva f = Fattura(data, numero);
+        f.linee[0].aliquota = f.riepiloghi[0].aliquota = QStringLiteral("0.00");
+        f.linee[0].natura = f.riepiloghi[0].natura = QStringLiteral("N6.7");
+        f.riepiloghi[0].imposta = QStringLiteral("0.00");
+        f.totale = QStringLiteral("100.00");
+        return f;
+    }
     QStringList Log() {
         for (const QString& p : aperti)
             if (QFileInfo(p).fileName().startsWith(QLatin1String("ImportFatturaXML_PrimaNota"))) {
@@ -815,15 +824,7 @@ TEST_P(ImportEsecuzione, DallaPrimaNota) {
 // signed invoice does not.
 TEST_P(ImportEsecuzione, FirmatoReverseChargeSenzaDefault) {
     Scelta(kPrefisso + "sottoconto clienti", "");
-    FatturaDiProva rc = Fattura("2024-03-02", "FTRC1");
-    rc.linee = {LineaFE{}};
-    rc.linee[0].aliquota = QStringLiteral("0.00");
-    rc.linee[0].natura = QStringLiteral("N6.7");
-    rc.riepiloghi = {RiepilogoFE{}};
-    rc.riepiloghi[0].aliquota = QStringLiteral("0.00");
-    rc.riepiloghi[0].natura = QStringLiteral("N6.7");
-    rc.riepiloghi[0].imposta = QStringLiteral("0.00");
-    rc.totale = QStringLiteral("100.00");
+    const FatturaDiProva rc = FatturaReverseCharge("2024-03-02", "FTRC1");
     const QString firmato = Scrivi(QStringLiteral("RC.xml.p7m"), Firma(rc.Xml()));
     apri();
     w->txtNomeFile->setText(firmato);
@@ -850,36 +851,27 @@ TEST_P(ImportEsecuzione, FirmatoReverseChargeSenzaDefault) {
 // with both kinds the ordinary one imports while the other is logged and left.
 TEST_P(ImportEsecuzione, CartellaReverseChargeSenzaDefault) {
     Scelta(kPrefisso + "sottoconto clienti", "");
+    const auto corri = [&] {
+        aperti.clear();
+        apri();
+        w->tabStandard->setCurrentIndex(1);
+        w->txtCartella->setText(sorgente);
+        w->Elabora();
+        QApplication::processEvents();
+        EXPECT_EQ(Messaggi().filter(QStringLiteral("reverse charge")), QStringList());
+        EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+    };
     Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FTA1").Xml());
-    apri();
-    w->tabStandard->setCurrentIndex(1);
-    w->txtCartella->setText(sorgente);
-    w->Elabora();
-    QApplication::processEvents();
-    EXPECT_EQ(Messaggi().filter(QStringLiteral("reverse charge")), QStringList());
-    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+    corri();
     EXPECT_TRUE(w->risultatoImport);
     EXPECT_EQ(UltimaRegistrazione(), 1);
     w.reset();
 
-    FatturaDiProva rc = Fattura("2024-03-04", "FTRC1");
-    rc.linee[0].aliquota = QStringLiteral("0.00");
-    rc.linee[0].natura = QStringLiteral("N6.7");
-    rc.riepiloghi[0].aliquota = QStringLiteral("0.00");
-    rc.riepiloghi[0].natura = QStringLiteral("N6.7");
-    rc.riepiloghi[0].imposta = QStringLiteral("0.00");
-    rc.totale = QStringLiteral("100.00");
+    const FatturaDiProva rc = FatturaReverseCharge("2024-03-04", "FTRC1");
     ASSERT_EQ(ErroriSchema(rc.Xml(), false), "");
     Scrivi(QStringLiteral("R.xml"), rc.Xml());
     Scrivi(QStringLiteral("O.xml"), Fattura("2024-03-05", "FTO1").Xml());
-    aperti.clear();
-    apri();
-    w->tabStandard->setCurrentIndex(1);
-    w->txtCartella->setText(sorgente);
-    w->Elabora();
-    QApplication::processEvents();
-    EXPECT_EQ(Messaggi().filter(QStringLiteral("reverse charge")), QStringList());
-    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+    corri();
     const QStringList log = Log();
     const qsizetype r = log.indexOf(QStringLiteral("File: R.xml"));
     ASSERT_GE(r, 0) << log.join("\n").toStdString();
