@@ -3,6 +3,7 @@
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
+#include "registry/Anagrafica.h"
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsCodiciIva.h"
 #include "registry/clsNazioni.h"
@@ -104,8 +105,9 @@ QString FileDatiFatture::GetCodiceNaturaIva(const QString& codiceIva) {
     return clsDatiFatture::CodiceNatura(iva.GetNaturaIVAFatturaPA(codice)).value_or(QString());
 }
 
-bool FileDatiFatture::ValidaTramiteXSD(QStringList& log, qint32& numeroErroriRiscontrati, const QByteArray& documento) {
-    const std::vector<ErroreSchema> errori = ElencoErroriSchema(SchemaUfficiale::DatiFattura, documento);
+namespace {
+// The log's records of the schema's errors; false when there are any.
+bool RegistraErroriXSD(QStringList& log, qint32& numeroErroriRiscontrati, const std::vector<ErroreSchema>& errori) {
     if (errori.empty()) return true;
     log << QString() << QString() << QString() << kRiga
         << Ora() + QStringLiteral(" - ERRORI RISCONTRATI DURANTE LA FASE DI VERIFICA OFFLINE DEL FILE 'FATTURA "
@@ -117,6 +119,11 @@ bool FileDatiFatture::ValidaTramiteXSD(QStringList& log, qint32& numeroErroriRis
         ++numeroErroriRiscontrati;
     }
     return false;
+}
+} // namespace
+
+bool FileDatiFatture::ValidaTramiteXSD(QStringList& log, qint32& numeroErroriRiscontrati, const QByteArray& documento) {
+    return RegistraErroriXSD(log, numeroErroriRiscontrati, ElencoErroriSchema(SchemaUfficiale::DatiFattura, documento));
 }
 
 qint32 FileDatiFatture::ProgressivoMemorizzato() {
@@ -238,10 +245,74 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                      Variant(QString::number(ultimo))});
     };
 
+    // The rows of the side's documents, read in one pass.
+    struct RigaDoc {
+        Currency imponibile, imposta, aliquota;
+        Variant natura;
+        bool split;
+    };
+    QHash<QString, std::vector<RigaDoc>> righeDi;
+    if (dte || dtr) {
+        db::Recordset rs;
+        dati.LocalizzaDatiFattureRigheCliFor(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
+        const auto importo = [](const Variant& v) {
+            return v.isNull() || v.isEmpty() ? Currency() : mcr::ConvertiInCurrency(v);
+        };
+        for (; !rs.Eof(); rs.MoveNext())
+            righeDi[vb::AsText(rs.Fields(0).Value()).trimmed()].push_back(
+                {importo(rs.Fields(4).Value()), importo(rs.Fields(5).Value()), importo(rs.Fields(3).Value()),
+                 rs.Fields(6).Value(), vb::AsText(rs.Fields(9).Value()) == QLatin1String("S")});
+    }
+
+    // The side's documents and their counterparts' registry data, read in one pass each.
+    struct Documento {
+        QString numeroRegistrazione, serie, esteso;
+        Variant numero, dataDocumento, dataRegistrazione;
+        int tipo;
+    };
+    QHash<QString, std::vector<Documento>> documentiDi;
+    struct Anagrafe {
+        QString ragSoc, ragSoc2, codFisc, pIva, indirizzo, cap, localita, provincia, nazione, flag, nome, cognome;
+    };
+    QHash<QString, Anagrafe> anagrafe;
+    if (dte || dtr) {
+        db::Recordset rs;
+        dati.LocalizzaDatiFattureTestateLato(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto campo = [&](const char* n) {
+                return mcr::GetValoreCampo(rs.Fields(QLatin1String(n)), Variant(QString()));
+            };
+            documentiDi[vb::AsText(rs.Fields("CodiceCliFor").Value())].push_back(
+                {vb::AsText(campo("NumeroRegistrazione")), vb::AsText(campo("SerieDocumento")),
+                 vb::AsText(campo("NumeroDocumentoEsteso")), campo("NumeroDocumento"),
+                 rs.Fields("DataDocumento").Value(), rs.Fields("DataRegistrazione").Value(),
+                 int(mcr::ConvertiInLong(campo("TipoDocumento")))});
+        }
+        rs.Close();
+        const QString archivio = dtr ? QStringLiteral("Anagrafica Fornitori") : QStringLiteral("Anagrafica Clienti");
+        rs.Open(QStringLiteral("SELECT a.* FROM [%1] a WHERE a.[Codice Cliente] IN (SELECT [CodiceCliFor] "
+                               "FROM [DatiFattureTestate] WHERE [Tipo] = 0 AND [Anno] = ? AND [Periodo] = ? "
+                               "AND [IndicatoreCliFor] = ?)")
+                    .arg(archivio),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                {Variant(clsDatiFatture::Intero(anno).value_or(-1)), Variant(qint32(r.periodo)), Variant(lato)});
+        const auto formattato = [&](const char* n) {
+            return vb::AsText(mcr::GetValoreCampoFormattato(rs.Fields(QString::fromUtf8(n)), QString()));
+        };
+        const auto testo = [&](const char* n, const QString& def = QString()) {
+            return registry::TestoCampo(rs, QString::fromUtf8(n), def);
+        };
+        for (; !rs.Eof(); rs.MoveNext())
+            anagrafe.insert(vb::AsText(rs.Fields("Codice Cliente").Value()).trimmed().toUpper(),
+                            {testo("Ragione Sociale"), testo("Ragione Sociale 2"), testo("Codice Fiscale"),
+                             testo("Partita Iva"), formattato("Indirizzo"), formattato("Cap"), formattato("Località"),
+                             formattato("Provincia"), vb::AsText(rs.Fields("Codice Nazione").Value()),
+                             testo("Persona Fisica", QStringLiteral("0")), testo("Nome"), testo("Cognome")});
+    }
+
     std::vector<QByteArray> documenti;
+    std::vector<std::vector<ErroreSchema>> erroriSchema;
     try {
-        clsClientiFornitori cf;
-        cf.cn = cn;
         clsNazioni naz;
         naz.cn = cn;
         QHash<QString, QString> iso;
@@ -254,6 +325,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         for (size_t parte = 0; parte < parti.size(); ++parte) {
             QByteArray out;
             Xml x(&out);
+            // The schema check reads the file while it is made.
+            VerificaSchema verifica(SchemaUfficiale::DatiFattura);
+            qsizetype passati = 0;
+            const auto passa = [&] {
+                verifica.Aggiungi(out.constData() + passati, out.size() - passati);
+                passati = out.size();
+            };
             x.w.setAutoFormatting(false);
             x.w.writeStartDocument(QStringLiteral("1.0"), true);
             x.apri("ns3:DatiFattura");
@@ -309,13 +387,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
 
                 const QString chi = dte ? QStringLiteral("DTE - Cliente: ") : QStringLiteral("DTR - Fornitore: ");
                 for (const Controparte& c : parti[parte]) {
-                    QString ragSoc, ragSoc2, codFisc, pIva, indirizzo, cap, localita, provincia, flag, nome, cognome,
-                        nascita, sesso, luogo, provNascita;
-                    cf.GetDatiAnagraficiCompletiCliFor(Variant(c.indicatore), Variant(c.codice), ragSoc, ragSoc2,
-                                                       codFisc, pIva, indirizzo, cap, localita, provincia);
-                    const QString isoCf = isoDi(vb::AsText(cf.GetNazioneCliFor(Variant(c.indicatore), Variant(c.codice))));
-                    cf.GetDatiPersonaFisicaCliFor(Variant(c.indicatore), Variant(c.codice), flag, nome, cognome,
-                                                  nascita, sesso, luogo, provNascita);
+                    // A counterpart without a registry row: empty values, not a natural person.
+                    const Anagrafe ag = anagrafe.value(c.codice.trimmed().toUpper(), Anagrafe{{}, {}, {}, {}, {}, {}, {}, {},
+                                                                                             {}, QStringLiteral("0"), {}, {}});
+                    const QString &ragSoc = ag.ragSoc, &ragSoc2 = ag.ragSoc2, &codFisc = ag.codFisc, &pIva = ag.pIva,
+                                  &indirizzo = ag.indirizzo, &cap = ag.cap, &localita = ag.localita,
+                                  &provincia = ag.provincia, &flag = ag.flag, &nome = ag.nome, &cognome = ag.cognome;
+                    const QString isoCf = isoDi(ag.nazione);
                     ++contatore;
                     if (barra) {
                         barra->MsgBar((dte ? QStringLiteral("Cliente n.") : QStringLiteral("Fornitore n.")) +
@@ -375,41 +453,32 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     }
                     x.chiudi();
 
-                    db::Recordset testate;
-                    dati.LocalizzaDatiFattureTestateCliFor(testate, anno, periodo, Variant(c.indicatore),
-                                                           Variant(c.codice), r.documentiRiepilogativi);
-                    for (; !testate.Eof(); testate.MoveNext()) {
-                        const auto campo = [&](const char* n) {
-                            return mcr::GetValoreCampo(testate.Fields(QLatin1String(n)), Variant(QString()));
-                        };
-                        const int tipoDoc = int(mcr::ConvertiInLong(campo("TipoDocumento")));
+                    static const std::vector<Documento> kNessuno;
+                    const auto docs = documentiDi.constFind(c.codice);
+                    for (const Documento& doc : docs == documentiDi.constEnd() ? kNessuno : docs.value()) {
+                        const int tipoDoc = doc.tipo;
                         const bool segno = tipoDoc == 1 || tipoDoc == 4;
-                        const QString serie = vb::AsText(campo("SerieDocumento"));
-                        const Variant numeroDoc = campo("NumeroDocumento");
+                        const QString& serie = doc.serie;
+                        const Variant& numeroDoc = doc.numero;
                         QString numero = vb::Format(Variant(mcr::ConvertiInLong(numeroDoc)), QStringLiteral("#####0"));
                         if (!serie.isEmpty()) numero += QLatin1Char('/') + serie;
-                        const QString esteso = vb::AsText(campo("NumeroDocumentoEsteso"));
+                        const QString& esteso = doc.esteso;
                         x.apri(dte ? "DatiFatturaBodyDTE" : "DatiFatturaBodyDTR");
                         x.apri("DatiGenerali");
                         static const char* const kTipi[8] = {"TD01", "TD04", "TD05", "TD07",
                                                              "TD08", "TD10", "TD11", "TD12"};
                         x.testo("TipoDocumento", tipoDoc >= 0 && tipoDoc < 8 ? QString::fromLatin1(kTipi[tipoDoc]) : QString());
-                        x.testo("Data", FormatDataDatiFatture(testate.Fields("DataDocumento").Value()));
+                        x.testo("Data", FormatDataDatiFatture(doc.dataDocumento));
                         x.testo("Numero", dtr && !esteso.isEmpty() ? esteso : numero);
-                        if (dtr) x.testo("DataRegistrazione", FormatDataDatiFatture(testate.Fields("DataRegistrazione").Value()));
+                        if (dtr) x.testo("DataRegistrazione", FormatDataDatiFatture(doc.dataRegistrazione));
                         x.chiudi();
-                        db::Recordset righe;
-                        dati.LocalizzaDatiFattureRighe(righe, anno, periodo, campo("NumeroRegistrazione"));
-                        for (; !righe.Eof(); righe.MoveNext()) {
-                            const auto importo = [&](const char* n) {
-                                const Variant v = righe.Fields(QLatin1String(n)).Value();
-                                const Currency c = v.isNull() || v.isEmpty() ? Currency() : mcr::ConvertiInCurrency(v);
-                                return segno ? -c : c;
-                            };
-                            const Currency imponibile = importo("Imponib"), imposta = importo("Imposta");
-                            const Variant aliquota = righe.Fields("Aliquota").Value();
-                            const Currency rate = aliquota.isNull() ? Currency() : mcr::ConvertiInCurrency(aliquota);
-                            const Variant posizione = righe.Fields("Natura operazione fattura PA").Value();
+                        const auto trovate = righeDi.constFind(doc.numeroRegistrazione);
+                        static const std::vector<RigaDoc> kNessuna;
+                        for (const RigaDoc& riga : trovate == righeDi.constEnd() ? kNessuna : trovate.value()) {
+                            const Currency imponibile = segno ? -riga.imponibile : riga.imponibile;
+                            const Currency imposta = segno ? -riga.imposta : riga.imposta;
+                            const Currency rate = riga.aliquota;
+                            const Variant& posizione = riga.natura;
                             const QString natura =
                                 posizione.isNull()
                                     ? QString()
@@ -441,14 +510,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                                                             "diverso da N6 e non è vuoto imponibile ed aliquota "
                                                             "devono essere uguali a zero"));
                             }
-                            x.testo("EsigibilitaIVA", vb::AsText(righe.Fields("EsigibilitaIVA").Value()) == QLatin1String("S")
-                                                          ? QStringLiteral("S")
-                                                          : QStringLiteral("I"));
+                            x.testo("EsigibilitaIVA", riga.split ? QStringLiteral("S") : QStringLiteral("I"));
                             x.chiudi();
                         }
                         x.chiudi();
                     }
                     x.chiudi();
+                    if (out.size() - passati > 256 * 1024) passa();
                 }
                 if (!r.idFileRettAnn.isEmpty()) {
                     x.apri("Rettifica");
@@ -464,6 +532,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
             }
             x.chiudi();
             x.w.writeEndDocument();
+            passa();
+            verifica.Fine();
+            erroriSchema.push_back(verifica.Elenco());
             documenti.push_back(out);
         }
     } catch (...) {
@@ -474,7 +545,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
 
     // Every file checked before any is kept.
     bool validi = true;
-    for (const QByteArray& d : documenti) validi = ValidaTramiteXSD(log, numeroLog, d) && validi;
+    for (const auto& e : erroriSchema) validi = RegistraErroriXSD(log, numeroLog, e) && validi;
     if (!validi) {
         restituisci();
         salvaLog();
