@@ -10,13 +10,13 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "telematics/SchemaUfficiale.h"
+#include "telematics/ScritturaXml.h"
 #include "telematics/clsDatiFatture.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 #include <vector>
 
 namespace ravo::client {
@@ -29,35 +29,7 @@ namespace {
 
 const QString kRiga(123, QLatin1Char('-'));
 
-// What XML 1.0 cannot carry is dropped (control characters, lone surrogates, U+FFFE/U+FFFF).
-QString Pulito(const QString& s) {
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            out += c;
-            out += s[++i];
-            continue;
-        }
-        const char16_t u = c.unicode();
-        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF) continue;
-        if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) continue;
-        out += c;
-    }
-    return out;
-}
-
 QString Tronca(const QString& s, int n) { return s.left(n); }
-
-class Xml {
-public:
-    explicit Xml(QByteArray* out) : w(out) {}
-    void apri(const char* nome) { w.writeStartElement(QLatin1String(nome)); }
-    void chiudi() { w.writeEndElement(); }
-    void testo(const char* nome, const QString& t) { w.writeTextElement(QLatin1String(nome), Pulito(t)); }
-    QXmlStreamWriter w;
-};
 
 struct Controparte {
     QString indicatore, codice, nome;
@@ -80,6 +52,21 @@ QString FileDatiFatture::FormatNumeri(const Variant& Numero, qint16 numeroDecima
     const bool numerico = !Numero.isNull() && !Numero.isEmpty() && vb::IsNumeric(Numero) &&
                           !(Numero.isString() && vb::Trim(Numero).isEmpty());
     if (!numerico) return dec == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(dec, QLatin1Char('0'));
+    if (Numero.type() == Variant::Type::Currency) {
+        // Exact: the ten-thousandths rounded once, halves away from zero.
+        const qint64 raw = Numero.toCurrency().raw();
+        if (dec <= 4) {
+            qint64 passo = 1;
+            for (int i = dec; i < 4; ++i) passo *= 10;
+            const qint64 q = (raw >= 0 ? raw + passo / 2 : raw - passo / 2) / passo;
+            qint64 scala = 1;
+            for (int i = 0; i < dec; ++i) scala *= 10;
+            const qint64 a = q < 0 ? -q : q;
+            QString t = (q < 0 ? QStringLiteral("-") : QString()) + QString::number(a / scala);
+            if (dec > 0) t += QLatin1Char('.') + QString::number(a % scala).rightJustified(dec, QLatin1Char('0'));
+            return t;
+        }
+    }
     const QString maschera =
         QStringLiteral("#################0") + (dec > 0 ? QStringLiteral(".") + QString(dec, QLatin1Char('0')) : QString());
     // Currency keeps an amount exact; Format rounds its halves away from zero.
@@ -324,7 +311,8 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         qint32 contatore = 0;
         for (size_t parte = 0; parte < parti.size(); ++parte) {
             QByteArray out;
-            Xml x(&out);
+            out.reserve(1 << 20);
+            ScritturaXml x(out, true);
             // The schema check reads the file while it is made.
             VerificaSchema verifica(SchemaUfficiale::DatiFattura);
             qsizetype passati = 0;
@@ -332,13 +320,10 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 verifica.Aggiungi(out.constData() + passati, out.size() - passati);
                 passati = out.size();
             };
-            x.w.setAutoFormatting(false);
-            x.w.writeStartDocument(QStringLiteral("1.0"), true);
-            x.apri("ns3:DatiFattura");
-            x.w.writeAttribute(QStringLiteral("xmlns:ns2"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#"));
-            x.w.writeAttribute(QStringLiteral("xmlns:ns3"),
-                               QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0"));
-            x.w.writeAttribute(QStringLiteral("versione"), QStringLiteral("DAT20"));
+            out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+            x.apri("ns3:DatiFattura", "xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\" "
+                                      "xmlns:ns3=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0\" "
+                                      "versione=\"DAT20\"");
             x.apri("DatiFatturaHeader");
             x.testo("ProgressivoInvio", FormatProgressivoInvio(Variant(primo + qint32(parte))));
             if (!r.codiceFiscaleDich.isEmpty()) {
@@ -531,7 +516,6 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 x.chiudi();
             }
             x.chiudi();
-            x.w.writeEndDocument();
             passa();
             verifica.Fine();
             erroriSchema.push_back(verifica.Elenco());
