@@ -62,6 +62,10 @@ QStringList Celle(db::Recordset& T, clsBanche& banche) {
     QString abiCab = vb::AsText(banche.GetAbiBanca(banca)).trimmed();
     const QString cab = vb::AsText(banche.GetCabBanca(banca, agenzia)).trimmed();
     if (!cab.isEmpty()) abiCab += QLatin1Char('/') + cab;
+    // The bank tables may lack the branch: an Italian IBAN of the due date holds both.
+    QString abiIban, cabIban;
+    if (abiCab.size() != 11 && mcr::AbiCabDaIban(testo(T, "IBAN") + testo(T, "BBAN"), abiIban, cabIban))
+        abiCab = abiIban + QLatin1Char('/') + cabIban;
     const Variant& scadenza = T[QStringLiteral("Data Scadenza")];
     const Variant& importo = T[QStringLiteral("Importo Scadenza")];
     const Variant& cambio = T[QStringLiteral("Cambio")];
