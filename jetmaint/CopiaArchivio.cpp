@@ -2,6 +2,7 @@
 #include "db/Connection.h"
 #include "jetmaint/modMurvex.h"
 #include "runtime/RuntimeError.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,13 +62,15 @@ bool CopiaInFile(const QString& sorgente, const QString& temp) {
 }
 
 // The files a killed copy left beside `destinazione`: those no copy holds any more
-// (each copy holds the lock of its file while it writes it) are removed.
+// (each copy holds the lock of its file while it writes it) and older than a minute
+// (one just made is not yet locked) are removed.
 void RimuoviResidui(const QString& destinazione) {
     const QFileInfo target(destinazione);
     const QDir cartella = target.absoluteDir();
     const QString prefisso = QStringLiteral(".") + target.fileName() + QLatin1Char('.');
     for (const QString& nome : cartella.entryList({prefisso + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden)) {
         const QString path = cartella.filePath(nome);
+        if (QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < 60) continue;
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0) continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) QFile::remove(path);

@@ -7,12 +7,15 @@
 #include "jetmaint/modMurvex.h"
 #include "SecondaPostazione.h"
 #include "ui/ScriptedUserInterface.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +56,39 @@ RAVO_SECONDA_POSTAZIONE(ApreAzienda) {
     return QString::number(esito);
 }
 
+// A new company's file made by a copy: "fatto" or "rifiutato".
+RAVO_SECONDA_POSTAZIONE(CreaArchivio) {
+    return murvex::CopiaArchivio(argomenti.value(0), QString(), argomenti.value(1)) ? QStringLiteral("fatto")
+                                                                                    : QStringLiteral("rifiutato");
+}
+
+// Four workstations making one company's file at once: one file, made once, whole.
+TEST(AziendeConcorrenti, QuattroCreazioniUnArchivio) {
+    QTemporaryDir dir;
+    const QString sorgente = dir.filePath(QStringLiteral("Ravo.mdb")), target = dir.filePath(QStringLiteral("XYZARCHI.MDB"));
+    NuovoArchivio(sorgente, "\"Testo\" TEXT");
+    {
+        db::ConnectionPtr cn = db::Connection::OpenFile(sorgente);
+        for (int i = 0; i < 2000; ++i) cn->Execute(QStringLiteral("INSERT INTO \"Righe\" VALUES (?)"), {Variant(QString(200, u'x'))});
+        cn->Close();
+    }
+    std::vector<std::unique_ptr<SecondaPostazione>> stazioni;
+    for (int i = 0; i < 4; ++i)
+        stazioni.push_back(std::make_unique<SecondaPostazione>(QString(), "CreaArchivio", QStringList{sorgente, target}));
+    int fatti = 0;
+    for (auto& s : stazioni) {
+        const QString e = s->Esito();
+        EXPECT_TRUE(e == "fatto" || e == "rifiutato") << e.toStdString();
+        fatti += e == "fatto";
+    }
+    EXPECT_EQ(fatti, 1);
+    db::ConnectionPtr cn = db::Connection::OpenFile(target);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Righe\"")).toLong(), 2000);
+    cn->Close();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".XYZ*")}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
 TEST(AziendeConcorrenti, IlBloccoEscludeUnAltroProcesso) {
     QTemporaryDir dir;
     const QString azienda = dir.filePath(QStringLiteral("XYZ.MDB"));
@@ -77,10 +113,15 @@ TEST(AziendeConcorrenti, LaCopiaNonSostituisceEPulisce) {
     const qint64 prima = Inode(target);
     // A killed copy's remains, and one a running copy still holds.
     const QString residuo = dir.filePath(QStringLiteral(".B.MDB.1111.tmp")), inCorso = dir.filePath(QStringLiteral(".B.MDB.2222.tmp"));
-    for (const QString& f : {residuo, inCorso}) {
+    const QString recente = dir.filePath(QStringLiteral(".B.MDB.3333.tmp"));   // just made by a copy
+    for (const QString& f : {residuo, inCorso, recente}) {
         QFile x(f);
         ASSERT_TRUE(x.open(QIODevice::WriteOnly));
         x.write(QByteArray(4096, 'x'));
+        x.close();
+        // Two minutes old, but for the one just made.
+        ASSERT_TRUE(x.open(QIODevice::ReadWrite));
+        if (f != recente) EXPECT_TRUE(x.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
     }
     const int tenuto = ::open(QFile::encodeName(inCorso).constData(), O_RDWR);
     ASSERT_GE(tenuto, 0);
@@ -93,6 +134,7 @@ TEST(AziendeConcorrenti, LaCopiaNonSostituisceEPulisce) {
     cn->Close();
     EXPECT_FALSE(QFileInfo::exists(residuo));
     EXPECT_TRUE(QFileInfo::exists(inCorso));
+    EXPECT_TRUE(QFileInfo::exists(recente));
     ::close(tenuto);
 
     const QString nuovo = dir.filePath(QStringLiteral("C.MDB"));

@@ -25,38 +25,8 @@
 
 namespace ravo::test {
 
-// The services as the import window wires them, from an object holding them under
-// the fixture's names.
-template <class T> ServiziImportFE ServiziDi(T& o) {
-    ServiziImportFE s;
-    s.objPagamenti = &o.pagamentiSrv;
-    s.objAnagraficaListini = &o.listini;
-    s.objBanche = &o.banche;
-    s.objClientiFornitori = &o.clifor;
-    s.objPrimaNota = &o.pn;
-    s.objCausaliContabili = &o.causali;
-    s.objElaboraFatture = &o.elabora;
-    s.objProgrNumerazione = &o.progr;
-    s.objScadenze = &o.scadenze;
-    s.objTrascodifiche = &o.trascodifiche;
-    s.objAnagraficaAzienda = &o.azienda;
-    s.avar_FornitoriStandard = "0401001";
-    s.avar_CausaleFattureAcq = "FA";
-    s.avar_CausaleNoteCreditoAcq = "NA";
-    s.avar_IvaAcquisti = "0601001";
-    s.avar_CostiStandard = "0701001";
-    s.avar_CostiAccessori = "0701003";
-    s.avar_ErarioContoRitenute = "0402001";
-    s.avar_CassaPrevidenza = "0701010";
-    s.codicePagamentoTmp = "";
-    s.sottocontoAppartenTmp = "0401001";
-    return s;
-}
-
-class ImportDb : public PrimaNotaDb {
-    template <class T> friend ServiziImportFE ServiziDi(T& o);
-
-protected:
+// The services of an import on one connection, wired as the import window wires them.
+struct ServiziImportProva {
     clsImportFattureXML x;
     clsClientiFornitori clifor;
     clsCausaliContabili causali;
@@ -68,6 +38,40 @@ protected:
     clsBanche banche;
     clsTrascodifiche trascodifiche;
     clsAnagraficaAzienda azienda;
+
+    void Collega(const db::ConnectionPtr& c, clsPrimaNota& pn) {
+        x.cn = clifor.cn = causali.cn = elabora.cn = pagamentiSrv.cn = listini.cn = progr.cn = scadenze.cn =
+            banche.cn = trascodifiche.cn = azienda.cn = pn.cn = c;
+    }
+    ServiziImportFE Servizi(clsPrimaNota& pn) {
+        ServiziImportFE s;
+        s.objPagamenti = &pagamentiSrv;
+        s.objAnagraficaListini = &listini;
+        s.objBanche = &banche;
+        s.objClientiFornitori = &clifor;
+        s.objPrimaNota = &pn;
+        s.objCausaliContabili = &causali;
+        s.objElaboraFatture = &elabora;
+        s.objProgrNumerazione = &progr;
+        s.objScadenze = &scadenze;
+        s.objTrascodifiche = &trascodifiche;
+        s.objAnagraficaAzienda = &azienda;
+        s.avar_FornitoriStandard = "0401001";
+        s.avar_CausaleFattureAcq = "FA";
+        s.avar_CausaleNoteCreditoAcq = "NA";
+        s.avar_IvaAcquisti = "0601001";
+        s.avar_CostiStandard = "0701001";
+        s.avar_CostiAccessori = "0701003";
+        s.avar_ErarioContoRitenute = "0402001";
+        s.avar_CassaPrevidenza = "0701010";
+        s.codicePagamentoTmp = "";
+        s.sottocontoAppartenTmp = "0401001";
+        return s;
+    }
+};
+
+class ImportDb : public PrimaNotaDb, protected ServiziImportProva {
+protected:
     ScriptedUserInterface ui;
     QTemporaryDir dir;
     qint16 m_decimali = 0;
@@ -114,16 +118,13 @@ protected:
         modFWRavo::Decimali_importi = m_decimali;
         PrimaNotaDb::TearDown();
     }
-    void Collega(const db::ConnectionPtr& c) {
-        x.cn = clifor.cn = causali.cn = elabora.cn = pagamentiSrv.cn = listini.cn = progr.cn = scadenze.cn =
-            banche.cn = trascodifiche.cn = azienda.cn = pn.cn = c;
-    }
+    void Collega(const db::ConnectionPtr& c) { ServiziImportProva::Collega(c, pn); }
     void Imposta(const QString& chiave, const QString& valore) {
         clsRiferimentiStandard r;
         r.cn = cn;
         r.SetRiferimentoStandard("Import documento FE - " + chiave, Variant(valore));
     }
-    ServiziImportFE Servizi() { return ServiziDi(*this); }
+    ServiziImportFE Servizi() { return ServiziImportProva::Servizi(pn); }
     QString File(const FatturaDiProva& f) {
         const QString path = dir.filePath(QStringLiteral("fattura%1.xml").arg(++m_file));
         EXPECT_TRUE(f.Scrivi(path));

@@ -14,27 +14,13 @@ using namespace ravo::test;
 namespace {
 
 // The import's services on a connection of their own.
-struct ServiziSu {
-    clsImportFattureXML x;
-    clsClientiFornitori clifor;
-    clsCausaliContabili causali;
-    clsElaboraFatture elabora;
-    clsPagamenti pagamentiSrv;
-    clsAnagraficaListini listini;
-    clsProgrNumerazione progr;
-    clsScadenze scadenze;
-    clsBanche banche;
-    clsTrascodifiche trascodifiche;
-    clsAnagraficaAzienda azienda;
+struct ServiziSu : ServiziImportProva {
     clsPrimaNota pn;
-    explicit ServiziSu(const db::ConnectionPtr& c) {
-        x.cn = clifor.cn = causali.cn = elabora.cn = pagamentiSrv.cn = listini.cn = progr.cn = scadenze.cn = banche.cn =
-            trascodifiche.cn = azienda.cn = pn.cn = c;
-    }
+    explicit ServiziSu(const db::ConnectionPtr& c) { Collega(c, pn); }
     // The registration's number, 0 when the file was not registered.
     qint32 Importa(const QString& file) {
         modFWRavo::Decimali_importi = 2;
-        ServiziImportFE s = ServiziDi(*this);
+        ServiziImportFE s = Servizi(pn);
         LogImportFE log;
         qint32 numero = 0;
         return x.ImportFatturaPAPRPrimaNota(nullptr, file, QString(), s, log, numero, Variant("PC2"), 8) ? numero : 0;
