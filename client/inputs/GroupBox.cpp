@@ -140,6 +140,13 @@ void GroupBox::vaiAlPrimoCampo() {
     }
 }
 
+QRect GroupBox::Cornice() const {
+    // The line runs through the middle of the caption; a frame without caption has
+    // no gap to leave above its line, so what lies near its top stays inside.
+    const int alto = m_caption.isEmpty() ? 0 : int(std::nearbyint(fontMetrics().height() / 2.0));   // halves to even
+    return QRect(0, alto, width(), height() - alto);
+}
+
 void GroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor fondo = ColoreDaBGR(m_backColor);
@@ -148,8 +155,7 @@ void GroupBox::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(font());
     const int cx = fm.horizontalAdvance(TestoMisurato());
     const int cy = fm.height();
-    const int alto = int(std::nearbyint(cy / 2.0));   // halves to the even neighbour
-    const QRect cornice(0, alto, width(), height() - alto);
+    const QRect cornice = Cornice();
     if (m_appearance == 0) {
         p.setPen(QPen(Qt::white, 2));
         p.setBrush(Qt::NoBrush);

@@ -1,15 +1,33 @@
-// A picture of every registered window: each opens as the program opens it (a
-// child window inside the main window of a 1366x768 screen, a dialog on its
-// own) at its default size, with the program's font, and is grabbed to PNG
-// beside the test program ("finestre/<kind>/<window>.png", kept for a look).
-// The test fails on a control that lies outside the view, a control under a
-// sibling, and a caption or value wider than its control.
+// A picture of every registered window and of every row dialog: each opens as the
+// program opens it (a child window inside the main window of a 1920x1080 screen,
+// a dialog on its own) at its default size, with the program's font, and is
+// grabbed to PNG beside the test program ("finestre/<kind>/<window>.png", kept
+// for a look). The test fails on what DifettiFinestra finds: a control outside
+// the view, under a sibling or over a frame's border, a caption, heading, tab or
+// value wider than its place, an option without caption, a status text cut with
+// "…", and a surface that scrolls although the screen has room for it.
 #include "AzioniUtente.h"
 #include "ImmaginiFinestre.h"
 #include "controls/FormRegistry.h"
 #include "controls/modRavoClientFinestre.h"
 #include "main/frmMain.h"
 #include "main/frmMainMenu.h"
+#include "administration/frmDownloadAttesa.h"
+#include "assetprocessing/frmCespitiContabilizzaParametri.h"
+#include "assetprocessing/frmCespitiContabilizzaRiga.h"
+#include "assetprocessing/frmCespitiMovimentiRiga.h"
+#include "companysetup/frmProgressiviNumerazione.h"
+#include "companysetup/frmProgressivoNumerazione.h"
+#include "reference_tables/frmBanche.h"
+#include "reference_tables/frmZone.h"
+#include "customers/frmSede.h"
+#include "duedates/frmEffetto.h"
+#include "einvoice/frmTrascodifica.h"
+#include "reference_tables/frmAgenzia.h"
+#include "reference_tables/frmSottozona.h"
+#include "vat/frmCompensazioni.h"
+#include "vat/frmDatiVersamento.h"
+#include "vat/frmProgressivoIva.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
 #include <QDialog>
@@ -40,22 +58,52 @@ protected:
     QFont m_font;
 };
 
-TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
-    frmMain m;
-    // The main window of a 1366x768 screen, less its title bar and the desktop's panel.
-    m.resize(1366, 700);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
-                             QString::fromStdString(test::kindName({GetParam(), 0}));
-    QDir().mkpath(cartella);
+// The row dialogs that no menu command opens: their owners open them on a row.
+const std::vector<std::pair<QString, std::function<QWidget*()>>>& DialoghiRiga() {
+    using client::frmCespitiContabilizzaParametri;
+    static const std::vector<std::pair<QString, std::function<QWidget*()>>> dialoghi = {
+        {QStringLiteral("frmAgenzia"), [] { return new client::frmAgenzia; }},
+        {QStringLiteral("frmCespitiContabilizzaParametri"), [] { return new client::frmCespitiContabilizzaParametri; }},
+        {QStringLiteral("frmCespitiContabilizzaRiga"), [] { return new client::frmCespitiContabilizzaRiga; }},
+        {QStringLiteral("frmCespitiMovimentiRiga"), [] { return new client::frmCespitiMovimentiRiga; }},
+        {QStringLiteral("frmCompensazioni"), [] { return new client::frmCompensazioni; }},
+        {QStringLiteral("frmDatiVersamento"), [] { return new client::frmDatiVersamento; }},
+        {QStringLiteral("frmDownloadAttesa"), [] { return new client::frmDownloadAttesa; }},
+        {QStringLiteral("frmEffetto"), [] { return new client::frmEffetto; }},
+        {QStringLiteral("frmProgressivoIva"), [] { return new client::frmProgressivoIva; }},
+        {QStringLiteral("frmProgressivoNumerazione"), [] { return new client::frmProgressivoNumerazione; }},
+        {QStringLiteral("frmSede"), [] { return new client::frmSede; }},
+        {QStringLiteral("frmSottozona"), [] { return new client::frmSottozona; }},
+        {QStringLiteral("frmTrascodifica"), [] { return new client::frmTrascodifica; }},
+    };
+    return dialoghi;
+}
 
-    const QStringList finestre = FormRegistry::Registered();
-    ASSERT_GT(finestre.size(), 20) << "the program's windows are registered";
+// Opens each window as the program does inside a main window of `schermo`, grabs
+// it into `cartella` (when given) and answers what the look finds wrong.
+QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, bool schermoAmpio,
+                           const QStringList& soltanto = {}) {
+    frmMain m;
+    // The main window of the screen, less its title bar and the desktop's panel.
+    m.resize(schermo.width(), schermo.height() - 68);
+    m.show();
+    if (!QTest::qWaitForWindowExposed(&m)) return {QStringLiteral("main window not shown")};
+
+    std::vector<std::pair<QString, std::function<QWidget*()>>> finestre;
+    // The main window registers the program's windows.
+    if (FormRegistry::Registered().size() < 20) return {QStringLiteral("the program's windows are not registered")};
+    for (const QString& nome : FormRegistry::Registered())
+        finestre.push_back({nome, [nome] { return FormRegistry::Create(nome); }});
+    for (const auto& d : DialoghiRiga())
+        if (!FormRegistry::Exists(d.first)) finestre.push_back(d);
     QStringList difetti;
-    for (const QString& nome : finestre) {
-        QWidget* w = FormRegistry::Create(nome);
-        ASSERT_NE(w, nullptr) << nome.toStdString();
+    for (const auto& [nome, crea] : finestre) {
+        if (!soltanto.isEmpty() && !soltanto.contains(nome)) continue;
+        QWidget* w = crea();
+        if (!w) {
+            difetti << nome + QStringLiteral(": not created");
+            continue;
+        }
         QWidget* radice = w;
         QMdiSubWindow* sub = nullptr;
         // A window that a menu command opens as a child window opens so; any other
@@ -73,13 +121,21 @@ TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
             sub->show();
             radice = sub;
         }
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(radice->window())) << nome.toStdString();
+        if (!QTest::qWaitForWindowExposed(radice->window())) difetti << nome + QStringLiteral(": not shown");
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
 
-        const QImage immagine = radice->grab().toImage();
-        EXPECT_TRUE(immagine.save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png"))) << nome.toStdString();
+        if (!cartella.isEmpty()) {
+            const QImage immagine = radice->grab().toImage();
+            if (!immagine.save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")))
+                difetti << nome + QStringLiteral(": picture not saved");
+        }
         const QSize area = m.mdiArea()->viewport()->size();
-        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize()))
+        // A child window lies inside the main window's area.
+        if (sub && !QRect(QPoint(0, 0), area).contains(sub->geometry()))
+            difetti << nome + QStringLiteral(": oltre il bordo della finestra principale (%1,%2 %3x%4 in %5x%6)")
+                                  .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+                                  .arg(area.width()).arg(area.height());
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize(), schermoAmpio))
             difetti << nome + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
 
         if (sub) {
@@ -90,6 +146,14 @@ TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
         }
         QApplication::processEvents();
     }
+    return difetti;
+}
+
+TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
+    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
+                             QString::fromStdString(test::kindName({GetParam(), 0}));
+    QDir().mkpath(cartella);
+    const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella, true);
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
