@@ -143,7 +143,7 @@ void GroupBox::vaiAlPrimoCampo() {
 QRect GroupBox::Cornice() const {
     // The line runs through the middle of the caption; a frame without caption has
     // no gap to leave above its line, so what lies near its top stays inside.
-    const int alto = m_caption.isEmpty() ? 0 : int(std::nearbyint(fontMetrics().height() / 2.0));   // halves to even
+    const int alto = TestoMisurato().trimmed().isEmpty() ? 0 : int(std::nearbyint(fontMetrics().height() / 2.0));   // halves to even
     return QRect(0, alto, width(), height() - alto);
 }
 
@@ -168,7 +168,7 @@ void GroupBox::paintEvent(QPaintEvent*) {
         // fields of the first row.
         qDrawShadeRect(&p, cornice, palette(), true, 1, 0);
     }
-    if (m_caption.isEmpty()) return;
+    if (TestoMisurato().trimmed().isEmpty()) return;
     p.fillRect(QRect(QPoint(7, 0), QPoint(cx + 9, cy)), fondo);
     QPalette pal = palette();
     // The disabled group keeps the style's grey.

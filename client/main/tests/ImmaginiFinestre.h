@@ -3,7 +3,7 @@
 // part), a control under a sibling or over a frame's border, a caption or a value
 // wider than its control, an option or check box without caption, a grid heading
 // wider than its column, a tab whose caption does not fit, a status text cut with
-// "…", and (where the screen has room for the whole window) a surface that scrolls.
+// "…", and a surface that scrolls where the main window has room for all of it.
 // Controls are the widgets a window places; the parts of composite controls
 // (a combo's box, a grid's bars, a date box's button) are the control's own.
 #pragma once
@@ -93,7 +93,7 @@ inline std::vector<QRect> bordiRiquadro(const QWidget* w) {
         if (g->BorderStyle() == 0) return v;
         const QFontMetrics fm(g->font());
         cornice(g->Cornice().top(), 2);
-        if (!g->TestoMisurato().isEmpty()) v.push_back(QRect(7, 0, fm.horizontalAdvance(g->TestoMisurato()) + 3, fm.height()));
+        if (!g->TestoMisurato().trimmed().isEmpty()) v.push_back(QRect(7, 0, fm.horizontalAdvance(g->TestoMisurato()) + 3, fm.height()));
     } else if (auto* b = qobject_cast<const client::LabelBox*>(w)) {
         if (b->BorderStyle() != 0 && b->BorderWidth() > 0) cornice(0, b->BorderWidth());
     } else if (w->metaObject() == &QFrame::staticMetaObject) {
@@ -108,8 +108,7 @@ inline std::vector<QRect> bordiRiquadro(const QWidget* w) {
 
 class Esame {
 public:
-    Esame(QWidget* finestra, QSize area, bool schermoAmpio)
-        : m_finestra(finestra), m_area(area), m_schermoAmpio(schermoAmpio) {}
+    Esame(QWidget* finestra, QSize area) : m_finestra(finestra), m_area(area) {}
 
     std::vector<DifettoFinestra> esegui() {
         visita(m_finestra, QRect(QPoint(0, 0), m_finestra->size()), false);
@@ -151,17 +150,19 @@ private:
                     const QRect porta(s->viewport()->mapTo(s, QPoint(0, 0)), s->viewport()->size());
                     QRect v = (porta & vistaFiglio).translated(-porta.topLeft());
                     v.translate(-sup->pos());
-                    // A window as high as the main window lets the rest scroll, unless
-                    // the screen has room for all of it.
-                    const bool piena = !m_schermoAmpio && m_area.isValid() && m_finestra->parentWidget() &&
+                    // A window as high as the main window lets the rest scroll.
+                    const bool piena = m_area.isValid() && m_finestra->parentWidget() &&
                                        m_finestra->parentWidget()->geometry().bottom() >= m_area.height() - 3;
-                    if (m_schermoAmpio) {
-                        if (s->verticalScrollBar()->isVisible())
-                            difetto(s, QStringLiteral("barra di scorrimento verticale (superficie %1 in %2)")
-                                           .arg(sup->height()).arg(s->viewport()->height()));
-                        if (s->horizontalScrollBar()->isVisible())
-                            difetto(s, QStringLiteral("barra di scorrimento orizzontale (superficie %1 in %2)")
-                                           .arg(sup->width()).arg(s->viewport()->width()));
+                    // A surface scrolls only in a direction in which the main window's
+                    // area could not hold it whole.
+                    if (m_area.isValid() && m_finestra->parentWidget()) {
+                        const QSize cornice = m_finestra->parentWidget()->size() - s->viewport()->size();
+                        if (s->verticalScrollBar()->isVisible() && sup->height() + cornice.height() <= m_area.height())
+                            difetto(s, QStringLiteral("barra di scorrimento verticale (superficie %1 in %2, area %3)")
+                                           .arg(sup->height()).arg(s->viewport()->height()).arg(m_area.height()));
+                        if (s->horizontalScrollBar()->isVisible() && sup->width() + cornice.width() <= m_area.width())
+                            difetto(s, QStringLiteral("barra di scorrimento orizzontale (superficie %1 in %2, area %3)")
+                                           .arg(sup->width()).arg(s->viewport()->width()).arg(m_area.width()));
                     }
                     // Then only the width must show: the height is the scroll bar's.
                     if (scorre || piena) v = QRect(v.left(), -1000000, v.width(), 2000000);
@@ -181,7 +182,9 @@ private:
         for (QWidget* c : controlli)
             for (const QRect& linea : bordiPadre)
                 if (sulBordo(c, linea)) {
-                    difetto(c, QStringLiteral("sul bordo di %1").arg(nomeDi(padre)));
+                    difetto(c, QStringLiteral("sul bordo di %1 (%2,%3 %4x%5 sulla linea %6,%7 %8x%9)")
+                                   .arg(nomeDi(padre)).arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
+                                   .arg(linea.x()).arg(linea.y()).arg(linea.width()).arg(linea.height()));
                     break;
                 }
         for (QWidget* r : controlli) {
@@ -191,7 +194,10 @@ private:
                 if (c == r || !r->geometry().contains(c->geometry())) continue;
                 for (const QRect& linea : linee)
                     if (sulBordo(c, linea.translated(r->pos()))) {
-                        difetto(c, QStringLiteral("sul bordo di %1").arg(nomeDi(r)));
+                        const QRect l = linea.translated(r->pos());
+                        difetto(c, QStringLiteral("sul bordo di %1 (%2,%3 %4x%5 sulla linea %6,%7 %8x%9)")
+                                       .arg(nomeDi(r)).arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
+                                       .arg(l.x()).arg(l.y()).arg(l.width()).arg(l.height()));
                         break;
                     }
             }
@@ -418,7 +424,6 @@ private:
 
     QWidget* m_finestra;
     QSize m_area;
-    bool m_schermoAmpio;
     std::vector<DifettoFinestra> m_difetti;
 };
 
@@ -426,10 +431,9 @@ private:
 
 // The defects of a window as it shows now. `area`: the main window's free area
 // for a child window (a window that reaches its bottom may scroll), invalid for a
-// dialog. `schermoAmpio`: the screen has room for every window whole (1920x1080),
-// so a surface that scrolls is a defect.
-inline std::vector<DifettoFinestra> DifettiFinestra(QWidget* finestra, QSize area = QSize(), bool schermoAmpio = false) {
-    return immagini::Esame(finestra, area, schermoAmpio).esegui();
+// dialog; a surface that scrolls where that area could hold it whole is a defect.
+inline std::vector<DifettoFinestra> DifettiFinestra(QWidget* finestra, QSize area = QSize()) {
+    return immagini::Esame(finestra, area).esegui();
 }
 
 } // namespace ravo::test

@@ -81,8 +81,7 @@ const std::vector<std::pair<QString, std::function<QWidget*()>>>& DialoghiRiga()
 
 // Opens each window as the program does inside a main window of `schermo`, grabs
 // it into `cartella` (when given) and answers what the look finds wrong.
-QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, bool schermoAmpio,
-                           const QStringList& soltanto = {}) {
+QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, const QStringList& soltanto = {}) {
     frmMain m;
     // The main window of the screen, less its title bar and the desktop's panel.
     m.resize(schermo.width(), schermo.height() - 68);
@@ -135,7 +134,7 @@ QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, bool s
             difetti << nome + QStringLiteral(": oltre il bordo della finestra principale (%1,%2 %3x%4 in %5x%6)")
                                   .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
                                   .arg(area.width()).arg(area.height());
-        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize(), schermoAmpio))
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize()))
             difetti << nome + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
 
         if (sub) {
@@ -153,7 +152,32 @@ TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
     const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
                              QString::fromStdString(test::kindName({GetParam(), 0}));
     QDir().mkpath(cartella);
-    const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella, true);
+    const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella);
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+// A smaller screen: a window scrolls only in the direction its surface exceeds the
+// main window's area, and stays inside it.
+TEST_P(ImmaginiFinestre, SchermoPiccolo) {
+    const QStringList difetti = GuardaFinestre(QSize(1366, 768), QString());
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+// The screens at either end and a font one step larger: the layouts scale, nothing
+// overlaps, nothing is cut, and no window leaves the main window.
+TEST_P(ImmaginiFinestre, SchermiEFontEstremi) {
+    const QStringList campione = {QStringLiteral("frmPagamenti"), QStringLiteral("frmPrimaNota"),
+                                  QStringLiteral("frmScadenze"), QStringLiteral("frmStoricoPrimaNota"),
+                                  QStringLiteral("frmCausaleContabile"), QStringLiteral("frmZone"),
+                                  QStringLiteral("frmProgressivoIva"), QStringLiteral("frmCespitiMovimentiRiga")};
+    QStringList difetti;
+    for (const QSize schermo : {QSize(1024, 600), QSize(3840, 2160)})
+        for (const QString& d : GuardaFinestre(schermo, QString(), campione))
+            difetti << QStringLiteral("%1x%2 ").arg(schermo.width()).arg(schermo.height()) + d;
+    QFont grande = mrc::FontProgramma();
+    grande.setPointSize(grande.pointSize() + 1);
+    QApplication::setFont(grande);
+    for (const QString& d : GuardaFinestre(QSize(1920, 1080), QString(), campione)) difetti << QStringLiteral("font+1 ") + d;
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
