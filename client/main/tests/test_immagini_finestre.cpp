@@ -9,6 +9,9 @@
 #include "AzioniUtente.h"
 #include "ImmaginiFinestre.h"
 #include "controls/FormRegistry.h"
+#include "controls/StatusBar.h"
+#include "inputs/GroupBox.h"
+#include "inputs/LabelBox.h"
 #include "controls/modRavoClientFinestre.h"
 #include "main/frmMain.h"
 #include "main/frmMainMenu.h"
@@ -34,6 +37,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableWidget>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -241,6 +245,63 @@ TEST(EsameFinestra, TrovaOgniDifetto) {
         {"fuori dal bordo",
          [&](QWidget& w) { casella(w, "txtFuori", "", QRect(380, 10, 100, 22)); },
          {"txtFuori oltre il bordo"}},
+        {"opzione senza didascalia",
+         [&](QWidget& w) {
+             auto* o = new QRadioButton(&w);
+             o->setObjectName(QStringLiteral("optFineMese"));
+             o->setGeometry(10, 10, 120, 20);
+             auto* c = new QCheckBox(&w);   // its caption is the label beside it
+             c->setObjectName(QStringLiteral("chkObsoleto"));
+             c->setGeometry(10, 40, 20, 20);
+             etichetta(w, "lblObsoleto", "Obsoleto", QRect(32, 42, 80, 16));
+         },
+         {"optFineMese senza didascalia"}},
+        {"sul bordo della cornice",
+         [&](QWidget& w) {
+             auto* g = new client::GroupBox(&w);
+             g->setObjectName(QStringLiteral("Frame3"));
+             g->SetCaption(QStringLiteral("Contropartita registrazione"));
+             g->setGeometry(10, 10, 380, 60);
+             casella(*g, "txtDentro", "", QRect(10, 16, 100, 20));
+             casella(*g, "txtCausale", "", QRect(10, 37, 100, 22));
+             auto* b = new client::LabelBox(&w);
+             b->setObjectName(QStringLiteral("lblAltreGestioni"));
+             b->SetCaption(QString());
+             b->setGeometry(10, 100, 380, 80);
+             etichetta(w, "lblSopra", "Sopra", QRect(20, 90, 60, 20));
+         },
+         {"txtCausale sul bordo di Frame3", "lblSopra sotto/sopra lblAltreGestioni"}},
+        {"intestazione e cella strette",
+         [&](QWidget& w) {
+             auto* t = new QTableWidget(1, 2, &w);
+             t->setObjectName(QStringLiteral("vsSottozone"));
+             t->setHorizontalHeaderLabels({QStringLiteral("Sottozona"), QStringLiteral("Tipo")});
+             t->setItem(0, 1, new QTableWidgetItem(QStringLiteral("RettificaMinusvalenzaDaVendita")));
+             t->setColumnWidth(0, 30);
+             t->setColumnWidth(1, 60);
+             t->setGeometry(10, 10, 300, 150);
+         },
+         {"vsSottozone intestazione \"Sottozona\"", "vsSottozone cella \"RettificaMinusvalenzaDaVendita\""}},
+        {"linguette tagliate",
+         [&](QWidget& w) {
+             auto* t = new QTabWidget(&w);
+             t->setObjectName(QStringLiteral("tabSchede"));
+             for (const char* c : {"Parametri", "Partite / Scadenze", "Conti ammessi", "Campi liberi"})
+                 t->addTab(new QWidget, QString::fromUtf8(c));
+             t->setGeometry(10, 10, 200, 150);
+         },
+         {"qt_tabwidget_tabbar linguetta \"Conti ammessi\"", "qt_tabwidget_tabbar linguetta \"Campi liberi\""}},
+        {"testo di stato troncato",
+         [&](QWidget& w) {
+             auto* b = new StatusBar(&w);
+             b->setObjectName(QStringLiteral("stbStato"));
+             b->AddPanel();
+             b->setGeometry(0, 170, 400, 20);
+             b->MsgBar(QStringLiteral(" Digitare il Codice di Pagamento da inserire o da visualizzare.   (Premere F4 per la "
+                                      "lista dei codici) (Premere F3 per inserire un nuovo tipo di pagamento)"),
+                       0);
+         },
+         {"stbStato testo"}},
         {"casella di spunta stretta",
          [&](QWidget& w) {
              auto* c = new QCheckBox(QStringLiteral("Registro IVA solo conti economici"), &w);
@@ -259,6 +320,35 @@ TEST(EsameFinestra, TrovaOgniDifetto) {
         ASSERT_EQ(trovati.size(), c.attesi.size()) << c.nome << ": " << trovati.join(QLatin1Char('|')).toStdString();
         for (int i = 0; i < trovati.size(); ++i)
             EXPECT_TRUE(trovati[i].startsWith(c.attesi[i])) << c.nome << ": " << trovati[i].toStdString();
+    }
+}
+
+// A child window whose surface scrolls although the main window's area holds it
+// whole; the same window in an area too low for it may scroll, only in height.
+TEST(EsameFinestra, ScorreSoloSeNonCiSta) {
+    struct Caso {
+        QSize area;
+        QStringList attesi;
+    };
+    for (const Caso& c : {Caso{QSize(1000, 1000), {"barra di scorrimento verticale", "barra di scorrimento orizzontale"}},
+                          Caso{QSize(1000, 400), {"barra di scorrimento orizzontale"}},
+                          Caso{QSize(400, 400), {}}}) {
+        QWidget cornice;   // the child window's frame
+        cornice.resize(320, 220);
+        auto* w = new QWidget(&cornice);
+        w->setGeometry(0, 0, 300, 200);
+        auto* s = new QScrollArea(w);
+        s->setObjectName(QStringLiteral("vsSfondo"));
+        s->setGeometry(0, 0, 300, 200);
+        auto* sup = new QWidget;
+        sup->resize(500, 600);
+        s->setWidget(sup);
+        cornice.show();
+        QApplication::processEvents();
+        QStringList trovati;
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, c.area))
+            if (d.difetto.startsWith(QStringLiteral("barra"))) trovati << d.difetto.section(QLatin1Char(' '), 0, 3);
+        EXPECT_EQ(trovati, c.attesi) << c.area.width() << "x" << c.area.height();
     }
 }
 
