@@ -37,7 +37,10 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <memory>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -182,6 +185,30 @@ TEST_P(ImmaginiFinestre, SchermiEFontEstremi) {
     grande.setPointSize(grande.pointSize() + 1);
     QApplication::setFont(grande);
     for (const QString& d : GuardaFinestre(QSize(1920, 1080), QString(), campione)) difetti << QStringLiteral("font+1 ") + d;
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+// A record window opened on its own (an inquiry opens the history editor so when
+// there is no main window) comes up as large as its surface: nothing scrolls, nothing is cut.
+TEST_P(ImmaginiFinestre, FinestraDaSola) {
+    frmMain m;   // registers the windows; the windows below open outside it
+    QStringList difetti;
+    for (const QString& nome : {QStringLiteral("frmStoricoPrimaNota"), QStringLiteral("frmPagamenti"),
+                                QStringLiteral("frmZone"), QStringLiteral("frmCodiciIva")}) {
+        std::unique_ptr<QWidget> w(FormRegistry::Create(nome));
+        ASSERT_TRUE(w) << nome.toStdString();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get())) << nome.toStdString();
+        QApplication::processEvents();
+        for (QScrollArea* s : w->findChildren<QScrollArea*>())
+            if (s->isVisible() && (s->verticalScrollBar()->isVisible() || s->horizontalScrollBar()->isVisible()))
+                difetti << QStringLiteral("%1: %2 scorre (%3x%4 in %5x%6)")
+                               .arg(nome, s->objectName())
+                               .arg(s->widget()->width()).arg(s->widget()->height())
+                               .arg(s->viewport()->width()).arg(s->viewport()->height());
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w.get()))
+            difetti << nome + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
+    }
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
