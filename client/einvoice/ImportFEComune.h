@@ -31,6 +31,32 @@ inline QString Testo(const Currency& c) { return vb::Format(Variant(c), QStringL
 
 inline QDate DataDa(const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); }
 
+// Debit and credit of a registration differ by `differenza` (its lines disagree
+// with its summaries): the difference joins the rounding row, with its log line;
+// within a cent per cost row it is the rounding of the rows. "" when it balances.
+inline QString Quadratura(const Currency& differenza, Currency& arrotondamenti, size_t righeCosto,
+                          const QString& documento) {
+    if (differenza.isZero()) return QString();
+    arrotondamenti += differenza;
+    const qint64 tolleranza = qint64(std::max<size_t>(righeCosto, 1)) * 100;
+    if (std::llabs(differenza.raw()) <= tolleranza)
+        return QStringLiteral("- Per la fattura n. %1 la differenza di arrotondamento di %2 è stata registrata sul "
+                              "sottoconto degli arrotondamenti.")
+            .arg(documento, Testo(differenza));
+    return QStringLiteral("- Attenzione per la fattura n. %1 le righe del documento differiscono dai riepiloghi IVA di "
+                          "%2: la differenza è stata registrata sul sottoconto degli arrotondamenti, verificarla.")
+        .arg(documento, Testo(differenza));
+}
+
+// The total the supplier is credited against ImportoTotaleDocumento: "" when equal,
+// else the line naming both and the difference (nothing is refused for it).
+inline QString ConfrontoTotale(const Currency& totaleFile, const Currency& registrato, const QString& documento) {
+    if (totaleFile == registrato) return QString();
+    return QStringLiteral("- Attenzione per la fattura n. %1 l'importo totale del documento (%2) differisce dal totale "
+                          "registrato al fornitore (%3): differenza di %4, verificarla.")
+        .arg(documento, Testo(totaleFile), Testo(registrato), Testo(totaleFile - registrato));
+}
+
 inline bool Domanda(const QString& testo) {
     Beep();
     modComuniRavo::MousePointerDefault();

@@ -76,6 +76,8 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
     const QString data = v(documento + QStringLiteral("Data"));
     const QString numero = v(documento + QStringLiteral("Numero"));
     const qint64 totaleDocumento = Decimale(v(documento + QStringLiteral("ImportoTotaleDocumento")));
+    d.totalePresente = doc.Singolo(documento + QStringLiteral("ImportoTotaleDocumento")) != nullptr;
+    d.arrotondamentoDocumento = Decimale(v(documento + QStringLiteral("Arrotondamento")));
 
     qint64 totaleRitenute = 0, totaleCassa = 0;
     for (auto n : doc.Lista(documento + QStringLiteral("DatiRitenuta")))
@@ -123,6 +125,7 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
             else if (nome == QLatin1String("Arrotondamento")) r.arrotondamento = Decimale(t);
             else if (nome == QLatin1String("ImponibileImporto")) r.imponibile = Decimale(t);
             else if (nome == QLatin1String("Imposta")) r.imposta = Decimale(t);
+            else if (nome == QLatin1String("EsigibilitaIVA")) r.esigibilita = t;
         }
         riepiloghi.push_back(r);
     }
@@ -265,6 +268,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                      .arg(d.corpi));
         return false;
     }
+    if (const QString rifiuto = TipoDocumentoNonImportabile(d.tipoDocumento, d.numero, false); !rifiuto.isEmpty()) {
+        log.Riga(rifiuto);
+        return false;
+    }
     for (const QString& a : d.avvisi) log.Riga(a);
     const QString& idPaese = d.idPaese;
     const QString& idCodice = d.idCodice;
@@ -311,9 +318,13 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                     "impossibile proseguire.")
                          .arg(vb::AsText(Variant(r.aliquota))));
             senzaCodice = true;
+        } else if (!CodiceSplitPayment(r, numero, log)) {
+            senzaCodice = true;
         }
     }
     if (senzaCodice) return false;
+    const QString contoSplit = ContoSplitPayment(riepiloghi, numero, log);
+    if (contoSplit.isNull()) return false;
 
     // 5, 12. Number and series.
     QString parteNumero, parteSerie;
@@ -454,14 +465,18 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         else it->second += l.importo;
     }
 
-    // Amounts of the rows, each rounded once.
+    // Amounts of the rows, each rounded once. The document's own rounding joins the
+    // summaries' on the rounding row, so the supplier row is the document total.
     const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
-    qint64 documento8 = 0, arrotondamenti8 = 0;
+    qint64 documento8 = d.arrotondamentoDocumento, arrotondamenti8 = d.arrotondamentoDocumento;
+    Currency ivaSplit;   // VAT the buyer pays to the Treasury: never owed to the supplier
     for (const RiepilogoLetto& r : riepiloghi) {
         documento8 += r.imponibile + r.imposta;
         arrotondamenti8 += r.arrotondamento;
+        if (r.esigibilita == QLatin1String("S")) ivaSplit += Arrotonda(r.imposta, decimali);
     }
     const Currency importoDocumento = Arrotonda(documento8, decimali);
+    const Currency importoFornitore = importoDocumento - ivaSplit;
     std::vector<Currency> costi;
     for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
     const Currency cassa = Arrotonda(totaleCassa, decimali);
@@ -471,23 +486,20 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     Currency avere = cassa + accessori + arrotondamenti;
     for (const Currency& c : costi) avere += c;
     for (const RiepilogoLetto& r : riepiloghi) avere += Arrotonda(r.imposta, decimali);
-    const Currency differenza = importoDocumento - avere;
     QStringList righeDopo;
-    if (!differenza.isZero()) {
-        const Currency tolleranza = Currency::fromRaw(qint64(std::max<size_t>(costi.size(), 1)) * 100);
-        const Currency assoluta = differenza.raw() < 0 ? -differenza : differenza;
-        if (assoluta.raw() <= tolleranza.raw()) {
-            arrotondamenti += differenza;
-            righeDopo << QStringLiteral("- Per la fattura n. %1%2 la differenza di arrotondamento di %3 è stata registrata "
-                                        "sul sottoconto degli arrotondamenti.")
-                             .arg(nFattura, suffisso, Testo(differenza));
-        } else {
-            righeDopo << QStringLiteral("- Attenzione la registrazione della fattura n. %1%2 presenta una differenza di "
-                                        "%3 tra dare e avere, verificarla.")
-                             .arg(nFattura, suffisso, Testo(differenza));
-        }
-    }
-    const Currency totaleScadenze = Arrotonda(totaleDocumento - totaleRitenute, decimali);
+    // Lines that disagree with the summaries: the registration still balances, on
+    // the rounding row, and the supplier keeps the summaries' total.
+    if (const QString riga = Quadratura(importoDocumento - avere, arrotondamenti, costi.size(), nFattura + suffisso);
+        !riga.isEmpty())
+        righeDopo << riga;
+    if (d.totalePresente)
+        if (const QString riga = ConfrontoTotale(Arrotonda(totaleDocumento, decimali), importoDocumento,
+                                                 nFattura + suffisso);
+            !riga.isEmpty())
+            righeDopo << riga;
+    // The document amount of the due dates: the total the supplier row posts, before
+    // the withholding moves part of it to the Treasury (the instalments carry the net).
+    const Currency totaleScadenze = importoFornitore;
     std::vector<DettaglioPagamentoFE> dettagli;
     if (d.semplificata) {
         // No payment block: the instalments of the supplier's payment terms, computed
@@ -497,7 +509,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         const Variant F(QStringLiteral("F")), codice(codiceFornitore);
         const Variant zero{Currency()};
         if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
-                                          Variant(serie), Variant(Arrotonda(totaleDocumento, decimali)), zero, zero, zero,
+                                          Variant(serie), Variant(importoFornitore), zero, zero, zero,
                                           zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
                                           s.objClientiFornitori->GetPagamentoCliFor(F, codice), Variant(QString()),
                                           Variant(QString()))) {
@@ -586,7 +598,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
                                                            true);
             };
-            RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoDocumento);
+            RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoFornitore);
             salva(r);
             for (size_t g = 0; g < gruppi.size(); ++g) {
                 r = scrivi(latoCosti, gruppi[g].first, false, ragioneSociale, costi[g]);
@@ -608,6 +620,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 r = scrivi(latoCosti, sottocontoFornitore, true, ragioneSociale, ritenute);
                 salva(r);
                 r = scrivi(latoFornitore, s.avar_ErarioContoRitenute, false, ragioneSociale, ritenute);
+                salva(r);
+            }
+            if (!ivaSplit.isZero()) {
+                r = scrivi(latoFornitore, contoSplit, false, QStringLiteral("IVA split payment"), ivaSplit);
                 salva(r);
             }
             riga = 0;
