@@ -141,9 +141,8 @@ void GroupBox::vaiAlPrimoCampo() {
 }
 
 QRect GroupBox::Cornice() const {
-    // The line runs through the middle of the caption; a frame without caption has
-    // no gap to leave above its line, so what lies near its top stays inside.
-    const int alto = TestoMisurato().trimmed().isEmpty() ? 0 : int(std::nearbyint(fontMetrics().height() / 2.0));   // halves to even
+    // The line runs through the middle of the caption, where it would run without one.
+    const int alto = int(std::nearbyint(fontMetrics().height() / 2.0));   // halves to the even neighbour
     return QRect(0, alto, width(), height() - alto);
 }
 

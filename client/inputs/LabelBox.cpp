@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace ravo::client {
 
@@ -51,7 +52,8 @@ void LabelBox::resizeEvent(QResizeEvent* e) {
 void LabelBox::disponiDidascalia() {
     // The caption's text lies inside the border, clear of its line.
     const int margine = m_shape->borderStyle != 0 && m_shape->borderWidth > 0 ? m_shape->borderWidth + 2 : 0;
-    m_label->setGeometry(QRect(0, 0, width(), height()).adjusted(margine, margine - 1 > 0 ? margine - 1 : 0, -margine, -margine));
+    m_label->setGeometry(0, 0, width(), height());
+    m_label->setContentsMargins(margine, std::max(0, margine - 1), margine, margine);
 }
 
 bool LabelBox::eventFilter(QObject* o, QEvent* e) {

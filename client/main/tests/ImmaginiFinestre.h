@@ -92,7 +92,12 @@ inline std::vector<QRect> bordiRiquadro(const QWidget* w) {
     if (auto* g = qobject_cast<const client::GroupBox*>(w)) {
         if (g->BorderStyle() == 0) return v;
         const QFontMetrics fm(g->font());
-        cornice(g->Cornice().top(), 2);
+        // The etched line's dark half: a field may sit on its light half.
+        const int alto = g->Cornice().top();
+        v.push_back(QRect(0, alto, l, 1));
+        v.push_back(QRect(0, h - 2, l, 1));
+        v.push_back(QRect(0, alto, 1, h - alto));
+        v.push_back(QRect(l - 2, alto, 1, h - alto));
         if (!g->TestoMisurato().trimmed().isEmpty()) v.push_back(QRect(7, 0, fm.horizontalAdvance(g->TestoMisurato()) + 3, fm.height()));
     } else if (auto* b = qobject_cast<const client::LabelBox*>(w)) {
         if (b->BorderStyle() != 0 && b->BorderWidth() > 0) cornice(0, b->BorderWidth());
