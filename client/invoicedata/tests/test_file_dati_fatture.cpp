@@ -37,6 +37,9 @@ class FileDatiFattureTest : public FileDatiFattureDb {};
 // Issued invoices: the company, one block per customer with its documents, credit
 // notes written positive, nature sub-codes as their nature, valid against the schema.
 TEST_P(FileDatiFattureTest, FileDTE) {
+    // Characters XML cannot carry are dropped.
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = '000001'",
+                {Variant(QStringLiteral("Alfa\u0001 S.p.\u000bA."))});
     Trimestre();
     Progressivo("41");
     auto r = Richiesta(0);
