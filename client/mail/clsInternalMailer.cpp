@@ -1241,12 +1241,14 @@ bool clsInternalMailer::WaitForFlag(Attesa f, qint32 secondi, bool segnalaTimeou
     bool esito = false;
     for (;;) {
         sckMail_DataArrival();
+        // A failure reported meanwhile wins over the flag: a reply after the awaited
+        // one may have ended the session.
+        if (m_abort)
+            break;
         if (flag(f)) {
             esito = true;
             break;
         }
-        if (m_abort)
-            break;
         if (scadenza.hasExpired()) {
             if (segnalaTimeout)
                 ReportTimeout();
