@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "einvoice/DocumentoFE.h"
+#include "einvoice/Importo8.h"
 #include "runtime/Variant.h"
 #include <QByteArray>
 #include <QDate>
@@ -99,31 +100,32 @@ struct DettaglioPagamentoFE {
 // numbers of hundred-millionths.
 struct LineaLetta {
     QString tipoCessione, codice;
-    qint64 importo = 0;
+    importfe::Importo8 importo = 0;
 };
 struct RiepilogoLetto {
     double aliquota = 0;
     QString aliquotaTesto;   // AliquotaIVA as written in the file
     QString natura, codiceIva;
     QString esigibilita;   // EsigibilitaIVA: "S" the buyer pays the VAT to the Treasury
-    qint64 arrotondamento = 0, imponibile = 0, imposta = 0;
+    importfe::Importo8 arrotondamento = 0, imponibile = 0, imposta = 0;
 };
 struct PagamentoLetto {
     QString modalita, scadenza, istituto, iban, abi, cab, bic;
-    qint64 importo = 0;
+    importfe::Importo8 importo = 0;
 };
 struct DocumentoLettoFE {
     bool semplificata = false;
     int corpi = 0;
     QString idPaese, idCodice, codiceFiscale, denominazione, cognome, nome, indirizzo, civico, cap, comune, provincia,
         email, idCodiceCessionario, denominazioneCessionario, tipoDocumento, divisa, data, numero;
-    qint64 totaleDocumento = 0, totaleRitenute = 0, totaleCassa = 0;
+    importfe::Importo8 totaleDocumento = 0, totaleRitenute = 0, totaleCassa = 0;
     bool totalePresente = false;           // the file carries ImportoTotaleDocumento
-    qint64 arrotondamentoDocumento = 0;    // DatiGeneraliDocumento/Arrotondamento
+    importfe::Importo8 arrotondamentoDocumento = 0;    // DatiGeneraliDocumento/Arrotondamento
     std::vector<PagamentoLetto> pagamenti;
     std::vector<LineaLetta> linee;
     std::vector<RiepilogoLetto> riepiloghi;
     QStringList avvisi;   // lines for the log, written before the checks
+    QString erroreImporti;   // an amount that cannot be read or sums beyond the range: the document stops
 };
 
 // The services and the settings fields of an import, as the import window passes

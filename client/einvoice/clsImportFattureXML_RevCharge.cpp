@@ -77,6 +77,10 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                      .arg(d.corpi));
         return false;
     }
+    if (!d.erroreImporti.isEmpty()) {
+        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1: %2.").arg(d.numero, d.erroreImporti));
+        return false;
+    }
     const QString& numero = d.numero;
     if (const QString rifiuto = TipoDocumentoNonImportabile(d.tipoDocumento, numero, true); !rifiuto.isEmpty()) {
         log.Riga(rifiuto);
@@ -283,8 +287,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     }
     const QString contropartita = vb::AsText(
         s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
-    std::vector<std::pair<QString, qint64>> gruppi;
-    qint64 totaleAccessori = 0;
+    std::vector<std::pair<QString, Importo8>> gruppi;
+    Importo8 totaleAccessori = 0;
     for (const LineaLetta& l : d.linee) {
         if (l.tipoCessione == QLatin1String("AC")) {
             totaleAccessori += l.importo;
@@ -314,12 +318,12 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     };
     std::vector<Riepilogo> righeIva;
     Currency imponibileRC, ivaRC, imponibileAltri, ivaAltri, ivaSplit;
-    qint64 arrotondamenti8 = d.arrotondamentoDocumento;
+    Importo8 arrotondamenti8 = d.arrotondamentoDocumento;
     for (const RiepilogoLetto& r : d.riepiloghi) {
         Riepilogo v{RiepilogoReverseCharge(r), r.codiceIva, Arrotonda(r.imponibile, decimali), Currency()};
         if (v.reverseCharge) {
             const float aliquota = mcr::ConvertiInSingle(s.objCodiciIVA->GetAliquotaIva(Variant(r.codiceIva)));
-            v.iva = Arrotonda(qint64(std::llround((long double)r.imponibile * aliquota / 100.0L)), decimali);
+            v.iva = Arrotonda(Importo8(std::roundl((long double)r.imponibile * aliquota / 100.0L)), decimali);
             imponibileRC += v.imponibile;
             ivaRC += v.iva;
         } else {
