@@ -320,32 +320,36 @@ bool clsDatiFatture::LocalizzaRiepilogoCliForFatture(db::Recordset& T, const Var
     return !T.Eof();
 }
 
+namespace {
+// The headers of one side (of one counterpart when a code is given), of the summary
+// documents alone or of the others, by counterpart, series and number.
+void ApriTestate(const db::ConnectionPtr& cn, db::Recordset& T, const Variant& anno, const Variant& periodo,
+                 const Variant& indicatoreCliFor, const Variant* codiceCliFor, bool documentiRiepilogativi,
+                 db::CursorType cursore) {
+    if (T.IsOpen()) T.Close();
+    std::vector<Variant> p = {Bind(clsDatiFatture::Intero(anno)), Bind(clsDatiFatture::Intero(periodo)),
+                              Variant(vb::AsText(indicatoreCliFor))};
+    if (codiceCliFor) p.push_back(Variant(vb::AsText(*codiceCliFor)));
+    T.Open(QStringLiteral("SELECT %1 FROM [DatiFattureTestate] WHERE [Tipo] = 0 AND [Anno] = ? AND [Periodo] = ? "
+                          "AND [IndicatoreCliFor] = ?%2 AND coalesce([TipoDocumento], 0) %3 7 "
+                          "ORDER BY [CodiceCliFor] NULLS FIRST, [SerieDocumento] NULLS FIRST, "
+                          "[NumeroDocumento] NULLS FIRST, [ID]")
+               .arg(QLatin1String(kColonneTestata), codiceCliFor ? QStringLiteral(" AND [CodiceCliFor] = ?") : QString(),
+                    documentiRiepilogativi ? QStringLiteral("=") : QStringLiteral("<>")),
+           cn, cursore, db::LockType::ReadOnly, p);
+}
+} // namespace
+
 bool clsDatiFatture::LocalizzaDatiFattureTestateCliFor(db::Recordset& T, const Variant& anno, const Variant& periodo,
                                                        const Variant& indicatoreCliFor, const Variant& codiceCliFor,
                                                        bool documentiRiepilogativi) {
-    if (T.IsOpen()) T.Close();
-    T.Open(QStringLiteral("SELECT %1 FROM [DatiFattureTestate] WHERE [Tipo] = 0 AND [Anno] = ? AND [Periodo] = ? "
-                          "AND [IndicatoreCliFor] = ? AND [CodiceCliFor] = ? AND coalesce([TipoDocumento], 0) %2 7 "
-                          "ORDER BY [SerieDocumento] NULLS FIRST, [NumeroDocumento] NULLS FIRST, [ID]")
-               .arg(QLatin1String(kColonneTestata),
-                    documentiRiepilogativi ? QStringLiteral("=") : QStringLiteral("<>")),
-           cn, db::LockType::ReadOnly,
-           {Bind(Intero(anno)), Bind(Intero(periodo)), Variant(vb::AsText(indicatoreCliFor)),
-            Variant(vb::AsText(codiceCliFor))});
+    ApriTestate(cn, T, anno, periodo, indicatoreCliFor, &codiceCliFor, documentiRiepilogativi, db::CursorType::Static);
     return !T.Eof();
 }
 
 bool clsDatiFatture::LocalizzaDatiFattureTestateLato(db::Recordset& T, const Variant& anno, const Variant& periodo,
                                                      const Variant& indicatoreCliFor, bool documentiRiepilogativi) {
-    if (T.IsOpen()) T.Close();
-    T.Open(QStringLiteral("SELECT %1 FROM [DatiFattureTestate] WHERE [Tipo] = 0 AND [Anno] = ? AND [Periodo] = ? "
-                          "AND [IndicatoreCliFor] = ? AND coalesce([TipoDocumento], 0) %2 7 "
-                          "ORDER BY [CodiceCliFor] NULLS FIRST, [SerieDocumento] NULLS FIRST, "
-                          "[NumeroDocumento] NULLS FIRST, [ID]")
-               .arg(QLatin1String(kColonneTestata),
-                    documentiRiepilogativi ? QStringLiteral("=") : QStringLiteral("<>")),
-           cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
-           {Bind(Intero(anno)), Bind(Intero(periodo)), Variant(vb::AsText(indicatoreCliFor))});
+    ApriTestate(cn, T, anno, periodo, indicatoreCliFor, nullptr, documentiRiepilogativi, db::CursorType::ForwardOnly);
     return !T.Eof();
 }
 
