@@ -331,7 +331,12 @@ TEST_P(Saldaconto, ChiusaSenzaElaborareMostraLaPrimaNota) {
         w->CaricaPartiteAperte();
         scegli("301", "500,00");
         ASSERT_FALSE(pn->isVisible());
-        if (esc) QTest::keyClick(w.get(), Qt::Key_Escape);
+        if (esc) {
+            AttivaFinestra(w.get());
+            QWidget* campo = w->focusWidget();
+            ASSERT_NE(campo, nullptr);
+            QTest::keyClick(campo, Qt::Key_Escape);
+        }
         else w->close();
         QApplication::processEvents();
         EXPECT_FALSE(w->isVisible());

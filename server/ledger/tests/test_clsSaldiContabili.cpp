@@ -336,7 +336,9 @@ TEST_P(SaldiContabiliCasi, DateFisseDiUnaElaborazione) {
         Riga("D", "0101001", Variant("20/04/2024"), "25");
         EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1410 | 1000/500/200 | 50/100/40 | 01/01/2024");
     }
-    EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1385 | 1000/500/200 | 0/125/40 | 01/02/2024");
+    // After the scope the new compaction day is read; the opening line of 01/01 is
+    // still in the journal (not compacted), so it still counts.
+    EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1435 | 1000/500/200 | 50/125/40 | 01/02/2024");
 }
 
 // Random journals with ordinary and opening flags only: the balance at a date is

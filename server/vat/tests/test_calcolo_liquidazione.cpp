@@ -211,7 +211,7 @@ TEST_P(CalcoloLiquidazione, Casi) {
           L("Importo da versare al netto comp:", "0,00")},
          {},
          "1010"},
-        {"increase 1.5 % of 1000.33 rounded once",   // 15,00495
+        {"quarterly surcharge 1.5 % of 1000.33 rounded once",   // 15,00495
          [&] {
              Periodo("1400.33", "400");
              p.avar_RegimeIva = Variant("T");

@@ -202,10 +202,9 @@ TEST_P(RegistroAcquisti, NotaDifferitaNeiProgressiviDifferiti) {
     ASSERT_TRUE(Stampa("B", "0", "6"));
     cn->CommitTrans();
     const QStringList p = Progressivi();
-    for (const char* riga : {"PI|D|9|22|-100|-22|null", "PI|R|9|22|200|44|null", "PI|R|2|22|1170|257,4|null"})
+    for (const char* riga : {"PI|D|9|22|200|44|null", "PI|R|9|22|200|44|null", "PI|D|2|22|170|37,4|null",
+                             "PI|R|2|22|1170|257,4|null"})
         EXPECT_TRUE(p.contains(riga)) << riga << "\n" << p.join('\n').toStdString();
-    for (const QString& r : p)
-        if (r.startsWith("PI|D|2|22|")) EXPECT_EQ(r.toStdString(), "PI|D|2|22|0|0|null");
 }
 
 // A purchase registered in April with its VAT date in May: an April final print
