@@ -5,7 +5,7 @@
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "duedates/clsDistinteBonifici.h"
-#include "duedates/SchemaCbi.h"
+#include "telematics/SchemaUfficiale.h"
 #include "duedates/clsFlussoBonifici.h"
 #include "registry/clsBanche.h"
 #include "registry/clsNazioni.h"
@@ -218,7 +218,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     blocco.reserve(kBlocco + 4096);
     blocco += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     Xml x(blocco);
-    VerificaSchemaCbi verifica;
+    VerificaSchema verifica(SchemaUfficiale::CbiPaymentRequest);
     QSaveFile f(percorso);
     bool scritto = f.open(QIODevice::WriteOnly);
     const auto passa = [&](qsizetype almeno) {

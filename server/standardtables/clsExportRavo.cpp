@@ -464,7 +464,10 @@ Variant clsExportRavo::ExportCausaliContabili(modRavoServer::BarraStato& formAtt
                   << QStringLiteral("0")
                   << mcr::AllineaADestra(vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("PosContrClifor")), Variant(0))), 2)
                   << sx(Flag(rs, "FlagNonUtilizzata", "0"), 1) << sx(Flag(rs, "IndQuadratura", "0"), 1)
-                  << sx(Flag(rs, "OperativitaCespiti", "0"), 1) << QStringLiteral("0") << QStringLiteral("0");
+                  // Written whole, as the withholding operativity: the fixed-asset
+                  // operativities "11" and "12" cut to one character came back "1"
+                  // (a purchase). A one-character value keeps the old layout.
+                  << Flag(rs, "OperativitaCespiti", "0") << QStringLiteral("0") << QStringLiteral("0");
                 return f;
             },
             [](db::Recordset& rs) { return Valore(rs, "CodiceCausale", Variant(QString())); });
