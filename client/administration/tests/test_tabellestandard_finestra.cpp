@@ -150,6 +150,10 @@ TEST_P(FinestraTabelleStandard, CodiciNazioniConOgniCaricamento) {
     cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Codice UIC] = '999' WHERE [Codice Nazione] = 'FR'"));
     frmCaricaTabelleStandard w;
     ASSERT_TRUE(w.Caricato());
+    w.show();
+    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
+    QDir().mkpath(cartella);
+    EXPECT_TRUE(w.grab().save(cartella + QStringLiteral("/frmCaricaTabelleStandard.png")));
     w.chkElaborazione[5]->setChecked(true);
     ui.messages.clear();
     ui.answer(vbYes);

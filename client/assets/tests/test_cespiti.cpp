@@ -13,6 +13,7 @@
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -193,6 +194,11 @@ TEST_P(Cespiti, EveryDataFieldAsksBeforeClosing) {
         SCOPED_TRACE(c.nome);
         carica(QStringLiteral("A"));
         ASSERT_EQ(w->txtDescrizioneCespite->text(), "Cespite A");
+        if (&c == &casi[0]) {
+            const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
+            QDir().mkpath(cartella);
+            EXPECT_TRUE(w->grab().save(cartella + QStringLiteral("/frmCespiti.png")));
+        }
         c.cambia(w.get());
         QApplication::processEvents();
         ui.messages.clear();
