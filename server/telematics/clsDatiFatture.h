@@ -92,6 +92,17 @@ public:
     bool LocalizzaCliForCodiceFiscaleDoppio(db::Recordset& T, const Variant& clientName,
                                             const QString& indicatoreCliFor);
 
+    // The rows of every document of a side (as LocalizzaDatiFattureRighe gives them,
+    // after the registration number), by registration and line: the file reads a
+    // period's rows in one pass instead of one query per document. Forward-only.
+    bool LocalizzaDatiFattureRigheCliFor(db::Recordset& T, const Variant& anno, const Variant& periodo,
+                                         const Variant& indicatoreCliFor, bool documentiRiepilogativi);
+
+    // The headers (as LocalizzaDatiFattureTestateCliFor gives them) of every
+    // counterpart of a side, by code, series and number. Forward-only.
+    bool LocalizzaDatiFattureTestateLato(db::Recordset& T, const Variant& anno, const Variant& periodo,
+                                         const Variant& indicatoreCliFor, bool documentiRiepilogativi);
+
     // The work table of the duplicate check: a temporary table of the connection.
     static const QString TabellaDoppi;
     // The nature of a VAT code's position as the file writes it: "N1" ... "N7", a
