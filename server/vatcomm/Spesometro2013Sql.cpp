@@ -380,26 +380,24 @@ QString QuadroBL(const QString& tipoBL) {
 }
 
 QString Aggregato(const QString& chiave) {
-    QString colonna = QStringLiteral("[CodiceFiscale]"), cond;
-    if (chiave == QLatin1String("PI")) {
-        colonna = QStringLiteral("[PartitaIVA]");
-        cond = QStringLiteral(" AND [PartitaIVA] = ?");
-    } else if (chiave == QLatin1String("CF")) {
-        cond = QStringLiteral(" AND [CodiceFiscale] = ?");
-    } else {
-        cond = QStringLiteral(" AND trim([PartitaIVA]) = '' AND trim([CodiceFiscale]) = ''");
-    }
-    return QStringLiteral("SELECT %1, [Identificativo], [Valore] FROM [Spesometro2013Totali] WHERE [Anno] = ? "
-                          "AND [Identificativo] >= ? AND [Identificativo] < ?%2 ORDER BY [Identificativo]")
-        .arg(colonna, cond);
+    // Keyed by a VAT number or tax code, the quadro is a condition the key's index
+    // leaves to the rows it finds (a range on the field code would lead the planner
+    // to the quadro's index, and every lookup would read the whole quadro).
+    if (chiave == QLatin1String("PI") || chiave == QLatin1String("CF"))
+        return QStringLiteral("SELECT [%1], [Identificativo], [Valore] FROM [Spesometro2013Totali] WHERE [Anno] = ? "
+                              "AND [%1] = ? AND substr([Identificativo], 1, 2) = ? ORDER BY [Identificativo]")
+            .arg(chiave == QLatin1String("PI") ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale"));
+    return QStringLiteral("SELECT [CodiceFiscale], [Identificativo], [Valore] FROM [Spesometro2013Totali] "
+                          "WHERE [Anno] = ? AND [Identificativo] >= ? AND [Identificativo] < ? "
+                          "AND trim([PartitaIVA]) = '' AND trim([CodiceFiscale]) = '' ORDER BY [Identificativo]");
 }
 
 QString ContaOperazioni(bool perPartitaIVA, bool attive) {
     // A Null registration counts as one, as the distinct values of a grouping do.
     return QStringLiteral("SELECT count(DISTINCT [NumeroRegistrazione]) + "
                           "coalesce(max(CASE WHEN [NumeroRegistrazione] IS NULL THEN 1 ELSE 0 END), 0) "
-                          "FROM [Spesometro2013Preaggregazione] WHERE [Anno] = ? AND [Identificativo] >= ? "
-                          "AND [Identificativo] < ? AND [%1] = ? AND [IndicatoreCliFor] = '%2'")
+                          "FROM [Spesometro2013Preaggregazione] WHERE [Anno] = ? AND [%1] = ? "
+                          "AND substr([Identificativo], 1, 2) = ? AND [IndicatoreCliFor] = '%2'")
         .arg(perPartitaIVA ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale"),
              attive ? QStringLiteral("C") : QStringLiteral("F"));
 }

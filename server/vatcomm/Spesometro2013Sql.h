@@ -36,10 +36,11 @@ QString QuadroSE(bool conPeriodo, bool soloRSM);
 QString QuadroDF();
 // Quadro BL: "002" kind, year, period; "003" and "004" the year.
 QString QuadroBL(const QString& tipoBL);
-// The totals of a quadro: year, the range of field codes [from, to), then the VAT
-// number ("PI"), the tax code ("CF") or nothing ("").
+// The totals of a quadro: by VAT number ("PI") or tax code ("CF") the year, the
+// key and the quadro; without both ("") the year and the range of field codes
+// [from, to).
 QString Aggregato(const QString& chiave);
-// The registrations behind a counterpart's totals: year, range, VAT number or tax code.
+// The registrations behind a counterpart's totals: year, VAT number or tax code, quadro.
 QString ContaOperazioni(bool perPartitaIVA, bool attive);
 // The operations without invoice of a tax code: year, tax code.
 QString ContaQuadroSA();

@@ -34,6 +34,15 @@ std::optional<std::vector<Variant>> AnnoQuadro(const Variant& anno, const Varian
     return std::vector<Variant>{Variant(*a), Variant(da), Variant(a2)};
 }
 
+// Year, VAT number or tax code, quadro of a counterpart's lookup: all Null (no
+// row) when any of them is none.
+std::vector<Variant> AnnoChiaveQuadro(const Variant& anno, const Variant& chiave, const Variant& quadro) {
+    const auto p = AnnoQuadro(anno, quadro);
+    const auto k = Chiave(chiave);
+    if (!p || !k) return {Variant::null(), Variant::null(), Variant::null()};
+    return {(*p)[0], Variant(*k), (*p)[1]};
+}
+
 } // namespace
 
 bool clsSpesometro2013::Quadro(db::Recordset& T, const QString& testo, const std::vector<Variant>& parametri) {
@@ -100,21 +109,13 @@ bool clsSpesometro2013::LocalizzaRecordQuadroBL_TipoBL002004(db::Recordset& T, c
 
 bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoByPartitaIVA(db::Recordset& T, const Variant& anno,
                                                                    const Variant& PartitaIVA, const Variant& tipo) {
-    auto p = AnnoQuadro(anno, tipo);
-    const auto pi = Chiave(PartitaIVA);
-    if (!p || !pi) p = std::vector<Variant>{Variant::null(), Variant::null(), Variant::null()};
-    p->push_back(pi ? Variant(*pi) : Variant::null());
-    return Quadro(T, sql::Aggregato(QStringLiteral("PI")), *p);
+    return Quadro(T, sql::Aggregato(QStringLiteral("PI")), AnnoChiaveQuadro(anno, PartitaIVA, tipo));
 }
 
 bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoByCodiceFiscale(db::Recordset& T, const Variant& anno,
                                                                       const Variant& CodiceFiscale,
                                                                       const Variant& tipo) {
-    auto p = AnnoQuadro(anno, tipo);
-    const auto cf = Chiave(CodiceFiscale);
-    if (!p || !cf) p = std::vector<Variant>{Variant::null(), Variant::null(), Variant::null()};
-    p->push_back(cf ? Variant(*cf) : Variant::null());
-    return Quadro(T, sql::Aggregato(QStringLiteral("CF")), *p);
+    return Quadro(T, sql::Aggregato(QStringLiteral("CF")), AnnoChiaveQuadro(anno, CodiceFiscale, tipo));
 }
 
 bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(db::Recordset& T,
@@ -127,11 +128,9 @@ bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIV
 
 qint32 clsSpesometro2013::Conta(const Variant& anno, const Variant& chiave, const Variant& tipo, bool perPartitaIVA,
                                 bool attive) {
-    auto p = AnnoQuadro(anno, tipo);
-    const auto k = Chiave(chiave);
-    if (!p || !k) return 0;
-    p->push_back(Variant(*k));
-    return vb::CLng(cn->Scalar(sql::ContaOperazioni(perPartitaIVA, attive), *p));
+    const std::vector<Variant> p = AnnoChiaveQuadro(anno, chiave, tipo);
+    if (p[0].isNull()) return 0;
+    return vb::CLng(cn->Scalar(sql::ContaOperazioni(perPartitaIVA, attive), p));
 }
 
 qint32 clsSpesometro2013::GetNumeroOperazioniAttiveAggregateByCodiceFiscale(const Variant& anno,
