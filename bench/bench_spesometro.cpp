@@ -71,7 +71,7 @@ void Operazioni(const db::ConnectionPtr& cn) {
 void Misura(db::Kind kind, int turni) {
     Azienda az;
     if (!ApriAzienda(kind, QStringLiteral("bench_spesometro"),
-                     QStringLiteral("RavoBenchSpesometro%1").arg(kRegistrazioni),
+                     QStringLiteral("RavoBenchSpesometro%1-2").arg(kRegistrazioni),
                      [](const db::ConnectionPtr& cn) { Operazioni(cn); }, az))
         return;
     modRavoServer::cnGlobale = az.cn;

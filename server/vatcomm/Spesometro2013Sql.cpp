@@ -380,12 +380,9 @@ QString QuadroBL(const QString& tipoBL) {
 }
 
 QString Aggregato(const QString& chiave) {
-    // Keyed by a VAT number or tax code, the quadro is a condition the key's index
-    // leaves to the rows it finds (a range on the field code would lead the planner
-    // to the quadro's index, and every lookup would read the whole quadro).
     if (chiave == QLatin1String("PI") || chiave == QLatin1String("CF"))
         return QStringLiteral("SELECT [%1], [Identificativo], [Valore] FROM [Spesometro2013Totali] WHERE [Anno] = ? "
-                              "AND [%1] = ? AND substr([Identificativo], 1, 2) = ? ORDER BY [Identificativo]")
+                              "AND [%1] = ? AND [Identificativo] >= ? AND [Identificativo] < ? ORDER BY [Identificativo]")
             .arg(chiave == QLatin1String("PI") ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale"));
     return QStringLiteral("SELECT [CodiceFiscale], [Identificativo], [Valore] FROM [Spesometro2013Totali] "
                           "WHERE [Anno] = ? AND [Identificativo] >= ? AND [Identificativo] < ? "
@@ -397,7 +394,7 @@ QString ContaOperazioni(bool perPartitaIVA, bool attive) {
     return QStringLiteral("SELECT count(DISTINCT [NumeroRegistrazione]) + "
                           "coalesce(max(CASE WHEN [NumeroRegistrazione] IS NULL THEN 1 ELSE 0 END), 0) "
                           "FROM [Spesometro2013Preaggregazione] WHERE [Anno] = ? AND [%1] = ? "
-                          "AND substr([Identificativo], 1, 2) = ? AND [IndicatoreCliFor] = '%2'")
+                          "AND [Identificativo] >= ? AND [Identificativo] < ? AND [IndicatoreCliFor] = '%2'")
         .arg(perPartitaIVA ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale"),
              attive ? QStringLiteral("C") : QStringLiteral("F"));
 }

@@ -37,10 +37,10 @@ QString QuadroDF();
 // Quadro BL: "002" kind, year, period; "003" and "004" the year.
 QString QuadroBL(const QString& tipoBL);
 // The totals of a quadro: by VAT number ("PI") or tax code ("CF") the year, the
-// key and the quadro; without both ("") the year and the range of field codes
-// [from, to).
+// key and the range of field codes [from, to); without both ("") the year and the
+// range.
 QString Aggregato(const QString& chiave);
-// The registrations behind a counterpart's totals: year, VAT number or tax code, quadro.
+// The registrations behind a counterpart's totals: year, VAT number or tax code, range.
 QString ContaOperazioni(bool perPartitaIVA, bool attive);
 // The operations without invoice of a tax code: year, tax code.
 QString ContaQuadroSA();

@@ -34,13 +34,13 @@ std::optional<std::vector<Variant>> AnnoQuadro(const Variant& anno, const Varian
     return std::vector<Variant>{Variant(*a), Variant(da), Variant(a2)};
 }
 
-// Year, VAT number or tax code, quadro of a counterpart's lookup: all Null (no
-// row) when any of them is none.
+// Year, VAT number or tax code and field-code range of a counterpart's lookup:
+// all Null (no row) when any of them is none.
 std::vector<Variant> AnnoChiaveQuadro(const Variant& anno, const Variant& chiave, const Variant& quadro) {
     const auto p = AnnoQuadro(anno, quadro);
     const auto k = Chiave(chiave);
-    if (!p || !k) return {Variant::null(), Variant::null(), Variant::null()};
-    return {(*p)[0], Variant(*k), (*p)[1]};
+    if (!p || !k) return {Variant::null(), Variant::null(), Variant::null(), Variant::null()};
+    return {(*p)[0], Variant(*k), (*p)[1], (*p)[2]};
 }
 
 } // namespace
