@@ -1,14 +1,24 @@
-// ravo-bench datifatture [sqlite|postgresql] [--turns N]: the invoice data of the
+// ravo-bench datifatture [sqlite|postgresql] [--turns N] [--file]: the invoice data of the
 // first quarter of 2018 extracted from a journal of 300,000 lines over the year
 // (50,000 registrations of four accounting lines and two VAT lines, sales and
 // purchases in turn, one in ten a credit note: 25,000 VAT lines in the quarter)
 // through clsDatiFatture, against the same clearing, selections and inserts in one
 // transaction sent straight to each engine's C API. One line per kind ending in
 // "ratio X.XX" (services/raw, the median of the turns).
+//
+// With --file: the invoice-data file of a quarter of 2,000 customers with 10
+// invoices of 2 VAT rows each, written as DTE (two files of at most 1,000
+// customers) and checked against the schema through the writer, against one
+// joined query of the same data read raw through each engine's C API and the same
+// bytes written raw.
 #include "BenchComune.h"
 #include "Workloads.h"
 #include "telematics/DatiFattureSql.h"
 #include "telematics/clsDatiFatture.h"
+#include "invoicedata/FileDatiFatture.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -94,15 +104,139 @@ void Misura(db::Kind kind, int turni) {
     modRavoServer::cnGlobale.reset();
 }
 
+constexpr int kClientiFile = 2000, kFattureCliente = 10;
+
+// 2,000 customers with their identity, 20,000 headers of the first quarter of 2018
+// and two VAT rows each.
+void Documenti(const db::ConnectionPtr& cn) {
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
+    const auto testo = [pg](const QString& e, int cifre) {
+        const QString n = QString::number(cifre);
+        return pg ? "lpad((" + e + ")::text, " + n + ", '0')" : "printf('%0" + n + "d', " + e + ")";
+    };
+    const QString serie = pg ? QStringLiteral("generate_series(0, %1) AS s(i)").arg(kClientiFile * kFattureCliente - 1)
+                             : QStringLiteral("(WITH RECURSIVE q(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM q WHERE i < %1) "
+                                              "SELECT i FROM q) s")
+                                   .arg(kClientiFile * kFattureCliente - 1);
+    const QString cliente = testo(QStringLiteral("1 + i / %1").arg(kFattureCliente), 6);
+    const QString numero = testo(QStringLiteral("i"), 5);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', "
+                               "[Partita Iva] = '01234567897', [Codice Fiscale] = '01234567897', [Codice Nazione] = 'IT', "
+                               "[Indirizzo] = 'Via Roma 1', [Citta] = 'Milano', [Provincia] = 'MI', [Cap] = '20121'"));
+    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '1' || [Codice Cliente] || '0000', "
+                               "[Codice Fiscale] = '1' || [Codice Cliente] || '0000', [Codice Nazione] = 'IT', "
+                               "[Indirizzo] = 'Via ' || [Codice Cliente], [Cap] = '00100', [Località] = 'Roma', "
+                               "[Provincia] = 'RM', [Persona Fisica] = 0"));
+    for (const char* t : {"DatiFattureTestate", "DatiFattureRighe", "DatiFatture"})
+        cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+    cn->Execute(QStringLiteral("INSERT INTO [DatiFattureTestate] ([Tipo], [Anno], [Periodo], [NumeroRegistrazione], "
+                               "[DataRegistrazione], [DataDocumento], [SerieDocumento], [NumeroDocumento], "
+                               "[NumeroDiProtocollo], [TipoRigaIvaNormale], [IndicatoreCliFor], [CodiceCliFor], "
+                               "[RagioneSociale], [CodiceCausale], [DescrizioneCausale], [TipoRegistroIva], "
+                               "[NumRegistroIva], [NoteRegistrazione], [NumeroDocumentoEsteso], [TipoDocumento]) "
+                               "SELECT 0, 2018, 0, %1, '2018-02-15', '2018-02-15', 'A', i + 1, i + 1, 'I', 'C', %2, "
+                               "'Ditta', 'FV', 'Fattura', '1', '01', '', '', CASE WHEN i % 10 = 9 THEN 1 ELSE 0 END "
+                               "FROM %3")
+                    .arg(numero, cliente, serie));
+    for (const char* riga : {"001", "002"})
+        cn->Execute(QStringLiteral("INSERT INTO [DatiFattureRighe] ([Tipo], [Anno], [Periodo], [NumeroRegistrazione], "
+                                   "[NumRigaAVideo], [CodiceIva], [Imponib], [Imposta]) "
+                                   "SELECT 0, 2018, 0, %1, '%2', '%3', ((i * 37) % 100000 + 100) / 100.0, "
+                                   "round(((i * 37) % 100000 + 100) * %4) / 100.0 FROM %5")
+                        .arg(numero, QLatin1String(riga), QLatin1String(riga[2] == '1' ? "22" : "10"),
+                             QLatin1String(riga[2] == '1' ? "0.22" : "0.10"), serie));
+    cn->CommitTrans();
+    if (pg)
+        for (const char* t : {"DatiFattureTestate", "DatiFattureRighe", "Anagrafica Clienti"})
+            cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
+}
+
+void MisuraFile(db::Kind kind, int turni) {
+    Azienda az;
+    if (!ApriAzienda(kind, QStringLiteral("bench_datifatture_file"),
+                     QStringLiteral("RavoBenchDatiFattureFile%1").arg(kClientiFile),
+                     [](const db::ConnectionPtr& cn) { Documenti(cn); }, az))
+        return;
+    modRavoServer::cnGlobale = az.cn;
+    modRavoServer::RegistraApriDocumento([](const QString&) {});
+    QTemporaryDir dir;
+    client::FileDatiFatture w;
+    w.cn = az.cn;
+    w.clientID = Variant("BENCH");
+    auto grezzo = az.grezzo();
+    QStringList scritti;
+    qint64 byte = 0;
+    const auto servizi = [&] {
+        return Secondi([&] {
+            az.cn->Execute(QStringLiteral("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"),
+                           {Variant(client::FileDatiFatture::kChiaveProgressivo)});
+            client::RichiestaFileDatiFatture r;
+            r.nomeFile = dir.filePath(QStringLiteral("IT01234567897_DF_00001.xml"));
+            r.anno = QStringLiteral("2018");
+            r.progressivoInvio = QStringLiteral("1");
+            r.nomeFileLog = dir.filePath(QStringLiteral("log.txt"));
+            r.prefissoNome = QStringLiteral("IT01234567897_DF_");
+            qint32 log = 0;
+            QString errore;
+            scritti.clear();
+            if (!w.MakeFileDatiFatture(r, log, scritti, errore)) Fallisci(errore);
+        });
+    };
+    std::vector<QByteArray> contenuti;
+    const auto raw = [&] {
+        if (contenuti.empty()) {
+            for (const QString& p : scritti) {
+                QFile f(p);
+                if (!f.open(QIODevice::ReadOnly)) Fallisci(QStringLiteral("no file from the services"));
+                contenuti.push_back(f.readAll());
+                byte += contenuti.back().size();
+            }
+        }
+        return Secondi([&] {
+            const long righe = grezzo->Scorri(
+                QStringLiteral("SELECT t.[CodiceCliFor], t.[SerieDocumento], t.[NumeroDocumento], t.[TipoDocumento], "
+                               "t.[DataDocumento], r.[NumRigaAVideo], r.[Imponib], r.[Imposta], i.[Aliquota], "
+                               "i.[Natura operazione fattura PA], i.[Flag Split Payment fattura PA], c.[Ragione Sociale], "
+                               "c.[Partita Iva], c.[Codice Fiscale], c.[Indirizzo], c.[Cap], c.[Località], c.[Provincia], "
+                               "c.[Codice Nazione], c.[Persona Fisica] "
+                               "FROM [DatiFattureTestate] t JOIN [DatiFattureRighe] r ON r.[Tipo] = t.[Tipo] "
+                               "AND r.[Anno] = t.[Anno] AND r.[Periodo] = t.[Periodo] "
+                               "AND r.[NumeroRegistrazione] = t.[NumeroRegistrazione] "
+                               "LEFT JOIN [Codici Iva] i ON i.[Codice IVA] = r.[CodiceIva] "
+                               "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = t.[CodiceCliFor] "
+                               "WHERE t.[Tipo] = 0 AND t.[Anno] = 2018 AND t.[Periodo] = 0 AND t.[IndicatoreCliFor] = 'C' "
+                               "ORDER BY t.[CodiceCliFor], t.[SerieDocumento], t.[NumeroDocumento], r.[NumRigaAVideo]"),
+                {});
+            if (righe != kClientiFile * kFattureCliente * 2) Fallisci(QStringLiteral("raw rows %1").arg(righe));
+            for (size_t k = 0; k < contenuti.size(); ++k) {
+                QFile f(dir.filePath(QStringLiteral("raw%1.xml").arg(k)));
+                if (!f.open(QIODevice::WriteOnly) || f.write(contenuti[k]) != contenuti[k].size())
+                    Fallisci(QStringLiteral("raw write"));
+            }
+        });
+    };
+    servizi();
+    const Mediane m = InTurni(turni, servizi, raw);
+    std::printf("%-10s %-16s %5d customers %6d documents %2lld files %6lld KB  services %7.3f s  raw %7.3f s  ratio %.2f\n",
+                az.kind, "datifatture-file", kClientiFile, kClientiFile * kFattureCliente, qint64(scritti.size()),
+                byte / 1024, m.servizio, m.raw, m.ratio);
+    std::fflush(stdout);
+    modRavoServer::RegistraApriDocumento(nullptr);
+    modRavoServer::cnGlobale.reset();
+}
+
 } // namespace
 
 int ravo::bench::DatiFatture(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "datifatture [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "datifatture [sqlite|postgresql] [--turns N] [--file]", {QStringLiteral("--turns")},
+                        {QStringLiteral("--file")}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 20);
+    const bool file = a.soli.contains(QStringLiteral("--file"));
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) Misura(k, turni);
+            if (a.vuole(k)) file ? MisuraFile(k, turni) : Misura(k, turni);
     });
 }

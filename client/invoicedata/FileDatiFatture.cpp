@@ -3,19 +3,20 @@
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
+#include "registry/Anagrafica.h"
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsCodiciIva.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "telematics/SchemaUfficiale.h"
+#include "telematics/ScritturaXml.h"
 #include "telematics/clsDatiFatture.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 #include <vector>
 
 namespace ravo::client {
@@ -28,35 +29,7 @@ namespace {
 
 const QString kRiga(123, QLatin1Char('-'));
 
-// What XML 1.0 cannot carry is dropped (control characters, lone surrogates, U+FFFE/U+FFFF).
-QString Pulito(const QString& s) {
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            out += c;
-            out += s[++i];
-            continue;
-        }
-        const char16_t u = c.unicode();
-        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF) continue;
-        if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) continue;
-        out += c;
-    }
-    return out;
-}
-
 QString Tronca(const QString& s, int n) { return s.left(n); }
-
-class Xml {
-public:
-    explicit Xml(QByteArray* out) : w(out) {}
-    void apri(const char* nome) { w.writeStartElement(QLatin1String(nome)); }
-    void chiudi() { w.writeEndElement(); }
-    void testo(const char* nome, const QString& t) { w.writeTextElement(QLatin1String(nome), Pulito(t)); }
-    QXmlStreamWriter w;
-};
 
 struct Controparte {
     QString indicatore, codice, nome;
@@ -79,6 +52,21 @@ QString FileDatiFatture::FormatNumeri(const Variant& Numero, qint16 numeroDecima
     const bool numerico = !Numero.isNull() && !Numero.isEmpty() && vb::IsNumeric(Numero) &&
                           !(Numero.isString() && vb::Trim(Numero).isEmpty());
     if (!numerico) return dec == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(dec, QLatin1Char('0'));
+    if (Numero.type() == Variant::Type::Currency) {
+        // Exact: the ten-thousandths rounded once, halves away from zero.
+        const qint64 raw = Numero.toCurrency().raw();
+        if (dec <= 4) {
+            qint64 passo = 1;
+            for (int i = dec; i < 4; ++i) passo *= 10;
+            const qint64 q = (raw >= 0 ? raw + passo / 2 : raw - passo / 2) / passo;
+            qint64 scala = 1;
+            for (int i = 0; i < dec; ++i) scala *= 10;
+            const qint64 a = q < 0 ? -q : q;
+            QString t = (q < 0 ? QStringLiteral("-") : QString()) + QString::number(a / scala);
+            if (dec > 0) t += QLatin1Char('.') + QString::number(a % scala).rightJustified(dec, QLatin1Char('0'));
+            return t;
+        }
+    }
     const QString maschera =
         QStringLiteral("#################0") + (dec > 0 ? QStringLiteral(".") + QString(dec, QLatin1Char('0')) : QString());
     // Currency keeps an amount exact; Format rounds its halves away from zero.
@@ -104,8 +92,9 @@ QString FileDatiFatture::GetCodiceNaturaIva(const QString& codiceIva) {
     return clsDatiFatture::CodiceNatura(iva.GetNaturaIVAFatturaPA(codice)).value_or(QString());
 }
 
-bool FileDatiFatture::ValidaTramiteXSD(QStringList& log, qint32& numeroErroriRiscontrati, const QByteArray& documento) {
-    const std::vector<ErroreSchema> errori = ElencoErroriSchema(SchemaUfficiale::DatiFattura, documento);
+namespace {
+// The log's records of the schema's errors; false when there are any.
+bool RegistraErroriXSD(QStringList& log, qint32& numeroErroriRiscontrati, const std::vector<ErroreSchema>& errori) {
     if (errori.empty()) return true;
     log << QString() << QString() << QString() << kRiga
         << Ora() + QStringLiteral(" - ERRORI RISCONTRATI DURANTE LA FASE DI VERIFICA OFFLINE DEL FILE 'FATTURA "
@@ -117,6 +106,11 @@ bool FileDatiFatture::ValidaTramiteXSD(QStringList& log, qint32& numeroErroriRis
         ++numeroErroriRiscontrati;
     }
     return false;
+}
+} // namespace
+
+bool FileDatiFatture::ValidaTramiteXSD(QStringList& log, qint32& numeroErroriRiscontrati, const QByteArray& documento) {
+    return RegistraErroriXSD(log, numeroErroriRiscontrati, ElencoErroriSchema(SchemaUfficiale::DatiFattura, documento));
 }
 
 qint32 FileDatiFatture::ProgressivoMemorizzato() {
@@ -238,10 +232,74 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                      Variant(QString::number(ultimo))});
     };
 
+    // The rows of the side's documents, read in one pass.
+    struct RigaDoc {
+        Currency imponibile, imposta, aliquota;
+        Variant natura;
+        bool split;
+    };
+    QHash<QString, std::vector<RigaDoc>> righeDi;
+    if (dte || dtr) {
+        db::Recordset rs;
+        dati.LocalizzaDatiFattureRigheCliFor(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
+        const auto importo = [](const Variant& v) {
+            return v.isNull() || v.isEmpty() ? Currency() : mcr::ConvertiInCurrency(v);
+        };
+        for (; !rs.Eof(); rs.MoveNext())
+            righeDi[vb::AsText(rs.Fields(0).Value()).trimmed()].push_back(
+                {importo(rs.Fields(4).Value()), importo(rs.Fields(5).Value()), importo(rs.Fields(3).Value()),
+                 rs.Fields(6).Value(), !rs.Fields(7).Value().isNull() && vb::CBool(rs.Fields(7).Value())});
+    }
+
+    // The side's documents and their counterparts' registry data, read in one pass each.
+    struct Documento {
+        QString numeroRegistrazione, serie, esteso;
+        Variant numero, dataDocumento, dataRegistrazione;
+        int tipo;
+    };
+    QHash<QString, std::vector<Documento>> documentiDi;
+    struct Anagrafe {
+        QString ragSoc, ragSoc2, codFisc, pIva, indirizzo, cap, localita, provincia, nazione, flag, nome, cognome;
+    };
+    QHash<QString, Anagrafe> anagrafe;
+    if (dte || dtr) {
+        db::Recordset rs;
+        dati.LocalizzaDatiFattureTestateLato(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto campo = [&](const char* n) {
+                return mcr::GetValoreCampo(rs.Fields(QLatin1String(n)), Variant(QString()));
+            };
+            documentiDi[vb::AsText(rs.Fields("CodiceCliFor").Value())].push_back(
+                {vb::AsText(campo("NumeroRegistrazione")), vb::AsText(campo("SerieDocumento")),
+                 vb::AsText(campo("NumeroDocumentoEsteso")), campo("NumeroDocumento"),
+                 rs.Fields("DataDocumento").Value(), rs.Fields("DataRegistrazione").Value(),
+                 int(mcr::ConvertiInLong(campo("TipoDocumento")))});
+        }
+        rs.Close();
+        const QString archivio = dtr ? QStringLiteral("Anagrafica Fornitori") : QStringLiteral("Anagrafica Clienti");
+        rs.Open(QStringLiteral("SELECT a.* FROM [%1] a WHERE a.[Codice Cliente] IN (SELECT [CodiceCliFor] "
+                               "FROM [DatiFattureTestate] WHERE [Tipo] = 0 AND [Anno] = ? AND [Periodo] = ? "
+                               "AND [IndicatoreCliFor] = ?)")
+                    .arg(archivio),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                {Variant(clsDatiFatture::Intero(anno).value_or(-1)), Variant(qint32(r.periodo)), Variant(lato)});
+        const auto formattato = [&](const char* n) {
+            return vb::AsText(mcr::GetValoreCampoFormattato(rs.Fields(QString::fromUtf8(n)), QString()));
+        };
+        const auto testo = [&](const char* n, const QString& def = QString()) {
+            return registry::TestoCampo(rs, QString::fromUtf8(n), def);
+        };
+        for (; !rs.Eof(); rs.MoveNext())
+            anagrafe.insert(vb::AsText(rs.Fields("Codice Cliente").Value()).trimmed().toUpper(),
+                            {testo("Ragione Sociale"), testo("Ragione Sociale 2"), testo("Codice Fiscale"),
+                             testo("Partita Iva"), formattato("Indirizzo"), formattato("Cap"), formattato("Località"),
+                             formattato("Provincia"), vb::AsText(rs.Fields("Codice Nazione").Value()),
+                             testo("Persona Fisica", QStringLiteral("0")), testo("Nome"), testo("Cognome")});
+    }
+
     std::vector<QByteArray> documenti;
+    std::vector<std::vector<ErroreSchema>> erroriSchema;
     try {
-        clsClientiFornitori cf;
-        cf.cn = cn;
         clsNazioni naz;
         naz.cn = cn;
         QHash<QString, QString> iso;
@@ -253,14 +311,19 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         qint32 contatore = 0;
         for (size_t parte = 0; parte < parti.size(); ++parte) {
             QByteArray out;
-            Xml x(&out);
-            x.w.setAutoFormatting(false);
-            x.w.writeStartDocument(QStringLiteral("1.0"), true);
-            x.apri("ns3:DatiFattura");
-            x.w.writeAttribute(QStringLiteral("xmlns:ns2"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#"));
-            x.w.writeAttribute(QStringLiteral("xmlns:ns3"),
-                               QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0"));
-            x.w.writeAttribute(QStringLiteral("versione"), QStringLiteral("DAT20"));
+            out.reserve(1 << 20);
+            ScritturaXml x(out, true);
+            // The schema check reads the file while it is made.
+            VerificaSchema verifica(SchemaUfficiale::DatiFattura);
+            qsizetype passati = 0;
+            const auto passa = [&] {
+                verifica.Aggiungi(out.constData() + passati, out.size() - passati);
+                passati = out.size();
+            };
+            out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+            x.apri("ns3:DatiFattura", "xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\" "
+                                      "xmlns:ns3=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0\" "
+                                      "versione=\"DAT20\"");
             x.apri("DatiFatturaHeader");
             x.testo("ProgressivoInvio", FormatProgressivoInvio(Variant(primo + qint32(parte))));
             if (!r.codiceFiscaleDich.isEmpty()) {
@@ -309,13 +372,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
 
                 const QString chi = dte ? QStringLiteral("DTE - Cliente: ") : QStringLiteral("DTR - Fornitore: ");
                 for (const Controparte& c : parti[parte]) {
-                    QString ragSoc, ragSoc2, codFisc, pIva, indirizzo, cap, localita, provincia, flag, nome, cognome,
-                        nascita, sesso, luogo, provNascita;
-                    cf.GetDatiAnagraficiCompletiCliFor(Variant(c.indicatore), Variant(c.codice), ragSoc, ragSoc2,
-                                                       codFisc, pIva, indirizzo, cap, localita, provincia);
-                    const QString isoCf = isoDi(vb::AsText(cf.GetNazioneCliFor(Variant(c.indicatore), Variant(c.codice))));
-                    cf.GetDatiPersonaFisicaCliFor(Variant(c.indicatore), Variant(c.codice), flag, nome, cognome,
-                                                  nascita, sesso, luogo, provNascita);
+                    // A counterpart without a registry row: empty values, not a natural person.
+                    const Anagrafe ag = anagrafe.value(c.codice.trimmed().toUpper(), Anagrafe{{}, {}, {}, {}, {}, {}, {}, {},
+                                                                                             {}, QStringLiteral("0"), {}, {}});
+                    const QString &ragSoc = ag.ragSoc, &ragSoc2 = ag.ragSoc2, &codFisc = ag.codFisc, &pIva = ag.pIva,
+                                  &indirizzo = ag.indirizzo, &cap = ag.cap, &localita = ag.localita,
+                                  &provincia = ag.provincia, &flag = ag.flag, &nome = ag.nome, &cognome = ag.cognome;
+                    const QString isoCf = isoDi(ag.nazione);
                     ++contatore;
                     if (barra) {
                         barra->MsgBar((dte ? QStringLiteral("Cliente n.") : QStringLiteral("Fornitore n.")) +
@@ -375,41 +438,32 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     }
                     x.chiudi();
 
-                    db::Recordset testate;
-                    dati.LocalizzaDatiFattureTestateCliFor(testate, anno, periodo, Variant(c.indicatore),
-                                                           Variant(c.codice), r.documentiRiepilogativi);
-                    for (; !testate.Eof(); testate.MoveNext()) {
-                        const auto campo = [&](const char* n) {
-                            return mcr::GetValoreCampo(testate.Fields(QLatin1String(n)), Variant(QString()));
-                        };
-                        const int tipoDoc = int(mcr::ConvertiInLong(campo("TipoDocumento")));
+                    static const std::vector<Documento> kNessuno;
+                    const auto docs = documentiDi.constFind(c.codice);
+                    for (const Documento& doc : docs == documentiDi.constEnd() ? kNessuno : docs.value()) {
+                        const int tipoDoc = doc.tipo;
                         const bool segno = tipoDoc == 1 || tipoDoc == 4;
-                        const QString serie = vb::AsText(campo("SerieDocumento"));
-                        const Variant numeroDoc = campo("NumeroDocumento");
+                        const QString& serie = doc.serie;
+                        const Variant& numeroDoc = doc.numero;
                         QString numero = vb::Format(Variant(mcr::ConvertiInLong(numeroDoc)), QStringLiteral("#####0"));
                         if (!serie.isEmpty()) numero += QLatin1Char('/') + serie;
-                        const QString esteso = vb::AsText(campo("NumeroDocumentoEsteso"));
+                        const QString& esteso = doc.esteso;
                         x.apri(dte ? "DatiFatturaBodyDTE" : "DatiFatturaBodyDTR");
                         x.apri("DatiGenerali");
                         static const char* const kTipi[8] = {"TD01", "TD04", "TD05", "TD07",
                                                              "TD08", "TD10", "TD11", "TD12"};
                         x.testo("TipoDocumento", tipoDoc >= 0 && tipoDoc < 8 ? QString::fromLatin1(kTipi[tipoDoc]) : QString());
-                        x.testo("Data", FormatDataDatiFatture(testate.Fields("DataDocumento").Value()));
+                        x.testo("Data", FormatDataDatiFatture(doc.dataDocumento));
                         x.testo("Numero", dtr && !esteso.isEmpty() ? esteso : numero);
-                        if (dtr) x.testo("DataRegistrazione", FormatDataDatiFatture(testate.Fields("DataRegistrazione").Value()));
+                        if (dtr) x.testo("DataRegistrazione", FormatDataDatiFatture(doc.dataRegistrazione));
                         x.chiudi();
-                        db::Recordset righe;
-                        dati.LocalizzaDatiFattureRighe(righe, anno, periodo, campo("NumeroRegistrazione"));
-                        for (; !righe.Eof(); righe.MoveNext()) {
-                            const auto importo = [&](const char* n) {
-                                const Variant v = righe.Fields(QLatin1String(n)).Value();
-                                const Currency c = v.isNull() || v.isEmpty() ? Currency() : mcr::ConvertiInCurrency(v);
-                                return segno ? -c : c;
-                            };
-                            const Currency imponibile = importo("Imponib"), imposta = importo("Imposta");
-                            const Variant aliquota = righe.Fields("Aliquota").Value();
-                            const Currency rate = aliquota.isNull() ? Currency() : mcr::ConvertiInCurrency(aliquota);
-                            const Variant posizione = righe.Fields("Natura operazione fattura PA").Value();
+                        const auto trovate = righeDi.constFind(doc.numeroRegistrazione);
+                        static const std::vector<RigaDoc> kNessuna;
+                        for (const RigaDoc& riga : trovate == righeDi.constEnd() ? kNessuna : trovate.value()) {
+                            const Currency imponibile = segno ? -riga.imponibile : riga.imponibile;
+                            const Currency imposta = segno ? -riga.imposta : riga.imposta;
+                            const Currency rate = riga.aliquota;
+                            const Variant& posizione = riga.natura;
                             const QString natura =
                                 posizione.isNull()
                                     ? QString()
@@ -441,14 +495,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                                                             "diverso da N6 e non è vuoto imponibile ed aliquota "
                                                             "devono essere uguali a zero"));
                             }
-                            x.testo("EsigibilitaIVA", vb::AsText(righe.Fields("EsigibilitaIVA").Value()) == QLatin1String("S")
-                                                          ? QStringLiteral("S")
-                                                          : QStringLiteral("I"));
+                            x.testo("EsigibilitaIVA", riga.split ? QStringLiteral("S") : QStringLiteral("I"));
                             x.chiudi();
                         }
                         x.chiudi();
                     }
                     x.chiudi();
+                    if (out.size() - passati > 256 * 1024) passa();
                 }
                 if (!r.idFileRettAnn.isEmpty()) {
                     x.apri("Rettifica");
@@ -463,7 +516,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 x.chiudi();
             }
             x.chiudi();
-            x.w.writeEndDocument();
+            passa();
+            verifica.Fine();
+            erroriSchema.push_back(verifica.Elenco());
             documenti.push_back(out);
         }
     } catch (...) {
@@ -474,7 +529,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
 
     // Every file checked before any is kept.
     bool validi = true;
-    for (const QByteArray& d : documenti) validi = ValidaTramiteXSD(log, numeroLog, d) && validi;
+    for (const auto& e : erroriSchema) validi = RegistraErroriXSD(log, numeroLog, e) && validi;
     if (!validi) {
         restituisci();
         salvaLog();

@@ -169,6 +169,7 @@ struct VerificaSchema::Stato {
     QByteArray corrente;   // the block being read (the thread's own)
     qsizetype letti = 0;
     QString errori;
+    std::vector<ErroreSchema> elenco;
     std::thread t;
 
     // The read callback: waits for a block, 0 once the document is over (or the check stopped).
@@ -192,9 +193,10 @@ VerificaSchema::VerificaSchema(SchemaUfficiale schema) : d(std::make_unique<Stat
     d->schema = schema;
     Schema(schema);   // compiled here, before the thread uses it
     d->t = std::thread([s = d.get()] {
-        s->errori = Testo(Valida(
+        s->elenco = Valida(
             s->schema, [](void* ctx, char* buffer, int len) { return static_cast<Stato*>(ctx)->leggi(buffer, len); }, s,
-            40));
+            100);
+        s->errori = Testo(s->elenco);
     });
 }
 
@@ -217,6 +219,8 @@ void VerificaSchema::Aggiungi(const char* dati, qsizetype n) {
     }
     d->cv.notify_one();
 }
+
+const std::vector<ErroreSchema>& VerificaSchema::Elenco() const { return d->elenco; }
 
 QString VerificaSchema::Fine() {
     if (d->t.joinable()) {

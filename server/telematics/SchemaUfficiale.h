@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace ravo {
 
@@ -38,6 +39,8 @@ public:
 
     void Aggiungi(const char* dati, qsizetype n);
     QString Fine();
+    // After Fine(): every error (at most 100), with line and column.
+    const std::vector<ErroreSchema>& Elenco() const;
 
 private:
     struct Stato;

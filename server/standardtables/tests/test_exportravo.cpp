@@ -266,6 +266,40 @@ TEST_P(ExportRavo, CodiciIva) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A VAT code of eight characters, which its column cannot hold: the import stops at
+// that line with a message naming line, file and field; the line before stays.
+TEST_P(ExportRavo, CodiceIvaTroppoLungo) {
+    cn->Execute("DELETE FROM [Codici Iva]");
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Descrizione Iva], [Aliquota]) VALUES ('022', 'Iva 22%', 22)");
+    const QString civ = home.filePath(QStringLiteral("TRdimCIV"));
+    ex.ExportCodiciIVA(barra, civ, 124);
+    const QByteArray buona = leggi(civ);
+    QByteArray lunga = buona, dopo = buona;
+    lunga.replace("22 |", "12345678|");
+    dopo.replace("22 |", "10 |");
+    scrivi(civ, buona + lunga + dopo);
+    cn->Execute("DELETE FROM [Codici Iva]");
+    clsCodiciIva iva;
+    iva.cn = cn;
+    try {
+        ex.ImportCodiciIVA(barra, iva, civ, 124, Variant("PC1"), 7);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreImport& e) {
+        // The field as the engine names it (in lower case on the server kind).
+        EXPECT_EQ(e.Description().compare(
+                      QStringLiteral("Import interrotto alla riga 2 del file %1: il campo \"Codice IVA\" non può essere "
+                                     "registrato (il valore è più lungo dei 3 caratteri ammessi). I record precedenti "
+                                     "sono stati importati.")
+                          .arg(civ),
+                      Qt::CaseInsensitive),
+                  0)
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(vb::AsText(cn->Scalar("SELECT min([Codice IVA]) || '/' || count(*) FROM [Codici Iva]")), QStringLiteral("022/1"));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // Currencies: "06" at 1936.27 on 01/01/1999 written twice, a currency without a
 // date (8 blanks, back as Null), the EMU flag, and fields 10-11 taking precedence.
 TEST_P(ExportRavo, Valute) {
