@@ -94,7 +94,7 @@ QString JoinEntrambi(bool nazioni) {
     return s;
 }
 
-QString Soglia(qint32 s) {
+QString TestSoglia(qint32 s) {
     return QStringLiteral("((r.[Imponibile] >= %1 AND r.[IndSpesometro] = 0) OR r.[IndSpesometro] = 1)").arg(s);
 }
 
@@ -369,7 +369,7 @@ bool clsSpesometro::LocalizzaRecordGestioneSpesometro(db::Recordset& T, const Va
     QString filtro;
     if (indiceFiltro == 1 || indiceFiltro == 2)
         filtro = QStringLiteral(" AND ((r.[TipologiaNV] = 0 AND %1) OR (r.[TipologiaNV] = 2 AND r.[IndSpesometro] IN (0, 1)))")
-                     .arg(Soglia(indiceFiltro == 1 ? 3000 : 25000));
+                     .arg(TestSoglia(indiceFiltro == 1 ? 3000 : 25000));
     const QString sql =
         QStringLiteral("SELECT r.[ID], r.[Anno], r.[NumeroRegistrazione], r.[IndSoggettoSpesometro], "
                        "r.[IndicatoreCliFor] AS [I], r.[CodiceCliFor], r.[RagioneSociale], ") +
@@ -447,7 +447,7 @@ namespace {
 // chooses it, and the year is also the bound parameter.
 QString SogliaAnno(const Variant& anno) {
     const auto a = clsAllagatiCliFor::Anno(anno);
-    return Soglia(clsSpesometro::Soglia(a.value_or(0)));
+    return TestSoglia(clsSpesometro::Soglia(a.value_or(0)));
 }
 } // namespace
 
@@ -468,7 +468,7 @@ const QString kResidente2 = QStringLiteral(
     "r.[IndSoggettoSpesometro], a.[Ragione Sociale] AS [RagioneSociale], a.[Partita Iva] AS [PartitaIVACliFor], "
     "r.[DataRegistrazione], r.[NumeroDocumento], r.[SerieDocumento], r.[ModalitaPagamento], r.[Imponibile], "
     "r.[Imposta], r.[TipologiaOperazione]");
-const QString kNonResidente3 = QLatin1String(kNonResidente) +
+const QString kNonResidente3 = QString::fromUtf8(kNonResidente) +
                                QStringLiteral("r.[ModalitaPagamento], r.[Imponibile], r.[Imposta], r.[TipologiaOperazione]");
 const QString kResidente4 = QStringLiteral(
     "r.[IndSoggettoSpesometro], a.[Ragione Sociale] AS [RagioneSociale], "
@@ -477,7 +477,7 @@ const QString kResidente4 = QStringLiteral(
     "r.[DataRegistrazione], r.[NumeroDocumento], r.[SerieDocumento], r.[Imponibile], r.[Imposta], ") +
                             QLatin1String(kNota);
 const QString kNonResidente5 =
-    QLatin1String(kNonResidente) + QStringLiteral("r.[Imponibile], r.[Imposta], ") + QLatin1String(kNota);
+    QString::fromUtf8(kNonResidente) + QStringLiteral("r.[Imponibile], r.[Imposta], ") + QLatin1String(kNota);
 } // namespace
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioPIVAClientiResidenti(db::Recordset& T,

@@ -41,10 +41,15 @@ inline QStringList Righe2011(db::Recordset& rs) {
     return out;
 }
 
+// Column names compare without case: the server kind folds them.
 inline QStringList Colonne2011(db::Recordset& rs) {
     QStringList out;
-    for (int i = 0; i < rs.FieldCount(); ++i) out << rs.Fields(i).Name();
+    for (int i = 0; i < rs.FieldCount(); ++i) out << rs.Fields(i).Name().toLower();
     return out;
+}
+inline QStringList Minuscole(QStringList l) {
+    for (QString& s : l) s = s.toLower();
+    return l;
 }
 
 class Spesometro2011Db : public DbTest {
