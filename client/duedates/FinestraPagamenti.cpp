@@ -1,5 +1,6 @@
 // The shared shape of the payment-row windows; see FinestraPagamenti.h.
 #include "duedates/FinestraPagamenti.h"
+#include "controls/modRavoClientFinestre.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -66,7 +67,7 @@ void FinestraPagamenti::Init_Griglie() {
                          {"Descriz. pagam.", 1100, FlexGrid::flexAlignLeftCenter},
                          {"Tipo", 400, centro},
                          {"Cli/For", 600, centro},
-                         {"Num.Doc", m_registrazione ? 550 : 900, centro},
+                         {"Num.Doc", m_registrazione ? 650 : 900, centro},
                          {"S", m_registrazione ? 550 : 300, centro},
                          {"Data Doc.", 1200, centro},
                          {"Cod.Val", 600, centro},
@@ -146,6 +147,8 @@ void FinestraPagamenti::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_centrata) return;
     m_centrata = true;
+    // Every column of the rows shows, the screen permitting.
+    mrc::MostraSuperficieIntera(static_cast<QWidget*>(this));
     mfc::CentraForm(this);
 }
 
