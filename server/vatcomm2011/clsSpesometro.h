@@ -70,6 +70,23 @@ public:
                                         const Variant& DataDocumento, qint32 NumeroDocumento,
                                         const Variant& SerieDocumento, double imponibile, double imposta,
                                         const Variant& clientID, qint32 hWnd, bool& Cancel);
+    // Writes the year's file of supply "ART21": header, records 1 to 5 of the ten
+    // selections, trailer. A value the file cannot hold whole (an amount outside
+    // 0 to 999,999,999, a longer code or number, a character outside Windows-1252)
+    // raises an error naming record, field and counterpart; then, as after any
+    // failure, no file is written and an older one stays as it was. True.
+    bool MakeFileTelematicoSpesometro(const QString& nomeFile, qint16 Tipologia_di_invio,
+                                      const Variant& Protocollo_telematico_da_sostituire_o_annullare,
+                                      const Variant& Protocollo_documento, const Variant& CodiceFiscaleContrib,
+                                      const Variant& PartitaIVAContri, qint16 tipo_contribuente, const Variant& Cognome,
+                                      const Variant& Nome, const Variant& Sesso, const Variant& DataNascita,
+                                      const Variant& ComuneNascita, const Variant& ProvinciaNascita,
+                                      const Variant& Denominazione, const Variant& ComuneSedeLegale,
+                                      const Variant& ProvinciaSedeLegale, const Variant& AnnoRiferimento,
+                                      const Variant& Comunicazioni_dati_di_societa_incorporata,
+                                      const Variant& ProgrInvioTelem, const Variant& NumTotInviiTelem,
+                                      const Variant& CodFiscIntermediario, const Variant& NumIscrizioneCaf,
+                                      const Variant& ImpTrasmetViaTelemComun, const Variant& DataImpegno);
     // ---- Positional formatters: a Null reads as an empty text ----
     Variant FormatNU(const Variant& stringa, const Variant& Lunghezza);
     Variant FormatAN(const Variant& stringa, const Variant& Lunghezza);
