@@ -207,8 +207,11 @@ TEST_P(SpesometroOperazioni, SalvaRecord) {
         c.cambia(o);
         qint32 id = -1;
         ASSERT_TRUE(s.SalvaRecord(c.id, o, id, "WS1", 7, cancel));
-        if (c.id.isNumber() && vb::CLng(c.id) != 0) EXPECT_EQ(id, vb::CLng(c.id));
-        else EXPECT_NE(id, estratta);
+        if (c.id.isNumber() && vb::CLng(c.id) != 0) {
+            EXPECT_EQ(id, vb::CLng(c.id));
+        } else {
+            EXPECT_NE(id, estratta);
+        }
         EXPECT_EQ(riga(id), c.atteso);
     }
     // An ID no row has adds a row with a new number.
@@ -278,6 +281,7 @@ TEST_P(SpesometroOperazioni, GrigliaDellaGestione) {
     ASSERT_TRUE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, Variant(0)));
     EXPECT_EQ(RigheSpesometro(T).size(), 2);
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "T3"));
+    EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, ""));
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "T3' OR '1'='1"));
 }
 
@@ -445,7 +449,9 @@ TEST_P(SpesometroOperazioni, DuePostazioniAggiungonoEdEstraggono) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     // The file kind's second writer waits for the first; the server kind's
     // counter hands out a number of its own at once.
-    if (!isPostgres()) EXPECT_FALSE(fatto.load()) << "the second workstation did not wait";
+    if (!isPostgres()) {
+        EXPECT_FALSE(fatto.load()) << "the second workstation did not wait";
+    }
     cn->CommitTrans();
     t.join();
     EXPECT_EQ(errore, "");
