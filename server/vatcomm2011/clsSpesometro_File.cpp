@@ -5,6 +5,7 @@
 #include "runtime/VbRuntime.h"
 #include "telematics/FileTelematico.h"
 #include "vatcomm2011/clsSpesometro.h"
+#include <algorithm>
 #include <cmath>
 
 namespace ravo {
@@ -51,7 +52,7 @@ public:
     // a value they cannot hold refuses the file.
     QString Importo(const char* campo, bool assoluto, const QString& record, const QString& soggetto) {
         const Variant v = Valore(campo, Variant(0));
-        double d = std::round(mcr::ConvertiInDouble(v));
+        double d = double(clsSpesometro::ImportoIntero(v));
         if (assoluto) d = std::fabs(d);
         if (d < 0 || d >= 1e9)
             Rifiuta(QStringLiteral("L'importo %1 del campo %2 del record %3 non sta nelle 9 cifre senza segno "
@@ -77,6 +78,12 @@ Campo Fine(int ultima) { return {QStringLiteral("Filler"), QString(), kLunghezza
 const Campo kA{QStringLiteral("Fine record"), QStringLiteral("A"), 1};
 
 } // namespace
+
+qint64 clsSpesometro::ImportoIntero(const Variant& importo) {
+    const double d = std::round(mcr::ConvertiInDouble(importo));
+    // Beyond any amount a file or a print holds; kept from overflowing.
+    return qint64(std::clamp(d, -1e15, 1e15));
+}
 
 bool clsSpesometro::MakeFileTelematicoSpesometro(
     const QString& nomeFile, qint16 Tipologia_di_invio, const Variant& Protocollo_telematico_da_sostituire_o_annullare,
