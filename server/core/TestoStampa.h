@@ -1,8 +1,7 @@
-// The work files of the text prints: the body of a print written line by line
-// into a file of its own in the program's "Temp" folder, paged into a second one
-// and delivered whole over the caller's file. Work files have unique names, so
-// two runs from one folder never share them, and are removed on every way out;
-// the caller's file is replaced only once the last page is written.
+// The work files of the text prints: the body written one line at a time into a
+// work file of the run, paged into a second one, and the caller's file replaced
+// whole by the result. Both work files have names of their own in the program's
+// "Temp" folder, so two runs never share them, and are removed on every way out.
 #pragma once
 #include <QString>
 #include <QTemporaryFile>
@@ -11,11 +10,8 @@
 
 namespace ravo {
 
-// Error 75 naming the file that could not be written.
-[[noreturn]] void ErroreFileStampa(const QString& percorso, const QString& testo);
-
-// An open work file in Temp (created when missing), named after `modello`
-// ("Nome_XXXXXX.tmp"); removed when it goes out of scope.
+// A work file of the run, opened; modello is a QTemporaryFile template
+// ("Nome_XXXXXX.tmp") under TempFolder(). Error 75 when it cannot be made.
 std::unique_ptr<QTemporaryFile> FileLavoro(const QString& modello);
 
 // The body of a print, one line at a time (UTF-8, CR LF, as the pagination reads it).
@@ -24,7 +20,8 @@ public:
     explicit TestoStampa(const QString& modello);
     void operator<<(const QString& riga);
     // Closes the body and pages it through `impagina` (source, destination) into a
-    // second work file ("~" and the body's model), which then replaces nomeFile whole.
+    // second work file, which then replaces nomeFile whole; nomeFile is untouched
+    // when anything before the last write fails.
     void Pubblica(const QString& nomeFile, const std::function<void(const QString&, const QString&)>& impagina);
 
 private:
