@@ -18,3 +18,19 @@ bool RiservaProgressivo(const db::ConnectionPtr& cn, const QString& chiave, qint
 void RestituisciProgressivo(const db::ConnectionPtr& cn, const QString& chiave, const Variant& letto, qint32 ultimo);
 
 } // namespace ravo::client
+
+namespace ravo {
+class clsRiferimentiStandard;
+}
+
+namespace ravo::client {
+
+// The proposed name of a communication file: the company's ISO code and tax code
+// (letters and digits only), the kind ("_DF_", "_LI_"), the progressive in five
+// digits at least, ".xml".
+QString NomeFileProposto(const db::ConnectionPtr& cn, const QString& tipo, qint32 progressivo);
+// The change of the stored progressive: asked until a number is given; Cancel
+// ends it. True when a number was stored.
+bool ChiediProgressivo(clsRiferimentiStandard& riferimenti, const QString& chiave, const QString& caption);
+
+} // namespace ravo::client
