@@ -104,7 +104,8 @@ frmDatiIVA::frmDatiIVA(QWidget* parent)
     ImpostaComando(Comando::Elabora);
 
     QWidget* s = superficie();
-    GroupBox* testa = dsp::Riquadro(QStringLiteral("fraPeriodo"), QString(), s, 120, 60, 11400, 1020);
+    fraPeriodo = dsp::Riquadro(QStringLiteral("fraPeriodo"), QString(), s, 120, 60, 11400, 1020);
+    QWidget* testa = fraPeriodo;
     dsp::Etichetta(QStringLiteral("lblAnno"), QStringLiteral("Anno"), testa, 240, 300);
     cmbAnno = dsp::Lista(QStringLiteral("cmbAnno"), testa, 1440, 240, 1200);
     dsp::Etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("Periodo rif."), testa, 3000, 300);
@@ -129,7 +130,7 @@ frmDatiIVA::frmDatiIVA(QWidget* parent)
     cmdCanc = p.cmdCanc;
 
     GroupBox* contr = dsp::Riquadro(QStringLiteral("fraContribuente"), QStringLiteral("Dati del contribuente"), tab2,
-                                    120, 60, 11040, 1140);
+                                    120, 60, 10680, 1140);
     dsp::Etichetta(QStringLiteral("lblCFSoggetto"), QStringLiteral("Codice Fiscale"), contr, 240, 300);
     txtCodiceFiscaleSoggetto = dsp::Testo(QStringLiteral("txtCodiceFiscaleSoggetto"), contr, 2400, 240, 2400, 16);
     dsp::Etichetta(QStringLiteral("lblPISoggetto"), QStringLiteral("Partita IVA"), contr, 5160, 300);
@@ -140,7 +141,7 @@ frmDatiIVA::frmDatiIVA(QWidget* parent)
     GroupBox* dich = dsp::Riquadro(
         QStringLiteral("fraDichiarante"),
         QStringLiteral("Dati identificativi del soggetto dichiarante (COMPILARE SE DIVERSO DAL CONTRIBUENTE)"), tab2,
-        120, 1260, 11040, 1500);
+        120, 1260, 10680, 1500);
     dsp::Etichetta(QStringLiteral("lblCFDichiarante"), QStringLiteral("Codice Fiscale"), dich, 240, 300);
     txtCodiceFiscaleDichiarante = dsp::Testo(QStringLiteral("txtCodiceFiscaleDichiarante"), dich, 2400, 240, 2400, 16);
     dsp::Etichetta(QStringLiteral("lblCarica"), QStringLiteral("Codice carica"), dich, 240, 660);
@@ -151,7 +152,7 @@ frmDatiIVA::frmDatiIVA(QWidget* parent)
 
     GroupBox* intr = dsp::Riquadro(QStringLiteral("fraIntermediario"),
                                    QStringLiteral("Dati soggetto che assume l'mpegno alla trasmissione telematica"),
-                                   tab2, 120, 2820, 11040, 1500);
+                                   tab2, 120, 2820, 10680, 1500);
     dsp::Etichetta(QStringLiteral("lblCFIntermediario"), QStringLiteral("Codice Fiscale Intermediario"), intr, 240, 300);
     txtCodFiscIntermediario = dsp::Testo(QStringLiteral("txtCodFiscIntermediario"), intr, 3000, 240, 2400, 16);
     dsp::Etichetta(QStringLiteral("lblImpegno"), QStringLiteral("Impegno a trasmettere"), intr, 240, 660);
@@ -251,6 +252,7 @@ void frmDatiIVA::resizeEvent(QResizeEvent* e) {
     // The tab control takes the room below the period frame, the grid the tab's.
     QWidget* s = superficie();
     const int x = tabStandard->x(), y = tabStandard->y();
+    fraPeriodo->resize(std::max(Px(6000), s->width() - fraPeriodo->x() - Px(120)), fraPeriodo->height());
     tabStandard->resize(std::max(Px(6000), s->width() - x - Px(120)), std::max(Px(3000), s->height() - y - Px(60)));
     QWidget* pagina = tabStandard->widget(0);
     vsIVA->resize(std::max(Px(3000), pagina->width() - Px(240)), std::max(Px(1200), pagina->height() - Px(660)));

@@ -67,6 +67,7 @@ public:
     // Opens the editor modally; replaced by the tests to type into it.
     std::function<void(class frmDatiIVADettagli&)> MostraEditor;
 
+    QWidget* fraPeriodo = nullptr;
     QComboBox* cmbAnno = nullptr;
     QComboBox* cmbPeriodo = nullptr;
     QLabel* lblModalitaLiquidazione = nullptr;

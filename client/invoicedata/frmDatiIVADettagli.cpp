@@ -88,8 +88,10 @@ frmDatiIVADettagli::frmDatiIVADettagli(QWidget* parent)
         }
         const bool secondo = i == kVP6C || i == kVP14C;
         if (secondo) top -= 360;
-        lblImporto[size_t(i)] = Etichetta(QStringLiteral("lblImporto(%1)").arg(i), secondo ? QString() :
-                                              QString::fromUtf8(kImporti[i].caption), dati, 120, top + 60);
+        lblImporto[size_t(i)] =
+            Etichetta(QStringLiteral("lblImporto(%1)").arg(i), QString::fromUtf8(kImporti[i].caption), dati, 120, top + 60);
+        // The credit side of VP6 and VP14 shares the debit side's caption.
+        if (secondo) lblImporto[size_t(i)]->hide();
         auto* b = new ValutaBox(dati);
         b->setObjectName(QStringLiteral("txtImporto(%1)").arg(i));
         b->SetMaxLength(15);

@@ -2,6 +2,7 @@
 // registered; the extraction opens modal, the file generation as a child window.
 #include "invoicedata/frmDatiFattureEstrai.h"
 #include "invoicedata/frmDatiFattureGeneraFile.h"
+#include "invoicedata/frmDatiIVA.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
@@ -44,6 +45,30 @@ TEST_P(DatiFattureDalMenu, GliStrumentiApronoLeFinestre) {
     auto* f = m.findChild<client::frmDatiFattureGeneraFile*>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "Trasmissione dati fatture - Generazione file telematico (agg. febbraio 2018)");
+}
+
+// The settlement communication opens modally by its command, though its tool stays
+// hidden for every user.
+TEST_P(DatiFattureDalMenu, ComunicazioneDatiIVA) {
+    frmMain m;
+    EXPECT_TRUE(frmMain::ComandoDisponibile(QStringLiteral("mnuDatiIVA")));
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    QString modale, titolo;
+    const auto chiudi = [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (modale.isEmpty()) {
+                modale = QString::fromLatin1(w->metaObject()->className());
+                titolo = w->windowTitle();
+            }
+            w->close();
+        }
+    };
+    QTimer::singleShot(0, &m, chiudi);
+    QTimer::singleShot(3000, &m, chiudi);
+    m.Esegui_Comando_Form(QStringLiteral("mnuDatiIVA"));
+    EXPECT_EQ(modale, "ravo::client::frmDatiIVA");
+    EXPECT_EQ(titolo, "Comunicazione trimestrale dati IVA");
 }
 
 RAVO_BOTH_KINDS(DatiFattureDalMenu);
