@@ -1,6 +1,7 @@
 #include "invoicedata/ProgressivoInvio.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
 #include "invoicedata/FileDatiFatture.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
@@ -70,6 +71,21 @@ bool ChiediProgressivo(clsRiferimentiStandard& riferimenti, const QString& chiav
         ui().Beep();
         ui().MsgBox(QStringLiteral("Inserire un valore numerico valido."), vbExclamation, caption);
     }
+}
+
+void AvvisaEsitoGenerazione(bool ok, const QString& errore, qint32 anomalie, const QString& comunicazione,
+                            const QString& caption, const QString& report) {
+    if (!ok) {
+        ui().Beep();
+        ui().MsgBox(errore, vbExclamation, caption);
+    } else if (anomalie > 0) {
+        ui().Beep();
+        ui().MsgBox(QStringLiteral("Attenzione durante la generazione del file relativo alla '") + comunicazione +
+                        QStringLiteral("' sono stati riscontrate una serie di anomalie, si consiglia di risolverle e "
+                                       "di rigenerarlo."),
+                    vbExclamation, caption);
+    }
+    if (anomalie > 0 && mcr::EsisteFile(report)) modRavoServer::ApriDocumento(report);
 }
 
 } // namespace ravo::client

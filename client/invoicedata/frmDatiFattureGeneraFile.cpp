@@ -246,17 +246,7 @@ void frmDatiFattureGeneraFile::Genera(bool riepilogativi, const QString& nomeFil
     setEnabled(true);
     LeggiProgressivo();
     MsgBar(QString(), 0);
-    if (!ok) {
-        Beep();
-        MsgBox(errore, vbExclamation, kCaption);
-    } else if (anomalie > 0) {
-        Beep();
-        MsgBox(QStringLiteral("Attenzione durante la generazione del file relativo alla 'comunicazione dati fatture' "
-                              "sono stati riscontrate una serie di anomalie, si consiglia di risolverle e di "
-                              "rigenerarlo."),
-               vbExclamation, kCaption);
-    }
-    if (anomalie > 0 && mcr::EsisteFile(log)) modRavoServer::ApriDocumento(log);
+    AvvisaEsitoGenerazione(ok, errore, anomalie, QStringLiteral("comunicazione dati fatture"), kCaption, log);
 }
 
 void frmDatiFattureGeneraFile::Elabora() {

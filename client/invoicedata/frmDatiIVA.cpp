@@ -630,17 +630,7 @@ void frmDatiIVA::Elabora() {
     const bool ok = m_file.MakeFornitura(nome, Frontespizio(), Righe(), GetProgressivoInvio(), anomalie, report, errore);
     LeggiProgressivo();
     MsgBar(QString(), 0);
-    if (!ok) {
-        Beep();
-        MsgBox(errore, vbExclamation, kCaption);
-    } else if (anomalie > 0) {
-        Beep();
-        MsgBox(QStringLiteral("Attenzione durante la generazione del file relativo alla 'comunicazione periodica IVA' "
-                              "sono stati riscontrate una serie di anomalie, si consiglia di risolverle e di "
-                              "rigenerarlo."),
-               vbExclamation, kCaption);
-    }
-    if (anomalie > 0 && mcr::EsisteFile(report)) modRavoServer::ApriDocumento(report);
+    AvvisaEsitoGenerazione(ok, errore, anomalie, QStringLiteral("comunicazione periodica IVA"), kCaption, report);
 }
 
 // ---- The print ----

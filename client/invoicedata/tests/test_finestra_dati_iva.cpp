@@ -38,32 +38,22 @@ QStringList RigaGriglia(const FlexGrid* g, int r) {
     return out;
 }
 
-class FinestraDatiIVA : public FileDatiFattureDb {
+class FinestraDatiIVA : public FinestreInvoicedataDb {
 protected:
-    ScriptedUserInterface ui;
-    QByteArray m_home;
     int m_decimali = 0, m_decimaliClient = 0;
 
     void SetUp() override {
-        FileDatiFattureDb::SetUp();
+        FinestreInvoicedataDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         m_decimali = modFWRavo::Decimali_importi;
         modFWRavo::Decimali_importi = 2;
         m_decimaliClient = mrc::Decimali_importi;
         mrc::Decimali_importi = 2;
-        mrc::objDB = std::make_shared<clsDB>();
-        mrc::objDB->cn = cn;
-        mrc::clientID = Variant(QStringLiteral("NODO1"));
-        m_home = qgetenv("RAVO_HOME");
-        qputenv("RAVO_HOME", dir->path().toUtf8());
     }
     void TearDown() override {
-        qputenv("RAVO_HOME", m_home);
-        modFWRavo::Decimali_importi = m_decimali;
+        modFWRavo::Decimali_importi = decltype(modFWRavo::Decimali_importi)(m_decimali);
         mrc::Decimali_importi = decltype(mrc::Decimali_importi)(m_decimaliClient);
-        mrc::objDB.reset();
-        mrc::clientID = Variant();
-        FileDatiFattureDb::TearDown();
+        FinestreInvoicedataDb::TearDown();
     }
     void Modalita(int periodicita, bool quartoTrim) {
         cn->Execute("UPDATE [Parametri Ravo] SET [PeriodicitaLiquidazione] = ?, [VersamentoIVA4Trim] = ?",
@@ -89,14 +79,6 @@ protected:
         return vb::AsText(cn->Scalar("SELECT [TotaleOperazioniAttive] FROM [DatiIVA] WHERE [Anno] = 2018 AND [Mese] = ?",
                                      {Variant(qint32(mese))}));
     }
-    std::unique_ptr<frmDatiIVA> Apri() {
-        auto w = std::make_unique<frmDatiIVA>();
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QApplication::processEvents();
-        return w;
-    }
     static void Anno(frmDatiIVA& w, const char* anno) {
         w.cmbAnno->setCurrentIndex(w.cmbAnno->findText(anno));
         w.CaricaGriglia();
@@ -116,7 +98,7 @@ TEST(FinestraDatiIVAModalita, Caption) {
 TEST_P(FinestraDatiIVA, AperturaControlliRiferimenti) {
     Modalita(1, false);
     {
-        auto w = Apri();
+        auto w = Apri<frmDatiIVA>();
         EXPECT_EQ(w->windowTitle(), "Comunicazione trimestrale dati IVA");
         EXPECT_TRUE(w->lblModalitaLiquidazione->text().startsWith("1=Liquid. IVA trimestrale ai sensi dell’art. 7"));
         EXPECT_EQ(w->cmbAnno->currentIndex(), -1);
@@ -163,7 +145,7 @@ TEST_P(FinestraDatiIVA, AperturaControlliRiferimenti) {
     EXPECT_EQ(Rif("data impegno"), "15/03/2018");
     Modulo(3, 1, "10");
     {
-        auto w = Apri();
+        auto w = Apri<frmDatiIVA>();
         EXPECT_EQ(w->cmbAnno->currentText(), "2018");
         EXPECT_EQ(w->vsIVA->Rows(), 2);
         EXPECT_EQ(w->cmbCodiceCarica->currentText(), "15 - Commissario liquidatore di una pubblica amministrazione");
@@ -177,7 +159,7 @@ TEST_P(FinestraDatiIVA, AperturaControlliRiferimenti) {
         SetRif("impegno a trasmettere", impegno);
         SetRif("data impegno", data);
         SetRif("anno corrente", "2016");
-        auto w = Apri();
+        auto w = Apri<frmDatiIVA>();
         EXPECT_EQ(w->cmbCodiceCarica->currentIndex(), 0) << carica;
         EXPECT_EQ(w->cmbImpegnoTrasmettere->currentIndex(), 0) << impegno;
         EXPECT_EQ(w->txtDataImpegno->Text(), "__/__/____") << data;
@@ -245,7 +227,7 @@ TEST_P(FinestraDatiIVA, GrigliaEditor) {
     Modalita(0, false);
     Modulo(1, 1, "1");
     Modulo(3, 1, "1234.5");
-    auto w = Apri();
+    auto w = Apri<frmDatiIVA>();
     Anno(*w, "2018");
     ASSERT_EQ(w->vsIVA->Rows(), 3);
     EXPECT_EQ(RigaGriglia(w->vsIVA, 2).mid(0, 6), (QStringList{"3", "1", "1", "9", "1.234,50", "0,00"}));
@@ -391,7 +373,7 @@ TEST_P(FinestraDatiIVA, FileStampaCSV) {
     Modulo(12, 4, "1000");
     Modulo(9, 3, "900");
     SetRif("Progressivo file", "41");
-    auto w = Apri();
+    auto w = Apri<frmDatiIVA>();
     Anno(*w, "2018");
     w->cmbPeriodo->setCurrentIndex(3);
     QString proposto;

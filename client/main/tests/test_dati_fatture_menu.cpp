@@ -9,12 +9,29 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ravo;
 
 namespace {
 
 class DatiFattureDalMenu : public test::AziendaTest {};
+
+// Runs the command and closes the modal window it opens: its class and title.
+std::pair<QString, QString> ApriModale(frmMain& m, const QString& comando) {
+    // The state outlives the call: the later timer may still fire.
+    auto visto = std::make_shared<std::pair<QString, QString>>();
+    const auto chiudi = [visto] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (visto->first.isEmpty()) *visto = {QString::fromLatin1(w->metaObject()->className()), w->windowTitle()};
+            w->close();
+        }
+    };
+    QTimer::singleShot(0, &m, chiudi);
+    QTimer::singleShot(3000, &m, chiudi);
+    m.Esegui_Comando_Form(comando);
+    return *visto;
+}
 
 TEST_P(DatiFattureDalMenu, GliStrumentiApronoLeFinestre) {
     frmMain m;
@@ -23,19 +40,7 @@ TEST_P(DatiFattureDalMenu, GliStrumentiApronoLeFinestre) {
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
 
-    QString modale, titolo;
-    const auto chiudi = [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            if (modale.isEmpty()) {
-                modale = QString::fromLatin1(w->metaObject()->className());
-                titolo = w->windowTitle();
-            }
-            w->close();
-        }
-    };
-    QTimer::singleShot(0, &m, chiudi);
-    QTimer::singleShot(3000, &m, chiudi);
-    m.Esegui_Comando_Form(QStringLiteral("mnuEstraiDatiFatture"));
+    const auto [modale, titolo] = ApriModale(m, QStringLiteral("mnuEstraiDatiFatture"));
     EXPECT_EQ(modale, "ravo::client::frmDatiFattureEstrai");
     EXPECT_EQ(titolo, "Estrazione dati - Comunicazione dati fatture");
 
@@ -54,19 +59,7 @@ TEST_P(DatiFattureDalMenu, ComunicazioneDatiIVA) {
     EXPECT_TRUE(frmMain::ComandoDisponibile(QStringLiteral("mnuDatiIVA")));
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
-    QString modale, titolo;
-    const auto chiudi = [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            if (modale.isEmpty()) {
-                modale = QString::fromLatin1(w->metaObject()->className());
-                titolo = w->windowTitle();
-            }
-            w->close();
-        }
-    };
-    QTimer::singleShot(0, &m, chiudi);
-    QTimer::singleShot(3000, &m, chiudi);
-    m.Esegui_Comando_Form(QStringLiteral("mnuDatiIVA"));
+    const auto [modale, titolo] = ApriModale(m, QStringLiteral("mnuDatiIVA"));
     EXPECT_EQ(modale, "ravo::client::frmDatiIVA");
     EXPECT_EQ(titolo, "Comunicazione trimestrale dati IVA");
 }
