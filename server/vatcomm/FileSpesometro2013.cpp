@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 namespace ravo {
+namespace mcr = modComuniRavo;
 
 namespace {
 
@@ -463,7 +464,6 @@ void GeneratoreFileSpesometro::Esegui() {
 } // namespace ravo
 
 namespace ravo {
-namespace mcr = modComuniRavo;
 
 qint16 clsSpesometro2013::MakeFileTelematicoSpesometro(ParametriFileSpesometro& parametri) {
     GeneratoreFileSpesometro(*this, parametri).Esegui();
