@@ -137,7 +137,7 @@ protected:
     }
     // One document of the ordinary communication, as the rebuild leaves it.
     void Documento(const char* ind, const char* codice, int numero, const char* data, double imponibile,
-                   double imposta, bool riepilogativo = false, int protocollo = 0) {
+                   double imposta, bool riepilogativo = false, int protocollo = 0, bool nota = false) {
         const QDate d = vb::CDate(Variant(data)).date();
         // The subject kind as the registry has it (no warning of the kind check).
         const int soggetto = QByteArray(codice) == "C00005" || QByteArray(codice) == "C00009" ? 1 : 0;
@@ -147,10 +147,10 @@ protected:
                     "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
                     "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
                     "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
-                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, 0, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
+                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, ?, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
                     {Variant(prossimo), Variant(ind), Variant(codice), Variant(QString::number(prossimo)), Variant(d),
                      Variant(d), Variant(numero), Variant(protocollo), Variant(Currency::fromDouble(imponibile)),
-                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(riepilogativo)});
+                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(nota), Variant(riepilogativo)});
         ++prossimo;
     }
 };
@@ -242,6 +242,69 @@ TEST_P(SpesometroFileDb, QuadriFEeFR) {
     ASSERT_EQ(interfaccia.messages.size(), 1u);
     EXPECT_TRUE(interfaccia.messages[0].prompt.endsWith("(Fatture emesse). Documenti: 1"));
     EXPECT_EQ(interfaccia.messages[0].title, "Metodo MakeFileTelematicoSpesometro");
+}
+
+// Eleven NE notes: a module of ten rows and one of one; notes of the wrong sign,
+// zero, over the limit, without VAT number or without any identification; an NR
+// note with two warnings.
+TEST_P(SpesometroFileDb, QuadriNEeNR) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                "('C00009', 'Senza numeri', '', '', 'IT', 1)");
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [Partita Iva] = '' WHERE [Codice Cliente] = 'F00001'");
+    struct Nota {
+        const char* codice;
+        double imponibile, imposta;
+    };
+    const Nota note[] = {{"C00001", -500, -110}, {"C00001", 500, 110}, {"C00001", 0, 0}, {"C00001", -1000000, 0},
+                         {"C00005", -10, -2.2},  {"C00009", -10, -2},  {"C00001", -1, -0.2}, {"C00001", -1, -0.2},
+                         {"C00001", -1, -0.2},   {"C00001", -1, -0.2}, {"C00001", -1, -0.2}};
+    int numero = 1;
+    for (const Nota& n : note) Documento("C", n.codice, numero++, "10/02/2013", n.imponibile, n.imposta, false, 0, true);
+    Documento("F", "F00001", 40, "11/02/2013", 500, 110, false, 7, true);
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroNE = Variant(1);
+    p.quadroNR = Variant(1);
+    s.MakeFileTelematicoSpesometro(p);
+    const QStringList r = Records(p.nomeFile);
+    ASSERT_EQ(r.size(), 7);
+    EXPECT_EQ(Pos(r[2], 1, 1) + Pos(r[2], 90, 91) + Pos(r[3], 90, 91) + Pos(r[4], 18, 25) + Pos(r[4], 90, 97),
+              "DNENR00000002NE001001");
+    const QString ne = Pos(r[2], 90, 1889);
+    EXPECT_TRUE(ne.startsWith(F("NE001001", "01234567890", false) + F("NE001003", "10022013", true) +
+                              F("NE001004", "10022013", true) + F("NE001005", "1 A", false) +
+                              F("NE001006", "500", true) + F("NE001007", "110", true) + F("NE002001", "01234567890", false)));
+    EXPECT_TRUE(ne.contains(F("NE003005", "3 A", false) + F("NE004001", "01234567890", false)));
+    EXPECT_TRUE(ne.contains(F("NE004006", "1000000", true) + F("NE004008", "1", true) + F("NE005002", "RSSNNA70A41Z133X", false)));
+    EXPECT_TRUE(ne.contains(F("NE005007", "2", true) + F("NE006003", "10022013", true)));
+    EXPECT_TRUE(ne.contains(F("NE010007", "0", true) + Blank(24)));
+    EXPECT_EQ(Pos(r[3], 90, 1889), (F("NR001002", "11022013", true) + F("NR001003", "11022013", true) +
+                                    F("NR001004", "500", true) + F("NR001005", "110", true)).leftJustified(1800));
+    EXPECT_EQ(Pos(r[5], 90, 1889), (F("TA006001", "11", true) + F("TA007001", "1", true)).leftJustified(1800));
+    QFile f(p.nomeFileSegnalazioni);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(f.readAll()).split("\r\n").mid(4);
+    const QString ne1 = "Quadro NE: Per il soggetto C ";
+    EXPECT_EQ(righe, (QStringList{
+                         ne1 + QString::fromUtf8("C00001 ed il documento numero 2 A del 10/02/2013 è stato riscontrato "
+                                                 "un imponibile o un'imposta positiva, si consiglia di contrassegnare "
+                                                 "questo documento come fattura emessa."),
+                         ne1 + QString::fromUtf8("C00001 ed il documento numero 3 A del 10/02/2013 è stato riscontrato "
+                                                 "un imponibile uguale a zero e un'imposta uguale a zero, si consiglia "
+                                                 "di verificare questo documento."),
+                         ne1 + QString::fromUtf8("C00009 ed il documento numero 6 A del 10/02/2013 è stata riscontrata "
+                                                 "l'assenza della partita IVA e del codice fiscale, occorre impostare "
+                                                 "uno di questi due campi."),
+                         QString::fromUtf8("Quadro NR: Per il soggetto F F00001 ed il protocollo numero 7 del 11/02/2013 "
+                                           "è stata riscontrata l'assenza della partita IVA, occorre impostare questo "
+                                           "campo."),
+                         QString::fromUtf8("Quadro NR: Per il soggetto F F00001 ed il protocollo numero 7 del 11/02/2013 "
+                                           "è stato riscontrato un imponibile o un'imposta positiva, si consiglia di "
+                                           "contrassegnare questo documento come fattura ricevuta."),
+                         ""}));
+    EXPECT_EQ(p.numeroSegnalazioni, 5);
+    EXPECT_TRUE(interfaccia.messages.empty());
 }
 
 // A quadro asked for without documents: its line and box, no page; no flag at all
