@@ -15,6 +15,7 @@ namespace {
 using G = GeneratoreFileSpesometro;
 
 QString Blank(int n) { return QString(n, QLatin1Char(' ')); }
+QString Zeri8(int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
 // The text of positions da..a (from 1) of a record.
 QString Pos(const QString& r, int da, int a) { return r.mid(da - 1, a - da + 1); }
 QString F(const QString& codice, const QString& valore, bool destra) {
@@ -307,6 +308,77 @@ TEST_P(SpesometroFileDb, QuadriNEeNR) {
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
+// The report's value of a label.
+QString Voce(const QStringList& righe, const QString& etichetta) {
+    for (const QString& r : righe)
+        if (r.startsWith(etichetta.leftJustified(67) + ": ")) return r.mid(69);
+    return QStringLiteral("(manca)");
+}
+QStringList LeggiRighe(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split("\r\n");
+}
+struct GrigliaProva : modRavoServer::Griglia {
+    std::vector<QStringList> righe;
+    std::vector<int> indici;
+    void AddItem(const QStringList& celle, int indice) override {
+        righe.push_back(celle);
+        indici.push_back(indice);
+    }
+    int Cols() const override { return 7; }
+    void Cell(int, int, int, int, int, quint32) override {}
+    void Refresh() override {}
+    void DoEvents() override {}
+};
+
+// The file the writer just made, read back: the report's counts and sums, one CSV
+// line and one grid row per field.
+TEST_P(SpesometroFileDb, RiletturaDelFileScritto) {
+    ASSERT_TRUE(dir.isValid());
+    Documento("C", "C00001", 1, "10/01/2013", 100, 22);
+    Documento("C", "C00001", 2, "11/01/2013", 999999.5, 0.4);
+    Documento("C", "C00001", 3, "12/01/2013", 50, 11, true);
+    Documento("F", "F00001", 4, "13/01/2013", 200, 44, false, 1);
+    Documento("C", "C00001", 5, "14/01/2013", -30, -6.6, false, 0, true);
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroFE = p.quadroFR = p.quadroNE = Variant(1);
+    s.MakeFileTelematicoSpesometro(p);
+    const QString report = dir.path() + "/Report.txt", csv = dir.path() + "/Campi.csv";
+    s.EseguiVerificheFileSpesometroGenerato(p.nomeFile, report);
+    const QStringList r = LeggiRighe(report);
+    ASSERT_EQ(r.size(), 4 + 46 + 1);
+    EXPECT_TRUE(r[1].endsWith(" - TOTALI RILEVATI DAL FILE TELEMATICO GENERATO"));
+    const std::pair<const char*, const char*> attese[] = {
+        {"FE Numero totale di fatture", "3"}, {"FE Imponibile totale", "1000150"}, {"FE Imposta totale", "33"},
+        {"FR Numero totale di fatture", "1"}, {"FR Imponibile totale", "200"},    {"FR Imposta totale", "44"},
+        {"NE Numero totale note di credito", "1"}, {"NE Imponibile totale", "30"}, {"NE Imposta totale", "7"},
+        {"FA Numero totale di soggetti", "0"}, {"TU Imposta totale", "0"}};
+    for (const auto& [etichetta, valore] : attese) EXPECT_EQ(Voce(r, etichetta), valore) << etichetta;
+
+    ASSERT_TRUE(s.MakeFileCSV(p.nomeFile, csv));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dati = f.readAll();
+    EXPECT_TRUE(dati.startsWith("\xEF\xBB\xBFN.Modulo;Quadro;Riga;Colonna;Valore;Descrizione campo\r\n"));
+    const QStringList linee = QString::fromUtf8(dati).split("\r\n");
+    GrigliaProva g;
+    s.CaricaCorpoFileSpesometroInGrid(p.nomeFile, g, 1);
+    // FE: 6 + 7 + 6 fields, FR 5, NE 6.
+    ASSERT_EQ(g.righe.size(), 30u);
+    ASSERT_EQ(linee.size(), 30 + 2);
+    EXPECT_EQ(linee[1], QString::fromUtf8("00000001;FE;=\"001\";=\"001\";=\"01234567890     \";Partita IVA del cliente"));
+    EXPECT_EQ(g.righe[0], (QStringList{"1", "00000001", "FE", "001", "001", "01234567890     ", "Partita IVA del cliente"}));
+    EXPECT_EQ(g.righe.back(), (QStringList{"30", "00000001", "NE", "001", "007", QString("7").rightJustified(16), "Imposta"}));
+    EXPECT_EQ(g.indici.front(), 1);
+    EXPECT_EQ(g.indici.back(), 30);
+    for (size_t i = 0; i < g.righe.size(); ++i) {
+        const QStringList& c = g.righe[i];
+        EXPECT_TRUE(linee[int(i) + 1].startsWith(c[1] + ";" + c[2] + ";=\"" + c[3] + "\";=\"" + c[4] + "\""));
+    }
+    EXPECT_TRUE(interfaccia.messages.empty());
+}
+
 // A quadro asked for without documents: its line and box, no page; no flag at all
 // gives A, B, E, Z.
 TEST_P(SpesometroFileDb, QuadriSenzaOperazioni) {
@@ -419,5 +491,104 @@ TEST_P(SpesometroFileDb, SenzaVerifiche) {
 }
 
 RAVO_BOTH_KINDS(SpesometroFileDb);
+
+// A page record built by hand: type, module, fields.
+QByteArray Pagina(char tipo, int modulo, const QStringList& campi) {
+    QString corpo;
+    for (const QString& c : campi) corpo += c;
+    return (QString(QChar::fromLatin1(tipo)) + QString("01234567890").leftJustified(16) + Zeri8(modulo) + Blank(64) +
+            corpo.leftJustified(1800) + Blank(8) + "A\r\n")
+        .toLatin1();
+}
+
+TEST(SpesometroFile, ReportCSVEGrigliaDiUnFileQualsiasi) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScriptedUserInterface interfaccia;
+    setUserInterface(&interfaccia);
+    clsSpesometro2013 s;
+    const QString nome = dir.path() + "/f.txt", report = dir.path() + "/r.txt", csv = dir.path() + "/c.csv";
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A" + QByteArray(1896, ' ') + "A\r\n");
+    f.write(Pagina('D', 1, {F("FE001009", "1 A", false), F("FE001010", "100", true), F("FE001011", "22", true),
+                            F("FE006010", "50", true), F("FE002009", "NUMERO LUNGO 123", false),
+                            F("FE002009", "+CONTINUA", false), F("FR001001", "01234567890", false),
+                            F("FR001002", "1", true), F("FR002002", "1", true), F("NE001005", "N1", false),
+                            F("NE001006", "abc", false), F("NE001007", "12ab", false), F("BL002002", "1", true),
+                            F("bl002002", "1", true), F("FE002009", "A;\"B", false)}));
+    f.write(Pagina('c', 1, {F("FE001010", "999", true)}));
+    f.write("D123\r\n");
+    f.write(QByteArray("D\0\x01\x02", 4) + "\r\n");
+    f.write(Pagina('E', 1, {F("FE001010", "999", true)}));
+    f.close();
+
+    s.EseguiVerificheFileSpesometroGenerato(nome, report);
+    const QStringList r = LeggiRighe(report);
+    ASSERT_EQ(r.size(), 4 + 46 + 1);
+    // A continued number counts once; the key ignores the row and the case.
+    const std::pair<const char*, const char*> attese[] = {
+        {"FE Numero totale di fatture", "3"},        {"FE Imponibile totale", "150"},
+        {"FE Imposta totale", "22"},                 {"FR Numero totale di fatture", "1"},
+        {"FR Numero totale documenti riepilogativi", "2"}, {"NE Numero totale note di credito", "1"},
+        {"NE Imponibile totale", "0"},               {"NE Imposta totale", "12"},
+        {"BL Numero operazioni con paesi fiscalità privilegiata", "2"}, {"SA Importo totale operazioni", "0"}};
+    for (const auto& [etichetta, valore] : attese) EXPECT_EQ(Voce(r, QString::fromUtf8(etichetta)), valore) << etichetta;
+
+    ASSERT_TRUE(s.MakeFileCSV(nome, csv));
+    const QStringList linee = LeggiRighe(csv);
+    ASSERT_EQ(linee.size(), 15 + 2);
+    // A value with a quote and a separator is one quoted cell.
+    EXPECT_EQ(linee[15], QString::fromUtf8("00000001;FE;=\"002\";=\"009\";\"=\"\"A;\"\"B            \"\"\";"
+                                           "N° fattura / Documento riepilogativo"));
+    EXPECT_EQ(linee[14], "00000001;bl;=\"002\";=\"002\";=\"               1\";" +
+                             QString::fromUtf8("Operazioni con paesi con fiscalità privilegiata"));
+
+    // Errors: a box, False, no rows.
+    GrigliaProva g;
+    s.CaricaCorpoFileSpesometroInGrid(dir.path() + "/manca.txt", g, 1);
+    EXPECT_FALSE(s.MakeFileCSV(dir.path() + "/manca.txt", csv));
+    EXPECT_TRUE(g.righe.empty());
+    ASSERT_EQ(interfaccia.messages.size(), 2u);
+    EXPECT_EQ(interfaccia.messages[0].title, "Metodo GeneraFileCSVInTemp");
+    EXPECT_TRUE(interfaccia.messages[0].prompt.startsWith("Errore non gestito. Codice: 53 "));
+    EXPECT_THROW(s.EseguiVerificheFileSpesometroGenerato(dir.path() + "/manca.txt", report), RuntimeError);
+
+    // An empty file: all 46 lines at 0.
+    QFile vuoto(dir.path() + "/vuoto.txt");
+    ASSERT_TRUE(vuoto.open(QIODevice::WriteOnly));
+    vuoto.close();
+    s.EseguiVerificheFileSpesometroGenerato(vuoto.fileName(), report);
+    int zeri = 0;
+    for (const QString& riga : LeggiRighe(report)) zeri += riga.endsWith(": 0") ? 1 : 0;
+    EXPECT_EQ(zeri, 46);
+
+    // Past the old 16-bit limit: every field of 534 pages loads.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QStringList pagina;
+    for (int i = 0; i < 75; ++i) pagina << F(QString("FE%1010").arg(i % 6 + 1, 3, 10, QChar('0')), "1", true);
+    for (int m = 1; m <= 534; ++m) f.write(Pagina('D', m, pagina));
+    f.close();
+    s.CaricaCorpoFileSpesometroInGrid(nome, g, 1);
+    ASSERT_EQ(g.righe.size(), 40050u);
+    EXPECT_EQ(g.righe.back()[0], "40050");
+    EXPECT_EQ(g.righe.back()[1], "00000534");
+    setUserInterface(nullptr);
+}
+
+// The dictionary by wildcard key.
+TEST(SpesometroFile, DescrizioniDeiCampi) {
+    clsSpesometro2013 s;
+    const std::pair<const char*, const char*> casi[] = {
+        {"DF007003", "Importo del documento"}, {"df001003", "Importo del documento"},
+        {"BL002002", "Operazioni con paesi con fiscalità privilegiata"}, {"BL007002", ""},
+        {"TA004001", ""}, {"FE001013", ""}, {"", ""}, {"FA001008", "Totale imposta "}, {"FA009013", "Totale imposta "},
+        {"SE003017", "Conferma importo"}, {"TU001014", "Conferma importo"}, {"NR010001", "Partita IVA"},
+        {"FN001006", "Codice Stato estero del domicilio"}, {"SA001004", "Noleggio / Leasing"}};
+    for (const auto& [codice, descrizione] : casi)
+        EXPECT_EQ(s.GetDescrizioneCampo(codice), QString::fromUtf8(descrizione)) << codice;
+    EXPECT_EQ(s.InsertWildCardRigaColonna("fe017009"), "FEXXX009");
+    EXPECT_EQ(s.InsertWildCardRigaColonna("bl002003"), "BL002003");
+}
 
 } // namespace
