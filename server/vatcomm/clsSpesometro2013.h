@@ -20,6 +20,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
+#include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/SegnalazioniSpesometro.h"
 #include <QString>
 #include <optional>
@@ -205,6 +206,22 @@ public:
     bool LocalizzaRecordQuadroBL_TipoBL002003(db::Recordset& T, const Variant& anno);
     bool LocalizzaRecordQuadroBL_TipoBL002004(db::Recordset& T, const Variant& anno);
     // ---- Telematic file writer and its checks ----
+    // Writes the telematic file and its warnings file (FileSpesometro2013.h); 0.
+    // An error ends the run with the old files intact and reaches the caller.
+    qint16 MakeFileTelematicoSpesometro(ParametriFileSpesometro& parametri);
+    // Counts and totals per quadro read back from a written file into a report
+    // (UTF-8, saved whole); errors reach the caller. Empty.
+    Variant EseguiVerificheFileSpesometroGenerato(const QString& nomeFileSpesometro, const QString& nomeFileReport);
+    // The code with "XXX" for its row ("FE003009" gives "FEXXX009"); BL codes whole.
+    QString InsertWildCardRigaColonna(const QString& quadroRigaColonna);
+    // The field code's description; empty for a code the dictionary lacks.
+    QString GetDescrizioneCampo(const QString& quadroRigaColonna);
+    // One line per field of the file (UTF-8 with BOM, ";"); False after an error,
+    // shown in a box.
+    bool MakeFileCSV(const QString& nomeFileSpesometro, const QString& nomeFileReport);
+    // One row per field appended from row primaRiga on (the rows the grid holds).
+    void CaricaCorpoFileSpesometroInGrid(const QString& nomeFileSpesometro, modRavoServer::Griglia& vsGriglia,
+                                         int primaRiga);
     // ---- Consistency checks: one line per operation into the warnings ----
     // Operations whose subject kind differs from their counterpart's registry (the
     // customers' or the suppliers' by side); a counterpart without a row or without
@@ -232,6 +249,7 @@ private:
     // The amount's magnitude, rounded to the euro, above 999999.
     bool IsImportoOltre999999(Variant importo);
     friend struct AccessoCampiSpesometro;
+    friend class GeneratoreFileSpesometro;
 
     bool Quadro(db::Recordset& T, const QString& sql, const std::vector<Variant>& parametri);
     qint32 Accoda(const Variant& anno, int appender);
