@@ -20,6 +20,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
+#include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/SegnalazioniSpesometro.h"
 #include "registry/clsCodiciIva.h"
 #include <QString>
@@ -220,6 +221,9 @@ public:
     bool LocalizzaRecordQuadroBL_TipoBL002003(db::Recordset& T, const Variant& anno);
     bool LocalizzaRecordQuadroBL_TipoBL002004(db::Recordset& T, const Variant& anno);
     // ---- Telematic file writer and its checks ----
+    // Writes the telematic file and its warnings file (FileSpesometro2013.h); 0.
+    // An error ends the run with the old files intact and reaches the caller.
+    qint16 MakeFileTelematicoSpesometro(ParametriFileSpesometro& parametri);
     // ---- Consistency checks: one line per operation into the warnings ----
     // Operations whose subject kind differs from their counterpart's registry (the
     // customers' or the suppliers' by side); a counterpart without a row or without
@@ -247,6 +251,7 @@ private:
     // The amount's magnitude, rounded to the euro, above 999999.
     bool IsImportoOltre999999(Variant importo);
     friend struct AccessoCampiSpesometro;
+    friend class GeneratoreFileSpesometro;
 
     bool Quadro(db::Recordset& T, const QString& sql, const std::vector<Variant>& parametri);
     qint32 Accoda(const Variant& anno, int appender);
