@@ -308,61 +308,49 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordZ() const {
             Vuoto(1846),                                  C("fine record", QStringLiteral("A"), 1)};
 }
 
-// ---- Quadri FE and FR ----
+// ---- Quadri FE, FR, NE and NR ----
 
-void GeneratoreFileSpesometro::QuadroFE() {
-    IniziaQuadro(FE, false);
+// One document per row; W1 (no identification) from the row's own fields, W2 by
+// the amounts' sign (negative invoices, positive notes), W3 for zero amounts.
+void GeneratoreFileSpesometro::Sezione(const DescrizioneSezione& d) {
+    const Quadro q = d.quadro;
+    IniziaQuadro(q, false);
+    qint32 letti = 0, senzaIdentificativo = 0;
     db::Recordset T;
-    if (m_s.LocalizzaRecordQuadroFE(T, m_p.AnnoRiferimento)) {
-        IniziaQuadro(FE, true);
-        qint32 senzaIdentificativo = 0;
+    if ((m_s.*d.localizza)(T, m_p.AnnoRiferimento)) {
+        IniziaQuadro(q, true);
         for (; !T.Eof(); T.MoveNext()) {
-            StatoQuadro& st = quadri[FE];
-            const QString riga = QStringLiteral("FE%1").arg(st.contatoreRiga, 3, 10, QLatin1Char('0'));
-            const auto codice = [&](int colonna) { return riga + QStringLiteral("%1").arg(colonna, 3, 10, QLatin1Char('0')); };
-            const bool riepilogativo = Vero(Campo(T, "FlagDocRiepilogativo", Variant(false)));
-            ++operazioni[riepilogativo ? 6 : 5];
-            const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
-            const QString cf = vb::AsText(Campo(T, "CodiceFiscale", Variant(QString())));
-            if (riepilogativo) Accoda(codice(3), Variant(true), QStringLiteral("CB"));
-            else if (!pi.isEmpty()) Accoda(codice(1), Variant(pi), QStringLiteral("PI"));
-            else if (!cf.isEmpty()) Accoda(codice(2), Variant(cf), QStringLiteral("CF"));
-            else ++senzaIdentificativo;
-            const Variant imponibile = Campo(T, "Imponibile", Variant(0));
-            const Variant imposta = Campo(T, "Imposta", Variant(0));
-            Accoda(codice(4), Campo(T, "FlagIVANonEsposta", Variant(false)), QStringLiteral("CB"));
-            Accoda(codice(5), Campo(T, "TipoNoleggio", Variant(QString())), QStringLiteral("AN"));
-            Accoda(codice(6), Campo(T, "FlagAutofattura", Variant(false)), QStringLiteral("CB"));
-            Accoda(codice(7), Campo(T, "DataDocumento", Variant(QString())), QStringLiteral("DT"));
-            Accoda(codice(8), Campo(T, "DataRegistrazione", Variant(QString())), QStringLiteral("DT"));
-            Accoda(codice(9), Campo(T, "NumeroFatt", Variant(QString())), QStringLiteral("AN"));
-            Accoda(codice(10), imponibile, QStringLiteral("NP"));
-            Accoda(codice(11), imposta, QStringLiteral("NP"));
-            Accoda(codice(12), Variant(m_s.IsImportoOltre999999(imponibile)), QStringLiteral("CB"));
+            ++letti;
+            const QString riga = Sigla(q) + Zeri(quadri[q].contatoreRiga, 3);
+            const auto codice = [&](int colonna) { return riga + Zeri(colonna, 3); };
+            const bool riepilogativo =
+                d.riepilogativi && Vero(Campo(T, "FlagDocRiepilogativo", Variant(false)));
+            ++operazioni[size_t(d.contatore + (riepilogativo ? 1 : 0))];
+            const bool senzaId = d.campi(*this, T, codice, riepilogativo);
+            if (senzaId && d.avvisoSenzaIdentificativo) ++senzaIdentificativo;
             if (!m_senzaVerifiche) {
-                const QString testa = QStringLiteral("Quadro FE: Per il soggetto ") +
-                                      vb::AsText(Campo(T, "IndicatoreCliFor", Variant(QString()))) + QLatin1Char(' ') +
-                                      vb::AsText(Campo(T, "CodiceCliFor", Variant(QString()))) +
-                                      QStringLiteral(" ed il documento numero ") +
-                                      vb::AsText(Campo(T, "NumeroFatt", Variant(QString()))) + QStringLiteral(" del ") +
-                                      Giorno(Campo(T, "DataDocumento", Variant(QString())));
-                if (!riepilogativo && pi.isEmpty() && cf.isEmpty())
-                    Segnala(testa + QStringLiteral(" è stata riscontrata l'assenza della partita IVA, del codice fiscale "
-                                                   "e del flag documento riepilogativo, occorre impostare uno di questi "
-                                                   "tre campi."));
-                const double ni = mcr::ConvertiInDouble(imponibile), nv = mcr::ConvertiInDouble(imposta);
-                if (ni < 0 || nv < 0)
-                    Segnala(testa + QStringLiteral(" è stato riscontrato un imponibile o un'imposta negativa, si "
-                                                   "consiglia di contrassegnare questo documento come nota di "
-                                                   "variazione."));
-                else if (ni == 0 && nv == 0)
+                const QString testa =
+                    QStringLiteral("Quadro %1: Per il soggetto ").arg(Sigla(q)) +
+                    vb::AsText(Campo(T, "IndicatoreCliFor", Variant(QString()))) + QLatin1Char(' ') +
+                    vb::AsText(Campo(T, "CodiceCliFor", Variant(QString()))) +
+                    (d.ricevuti ? QStringLiteral(" ed il protocollo numero ") +
+                                      vb::AsText(Campo(T, "NumeroDiProtocollo", Variant(QString())))
+                                : QStringLiteral(" ed il documento numero ") +
+                                      vb::AsText(Campo(T, "NumeroFatt", Variant(QString())))) +
+                    QStringLiteral(" del ") + Giorno(Campo(T, "DataDocumento", Variant(QString())));
+                const Currency ni = vb::CCur(Campo(T, "Imponibile", Variant(0)));
+                const Currency nv = vb::CCur(Campo(T, "Imposta", Variant(0)));
+                const bool segnoErrato = d.note ? (ni > Currency() || nv > Currency()) : (ni < Currency() || nv < Currency());
+                if (senzaId) Segnala(testa + d.w1);
+                if (segnoErrato) Segnala(testa + d.w2);
+                else if (ni == Currency() && nv == Currency())
                     Segnala(testa + QStringLiteral(" è stato riscontrato un imponibile uguale a zero e un'imposta "
                                                    "uguale a zero, si consiglia di verificare questo documento."));
             }
-            ChiudiRiga(FE);
+            ChiudiRiga(q);
         }
-        ChiudiQuadro(FE);
-        // One box for all documents without identification, each kept its own line.
+        ChiudiQuadro(q);
+        // One box for all documents without identification; each kept its own line.
         if (senzaIdentificativo > 0 && !m_senzaVerifiche) {
             ui().SetHourglass(false);
             ui().Beep();
@@ -372,57 +360,98 @@ void GeneratoreFileSpesometro::QuadroFE() {
                         vbExclamation + vbOKOnly, kTitolo);
         }
     }
-    if (operazioni[5] + operazioni[6] == 0) QuadroVuoto(FE);
+    if (letti == 0) QuadroVuoto(q);
 }
 
-void GeneratoreFileSpesometro::QuadroFR() {
-    IniziaQuadro(FR, false);
-    db::Recordset T;
-    if (m_s.LocalizzaRecordQuadroFR(T, m_p.AnnoRiferimento)) {
-        IniziaQuadro(FR, true);
-        for (; !T.Eof(); T.MoveNext()) {
-            StatoQuadro& st = quadri[FR];
-            const QString riga = QStringLiteral("FR%1").arg(st.contatoreRiga, 3, 10, QLatin1Char('0'));
-            const auto codice = [&](int colonna) { return riga + QStringLiteral("%1").arg(colonna, 3, 10, QLatin1Char('0')); };
-            const bool riepilogativo = Vero(Campo(T, "FlagDocRiepilogativo", Variant(false)));
-            ++operazioni[riepilogativo ? 8 : 7];
-            const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
-            if (riepilogativo) Accoda(codice(2), Variant(true), QStringLiteral("CB"));
-            else Accoda(codice(1), Variant(pi), QStringLiteral("PI"));
-            const Variant imponibile = Campo(T, "Imponibile", Variant(0));
-            const Variant imposta = Campo(T, "Imposta", Variant(0));
-            Accoda(codice(3), Campo(T, "DataDocumento", Variant(QString())), QStringLiteral("DT"));
-            Accoda(codice(4), Campo(T, "DataRegistrazione", Variant(QString())), QStringLiteral("DT"));
-            Accoda(codice(5), Campo(T, "FlagIVANonEsposta", Variant(false)), QStringLiteral("CB"));
-            Accoda(codice(6), Campo(T, "FlagReverseCharge", Variant(false)), QStringLiteral("CB"));
-            Accoda(codice(7), Campo(T, "FlagAutofattura", Variant(false)), QStringLiteral("CB"));
-            Accoda(codice(8), imponibile, QStringLiteral("NP"));
-            Accoda(codice(9), imposta, QStringLiteral("NP"));
-            Accoda(codice(10), Variant(m_s.IsImportoOltre999999(imponibile)), QStringLiteral("CB"));
-            if (!m_senzaVerifiche) {
-                const QString testa = QStringLiteral("Quadro FR: Per il soggetto ") +
-                                      vb::AsText(Campo(T, "IndicatoreCliFor", Variant(QString()))) + QLatin1Char(' ') +
-                                      vb::AsText(Campo(T, "CodiceCliFor", Variant(QString()))) +
-                                      QStringLiteral(" ed il protocollo numero ") +
-                                      vb::AsText(Campo(T, "NumeroDiProtocollo", Variant(QString()))) +
-                                      QStringLiteral(" del ") + Giorno(Campo(T, "DataDocumento", Variant(QString())));
-                if (!riepilogativo && pi.isEmpty())
-                    Segnala(testa + QStringLiteral(" è stata riscontrata l'assenza della partita IVA e del flag "
-                                                   "documento riepilogativo, occorre impostare uno di questi due campi."));
-                const double ni = mcr::ConvertiInDouble(imponibile), nv = mcr::ConvertiInDouble(imposta);
-                if (ni < 0 || nv < 0)
-                    Segnala(testa + QStringLiteral(" è stato riscontrato un imponibile o un'imposta negativa, si "
-                                                   "consiglia di contrassegnare questo documento come nota di "
-                                                   "variazione."));
-                else if (ni == 0 && nv == 0)
-                    Segnala(testa + QStringLiteral(" è stato riscontrato un imponibile uguale a zero e un'imposta "
-                                                   "uguale a zero, si consiglia di verificare questo documento."));
-            }
-            ChiudiRiga(FR);
-        }
-        ChiudiQuadro(FR);
-    }
-    if (operazioni[7] + operazioni[8] == 0) QuadroVuoto(FR);
+namespace {
+using Codice = std::function<QString(int)>;
+const QString AN = QStringLiteral("AN"), CB = QStringLiteral("CB"), CF = QStringLiteral("CF"),
+              DT = QStringLiteral("DT"), NP = QStringLiteral("NP"), PI = QStringLiteral("PI");
+const QString kW2Fatture = QStringLiteral(" è stato riscontrato un imponibile o un'imposta negativa, si consiglia di "
+                                          "contrassegnare questo documento come nota di variazione.");
+} // namespace
+
+// The field tables of the four quadri: the columns in their order.
+const std::array<GeneratoreFileSpesometro::DescrizioneSezione, 4>& GeneratoreFileSpesometro::Sezioni() {
+    using G = GeneratoreFileSpesometro;
+    static const std::array<DescrizioneSezione, 4> sezioni{{
+        {FE, &clsSpesometro2013::LocalizzaRecordQuadroFE, true, 5, false, false, true,
+         QStringLiteral(" è stata riscontrata l'assenza della partita IVA, del codice fiscale e del flag documento "
+                        "riepilogativo, occorre impostare uno di questi tre campi."),
+         kW2Fatture,
+         [](G& g, db::Recordset& T, const Codice& c, bool riepilogativo) {
+             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             const QString cf = vb::AsText(Campo(T, "CodiceFiscale", Variant(QString())));
+             if (riepilogativo) g.Accoda(c(3), Variant(true), CB);
+             else if (!pi.isEmpty()) g.Accoda(c(1), Variant(pi), PI);
+             else if (!cf.isEmpty()) g.Accoda(c(2), Variant(cf), CF);
+             const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+             g.Accoda(c(4), Campo(T, "FlagIVANonEsposta", Variant(false)), CB);
+             g.Accoda(c(5), Campo(T, "TipoNoleggio", Variant(QString())), AN);
+             g.Accoda(c(6), Campo(T, "FlagAutofattura", Variant(false)), CB);
+             g.Accoda(c(7), Campo(T, "DataDocumento", Variant(QString())), DT);
+             g.Accoda(c(8), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+             g.Accoda(c(9), Campo(T, "NumeroFatt", Variant(QString())), AN);
+             g.Accoda(c(10), imponibile, NP);
+             g.Accoda(c(11), Campo(T, "Imposta", Variant(0)), NP);
+             g.Accoda(c(12), Variant(g.m_s.IsImportoOltre999999(imponibile)), CB);
+             return !riepilogativo && pi.isEmpty() && cf.isEmpty();
+         }},
+        {FR, &clsSpesometro2013::LocalizzaRecordQuadroFR, true, 7, true, false, false,
+         QStringLiteral(" è stata riscontrata l'assenza della partita IVA e del flag documento riepilogativo, occorre "
+                        "impostare uno di questi due campi."),
+         kW2Fatture,
+         [](G& g, db::Recordset& T, const Codice& c, bool riepilogativo) {
+             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             if (riepilogativo) g.Accoda(c(2), Variant(true), CB);
+             else g.Accoda(c(1), Variant(pi), PI);
+             const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+             g.Accoda(c(3), Campo(T, "DataDocumento", Variant(QString())), DT);
+             g.Accoda(c(4), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+             g.Accoda(c(5), Campo(T, "FlagIVANonEsposta", Variant(false)), CB);
+             g.Accoda(c(6), Campo(T, "FlagReverseCharge", Variant(false)), CB);
+             g.Accoda(c(7), Campo(T, "FlagAutofattura", Variant(false)), CB);
+             g.Accoda(c(8), imponibile, NP);
+             g.Accoda(c(9), Campo(T, "Imposta", Variant(0)), NP);
+             g.Accoda(c(10), Variant(g.m_s.IsImportoOltre999999(imponibile)), CB);
+             return !riepilogativo && pi.isEmpty();
+         }},
+        {NE, &clsSpesometro2013::LocalizzaRecordQuadroNE, false, 9, false, true, false,
+         QStringLiteral(" è stata riscontrata l'assenza della partita IVA e del codice fiscale, occorre impostare uno "
+                        "di questi due campi."),
+         QStringLiteral(" è stato riscontrato un imponibile o un'imposta positiva, si consiglia di contrassegnare "
+                        "questo documento come fattura emessa."),
+         [](G& g, db::Recordset& T, const Codice& c, bool) {
+             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             const QString cf = vb::AsText(Campo(T, "CodiceFiscale", Variant(QString())));
+             if (!pi.isEmpty()) g.Accoda(c(1), Variant(pi), PI);
+             else g.Accoda(c(2), Variant(cf), CF);
+             const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+             g.Accoda(c(3), Campo(T, "DataDocumento", Variant(QString())), DT);
+             g.Accoda(c(4), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+             g.Accoda(c(5), Campo(T, "NumeroFatt", Variant(QString())), AN);
+             g.Accoda(c(6), imponibile, NP);
+             g.Accoda(c(7), Campo(T, "Imposta", Variant(0)), NP);
+             g.Accoda(c(8), Variant(g.m_s.IsImportoOltre999999(imponibile)), CB);
+             return pi.isEmpty() && cf.isEmpty();
+         }},
+        {NR, &clsSpesometro2013::LocalizzaRecordQuadroNR, false, 10, true, true, false,
+         QStringLiteral(" è stata riscontrata l'assenza della partita IVA, occorre impostare questo campo."),
+         QStringLiteral(" è stato riscontrato un imponibile o un'imposta positiva, si consiglia di contrassegnare "
+                        "questo documento come fattura ricevuta."),
+         [](G& g, db::Recordset& T, const Codice& c, bool) {
+             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             g.Accoda(c(1), Variant(pi), PI);
+             const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+             g.Accoda(c(2), Campo(T, "DataDocumento", Variant(QString())), DT);
+             g.Accoda(c(3), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+             g.Accoda(c(4), imponibile, NP);
+             g.Accoda(c(5), Campo(T, "Imposta", Variant(0)), NP);
+             g.Accoda(c(6), Variant(g.m_s.IsImportoOltre999999(imponibile)), CB);
+             return pi.isEmpty();
+         }},
+    }};
+    return sezioni;
 }
 
 // ---- The run ----
@@ -445,8 +474,8 @@ void GeneratoreFileSpesometro::Esegui() {
     if (!m_file.Apri(m_p.nomeFile)) throw RuntimeError(75, m_file.Errore());
     Scrivi(RecordA());
     Scrivi(RecordB());
-    if (Richiesto(FE)) QuadroFE();
-    if (Richiesto(FR)) QuadroFR();
+    for (const DescrizioneSezione& d : Sezioni())
+        if (Richiesto(d.quadro)) Sezione(d);
     ScriviPagine(true);
     ScriviPagine(false);
     Scrivi(RecordE());

@@ -10,11 +10,13 @@
 #include "vatcomm/SegnalazioniSpesometro.h"
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace ravo {
 
 class clsSpesometro2013;
+namespace db { class Recordset; }
 
 // The writer's arguments in the order the screen passes them.
 struct ParametriFileSpesometro {
@@ -76,8 +78,21 @@ public:
     std::vector<FileTelematico::Campo> RecordE();
     std::vector<FileTelematico::Campo> RecordZ() const;
 
-    void QuadroFE();
-    void QuadroFR();
+    // Quadri FE, FR, NE and NR, in the writer's order: what differs among them.
+    struct DescrizioneSezione {
+        Quadro quadro;
+        bool (clsSpesometro2013::*localizza)(db::Recordset&, const Variant&);
+        bool riepilogativi;   // summary documents counted apart (the next counter)
+        int contatore;        // the first of its counts in record E
+        bool ricevuti;        // warnings name the protocol number
+        bool note;            // a positive amount is the wrong sign
+        bool avvisoSenzaIdentificativo;
+        QString w1, w2;
+        // Appends the row's fields; whether it has no identification.
+        std::function<bool(GeneratoreFileSpesometro&, db::Recordset&, const std::function<QString(int)>&, bool)> campi;
+    };
+    static const std::array<DescrizioneSezione, 4>& Sezioni();
+    void Sezione(const DescrizioneSezione& d);
 
 private:
     void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());

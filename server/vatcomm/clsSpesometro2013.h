@@ -224,6 +224,19 @@ public:
     // Writes the telematic file and its warnings file (FileSpesometro2013.h); 0.
     // An error ends the run with the old files intact and reaches the caller.
     qint16 MakeFileTelematicoSpesometro(ParametriFileSpesometro& parametri);
+    // Counts and totals per quadro read back from a written file into a report
+    // (UTF-8, saved whole); errors reach the caller. Empty.
+    Variant EseguiVerificheFileSpesometroGenerato(const QString& nomeFileSpesometro, const QString& nomeFileReport);
+    // The code with "XXX" for its row ("FE003009" gives "FEXXX009"); BL codes whole.
+    QString InsertWildCardRigaColonna(const QString& quadroRigaColonna);
+    // The field code's description; empty for a code the dictionary lacks.
+    QString GetDescrizioneCampo(const QString& quadroRigaColonna);
+    // One line per field of the file (UTF-8 with BOM, ";"); False after an error,
+    // shown in a box.
+    bool MakeFileCSV(const QString& nomeFileSpesometro, const QString& nomeFileReport);
+    // One row per field appended from row primaRiga on (the rows the grid holds).
+    void CaricaCorpoFileSpesometroInGrid(const QString& nomeFileSpesometro, modRavoServer::Griglia& vsGriglia,
+                                         int primaRiga);
     // ---- Consistency checks: one line per operation into the warnings ----
     // Operations whose subject kind differs from their counterpart's registry (the
     // customers' or the suppliers' by side); a counterpart without a row or without

@@ -4,7 +4,10 @@
 #include "SpesometroFixture.h"
 #include "ui/ScriptedUserInterface.h"
 #include "vatcomm/FileSpesometro2013.h"
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace ravo;
@@ -15,6 +18,7 @@ namespace {
 using G = GeneratoreFileSpesometro;
 
 QString Blank(int n) { return QString(n, QLatin1Char(' ')); }
+QString Zeri8(int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
 // The text of positions da..a (from 1) of a record.
 QString Pos(const QString& r, int da, int a) { return r.mid(da - 1, a - da + 1); }
 QString F(const QString& codice, const QString& valore, bool destra) {
@@ -137,7 +141,7 @@ protected:
     }
     // One document of the ordinary communication, as the rebuild leaves it.
     void Documento(const char* ind, const char* codice, int numero, const char* data, double imponibile,
-                   double imposta, bool riepilogativo = false, int protocollo = 0) {
+                   double imposta, bool riepilogativo = false, int protocollo = 0, bool nota = false) {
         const QDate d = vb::CDate(Variant(data)).date();
         // The subject kind as the registry has it (no warning of the kind check).
         const int soggetto = QByteArray(codice) == "C00005" || QByteArray(codice) == "C00009" ? 1 : 0;
@@ -147,10 +151,10 @@ protected:
                     "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
                     "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
                     "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
-                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, 0, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
+                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, ?, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
                     {Variant(prossimo), Variant(ind), Variant(codice), Variant(QString::number(prossimo)), Variant(d),
                      Variant(d), Variant(numero), Variant(protocollo), Variant(Currency::fromDouble(imponibile)),
-                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(riepilogativo)});
+                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(nota), Variant(riepilogativo)});
         ++prossimo;
     }
 };
@@ -242,6 +246,177 @@ TEST_P(SpesometroFileDb, QuadriFEeFR) {
     ASSERT_EQ(interfaccia.messages.size(), 1u);
     EXPECT_TRUE(interfaccia.messages[0].prompt.endsWith("(Fatture emesse). Documenti: 1"));
     EXPECT_EQ(interfaccia.messages[0].title, "Metodo MakeFileTelematicoSpesometro");
+}
+
+// Eleven NE notes: a module of ten rows and one of one; notes of the wrong sign,
+// zero, over the limit, without VAT number or without any identification; an NR
+// note with two warnings.
+TEST_P(SpesometroFileDb, QuadriNEeNR) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                "('C00009', 'Senza numeri', '', '', 'IT', 1)");
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [Partita Iva] = '' WHERE [Codice Cliente] = 'F00001'");
+    struct Nota {
+        const char* codice;
+        double imponibile, imposta;
+    };
+    const Nota note[] = {{"C00001", -500, -110}, {"C00001", 500, 110}, {"C00001", 0, 0}, {"C00001", -1000000, 0},
+                         {"C00005", -10, -2.2},  {"C00009", -10, -2},  {"C00001", -1, -0.2}, {"C00001", -1, -0.2},
+                         {"C00001", -1, -0.2},   {"C00001", -1, -0.2}, {"C00001", -1, -0.2}};
+    int numero = 1;
+    for (const Nota& n : note) Documento("C", n.codice, numero++, "10/02/2013", n.imponibile, n.imposta, false, 0, true);
+    Documento("F", "F00001", 40, "11/02/2013", 500, 110, false, 7, true);
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroNE = Variant(1);
+    p.quadroNR = Variant(1);
+    s.MakeFileTelematicoSpesometro(p);
+    const QStringList r = Records(p.nomeFile);
+    ASSERT_EQ(r.size(), 7);
+    EXPECT_EQ(Pos(r[2], 1, 1) + Pos(r[2], 90, 91) + Pos(r[3], 90, 91) + Pos(r[4], 18, 25) + Pos(r[4], 90, 97),
+              "DNENR00000002NE001001");
+    const QString ne = Pos(r[2], 90, 1889);
+    EXPECT_TRUE(ne.startsWith(F("NE001001", "01234567890", false) + F("NE001003", "10022013", true) +
+                              F("NE001004", "10022013", true) + F("NE001005", "1 A", false) +
+                              F("NE001006", "500", true) + F("NE001007", "110", true) + F("NE002001", "01234567890", false)));
+    EXPECT_TRUE(ne.contains(F("NE003005", "3 A", false) + F("NE004001", "01234567890", false)));
+    EXPECT_TRUE(ne.contains(F("NE004006", "1000000", true) + F("NE004008", "1", true) + F("NE005002", "RSSNNA70A41Z133X", false)));
+    EXPECT_TRUE(ne.contains(F("NE005007", "2", true) + F("NE006003", "10022013", true)));
+    EXPECT_TRUE(ne.contains(F("NE010007", "0", true) + Blank(24)));
+    EXPECT_EQ(Pos(r[3], 90, 1889), (F("NR001002", "11022013", true) + F("NR001003", "11022013", true) +
+                                    F("NR001004", "500", true) + F("NR001005", "110", true)).leftJustified(1800));
+    EXPECT_EQ(Pos(r[5], 90, 1889), (F("TA006001", "11", true) + F("TA007001", "1", true)).leftJustified(1800));
+    QFile f(p.nomeFileSegnalazioni);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(f.readAll()).split("\r\n").mid(4);
+    const QString ne1 = "Quadro NE: Per il soggetto C ";
+    EXPECT_EQ(righe, (QStringList{
+                         ne1 + QString::fromUtf8("C00001 ed il documento numero 2 A del 10/02/2013 è stato riscontrato "
+                                                 "un imponibile o un'imposta positiva, si consiglia di contrassegnare "
+                                                 "questo documento come fattura emessa."),
+                         ne1 + QString::fromUtf8("C00001 ed il documento numero 3 A del 10/02/2013 è stato riscontrato "
+                                                 "un imponibile uguale a zero e un'imposta uguale a zero, si consiglia "
+                                                 "di verificare questo documento."),
+                         ne1 + QString::fromUtf8("C00009 ed il documento numero 6 A del 10/02/2013 è stata riscontrata "
+                                                 "l'assenza della partita IVA e del codice fiscale, occorre impostare "
+                                                 "uno di questi due campi."),
+                         QString::fromUtf8("Quadro NR: Per il soggetto F F00001 ed il protocollo numero 7 del 11/02/2013 "
+                                           "è stata riscontrata l'assenza della partita IVA, occorre impostare questo "
+                                           "campo."),
+                         QString::fromUtf8("Quadro NR: Per il soggetto F F00001 ed il protocollo numero 7 del 11/02/2013 "
+                                           "è stato riscontrato un imponibile o un'imposta positiva, si consiglia di "
+                                           "contrassegnare questo documento come fattura ricevuta."),
+                         ""}));
+    EXPECT_EQ(p.numeroSegnalazioni, 5);
+    EXPECT_TRUE(interfaccia.messages.empty());
+}
+
+// The report's value of a label.
+QString Voce(const QStringList& righe, const QString& etichetta) {
+    for (const QString& r : righe)
+        if (r.startsWith(etichetta.leftJustified(67) + ": ")) return r.mid(69);
+    return QStringLiteral("(manca)");
+}
+QStringList LeggiRighe(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split("\r\n");
+}
+struct GrigliaProva : modRavoServer::Griglia {
+    std::vector<QStringList> righe;
+    std::vector<int> indici;
+    void AddItem(const QStringList& celle, int indice) override {
+        righe.push_back(celle);
+        indici.push_back(indice);
+    }
+    int Cols() const override { return 7; }
+    void Cell(int, int, int, int, int, quint32) override {}
+    void Refresh() override {}
+    void DoEvents() override {}
+};
+
+// The file the writer just made, read back: the report's counts and sums, one CSV
+// line and one grid row per field.
+TEST_P(SpesometroFileDb, RiletturaDelFileScritto) {
+    ASSERT_TRUE(dir.isValid());
+    Documento("C", "C00001", 1, "10/01/2013", 100, 22);
+    Documento("C", "C00001", 2, "11/01/2013", 999999.5, 0.4);
+    Documento("C", "C00001", 3, "12/01/2013", 50, 11, true);
+    Documento("F", "F00001", 4, "13/01/2013", 200, 44, false, 1);
+    Documento("C", "C00001", 5, "14/01/2013", -30, -6.6, false, 0, true);
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroFE = p.quadroFR = p.quadroNE = Variant(1);
+    s.MakeFileTelematicoSpesometro(p);
+    const QString report = dir.path() + "/Report.txt", csv = dir.path() + "/Campi.csv";
+    s.EseguiVerificheFileSpesometroGenerato(p.nomeFile, report);
+    const QStringList r = LeggiRighe(report);
+    ASSERT_EQ(r.size(), 4 + 46 + 1);
+    EXPECT_TRUE(r[1].endsWith(" - TOTALI RILEVATI DAL FILE TELEMATICO GENERATO"));
+    const std::pair<const char*, const char*> attese[] = {
+        {"FE Numero totale di fatture", "3"}, {"FE Imponibile totale", "1000150"}, {"FE Imposta totale", "33"},
+        {"FR Numero totale di fatture", "1"}, {"FR Imponibile totale", "200"},    {"FR Imposta totale", "44"},
+        {"NE Numero totale note di credito", "1"}, {"NE Imponibile totale", "30"}, {"NE Imposta totale", "7"},
+        {"FA Numero totale di soggetti", "0"}, {"TU Imposta totale", "0"}};
+    for (const auto& [etichetta, valore] : attese) EXPECT_EQ(Voce(r, etichetta), valore) << etichetta;
+
+    ASSERT_TRUE(s.MakeFileCSV(p.nomeFile, csv));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dati = f.readAll();
+    EXPECT_TRUE(dati.startsWith("\xEF\xBB\xBFN.Modulo;Quadro;Riga;Colonna;Valore;Descrizione campo\r\n"));
+    const QStringList linee = QString::fromUtf8(dati).split("\r\n");
+    GrigliaProva g;
+    s.CaricaCorpoFileSpesometroInGrid(p.nomeFile, g, 1);
+    // FE: 6 + 7 + 6 fields, FR 5, NE 6.
+    ASSERT_EQ(g.righe.size(), 30u);
+    ASSERT_EQ(linee.size(), 30 + 2);
+    EXPECT_EQ(linee[1], QString::fromUtf8("00000001;FE;=\"001\";=\"001\";=\"01234567890     \";Partita IVA del cliente"));
+    EXPECT_EQ(g.righe[0], (QStringList{"1", "00000001", "FE", "001", "001", "01234567890     ", "Partita IVA del cliente"}));
+    EXPECT_EQ(g.righe.back(), (QStringList{"30", "00000001", "NE", "001", "007", QString("7").rightJustified(16), "Imposta"}));
+    EXPECT_EQ(g.indici.front(), 1);
+    EXPECT_EQ(g.indici.back(), 30);
+    for (size_t i = 0; i < g.righe.size(); ++i) {
+        const QStringList& c = g.righe[i];
+        EXPECT_TRUE(linee[int(i) + 1].startsWith(c[1] + ";" + c[2] + ";=\"" + c[3] + "\";=\"" + c[4] + "\""));
+    }
+    EXPECT_TRUE(interfaccia.messages.empty());
+}
+
+QString CartellaGolden() {
+    QString sorgente = QStringLiteral(__FILE__);
+    if (QFileInfo(sorgente).isRelative())
+        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
+    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
+}
+
+// A small year written whole, byte for byte as the golden file (the same on both
+// kinds): 7 FE with a summary document, FR, 11 NE, NR, and their warnings.
+TEST_P(SpesometroFileDb, FileComeIlGolden) {
+    ASSERT_TRUE(dir.isValid());
+    for (int i = 1; i <= 6; ++i) Documento("C", i == 3 ? "C00005" : "C00001", i, "10/01/2013", 100 * i - 250, 22 * i - 55);
+    Documento("C", "C00001", 7, "16/01/2013", 1500, 330, true);
+    Documento("F", "F00001", 8, "17/01/2013", 200, 44, false, 1);
+    Documento("F", "F00001", 9, "18/01/2013", 0, 0, false, 2);
+    for (int i = 1; i <= 11; ++i)
+        Documento("C", "C00001", 20 + i, "10/02/2013", i == 5 ? 40 : -10 * i, i == 5 ? 8.8 : -2.2 * i, false, 0, true);
+    Documento("F", "F00001", 40, "11/02/2013", -500, -110, false, 7, true);
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroFE = p.quadroFR = p.quadroNE = p.quadroNR = Variant(1);
+    p.PeriodoRiferimento = Variant("");
+    s.MakeFileTelematicoSpesometro(p);
+    QFile f(p.nomeFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray scritto = f.readAll();
+    if (qEnvironmentVariableIsSet("RAVO_SCRIVI_GOLDEN")) QFile::copy(p.nomeFile, CartellaGolden() + "/nsp00_anno.txt");
+    QFile g(CartellaGolden() + "/nsp00_anno.txt");
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(scritto, g.readAll());
+    const QStringList r = Records(p.nomeFile);
+    QString tipi;
+    for (const QString& x : r) tipi += x.left(1);
+    EXPECT_EQ(tipi, "ABDDDDDDEZ");
+    // Two negative invoices, a zero purchase, a positive note.
+    EXPECT_EQ(p.numeroSegnalazioni, 4);
 }
 
 // A quadro asked for without documents: its line and box, no page; no flag at all
@@ -356,5 +531,104 @@ TEST_P(SpesometroFileDb, SenzaVerifiche) {
 }
 
 RAVO_BOTH_KINDS(SpesometroFileDb);
+
+// A page record built by hand: type, module, fields.
+QByteArray Pagina(char tipo, int modulo, const QStringList& campi) {
+    QString corpo;
+    for (const QString& c : campi) corpo += c;
+    return (QString(QChar::fromLatin1(tipo)) + QString("01234567890").leftJustified(16) + Zeri8(modulo) + Blank(64) +
+            corpo.leftJustified(1800) + Blank(8) + "A\r\n")
+        .toLatin1();
+}
+
+TEST(SpesometroFile, ReportCSVEGrigliaDiUnFileQualsiasi) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScriptedUserInterface interfaccia;
+    setUserInterface(&interfaccia);
+    clsSpesometro2013 s;
+    const QString nome = dir.path() + "/f.txt", report = dir.path() + "/r.txt", csv = dir.path() + "/c.csv";
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A" + QByteArray(1896, ' ') + "A\r\n");
+    f.write(Pagina('D', 1, {F("FE001009", "1 A", false), F("FE001010", "100", true), F("FE001011", "22", true),
+                            F("FE006010", "50", true), F("FE002009", "NUMERO LUNGO 123", false),
+                            F("FE002009", "+CONTINUA", false), F("FR001001", "01234567890", false),
+                            F("FR001002", "1", true), F("FR002002", "1", true), F("NE001005", "N1", false),
+                            F("NE001006", "abc", false), F("NE001007", "12ab", false), F("BL002002", "1", true),
+                            F("bl002002", "1", true), F("FE002009", "A;\"B", false)}));
+    f.write(Pagina('c', 1, {F("FE001010", "999", true)}));
+    f.write("D123\r\n");
+    f.write(QByteArray("D\0\x01\x02", 4) + "\r\n");
+    f.write(Pagina('E', 1, {F("FE001010", "999", true)}));
+    f.close();
+
+    s.EseguiVerificheFileSpesometroGenerato(nome, report);
+    const QStringList r = LeggiRighe(report);
+    ASSERT_EQ(r.size(), 4 + 46 + 1);
+    // A continued number counts once; the key ignores the row and the case.
+    const std::pair<const char*, const char*> attese[] = {
+        {"FE Numero totale di fatture", "3"},        {"FE Imponibile totale", "150"},
+        {"FE Imposta totale", "22"},                 {"FR Numero totale di fatture", "1"},
+        {"FR Numero totale documenti riepilogativi", "2"}, {"NE Numero totale note di credito", "1"},
+        {"NE Imponibile totale", "0"},               {"NE Imposta totale", "12"},
+        {"BL Numero operazioni con paesi fiscalità privilegiata", "2"}, {"SA Importo totale operazioni", "0"}};
+    for (const auto& [etichetta, valore] : attese) EXPECT_EQ(Voce(r, QString::fromUtf8(etichetta)), valore) << etichetta;
+
+    ASSERT_TRUE(s.MakeFileCSV(nome, csv));
+    const QStringList linee = LeggiRighe(csv);
+    ASSERT_EQ(linee.size(), 15 + 2);
+    // A value with a quote and a separator is one quoted cell.
+    EXPECT_EQ(linee[15], QString::fromUtf8("00000001;FE;=\"002\";=\"009\";\"=\"\"A;\"\"B            \"\"\";"
+                                           "N° fattura / Documento riepilogativo"));
+    EXPECT_EQ(linee[14], "00000001;bl;=\"002\";=\"002\";=\"               1\";" +
+                             QString::fromUtf8("Operazioni con paesi con fiscalità privilegiata"));
+
+    // Errors: a box, False, no rows.
+    GrigliaProva g;
+    s.CaricaCorpoFileSpesometroInGrid(dir.path() + "/manca.txt", g, 1);
+    EXPECT_FALSE(s.MakeFileCSV(dir.path() + "/manca.txt", csv));
+    EXPECT_TRUE(g.righe.empty());
+    ASSERT_EQ(interfaccia.messages.size(), 2u);
+    EXPECT_EQ(interfaccia.messages[0].title, "Metodo GeneraFileCSVInTemp");
+    EXPECT_TRUE(interfaccia.messages[0].prompt.startsWith("Errore non gestito. Codice: 53 "));
+    EXPECT_THROW(s.EseguiVerificheFileSpesometroGenerato(dir.path() + "/manca.txt", report), RuntimeError);
+
+    // An empty file: all 46 lines at 0.
+    QFile vuoto(dir.path() + "/vuoto.txt");
+    ASSERT_TRUE(vuoto.open(QIODevice::WriteOnly));
+    vuoto.close();
+    s.EseguiVerificheFileSpesometroGenerato(vuoto.fileName(), report);
+    int zeri = 0;
+    for (const QString& riga : LeggiRighe(report)) zeri += riga.endsWith(": 0") ? 1 : 0;
+    EXPECT_EQ(zeri, 46);
+
+    // Past the old 16-bit limit: every field of 534 pages loads.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QStringList pagina;
+    for (int i = 0; i < 75; ++i) pagina << F(QString("FE%1010").arg(i % 6 + 1, 3, 10, QChar('0')), "1", true);
+    for (int m = 1; m <= 534; ++m) f.write(Pagina('D', m, pagina));
+    f.close();
+    s.CaricaCorpoFileSpesometroInGrid(nome, g, 1);
+    ASSERT_EQ(g.righe.size(), 40050u);
+    EXPECT_EQ(g.righe.back()[0], "40050");
+    EXPECT_EQ(g.righe.back()[1], "00000534");
+    setUserInterface(nullptr);
+}
+
+// The dictionary by wildcard key.
+TEST(SpesometroFile, DescrizioniDeiCampi) {
+    clsSpesometro2013 s;
+    const std::pair<const char*, const char*> casi[] = {
+        {"DF007003", "Importo del documento"}, {"df001003", "Importo del documento"},
+        {"BL002002", "Operazioni con paesi con fiscalità privilegiata"}, {"BL007002", ""},
+        {"TA004001", ""}, {"FE001013", ""}, {"", ""}, {"FA001008", "Totale imposta "}, {"FA009013", "Totale imposta "},
+        {"SE003017", "Conferma importo"}, {"TU001014", "Conferma importo"}, {"NR010001", "Partita IVA"},
+        {"FN001006", "Codice Stato estero del domicilio"}, {"SA001004", "Noleggio / Leasing"}};
+    for (const auto& [codice, descrizione] : casi)
+        EXPECT_EQ(s.GetDescrizioneCampo(codice), QString::fromUtf8(descrizione)) << codice;
+    EXPECT_EQ(s.InsertWildCardRigaColonna("fe017009"), "FEXXX009");
+    EXPECT_EQ(s.InsertWildCardRigaColonna("bl002003"), "BL002003");
+}
 
 } // namespace
