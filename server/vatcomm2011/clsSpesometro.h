@@ -123,6 +123,10 @@ public:
     // An amount in whole units, nearest and halves away from zero, from its stored
     // value: what the file carries and the draft prints (Null is 0).
     static qint64 ImportoIntero(const Variant& importo);
+    // The statement of the record-2 selection of one side, the year's threshold
+    // written in and the year its one parameter: the benchmark sends the very same
+    // text straight to each engine.
+    static QString SqlRecord2(bool clienti, const Variant& anno);
     // The threshold of a manual operation without an invoice, any year.
     static constexpr qint32 kSogliaNoPIVA = 3600;
 
