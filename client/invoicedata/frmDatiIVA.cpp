@@ -32,7 +32,6 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <atomic>
-#include <numeric>
 
 namespace ravo::client {
 
@@ -554,7 +553,6 @@ void frmDatiIVA::CancellaModulo() {
 
 void frmDatiIVA::OrdinaGriglia(int colonna) {
     std::vector<RigaModuloIVA> righe;
-    std::vector<std::pair<RigaModuloIVA, int>> coppie;
     for (int r = 1; r < vsIVA->Rows(); ++r) {
         RigaModuloIVA celle;
         for (int c = 0; c < vsIVA->Cols(); ++c) celle << vsIVA->TextMatrix(r, c);
@@ -566,10 +564,8 @@ void frmDatiIVA::OrdinaGriglia(int colonna) {
     vsIVA->setVisible(false);
     vsIVA->Clear();
     m_mesi.assign(1, 0);
-    for (RigaModuloIVA& r : righe) {
-        m_mesi.push_back(r.takeLast().toInt());
-    }
-    vsIVA->AppendRows(std::vector<QStringList>(righe.begin(), righe.end()));
+    for (RigaModuloIVA& r : righe) m_mesi.push_back(r.takeLast().toInt());
+    vsIVA->AppendRows(righe);
     vsIVA->setVisible(true);
 }
 

@@ -258,10 +258,9 @@ void frmDatiIVADettagli::SalvaDati() {
     for (ValutaBox* b : txtImporto) celle << b->Text();
     const int r = Rigo();
     if (r > 0 && r < g->Rows()) {
-        const bool selezionata = true;
         g->RemoveItem(r);
         g->InsertRow(celle, r < g->Rows() ? r : -1);
-        g->setIsSelected(r, selezionata);
+        g->setIsSelected(r, true);
         indiceRigaModificata = r;
     } else {
         g->InsertRow(celle);
