@@ -145,11 +145,10 @@ bool clsSpesometro2013::MakeStampaBrogliaccioSpesometro(
             righe.fill(0);
             if (!trovati) return;
             for (; !T2.Eof(); T2.MoveNext()) {
-                const QString id = Testo(T2, "Identificativo");
-                if (id.size() != 8 || !id.startsWith(QLatin1String("FAXXX"))) continue;
-                const int k = id.mid(5).toInt() - 7;
-                if (k < 0 || k > 9 || id.mid(5) != QStringLiteral("%1").arg(k + 7, 3, 10, QLatin1Char('0')))
-                    continue;
+                static const QStringList kCodici = {"FAXXX007", "FAXXX008", "FAXXX009", "FAXXX010", "FAXXX011",
+                                                    "FAXXX012", "FAXXX013", "FAXXX014", "FAXXX015", "FAXXX016"};
+                const int k = kCodici.indexOf(Testo(T2, "Identificativo"));
+                if (k < 0) continue;
                 const double v = Importo(T2, "Valore");
                 righe[k] += v;
                 totali[k] += v;
