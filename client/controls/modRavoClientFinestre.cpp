@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -330,6 +332,12 @@ QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w) {
     if (sub && !sub->property("_corniceSegue").toBool()) {
         sub->setProperty("_corniceSegue", true);
         new CorniceFiglio(sub, w);
+        // Each frame's menu answers Ctrl+F4 in the whole main window: with two
+        // child windows open the key would be ambiguous and close none. The main
+        // window closes the active one; the menu keeps the key for itself.
+        if (QMenu* menu = sub->systemMenu())
+            for (QAction* a : menu->actions())
+                if (a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) a->setShortcutContext(Qt::WidgetShortcut);
     }
     return sub;
 }

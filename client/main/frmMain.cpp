@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 
 namespace ravo {
@@ -69,7 +71,36 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
     setCentralWidget(m_mdi);
     RegistraFinestre();
     creaMenu();
+    scorciatoieDesktop();
     resize(1024, 720);
+}
+
+void frmMain::scorciatoieDesktop() {
+    // Ctrl+F4 closes the active child window (through its own closing question);
+    // F10 opens the menu bar's first menu, as on the other desktop programs.
+    auto* chiudi = new QAction(this);
+    chiudi->setObjectName(QStringLiteral("actChiudiFinestra"));
+    chiudi->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    chiudi->setShortcutContext(Qt::WindowShortcut);
+    connect(chiudi, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* s = m_mdi->activeSubWindow()) s->close();
+    });
+    addAction(chiudi);
+    auto* menu = new QAction(this);
+    menu->setObjectName(QStringLiteral("actMenu"));
+    menu->setShortcut(QKeySequence(Qt::Key_F10));
+    menu->setShortcutContext(Qt::WindowShortcut);
+    connect(menu, &QAction::triggered, this, [this] {
+        QMenuBar* barra = menuBar();
+        if (!barra || !barra->isVisible()) return;
+        for (QAction* a : barra->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                barra->setFocus(Qt::ShortcutFocusReason);
+                barra->setActiveAction(a);
+                return;
+            }
+    });
+    addAction(menu);
 }
 
 frmMain::~frmMain() {

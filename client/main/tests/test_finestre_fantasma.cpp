@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,53 @@ TEST_P(FinestreFantasma, LaCorniceSegueLaFinestra) {
     delete w;
     EXPECT_EQ(conta(m), prima) << "destroyed window";
     EXPECT_TRUE(guardia.isNull());
+}
+
+// The keys of the desktop: Esc leaves the list windows and the VAT progressives,
+// Ctrl+F4 closes the active child window, F10 opens the first menu.
+TEST_P(FinestreFantasma, EscECtrlF4ChiudonoF10ApreIlMenu) {
+    struct Caso {
+        const char* comando;
+        QKeyCombination tasto;
+    };
+    const Caso casi[] = {
+        {"mnuCategorieCespiti", QKeyCombination(Qt::Key_Escape)},
+        {"mnuCausaliCespiti", QKeyCombination(Qt::Key_Escape)},
+        {"mnuProgressiviIva", QKeyCombination(Qt::Key_Escape)},
+        {"mnuSql", QKeyCombination(Qt::ControlModifier, Qt::Key_F4)},
+        {"mnuScadenzario", QKeyCombination(Qt::ControlModifier, Qt::Key_F4)},
+    };
+    frmMain m;
+    m.resize(1280, 900);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    const Conteggio prima = conta(m);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comando);
+        m.Esegui_Comando_Form(QString::fromLatin1(c.comando));
+        QWidget* f = ultimoFiglio(m);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(conta(m), (Conteggio{prima.figli + 1, prima.principali}));
+        QWidget* fuoco = QApplication::focusWidget();
+        ASSERT_TRUE(fuoco && f->isAncestorOf(fuoco)) << "the new window has the focus";
+        QTest::keyClick(fuoco, c.tasto.key(), c.tasto.keyboardModifiers());
+        EXPECT_EQ(conta(m), prima);
+    }
+    // With two child windows open Ctrl+F4 closes the active one, then the other.
+    m.Esegui_Comando_Form(QStringLiteral("mnuSql"));
+    m.Esegui_Comando_Form(QStringLiteral("mnuScadenzario"));
+    EXPECT_EQ(conta(m), (Conteggio{prima.figli + 2, prima.principali}));
+    for (int resta : {1, 0}) {
+        QWidget* fuoco = QApplication::focusWidget();
+        ASSERT_NE(fuoco, nullptr);
+        QTest::keyClick(fuoco, Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_EQ(conta(m), (Conteggio{prima.figli + resta, prima.principali}));
+    }
+    QTest::keyClick(&m, Qt::Key_F10);
+    QApplication::processEvents();
+    ASSERT_NE(m.menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(m.menuBar()->activeAction()->text(), QStringLiteral("&Archivi"));
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &m, Qt::Key_Escape);
 }
 
 RAVO_BOTH_KINDS(FinestreFantasma);
