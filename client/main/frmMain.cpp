@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace ravo {
 
@@ -366,6 +367,7 @@ void frmMain::apriFinestra(const QString& comando) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         sub->show();
+        mrc::MostraNormaleSeFissa(sub);
     } else {
         auto* d = qobject_cast<QDialog*>(w);
         if (!d) {
@@ -382,7 +384,22 @@ void frmMain::apriFinestra(const QString& comando) {
 void frmMain::Arrange(int codice) {
     const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
     if (codice == 0) {
-        m_mdi->cascadeSubWindows();
+        // Cascade: each window one title bar down and right of the one before, at
+        // its own size (the area's cascade would shrink them below their content),
+        // kept inside the area where it fits.
+        const QSize area = m_mdi->viewport()->size();
+        const int passo = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        int i = 0;
+        for (QMdiSubWindow* s : subs) {
+            if (s->isMinimized() || !s->isVisible()) continue;
+            s->showNormal();
+            const int x = std::max(0, std::min(i * passo, area.width() - s->width()));
+            const int y = std::max(0, std::min(i * passo, area.height() - s->height()));
+            s->move(x, y);
+            s->raise();
+            ++i;
+        }
+        if (!subs.isEmpty()) m_mdi->setActiveSubWindow(m_mdi->activeSubWindow() ? m_mdi->activeSubWindow() : subs.last());
         return;
     }
     QList<QMdiSubWindow*> normali;

@@ -154,6 +154,58 @@ TEST_P(FinestreFantasma, EscECtrlF4ChiudonoF10ApreIlMenu) {
     QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &m, Qt::Key_Escape);
 }
 
+// Maximise, restore, cascade: a fixed window opened over a maximised one opens
+// normal with its title bar; a window restored or cascaded stays whole inside the
+// area and never smaller than it was.
+TEST_P(FinestreFantasma, IngrandisciRipristinaSovrapponi) {
+    frmMain m;
+    m.resize(1280, 900);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.Esegui_Comando_Form(QStringLiteral("mnuSql"));
+    QMdiSubWindow* primo = m.mdiArea()->subWindowList().value(0);
+    ASSERT_NE(primo, nullptr);
+    primo->showMaximized();
+    QApplication::processEvents();
+    auto* fissa = new QLabel(QStringLiteral("fissa"));
+    fissa->setObjectName(QStringLiteral("frmFissa"));
+    fissa->setFixedSize(300, 200);
+    mrc::MostraFiglio(fissa);
+    QApplication::processEvents();
+    QMdiSubWindow* secondo = m.mdiArea()->subWindowList().value(1);
+    ASSERT_NE(secondo, nullptr);
+    EXPECT_FALSE(secondo->isMaximized()) << "a fixed window opens normal";
+    EXPECT_GT(secondo->height(), fissa->height()) << "with its title bar";
+
+    // Restored after the area shrank: back inside the area.
+    primo->showNormal();
+    primo->move(700, 500);
+    primo->showMaximized();
+    m.resize(900, 650);
+    QApplication::processEvents();
+    primo->showNormal();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    const QSize area = m.mdiArea()->viewport()->size();
+    const auto dentro = [&area](const QMdiSubWindow* s) {
+        return s->x() >= 0 && s->y() >= 0 && (s->x() + s->width() <= area.width() || s->x() == 0) &&
+               (s->y() + s->height() <= area.height() || s->y() == 0);
+    };
+    EXPECT_TRUE(dentro(primo)) << primo->x() << "," << primo->y() << " " << primo->width() << "x" << primo->height();
+
+    // Cascade keeps the sizes.
+    const QSize prima1 = primo->size(), prima2 = secondo->size();
+    m.Esegui_Comando_Form(QStringLiteral("mnuSovrapposte"));
+    QApplication::processEvents();
+    EXPECT_EQ(primo->size(), prima1);
+    EXPECT_EQ(secondo->size(), prima2);
+    EXPECT_TRUE(dentro(primo));
+    EXPECT_TRUE(dentro(secondo));
+    EXPECT_NE(primo->pos(), secondo->pos());
+    for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) s->close();
+    QApplication::processEvents();
+}
+
 RAVO_BOTH_KINDS(FinestreFantasma);
 
 } // namespace
