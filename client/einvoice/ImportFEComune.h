@@ -9,8 +9,10 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QDate>
+#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace ravo::importfe {
@@ -32,6 +34,34 @@ inline Currency Arrotonda(Importo8 v, int decimali) {
     for (int i = decimali; i < 4; ++i) raw *= 10;
     if (raw > Importo8(INT64_MAX)) throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
     return Currency::fromRaw(qint64(v < 0 ? -raw : raw));
+}
+
+// An XML decimal as an exact number of hundred-millionths; other forms as the
+// regional conversion reads them. False when the text is no amount the journal can
+// hold (beyond the range of Currency).
+inline bool Decimale(const QString& testo, Importo8& v) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)0*(\d{1,16})(?:\.(\d{1,8}))?\s*$)"));
+    const QRegularExpressionMatch m = re.match(testo);
+    v = 0;
+    if (m.hasMatch()) {
+        const Importo8 intero = m.captured(2).toLongLong();
+        const Importo8 frazione = m.captured(3).leftJustified(8, QLatin1Char('0')).toLongLong();
+        v = intero * kScala + frazione;
+        if (m.captured(1) == QLatin1String("-")) v = -v;
+        return v <= kMassimoImporto8 && -v <= kMassimoImporto8;
+    }
+    if (testo.trimmed().isEmpty()) return true;
+    QString t = testo;
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    long double d = 0;
+    try {
+        d = (long double)modComuniRavo::ConvertiInDouble(Variant(t.trimmed())) * kScala;
+    } catch (const RuntimeError&) {
+        return false;   // "9e999": beyond any number
+    }
+    if (!std::isfinite(d) || std::fabs(d) > (long double)kMassimoImporto8) return false;
+    v = Importo8(std::roundl(d));
+    return true;
 }
 
 inline QString Testo(const Currency& c) { return vb::Format(Variant(c), QStringLiteral("#,##0.00")); }

@@ -34,29 +34,6 @@ namespace {
 const QString kTesta = QStringLiteral("FatturaElettronica//FatturaElettronicaHeader//");
 const QString kCorpo = QStringLiteral("FatturaElettronica//FatturaElettronicaBody//");
 
-// An XML decimal as an exact number of hundred-millionths; other forms as the
-// regional conversion reads them. False when the text is no amount the journal can
-// hold (beyond the range of Currency).
-bool Decimale(const QString& testo, Importo8& v) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)0*(\d{1,16})(?:\.(\d{1,8}))?\s*$)"));
-    const QRegularExpressionMatch m = re.match(testo);
-    v = 0;
-    if (m.hasMatch()) {
-        const Importo8 intero = m.captured(2).toLongLong();
-        const Importo8 frazione = m.captured(3).leftJustified(8, QLatin1Char('0')).toLongLong();
-        v = intero * kScala + frazione;
-        if (m.captured(1) == QLatin1String("-")) v = -v;
-        return v <= kMassimoImporto8 && -v <= kMassimoImporto8;
-    }
-    if (testo.trimmed().isEmpty()) return true;
-    QString t = testo;
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    const long double d = (long double)mcr::ConvertiInDouble(Variant(t.trimmed())) * kScala;
-    if (!std::isfinite(d) || std::fabs(d) > (long double)kMassimoImporto8) return false;
-    v = Importo8(std::roundl(d));
-    return true;
-}
-
 // The amounts of one document: each read exactly, and the sum of their sizes kept
 // within half the range of Currency, so that no sum of the rows made from them can
 // leave it. The first amount that fails stops the document, naming its element.

@@ -248,7 +248,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         for (; !rs.Eof(); rs.MoveNext())
             righeDi[vb::AsText(rs.Fields(0).Value()).trimmed()].push_back(
                 {importo(rs.Fields(4).Value()), importo(rs.Fields(5).Value()), importo(rs.Fields(3).Value()),
-                 rs.Fields(6).Value(), vb::AsText(rs.Fields(9).Value()) == QLatin1String("S")});
+                 rs.Fields(6).Value(), !rs.Fields(7).Value().isNull() && vb::CBool(rs.Fields(7).Value())});
     }
 
     // The side's documents and their counterparts' registry data, read in one pass each.

@@ -68,8 +68,10 @@ TEST_P(FileDatiFattureTest, FileDTE) {
         "DTE/CessionarioCommittenteDTE/IdentificativiFiscali/IdFiscaleIVA/IdCodice=01234567890",
         "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/TipoDocumento=TD04",
         "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/Numero=2/A",
-        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/ImponibileImporto=1234.50",
-        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Imposta=271.59",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/ImponibileImporto=100.00",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Imposta=22.00",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/ImponibileImporto=1000.00",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/ImponibileImporto=0.00",
         "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Aliquota=22.00",
         "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/Natura=N3",
         "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/Natura=N6",
@@ -77,7 +79,9 @@ TEST_P(FileDatiFattureTest, FileDTE) {
         "DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Sede/Nazione=FR",
     };
     for (const QString& e : attese) EXPECT_TRUE(a.contains(e)) << e.toStdString();
-    EXPECT_EQ(a.count("DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/TipoDocumento=TD01"), 3);
+    EXPECT_EQ(a.count("DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/TipoDocumento=TD01"), 4);
+    // No credit-note amount keeps its stored minus sign.
+    EXPECT_TRUE(a.filter("=-").isEmpty());
     EXPECT_EQ(a.filter(QRegularExpression("^DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=")),
               (QStringList{"DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=Alfa S.p.A. ",
                            "DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=Dell'Orto & Figli ",
@@ -277,6 +281,46 @@ TEST_P(FileDatiFattureTest, ProgressivoRiservato) {
     EXPECT_TRUE(Albero(Leggi(r.nomeFile)).contains("DatiFatturaHeader/ProgressivoInvio=00043"));
     EXPECT_EQ(w.ProgressivoMemorizzato(), 43);
     altra->Close();
+}
+
+// Data the archives lack: a VAT code without a row (rate 0, no nature), a
+// counterpart without a registry row, no company record.
+TEST_P(FileDatiFattureTest, DatiMancanti) {
+    Giornale({"00001", "001", "C", "000001", "15/01/2018", "15/01/2018", "1", "QFT", "ZZZ", 50, 11, "01", 1});
+    ASSERT_EQ(Estrai(Variant(2018), Variant(6)), 1);
+    auto r = Richiesta(0, "gennaio.xml");
+    r.periodo = 6;
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    const QStringList a = Albero(Leggi(r.nomeFile));
+    EXPECT_TRUE(a.contains("DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Aliquota=0.00"));
+    EXPECT_TRUE(a.contains("DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Imposta=11.00"));
+    EXPECT_TRUE(a.filter("Natura=").isEmpty());
+    EXPECT_EQ(log, 0);
+
+    Giornale({"00002", "001", "C", "C99999", "15/02/2018", "15/02/2018", "1", "QFT", "Q22", 50, 11, "01", 2});
+    ASSERT_EQ(Estrai(Variant(2018), Variant(7)), 1);
+    r = Richiesta(0, "febbraio.xml");
+    r.periodo = 7;
+    log = 0;
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+    EXPECT_EQ(Anomalie(r.nomeFileLog).mid(0, 2),
+              (QStringList{"DTE - Cliente: C99999  , deve essere valorizzato almeno un campo fra codice fiscale e partita IVA",
+                           "DTE - Cliente: C99999  , si consiglia di valorizzare la 'denominazione' (campo non "
+                           "obbligatorio)"}));
+    EXPECT_FALSE(QFile::exists(r.nomeFile));
+
+    cn->Execute("DELETE FROM [Tabella Azienda]");
+    Giornale({"00003", "001", "F", "F00002", "15/03/2018", "15/03/2018", "2", "QFT", "Q22", 50, 11, "01", 3});
+    ASSERT_EQ(Estrai(Variant(2018), Variant(8)), 1);
+    r = Richiesta(1, "marzo.xml");
+    r.periodo = 8;
+    log = 0;
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+    EXPECT_EQ(Anomalie(r.nomeFileLog).value(0), "DTR - PartitaIVAAzienda: deve essere valorizzato la partita IVA");
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 1);
 }
 
 RAVO_BOTH_KINDS(FileDatiFattureTest);

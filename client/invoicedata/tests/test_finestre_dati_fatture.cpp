@@ -97,7 +97,7 @@ TEST_P(FinestreDatiFatture, Estrazione) {
     EXPECT_EQ(ui.messages[2].title, "Estrazione dati dalla contabilità");
     EXPECT_EQ(ui.messages[2].style, vbQuestion | vbYesNo);
     EXPECT_TRUE(ui.messages[2].prompt.endsWith("\rSi desidera proseguire ugualmente?"));
-    EXPECT_EQ(Conta("SELECT count(*) FROM [DatiFatture] WHERE [Anno] = 2018 AND [Periodo] = 0"), 8);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [DatiFatture] WHERE [Anno] = 2018 AND [Periodo] = 0"), 9);
     EXPECT_EQ(Riferimento("Dati fatture anno corrente"), "<nessuno>");
 
     // A failure in the copy leaves the period as it was.
@@ -105,17 +105,17 @@ TEST_P(FinestreDatiFatture, Estrazione) {
     ui.answer(vbYes);
     EXPECT_ANY_THROW(w->Elabora());
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_EQ(Conta("SELECT count(*) FROM [DatiFatture] WHERE [Anno] = 2018 AND [Periodo] = 0"), 8);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [DatiFattureTestate] WHERE [Anno] = 2018 AND [Periodo] = 0"), 6);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [DatiFatture] WHERE [Anno] = 2018 AND [Periodo] = 0"), 9);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [DatiFattureTestate] WHERE [Anno] = 2018 AND [Periodo] = 0"), 7);
 
-    // March: the line of 00009 and the two of 00005 and 00003.
+    // March: the lines of 00003, 00005 (two), 00006 and 00009.
     ui.messages.clear();
     w->cmbPeriodo->setCurrentIndex(8);
     EXPECT_EQ(w->cmbPeriodo->currentText(), "Marzo");
     cn->Execute(isPostgres() ? "DROP TRIGGER rifiuta ON \"datifatture\"" : "DROP TRIGGER rifiuta");
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Estratti n. 4 record relativi al tipo di comunicazione richiesto.");
+    EXPECT_EQ(ui.messages[0].prompt, "Estratti n. 5 record relativi al tipo di comunicazione richiesto.");
     EXPECT_EQ(ui.messages[0].title, "Estrazione dati - Comunicazione dati fatture");
     EXPECT_EQ(Riferimento("Dati fatture anno corrente"), "2018");
     EXPECT_EQ(Riferimento("Dati fatture periodo corrente"), "8");
@@ -195,7 +195,7 @@ TEST_P(FinestreDatiFatture, GenerazioneFile) {
     const QStringList primo = Albero(Leggi(dir->path() + "/Stampe/IT01234567897_DF_00042.xml"));
     EXPECT_TRUE(primo.contains("DatiFatturaHeader/Dichiarante/Carica=12"));
     EXPECT_EQ(primo.filter("TipoDocumento=TD12").size(), 0);
-    EXPECT_EQ(primo.filter("TipoDocumento=").size(), 4);
+    EXPECT_EQ(primo.filter("TipoDocumento=").size(), 5);
     EXPECT_FALSE(QFile::exists(dir->path() + "/Stampe/IT01234567897_DF_00043.xml"));
     EXPECT_TRUE(QString::fromUtf8(Leggi(dir->path() + "/Temp/SegnalazioniGenerazioneFileTelematicoDocRiep.txt"))
                     .contains("'TD12'"));
@@ -219,6 +219,10 @@ TEST_P(FinestreDatiFatture, GenerazioneFile) {
 }
 
 TEST_P(FinestreDatiFatture, ModificaProgressivo) {
+    // A stored period that names no entry leaves the first one.
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    rif.SetRiferimentoStandard(Variant("Dati fatture periodo corrente"), Variant("20"));
     auto w = Apri<frmDatiFattureGeneraFile>();
     EXPECT_EQ(w->txtProgressivoInvioGlobale->text(), "0");
     EXPECT_EQ(w->cmbAnno->currentIndex(), -1);

@@ -122,6 +122,22 @@ protected:
                      Variant(QStringLiteral("A/%1").arg(r.documento))});
     }
 
+    // A small company's first quarter of 2018 (and one registration of April): sales
+    // with a credit note, a zero-amount invoice, an INTRA purchase, natures and split
+    // payment; nine VAT lines in the quarter.
+    void TrimestreDiProva() {
+        Giornale({"00001", "001", "C", "000001", "15/01/2018", "12/01/2018", "1", "QFT", "Q22", 1000, 220, "01", 1});
+        Giornale({"00001", "002", "C", "000001", "15/01/2018", "15/01/2018", "1", "QFT", "QN3", 500, 0, "01", 1});
+        Giornale({"00002", "001", "C", "000001", "20/02/2018", "20/02/2018", "1", "QNC", "Q22", 100, 22, "01", 2});
+        Giornale({"00003", "001", "C", "C00003", "10/03/2018", "10/03/2018", "1", "QFT", "QIC", 2000, 0, "01", 3});
+        Giornale({"00004", "001", "F", "000001", "05/02/2018", "05/02/2018", "2", "QIA", "Q22", 800, 176, "01", 4});
+        Giornale({"00005", "001", "F", "F00002", "28/03/2018", "28/03/2018", "9", "QFT", "Q10", 300, 30, "03", 5});
+        Giornale({"00005", "002", "F", "F00002", "28/03/2018", "28/03/2018", "9", "QFT", "QN9", 50, 0, "03", 5});
+        Giornale({"00006", "001", "C", "000001", "31/03/2018", "31/03/2018", "1", "QFT", "Q22", 0, 0, "01", 6});
+        Giornale({"00007", "001", "C", "C00004", "01/04/2018", "01/04/2018", "1", "QFT", "Q22", 10, 2.2, "01", 7});
+        Giornale({"00008", "001", "C", "C00002", "12/02/2018", "12/02/2018", "5", "QFT", "QRC", 1500, 0, "01", 8});
+    }
+
     qint32 Estrai(const Variant& anno, const Variant& periodo) {
         return d.EstraiDatiFattureDaPrimaNota(Variant(0), anno, periodo, barra);
     }
