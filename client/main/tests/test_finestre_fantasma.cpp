@@ -45,7 +45,22 @@ QWidget* ultimoFiglio(frmMain& m) {
     return subs.isEmpty() ? nullptr : subs.last()->widget();
 }
 
-class FinestreFantasma : public test::AziendaTest {};
+class FinestreFantasma : public test::AziendaTest {
+protected:
+    // The main window shown and active, as the program starts it.
+    frmMain& principale() {
+        m = std::make_unique<frmMain>();
+        m->resize(1280, 900);
+        m->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m.get()));
+        return *m;
+    }
+    void TearDown() override {
+        m.reset();
+        AziendaTest::TearDown();
+    }
+    std::unique_ptr<frmMain> m;
+};
 
 // Each window of the menu closed by its own tool, as the bookkeeper does it.
 TEST_P(FinestreFantasma, LoStrumentoCheChiudeLaFinestraNeChiudeLaCornice) {
@@ -58,10 +73,7 @@ TEST_P(FinestreFantasma, LoStrumentoCheChiudeLaFinestraNeChiudeLaCornice) {
         {"mnuSql", "mnuEsci"},
         {"mnuSaldaconto", "mnuEsci"},
     };
-    frmMain m;
-    m.resize(1280, 900);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    frmMain& m = principale();
     const Conteggio prima = conta(m);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.comando);
@@ -82,10 +94,7 @@ TEST_P(FinestreFantasma, LoStrumentoCheChiudeLaFinestraNeChiudeLaCornice) {
 // The frame follows what its window does by itself: hidden while the window
 // waits behind another, on view again with it, gone when it is destroyed.
 TEST_P(FinestreFantasma, LaCorniceSegueLaFinestra) {
-    frmMain m;
-    m.resize(1280, 900);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    frmMain& m = principale();
     const Conteggio prima = conta(m);
     auto* w = new QLabel(QStringLiteral("finestra"));
     w->setObjectName(QStringLiteral("frmProva"));
@@ -121,10 +130,7 @@ TEST_P(FinestreFantasma, EscECtrlF4ChiudonoF10ApreIlMenu) {
         {"mnuSql", QKeyCombination(Qt::ControlModifier, Qt::Key_F4)},
         {"mnuScadenzario", QKeyCombination(Qt::ControlModifier, Qt::Key_F4)},
     };
-    frmMain m;
-    m.resize(1280, 900);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    frmMain& m = principale();
     const Conteggio prima = conta(m);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.comando);
@@ -158,10 +164,7 @@ TEST_P(FinestreFantasma, EscECtrlF4ChiudonoF10ApreIlMenu) {
 // normal with its title bar; a window restored or cascaded stays whole inside the
 // area and never smaller than it was.
 TEST_P(FinestreFantasma, IngrandisciRipristinaSovrapponi) {
-    frmMain m;
-    m.resize(1280, 900);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    frmMain& m = principale();
     m.Esegui_Comando_Form(QStringLiteral("mnuSql"));
     QMdiSubWindow* primo = m.mdiArea()->subWindowList().value(0);
     ASSERT_NE(primo, nullptr);
