@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <algorithm>
@@ -239,6 +241,13 @@ void cresciFinoAlContenuto(QWidget* finestra, QWidget* contenuto, const QSize& a
             if (!s->widget() || !s->isVisible()) continue;
             dx = std::max(dx, s->widget()->width() - s->viewport()->width());
             dy = std::max(dy, s->widget()->height() - s->viewport()->height());
+        }
+        // A grid that the window's layout widens shows all its columns.
+        for (QTableView* g : finestra->findChildren<QTableView*>()) {
+            if (!g->isVisible() || !g->parentWidget() || !g->parentWidget()->layout() ||
+                !g->horizontalHeader()->isVisible())
+                continue;
+            dx = std::max(dx, g->horizontalHeader()->length() - g->viewport()->width());
         }
         if (dx <= 0 && dy <= 0) break;
         const int larghezza = std::min(finestra->width() + std::max(dx, 0), area.width());
