@@ -20,7 +20,9 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
+#include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/SegnalazioniSpesometro.h"
+#include "registry/clsCodiciIva.h"
 #include <QString>
 #include <optional>
 
@@ -194,6 +196,20 @@ public:
     // caller reads it, never mixed with another workstation's.
     void AggregaAnno(const Variant& anno, bool quadroFA, bool quadroSA);
     // ---- Draft print ----
+    // The draft of the communication of the year (indiceTipo 0), or of a period's
+    // black-list operations (1) or San Marino purchases (2): the sections whose
+    // switch equals 1, paged at avar_RighePagina lines into nomeFile, which is
+    // replaced whole only when the whole draft is made. The year's FA and SA
+    // totals are rebuilt first and committed, whatever the switches. indiceFormato
+    // is not used.
+    bool MakeStampaBrogliaccioSpesometro(FonteDatiFiscali& objAnagraficaAzienda, const Variant& avar_RighePagina,
+                                         const Variant& AzRagSoc, const Variant& AzParIva, const Variant& nomeFile,
+                                         const Variant& AnnoRiferimento, const Variant& indiceTipo,
+                                         const Variant& PeriodoRiferimento, const Variant& indiceFormato,
+                                         const Variant& quadroFA, const Variant& quadroSA, const Variant& quadroBL,
+                                         const Variant& quadroFE, const Variant& quadroFR, const Variant& quadroNE,
+                                         const Variant& quadroNR, const Variant& quadroDF, const Variant& quadroFN,
+                                         const Variant& quadroSE, const Variant& quadroTU);
     // ---- Quadro queries: SA and BL ----
     // The year's operations without invoice of the customers with that tax code.
     qint32 GetNumeroOperazioniQuadroSA(const Variant& anno, const Variant& CodiceFiscale);
@@ -205,6 +221,22 @@ public:
     bool LocalizzaRecordQuadroBL_TipoBL002003(db::Recordset& T, const Variant& anno);
     bool LocalizzaRecordQuadroBL_TipoBL002004(db::Recordset& T, const Variant& anno);
     // ---- Telematic file writer and its checks ----
+    // Writes the telematic file and its warnings file (FileSpesometro2013.h); 0.
+    // An error ends the run with the old files intact and reaches the caller.
+    qint16 MakeFileTelematicoSpesometro(ParametriFileSpesometro& parametri);
+    // Counts and totals per quadro read back from a written file into a report
+    // (UTF-8, saved whole); errors reach the caller. Empty.
+    Variant EseguiVerificheFileSpesometroGenerato(const QString& nomeFileSpesometro, const QString& nomeFileReport);
+    // The code with "XXX" for its row ("FE003009" gives "FEXXX009"); BL codes whole.
+    QString InsertWildCardRigaColonna(const QString& quadroRigaColonna);
+    // The field code's description; empty for a code the dictionary lacks.
+    QString GetDescrizioneCampo(const QString& quadroRigaColonna);
+    // One line per field of the file (UTF-8 with BOM, ";"); False after an error,
+    // shown in a box.
+    bool MakeFileCSV(const QString& nomeFileSpesometro, const QString& nomeFileReport);
+    // One row per field appended from row primaRiga on (the rows the grid holds).
+    void CaricaCorpoFileSpesometroInGrid(const QString& nomeFileSpesometro, modRavoServer::Griglia& vsGriglia,
+                                         int primaRiga);
     // ---- Consistency checks: one line per operation into the warnings ----
     // Operations whose subject kind differs from their counterpart's registry (the
     // customers' or the suppliers' by side); a counterpart without a row or without
@@ -232,6 +264,7 @@ private:
     // The amount's magnitude, rounded to the euro, above 999999.
     bool IsImportoOltre999999(Variant importo);
     friend struct AccessoCampiSpesometro;
+    friend class GeneratoreFileSpesometro;
 
     bool Quadro(db::Recordset& T, const QString& sql, const std::vector<Variant>& parametri);
     qint32 Accoda(const Variant& anno, int appender);
