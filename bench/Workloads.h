@@ -27,6 +27,13 @@ int Mail(const QStringList& argomenti);
 // through the services, against the same statements through each engine's C API.
 int Allegati(const QStringList& argomenti);
 
+// "datifatture [sqlite|postgresql] [--turns N] [--file]": a quarter's invoice data (25,000 VAT
+// lines of a 300,000-line journal of 2018) extracted through clsDatiFatture, against
+// the same statements in one transaction through each engine's C API; with --file the
+// DTE file of 2,000 customers written and checked, against one joined query read raw
+// and the same bytes written raw.
+int DatiFatture(const QStringList& argomenti);
+
 // "posting [sqlite|postgresql] [--count N]": new journal registrations saved through
 // the services, against the same statements through each engine's C API.
 int Posting(const QStringList& argomenti);

@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         {QStringLiteral("billposting"), ravo::bench::BillPosting},
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
+        {QStringLiteral("datifatture"), ravo::bench::DatiFatture},
         {QStringLiteral("deprun"), ravo::bench::Deprun},
         {QStringLiteral("assetbook"), ravo::bench::Assetbook},
         {QStringLiteral("einvoice"), ravo::bench::Einvoice},

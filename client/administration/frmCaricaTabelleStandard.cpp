@@ -253,7 +253,8 @@ void frmCaricaTabelleStandard::Elabora() {
          }},
         {3, "Caricamento parametri contabili standard.",
          [&] {
-             return se(c.CaricaParametriContabiliStandard(this),
+             // With the parameters, the price list new counterparts are given.
+             return se(c.CaricaParametriContabiliStandard(this) && c.CaricaListiniStandard(),
                        "Riscontrato errori in fase di caricamento dei parametri contabili standard.");
          }},
         {4, "Impostazione archivio contropartite/causali condiviso Ravo/Gestionale.",

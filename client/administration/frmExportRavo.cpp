@@ -447,8 +447,12 @@ void frmExportRavo::Elabora() {
                     break;
                 }
             }
-            errore = QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r\n") +
-                     e.Description();
+            // An import stopped at a record says itself which record and field.
+            if (dynamic_cast<const ErroreImport*>(&e))
+                errore = e.Description();
+            else
+                errore = QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) +
+                         QStringLiteral("\r\n") + e.Description();
         }
         if (!errore.isEmpty()) {
             // The later archives are not run: they may rest on this one.

@@ -12,6 +12,7 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsDB.h"
+#include "core/clsUtenti.h"
 #include "db/Connection.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
@@ -556,6 +557,12 @@ void frmGestioneAziende::Ok() {
         if (!Verifica_campi_obbligatori()) return;
         Beep();
         if (MsgBox(QStringLiteral("Confermi i dati di creazione?"), vbYesNo + vbQuestion, caption) != vbYes) return;
+        // A new archive made from the prototype has no users: its Supervisore gets a
+        // password now, asked before anything is written (Annulla creates nothing).
+        m_passwordSupervisore.clear();
+        if (cmbTipoDB->currentIndex() != 1 && NuovoArchivioDalPrototipo() &&
+            !ChiediPasswordSupervisore(m_passwordSupervisore))
+            return;
         const bool creata = cmbTipoDB->currentIndex() == 1 ? CreaNuovaAziendaSql() : CreaNuovaAziendaJet();
         // Nothing registered: the window stays in creation mode with its data.
         if (!creata) return;
@@ -573,6 +580,38 @@ void frmGestioneAziende::Ok() {
             return;
         }
         CambiaAzienda(grdAziende->TextMatrix(riga, 0), false);
+    }
+}
+
+bool frmGestioneAziende::NuovoArchivioDalPrototipo() const {
+    const QString cartella = Percorso(txtArchiviSpecifici->text());
+    const QString codice = txtCodAzienda->text().trimmed().toUpper();
+    const QString modello = txtAzModello->text().trimmed();
+    if (QFileInfo::exists(Database(cartella, codice))) return false;
+    return modello.isEmpty() || !mcr::EsisteFile(modello) ||
+           QFileInfo(modello).canonicalFilePath() == QFileInfo(Prototipo()).canonicalFilePath();
+}
+
+bool frmGestioneAziende::ChiediPasswordSupervisore(QString& password) {
+    const QString titolo = QStringLiteral("Password del Supervisore");
+    for (;;) {
+        const PasswordPromptAnswer prima =
+            ui().PasswordPrompt(titolo, QStringLiteral("Password dell'utente Supervisore della nuova azienda:"), QString());
+        if (prima.kind != PasswordPromptAnswer::Ok) return false;
+        if (prima.password.isEmpty()) {
+            Beep();
+            MsgBox(QStringLiteral("La password del Supervisore non può essere vuota."), vbExclamation, titolo);
+            continue;
+        }
+        const PasswordPromptAnswer conferma =
+            ui().PasswordPrompt(titolo, QStringLiteral("Ripetere la password del Supervisore:"), QString());
+        if (conferma.kind != PasswordPromptAnswer::Ok) return false;
+        if (conferma.password == prima.password) {
+            password = prima.password;
+            return true;
+        }
+        Beep();
+        MsgBox(QStringLiteral("Le due password non coincidono."), vbExclamation, titolo);
     }
 }
 
@@ -637,6 +676,24 @@ bool frmGestioneAziende::CreaNuovaAziendaJet() {
         // A copy of the prototype is aligned already.
         if (daModello && QFileInfo(sorgente).canonicalFilePath() != QFileInfo(prototipo).canonicalFilePath())
             offri = murvex.EseguiAllineamentoArchivi(Barra(this), prototipo, target, password);
+        const bool dalPrototipo =
+            !daModello || QFileInfo(sorgente).canonicalFilePath() == QFileInfo(prototipo).canonicalFilePath();
+        if (dalPrototipo && !m_passwordSupervisore.isEmpty()) {
+            try {
+                db::ConnectionPtr nuova = db::Connection::OpenFile(target, password);
+                clsUtenti utenti;
+                utenti.cn = nuova;
+                utenti.Salva_Record(Variant(QStringLiteral("Supervisore")), Variant(m_passwordSupervisore),
+                                    Variant(qint32(0)), Variant(qint32(0)));
+                nuova->Close();
+            } catch (const RuntimeError& e) {
+                QFile::remove(target);
+                avvisa(QStringLiteral("Impossibile impostare la password del Supervisore: ") + e.Description());
+                ripristina();
+                return false;
+            }
+        }
+        m_passwordSupervisore.clear();
     }
     if (offri) offriTabelleStandard(target, password);
     Clessidra clessidra;

@@ -107,10 +107,15 @@ private:
     QString codiceSelezionato();
     void avvisa(const QString& testo, const QString& titolo = QString());
     void offriTabelleStandard(const QString& database, const QString& password);
+    // True when the creation makes a new archive from the prototype (no users yet).
+    bool NuovoArchivioDalPrototipo() const;
+    // Asks the new company's Supervisore password twice; false on Annulla.
+    bool ChiediPasswordSupervisore(QString& password);
 
     std::unique_ptr<clsAnagraficaAzienda> objAnagraficaAzienda;
     std::unique_ptr<clsGestioneAziende> objGestioneAziende;
     QString m_passwordCaricata;
+    QString m_passwordSupervisore;
     bool m_soloVisualizza = false;
     bool m_chiusuraConfermata = false;
 };

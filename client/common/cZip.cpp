@@ -6,9 +6,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <zip.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +30,18 @@ bool jolly(const QString& s)
 bool testo(const QByteArray& dati)
 {
     return !dati.left(8192).contains('\0');
+}
+
+// An archive without entries: the end-of-central-directory record alone (libzip
+// removes the file of an archive left empty), with the archive's comment.
+bool scriviArchivioVuoto(const QString& percorso, const QByteArray& commento)
+{
+    QByteArray b("PK\x05\x06", 4);
+    b.append(16, '\0');   // disk numbers, entry counts, directory size and offset: all zero
+    const quint16 n = quint16(std::min<qsizetype>(commento.size(), 0xFFFF));
+    b.append(char(n & 0xFF)).append(char(n >> 8)).append(commento.left(n));
+    QSaveFile f(percorso);
+    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size() && f.commit();
 }
 
 QByteArray converti(QByteArray dati, bool crlfToLf, bool lfToCrlf)
@@ -221,6 +236,14 @@ qint32 cZip::esegui(bool cancella)
         }
         if (tolte == 0)
             return abbandona(kNone);
+        if (tolte == n) {
+            // Every entry deleted: the archive stays, empty.
+            zip_int32_t lunghezza = 0;
+            const char* c = zip_get_archive_comment(za, &lunghezza, ZIP_FL_ENC_RAW);
+            const QByteArray commento = c ? QByteArray(c, lunghezza) : QByteArray();
+            zip_discard(za);
+            return scriviArchivioVuoto(archivio, commento) ? kOk : kWrite;
+        }
         return zip_close(za) == 0 ? kOk : abbandona(kWrite);
     }
 
@@ -255,6 +278,13 @@ qint32 cZip::esegui(bool cancella)
         zip_set_archive_comment(za, c.constData(), zip_uint16_t(c.size()));
     }
     const QByteArray pw = password.toUtf8();
+
+    // Every entry under each name: an archive may hold one name twice, and an
+    // update replaces them all.
+    QHash<QByteArray, QList<zip_uint64_t>> perNome;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(za, 0); i < n; ++i)
+        if (const char* nome = zip_get_name(za, zip_uint64_t(i), 0))
+            perNome[QByteArray(nome)] << zip_uint64_t(i);
 
     for (const Voce& v : voci) {
         const QByteArray nome = v.nome.toUtf8();
@@ -302,6 +332,9 @@ qint32 cZip::esegui(bool cancella)
             zip_source_free(src);
             return abbandona(kWrite);
         }
+        for (zip_uint64_t doppio : perNome.value(nome))
+            if (doppio != zip_uint64_t(idx) && zip_delete(za, doppio) != 0)
+                return abbandona(kWrite);
         zip_file_set_mtime(za, zip_uint64_t(idx), time_t(fi.lastModified().toSecsSinceEpoch()), 0);
         if (m_encrypt && zip_file_set_encryption(za, zip_uint64_t(idx), ZIP_EM_AES_256, pw.constData()) != 0)
             return abbandona(kWrite);

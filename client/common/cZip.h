@@ -5,7 +5,8 @@
 // Result codes of a run: 0 done, 9 cancelled by an event, 12 nothing to do (no file
 // matched), 11 a file could not be read, 15 the archive could not be opened or
 // created, 14 it could not be written, 16 the two passwords differ. A failed or
-// cancelled run leaves an existing archive as it was.
+// cancelled run leaves an existing archive as it was. Adding a file replaces every
+// entry of its name; deleting every entry leaves an empty archive, not no file.
 #pragma once
 #include <QString>
 #include <QStringList>

@@ -24,6 +24,8 @@ class QTableWidget;
 
 class QUrl;
 
+class QDateTime;
+
 namespace ravo::client::modComuniRavo {
 
 // ======== Active company and company parameter files ========
@@ -78,6 +80,9 @@ bool EsisteFileDir(const Variant& path);
 QString SfogliaCartelle(const QString& cartellaIniziale, QWidget* owner, const QString& titolo);
 void CancellaFile(const QString& path);
 void CopiaFile(const QString& origine, const QString& destinazione);
+// Copies the prototype database into place keeping its date; false when it failed.
+bool CopiaPrototipo(const QString& prototipo, const QString& copia);
+void ImpostaDataFile(const QString& path, const QDateTime& data);
 QString GeneraNomeFileUnivoco(const QString& prefisso, const QString& suffisso);
 
 bool SetKeyIni(const Variant& path, const Variant& chiave, const Variant& valore);
@@ -110,8 +115,16 @@ QString EstraiCifre(const QString& testo);
 using ApriUrlFn = std::function<bool(const QString& url)>;
 void RegistraApriUrl(ApriUrlFn fn);
 void ApriEmail(QWidget* finestra, const QString& indirizzo);
-// False when no program took the document.
+// False when no program took the document. A text file for which the desktop
+// has no program opens in the program's own viewer.
 bool ApriDocumento(QWidget* finestra, const QString& documento);
+// Whether the desktop has a program for a MIME type; tests install their answer.
+using GestoreDesktopFn = std::function<bool(const QString& tipoMime)>;
+void RegistraGestoreDesktop(GestoreDesktopFn fn);
+// The line that tells where a file that nothing opened was written.
+QString DoveSiTrova(const QString& file);
+// Opens a document the program offers to show; when nothing opens it, says where it is.
+void MostraDocumento(QWidget* finestra, const QString& documento);
 // An address built from record data (map, call): opened only when it is valid and
 // of a scheme the program hands out (http, https, mailto, tel, skype), as encoded.
 bool ApriIndirizzo(QWidget* finestra, const QUrl& indirizzo);
@@ -233,6 +246,9 @@ QString CalcolaBban(const QString& abi, const QString& cab, const QString& conto
 QString CalcolaIban(const QString& bban, const QString& codicePaese);
 // A whole IBAN (blanks and small letters accepted) checked with MOD 97-10.
 bool VerificaIban(const QString& iban);
+// ABI and CAB of an Italian IBAN (IT, check digits, CIN, ABI, CAB, account; blanks
+// dropped): false, and both empty, for any other IBAN or one of the wrong length.
+bool AbiCabDaIban(const QString& iban, QString& abi, QString& cab);
 
 // ======== Display settings (ParametriFont) ========
 extern QString FontNameStampa;

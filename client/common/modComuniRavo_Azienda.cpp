@@ -167,6 +167,19 @@ bool SalvaParametriAzienda(const Variant& codice, const Variant& pathArchiviComu
     return true;
 }
 
+namespace {
+
+// The file as the sample company's installation writes it: a file kind company
+// whose archives are the program folder's "ARCHIVI".
+bool parametriDemoAutomatici(const QString& file, const QString& programma)
+{
+    const QStringList righe = FileTesto::LeggiRighe(file);
+    return righe.size() >= 8 && righe.at(3).trimmed() == programma + QStringLiteral("/ARCHIVI") &&
+           righe.at(7).trimmed() == QLatin1String("0");
+}
+
+} // namespace
+
 void InstallaAziendaDemo()
 {
     try {
@@ -176,10 +189,20 @@ void InstallaAziendaDemo()
             return;
         const QString mdb = FileTesto::TrovaFile(programma, QStringLiteral("VIZEDUVU.MDB"));
         const QString logo = FileTesto::TrovaFile(programma, QStringLiteral("DIMLOGO.IMG"));
-        if (EsisteFile(mdb)) {
-            QDir().mkpath(archivi);
-            QFile::copy(mdb, archivi + QStringLiteral("/VIZEDUVU.MDB"));
+        const QString dazi = cartellaDAzi(programma);
+        const QString parametri = FileTesto::TrovaFile(dazi, QStringLiteral("DIMPARAM.INI"));
+        // Without the sample database there is no sample company: a parameter file
+        // for it would send the company window to a database that does not exist.
+        // One laid out so by an earlier start goes, unless its database is there.
+        if (!EsisteFile(mdb)) {
+            if (QFileInfo::exists(parametri) &&
+                !EsisteFile(FileTesto::TrovaFile(archivi, QStringLiteral("DIMARCHI.MDB"))) &&
+                parametriDemoAutomatici(parametri, programma))
+                QFile::remove(parametri);
+            return;
         }
+        QDir().mkpath(archivi);
+        QFile::copy(mdb, archivi + QStringLiteral("/VIZEDUVU.MDB"));
         if (EsisteFile(logo)) {
             QDir().mkpath(archivi);
             const QString dest = FileTesto::TrovaFile(archivi, QStringLiteral("DIMLOGO.IMG"));
@@ -187,8 +210,7 @@ void InstallaAziendaDemo()
                 QFile::copy(logo, dest);
         }
         // Written once: a sample company the user has since changed keeps its parameters.
-        const QString dazi = cartellaDAzi(programma);
-        if (QFileInfo::exists(FileTesto::TrovaFile(dazi, QStringLiteral("DIMPARAM.INI"))))
+        if (QFileInfo::exists(parametri))
             return;
         SalvaParametriAzienda(Variant("DIM"), Variant(QString()), Variant(programma + QStringLiteral("/ARCHIVI")),
                               Variant(GetNomeComputer()), Variant("0"), Variant("Admin"), Variant(QString()),

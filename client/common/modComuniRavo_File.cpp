@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <filesystem>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -194,6 +195,31 @@ void CopiaFile(const QString& origine, const QString& destinazione)
         MsgBox(QStringLiteral("Errore non gestito: 75%1").arg(f.errorString()), vbExclamation,
                QStringLiteral("Metodo CopiaFile"));
     }
+}
+
+bool CopiaPrototipo(const QString& prototipo, const QString& copia)
+{
+    // Under a work name and renamed, so a failed copy never leaves half a file; with
+    // the prototype's own date, which the alignment of the companies compares.
+    const QString lavoro = copia + QStringLiteral(".nuovo");
+    QFile::remove(lavoro);
+    if (!QFile::copy(prototipo, lavoro))
+        return false;
+    QFile::setPermissions(lavoro, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ImpostaDataFile(lavoro, QFileInfo(prototipo).lastModified());
+    std::error_code errore;
+    std::filesystem::rename(lavoro.toStdString(), copia.toStdString(), errore);
+    if (!errore)
+        return true;
+    QFile::remove(lavoro);
+    return false;
+}
+
+void ImpostaDataFile(const QString& path, const QDateTime& data)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(data, QFileDevice::FileModificationTime);
 }
 
 QString GeneraNomeFileUnivoco(const QString& prefisso, const QString& suffisso)

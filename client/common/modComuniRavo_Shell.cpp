@@ -1,6 +1,7 @@
 // Outside programs: the desktop's default application, the mail client, starting
 // a program and waiting, the wheel blocker of combo boxes.
 #include "common/modComuniRavo.h"
+#include "common/frmVisualizzaTesto.h"
 #include "common/modMouseWheelBlocker.h"
 #include "common/modShellSync.h"
 #include "core/modComuniRavo.h"
@@ -8,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -121,10 +123,45 @@ ApriUrlFn& apriUrl()
     return fn;
 }
 
+GestoreDesktopFn& gestoreDesktop()
+{
+    static GestoreDesktopFn fn;
+    return fn;
+}
+
+// Whether the desktop names a program for files of this type. Without one,
+// xdg-open still starts and may hand the file to nothing, or to a terminal
+// program on a desktop that has no terminal: the caller never learns it.
+bool desktopHaGestore(const QString& tipo)
+{
+    if (gestoreDesktop())
+        return gestoreDesktop()(tipo);
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), tipo});
+    if (!p.waitForStarted(3000))
+        return false;
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+        && !QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().isEmpty();
+}
+
 bool apri(const QUrl& url)
 {
     if (apriUrl())
         return apriUrl()(url.toString());
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) {
+        const QMimeType tipo = QMimeDatabase().mimeTypeForFile(url.toLocalFile());
+        if (desktopHaGestore(tipo.name()) && QDesktopServices::openUrl(url))
+            return true;
+        // A text the program offers to show is shown by the program itself.
+        if (tipo.inherits(QStringLiteral("text/plain")))
+            return frmVisualizzaTesto::Mostra(url.toLocalFile());
+        return false;
+    }
     return QDesktopServices::openUrl(url);
 }
 
@@ -143,6 +180,16 @@ bool indirizzoAccettabile(const QString& a)
 }
 
 } // namespace
+
+void RegistraGestoreDesktop(GestoreDesktopFn fn)
+{
+    gestoreDesktop() = std::move(fn);
+}
+
+QString DoveSiTrova(const QString& file)
+{
+    return QStringLiteral("Il file si trova in:") + QLatin1Char('\r') + QFileInfo(file).absoluteFilePath();
+}
 
 void RegistraApriUrl(ApriUrlFn fn)
 {
@@ -167,6 +214,15 @@ bool ApriDocumento(QWidget*, const QString& documento)
     const QUrl u = QFileInfo::exists(d) ? QUrl::fromLocalFile(QFileInfo(d).absoluteFilePath())
                                         : QUrl::fromUserInput(d);
     return u.isValid() && apri(u);
+}
+
+void MostraDocumento(QWidget* finestra, const QString& documento)
+{
+    if (ApriDocumento(finestra, documento))
+        return;
+    Beep();
+    MsgBox(QStringLiteral("Nessun programma del desktop apre questo file.") + QLatin1Char('\r') + DoveSiTrova(documento),
+           vbExclamation, QStringLiteral("Ravo 7"));
 }
 
 bool ApriIndirizzo(QWidget*, const QUrl& indirizzo)

@@ -1,3 +1,4 @@
+#include "fields/LunghezzaMassima.h"
 #include "frmBancheAzienda.h"
 #include "common/modComuniRavo.h"
 #include "inputs/Disposizione.h"
@@ -83,6 +84,7 @@ frmBancheAzienda::frmBancheAzienda(QWidget* parent)
               720);
     txtIban = campo("txtIban", "IBAN", frame2, 4, 120, 1020, 615);
     txtBban = CampoTesto(QStringLiteral("txtBban"), frame2, 30);
+    ImpostaContinuazione(txtIban, txtBban);  // a whole IBAN fills both
     Posiziona(Etichetta(QStringLiteral("lblBban"), QStringLiteral("BBAN"), frame2), 2520, 1080);
     Posiziona(txtBban, 3000, 1020, 3615, 315);
     cmdCalcolaBBAN = new QPushButton(frame2);

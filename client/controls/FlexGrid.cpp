@@ -418,6 +418,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { Q_EMIT GridClick(); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Q_EMIT GridDblClick(); });
     m_typeAheadClock.start();
+    // Tab goes on to the next control, as on the grids of the other program
+    // windows: the keyboard never stays trapped among the cells.
+    setTabKeyNavigation(false);
     // The highlighted row shows also when the grid has not the focus.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
@@ -910,6 +913,27 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     // Enter is the window's key (OK of a list); the grid does not move on it.
     if (!m_editable && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) { e->ignore(); return; }
     QTableView::keyPressEvent(e);
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    // The selection looks the same with and without the focus: a frame in the
+    // highlight colour tells that the keys now go to the grid.
+    if (!hasFocus()) return;
+    QPainter p(viewport());
+    p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    viewport()->update();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    viewport()->update();
 }
 
 void FlexGrid::keyboardSearch(const QString& search) {

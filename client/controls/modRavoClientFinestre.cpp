@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ravo::client {
 
@@ -77,6 +78,56 @@ public:
 };
 
 QMdiSubWindow* subWindowOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr; }
+
+// The frame of the MDI area does not follow its window: a window that closes or
+// hides itself (its Esci, Chiudi or Ritorno, or while it hands over to another)
+// would leave an empty frame behind. This keeps the frame in step: hidden with
+// the window, shown again with it, gone once the window is gone.
+class CorniceFiglio : public QObject {
+public:
+    CorniceFiglio(QMdiSubWindow* sub, QWidget* w) : QObject(sub), m_sub(sub), m_w(w) {
+        w->installEventFilter(this);
+        QObject::connect(w, &QObject::destroyed, this, [this] { rivedi(); }, Qt::QueuedConnection);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == m_w && (e->type() == QEvent::Hide || e->type() == QEvent::Close)) {
+            if (e->type() == QEvent::Close) m_chiusa = true;
+            QMetaObject::invokeMethod(this, [this] { rivedi(); }, Qt::QueuedConnection);
+        }
+        else if (o == m_w && e->type() == QEvent::Show && m_sub && m_sub->isHidden() && m_nascosta) {
+            m_nascosta = false;
+            m_sub->show();
+        }
+        return false;
+    }
+
+private:
+    void rivedi() {
+        if (!m_sub) return;
+        if (!m_w) {
+            // The window is gone: so is its frame (or it waits hidden to be shown again).
+            if (m_sub->testAttribute(Qt::WA_DeleteOnClose)) m_sub->deleteLater();
+            else m_sub->hide();
+            return;
+        }
+        const bool chiusa = std::exchange(m_chiusa, false);
+        // Minimised or shaded, the frame itself hides the window.
+        if (!m_w->isHidden() || m_sub->isHidden() || m_sub->isMinimized() || m_sub->isShaded()) return;
+        // Closed by its own command: the frame goes with it.
+        if (chiusa && m_sub->testAttribute(Qt::WA_DeleteOnClose)) {
+            m_sub->hide();
+            m_sub->deleteLater();
+            return;
+        }
+        m_nascosta = true;
+        m_sub->hide();
+    }
+
+    QPointer<QMdiSubWindow> m_sub;
+    QPointer<QWidget> m_w;
+    bool m_nascosta = false;
+    bool m_chiusa = false;
+};
 
 } // namespace
 
@@ -267,11 +318,20 @@ void MostraFiglio(QWidget* w) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     MainFrame* frame = mainFrame();
     if (frame && frame->mdiArea()) {
-        QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(w);
+        QMdiSubWindow* sub = AggiungiFiglio(frame->mdiArea(), w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
     }
     w->show();
+}
+
+QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w) {
+    QMdiSubWindow* sub = area->addSubWindow(w);
+    if (sub && !sub->property("_corniceSegue").toBool()) {
+        sub->setProperty("_corniceSegue", true);
+        new CorniceFiglio(sub, w);
+    }
+    return sub;
 }
 
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,

@@ -12,6 +12,7 @@ class QWidget;
 class QLineEdit;
 class QTableWidget;
 class QMdiSubWindow;
+class QMdiArea;
 class QSize;
 
 namespace ravo {
@@ -88,6 +89,10 @@ QWidget* ApriFinestraCollegata(const QString& finestra, QWidget* formPadre, QWid
 // Shows a window just created as a child of the main window (it goes when it is
 // closed), or on its own where there is no main window.
 void MostraFiglio(QWidget* w);
+
+// Adds a window to the MDI area in a frame that follows it: hidden with it, shown
+// again with it, closed when the window closes or is destroyed.
+QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w);
 
 // F3 protocol.
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,

@@ -381,6 +381,7 @@ void frmClientiFornitori::costruisci() {
     txtNumeroCC = testo(QStringLiteral("txtNumeroCC"), Frame4, 20);
     txtIban = testo(QStringLiteral("txtIban"), Frame4, 4);
     txtBban = testo(QStringLiteral("txtBban"), Frame4, 30);
+    ImpostaContinuazione(txtIban, txtBban);  // a whole IBAN fills both
     cmdCalcolaBBAN = pulsante(QStringLiteral("cmdCalcolaBBAN"), QStringLiteral("Calcola"), Frame4);
     txtNumeroListino = testo(QStringLiteral("txtNumeroListino"), Frame4, 2);
     txtDescrizioneListino = sola(QStringLiteral("txtDescrizioneListino"), Frame4);

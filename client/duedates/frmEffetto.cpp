@@ -1,4 +1,5 @@
 // The single due-date dialog; see frmEffetto.h.
+#include "fields/LunghezzaMassima.h"
 #include "duedates/frmEffetto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -164,6 +165,7 @@ frmEffetto::frmEffetto(QWidget* parent)
     txtIban = testo("txtIban", fraBanca, c1 + 1900, y, 700, 4);
     etichetta("lblBban", QStringLiteral("+ BBAN"), fraBanca, c1 + 2660, y);
     txtBban = testo("txtBban", fraBanca, c1 + 3300, y, 2900, 30);
+    ImpostaContinuazione(txtIban, txtBban);  // a whole IBAN fills both
     cmdCalcolaBBAN = new QPushButton(fraBanca);
     cmdCalcolaBBAN->setObjectName(QStringLiteral("cmdCalcolaBBAN"));
     cmdCalcolaBBAN->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));

@@ -289,6 +289,7 @@ void frmScadenze::creaControlli() {
     etichetta("lblIban", QStringLiteral("IBAN"), Frame2, 4200, y);
     txtIban = testo("txtIban", Frame2, 4800, y, 700, 4);
     txtBban = testo("txtBban", Frame2, 5560, y, 3100, 30);
+    ImpostaContinuazione(txtIban, txtBban);  // a whole IBAN fills both
     cmdCalcolaBBAN = Pulsante("cmdCalcolaBBAN", QStyle::SP_BrowserReload, QString(), Frame2);
     dsp::Posiziona(cmdCalcolaBBAN, 8720, y, 420, 315);
     cmdCalcolaBBAN->setToolTip(QStringLiteral("Calcola i codici BBAN e IBAN"));

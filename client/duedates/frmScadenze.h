@@ -159,6 +159,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The header's account number now and before its last change.
+    QString m_ccAttuale, m_ccPrecedente;
     void creaControlli();
     void collegaEventi();
     // The header validations the load and the reset run (descriptions, name, address).

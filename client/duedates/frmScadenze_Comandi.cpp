@@ -403,6 +403,25 @@ void frmScadenze::collegaCampi() {
 
     // The rest.
     campo(txtNumeroCC, QStringLiteral("Indicare il numero di conto corrente"));
+    // Each due date stores its own account number, and the header's is the one the
+    // new rows take: typed here by the user, it goes also to the rows that held
+    // the header's previous number (or none), so that it is saved with them.
+    // (the two signals of one edit may come in either order)
+    connect(txtNumeroCC, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t == m_ccAttuale) return;
+        m_ccPrecedente = m_ccAttuale;
+        m_ccAttuale = t;
+    });
+    connect(txtNumeroCC, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString prima = (m_ccAttuale == t ? m_ccPrecedente : m_ccAttuale).trimmed();
+        m_ccPrecedente = prima;
+        m_ccAttuale = t;
+        for (int r = 1; r < vsScadenze->Rows(); ++r) {
+            const QString cella = vsScadenze->TextMatrix(r, colContoCorrente).trimmed();
+            if (cella.isEmpty() || cella == prima) vsScadenze->setTextMatrix(r, colContoCorrente, t.trimmed());
+        }
+        Modificato = true;
+    });
     campo(txtDescrizione, QStringLiteral("Indicare la descrizione per le scadenze"));
     campo(txtProtocollo,
           QStringLiteral(" Indicare il numero di protocollo interno attribuito (valido per le fatture di acquisto)"));

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "einvoice/DocumentoFE.h"
+#include "einvoice/Importo8.h"
 #include "runtime/Variant.h"
 #include <QByteArray>
 #include <QDate>
@@ -99,28 +100,32 @@ struct DettaglioPagamentoFE {
 // numbers of hundred-millionths.
 struct LineaLetta {
     QString tipoCessione, codice;
-    qint64 importo = 0;
+    importfe::Importo8 importo = 0;
 };
 struct RiepilogoLetto {
     double aliquota = 0;
     QString aliquotaTesto;   // AliquotaIVA as written in the file
     QString natura, codiceIva;
-    qint64 arrotondamento = 0, imponibile = 0, imposta = 0;
+    QString esigibilita;   // EsigibilitaIVA: "S" the buyer pays the VAT to the Treasury
+    importfe::Importo8 arrotondamento = 0, imponibile = 0, imposta = 0;
 };
 struct PagamentoLetto {
     QString modalita, scadenza, istituto, iban, abi, cab, bic;
-    qint64 importo = 0;
+    importfe::Importo8 importo = 0;
 };
 struct DocumentoLettoFE {
     bool semplificata = false;
     int corpi = 0;
     QString idPaese, idCodice, codiceFiscale, denominazione, cognome, nome, indirizzo, civico, cap, comune, provincia,
         email, idCodiceCessionario, denominazioneCessionario, tipoDocumento, divisa, data, numero;
-    qint64 totaleDocumento = 0, totaleRitenute = 0, totaleCassa = 0;
+    importfe::Importo8 totaleDocumento = 0, totaleRitenute = 0, totaleCassa = 0;
+    bool totalePresente = false;           // the file carries ImportoTotaleDocumento
+    importfe::Importo8 arrotondamentoDocumento = 0;    // DatiGeneraliDocumento/Arrotondamento
     std::vector<PagamentoLetto> pagamenti;
     std::vector<LineaLetta> linee;
     std::vector<RiepilogoLetto> riepiloghi;
     QStringList avvisi;   // lines for the log, written before the checks
+    QString erroreImporti;   // an amount that cannot be read or sums beyond the range: the document stops
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -326,6 +331,19 @@ private:
     QString GetCodiceIvaDaParametri(const CodiciStandardFE& parametri, double aliquota, QString& natura);
     QString GetCodiceIvaRiepilogo(const CodiciStandardFE& parametri, double aliquota, QString& natura);
     QString GetCodiceIvaReverseCharge(const CodiciStandardFE& parametri, const QString& natura);
+    // The VAT code of a summary the buyer pays to the Treasury (EsigibilitaIVA "S"):
+    // codice itself when it is a split-payment code, else the first split-payment
+    // code of that rate; "" when the company has none.
+    QString GetCodiceIvaSplitPayment(double aliquota, const QString& codice);
+    // A summary "S" takes its split-payment code; False with the log line when there is none.
+    bool CodiceSplitPayment(RiepilogoLetto& r, const QString& numero, LogImportFE& log);
+    // The account that receives the split-payment VAT (the references' "IVA c/vendite
+    // Split Payment"): "" without "S" summaries, a null text with the log line when unset.
+    QString ContoSplitPayment(const std::vector<RiepilogoLetto>& riepiloghi, const QString& numero, LogImportFE& log);
+    // The refusal line of a document kind that is no purchase from the seller
+    // (integration documents, self-invoices); "" when the kind is imported.
+    // TD16-TD19 go through the reverse-charge import when a summary has nature N6.
+    QString TipoDocumentoNonImportabile(const QString& tipoDocumento, const QString& numero, bool reverseCharge);
     QString ConvertiModalitaPagamento(const QString& ModalitaPagamento);
     bool IsNotaCredito(const QString& TipoDocumento);
     double ConvertiNumeroXML(const QString& testo);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace ravo {
@@ -51,17 +52,55 @@ QString NomeSicuro(const Allegato& a, qint32 numero) {
     return nome;
 }
 
-// "name (2).ext", "name (3).ext"... for a name this call already wrote.
-QString NomeLibero(const QString& nome, const QSet<QString>& usati) {
-    if (!usati.contains(nome)) return nome;
-    const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
-    const QString base = punto > 0 ? nome.left(punto) : nome;
-    const QString estensione = punto > 0 ? nome.mid(punto) : QString();
-    for (qint32 n = 2;; ++n) {
-        const QString prova = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(estensione);
-        if (!usati.contains(prova)) return prova;
+// The longest start of `testo` whose UTF-8 form fits in `byte` bytes (a character
+// made of two UTF-16 units is kept whole or left out).
+QString TagliaUtf8(const QString& testo, qsizetype byte) {
+    qsizetype usati = 0, i = 0;
+    while (i < testo.size()) {
+        const bool coppia = testo[i].isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate();
+        const qsizetype n = coppia ? 4 : QStringView(testo).mid(i, 1).toUtf8().size();
+        if (usati + n > byte) break;
+        usati += n;
+        i += coppia ? 2 : 1;
     }
+    return testo.left(i);
 }
+
+// "name (2).ext", "name (3).ext"... for a name this call already wrote, cut so that
+// the whole stays within 255 bytes. Each name remembers the next number to try:
+// many attachments of one name cost one look-up each.
+class NomiLiberi {
+public:
+    QString Libero(const QString& nome) {
+        if (!m_usati.contains(nome)) {
+            m_usati.insert(nome);
+            return nome;
+        }
+        const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
+        QString base = punto > 0 ? nome.left(punto) : nome;
+        QString estensione = punto > 0 ? nome.mid(punto) : QString();
+        if (estensione.toUtf8().size() > 64) {   // no room left for a name: all of it is the name
+            base = nome;
+            estensione.clear();
+        }
+        qint32& n = m_prossimo[nome];
+        if (n < 2) n = 2;
+        for (;; ++n) {
+            const QString numero = QStringLiteral(" (%1)").arg(n);
+            const qsizetype posto = 255 - numero.size() - estensione.toUtf8().size();
+            const QString prova = TagliaUtf8(base, posto) + numero + estensione;
+            if (!m_usati.contains(prova)) {
+                m_usati.insert(prova);
+                ++n;
+                return prova;
+            }
+        }
+    }
+
+private:
+    QSet<QString> m_usati;
+    QHash<QString, qint32> m_prossimo;
+};
 
 } // namespace
 
@@ -99,11 +138,10 @@ bool clsImportFattureXML::ShowAttachmentsFatturaPAPR(const QString& nomeFile, co
     QString cartella = GetPathAttachmentTmp(pathFilesTmp, nomeFile);
     if (!QDir().mkpath(cartella))
         throw RuntimeError(75, QStringLiteral("Impossibile creare la cartella '%1'").arg(cartella));
-    QSet<QString> usati;
+    NomiLiberi nomi;
     for (const Allegato& a : allegati) {
         ++indiceAllegati;
-        const QString nome = NomeLibero(NomeSicuro(a, indiceAllegati), usati);
-        usati.insert(nome);
+        const QString nome = nomi.Libero(NomeSicuro(a, indiceAllegati));
         const QString path = cartella + QLatin1Char('/') + nome;
         if (QFileInfo::exists(path)) QFile::remove(path);
         SalvaAllegato(path, a.Attachment.toLatin1());

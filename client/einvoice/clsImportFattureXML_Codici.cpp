@@ -4,7 +4,9 @@
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
+#include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
+#include <algorithm>
 
 namespace ravo {
 
@@ -16,6 +18,13 @@ const QString kPrefisso = QStringLiteral("Import documento FE - ");
 
 // Digits only, and at least one.
 bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo::SoloCifre(t); }
+
+// The position of a nature in the VAT codes' nature column; -1 for none.
+int PosizioneNatura(const QString& natura) {
+    for (size_t i = 0; i < NatureIvaFatturaPA.size(); ++i)
+        if (natura == QLatin1String(NatureIvaFatturaPA[i].codice)) return int(i);
+    return -1;
+}
 
 } // namespace
 
@@ -69,19 +78,105 @@ QString clsImportFattureXML::GetCodiceIvaDaParametri(const CodiciStandardFE& par
 
 QString clsImportFattureXML::GetCodiceIvaRiepilogo(const CodiciStandardFE& parametri, double aliquota,
                                                   QString& natura) {
+    const QString naturaRiepilogo = natura.trimmed();   // before the settings shorten it
     const QString codice = GetCodiceIvaDaParametri(parametri, aliquota, natura);
     if (!codice.isEmpty()) return codice;
+    // From the table only a code of the same rate and the same nature: the flags
+    // alone put exempt, excluded and San Marino operations under one code.
     QString condizione;
-    if (natura == QLatin1String("N1"))
-        condizione = QStringLiteral(" AND [Flag Fatture Esenti] = '1' AND coalesce([Flag Articolo 8], 0) = 0"
-                                    " AND coalesce([Flag Altre Esenzioni], 0) = 0");
-    else if (natura == QLatin1String("N2") || natura == QLatin1String("N3") || natura == QLatin1String("N4"))
-        condizione = QStringLiteral(" AND coalesce([Flag Altre Esenzioni], 0) <> 0");
+    int esatta = 0;
+    if (naturaRiepilogo.isEmpty()) {
+        condizione = QStringLiteral(" AND coalesce([Natura operazione fattura PA], 0) = 0"
+                                    " AND coalesce([Flag Split Payment fattura PA], 0) = 0"
+                                    " AND coalesce([Flag Reverse Charge], 0) = 0"
+                                    " AND coalesce([Acquisto Intracomunitario], 0) = 0");
+    } else {
+        esatta = PosizioneNatura(naturaRiepilogo);
+        if (esatta <= 0) return QString();
+        // A sub-code also fits a code of its family's own nature (N2 for N2.1).
+        const int famiglia = esatta > 7 ? PosizioneNatura(naturaRiepilogo.left(2)) : esatta;
+        condizione = QStringLiteral(" AND [Natura operazione fattura PA] IN (%1, %2)").arg(esatta).arg(famiglia);
+    }
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT [Codice IVA] FROM [Codici Iva] WHERE [Aliquota] = ?") + condizione +
-                QStringLiteral(" ORDER BY [Codice IVA] LIMIT 1"),
+                QStringLiteral(" ORDER BY CASE WHEN coalesce([Natura operazione fattura PA], 0) = %1 THEN 0 ELSE 1 "
+                               "END, [Codice IVA] LIMIT 1")
+                    .arg(esatta),
             cn, db::LockType::ReadOnly, {Variant(mcr::ConvertiInCurrency(Variant(aliquota)))});
     return rs.Eof() ? QString() : vb::AsText(rs.Fields(0).Value()).trimmed();
+}
+
+QString clsImportFattureXML::GetCodiceIvaSplitPayment(double aliquota, const QString& codice) {
+    if (!codice.isEmpty()) {
+        const Variant v = cn->Scalar(QStringLiteral("SELECT [Flag Split Payment fattura PA] FROM [Codici Iva] WHERE "
+                                                    "[Codice IVA] = ?"),
+                                     {Variant(codice)});
+        if (!v.isNull() && !v.isEmpty() && mcr::ConvertiInDouble(v) != 0) return codice;
+    }
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Codice IVA] FROM [Codici Iva] WHERE [Aliquota] = ? AND "
+                           "coalesce([Flag Split Payment fattura PA], 0) <> 0 AND "
+                           "coalesce([Natura operazione fattura PA], 0) = 0 ORDER BY [Codice IVA] LIMIT 1"),
+            cn, db::LockType::ReadOnly, {Variant(mcr::ConvertiInCurrency(Variant(aliquota)))});
+    return rs.Eof() ? QString() : vb::AsText(rs.Fields(0).Value()).trimmed();
+}
+
+bool clsImportFattureXML::CodiceSplitPayment(RiepilogoLetto& r, const QString& numero, LogImportFE& log) {
+    if (r.esigibilita != QLatin1String("S")) return true;
+    const QString codice = GetCodiceIvaSplitPayment(r.aliquota, r.codiceIva);
+    if (codice.isEmpty()) {
+        const QString aliquota = vb::AsText(Variant(r.aliquota));
+        log.Riga(QStringLiteral("- Attenzione la fattura n. %1 riporta IVA all'aliquota '%2' in scissione dei pagamenti "
+                                "(esigibilità 'S'), da versare all'Erario: impostare nella tabella dei codici IVA un "
+                                "codice con aliquota %2 e il flag 'Split Payment', impossibile proseguire.")
+                     .arg(numero, aliquota));
+        return false;
+    }
+    r.codiceIva = codice;
+    return true;
+}
+
+QString clsImportFattureXML::ContoSplitPayment(const std::vector<RiepilogoLetto>& riepiloghi, const QString& numero,
+                                               LogImportFE& log) {
+    const bool split = std::any_of(riepiloghi.begin(), riepiloghi.end(),
+                                   [](const RiepilogoLetto& r) { return r.esigibilita == QLatin1String("S"); });
+    if (!split) return QStringLiteral("");
+    const Variant v = cn->Scalar(QStringLiteral("SELECT [SottIVASplitPaymentVend] FROM [Riferimenti Contabili]"));
+    const QString conto = v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed();
+    if (!conto.isEmpty()) return conto;
+    log.Riga(QStringLiteral("- Attenzione la fattura n. %1 riporta IVA in scissione dei pagamenti (esigibilità 'S'): "
+                            "indicare nella tabella dei riferimenti contabili il sottoconto 'IVA c/vendite Split "
+                            "Payment' che la riceve, impossibile proseguire.")
+                 .arg(numero));
+    return QString();
+}
+
+QString clsImportFattureXML::TipoDocumentoNonImportabile(const QString& tipoDocumento, const QString& numero,
+                                                         bool reverseCharge) {
+    static const QHash<QString, QString> kTipi = {
+        {"TD16", "integrazione fattura reverse charge interno"},
+        {"TD17", "integrazione/autofattura per acquisto servizi dall'estero"},
+        {"TD18", "integrazione per acquisto di beni intracomunitari"},
+        {"TD19", "integrazione/autofattura per acquisto di beni ex art.17 c.2 DPR 633/72"},
+        {"TD20", "autofattura per regolarizzazione e integrazione delle fatture"},
+        {"TD21", "autofattura per splafonamento"},
+        {"TD22", "estrazione beni da Deposito IVA"},
+        {"TD23", "estrazione beni da Deposito IVA con versamento dell'IVA"},
+        {"TD27", "fattura per autoconsumo o per cessioni gratuite senza rivalsa"},
+        {"TD28", "acquisti da San Marino con IVA (fattura cartacea)"},
+    };
+    const QString t = tipoDocumento.trimmed();
+    const auto it = kTipi.constFind(t);
+    if (it == kTipi.constEnd()) return QString();
+    const bool integrazione = t <= QLatin1String("TD19");
+    // The reverse-charge import posts the VAT the buyer owes in both registers.
+    if (integrazione && reverseCharge) return QString();
+    return QStringLiteral("- Attenzione il documento n. %1 è di tipo %2 (%3): non è una fattura di acquisto dal "
+                          "cedente, impossibile proseguire. %4")
+        .arg(numero, t, *it,
+             integrazione ? QStringLiteral("Registrare l'integrazione a mano, oppure con l'import delle fatture "
+                                           "reverse charge se i riepiloghi riportano la natura N6.")
+                          : QStringLiteral("Registrare il documento a mano."));
 }
 
 QString clsImportFattureXML::GetCodiceIvaReverseCharge(const CodiciStandardFE& parametri, const QString& natura) {

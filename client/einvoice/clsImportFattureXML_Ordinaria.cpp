@@ -34,22 +34,34 @@ namespace {
 const QString kTesta = QStringLiteral("FatturaElettronica//FatturaElettronicaHeader//");
 const QString kCorpo = QStringLiteral("FatturaElettronica//FatturaElettronicaBody//");
 
-// An XML decimal as an exact number of hundred-millionths; other forms as the
-// regional conversion reads them.
-qint64 Decimale(const QString& testo) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d{1,10})(?:\.(\d{1,8}))?\s*$)"));
-    const QRegularExpressionMatch m = re.match(testo);
-    if (m.hasMatch()) {
-        const qint64 intero = m.captured(2).toLongLong();
-        const qint64 frazione = m.captured(3).leftJustified(8, QLatin1Char('0')).toLongLong();
-        const qint64 v = intero * kScala + frazione;
-        return m.captured(1) == QLatin1String("-") ? -v : v;
+// The amounts of one document: each read exactly, and the sum of their sizes kept
+// within half the range of Currency, so that no sum of the rows made from them can
+// leave it. The first amount that fails stops the document, naming its element.
+class LettoreImporti {
+public:
+    explicit LettoreImporti(DocumentoLettoFE& d) : m_d(d) {}
+    Importo8 operator()(const QString& testo, const char* elemento) {
+        Importo8 v = 0;
+        if (!m_d.erroreImporti.isEmpty()) return 0;
+        if (!Decimale(testo, v)) {
+            m_d.erroreImporti = QStringLiteral("l'importo \"%1\" dell'elemento %2 non è leggibile o supera il massimo "
+                                               "gestito")
+                                    .arg(testo.trimmed().left(40), QLatin1String(elemento));
+            return 0;
+        }
+        m_volume += v < 0 ? -v : v;
+        if (m_volume > kMassimoImporto8 / 2) {
+            m_d.erroreImporti = QStringLiteral("la somma degli importi dell'elemento %1 supera il massimo gestito")
+                                    .arg(QLatin1String(elemento));
+            return 0;
+        }
+        return v;
     }
-    if (testo.trimmed().isEmpty()) return 0;
-    QString t = testo;
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return qint64(std::llround(mcr::ConvertiInDouble(Variant(t.trimmed())) * double(kScala)));
-}
+
+private:
+    DocumentoLettoFE& m_d;
+    Importo8 m_volume = 0;
+};
 
 } // namespace
 
@@ -75,13 +87,18 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
     const QString divisa = v(documento + QStringLiteral("Divisa"));
     const QString data = v(documento + QStringLiteral("Data"));
     const QString numero = v(documento + QStringLiteral("Numero"));
-    const qint64 totaleDocumento = Decimale(v(documento + QStringLiteral("ImportoTotaleDocumento")));
+    LettoreImporti Importo(d);
+    const Importo8 totaleDocumento =
+        Importo(v(documento + QStringLiteral("ImportoTotaleDocumento")), "ImportoTotaleDocumento");
+    d.totalePresente = doc.Singolo(documento + QStringLiteral("ImportoTotaleDocumento")) != nullptr;
+    d.arrotondamentoDocumento = Importo(v(documento + QStringLiteral("Arrotondamento")), "Arrotondamento");
 
-    qint64 totaleRitenute = 0, totaleCassa = 0;
+    Importo8 totaleRitenute = 0, totaleCassa = 0;
     for (auto n : doc.Lista(documento + QStringLiteral("DatiRitenuta")))
-        totaleRitenute += Decimale(DocumentoFE::TestoFiglio(n, QStringLiteral("ImportoRitenuta")));
+        totaleRitenute += Importo(DocumentoFE::TestoFiglio(n, QStringLiteral("ImportoRitenuta")), "ImportoRitenuta");
     for (auto n : doc.Lista(documento + QStringLiteral("DatiCassaPrevidenziale")))
-        totaleCassa += Decimale(DocumentoFE::TestoFiglio(n, QStringLiteral("ImportoContributoCassa")));
+        totaleCassa += Importo(DocumentoFE::TestoFiglio(n, QStringLiteral("ImportoContributoCassa")),
+                               "ImportoContributoCassa");
     std::vector<PagamentoLetto> pagamenti;
     for (auto n : doc.Lista(kCorpo + QStringLiteral("DatiPagamento//DettaglioPagamento"))) {
         PagamentoLetto p;
@@ -89,7 +106,7 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
             const QString t = DocumentoFE::Testo(f);
             if (nome == QLatin1String("ModalitaPagamento")) p.modalita = t;
             else if (nome == QLatin1String("DataScadenzaPagamento")) p.scadenza = t;
-            else if (nome == QLatin1String("ImportoPagamento")) p.importo = Decimale(t);
+            else if (nome == QLatin1String("ImportoPagamento")) p.importo = Importo(t, "ImportoPagamento");
             else if (nome == QLatin1String("IstitutoFinanziario")) p.istituto = t;
             else if (nome == QLatin1String("IBAN")) p.iban = t;
             else if (nome == QLatin1String("ABI")) p.abi = t;
@@ -103,7 +120,7 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
         LineaLetta l;
         for (const auto& [nome, f] : DocumentoFE::Figli(n)) {
             if (nome == QLatin1String("TipoCessionePrestazione")) l.tipoCessione = DocumentoFE::Testo(f);
-            else if (nome == QLatin1String("PrezzoTotale")) l.importo = Decimale(DocumentoFE::Testo(f));
+            else if (nome == QLatin1String("PrezzoTotale")) l.importo = Importo(DocumentoFE::Testo(f), "PrezzoTotale");
             else if (nome == QLatin1String("AltriDatiGestionali") &&
                      DocumentoFE::TestoFiglio(f, QStringLiteral("TipoDato")) == QLatin1String("AswConCont"))
                 l.codice = DocumentoFE::TestoFiglio(f, QStringLiteral("RiferimentoTesto"));
@@ -120,9 +137,10 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
                 r.aliquotaTesto = t;
             }
             else if (nome == QLatin1String("Natura")) r.natura = t;
-            else if (nome == QLatin1String("Arrotondamento")) r.arrotondamento = Decimale(t);
-            else if (nome == QLatin1String("ImponibileImporto")) r.imponibile = Decimale(t);
-            else if (nome == QLatin1String("Imposta")) r.imposta = Decimale(t);
+            else if (nome == QLatin1String("Arrotondamento")) r.arrotondamento = Importo(t, "Arrotondamento");
+            else if (nome == QLatin1String("ImponibileImporto")) r.imponibile = Importo(t, "ImponibileImporto");
+            else if (nome == QLatin1String("Imposta")) r.imposta = Importo(t, "Imposta");
+            else if (nome == QLatin1String("EsigibilitaIVA")) r.esigibilita = t;
         }
         riepiloghi.push_back(r);
     }
@@ -180,6 +198,7 @@ void clsImportFattureXML::LeggiSemplificata(const DocumentoFE& doc, DocumentoLet
     d.divisa = v(documento + QStringLiteral("Divisa"));
     d.data = v(documento + QStringLiteral("Data"));
     d.numero = v(documento + QStringLiteral("Numero"));
+    LettoreImporti Importo(d);
     int n = 0;
     for (auto riga : doc.Lista(corpo + QStringLiteral("DatiBeniServizi"))) {
         ++n;
@@ -198,14 +217,16 @@ void clsImportFattureXML::LeggiSemplificata(const DocumentoFE& doc, DocumentoLet
                     }
                 }
         }
-        const qint64 lordo = Decimale(importo);
-        const double tasso = double(Decimale(aliquota)) / double(kScala);
-        qint64 iva = Decimale(imposta);
+        const Importo8 lordo = Importo(importo, "Importo");
+        Importo8 tasso8 = 0;
+        Decimale(aliquota, tasso8);
+        const double tasso = double(tasso8) / double(kScala);
+        Importo8 iva = Importo(imposta, "Imposta");
         if (!conImposta && tasso != 0) {
             // Importo includes the VAT: taken out at the rate, to the cent.
             const long double esatta = (long double)lordo * tasso / (100.0L + tasso);
             const qint64 centesimo = kScala / 100;
-            iva = qint64(std::llround(esatta / centesimo)) * centesimo;
+            iva = Importo8(std::roundl(esatta / centesimo)) * centesimo;
             d.avvisi << QStringLiteral("- Attenzione la riga %1 della fattura n. %2 non riporta l'imposta: è stata "
                                        "scorporata dall'importo all'aliquota del %3%.")
                             .arg(n)
@@ -224,7 +245,7 @@ void clsImportFattureXML::LeggiSemplificata(const DocumentoFE& doc, DocumentoLet
         it->imposta += iva;
     }
     // One cost row: the groups' taxable amounts on one account (a row of 0 without lines).
-    qint64 costo = 0;
+    Importo8 costo = 0;
     for (const RiepilogoLetto& r : d.riepiloghi) {
         costo += r.imponibile;
         d.totaleDocumento += r.imponibile + r.imposta;
@@ -265,6 +286,14 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                      .arg(d.corpi));
         return false;
     }
+    if (!d.erroreImporti.isEmpty()) {
+        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1: %2.").arg(d.numero, d.erroreImporti));
+        return false;
+    }
+    if (const QString rifiuto = TipoDocumentoNonImportabile(d.tipoDocumento, d.numero, false); !rifiuto.isEmpty()) {
+        log.Riga(rifiuto);
+        return false;
+    }
     for (const QString& a : d.avvisi) log.Riga(a);
     const QString& idPaese = d.idPaese;
     const QString& idCodice = d.idCodice;
@@ -275,8 +304,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     const QString& divisa = d.divisa;
     const QString& data = d.data;
     const QString& numero = d.numero;
-    const qint64 totaleDocumento = d.totaleDocumento;
-    const qint64 totaleRitenute = d.totaleRitenute, totaleCassa = d.totaleCassa;
+    const Importo8 totaleDocumento = d.totaleDocumento;
+    const Importo8 totaleRitenute = d.totaleRitenute, totaleCassa = d.totaleCassa;
     const std::vector<PagamentoLetto>& pagamenti = d.pagamenti;
     const std::vector<LineaLetta>& linee = d.linee;
     std::vector<RiepilogoLetto>& riepiloghi = d.riepiloghi;
@@ -311,9 +340,13 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                     "impossibile proseguire.")
                          .arg(vb::AsText(Variant(r.aliquota))));
             senzaCodice = true;
+        } else if (!CodiceSplitPayment(r, numero, log)) {
+            senzaCodice = true;
         }
     }
     if (senzaCodice) return false;
+    const QString contoSplit = ContoSplitPayment(riepiloghi, numero, log);
+    if (contoSplit.isNull()) return false;
 
     // 5, 12. Number and series.
     QString parteNumero, parteSerie;
@@ -431,8 +464,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     // Cost groups, exact.
     const QString contropartita = vb::AsText(
         s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
-    std::vector<std::pair<QString, qint64>> gruppi;
-    qint64 totaleAccessori = 0;
+    std::vector<std::pair<QString, Importo8>> gruppi;
+    Importo8 totaleAccessori = 0;
     for (const LineaLetta& l : linee) {
         if (l.tipoCessione == QLatin1String("AC")) {
             totaleAccessori += l.importo;
@@ -454,14 +487,18 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         else it->second += l.importo;
     }
 
-    // Amounts of the rows, each rounded once.
+    // Amounts of the rows, each rounded once. The document's own rounding joins the
+    // summaries' on the rounding row, so the supplier row is the document total.
     const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
-    qint64 documento8 = 0, arrotondamenti8 = 0;
+    Importo8 documento8 = d.arrotondamentoDocumento, arrotondamenti8 = d.arrotondamentoDocumento;
+    Currency ivaSplit;   // VAT the buyer pays to the Treasury: never owed to the supplier
     for (const RiepilogoLetto& r : riepiloghi) {
         documento8 += r.imponibile + r.imposta;
         arrotondamenti8 += r.arrotondamento;
+        if (r.esigibilita == QLatin1String("S")) ivaSplit += Arrotonda(r.imposta, decimali);
     }
     const Currency importoDocumento = Arrotonda(documento8, decimali);
+    const Currency importoFornitore = importoDocumento - ivaSplit;
     std::vector<Currency> costi;
     for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
     const Currency cassa = Arrotonda(totaleCassa, decimali);
@@ -471,23 +508,20 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     Currency avere = cassa + accessori + arrotondamenti;
     for (const Currency& c : costi) avere += c;
     for (const RiepilogoLetto& r : riepiloghi) avere += Arrotonda(r.imposta, decimali);
-    const Currency differenza = importoDocumento - avere;
     QStringList righeDopo;
-    if (!differenza.isZero()) {
-        const Currency tolleranza = Currency::fromRaw(qint64(std::max<size_t>(costi.size(), 1)) * 100);
-        const Currency assoluta = differenza.raw() < 0 ? -differenza : differenza;
-        if (assoluta.raw() <= tolleranza.raw()) {
-            arrotondamenti += differenza;
-            righeDopo << QStringLiteral("- Per la fattura n. %1%2 la differenza di arrotondamento di %3 è stata registrata "
-                                        "sul sottoconto degli arrotondamenti.")
-                             .arg(nFattura, suffisso, Testo(differenza));
-        } else {
-            righeDopo << QStringLiteral("- Attenzione la registrazione della fattura n. %1%2 presenta una differenza di "
-                                        "%3 tra dare e avere, verificarla.")
-                             .arg(nFattura, suffisso, Testo(differenza));
-        }
-    }
-    const Currency totaleScadenze = Arrotonda(totaleDocumento - totaleRitenute, decimali);
+    // Lines that disagree with the summaries: the registration still balances, on
+    // the rounding row, and the supplier keeps the summaries' total.
+    if (const QString riga = Quadratura(importoDocumento - avere, arrotondamenti, costi.size(), nFattura + suffisso);
+        !riga.isEmpty())
+        righeDopo << riga;
+    if (d.totalePresente)
+        if (const QString riga = ConfrontoTotale(Arrotonda(totaleDocumento, decimali), importoDocumento,
+                                                 nFattura + suffisso);
+            !riga.isEmpty())
+            righeDopo << riga;
+    // The document amount of the due dates: the total the supplier row posts, before
+    // the withholding moves part of it to the Treasury (the instalments carry the net).
+    const Currency totaleScadenze = importoFornitore;
     std::vector<DettaglioPagamentoFE> dettagli;
     if (d.semplificata) {
         // No payment block: the instalments of the supplier's payment terms, computed
@@ -497,7 +531,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         const Variant F(QStringLiteral("F")), codice(codiceFornitore);
         const Variant zero{Currency()};
         if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
-                                          Variant(serie), Variant(Arrotonda(totaleDocumento, decimali)), zero, zero, zero,
+                                          Variant(serie), Variant(importoFornitore), zero, zero, zero,
                                           zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
                                           s.objClientiFornitori->GetPagamentoCliFor(F, codice), Variant(QString()),
                                           Variant(QString()))) {
@@ -586,7 +620,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
                                                            true);
             };
-            RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoDocumento);
+            RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoFornitore);
             salva(r);
             for (size_t g = 0; g < gruppi.size(); ++g) {
                 r = scrivi(latoCosti, gruppi[g].first, false, ragioneSociale, costi[g]);
@@ -608,6 +642,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 r = scrivi(latoCosti, sottocontoFornitore, true, ragioneSociale, ritenute);
                 salva(r);
                 r = scrivi(latoFornitore, s.avar_ErarioContoRitenute, false, ragioneSociale, ritenute);
+                salva(r);
+            }
+            if (!ivaSplit.isZero()) {
+                r = scrivi(latoFornitore, contoSplit, false, QStringLiteral("IVA split payment"), ivaSplit);
                 salva(r);
             }
             riga = 0;

@@ -77,7 +77,15 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                      .arg(d.corpi));
         return false;
     }
+    if (!d.erroreImporti.isEmpty()) {
+        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1: %2.").arg(d.numero, d.erroreImporti));
+        return false;
+    }
     const QString& numero = d.numero;
+    if (const QString rifiuto = TipoDocumentoNonImportabile(d.tipoDocumento, numero, true); !rifiuto.isEmpty()) {
+        log.Riga(rifiuto);
+        return false;
+    }
 
     // 2. Buyer.
     const QString pivaAzienda =
@@ -120,10 +128,14 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                         "impossibile proseguire.")
                              .arg(r.aliquotaTesto));
                 senzaCodice = true;
+            } else if (!CodiceSplitPayment(r, numero, log)) {
+                senzaCodice = true;
             }
         }
     }
     if (senzaCodice) return false;
+    const QString contoSplit = ContoSplitPayment(d.riepiloghi, numero, log);
+    if (contoSplit.isNull()) return false;
 
     // Kind of document, sides and causals (step 12, taken here: the sales causal is
     // checked before anything is written).
@@ -275,8 +287,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     }
     const QString contropartita = vb::AsText(
         s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
-    std::vector<std::pair<QString, qint64>> gruppi;
-    qint64 totaleAccessori = 0;
+    std::vector<std::pair<QString, Importo8>> gruppi;
+    Importo8 totaleAccessori = 0;
     for (const LineaLetta& l : d.linee) {
         if (l.tipoCessione == QLatin1String("AC")) {
             totaleAccessori += l.importo;
@@ -305,13 +317,13 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         Currency imponibile, iva;
     };
     std::vector<Riepilogo> righeIva;
-    Currency imponibileRC, ivaRC, imponibileAltri, ivaAltri;
-    qint64 arrotondamenti8 = 0;
+    Currency imponibileRC, ivaRC, imponibileAltri, ivaAltri, ivaSplit;
+    Importo8 arrotondamenti8 = d.arrotondamentoDocumento;
     for (const RiepilogoLetto& r : d.riepiloghi) {
         Riepilogo v{RiepilogoReverseCharge(r), r.codiceIva, Arrotonda(r.imponibile, decimali), Currency()};
         if (v.reverseCharge) {
             const float aliquota = mcr::ConvertiInSingle(s.objCodiciIVA->GetAliquotaIva(Variant(r.codiceIva)));
-            v.iva = Arrotonda(qint64(std::llround((long double)r.imponibile * aliquota / 100.0L)), decimali);
+            v.iva = Arrotonda(Importo8(std::roundl((long double)r.imponibile * aliquota / 100.0L)), decimali);
             imponibileRC += v.imponibile;
             ivaRC += v.iva;
         } else {
@@ -319,37 +331,36 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             v.iva = Arrotonda(r.imposta, decimali);
             imponibileAltri += v.imponibile;
             ivaAltri += v.iva;
+            if (r.esigibilita == QLatin1String("S")) ivaSplit += v.iva;
         }
         arrotondamenti8 += r.arrotondamento;
         righeIva.push_back(v);
     }
     const Currency importoDocumento = imponibileRC + ivaRC + imponibileAltri + ivaAltri;
     const Currency totaleRC = imponibileRC + ivaRC;
-    const Currency fornitoreCosti = imponibileAltri + imponibileRC;
+    // The document's own rounding is the cost registration's, like the summaries'.
+    const Currency arrotondamentoDocumento = Arrotonda(d.arrotondamentoDocumento, decimali);
+    const Currency fornitoreCosti = imponibileAltri + imponibileRC + arrotondamentoDocumento;
     std::vector<Currency> costi;
     for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
     const Currency accessori = Arrotonda(totaleAccessori, decimali);
     Currency arrotondamenti = Arrotonda(arrotondamenti8, decimali);
     Currency dare = accessori + arrotondamenti;
     for (const Currency& c : costi) dare += c;
-    const Currency differenza = fornitoreCosti - dare;
     QStringList righeDopo;
-    if (!differenza.isZero()) {
-        const Currency tolleranza = Currency::fromRaw(qint64(std::max<size_t>(costi.size(), 1)) * 100);
-        const Currency assoluta = differenza.raw() < 0 ? -differenza : differenza;
-        if (assoluta.raw() <= tolleranza.raw()) {
-            arrotondamenti += differenza;
-            righeDopo << QStringLiteral("- Per la fattura n. %1%2 la differenza di arrotondamento di %3 è stata registrata "
-                                        "sul sottoconto degli arrotondamenti.")
-                             .arg(nFattura, suffisso, Testo(differenza));
-        } else {
-            righeDopo << QStringLiteral("- Attenzione la registrazione dei costi della fattura n. %1%2 presenta una "
-                                        "differenza di %3 tra dare e avere, verificarla.")
-                             .arg(nFattura, suffisso, Testo(differenza));
-        }
-    }
-    // The due dates: the whole document total, no withholding deducted.
-    const Currency totaleScadenze = Arrotonda(d.totaleDocumento, decimali);
+    if (const QString riga = Quadratura(fornitoreCosti - dare, arrotondamenti, costi.size(), nFattura + suffisso);
+        !riga.isEmpty())
+        righeDopo << riga;
+    // What the seller is owed over the three registrations: the taxable amounts,
+    // the VAT of the ordinary summaries and the document's rounding.
+    const Currency totaleFornitore = fornitoreCosti + ivaAltri;
+    if (d.totalePresente)
+        if (const QString riga =
+                ConfrontoTotale(Arrotonda(d.totaleDocumento, decimali), totaleFornitore, nFattura + suffisso);
+            !riga.isEmpty())
+            righeDopo << riga;
+    // The due dates: what the supplier is owed, no withholding deducted.
+    const Currency totaleScadenze = totaleFornitore - ivaSplit;
     std::vector<DettaglioPagamentoFE> dettagli;
     for (const PagamentoLetto& p : d.pagamenti) {
         const QDate scadenza = DataDa(ConvertiDataXML(p.scadenza));
@@ -449,14 +460,19 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             // Purchase register.
             Registrazione acquisti{numeroAcquisti, causaleAcquisti, dataDocumento, serie, numeroDocumento, protocollo,
                                    numero};
-            RigaAutomaticaPrimaNota r =
-                riga(acquisti, latoFornitore, sottocontoFornitore, F, codiceFornitore, QString(), importoDocumento);
+            RigaAutomaticaPrimaNota r = riga(acquisti, latoFornitore, sottocontoFornitore, F, codiceFornitore,
+                                             QString(), importoDocumento - ivaSplit);
             salva(r);
             r = riga(acquisti, latoFornitore, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
             salva(r);
             r = riga(acquisti, latoCosti, sottocontoFornitore, F, codiceFornitore, ragioneSociale,
                      imponibileAltri + imponibileRC + ivaRC);
             salva(r);
+            if (!ivaSplit.isZero()) {
+                r = riga(acquisti, latoFornitore, contoSplit, QString(), QString(), QStringLiteral("IVA split payment"),
+                         ivaSplit);
+                salva(r);
+            }
             for (const Riepilogo& v : righeIva)
                 rigaIva(acquisti, latoCosti, s.avar_IvaAcquisti, v, F, codiceFornitore, tipoRegistroAcquisti,
                         registroAcquisti, importoDocumento);

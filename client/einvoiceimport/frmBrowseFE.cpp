@@ -206,10 +206,7 @@ void frmBrowseFE::CaricaFattureCartella(const QString& nomeCartella) {
                 daLeggere = estratto;
             } else {
                 Beep();
-                MsgBox(QStringLiteral("Impossibile estrarre il contenuto del file '") + percorso +
-                           QStringLiteral("', verificare che il file sia nel formato corretto e che si disponga dei "
-                                          "permessi di scrittura nella cartella che lo contiene (necessari per "
-                                          "l'operazione di estrazione), operazione interrotta."),
+                MsgBox(modFattureFirmate::MessaggioEstrazioneFallita(percorso, estratto),
                        vbExclamation, windowTitle());
             }
         } else if (estensione == QLatin1String("xml")) {

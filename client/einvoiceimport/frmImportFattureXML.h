@@ -70,6 +70,8 @@ public:
     // True when every reverse-charge default is filled; else the first empty one
     // is named and takes the focus.
     bool VerificaParametriReverseCharge();
+    // The message of the first reverse-charge default left empty, with its field; "" when all are set.
+    QString ParametroReverseChargeMancante(QLineEdit*& campo) const;
     void ImportaFileSingolo(const QString& percorso, const QString& percorsoDbClient);
     void ImportaCartella(const QString& cartella, const QString& percorsoDbClient);
     // lblReverseCharge shown exactly when txtNomeFile names a plain reverse-charge invoice.

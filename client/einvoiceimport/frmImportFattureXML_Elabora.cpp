@@ -75,6 +75,7 @@ QString Estensione(const QString& path) { return QFileInfo(path).suffix().toLowe
 
 const QString kNamespace11 = QStringLiteral("http://www.fatturapa.gov.it/sdi/fatturapa/v1.1");
 const QString kNamespace12 = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
+const QString kNamespaceSemplificata = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.0");
 
 // A stylesheet of the program folder by its name, given the program's own
 // stylesheet when it is missing.
@@ -166,7 +167,7 @@ void frmImportFattureXML::Elabora() {
             mfc::ImpostaFocus(txtCartella);
             return;
         }
-        if (!VerificaParametriReverseCharge()) return;
+        // The reverse-charge defaults are asked for when a reverse-charge invoice comes.
         ImportaCartella(cartella, percorsoDbClient);
         return;
     }
@@ -188,6 +189,15 @@ void frmImportFattureXML::Elabora() {
 }
 
 bool frmImportFattureXML::VerificaParametriReverseCharge() {
+    QLineEdit* campo = nullptr;
+    const QString messaggio = ParametroReverseChargeMancante(campo);
+    if (messaggio.isEmpty()) return true;
+    Avviso(messaggio);
+    Evidenzia(campo, 1);
+    return false;
+}
+
+QString frmImportFattureXML::ParametroReverseChargeMancante(QLineEdit*& campo) const {
     struct Obbligo {
         QLineEdit* campo;
         const char* messaggio;
@@ -209,11 +219,10 @@ bool frmImportFattureXML::VerificaParametriReverseCharge() {
     };
     for (const Obbligo& o : obblighi) {
         if (!o.campo->text().isEmpty()) continue;
-        Avviso(QString::fromUtf8(o.messaggio));
-        Evidenzia(o.campo, 1);
-        return false;
+        campo = o.campo;
+        return QString::fromUtf8(o.messaggio);
     }
-    return true;
+    return QString();
 }
 
 void frmImportFattureXML::AggiornaIndicatoreReverseCharge() {
@@ -390,10 +399,7 @@ void frmImportFattureXML::ImportaFileSingolo(const QString& percorso, const QStr
         if (!EstraiFatturaFirmata(percorso, xml, &log)) {
             file.close();
             file.remove();
-            Avviso(QStringLiteral("Impossibile estrarre il contenuto del file '") + percorso +
-                   QStringLiteral("', verificare che il file sia nel formato corretto e che si disponga dei permessi di "
-                                  "scrittura nella cartella che lo contiene (necessari per l'operazione di estrazione), "
-                                  "operazione interrotta."));
+            Avviso(modFattureFirmate::MessaggioEstrazioneFallita(percorso, xml));
             return;
         }
     }
@@ -525,10 +531,7 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
             const QString firmato = xml;
             xml = QDir(temp).filePath(r.nome.left(r.nome.size() - 4));
             if (!EstraiFatturaFirmata(firmato, xml, &log)) {
-                log.Riga(QStringLiteral("- Impossibile estrarre il contenuto del file '") + firmato +
-                         QStringLiteral("', verificare che il file sia nel formato corretto e che si disponga dei "
-                                        "permessi di scrittura nella cartella che lo contiene (necessari per "
-                                        "l'operazione di estrazione), operazione interrotta."));
+                log.Riga(QStringLiteral("- ") + modFattureFirmate::MessaggioEstrazioneFallita(firmato, xml));
                 continue;
             }
         }
@@ -541,6 +544,17 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
         xml = CopiaLeggibile(xml);
         qint32 numero = 0;
         Esito esito = Esito::NonFattura;
+        QLineEdit* mancante = nullptr;
+        if (objImport->IsFatturaReverseCharge(xml)) {
+            if (const QString m = ParametroReverseChargeMancante(mancante); !m.isEmpty()) {
+                // The other files of the folder go on; this one waits for its defaults.
+                log.Riga(QStringLiteral("- ") + m + QStringLiteral(", impossibile importare la fattura con reverse "
+                                                                   "charge."));
+                log.Riga(QStringLiteral("- Import file '") + mostrato + QStringLiteral("' fallito"));
+                risultatoImport = false;
+                continue;
+            }
+        }
         try {
             esito = Importa(xml, data, log, numero);
         } catch (const std::exception& e) {
@@ -592,6 +606,8 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
 
 QString frmImportFattureXML::FoglioStile(const QString& xml) const {
     if (ContieneTesto(xml, kNamespace11)) return FoglioProgramma(QStringLiteral("fatturapa_v1.1.xsl"));
+    // The program's sheet renders the simplified format too; the setting names a sheet of the ordinary one.
+    if (ContieneTesto(xml, kNamespaceSemplificata)) return FoglioProgramma(QStringLiteral("fatturapa_semplificata_v1.0.xsl"));
     if (!ContieneTesto(xml, kNamespace12)) return QString();
     // The setting names a file of the program folder: a path leading elsewhere is not taken.
     const QString scelto = vb::AsText(objRiferimentiStandard->GetRiferimentoStandard(
@@ -641,10 +657,7 @@ void frmImportFattureXML::MostraAnteprima() {
     if (Estensione(nome) == QLatin1String("p7m")) {
         xml = QDir(CartellaLavoro(QStringLiteral("Temp"))).filePath(QFileInfo(nome).fileName().chopped(4));
         if (!EstraiFatturaFirmata(nome, xml, nullptr)) {
-            Avviso(QStringLiteral("Impossibile estrarre il contenuto del file '") + nome +
-                   QStringLiteral("', verificare che il file sia nel formato corretto e che si disponga dei permessi di "
-                                  "scrittura nella cartella che lo contiene (necessari per l'operazione di estrazione), "
-                                  "operazione interrotta."));
+            Avviso(modFattureFirmate::MessaggioEstrazioneFallita(nome, xml));
             return;
         }
     }

@@ -123,4 +123,12 @@ QString CopiaLeggibile(const QString& xml) {
     return copia;
 }
 
+QString MessaggioEstrazioneFallita(const QString& percorsoFirmato, const QString& percorsoXml) {
+    return QStringLiteral("Impossibile estrarre il contenuto del file '") + percorsoFirmato +
+           QStringLiteral("', verificare che il file sia nel formato corretto e che si disponga dei permessi di "
+                          "scrittura nella cartella '") +
+           QDir::toNativeSeparators(QFileInfo(percorsoXml).absolutePath()) +
+           QStringLiteral("' (necessari per l'operazione di estrazione), operazione interrotta.");
+}
+
 } // namespace ravo::client::modFattureFirmate

@@ -36,6 +36,10 @@ bool EstraiFatturaFirmata(clsImportFattureXML& import, clsRiferimentiStandard& r
                           const QString& percorsoFirmato, const QString& percorsoXml, LogImportFE* log,
                           int tempoMassimo = 120000);
 
+// The message of a signed file that could not be unwrapped into percorsoXml: it
+// names the folder the extraction writes into (the work folder, not the file's own).
+QString MessaggioEstrazioneFallita(const QString& percorsoFirmato, const QString& percorsoXml);
+
 // The file to read for xml: itself, or for one that declares UTF-16 a converted
 // copy with a unique name in the work folder "Temp" (the caller may remove it).
 QString CopiaLeggibile(const QString& xml);

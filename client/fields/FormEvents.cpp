@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -616,6 +617,13 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
         QWidget* next = nextTabTarget(receiver, forward);
         return !passBefore(next);
     }
+    // Enter on a button that has the focus presses it, as Space does: the window's
+    // own Enter (its Nuovo, Ok or Elabora) is for the fields, not for a button.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+        if (auto* pulsante = qobject_cast<QPushButton*>(receiver); pulsante && pulsante->isEnabled()) {
+            pulsante->click();
+            return true;
+        }
     // The engine of a composite control, copied: a handler may replace it.
     QWidget* conMotore = controlloConMotore(receiver);
     const KeyEngine motore = conMotore ? motori().value(conMotore) : KeyEngine{};

@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QVariant>
 #include <algorithm>
 
 namespace ravo::client {
@@ -21,9 +23,37 @@ namespace {
 
 constexpr char kProprieta[] = "MaxLength";
 
+constexpr char kSeguente[] = "_campoSeguente";
+
+QLineEdit* seguente(const QLineEdit* le) {
+    return qobject_cast<QLineEdit*>(le->property(kSeguente).value<QObject*>());
+}
+
+// A text that fills the field and goes on in the next one (a whole IBAN into its
+// head): the field takes its length, the next field the rest, both replaced.
+bool continua(QLineEdit* le, const QString& testo) {
+    QLineEdit* dopo = seguente(le);
+    QString t = testo;
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    const int massimo = MaxLength(le);
+    if (!dopo || !dopo->isEnabled() || dopo->isReadOnly() || t.size() <= massimo) return false;
+    le->selectAll();
+    le->insert(t.left(massimo));
+    dopo->selectAll();
+    const int limite = MaxLength(dopo);
+    QString resto = t.mid(massimo);
+    if (limite > 0 && resto.size() > limite) {
+        resto.truncate(limite);
+        QApplication::beep();
+    }
+    dopo->insert(resto);
+    return true;
+}
+
 // Inserts what fits of the text at the caret (over the selection); true when
 // anything had to be left out.
 bool inserisci(QLineEdit* le, QString testo) {
+    if (continua(le, testo)) return false;
     const int massimo = MaxLength(le);
     const int dopo = int(le->text().size() - le->selectedText().size());
     const int spazio = std::max(0, massimo - dopo);
@@ -54,6 +84,18 @@ public:
                 (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return false;
             if (int(m_le->text().size() - m_le->selectedText().size() + t.size()) <= MaxLength(m_le)) return false;
+            // Typed on at the end of a full field that goes on in another: the
+            // character starts the next field, which takes the focus.
+            if (QLineEdit* dopo = seguente(m_le);
+                dopo && dopo->isEnabled() && !dopo->isReadOnly() && m_le->cursorPosition() == m_le->text().size()) {
+                QPointer<QLineEdit> guardia(dopo);
+                dopo->setFocus(Qt::TabFocusReason);
+                if (guardia && QApplication::focusWidget() == dopo) {
+                    dopo->selectAll();
+                    inserisci(dopo, t);
+                }
+                return true;
+            }
             QApplication::beep();
             return true;
         }
@@ -107,6 +149,11 @@ void ImpostaMaxLength(QLineEdit* campo, int n) {
         campo->installEventFilter(new Limite(campo));
         campo->setProperty("_limiteInstallato", true);
     }
+}
+
+void ImpostaContinuazione(QLineEdit* campo, QLineEdit* seguente) {
+    if (!campo) return;
+    campo->setProperty(kSeguente, QVariant::fromValue<QObject*>(seguente));
 }
 
 int MaxLength(const QWidget* campo) {

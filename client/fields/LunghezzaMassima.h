@@ -17,5 +17,9 @@ void ImpostaMaxLength(QLineEdit* campo, int n);
 void ImpostaMaxLengthRoutine(QLineEdit* campo, int n);
 // The field's maximum length, its "MaxLength" property; 0 when there is none.
 int MaxLength(const QWidget* campo);
+// A field whose text goes on in another: the IBAN head (country and check digits)
+// and its BBAN. A whole IBAN pasted or dropped into the head fills both (blanks
+// dropped), and typing on past the head's length goes on in the second field.
+void ImpostaContinuazione(QLineEdit* campo, QLineEdit* seguente);
 
 } // namespace ravo::client

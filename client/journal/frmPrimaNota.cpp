@@ -407,6 +407,17 @@ void frmPrimaNota::creaControlli() {
     vsScadenze = nominato(new FlexGrid(s), QStringLiteral("vsScadenze"));
     vsScadenze->setVisible(false);
 
+    // Tab follows the fields as they stand on screen; after the last field of a
+    // row come its Ins., Var. and Canc. and then its grid, so a row is keyed and
+    // inserted without the mouse.
+    const QList<QWidget*> ordine = {
+        txtDare, txtAvere, txtDesSottoconti, txtCliFor, txtCausale, txtImporto, txtDescrizione, txtDescr, txtDescr2,
+        txtSaldo, cmdIns, cmdVar, cmdCanc, vsMovimenti,
+        txtCodIva, txtAliquota, txtImponibile, txtImposta, txtND, txtDifferenzaIva, txtContoIndeducibile,
+        cmdInsIva, cmdVarIva, cmdCancIva, vsIVA,
+        txtTotali[0], txtTotali[1], txtCIva, txtDareAvereIva};
+    for (int i = 1; i < ordine.size(); ++i) QWidget::setTabOrder(ordine[i - 1], ordine[i]);
+
     m_superficie->resize(mrc::TwipInPixel(11450), mrc::TwipInPixel(9850));
 }
 

@@ -191,7 +191,7 @@ void frmPrimaNota::conto_F6(QLineEdit* X) {
     ui().SetHourglass(true);
     if (!frm_VisualizzaMastrini) {
         frm_VisualizzaMastrini = FormRegistry::Create(QStringLiteral("frmVisualizzaMastrini"));
-        if (MainFrame* frame = mainFrame(); frame && frame->mdiArea()) frame->mdiArea()->addSubWindow(frm_VisualizzaMastrini);
+        if (MainFrame* frame = mainFrame(); frame && frame->mdiArea()) mrc::AggiungiFiglio(frame->mdiArea(), frm_VisualizzaMastrini);
     }
     QWidget* vista = frm_VisualizzaMastrini;
     vista->setWindowTitle(windowTitle() + QStringLiteral("->Visualizza mastrini"));

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 
 namespace ravo::client {
@@ -146,6 +148,11 @@ void frmPrimaNota::tornaAChiave() {
     mfc::ImpostaFocus(txtNumeroReg);
     // Key entry also when the focus event does not come (the window not active).
     if (QApplication::focusWidget() != txtNumeroReg) txtNumeroReg_GotFocus();
+    // The next registration starts from the header, in view.
+    if (vsSfondo) {
+        vsSfondo->verticalScrollBar()->setValue(0);
+        vsSfondo->horizontalScrollBar()->setValue(0);
+    }
     bool_DatiModificati = false;
     mcr::MousePointerDefault();
 }
@@ -173,7 +180,7 @@ void frmPrimaNota::Stampa() {
     mcr::MousePointerDefault();
     // A child of the main window, as the main menu's command opens it.
     if (MainFrame* main = mainFrame(); main && main->mdiArea()) {
-        QMdiSubWindow* sub = main->mdiArea()->addSubWindow(f);
+        QMdiSubWindow* sub = mrc::AggiungiFiglio(main->mdiArea(), f);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         f->show();
         sub->show();

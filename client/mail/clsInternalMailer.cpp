@@ -1241,12 +1241,14 @@ bool clsInternalMailer::WaitForFlag(Attesa f, qint32 secondi, bool segnalaTimeou
     bool esito = false;
     for (;;) {
         sckMail_DataArrival();
+        // A failure reported meanwhile wins over the flag: a reply after the awaited
+        // one may have ended the session.
+        if (m_abort)
+            break;
         if (flag(f)) {
             esito = true;
             break;
         }
-        if (m_abort)
-            break;
         if (scadenza.hasExpired()) {
             if (segnalaTimeout)
                 ReportTimeout();
@@ -1285,22 +1287,122 @@ void clsInternalMailer::sckMail_DataArrival()
     if (statoSocket() != 7)
         return;
     m_buffer += m_sock->readAll();
+    qsizetype inizio = 0;
     for (;;) {
-        const qsizetype fine = m_buffer.indexOf("\r\n");
+        const qsizetype fine = m_buffer.indexOf("\r\n", inizio);
         if (fine < 0)
             break;
-        const QString riga = QString::fromUtf8(m_buffer.left(fine));
-        m_buffer.remove(0, fine + 2);
+        const QString riga = QString::fromUtf8(m_buffer.mid(inizio, fine - inizio));
+        inizio = fine + 2;
         m_righeRisposta << riga;
         if (m_inPop3 || riga.size() < 4 || riga[3] != QLatin1Char('-')) {
             const QStringList righe = m_righeRisposta;
             m_righeRisposta.clear();
             m_inGestore = true;
+            m_scrittoDalGestore = false;
             gestisciRisposta(riga.left(3), righe);
             m_inGestore = false;
+            // A reply that starts TLS empties the buffer: nothing read before the
+            // handshake is taken as a reply after it.
+            if (m_buffer.isEmpty()) {
+                inizio = 0;
+                break;
+            }
             if (m_abort)
                 break;
+            // What was read before the handler's command left cannot answer it.
+            if (m_scrittoDalGestore && inizio < m_buffer.size()) {
+                const qsizetype f = m_buffer.indexOf("\r\n", inizio);
+                rispostaInattesa(QString::fromUtf8(m_buffer.mid(inizio, f < 0 ? -1 : f - inizio)));
+                break;
+            }
         }
+    }
+    m_buffer.remove(0, inizio);
+}
+
+// Everything received so far is dropped: the lines before STARTTLS or STLS.
+void clsInternalMailer::svuotaRisposte()
+{
+    m_buffer.clear();
+    m_righeRisposta.clear();
+    m_sock->readAll();
+}
+
+void clsInternalMailer::rispostaInattesa(const QString& testo)
+{
+    AddError((m_inPop3 ? QStringLiteral("Unexpected reply from the POP3 Host: ")
+                       : QStringLiteral("Unexpected reply from the SMTP Host: ")) +
+             testo);
+    m_fase = Fase::Nessuna;
+    ReportFailure();
+}
+
+// A user name or password leaves only inside an encrypted connection.
+bool clsInternalMailer::inviaCredenziale(const QByteArray& riga)
+{
+    if (!m_sock->isEncrypted()) {
+        m_fase = Fase::Nessuna;
+        AddError(kNoTls);
+        ReportFailure();
+        return false;
+    }
+    scriviDalGestore(riga);
+    return true;
+}
+
+void clsInternalMailer::scriviDalGestore(const QByteArray& riga)
+{
+    m_scrittoDalGestore = true;
+    m_sock->write(riga);
+}
+
+void clsInternalMailer::gestisciPop3(const QString& c, const QString& testo)
+{
+    if (c == QLatin1String("-ER")) {
+        AddError(m_fase == Fase::Pop3Stls ? kNoTls : testo);
+        m_fase = Fase::Nessuna;
+        m_pop3Finito = false;
+        m_abort = true;
+        ReportFailure();
+        return;
+    }
+    if (c != QLatin1String("+OK")) {
+        AddError(testo);
+        m_fase = Fase::Nessuna;
+        ReportFailure();
+        return;
+    }
+    switch (m_fase) {
+    case Fase::Pop3Saluto:
+        if (m_implicitTls) {
+            m_fase = Fase::Pop3User;
+            inviaCredenziale(("USER " + m_username + "\r\n").toUtf8());
+        } else {
+            m_fase = Fase::Pop3Stls;
+            scriviDalGestore("STLS\r\n");
+        }
+        break;
+    case Fase::Pop3Stls:
+        m_fase = Fase::Handshake;
+        svuotaRisposte();
+        m_sock->startClientEncryption();
+        break;
+    case Fase::Pop3User:
+        m_fase = Fase::Pop3Pass;
+        inviaCredenziale(("PASS " + m_password + "\r\n").toUtf8());
+        break;
+    case Fase::Pop3Pass:
+        m_fase = Fase::Pop3Quit;
+        scriviDalGestore("QUIT\r\n");
+        break;
+    case Fase::Pop3Quit:
+        m_fase = Fase::Nessuna;
+        m_pop3Finito = true;
+        break;
+    default:
+        rispostaInattesa(testo);
+        break;
     }
 }
 
@@ -1312,42 +1414,42 @@ void clsInternalMailer::gestisciRisposta(const QString& codice, const QStringLis
         m_accettato = true;
         return;
     }
-    if (c == QLatin1String("+OK")) {
-        switch (m_pop3Step) {
-        case -2:
-            m_pop3Step = -1;
-            m_sock->write("STLS\r\n");
-            break;
-        case -1:
-            m_pop3Step = 0;
-            m_sock->startClientEncryption();
-            break;
-        case 0:
-            m_pop3Step = 1;
-            m_sock->write(("USER " + m_username + "\r\n").toUtf8());
-            break;
-        case 1:
-            m_pop3Step = 2;
-            m_sock->write(("PASS " + m_password + "\r\n").toUtf8());
-            break;
-        case 2:
-            m_pop3Step = 3;
-            m_sock->write("QUIT\r\n");
-            break;
-        default:
-            m_pop3Step = 0;
-            m_pop3Finito = true;
-            break;
-        }
-    } else if (c == QLatin1String("-ER")) {
-        AddError(m_pop3Step == -1 ? kNoTls : testo);
-        m_pop3Step = 0;
-        m_pop3Finito = false;
-        m_abort = true;
+    if (m_inPop3) {
+        gestisciPop3(c, testo);
+        return;
+    }
+    const auto risposta = [&](std::initializer_list<const char*> attese) {
+        for (const char* a : attese)
+            if (c == QLatin1String(a))
+                return true;
+        return false;
+    };
+    // A refusal (and any line that is no reply) fails the send with the server's own text.
+    if (c.isEmpty() || (c[0] != QLatin1Char('2') && c[0] != QLatin1Char('3'))) {
+        AddError(testo);
+        m_fase = Fase::Nessuna;
         ReportFailure();
-    } else if (c == QLatin1String("220") || c == QLatin1String("221") || c == QLatin1String("251")) {
+        return;
+    }
+    if (risposta({"211", "214"}))
+        return;
+    switch (m_fase) {
+    case Fase::Saluto:
+    case Fase::StartTls:
+        if (!risposta({"220"}))
+            break;
         m_accettato = true;
-    } else if (c == QLatin1String("250")) {
+        if (m_fase == Fase::StartTls) {
+            m_fase = Fase::Handshake;
+            svuotaRisposte();
+        } else {
+            m_fase = Fase::Nessuna;
+        }
+        return;
+    case Fase::Hello:
+        if (!risposta({"250"}))
+            break;
+        m_fase = Fase::Nessuna;
         m_accettato = true;
         for (const QString& r : righe) {
             const QString u = r.mid(4).trimmed().toUpper();
@@ -1358,24 +1460,48 @@ void clsInternalMailer::gestisciRisposta(const QString& codice, const QStringLis
             if (u == QLatin1String("DSN"))
                 m_dsnOfferto = true;
         }
-    } else if (c == QLatin1String("235")) {
-        m_loggato = true;
-    } else if (c == QLatin1String("334")) {
+        return;
+    case Fase::AuthLogin:
+    case Fase::AuthUtente: {
+        if (!risposta({"334"}))
+            break;
         // "Username:" or "User Name": the words count, not the blanks between them.
         const QString sfida = DecodeBase64String(righe.last().mid(4).trimmed()).remove(QLatin1Char(' '));
-        if (sfida.contains(QLatin1String("username"), Qt::CaseInsensitive))
-            m_sock->write(Base64EncodeString(m_username).toLatin1());
-        else if (sfida.contains(QLatin1String("password"), Qt::CaseInsensitive))
-            m_sock->write(Base64EncodeString(m_password).toLatin1());
-        else
-            m_sock->write("*\r\n");
-    } else if (c == QLatin1String("354")) {
-        m_datiPronti = true;
-    } else if (c == QLatin1String("211") || c == QLatin1String("214")) {
-    } else {
-        AddError(testo);
-        ReportFailure();
+        const bool utente = m_fase == Fase::AuthLogin;
+        if (sfida.contains(utente ? QLatin1String("username") : QLatin1String("password"), Qt::CaseInsensitive)) {
+            m_fase = utente ? Fase::AuthUtente : Fase::AuthPassword;
+            inviaCredenziale(Base64EncodeString(utente ? m_username : m_password).toLatin1());
+        } else {
+            // The exchange is cancelled; the server's refusal ends the send.
+            m_fase = Fase::AuthAnnullata;
+            scriviDalGestore("*\r\n");
+        }
+        return;
     }
+    case Fase::AuthPassword:
+        if (!risposta({"235"}))
+            break;
+        m_fase = Fase::Nessuna;
+        m_loggato = true;
+        return;
+    case Fase::MailFrom:
+    case Fase::FineDati:
+    case Fase::RcptTo:
+        if (!(risposta({"250"}) || (m_fase == Fase::RcptTo && risposta({"251"}))))
+            break;
+        m_fase = Fase::Nessuna;
+        m_accettato = true;
+        return;
+    case Fase::Data:
+        if (!risposta({"354"}))
+            break;
+        m_fase = Fase::Nessuna;
+        m_datiPronti = true;
+        return;
+    default:
+        break;
+    }
+    rispostaInattesa(testo);
 }
 
 void clsInternalMailer::sckMail_SendProgress(qint64 byteInviati)
@@ -1421,6 +1547,7 @@ void clsInternalMailer::chiudiSocket()
     m_sock->abort();
     m_buffer.clear();
     m_righeRisposta.clear();
+    m_fase = Fase::Nessuna;
     m_connesso = false;
     m_cifrato = false;
 }
@@ -1463,9 +1590,11 @@ bool clsInternalMailer::avviaTls()
 {
     Q_EMIT Status(QStringLiteral("Starting TLS..."));
     m_accettato = false;
+    m_fase = Fase::StartTls;
     inviaTesto("STARTTLS\r\n");
-    if (!WaitForFlag(Attesa::Accettato, m_connectTimeout, true))
+    if (!WaitForFlag(Attesa::Accettato, m_connectTimeout, true) || m_abort)
         return false;
+    svuotaRisposte();
     m_sock->startClientEncryption();
     if (!WaitForFlag(Attesa::Cifrato, m_connectTimeout, false)) {
         if (!m_fallimentoSegnalato) {
@@ -1474,7 +1603,8 @@ bool clsInternalMailer::avviaTls()
         }
         return false;
     }
-    return true;
+    m_fase = Fase::Nessuna;
+    return !m_abort;
 }
 
 bool clsInternalMailer::OpenSession()
@@ -1495,7 +1625,7 @@ bool clsInternalMailer::OpenSession()
             m_abort = false;
             m_connesso = false;
             m_pop3Finito = false;
-            m_pop3Step = 0;
+            m_fase = Fase::Nessuna;
             if (m_pop3Host.isEmpty()) {
                 AddError(kErrPopHost);
                 ReportFailure();
@@ -1503,7 +1633,7 @@ bool clsInternalMailer::OpenSession()
             }
             // USER and PASS only inside TLS: implicit TLS on port 995, else STLS on port 110.
             m_inPop3 = true;
-            m_pop3Step = m_implicitTls ? 0 : -2;
+            m_fase = Fase::Pop3Saluto;
             if (!collega(m_pop3Host, portePop3[m_implicitTls ? 1 : 0], m_implicitTls)) {
                 m_inPop3 = false;
                 if (!m_abort)
@@ -1520,11 +1650,16 @@ bool clsInternalMailer::OpenSession()
                     }
                     return false;
                 }
-                m_pop3Step = 1;
-                m_sock->write(("USER " + m_username + "\r\n").toUtf8());
+                if (m_abort) {
+                    m_inPop3 = false;
+                    return false;
+                }
+                m_fase = Fase::Pop3User;
+                inviaCredenziale(("USER " + m_username + "\r\n").toUtf8());
             }
             WaitForFlag(Attesa::Pop3Finito, m_connectTimeout, false);
             m_inPop3 = false;
+            m_fase = Fase::Nessuna;
             chiudiSocket();
             if (m_abort)
                 return false;
@@ -1536,6 +1671,7 @@ bool clsInternalMailer::OpenSession()
         m_connesso = false;
         if (statoSocket() != 0)
             chiudiSocket();
+        m_fase = Fase::Saluto;
         Q_EMIT Status(QStringLiteral("Connecting to SMTP Server (") + m_smtpHost + QStringLiteral(")..."));
         collega(m_smtpHost, quint16(m_smtpPort), m_implicitTls);
         if (m_abort)
@@ -1552,6 +1688,7 @@ bool clsInternalMailer::OpenSession()
         const bool ehlo = m_useAuth || m_requestDsn || m_requireTls;
         Q_EMIT Status(QStringLiteral("Initializing Communications..."));
         m_accettato = false;
+        m_fase = Fase::Hello;
         inviaTesto(((ehlo ? "EHLO " : "HELO ") + dominio + "\r\n").toUtf8());
         if (!WaitForFlag(Attesa::Accettato, m_connectTimeout, true))
             return false;
@@ -1566,6 +1703,7 @@ bool clsInternalMailer::OpenSession()
             if (!avviaTls())
                 return false;
             m_accettato = m_loginOfferto = m_dsnOfferto = false;
+            m_fase = Fase::Hello;
             inviaTesto(("EHLO " + dominio + "\r\n").toUtf8());
             if (!WaitForFlag(Attesa::Accettato, m_connectTimeout, true))
                 return false;
@@ -1576,6 +1714,7 @@ bool clsInternalMailer::OpenSession()
                 return false;
             if (m_loginOfferto) {
                 Q_EMIT Status(QStringLiteral("Sending Login Authentication..."));
+                m_fase = Fase::AuthLogin;
                 inviaTesto("AUTH LOGIN\r\n");
                 if (!WaitForFlag(Attesa::Loggato, qMax(5, m_connectTimeout), false)) {
                     Q_EMIT Status(QStringLiteral("Host Login Failed!"));
@@ -1682,6 +1821,7 @@ void clsInternalMailer::invioInterno()
     m_byteInviati = 0;
     Q_EMIT Status(QStringLiteral("Sending Sender Information..."));
     m_accettato = false;
+    m_fase = Fase::MailFrom;
     inviaTesto(("MAIL FROM: <" + m_from + ">\r\n").toUtf8());
     if (!WaitForFlag(Attesa::Accettato, m_messageTimeout, true) || m_abort)
         return;
@@ -1690,6 +1830,7 @@ void clsInternalMailer::invioInterno()
     for (const QStringList* lista : {&m_to, &m_cc, &m_bcc}) {
         for (const QString& a : *lista) {
             m_accettato = false;
+            m_fase = Fase::RcptTo;
             inviaTesto("RCPT TO: <" + a.trimmed().toUtf8() + ">" + notifica + "\r\n");
             if (!WaitForFlag(Attesa::Accettato, m_messageTimeout, true) || m_abort)
                 return;
@@ -1697,6 +1838,7 @@ void clsInternalMailer::invioInterno()
     }
     Q_EMIT Status(QStringLiteral("Sending Message..."));
     m_datiPronti = false;
+    m_fase = Fase::Data;
     inviaTesto("DATA\r\n");
     if (!WaitForFlag(Attesa::DatiPronti, m_messageTimeout, true) || m_abort)
         return;
@@ -1711,6 +1853,7 @@ void clsInternalMailer::invioInterno()
     if (m_abort)
         return;
     m_accettato = false;
+    m_fase = Fase::FineDati;
     inviaTesto(".\r\n");
     if (!WaitForFlag(Attesa::Accettato, m_messageTimeout, true) || m_abort)
         return;

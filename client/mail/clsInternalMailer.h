@@ -164,6 +164,12 @@ protected:
 private:
     using Sink = std::function<void(const QByteArray&)>;
     enum class Attesa { Connesso, Accettato, DatiPronti, LoginOfferto, Loggato, Pop3Finito, Cifrato };
+    // What the dialogue waits for: a reply is acted on only in the step that asked
+    // for it; any other reply ends the session.
+    enum class Fase {
+        Nessuna, Saluto, Hello, StartTls, Handshake, AuthLogin, AuthUtente, AuthPassword, AuthAnnullata, MailFrom,
+        RcptTo, Data, FineDati, Pop3Saluto, Pop3Stls, Pop3User, Pop3Pass, Pop3Quit
+    };
 
     // Properties of the settings store.
     QString GetPersistedValue(const QString& key, const QString& def) const;
@@ -202,6 +208,11 @@ private:
     void chiudiSocket();
     void sckMail_DataArrival();
     void gestisciRisposta(const QString& codice, const QStringList& righe);
+    void gestisciPop3(const QString& codice, const QString& testo);
+    void rispostaInattesa(const QString& testo);
+    bool inviaCredenziale(const QByteArray& riga);
+    void scriviDalGestore(const QByteArray& riga);
+    void svuotaRisposte();
     void sckMail_SendProgress(qint64 byteInviati);
     bool avviaTls();
     bool attendiSvuotamento();
@@ -236,7 +247,8 @@ private:
     bool m_connesso = false, m_accettato = false, m_datiPronti = false, m_loginOfferto = false, m_loggato = false;
     bool m_pop3Finito = false, m_abort = false, m_persistentConnection = false, m_cifrato = false;
     bool m_starttlsOfferto = false, m_dsnOfferto = false, m_inPop3 = false;
-    int m_pop3Step = 0;
+    Fase m_fase = Fase::Nessuna;
+    bool m_scrittoDalGestore = false;
     qint64 m_byteInviati = 0;
     qint64 m_stimata = 0;
     qint32 m_ultimaPercentuale = -1;

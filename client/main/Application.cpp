@@ -3,10 +3,12 @@
 #include "inputs/ToniTelefonici.h"
 #include "print/ReportLayout.h"
 #include "QtUserInterface.h"
+#include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -152,15 +154,17 @@ void InstallaRisorse(const QString& cartellaRisorse) {
     client::print::AggiornaLayout();
     const QString prototipo = cartellaRisorse + QStringLiteral("/Ravo.mdb");
     const QString copia = cartella + QStringLiteral("/Ravo.mdb");
-    if (cartellaRisorse.isEmpty() || !QFileInfo::exists(prototipo) || stessoContenuto(prototipo, copia)) return;
-    // Written under a work name and renamed, so a failed copy never leaves half a file.
-    const QString lavoro = copia + QStringLiteral(".nuovo");
-    QFile::remove(lavoro);
-    if (!QFile::copy(prototipo, lavoro)) return;
-    QFile::setPermissions(lavoro, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    std::error_code errore;
-    std::filesystem::rename(lavoro.toStdString(), copia.toStdString(), errore);
-    if (errore) QFile::remove(lavoro);
+    if (cartellaRisorse.isEmpty() || !QFileInfo::exists(prototipo)) return;
+    // Only a newer prototype replaces the copy, and the copy keeps its date: the
+    // alignment of a company compares that date with the one it last aligned to,
+    // so a copy made again at every start would ask to align at every start.
+    const QFileInfo installato(prototipo), locale(copia);
+    if (locale.exists() && (installato.lastModified() <= locale.lastModified() || stessoContenuto(prototipo, copia))) {
+        if (installato.lastModified() < locale.lastModified() && stessoContenuto(prototipo, copia))
+            client::modComuniRavo::ImpostaDataFile(copia, installato.lastModified());
+        return;
+    }
+    client::modComuniRavo::CopiaPrototipo(prototipo, copia);
 }
 
 void InstallaRisorse() { InstallaRisorse(client::modRavoClient::CartellaRisorse()); }

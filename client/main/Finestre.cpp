@@ -88,6 +88,8 @@
 #include "vat/frmLiquidazioneIva.h"
 #include "vat/frmProgressiviIva.h"
 #include "vat/frmRiprotocollazioneAcquisti.h"
+#include "invoicedata/frmDatiFattureEstrai.h"
+#include "invoicedata/frmDatiFattureGeneraFile.h"
 #include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
@@ -227,6 +229,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmLiquidazioneIva"), [] { return new client::frmLiquidazioneIva; });
     Register(QStringLiteral("frmProgressiviIva"), [] { return new client::frmProgressiviIva; });
     Register(QStringLiteral("frmRiprotocollazioneAcquisti"), [] { return new client::frmRiprotocollazioneAcquisti; });
+    Register(QStringLiteral("frmDatiFattureEstrai"), [] { return new client::frmDatiFattureEstrai; });
+    Register(QStringLiteral("frmDatiFattureGeneraFile"), [] { return new client::frmDatiFattureGeneraFile; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }

@@ -3,6 +3,7 @@
 #include "Finestre.h"
 #include "administration/frmDownloadAggiornamenti.h"
 #include "controls/FormRegistry.h"
+#include "controls/modRavoClientFinestre.h"
 #include "einvoice/modClientSdi.h"
 #include "print/clsKelmo.h"
 #include "clsViewPicture.h"
@@ -330,7 +331,7 @@ void frmMain::apriFinestra(const QString& comando) {
     ui().SetHourglass(false);
     if (def->kind == Kind::Child) {
         w->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+        QMdiSubWindow* sub = mrc::AggiungiFiglio(m_mdi, w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         sub->show();

@@ -4,6 +4,7 @@
 #include "common/modRavoClient.h"
 #include "core/SegretiAzienda.h"
 #include "core/clsDB.h"
+#include "core/modRavoServer.h"
 #include "fields/clsF4Ravo.h"
 #include "frmAccesso.h"
 #include "frmMain.h"
@@ -99,8 +100,10 @@ qint16 LeggiAziendaAttiva() {
 void CreaOggettiGlobali() {
     objDB = std::make_shared<clsDB>();
     objMurvex = std::make_shared<clsMurvex>();
-    // The alignment report is offered in the desktop's text viewer.
-    clsMurvex::ApriReport = [](const QString& file) { mcr::ApriDocumento(nullptr, file); };
+    // The alignment report, and the files the services offer to show, open in the
+    // desktop's viewer, else in the program's own (texts), else their place is said.
+    clsMurvex::ApriReport = [](const QString& file) { mcr::MostraDocumento(nullptr, file); };
+    modRavoServer::RegistraApriDocumento([](const QString& file) { mcr::MostraDocumento(nullptr, file); });
     objF4 = std::make_shared<clsF4Ravo>();
     objParametriAzienda = std::make_shared<clsParametriAzienda>();
     objAvviso = std::make_shared<clsAvviso>();

@@ -62,6 +62,12 @@ QStringList Celle(db::Recordset& T, clsBanche& banche) {
     QString abiCab = vb::AsText(banche.GetAbiBanca(banca)).trimmed();
     const QString cab = vb::AsText(banche.GetCabBanca(banca, agenzia)).trimmed();
     if (!cab.isEmpty()) abiCab += QLatin1Char('/') + cab;
+    // The bank tables may lack the branch: an Italian IBAN of the due date holds
+    // both, taken when it is of the same bank (or the bank has no ABI).
+    QString abiIban, cabIban;
+    if (abiCab.size() != 11 && mcr::AbiCabDaIban(testo(T, "IBAN") + testo(T, "BBAN"), abiIban, cabIban) &&
+        (abiCab.isEmpty() || abiCab.left(5) == abiIban))
+        abiCab = abiIban + QLatin1Char('/') + cabIban;
     const Variant& scadenza = T[QStringLiteral("Data Scadenza")];
     const Variant& importo = T[QStringLiteral("Importo Scadenza")];
     const Variant& cambio = T[QStringLiteral("Cambio")];

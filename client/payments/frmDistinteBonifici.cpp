@@ -753,10 +753,8 @@ void frmDistinteBonifici::ApriGenerazioneFlusso() {
         f->txtDataEsecuzione->setText(objDistinteBonifici->GetDataEsecuzione(numero));
     }
     MostraFlusso(*f);
-    if (f->PremutoElabora) {
-        chkEffettiEmessi->setChecked(true);
-        DatiModificati = true;
-    }
+    // The issue stored the mark itself: the window shows what is stored, nothing to save.
+    if (f->PremutoElabora) chkEffettiEmessi->setChecked(true);
 }
 
 void frmDistinteBonifici::AnnullaEmissione() {
@@ -826,7 +824,8 @@ void frmDistinteBonifici::Contabilizza() {
         txtNumReg->setText(Testo(T[QStringLiteral("numeroRegistrazione")]));
         txtDataReg->setText(TestoData(T[QStringLiteral("DataRegistrazione")]));
     }
-    DatiModificati = true;
+    // The posting stored the list's mark and registration: closing has nothing to
+    // save (an issued list could not be saved again anyway).
 }
 
 void frmDistinteBonifici::Stampa() {

@@ -517,7 +517,7 @@ void clsKelmo::apriFile(const QString& file, const QString& messaggioNessunProgr
 {
     if (!mcr::ApriDocumento(nullptr, file)) {
         Beep();
-        MsgBox(messaggioNessunProgramma, vbExclamation, kTitolo);
+        MsgBox(messaggioNessunProgramma + QLatin1Char('\r') + mcr::DoveSiTrova(file), vbExclamation, kTitolo);
     }
 }
 

@@ -68,7 +68,8 @@ void clsKelmo::ManageFilePrinted(QWidget* hWnd)
         passo([&] { EndDoc(nullptr); });
     } else if (!mcr::ApriDocumento(hWnd, scelto)) {
         Beep();
-        MsgBox(QStringLiteral("Impossibile individuare un programma per visualizzare il file richiesto."),
+        MsgBox(QStringLiteral("Impossibile individuare un programma per visualizzare il file richiesto.") +
+                   QLatin1Char('\r') + mcr::DoveSiTrova(scelto),
                vbExclamation, QStringLiteral("Gestione stampe"));
     }
 }
@@ -89,8 +90,9 @@ void clsKelmo::ManageFilePdf(QWidget* hWnd)
     QCoreApplication::processEvents();
     if (!mcr::ApriDocumento(hWnd, scelto)) {
         Beep();
-        MsgBox(QStringLiteral("Installare nel PC Adobe Acrobat oppure Adobe Acrobat Reader"), vbExclamation,
-               QStringLiteral("Gestione file PDF"));
+        MsgBox(QStringLiteral("Installare nel PC Adobe Acrobat oppure Adobe Acrobat Reader") + QLatin1Char('\r') +
+                   mcr::DoveSiTrova(scelto),
+               vbExclamation, QStringLiteral("Gestione file PDF"));
     }
 }
 

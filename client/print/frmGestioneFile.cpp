@@ -320,7 +320,7 @@ void frmKelmoGestioneStampe::DecodificaP7M()
     const bool aperto = mcr::ApriDocumento(this, daAprire);
     mcr::MousePointerDefault();
     if (!aperto)
-        avvisa(kNessunProgramma, QStringLiteral("Gestione stampe"));
+        avvisa(kNessunProgramma + QLatin1Char('\r') + mcr::DoveSiTrova(daAprire), QStringLiteral("Gestione stampe"));
 }
 
 // ---- PDF documents ----

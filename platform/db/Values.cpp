@@ -125,8 +125,8 @@ Variant fromInteger(qint64 i, LogicalType t) {
     }
 }
 
-Variant coerceForColumn(const Variant& v, LogicalType type, int size, const QString& column) {
-    if (v.isNull() || v.isEmpty()) return Variant::null();
+namespace {
+Variant coerce(const Variant& v, LogicalType type, int size, const QString& column) {
     switch (type) {
     case LogicalType::Text:
     case LogicalType::Memo: {
@@ -155,6 +155,18 @@ Variant coerceForColumn(const Variant& v, LogicalType type, int size, const QStr
     case LogicalType::Unknown: break;
     }
     return v;
+}
+} // namespace
+
+Variant coerceForColumn(const Variant& v, LogicalType type, int size, const QString& column) {
+    if (v.isNull() || v.isEmpty()) return Variant::null();
+    try {
+        return coerce(v, type, size, column);
+    } catch (const RuntimeError& e) {
+        // The conversion's own text does not say which field refused the value.
+        if (e.Number() != err::TypeMismatch && e.Number() != err::Overflow) throw;
+        throw RuntimeError(e.Number(), QStringLiteral("%1 (field '%2')").arg(e.Description(), column), e.Source());
+    }
 }
 
 int adoTypeOfValue(const Variant& v) {

@@ -119,7 +119,9 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
     // Sent to a temporary file as it is made, renamed over the path only when whole.
     FileTracciato file(120);
     if (!file.Apri(percorso)) return (Errore = file.Errore()), false;
-    auto scrivi = [&](const std::vector<Campo>& c) { return file.AggiungiRecord(c); };
+    // A refused character is reported with whose data it is.
+    QString soggetto = QStringLiteral("distinta %1").arg(vb::AsText(lista));
+    auto scrivi = [&](const std::vector<Campo>& c) { return file.AggiungiRecord(c, soggetto); };
     if (!scrivi({{"tipo", QStringLiteral(" PC"), 3}, {"mittente", siaT, 5}, {"ricevente", abiN, 5},
                  {"data creazione", data, 6}, {"nome supporto", NomeSupporto, 20}, {"filler", {}, 67},
                  {"", QStringLiteral("00000"), 5}, {"filler", {}, 2}, {"divisa", QStringLiteral("E"), 1},
@@ -160,11 +162,15 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                   cRagione = colonna("Ragione Sociale"), cRagione2 = colonna("Ragione Sociale 2"),
                   cLocalita = colonna("Località"), cProvincia = colonna("Provincia"), cIndirizzo = colonna("Indirizzo"),
                   cCap = colonna("Cap"), cDocumento = colonna("Numero Documento"), cSerie = colonna("Serie"),
-                  cDataDocumento = colonna("Data Documento"), cScadenza = colonna("Numero Progressivo");
+                  cDataDocumento = colonna("Data Documento"), cScadenza = colonna("Numero Progressivo"),
+                  cFornitore = colonna("Codice Cliente");
         const auto valore = [&](int c) -> const Variant& { return rs.Fields(c).Value(); };
         const auto campo = [&](int c) { return testo(rs.Fields(c).Value()); };
         for (; !rs.Eof(); rs.MoveNext()) {
             ++bonifici;
+            const QString soggettoFornitore =
+                QStringLiteral("fornitore %1, riga %2 della distinta").arg(campo(cFornitore), campo(cRiga));
+            soggetto = soggettoFornitore;
             const Variant importo = valore(cImporto);
             const qint64 cent = Centesimi(importo);
             if (cent >= 0) {
@@ -195,10 +201,12 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                          {"CIN", bbanF.mid(0, 1), 1}, {"ABI", bbanF.mid(1, 5), 5}, {"CAB", bbanF.mid(6, 5), 5},
                          {"conto", bbanF.mid(11, 12), 12}, {"filler", {}, 83}}))
                 return (Errore = file.Errore()), false;
+            soggetto = QStringLiteral("azienda");
             if (!scrivi({testa("20"), {"ragione sociale azienda", ragioneAzienda, 30},
                          {"indirizzo azienda", indirizzoAzienda, 30}, {"citta azienda", cittaAzienda, 30},
                          {"partita IVA azienda", pivaOCf, 16}, {"filler", {}, 4}}))
                 return (Errore = file.Errore()), false;
+            soggetto = soggettoFornitore;
             QString nome = campo(cRagione) + u' ' + campo(cRagione2);
             if (!scrivi({testa("30"), {"ragione sociale fornitore", nome.mid(0, 30), 30},
                          {"ragione sociale fornitore", nome.mid(30, 30), 30},
@@ -224,6 +232,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                 return (Errore = file.Errore()), false;
         }
     }
+    soggetto = QStringLiteral("distinta %1").arg(vb::AsText(lista));
     if (!scrivi({{"tipo", QStringLiteral(" EF"), 3}, {"mittente", siaT, 5}, {"ricevente", abiN, 5},
                  {"data creazione", data, 6}, {"nome supporto", NomeSupporto, 20}, {"filler", {}, 6},
                  {"numero bonifici", FormatN(Variant(bonifici), 7), 7}, {"", QString(15, u'0'), 15},

@@ -5,7 +5,8 @@
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "duedates/clsDistinteBonifici.h"
-#include "duedates/SchemaCbi.h"
+#include "telematics/SchemaUfficiale.h"
+#include "telematics/ScritturaXml.h"
 #include "duedates/clsFlussoBonifici.h"
 #include "registry/clsBanche.h"
 #include "registry/clsNazioni.h"
@@ -32,65 +33,7 @@ QString centesimiSepa(qint64 c) {
 
 const QString kObbligatorio = QStringLiteral(") Campo obbligatorio non valorizzato: ");
 
-// The request written straight as UTF-8: a few fixed elements around the data,
-// the markup characters of the data escaped. Elements whose text is empty stay out
-// where seValorizzato is used: the schema refuses an empty optional one.
-class Xml {
-public:
-    explicit Xml(QByteArray& out) : o(out) {}
-    void apri(std::string_view nome, std::string_view attributi = {}) {
-        aperti.push_back(nome);
-        o.append('<').append(nome.data(), qsizetype(nome.size()));
-        if (!attributi.empty()) o.append(' ').append(attributi.data(), qsizetype(attributi.size()));
-        o.append('>');
-    }
-    void chiudi() {
-        const std::string_view nome = aperti.back();
-        aperti.pop_back();
-        o.append("</", 2).append(nome.data(), qsizetype(nome.size())).append('>');
-    }
-    void testo(std::string_view nome, const QString& t) {
-        apri(nome);
-        caratteri(t);
-        chiudi();
-    }
-    void seValorizzato(std::string_view nome, const QString& t) {
-        if (!t.trimmed().isEmpty()) testo(nome, t);
-    }
-    void caratteri(const QString& t) {
-        for (const QChar ch : t) {
-            const char16_t c = ch.unicode();
-            if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>') {
-                caratteriLenti(t);
-                return;
-            }
-        }
-        // Plain ASCII, the usual case: its bytes are its UTF-8.
-        const qsizetype inizio = o.size();
-        o.resize(inizio + t.size());
-        char* p = o.data() + inizio;
-        for (const QChar ch : t) *p++ = char(ch.unicode());
-    }
-
-private:
-    void caratteriLenti(const QString& t) {
-        const QChar* p = t.constData();
-        const QChar* fine = p + t.size();
-        const QChar* inizio = p;
-        for (; p < fine; ++p) {
-            const char16_t c = p->unicode();
-            const char* entita = c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : nullptr;
-            if (!entita) continue;
-            o += QStringView(inizio, p).toUtf8();
-            o += entita;
-            inizio = p + 1;
-        }
-        o += QStringView(inizio, fine).toUtf8();
-    }
-
-    QByteArray& o;
-    std::vector<std::string_view> aperti;
-};
+using Xml = ScritturaXml;
 
 } // namespace
 
@@ -218,7 +161,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     blocco.reserve(kBlocco + 4096);
     blocco += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     Xml x(blocco);
-    VerificaSchemaCbi verifica;
+    VerificaSchema verifica(SchemaUfficiale::CbiPaymentRequest);
     QSaveFile f(percorso);
     bool scritto = f.open(QIODevice::WriteOnly);
     const auto passa = [&](qsizetype almeno) {

@@ -284,6 +284,22 @@ bool clsCaricaTabelleStandard::CaricaRiferimentiContabiliStandard(modRavoServer:
 
 // ---- Defaults ----
 
+bool clsCaricaTabelleStandard::CaricaListiniStandard() {
+    const QStringList colonne = {QStringLiteral("Numero Listino"), QStringLiteral("Descrizione Listino"),
+                                 QStringLiteral("Codice valuta"), QStringLiteral("Flag Prezzo Iva Inclusa"),
+                                 QStringLiteral("Obsoleto")};
+    const std::vector<std::vector<Variant>> righe = Leggi(cnDbPrototipo, QStringLiteral("Anagrafica Listini"), colonne);
+    InTransazione(cn, [&] {
+        for (const std::vector<Variant>& r : righe) {
+            // Inserted only where missing, in one statement: a list added meanwhile stays.
+            cn->Execute(QStringLiteral("INSERT INTO [Anagrafica Listini] (") + Elenco(colonne) +
+                            QStringLiteral(") VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+                        r);
+        }
+    });
+    return true;
+}
+
 bool clsCaricaTabelleStandard::SottocontoATutti(const QString& tabella, const Variant& codice, qint32& recordsAffected) {
     // An empty code would blank every ledger sub-account of the table.
     if (codice.isNull() || codice.isEmpty() || vb::AsText(codice).trimmed().isEmpty()) return false;

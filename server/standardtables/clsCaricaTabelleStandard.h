@@ -41,6 +41,9 @@ public:
     bool CaricaPianoDeiContiStandard(modRavoServer::BarraStato* objFormAttiva, bool semplificati);
     bool CaricaCausaliContabiliStandard(modRavoServer::BarraStato* objFormAttiva, bool semplificati);
     bool CaricaParametriContabiliStandard(modRavoServer::BarraStato* objFormAttiva);
+    // The prototype's price lists whose number the company lacks are added; the
+    // company's own lists are never touched. True also when none was missing.
+    bool CaricaListiniStandard();
     bool CaricaRiferimentiContabiliStandard(modRavoServer::BarraStato* objFormAttiva);
 
     // ---- Default sub-accounts, counter-entries, fixed amounts, regime (any error:

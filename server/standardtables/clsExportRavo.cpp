@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 #include <cstdio>
@@ -240,6 +241,36 @@ QStringList CampiRiga(const QByteArray& byte, QChar sep, int numeroCampi, qint64
     return campi;
 }
 
+// What the user reads of a record the database refused: the line (or lines) and the
+// file, the field when the error names it, and why, in Italian.
+ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, const QString& nomeFile) {
+    static const QRegularExpression troppoLungo(
+        QStringLiteral(R"(^The field '(.+)' is too small .*\(at most (\d+) characters\))"));
+    static const QRegularExpression tipo(QStringLiteral(R"( \(field '(.+)'\)$)"));
+    QString campo, motivo;
+    if (const QRegularExpressionMatch m = troppoLungo.match(e.Description()); m.hasMatch()) {
+        campo = m.captured(1);
+        motivo = QStringLiteral("il valore è più lungo dei %1 caratteri ammessi").arg(m.captured(2));
+    } else if (const QRegularExpressionMatch t = tipo.match(e.Description()); t.hasMatch()) {
+        campo = t.captured(1);
+        motivo = e.Number() == err::Overflow ? QStringLiteral("il valore supera i limiti del campo")
+                                             : QStringLiteral("il valore non è del tipo del campo");
+    } else if (e.Number() == err::TypeMismatch) {
+        motivo = QStringLiteral("un valore non è del tipo del suo campo");
+    } else if (e.Number() == err::Overflow) {
+        motivo = QStringLiteral("un valore supera i limiti del suo campo");
+    } else {
+        motivo = QStringLiteral("errore del database %1: %2").arg(e.Number()).arg(e.Description());
+    }
+    const QString cosa = campo.isEmpty() ? QStringLiteral("il record non può essere registrato")
+                                         : QStringLiteral("il campo \"%1\" non può essere registrato").arg(campo);
+    return ErroreImport(e.Number(),
+                        QStringLiteral("Import interrotto %1 del file %2: %3 (%4). I record precedenti sono stati "
+                                       "importati.")
+                            .arg(righe, nomeFile, cosa, motivo),
+                        e.Source());
+}
+
 void ChiudiImport(QFile& file, const Tipo& tipo, const std::vector<Scartata>& scarti) {
     file.close();
     QFile::remove(clsExportRavo::FileErroriImport(QString::fromLatin1(tipo.codice)));
@@ -259,7 +290,7 @@ void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
     const QChar sep = CarattereSeparatore(Separatore);
     std::vector<Scartata> scarti;
     qint64 numero = 0;
-    LeggiRighe(file, [&](const QByteArray& byte) {
+    const auto riga = [&](const QByteArray& byte) {
         ++numero;
         const QStringList campi = CampiRiga(byte, sep, numeroCampi, numero, scarti);
         if (campi.isEmpty()) return;
@@ -268,6 +299,9 @@ void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
         QString motivo;
         try {
             motivo = salva(campi, chiave);
+        } catch (const RuntimeError& e) {
+            cn->RollbackTrans();
+            throw RecordNonRegistrato(e, QStringLiteral("alla riga %1").arg(numero), nomeFile);
         } catch (...) {
             cn->RollbackTrans();
             throw;
@@ -279,7 +313,13 @@ void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
         }
         cn->CommitTrans();
         formAttiva.MsgBar(QString::fromUtf8(tipo.progressoImport) + chiave, 0);
-    });
+    };
+    try {
+        LeggiRighe(file, riga);
+    } catch (...) {
+        ChiudiImport(file, tipo, scarti);   // the lines refused before the stop are reported too
+        throw;
+    }
     ChiudiImport(file, tipo, scarti);
     formAttiva.MsgBar(QString(), 0);
 }
@@ -464,7 +504,10 @@ Variant clsExportRavo::ExportCausaliContabili(modRavoServer::BarraStato& formAtt
                   << QStringLiteral("0")
                   << mcr::AllineaADestra(vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("PosContrClifor")), Variant(0))), 2)
                   << sx(Flag(rs, "FlagNonUtilizzata", "0"), 1) << sx(Flag(rs, "IndQuadratura", "0"), 1)
-                  << sx(Flag(rs, "OperativitaCespiti", "0"), 1) << QStringLiteral("0") << QStringLiteral("0");
+                  // Written whole, as the withholding operativity: the fixed-asset
+                  // operativities "11" and "12" cut to one character came back "1"
+                  // (a purchase). A one-character value keeps the old layout.
+                  << Flag(rs, "OperativitaCespiti", "0") << QStringLiteral("0") << QStringLiteral("0");
                 return f;
             },
             [](db::Recordset& rs) { return Valore(rs, "CodiceCausale", Variant(QString())); });
@@ -936,6 +979,7 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
     QString numeroPrecedente;
     std::vector<RigaPrimaNota> righe;
     QHash<QString, size_t> posizioni;
+    qint64 primaRiga = 0, ultimaRiga = 0;   // the file lines of the registration being read
     bool fermato = false;
     // The server plans a prepared look-up once and keeps the plan until the table is
     // analysed: one made while the journal was empty (or held far fewer lines) scans
@@ -975,7 +1019,12 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
             if (analizza && AnalisiPrimaNota(prima, righeSalvate)) cn->Execute(QStringLiteral("ANALYZE [Prima Nota]"));
         } catch (const RuntimeError& e) {
             try { cn->RollbackTrans(); } catch (...) {}
-            if (e.Number() != err::Overflow) throw;
+            if (e.Number() != err::Overflow)
+                throw RecordNonRegistrato(e,
+                                          primaRiga == ultimaRiga
+                                              ? QStringLiteral("alla riga %1").arg(primaRiga)
+                                              : QStringLiteral("alle righe da %1 a %2").arg(primaRiga).arg(ultimaRiga),
+                                          nomeFile);
             // Past 99999: this registration is not stored and the import stops.
             fermato = true;
             righe.clear();
@@ -1012,6 +1061,8 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
                 if (fermato) return;
                 numeroPrecedente = numeroFile;
             }
+            if (righe.empty()) primaRiga = n;
+            ultimaRiga = n;
             const QString chiave = ChiaveRiga(r);
             auto it = posizioni.constFind(chiave);
             if (it != posizioni.constEnd()) {

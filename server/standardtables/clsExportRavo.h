@@ -8,15 +8,26 @@
 // Windows-1252 cannot carry stops the export with a message naming the kind, the key
 // and the field, and leaves no file. An import saves each record in a transaction of
 // its own; a line it cannot take (empty, too few fields, an empty code) is not saved
-// and goes to the batch-error report "Temp/ErroriImport" + kind + ".txt".
+// and goes to the batch-error report "Temp/ErroriImport" + kind + ".txt". A record
+// the database refuses (a value too long for its column, a text where a number goes)
+// ends the import with ErroreImport, whose Italian text names the line, the file and
+// the field; the records before it stay imported.
 #pragma once
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/Variant.h"
 #include <QString>
 #include <QStringList>
 
 namespace ravo {
+
+// An import stopped at a record that could not be stored; Description() is the
+// message for the user. The error number is the database's.
+class ErroreImport : public RuntimeError {
+public:
+    using RuntimeError::RuntimeError;
+};
 
 class clsAgenti;
 class clsAnagraficaListini;

@@ -24,17 +24,8 @@ bool FileTelematico::Verifica(const Campo& c, const QString& soggetto) {
         return false;
     }
     const qsizetype n = std::min<qsizetype>(c.testo.size(), c.larghezza);
-    for (qsizetype i = 0; i < n; ++i) {
-        char b;
-        if (!FileTracciato::Byte1252(c.testo[i], b)) {
-            m_errore = QStringLiteral("Il carattere \"%1\" del campo %2 del record %3 non è ammesso nel file%4.")
-                           .arg(c.testo[i])
-                           .arg(c.nome)
-                           .arg(m_file.Records() + 1)
-                           .arg(di);
-            return false;
-        }
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        if (!FileTracciato::Ammesso(c.testo[i], c.nome, m_file.Records() + 1, soggetto, m_errore)) return false;
     return true;
 }
 
@@ -48,7 +39,7 @@ bool FileTelematico::Scrivi(const std::vector<Campo>& campi, const QString& sogg
         nomi.push_back(c.nome.toUtf8());
         tracciato.push_back({nomi.back().constData(), c.testo, c.larghezza});
     }
-    if (m_file.AggiungiRecord(tracciato)) return true;
+    if (m_file.AggiungiRecord(tracciato, soggetto)) return true;
     m_errore = m_file.Errore();
     return false;
 }

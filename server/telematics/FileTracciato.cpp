@@ -27,6 +27,29 @@ bool FileTracciato::Byte1252(QChar c, char& out) {
 
 namespace {
 constexpr qsizetype kBlocco = 64 * 1024;
+
+bool Controllo(ushort u) { return u < 0x20 || u == 0x7F; }
+}
+
+bool FileTracciato::Ammesso(QChar c, const QString& campo, int record, const QString& soggetto, QString& errore) {
+    const ushort u = c.unicode();
+    char b;
+    if (!Controllo(u) && Byte1252(c, b)) return true;
+    const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + soggetto + QLatin1Char(')');
+    if (Controllo(u))
+        errore = QStringLiteral("Il campo %1 del record %2 contiene un carattere di controllo (codice %3), non ammesso "
+                                "nel file%4.")
+                     .arg(campo)
+                     .arg(record)
+                     .arg(u)
+                     .arg(di);
+    else
+        errore = QStringLiteral("Il carattere \"%1\" del campo %2 del record %3 non è ammesso nel file%4.")
+                     .arg(c)
+                     .arg(campo)
+                     .arg(record)
+                     .arg(di);
+    return false;
 }
 
 FileTracciato::FileTracciato(int lunghezzaRecord) : m_lunghezza(lunghezzaRecord) {}
@@ -44,7 +67,7 @@ bool FileTracciato::Apri(const QString& percorso) {
     return true;
 }
 
-bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi) {
+bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi, const QString& soggetto) {
     // Grown by doubling: a file of many thousand records is copied a few times, not once per record.
     if (m_dati.capacity() < m_dati.size() + m_lunghezza + 2)
         m_dati.reserve(std::max<qsizetype>(2 * m_dati.capacity(), 64 * (m_lunghezza + 2)));
@@ -66,14 +89,11 @@ bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi) {
         const QChar* t = c.testo.constData();
         for (qsizetype i = 0; i < n; ++i) {
             const ushort u = t[i].unicode();
-            if (u < 0x80) {
+            if (u >= 0x20 && u < 0x7F) {
                 *p++ = char(u);
-            } else if (!Byte1252(t[i], *p++)) {
+            } else if (u < 0x80 || !Byte1252(t[i], *p++)) {
                 m_dati.truncate(inizio);
-                m_errore = QStringLiteral("Il carattere \"%1\" del campo %2 del record %3 non è ammesso nel file.")
-                               .arg(t[i])
-                               .arg(QString::fromLatin1(c.nome))
-                               .arg(m_records + 1);
+                Ammesso(t[i], QString::fromUtf8(c.nome), m_records + 1, soggetto, m_errore);
                 return false;
             }
         }

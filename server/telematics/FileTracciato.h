@@ -2,7 +2,8 @@
 // authority): Windows-1252, every record exactly its length in bytes and ended by
 // CR LF, written to a temporary file and renamed, so that a file is there whole or
 // not at all. A character that Windows-1252 cannot hold refuses the record, with
-// the field and the record named: the peer would read a "?" in a name.
+// the field and the record named: the peer would read a "?" in a name. So does a
+// control character (CR, LF, TAB ...): it would split or shift the record.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -27,8 +28,9 @@ public:
     ~FileTracciato();
 
     // Appends a record; False (nothing appended, Errore() says why) when a character
-    // has no Windows-1252 byte or the widths do not add up to the record length.
-    bool AggiungiRecord(const std::vector<Campo>& campi);
+    // is a control character or has no Windows-1252 byte, or the widths do not add
+    // up to the record length. `soggetto` names whose data the record carries.
+    bool AggiungiRecord(const std::vector<Campo>& campi, const QString& soggetto = QString());
     // From now on the records go to a temporary file beside `percorso` as they come,
     // a block at a time (memory stays small whatever the file's size); Salva renames
     // it over the path, and a file never saved is removed. False with Errore().
@@ -43,6 +45,9 @@ public:
 
     // The Windows-1252 byte of a character; False when it has none.
     static bool Byte1252(QChar c, char& out);
+    // Whether a character may stand in a record: a Windows-1252 character that is no
+    // control character. False with the message naming field, record and subject.
+    static bool Ammesso(QChar c, const QString& campo, int record, const QString& soggetto, QString& errore);
 
 private:
     int m_lunghezza;

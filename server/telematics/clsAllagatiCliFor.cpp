@@ -3,6 +3,7 @@
 // is in clsAllagatiCliFor_File.cpp, the prints in clsAllagatiCliFor_Stampe.cpp.
 #include "telematics/clsAllagatiCliFor.h"
 #include "telematics/AllegatiCliForSql.h"
+#include "telematics/BloccoLavoro.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -55,13 +56,7 @@ std::optional<qint32> clsAllagatiCliFor::Anno(const Variant& anno) {
     return qint32(d);
 }
 
-void clsAllagatiCliFor::BloccaAnno(qint32 anno) {
-    // The file kind's write transaction already holds the whole database; the server
-    // kind needs a lock of its own for rows that do not exist yet.
-    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return;
-    cn->Scalar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtext('Allegati CliFor'), ?)) x"),
-               {Variant(anno)});
-}
+void clsAllagatiCliFor::BloccaAnno(qint32 anno) { BloccaLavoro(cn, QStringLiteral("Allegati CliFor"), anno); }
 
 qint32 clsAllagatiCliFor::AzzeraDatiAllegatiAnno(const Variant& anno) {
     const auto a = Anno(anno);

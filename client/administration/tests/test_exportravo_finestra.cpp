@@ -405,6 +405,42 @@ TEST_P(ExportRavoFinestra, ImportConFileMancanti) {
     EXPECT_EQ(conta(QStringLiteral("Piano Dei Conti")), piano);
 }
 
+// A VAT code too long for its column in the file: the import of that archive stops
+// with the message naming line, file and field (not as an unhandled error), the
+// codes before it stay and the later archives are not run.
+TEST_P(ExportRavoFinestra, ImportFermatoAUnRecord) {
+    auto w = apri();
+    prepara(*w, frmExportRavo::Export, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {1, 3});
+    ui.answer(vbYes);
+    elabora(*w);
+    const QString civ = cartella.path() + QStringLiteral("/TRdimCIV");
+    QFile f(civ);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray prima = f.readLine();
+    f.close();
+    QList<QByteArray> campi = prima.split('|');
+    campi[0] = "12345678";
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(prima + campi.join('|'));
+    f.close();
+    cn->Execute(QStringLiteral("DELETE FROM [Codici Iva]"));
+    const long valute = conta(QStringLiteral("Valute"));
+    cn->Execute(QStringLiteral("DELETE FROM [Valute]"));
+
+    prepara(*w, frmExportRavo::Import, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {1, 3});
+    ui.messages.clear();
+    ui.answer(vbYes);
+    elabora(*w);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[1].prompt.startsWith(QStringLiteral("Import interrotto alla riga 2 del file ") + civ +
+                                                  QStringLiteral(": il campo \"")))
+        << ui.messages[1].prompt.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("Codici Iva")), 1);
+    EXPECT_EQ(conta(QStringLiteral("Valute")), 0) << "the currencies come after the VAT codes";
+    EXPECT_GT(valute, 0);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 // Every operation takes the archives in the order chart, causals, VAT codes,
 // currencies, customers, suppliers, journal. An error in the third (VAT codes) is told
 // as unhandled after what it left open is rolled back; the chart and the causals stay

@@ -10,6 +10,7 @@
 #include "controls/FlexGrid.h"
 #include "controls/MainFrame.h"
 #include "core/clsDB.h"
+#include "core/clsUtenti.h"
 #include "db/Connection.h"
 #include "db/FilePassword.h"
 #include "inputs/GroupBox.h"
@@ -470,12 +471,25 @@ TEST_F(GestioneAziende, AllineamentoSoloDeiModelli) {
             ScriptedUserInterface u;
             u.answer(vbYes);
             for (int i = 0; i < 4; ++i) u.answer(vbNo);
+            // A new archive from the prototype has no users: its Supervisore's password.
+            if (!k.allineata) {
+                u.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("capo"));
+                u.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("capo"));
+            }
             w.Ok();
             for (const auto& m : u.messages) detti << m.prompt;
+            EXPECT_EQ(u.passwordPrompts.size(), k.allineata ? 0u : 2u);
         }
         setUserInterface(&ui);
         const QString nuovo = archivi + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
         ASSERT_TRUE(QFile::exists(nuovo)) << detti.join(QLatin1Char('\n')).toStdString();
+        if (!k.allineata) {
+            clsUtenti utenti;
+            utenti.cn = db::Connection::OpenFile(nuovo);
+            EXPECT_TRUE(utenti.Verifica_Password(Variant(QStringLiteral("Supervisore")), Variant(QStringLiteral("capo"))));
+            EXPECT_FALSE(utenti.Verifica_Password(Variant(QStringLiteral("Supervisore")), Variant(QString())));
+            utenti.cn->Close();
+        }
         EXPECT_EQ(detti.contains(kOfferta), k.allineata);
         EXPECT_TRUE(haTabella(nuovo, QString(), QStringLiteral("Contropartite")));
         // Recorded as aligned, so the opening does not align it again.
@@ -483,6 +497,29 @@ TEST_F(GestioneAziende, AllineamentoSoloDeiModelli) {
         EXPECT_EQ(w.result(), int(QDialog::Accepted));
         mrc::objDB->DisconnettiDatabase();
     }
+}
+
+// The Supervisore's password of a new company is asked before anything is
+// written: two that differ are asked again, an empty one is refused, Annulla
+// creates nothing.
+TEST_F(GestioneAziende, PasswordDelSupervisoreChiestaPrimaDiCreare) {
+    frmGestioneAziende w;
+    creazione(w, QStringLiteral("SUP"), QString(), QString());
+    ui.messages.clear();
+    ui.answer(vbYes);
+    ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("uno"));
+    ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("due"));
+    ui.answerPassword(PasswordPromptAnswer::Ok, QString());
+    ui.answerPassword(PasswordPromptAnswer::Annulla);
+    w.Ok();
+    EXPECT_EQ(messaggi(), (QStringList{QStringLiteral("Confermi i dati di creazione?"),
+                                       QStringLiteral("Le due password non coincidono."),
+                                       QStringLiteral("La password del Supervisore non può essere vuota.")}));
+    EXPECT_EQ(ui.passwordPrompts.size(), 4u);
+    EXPECT_FALSE(QFile::exists(archivi + QStringLiteral("/SUPARCHI.MDB")));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("D_AZI/SUPPARAM.INI"))));
+    EXPECT_TRUE(aperture.isEmpty());
+    EXPECT_EQ(w.windowTitle(), frmGestioneAziende::kCaptionCreazione);
 }
 
 // A model another program holds exclusively cannot be copied: the creation stops

@@ -186,6 +186,36 @@ TEST_P(Movimenti, UnusedNumberStartsEmptyTodayAndCounterpartFollowsTheCausal) {
     EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Codice inesistente.")});
 }
 
+// The movement date proposed today is replaced by the one typed after Tab or
+// Shift+Tab, as the bookkeeper keys it.
+TEST_P(Movimenti, TypedDateReplacesTheProposedOne) {
+    apri();
+    entraDati(w.get());
+    struct Caso {
+        bool indietro;
+        const char* digitato;
+        const char* atteso;
+    };
+    const Caso casi[] = {{true, "15032025", "15/03/2025"}, {true, "01/02/2025", "01/02/2025"},
+                         {false, "20032025", "20/03/2025"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        // Shift+Tab from the competence date into the movement date, Tab the other way.
+        client::TextBoxDate* da = c.indietro ? w->txtDataCompetenza : w->txtDataMovimento;
+        client::TextBoxDate* a = c.indietro ? w->txtDataMovimento : w->txtDataCompetenza;
+        a->SetText(QStringLiteral("31/12/2024"));
+        da->txtData()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, c.indietro ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), a->txtData());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.digitato));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(a->Text(), QString::fromLatin1(c.atteso));
+    }
+}
+
 TEST_P(Movimenti, StoredCustomerWithPurchaseCausalShowsSupplier) {
     movimento(1, QStringLiteral("01"));
     esegui(QStringLiteral("UPDATE [CespitiMovimentiTestate] SET [IndClienteFornitore] = 'C', [Cambio] = 0"));

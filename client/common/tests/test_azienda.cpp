@@ -234,9 +234,27 @@ TEST_F(AziendaTest, SampleCompanyIsInstalledOnceWithoutChangingTheActiveCompany)
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/DIMPARAM.INI")));
 }
 
+TEST_F(AziendaTest, WithoutTheSampleDatabaseNoSampleCompanyIsLaidOut)
+{
+    const QString file = home() + QStringLiteral("/D_AZI/DIMPARAM.INI");
+    mcr::InstallaAziendaDemo();
+    EXPECT_FALSE(QFileInfo::exists(file)) << "a company whose database does not exist";
+    // One laid out so by an earlier start goes; one the user pointed elsewhere stays.
+    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("DIM"), Variant(QString()), Variant(home() + QStringLiteral("/ARCHIVI")),
+                                           Variant("N"), Variant("0"), Variant("Admin"), Variant(""), Variant(""),
+                                           Variant("")));
+    mcr::InstallaAziendaDemo();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("DIM"), Variant(""), Variant("/altrove"), Variant("N"),
+                                           Variant("0"), Variant("Admin"), Variant(""), Variant(""), Variant("")));
+    mcr::InstallaAziendaDemo();
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
 TEST_F(AziendaTest, SampleCompanyNeverOverwritesParametersTheUserChanged)
 {
-    // No sample database anywhere: the parameter file is written once, then left alone.
+    // The parameter file is written once, then left alone.
+    scrivi(QStringLiteral("VIZEDUVU.MDB"), "sqlite");
     mcr::InstallaAziendaDemo();
     const QString file = home() + QStringLiteral("/D_AZI/DIMPARAM.INI");
     ASSERT_TRUE(QFileInfo::exists(file));

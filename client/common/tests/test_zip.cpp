@@ -3,6 +3,8 @@
 #include "common/cZip.h"
 #include "runtime/RuntimeError.h"
 #include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
 #include <map>
 #include <zip.h>
 
@@ -38,6 +40,42 @@ std::map<QString, QByteArray> contenuto(const QString& archivio, const char* pas
     }
     zip_close(za);
     return out;
+}
+
+// Every entry of an archive in its order, duplicates kept.
+QList<std::pair<QString, QByteArray>> voci(const QString& archivio)
+{
+    QList<std::pair<QString, QByteArray>> out;
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return out;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(za, 0); i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        QByteArray dati(qsizetype(st.size), '\0');
+        if (zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0)) {
+            zip_fread(zf, dati.data(), st.size);
+            zip_fclose(zf);
+        }
+        out.push_back({QString::fromUtf8(st.name), dati});
+    }
+    zip_close(za);
+    return out;
+}
+
+// An archive of the given entries, names repeated as given (Python's zipfile allows it).
+bool archivioPython(const QString& archivio, const QStringList& nomi)
+{
+    QStringList argomenti{QStringLiteral("-c"),
+                          QStringLiteral("import sys, zipfile, warnings\nwarnings.simplefilter('ignore')\n"
+                                         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                         "    for i, n in enumerate(sys.argv[2:]): z.writestr(n, 'vecchio%d' % i)\n"),
+                          archivio};
+    argomenti += nomi;
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), argomenti);
+    return p.waitForFinished(30000) && p.exitCode() == 0;
 }
 
 } // namespace
@@ -273,4 +311,59 @@ TEST_F(ZipTest, OptionProperties)
     for (int i = 0; i < 1100; ++i)
         z.AddFileSpec(QStringLiteral("x"));
     EXPECT_THROW(z.Zip(), RuntimeError);
+}
+
+// Updating an archive that holds a name twice leaves one entry of it, the new one;
+// deleting every entry leaves an archive that opens and holds nothing.
+TEST_F(ZipTest, NameHeldTwiceIsReplacedWholeAndAnEmptyArchiveStays)
+{
+    const QString a = scrivi(QStringLiteral("a.txt"), "nuovo");
+    struct Caso {
+        const char* nome;
+        QStringList prima;
+        QList<std::pair<QString, QByteArray>> dopo;
+    };
+    const Caso casi[] = {
+        {"due volte a.txt", {"a.txt", "b.txt", "a.txt"}, {{"b.txt", "vecchio1"}, {"a.txt", "nuovo"}}},
+        {"tre volte a.txt", {"a.txt", "a.txt", "a.txt"}, {{"a.txt", "nuovo"}}},
+        {"una volta", {"b.txt", "a.txt"}, {{"b.txt", "vecchio0"}, {"a.txt", "nuovo"}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString arch = home() + QStringLiteral("/doppio.zip");
+        QFile::remove(arch);
+        ASSERT_TRUE(archivioPython(arch, c.prima));
+        ASSERT_EQ(voci(arch).size(), c.prima.size());
+        cZip z;
+        z.setZipFile(arch);
+        z.AddFileSpec(a);
+        z.Zip();
+        EXPECT_TRUE(z.Success());
+        auto dopo = voci(arch);
+        std::sort(dopo.begin(), dopo.end());
+        auto attese = c.dopo;
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(dopo, attese);
+    }
+
+    const QString arch = home() + QStringLiteral("/vuoto.zip");
+    ASSERT_TRUE(archivioPython(arch, {"a.txt", "b.txt", "a.txt"}));
+    cZip del;
+    del.setZipFile(arch);
+    del.AddFileSpec(QStringLiteral("*.txt"));
+    del.Delete();
+    EXPECT_TRUE(del.Success());
+    ASSERT_TRUE(QFileInfo(arch).isFile());
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(arch).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    ASSERT_NE(za, nullptr) << err;
+    EXPECT_EQ(zip_get_num_entries(za, 0), 0);
+    zip_close(za);
+    // The empty archive takes new files again.
+    cZip z;
+    z.setZipFile(arch);
+    z.AddFileSpec(a);
+    z.Zip();
+    EXPECT_TRUE(z.Success());
+    EXPECT_EQ(voci(arch), (QList<std::pair<QString, QByteArray>>{{"a.txt", "nuovo"}}));
 }

@@ -92,6 +92,53 @@
         <td><xsl:for-each select="$g/*[local-name()='Causale']"><xsl:value-of select="."/><br/></xsl:for-each></td>
       </tr>
     </table>
+    <xsl:if test="$g/*[local-name()='Arrotondamento']">
+      <p><span class="lbl">Arrotondamento: </span><xsl:value-of select="$g/*[local-name()='Arrotondamento']"/></p>
+    </xsl:if>
+    <xsl:variable name="ritenute" select="$g/*[local-name()='DatiRitenuta']"/>
+    <xsl:if test="$ritenute">
+      <h2>Ritenuta</h2>
+      <table>
+        <tr><th>Tipo ritenuta</th><th>Importo ritenuta</th><th>Aliquota ritenuta</th><th>Causale pagamento</th></tr>
+        <xsl:for-each select="$ritenute">
+          <tr>
+            <td><xsl:value-of select="*[local-name()='TipoRitenuta']"/></td>
+            <td class="n"><xsl:value-of select="*[local-name()='ImportoRitenuta']"/></td>
+            <td class="n"><xsl:value-of select="*[local-name()='AliquotaRitenuta']"/></td>
+            <td><xsl:value-of select="*[local-name()='CausalePagamento']"/></td>
+          </tr>
+        </xsl:for-each>
+      </table>
+    </xsl:if>
+    <xsl:variable name="casse" select="$g/*[local-name()='DatiCassaPrevidenziale']"/>
+    <xsl:if test="$casse">
+      <h2>Cassa previdenziale</h2>
+      <table>
+        <tr><th>Tipo cassa</th><th>Aliquota cassa</th><th>Imponibile cassa</th><th>Importo contributo</th>
+          <th>IVA %</th><th>Ritenuta</th><th>Natura</th></tr>
+        <xsl:for-each select="$casse">
+          <tr>
+            <td><xsl:value-of select="*[local-name()='TipoCassa']"/></td>
+            <td class="n"><xsl:value-of select="*[local-name()='AlCassa']"/></td>
+            <td class="n"><xsl:value-of select="*[local-name()='ImponibileCassa']"/></td>
+            <td class="n"><xsl:value-of select="*[local-name()='ImportoContributoCassa']"/></td>
+            <td class="n"><xsl:value-of select="*[local-name()='AliquotaIVA']"/></td>
+            <td><xsl:value-of select="*[local-name()='Ritenuta']"/></td>
+            <td><xsl:value-of select="*[local-name()='Natura']"/></td>
+          </tr>
+        </xsl:for-each>
+      </table>
+    </xsl:if>
+    <xsl:for-each select="$g/*[local-name()='DatiBollo']">
+      <h2>Bollo</h2>
+      <table>
+        <tr><th>Bollo virtuale</th><th>Importo bollo</th></tr>
+        <tr>
+          <td><xsl:value-of select="*[local-name()='BolloVirtuale']"/></td>
+          <td class="n"><xsl:value-of select="*[local-name()='ImportoBollo']"/></td>
+        </tr>
+      </table>
+    </xsl:for-each>
     <xsl:variable name="righe" select="*[local-name()='DatiBeniServizi']/*[local-name()='DettaglioLinee']"/>
     <xsl:if test="$righe">
       <h2>Dettaglio</h2>

@@ -15,6 +15,9 @@
 #include "ui/DataDiversaPrompt.h"
 #include <QCheckBox>
 #include <QDate>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -435,6 +438,70 @@ TEST_P(ComandiScadenze, RipristinoEIbanDiTestata) {
     ui.answer(vbYes);
     w->Ripristina();
     EXPECT_TRUE(w->txtCliFor->text().isEmpty());
+}
+
+// The account number typed in the header goes to the rows that held the header's
+// number (and to those that had none) and is saved with them; a row with a
+// number of its own keeps it.
+TEST_P(ComandiScadenze, NumeroContoDiTestataSalvato) {
+    apri();
+    ASSERT_TRUE(w->Localizza_Record());
+    w->ImpostaModoDati8();
+    ASSERT_EQ(w->txtNumeroCC->text(), "12345");
+    w->vsScadenze->setTextMatrix(2, frmScadenze::colContoCorrente, "55555");
+    w->vsScadenze->setTextMatrix(3, frmScadenze::colContoCorrente, "");
+    w->Modificato = false;
+    DigitaTesto(w->txtNumeroCC, "000099887766");
+    ASSERT_EQ(w->txtNumeroCC->text(), "000099887766") << w->txtNumeroCC->isEnabled() << w->txtNumeroCC->isReadOnly();
+    EXPECT_EQ(colonna(frmScadenze::colContoCorrente), (QStringList{"000099887766", "55555", "000099887766"}));
+    EXPECT_TRUE(w->Modificato);
+    bool Cancel = false;
+    ASSERT_TRUE(w->Verifica_campi_obbligatori()) << messaggi().join('\n').toStdString();
+    ASSERT_TRUE(w->Salva_Record(Cancel));
+    QStringList memorizzati;
+    db::Recordset rs;
+    rs.Open("SELECT [Conto corrente] FROM [Scadenziario] WHERE [Progressivo Documento] = ? ORDER BY [Numero Progressivo]",
+            cn, db::CursorType::Static, db::LockType::ReadOnly, {Variant(w->txtProgressivoDocumento->text().toInt())});
+    for (; !rs.Eof(); rs.MoveNext()) memorizzati << vb::AsText(rs.Fields(0).Value());
+    rs.Close();
+    EXPECT_EQ(memorizzati, (QStringList{"000099887766", "55555", "000099887766"}));
+}
+
+// A whole IBAN pasted or typed into the four-character head fills IBAN and BBAN.
+TEST_P(ComandiScadenze, IbanInteroNeiDueCampi) {
+    apri();
+    ASSERT_TRUE(w->Localizza_Record());
+    w->ImpostaModoDati8();
+    struct Caso {
+        bool incolla;
+        const char* testo;
+        const char* iban;
+        const char* bban;
+    };
+    const Caso casi[] = {
+        {true, "IT60 X054 2811 1010 0000 0123 456", "IT60", "X0542811101000000123456"},
+        {true, "IT60X0542811101000000123456", "IT60", "X0542811101000000123456"},
+        {false, "IT60X0542811101000000123456", "IT60", "X0542811101000000123456"},
+        {true, "IT6", "IT6", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        w->txtIban->clear();
+        w->txtBban->clear();
+        AttivaFinestra(w.get());
+        w->txtIban->setFocus();
+        QApplication::processEvents();
+        if (c.incolla) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.testo));
+            QTest::keyClick(w->txtIban, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            // Each key to the field that has the focus, as the keyboard sends it.
+            for (const QChar ch : QString::fromLatin1(c.testo)) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(w->txtIban->text(), QString::fromLatin1(c.iban)) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none") << " " << w->txtBban->isEnabled();
+        EXPECT_EQ(w->txtBban->text(), QString::fromLatin1(c.bban));
+    }
 }
 
 RAVO_BOTH_KINDS(ComandiScadenze);

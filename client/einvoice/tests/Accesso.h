@@ -10,6 +10,7 @@ public:
     QString GetCodiceIvaDaParametri(const CodiciStandardFE& p, double a, QString& n) { return m.GetCodiceIvaDaParametri(p, a, n); }
     QString GetCodiceIvaRiepilogo(const CodiciStandardFE& p, double a, QString& n) { return m.GetCodiceIvaRiepilogo(p, a, n); }
     QString GetCodiceIvaReverseCharge(const CodiciStandardFE& p, const QString& n) { return m.GetCodiceIvaReverseCharge(p, n); }
+    QString GetCodiceIvaSplitPayment(double a, const QString& c) { return m.GetCodiceIvaSplitPayment(a, c); }
     QString ConvertiModalitaPagamento(const QString& s) { return m.ConvertiModalitaPagamento(s); }
     bool IsNotaCredito(const QString& s) { return m.IsNotaCredito(s); }
     double ConvertiNumeroXML(const QString& s) { return m.ConvertiNumeroXML(s); }

@@ -7,6 +7,8 @@
 #include <QString>
 #include "QtPrinters.h"
 #include <QStringList>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace ravo::test {
@@ -69,7 +71,10 @@ struct FatturaDiProva {
     QString cfCessionario, denominazioneCessionario = QStringLiteral("Acquirente Srl");
 
     QString tipo = QStringLiteral("TD01"), divisa = QStringLiteral("EUR"), data = QStringLiteral("2019-03-27"),
-            numero = QStringLiteral("FT123"), totale = QStringLiteral("122.00");
+            numero = QStringLiteral("FT123");
+    // ImportoTotaleDocumento: "=" the summaries' total with the document's rounding,
+    // as a supplier's software writes it; empty for no element.
+    QString totale = QStringLiteral("=");
     QString ritenuta;                       // ImportoRitenuta of DatiRitenuta
     QString bollo;                          // ImportoBollo of DatiBollo
     QString cassa;                          // ImportoContributoCassa of DatiCassaPrevidenziale
@@ -158,7 +163,8 @@ struct FatturaDiProva {
                 if (!cassa.isEmpty())
                     x += ap("DatiCassaPrevidenziale") + el("TipoCassa", "TC22") + el("AlCassa", "4.00") +
                          el("ImportoContributoCassa", cassa) + el("AliquotaIVA", "22.00") + ch("DatiCassaPrevidenziale");
-                x += opz("ImportoTotaleDocumento", totale) + opz("Arrotondamento", arrotondamentoDocumento) +
+                x += opz("ImportoTotaleDocumento", totale == QLatin1String("=") ? TotaleRiepiloghi() : totale) +
+                     opz("Arrotondamento", arrotondamentoDocumento) +
                      ch("DatiGeneraliDocumento") + ch("DatiGenerali");
                 x += ap("DatiBeniServizi");
                 int n = 0;
@@ -203,6 +209,17 @@ struct FatturaDiProva {
         }
         x += QStringLiteral("</%1%2>").arg(p, radice);
         return x.toUtf8();
+    }
+
+    // The summaries' taxable amounts and taxes with the document's rounding, "0.00" form.
+    QString TotaleRiepiloghi() const {
+        const auto centesimi = [](const QString& t) { return qint64(std::llround(t.toDouble() * 100)); };
+        qint64 c = centesimi(arrotondamentoDocumento);
+        for (const RiepilogoFE& r : riepiloghi) c += centesimi(r.imponibile) + centesimi(r.imposta);
+        return QStringLiteral("%1%2.%3")
+            .arg(c < 0 ? QStringLiteral("-") : QString())
+            .arg(std::llabs(c) / 100)
+            .arg(std::llabs(c) % 100, 2, 10, QLatin1Char('0'));
     }
 
     // Writes the invoice to the path; true on success.

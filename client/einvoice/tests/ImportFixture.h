@@ -15,6 +15,7 @@
 #include "registry/clsAnagraficaListini.h"
 #include "registry/clsBanche.h"
 #include "registry/clsClientiFornitori.h"
+#include "registry/clsCodiciIva.h"
 #include "registry/clsPagamenti.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsProgrNumerazione.h"
@@ -145,6 +146,62 @@ protected:
                                     "-[ImportoMovimento] END), 0) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '%1'")
                          .arg(n, 5, 10, QLatin1Char('0')))
             .toCurrency();
+    }
+};
+
+
+// The import fixture with what a reverse-charge document needs: customers' and VAT
+// transit accounts, the six causals (and one of another register), two
+// reverse-charge VAT codes with their settings, and the services wired likewise.
+class ImportRCDb : public ImportDb {
+protected:
+    clsCodiciIva codiciIva;
+
+    void SetUp() override {
+        ImportDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        codiciIva.cn = cn;
+        const char* const conti[][3] = {{"05", "Clienti", "0"},
+                                        {"0501", "Clienti", "0"},
+                                        {"0501001", "Clienti Italia", "0"},
+                                        {"0602001", "IVA transitoria reverse charge", "0"},
+                                        {"0403001", "IVA su vendite", "0"}};
+        InserisciPianoConti(cn, conti);
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [OperativitaContabile], "
+                    "[TipoRegistroIva], [TipoCausale], [RegistroIVAProposto]) VALUES "
+                    "('AR', 'Annotazione acquisti RC', '0', '2', 'F', '01'), "
+                    "('VR', 'Annotazione vendite RC', '0', '1', 'F', '01'), "
+                    "('CR', 'Rilevazione costo RC', '0', '0', '', ''), "
+                    "('AN', 'Annotazione acquisti RC nc', '0', '2', 'N', '01'), "
+                    "('VN', 'Annotazione vendite RC nc', '0', '1', 'N', '01'), "
+                    "('CN', 'Rilevazione costo RC nc', '0', '0', '', ''), "
+                    "('VX', 'Non vendite', '0', '2', 'F', '01')");
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES "
+                    "('RC22', 22, 'Reverse charge 22%'), ('RC10', 10, 'Reverse charge 10%')");
+        Imposta("Codice IVA N6 R.C.", "RC22");
+        Imposta("Codice IVA N6.2 R.C.", "RC10");
+        cn->Execute("DELETE FROM [Anagrafica Clienti]");
+    }
+    ServiziImportRevChargeFE ServiziRC() {
+        ServiziImportRevChargeFE s;
+        static_cast<ServiziImportFE&>(s) = Servizi();
+        s.objCodiciIVA = &codiciIva;
+        s.avar_ClientiStandard = "0501001";
+        s.sottocontoAppartenCliTmp = "0501001";
+        s.CodiceCausale_AnnotazioneAcquisti_Fatt = "AR";
+        s.CodiceCausale_AnnotazioneVendite_Fatt = "VR";
+        s.CodiceCausale_RilevazioneCosto_Fatt = "CR";
+        s.CodiceCausale_AnnotazioneAcquisti_NC = "AN";
+        s.CodiceCausale_AnnotazioneVendite_NC = "VN";
+        s.CodiceCausale_RilevazioneCosto_NC = "CN";
+        s.contoTransitoIVA = "0602001";
+        s.avar_IvaVendite = "0403001";
+        s.serieDocVendite = "RC";
+        return s;
+    }
+    bool ImportaRC(const FatturaDiProva& f, LogImportFE& log, qint32& numero, ServiziImportRevChargeFE* servizi = nullptr) {
+        const ServiziImportRevChargeFE s = servizi ? *servizi : ServiziRC();
+        return x.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, File(f), "31/03/2019", s, log, numero, Variant("PC1"), 7);
     }
 };
 

@@ -25,16 +25,22 @@ protected:
         x.cn = cn;
         cn->Execute("DELETE FROM [Codici Iva]");
         cn->Execute("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] LIKE 'Import documento FE%'");
-        // code, rate, exempt-invoice flag, art. 8, other exemptions
-        const struct { const char* c; double a; const char* esenti; int art8, altre; } codici[] = {
-            {"922", 22, "0", 0, 0}, {"122", 22, "0", 0, 0}, {"010", 10, "0", 0, 0},
-            {"N4B", 0, "0", 0, 1},  {"N4A", 0, "0", 0, 1},  {"E15", 0, "1", 0, 0},
-            {"E08", 0, "1", 1, 0},  {"000", 0, "0", 0, 0},
+        // code, rate, exempt-invoice flag, art. 8, other exemptions, nature position, split payment
+        const struct { const char* c; double a; const char* esenti; int art8, altre, natura, split; } codici[] = {
+            {"922", 22, "0", 0, 0, 0, 0}, {"122", 22, "0", 0, 0, 0, 1}, {"010", 10, "0", 0, 0, 0, 0},
+            {"N4B", 0, "0", 0, 1, 4, 0},  {"N4A", 0, "0", 0, 1, 4, 0},  {"E15", 0, "1", 0, 0, 1, 0},
+            {"E08", 0, "1", 1, 0, 10, 0}, {"000", 0, "0", 0, 0, 0, 0},
+            // San Marino (N3.3) with the exempt flag, not subject (N2.2) with other exemptions:
+            // the flags alone took them for N1 and N4.
+            {"471", 0, "1", 0, 0, 12, 0}, {"0N2", 0, "0", 0, 1, 9, 0}, {"M36", 0, "0", 0, 0, 5, 0},
+            {"N21", 0, "0", 0, 0, 2, 0},
         };
         for (const auto& c : codici)
             cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Flag Fatture Esenti], [Flag Articolo 8], "
-                        "[Flag Altre Esenzioni]) VALUES (?, ?, ?, ?, ?)",
-                        {Variant(c.c), Variant(c.a), Variant(c.esenti), Variant(bool(c.art8)), Variant(bool(c.altre))});
+                        "[Flag Altre Esenzioni], [Natura operazione fattura PA], [Flag Split Payment fattura PA]) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        {Variant(c.c), Variant(c.a), Variant(c.esenti), Variant(bool(c.art8)), Variant(bool(c.altre)),
+                         Variant(c.natura), Variant(bool(c.split))});
     }
     void TearDown() override {
         modRavoServer::cnGlobale.reset();
@@ -72,17 +78,36 @@ TEST_P(CodiciFE, CodiceIvaDelRiepilogo) {
         {0, "N7", "N7X", "N7"},        // a family key of its own
         {22, "", "A22", ""},           // the first equal rate, not the third
         {10, "", "010", ""},           // rate 4 matches with an empty code: the table
-        {0, "N4", "N4A", "N4"},        // family key empty: lowest code with other exemptions
-        {0, "N1", "E15", "N1"},        // exempt only, art. 8 and others not set
-        {0, "N5", "000", "N5"},        // no condition: lowest code of rate 0
+        {0, "N4", "N4A", "N4"},        // family key empty: lowest code of that nature
+        {0, "N1", "E15", "N1"},        // N1 only, not the San Marino code
+        {0, "N5", "M36", "N5"},        // the nature's code, not the lowest of rate 0
         {5, "", "", ""},               // nothing anywhere
         {0, "", "000", ""},            // "Aliquota 1" unset reads 0: its empty code, then the table
+        {22, "N4", "", "N4"},          // no code of that rate and nature: none
+        {0, "N3.1", "N3X", "N3"},      // the family key of the settings
     };
     for (const Caso& k : casi) {
         QString natura = k.natura;
         EXPECT_EQ(a.GetCodiceIvaRiepilogo(p, k.aliquota, natura), k.codice) << k.natura << " " << k.aliquota;
         EXPECT_EQ(natura, k.naturaDopo) << k.natura;
     }
+    // Without the family keys: the sub-code's own nature first, then its family's.
+    Imposta("Codice IVA N2", "");
+    Imposta("Codice IVA N3", "");
+    const CodiciStandardFE senzaFamiglie = CodiciStandardFE::Leggi(cn);
+    for (const auto& [natura, codice] : std::vector<std::pair<QString, QString>>{
+             {"N2.2", "0N2"}, {"N2.1", "21A"}, {"N3.3", "471"}, {"N3.1", "E08"}, {"N3.2", ""}}) {
+        QString n = natura;
+        EXPECT_EQ(a.GetCodiceIvaRiepilogo(senzaFamiglie, 0, n), codice) << natura.toStdString();
+    }
+    cn->Execute("DELETE FROM [Codici Iva] WHERE [Codice IVA] = '0N2'");
+    QString n22 = "N2.2";
+    EXPECT_EQ(a.GetCodiceIvaRiepilogo(senzaFamiglie, 0, n22), "N21") << "a code of the family's own nature";
+    // Split payment: the summary's code when it is one, else the first of its rate.
+    EXPECT_EQ(a.GetCodiceIvaSplitPayment(22, "122"), "122");
+    EXPECT_EQ(a.GetCodiceIvaSplitPayment(22, "922"), "122");
+    EXPECT_EQ(a.GetCodiceIvaSplitPayment(10, "010"), "");
+
     QString n = "N2.2";
     EXPECT_EQ(a.GetCodiceIvaDaParametri(p, 0, n), "N2X");
     n = "N4";

@@ -116,6 +116,15 @@ TEST_P(ImportOrdinaria, RigheDiUnaTabellaDiDocumenti) {
          {"|001|A|0401001|50||0|000001|", "|002|D|0701001|50||0||Fornitore Spa", "I|001|D|0601001|0|N22|50||"},
          {scad},
          false},
+        {"importi di 11 cifre, come lo schema li ammette",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.linee = {L("81967213114.74")};
+             f.riepiloghi = {R("81967213114.74", "18032786885.24")};
+             f.totale = "99999999999.98";
+         },
+         {"|001|A|0401001|99999999999.98||0|000001|", "|002|D|0701001|81967213114.74||0||Fornitore Spa",
+          "I|001|D|0601001|18032786885.24|22|81967213114.74||"},
+         {scad}},
         {"senza riepiloghi",
          [](FatturaDiProva& f, ServiziImportFE&) {
              f.linee = {};
@@ -193,6 +202,15 @@ TEST_P(ImportOrdinaria, Arresti) {
          {"- Impossibile elaborare la fattura n. 123/FT, impossibile determinare la data documento."}},
         {"senza conto di costo standard", [](FatturaDiProva&, ServiziImportFE& s) { s.avar_CostiStandard.clear(); }, {},
          {"- Impossibile elaborare la fattura n. 123/FT, non è stato indicato il sottoconto dei costi standard."}},
+        // Amounts beyond what the journal holds stop the document, naming the element.
+        {"somma delle righe oltre il massimo",
+         [](FatturaDiProva& f, ServiziImportFE&) { f.linee = std::vector<LineaFE>(5000, L("99999999999.99")); }, {},
+         {"- Impossibile elaborare la fattura n. FT123: la somma degli importi dell'elemento PrezzoTotale supera il "
+          "massimo gestito."}},
+        {"importo di 17 cifre",
+         [](FatturaDiProva& f, ServiziImportFE&) { f.ritenuta = "12345678901234567.00"; }, {},
+         {"- Impossibile elaborare la fattura n. FT123: l'importo \"12345678901234567.00\" dell'elemento ImportoRitenuta "
+          "non è leggibile o supera il massimo gestito."}},
         {"paese sconosciuto di un nuovo fornitore",
          [](FatturaDiProva& f, ServiziImportFE&) {
              f.paeseCedente = "XI";

@@ -43,6 +43,9 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
     const Caso casi[] = {
         {"due dettagli di 610, il primo con IBAN",
          [](FatturaDiProva& f) {
+             f.linee[0].prezzoTotale = "1000.00";
+             f.riepiloghi[0].imponibile = "1000.00";
+             f.riepiloghi[0].imposta = "220.00";
              f.totale = "1220.00";
              f.pagamenti = {P("MP05", "2019-04-30", "610.00", "IT60X0542811101000000123456"),
                             P("MP12", "2019-05-31", "610.00")};
@@ -52,6 +55,9 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
         {"nota di credito",
          [](FatturaDiProva& f) {
              f.tipo = "TD04";
+             f.linee[0].prezzoTotale = "1000.00";
+             f.riepiloghi[0].imponibile = "1000.00";
+             f.riepiloghi[0].imposta = "220.00";
              f.totale = "1220.00";
              f.pagamenti = {P("MP05", "2019-04-30", "610.00"), P("MP05", "2019-05-31", "610.00")};
          },
@@ -59,15 +65,21 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
         {"ritenuta", [](FatturaDiProva& f) {
              f.totale = "1220.00";
              f.ritenuta = "200.00";
+             f.linee[0].prezzoTotale = "1000.00";
+             f.riepiloghi[0].imponibile = "1000.00";
+             f.riepiloghi[0].imposta = "220.00";
              f.pagamenti = {P("MP05", "2019-04-30", "1020.00")};
          },
-         "30/04/2019|BO|-1020|-1020||||||00001"},
-        {"senza totale con ritenuta", [](FatturaDiProva& f) {
+         "30/04/2019|BO|-1220|-1020||||||00001"},
+        {"senza totale con ritenuta: il totale della registrazione", [](FatturaDiProva& f) {
              f.totale.clear();
-             f.ritenuta = "200.00";
-             f.pagamenti = {P("MP05", "2019-04-30", "1020.00")};
+             f.linee[0].prezzoTotale = "5.00";
+             f.riepiloghi[0].imponibile = "5.00";
+             f.riepiloghi[0].imposta = "1.10";
+             f.ritenuta = "1.00";
+             f.pagamenti = {P("MP05", "2019-04-30", "5.10")};
          },
-         "30/04/2019|BO|200|-1020||||||00001"},
+         "30/04/2019|BO|-6.1|-5.1||||||00001"},
         {"scadenza non valida e modalità fuori tabella", [](FatturaDiProva& f) {
              f.pagamenti = {P("mp05", "", "122.00"), P("MP99", "", "0.00")};
          },

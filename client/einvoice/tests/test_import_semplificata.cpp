@@ -70,6 +70,11 @@ TEST_P(ImportSemplificata, GruppiERighe) {
          true},
         {"nota di credito TD08", td08,
          {"|001|D|0401001|122||0|000001|", "|002|A|0701001|100||0||Fornitore Spa", "I|001|A|0601001|22|22|100||"}},
+        // Ten lines of ten digits: their sums pass 64 bits in hundred-millionths.
+        {"dieci righe da 9.999.999.999",
+         Semplificata(std::vector<LineaSemplificataFE>(10, LS("9999999999.00", "1803278688.52", "22.00"))),
+         {"|001|A|0401001|99999999990||0|000001|", "|002|D|0701001|81967213104.8||0||Fornitore Spa",
+          "I|001|D|0601001|18032786885.2|22|81967213104.8||"}},
     };
     int n = 0;
     for (const Caso& k : casi) {

@@ -311,4 +311,49 @@ TEST_F(LetturaFE, Allegati) {
     EXPECT_EQ(n, 0);
 }
 
+// Many attachments of one name each get the next free number; a name of up to 255
+// bytes is cut to make room for its number, never refused by the file system.
+TEST_F(LetturaFE, AllegatiDelloStessoNome) {
+    const QString lungo = QString(251, u'x') + ".pdf";                        // 255 bytes
+    const QString accenti = QString(125, QChar(0xE8)) + ".pdf";               // 254 bytes
+    const QString emoji = QString(62, u'y') + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(47) + ".pdf";  // 254 bytes
+    struct Caso {
+        const char* nome;
+        std::vector<QString> allegati;
+        std::vector<QString> attesi;
+    };
+    std::vector<QString> molti(4000, QStringLiteral("a.pdf")), nomiMolti;
+    nomiMolti.push_back("a.pdf");
+    for (int i = 2; i <= 4000; ++i) nomiMolti.push_back(QStringLiteral("a (%1).pdf").arg(i));
+    const Caso casi[] = {
+        {"4000 volte a.pdf", molti, nomiMolti},
+        {"un numero già preso", {"a.pdf", "a (2).pdf", "a.pdf", "a.pdf"}, {"a.pdf", "a (2).pdf", "a (3).pdf", "a (4).pdf"}},
+        {"senza estensione", {"nota", "nota", "nota (2)"}, {"nota", "nota (2)", "nota (2) (2)"}},
+        {"255 byte due volte", {lungo, lungo, lungo},
+         {lungo, QString(247, u'x') + " (2).pdf", QString(247, u'x') + " (3).pdf"}},
+        {"lettere di due byte", {accenti, accenti}, {accenti, QString(123, QChar(0xE8)) + " (2).pdf"}},
+        {"caratteri di quattro byte", {emoji, emoji},
+         {emoji, QString(62, u'y') + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(46) + " (2).pdf"}},
+    };
+    int k = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        FatturaDiProva f;
+        for (const QString& a : c.allegati) f.allegati.push_back({a, "", "", "", a.left(20).toUtf8()});
+        const QString invoice = Scrivi(QStringLiteral("IT01234567890 %1.xml").arg(++k), f);
+        const QString base = dir.filePath("Temp_Extract_Attachment");
+        qint32 n = 0;
+        QStringList tabella;
+        ASSERT_TRUE(x.ShowAttachmentsFatturaPAPR(invoice, base, n, tabella));
+        ASSERT_EQ(n, qint32(c.attesi.size()));
+        const QString cartella = x.GetPathAttachmentTmp(base, invoice);
+        for (size_t i = 0; i < c.attesi.size(); ++i) {
+            ASSERT_EQ(tabella[qsizetype(i) + 1], cartella + "/" + c.attesi[i]) << i;
+            EXPECT_LE(c.attesi[i].toUtf8().size(), 255);
+            EXPECT_EQ(x.FileIntoString(tabella[qsizetype(i) + 1]), c.allegati[i].left(20).toUtf8()) << i;
+        }
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), qsizetype(c.attesi.size()));
+    }
+}
+
 } // namespace

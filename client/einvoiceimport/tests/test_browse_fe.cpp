@@ -282,8 +282,9 @@ TEST_P(BrowseFE, IngressiErrati) {
     EXPECT_EQ(ui.messages[0].prompt,
               QStringLiteral("Impossibile estrarre il contenuto del file '") + rotto +
                   QStringLiteral("', verificare che il file sia nel formato corretto e che si disponga dei permessi di "
-                                 "scrittura nella cartella che lo contiene (necessari per l'operazione di estrazione), "
-                                 "operazione interrotta."));
+                                 "scrittura nella cartella '") +
+                  QString::fromUtf8(qgetenv("RAVO_HOME")) +
+                  QStringLiteral("/Temp' (necessari per l'operazione di estrazione), operazione interrotta."));
     EXPECT_EQ(ui.messages[0].style, vbExclamation);
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("Selezione fattura elettronica cartella"));
     EXPECT_EQ(ui.messages[1].prompt, QStringLiteral("Impossibile caricare il file XML"));

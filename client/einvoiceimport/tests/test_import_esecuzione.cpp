@@ -110,6 +110,15 @@ protected:
         f.numero = QString::fromLatin1(numero);
         return f;
     }
+    // One line and one summary of nature N6.7 of 100.00.
+    static FatturaDiProva FatturaReverseCharge(const char* data, const char* numero) {
+        FatturaDiProva f = Fattura(data, numero);
+        f.linee[0].aliquota = f.riepiloghi[0].aliquota = QStringLiteral("0.00");
+        f.linee[0].natura = f.riepiloghi[0].natura = QStringLiteral("N6.7");
+        f.riepiloghi[0].imposta = QStringLiteral("0.00");
+        f.totale = QStringLiteral("100.00");
+        return f;
+    }
     QStringList Log() {
         for (const QString& p : aperti)
             if (QFileInfo(p).fileName().startsWith(QLatin1String("ImportFatturaXML_PrimaNota"))) {
@@ -207,14 +216,6 @@ TEST_P(ImportEsecuzione, Controlli) {
          },
          "Cartella inesistente o percorso non accessibile. Indicare un percorso valido.",
          [](frmImportFattureXML& f) { return f.txtCartella; }, -1},
-        {"cartella senza clienti reverse charge",
-         [&](frmImportFattureXML& f) {
-             f.tabStandard->setCurrentIndex(1);
-             f.txtCartella->setText(sorgente);
-             f.txtSottoconto[5]->clear();
-         },
-         "Indicare il sottoconto clienti da utilizzare per le fatture con reverse charge",
-         [](frmImportFattureXML& f) { return f.txtSottoconto[5]; }, 1},
         {"file vuoto", [](frmImportFattureXML& f) { f.txtNomeFile->clear(); }, "Indicare il file da cui importare i dati.",
          [](frmImportFattureXML& f) { return f.txtNomeFile; }, -1},
         {"file inesistente", [&](frmImportFattureXML& f) { f.txtNomeFile->setText(sorgente + QStringLiteral("/Z.xml")); },
@@ -294,9 +295,14 @@ TEST_P(ImportEsecuzione, FileSingolo) {
     } casi[] = {
         {"nota.xml", "<?xml version=\"1.0\"?><Nota>testo</Nota>", "Il file selezionato non è di tipo fattura elettronica"},
         {"nota.pdf", "%PDF-1.4", "Impossibile elaborare il file '%1' in quanto non in formato XML, operazione interrotta."},
+        // The folder named is the one the extraction writes into, not the signed file's.
         {"vuota.xml.p7m", "",
          "Impossibile estrarre il contenuto del file '%1', verificare che il file sia nel formato corretto e che si "
-         "disponga dei permessi di scrittura nella cartella che lo contiene (necessari per l'operazione di estrazione), "
+         "disponga dei permessi di scrittura nella cartella '%2' (necessari per l'operazione di estrazione), "
+         "operazione interrotta."},
+        {"due byte.xml.p7m", "\x30\x80",
+         "Impossibile estrarre il contenuto del file '%1', verificare che il file sia nel formato corretto e che si "
+         "disponga dei permessi di scrittura nella cartella '%2' (necessari per l'operazione di estrazione), "
          "operazione interrotta."},
     };
     for (const Caso& c : casi) {
@@ -306,7 +312,9 @@ TEST_P(ImportEsecuzione, FileSingolo) {
         w->txtNomeFile->setText(p);
         w->Elabora();
         QApplication::processEvents();
-        EXPECT_EQ(Messaggi(), QStringList{QString::fromUtf8(c.messaggio).replace(QStringLiteral("%1"), p)});
+        EXPECT_EQ(Messaggi(), QStringList{QString::fromUtf8(c.messaggio)
+                                              .replace(QStringLiteral("%1"), p)
+                                              .replace(QStringLiteral("%2"), programma + QStringLiteral("/Temp"))});
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(QFile::exists(p));
     }
@@ -713,7 +721,7 @@ TEST_P(ImportEsecuzione, AnteprimaRifiutata) {
     const QString guasto = Scrivi(QStringLiteral("G.xml.p7m"), QByteArray("\x00\x02 rotto", 8));
     const QString estrazione =
         QStringLiteral("Impossibile estrarre il contenuto del file '%1', verificare che il file sia nel formato corretto "
-                       "e che si disponga dei permessi di scrittura nella cartella che lo contiene (necessari per "
+                       "e che si disponga dei permessi di scrittura nella cartella '%2' (necessari per "
                        "l'operazione di estrazione), operazione interrotta.");
     struct Caso {
         QString file, messaggio;
@@ -722,7 +730,7 @@ TEST_P(ImportEsecuzione, AnteprimaRifiutata) {
         {QString(), QStringLiteral("Indicare il file da cui importare i dati.")},
         {maiuscolo, "Impossibile elaborare il file '" + programma +
                         "/Temp/A' in quanto non in formato XML, operazione interrotta."},
-        {guasto, estrazione.arg(guasto)},
+        {guasto, estrazione.arg(guasto, programma + QStringLiteral("/Temp"))},
     };
     apri();
     for (const Caso& c : casi) {
@@ -761,7 +769,7 @@ TEST_P(ImportEsecuzione, AnteprimaAllegati) {
         {fa, true, {programma + "/Temp/F A_xml.html", cartella}},
         {fa, false, {programma + "/Temp/F A_xml.html"}},
         {fn, true, {programma + "/Temp/N_xml.html"}},
-        {fs, true, {fs}},   // no FatturaPA 1.1/1.2 namespace: the XML itself
+        {fs, true, {programma + "/Temp/S_xml.html"}},   // the simplified format's page, no attachments
     };
     apri();
     for (const Caso& c : casi) {
@@ -816,15 +824,7 @@ TEST_P(ImportEsecuzione, DallaPrimaNota) {
 // signed invoice does not.
 TEST_P(ImportEsecuzione, FirmatoReverseChargeSenzaDefault) {
     Scelta(kPrefisso + "sottoconto clienti", "");
-    FatturaDiProva rc = Fattura("2024-03-02", "FTRC1");
-    rc.linee = {LineaFE{}};
-    rc.linee[0].aliquota = QStringLiteral("0.00");
-    rc.linee[0].natura = QStringLiteral("N6.7");
-    rc.riepiloghi = {RiepilogoFE{}};
-    rc.riepiloghi[0].aliquota = QStringLiteral("0.00");
-    rc.riepiloghi[0].natura = QStringLiteral("N6.7");
-    rc.riepiloghi[0].imposta = QStringLiteral("0.00");
-    rc.totale = QStringLiteral("100.00");
+    const FatturaDiProva rc = FatturaReverseCharge("2024-03-02", "FTRC1");
     const QString firmato = Scrivi(QStringLiteral("RC.xml.p7m"), Firma(rc.Xml()));
     apri();
     w->txtNomeFile->setText(firmato);
@@ -844,6 +844,83 @@ TEST_P(ImportEsecuzione, FirmatoReverseChargeSenzaDefault) {
     w->Elabora();
     QApplication::processEvents();
     EXPECT_TRUE(w->risultatoImport) << Messaggi().join(" | ").toStdString();
+}
+
+// A folder run asks for the reverse-charge defaults only when a reverse-charge
+// invoice comes: without them a folder of ordinary invoices imports, and in a folder
+// with both kinds the ordinary one imports while the other is logged and left.
+TEST_P(ImportEsecuzione, CartellaReverseChargeSenzaDefault) {
+    Scelta(kPrefisso + "sottoconto clienti", "");
+    const auto corri = [&] {
+        aperti.clear();
+        apri();
+        w->tabStandard->setCurrentIndex(1);
+        w->txtCartella->setText(sorgente);
+        w->Elabora();
+        QApplication::processEvents();
+        EXPECT_EQ(Messaggi().filter(QStringLiteral("reverse charge")), QStringList());
+        EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+    };
+    Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FTA1").Xml());
+    corri();
+    EXPECT_TRUE(w->risultatoImport);
+    EXPECT_EQ(UltimaRegistrazione(), 1);
+    w.reset();
+
+    const FatturaDiProva rc = FatturaReverseCharge("2024-03-04", "FTRC1");
+    ASSERT_EQ(ErroriSchema(rc.Xml(), false), "");
+    Scrivi(QStringLiteral("R.xml"), rc.Xml());
+    Scrivi(QStringLiteral("O.xml"), Fattura("2024-03-05", "FTO1").Xml());
+    corri();
+    const QStringList log = Log();
+    const qsizetype r = log.indexOf(QStringLiteral("File: R.xml"));
+    ASSERT_GE(r, 0) << log.join("\n").toStdString();
+    EXPECT_EQ(log.mid(r + 1, 2),
+              (QStringList{"- Indicare il sottoconto clienti da utilizzare per le fatture con reverse charge, "
+                           "impossibile importare la fattura con reverse charge.",
+                           "- Import file '" + sorgente + "/R.xml' fallito"}));
+    EXPECT_TRUE(log.contains("- Import file '" + sorgente + "/O.xml' eseguito con successo"));
+    EXPECT_EQ(UltimaRegistrazione(), 2);
+    EXPECT_TRUE(QFile::exists(sorgente + "/R.xml"));
+    EXPECT_FALSE(QFile::exists(sorgente + "/O.xml"));
+}
+
+// The preview of a simplified invoice is a page of the program's stylesheet; an
+// ordinary one shows its withholding, social-security fund and stamp duty.
+TEST_P(ImportEsecuzione, AnteprimaSemplificataERitenute) {
+    FatturaDiProva s = Fattura("2024-03-02", "FS1");
+    s.semplificata = true;
+    s.tipo = QStringLiteral("TD07");
+    ASSERT_EQ(ErroriSchema(s.Xml(), true), "");
+    FatturaDiProva o = Fattura("2024-03-02", "FP1");
+    o.ritenuta = QStringLiteral("47.11");
+    o.cassa = QStringLiteral("40.00");
+    o.bollo = QStringLiteral("2.00");
+    ASSERT_EQ(ErroriSchema(o.Xml(), false), "");
+    const QString fs = Scrivi(QStringLiteral("S.xml"), s.Xml());
+    const QString fo = Scrivi(QStringLiteral("P.xml"), o.Xml());
+    apri();
+    struct Caso {
+        QString file;
+        QStringList testi;
+    };
+    const Caso casi[] = {
+        {fs, {"FS1", "Servizio", "122.00"}},
+        {fo, {"Ritenuta", "47.11", "RT01", "Cassa previdenziale", "TC22", "40.00", "Bollo", "2.00"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        aperti.clear();
+        w->txtNomeFile->setText(c.file);
+        w->MostraAnteprima();
+        ASSERT_EQ(aperti.size(), 1);
+        ASSERT_TRUE(aperti[0].endsWith(QLatin1String(".html"))) << aperti[0].toStdString();
+        const QByteArray html = Leggi(aperti[0]);
+        for (const QString& t : c.testi) EXPECT_TRUE(html.contains(t.toUtf8())) << t.toStdString();
+    }
+    EXPECT_EQ(Leggi(QDir(programma).filePath(QStringLiteral("fatturapa_semplificata_v1.0.xsl"))),
+              mcr::FoglioStileFatturaPA());
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 RAVO_BOTH_KINDS(ImportEsecuzione);

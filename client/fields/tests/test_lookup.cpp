@@ -325,6 +325,8 @@ TEST_P(Lookup, ChiaviComposte) {
 // Every other member of the catalogue: the list opens on its table without an
 // error on either kind, shows the typed-key rows and returns the chosen key.
 TEST_P(Lookup, CatalogoCompleto) {
+    // The test's own price lists in place of the standard one.
+    esegui(QStringLiteral("DELETE FROM [Anagrafica Listini]"));
     esegui(QStringLiteral("INSERT INTO [Anagrafica Listini] ([Numero Listino], [Descrizione Listino], Obsoleto) VALUES ('1', 'Base', 0), ('2', 'Vecchio', 1)"));
     esegui(QStringLiteral("INSERT INTO [Anagrafiche Comuni] ([Codice Anagrafico], [Ragione Sociale]) VALUES ('000001', 'Comune Srl')"));
     esegui(QStringLiteral("INSERT INTO Valute ([Codice Valuta], [Descrizione valuta], [Simbolo valuta]) VALUES ('EUR', 'Euro', '€'), ('USD', 'Dollaro', '$')"));

@@ -279,3 +279,31 @@ TEST(TextBoxDateParti, TastiPremuti) {
 }
 
 } // namespace
+
+// A prefilled date entered with Tab or Shift+Tab is replaced by the date typed:
+// digits only, or with its slashes, a whole or a partial date.
+TEST_F(BoxData, DataDigitataDopoTabSostituisceQuellaProposta) {
+    struct Caso {
+        Qt::Key tasto;
+        const char* digitato;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {Qt::Key_Tab, "15032026", "15/03/2026"},
+        {Qt::Key_Tab, "15/03/2026", "15/03/2026"},
+        {Qt::Key_Backtab, "01122025", "01/12/2025"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        f->txtData->SetText(QStringLiteral("20/05/2024"));
+        // From the field before (Tab) or after (Shift+Tab) the date.
+        f->txtAltro->setFocus();
+        QApplication::processEvents();
+        if (c.tasto == Qt::Key_Backtab) QTest::keyClick(f->txtAltro, Qt::Key_Tab, Qt::ShiftModifier);
+        else QTest::keyClick(f->txtAltro, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit());
+        QTest::keyClicks(edit(), QString::fromLatin1(c.digitato));
+        EXPECT_EQ(f->txtData->Text(), QString::fromLatin1(c.atteso));
+    }
+}

@@ -539,3 +539,56 @@ TEST_P(Righe, DescrizioneDareAvere) {
 RAVO_BOTH_KINDS(Righe);
 
 } // namespace
+
+namespace {
+
+// The named controls in the order Tab visits them, from the first of the list.
+QStringList ordineTab(const QList<QWidget*>& controlli) {
+    QStringList nomi;
+    QWidget* w = controlli.first();
+    for (int i = 0; i < 2000 && nomi.size() < controlli.size(); ++i, w = w->nextInFocusChain()) {
+        for (QWidget* c : controlli)
+            if ((c == w || c->isAncestorOf(w)) && !nomi.contains(c->objectName())) nomi << c->objectName();
+    }
+    return nomi;
+}
+
+} // namespace
+
+// A registration keyed without the mouse: Tab from the last row field reaches
+// Ins., Enter there inserts the row and brings the focus back to the debit
+// account; Tab leaves the grid; the VAT row goes in its screen order.
+TEST_P(Righe, RigheDaTastiera) {
+    attiva();
+    for (const char* descrizione : {"prima", "seconda"}) {
+        SCOPED_TRACE(descrizione);
+        w->txtDare->setText(QStringLiteral("0802001"));
+        w->txtCausale->setText(QStringLiteral("01"));
+        w->txtImporto->SetText(QStringLiteral("10,00"));
+        digita(w->txtDescrizione, QString::fromLatin1(descrizione));
+        tab(w->txtDescrizione);
+        ASSERT_EQ(focus(), w->cmdIns) << (focus() ? focus()->objectName().toStdString() : std::string());
+        QTest::keyClick(w->cmdIns, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(colonna(6).last(), QString::fromLatin1(descrizione));
+        EXPECT_EQ(focus(), w->txtDare);
+    }
+    EXPECT_EQ(colonna(6), (QStringList{"prima", "seconda"}));
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join('\n').toStdString();
+    // In the grid Tab goes on to the next control, and the grid shows it has the focus.
+    w->vsMovimenti->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->vsMovimenti->tabKeyNavigation());
+    tab(w->vsMovimenti);
+    EXPECT_NE(focus(), w->vsMovimenti);
+    EXPECT_FALSE(w->vsMovimenti->isAncestorOf(focus()));
+    // The fields in their screen order, each row's buttons and grid after its fields.
+    EXPECT_EQ(ordineTab({w->txtDare, w->txtAvere, w->txtDesSottoconti, w->txtCliFor, w->txtCausale, w->txtImporto,
+                         w->txtDescrizione, w->cmdIns, w->cmdVar, w->cmdCanc, w->vsMovimenti, w->txtCodIva,
+                         w->txtAliquota, w->txtImponibile, w->txtImposta, w->txtND, w->txtDifferenzaIva,
+                         w->txtContoIndeducibile, w->cmdInsIva, w->cmdVarIva, w->cmdCancIva, w->vsIVA}),
+              (QStringList{"txtDare", "txtAvere", "txtDesSottoconti", "txtCliFor", "txtCausale", "txtImporto",
+                           "txtDescrizione", "cmdIns", "cmdVar", "cmdCanc", "vsMovimenti", "txtCodIva", "txtAliquota",
+                           "txtImponibile", "txtImposta", "txtND", "txtDifferenzaIva", "txtContoIndeducibile",
+                           "cmdInsIva", "cmdVarIva", "cmdCancIva", "vsIVA"}));
+}

@@ -102,6 +102,7 @@ public:
         QSslSocket* s = nullptr;
         QByteArray buffer;
         QStringList righe;   // everything received, line by line
+        QList<bool> cifrate; // per line: whether it came inside TLS
         bool dati = false;   // inside DATA
     };
     // The reply to a line (empty: none); `c` lets the script look at the connection.
@@ -132,6 +133,16 @@ public:
         QStringList l;
         for (const auto& c : connessioni)
             l += c->righe;
+        return l;
+    }
+    // The lines that crossed the network in clear.
+    QStringList righeInChiaro() const
+    {
+        QStringList l;
+        for (const auto& c : connessioni)
+            for (int i = 0; i < c->righe.size(); ++i)
+                if (!c->cifrate.value(i))
+                    l << c->righe[i];
         return l;
     }
     void scrivi(Connessione& c, const QByteArray& b)
@@ -165,6 +176,7 @@ protected:
                 const QString riga = QString::fromUtf8(cp->buffer.left(i));
                 cp->buffer.remove(0, i + 2);
                 cp->righe << riga;
+                cp->cifrate << cp->s->isEncrypted();
                 const QByteArray r = script ? script(riga, *cp) : QByteArray();
                 if (!r.isEmpty())
                     scrivi(*cp, r);

@@ -66,6 +66,7 @@ protected:
     {
         delete guardia;
         modInternalMailer::RegistraOsservatore({});
+        modInternalMailerCDO::RegistraOsservatore({});
         modInternalMailer::RegistraPassoTimer(0);
         modInternalMailerCDO::RegistraPortaTlsImplicito(0);
         modMapi::RegistraEsecutore({});

@@ -4,6 +4,7 @@
 #include "ServerProva.h"
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <optional>
 
 using namespace ravo::client;
 using namespace ravo::test::mail;
@@ -413,3 +414,200 @@ TEST_F(SessioneTest, Pop3BeforeSmtpOnlyInsideTls)
 }
 
 } // namespace
+
+namespace {
+
+// An SMTP fake that offers STARTTLS and AUTH LOGIN; `variante` changes the replies
+// it gives (no value: the usual reply).
+// The user name and the password must reach it only inside TLS.
+struct DialogoTls {
+    ServerFinto& f;
+    std::function<std::optional<QByteArray>(const QString& riga, ServerFinto::Connessione& c)> variante;
+    QByteArray operator()(const QString& riga, ServerFinto::Connessione& c) const
+    {
+        if (variante)
+            if (const std::optional<QByteArray> r = variante(riga, c))
+                return *r;
+        const QString u = riga.toUpper();
+        if (!c.dati && u.startsWith(QLatin1String("EHLO")))
+            return c.s->isEncrypted() ? "250-finto\r\n250-AUTH LOGIN\r\n250 8BITMIME\r\n"
+                                      : "250-finto\r\n250 STARTTLS\r\n";
+        if (!c.dati && u == QLatin1String("STARTTLS")) {
+            c.s->write("220 avanti\r\n");
+            c.s->flush();
+            f.tls(c);
+            return {};
+        }
+        if (!c.dati && u == QLatin1String("AUTH LOGIN"))
+            return "334 VXNlcm5hbWU6\r\n";
+        if (!c.dati && riga == QString::fromLatin1(QByteArray("utente").toBase64()))
+            return "334 UGFzc3dvcmQ6\r\n";
+        if (!c.dati && riga == QString::fromLatin1(QByteArray("Pw-segreta").toBase64()))
+            return "235 2.7.0 ok\r\n";
+        return dialogoSmtp(riga, c);
+    }
+};
+
+} // namespace
+
+// Credentials leave only inside TLS and only in answer to the AUTH the client
+// began: a "334" anywhere else ends the session with the server's line.
+TEST_F(SessioneTest, CredentialsOnlyAfterTlsAndOnlyToTheClientsAuth)
+{
+    Certificato cert;
+    ASSERT_TRUE(cert.crea(dir.path()));
+    clsInternalMailer::RegistraAutoritaAggiuntive(cert.ca());
+    const QString utente64 = QString::fromLatin1(QByteArray("utente").toBase64());
+    const QString password64 = QString::fromLatin1(QByteArray("Pw-segreta").toBase64());
+    using Risposta = std::optional<QByteArray>;
+    using Script = std::function<Risposta(const QString&, ServerFinto::Connessione&)>;
+    struct Caso {
+        const char* nome;
+        QByteArray saluto;
+        std::function<Script(ServerFinto&)> variante;
+        QString spiegazione;   // empty: the mail goes through
+        bool passwordCifrata;  // the password reached the server (inside TLS)
+    };
+    const Caso casi[] = {
+        {"334 with the greeting", "220 finto\r\n334 UGFzc3dvcmQ6\r\n", {},
+         QStringLiteral("Unexpected reply from the SMTP Host: 334 UGFzc3dvcmQ6\r\n"), false},
+        {"334 to EHLO", "220 finto\r\n",
+         [](ServerFinto&) -> Script {
+             return [](const QString& r, ServerFinto::Connessione&) -> Risposta {
+                 return r.startsWith(QLatin1String("EHLO")) ? Risposta("334 UGFzc3dvcmQ6\r\n") : std::nullopt;
+             };
+         },
+         QStringLiteral("Unexpected reply from the SMTP Host: 334 UGFzc3dvcmQ6\r\n"), false},
+        {"334 after the STARTTLS reply, before the handshake", "220 finto\r\n",
+         [](ServerFinto& f) -> Script {
+             return [&f](const QString& r, ServerFinto::Connessione& c) -> Risposta {
+                 if (r != QLatin1String("STARTTLS"))
+                     return std::nullopt;
+                 c.s->write("220 avanti\r\n334 UGFzc3dvcmQ6\r\n");
+                 c.s->flush();
+                 f.tls(c);
+                 return QByteArray();
+             };
+         },
+         QString(), true},
+        {"334 to the EHLO inside TLS", "220 finto\r\n",
+         [](ServerFinto&) -> Script {
+             return [](const QString& r, ServerFinto::Connessione& c) -> Risposta {
+                 if (r.startsWith(QLatin1String("EHLO")) && c.s->isEncrypted())
+                     return QByteArray("334 UGFzc3dvcmQ6\r\n");
+                 return std::nullopt;
+             };
+         },
+         QStringLiteral("Unexpected reply from the SMTP Host: 334 UGFzc3dvcmQ6\r\n"), false},
+        {"password asked before the user name", "220 finto\r\n",
+         [](ServerFinto&) -> Script {
+             return [](const QString& r, ServerFinto::Connessione&) -> Risposta {
+                 if (r == QLatin1String("AUTH LOGIN"))
+                     return QByteArray("334 UGFzc3dvcmQ6\r\n");
+                 if (r == QLatin1String("*"))
+                     return QByteArray("501 5.7.0 annullata\r\n");
+                 return std::nullopt;
+             };
+         },
+         QStringLiteral("501 5.7.0 annullata\r\n"), false},
+        {"235 never asked for", "220 finto\r\n",
+         [](ServerFinto&) -> Script {
+             return [](const QString& r, ServerFinto::Connessione&) -> Risposta {
+                 if (r.startsWith(QLatin1String("MAIL FROM")))
+                     return QByteArray("235 2.7.0 ok\r\n");
+                 return std::nullopt;
+             };
+         },
+         QStringLiteral("Unexpected reply from the SMTP Host: 235 2.7.0 ok\r\n"), true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ServerFinto f;
+        f.impostaTls(cert);
+        f.saluto = c.saluto;
+        f.script = DialogoTls{f, c.variante ? c.variante(f) : Script()};
+        ASSERT_TRUE(f.listen(QHostAddress::LocalHost));
+        ev = Eventi();
+        clsInternalMailer m;
+        prepara(m, f.serverPort(), QStringLiteral("localhost"));
+        m.setConnectTimeout(3);
+        m.setUseAuthentication(true);
+        m.setusername(QStringLiteral("utente"));
+        m.setpassword(QStringLiteral("Pw-segreta"));
+        m.Send();
+        const QStringList chiaro = f.righeInChiaro();
+        EXPECT_FALSE(chiaro.contains(utente64)) << chiaro.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(chiaro.contains(password64)) << chiaro.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(chiaro.contains(QStringLiteral("AUTH LOGIN")));
+        EXPECT_EQ(f.tutteLeRighe().contains(password64), c.passwordCifrata);
+        if (c.spiegazione.isEmpty()) {
+            EXPECT_EQ(ev.successi, 1) << ev.fallimenti.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(ev.fallimenti.isEmpty());
+        } else {
+            EXPECT_EQ(ev.successi, 0);
+            EXPECT_EQ(ev.fallimenti, QStringList{c.spiegazione});
+            EXPECT_FALSE(f.tutteLeRighe().contains(QStringLiteral("DATA")));
+        }
+    }
+}
+
+// POP3: lines that arrive with the STLS answer are dropped, so USER and PASS go
+// once each, inside TLS, each in answer to the step before.
+TEST_F(SessioneTest, Pop3LinesBeforeTheHandshakeAreNeverActedOn)
+{
+    Certificato cert;
+    ASSERT_TRUE(cert.crea(dir.path()));
+    clsInternalMailer::RegistraAutoritaAggiuntive(cert.ca());
+    ServerFinto smtp;
+    smtp.script = dialogoSmtp;
+    ASSERT_TRUE(smtp.listen(QHostAddress::LocalHost));
+    struct Caso {
+        const char* nome;
+        QByteArray saluto, rispostaStls;
+        bool riuscito;
+    };
+    const Caso casi[] = {
+        {"+OK lines after the STLS answer", "+OK pronto\r\n", "+OK avvia\r\n+OK\r\n+OK\r\n", true},
+        {"+OK lines with the greeting", "+OK pronto\r\n+OK\r\n+OK\r\n", "+OK avvia\r\n", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ServerFinto pop;
+        pop.impostaTls(cert);
+        pop.saluto = c.saluto;
+        pop.script = [&pop, &c](const QString& r, ServerFinto::Connessione& conn) -> QByteArray {
+            if (r == QLatin1String("STLS")) {
+                conn.s->write(c.rispostaStls);
+                conn.s->flush();
+                pop.tls(conn);
+                return {};
+            }
+            if (r.startsWith(QLatin1String("USER ")) || r.startsWith(QLatin1String("PASS ")) || r == QLatin1String("QUIT"))
+                return "+OK\r\n";
+            return "-ERR\r\n";
+        };
+        ASSERT_TRUE(pop.listen(QHostAddress::LocalHost));
+        clsInternalMailer::RegistraPortePop3(pop.serverPort(), 0);
+        ev = Eventi();
+        clsInternalMailer m;
+        prepara(m, smtp.serverPort(), QStringLiteral("localhost"));
+        m.setConnectTimeout(2);
+        m.setPOP3Host(QStringLiteral("localhost"));
+        m.setUsePopAuthentication(true);
+        m.setusername(QStringLiteral("utente"));
+        m.setpassword(QStringLiteral("segreta"));
+        m.Send();
+        EXPECT_TRUE(pop.righeInChiaro().filter(QRegularExpression(QStringLiteral("^(USER|PASS)"))).isEmpty())
+            << pop.righeInChiaro().join(QLatin1Char('|')).toStdString();
+        if (c.riuscito) {
+            EXPECT_EQ(ev.successi, 1) << ev.fallimenti.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(pop.tutteLeRighe(), (QStringList{QStringLiteral("STLS"), QStringLiteral("USER utente"),
+                                                      QStringLiteral("PASS segreta"), QStringLiteral("QUIT")}));
+        } else {
+            // The greeting's extra "+OK" is a reply nobody asked for.
+            EXPECT_EQ(ev.successi, 0);
+            EXPECT_EQ(ev.fallimenti, QStringList{QStringLiteral("Unexpected reply from the POP3 Host: +OK\r\n")});
+            EXPECT_TRUE(pop.tutteLeRighe().filter(QRegularExpression(QStringLiteral("^(USER|PASS)"))).isEmpty());
+        }
+    }
+}

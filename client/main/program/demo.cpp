@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     if (!QDir().mkpath(archivi) || !QDir().mkpath(home + QStringLiteral("/Temp")))
         return fallito(QStringLiteral("cannot create ") + archivi);
     const QString prototipoLocale = home + QStringLiteral("/Ravo.mdb");
-    if (!QFileInfo::exists(prototipoLocale) && !QFile::copy(prototipo, prototipoLocale))
+    if (!QFileInfo::exists(prototipoLocale) && !mcr::CopiaPrototipo(prototipo, prototipoLocale))
         return fallito(QStringLiteral("cannot copy the prototype to ") + prototipoLocale);
     const QString database = archivi + QStringLiteral("/DEMARCHI.MDB");
     // Users and company record are laid out only in a database made now: an existing

@@ -200,6 +200,59 @@ TEST_P(PrimaNotaDopoSalvataggio, AcquistoCespiteApreIlMovimento) {
     QApplication::processEvents();
 }
 
+// The due-date window the journal hands over to, closed by its own Chiudi: the
+// journal is back in front and no empty frame stays behind (one per invoice).
+TEST_P(PrimaNotaDopoSalvataggio, LeScadenzeChiuseNonLascianoCornici) {
+    frmMain m;
+    m.resize(1280, 900);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    frmPrimaNota* pn = apriPrimaNota(m);
+    ASSERT_NE(pn, nullptr);
+    const auto cornici = [&m] {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        int n = 0;
+        for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) n += s->isVisible() ? 1 : 0;
+        return n;
+    };
+    for (const char* documento : {"1", "2"}) {
+        SCOPED_TRACE(documento);
+        testata(pn, QStringLiteral("01"));
+        pn->txtNumeroDoc->setText(QString::fromLatin1(documento));
+        riga(pn, "0601001", "", "000012", "C", "01", "122,00");
+        riga(pn, "", "2001001", "", "", "01", "100,00");
+        iva(pn, "100,00", "22,00");
+        pn->Aggiorna_Totali();
+        pn->bool_DatiModificati = true;
+        int aperte = 0, durante = 0;
+        timer = std::make_unique<QTimer>();
+        timer->setInterval(10);
+        QObject::connect(timer.get(), &QTimer::timeout, [&] {
+            for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) {
+                auto* sc = s->isVisible() ? qobject_cast<frmScadenze*>(s->widget()) : nullptr;
+                if (!sc) continue;
+                ++aperte;
+                durante = cornici();
+                sc->Modificato = false;
+                sc->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuChiudi"))->action()->trigger();
+                return;
+            }
+        });
+        timer->start();
+        pn->acbControlli_ToolClick(pn->Strumento(QStringLiteral("mnuNuovo")));
+        timer.reset();
+        EXPECT_EQ(aperte, 1) << messaggi().join('\n').toStdString();
+        EXPECT_EQ(durante, 2) << "the journal and its due dates";
+        EXPECT_EQ(cornici(), 1) << "the journal alone";
+        EXPECT_TRUE(pn->isEnabled());
+    }
+    for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) s->close();
+    QApplication::processEvents();
+}
+
 RAVO_BOTH_KINDS(PrimaNotaDopoSalvataggio);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The program's files in the data folder: the prototype database follows the
-// installed one, copied when missing or different and left alone when equal.
+// installed one, copied when missing or older, with the installed file's date,
+// and left alone otherwise.
 #include "main/Application.h"
 #include <QDateTime>
 #include <QFile>
@@ -31,28 +32,43 @@ TEST(Risorse, ThePrototypeFollowsTheInstalledOne) {
     EXPECT_FALSE(QFileInfo::exists(copia));
     EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/LOGOINI.JPG")));
 
-    struct Passo { const char* installato; const char* locale; const char* atteso; };
+    // Dates far apart: the file system's resolution does not matter.
+    const QDateTime t0 = QDateTime::currentDateTime().addDays(-10);
+    const auto data = [](const QString& path, const QDateTime& d) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(d, QFileDevice::FileModificationTime));
+    };
+    struct Passo {
+        const char* caso;
+        const char* installato;
+        int giornoInstallato;
+        const char* locale;   // nullptr: the copy as the step before left it
+        int giornoLocale;
+        const char* atteso;
+        int giornoAtteso;
+    };
     const Passo passi[] = {
-        {"versione 1", nullptr, "versione 1"},        // missing: copied
-        {"versione 2", "versione 1", "versione 2"},   // a newer program: refreshed
-        {"versione 2", "versione 3", "versione 2"},   // changed by hand: the installed one holds
+        {"missing: copied with its date", "versione 1", 0, nullptr, 0, "versione 1", 0},
+        {"started again: nothing changes", "versione 1", 0, nullptr, 0, "versione 1", 0},
+        {"a newer program: refreshed", "versione 2", 2, "versione 1", 1, "versione 2", 2},
+        {"the copy changed here since (opened by the engine): kept", "versione 2", 2, "versione 3", 3, "versione 3", 3},
+        {"an older program: kept", "versione 1", 1, "versione 3", 3, "versione 3", 3},
+        {"equal, copied again by an older start: its date put back", "versione 4", 4, "versione 4", 5, "versione 4", 4},
     };
     for (const Passo& p : passi) {
+        SCOPED_TRACE(p.caso);
         scrivi(installato, p.installato);
-        if (p.locale) scrivi(copia, p.locale);
+        data(installato, t0.addDays(p.giornoInstallato));
+        if (p.locale) {
+            scrivi(copia, p.locale);
+            data(copia, t0.addDays(p.giornoLocale));
+        }
         ravo::InstallaRisorse(risorse.path());
-        EXPECT_EQ(leggi(copia), QByteArray(p.atteso)) << p.installato;
+        EXPECT_EQ(leggi(copia), QByteArray(p.atteso));
+        EXPECT_EQ(QFileInfo(copia).lastModified().toSecsSinceEpoch(), t0.addDays(p.giornoAtteso).toSecsSinceEpoch());
+        EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral(".nuovo")));
     }
-    // Equal files are left as they are.
-    const QDateTime indietro = QFileInfo(copia).lastModified().addSecs(-3600);
-    {
-        QFile f(copia);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(indietro, QFileDevice::FileModificationTime));
-    }
-    ravo::InstallaRisorse(risorse.path());
-    EXPECT_EQ(QFileInfo(copia).lastModified(), indietro);
-    EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral(".nuovo")));
     if (prima.isNull()) qunsetenv("RAVO_HOME");
     else qputenv("RAVO_HOME", prima);
 }

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -272,6 +273,49 @@ TEST_P(StartupTest, OpensTheCompanyLogsInAndShowsTheMainWindow) {
                          {Variant(QStringLiteral("Accesso ") + mcr::GetNomeComputer())})
                   .toString(),
               QStringLiteral("Supervisore"));
+}
+
+// Two starts on one data folder, the installed program unchanged: the first
+// lays out the prototype with the installed file's date, the second copies
+// nothing and asks nothing, also after the engine opened the copy meanwhile.
+TEST_P(StartupTest, TheSecondStartOnTheSameFolderAsksNothing) {
+    QTemporaryDir risorse;
+    const QString installato = risorse.path() + QStringLiteral("/Ravo.mdb");
+    const QString locale = m_home.path() + QStringLiteral("/Ravo.mdb");
+    {
+        db::ConnectionPtr p = db::Connection::CreateFile(installato);
+        p->Execute(QStringLiteral("CREATE TABLE [Prova] ([Codice] TEXT)"));
+        p->Close();
+    }
+    const QDateTime data = QDateTime::currentDateTime().addDays(-30);
+    {
+        QFile f(installato);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(data, QFileDevice::FileModificationTime));
+    }
+    QFile::remove(locale);
+    for (int avvio = 1; avvio <= 2; ++avvio) {
+        SCOPED_TRACE(avvio);
+        InstallaRisorse(risorse.path());
+        EXPECT_EQ(QFileInfo(locale).lastModified().toSecsSinceEpoch(), data.toSecsSinceEpoch());
+        if (avvio == 1) scriviAzienda();
+        m_ui->messages.clear();
+        Pilota pilota;
+        pilota.poi(login(QStringLiteral("Supervisore"), QString()));
+        {
+            frmMain w;
+            avvia(w, pilota);
+            EXPECT_TRUE(pilota.finito());
+            EXPECT_TRUE(m_ui->messages.empty()) << messaggi(*m_ui).toStdString();
+            EXPECT_EQ(mrc::CodiceAziendaAttiva, kCodice);
+            mrc::ChiudiDatabase();
+            mrc::RilasciaOggettiGlobali();
+        }
+        // The engine reads the copy between the starts (its header may change).
+        db::ConnectionPtr c = db::Connection::OpenFile(locale);
+        c->Scalar(QStringLiteral("SELECT count(*) FROM [Prova]"));
+        c->Close();
+    }
 }
 
 TEST_P(StartupTest, ThreeWrongPasswordsEndTheProgramWithoutStoringTheUser) {

@@ -211,6 +211,38 @@ TEST_P(FinestraDistinte, AperturaEPropostaNumero) {
     EXPECT_EQ(apri()->txtNumeroDistinta->text(), QStringLiteral("8"));
 }
 
+// The bank tables lack the branch's CAB: an Italian IBAN of the same bank gives
+// ABI and CAB; one of another bank leaves the ABI alone (the issue then stops).
+TEST_P(FinestraDistinte, AbiECabDaUnIbanItaliano) {
+    struct Caso {
+        const char* iban;
+        const char* bban;
+        const char* atteso;
+    };
+    const Caso casi[] = {{"IT60", "X0300203280000400162854", "03002/03280"},
+                         {"IT 60", "X 03002 03280 000400162854", "03002/03280"},
+                         {"IT60", "X0542811101000000123456", "03002"},
+                         {"DE89", "370400440532013000", "03002"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.bban);
+        esegui(QStringLiteral("UPDATE [Scadenziario] SET [IBAN] = ?, [BBAN] = ? WHERE [Numero Progressivo] = 11"),
+               {Variant(QString::fromLatin1(c.iban)), Variant(QString::fromLatin1(c.bban))});
+        frmDistinteBonifici* f = apri();
+        carica(f);
+        testata(f);
+        f->txtMaxBonifici->SetText(QStringLiteral("-1000"));
+        QString visto;
+        mano = [&](frmDistinteBonificiSelezione& s) {
+            visto = s.vsScadenze->TextMatrix(2, 9);
+            s.DeselezionaTutto();
+        };
+        f->cmdInsButton->click();
+        EXPECT_EQ(visto, QString::fromLatin1(c.atteso));
+        f->DatiModificati = false;
+        f->close();
+    }
+}
+
 TEST_P(FinestraDistinte, SelezioneDegliEffetti) {
     frmDistinteBonifici* f = apri();
     carica(f);

@@ -1,6 +1,7 @@
 // The bank-file window: opening state and picture, a cancelled choice, a SEPA
 // file written and the list flagged issued, a SEPA file with errors (no file,
-// nothing flagged, the report opened), a CBI file, the support name kept.
+// nothing flagged, the report opened), a CBI file, one refused for a TAB in its
+// support name, the support name kept.
 #include "listings/tests/ListingTest.h"
 #include "QtPrinters.h"
 #include "core/modRavoServer.h"
@@ -113,6 +114,23 @@ TEST_P(FinestraFlusso, SepaECbi) {
     QFile file(scelta);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 9);
+}
+
+// A TAB typed into the support name would shift the bank's records: the CBI flow is
+// refused with the field named, no file is left and the list is not flagged issued.
+TEST_P(FinestraFlusso, CbiConTabulazioneNelNomeSupporto) {
+    auto f = apri();
+    f->cmbFormato->setCurrentIndex(0);
+    f->txtNomeSupporto->setText(QStringLiteral("DIST\tMARZO"));
+    scelta = home.path() + QStringLiteral("/distinta.txt");
+    f->Elabora();
+    EXPECT_FALSE(f->PremutoElabora);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(QFile::exists(scelta));
+    EXPECT_EQ(emesso(), QStringLiteral("False/False"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il campo nome supporto del record 1 contiene un carattere di controllo "
+                                                    "(codice 9), non ammesso nel file (distinta 4)."));
 }
 
 TEST_P(FinestraFlusso, SepaConErrori) {

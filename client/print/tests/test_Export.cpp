@@ -164,7 +164,11 @@ TEST_P(ExportKelmo, NessunFileOppureNessunProgramma)
         apreConSuccesso = c.apre;
         esporta(c.destinazione, home() + QLatin1Char('/') + QLatin1String(c.file));
         ASSERT_EQ(ui->messages.size(), 1u) << c.file;
-        EXPECT_EQ(ui->messages[0].prompt, QString::fromUtf8(c.messaggio));
+        // A file written that nothing opens: the message says where it is.
+        const QString dove = c.apre ? QString()
+                                    : QStringLiteral("\rIl file si trova in:\r") +
+                                          QFileInfo(home() + QLatin1Char('/') + QLatin1String(c.file)).absoluteFilePath();
+        EXPECT_EQ(ui->messages[0].prompt, QString::fromUtf8(c.messaggio) + dove);
         EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
         EXPECT_EQ(ui->messages[0].style & 0x70, int(vbExclamation));
         EXPECT_EQ(ui->beeps, 1);

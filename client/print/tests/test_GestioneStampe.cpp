@@ -178,8 +178,10 @@ TEST_F(GestioneStampe, AltriFileVannoAlProgrammaDelDesktop)
     apreConSuccesso = false;
     gestisci(stampante());
     ASSERT_EQ(ui->messages.size(), 1u);
+    // The message says where the file is.
     EXPECT_EQ(ui->messages[0].prompt,
-              QStringLiteral("Impossibile individuare un programma per visualizzare il file richiesto."));
+              QStringLiteral("Impossibile individuare un programma per visualizzare il file richiesto.\r"
+                             "Il file si trova in:\r") + QFileInfo(stampe() + QStringLiteral("/foglio.xls")).absoluteFilePath());
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
 
     // The PDF window hands whatever it is given to the desktop.
@@ -195,7 +197,8 @@ TEST_F(GestioneStampe, AltriFileVannoAlProgrammaDelDesktop)
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_TRUE(aperti[0].endsWith(QLatin1String("DOC_1.PDF")));
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Installare nel PC Adobe Acrobat oppure Adobe Acrobat Reader"));
+    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Installare nel PC Adobe Acrobat oppure Adobe Acrobat Reader\r"
+                                                     "Il file si trova in:\r") + pdf + QStringLiteral("/DOC_1.PDF"));
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione file PDF"));
 
     // Closed with "&Chiudi": nothing opens.

@@ -198,7 +198,10 @@ TEST_F(KelmoUscite, PdfSostituisceIlVecchioEApreIlDocumento)
     apreConSuccesso = false;
     k.EndDoc();
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Installare sul PC un visualizzatore di file PDF come Adobe Acrobat."));
+    EXPECT_TRUE(ui->messages[0].prompt.startsWith(
+        QStringLiteral("Installare sul PC un visualizzatore di file PDF come Adobe Acrobat.\rIl file si trova in:\r")))
+        << ui->messages[0].prompt.toStdString();
+    EXPECT_TRUE(ui->messages[0].prompt.endsWith(QStringLiteral("/tre.pdf")));
     EXPECT_EQ(ui->messages[0].style, vbExclamation);
     EXPECT_EQ(ui->beeps, 1);
 }

@@ -145,6 +145,7 @@ TEST_P(FlussoCbi, Rifiuti) {
         const char* nome;
         std::function<void()> prepara;
         const char* errore;
+        QString supporto = QStringLiteral("X");
     };
     const Caso casi[] = {
         {"importo positivo",
@@ -160,14 +161,39 @@ TEST_P(FlussoCbi, Rifiuti) {
          },
          "del campo ragione sociale fornitore del record 5"},
         {"banca senza SIA", [this] { cn->Execute("UPDATE [Banche Azienda] SET [Codice SIA] = ''"); }, "Manca il Codice SIA"},
+        // A control character would split or shift the bank's record.
+        {"a capo nel nome del fornitore",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("ABC\r\nSPA"))});
+         },
+         "Il campo ragione sociale fornitore del record 5 contiene un carattere di controllo (codice 13), non ammesso nel "
+         "file (fornitore 000200, riga 1 della distinta)."},
+        {"tabulazione nel nome del supporto", [this] { scadenza(1, "-100", 1); },
+         "Il campo nome supporto del record 1 contiene un carattere di controllo (codice 9), non ammesso nel file "
+         "(distinta 4).",
+         QStringLiteral("DIST\tBONIFICI")},
+        {"a capo nella ragione sociale dell'azienda",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\nSpA"))});
+         },
+         "Il campo ragione sociale azienda del record 4 contiene un carattere di controllo (codice 10), non ammesso nel "
+         "file (azienda)."},
+        {"carattere DEL nell'indirizzo del fornitore", [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Indirizzo] = ?", {Variant(QStringLiteral("Via\x7f Roma"))});
+         },
+         "Il campo indirizzo fornitore del record 6 contiene un carattere di controllo (codice 127)"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         cn->BeginTrans();
         c.prepara();
-        EXPECT_FALSE(flusso.MakeFlussoBonifici(Variant(4), file, QStringLiteral("15/03/2024"), QStringLiteral("X")));
+        EXPECT_FALSE(flusso.MakeFlussoBonifici(Variant(4), file, QStringLiteral("15/03/2024"), c.supporto));
         EXPECT_TRUE(flusso.Errore.contains(QString::fromUtf8(c.errore))) << flusso.Errore.toStdString();
         EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         cn->RollbackTrans();
     }
 }

@@ -15,6 +15,8 @@ protected:
         RegistryDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         l.cn = cn;
+        // The tests' own lists in place of the standard one.
+        cn->Execute("DELETE FROM [Anagrafica Listini]");
     }
     QString Riga(const char* numero) {
         return Testo("SELECT coalesce([Descrizione Listino], '-') || '|' || coalesce([Codice valuta], '-') || '|' || "

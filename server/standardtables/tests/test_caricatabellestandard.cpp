@@ -414,6 +414,25 @@ TEST_P(TabelleStandard, AvvisiRaccoltiPerIlChiamante) {
 // The standard rows hold together: the categories post to sub-accounts of the
 // chart, each fixed-asset reference names a causal of its kind, the counter-entry
 // defaults are sub-accounts.
+// A new company has the standard price list; loading the standard tables gives it
+// to a company without one, and leaves the company's own lists and their values.
+TEST_P(TabelleStandard, ListinoStandard) {
+    const QStringList colonne = {QStringLiteral("Numero Listino"), QStringLiteral("Descrizione Listino")};
+    EXPECT_EQ(Righe(cn, QStringLiteral("Anagrafica Listini"), colonne), QStringList{QStringLiteral("01|LISTINO BASE")});
+    connetti();
+    EXPECT_EQ(Righe(sorgente(), QStringLiteral("Anagrafica Listini"), colonne),
+              QStringList{QStringLiteral("01|LISTINO BASE")});
+    cn->Execute("DELETE FROM [Anagrafica Listini]");
+    ASSERT_TRUE(c.CaricaListiniStandard());
+    EXPECT_EQ(Righe(cn, QStringLiteral("Anagrafica Listini"), colonne), QStringList{QStringLiteral("01|LISTINO BASE")});
+    cn->Execute("UPDATE [Anagrafica Listini] SET [Descrizione Listino] = 'Mio listino'");
+    cn->Execute("INSERT INTO [Anagrafica Listini] ([Numero Listino], [Descrizione Listino]) VALUES ('02', 'Ingrosso')");
+    ASSERT_TRUE(c.CaricaListiniStandard());
+    EXPECT_EQ(Righe(cn, QStringLiteral("Anagrafica Listini"), colonne),
+              (QStringList{QStringLiteral("01|Mio listino"), QStringLiteral("02|Ingrosso")}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_P(TabelleStandard, RigheStandardCoerenti) {
     auto sottoconto = [&](const QString& codice) {
         return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Piano Dei Conti] WHERE [Gruppo] = ? AND [Conto] = ? AND [Sottoconto] = ?"),

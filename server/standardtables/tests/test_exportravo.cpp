@@ -266,6 +266,40 @@ TEST_P(ExportRavo, CodiciIva) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A VAT code of eight characters, which its column cannot hold: the import stops at
+// that line with a message naming line, file and field; the line before stays.
+TEST_P(ExportRavo, CodiceIvaTroppoLungo) {
+    cn->Execute("DELETE FROM [Codici Iva]");
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Descrizione Iva], [Aliquota]) VALUES ('022', 'Iva 22%', 22)");
+    const QString civ = home.filePath(QStringLiteral("TRdimCIV"));
+    ex.ExportCodiciIVA(barra, civ, 124);
+    const QByteArray buona = leggi(civ);
+    QByteArray lunga = buona, dopo = buona;
+    lunga.replace("22 |", "12345678|");
+    dopo.replace("22 |", "10 |");
+    scrivi(civ, buona + lunga + dopo);
+    cn->Execute("DELETE FROM [Codici Iva]");
+    clsCodiciIva iva;
+    iva.cn = cn;
+    try {
+        ex.ImportCodiciIVA(barra, iva, civ, 124, Variant("PC1"), 7);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreImport& e) {
+        // The field as the engine names it (in lower case on the server kind).
+        EXPECT_EQ(e.Description().compare(
+                      QStringLiteral("Import interrotto alla riga 2 del file %1: il campo \"Codice IVA\" non può essere "
+                                     "registrato (il valore è più lungo dei 3 caratteri ammessi). I record precedenti "
+                                     "sono stati importati.")
+                          .arg(civ),
+                      Qt::CaseInsensitive),
+                  0)
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(vb::AsText(cn->Scalar("SELECT min([Codice IVA]) || '/' || count(*) FROM [Codici Iva]")), QStringLiteral("022/1"));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // Currencies: "06" at 1936.27 on 01/01/1999 written twice, a currency without a
 // date (8 blanks, back as Null), the EMU flag, and fields 10-11 taking precedence.
 TEST_P(ExportRavo, Valute) {
@@ -334,8 +368,8 @@ TEST_P(ExportRavo, CausaliContabili) {
         const QString testo = QString::fromLatin1(r.chopped(1));
         const QStringList f = testo.split(u'|');
         ASSERT_EQ(f.size(), 81) << r.toStdString();
-        // 326 characters of fixed fields, the 80 separators and field 72.
-        EXPECT_EQ(testo.size(), 326 + 80 + f[71].size()) << r.toStdString();
+        // 325 characters of fixed fields, the 80 separators and the free fields 72 and 79.
+        EXPECT_EQ(testo.size(), 325 + 80 + f[71].size() + f[78].size()) << r.toStdString();
         righe[f[0]] = f;
     }
     ASSERT_EQ(righe.size(), 4u);
@@ -399,6 +433,72 @@ TEST_P(ExportRavo, CausaliContabili) {
     scrivi(cac, file);
     EXPECT_THROW(ex.ImportCausaliContabili(barra, cc, cac, 124, Variant("PC1"), 7), RuntimeError);
     EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Causali Contabili] WHERE [CodiceCausale] = '01'")), 0);
+}
+
+// The standard causals through the file and back: every column the record carries
+// comes back equal, the fixed-asset operativities of two characters included, and a
+// line of the one-character layout still reads.
+TEST_P(ExportRavo, CausaliStandardAndataERitorno) {
+    const QStringList colonne = {"CodiceCausale", "DescrizioneCausale", "Conto1", "Conto2", "Conto3", "Conto4",
+                                 "Conto5", "Conto6", "Conto7", "Conto8", "Conto9", "TipoCausale", "TipoRegistroIva",
+                                 "RegistroIVAProposto", "SottocontoDare1", "SottocontoDare2", "SottocontoDare3",
+                                 "SottocontoDare4", "SottocontoDare5", "SottocontoAvere1", "SottocontoAvere2",
+                                 "SottocontoAvere3", "SottocontoAvere4", "SottocontoAvere5", "OperativitaPartite",
+                                 "OperativitaContabile", "FlagInsoluto", "SerieProposta", "Spostamento",
+                                 "OperativitaIntra", "FlagDatiDocumento", "OperativitaRitenute", "TrasferitaQuirn",
+                                 "TrasferitaSabeln", "PosContrClifor", "FlagNonUtilizzata", "IndQuadratura",
+                                 "OperativitaCespiti"};
+    const auto causali = [&] {
+        QStringList out;
+        db::Recordset rs;
+        rs.Open("SELECT * FROM [Causali Contabili] ORDER BY [CodiceCausale]", cn);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList r;
+            for (const QString& c : colonne) {
+                const Variant v = rs.Fields(c).Value();
+                QString t = v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed();
+                // What the format gives an empty value back as.
+                if (c == QLatin1String("RegistroIVAProposto") && t.isEmpty()) t = QStringLiteral("00");
+                if (t == QLatin1String("False")) t = QStringLiteral("0");
+                if (t == QLatin1String("True")) t = QStringLiteral("1");
+                r << c + u'=' + t;
+            }
+            out << r.join(u' ');
+        }
+        return out;
+    };
+    const QStringList prima = causali();
+    ASSERT_GT(prima.size(), 60);
+    for (const char* op : {"'11'", "'12'"})
+        ASSERT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Causali Contabili] WHERE "
+                                                     "[OperativitaCespiti] = %1").arg(QLatin1String(op)))),
+                  1)
+            << op;
+    clsTabRiferimenti rif;
+    rif.cn = cn;
+    clsCausaliContabili cc;
+    cc.cn = cn;
+    const QString cac = home.filePath(QStringLiteral("TRdimCAC"));
+    ex.ExportCausaliContabili(barra, rif, cac, 124);
+    cn->Execute("DELETE FROM [Causali Contabili]");
+    ex.ImportCausaliContabili(barra, cc, cac, 124, Variant("PC1"), 7);
+    EXPECT_TRUE(ui.messages.empty());
+    const QStringList dopo = causali();
+    ASSERT_EQ(dopo.size(), prima.size());
+    for (int i = 0; i < prima.size(); ++i) EXPECT_EQ(dopo[i].toStdString(), prima[i].toStdString());
+
+    // A file of the one-character layout: field 79 of one character reads as it is.
+    QByteArray righe = leggi(cac);
+    QByteArray vecchia;
+    for (const QByteArray& r : righe.split('\n'))
+        if (r.startsWith("65 |")) vecchia = r + '\n';
+    ASSERT_FALSE(vecchia.isEmpty());
+    ASSERT_EQ(vecchia.chopped(2).split('|').value(78), QByteArray("1"));
+    scrivi(cac, vecchia);
+    cn->Execute("DELETE FROM [Causali Contabili]");
+    ex.ImportCausaliContabili(barra, cc, cac, 124, Variant("PC1"), 7);
+    EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [OperativitaCespiti] FROM [Causali Contabili] WHERE [CodiceCausale] = '65'")),
+              QStringLiteral("1"));
 }
 
 RAVO_BOTH_KINDS(ExportRavo);

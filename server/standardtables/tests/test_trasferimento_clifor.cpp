@@ -434,6 +434,34 @@ TEST_P(TrasferimentoCliFor, ErroreNelSalvataggio) {
     EXPECT_EQ(colonna("Anagrafica Clienti", "000199", "Cod Mezzo"), QStringLiteral("03"));
 }
 
+// A VAT code of eight characters in the second customer of a file: the import stops
+// there naming line, file and field, in Italian; the first customer stays.
+TEST_P(TrasferimentoCliFor, CodiceIvaTroppoLungo) {
+    esporta("C");
+    QList<QByteArray> campi = leggi(file).chopped(2).split('|');
+    ASSERT_EQ(campi.size(), 151);
+    campi[0] = "   199";
+    const QByteArray prima = campi.join('|') + "\r\n";
+    campi[0] = "   200";
+    campi[74] = "12345678";
+    scrivi(prima + campi.join('|') + "\r\n");
+    cn->Execute("DELETE FROM [Anagrafica Clienti]");
+    try {
+        importa("C");
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreImport& e) {
+        EXPECT_TRUE(e.Description().startsWith(
+            QStringLiteral("Import interrotto alla riga 2 del file %1: il campo \"Codice Iva\" non può essere registrato")
+                .arg(file),
+            Qt::CaseInsensitive))
+            << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().endsWith(QStringLiteral("I record precedenti sono stati importati.")));
+    }
+    EXPECT_EQ(colonna("Anagrafica Clienti", "000199", "Ragione Sociale"), QStringLiteral("Rossi Mario srl"));
+    EXPECT_EQ(colonna("Anagrafica Clienti", "000200", "Ragione Sociale"), QStringLiteral("<no row>"));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 // Every kind exported and imported into an empty company in the order of the
 // transfer screen, the customer and supplier imports told that the journal
 // follows: the period balances of every sub-account, customer and supplier equal

@@ -559,7 +559,15 @@ TEST_P(TrasferimentoPrimaNota, ErroreAllaTerzaRiga) {
     cn->Execute("UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = 0");
     test::RifiutaInserimento(cn, isPostgres(), QStringLiteral("Prima Nota"), QStringLiteral("DescrizioneSupplem"),
                              QStringLiteral("ROTTA"));
-    EXPECT_THROW(importa(), RuntimeError);
+    try {
+        importa();
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreImport& e) {
+        // The registration's lines in the file, in Italian, with the database's own reason.
+        EXPECT_TRUE(e.Description().startsWith(
+            QStringLiteral("Import interrotto alle righe da 3 a 5 del file %1: il record non può essere registrato (").arg(file)))
+            << e.Description().toStdString();
+    }
     EXPECT_EQ(righe(), (QStringList{"00001||001|D|0105001|100.00|", "00001||002|A|0601001|100.00|"}));
     EXPECT_EQ(saldo("0105001"), QStringLiteral("0.00/100.00/0.00"));
     EXPECT_EQ(saldo("0601010"), QStringLiteral("none"));

@@ -177,6 +177,14 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
         {"partita IVA troppo lunga", [](DatiFileTelematico& d) { d.PartitaIVAContri = Variant("IT01234567890"); },
          nullptr, {"IT01234567890", "Partita IVA"}},
         {"codice fiscale del cliente", [](DatiFileTelematico&) {}, "RSSŁRA80A01H501U", {"CL002001", "cliente 000002"}},
+        // A control character would split or shift a record of the file.
+        {"a capo nel cognome", [](DatiFileTelematico& d) { d.Cognome = Variant(QStringLiteral("ABC\r\nSPA")); }, nullptr,
+         {"Cognome", "contribuente", "carattere di controllo (codice 13)"}},
+        {"tabulazione nel comune di nascita",
+         [](DatiFileTelematico& d) { d.ComuneNascita = Variant(QStringLiteral("For\tlì")); }, nullptr,
+         {"carattere di controllo (codice 9)", "contribuente"}},
+        {"tabulazione nel codice fiscale del cliente", [](DatiFileTelematico&) {}, "RSSMRA\t0A01H501U",
+         {"CL002001", "cliente 000002", "carattere di controllo (codice 9)"}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -1,0 +1,72 @@
+#include "common/frmVisualizzaTesto.h"
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+namespace ravo::client {
+
+namespace {
+
+// Prints and logs are UTF-8; a text from a Windows peer is Windows-1252.
+QString leggiTesto(const QByteArray& dati) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString testo = utf8(dati);
+    if (!utf8.hasError()) return testo;
+    QStringDecoder ansi("windows-1252");
+    return ansi.isValid() ? ansi(dati) : QString::fromLatin1(dati);
+}
+
+} // namespace
+
+frmVisualizzaTesto::frmVisualizzaTesto(const QString& file, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmVisualizzaTesto"));
+    setWindowTitle(QFileInfo(file).fileName());
+    auto* l = new QVBoxLayout(this);
+    txtTesto = new QPlainTextEdit(this);
+    txtTesto->setObjectName(QStringLiteral("txtTesto"));
+    txtTesto->setReadOnly(true);
+    txtTesto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtTesto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    l->addWidget(txtTesto);
+    auto* riga = new QHBoxLayout;
+    auto* percorso = new QLabel(QFileInfo(file).absoluteFilePath(), this);
+    percorso->setObjectName(QStringLiteral("lblPercorso"));
+    percorso->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    riga->addWidget(percorso, 1);
+    cmdChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
+    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
+    cmdChiudi->setDefault(true);
+    connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    riga->addWidget(cmdChiudi);
+    l->addLayout(riga);
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) txtTesto->setPlainText(leggiTesto(f.readAll()));
+    // Wide enough for a 131-column print where the screen allows it.
+    const int colonne = txtTesto->fontMetrics().horizontalAdvance(QString(132, QLatin1Char('0')));
+    QSize dimensione(colonne + 60, 560);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        dimensione = dimensione.boundedTo(s->availableSize() * 9 / 10);
+    resize(dimensione);
+}
+
+bool frmVisualizzaTesto::Mostra(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    f.close();
+    auto* v = new frmVisualizzaTesto(file, QApplication::activeWindow());
+    v->setAttribute(Qt::WA_DeleteOnClose);
+    v->show();
+    v->raise();
+    v->activateWindow();
+    return true;
+}
+
+} // namespace ravo::client

@@ -1,0 +1,79 @@
+// A file the program offers to show, on a desktop without a program for it: a
+// text opens in the program's own viewer; anything else is reported with the
+// place where the file is.
+#include "CommonTestEnv.h"
+#include "common/frmVisualizzaTesto.h"
+#include "common/modComuniRavo.h"
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace ravo;
+using namespace ravo::client;
+namespace mcr = ravo::client::modComuniRavo;
+
+namespace {
+
+class Visualizza : public ravo::test::CommonTest {
+protected:
+    void SetUp() override {
+        CommonTest::SetUp();
+        mcr::RegistraGestoreDesktop([this](const QString& tipo) {
+            chiesti << tipo;
+            return false;
+        });
+    }
+    void TearDown() override {
+        mcr::RegistraGestoreDesktop(nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmVisualizzaTesto*>(w)) delete w;
+        CommonTest::TearDown();
+    }
+    static std::vector<frmVisualizzaTesto*> visualizzatori() {
+        std::vector<frmVisualizzaTesto*> v;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<frmVisualizzaTesto*>(w); t && t->isVisible()) v.push_back(t);
+        return v;
+    }
+    QStringList chiesti;
+};
+
+TEST_F(Visualizza, SenzaProgrammaDelDesktop) {
+    struct Caso {
+        const char* nome;
+        QByteArray contenuto;
+        bool testo;
+    };
+    const Caso casi[] = {
+        {"allineamento.txt", "Tabella Prima Nota: aggiunto il campo KeyScadenze\nFine\n", true},
+        {"ravo.log", QByteArray("Modifica di \xc3\xa0 e \xe2\x82\xac\n"), true},
+        {"registro.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = scrivi(QStringLiteral("Temp/") + QString::fromLatin1(c.nome), c.contenuto);
+        ui->messages.clear();
+        mcr::MostraDocumento(nullptr, file);
+        QApplication::processEvents();
+        const auto v = visualizzatori();
+        if (c.testo) {
+            ASSERT_EQ(v.size(), 1u);
+            EXPECT_EQ(v[0]->txtTesto->toPlainText(), QString::fromUtf8(c.contenuto));
+            EXPECT_EQ(v[0]->windowTitle(), QString::fromLatin1(c.nome));
+            EXPECT_EQ(v[0]->findChild<QLabel*>(QStringLiteral("lblPercorso"))->text(), file);
+            EXPECT_TRUE(ui->messages.empty());
+            v[0]->cmdChiudi->click();
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(visualizzatori().empty());
+        } else {
+            EXPECT_TRUE(v.empty());
+            ASSERT_EQ(ui->messages.size(), 1u);
+            EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Nessun programma del desktop apre questo file.\r"
+                                                             "Il file si trova in:\r") + file);
+        }
+    }
+    EXPECT_EQ(chiesti, (QStringList{"text/plain", "text/x-log", "application/pdf"}));
+}
+
+} // namespace

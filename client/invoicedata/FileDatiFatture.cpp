@@ -1,0 +1,567 @@
+// The invoice-data XML file and its anomaly log.
+#include "invoicedata/FileDatiFatture.h"
+#include "core/clsRiferimentiStandard.h"
+#include "core/modComuniRavo.h"
+#include "db/Recordset.h"
+#include "registry/Anagrafica.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsCodiciIva.h"
+#include "registry/clsNazioni.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "telematics/SchemaUfficiale.h"
+#include "telematics/ScritturaXml.h"
+#include "telematics/clsDatiFatture.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <vector>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+
+const QString FileDatiFatture::kChiaveProgressivo = QStringLiteral("Comunicazione dati fatture - Progressivo file");
+
+namespace {
+
+const QString kRiga(123, QLatin1Char('-'));
+
+QString Tronca(const QString& s, int n) { return s.left(n); }
+
+struct Controparte {
+    QString indicatore, codice, nome;
+};
+
+// The company's data, as the file writes them.
+struct Azienda {
+    QString ragioneSociale, partitaIva, indirizzo, citta, provincia, cap, codiceFiscale, iso, personaFisica, nome,
+        cognome;
+};
+
+QString Ora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm:ss")); }
+
+} // namespace
+
+// ---- Formatters ----
+
+QString FileDatiFatture::FormatNumeri(const Variant& Numero, qint16 numeroDecimali) {
+    const int dec = std::max<int>(0, numeroDecimali);
+    const bool numerico = !Numero.isNull() && !Numero.isEmpty() && vb::IsNumeric(Numero) &&
+                          !(Numero.isString() && vb::Trim(Numero).isEmpty());
+    if (!numerico) return dec == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(dec, QLatin1Char('0'));
+    if (Numero.type() == Variant::Type::Currency) {
+        // Exact: the ten-thousandths rounded once, halves away from zero.
+        const qint64 raw = Numero.toCurrency().raw();
+        if (dec <= 4) {
+            qint64 passo = 1;
+            for (int i = dec; i < 4; ++i) passo *= 10;
+            const qint64 q = (raw >= 0 ? raw + passo / 2 : raw - passo / 2) / passo;
+            qint64 scala = 1;
+            for (int i = 0; i < dec; ++i) scala *= 10;
+            const qint64 a = q < 0 ? -q : q;
+            QString t = (q < 0 ? QStringLiteral("-") : QString()) + QString::number(a / scala);
+            if (dec > 0) t += QLatin1Char('.') + QString::number(a % scala).rightJustified(dec, QLatin1Char('0'));
+            return t;
+        }
+    }
+    const QString maschera =
+        QStringLiteral("#################0") + (dec > 0 ? QStringLiteral(".") + QString(dec, QLatin1Char('0')) : QString());
+    // Currency keeps an amount exact; Format rounds its halves away from zero.
+    const Variant valore = Numero.type() == Variant::Type::Currency ? Numero : Variant(mcr::ConvertiInDouble(Numero));
+    return mcr::SostituisciVirgolaConPunto(Variant(vb::Format(valore, maschera)));
+}
+
+QString FileDatiFatture::FormatDataDatiFatture(const Variant& avar_Data) {
+    if (avar_Data.isNull() || avar_Data.isEmpty() || !vb::IsDate(avar_Data)) return QString();
+    return vb::CDate(avar_Data).date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString FileDatiFatture::FormatProgressivoInvio(const Variant& valore) {
+    const bool numerico = !valore.isNull() && !valore.isEmpty() && vb::IsNumeric(valore) &&
+                          !(valore.isString() && vb::Trim(valore).isEmpty());
+    return vb::Format(numerico ? valore : Variant(1), QStringLiteral("00000"));
+}
+
+QString FileDatiFatture::GetCodiceNaturaIva(const QString& codiceIva) {
+    clsCodiciIva iva;
+    iva.cn = cn;
+    QString codice = codiceIva;
+    return clsDatiFatture::CodiceNatura(iva.GetNaturaIVAFatturaPA(codice)).value_or(QString());
+}
+
+namespace {
+// The log's records of the schema's errors; false when there are any.
+bool RegistraErroriXSD(QStringList& log, qint32& numeroErroriRiscontrati, const std::vector<ErroreSchema>& errori) {
+    if (errori.empty()) return true;
+    log << QString() << QString() << QString() << kRiga
+        << Ora() + QStringLiteral(" - ERRORI RISCONTRATI DURANTE LA FASE DI VERIFICA OFFLINE DEL FILE 'FATTURA "
+                                  "ELETTRONICA' TRAMITE FILE XSD")
+        << kRiga;
+    for (const ErroreSchema& e : errori) {
+        log << QStringLiteral("Linea    : %1").arg(e.linea) << QStringLiteral("Colonna  : %1").arg(e.colonna)
+            << QStringLiteral("Messaggio: ") + e.messaggio << QString();
+        ++numeroErroriRiscontrati;
+    }
+    return false;
+}
+} // namespace
+
+bool FileDatiFatture::ValidaTramiteXSD(QStringList& log, qint32& numeroErroriRiscontrati, const QByteArray& documento) {
+    return RegistraErroriXSD(log, numeroErroriRiscontrati, ElencoErroriSchema(SchemaUfficiale::DatiFattura, documento));
+}
+
+qint32 FileDatiFatture::ProgressivoMemorizzato() {
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    return mcr::ConvertiInLong(rif.GetRiferimentoStandard(Variant(kChiaveProgressivo), Variant("0")));
+}
+
+// ---- The writer ----
+
+bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qint32& numeroLog, QStringList& scritti,
+                                          QString& errore) {
+    const int tipo = r.indiceTipoDati;
+    const bool dte = tipo == 0, dtr = tipo == 1, ann = tipo == 2;
+    const QString lato = dtr ? QStringLiteral("F") : QStringLiteral("C");
+    QStringList log = {kRiga, Ora() + QStringLiteral(" - ANOMALIE RISCONTRATE DURANTE LA GENERAZIONE DEL FILE TELEMATICO"),
+                       kRiga};
+    const auto anomalia = [&](const QString& riga) {
+        log << riga;
+        ++numeroLog;
+    };
+    const auto salvaLog = [&] {
+        QSaveFile f(r.nomeFileLog);
+        const QByteArray dati = (log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.commit();
+    };
+
+    clsDatiFatture dati;
+    dati.cn = cn;
+    const Variant anno(r.anno), periodo(qint32(r.periodo));
+
+    // Duplicate VAT numbers and tax codes of the side.
+    if (dte || dtr) {
+        dati.MakeElaborazioneCliForDoppi(clientID, Variant(0), anno, periodo);
+        const QString chi = dte ? QStringLiteral("Cliente") : QStringLiteral("Fornitore");
+        const QString blocco = dte ? QStringLiteral("<CessionarioCommittenteDTE>") : QStringLiteral("<CedentePrestatoreDTR>");
+        db::Recordset rs;
+        for (const bool pi : {true, false}) {
+            if (pi ? dati.LocalizzaCliForPartitaIVADoppia(rs, clientID, lato)
+                   : dati.LocalizzaCliForCodiceFiscaleDoppio(rs, clientID, lato))
+                for (; !rs.Eof(); rs.MoveNext())
+                    anomalia(chi + (pi ? QStringLiteral(" con 'Partita IVA' duplicata: ")
+                                       : QStringLiteral(" con 'Codice Fiscale' duplicato: ")) +
+                             vb::AsText(rs.Fields(3).Value()) + QStringLiteral(" - ") +
+                             vb::AsText(rs.Fields("CodiceCliFor").Value()) + QLatin1Char(' ') +
+                             vb::AsText(rs.Fields("RagSociale").Value()) +
+                             QStringLiteral(" (duplicazione del blocco ") + blocco +
+                             QStringLiteral(" per lo stesso soggetto)"));
+            rs.Close();
+        }
+    }
+
+    // The company.
+    Azienda az;
+    {
+        clsAnagraficaAzienda a;
+        a.cn = cn;
+        QString nazione, tribunale, cciaa, telefono, fax, email, web, nascita, sesso, luogo, provNascita;
+        double capitale = 0;
+        a.GetDatiAzienda(az.ragioneSociale, az.partitaIva, az.indirizzo, az.citta, az.provincia, az.cap, nazione,
+                         tribunale, cciaa, az.codiceFiscale, telefono, fax, capitale, email, web);
+        a.GetDatiPersonaFisicaAzienda(az.personaFisica, az.nome, az.cognome, nascita, sesso, luogo, provNascita);
+        clsNazioni n;
+        n.cn = cn;
+        az.iso = n.GetCodiceIsoNazione(nazione);
+    }
+
+    // The counterparts, in files of at most 1,000.
+    std::vector<std::vector<Controparte>> parti(1);
+    if (dte || dtr) {
+        db::Recordset rs;
+        dati.LocalizzaRiepilogoCliForFatture(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (int(parti.back().size()) == kMassimoControparti) parti.emplace_back();
+            parti.back().push_back({vb::AsText(rs.Fields("IndicatoreCliFor").Value()),
+                                    vb::AsText(rs.Fields("CodiceCliFor").Value()), QString()});
+        }
+    }
+
+    // The numbers, reserved before anything is written: the stored value must still
+    // be the one the window showed.
+    const qint32 primo = mcr::ConvertiInLong(Variant(r.progressivoInvio));
+    const qint32 ultimo = primo + qint32(parti.size()) - 1;
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    const Variant letto = cn->Scalar(QStringLiteral("SELECT [Valore riferimento] FROM [Riferimenti Standard] "
+                                                    "WHERE [Nome riferimento] = ?"),
+                                     {Variant(kChiaveProgressivo)});
+    const qint32 memorizzato = mcr::ConvertiInLong(letto);
+    bool riservato = false;
+    if (memorizzato == primo - 1) {
+        if (letto.isNull() && cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"),
+                                         {Variant(kChiaveProgressivo)})
+                                  .isNull())
+            riservato = cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], "
+                                                   "[Valore riferimento]) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+                                    {Variant(kChiaveProgressivo), Variant(QString::number(ultimo))}) > 0;
+        else
+            riservato = cn->Execute(QStringLiteral("UPDATE [Riferimenti Standard] SET [Valore riferimento] = ? "
+                                                   "WHERE [Nome riferimento] = ? AND %1")
+                                        .arg(letto.isNull() ? QStringLiteral("[Valore riferimento] IS NULL")
+                                                            : QStringLiteral("[Valore riferimento] = ?")),
+                                    letto.isNull() ? std::vector<Variant>{Variant(QString::number(ultimo)),
+                                                                          Variant(kChiaveProgressivo)}
+                                                   : std::vector<Variant>{Variant(QString::number(ultimo)),
+                                                                          Variant(kChiaveProgressivo), letto}) > 0;
+    }
+    if (!riservato) {
+        salvaLog();
+        errore = QStringLiteral("Il progressivo di invio %1 è già stato utilizzato da un'altra postazione: "
+                                "verificare il numero dell'ultimo file inviato e ripetere la generazione.")
+                     .arg(primo);
+        return false;
+    }
+    const auto restituisci = [&] {
+        cn->Execute(QStringLiteral("UPDATE [Riferimenti Standard] SET [Valore riferimento] = ? "
+                                   "WHERE [Nome riferimento] = ? AND [Valore riferimento] = ?"),
+                    {letto.isNull() ? Variant(QStringLiteral("0")) : letto, Variant(kChiaveProgressivo),
+                     Variant(QString::number(ultimo))});
+    };
+
+    // The rows of the side's documents, read in one pass.
+    struct RigaDoc {
+        Currency imponibile, imposta, aliquota;
+        Variant natura;
+        bool split;
+    };
+    QHash<QString, std::vector<RigaDoc>> righeDi;
+    if (dte || dtr) {
+        db::Recordset rs;
+        dati.LocalizzaDatiFattureRigheCliFor(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
+        const auto importo = [](const Variant& v) {
+            return v.isNull() || v.isEmpty() ? Currency() : mcr::ConvertiInCurrency(v);
+        };
+        for (; !rs.Eof(); rs.MoveNext())
+            righeDi[vb::AsText(rs.Fields(0).Value()).trimmed()].push_back(
+                {importo(rs.Fields(4).Value()), importo(rs.Fields(5).Value()), importo(rs.Fields(3).Value()),
+                 rs.Fields(6).Value(), vb::AsText(rs.Fields(9).Value()) == QLatin1String("S")});
+    }
+
+    // The side's documents and their counterparts' registry data, read in one pass each.
+    struct Documento {
+        QString numeroRegistrazione, serie, esteso;
+        Variant numero, dataDocumento, dataRegistrazione;
+        int tipo;
+    };
+    QHash<QString, std::vector<Documento>> documentiDi;
+    struct Anagrafe {
+        QString ragSoc, ragSoc2, codFisc, pIva, indirizzo, cap, localita, provincia, nazione, flag, nome, cognome;
+    };
+    QHash<QString, Anagrafe> anagrafe;
+    if (dte || dtr) {
+        db::Recordset rs;
+        dati.LocalizzaDatiFattureTestateLato(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto campo = [&](const char* n) {
+                return mcr::GetValoreCampo(rs.Fields(QLatin1String(n)), Variant(QString()));
+            };
+            documentiDi[vb::AsText(rs.Fields("CodiceCliFor").Value())].push_back(
+                {vb::AsText(campo("NumeroRegistrazione")), vb::AsText(campo("SerieDocumento")),
+                 vb::AsText(campo("NumeroDocumentoEsteso")), campo("NumeroDocumento"),
+                 rs.Fields("DataDocumento").Value(), rs.Fields("DataRegistrazione").Value(),
+                 int(mcr::ConvertiInLong(campo("TipoDocumento")))});
+        }
+        rs.Close();
+        const QString archivio = dtr ? QStringLiteral("Anagrafica Fornitori") : QStringLiteral("Anagrafica Clienti");
+        rs.Open(QStringLiteral("SELECT a.* FROM [%1] a WHERE a.[Codice Cliente] IN (SELECT [CodiceCliFor] "
+                               "FROM [DatiFattureTestate] WHERE [Tipo] = 0 AND [Anno] = ? AND [Periodo] = ? "
+                               "AND [IndicatoreCliFor] = ?)")
+                    .arg(archivio),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                {Variant(clsDatiFatture::Intero(anno).value_or(-1)), Variant(qint32(r.periodo)), Variant(lato)});
+        const auto formattato = [&](const char* n) {
+            return vb::AsText(mcr::GetValoreCampoFormattato(rs.Fields(QString::fromUtf8(n)), QString()));
+        };
+        const auto testo = [&](const char* n, const QString& def = QString()) {
+            return registry::TestoCampo(rs, QString::fromUtf8(n), def);
+        };
+        for (; !rs.Eof(); rs.MoveNext())
+            anagrafe.insert(vb::AsText(rs.Fields("Codice Cliente").Value()).trimmed().toUpper(),
+                            {testo("Ragione Sociale"), testo("Ragione Sociale 2"), testo("Codice Fiscale"),
+                             testo("Partita Iva"), formattato("Indirizzo"), formattato("Cap"), formattato("Località"),
+                             formattato("Provincia"), vb::AsText(rs.Fields("Codice Nazione").Value()),
+                             testo("Persona Fisica", QStringLiteral("0")), testo("Nome"), testo("Cognome")});
+    }
+
+    std::vector<QByteArray> documenti;
+    std::vector<std::vector<ErroreSchema>> erroriSchema;
+    try {
+        clsNazioni naz;
+        naz.cn = cn;
+        QHash<QString, QString> iso;
+        const auto isoDi = [&](const QString& nazione) {
+            auto it = iso.find(nazione);
+            if (it == iso.end()) it = iso.insert(nazione, naz.GetCodiceIsoNazione(nazione));
+            return it.value();
+        };
+        qint32 contatore = 0;
+        for (size_t parte = 0; parte < parti.size(); ++parte) {
+            QByteArray out;
+            out.reserve(1 << 20);
+            ScritturaXml x(out, true);
+            // The schema check reads the file while it is made.
+            VerificaSchema verifica(SchemaUfficiale::DatiFattura);
+            qsizetype passati = 0;
+            const auto passa = [&] {
+                verifica.Aggiungi(out.constData() + passati, out.size() - passati);
+                passati = out.size();
+            };
+            out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+            x.apri("ns3:DatiFattura", "xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\" "
+                                      "xmlns:ns3=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0\" "
+                                      "versione=\"DAT20\"");
+            x.apri("DatiFatturaHeader");
+            x.testo("ProgressivoInvio", FormatProgressivoInvio(Variant(primo + qint32(parte))));
+            if (!r.codiceFiscaleDich.isEmpty()) {
+                x.apri("Dichiarante");
+                x.testo("CodiceFiscale", r.codiceFiscaleDich);
+                x.testo("Carica", r.codiceCaricaDich);
+                x.chiudi();
+            }
+            x.chiudi();
+            if (ann) {
+                x.apri("ANN");
+                x.testo("IdFile", r.idFileRettAnn);
+                if (!r.posizioneFileRettAnn.isEmpty()) x.testo("Posizione", r.posizioneFileRettAnn);
+                x.chiudi();
+            } else if (dte || dtr) {
+                const bool primaParte = parte == 0;
+                x.apri(dte ? "DTE" : "DTR");
+                // The company.
+                x.apri(dte ? "CedentePrestatoreDTE" : "CessionarioCommittenteDTR");
+                x.apri("IdentificativiFiscali");
+                x.apri("IdFiscaleIVA");
+                x.testo("IdPaese", az.iso);
+                x.testo("IdCodice", az.partitaIva);
+                x.chiudi();
+                if (!az.codiceFiscale.isEmpty()) x.testo("CodiceFiscale", az.codiceFiscale);
+                x.chiudi();
+                if (dtr && az.partitaIva.isEmpty() && primaParte)
+                    anomalia(QStringLiteral("DTR - PartitaIVAAzienda: deve essere valorizzato la partita IVA"));
+                x.apri("AltriDatiIdentificativi");
+                const float pfAzienda = mcr::ConvertiInSingle(Variant(az.personaFisica));
+                if (pfAzienda == 0) {
+                    x.testo("Denominazione", Tronca(az.ragioneSociale, 80));
+                } else if (pfAzienda == 1) {
+                    x.testo("Nome", Tronca(az.nome, 60));
+                    x.testo("Cognome", Tronca(az.cognome, 60));
+                }
+                x.apri("Sede");
+                x.testo("Indirizzo", Tronca(az.indirizzo, 60));
+                x.testo("CAP", az.cap);
+                x.testo("Comune", Tronca(az.citta, 60));
+                if (!az.provincia.isEmpty()) x.testo("Provincia", az.provincia);
+                x.testo("Nazione", az.iso);
+                x.chiudi();
+                x.chiudi();
+                x.chiudi();
+
+                const QString chi = dte ? QStringLiteral("DTE - Cliente: ") : QStringLiteral("DTR - Fornitore: ");
+                for (const Controparte& c : parti[parte]) {
+                    // A counterpart without a registry row: empty values, not a natural person.
+                    const Anagrafe ag = anagrafe.value(c.codice.trimmed().toUpper(), Anagrafe{{}, {}, {}, {}, {}, {}, {}, {},
+                                                                                             {}, QStringLiteral("0"), {}, {}});
+                    const QString &ragSoc = ag.ragSoc, &ragSoc2 = ag.ragSoc2, &codFisc = ag.codFisc, &pIva = ag.pIva,
+                                  &indirizzo = ag.indirizzo, &cap = ag.cap, &localita = ag.localita,
+                                  &provincia = ag.provincia, &flag = ag.flag, &nome = ag.nome, &cognome = ag.cognome;
+                    const QString isoCf = isoDi(ag.nazione);
+                    ++contatore;
+                    if (barra) {
+                        barra->MsgBar((dte ? QStringLiteral("Cliente n.") : QStringLiteral("Fornitore n.")) +
+                                          QString::number(contatore) + QStringLiteral(": ") + c.codice +
+                                          QLatin1Char(' ') + ragSoc,
+                                      0);
+                    }
+                    const QString testa = chi + c.codice + QLatin1Char(' ') + ragSoc + QLatin1Char(' ');
+                    x.apri(dte ? "CessionarioCommittenteDTE" : "CedentePrestatoreDTR");
+                    x.apri("IdentificativiFiscali");
+                    if (dtr || !pIva.isEmpty()) {
+                        x.apri("IdFiscaleIVA");
+                        x.testo("IdPaese", isoCf);
+                        x.testo("IdCodice", pIva);
+                        x.chiudi();
+                    }
+                    if (!codFisc.isEmpty()) x.testo("CodiceFiscale", codFisc);
+                    x.chiudi();
+                    if (dte && pIva.isEmpty() && codFisc.isEmpty())
+                        anomalia(testa + QStringLiteral(", deve essere valorizzato almeno un campo fra codice fiscale e "
+                                                        "partita IVA"));
+                    if (dtr && pIva.isEmpty()) anomalia(testa + QStringLiteral(", deve essere valorizzata la partita IVA"));
+                    x.apri("AltriDatiIdentificativi");
+                    const float pf = mcr::ConvertiInSingle(Variant(flag));
+                    const QString unito = ragSoc + QLatin1Char(' ') + ragSoc2;
+                    if (pf == 0) {
+                        if (!unito.trimmed().isEmpty()) x.testo("Denominazione", Tronca(unito, 80));
+                        else
+                            anomalia(testa + (dte ? QStringLiteral(", si consiglia di valorizzare la 'denominazione' "
+                                                                   "(campo non obbligatorio)")
+                                                  : QStringLiteral(", si consigli di valorizzare la 'Denominazione' "
+                                                                   "(campo non obbligatorio)")));
+                    } else if (pf == 1) {
+                        if (!nome.trimmed().isEmpty()) x.testo("Nome", Tronca(nome, 60));
+                        else
+                            anomalia(testa + (dte ? QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
+                                                                   "il 'nome' (campo non obbligatorio)")
+                                                  : QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
+                                                                   "il 'Nome' (campo non obbligatorio)")));
+                        if (!cognome.trimmed().isEmpty()) x.testo("Cognome", Tronca(cognome, 60));
+                        else
+                            anomalia(testa + (dte ? QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
+                                                                   "il 'cognome' (campo non obbligatorio)")
+                                                  : QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
+                                                                   "il 'Cognome' (campo non obbligatorio)")));
+                    }
+                    if (!isoCf.isEmpty() || !cap.isEmpty() || !localita.isEmpty() || !indirizzo.isEmpty() ||
+                        !provincia.isEmpty()) {
+                        x.apri("Sede");
+                        if (!indirizzo.isEmpty()) x.testo("Indirizzo", Tronca(indirizzo, 60));
+                        if (!cap.isEmpty()) x.testo("CAP", cap);
+                        if (!localita.isEmpty()) x.testo("Comune", Tronca(localita, 60));
+                        if (isoCf.compare(QLatin1String("IT"), Qt::CaseInsensitive) == 0 && !provincia.isEmpty())
+                            x.testo("Provincia", provincia);
+                        if (!isoCf.isEmpty()) x.testo("Nazione", isoCf);
+                        x.chiudi();
+                    }
+                    x.chiudi();
+
+                    static const std::vector<Documento> kNessuno;
+                    const auto docs = documentiDi.constFind(c.codice);
+                    for (const Documento& doc : docs == documentiDi.constEnd() ? kNessuno : docs.value()) {
+                        const int tipoDoc = doc.tipo;
+                        const bool segno = tipoDoc == 1 || tipoDoc == 4;
+                        const QString& serie = doc.serie;
+                        const Variant& numeroDoc = doc.numero;
+                        QString numero = vb::Format(Variant(mcr::ConvertiInLong(numeroDoc)), QStringLiteral("#####0"));
+                        if (!serie.isEmpty()) numero += QLatin1Char('/') + serie;
+                        const QString& esteso = doc.esteso;
+                        x.apri(dte ? "DatiFatturaBodyDTE" : "DatiFatturaBodyDTR");
+                        x.apri("DatiGenerali");
+                        static const char* const kTipi[8] = {"TD01", "TD04", "TD05", "TD07",
+                                                             "TD08", "TD10", "TD11", "TD12"};
+                        x.testo("TipoDocumento", tipoDoc >= 0 && tipoDoc < 8 ? QString::fromLatin1(kTipi[tipoDoc]) : QString());
+                        x.testo("Data", FormatDataDatiFatture(doc.dataDocumento));
+                        x.testo("Numero", dtr && !esteso.isEmpty() ? esteso : numero);
+                        if (dtr) x.testo("DataRegistrazione", FormatDataDatiFatture(doc.dataRegistrazione));
+                        x.chiudi();
+                        const auto trovate = righeDi.constFind(doc.numeroRegistrazione);
+                        static const std::vector<RigaDoc> kNessuna;
+                        for (const RigaDoc& riga : trovate == righeDi.constEnd() ? kNessuna : trovate.value()) {
+                            const Currency imponibile = segno ? -riga.imponibile : riga.imponibile;
+                            const Currency imposta = segno ? -riga.imposta : riga.imposta;
+                            const Currency rate = riga.aliquota;
+                            const Variant& posizione = riga.natura;
+                            const QString natura =
+                                posizione.isNull()
+                                    ? QString()
+                                    : clsDatiFatture::CodiceNatura(mcr::ConvertiInLong(posizione)).value_or(QString());
+                            x.apri("DatiRiepilogo");
+                            x.testo("ImponibileImporto", FormatNumeri(Variant(imponibile), 2));
+                            x.apri("DatiIVA");
+                            x.testo("Imposta", FormatNumeri(Variant(imposta), 2));
+                            x.testo("Aliquota", FormatNumeri(Variant(rate), 2));
+                            x.chiudi();
+                            if (!natura.isEmpty()) {
+                                x.testo("Natura", natura);
+                                const bool ivaZero = imposta.isZero(), aliquotaZero = rate.isZero();
+                                const QString documento = QStringLiteral("Fattura n. ") + vb::AsText(numeroDoc) +
+                                                          QLatin1Char(' ') + serie;
+                                if (dte && !ivaZero && !aliquotaZero)
+                                    anomalia(QStringLiteral("DTE - ") + documento +
+                                             QStringLiteral(", per le fatture emesse se il campo Natura è valorizzato "
+                                                            "imponibile o aliquota devono essere uguali a zero."));
+                                else if (dtr && natura == QLatin1String("N6") && (ivaZero || aliquotaZero))
+                                    anomalia(QStringLiteral("DTR - ") + documento + QStringLiteral(" del fornitore ") +
+                                             c.codice +
+                                             QStringLiteral(", per le fatture ricevute se il campo Natura ha valore N6 "
+                                                            "imponibile ed aliquota devono essere diversi da zero"));
+                                else if (dtr && natura != QLatin1String("N6") && (!ivaZero || !aliquotaZero))
+                                    anomalia(QStringLiteral("DTR - ") + documento + QStringLiteral(" del fornitore ") +
+                                             c.codice +
+                                             QStringLiteral(", per le fatture ricevute se il campo Natura ha valore "
+                                                            "diverso da N6 e non è vuoto imponibile ed aliquota "
+                                                            "devono essere uguali a zero"));
+                            }
+                            x.testo("EsigibilitaIVA", riga.split ? QStringLiteral("S") : QStringLiteral("I"));
+                            x.chiudi();
+                        }
+                        x.chiudi();
+                    }
+                    x.chiudi();
+                    if (out.size() - passati > 256 * 1024) passa();
+                }
+                if (!r.idFileRettAnn.isEmpty()) {
+                    x.apri("Rettifica");
+                    x.testo("IdFile", r.idFileRettAnn);
+                    x.testo("Posizione", r.posizioneFileRettAnn);
+                    x.chiudi();
+                    if (r.posizioneFileRettAnn.isEmpty() && primaParte)
+                        anomalia(dte ? QStringLiteral("DTE - Rettifica, blocco campo 'Posizione' obbligatorio e non "
+                                                      "valorizzato")
+                                     : QStringLiteral("DTR - Rettifica, campo 'Posizione' obbligatorio e non valorizzato"));
+                }
+                x.chiudi();
+            }
+            x.chiudi();
+            passa();
+            verifica.Fine();
+            erroriSchema.push_back(verifica.Elenco());
+            documenti.push_back(out);
+        }
+    } catch (...) {
+        restituisci();
+        salvaLog();
+        throw;
+    }
+
+    // Every file checked before any is kept.
+    bool validi = true;
+    for (const auto& e : erroriSchema) validi = RegistraErroriXSD(log, numeroLog, e) && validi;
+    if (!validi) {
+        restituisci();
+        salvaLog();
+        errore = QStringLiteral("Il file generato non rispetta lo schema ufficiale della comunicazione dati fatture: "
+                                "il file non è stato salvato. Le segnalazioni sono riportate nel file ") +
+                 r.nomeFileLog + QLatin1Char('.');
+        return false;
+    }
+    QStringList percorsi;
+    for (size_t i = 0; i < documenti.size(); ++i)
+        percorsi << (i == 0 ? r.nomeFile
+                            : QFileInfo(r.nomeFile).dir().filePath(r.prefissoNome +
+                                                                   FormatProgressivoInvio(Variant(primo + qint32(i))) +
+                                                                   QStringLiteral(".xml")));
+    for (size_t i = 0; i < documenti.size(); ++i) {
+        QSaveFile f(percorsi[int(i)]);
+        if (!f.open(QIODevice::WriteOnly) || f.write(documenti[i]) != documenti[i].size() || !f.commit()) {
+            // The files already written stay on disk but their numbers go back: they are not sent.
+            restituisci();
+            salvaLog();
+            errore = QStringLiteral("Impossibile scrivere il file ") + percorsi[int(i)] + QStringLiteral(": ") +
+                     f.errorString();
+            return false;
+        }
+        scritti << percorsi[int(i)];
+    }
+    if (!salvaLog()) {
+        errore = QStringLiteral("Impossibile scrivere il file ") + r.nomeFileLog;
+    }
+    for (const QString& p : scritti)
+        if (mcr::EsisteFile(p)) modRavoServer::ApriDocumento(p);
+    return true;
+}
+
+} // namespace ravo::client

@@ -1,0 +1,174 @@
+// The invoice-data extraction window.
+#include "invoicedata/frmDatiFattureEstrai.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "core/clsRiferimentiStandard.h"
+#include "fields/FormEvents.h"
+#include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
+#include "inputs/GroupBox.h"
+#include "invoicedata/ListaCombo.h"
+#include "runtime/VbRuntime.h"
+#include "telematics/clsDatiFatture.h"
+#include "ui/UserInterface.h"
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+namespace ravo::client {
+
+namespace mfc = modFormattazioneCampi;
+namespace mcr = modComuniRavo;
+namespace mrc = modRavoClient;
+namespace dsp = Disposizione;
+
+namespace {
+const QString kCaption = QStringLiteral("Estrazione dati - Comunicazione dati fatture");
+
+const char* const kNote[] = {
+    "La procedura esegue l'estrazione dei dati relativi alla 'Comunicazione dati fatture' dalla PRIMA NOTA per il "
+    "periodo ",
+    "richiesto (richiesta dall'Agenzia delle Entrate a partire dall'anno 2017).",
+    "",
+    "Prima di eseguire questa procedura occorre verificare che il campo 'Operatività INTRA' nell'archivio 'Causali ",
+    "Contabili' per le causali relative agli 'Acquisti Intracomunitari' sia impostato con il valore 'Acquisti'.",
+    "",
+    "Questa procedura va rieseguita per annullare tutti i dati relativi alla 'Comunicazione dati fatture' per ",
+    "il periodo selezionato e rigenerarli a partire dalla prima nota.",
+    "",
+    "Non occorre invece rieseguirla nei casi seguenti, perché questi dati sono letti direttamente dagli archivi al "
+    "momento della generazione del file:",
+    "- Variazione della 'Natura Operazione' nell'archivio 'Codici IVA'",
+    "- Variazione dei dati anagrafici dei clienti/fornitori (ad esempio correzione di un indirizzo di un codice "
+    "fiscale, di una ",
+    "partita IVA o del codice nazione)",
+    "- Variazione dei codici ISO contenuti nella tabella nazioni",
+};
+
+// The notes take no typed character.
+class NoteFisse : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!e->text().isEmpty() && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Escape &&
+            e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+            e->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+};
+} // namespace
+
+frmDatiFattureEstrai::frmDatiFattureEstrai(QWidget* parent)
+    : FinestraElaborazione(QStringLiteral("frmDatiFattureEstrai"), kCaption, Comando::Elabora, parent, false, true),
+      m_dati(std::make_unique<clsDatiFatture>()), m_riferimenti(std::make_unique<clsRiferimentiStandard>()) {
+    m_dati->cn = mrc::ConnessioneAziendaAttiva();
+    m_riferimenti->cn = m_dati->cn;
+    QWidget* s = superficie();
+    GroupBox* fra = dsp::Riquadro(QStringLiteral("fraSelezione"), QString(), s, 120, 60, 9600, 1380);
+    dsp::Etichetta(QStringLiteral("lblAnno"), QStringLiteral("Anno"), fra, 240, 300);
+    cmbAnno = dsp::Lista(QStringLiteral("cmbAnno"), fra, 2520, 240, 1200);
+    dsp::Etichetta(QStringLiteral("lblTipo"), QStringLiteral("Tipo di comunicazione"), fra, 240, 660);
+    cmbTipo = dsp::Lista(QStringLiteral("cmbTipo"), fra, 2520, 600, 3600);
+    dsp::Etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("Periodo"), fra, 240, 1020);
+    cmbPeriodo = dsp::Lista(QStringLiteral("cmbPeriodo"), fra, 2520, 960, 2400);
+    GroupBox* note = dsp::Riquadro(QStringLiteral("fraNote"), QStringLiteral("Note di utilizzo"), s, 120, 1560, 9600, 5040);
+    txtNote = new NoteFisse(note);
+    txtNote->setObjectName(QStringLiteral("txtNote"));
+    txtNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    dsp::Posiziona(txtNote, 120, 300, 9360, 4620);
+    DimensioneSuperficie(9840, 6720);
+
+    Strumento(QStringLiteral("mnuElabora"))->setCaption(QStringLiteral("Ela&bora"));
+    Strumento(QStringLiteral("mnuElabora"))->setDescription(QStringLiteral("Salva i dati"));
+    Init_Controlli();
+    Suggerimento(cmbAnno, QStringLiteral("Anno di riferimento per l'estrazione dei dati."), false);
+    Inizializza(cmbAnno);
+}
+
+frmDatiFattureEstrai::~frmDatiFattureEstrai() = default;
+
+void frmDatiFattureEstrai::Init_Controlli() {
+    ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
+    m_dati->InitAnni(anni);
+    m_dati->InitPeriodi(periodi);
+    cmbAnno->setCurrentIndex(-1);
+    cmbPeriodo->setCurrentIndex(-1);
+    cmbTipo->addItem(QStringLiteral("Trasmissione dati fatture"));
+    cmbTipo->setCurrentIndex(0);
+    QStringList righe;
+    for (const char* r : kNote) righe << QString::fromUtf8(r);
+    txtNote->setPlainText(righe.join(QLatin1Char('\n')));
+}
+
+bool frmDatiFattureEstrai::Verifica_campi_obbligatori() {
+    if (cmbAnno->currentText().trimmed().isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, kCaption);
+        cmbAnno->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (cmbTipo->currentIndex() == 0 && cmbPeriodo->currentIndex() == -1) {
+        Beep();
+        MsgBox(QStringLiteral("Per il periodo è stato indicato un valore non valido."), vbExclamation, kCaption);
+        cmbPeriodo->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+void frmDatiFattureEstrai::Elabora() {
+    if (!Verifica_campi_obbligatori()) return;
+    const QString anno = cmbAnno->currentText().trimmed();
+    const int periodo = cmbPeriodo->currentIndex();
+    const int tipo = cmbTipo->currentIndex();
+    MsgBar(QStringLiteral("Estrazione dati in corso ..."), 1);
+    qint32 estratti = 0;
+    if (tipo == 0) {
+        if (m_dati->ExistsDatiAnnoPeriodo(Variant(tipo), Variant(anno), Variant(periodo))) {
+            Beep();
+            if (MsgBox(QStringLiteral("Attenzione: per l'anno/periodo selezionato risultano già presenti dei dati. "
+                                      "Proseguendo con l'estrazione questi dati saranno sovrascritti.") +
+                           QChar(13) + QStringLiteral("Si desidera proseguire ugualmente?"),
+                       vbQuestion | vbYesNo, QStringLiteral("Estrazione dati dalla contabilità")) != vbYes) {
+                MsgBar(QString(), 0);
+                return;
+            }
+        }
+        // The run is one transaction; the window takes no command meanwhile.
+        setEnabled(false);
+        mcr::MousePointerClessidra();
+        try {
+            estratti = m_dati->EstraiDatiFattureDaPrimaNota(Variant(tipo), Variant(anno), Variant(periodo), *this);
+        } catch (...) {
+            mcr::MousePointerDefault();
+            setEnabled(true);
+            MsgBar(QString(), 0);
+            throw;
+        }
+        mcr::MousePointerDefault();
+        setEnabled(true);
+    }
+    MsgBar(QString(), 0);
+    Beep();
+    if (estratti == 0)
+        MsgBox(QStringLiteral("Non è stato individuato nessun record relativo al tipo di comunicazione richiesto."),
+               vbExclamation, kCaption);
+    else
+        MsgBox(QStringLiteral("Estratti n. ") + QString::number(estratti) +
+                   QStringLiteral(" record relativi al tipo di comunicazione richiesto."),
+               vbExclamation, kCaption);
+    QString temp = mrc::PathApplicazione() + QStringLiteral("/Temp");
+    mcr::CreaCartella(temp);
+    if (!anno.isEmpty()) {
+        m_riferimenti->SetRiferimentoStandard(Variant(QStringLiteral("Dati fatture anno corrente")), Variant(anno));
+        m_riferimenti->SetRiferimentoStandard(Variant(QStringLiteral("Dati fatture periodo corrente")),
+                                              Variant(QString::number(periodo)));
+    }
+}
+
+} // namespace ravo::client

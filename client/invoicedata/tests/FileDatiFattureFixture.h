@@ -1,0 +1,102 @@
+// The invoice-data company with the company record, addresses and ISO codes a
+// file needs, a quarter of documents, and readers of a written file.
+#pragma once
+#include "SchemaXml.h"
+#include "invoicedata/FileDatiFatture.h"
+#include "server/telematics/tests/DatiFattureFixture.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace ravo::test {
+
+// Every element of a document with text as "path=text", paths below the root.
+inline QStringList Albero(const QByteArray& xml) {
+    QStringList out, pila;
+    QXmlStreamReader r(xml);
+    QString testo;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            pila << r.qualifiedName().toString();
+            testo.clear();
+        } else if (r.isCharacters()) {
+            testo += r.text();
+        } else if (r.isEndElement()) {
+            if (pila.size() > 1) out << pila.mid(1).join('/') + "=" + testo;
+            testo.clear();
+            pila.removeLast();
+        }
+    }
+    return out;
+}
+
+inline QByteArray Leggi(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QString ErroriDatiFattura(const QByteArray& xml) {
+    return ErroriSchemaXml(xml, QStringLiteral(RAVO_FORMATS_DIR "/datifattura/DatiFatturav2.0.xsd"),
+                           QStringLiteral(RAVO_FORMATS_DIR "/catalog.xml"));
+}
+
+class FileDatiFattureDb : public DatiFattureDb {
+protected:
+    client::FileDatiFatture w;
+    std::unique_ptr<QTemporaryDir> dir;
+    QStringList aperti;
+
+    void SetUp() override {
+        DatiFattureDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        dir = std::make_unique<QTemporaryDir>();
+        w.cn = cn;
+        w.clientID = Variant("PC1");
+        modRavoServer::RegistraApriDocumento([this](const QString& p) { aperti << p; });
+        cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', [Partita Iva] = '01234567897', "
+                    "[Codice Fiscale] = '01234567897', [Codice Nazione] = 'IT', [Indirizzo] = 'Via Roma 1', "
+                    "[Citta] = 'Milano', [Provincia] = 'MI', [Cap] = '20121'");
+        cn->Execute("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 0");
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Indirizzo] = 'Via ' || [Codice Cliente], [Cap] = '00100', "
+                    "[Località] = 'Roma', [Provincia] = 'RM'");
+        cn->Execute("UPDATE [Anagrafica Fornitori] SET [Indirizzo] = 'Strasse ' || [Codice Cliente], [Cap] = '10115', "
+                    "[Località] = 'Berlin', [Provincia] = ''");
+    }
+    void TearDown() override {
+        modRavoServer::RegistraApriDocumento(nullptr);
+        DatiFattureDb::TearDown();
+    }
+
+    // The quarter of the golden listing of the extraction, extracted.
+    void Trimestre() {
+        TrimestreDiProva();
+        ASSERT_EQ(Estrai(Variant(2018), Variant(0)), 9);
+    }
+
+    client::RichiestaFileDatiFatture Richiesta(int tipo, const char* nome = "IT01234567897_DF_00042.xml") {
+        client::RichiestaFileDatiFatture r;
+        r.nomeFile = dir->filePath(QString::fromLatin1(nome));
+        r.anno = "2018";
+        r.periodo = 0;
+        r.progressivoInvio = QString::number(w.ProgressivoMemorizzato() + 1);
+        r.indiceTipoDati = qint16(tipo);
+        r.nomeFileLog = dir->filePath("SegnalazioniGenerazioneFileTelematico.txt");
+        r.prefissoNome = "IT01234567897_DF_";
+        return r;
+    }
+    void Progressivo(const char* valore) {
+        cn->Execute("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?",
+                    {Variant(client::FileDatiFatture::kChiaveProgressivo)});
+        cn->Execute("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES (?, ?)",
+                    {Variant(client::FileDatiFatture::kChiaveProgressivo), Variant(valore)});
+    }
+    // The anomaly lines of the log (after its three heading lines).
+    QStringList Anomalie(const QString& log) {
+        QStringList l = QString::fromUtf8(Leggi(log)).split("\r\n");
+        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+        return l.mid(3);
+    }
+};
+
+} // namespace ravo::test

@@ -1,0 +1,328 @@
+// The invoice-data file: formatters, the element tree of DTE, DTR and ANN files,
+// the anomaly log, the schema check before a file is kept, files of at most 1,000
+// counterparts and the reservation of the send progressive.
+#include "FileDatiFattureFixture.h"
+#include <QFileInfo>
+
+using namespace ravo;
+using namespace ravo::test;
+using client::FileDatiFatture;
+
+namespace {
+
+TEST(FileDatiFattureFormati, NumeriDateProgressivi) {
+    const std::tuple<Variant, int, const char*> numeri[] = {
+        {Variant(1234.5), 2, "1234.50"},       {Variant(22), 2, "22.00"},
+        {Variant(Currency::fromDecimalText("-100.125")), 2, "-100.13"},
+        {Variant(Currency::fromDecimalText("0.005")), 2, "0.01"},
+        {Variant(1234567.891), 2, "1234567.89"}, {Variant("12,5"), 2, "12.50"},
+        {Variant(7), 0, "7"},                    {Variant("abc"), 2, "0.00"},
+        {Variant("abc"), 0, "0"},                {Variant::null(), 2, "0.00"},
+    };
+    for (const auto& [v, dec, atteso] : numeri)
+        EXPECT_EQ(FileDatiFatture::FormatNumeri(v, qint16(dec)), QString::fromLatin1(atteso)) << atteso;
+    EXPECT_EQ(FileDatiFatture::FormatDataDatiFatture(Variant(QDate(2018, 3, 5))), "2018-03-05");
+    EXPECT_EQ(FileDatiFatture::FormatDataDatiFatture(Variant("05/03/2018")), "2018-03-05");
+    EXPECT_EQ(FileDatiFatture::FormatDataDatiFatture(Variant("x")), "");
+    EXPECT_EQ(FileDatiFatture::FormatDataDatiFatture(Variant::null()), "");
+    const std::pair<Variant, const char*> progressivi[] = {{Variant(42), "00042"}, {Variant("7"), "00007"},
+                                                           {Variant(123456), "123456"}, {Variant("abc"), "00001"},
+                                                           {Variant(""), "00001"}};
+    for (const auto& [v, atteso] : progressivi)
+        EXPECT_EQ(FileDatiFatture::FormatProgressivoInvio(v), QString::fromLatin1(atteso)) << atteso;
+}
+
+class FileDatiFattureTest : public FileDatiFattureDb {};
+
+// Issued invoices: the company, one block per customer with its documents, credit
+// notes written positive, nature sub-codes as their nature, valid against the schema.
+TEST_P(FileDatiFattureTest, FileDTE) {
+    // Characters XML cannot carry are dropped.
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = '000001'",
+                {Variant(QStringLiteral("Alfa\u0001 S.p.\u000bA."))});
+    Trimestre();
+    Progressivo("41");
+    auto r = Richiesta(0);
+    EXPECT_EQ(QFileInfo(r.nomeFile).fileName(), "IT01234567897_DF_00042.xml");
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    EXPECT_EQ(scritti, QStringList{r.nomeFile});
+    EXPECT_EQ(aperti, QStringList{r.nomeFile});
+    const QByteArray xml = Leggi(r.nomeFile);
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><ns3:DatiFattura "
+                               "xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\" "
+                               "xmlns:ns3=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0\" "
+                               "versione=\"DAT20\">"))
+        << xml.left(300).toStdString();
+    EXPECT_EQ(ErroriDatiFattura(xml), "");
+    const QStringList a = Albero(xml);
+    const QStringList attese = {
+        "DatiFatturaHeader/ProgressivoInvio=00042",
+        "DTE/CedentePrestatoreDTE/IdentificativiFiscali/IdFiscaleIVA/IdPaese=IT",
+        "DTE/CedentePrestatoreDTE/IdentificativiFiscali/IdFiscaleIVA/IdCodice=01234567897",
+        "DTE/CedentePrestatoreDTE/AltriDatiIdentificativi/Denominazione=Ditta Prova S.r.l.",
+        "DTE/CedentePrestatoreDTE/AltriDatiIdentificativi/Sede/Provincia=MI",
+        // Customer 000001: two documents, the credit note written positive.
+        "DTE/CessionarioCommittenteDTE/IdentificativiFiscali/IdFiscaleIVA/IdCodice=01234567890",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/TipoDocumento=TD04",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/Numero=2/A",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/ImponibileImporto=100.00",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Imposta=22.00",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/ImponibileImporto=1000.00",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/ImponibileImporto=0.00",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Aliquota=22.00",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/Natura=N3",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/Natura=N6",
+        "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/EsigibilitaIVA=S",
+        "DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Sede/Nazione=FR",
+    };
+    for (const QString& e : attese) EXPECT_TRUE(a.contains(e)) << e.toStdString();
+    EXPECT_EQ(a.count("DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/TipoDocumento=TD01"), 4);
+    // No credit-note amount keeps its stored minus sign.
+    EXPECT_TRUE(a.filter("=-").isEmpty());
+    EXPECT_EQ(a.filter(QRegularExpression("^DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=")),
+              (QStringList{"DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=Alfa S.p.A. ",
+                           "DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=Dell'Orto & Figli ",
+                           QString::fromUtf8("DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione="
+                                             "Société Française ")}));
+    // A foreign customer's province is left out; no received-invoice block.
+    EXPECT_EQ(a.filter("Provincia=RM").size(), 2);
+    EXPECT_TRUE(a.filter("DTR").isEmpty());
+    // The nature sub-codes are no anomaly: the rate of QIC and QRC is 0.
+    EXPECT_EQ(log, 0);
+    EXPECT_EQ(Anomalie(r.nomeFileLog), QStringList{});
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 42);
+}
+
+// Received invoices with the numbers as the registration extended them, and the
+// rectification of an earlier file.
+TEST_P(FileDatiFattureTest, FileDTRConRettifica) {
+    Trimestre();
+    auto r = Richiesta(1, "dtr.xml");
+    r.idFileRettAnn = "123456789";
+    r.codiceFiscaleDich = "RSSMRA70A01F205X";
+    r.codiceCaricaDich = "1";
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    // An empty position is logged, and so is the N6 row without VAT; the schema
+    // refuses the empty position, so that file is not kept.
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+    EXPECT_FALSE(QFile::exists(r.nomeFile));
+    EXPECT_EQ(Anomalie(r.nomeFileLog).mid(0, 2),
+              (QStringList{"DTR - Fattura n. 5 A del fornitore F00002, per le fatture ricevute se il campo Natura ha "
+                           "valore N6 imponibile ed aliquota devono essere diversi da zero",
+                           "DTR - Rettifica, campo 'Posizione' obbligatorio e non valorizzato"}));
+    EXPECT_GT(log, 2);
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 0);
+
+    r.posizioneFileRettAnn = "3";
+    log = 0;
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    const QByteArray xml = Leggi(r.nomeFile);
+    const QStringList a = Albero(xml);
+    for (const char* e : {"DatiFatturaHeader/ProgressivoInvio=00001", "DatiFatturaHeader/Dichiarante/Carica=1",
+                          "DTR/CessionarioCommittenteDTR/IdentificativiFiscali/IdFiscaleIVA/IdCodice=01234567897",
+                          "DTR/CedentePrestatoreDTR/DatiFatturaBodyDTR/DatiGenerali/TipoDocumento=TD10",
+                          "DTR/CedentePrestatoreDTR/DatiFatturaBodyDTR/DatiGenerali/Numero=A/5",
+                          "DTR/CedentePrestatoreDTR/DatiFatturaBodyDTR/DatiGenerali/DataRegistrazione=2018-03-28",
+                          "DTR/CedentePrestatoreDTR/DatiFatturaBodyDTR/DatiRiepilogo/Natura=N6",
+                          "DTR/CedentePrestatoreDTR/AltriDatiIdentificativi/Sede/Comune=Berlin",
+                          "DTR/Rettifica/IdFile=123456789", "DTR/Rettifica/Posizione=3"})
+        EXPECT_TRUE(a.contains(QString::fromLatin1(e))) << e;
+    EXPECT_EQ(ErroriDatiFattura(xml), "");
+    EXPECT_EQ(log, 1);
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 1);
+}
+
+TEST_P(FileDatiFattureTest, Annullamento) {
+    Trimestre();
+    auto r = Richiesta(2, "ann.xml");
+    r.idFileRettAnn = "987654321";
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    const QByteArray xml = Leggi(r.nomeFile);
+    EXPECT_EQ(Albero(xml), (QStringList{"DatiFatturaHeader/ProgressivoInvio=00001", "DatiFatturaHeader=", "ANN/IdFile=987654321",
+                                        "ANN="}));
+    EXPECT_EQ(ErroriDatiFattura(xml), "");
+    EXPECT_EQ(log, 0);
+    EXPECT_EQ(Anomalie(r.nomeFileLog), QStringList{});
+}
+
+// The anomaly log: duplicates, identifiers, names, the nature rule.
+TEST_P(FileDatiFattureTest, Anomalie) {
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '07777777777' WHERE [Codice Cliente] IN ('000001', 'C00002')");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '', [Codice Fiscale] = '' WHERE [Codice Cliente] = 'C00003'");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Nome] = '' WHERE [Codice Cliente] = 'C00004'");
+    Giornale({"00001", "001", "C", "000001", "15/01/2018", "15/01/2018", "1", "QFT", "QN3", 100, 22, "01", 11});
+    Giornale({"00002", "001", "C", "C00002", "15/01/2018", "15/01/2018", "1", "QFT", "Q22", 100, 22, "01", 12});
+    Giornale({"00003", "001", "C", "C00003", "15/01/2018", "15/01/2018", "1", "QFT", "Q22", 100, 22, "01", 13});
+    Giornale({"00004", "001", "C", "C00004", "15/01/2018", "15/01/2018", "1", "QFT", "Q22", 100, 22, "01", 14});
+    cn->Execute("UPDATE [Codici Iva] SET [Aliquota] = 22 WHERE [Codice IVA] = 'QN3'");
+    ASSERT_EQ(Estrai(Variant(2018), Variant(0)), 4);
+    auto r = Richiesta(0, "dte.xml");
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));  // customer C00003 has no identifier: refused
+    const QStringList l = Anomalie(r.nomeFileLog);
+    ASSERT_GE(l.size(), 4);
+    EXPECT_TRUE(l[0].startsWith("Cliente con 'Partita IVA' duplicata: 07777777777 - ")) << l[0].toStdString();
+    EXPECT_TRUE(l[0].endsWith(" (duplicazione del blocco <CessionarioCommittenteDTE> per lo stesso soggetto)"));
+    EXPECT_EQ(l[1], "DTE - Fattura n. 11 A, per le fatture emesse se il campo Natura è valorizzato imponibile o aliquota "
+                    "devono essere uguali a zero.");
+    EXPECT_EQ(l[2], QString::fromUtf8("DTE - Cliente: C00003 Société Française , deve essere valorizzato almeno un campo "
+                                      "fra codice fiscale e partita IVA"));
+    EXPECT_EQ(l[3], "DTE - Cliente: C00004 Bianchi Mario , per le persone fisiche si consiglia di valorizzare il 'nome' "
+                    "(campo non obbligatorio)");
+    EXPECT_FALSE(QFile::exists(r.nomeFile));
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 0);
+}
+
+// A file the schema refuses is not kept: an older file of that name stays, the
+// errors are in the log, the progressive does not move.
+TEST_P(FileDatiFattureTest, FileNonValidoNonSalvato) {
+    Trimestre();
+    Progressivo("7");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00003'",
+                {Variant(QString::fromUtf8("Łódź Sp. z o.o.\t"))});
+    auto r = Richiesta(0, "vecchio.xml");
+    {
+        QFile f(r.nomeFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vecchio");
+    }
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+    EXPECT_TRUE(errore.contains("schema")) << errore.toStdString();
+    EXPECT_TRUE(scritti.isEmpty());
+    EXPECT_EQ(Leggi(r.nomeFile), QByteArray("vecchio"));
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 7);
+    EXPECT_TRUE(aperti.isEmpty());
+    const QStringList l = Anomalie(r.nomeFileLog);
+    const int inizio = int(l.indexOf(QRegularExpression(".* - ERRORI RISCONTRATI DURANTE LA FASE DI VERIFICA OFFLINE.*")));
+    ASSERT_GT(inizio, 0) << l.join("\n").toStdString();
+    EXPECT_TRUE(l[inizio + 2].startsWith("Linea    : ")) << l[inizio + 2].toStdString();
+    EXPECT_TRUE(l[inizio + 3].startsWith("Colonna  : "));
+    EXPECT_TRUE(l[inizio + 4].startsWith("Messaggio: "));
+    EXPECT_EQ(log, (l.size() - inizio - 2) / 4);
+    EXPECT_GE(log, 1);
+}
+
+// More than 1,000 counterparts: two files, each valid, each with its own number.
+TEST_P(FileDatiFattureTest, PiuDiMilleClienti) {
+    Progressivo("41");
+    cn->BeginTrans();
+    for (int i = 1; i <= 1001; ++i) {
+        const QString codice = QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0'));
+        cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                    "[Codice Nazione], [Indirizzo], [Cap], [Località], [Provincia]) "
+                    "VALUES (?, ?, ?, 'IT', 'Via Po 1', '10100', 'Torino', 'TO')",
+                    {Variant(codice), Variant("Cliente " + codice), Variant(QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0')))});
+        const QByteArray numero = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray c = codice.toLatin1();
+        Giornale({numero.constData(), "001", "C", c.constData(), "15/01/2018", "15/01/2018", "1", "QFT", "Q22", 100, 22,
+                  "01", i});
+    }
+    cn->CommitTrans();
+    ASSERT_EQ(Estrai(Variant(2018), Variant(0)), 1001);
+    auto r = Richiesta(0);
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    ASSERT_EQ(scritti.size(), 2);
+    EXPECT_EQ(QFileInfo(scritti[1]).fileName(), "IT01234567897_DF_00043.xml");
+    int controparti = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray xml = Leggi(scritti[i]);
+        EXPECT_EQ(ErroriDatiFattura(xml), "") << i;
+        const QStringList a = Albero(xml);
+        EXPECT_TRUE(a.contains(QStringLiteral("DatiFatturaHeader/ProgressivoInvio=%1").arg(42 + i, 5, 10, QLatin1Char('0'))));
+        controparti += int(a.filter(QRegularExpression("^DTE/CessionarioCommittenteDTE=")).size());
+    }
+    EXPECT_EQ(controparti, 1001);
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 43);
+}
+
+// The send progressive taken by another workstation after the window showed it:
+// refused, nothing written; two workstations get two numbers.
+TEST_P(FileDatiFattureTest, ProgressivoRiservato) {
+    Trimestre();
+    Progressivo("41");
+    auto r = Richiesta(2, "a.xml");
+    r.idFileRettAnn = "1";
+    db::ConnectionPtr altra = openAgain();
+    FileDatiFatture b;
+    b.cn = altra;
+    b.clientID = Variant("PC2");
+    auto rb = r;
+    rb.nomeFile = dir->filePath("b.xml");
+    rb.nomeFileLog = dir->filePath("b.txt");
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    ASSERT_TRUE(b.MakeFileDatiFatture(rb, log, scritti, errore)) << errore.toStdString();
+    EXPECT_EQ(b.ProgressivoMemorizzato(), 42);
+    // This window still shows 41.
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+    EXPECT_TRUE(errore.contains("già stato utilizzato")) << errore.toStdString();
+    EXPECT_FALSE(QFile::exists(r.nomeFile));
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 42);
+    // Shown again, it takes the next one.
+    r.progressivoInvio = QString::number(w.ProgressivoMemorizzato() + 1);
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    EXPECT_TRUE(Albero(Leggi(r.nomeFile)).contains("DatiFatturaHeader/ProgressivoInvio=00043"));
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 43);
+    altra->Close();
+}
+
+// Data the archives lack: a VAT code without a row (rate 0, no nature), a
+// counterpart without a registry row, no company record.
+TEST_P(FileDatiFattureTest, DatiMancanti) {
+    Giornale({"00001", "001", "C", "000001", "15/01/2018", "15/01/2018", "1", "QFT", "ZZZ", 50, 11, "01", 1});
+    ASSERT_EQ(Estrai(Variant(2018), Variant(6)), 1);
+    auto r = Richiesta(0, "gennaio.xml");
+    r.periodo = 6;
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    const QStringList a = Albero(Leggi(r.nomeFile));
+    EXPECT_TRUE(a.contains("DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Aliquota=0.00"));
+    EXPECT_TRUE(a.contains("DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/DatiIVA/Imposta=11.00"));
+    EXPECT_TRUE(a.filter("Natura=").isEmpty());
+    EXPECT_EQ(log, 0);
+
+    Giornale({"00002", "001", "C", "C99999", "15/02/2018", "15/02/2018", "1", "QFT", "Q22", 50, 11, "01", 2});
+    ASSERT_EQ(Estrai(Variant(2018), Variant(7)), 1);
+    r = Richiesta(0, "febbraio.xml");
+    r.periodo = 7;
+    log = 0;
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+    EXPECT_EQ(Anomalie(r.nomeFileLog).mid(0, 2),
+              (QStringList{"DTE - Cliente: C99999  , deve essere valorizzato almeno un campo fra codice fiscale e partita IVA",
+                           "DTE - Cliente: C99999  , si consiglia di valorizzare la 'denominazione' (campo non "
+                           "obbligatorio)"}));
+    EXPECT_FALSE(QFile::exists(r.nomeFile));
+
+    cn->Execute("DELETE FROM [Tabella Azienda]");
+    Giornale({"00003", "001", "F", "F00002", "15/03/2018", "15/03/2018", "2", "QFT", "Q22", 50, 11, "01", 3});
+    ASSERT_EQ(Estrai(Variant(2018), Variant(8)), 1);
+    r = Richiesta(1, "marzo.xml");
+    r.periodo = 8;
+    log = 0;
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+    EXPECT_EQ(Anomalie(r.nomeFileLog).value(0), "DTR - PartitaIVAAzienda: deve essere valorizzato la partita IVA");
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 1);
+}
+
+RAVO_BOTH_KINDS(FileDatiFattureTest);
+
+} // namespace

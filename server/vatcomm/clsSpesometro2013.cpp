@@ -1,0 +1,440 @@
+// The VAT communication's data: extraction from the journal, rebuild of the
+// operations, their management, the operations without invoice and the checks.
+#include "vatcomm/clsSpesometro2013.h"
+#include "vatcomm/BloccoSpesometro.h"
+#include "vatcomm/Spesometro2013Sql.h"
+#include "telematics/clsAllagatiCliFor.h"
+#include "core/modComuniRavo.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include <cmath>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+const char* const kMesi[12] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                               "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+
+bool Vuoto(const Variant& v) { return v.isNull() || v.isEmpty() || (v.isString() && vb::Trim(v).isEmpty()); }
+
+Variant Bind(const std::optional<qint32>& v) { return v ? Variant(*v) : Variant::null(); }
+
+// A whole number of a code or kind; Null for anything else.
+Variant Intero(const Variant& v) {
+    if (Vuoto(v) || !vb::IsNumeric(v)) return Variant::null();
+    return Variant(qint32(vb::CLng(v)));
+}
+Variant Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? Variant::null() : Variant(vb::AsText(v)); }
+Variant Data(const Variant& v) {
+    if (Vuoto(v) || !vb::IsDate(v)) return Variant::null();
+    return Variant(vb::CDate(v).date());
+}
+Variant SiNo(const Variant& v) { return Vuoto(v) ? Variant::null() : Variant(vb::CBool(v)); }
+// An amount: Null stays Null; a text that is no number is refused as the
+// database would refuse it, before anything is written.
+Variant Importo(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return Variant::null();
+    if (!vb::IsNumeric(v))
+        throw RuntimeError(err::TypeMismatch, QStringLiteral("Tipo non corrispondente: ") + vb::AsText(v));
+    return Variant(vb::CCur(v));
+}
+// The ID of an existing row, when the value can be one.
+std::optional<qint32> Id(const Variant& v) {
+    if (Vuoto(v) || !vb::IsNumeric(v)) return std::nullopt;
+    const double d = vb::CDbl(v);
+    if (d != std::floor(d) || std::fabs(d) > 2147483647.0) return std::nullopt;
+    return qint32(d);
+}
+
+// Period condition of the checks: none for an empty, Null or 0 period.
+bool SenzaPeriodo(const Variant& periodo) {
+    if (Vuoto(periodo)) return true;
+    return vb::IsNumeric(periodo) && vb::CDbl(periodo) == 0;
+}
+
+} // namespace
+
+std::optional<qint32> clsSpesometro2013::Tipo(const Variant& tipo) {
+    const auto t = clsAllagatiCliFor::Anno(tipo);
+    if (!t || *t > 2) return std::nullopt;
+    return t;
+}
+
+std::optional<QString> clsSpesometro2013::Periodo(const Variant& periodo) {
+    if (Vuoto(periodo)) return std::nullopt;
+    const QString p = vb::Trim(periodo).toUpper();
+    static const QStringList kCodici = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                                        "9",  "10", "11", "12", "T1", "T2", "T3", "T4"};
+    if (!kCodici.contains(p)) return std::nullopt;
+    return p;
+}
+
+bool clsSpesometro2013::RangePeriodo(qint32 anno, const QString& periodo, QDate& dal, QDate& al) {
+    if (anno < 1 || anno > 9999) return false;
+    if (periodo.startsWith(QLatin1Char('T'))) {
+        const int t = periodo.mid(1).toInt();
+        if (t < 1 || t > 4) return false;
+        dal = QDate(anno, 3 * t - 2, 1);
+        al = dal.addMonths(3).addDays(-1);
+        return true;
+    }
+    bool ok = false;
+    const int m = periodo.toInt(&ok);
+    if (!ok || m < 1 || m > 12) return false;
+    dal = QDate(anno, m, 1);
+    int ultimo = 31;
+    if (m == 4 || m == 6 || m == 9 || m == 11) ultimo = 30;
+    else if (m == 2) ultimo = mcr::AnnoBisestile(Variant(anno)) ? 29 : 28;
+    al = QDate(anno, m, ultimo);
+    return true;
+}
+
+// ---- Extraction ----
+
+qint32 clsSpesometro2013::Estrai(qint32 tipo, qint32 anno, const std::optional<QString>& periodo,
+                                 const QString& CodiceNazioneRSM, bool filtri) {
+    QDate dal(anno, 1, 1), al(anno, 12, 31);
+    if (periodo && !RangePeriodo(anno, *periodo, dal, al)) return 0;
+    // An empty San Marino code marks no counterpart, and kind 2 selects none.
+    const QString rsm = CodiceNazioneRSM.trimmed();
+    const Variant codiceRsm = rsm.isEmpty() ? Variant::null() : Variant(rsm);
+    return InTransazioneAnnoSpesometro(cn, anno, [&] {
+        if (periodo)
+            cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013] WHERE [Tipo] = ? AND [Anno] = ? AND [Periodo] = ?"),
+                        {Variant(tipo), Variant(anno), Variant(*periodo)});
+        else
+            cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013] WHERE [Tipo] = ? AND [Anno] = ?"),
+                        {Variant(tipo), Variant(anno)});
+        long righe = 0;
+        for (const bool clienti : {true, false}) {
+            if (tipo == 2 && clienti) continue;
+            const spesometro_sql::Estrazione e{clienti, tipo, filtri};
+            std::vector<Variant> p = {Variant(tipo), Variant(anno)};
+            if (periodo) p.push_back(Variant(*periodo));
+            p.insert(p.end(), {codiceRsm, Variant(dal), Variant(al.addDays(1))});
+            if (tipo == 2) p.push_back(codiceRsm);
+            righe += cn->Execute(spesometro_sql::Estrai(e, periodo.has_value()), p);
+        }
+        return qint32(righe);
+    });
+}
+
+qint32 clsSpesometro2013::EstraiDatiSpesometroDaPrimaNota(const Variant& tipo, const Variant& anno,
+                                                          const QString& CodiceNazioneRSM, bool estraiSenzaFiltri) {
+    const auto t = Tipo(tipo);
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    if (!t || *t != 0 || !a) return 0;
+    return Estrai(*t, *a, std::nullopt, CodiceNazioneRSM, !estraiSenzaFiltri);
+}
+
+qint32 clsSpesometro2013::EstraiDatiBlackListDaPrimaNota(const Variant& tipo, const Variant& anno,
+                                                         const Variant& periodo, const QString& CodiceNazioneRSM) {
+    const auto t = Tipo(tipo);
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    const auto p = Periodo(periodo);
+    if (!t || *t != 1 || !a || !p) return 0;
+    return Estrai(*t, *a, p, CodiceNazioneRSM, true);
+}
+
+qint32 clsSpesometro2013::EstraiDatiAcquistiRSMDaPrimaNota(const Variant& tipo, const Variant& anno,
+                                                           const Variant& periodo, const QString& CodiceNazioneRSM) {
+    const auto t = Tipo(tipo);
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    const auto p = Periodo(periodo);
+    if (!t || *t != 2 || !a || !p) return 0;
+    return Estrai(*t, *a, p, CodiceNazioneRSM, true);
+}
+
+// ---- Rebuild of the operations ----
+
+qint32 clsSpesometro2013::Ricostruisci(qint32 tipo, qint32 anno, const std::optional<QString>& periodo) {
+    std::vector<Variant> p = {Variant(tipo), Variant(anno)};
+    if (periodo) p.push_back(Variant(*periodo));
+    const QString condizione = periodo ? QStringLiteral("[Tipo] = ? AND [Anno] = ? AND [Periodo] = ?")
+                                       : QStringLiteral("[Tipo] = ? AND [Anno] = ?");
+    return InTransazioneAnnoSpesometro(cn, anno, [&] {
+        cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013Riepilogato] WHERE ") + condizione, p);
+        return qint32(cn->Execute(spesometro_sql::Ricostruzione() + condizione, p));
+    });
+}
+
+qint32 clsSpesometro2013::AccodaASpesometro2013RiepilogatoDatiSpesometro(const Variant& tipo, const Variant& anno) {
+    const auto t = Tipo(tipo);
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    if (!t || !a) return 0;
+    return Ricostruisci(*t, *a, std::nullopt);
+}
+
+qint32 clsSpesometro2013::AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(const Variant& tipo, const Variant& anno,
+                                                                         const Variant& periodo) {
+    const auto t = Tipo(tipo);
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    const auto p = Periodo(periodo);
+    if (!t || !a || !p) return 0;
+    return Ricostruisci(*t, *a, p);
+}
+
+bool clsSpesometro2013::ExistDatiAnno(const Variant& tipo, const Variant& anno) {
+    return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Spesometro2013] WHERE [Tipo] = ? AND [Anno] = ? LIMIT 1"),
+                       {Bind(Tipo(tipo)), Bind(clsAllagatiCliFor::Anno(anno))})
+                .isNull();
+}
+
+bool clsSpesometro2013::ExistDatiAnnoPeriodo(const Variant& tipo, const Variant& anno, const Variant& periodo) {
+    const auto p = Periodo(periodo);
+    return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Spesometro2013] WHERE [Tipo] = ? AND [Anno] = ? "
+                                      "AND [Periodo] = ? LIMIT 1"),
+                       {Bind(Tipo(tipo)), Bind(clsAllagatiCliFor::Anno(anno)), p ? Variant(*p) : Variant::null()})
+                .isNull();
+}
+
+qint32 clsSpesometro2013::GetNumeroDocumentiRiepilogativiAnnoSpesometro2013Riepilogato(const Variant& tipo,
+                                                                                      const Variant& anno) {
+    return vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Spesometro2013Riepilogato] WHERE [Tipo] = ? "
+                                              "AND [Anno] = ? AND [FlagDocRiepilogativo] <> 0"),
+                               {Bind(Tipo(tipo)), Bind(clsAllagatiCliFor::Anno(anno))}));
+}
+
+qint32 clsSpesometro2013::GetNumeroNoleggiAnnoSpesometro2013Riepilogato(const Variant& tipo, const Variant& anno) {
+    return vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Spesometro2013Riepilogato] WHERE [Tipo] = ? "
+                                              "AND [Anno] = ? AND [IndTipoNoleggio] <> 0"),
+                               {Bind(Tipo(tipo)), Bind(clsAllagatiCliFor::Anno(anno))}));
+}
+
+qint32 clsSpesometro2013::GetNumeroNoleggiAnnoSpesometro2013NoFattura(const Variant& tipo, const Variant& anno) {
+    Q_UNUSED(tipo);
+    return vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Spesometro2013NoFattura] WHERE [Anno] = ? "
+                                              "AND [IndTipoNoleggio] <> 0"),
+                               {Bind(clsAllagatiCliFor::Anno(anno))}));
+}
+
+qint32 clsSpesometro2013::ForzaTipoOperazioneSpesometroZeroSeNull() {
+    return qint32(cn->Execute(QStringLiteral("UPDATE [Codici Iva] SET [Tipo operazione spesometro] = 0 "
+                                             "WHERE [Tipo operazione spesometro] IS NULL")));
+}
+
+void clsSpesometro2013::InitAnni(modRavoServer::Lista& cmbAnno) {
+    for (int anno = 2012; anno <= 2018; ++anno) cmbAnno.AddItem(QString::number(anno));
+}
+
+void clsSpesometro2013::InitMesi(modRavoServer::Lista& cmbMese, bool includiOpzioneTutti) {
+    if (includiOpzioneTutti) cmbMese.AddItem(QStringLiteral("Tutti"));
+    for (const char* m : kMesi) cmbMese.AddItem(QString::fromUtf8(m));
+}
+
+void clsSpesometro2013::InitPeriodi(modRavoServer::Lista& cmbPeriodo, bool includiOpzioneTutti) {
+    InitMesi(cmbPeriodo, includiOpzioneTutti);
+    for (int t = 1; t <= 4; ++t) cmbPeriodo.AddItem(QStringLiteral("%1° Trimestre").arg(t));
+}
+
+// ---- Operations: management ----
+
+bool clsSpesometro2013::LocalizzaRecordGestioneSpesometro(db::Recordset& T, const Variant& tipo, const Variant& anno,
+                                                          const Variant& periodo) {
+    if (T.IsOpen()) T.Close();
+    std::vector<Variant> p = {Bind(Tipo(tipo)), Bind(clsAllagatiCliFor::Anno(anno))};
+    const bool tutti = SenzaPeriodo(periodo);
+    if (!tutti) {
+        const auto codice = Periodo(periodo);
+        p.push_back(codice ? Variant(*codice) : Variant::null());
+    }
+    T.Open(spesometro_sql::Gestione(!tutti), cn, db::LockType::ReadOnly, p);
+    return !T.Eof();
+}
+
+double clsSpesometro2013::CancellaRecord(const Variant& ID) {
+    const auto id = Id(ID);
+    if (!id) return 0;
+    return double(cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013Riepilogato] WHERE [ID] = ?"), {Variant(*id)}));
+}
+
+// The next number of the extraction's counter, taken for good (never given again
+// by an extraction): a row inserted and deleted at once. The counter never goes
+// back on either engine, so a hand-added operation never meets a rebuilt one.
+qint32 clsSpesometro2013::NuovoIDOperazione() {
+    const qint32 id =
+        vb::CLng(cn->Scalar(QStringLiteral("INSERT INTO [Spesometro2013] ([Tipo]) VALUES (NULL) RETURNING [ID]")));
+    cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013] WHERE [ID] = ?"), {Variant(id)});
+    return id;
+}
+
+bool clsSpesometro2013::SalvaRecord(const Variant& ID, const OperazioneSpesometro& d, qint32& NuovoID,
+                                    const Variant& clientID, qint32 hWnd, bool& Cancel) {
+    Q_UNUSED(Cancel);
+    // Every value converted before the first write: a refused one writes nothing.
+    std::vector<Variant> v = {Intero(d.tipo),
+                              Intero(d.anno),
+                              Periodo(d.periodo) ? Variant(*Periodo(d.periodo)) : Testo(d.periodo),
+                              SiNo(d.FlagBlackList),
+                              SiNo(d.FlagSanMarino),
+                              Intero(d.IndTipoOperazBlackList),
+                              Intero(d.IndSoggettoSpesometro),
+                              Data(d.DataRegistrazione),
+                              Data(d.DataCompetenzaIVA),
+                              Testo(d.indicatoreCliFor),
+                              Testo(d.codiceCliFor),
+                              Testo(d.RagioneSociale),
+                              Importo(d.imponibile),
+                              Importo(d.imposta),
+                              Intero(d.AreaNazione),
+                              Data(d.DataDocumento),
+                              Testo(d.SerieDocumento),
+                              Variant(qint32(std::llround(mcr::ConvertiInCurrency(d.NumeroDocumento).toDouble()))),
+                              SiNo(d.FlagNotaVariazione),
+                              SiNo(d.FlagDocRiepilogativo),
+                              SiNo(d.FlagIVANonEsposta),
+                              Intero(d.IndTipoNoleggio),
+                              SiNo(d.FlagAutofattura),
+                              SiNo(d.FlagReverseCharge),
+                              SiNo(d.FlagOperazTurismo),
+                              Testo(clientID),
+                              Variant(hWnd)};
+    const auto id = Id(ID);
+    modRavoServer::EseguiProtetto(cn, [&] {
+        if (id) {
+            std::vector<Variant> u = v;
+            u.push_back(Variant(*id));
+            if (cn->Execute(spesometro_sql::AggiornaOperazione(), u) > 0) {
+                NuovoID = *id;
+                return;
+            }
+        }
+        const qint32 nuovo = NuovoIDOperazione();
+        v.insert(v.begin(), Variant(nuovo));
+        cn->Execute(spesometro_sql::InserisciOperazione(), v);
+        NuovoID = nuovo;
+    });
+    return true;
+}
+
+// ---- Operations without invoice ----
+
+bool clsSpesometro2013::SalvaRecordNoFattura(const Variant& ID, const Variant& anno, const Variant& indicatoreCliFor,
+                                             const Variant& codiceCliFor, const Variant& RagioneSociale,
+                                             const Variant& DataOperazione, const Variant& ImportoDocumento,
+                                             const Variant& IndTipoNoleggio, qint32& NuovoID, const Variant& clientID,
+                                             qint32 hWnd, bool& Cancel) {
+    Q_UNUSED(Cancel);
+    std::vector<Variant> v = {Intero(anno),         Testo(indicatoreCliFor),   Testo(codiceCliFor),
+                              Testo(RagioneSociale), Data(DataOperazione),     Importo(ImportoDocumento),
+                              Intero(IndTipoNoleggio), Testo(clientID),        Variant(hWnd)};
+    const auto id = Id(ID);
+    modRavoServer::EseguiProtetto(cn, [&] {
+        if (id) {
+            std::vector<Variant> u = v;
+            u.push_back(Variant(*id));
+            if (cn->Execute(QStringLiteral("UPDATE [Spesometro2013NoFattura] SET [Anno] = ?, [IndicatoreCliFor] = ?, "
+                                           "[CodiceCliFor] = ?, [RagioneSociale] = ?, [DataOperazione] = ?, "
+                                           "[ImportoDocumento] = ?, [IndTipoNoleggio] = ?, [ClientName] = ?, "
+                                           "[hWnd] = ? WHERE [ID] = ?"),
+                            u) > 0) {
+                NuovoID = *id;
+                return;
+            }
+        }
+        NuovoID = vb::CLng(cn->Scalar(
+            QStringLiteral("INSERT INTO [Spesometro2013NoFattura] ([Anno], [IndicatoreCliFor], [CodiceCliFor], "
+                           "[RagioneSociale], [DataOperazione], [ImportoDocumento], [IndTipoNoleggio], [ClientName], "
+                           "[hWnd]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING [ID]"),
+            v));
+    });
+    return true;
+}
+
+qint32 clsSpesometro2013::CancellaRecordNoFattura(const Variant& ID) {
+    const auto id = Id(ID);
+    if (!id) return 0;
+    return qint32(cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013NoFattura] WHERE [ID] = ?"), {Variant(*id)}));
+}
+
+bool clsSpesometro2013::LocalizzaRecordGestioneSpesometroNoFattura(db::Recordset& T, const Variant& anno) {
+    if (T.IsOpen()) T.Close();
+    const auto cf = [](const char* colonna, const char* nome) {
+        return QStringLiteral("CASE WHEN n.[IndicatoreCliFor] = 'F' THEN f.[%1] ELSE c.[%1] END AS [%2]")
+            .arg(QLatin1String(colonna), QLatin1String(nome));
+    };
+    T.Open(QStringLiteral("SELECT n.[ID], n.[Anno], n.[IndicatoreCliFor], n.[CodiceCliFor], %1, %2, %3, "
+                          "n.[DataOperazione], n.[ImportoDocumento], n.[IndTipoNoleggio] "
+                          "FROM [Spesometro2013NoFattura] n "
+                          "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = n.[CodiceCliFor] "
+                          "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = n.[CodiceCliFor] "
+                          "WHERE n.[Anno] = ? ORDER BY n.[ID]")
+               .arg(cf("Ragione Sociale", "RagioneSociale"), cf("Codice Fiscale", "CodiceFiscaleCliFor"),
+                    cf("Partita Iva", "PartitaIVACliFor")),
+           cn, db::LockType::ReadOnly, {Bind(clsAllagatiCliFor::Anno(anno))});
+    return !T.Eof();
+}
+
+// ---- Consistency checks ----
+
+namespace {
+
+// The side, code and name of the operation, trimmed, "" for Null.
+QString Soggetto(db::Recordset& rs) {
+    const auto t = [&](const char* c) {
+        return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), Variant(QString())));
+    };
+    return t("IndicatoreCliFor") + QLatin1Char(' ') + t("CodiceCliFor") + QLatin1Char(' ') + t("RagioneSociale");
+}
+
+std::vector<Variant> Selezione(const Variant& tipo, const Variant& anno, const Variant& periodo, QString& condizione) {
+    std::vector<Variant> p = {Intero(tipo), Bind(clsAllagatiCliFor::Anno(anno))};
+    condizione = QStringLiteral("r.[Tipo] = ? AND r.[Anno] = ?");
+    if (!SenzaPeriodo(periodo)) {
+        condizione += QStringLiteral(" AND r.[Periodo] = ?");
+        p.push_back(Variant(vb::Trim(periodo)));
+    }
+    return p;
+}
+
+} // namespace
+
+bool clsSpesometro2013::VerificaIndSoggettoSpesometro(const Variant& tipo, const Variant& anno, const Variant& periodo,
+                                                      SegnalazioniSpesometro& segnalazioni) {
+    QString condizione;
+    const std::vector<Variant> p = Selezione(tipo, anno, periodo, condizione);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT r.[Tipo], r.[Anno], r.[Periodo], r.[IndicatoreCliFor], r.[CodiceCliFor], "
+                           "r.[RagioneSociale] FROM [Spesometro2013Riepilogato] r "
+                           "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = r.[CodiceCliFor] "
+                           "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = r.[CodiceCliFor] "
+                           "WHERE %1 AND r.[IndSoggettoSpesometro] <> CASE WHEN r.[IndicatoreCliFor] = 'F' "
+                           "THEN f.[Tipo soggetto allegati] ELSE c.[Tipo soggetto allegati] END ORDER BY r.[ID]")
+                .arg(condizione),
+            cn, db::LockType::ReadOnly, p);
+    for (; !rs.Eof(); rs.MoveNext())
+        segnalazioni.Riga(QStringLiteral("Differenza del flag IndTipoSoggetto fra la tabella Spesometro e "
+                                         "l'Anagrafica Cli/For per il soggetto: ") +
+                          Soggetto(rs));
+    rs.Close();
+    return false;
+}
+
+bool clsSpesometro2013::VerificaEsclusivitàAcquistiSanMarino(const Variant& tipo, const Variant& anno,
+                                                            const Variant& periodo,
+                                                            SegnalazioniSpesometro& segnalazioni) {
+    const double t = vb::IsNumeric(tipo) && !Vuoto(tipo) ? vb::CDbl(tipo) : -1;
+    if (t != 0 && t != 1) return t == 2;
+    QString condizione;
+    const std::vector<Variant> p = Selezione(tipo, anno, periodo, condizione);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT r.[Tipo], r.[Anno], r.[Periodo], r.[IndicatoreCliFor], r.[CodiceCliFor], "
+                           "r.[RagioneSociale], r.[FlagSanMarino] FROM [Spesometro2013Riepilogato] r "
+                           "INNER JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = r.[CodiceCliFor] "
+                           "WHERE r.[IndicatoreCliFor] = 'F' AND r.[FlagSanMarino] <> 0 AND %1 ORDER BY r.[ID]")
+                .arg(condizione),
+            cn, db::LockType::ReadOnly, p);
+    for (; !rs.Eof(); rs.MoveNext())
+        segnalazioni.Riga(QStringLiteral("Rilevato un acquisto da San Marino che non può essere incluso nella "
+                                         "comunicazione per il soggetto ") +
+                          Soggetto(rs) +
+                          QStringLiteral(", per gli acquisti (di servizi) da San Marino quadro SE si deve effettuare "
+                                         "comunicazione esclusiva"));
+    rs.Close();
+    return false;
+}
+
+} // namespace ravo

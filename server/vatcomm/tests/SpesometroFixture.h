@@ -1,0 +1,185 @@
+// A company for the VAT communication: VAT codes of each communication kind,
+// invoice and credit-note causals, customers and suppliers at home, in a black-list
+// country ("ZB") and in San Marino ("ZS"), and helpers that write journal VAT lines
+// and read the work tables back as text.
+#pragma once
+#include "DbTest.h"
+#include "QtPrinters.h"
+#include "core/modRavoServer.h"
+#include "db/Recordset.h"
+#include "runtime/VbRuntime.h"
+#include "vatcomm/clsSpesometro2013.h"
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace ravo::test {
+
+struct ListaVoci : modRavoServer::Lista {
+    QStringList voci;
+    void AddItem(const QString& v) override { voci << v; }
+};
+
+// A value as the listings write it: dates dd/mm/yyyy, amounts with a point,
+// "NULL" for no value.
+inline QString CellaSpesometro(const Variant& v) {
+    if (v.isNull()) return QStringLiteral("NULL");
+    if (v.isDate()) return v.toDate().date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.type() == Variant::Type::Currency || v.type() == Variant::Type::Double || v.type() == Variant::Type::Single)
+        return Currency::fromDouble(v.toDouble()).toDecimalText();
+    if (v.type() == Variant::Type::Boolean) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return v.toString();
+}
+
+inline QStringList RigheSpesometro(db::Recordset& rs) {
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList r;
+        for (int i = 0; i < rs.FieldCount(); ++i) r << CellaSpesometro(rs.Fields(i).Value());
+        out << r.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+class SpesometroDb : public DbTest {
+protected:
+    clsSpesometro2013 s;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        modRavoServer::cnGlobale = cn;
+        s.cn = cn;
+        cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Area Nazione], [Codice UIC], "
+                    "[Nazione Black List]) VALUES ('ZB', 'Paradiso fiscale', 2, '999', 1), "
+                    "('ZS', 'San Marino prova', 2, '037', 0), ('ZE', 'Estero UE', 1, '028', 0)");
+        // Communication kinds: 0 included, 1 excluded, 4 VAT not shown, Null.
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], "
+                    "[Tipo operazione spesometro], [Tipo operazione black list]) VALUES "
+                    "('Q22', 22, 'Imponibile 22%', 0, 1), ('Q10', 10, 'Imponibile 10%', 0, 2), "
+                    "('QES', 0, 'Fuori campo', 1, 6), ('QNE', 0, 'Iva non esposta', 4, 0), "
+                    "('QNU', 0, 'Senza tipo', NULL, 5)");
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoCausale], "
+                    "[No su allegati IVA]) VALUES ('QFT', 'Fattura', '2', 0), ('QNC', 'Nota di credito', '1', 0), "
+                    "('QN8', 'Nota 8', '8', 0), ('QN9', 'Nota 9', '9', 0), ('QNO', 'Fuori comunicazione', '2', 1)");
+        cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                    "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [No su Allegati IVA], "
+                    "[Località], [Indirizzo], [Persona Fisica], [Cognome], [Nome], [Provincia nascita], "
+                    "[Nazione nascita], [Nazione Domicilio]) VALUES "
+                    "('C00001', 'Alfa S.p.A.', '01234567890', '01234567890', 'IT', 0, 0, 'Milano', 'Via Roma 1', 0, "
+                    "NULL, NULL, NULL, NULL, NULL), "
+                    "('C00002', 'Offshore Ltd', '', '', 'ZB', 2, 0, 'Isola', 'Bay Street 3', 0, NULL, NULL, NULL, "
+                    "NULL, 'ZB'), "
+                    "('C00003', 'Riservata S.r.l.', '22222222222', '', 'IT', 0, 1, 'Roma', '', 0, NULL, NULL, NULL, "
+                    "NULL, NULL), "
+                    "('C00004', 'Titano S.A.', 'SM12345', '', 'ZS', 2, 0, 'Borgo', 'Contrada 5', 0, NULL, NULL, NULL, "
+                    "NULL, NULL), "
+                    "('C00005', 'Rossi Anna', '', 'RSSNNA70A41Z133X', 'IT', 1, 0, 'Lugano', '', 1, 'Rossi', 'Anna', "
+                    "'MI', 'ZE', 'ZE')");
+        cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                    "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [No su Allegati IVA]) VALUES "
+                    "('F00001', 'Fornitore Italia', '33333333333', '33333333333', 'IT', 0, 0), "
+                    "('F00002', 'Fornitore Titano', 'SM99999', '', 'ZS', 2, 0), "
+                    "('F00003', 'Fornitore Offshore', '', '', 'ZB', 2, 0), "
+                    "('C00001', 'Alfa come fornitore', '44444444444', '', 'IT', 0, 0)");
+    }
+    void TearDown() override {
+        modRavoServer::cnGlobale.reset();
+        DbTest::TearDown();
+    }
+
+public:
+    struct Riga {
+        const char* numero;
+        const char* riga;
+        const char* ind;
+        const char* codice;
+        const char* data;
+        const char* registro;
+        const char* causale;
+        const char* iva;
+        double imponibile, imposta;
+        int documento = 1;
+    };
+
+protected:
+    void Giornale(const Riga& r, const db::ConnectionPtr& su = nullptr) {
+        const QDate d = vb::CDate(Variant(r.data)).date();
+        (su ? su : cn)
+            ->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                      "[DareAvere], [DataRegistrazione], [DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], "
+                      "[NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
+                      "[IndicatoreCliFor], [CodiceCliFor], [NumeroDocumento], [SerieDocumento], "
+                      "[NumeroDiProtocollo], [NoteRegistrazione]) "
+                      "VALUES (?, 'I', ?, 'A', ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?)",
+                      {Variant(r.numero), Variant(r.riga), Variant(d), Variant(d), Variant(d), Variant(r.registro),
+                       Variant(r.causale), Variant(r.iva), Variant(Currency::fromDouble(r.imponibile)),
+                       Variant(Currency::fromDouble(r.imposta)), Variant(r.ind), Variant(r.codice),
+                       Variant(r.documento), Variant(r.documento),
+                       Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero)))});
+    }
+
+    QStringList Query(const QString& sql, const std::vector<Variant>& p = {}, const db::ConnectionPtr& su = nullptr) {
+        db::Recordset rs;
+        rs.Open(sql, su ? su : cn, db::LockType::ReadOnly, p);
+        return RigheSpesometro(rs);
+    }
+
+    // The extracted lines of a selection: registration, period, side, counterpart,
+    // name, amounts, VAT code kind, subject kind, country, area, flags.
+    QStringList Estratte(int tipo, int anno, const db::ConnectionPtr& su = nullptr, const char* periodo = nullptr) {
+        std::vector<Variant> p = {Variant(tipo), Variant(anno)};
+        if (periodo) p.push_back(Variant(periodo));
+        return Query("SELECT [NumeroRegistrazione], [Periodo], [IndicatoreCliFor], [CodiceCliFor], [RagioneSociale], "
+                     "[Imponibile], [Imposta], [IndTipoOperazSpesometro], [IndSoggettoSpesometro], [CodiceNazione], "
+                     "[AreaNazione], [FlagBlackList], [FlagSanMarino], [FlagNotaVariazione] FROM [Spesometro2013] "
+                     "WHERE [Tipo] = ? AND [Anno] = ?" +
+                         QString(periodo ? " AND [Periodo] = ?" : "") +
+                         " ORDER BY [NumeroRegistrazione], [NumRigaAVideo], [Periodo]",
+                     p, su);
+    }
+    // The operations of a kind and year, by journal line: ID, period, registration,
+    // counterpart, amounts, flags.
+    QStringList Operazioni(int tipo, int anno, const db::ConnectionPtr& su = nullptr) {
+        return Query("SELECT [ID], [Periodo], [NumeroRegistrazione], [CodiceCliFor], [Imponibile], [Imposta], "
+                     "[FlagIVANonEsposta], [FlagNotaVariazione] FROM [Spesometro2013Riepilogato] "
+                     "WHERE [Tipo] = ? AND [Anno] = ? "
+                     "ORDER BY [NumeroRegistrazione] NULLS FIRST, [NumRigaAVideo] NULLS FIRST, [ID]",
+                     {Variant(tipo), Variant(anno)}, su);
+    }
+    qint32 Conta(const QString& sql, const db::ConnectionPtr& su = nullptr) {
+        return vb::CLng((su ? su : cn)->Scalar(sql));
+    }
+
+    // An operation as the management window saves it.
+    OperazioneSpesometro Operazione(int tipo, int anno, const char* periodo, const char* codice, double imponibile) {
+        OperazioneSpesometro o;
+        o.tipo = Variant(tipo);
+        o.anno = Variant(anno);
+        o.periodo = Variant(periodo);
+        o.FlagBlackList = Variant(false);
+        o.FlagSanMarino = Variant(false);
+        o.IndTipoOperazBlackList = Variant(qint16(0));
+        o.IndSoggettoSpesometro = Variant(qint16(0));
+        o.DataRegistrazione = Variant("15/03/2013");
+        o.DataCompetenzaIVA = Variant("15/03/2013");
+        o.indicatoreCliFor = Variant("C");
+        o.codiceCliFor = Variant(codice);
+        o.RagioneSociale = Variant("A mano");
+        o.imponibile = Variant(imponibile);
+        o.imposta = Variant(imponibile * 0.22);
+        o.AreaNazione = Variant(qint16(0));
+        o.DataDocumento = Variant("10/03/2013");
+        o.SerieDocumento = Variant("M");
+        o.NumeroDocumento = Variant("77");
+        o.FlagNotaVariazione = Variant(false);
+        o.FlagDocRiepilogativo = Variant(false);
+        o.FlagIVANonEsposta = Variant(false);
+        o.IndTipoNoleggio = Variant(qint16(0));
+        o.FlagAutofattura = Variant(false);
+        o.FlagReverseCharge = Variant(false);
+        o.FlagOperazTurismo = Variant(false);
+        return o;
+    }
+};
+
+} // namespace ravo::test

@@ -1,0 +1,2 @@
+// Compiles the test programs' precompiled header.
+#include "IntestazioniTest.h"
