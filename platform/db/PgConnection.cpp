@@ -428,21 +428,26 @@ private:
         return text;
     }
 
+    // The statement prepared for a text and its values' types: its name, and whether
+    // it is still to be prepared (under that name, kept once prepared).
+    struct Prepared {
+        QByteArray key, name;
+        bool prepare;
+    };
+    Prepared preparedFor(const QByteArray& text, const Params& p) {
+        Prepared s{text + '\0' + p.signature, {}, false};
+        s.name = m_prepared.value(s.key);
+        s.prepare = s.name.isEmpty();
+        if (s.prepare) s.name = "rv" + QByteArray::number(++m_nextStatement);
+        return s;
+    }
+
     ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params) {
-        int count = 0;
-        const QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
-        if (text.contains('\0')) raiseNulText();
-        if (size_t(count) != params.size())
-            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(count).arg(params.size()));
+        const QByteArray text = serverText(sql, params);
         const bool guarded = m_level > 0 && !isWrite(text);
         if (params.empty()) return runSimple(text, guarded);
         const Params p = encode(params);
-        QByteArray key = text;
-        key += '\0';
-        key += p.signature;
-        QByteArray name = m_prepared.value(key);
-        const bool prepare = name.isEmpty();
-        if (prepare) name = "rv" + QByteArray::number(++m_nextStatement);
+        const auto [key, name, prepare] = preparedFor(text, p);
         const int n = int(params.size());
         if (!prepare && !guarded && m_pending.empty()) {
             ResultPtr r(PQexecPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0));
@@ -634,12 +639,7 @@ private:
         // Inside a transaction the read runs in a savepoint: a recordset closed early
         // cancels it, and a cancelled statement would fail the whole transaction.
         const bool savepoint = m_level > 0;
-        QByteArray key = text;
-        key += '\0';
-        key += p.signature;
-        QByteArray name = m_prepared.value(key);
-        const bool prepare = name.isEmpty();
-        if (prepare) name = "rv" + QByteArray::number(++m_nextStatement);
+        const auto [key, name, prepare] = preparedFor(text, p);
         const int n = int(params.size());
         std::vector<Oid> oids;
         // The columns are described before the rows come (reading the catalogue needs
