@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -169,8 +170,12 @@ void frmCausaleContabile::costruisci() {
         (this->*k.costruisci)(w);
         tabSchede->addTab(w, QString::fromUtf8(k.caption));
     }
-    DimensioneSuperficie(9615, 5940);
-    resize(mrc::TwipInPixel(9800), mrc::TwipInPixel(7000));
+    // Every tab shows its whole caption: the frames widen to the tabs' row.
+    const int altri = std::max(0, tabSchede->tabBar()->sizeHint().width() + 4 - tabSchede->width());
+    tabSchede->resize(tabSchede->width() + altri, tabSchede->height());
+    chiave->resize(chiave->width() + altri, chiave->height());
+    DimensioneSuperficie(9615 + mrc::PixelInTwip(altri), 5940);
+    resize(mrc::TwipInPixel(9800) + altri, mrc::TwipInPixel(7000));
     BarraOkAnnulla();
 }
 

@@ -27,7 +27,7 @@ frmCausaliCespiti::~frmCausaliCespiti() = default;
 void frmCausaliCespiti::Init_Griglie() {
     ImpostaColonne({{"Cod.", 800, FlexGrid::flexAlignCenterCenter},
                     {"Descrizione", 3000, FlexGrid::flexAlignLeftCenter},
-                    {"Tipo movimentazione", 2000, FlexGrid::flexAlignLeftCenter}});
+                    {"Tipo movimentazione", 2200, FlexGrid::flexAlignLeftCenter}});
 }
 
 void frmCausaliCespiti::CaricaDati() {

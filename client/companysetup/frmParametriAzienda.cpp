@@ -115,7 +115,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     for (QLabel* l : {lblCodEuro, lblCodLire}) dsp::Collegamento(l);
 
     // ---- Accounting parameters ----
-    Frame4 = riquadro("Frame4", "Parametri contabili", 2655, 9255 + 720);
+    Frame4 = riquadro("Frame4", "Parametri contabili", 2655, 9255 + 780);
     banda(5, "GRUPPI CONTI CLIENTI/FORNITORI", Frame4, 120, 240, 5535);
     banda(4, "NUMERO REGISTRI IVA", Frame4, 5760, 240, 5415);
     for (int i = 0; i < 5; ++i) {

@@ -54,7 +54,7 @@ frmProgressivoNumerazione::frmProgressivoNumerazione(QWidget* parent)
                   QStringLiteral("mnuChiudi"), parent) {
     fraTipoProgressivo = new GroupBox(superficie());
     fraTipoProgressivo->setObjectName(QStringLiteral("fraTipoProgressivo(0)"));
-    Posiziona(fraTipoProgressivo, 120, 60, 6855, 3960);
+    Posiziona(fraTipoProgressivo, 120, 60, 6855, 4200);
     QWidget* f = fraTipoProgressivo;
     Etichetta(QStringLiteral("lblRigo"), QStringLiteral("Rigo"), f, 120, 300);
     txtRigo->setParent(f);
@@ -90,7 +90,7 @@ frmProgressivoNumerazione::frmProgressivoNumerazione(QWidget* parent)
     txtData->setObjectName(QStringLiteral("txtData(0)"));
     Posiziona(txtData, 2160, top, 1575, 315);
     txtUltimoDocBollato = testo(QStringLiteral("txtUltimoDocBollato"), QStringLiteral("Num. ult. doc. bollato"), 6, 915);
-    DimensioneSuperficie(7095, 4140);
+    DimensioneSuperficie(7095, 4380);
     QWidget* ordine[] = {cmbTipoDocumento, cmbTipoRegistro, cmbTipoOI, txtRegistroIva, txtDeposito,
                          txtSerieDoc, txtNumeroDoc, txtData, txtUltimoDocBollato};
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);

@@ -1,5 +1,6 @@
 // FlexGrid: see the header. Rows are the model's rows shifted by the heading.
 #include "FlexGrid.h"
+#include "modRavoClientFinestre.h"
 #include "runtime/VbRuntime.h"
 #include <QApplication>
 #include <QDate>
@@ -429,9 +430,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
 }
 
 double FlexGrid::TwipsPerPixel() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+    // Column widths scale with the program's font as the windows' positions do.
+    return 1.0 / client::modRavoClient::ScalaTwip();
 }
 
 int FlexGrid::rowCount() const { return m_model->rowCount(); }

@@ -141,7 +141,7 @@ public:
     // the typed prefix is forgotten after this many milliseconds.
     void setTypeAheadInterval(int ms) { m_typeAheadMs = ms; }
 
-    // Twips of a pixel on this screen (15 at 96 dpi).
+    // Twips of a pixel with the program's font (15 with the font the layouts were drawn for).
     static double TwipsPerPixel();
 
     // The table's own rows and columns (the heading not counted), as the item views count.

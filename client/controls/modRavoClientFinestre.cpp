@@ -13,8 +13,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <algorithm>
@@ -216,36 +220,59 @@ void DimensionaForm(QWidget* form, bool adattaLarghezza, bool adattaAltezza) {
     if (sub && frame && frame->mdiArea()) MostraSuperficieIntera(sub, frame->mdiArea()->viewport()->size());
 }
 
-void MostraSuperficieIntera(QMdiSubWindow* sub, const QSize& area) {
-    // The sizes above come from twips and fixed allowances for borders and bars;
-    // what the surface needs is measured here on the window as laid out, so that
-    // no part of it hides behind the frame while the main window has room.
+namespace {
+
+// Grows `finestra` (a child window's frame or a window on its own) until what
+// `contenuto` holds shows whole, as far as `area` allows: the surfaces whole, and
+// at least what the layout asks. The sizes of the frame come from twips and fixed
+// allowances for borders and bars; what the surface needs is measured here on the
+// window as laid out.
+void cresciFinoAlContenuto(QWidget* finestra, QWidget* contenuto, const QSize& area, int alto) {
     for (int passo = 0; passo < 3; ++passo) {
         int dx = 0, dy = 0;
-        // A window without a surface needs at least what its layout asks.
-        if (QWidget* w = sub->widget()) {
-            const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
-            dx = minimo.width() - w->width();
-            dy = minimo.height() - w->height();
+        if (contenuto) {
+            const QSize minimo = contenuto->minimumSizeHint().expandedTo(contenuto->minimumSize());
+            dx = minimo.width() - contenuto->width();
+            dy = minimo.height() - contenuto->height();
         }
-        for (QScrollArea* s : sub->findChildren<QScrollArea*>()) {
+        for (QScrollArea* s : finestra->findChildren<QScrollArea*>()) {
             if (!s->widget() || !s->isVisible()) continue;
             dx = std::max(dx, s->widget()->width() - s->viewport()->width());
             dy = std::max(dy, s->widget()->height() - s->viewport()->height());
         }
+        // A grid that the window's layout widens shows all its columns.
+        for (QTableView* g : finestra->findChildren<QTableView*>()) {
+            if (!g->isVisible() || !g->parentWidget() || !g->parentWidget()->layout() ||
+                !g->horizontalHeader()->isVisible())
+                continue;
+            dx = std::max(dx, g->horizontalHeader()->length() - g->viewport()->width());
+        }
         if (dx <= 0 && dy <= 0) break;
-        const int larghezza = std::min(sub->width() + std::max(dx, 0), area.width());
-        const int altezza = std::min(sub->height() + std::max(dy, 0), area.height() - std::max(sub->y(), 0));
-        if (larghezza == sub->width() && altezza == sub->height()) break;
-        sub->resize(larghezza, altezza);
+        const int larghezza = std::min(finestra->width() + std::max(dx, 0), area.width());
+        const int altezza = std::min(finestra->height() + std::max(dy, 0), area.height() - std::max(alto, 0));
+        if (larghezza == finestra->width() && altezza == finestra->height()) break;
+        finestra->resize(larghezza, altezza);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
+}
+
+} // namespace
+
+void MostraSuperficieIntera(QMdiSubWindow* sub, const QSize& area) {
+    cresciFinoAlContenuto(sub, sub->widget(), area, sub->y());
     // A window that grew wider stays inside the main window: it moves left; one
     // taller than the room below it is cut to that room (its surface scrolls).
     const int x = std::max(0, std::min(sub->x(), area.width() - sub->width()));
     if (x != sub->x()) sub->move(x, sub->y());
     if (sub->y() >= 0 && sub->y() + sub->height() > area.height() && area.height() - sub->y() > 0)
         sub->resize(sub->width(), area.height() - sub->y());
+}
+
+void MostraSuperficieIntera(QWidget* finestra) {
+    // The screen's free area less the frame the desktop draws around the window.
+    const QScreen* schermo = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
+    const QSize area = schermo ? schermo->availableGeometry().size() - QSize(16, 40) : QSize(1024, 700);
+    cresciFinoAlContenuto(finestra, finestra, area, 0);
 }
 
 void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra) {

@@ -72,6 +72,8 @@ void DimensionaForm(QWidget* form, bool adattaLarghezza = false, bool adattaAlte
 // Grows a child window until its scrolling surface shows whole, as far as the
 // main window's area allows, and keeps it inside that area.
 void MostraSuperficieIntera(QMdiSubWindow* sub, const QSize& area);
+// The same for a window that opens on its own, within the screen's free area.
+void MostraSuperficieIntera(QWidget* finestra);
 // The scrolling surface fills the space the toolbars leave (layout of the window).
 void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra);
 // Control+letter shortcuts and underlined letters of the standard toolbar tools.

@@ -66,7 +66,7 @@ void FinestraPagamenti::Init_Griglie() {
                          {"Descriz. pagam.", 1100, FlexGrid::flexAlignLeftCenter},
                          {"Tipo", 400, centro},
                          {"Cli/For", 600, centro},
-                         {"Num.Doc", m_registrazione ? 550 : 900, centro},
+                         {"Num.Doc", m_registrazione ? 650 : 900, centro},
                          {"S", m_registrazione ? 550 : 300, centro},
                          {"Data Doc.", 1200, centro},
                          {"Cod.Val", 600, centro},

@@ -192,7 +192,7 @@ void frmSaldaconto::creaControlli() {
     txtDescrizione[0] = testo("txtDescrizione(0)", scelta, 5000, 60, 2600, 20);
 
     // The counter-entry.
-    Frame3 = dsp::Riquadro(QStringLiteral("Frame3"), QStringLiteral("Contropartita registrazione"), s, 0, 0, kLarghezza, 1000);
+    Frame3 = dsp::Riquadro(QStringLiteral("Frame3"), QStringLiteral("Contropartita registrazione"), s, 0, 0, kLarghezza, 1140);
     y = 260;
     lblSottoconto = etichetta("lblSottoconto", QStringLiteral("Sottoconto"), Frame3, 120, y);
     txtSottoconto = testo("txtSottoconto", Frame3, 1160, y, 900, 7);
@@ -216,7 +216,7 @@ void frmSaldaconto::creaControlli() {
     v->setSpacing(mrc::TwipInPixel(60));
     for (GroupBox* f : {Frame1, Frame3}) f->setMinimumWidth(mrc::TwipInPixel(kLarghezza));
     Frame1->setFixedHeight(mrc::TwipInPixel(1540));
-    Frame3->setFixedHeight(mrc::TwipInPixel(1000));
+    Frame3->setFixedHeight(mrc::TwipInPixel(1140));
     v->addWidget(Frame1);
     v->addWidget(vsScadenze, 1);
     v->addWidget(scelta);

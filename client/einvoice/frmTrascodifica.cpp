@@ -36,15 +36,15 @@ frmTrascodifica::frmTrascodifica(QWidget* parent)
     GroupBox1 = new GroupBox(s);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Posiziona(GroupBox1, 120, 60, 6255, 495);
-    lblCodiceEsterno = Etichetta(QStringLiteral("lblCodiceEsterno"), QStringLiteral("Codice controp."), GroupBox1, 120, 150);
-    txtCodiceEsterno = CampoTesto(QStringLiteral("txtCodiceEsterno"), GroupBox1, 10, 1560, 90, 1275);
+    lblCodiceEsterno = Etichetta(QStringLiteral("lblCodiceEsterno"), QStringLiteral("Codice controp."), GroupBox1, 120, 180);
+    txtCodiceEsterno = CampoTesto(QStringLiteral("txtCodiceEsterno"), GroupBox1, 10, 1560, 135, 1275);
 
     GroupBox2 = new GroupBox(s);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     Posiziona(GroupBox2, 120, 615, 6255, 1215);
-    lblCodiceInterno = Etichetta(QStringLiteral("lblCodiceInterno"), QStringLiteral("Codice interno"), GroupBox2, 120, 150);
-    txtCodiceInterno = CampoTesto(QStringLiteral("txtCodiceInterno"), GroupBox2, 7, 1560, 90, 915);
-    txtDesCodiceInterno = CampoTesto(QStringLiteral("txtDesCodiceInterno"), GroupBox2, 30, 2520, 90, 3615);
+    lblCodiceInterno = Etichetta(QStringLiteral("lblCodiceInterno"), QStringLiteral("Codice interno"), GroupBox2, 120, 180);
+    txtCodiceInterno = CampoTesto(QStringLiteral("txtCodiceInterno"), GroupBox2, 7, 1560, 135, 915);
+    txtDesCodiceInterno = CampoTesto(QStringLiteral("txtDesCodiceInterno"), GroupBox2, 30, 2520, 135, 3615);
     lblCliFor = Etichetta(QStringLiteral("lblCliFor"), QStringLiteral("Fornitore"), GroupBox2, 120, 510);
     txtCliFor = CampoTesto(QStringLiteral("txtCliFor"), GroupBox2, 6, 1560, 450, 915);
     lblNatura = Etichetta(QStringLiteral("lblNatura"), QStringLiteral("Tipo tabella"), GroupBox2, 120, 870);

@@ -18,10 +18,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ravo::client {
 
@@ -584,7 +587,25 @@ void FormAnagrafica::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!m_primaVisualizzazione) return;
     m_primaVisualizzazione = false;
-    if (qobject_cast<QMdiSubWindow*>(parentWidget())) mrc::DimensionaForm(this, adattaLarghezza, adattaAltezza);
+    // The key's hint, the first text of the status bar, shows whole where there is room.
+    const QString primo = m_senzaChiave ? QString() : (m_chiave1 ? m_hintChiave1 : m_hintChiave);
+    const int serve = primo.isEmpty() ? 0 : stbStato->fontMetrics().horizontalAdvance(primo) + 24;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        mrc::DimensionaForm(this, adattaLarghezza, adattaAltezza);
+        if (serve > stbStato->width() && sub->mdiArea()) {
+            const int area = sub->mdiArea()->viewport()->width();
+            sub->resize(std::min(sub->width() + serve - stbStato->width(), area), sub->height());
+            if (sub->x() + sub->width() > area) sub->move(std::max(0, area - sub->width()), sub->y());
+        }
+    } else if (isWindow()) {
+        // On its own (opened from an inquiry without the main window) it holds its surface too.
+        mrc::MostraSuperficieIntera(static_cast<QWidget*>(this));
+        if (serve > stbStato->width()) {
+            const QScreen* schermo = screen();
+            const int larghezza = schermo ? schermo->availableGeometry().width() - 16 : width();
+            resize(std::min(width() + serve - stbStato->width(), larghezza), height());
+        }
+    }
     if (m_senzaChiave) {
         if (m_primoCampo) m_eventi->FocusDaCodice(m_primoCampo);
     } else if (m_chiave1) m_eventi->FocusDaCodice(m_chiave1);

@@ -140,6 +140,12 @@ void GroupBox::vaiAlPrimoCampo() {
     }
 }
 
+QRect GroupBox::Cornice() const {
+    // The line runs through the middle of the caption, where it would run without one.
+    const int alto = int(std::nearbyint(fontMetrics().height() / 2.0));   // halves to the even neighbour
+    return QRect(0, alto, width(), height() - alto);
+}
+
 void GroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor fondo = ColoreDaBGR(m_backColor);
@@ -148,8 +154,7 @@ void GroupBox::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(font());
     const int cx = fm.horizontalAdvance(TestoMisurato());
     const int cy = fm.height();
-    const int alto = int(std::nearbyint(cy / 2.0));   // halves to the even neighbour
-    const QRect cornice(0, alto, width(), height() - alto);
+    const QRect cornice = Cornice();
     if (m_appearance == 0) {
         p.setPen(QPen(Qt::white, 2));
         p.setBrush(Qt::NoBrush);
@@ -162,7 +167,7 @@ void GroupBox::paintEvent(QPaintEvent*) {
         // fields of the first row.
         qDrawShadeRect(&p, cornice, palette(), true, 1, 0);
     }
-    if (m_caption.isEmpty()) return;
+    if (TestoMisurato().trimmed().isEmpty()) return;
     p.fillRect(QRect(QPoint(7, 0), QPoint(cx + 9, cy)), fondo);
     QPalette pal = palette();
     // The disabled group keeps the style's grey.

@@ -47,6 +47,8 @@ public:
     // The caption as measured (the "&" marks resolved) and its access key ("" none).
     QString TestoMisurato() const;
     QString AccessKey() const;
+    // The rectangle the border is drawn on (its line 2 pixels wide).
+    QRect Cornice() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace ravo::client {
 
@@ -45,7 +46,14 @@ LabelBox::LabelBox(QWidget* parent) : ControlloUtente(parent) {
 void LabelBox::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     m_shape->setGeometry(0, 0, width(), height());
+    disponiDidascalia();
+}
+
+void LabelBox::disponiDidascalia() {
+    // The caption's text lies inside the border, clear of its line.
+    const int margine = m_shape->borderStyle != 0 && m_shape->borderWidth > 0 ? m_shape->borderWidth + 2 : 0;
     m_label->setGeometry(0, 0, width(), height());
+    m_label->setContentsMargins(margine, std::max(0, margine - 1), margine, margine);
 }
 
 bool LabelBox::eventFilter(QObject* o, QEvent* e) {
@@ -90,6 +98,7 @@ void LabelBox::SetBorderStyle(int v) {
     if (v != 0 && v != 1) ValoreNonValido();
     m_shape->borderStyle = v;
     m_shape->update();
+    disponiDidascalia();
 }
 
 QString LabelBox::Caption() const { return m_label->text(); }
@@ -105,6 +114,7 @@ void LabelBox::SetBorderWidth(int px) {
     if (px < 0) ValoreNonValido();
     m_shape->borderWidth = px;
     m_shape->update();
+    disponiDidascalia();
 }
 
 void LabelBox::Refresh() { m_label->update(); }

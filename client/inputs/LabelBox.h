@@ -67,6 +67,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void disponiDidascalia();
     Forma* m_shape;
     QLabel* m_label;
     quint32 m_backColor = 0x80000005;

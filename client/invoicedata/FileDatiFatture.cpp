@@ -1,5 +1,6 @@
 // The invoice-data XML file and its anomaly log.
 #include "invoicedata/FileDatiFatture.h"
+#include "invoicedata/ProgressivoInvio.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
@@ -194,30 +195,8 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
     // be the one the window showed.
     const qint32 primo = mcr::ConvertiInLong(Variant(r.progressivoInvio));
     const qint32 ultimo = primo + qint32(parti.size()) - 1;
-    clsRiferimentiStandard rif;
-    rif.cn = cn;
-    const Variant letto = cn->Scalar(QStringLiteral("SELECT [Valore riferimento] FROM [Riferimenti Standard] "
-                                                    "WHERE [Nome riferimento] = ?"),
-                                     {Variant(kChiaveProgressivo)});
-    const qint32 memorizzato = mcr::ConvertiInLong(letto);
-    bool riservato = false;
-    if (memorizzato == primo - 1) {
-        if (letto.isNull() && cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"),
-                                         {Variant(kChiaveProgressivo)})
-                                  .isNull())
-            riservato = cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], "
-                                                   "[Valore riferimento]) VALUES (?, ?) ON CONFLICT DO NOTHING"),
-                                    {Variant(kChiaveProgressivo), Variant(QString::number(ultimo))}) > 0;
-        else
-            riservato = cn->Execute(QStringLiteral("UPDATE [Riferimenti Standard] SET [Valore riferimento] = ? "
-                                                   "WHERE [Nome riferimento] = ? AND %1")
-                                        .arg(letto.isNull() ? QStringLiteral("[Valore riferimento] IS NULL")
-                                                            : QStringLiteral("[Valore riferimento] = ?")),
-                                    letto.isNull() ? std::vector<Variant>{Variant(QString::number(ultimo)),
-                                                                          Variant(kChiaveProgressivo)}
-                                                   : std::vector<Variant>{Variant(QString::number(ultimo)),
-                                                                          Variant(kChiaveProgressivo), letto}) > 0;
-    }
+    Variant letto;
+    const bool riservato = RiservaProgressivo(cn, kChiaveProgressivo, primo, ultimo, letto);
     if (!riservato) {
         salvaLog();
         errore = QStringLiteral("Il progressivo di invio %1 è già stato utilizzato da un'altra postazione: "
@@ -225,12 +204,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                      .arg(primo);
         return false;
     }
-    const auto restituisci = [&] {
-        cn->Execute(QStringLiteral("UPDATE [Riferimenti Standard] SET [Valore riferimento] = ? "
-                                   "WHERE [Nome riferimento] = ? AND [Valore riferimento] = ?"),
-                    {letto.isNull() ? Variant(QStringLiteral("0")) : letto, Variant(kChiaveProgressivo),
-                     Variant(QString::number(ultimo))});
-    };
+    const auto restituisci = [&] { RestituisciProgressivo(cn, kChiaveProgressivo, letto, ultimo); };
 
     // The rows of the side's documents, read in one pass.
     struct RigaDoc {
@@ -248,7 +222,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         for (; !rs.Eof(); rs.MoveNext())
             righeDi[vb::AsText(rs.Fields(0).Value()).trimmed()].push_back(
                 {importo(rs.Fields(4).Value()), importo(rs.Fields(5).Value()), importo(rs.Fields(3).Value()),
-                 rs.Fields(6).Value(), vb::AsText(rs.Fields(9).Value()) == QLatin1String("S")});
+                 rs.Fields(6).Value(), !rs.Fields(7).Value().isNull() && vb::CBool(rs.Fields(7).Value())});
     }
 
     // The side's documents and their counterparts' registry data, read in one pass each.

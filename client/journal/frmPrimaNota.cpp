@@ -34,6 +34,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
@@ -436,6 +437,8 @@ void frmPrimaNota::Form_Load() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         mrc::DimensionaForm(this, true, true);
         sub->resize(sub->width() + mrc::TwipInPixel(450), sub->height() + mrc::TwipInPixel(100));
+        // Still inside the main window's area.
+        if (sub->mdiArea()) mrc::MostraSuperficieIntera(sub, sub->mdiArea()->viewport()->size());
     }
     bool_DatiModificati = false;
     mfc::InizializzaControlliForm(this, 300, Variant(qint32(mrc::Decimali_importi)));

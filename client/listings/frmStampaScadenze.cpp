@@ -117,7 +117,7 @@ frmStampaScadenze::frmStampaScadenze(QWidget* parent)
     txtDataStampa->setObjectName(QStringLiteral("txtDataStampa"));
     Posiziona(txtDataStampa, 1440, 240, 1695, 315);
 
-    GroupBox* Frame1 = Riquadro(QStringLiteral("Frame1"), QString(), s, 120, 795, 9150, 435);
+    GroupBox* Frame1 = Riquadro(QStringLiteral("Frame1"), QString(), s, 120, 795, 9150, 480);
     chkStampaInsoluti = Casella(QStringLiteral("chkStampaInsoluti"), QStringLiteral("Stampa solo insoluti"), Frame1, 240, 120, 3000);
 
     GroupBox* Frame16 = Riquadro(QStringLiteral("Frame16"), QString(), s, 120, 1290, 9150, 1155);

@@ -1478,28 +1478,25 @@ void clsInternalMailer::gestisciRisposta(const QString& codice, const QStringLis
         }
         return;
     }
-    case Fase::AuthPassword:
-        if (!risposta({"235"}))
-            break;
-        m_fase = Fase::Nessuna;
-        m_loggato = true;
-        return;
-    case Fase::MailFrom:
-    case Fase::FineDati:
-    case Fase::RcptTo:
-        if (!(risposta({"250"}) || (m_fase == Fase::RcptTo && risposta({"251"}))))
-            break;
-        m_fase = Fase::Nessuna;
-        m_accettato = true;
-        return;
-    case Fase::Data:
-        if (!risposta({"354"}))
-            break;
-        m_fase = Fase::Nessuna;
-        m_datiPronti = true;
-        return;
-    default:
+    default: {
+        // The steps whose reply only raises a flag.
+        const struct {
+            Fase fase;
+            std::initializer_list<const char*> codici;
+            bool* flag;
+        } semplici[] = {{Fase::AuthPassword, {"235"}, &m_loggato},
+                        {Fase::MailFrom, {"250"}, &m_accettato},
+                        {Fase::RcptTo, {"250", "251"}, &m_accettato},
+                        {Fase::Data, {"354"}, &m_datiPronti},
+                        {Fase::FineDati, {"250"}, &m_accettato}};
+        for (const auto& p : semplici)
+            if (p.fase == m_fase && risposta(p.codici)) {
+                m_fase = Fase::Nessuna;
+                *p.flag = true;
+                return;
+            }
         break;
+    }
     }
     rispostaInattesa(testo);
 }

@@ -18,7 +18,7 @@ const std::vector<Colonna>& Colonne() {
         {QStringLiteral("N.Eff."), 600, FlexGrid::flexAlignCenterCenter},
         {QStringLiteral("Tipo"), 400, FlexGrid::flexAlignCenterCenter},
         {QStringLiteral("Cod.Cli."), 600, FlexGrid::flexAlignLeftCenter},
-        {QStringLiteral("Rag. Sociale"), 1000, FlexGrid::flexAlignLeftCenter},
+        {QStringLiteral("Rag. Sociale"), 1800, FlexGrid::flexAlignLeftCenter},
         {QStringLiteral("Banca"), 500, FlexGrid::flexAlignCenterCenter},
         {QStringLiteral("Agen."), 500, FlexGrid::flexAlignCenterCenter},
         {QStringLiteral("Des.Banca"), 1000, FlexGrid::flexAlignLeftCenter},

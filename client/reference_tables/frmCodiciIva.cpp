@@ -148,7 +148,7 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
     Posiziona(txtCodiceEDI, 6240, 1320, 735, 315);
 
     auto* GroupBox2 = cornice(QStringLiteral("GroupBox2"), QStringLiteral("Spesometro (fino al 2016) / Black list"), s);
-    Posiziona(GroupBox2, 120, 3420, 9615, 1275);
+    Posiziona(GroupBox2, 120, 3420, 9615, 1320);
     Posiziona(Etichetta(QStringLiteral("Label5"), QStringLiteral("Includi operaz. comun. spesometro"), GroupBox2), 240,
               300);
     cmbTipoOperazioneSpesometro = Lista(QStringLiteral("cmbTipoOperazioneSpesometro"), GroupBox2);

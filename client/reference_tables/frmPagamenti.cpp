@@ -60,19 +60,17 @@ frmPagamenti::frmPagamenti(QWidget* parent)
     Posiziona(txtDescrizionePagamento, 2280, 240, 6375, 315);
 
     FrameBox1 = Riquadro(QStringLiteral("FrameBox1"), QStringLiteral("Tipo di pagamento"), s, 120, 960, 8820, 1800);
-    Gruppo& tipo = CreaGruppo(FrameBox1, txtFlagPagamento, QStringLiteral("txtFlagPagamento"),
-                              {{"optRimessaDiretta", "RD"}, {"optContanti", "CO"}, {"optRicevutaBancaria", "RB"},
-                               {"optTratta", "TR"}, {"optAvvisoBancario", "AB"}, {"optCessioni", "CE"},
-                               {"optBonifico", "BO"}, {"optAssegnoCircolare", "AC"}, {"optContrassegno", "CT"},
-                               {"optRID", "RI"}, {"optAssegnoBancario", "AS"}, {"optCartaPagamento", "CP"},
-                               {"optGiroconto", "GR"}, {"optTrattenuta", "TT"}, {"optPagoPA", "PA"}},
-                              3);
     // The captions are the payment types' own.
-    for (std::size_t i = 0; i < tipo.opzioni.size(); ++i) {
-        for (const TipoPagamento& t : TipiPagamento)
-            if (tipo.opzioni[i].codice == QLatin1String(t.codice))
-                tipo.opzioni[i].bottone->setText(QString::fromUtf8(t.didascalia));
-    }
+    std::vector<OpzioneDef> tipi;
+    static const char* const nomiTipo[] = {"optRimessaDiretta", "optContanti",        "optRicevutaBancaria",
+                                           "optTratta",         "optAvvisoBancario",  "optCessioni",
+                                           "optBonifico",       "optAssegnoCircolare", "optContrassegno",
+                                           "optRID",            "optAssegnoBancario", "optCartaPagamento",
+                                           "optGiroconto",      "optTrattenuta",      "optPagoPA"};
+    static_assert(std::size(nomiTipo) == std::tuple_size_v<decltype(TipiPagamento)>);
+    for (std::size_t i = 0; i < TipiPagamento.size(); ++i)
+        tipi.push_back({nomiTipo[i], TipiPagamento[i].codice, TipiPagamento[i].didascalia});
+    CreaGruppo(FrameBox1, txtFlagPagamento, QStringLiteral("txtFlagPagamento"), tipi, 3);
 
     Frame3 = Riquadro(QStringLiteral("Frame3"), QStringLiteral("Rate"), s, 120, 2865, 8820, 1215);
     Posiziona(Etichetta(QStringLiteral("lblNumeroRate"), QStringLiteral("Numero Rate"), Frame3), 120, 660);
@@ -91,8 +89,10 @@ frmPagamenti::frmPagamenti(QWidget* parent)
 
     FrameBox2 = Riquadro(QStringLiteral("FrameBox2"), QStringLiteral("Data inizio scadenza"), s, 120, 4185, 4320, 1575);
     m_inizio = &CreaGruppo(FrameBox2, txtFlagInizioScadenza, QStringLiteral("txtFlagInizioScadenza"),
-                           {{"optDataFattura", "DF"}, {"optFineMese", "FM"}, {"optDataDiversa", "DD"},
-                            {"optGiornoFisso", "GF"}},
+                           {{"optDataFattura", "DF", "Data fattura"},
+                            {"optFineMese", "FM", "Fine mese"},
+                            {"optDataDiversa", "DD", "Data diversa"},
+                            {"optGiornoFisso", "GF", "Giorno fisso"}},
                            1);
     optGiornoFisso = m_inizio->opzioni[3].bottone;
     txtGiornoFisso = CampoTesto(QStringLiteral("txtGiornoFisso"), FrameBox2, 2);
@@ -105,8 +105,12 @@ frmPagamenti::frmPagamenti(QWidget* parent)
 
     fraPrimaRata = Riquadro(QStringLiteral("fraPrimaRata"), QStringLiteral("Tipo di prima rata"), s, 4560, 4185, 4380, 1575);
     m_primaRata = &CreaGruppo(fraPrimaRata, txtPrimaRata, QStringLiteral("txtPrimaRata"),
-                              {{"optPRNormale", "NO"}, {"optPRConIva", "CI"}, {"optPRSoloIva", "IV"},
-                               {"optPRConSpese", "SP"}, {"optPRSpeseIva", "SI"}, {"optPRSoloIvaSpese", "SS"}},
+                              {{"optPRNormale", "NO", "Normale"},
+                               {"optPRConIva", "CI", "Con IVA"},
+                               {"optPRSoloIva", "IV", "Solo IVA"},
+                               {"optPRConSpese", "SP", "Con Spese"},
+                               {"optPRSpeseIva", "SI", "Con Spese + IVA"},
+                               {"optPRSoloIvaSpese", "SS", "Solo IVA + Spese"}},
                               2);
     optPRNormale = m_primaRata->opzioni[0].bottone;
 
@@ -124,10 +128,10 @@ frmPagamenti::frmPagamenti(QWidget* parent)
 
     FrameBox4 = Riquadro(QStringLiteral("FrameBox4"), QStringLiteral("Provvigioni calcolate"), s, 120, 6765, 4320, 675);
     CreaGruppo(FrameBox4, txtFlagCalcoloProvv, QStringLiteral("txtFlagCalcoloProvv"),
-               {{"optAllaDataFattura", "DF"}, {"optAllaScadenza", "DS"}}, 2);
+               {{"optAllaDataFattura", "DF", "Alla data fattura"}, {"optAllaScadenza", "DS", "Alla scadenza"}}, 2);
     FrameBox5 = Riquadro(QStringLiteral("FrameBox5"), QStringLiteral("Maturazione provvigioni"), s, 4560, 6765, 4380, 675);
     CreaGruppo(FrameBox5, txtFlagMaturazioneProvv, QStringLiteral("txtFlagMaturazioneProvv"),
-               {{"optAutomatica", "AU"}, {"optManuale", "MA"}}, 2);
+               {{"optAutomatica", "AU", "Automatica"}, {"optManuale", "MA", "Manuale"}}, 2);
     DimensioneSuperficie(9060, 7560);
 
     for (QLineEdit* e : {txtNumeroRate, txtPeriodicità, txtGiornoFisso, txtScontoPagamento})
@@ -193,17 +197,21 @@ frmPagamenti::frmPagamenti(QWidget* parent)
 frmPagamenti::~frmPagamenti() = default;
 
 frmPagamenti::Gruppo& frmPagamenti::CreaGruppo(GroupBox* box, QLineEdit*& nascosto, const QString& nomeNascosto,
-                                             std::initializer_list<std::pair<const char*, const char*>> opzioni,
-                                             int colonne) {
+                                             std::initializer_list<OpzioneDef> opzioni, int colonne) {
+    return CreaGruppo(box, nascosto, nomeNascosto, std::vector<OpzioneDef>(opzioni), colonne);
+}
+
+frmPagamenti::Gruppo& frmPagamenti::CreaGruppo(GroupBox* box, QLineEdit*& nascosto, const QString& nomeNascosto,
+                                             const std::vector<OpzioneDef>& opzioni, int colonne) {
     auto g = std::make_unique<Gruppo>();
     const int righe = int((opzioni.size() + colonne - 1) / colonne);
     const int larghezza = (mrc::PixelInTwip(box->width()) - 240) / colonne;
     int i = 0;
-    for (const auto& [nome, codice] : opzioni) {
-        auto* b = new QRadioButton(box);
-        b->setObjectName(QString::fromUtf8(nome));
+    for (const OpzioneDef& o : opzioni) {
+        auto* b = new QRadioButton(QString::fromUtf8(o.didascalia), box);
+        b->setObjectName(QString::fromUtf8(o.nome));
         Posiziona(b, 120 + (i / righe) * larghezza, 270 + (i % righe) * 285, larghezza - 60, 270);
-        g->opzioni.push_back({b, QString::fromUtf8(codice)});
+        g->opzioni.push_back({b, QString::fromUtf8(o.codice)});
         ++i;
     }
     nascosto = new QLineEdit(superficie());

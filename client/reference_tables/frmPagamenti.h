@@ -80,9 +80,17 @@ private:
         QLineEdit* codice;
         std::vector<Opzione> opzioni;
     };
+    // An option of a group: its control's name, the code it stores, its caption.
+    struct OpzioneDef {
+        const char* nome;
+        const char* codice;
+        const char* didascalia;
+    };
     // One group box of options on the surface, its hidden field beside it.
     Gruppo& CreaGruppo(GroupBox* box, QLineEdit*& nascosto, const QString& nomeNascosto,
-                       std::initializer_list<std::pair<const char*, const char*>> opzioni, int colonne);
+                       std::initializer_list<OpzioneDef> opzioni, int colonne);
+    Gruppo& CreaGruppo(GroupBox* box, QLineEdit*& nascosto, const QString& nomeNascosto,
+                       const std::vector<OpzioneDef>& opzioni, int colonne);
     void ClickOpzione(Gruppo& g, const Opzione& o);
     void CodiceCambiato(Gruppo& g);
     // The fixed-day fields follow the start of the count.

@@ -44,7 +44,7 @@ frmValute::frmValute(QWidget* parent)
     Posiziona(txtDecimali, 5160, 1080, 375, 315);
     chkValutaEmu = new QCheckBox(QStringLiteral("Valuta EMU"), fraChiave);
     chkValutaEmu->setObjectName(QStringLiteral("chkValutaEmu"));
-    Posiziona(chkValutaEmu, 5760, 1080, 1335, 315);
+    Posiziona(chkValutaEmu, 5760, 1080, 1275, 315);
     Posiziona(Etichetta(QStringLiteral("lblCambio"), QStringLiteral("Cambio variabile contro 1 Euro"), fraChiave), 120,
               1560);
     txtCambioDiretto = new CambioBox(fraChiave);

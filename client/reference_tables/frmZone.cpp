@@ -107,7 +107,7 @@ void frmZone::Init_Griglie() {
     QFont font(QStringLiteral("Calibri"), 9);
     font.setBold(true);
     rg::ImpostaGriglia(vsSottozone,
-                       {{QStringLiteral("Sottozona"), 700, FlexGrid::flexAlignLeftCenter},
+                       {{QStringLiteral("Sottozona"), 850, FlexGrid::flexAlignLeftCenter},
                         {QStringLiteral("Descrizione"), 2000, FlexGrid::flexAlignLeftCenter},
                         {QStringLiteral("Note 1"), 1400, FlexGrid::flexAlignLeftCenter},
                         {QStringLiteral("Note 2"), 1400, FlexGrid::flexAlignLeftCenter},

@@ -26,12 +26,12 @@ namespace {
 constexpr int kEtichetta = 6120, kCampo = 6600, kLarghezzaCampo = 1800;
 
 // A label of one or two lines beside its field.
-QLabel* Didascalia(const QString& nome, const QString& testo, QWidget* padre, int left, int top, int width) {
+QLabel* Didascalia(const QString& nome, const QString& testo, QWidget* padre, int left, int top, int width, int altezza = 450) {
     auto* l = new QLabel(testo, padre);
     l->setObjectName(nome);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    dsp::Posiziona(l, left, top, width, 450);
+    dsp::Posiziona(l, left, top, width, altezza);
     return l;
 }
 
@@ -58,7 +58,8 @@ frmCompensazioni::frmCompensazioni(QWidget* parent)
     GroupBox* fraCompensazioni = dsp::Riquadro(QStringLiteral("fraCompensazioni"), QStringLiteral("Compensazioni"), s,
                                                120, 60, 8640, 2280);
     const auto riga = [](QWidget* f, const QString& nome, const QString& testo, int top) {
-        Didascalia(nome, testo, f, 240, top, kEtichetta);
+        // Two lines of text: the label as high as they are.
+        Didascalia(nome, testo, f, 240, top, kEtichetta, 480);
     };
     riga(fraCompensazioni, QStringLiteral("lblImportoDL241"),
          QStringLiteral("Importo di altri crediti da compesare con debito IVA risultante dalla liquidazione (DL 241/97)"),

@@ -25,6 +25,8 @@ const char* NomeFile(SchemaUfficiale s) {
     switch (s) {
     case SchemaUfficiale::CbiPaymentRequest: return "CBIPaymentRequest.00.04.01.xsd";
     case SchemaUfficiale::DatiFattura: return "DatiFatturav2.0.xsd";
+    // Kept as published, in its folders: its "../../common/" imports land beside it.
+    case SchemaUfficiale::Ivp17: return "ivp17/lipe/fornituraIvp_2017_v1.xsd";
     }
     return "";
 }
@@ -43,10 +45,14 @@ const QByteArray* Risorsa(const QString& nome) {
 
 xmlExternalEntityLoader gPrecedente = nullptr;
 
+// The signature schema that published schemas import by its W3C address.
+constexpr char kFirmaW3c[] = "http://www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd";
+
 // Files of our scheme come from the program; anything on the network is refused;
 // the rest goes to the loader that was there before.
 xmlParserInputPtr Caricatore(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
-    const QByteArray u(url ? url : "");
+    QByteArray u(url ? url : "");
+    if (u == kFirmaW3c) u = QByteArray(kSchema) + "xmldsig-core-schema.xsd";
     if (u.startsWith(kSchema)) {
         const QByteArray* dati = Risorsa(QString::fromUtf8(u.mid(int(sizeof(kSchema)) - 1)));
         if (!dati) return nullptr;
@@ -54,7 +60,7 @@ xmlParserInputPtr Caricatore(const char* url, const char* id, xmlParserCtxtPtr c
             xmlParserInputBufferCreateMem(dati->constData(), int(dati->size()), XML_CHAR_ENCODING_NONE);
         if (!buf) return nullptr;
         xmlParserInputPtr in = xmlNewIOInputStream(ctxt, buf, XML_CHAR_ENCODING_NONE);
-        if (in) in->filename = reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
+        if (in) in->filename = reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(u.constData())));
         return in;
     }
     if (u.startsWith("http:") || u.startsWith("https:") || u.startsWith("ftp:")) return nullptr;
@@ -89,7 +95,13 @@ xmlSchemaPtr Schema(SchemaUfficiale s) {
     });
     static xmlSchemaPtr cbi = Compila(SchemaUfficiale::CbiPaymentRequest);
     static xmlSchemaPtr datiFattura = Compila(SchemaUfficiale::DatiFattura);
-    return s == SchemaUfficiale::CbiPaymentRequest ? cbi : datiFattura;
+    static xmlSchemaPtr ivp17 = Compila(SchemaUfficiale::Ivp17);
+    switch (s) {
+    case SchemaUfficiale::CbiPaymentRequest: return cbi;
+    case SchemaUfficiale::DatiFattura: return datiFattura;
+    case SchemaUfficiale::Ivp17: return ivp17;
+    }
+    return nullptr;
 }
 
 struct Raccolta {

@@ -12,6 +12,7 @@ namespace ravo {
 enum class SchemaUfficiale {
     CbiPaymentRequest,   // SEPA credit transfer, CBIPaymentRequest.00.04.01
     DatiFattura,         // invoice-data communication, DatiFattura 2.0
+    Ivp17,               // periodic VAT settlement communication, IVP17
 };
 
 // One problem the schema check found, where the parser saw it.

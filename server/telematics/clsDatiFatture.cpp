@@ -323,9 +323,9 @@ bool clsDatiFatture::LocalizzaRiepilogoCliForFatture(db::Recordset& T, const Var
 namespace {
 // The headers of one side (of one counterpart when a code is given), of the summary
 // documents alone or of the others, by counterpart, series and number.
-void ApriTestate(const db::ConnectionPtr& cn, db::Recordset& T, const Variant& anno, const Variant& periodo,
-                 const Variant& indicatoreCliFor, const Variant* codiceCliFor, bool documentiRiepilogativi,
-                 db::CursorType cursore) {
+void ApriTestate(const db::ConnectionPtr& cn, db::Recordset& T, const QString& colonne, const Variant& anno,
+                 const Variant& periodo, const Variant& indicatoreCliFor, const Variant* codiceCliFor,
+                 bool documentiRiepilogativi, db::CursorType cursore) {
     if (T.IsOpen()) T.Close();
     std::vector<Variant> p = {Bind(clsDatiFatture::Intero(anno)), Bind(clsDatiFatture::Intero(periodo)),
                               Variant(vb::AsText(indicatoreCliFor))};
@@ -334,7 +334,7 @@ void ApriTestate(const db::ConnectionPtr& cn, db::Recordset& T, const Variant& a
                           "AND [IndicatoreCliFor] = ?%2 AND coalesce([TipoDocumento], 0) %3 7 "
                           "ORDER BY [CodiceCliFor] NULLS FIRST, [SerieDocumento] NULLS FIRST, "
                           "[NumeroDocumento] NULLS FIRST, [ID]")
-               .arg(QLatin1String(kColonneTestata), codiceCliFor ? QStringLiteral(" AND [CodiceCliFor] = ?") : QString(),
+               .arg(colonne, codiceCliFor ? QStringLiteral(" AND [CodiceCliFor] = ?") : QString(),
                     documentiRiepilogativi ? QStringLiteral("=") : QStringLiteral("<>")),
            cn, cursore, db::LockType::ReadOnly, p);
 }
@@ -343,13 +343,17 @@ void ApriTestate(const db::ConnectionPtr& cn, db::Recordset& T, const Variant& a
 bool clsDatiFatture::LocalizzaDatiFattureTestateCliFor(db::Recordset& T, const Variant& anno, const Variant& periodo,
                                                        const Variant& indicatoreCliFor, const Variant& codiceCliFor,
                                                        bool documentiRiepilogativi) {
-    ApriTestate(cn, T, anno, periodo, indicatoreCliFor, &codiceCliFor, documentiRiepilogativi, db::CursorType::Static);
+    ApriTestate(cn, T, QLatin1String(kColonneTestata), anno, periodo, indicatoreCliFor, &codiceCliFor,
+                documentiRiepilogativi, db::CursorType::Static);
     return !T.Eof();
 }
 
 bool clsDatiFatture::LocalizzaDatiFattureTestateLato(db::Recordset& T, const Variant& anno, const Variant& periodo,
                                                      const Variant& indicatoreCliFor, bool documentiRiepilogativi) {
-    ApriTestate(cn, T, anno, periodo, indicatoreCliFor, nullptr, documentiRiepilogativi, db::CursorType::ForwardOnly);
+    ApriTestate(cn, T,
+                QStringLiteral("[CodiceCliFor], [NumeroRegistrazione], [DataRegistrazione], [DataDocumento], "
+                               "[SerieDocumento], [NumeroDocumento], [NumeroDocumentoEsteso], [TipoDocumento]"),
+                anno, periodo, indicatoreCliFor, nullptr, documentiRiepilogativi, db::CursorType::ForwardOnly);
     return !T.Eof();
 }
 
@@ -399,14 +403,16 @@ bool clsDatiFatture::LocalizzaDatiFattureRighe(db::Recordset& T, const Variant& 
 bool clsDatiFatture::LocalizzaDatiFattureRigheCliFor(db::Recordset& T, const Variant& anno, const Variant& periodo,
                                                      const Variant& indicatoreCliFor, bool documentiRiepilogativi) {
     if (T.IsOpen()) T.Close();
-    T.Open(QStringLiteral("SELECT r.[NumeroRegistrazione], %1 FROM [DatiFattureRighe] r "
+    T.Open(QStringLiteral("SELECT r.[NumeroRegistrazione], r.[NumRigaAVideo], r.[CodiceIva], i.[Aliquota], r.[Imponib], "
+                          "r.[Imposta], i.[Natura operazione fattura PA], i.[Flag Split Payment fattura PA] "
+                          "FROM [DatiFattureRighe] r "
                           "JOIN [DatiFattureTestate] t ON t.[Tipo] = r.[Tipo] AND t.[Anno] = r.[Anno] "
                           "AND t.[Periodo] = r.[Periodo] AND t.[NumeroRegistrazione] = r.[NumeroRegistrazione] "
                           "LEFT JOIN [Codici Iva] i ON i.[Codice IVA] = r.[CodiceIva] "
                           "WHERE r.[Tipo] = 0 AND r.[Anno] = ? AND r.[Periodo] = ? AND t.[IndicatoreCliFor] = ? "
-                          "AND coalesce(t.[TipoDocumento], 0) %2 7 "
+                          "AND coalesce(t.[TipoDocumento], 0) %1 7 "
                           "ORDER BY r.[NumeroRegistrazione] NULLS FIRST, r.[NumRigaAVideo] NULLS FIRST")
-               .arg(ColonneRighe(), documentiRiepilogativi ? QStringLiteral("=") : QStringLiteral("<>")),
+               .arg(documentiRiepilogativi ? QStringLiteral("=") : QStringLiteral("<>")),
            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
            {Bind(Intero(anno)), Bind(Intero(periodo)), Variant(vb::AsText(indicatoreCliFor))});
     return !T.Eof();

@@ -92,14 +92,16 @@ public:
     bool LocalizzaCliForCodiceFiscaleDoppio(db::Recordset& T, const Variant& clientName,
                                             const QString& indicatoreCliFor);
 
-    // The rows of every document of a side (as LocalizzaDatiFattureRighe gives them,
-    // after the registration number), by registration and line: the file reads a
-    // period's rows in one pass instead of one query per document. Forward-only.
+    // The rows of every document of a side, by registration and line: registration,
+    // line, VAT code, rate, taxable, VAT, nature position, split-payment flag. The
+    // file reads a period's rows in one pass instead of one query per document.
+    // Forward-only.
     bool LocalizzaDatiFattureRigheCliFor(db::Recordset& T, const Variant& anno, const Variant& periodo,
                                          const Variant& indicatoreCliFor, bool documentiRiepilogativi);
 
-    // The headers (as LocalizzaDatiFattureTestateCliFor gives them) of every
-    // counterpart of a side, by code, series and number. Forward-only.
+    // The headers of every counterpart of a side, by code, series and number, with
+    // the columns the file writes: code, registration, registration and document
+    // dates, series, number, extended number, kind. Forward-only.
     bool LocalizzaDatiFattureTestateLato(db::Recordset& T, const Variant& anno, const Variant& periodo,
                                          const Variant& indicatoreCliFor, bool documentiRiepilogativi);
 

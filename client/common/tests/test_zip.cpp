@@ -15,18 +15,18 @@ namespace {
 
 class ZipTest : public ravo::test::CommonTest {};
 
-// Entry name -> content of an archive, read back with libzip (with a password when given).
-std::map<QString, QByteArray> contenuto(const QString& archivio, const char* password = nullptr)
+// Every entry of an archive in its order, duplicates kept, read back with libzip
+// (with a password when given).
+QList<std::pair<QString, QByteArray>> voci(const QString& archivio, const char* password = nullptr)
 {
-    std::map<QString, QByteArray> out;
+    QList<std::pair<QString, QByteArray>> out;
     int err = 0;
     zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &err);
     if (!za)
         return out;
     if (password)
         zip_set_default_password(za, password);
-    const zip_int64_t n = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
+    for (zip_int64_t i = 0, n = zip_get_num_entries(za, 0); i < n; ++i) {
         zip_stat_t st;
         zip_stat_index(za, zip_uint64_t(i), 0, &st);
         QByteArray dati(qsizetype(st.size), '\0');
@@ -36,31 +36,18 @@ std::map<QString, QByteArray> contenuto(const QString& archivio, const char* pas
         } else {
             dati = "<unreadable>";
         }
-        out[QString::fromUtf8(st.name)] = dati;
+        out.push_back({QString::fromUtf8(st.name), dati});
     }
     zip_close(za);
     return out;
 }
 
-// Every entry of an archive in its order, duplicates kept.
-QList<std::pair<QString, QByteArray>> voci(const QString& archivio)
+// Entry name -> content of an archive.
+std::map<QString, QByteArray> contenuto(const QString& archivio, const char* password = nullptr)
 {
-    QList<std::pair<QString, QByteArray>> out;
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &err);
-    if (!za)
-        return out;
-    for (zip_int64_t i = 0, n = zip_get_num_entries(za, 0); i < n; ++i) {
-        zip_stat_t st;
-        zip_stat_index(za, zip_uint64_t(i), 0, &st);
-        QByteArray dati(qsizetype(st.size), '\0');
-        if (zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0)) {
-            zip_fread(zf, dati.data(), st.size);
-            zip_fclose(zf);
-        }
-        out.push_back({QString::fromUtf8(st.name), dati});
-    }
-    zip_close(za);
+    std::map<QString, QByteArray> out;
+    for (const auto& [nome, dati] : voci(archivio, password))
+        out[nome] = dati;
     return out;
 }
 

@@ -278,7 +278,7 @@ TEST_P(Pagamenti, RegistrazioneCaricataETotale) {
     auto w = registrazioneAperta("00005");
     EXPECT_EQ(w->windowTitle(), "Pagamenti associati alla registrazione contabile");
     EXPECT_EQ(colonna(w->vsPagamenti, 1), (QStringList{"10", "11", "12"}));
-    EXPECT_NEAR(w->vsPagamenti->ColWidth(8), 550, 15);
+    EXPECT_NEAR(w->vsPagamenti->ColWidth(8), 650, 15);
     EXPECT_EQ(w->txtTotali0->Text(), "150,00");
     EXPECT_FALSE(w->Modificato);
     immagine(w.get(), "frmPagamentiRegistrazione");

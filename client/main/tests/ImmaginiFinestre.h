@@ -1,11 +1,21 @@
 // What a look at a window finds wrong, measured on its widgets: a control that
 // lies outside the view (past its container's edge or the surface's visible
-// part), a control under a sibling, a caption or a value wider than its control.
+// part), a control under a sibling or over a frame's border, a caption or a value
+// wider than its control, an option or check box without caption, a grid heading
+// wider than its column, a tab whose caption does not fit, a status text cut with
+// "…", and a surface that scrolls where the main window has room for all of it.
 // Controls are the widgets a window places; the parts of composite controls
 // (a combo's box, a grid's bars, a date box's button) are the control's own.
 #pragma once
 #include "inputs/GroupBox.h"
 #include "inputs/LabelBox.h"
+#include "controls/StatusBar.h"
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
+#include <cmath>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -69,12 +79,47 @@ inline std::vector<QWidget*> figli(QWidget* padre) {
     return v;
 }
 
+// The lines a frame draws, and its caption, in its own coordinates (empty: no border).
+inline std::vector<QRect> bordiRiquadro(const QWidget* w) {
+    std::vector<QRect> v;
+    const int l = w->width(), h = w->height();
+    const auto cornice = [&](int alto, int spessore) {
+        v.push_back(QRect(0, alto, l, spessore));
+        v.push_back(QRect(0, h - spessore, l, spessore));
+        v.push_back(QRect(0, alto, spessore, h - alto));
+        v.push_back(QRect(l - spessore, alto, spessore, h - alto));
+    };
+    if (auto* g = qobject_cast<const client::GroupBox*>(w)) {
+        if (g->BorderStyle() == 0) return v;
+        const QFontMetrics fm(g->font());
+        // The etched line's dark half: a field may sit on its light half.
+        const int alto = g->Cornice().top();
+        v.push_back(QRect(0, alto, l, 1));
+        v.push_back(QRect(0, h - 2, l, 1));
+        v.push_back(QRect(0, alto, 1, h - alto));
+        v.push_back(QRect(l - 2, alto, 1, h - alto));
+        if (!g->TestoMisurato().trimmed().isEmpty()) v.push_back(QRect(7, 0, fm.horizontalAdvance(g->TestoMisurato()) + 3, fm.height()));
+    } else if (auto* b = qobject_cast<const client::LabelBox*>(w)) {
+        if (b->BorderStyle() != 0 && b->BorderWidth() > 0) cornice(0, b->BorderWidth());
+    } else if (w->metaObject() == &QFrame::staticMetaObject) {
+        auto* f = static_cast<const QFrame*>(w);
+        const int forma = f->frameShape();
+        if ((forma == QFrame::Box || forma == QFrame::Panel || forma == QFrame::StyledPanel || forma == QFrame::WinPanel) &&
+            f->frameWidth() > 0)
+            cornice(0, f->frameWidth());
+    }
+    return v;
+}
+
 class Esame {
 public:
     Esame(QWidget* finestra, QSize area) : m_finestra(finestra), m_area(area) {}
 
     std::vector<DifettoFinestra> esegui() {
         visita(m_finestra, QRect(QPoint(0, 0), m_finestra->size()), false);
+        esaminaSchede();
+        esaminaIntestazioni();
+        esaminaBarraDiStato();
         return std::move(m_difetti);
     }
 
@@ -113,6 +158,17 @@ private:
                     // A window as high as the main window lets the rest scroll.
                     const bool piena = m_area.isValid() && m_finestra->parentWidget() &&
                                        m_finestra->parentWidget()->geometry().bottom() >= m_area.height() - 3;
+                    // A surface scrolls only in a direction in which the main window's
+                    // area could not hold it whole.
+                    if (m_area.isValid() && m_finestra->parentWidget()) {
+                        const QSize cornice = m_finestra->parentWidget()->size() - s->viewport()->size();
+                        if (s->verticalScrollBar()->isVisible() && sup->height() + cornice.height() <= m_area.height())
+                            difetto(s, QStringLiteral("barra di scorrimento verticale (superficie %1 in %2, area %3)")
+                                           .arg(sup->height()).arg(s->viewport()->height()).arg(m_area.height()));
+                        if (s->horizontalScrollBar()->isVisible() && sup->width() + cornice.width() <= m_area.width())
+                            difetto(s, QStringLiteral("barra di scorrimento orizzontale (superficie %1 in %2, area %3)")
+                                           .arg(sup->width()).arg(s->viewport()->width()).arg(m_area.width()));
+                    }
                     // Then only the width must show: the height is the scroll bar's.
                     if (scorre || piena) v = QRect(v.left(), -1000000, v.width(), 2000000);
                     visita(sup, v, scorre || piena);
@@ -123,6 +179,32 @@ private:
                         visita(pagina, vistaFiglio.translated(-pagina->mapTo(t, QPoint(0, 0))), scorre);
             } else if (contenitore(c)) {
                 visita(c, vistaFiglio, scorre);
+            }
+        }
+        // Nothing lies on the lines a frame draws, nor on its caption.
+        const auto sulBordo = [](const QWidget* c, const QRect& linea) { return c->geometry().intersects(linea); };
+        const std::vector<QRect> bordiPadre = bordiRiquadro(padre);
+        for (QWidget* c : controlli)
+            for (const QRect& linea : bordiPadre)
+                if (sulBordo(c, linea)) {
+                    difetto(c, QStringLiteral("sul bordo di %1 (%2,%3 %4x%5 sulla linea %6,%7 %8x%9)")
+                                   .arg(nomeDi(padre)).arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
+                                   .arg(linea.x()).arg(linea.y()).arg(linea.width()).arg(linea.height()));
+                    break;
+                }
+        for (QWidget* r : controlli) {
+            const std::vector<QRect> linee = bordiRiquadro(r);
+            if (linee.empty()) continue;
+            for (QWidget* c : controlli) {
+                if (c == r || !r->geometry().contains(c->geometry())) continue;
+                for (const QRect& linea : linee)
+                    if (sulBordo(c, linea.translated(r->pos()))) {
+                        const QRect l = linea.translated(r->pos());
+                        difetto(c, QStringLiteral("sul bordo di %1 (%2,%3 %4x%5 sulla linea %6,%7 %8x%9)")
+                                       .arg(nomeDi(r)).arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
+                                       .arg(l.x()).arg(l.y()).arg(l.width()).arg(l.height()));
+                        break;
+                    }
             }
         }
         // Siblings that cover one another (a few pixels of touching borders aside).
@@ -169,8 +251,22 @@ private:
         // A caption still showing the control's own name was never set.
         if (auto* lb = qobject_cast<client::LabelBox*>(c)) {
             if (auto* l = lb->findChild<QLabel*>(QStringLiteral("lblLabel"), Qt::FindDirectChildrenOnly);
-                l && l->isVisibleTo(lb) && l->text() == l->objectName())
-                difetto(c, QStringLiteral("didascalia segnaposto \"%1\"").arg(l->text()));
+                l && l->isVisibleTo(lb)) {
+                if (l->text() == l->objectName())
+                    difetto(c, QStringLiteral("didascalia segnaposto \"%1\"").arg(l->text()));
+                // Where the caption's text is drawn, against the box's border.
+                const QRect cr = l->contentsRect();
+                const QRect testo = QFontMetrics(l->font())
+                                        .boundingRect(cr, int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0),
+                                                      l->text())
+                                        .translated(l->pos()) & cr.translated(l->pos());
+                if (!l->text().isEmpty())
+                    for (const QRect& linea : bordiRiquadro(lb))
+                        if (testo.intersects(linea)) {
+                            difetto(c, QStringLiteral("didascalia \"%1\" sul bordo").arg(l->text()));
+                            break;
+                        }
+            }
         }
         if (auto* l = qobject_cast<QLabel*>(c); l && !l->objectName().isEmpty() && l->text() == l->objectName())
             difetto(c, QStringLiteral("didascalia segnaposto \"%1\"").arg(l->text()));
@@ -188,6 +284,9 @@ private:
                                .arg(t).arg(fm.horizontalAdvance(t)).arg(cr.width()));
             }
         } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+            if (b->text().isEmpty() && b->icon().isNull() &&
+                (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && !etichettaAccanto(b))
+                difetto(c, QStringLiteral("senza didascalia"));
             if (b->text().isEmpty()) return;
             const int serve = (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
                                   ? b->sizeHint().width()
@@ -226,6 +325,108 @@ private:
                 if (interno->isVisibleTo(c)) esaminaTesto(interno);
     }
 
+    // A caption-less box may have its caption as a label just beside it.
+    static bool etichettaAccanto(const QWidget* b) {
+        const QWidget* padre = b->parentWidget();
+        if (!padre) return false;
+        const QRect r = b->geometry();
+        for (const QObject* o : padre->children()) {
+            auto* l = qobject_cast<const QLabel*>(o);
+            if (!l || !l->isVisibleTo(padre) || l->text().isEmpty()) continue;
+            const QRect g = l->geometry();
+            const bool stessaRiga = g.top() < r.bottom() && r.top() < g.bottom();
+            const int distanza = g.left() >= r.right() ? g.left() - r.right() : r.left() - g.right();
+            if (stessaRiga && distanza >= 0 && distanza < 12) return true;
+        }
+        return false;
+    }
+
+    // Tabs whose caption does not fit: the tab is narrower than it asks, or cut by the bar.
+    void esaminaSchede() {
+        for (QTabBar* t : m_finestra->findChildren<QTabBar*>()) {
+            if (!t->isVisibleTo(m_finestra)) continue;
+            for (int i = 0; i < t->count(); ++i) {
+                if (!t->isTabVisible(i)) continue;
+                const QRect r = t->tabRect(i);
+                const QString testo = senzaAcceleratori(t->tabText(i));
+                if (!QRect(QPoint(0, 0), t->size()).contains(r))
+                    difetto(t, QStringLiteral("linguetta \"%1\" tagliata dalla barra").arg(testo));
+                else if (t->elideMode() != Qt::ElideNone &&
+                         QFontMetrics(t->font()).horizontalAdvance(testo) +
+                                 t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t) >
+                             r.width())
+                    difetto(t, QStringLiteral("linguetta \"%1\" più larga della scheda (%2)").arg(testo).arg(r.width()));
+            }
+        }
+    }
+
+    // Grid headings wider than their columns (the grid's own font and margins).
+    void esaminaIntestazioni() {
+        for (QHeaderView* h : m_finestra->findChildren<QHeaderView*>()) {
+            if (h->orientation() != Qt::Horizontal || !h->isVisibleTo(m_finestra) || !h->model()) continue;
+            auto* vista = qobject_cast<QAbstractItemView*>(h->parentWidget());
+            if (!vista || !vista->isVisibleTo(m_finestra)) continue;
+            const int margine = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int s = 0; s < h->count(); ++s) {
+                if (h->isSectionHidden(s) || h->sectionSize(s) <= 0) continue;
+                const QString testo = h->model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (testo.isEmpty()) continue;
+                QFont f = h->font();
+                if (const QVariant vf = h->model()->headerData(s, Qt::Horizontal, Qt::FontRole); vf.canConvert<QFont>())
+                    f = vf.value<QFont>();
+                const QFontMetrics fm(f);
+                int larghezza = 0;
+                for (const QString& riga : testo.split(QLatin1Char('\n'))) larghezza = std::max(larghezza, fm.horizontalAdvance(riga));
+                if (larghezza + 2 * margine > h->sectionSize(s) + 1)
+                    difetto(vista, QStringLiteral("intestazione \"%1\" più larga della colonna (%2 > %3)")
+                                       .arg(testo).arg(larghezza + 2 * margine).arg(h->sectionSize(s)));
+            }
+            if (auto* tabella = qobject_cast<QTableView*>(vista)) esaminaCelle(tabella);
+        }
+    }
+
+    // The cells in view whose text the grid cuts to end in "…".
+    void esaminaCelle(QTableView* t) {
+        const QAbstractItemModel* m = t->model();
+        const int margine = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        const int prima = std::max(0, t->rowAt(0));
+        int ultima = t->rowAt(t->viewport()->height() - 1);
+        if (ultima < 0) ultima = m->rowCount() - 1;
+        for (int r = prima; r <= ultima && r < m->rowCount(); ++r) {
+            if (t->isRowHidden(r)) continue;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (t->isColumnHidden(c) || t->columnWidth(c) <= 0) continue;
+                const QModelIndex i = m->index(r, c);
+                const QString testo = i.data(Qt::DisplayRole).toString();
+                if (testo.isEmpty() || testo.contains(QLatin1Char('\n')) || i.data(Qt::CheckStateRole).isValid() ||
+                    !i.data(Qt::DecorationRole).isNull())
+                    continue;
+                QFont f = t->font();
+                if (const QVariant vf = i.data(Qt::FontRole); vf.canConvert<QFont>()) f = vf.value<QFont>();
+                const int larghezza = QFontMetrics(f).horizontalAdvance(testo) + 2 * margine;
+                if (larghezza > t->columnWidth(c) + 1) {
+                    difetto(t, QStringLiteral("cella \"%1\" tagliata con \"…\" (%2 > %3)")
+                                   .arg(testo).arg(larghezza).arg(t->columnWidth(c)));
+                    return;
+                }
+            }
+        }
+    }
+
+    // The status bar's texts as drawn: one cut to end in "…" does not show whole.
+    void esaminaBarraDiStato() {
+        for (StatusBar* b : m_finestra->findChildren<StatusBar*>()) {
+            if (!b->isVisibleTo(m_finestra)) continue;
+            for (QLabel* l : b->findChildren<QLabel*>()) {
+                if (!l->isVisibleTo(b) || l->text().isEmpty()) continue;
+                const int larghezza = QFontMetrics(l->font()).horizontalAdvance(l->text());
+                if (l->text().endsWith(QChar(0x2026)) || larghezza > l->contentsRect().width())
+                    difetto(b, QStringLiteral("testo \"%1\" troncato con \"…\" (%2 > %3)")
+                                   .arg(l->text()).arg(larghezza).arg(l->contentsRect().width()));
+            }
+        }
+    }
+
     QWidget* m_finestra;
     QSize m_area;
     std::vector<DifettoFinestra> m_difetti;
@@ -234,7 +435,8 @@ private:
 } // namespace immagini
 
 // The defects of a window as it shows now. `area`: the main window's free area
-// for a child window (a window that reaches its bottom may scroll), invalid for a dialog.
+// for a child window (a window that reaches its bottom may scroll), invalid for a
+// dialog; a surface that scrolls where that area could hold it whole is a defect.
 inline std::vector<DifettoFinestra> DifettiFinestra(QWidget* finestra, QSize area = QSize()) {
     return immagini::Esame(finestra, area).esegui();
 }

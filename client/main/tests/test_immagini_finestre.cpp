@@ -1,21 +1,46 @@
-// A picture of every registered window: each opens as the program opens it (a
-// child window inside the main window of a 1366x768 screen, a dialog on its
-// own) at its default size, with the program's font, and is grabbed to PNG
-// beside the test program ("finestre/<kind>/<window>.png", kept for a look).
-// The test fails on a control that lies outside the view, a control under a
-// sibling, and a caption or value wider than its control.
+// A picture of every registered window and of every row dialog: each opens as the
+// program opens it (a child window inside the main window of a 1920x1080 screen,
+// a dialog on its own) at its default size, with the program's font, and is
+// grabbed to PNG beside the test program ("finestre/<kind>/<window>.png", kept
+// for a look). The test fails on what DifettiFinestra finds: a control outside
+// the view, under a sibling or over a frame's border, a caption, heading, tab or
+// value wider than its place, an option without caption, a status text cut with
+// "…", and a surface that scrolls although the screen has room for it.
 #include "AzioniUtente.h"
 #include "ImmaginiFinestre.h"
 #include "controls/FormRegistry.h"
+#include "controls/StatusBar.h"
+#include "inputs/GroupBox.h"
+#include "inputs/LabelBox.h"
 #include "controls/modRavoClientFinestre.h"
 #include "main/frmMain.h"
 #include "main/frmMainMenu.h"
+#include "administration/frmDownloadAttesa.h"
+#include "assetprocessing/frmCespitiContabilizzaParametri.h"
+#include "assetprocessing/frmCespitiContabilizzaRiga.h"
+#include "assetprocessing/frmCespitiMovimentiRiga.h"
+#include "companysetup/frmProgressiviNumerazione.h"
+#include "companysetup/frmProgressivoNumerazione.h"
+#include "reference_tables/frmBanche.h"
+#include "reference_tables/frmZone.h"
+#include "customers/frmSede.h"
+#include "duedates/frmEffetto.h"
+#include "einvoice/frmTrascodifica.h"
+#include "reference_tables/frmAgenzia.h"
+#include "reference_tables/frmSottozona.h"
+#include "vat/frmCompensazioni.h"
+#include "vat/frmDatiVersamento.h"
+#include "vat/frmProgressivoIva.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <memory>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -40,22 +65,51 @@ protected:
     QFont m_font;
 };
 
-TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
-    frmMain m;
-    // The main window of a 1366x768 screen, less its title bar and the desktop's panel.
-    m.resize(1366, 700);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
-                             QString::fromStdString(test::kindName({GetParam(), 0}));
-    QDir().mkpath(cartella);
+// The row dialogs that no menu command opens: their owners open them on a row.
+const std::vector<std::pair<QString, std::function<QWidget*()>>>& DialoghiRiga() {
+    using client::frmCespitiContabilizzaParametri;
+    static const std::vector<std::pair<QString, std::function<QWidget*()>>> dialoghi = {
+        {QStringLiteral("frmAgenzia"), [] { return new client::frmAgenzia; }},
+        {QStringLiteral("frmCespitiContabilizzaParametri"), [] { return new client::frmCespitiContabilizzaParametri; }},
+        {QStringLiteral("frmCespitiContabilizzaRiga"), [] { return new client::frmCespitiContabilizzaRiga; }},
+        {QStringLiteral("frmCespitiMovimentiRiga"), [] { return new client::frmCespitiMovimentiRiga; }},
+        {QStringLiteral("frmCompensazioni"), [] { return new client::frmCompensazioni; }},
+        {QStringLiteral("frmDatiVersamento"), [] { return new client::frmDatiVersamento; }},
+        {QStringLiteral("frmDownloadAttesa"), [] { return new client::frmDownloadAttesa; }},
+        {QStringLiteral("frmEffetto"), [] { return new client::frmEffetto; }},
+        {QStringLiteral("frmProgressivoIva"), [] { return new client::frmProgressivoIva; }},
+        {QStringLiteral("frmProgressivoNumerazione"), [] { return new client::frmProgressivoNumerazione; }},
+        {QStringLiteral("frmSede"), [] { return new client::frmSede; }},
+        {QStringLiteral("frmSottozona"), [] { return new client::frmSottozona; }},
+        {QStringLiteral("frmTrascodifica"), [] { return new client::frmTrascodifica; }},
+    };
+    return dialoghi;
+}
 
-    const QStringList finestre = FormRegistry::Registered();
-    ASSERT_GT(finestre.size(), 20) << "the program's windows are registered";
+// Opens each window as the program does inside a main window of `schermo`, grabs
+// it into `cartella` (when given) and answers what the look finds wrong.
+QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, const QStringList& soltanto = {}) {
+    frmMain m;
+    // The main window of the screen, less its title bar and the desktop's panel.
+    m.resize(schermo.width(), schermo.height() - 68);
+    m.show();
+    if (!QTest::qWaitForWindowExposed(&m)) return {QStringLiteral("main window not shown")};
+
+    std::vector<std::pair<QString, std::function<QWidget*()>>> finestre;
+    // The main window registers the program's windows.
+    if (FormRegistry::Registered().size() < 20) return {QStringLiteral("the program's windows are not registered")};
+    for (const QString& nome : FormRegistry::Registered())
+        finestre.push_back({nome, [nome] { return FormRegistry::Create(nome); }});
+    for (const auto& d : DialoghiRiga())
+        if (!FormRegistry::Exists(d.first)) finestre.push_back(d);
     QStringList difetti;
-    for (const QString& nome : finestre) {
-        QWidget* w = FormRegistry::Create(nome);
-        ASSERT_NE(w, nullptr) << nome.toStdString();
+    for (const auto& [nome, crea] : finestre) {
+        if (!soltanto.isEmpty() && !soltanto.contains(nome)) continue;
+        QWidget* w = crea();
+        if (!w) {
+            difetti << nome + QStringLiteral(": not created");
+            continue;
+        }
         QWidget* radice = w;
         QMdiSubWindow* sub = nullptr;
         // A window that a menu command opens as a child window opens so; any other
@@ -73,12 +127,20 @@ TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
             sub->show();
             radice = sub;
         }
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(radice->window())) << nome.toStdString();
+        if (!QTest::qWaitForWindowExposed(radice->window())) difetti << nome + QStringLiteral(": not shown");
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
 
-        const QImage immagine = radice->grab().toImage();
-        EXPECT_TRUE(immagine.save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png"))) << nome.toStdString();
+        if (!cartella.isEmpty()) {
+            const QImage immagine = radice->grab().toImage();
+            if (!immagine.save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")))
+                difetti << nome + QStringLiteral(": picture not saved");
+        }
         const QSize area = m.mdiArea()->viewport()->size();
+        // A child window lies inside the main window's area.
+        if (sub && !QRect(QPoint(0, 0), area).contains(sub->geometry()))
+            difetti << nome + QStringLiteral(": oltre il bordo della finestra principale (%1,%2 %3x%4 in %5x%6)")
+                                  .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+                                  .arg(area.width()).arg(area.height());
         for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize()))
             difetti << nome + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
 
@@ -89,6 +151,63 @@ TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
             delete w;
         }
         QApplication::processEvents();
+    }
+    return difetti;
+}
+
+TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
+    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
+                             QString::fromStdString(test::kindName({GetParam(), 0}));
+    QDir().mkpath(cartella);
+    const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella);
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+// A smaller screen: a window scrolls only in the direction its surface exceeds the
+// main window's area, and stays inside it.
+TEST_P(ImmaginiFinestre, SchermoPiccolo) {
+    const QStringList difetti = GuardaFinestre(QSize(1366, 768), QString());
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+// The screens at either end and a font one step larger: the layouts scale, nothing
+// overlaps, nothing is cut, and no window leaves the main window.
+TEST_P(ImmaginiFinestre, SchermiEFontEstremi) {
+    const QStringList campione = {QStringLiteral("frmPagamenti"), QStringLiteral("frmPrimaNota"),
+                                  QStringLiteral("frmScadenze"), QStringLiteral("frmStoricoPrimaNota"),
+                                  QStringLiteral("frmCausaleContabile"), QStringLiteral("frmZone"),
+                                  QStringLiteral("frmProgressivoIva"), QStringLiteral("frmCespitiMovimentiRiga")};
+    QStringList difetti;
+    for (const QSize schermo : {QSize(1024, 600), QSize(3840, 2160)})
+        for (const QString& d : GuardaFinestre(schermo, QString(), campione))
+            difetti << QStringLiteral("%1x%2 ").arg(schermo.width()).arg(schermo.height()) + d;
+    QFont grande = mrc::FontProgramma();
+    grande.setPointSize(grande.pointSize() + 1);
+    QApplication::setFont(grande);
+    for (const QString& d : GuardaFinestre(QSize(1920, 1080), QString(), campione)) difetti << QStringLiteral("font+1 ") + d;
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+// A record window opened on its own (an inquiry opens the history editor so when
+// there is no main window) comes up as large as its surface: nothing scrolls, nothing is cut.
+TEST_P(ImmaginiFinestre, FinestraDaSola) {
+    frmMain m;   // registers the windows; the windows below open outside it
+    QStringList difetti;
+    for (const QString& nome : {QStringLiteral("frmStoricoPrimaNota"), QStringLiteral("frmPagamenti"),
+                                QStringLiteral("frmZone"), QStringLiteral("frmCodiciIva")}) {
+        std::unique_ptr<QWidget> w(FormRegistry::Create(nome));
+        ASSERT_TRUE(w) << nome.toStdString();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get())) << nome.toStdString();
+        QApplication::processEvents();
+        for (QScrollArea* s : w->findChildren<QScrollArea*>())
+            if (s->isVisible() && (s->verticalScrollBar()->isVisible() || s->horizontalScrollBar()->isVisible()))
+                difetti << QStringLiteral("%1: %2 scorre (%3x%4 in %5x%6)")
+                               .arg(nome, s->objectName())
+                               .arg(s->widget()->width()).arg(s->widget()->height())
+                               .arg(s->viewport()->width()).arg(s->viewport()->height());
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w.get()))
+            difetti << nome + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
     }
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
@@ -153,6 +272,63 @@ TEST(EsameFinestra, TrovaOgniDifetto) {
         {"fuori dal bordo",
          [&](QWidget& w) { casella(w, "txtFuori", "", QRect(380, 10, 100, 22)); },
          {"txtFuori oltre il bordo"}},
+        {"opzione senza didascalia",
+         [&](QWidget& w) {
+             auto* o = new QRadioButton(&w);
+             o->setObjectName(QStringLiteral("optFineMese"));
+             o->setGeometry(10, 10, 120, 20);
+             auto* c = new QCheckBox(&w);   // its caption is the label beside it
+             c->setObjectName(QStringLiteral("chkObsoleto"));
+             c->setGeometry(10, 40, 20, 20);
+             etichetta(w, "lblObsoleto", "Obsoleto", QRect(32, 42, 80, 16));
+         },
+         {"optFineMese senza didascalia"}},
+        {"sul bordo della cornice",
+         [&](QWidget& w) {
+             auto* g = new client::GroupBox(&w);
+             g->setObjectName(QStringLiteral("Frame3"));
+             g->SetCaption(QStringLiteral("Contropartita registrazione"));
+             g->setGeometry(10, 10, 380, 60);
+             casella(*g, "txtDentro", "", QRect(10, 16, 100, 20));
+             casella(*g, "txtCausale", "", QRect(10, 37, 100, 22));
+             auto* b = new client::LabelBox(&w);
+             b->setObjectName(QStringLiteral("lblAltreGestioni"));
+             b->SetCaption(QString());
+             b->setGeometry(10, 100, 380, 80);
+             etichetta(w, "lblSopra", "Sopra", QRect(20, 90, 60, 20));
+         },
+         {"txtCausale sul bordo di Frame3", "lblSopra sotto/sopra lblAltreGestioni"}},
+        {"intestazione e cella strette",
+         [&](QWidget& w) {
+             auto* t = new QTableWidget(1, 2, &w);
+             t->setObjectName(QStringLiteral("vsSottozone"));
+             t->setHorizontalHeaderLabels({QStringLiteral("Sottozona"), QStringLiteral("Tipo")});
+             t->setItem(0, 1, new QTableWidgetItem(QStringLiteral("RettificaMinusvalenzaDaVendita")));
+             t->setColumnWidth(0, 30);
+             t->setColumnWidth(1, 60);
+             t->setGeometry(10, 10, 300, 150);
+         },
+         {"vsSottozone intestazione \"Sottozona\"", "vsSottozone cella \"RettificaMinusvalenzaDaVendita\""}},
+        {"linguette tagliate",
+         [&](QWidget& w) {
+             auto* t = new QTabWidget(&w);
+             t->setObjectName(QStringLiteral("tabSchede"));
+             for (const char* c : {"Parametri", "Partite / Scadenze", "Conti ammessi", "Campi liberi"})
+                 t->addTab(new QWidget, QString::fromUtf8(c));
+             t->setGeometry(10, 10, 200, 150);
+         },
+         {"qt_tabwidget_tabbar linguetta \"Conti ammessi\"", "qt_tabwidget_tabbar linguetta \"Campi liberi\""}},
+        {"testo di stato troncato",
+         [&](QWidget& w) {
+             auto* b = new StatusBar(&w);
+             b->setObjectName(QStringLiteral("stbStato"));
+             b->AddPanel();
+             b->setGeometry(0, 170, 400, 20);
+             b->MsgBar(QStringLiteral(" Digitare il Codice di Pagamento da inserire o da visualizzare.   (Premere F4 per la "
+                                      "lista dei codici) (Premere F3 per inserire un nuovo tipo di pagamento)"),
+                       0);
+         },
+         {"stbStato testo"}},
         {"casella di spunta stretta",
          [&](QWidget& w) {
              auto* c = new QCheckBox(QStringLiteral("Registro IVA solo conti economici"), &w);
@@ -171,6 +347,35 @@ TEST(EsameFinestra, TrovaOgniDifetto) {
         ASSERT_EQ(trovati.size(), c.attesi.size()) << c.nome << ": " << trovati.join(QLatin1Char('|')).toStdString();
         for (int i = 0; i < trovati.size(); ++i)
             EXPECT_TRUE(trovati[i].startsWith(c.attesi[i])) << c.nome << ": " << trovati[i].toStdString();
+    }
+}
+
+// A child window whose surface scrolls although the main window's area holds it
+// whole; the same window in an area too low for it may scroll, only in height.
+TEST(EsameFinestra, ScorreSoloSeNonCiSta) {
+    struct Caso {
+        QSize area;
+        QStringList attesi;
+    };
+    for (const Caso& c : {Caso{QSize(1000, 1000), {"barra di scorrimento verticale", "barra di scorrimento orizzontale"}},
+                          Caso{QSize(1000, 400), {"barra di scorrimento orizzontale"}},
+                          Caso{QSize(400, 400), {}}}) {
+        QWidget cornice;   // the child window's frame
+        cornice.resize(320, 220);
+        auto* w = new QWidget(&cornice);
+        w->setGeometry(0, 0, 300, 200);
+        auto* s = new QScrollArea(w);
+        s->setObjectName(QStringLiteral("vsSfondo"));
+        s->setGeometry(0, 0, 300, 200);
+        auto* sup = new QWidget;
+        sup->resize(500, 600);
+        s->setWidget(sup);
+        cornice.show();
+        QApplication::processEvents();
+        QStringList trovati;
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, c.area))
+            if (d.difetto.startsWith(QStringLiteral("barra"))) trovati << d.difetto.section(QLatin1Char(' '), 0, 3);
+        EXPECT_EQ(trovati, c.attesi) << c.area.width() << "x" << c.area.height();
     }
 }
 

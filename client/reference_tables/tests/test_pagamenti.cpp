@@ -349,6 +349,9 @@ TEST_P(Pagamenti, AperturaCollegata) {
 // Any key that goes down brings the focused field into sight, a bare Shift too.
 TEST_P(Pagamenti, OgniTastoScorre) {
     carica(QStringLiteral("001"));
+    // A window lower than its surface (the window opens as high as it, room permitting).
+    w->resize(w->width(), 320);
+    QApplication::processEvents();
     QScrollBar* barra = w->vsSfondo->verticalScrollBar();
     ASSERT_GT(barra->maximum(), 0) << "the surface is taller than the window";
     barra->setValue(0);

@@ -13,6 +13,7 @@
 #include "inputs/ValutaBox.h"
 #include "vat/frmProgressiviIva.h"
 #include "vat/frmProgressivoIva.h"
+#include "AzioniUtente.h"
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
@@ -386,6 +387,52 @@ TEST_P(ProgressiviIva, RifiutiDelDialogo) {
     ASSERT_EQ(w->vsIva->Rows(), 3);
     EXPECT_EQ(riga(2).value(1), "13");
     EXPECT_EQ(riga(2).value(2), "") << "an empty date box gives an empty cell";
+}
+
+// Ok validates the field being typed first, as leaving it would: a VAT code not in
+// the table and a month outside 1-13 keep the dialog open and write no row.
+TEST_P(ProgressiviIva, OkValidaIlCampoAttivo) {
+    famiglie();
+    apri();
+    const int righe = w->vsIva->Rows();
+    bool aperta = false;
+    rispondiModale<frmProgressivoIva>([&aperta](frmProgressivoIva* f) {
+        f->cmbTipoRegistro[0]->setCurrentIndex(1);
+        f->txtRegistroIva[0]->setText("01");
+        DigitaTesto(f->txtCodiceIva[0], QStringLiteral("777"));
+        // The dialog's activation settles on its first field: the user's focus is back in the code.
+        f->txtCodiceIva[0]->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f->txtCodiceIva[0]);
+        CliccaStrumento(f, f->acbControlli, "mnuOk");
+        QApplication::processEvents();
+        aperta = f->isVisible();
+        f->txtCodiceIva[0]->clear();
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    ui.messages.clear();
+    w->cmdIns_Click();
+    EXPECT_TRUE(aperta) << "Ok on a wrong code closed the dialog";
+    EXPECT_EQ(w->vsIva->Rows(), righe);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].prompt, "Codice inesistente.");
+
+    scheda(6);
+    ui.messages.clear();
+    rispondiModale<frmProgressivoIva>([&aperta](frmProgressivoIva* f) {
+        DigitaTesto(f->txtPeriodo, QStringLiteral("14"));
+        f->txtPeriodo->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(f->txtPeriodo, Qt::Key_Return);
+        QApplication::processEvents();
+        aperta = f->isVisible();
+        f->txtPeriodo->setText(QStringLiteral("13"));
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    w->cmdIns_Click();
+    EXPECT_TRUE(aperta) << "Enter on a wrong month closed the dialog";
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].prompt, "Valore non consentito (Ammessi 1-13).");
 }
 
 // Remove: the selected row; with no selection the last; the header alone nothing;

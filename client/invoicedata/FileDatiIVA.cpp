@@ -1,0 +1,176 @@
+// The periodic VAT settlement communication file and its anomaly report.
+#include "invoicedata/FileDatiIVA.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "invoicedata/FileDatiFatture.h"
+#include "invoicedata/ProgressivoInvio.h"
+#include "runtime/VbRuntime.h"
+#include "telematics/SchemaUfficiale.h"
+#include "telematics/ScritturaXml.h"
+#include <QDateTime>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+
+const QString FileDatiIVA::kChiaveProgressivo = QStringLiteral("Liquidazioni periodiche - Progressivo file");
+
+namespace {
+const QString kRiga(123, QLatin1Char('-'));
+
+// An amount cell as displayed ("1.234,56"), exact.
+Currency Importo(const QString& cella) { return mcr::ConvertiInCurrency(Variant(cella)); }
+} // namespace
+
+QString FileDatiIVA::FormatNumeri(const Variant& valore, qint16 decimali) {
+    // The invoice-data writer's exact rounding, with the comma this file wants.
+    QString t = FileDatiFatture::FormatNumeri(valore, decimali);
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString FileDatiIVA::FormatDataFornitura(const Variant& valore) {
+    if (valore.isNull() || valore.isEmpty() || !vb::IsDate(valore)) return QString();
+    return vb::CDate(valore).date().toString(QStringLiteral("ddMMyyyy"));
+}
+
+QString FileDatiIVA::FormatProgressivoFile(const Variant& valore) { return FileDatiFatture::FormatProgressivoInvio(valore); }
+
+void FileDatiIVA::OrdinaRighe(std::vector<RigaModuloIVA>& righe, int colonna) {
+    std::stable_sort(righe.begin(), righe.end(), [colonna](const RigaModuloIVA& a, const RigaModuloIVA& b) {
+        bool na = false, nb = false;
+        const double x = a.value(colonna).trimmed().toDouble(&na), y = b.value(colonna).trimmed().toDouble(&nb);
+        if (na && nb) return x < y;
+        if (na != nb) return na;
+        return a.value(colonna) < b.value(colonna);
+    });
+}
+
+QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe, int& moduli) {
+    static const char* const kImporti[15] = {
+        "iv:TotaleOperazioniAttive", "iv:TotaleOperazioniPassive", "iv:IvaEsigibile", "iv:IvaDetratta",
+        "iv:IvaDovuta", "iv:IvaCredito", "iv:DebitoPrecedente", "iv:CreditoPeriodoPrecedente",
+        "iv:CreditoAnnoPrecedente", "iv:VersamentiAutoUE", "iv:CreditiImposta", "iv:InteressiDovuti",
+        "iv:Acconto", "iv:ImportoDaVersare", "iv:ImportoACredito"};
+    QByteArray out("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>");
+    ScritturaXml x(out, true);
+    x.apri("iv:Fornitura", "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
+                           "xmlns:iv=\"urn:www.agenziaentrate.gov.it:specificheTecniche:sco:ivp\"");
+    const bool dichiarante = !f.codiceFiscaleDichiarante.trimmed().isEmpty();
+    x.apri("iv:Intestazione");
+    x.testo("iv:CodiceFornitura", QStringLiteral("IVP17"));
+    if (dichiarante) x.testo("iv:CodiceFiscaleDichiarante", f.codiceFiscaleDichiarante);
+    if (!f.codiceCarica.isEmpty()) x.testo("iv:CodiceCarica", f.codiceCarica);
+    x.chiudi();
+    // The schema requires the communication's identifier.
+    x.apri("iv:Comunicazione", "identificativo=\"00001\"");
+    x.apri("iv:Frontespizio");
+    x.testo("iv:CodiceFiscale", f.codiceFiscaleSoggetto);
+    x.testo("iv:AnnoImposta", FormatNumeri(Variant(f.anno), 0));
+    x.testo("iv:PartitaIVA", f.partitaIVA);
+    if (dichiarante) x.testo("iv:CFDichiarante", f.codiceFiscaleDichiarante);
+    if (!f.codiceCarica.isEmpty()) x.testo("iv:CodiceCaricaDichiarante", f.codiceCarica);
+    if (!f.codiceFiscaleSocieta.trimmed().isEmpty()) x.testo("iv:CodiceFiscaleSocieta", f.codiceFiscaleSocieta);
+    x.testo("iv:FirmaDichiarazione", f.firmaDichiarazione ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!f.codFiscIntermediario.trimmed().isEmpty()) x.testo("iv:CFIntermediario", f.codFiscIntermediario);
+    if (f.impegno > 0) x.testo("iv:ImpegnoPresentazione", QString::number(f.impegno));
+    const QString data = FormatDataFornitura(Variant(f.dataImpegno));
+    if (!data.isEmpty()) x.testo("iv:DataImpegno", data);
+    if (f.firmaIntermediario) x.testo("iv:FirmaIntermediario", QStringLiteral("1"));
+    if (f.flagConferma) x.testo("iv:FlagConferma", QStringLiteral("1"));
+    x.chiudi();
+    x.apri("iv:DatiContabili");
+    moduli = 0;
+    for (const RigaModuloIVA& r : righe) {
+        const int mese = int(mcr::ConvertiInLong(Variant(r.value(0))));
+        if (mese < f.trimestre * 3 + 1 || mese > f.trimestre * 3 + 3) continue;
+        QString trimestre;
+        if (f.modalita == 1)
+            trimestre = mcr::ConvertiInDouble(Variant(r.value(1))) == 4 ? QStringLiteral("5") : r.value(1).trimmed();
+        else if (f.modalita == 2)
+            trimestre = r.value(1).trimmed();
+        ++moduli;
+        x.apri("iv:Modulo");
+        if (f.modalita != 0 && !trimestre.isEmpty()) x.testo("iv:Trimestre", trimestre);
+        if (f.modalita == 0 && mese != 0) x.testo("iv:Mese", QString::number(mese));
+        const int sub = int(mcr::ConvertiInSingle(Variant(r.value(2))));
+        if (sub != 0) x.testo("iv:Subfornitura", QString::number(std::abs(sub)));
+        if (!r.value(3).isEmpty()) x.testo("iv:EventiEccezionali", r.value(3));
+        for (int c = 0; c < 15; ++c) {
+            const Currency v = Importo(r.value(4 + c));
+            if (!v.isZero()) x.testo(kImporti[c], FormatNumeri(Variant(v), 2));
+        }
+        x.chiudi();
+    }
+    x.chiudi();
+    x.chiudi();
+    x.chiudi();
+    return out;
+}
+
+bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiIVA& f,
+                                const std::vector<RigaModuloIVA>& righe, qint32 progressivo, qint16& anomalie,
+                                const QString& percorsoReport, QString& errore) {
+    QStringList report = {kRiga,
+                          QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm:ss")) +
+                              QStringLiteral(" - ERRORI RISCONTRATI DURANTE LA FASE DI GENERAZIONE DEL FILE "
+                                             "'COMUNICAZ. IVA PERIODICA'"),
+                          kRiga};
+    const auto salvaReport = [&] {
+        QSaveFile r(percorsoReport);
+        return r.open(QIODevice::WriteOnly) && r.write((report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) >= 0 &&
+               r.commit();
+    };
+    int moduli = 0;
+    const QByteArray documento = Documento(f, righe, moduli);
+    if (f.modalita != 0 && moduli != 1) {
+        report << QStringLiteral("Numero moduli errato, per i soggetti con liquidazione trimestrale normalmente è "
+                                 "atteso un modulo, è stata riscontrata la presenza di n.%1 moduli.")
+                      .arg(moduli);
+        ++anomalie;
+    } else if (f.modalita == 0 && moduli != 3) {
+        report << QStringLiteral("Numero moduli errato, per i soggetti con liquidazione mensile normalmente sono "
+                                 "attesi 3 moduli, è stata riscontrata la presenza di n.%1 moduli.")
+                      .arg(moduli);
+        ++anomalie;
+    }
+    // ValidaTramiteXSD: the schema's errors, one record each.
+    const std::vector<ErroreSchema> errori = ElencoErroriSchema(SchemaUfficiale::Ivp17, documento);
+    if (!errori.empty()) {
+        report << QString() << kRiga
+               << QStringLiteral("ERRORI RISCONTRATI DURANTE LA VERIFICA DEL FILE TRAMITE LO SCHEMA UFFICIALE (XSD)")
+               << kRiga;
+        for (const ErroreSchema& e : errori) {
+            report << QStringLiteral("Linea    : %1").arg(e.linea) << QStringLiteral("Colonna  : %1").arg(e.colonna)
+                   << QStringLiteral("Messaggio: ") + e.messaggio << QString();
+            ++anomalie;
+        }
+        salvaReport();
+        errore = QStringLiteral("Il file generato non rispetta lo schema ufficiale della comunicazione periodica IVA: "
+                                "il file non è stato salvato. Le segnalazioni sono riportate nel file ") +
+                 percorsoReport + QLatin1Char('.');
+        return false;
+    }
+    Variant letto;
+    if (!RiservaProgressivo(cn, kChiaveProgressivo, progressivo, progressivo, letto)) {
+        salvaReport();
+        errore = QStringLiteral("Il progressivo file %1 è già stato utilizzato da un'altra postazione: "
+                                "verificare il numero dell'ultimo file inviato e ripetere la generazione.")
+                     .arg(progressivo);
+        return false;
+    }
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(documento) != documento.size() || !file.commit()) {
+        RestituisciProgressivo(cn, kChiaveProgressivo, letto, progressivo);
+        errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + file.errorString();
+        report << errore;
+        salvaReport();
+        return false;
+    }
+    if (!salvaReport()) errore = QStringLiteral("Impossibile scrivere il file ") + percorsoReport;
+    if (mcr::EsisteFile(percorso)) modRavoServer::ApriDocumento(percorso);
+    return true;
+}
+
+} // namespace ravo::client

@@ -1,0 +1,20 @@
+// The send progressive of a communication file, kept under a settings key:
+// reserved before the file is written with an update that holds only while the
+// stored value is still the one the window showed, so two workstations never send
+// two files under one number; a file not kept gives its numbers back.
+#pragma once
+#include "db/Connection.h"
+#include "runtime/Variant.h"
+#include <QString>
+
+namespace ravo::client {
+
+// Stores `ultimo` under the key when it still holds primo - 1 (or nothing, for
+// primo 1). `letto` receives the stored value, for the give-back. False when
+// another workstation took the number meanwhile.
+bool RiservaProgressivo(const db::ConnectionPtr& cn, const QString& chiave, qint32 primo, qint32 ultimo,
+                        Variant& letto);
+// Puts `letto` back while the key still holds `ultimo`.
+void RestituisciProgressivo(const db::ConnectionPtr& cn, const QString& chiave, const Variant& letto, qint32 ultimo);
+
+} // namespace ravo::client

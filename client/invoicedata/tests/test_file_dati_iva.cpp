@@ -1,0 +1,247 @@
+// The periodic VAT settlement file: formatters, the element tree per settlement
+// mode, the period filter, the module-count lines, the schema check before a file
+// is kept and the reservation of the progressive.
+#include "FileDatiFattureFixture.h"
+#include "invoicedata/FileDatiIVA.h"
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace ravo;
+using namespace ravo::test;
+using client::FileDatiIVA;
+using client::FrontespizioDatiIVA;
+using client::RigaModuloIVA;
+
+namespace {
+
+QString ErroriIvp17(const QByteArray& xml) {
+    return ErroriSchemaXml(xml, QStringLiteral(RAVO_FORMATS_DIR "/lipe/fornituraIvp_2017_v1.xsd"),
+                           QStringLiteral(RAVO_FORMATS_DIR "/catalog.xml"));
+}
+
+// A module row: month, quarter, flag, event, then VP2 ... VP14 credit as displayed.
+RigaModuloIVA Modulo(int mese, int trimestre, std::initializer_list<const char*> importi, const char* flag = "0",
+                   const char* evento = "") {
+    RigaModuloIVA r{QString::number(mese), QString::number(trimestre), QString::fromLatin1(flag),
+                    QString::fromLatin1(evento)};
+    for (const char* i : importi) r << QString::fromUtf8(i);
+    while (r.size() < 19) r << QStringLiteral("0,00");
+    return r;
+}
+
+FrontespizioDatiIVA Frontespizio(int modalita, int trimestre) {
+    FrontespizioDatiIVA f;
+    f.codiceFiscaleSoggetto = "01234567897";
+    f.partitaIVA = "01234567897";
+    f.anno = "2018";
+    f.modalita = modalita;
+    f.trimestre = qint16(trimestre);
+    f.dataImpegno = "__/__/____";
+    return f;
+}
+
+TEST(FileDatiIVAFormati, NumeriDateProgressivi) {
+    const std::tuple<Variant, int, const char*> numeri[] = {
+        {Variant(Currency::fromDecimalText("-12.5")), 2, "-12,50"},
+        {Variant(Currency::fromDecimalText("1234.567")), 2, "1234,57"},
+        {Variant(Currency::fromDecimalText("-0.005")), 2, "-0,01"},
+        {Variant("2018"), 0, "2018"},
+        {Variant("abc"), 0, "0"},
+        {Variant("abc"), 2, "0,00"},
+    };
+    for (const auto& [v, dec, atteso] : numeri)
+        EXPECT_EQ(FileDatiIVA::FormatNumeri(v, qint16(dec)), QString::fromLatin1(atteso)) << atteso;
+    EXPECT_EQ(FileDatiIVA::FormatDataFornitura(Variant("05/03/2018")), "05032018");
+    EXPECT_EQ(FileDatiIVA::FormatDataFornitura(Variant("__/__/____")), "");
+    const std::pair<Variant, const char*> progressivi[] = {
+        {Variant(42), "00042"}, {Variant(100000), "100000"}, {Variant("abc"), "00001"}};
+    for (const auto& [v, atteso] : progressivi)
+        EXPECT_EQ(FileDatiIVA::FormatProgressivoFile(v), QString::fromLatin1(atteso)) << atteso;
+    std::vector<RigaModuloIVA> righe = {Modulo(12, 4, {}), Modulo(3, 1, {}), Modulo(10, 4, {})};
+    FileDatiIVA::OrdinaRighe(righe, 0);
+    EXPECT_EQ(righe[0][0], "3");
+    EXPECT_EQ(righe[1][0], "10");
+    EXPECT_EQ(righe[2][0], "12");
+}
+
+// The element tree by mode and quarter; each document valid against the schema.
+TEST(FileDatiIVADocumento, AlberoPerModalita) {
+    struct Caso {
+        int modalita, trimestre;
+        std::vector<RigaModuloIVA> righe;
+        int moduli;
+        std::vector<const char*> presenti, assenti;
+    };
+    const std::vector<Caso> casi = {
+        // Mode 1, fourth quarter: "5"; a row of another quarter left out.
+        {1, 3, {Modulo(12, 4, {"1.000,00", "0,00", "220,00", "100,00", "120,00"}), Modulo(9, 3, {"5,00"})}, 1,
+         {"iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Trimestre=5",
+          "iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:TotaleOperazioniAttive=1000,00",
+          "iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:IvaDovuta=120,00"},
+         {"iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:TotaleOperazioniPassive=0,00",
+          "iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:IvaCredito=0,00"}},
+        // Mode 1, third quarter: "3".
+        {1, 2, {Modulo(9, 3, {"10,00"})}, 1, {"iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Trimestre=3"}, {}},
+        // Mode 2, fourth quarter: "4"; a negative VP2, the flag and the event.
+        {2, 3, {Modulo(12, 4, {"-12,50"}, "1", "9")}, 1,
+         {"iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Trimestre=4",
+          "iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:TotaleOperazioniAttive=-12,50",
+          "iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Subfornitura=1",
+          "iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:EventiEccezionali=9"},
+         {}},
+        // Monthly: three months, "iv:Mese" without a leading zero, no quarter.
+        {0, 0, {Modulo(2, 1, {"2,00"}), Modulo(1, 1, {"1,00"}), Modulo(3, 1, {"3,00"}), Modulo(4, 2, {"4,00"})}, 3,
+         {"iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Mese=1", "iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Mese=3"},
+         {"iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Mese=4",
+          "iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Trimestre=1"}},
+    };
+    for (const Caso& c : casi) {
+        int moduli = 0;
+        const QByteArray xml = FileDatiIVA::Documento(Frontespizio(c.modalita, c.trimestre), c.righe, moduli);
+        const QStringList albero = Albero(xml);
+        EXPECT_EQ(moduli, c.moduli) << c.modalita << "/" << c.trimestre;
+        for (const char* p : c.presenti) EXPECT_TRUE(albero.contains(QString::fromUtf8(p))) << p << "\n" << albero.join("\n").toStdString();
+        for (const char* a : c.assenti) EXPECT_FALSE(albero.contains(QString::fromUtf8(a))) << a;
+        EXPECT_TRUE(albero.contains("iv:Intestazione/iv:CodiceFornitura=IVP17"));
+        EXPECT_TRUE(xml.contains("<iv:Comunicazione identificativo=\"00001\">"));
+        EXPECT_EQ(ErroriIvp17(xml).toStdString(), "") << xml.toStdString();
+    }
+}
+
+// The frontispiece's optional elements.
+TEST(FileDatiIVADocumento, Frontespizio) {
+    FrontespizioDatiIVA f = Frontespizio(1, 0);
+    f.codiceFiscaleDichiarante = "   ";
+    int moduli = 0;
+    const std::vector<RigaModuloIVA> righe = {Modulo(3, 1, {"1,00"})};
+    QStringList a = Albero(FileDatiIVA::Documento(f, righe, moduli));
+    for (const char* e : {"iv:CodiceFiscaleDichiarante", "iv:CodiceCarica", "iv:CFDichiarante", "iv:DataImpegno",
+                          "iv:ImpegnoPresentazione", "iv:FirmaIntermediario", "iv:FlagConferma"})
+        for (const QString& r : a) EXPECT_FALSE(r.contains(QString::fromLatin1(e) + "=")) << e;
+    EXPECT_TRUE(a.contains("iv:Comunicazione/iv:Frontespizio/iv:FirmaDichiarazione=0"));
+    f.codiceFiscaleDichiarante = "RSSMRA80A01F205X";
+    f.codiceCarica = "11";
+    f.codiceFiscaleSocieta = "01234567897";
+    f.firmaDichiarazione = true;
+    f.codFiscIntermediario = "RSSMRA80A01F205X";
+    f.impegno = 2;
+    f.dataImpegno = "05/03/2018";
+    f.firmaIntermediario = f.flagConferma = true;
+    const QByteArray xml = FileDatiIVA::Documento(f, righe, moduli);
+    a = Albero(xml);
+    for (const char* e : {"iv:Intestazione/iv:CodiceFiscaleDichiarante=RSSMRA80A01F205X",
+                          "iv:Intestazione/iv:CodiceCarica=11", "iv:Comunicazione/iv:Frontespizio/iv:CFDichiarante=RSSMRA80A01F205X",
+                          "iv:Comunicazione/iv:Frontespizio/iv:CodiceCaricaDichiarante=11",
+                          "iv:Comunicazione/iv:Frontespizio/iv:DataImpegno=05032018",
+                          "iv:Comunicazione/iv:Frontespizio/iv:ImpegnoPresentazione=2",
+                          "iv:Comunicazione/iv:Frontespizio/iv:FlagConferma=1"})
+        EXPECT_TRUE(a.contains(QString::fromLatin1(e))) << e;
+    EXPECT_EQ(ErroriIvp17(xml).toStdString(), "") << xml.toStdString();
+}
+
+class FileDatiIVATest : public FileDatiFattureDb {
+protected:
+    FileDatiIVA iva;
+    void SetUp() override {
+        FileDatiFattureDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        iva.cn = cn;
+    }
+    QString Memorizzato(const db::ConnectionPtr& c) {
+        return vb::AsText(c->Scalar("SELECT [Valore riferimento] FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?",
+                                    {Variant(FileDatiIVA::kChiaveProgressivo)}));
+    }
+};
+
+// A valid file is kept, opened and numbered; the module-count line of a monthly
+// filer reads n.2; the fixture file also passes xmllint offline.
+TEST_P(FileDatiIVATest, FileSalvatoEConteggioModuli) {
+    const QString path = dir->filePath("IT01234567897_LI_00001.xml"), rep = dir->filePath("rep.txt");
+    qint16 anomalie = 0;
+    QString errore;
+    const std::vector<RigaModuloIVA> righe = {Modulo(1, 1, {"1,00"}), Modulo(2, 1, {"2,00"})};
+    ASSERT_TRUE(iva.MakeFornitura(path, Frontespizio(0, 0), righe, 1, anomalie, rep, errore)) << errore.toStdString();
+    EXPECT_EQ(anomalie, 1);
+    EXPECT_TRUE(QString::fromUtf8(Leggi(rep)).contains(
+        "è stata riscontrata la presenza di n.2 moduli.\r\n"));
+    EXPECT_EQ(ErroriIvp17(Leggi(path)), "");
+    EXPECT_EQ(aperti, QStringList{path});
+    EXPECT_EQ(Memorizzato(cn), "1");
+    QProcess p;
+    p.setProcessEnvironment([] {
+        auto e = QProcessEnvironment::systemEnvironment();
+        e.insert("XML_CATALOG_FILES", RAVO_FORMATS_DIR "/catalog.xml");
+        return e;
+    }());
+    p.start("xmllint", {"--nonet", "--noout", "--schema", RAVO_FORMATS_DIR "/lipe/fornituraIvp_2017_v1.xsd", path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    // Mode 1 with two quarters' rows in the first: one module, no anomaly.
+    anomalie = 0;
+    ASSERT_TRUE(iva.MakeFornitura(dir->filePath("b.xml"), Frontespizio(1, 0), {Modulo(3, 1, {"1,00"}), Modulo(6, 2, {})}, 2,
+                                  anomalie, rep, errore));
+    EXPECT_EQ(anomalie, 0);
+    EXPECT_EQ(Memorizzato(cn), "2");
+}
+
+// What the schema refuses is not kept and stores no number.
+TEST_P(FileDatiIVATest, FileNonValidoNonSalvato) {
+    struct Caso {
+        const char* nome;
+        FrontespizioDatiIVA f;
+        std::vector<RigaModuloIVA> righe;
+    };
+    FrontespizioDatiIVA carica = Frontespizio(1, 0);
+    carica.codiceFiscaleDichiarante = "RSSMRA80A01F205X";
+    carica.codiceCarica = "10";
+    const std::vector<Caso> casi = {
+        {"carica 10", carica, {Modulo(3, 1, {"1,00"})}},
+        {"VP7 negativo", Frontespizio(1, 0), {Modulo(3, 1, {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "-1,00"})}},
+        {"VP14 negativo", Frontespizio(1, 0), {Modulo(3, 1, {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00",
+                                                             "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "-5,00"})}},
+        {"nessun modulo", Frontespizio(1, 1), {Modulo(3, 1, {"1,00"})}},
+    };
+    for (const Caso& c : casi) {
+        const QString path = dir->filePath(QString::fromLatin1(c.nome) + ".xml"), rep = dir->filePath("rep.txt");
+        qint16 anomalie = 0;
+        QString errore;
+        EXPECT_FALSE(iva.MakeFornitura(path, c.f, c.righe, 1, anomalie, rep, errore)) << c.nome;
+        EXPECT_FALSE(QFile::exists(path)) << c.nome;
+        EXPECT_GT(anomalie, 0) << c.nome;
+        EXPECT_TRUE(QString::fromUtf8(Leggi(rep)).contains("Messaggio: ")) << c.nome;
+        EXPECT_TRUE(errore.contains("non rispetta lo schema")) << c.nome;
+        EXPECT_EQ(Memorizzato(cn), "") << c.nome;
+    }
+    EXPECT_TRUE(aperti.isEmpty());
+}
+
+// Two connections generating at once with the same shown number: one keeps it,
+// the other is refused and takes the next one once it shows it.
+TEST_P(FileDatiIVATest, DueConnessioniDueNumeri) {
+    cn->Execute("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES (?, '41')",
+                {Variant(FileDatiIVA::kChiaveProgressivo)});
+    db::ConnectionPtr altra = openAgain();
+    FileDatiIVA b;
+    b.cn = altra;
+    const std::vector<RigaModuloIVA> righe = {Modulo(3, 1, {"1,00"})};
+    qint16 anomalie = 0;
+    QString errore;
+    ASSERT_TRUE(b.MakeFornitura(dir->filePath("b.xml"), Frontespizio(1, 0), righe, 42, anomalie, dir->filePath("rb.txt"),
+                                errore));
+    EXPECT_FALSE(iva.MakeFornitura(dir->filePath("a.xml"), Frontespizio(1, 0), righe, 42, anomalie,
+                                   dir->filePath("ra.txt"), errore));
+    EXPECT_TRUE(errore.contains("già stato utilizzato")) << errore.toStdString();
+    EXPECT_FALSE(QFile::exists(dir->filePath("a.xml")));
+    ASSERT_TRUE(iva.MakeFornitura(dir->filePath("a.xml"), Frontespizio(1, 0), righe, 43, anomalie,
+                                  dir->filePath("ra.txt"), errore));
+    EXPECT_EQ(Memorizzato(altra), "43");
+    // A file that cannot be written gives its number back.
+    EXPECT_FALSE(iva.MakeFornitura(dir->filePath("manca/x.xml"), Frontespizio(1, 0), righe, 44, anomalie,
+                                   dir->filePath("ra.txt"), errore));
+    EXPECT_EQ(Memorizzato(cn), "43");
+    altra->Close();
+}
+
+RAVO_BOTH_KINDS(FileDatiIVATest);
+
+} // namespace
