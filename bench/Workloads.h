@@ -34,6 +34,12 @@ int Allegati(const QStringList& argomenti);
 // and the same bytes written raw.
 int DatiFatture(const QStringList& argomenti);
 
+// "spesometro [sqlite|postgresql] [--turns N]": quadro FA of the 2013 VAT
+// communication (100,000 registrations of 5,000 counterparts): the aggregation, then
+// every subject's totals and counts through clsSpesometro2013, against the same
+// statements and one grouped statement per step through each engine's C API.
+int Spesometro(const QStringList& argomenti);
+
 // "posting [sqlite|postgresql] [--count N]": new journal registrations saved through
 // the services, against the same statements through each engine's C API.
 int Posting(const QStringList& argomenti);

@@ -18,6 +18,7 @@ int main(int argc, char** argv)
         {QStringLiteral("bulkdelete"), ravo::bench::BulkDelete},
         {QStringLiteral("compaction"), ravo::bench::Compaction},
         {QStringLiteral("datifatture"), ravo::bench::DatiFatture},
+        {QStringLiteral("spesometro"), ravo::bench::Spesometro},
         {QStringLiteral("deprun"), ravo::bench::Deprun},
         {QStringLiteral("assetbook"), ravo::bench::Assetbook},
         {QStringLiteral("einvoice"), ravo::bench::Einvoice},

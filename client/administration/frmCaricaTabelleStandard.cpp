@@ -281,9 +281,16 @@ void frmCaricaTabelleStandard::Elabora() {
                            "Riscontrato errori in fase di caricamento dei riferimenti cespiti standard.");
              return falliti;
          }},
+        // Every load gives the countries still without it the tax authority's code and
+        // the black-list flag (an older company has none; a typed code stays).
+        {-1, "Caricamento codici nazioni standard.",
+         [&] {
+             c.CaricaCodiciNazioniStandard();
+             return QStringList();
+         }},
     };
     for (const Passo& p : passi) {
-        if (!spuntata(p.indice)) continue;
+        if (p.indice >= 0 && !spuntata(p.indice)) continue;
         // An unexpected error ends the run: the loads after it are not run.
         if (!passo(QString::fromUtf8(p.stato), p.lavoro, errori)) return;
     }

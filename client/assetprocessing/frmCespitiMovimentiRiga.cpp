@@ -185,8 +185,8 @@ void frmCespitiMovimentiRiga::ProponiImportoDeducibile() {
     if (!txtImportoMovimentoFiscDed->isEnabled()) return;
     if (mcr::ConvertiInDouble(Variant(txtImportoMovimentoFiscDed->Text())) != 0) return;
     const double p = mcr::ConvertiInDouble(Variant(txtPercDeducFisc->text()));
-    const double a = mcr::ConvertiInDouble(Variant(txtImportoMovimentoFisc->Text()));
-    txtImportoMovimentoFiscDed->SetText(mcr::FormattaImporto(Variant(p != 0 ? p * a / 100.0 : a)));
+    const Currency a = mcr::ConvertiInCurrency(Variant(txtImportoMovimentoFisc->Text()));
+    txtImportoMovimentoFiscDed->SetText(mcr::FormattaImporto(Variant(p != 0 ? mcr::PercentualeImporto(a, p) : a)));
 }
 
 void frmCespitiMovimentiRiga::validaCodice(bool& Cancel) {

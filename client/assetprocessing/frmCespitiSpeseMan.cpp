@@ -338,7 +338,9 @@ void frmCespitiSpeseMan::Calcola() {
     txtBaseCalcoloLimiteDeducibilita->SetText(mcr::FormattaImporto(Variant(base)));
     mcr::MousePointerDefault();
     MsgBar(QString(), 0);
-    const double tetto = Numero(txtBaseCalcoloLimiteDeducibilita->Text()) * Numero(txtPercManDed->text()) / 100;
+    const double tetto = mcr::PercentualeImporto(mcr::ConvertiInCurrency(Variant(txtBaseCalcoloLimiteDeducibilita->Text())),
+                                                 Numero(txtPercManDed->text()))
+                             .toDouble();
     const double deducibile = contabile > tetto ? tetto : contabile;
     const double nonDeducibile = contabile > tetto ? contabile - tetto : 0;
     txtImportoDeducibile->SetText(mcr::FormattaImporto(Variant(deducibile)));

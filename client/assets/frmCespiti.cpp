@@ -202,7 +202,13 @@ void frmCespiti::collegaCampi() {
             mfc::EvidenziaCampo(p);
         });
         ev->onKeyDown(p, [p](int& k, int) { mfc::KeyDownDecimale(p, k); });
-        ev->onKeyPress(p, [p](int& k) { mfc::KeyPressDecimale(p, k); });
+        // The decimal key routine writes the text itself, which is no edit of the
+        // field's own: the change is marked here.
+        ev->onKeyPress(p, [this, p](int& k) {
+            const QString prima = p->text();
+            mfc::KeyPressDecimale(p, k);
+            if (p->text() != prima) DatiModificati = true;
+        });
         ev->onValidate(p, [p](bool& Cancel) { mfc::ValidatePercentuale(p, Cancel); });
         ev->onLostFocus(p, [p] { mfc::LostFocusPercentuale(p); });
     }

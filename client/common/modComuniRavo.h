@@ -185,6 +185,10 @@ Variant GetValoreCampoFormattato(const Variant& value, int adoType, const QStrin
 
 QString FormattaImporto(const Variant& v, const Variant& codiceValuta = Variant(), const Variant& prezzo = Variant());
 Currency ArrotondaImporto(const Variant& v, const Variant& codiceValuta = Variant());
+// An amount times a percentage (a factor), exact and rounded once half away from
+// zero to the decimals ArrotondaImporto uses for that currency.
+Currency PercentualeImporto(const Currency& importo, double percentuale, const Variant& codiceValuta = Variant());
+Currency ProdottoImporto(const Currency& importo, double fattore, const Variant& codiceValuta = Variant());
 QString FormattaCambio(const Variant& v);
 QString FormattaNumero(const Variant& v, const Variant& decimali = Variant());
 QString FormattaNumeroBis(const Variant& v, const Variant& decimali = Variant());

@@ -1,6 +1,7 @@
 // Conversions, display formats, SQL literals and code formats of the program.
 // The rules shared with the server are the server's routines; what differs here
 // is where the decimals come from (the program's run-time parameters).
+#include <algorithm>
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/modComuniRavo.h"
@@ -104,6 +105,25 @@ QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Var
 Currency ArrotondaImporto(const Variant& v, const Variant& codiceValuta)
 {
     return srv::ConvertiInCurrency(Variant(FormattaImporto(v, codiceValuta)));
+}
+
+namespace {
+int DecimaliImporto(const Variant& codiceValuta)
+{
+    const int n = dato(codiceValuta) ? int(srv::ConvertiInLong(modRavoClient::GetDecimaliValuta(codiceValuta)))
+                                     : int(modRavoClient::Decimali_importi);
+    return std::clamp(n, 0, 4);
+}
+} // namespace
+
+Currency PercentualeImporto(const Currency& importo, double percentuale, const Variant& codiceValuta)
+{
+    return importo.percent(percentuale, DecimaliImporto(codiceValuta));
+}
+
+Currency ProdottoImporto(const Currency& importo, double fattore, const Variant& codiceValuta)
+{
+    return importo.timesRate(fattore, DecimaliImporto(codiceValuta));
 }
 
 QString FormattaCambio(const Variant& v)

@@ -1,5 +1,6 @@
 // The shared shape of the payment-row windows; see FinestraPagamenti.h.
 #include "duedates/FinestraPagamenti.h"
+#include "controls/modRavoClientFinestre.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -146,6 +147,8 @@ void FinestraPagamenti::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_centrata) return;
     m_centrata = true;
+    // Every column of the rows shows, the screen permitting.
+    mrc::MostraSuperficieIntera(static_cast<QWidget*>(this));
     mfc::CentraForm(this);
 }
 

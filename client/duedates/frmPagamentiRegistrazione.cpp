@@ -53,7 +53,7 @@ frmPagamentiRegistrazione::frmPagamentiRegistrazione(QWidget* parent)
         }
     });
 
-    constexpr int kLarghezza = 13400;
+    constexpr int kLarghezza = 13850;
     Frame1 = dsp::Riquadro(QStringLiteral("Frame1"), QString(), this, 0, 0, kLarghezza, 5000);
     Frame1->setMinimumSize(mrc::TwipInPixel(kLarghezza), mrc::TwipInPixel(5000));
     dsp::Etichetta(QStringLiteral("lblNumeroReg"), QStringLiteral("Num. Reg."), Frame1, 120, 300);

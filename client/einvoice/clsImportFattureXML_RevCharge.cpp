@@ -322,8 +322,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     for (const RiepilogoLetto& r : d.riepiloghi) {
         Riepilogo v{RiepilogoReverseCharge(r), r.codiceIva, Arrotonda(r.imponibile, decimali), Currency()};
         if (v.reverseCharge) {
-            const float aliquota = mcr::ConvertiInSingle(s.objCodiciIVA->GetAliquotaIva(Variant(r.codiceIva)));
-            v.iva = Arrotonda(Importo8(std::roundl((long double)r.imponibile * aliquota / 100.0L)), decimali);
+            // The VAT of the posted taxable amount, rounded once (the rate as stored, not a float).
+            const double aliquota = mcr::ConvertiInDouble(s.objCodiciIVA->GetAliquotaIva(Variant(r.codiceIva)));
+            v.iva = v.imponibile.percent(aliquota, std::clamp(decimali, 0, 4));
             imponibileRC += v.imponibile;
             ivaRC += v.iva;
         } else {

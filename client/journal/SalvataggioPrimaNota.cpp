@@ -455,10 +455,10 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 inValuta = r.girocontiIva[rigaIva]->inValuta;
                 diConto = r.girocontiIva[rigaIva]->diConto;
             } else {
-                const Currency indeducibile = mcr::ConvertiInCurrency(
-                    Variant(mcr::ConvertiInCurrency(Variant(cella(v, 3))).toDouble() *
-                            mcr::ConvertiInDouble(Variant(cella(v, 4))) / 100.0));
-                inValuta = mcr::ArrotondaImporto(Variant(indeducibile), t.valuta.isEmpty() ? Variant() : Variant(t.valuta));
+                inValuta = mcr::PercentualeImporto(mcr::ConvertiInCurrency(Variant(cella(v, 3))),
+                                                   mcr::ConvertiInDouble(Variant(cella(v, 4))),
+                                                   t.valuta.isEmpty() ? Variant() : Variant(t.valuta));
+                const Currency indeducibile = inValuta;
                 diConto = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(indeducibile, t.cambio)));
             }
             RigaPrimaNota base = rigaContabile(t, numero, r, contatore, QString(), QString());

@@ -115,10 +115,10 @@ void frmPrimaNota::collegaIva() {
 // ---- Tax and difference ----
 
 void frmPrimaNota::CalcolaImposta() {
-    const Currency prodotto = mcr::ConvertiInCurrency(Variant(txtImponibile->Text())) *
-                              mcr::ConvertiInCurrency(Variant(txtAliquota->text()));
-    txtImposta->SetText(
-        vb::AsText(objValute->FormatValuta(Variant(prodotto.toDouble() / 100.0), Variant(txtCodValuta->text()))));
+    const Currency imposta = mcr::PercentualeImporto(mcr::ConvertiInCurrency(Variant(txtImponibile->Text())),
+                                                     mcr::ConvertiInDouble(Variant(txtAliquota->text())),
+                                                     Variant(txtCodValuta->text()));
+    txtImposta->SetText(vb::AsText(objValute->FormatValuta(Variant(imposta), Variant(txtCodValuta->text()))));
 }
 
 // The typed tax against the one the rate gives: shown, never corrected.

@@ -173,8 +173,8 @@ frmDistinteBonifici::frmDistinteBonifici(QWidget* parent)
 
     vsScadenze = new FlexGrid(s);
     vsScadenze->setObjectName(QStringLiteral("vsScadenze"));
-    dsp::Posiziona(vsScadenze, 120, 3390, 11655, 3900);
-    DimensioneSuperficie(11895, 7400);
+    dsp::Posiziona(vsScadenze, 120, 3390, 11895, 3900);
+    DimensioneSuperficie(12135, 7400);
 
     // Read-only fields.
     for (QWidget* w : std::initializer_list<QWidget*>{txtDescrizioneBanca, txtDesSottoconto0, txtNumReg, txtDataReg,

@@ -188,7 +188,7 @@ void frmCompensazioni::CaricaDati() {
 
 void frmCompensazioni::AggiornaDetrazioni() {
     const auto detrazione = [](const QString& perc, const QString& base) {
-        return mcr::FormattaImporto(Variant(Valore(perc).toDouble() * (Valore(base).toDouble() / 100.0)));
+        return mcr::FormattaImporto(Variant(mcr::PercentualeImporto(Valore(base), Valore(perc).toDouble())));
     };
     txtDetrazione1->SetText(detrazione(txtPercDetrazione1->text(), txtBaseDetrazione1->Text()));
     txtDetrazione2->SetText(detrazione(txtPercDetrazione2->text(), txtBaseDetrazione2->Text()));

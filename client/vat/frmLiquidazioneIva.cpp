@@ -232,6 +232,17 @@ frmLiquidazioneIva::frmLiquidazioneIva(QWidget* parent)
     for (QWidget* c : std::initializer_list<QWidget*>{txtImportoCalcolo, txtPercAnticipo, txtImportoMinimo})
         eventi()->onValidate(c, [this](bool&) { AggiornaAcconto(); });
     eventi()->onValidate(txtImportoAcconto, [this](bool&) { AggiornaImportoCalcolo(); });
+    // A final settlement is a run on the fiscal book: Enter moves on to the next
+    // field as Tab does, and the run starts only from its tool. Esc closes.
+    eventi()->onFormKeyPress([this](int& k) {
+        if (k == 13) {
+            k = 0;
+            focusNextChild();
+        } else if (k == 27) {
+            k = 0;
+            mfc::ScaricaForm(this);
+        }
+    });
     for (int i = 0; i < 2; ++i)
         connect(optTipoRegistro[size_t(i)], &QRadioButton::clicked, this, [this, i] { optTipoRegistro_Click(i); });
     connect(chkNumerazioneFogli, &QCheckBox::clicked, this, [this] { chkNumerazioneFogli_Click(); });
@@ -360,8 +371,9 @@ void frmLiquidazioneIva::txtMese_LostFocus() {
 }
 
 void frmLiquidazioneIva::AggiornaAcconto() {
-    const Currency prodotto = Valore(txtImportoCalcolo->Text()) * Valore(txtPercAnticipo->text()).toDouble();
-    txtImportoAcconto->SetText(Importo(Variant(prodotto.toDouble() / 100.0)));
+    const Currency acconto =
+        mcr::PercentualeImporto(Valore(txtImportoCalcolo->Text()), Valore(txtPercAnticipo->text()).toDouble());
+    txtImportoAcconto->SetText(Importo(Variant(acconto)));
 }
 
 void frmLiquidazioneIva::AggiornaImportoCalcolo() {

@@ -56,6 +56,15 @@ void ReadOnlyScope::End() noexcept
             m_cn->RollbackTrans();
     } catch (...) {
     }
+    // A session-level advisory lock outlives the rollback and would hold back the
+    // program's own locks on other workstations. The program takes only
+    // transaction-level ones, which this leaves alone.
+    if (m_cn->IsOpen() && m_cn->kind() == Kind::PostgreSQL) {
+        try {
+            m_cn->Scalar(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+        } catch (...) {
+        }
+    }
     // The file kind keeps these on the connection, not in the transaction.
     if (!m_inner && m_cn->IsOpen() && m_cn->kind() == Kind::SQLite) {
         try {

@@ -83,6 +83,22 @@ void sumResult(sqlite3_context* ctx, bool isTotal) {
 void sumValue(sqlite3_context* ctx) { sumResult(ctx, false); }
 void totalValue(sqlite3_context* ctx) { sumResult(ctx, true); }
 
+// percentuale_importo(amount, percent, decimals): the amount times percent / 100,
+// exact and rounded once half away from zero (the server kind's round() of numeric
+// does the same); Null when an argument is Null.
+void percentualeImportoF(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    for (int i = 0; i < 3; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    try {
+        const Currency importo = Currency::fromDouble(sqlite3_value_double(argv[0]));
+        const Currency r = importo.percent(sqlite3_value_double(argv[1]), sqlite3_value_int(argv[2]));
+        sqlite3_result_double(ctx, r.toDouble());
+    } catch (const RuntimeError& e) {
+        const QByteArray m = e.Description().toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    }
+}
+
 // year(), month(), day() of a stored date text; Null for Null or a text that is no date.
 void datePart(sqlite3_context* ctx, sqlite3_value* v, int part) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) { sqlite3_result_null(ctx); return; }
@@ -304,6 +320,7 @@ public:
         sqlite3_create_function(m_db, "year", 1, flags, nullptr, yearF, nullptr, nullptr);
         sqlite3_create_function(m_db, "month", 1, flags, nullptr, monthF, nullptr, nullptr);
         sqlite3_create_function(m_db, "day", 1, flags, nullptr, dayF, nullptr, nullptr);
+        sqlite3_create_function(m_db, "percentuale_importo", 3, flags, nullptr, percentualeImportoF, nullptr, nullptr);
         if (!isWal()) {
             // Switching to WAL writes the header: a damaged file must fail before that,
             // left as it was.

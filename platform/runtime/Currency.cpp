@@ -23,7 +23,76 @@ std::int64_t divRoundEven(i128 num, i128 den) {
     if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min()) overflow();
     return std::int64_t(q);
 }
+// amount x num / den in units of 10^(4 - decimals), half away from zero, back in
+// ten-thousandths.
+std::int64_t mulDivRoundAway(std::int64_t amount, i128 num, i128 den, int decimals) {
+    if (den == 0) throw RuntimeError(err::DivisionByZero, QStringLiteral("Division by zero"));
+    if (decimals < 0 || decimals > 4) throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Invalid procedure call"));
+    i128 unit = 1;
+    for (int k = decimals; k < 4; ++k) unit *= 10;
+    const bool neg = (amount < 0) != (num < 0) != (den < 0);
+    const u128 a = amount < 0 ? u128(-i128(amount)) : u128(amount);
+    const u128 n = num < 0 ? u128(-num) : u128(num);
+    const u128 d = (den < 0 ? u128(-den) : u128(den)) * u128(unit);
+    // A product that would leave 128 bits can only be an overflow of the result.
+    if (n != 0 && a > std::numeric_limits<u128>::max() / n) overflow();
+    const u128 p = a * n;
+    u128 q = p / d;
+    if ((p % d) >= d - (p % d)) ++q;
+    const u128 r = q * u128(unit);
+    const u128 limit = neg ? u128(std::numeric_limits<std::int64_t>::max()) + 1 : u128(std::numeric_limits<std::int64_t>::max());
+    if (q > limit || r > limit) overflow();
+    return neg ? std::int64_t(-i128(r)) : std::int64_t(r);
+}
+
+// A finite double as mantissa x 10^-scale, from its shortest text.
+void decimalOf(double v, i128& mantissa, i128& scale) {
+    if (!std::isfinite(v)) overflow();
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string t(buf, r.ptr);
+    const auto e = t.find('e');
+    bool neg = false;
+    int frac = 0;
+    bool point = false;
+    i128 m = 0;
+    for (size_t k = 0; k < e; ++k) {
+        if (t[k] == '-') neg = true;
+        else if (t[k] == '.') point = true;
+        else { m = m * 10 + (t[k] - '0'); if (point) ++frac; }
+    }
+    int exp = std::stoi(t.substr(e + 1)) - frac;
+    // Keep the scale within what 128 bits carry; such tiny rates round to nothing anyway.
+    while (exp < -30 && m != 0) { m /= 10; ++exp; }
+    if (exp < -30) exp = 0;
+    if (exp > 20) overflow();
+    i128 s = 1;
+    for (; exp < 0; ++exp) s *= 10;
+    for (; exp > 0; --exp) m *= 10;
+    mantissa = neg ? -m : m;
+    scale = s;
+}
 } // namespace
+
+Currency Currency::timesRate(double factor, int decimals) const {
+    i128 m, s;
+    decimalOf(factor, m, s);
+    return fromRaw(mulDivRoundAway(m_raw, m, s, decimals));
+}
+Currency Currency::timesRate(Currency factor, int decimals) const {
+    return fromRaw(mulDivRoundAway(m_raw, factor.m_raw, Scale, decimals));
+}
+Currency Currency::percent(double percent, int decimals) const {
+    i128 m, s;
+    decimalOf(percent, m, s);
+    return fromRaw(mulDivRoundAway(m_raw, m, s * 100, decimals));
+}
+Currency Currency::percent(Currency percent, int decimals) const {
+    return fromRaw(mulDivRoundAway(m_raw, percent.m_raw, i128(Scale) * 100, decimals));
+}
+Currency Currency::timesRatio(std::int64_t num, std::int64_t den, int decimals) const {
+    return fromRaw(mulDivRoundAway(m_raw, num, den, decimals));
+}
 
 Currency Currency::fromDouble(double v) {
     if (!std::isfinite(v)) overflow();

@@ -38,6 +38,17 @@ public:
     // Product rounded to four decimals, halves to even.
     Currency operator*(Currency o) const;
     Currency operator*(double f) const;
+    // The money operation: this amount times a rate, the exact product rounded once,
+    // half away from zero, to `decimals` decimals (0 to 4), in integer arithmetic. A
+    // double rate counts as the decimal it was written as (its shortest text), so
+    // 66.67 is 66.67 and not its binary neighbour.
+    Currency timesRate(double factor, int decimals) const;
+    Currency timesRate(Currency factor, int decimals) const;
+    // This amount times `percent` / 100.
+    Currency percent(double percent, int decimals) const;
+    Currency percent(Currency percent, int decimals) const;
+    // This amount times num / den (a day count over the year's days, a share of n parts).
+    Currency timesRatio(std::int64_t num, std::int64_t den, int decimals) const;
     // Division gives a double, as in the language.
     double operator/(Currency o) const;
 

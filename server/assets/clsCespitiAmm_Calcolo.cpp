@@ -10,6 +10,7 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsParametriAzienda.h"
 #include "ui/UserInterface.h"
+#include <algorithm>
 #include <cmath>
 
 namespace ravo {
@@ -57,6 +58,37 @@ DatiRigaMovimentoCespiti Riga(qint32 numero, qint32 riga, const QString& codice,
 }
 
 const Variant kSenzaClient{QString()};
+
+// An amount of the run while it is worked out: ten-thousandths times 10^14 (18
+// decimals), so the chain of rates, day factors and shares is exact wherever its
+// result is a decimal, and each amount is rounded once, half away from zero, when
+// it is booked.
+struct Esatto {
+    __extension__ typedef __int128 i128;
+    static constexpr i128 kFattore = 100000000000000;   // 10^14
+    i128 v = 0;
+
+    static Esatto Da(double importo) { return {i128(Currency::fromDouble(importo).raw()) * kFattore}; }
+    // Times a percentage written with at most four decimals.
+    Esatto Perc(double perc) const { return {v * Currency::fromDouble(perc).raw() / (i128(Currency::Scale) * 100)}; }
+    Esatto Per(int num, int den) const { return {v * num / den}; }
+    Esatto operator+(Esatto o) const { return {v + o.v}; }
+    Esatto operator-(Esatto o) const { return {v - o.v}; }
+    bool operator>(Esatto o) const { return v > o.v; }
+    bool Zero() const { return v == 0; }
+    Currency Arrotonda(int decimali) const {
+        decimali = std::clamp(decimali, 0, 4);
+        i128 unita = 1;
+        for (int k = decimali; k < 18; ++k) unita *= 10;
+        const i128 a = v < 0 ? -v : v;
+        i128 q = a / unita;
+        if (2 * (a % unita) >= unita) ++q;
+        for (int k = decimali; k < 4; ++k) q *= 10;
+        return Currency::fromRaw(std::int64_t(v < 0 ? -q : q));
+    }
+    // The booked amount, for the movement rows.
+    double Importo(int decimali) const { return Arrotonda(decimali).toDouble(); }
+};
 
 } // namespace
 
@@ -245,68 +277,66 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
             else if (I.year() < Y && annoVendita) G = int(inizioAnno.daysTo(S));
             else G = N;
 
-            // Fiscal amounts.
-            auto F = [&](int k, int y) { return s.FinoAnno(k, y).fisc; };
-            double B = F(Acquisto, Y) + F(OneriSpese, Y) + F(ManutenzioneRiparazione, Y) + F(Rivalutazione, Y) -
+            // Fiscal amounts, exact until each is rounded to be booked.
+            auto F = [&](int k, int y) { return Esatto::Da(s.FinoAnno(k, y).fisc); };
+            Esatto B = F(Acquisto, Y) + F(OneriSpese, Y) + F(ManutenzioneRiparazione, Y) + F(Rivalutazione, Y) -
                        F(Svalutazione, Y);
-            if (c.limite != 0 && B > c.limite) B = c.limite;
-            const double FO = F(VariazioneFondoOrdinario, Y - 1) + F(AmmortamOrdinarioRidotto, Y - 1);
-            const double FA = F(VariazioneFondoAnticipato, Y - 1) + F(AmmortamAnticipato, Y - 1);
-            double R = B - FO - FA;
-            double O = 0, A = 0;
+            if (c.limite != 0 && B > Esatto::Da(c.limite)) B = Esatto::Da(c.limite);
+            const Esatto FO = F(VariazioneFondoOrdinario, Y - 1) + F(AmmortamOrdinarioRidotto, Y - 1);
+            const Esatto FA = F(VariazioneFondoAnticipato, Y - 1) + F(AmmortamAnticipato, Y - 1);
+            Esatto R = B - FO - FA;
+            Esatto O, A;
             const bool materiale = c.natura == 0;
+            // The first year's reduction of a tangible asset applies to the rate.
+            const auto primo = [&](Esatto x) { return primoAnno && materiale ? x.Perc(P) : x; };
             if (c.integrale) {
-                O = primoAnno ? B : 0;
+                if (primoAnno) O = B;
             } else {
-                double r = c.percOrdFisc;
-                if (primoAnno && materiale) r = r * P / 100;
-                O = r * B / 100;
-                if (indMetodoAmmortamento == 1) {
-                    double ra = c.percAntFisc;
-                    if (primoAnno && materiale) ra = ra * P / 100;
-                    A = ra * B / 100;
-                }
+                O = primo(B.Perc(c.percOrdFisc));
+                if (indMetodoAmmortamento == 1) A = primo(B.Perc(c.percAntFisc));
             }
             if (O > R) O = R;
-            if (annoVendita) O = O / N * G;
-            R -= O;
+            if (annoVendita) O = O.Per(G, N);
+            R = R - O;
             if (A > R) A = R;
-            if (annoVendita) A = A / N * G;
-            R -= A;
-            // Evened out when nothing is left; tested to the fourth decimal, not on binary noise.
+            if (annoVendita) A = A.Per(G, N);
+            R = R - A;
+            // Evened out when nothing is left to the fourth decimal.
             // An integral first year keeps its accelerated amount at 0 whatever the method.
-            if (std::round(R * 10000) == 0 && indMetodoAmmortamento == 1 && !c.integrale) {
-                O = (O + A) / 2;
+            if (R.Arrotonda(4).isZero() && indMetodoAmmortamento == 1 && !c.integrale) {
+                O = (O + A).Per(1, 2);
                 A = O;
             }
-            const double OD = c.percDeduc != 0 ? O * c.percDeduc / 100 : O;
-            const double AD = c.percDeduc != 0 ? A * c.percDeduc / 100 : A;
+            const Esatto OD = c.percDeduc != 0 ? O.Perc(c.percDeduc) : O;
+            const Esatto AD = c.percDeduc != 0 ? A.Perc(c.percDeduc) : A;
 
             // Civil amounts.
-            auto C = [&](int k, int y) { return s.FinoAnno(k, y).civ; };
-            const double BC = C(OneriSpese, Y) + C(Acquisto, Y) + C(ManutenzioneRiparazione, Y) + C(Rivalutazione, Y) -
+            auto C = [&](int k, int y) { return Esatto::Da(s.FinoAnno(k, y).civ); };
+            const Esatto BC = C(OneriSpese, Y) + C(Acquisto, Y) + C(ManutenzioneRiparazione, Y) + C(Rivalutazione, Y) -
                               C(Svalutazione, Y);
-            const double FOC = C(VariazioneFondoOrdinario, Y - 1) + C(AmmortamOrdinarioRidotto, Y - 1);
-            const double FAC = C(VariazioneFondoAnticipato, Y - 1) + C(AmmortamAnticipato, Y - 1);
-            const double RC = BC - FOC - FAC;
-            double rc = c.percOrdCiv;
-            if (primoAnno && indModalitaAnno1Civ == 0 && materiale) rc = c.percOrdCiv * P / 100;
-            double OC = rc * BC / 100;
-            if (OC > RC) OC = RC;
-            OC = G * OC / N;
-            const double AC = 0;
+            const Esatto FOC = C(VariazioneFondoOrdinario, Y - 1) + C(AmmortamOrdinarioRidotto, Y - 1);
+            const Esatto FAC = C(VariazioneFondoAnticipato, Y - 1) + C(AmmortamAnticipato, Y - 1);
+            const Esatto RC = BC - FOC - FAC;
+            Esatto OCe = BC.Perc(c.percOrdCiv);
+            if (primoAnno && indModalitaAnno1Civ == 0 && materiale) OCe = OCe.Perc(P);
+            if (OCe > RC) OCe = RC;
+            OCe = OCe.Per(G, N);
+
+            const int dec = DecimaliValuta;
+            const double Ob = O.Importo(dec), ODb = OD.Importo(dec), Ab = A.Importo(dec), ADb = AD.Importo(dec);
+            const double OC = OCe.Importo(dec), AC = 0;
 
             if (annoVendita) {
                 if (generaAmmortamentiInfrannuali)
-                    SalvaAmmortamentoInfrannuale(objCespitiMovimenti, c.codice, O, OD, OC, A, AD, AC, S, causaleAmmOrd,
+                    SalvaAmmortamentoInfrannuale(objCespitiMovimenti, c.codice, Ob, ODb, OC, Ab, ADb, AC, S, causaleAmmOrd,
                                                  causaleAmmAnt, riferimentiTestata, numeroMovimentiInfrannuali,
                                                  DecimaliValuta);
                 continue;
             }
-            if (O != 0 || OC != 0)
-                scriviRiga(ordinario, numeroMovimentoAmmOrd, causaleAmmOrd, c.codice, O, OD, OC, descrOrd);
-            if (A != 0 || AC != 0)
-                scriviRiga(anticipato, numeroMovimentoAmmAnt, causaleAmmAnt, c.codice, A, AD, AC, descrAnt);
+            if (Ob != 0 || OC != 0)
+                scriviRiga(ordinario, numeroMovimentoAmmOrd, causaleAmmOrd, c.codice, Ob, ODb, OC, descrOrd);
+            if (Ab != 0 || AC != 0)
+                scriviRiga(anticipato, numeroMovimentoAmmAnt, causaleAmmAnt, c.codice, Ab, ADb, AC, descrAnt);
         }
         if (primaDelCommit) primaDelCommit();
         cn->CommitTrans();

@@ -7,6 +7,7 @@
 #include "ui/UserInterface.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace ravo::modComuniRavo {
@@ -264,6 +265,31 @@ QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Var
 
 Currency ArrotondaImporto(const Variant& v, const Variant& codiceValuta) {
     return ConvertiInCurrency(Variant(FormattaImporto(v, codiceValuta)));
+}
+
+int DecimaliImporto(const Variant& codiceValuta, const db::ConnectionPtr& cn) {
+    const int n = codiceValuta.isEmpty() ? int(modFWRavo::Decimali_importi)
+                                         : int(modRavoServer::GetDecimaliValuta(codiceValuta, cn));
+    return std::clamp(n, 0, 4);
+}
+
+Currency PercentualeImporto(const Currency& importo, double percentuale, const Variant& codiceValuta,
+                            const db::ConnectionPtr& cn) {
+    return importo.percent(percentuale, DecimaliImporto(codiceValuta, cn));
+}
+
+Currency ProdottoImporto(const Currency& importo, double fattore, const Variant& codiceValuta,
+                         const db::ConnectionPtr& cn) {
+    return importo.timesRate(fattore, DecimaliImporto(codiceValuta, cn));
+}
+
+QString SqlPercentualeImporto(const db::ConnectionPtr& cn, const QString& importo, const QString& percentuale,
+                              int decimali) {
+    if (cn->kind() == db::Kind::PostgreSQL)
+        return QStringLiteral("round(CAST(%1 AS numeric) * CAST(%2 AS numeric) / 100, %3)")
+            .arg(importo, percentuale)
+            .arg(decimali);
+    return QStringLiteral("percentuale_importo(%1, %2, %3)").arg(importo, percentuale).arg(decimali);
 }
 
 double ArrotondaDecimali(double v, int decimali) {

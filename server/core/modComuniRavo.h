@@ -65,6 +65,20 @@ QString FormattaImporto(const Variant& v, const Variant& codiceValuta = Variant(
                         const db::ConnectionPtr& cn = nullptr);
 Currency ArrotondaImporto(const Variant& v, const Variant& codiceValuta = Variant());
 double ArrotondaDecimali(double v, int decimali);
+// The decimals ArrotondaImporto rounds an amount of that currency to (the account
+// currency's without a code).
+int DecimaliImporto(const Variant& codiceValuta = Variant(), const db::ConnectionPtr& cn = nullptr);
+// An amount times a percentage (times a factor): the exact product rounded once, half
+// away from zero, to the amount decimals of the currency. Every amount worked out
+// from a rate goes through these.
+Currency PercentualeImporto(const Currency& importo, double percentuale, const Variant& codiceValuta = Variant(),
+                            const db::ConnectionPtr& cn = nullptr);
+Currency ProdottoImporto(const Currency& importo, double fattore, const Variant& codiceValuta = Variant(),
+                         const db::ConnectionPtr& cn = nullptr);
+// The SQL of the same operation on a row's columns: exact numeric on the server kind,
+// the connection's own function on the file kind.
+QString SqlPercentualeImporto(const db::ConnectionPtr& cn, const QString& importo, const QString& percentuale,
+                              int decimali);
 QString FormattaNumero(const Variant& v, const Variant& decimali = Variant());
 // A rate of 0 is first set to 1 (in the caller's variable too).
 Currency DividiImporto(const Currency& importo, double& cambio);

@@ -262,7 +262,7 @@ bool clsDistinteBonifici::LocalizzaEffettiEmissione(db::Recordset& T, const Vari
                               "AND b.[Codice Agenzia] = d.[Codice Agenzia] "
                               "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = s.[Codice Cliente] "
                               "LEFT JOIN [PA Contratti] c ON c.[Codice] = s.[PA codice contratto 1] "
-                              "WHERE r.[Numero Distinta] = ? AND coalesce(s.[Flag Unificata], 0) <> 2 "
+                              "WHERE r.[Numero Distinta] = ? AND s.[Flag Unificata] <> 2 "
                               "ORDER BY r.[Numero Distinta], r.[Progressivo Riga]"),
            cn, cursore, db::LockType::ReadOnly, {numero(n)});
     return !T.Eof();

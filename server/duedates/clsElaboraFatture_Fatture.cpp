@@ -477,7 +477,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 if (!codice.startsWith(QLatin1Char('8')) && !codice.startsWith(QLatin1Char('9'))) continue;
                 const Currency imponibile = ConvertiInCurrency(Variant(r[3]));
                 if (codice.startsWith(QLatin1Char('8'))) {
-                    const Currency iva = vb::CCur(Variant(imponibile.toDouble() * r[4] / 100));
+                    const Currency iva = PercentualeImporto(imponibile, r[4]);
                     rilevazione(imponibile + iva, "CO", QStringLiteral("Rilevaz. omaggi"), rif.avar_CausaleOmaggi,
                                 QString(), QStringLiteral("Omaggi"),
                                 {{conto(rif.avar_SottocontoImponibileOmaggi), imponibile},

@@ -34,16 +34,7 @@ qint64 Potenza10(int n) {
 
 // num / den rounded to `decimali` decimals, halves away from zero as the amount
 // format rounds, computed on whole ten-thousandths so nothing is lost.
-Currency Dividi(Currency num, qint64 den, int decimali) {
-    const qint64 unita = Potenza10(4 - decimali);
-    const bool negativo = (num.raw() < 0) != (den < 0);
-    const quint64 n = num.raw() < 0 ? quint64(0) - quint64(num.raw()) : quint64(num.raw());
-    const quint64 d = quint64(den < 0 ? -den : den) * quint64(unita);
-    quint64 q = n / d;
-    if (2 * (n % d) >= d) ++q;
-    const qint64 r = qint64(q) * unita;
-    return Currency::fromRaw(negativo ? -r : r);
-}
+Currency Dividi(Currency num, qint64 den, int decimali) { return num.timesRatio(1, den, decimali); }
 
 // A stamp as plain number text in the Italian form: no grouping, no trailing zeros.
 QString NumeroSemplice(Currency c) { return c.toDecimalText().replace(QLatin1Char('.'), QLatin1Char(',')); }

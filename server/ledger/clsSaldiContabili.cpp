@@ -3,6 +3,7 @@
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
+#include <algorithm>
 #include "setup/clsProgAzienda.h"
 
 namespace ravo {
@@ -119,18 +120,26 @@ Currency SaldoADataConComponenti(clsSaldiContabili& s, clsProgAzienda& prog, Var
     const bool compattato = IsData(ultimo);
     const QDateTime giornoDopo = compattato ? vb::DateAdd(QStringLiteral("d"), 1, Variant(vb::DateValue(ultimo)))
                                             : QDateTime();
+    // With the compacted part, the period takes every line still in the journal: a
+    // line registered after the compaction with a date on or before its day was not
+    // compacted, and belongs to the balance all the same.
+    bool dallInizio = false;
     if (IsData(daData)) {
-        if (compattato && giornoDopo == vb::DateValue(daData))
+        if (compattato && giornoDopo == vb::DateValue(daData)) {
             progressivi(inizProgr, dareProgr, avereProgr);
-        else
+            dallInizio = true;
+        } else {
             inizProgr = dareProgr = avereProgr = Currency();
+        }
     } else if (compattato) {
         progressivi(inizProgr, dareProgr, avereProgr);
         daData = Variant(vb::Format(Variant(giornoDopo), QStringLiteral("dd/mm/yyyy")));
+        dallInizio = true;
     } else {
         inizProgr = dareProgr = avereProgr = Currency();
     }
-    const QDateTime da = IsData(daData) ? vb::DateValue(daData) : s.GetDataMinimaCompetenzaPrimaNota();
+    QDateTime da = IsData(daData) ? vb::DateValue(daData) : s.GetDataMinimaCompetenzaPrimaNota();
+    if (dallInizio) da = std::min(da, s.GetDataMinimaCompetenzaPrimaNota());
     const QDateTime a = IsData(aData) ? vb::DateValue(aData) : s.GetDataMassimaCompetenzaPrimaNota();
     if (da > a)
         inizPer = darePer = averePer = Currency();

@@ -487,6 +487,27 @@ bool clsCaricaTabelleStandard::SetRegimeContabile(qint16 regimeContabile) {
                              {Variant(regimeContabile)});
 }
 
+qint32 clsCaricaTabelleStandard::CaricaCodiciNazioniStandard() {
+    const std::vector<std::vector<Variant>> righe =
+        Leggi(cnDbPrototipo, QStringLiteral("Nazioni"),
+              {QStringLiteral("Codice ISO"), QStringLiteral("Codice UIC"), QStringLiteral("Nazione Black List")});
+    qint32 riempite = 0;
+    // Each update checks the empty code itself, so a second workstation loading at
+    // the same time, or a user typing a code meanwhile, is never overwritten.
+    InTransazione(cn, [&] {
+        for (const auto& r : righe) {
+            const QString iso = vb::AsText(r[0]).trimmed(), uic = vb::AsText(r[1]).trimmed();
+            if (iso.isEmpty() || uic.isEmpty()) continue;
+            const bool nera = !r[2].isNull() && vb::CBool(r[2]);
+            riempite += qint32(cn->Execute(
+                QStringLiteral("UPDATE [Nazioni] SET [Codice UIC] = ?, [Nazione Black List] = ? "
+                               "WHERE [Codice ISO] = ? AND ([Codice UIC] IS NULL OR [Codice UIC] = '')"),
+                {Variant(uic), Variant(nera), Variant(iso)}));
+        }
+    });
+    return riempite;
+}
+
 QString clsCaricaTabelleStandard::SottocontoMovimentatoMancante(bool semplificati) {
     QSet<QString> standard;
     {

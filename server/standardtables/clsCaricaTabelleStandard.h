@@ -78,6 +78,11 @@ public:
 
     // 0 ordinary, 1 simplified accounting.
     bool SetRegimeContabile(qint16 regimeContabile);
+    // The tax authority's code and the black-list flag of the prototype's countries
+    // into the company's countries of the same ISO code whose code is still empty; a
+    // code the user typed is kept, and so is that country's flag. Returns the number
+    // of countries filled.
+    qint32 CaricaCodiciNazioniStandard();
 
     // A sub-account of the company's chart that the prototype's chart (the simplified
     // one when asked) lacks while journal lines or balances use it: loading the chart

@@ -4,6 +4,7 @@
 #include "telematics/clsAllagatiCliFor.h"
 #include "telematics/AllegatiCliForSql.h"
 #include "telematics/BloccoLavoro.h"
+#include "telematics/CampiTelematici.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -174,25 +175,13 @@ bool clsAllagatiCliFor::ExistDatiAnno(const Variant& anno) {
 
 namespace {
 
-void NonNull(const Variant& v) {
-    if (v.isNull()) throw RuntimeError(err::InvalidUseOfNull, QStringLiteral("Uso non valido di Null"));
-}
-
-// The nearest whole number of a numeric value (halves away from zero); nothing otherwise.
-std::optional<qint64> NumeroIntero(const Variant& v) {
-    if (v.isNull() || v.isEmpty() || !vb::IsNumeric(v)) return std::nullopt;
-    if (v.isString() && vb::Trim(v).isEmpty()) return std::nullopt;
-    const double d = mcr::ArrotondaAMultiplo(Variant(mcr::ConvertiInDouble(v)), Variant(1), 2).toDouble();
-    return qint64(std::llround(d));
-}
-
-int Larghezza(const Variant& l) { return std::max<int>(0, vb::CLng(l)); }
+using campi_telematici::Larghezza;
+using campi_telematici::NumeroIntero;
 
 } // namespace
 
 Variant clsAllagatiCliFor::FormatAN(const Variant& stringa, const Variant& Lunghezza) {
-    NonNull(stringa);
-    return Variant(mcr::AllineaASinistra(vb::AsText(stringa).toUpper(), Larghezza(Lunghezza)));
+    return campi_telematici::Testo(stringa, Lunghezza);
 }
 
 Variant clsAllagatiCliFor::FormatCF(const Variant& stringa) { return FormatAN(stringa, Variant(16)); }
@@ -205,11 +194,7 @@ Variant clsAllagatiCliFor::FormatDT(const Variant& stringa) {
 }
 
 Variant clsAllagatiCliFor::FormatNU(const Variant& stringa, const Variant& Lunghezza) {
-    const int l = Larghezza(Lunghezza);
-    const auto n = NumeroIntero(stringa);
-    if (!n) return Variant(QString(l, QLatin1Char('0')));
-    const QString cifre = QString::number(*n < 0 ? -*n : *n).rightJustified(l, QLatin1Char('0'));
-    return Variant(*n < 0 ? QLatin1Char('-') + cifre : cifre);
+    return campi_telematici::Intero(stringa, Lunghezza);
 }
 
 Variant clsAllagatiCliFor::FormatPR(const Variant& stringa, const Variant& Lunghezza) {

@@ -2,17 +2,13 @@
 // the extracted documents per subject, and the subjects that share a VAT number or
 // a tax code. Each writes its body into a work file of its own, pages it through the
 // shared pagination into a second one and replaces the caller's file with it whole.
-#include "core/ProgramFolder.h"
+#include "core/TestoStampa.h"
 #include "core/modComuniRavo.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/clsAllagatiCliFor.h"
-#include <QFile>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <functional>
-#include <memory>
 
 namespace ravo {
 
@@ -24,51 +20,6 @@ namespace {
 
 const QString kUguali(131, QLatin1Char('='));
 const QString kMeno(131, QLatin1Char('-'));
-
-[[noreturn]] void ErroreFile(const QString& percorso, const QString& testo) {
-    throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + testo);
-}
-
-// A work file of the run in the program's "Temp" folder, with a name of its own so
-// that two runs never share it; removed on every way out.
-std::unique_ptr<QTemporaryFile> FileLavoro(const QString& modello) {
-    QString cartella = TempFolder();
-    mcr::CreaCartella(cartella);
-    auto f = std::make_unique<QTemporaryFile>(cartella + QLatin1Char('/') + modello);
-    if (!f->open()) ErroreFile(f->fileTemplate(), f->errorString());
-    return f;
-}
-
-// The body of a print, one line at a time (UTF-8, CR LF, as the pagination reads it).
-class TestoStampa {
-public:
-    explicit TestoStampa(const QString& modello) : m_file(FileLavoro(modello)) {}
-    void operator<<(const QString& riga) {
-        const QByteArray b = riga.toUtf8() + "\r\n";
-        if (m_file->write(b) != b.size()) ErroreFile(m_file->fileName(), m_file->errorString());
-    }
-    // Closes the body and pages it through `impagina` (source, destination) into a
-    // second work file, which then replaces nomeFile whole.
-    void Pubblica(const QString& nomeFile, const std::function<void(const QString&, const QString&)>& impagina) {
-        if (!m_file->flush()) ErroreFile(m_file->fileName(), m_file->errorString());
-        m_file->close();
-        auto paginato = FileLavoro(QStringLiteral("~AllegatiCliFor_XXXXXX.tmp"));
-        paginato->close();
-        impagina(m_file->fileName(), paginato->fileName());
-        QFile letto(paginato->fileName());
-        if (!letto.open(QIODevice::ReadOnly)) ErroreFile(paginato->fileName(), letto.errorString());
-        QSaveFile out(nomeFile);
-        if (!out.open(QIODevice::WriteOnly)) ErroreFile(nomeFile, out.errorString());
-        while (!letto.atEnd()) {
-            const QByteArray blocco = letto.read(1 << 16);
-            if (out.write(blocco) != blocco.size()) ErroreFile(nomeFile, out.errorString());
-        }
-        if (!out.commit()) ErroreFile(nomeFile, out.errorString());
-    }
-
-private:
-    std::unique_ptr<QTemporaryFile> m_file;
-};
 
 QString Fisso(const Variant& v, int larghezza) {
     const QString t = v.isNull() || v.isEmpty() ? QString() : vb::AsText(v);

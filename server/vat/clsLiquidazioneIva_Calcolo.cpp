@@ -81,7 +81,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
     const bool forfetaria = percForfSemp > Currency();
     const bool prorata = Testo(p.GestioneProrataIVA) == QLatin1String("1");
     const double percProrata = mcr::ConvertiInDouble(p.PercentualeProrata);
-    const Currency determinazione = Arrotonda(ivaVendite * (percForfSemp.toDouble() / 100.0));
+    const Currency determinazione = mcr::PercentualeImporto(ivaVendite, percForfSemp.toDouble());
     const Currency debitoCreditoForfetario = Cur(p.DebitoCreditoForfetario);
     const Currency detrazione1 = Cur(p.Detrazione1), detrazione2 = Cur(p.Detrazione2);
     const Currency zero;
@@ -122,7 +122,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
         if (TotaleIvaDifferitaAcquisti != zero)
             Scrivi2(Promemoria("Totale  IVA ad esig. diff. acqu.:   (", TotaleIvaDifferitaAcquisti));
         if (prorata) {
-            ivaDetraibile = Arrotonda(ivaRicevute * (percProrata / 100.0));
+            ivaDetraibile = mcr::PercentualeImporto(ivaRicevute, percProrata);
             Scrivi2(Blank(37) + QStringLiteral("IVA Detraibile su acquisti .....:") + Blank(4) + Dx(ivaRicevute, 16) +
                     QStringLiteral(" +"));
             Scrivi2(Blank(37) + mcr::AllineaASinistra(mcr::FormattaNumero(Variant(percProrata), Variant(2)), 6) +
@@ -245,7 +245,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
         const bool trimestrale = Testo(p.avar_RegimeIva).trimmed() == QLatin1String("T");
         const double perc = p.objDatiVersamento && trimestrale ? p.objDatiVersamento->PercMaggiorazioneTrim() : 0.0;
         if (perc != 0) {
-            maggiorazione = Arrotonda(saldo * (perc / 100.0));
+            maggiorazione = mcr::PercentualeImporto(saldo, perc);
             saldo += maggiorazione;
             Scrivi2(Blank(37) + QStringLiteral("Maggiorazione del ") +
                     mcr::AllineaADestra(vb::Format(Variant(perc), QStringLiteral("##0.00")), 6) +
@@ -263,7 +263,9 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
 
     // The export plafond.
     const Currency disponibile = Cur(annuale ? PlafondIvaIniziale : PlafondIvaResiduo);
-    Currency residuo = disponibile;
+    // The plafond left is carried as it is, an overrun as a negative amount, whatever
+    // the starting plafond; only the print shows 0 with its warning.
+    const Currency residuo = disponibile - PlafondUtilizzato;
     if (disponibile > zero) {
         Scrivi2(kR1);
         Scrivi2(Riga(annuale ? "Plafond Iniziale ...............:" : "Plafond Precedente .............:", disponibile, " +"));
@@ -272,7 +274,6 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
             Scrivi2(Blank(37) + QStringLiteral("(plafond competenza anni preced.:") + Blank(4) +
                     Dx(PlafondAnniPrecedenti, 18) + QLatin1Char(')'));
         Scrivi2(kR2);
-        residuo = disponibile - PlafondUtilizzato;
         Scrivi2(Riga("Plafond Residuo ................:", std::max(residuo, zero)));
         if (residuo < zero)
             Scrivi2(Blank(30) +
@@ -289,7 +290,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
     Quantita.TotaleIvaSplitPayment = ivaVenditeSP;
     Quantita.IvaDetraibile = ivaDetraibile;
     Quantita.AccontoDaDetrarre = acconto;
-    Quantita.PlafondResiduoNuovo = std::max(residuo, zero);
+    Quantita.PlafondResiduoNuovo = residuo;
 }
 
 } // namespace ravo

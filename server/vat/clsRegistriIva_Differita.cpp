@@ -16,13 +16,15 @@ namespace {
 // deductible part (a line whose code is gone counts in full).
 Currency TotaleDifferita(const db::ConnectionPtr& cn, const char* tipoRegistro, bool deducibile, const QString& numero,
                          const QDate& da, const QDate& a) {
-    const bool pg = cn->kind() == db::Kind::PostgreSQL;
     QString importo = QStringLiteral("CASE WHEN C.[TipoCausale] IN ('1', '8', '9', ';') THEN -P.[ImportoMovimento] "
                                      "ELSE P.[ImportoMovimento] END");
+    // The deductible part is the line less its non-deductible share, that share
+    // rounded once as the register rounds it.
     if (deducibile)
-        importo = QStringLiteral("(%1) * (1 - %2 / 100)")
-                      .arg(importo, pg ? QStringLiteral("CAST(coalesce(I.[Percentuale indetraibilità], 0) AS numeric)")
-                                       : QStringLiteral("coalesce(I.[Percentuale indetraibilità], 0)"));
+        importo = QStringLiteral("(%1) - %2").arg(importo, modComuniRavo::SqlPercentualeImporto(
+                                                               cn, QStringLiteral("(%1)").arg(importo),
+                                                               QStringLiteral("coalesce(I.[Percentuale indetraibilità], 0)"),
+                                                               modComuniRavo::DecimaliImporto()));
     const Variant somma = cn->Scalar(
         QStringLiteral("SELECT round(sum(%1), 4) FROM [Prima Nota] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
                        "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "

@@ -2,6 +2,7 @@
 // into a temporary table of the connection; only the purchases totals ask for the
 // deductible twin of each partly deductible code, once per code.
 #include "vat/clsRegistriIva.h"
+#include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/VbRuntime.h"
@@ -46,6 +47,8 @@ struct clsRegistriIva::Genere {
     bool periodoCommutato;            // the haulier switch chooses the period column too
     bool registrazioneCommutata;      // the haulier switch chooses the date shown
 };
+
+namespace mcr = modComuniRavo;
 
 namespace {
 
@@ -113,15 +116,11 @@ QString ConSegno(const QString& colonna, const char* tipi) {
     return QStringLiteral("CASE WHEN C.[TipoCausale] IN (%1) THEN -%2 ELSE %2 END").arg(QLatin1String(tipi), colonna);
 }
 
-// The non-deductible share of a signed amount, rounded half away from zero to the
-// amount decimals (exact decimal arithmetic on the server kind; the file kind's
-// round() gives the same on the two-decimal amounts of a journal).
+// The non-deductible share of a signed amount, rounded once half away from zero to
+// the amount decimals.
 QString Indetraibile(const db::ConnectionPtr& cn, const QString& importo) {
-    const int decimali = std::clamp<int>(modFWRavo::Decimali_importi, 0, 4);
-    const QString perc = QStringLiteral("coalesce(I.[Percentuale indetraibilità], 0)");
-    if (cn->kind() == db::Kind::PostgreSQL)
-        return QStringLiteral("round(%1 * CAST(%2 AS numeric) / 100, %3)").arg(importo, perc).arg(decimali);
-    return QStringLiteral("round(%1 * %2 / 100.0, %3)").arg(importo, perc).arg(decimali);
+    return mcr::SqlPercentualeImporto(cn, importo, QStringLiteral("coalesce(I.[Percentuale indetraibilità], 0)"),
+                                      mcr::DecimaliImporto());
 }
 
 QString Nome(const QString& prefisso, const QString& tabella) { return prefisso + tabella; }

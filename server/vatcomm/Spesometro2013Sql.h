@@ -26,4 +26,39 @@ QString AggiornaOperazione();
 // The ID, then the columns SalvaRecord writes.
 QString InserisciOperazione();
 
+// ---- Quadri ----
+// The analytic quadri of the ordinary communication, by name ("FE", "FR", "NE",
+// "NR", "FN", "TU"): the year bound.
+QString Quadro(const QString& quadro);
+// Quadro SE: kind, year [, period] (conPeriodo), San Marino only (soloRSM).
+QString QuadroSE(bool conPeriodo, bool soloRSM);
+// Quadro DF: the year.
+QString QuadroDF();
+// Quadro BL: "002" kind, year, period; "003" and "004" the year.
+QString QuadroBL(const QString& tipoBL);
+// The totals of a quadro: by VAT number ("PI") or tax code ("CF") the year, the
+// key and the range of field codes [from, to); without both ("") the year and the
+// range.
+QString Aggregato(const QString& chiave);
+// The registrations behind a counterpart's totals: year, VAT number or tax code, range.
+QString ContaOperazioni(bool perPartitaIVA, bool attive);
+// The operations without invoice of a tax code: year, tax code.
+QString ContaQuadroSA();
+
+// ---- Aggregation ----
+// The year's rows of a quadro in [Spesometro2013Preaggregazione] or
+// [Spesometro2013Totali]: year, range.
+QString CancellaQuadro(const char* tabella);
+// The ten FA appenders by position 0-9 ("FAXXX007" ... "FAXXX016"): the year.
+QString AppendiFA(int appender);
+// The sum of the pre-aggregation into the totals: year, range.
+QString SommaTotali();
+// Quadro SA from the operations without invoice: the year.
+QString AppendiSA();
+// The lists of a quadro's VAT numbers and tax codes: year, range.
+QString ElencoPartiteIVA();
+QString ElencoCodiciFiscali();
+// The field-code bounds of a quadro: every code beginning with it lies in [from, to).
+bool IntervalloQuadro(const QString& quadro, QString& da, QString& a);
+
 } // namespace ravo::spesometro_sql

@@ -236,7 +236,8 @@ bool clsSpesometro2013::LocalizzaRecordGestioneSpesometro(db::Recordset& T, cons
                                                           const Variant& periodo) {
     if (T.IsOpen()) T.Close();
     std::vector<Variant> p = {Bind(Tipo(tipo)), Bind(clsAllagatiCliFor::Anno(anno))};
-    const bool tutti = SenzaPeriodo(periodo);
+    // "0" lists every period; an empty code is a period no row has.
+    const bool tutti = !Vuoto(periodo) && vb::IsNumeric(periodo) && vb::CDbl(periodo) == 0;
     if (!tutti) {
         const auto codice = Periodo(periodo);
         p.push_back(codice ? Variant(*codice) : Variant::null());
@@ -303,8 +304,9 @@ bool clsSpesometro2013::SalvaRecord(const Variant& ID, const OperazioneSpesometr
             }
         }
         const qint32 nuovo = NuovoIDOperazione();
-        v.insert(v.begin(), Variant(nuovo));
-        cn->Execute(spesometro_sql::InserisciOperazione(), v);
+        std::vector<Variant> n = {Variant(nuovo)};
+        n.insert(n.end(), v.begin(), v.end());
+        cn->Execute(spesometro_sql::InserisciOperazione(), n);
         NuovoID = nuovo;
     });
     return true;

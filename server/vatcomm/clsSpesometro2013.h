@@ -20,6 +20,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
+#include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/SegnalazioniSpesometro.h"
 #include <QString>
 #include <optional>
@@ -39,6 +40,44 @@ public:
     db::ConnectionPtr cn;
 
     // ---- Field formatters of the telematic file ----
+    // Positional fields. The text formatters (AN, CF, PI, PN, PR and the
+    // non-positional AN, CF, CN, PI, PN, PR, PE) raise InvalidUseOfNull (94) for Null.
+    Variant FormatAN(const Variant& stringa, const Variant& Lunghezza);
+    Variant FormatCF(const Variant& stringa);
+    // Eleven digits at least (zeros on the left), then 16 characters.
+    Variant FormatPI(const Variant& stringa);
+    // "ddmmyyyy"; "00000000" for no date, 8 blanks for "" when stringaVuotaSeNull.
+    Variant FormatDT(const Variant& stringa, bool stringaVuotaSeNull = false);
+    Variant FormatDA(const Variant& stringa);
+    // A whole number's digits as they stand, zero-filled to Lunghezza.
+    Variant FormatNUProtocolli(const Variant& stringa, const Variant& Lunghezza);
+    Variant FormatNU(const Variant& stringa, const Variant& Lunghezza);
+    Variant FormatPN(const Variant& stringa, const Variant& Lunghezza, bool estero);
+    Variant FormatPR(const Variant& stringa, const Variant& Lunghezza);
+    // A number past the 16-bit range raises Overflow (6).
+    Variant FormatCB(const Variant& stringa);
+    // Non-positional values: 16 characters.
+    Variant FormatNonPosAN(const Variant& stringa);
+    Variant FormatNonPosCB(const Variant& stringa);
+    // Every character other than "0" and "1" is named in one warning per call.
+    Variant FormatNonPosCB12(const Variant& stringa);
+    Variant FormatNonPosCF(const Variant& stringa);
+    Variant FormatNonPosCN(const Variant& stringa);
+    Variant FormatNonPosPI(const Variant& stringa);
+    Variant FormatNonPosDA(const Variant& data);
+    Variant FormatNonPosDT(const Variant& stringa);
+    Variant FormatNonPosDN(const Variant& stringa, bool stringaVuotaSeNull = false);
+    Variant FormatNonPosD4(const Variant& stringa, bool stringaVuotaSeNull = false);
+    Variant FormatNonPosD6(const Variant& stringa, bool stringaVuotaSeNull = false);
+    Variant FormatNonPosNP(const Variant& stringa);
+    Variant FormatNonPosNU(const Variant& stringa);
+    Variant FormatNonPosUIC(const Variant& stringa);
+    Variant FormatNonPosNx(const Variant& stringa);
+    Variant FormatNonPosPC(const Variant& stringa);
+    Variant FormatNonPosPN(const Variant& stringa, bool estero);
+    Variant FormatNonPosPR(const Variant& stringa);
+    Variant FormatNonPosPE(const Variant& stringa);
+    Variant FormatNonPosQU(const Variant& stringa);
 
     // ---- Extraction from the journal: the VAT lines copied ----
     // Kind 0: the whole year. Without estraiSenzaFiltri, lines of VAT codes,
@@ -97,11 +136,92 @@ public:
     qint32 CancellaRecordNoFattura(const Variant& ID);
     // The year's operations without invoice (10 columns, by ID), customers' and suppliers'.
     bool LocalizzaRecordGestioneSpesometroNoFattura(db::Recordset& T, const Variant& anno);
-    // ---- Quadro queries ----
-    // ---- Aggregation per counterpart ----
+    // ---- Quadro queries of the ordinary communication (kind 0) ----
+    // The rows the callers walk, in their order; True when T holds a row. Amounts
+    // are the sums of one document's operations.
+    bool LocalizzaRecordQuadroFE(db::Recordset& T, const Variant& anno);
+    // The totals of a quadro ("FA", "SA") for one VAT number, by field code.
+    bool LocalizzaRecordQuadroAggregatoByPartitaIVA(db::Recordset& T, const Variant& anno, const Variant& PartitaIVA,
+                                                    const Variant& tipo);
+    bool LocalizzaRecordQuadroAggregatoByCodiceFiscale(db::Recordset& T, const Variant& anno,
+                                                       const Variant& CodiceFiscale, const Variant& tipo);
+    // The totals whose VAT number and tax code are both empty (Null is neither).
+    bool LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(db::Recordset& T, const Variant& anno,
+                                                                   const Variant& tipo);
+    // The registrations behind a counterpart's totals (a Null one counts once).
+    qint32 GetNumeroOperazioniAttiveAggregateByCodiceFiscale(const Variant& anno, const Variant& CodiceFiscale,
+                                                             const Variant& tipo);
+    qint32 GetNumeroOperazioniPassiveAggregateByCodiceFiscale(const Variant& anno, const Variant& CodiceFiscale,
+                                                              const Variant& tipo);
+    qint32 GetNumeroOperazioniAttiveAggregateByPartitaIVA(const Variant& anno, const Variant& PartitaIVA,
+                                                          const Variant& tipo);
+    qint32 GetNumeroOperazioniPassiveAggregateByPartitaIVA(const Variant& anno, const Variant& PartitaIVA,
+                                                           const Variant& tipo);
+    bool LocalizzaRecordQuadroFR(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordQuadroNE(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordQuadroNR(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordQuadroDF(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordQuadroFN(db::Recordset& T, const Variant& anno);
+    // Purchases from non-residents of the communication of kind tipo (kind 2: its
+    // own extraction of the period); with comunicaAcquistiRSM only San Marino's.
+    bool LocalizzaRecordQuadroSE(db::Recordset& T, const Variant& anno, bool comunicaAcquistiRSM,
+                                 const Variant& periodo, const Variant& tipo = Variant(0));
+    bool LocalizzaRecordQuadroTU(db::Recordset& T, const Variant& anno);
+    // ---- Aggregation per counterpart and field code ----
+    // The year's rows of the quadro ("FA", "SA") deleted.
+    qint32 CancellaRecordTotali(const Variant& anno, const QString& quadro);
+    qint32 CancellaRecordPreaggregazione(const Variant& anno, const QString& quadro);
+    // One total per counterpart and field code from the registrations' amounts.
+    qint32 AccodaPreaggregazioneATotali(const Variant& anno, const QString& quadro);
+    // One amount per counterpart, field code and registration ("FAXXX007" ... "FAXXX016").
+    qint32 AccodaOperazioniAttiveImponibiliQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniAttiveImposteQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniAttiveIVANonEspostaQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniAttiveImponibiliNoteVariazioniQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniAttiveImposteNoteVariazioniQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniPassiveImponibiliQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniPassiveImposteQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniPassiveIVANonEspostaQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniPassiveImponibiliNoteVariazioniQuadroFA(const Variant& anno);
+    qint32 AccodaOperazioniPassiveImposteNoteVariazioniQuadroFA(const Variant& anno);
+    // One "SAXXX003" total per customer of the operations without invoice.
+    qint32 AccodaOperazioniSenzaFatturaQuadroSA(const Variant& anno);
+    // The quadro's VAT numbers, once each, in order.
+    bool GetElencoPartiteIVAAggregate(db::Recordset& T, const Variant& anno, const Variant& tipo);
+    // The quadro's tax codes of totals without a VAT number, once each, in order.
+    bool GetElencoCodiciFiscaliAggregati(db::Recordset& T, const Variant& anno, const Variant& tipo);
+    // The year's aggregation of quadro FA (deletes, the ten appenders, the sum) and
+    // of quadro SA, in one transaction under the year's lock: committed before the
+    // caller reads it, never mixed with another workstation's.
+    void AggregaAnno(const Variant& anno, bool quadroFA, bool quadroSA);
     // ---- Draft print ----
     // ---- Quadro queries: SA and BL ----
+    // The year's operations without invoice of the customers with that tax code.
+    qint32 GetNumeroOperazioniQuadroSA(const Variant& anno, const Variant& CodiceFiscale);
+    // One row per counterpart of a privileged-tax country, of the communication of
+    // kind tipo and its period code (kind 1: "T1", "3" ...).
+    bool LocalizzaRecordQuadroBL_TipoBL002002(db::Recordset& T, const Variant& anno, const Variant& periodo,
+                                              const Variant& tipo = Variant(1));
+    // Operations with non-residents and purchases of services from non-residents.
+    bool LocalizzaRecordQuadroBL_TipoBL002003(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordQuadroBL_TipoBL002004(db::Recordset& T, const Variant& anno);
     // ---- Telematic file writer and its checks ----
+    // Writes the telematic file and its warnings file (FileSpesometro2013.h); 0.
+    // An error ends the run with the old files intact and reaches the caller.
+    qint16 MakeFileTelematicoSpesometro(ParametriFileSpesometro& parametri);
+    // Counts and totals per quadro read back from a written file into a report
+    // (UTF-8, saved whole); errors reach the caller. Empty.
+    Variant EseguiVerificheFileSpesometroGenerato(const QString& nomeFileSpesometro, const QString& nomeFileReport);
+    // The code with "XXX" for its row ("FE003009" gives "FEXXX009"); BL codes whole.
+    QString InsertWildCardRigaColonna(const QString& quadroRigaColonna);
+    // The field code's description; empty for a code the dictionary lacks.
+    QString GetDescrizioneCampo(const QString& quadroRigaColonna);
+    // One line per field of the file (UTF-8 with BOM, ";"); False after an error,
+    // shown in a box.
+    bool MakeFileCSV(const QString& nomeFileSpesometro, const QString& nomeFileReport);
+    // One row per field appended from row primaRiga on (the rows the grid holds).
+    void CaricaCorpoFileSpesometroInGrid(const QString& nomeFileSpesometro, modRavoServer::Griglia& vsGriglia,
+                                         int primaRiga);
     // ---- Consistency checks: one line per operation into the warnings ----
     // Operations whose subject kind differs from their counterpart's registry (the
     // customers' or the suppliers' by side); a counterpart without a row or without
@@ -122,6 +242,18 @@ public:
     static bool RangePeriodo(qint32 anno, const QString& periodo, QDate& dal, QDate& al);
 
 private:
+    // Appends one non-positional field (8-character code, 16-character value; long
+    // texts continued in fields beginning with "+") to the module text.
+    void AccodaCampoNonPosizionale(QString& modulo, const QString& codice, Variant valore, const QString& tipo,
+                                   qint16& cifre);
+    // The amount's magnitude, rounded to the euro, above 999999.
+    bool IsImportoOltre999999(Variant importo);
+    friend struct AccessoCampiSpesometro;
+    friend class GeneratoreFileSpesometro;
+
+    bool Quadro(db::Recordset& T, const QString& sql, const std::vector<Variant>& parametri);
+    qint32 Accoda(const Variant& anno, int appender);
+    qint32 Conta(const Variant& anno, const Variant& chiave, const Variant& tipo, bool perPartitaIVA, bool attive);
     qint32 Estrai(qint32 tipo, qint32 anno, const std::optional<QString>& periodo, const QString& CodiceNazioneRSM,
                   bool filtri);
     qint32 Ricostruisci(qint32 tipo, qint32 anno, const std::optional<QString>& periodo);

@@ -356,6 +356,36 @@ TEST_F(GestioneAziende, ModificaConFileMancante) {
     }
 }
 
+// A password change that fails (another workstation holds the file in a write)
+// leaves the file and the parameter file with the old password.
+TEST_F(GestioneAziende, CambioPasswordFallitoTieneLaVecchia) {
+    database(QStringLiteral("PRE"), QStringLiteral("PRESENTE"), QStringLiteral("vecchia"));
+    parametri(QStringLiteral("PRE"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
+    const QString file = archivi + QStringLiteral("/PREARCHI.MDB");
+    const db::ConnectionPtr altra = db::Connection::OpenFile(file, QStringLiteral("vecchia"));
+    altra->BeginTrans();
+    altra->Execute(QStringLiteral("CREATE TABLE [Occupata] ([x] INTEGER)"));
+    {
+        frmGestioneAziende w;
+        seleziona(w, QStringLiteral("PRE"));
+        w.ApriAzienda();
+        ASSERT_EQ(w.txtPasswordDB->text(), QStringLiteral("vecchia"));
+        w.txtPasswordDB->setText(QStringLiteral("nuova"));
+        ui.messages.clear();
+        w.Ok();
+        EXPECT_FALSE(ui.messages.empty()) << "the failure is told";
+    }
+    altra->RollbackTrans();
+    altra->Close();
+    EXPECT_NO_THROW(db::Connection::OpenFile(file, QStringLiteral("vecchia"))->Close());
+    EXPECT_ANY_THROW(db::Connection::OpenFile(file, QStringLiteral("nuova"))->Close());
+    QString codice, comuni, archivio, cartella, tipo, utente, password, server, nome;
+    Variant nodo;
+    mcr::StoreAziendaAttiva(Variant(QStringLiteral("PRE")));
+    ASSERT_EQ(mcr::ParametriAziendaAttiva(codice, comuni, archivio, cartella, nodo, tipo, utente, password, server, nome), -1);
+    EXPECT_EQ(password, QStringLiteral("vecchia"));
+}
+
 // An archive already at the target is registered as it is: with another password the
 // right one must be given (a wrong one is refused, Annulla gives up the creation);
 // it is aligned and offered the standard tables only on a local file system.

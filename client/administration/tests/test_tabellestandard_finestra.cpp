@@ -143,6 +143,29 @@ TEST_P(FinestraTabelleStandard, OpzioniInOrdine) {
     }
 }
 
+// Any run of the load gives the company's countries without a code the tax
+// authority's code and flag; a typed code stays.
+TEST_P(FinestraTabelleStandard, CodiciNazioniConOgniCaricamento) {
+    cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Codice UIC] = NULL, [Nazione Black List] = 0"));
+    cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Codice UIC] = '999' WHERE [Codice Nazione] = 'FR'"));
+    frmCaricaTabelleStandard w;
+    ASSERT_TRUE(w.Caricato());
+    w.show();
+    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
+    QDir().mkpath(cartella);
+    EXPECT_TRUE(w.grab().save(cartella + QStringLiteral("/frmCaricaTabelleStandard.png")));
+    w.chkElaborazione[5]->setChecked(true);
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w.Elabora();
+    EXPECT_EQ(messaggi(), (QStringList{kDomanda, kFatto}));
+    EXPECT_EQ(valore(QStringLiteral("SELECT [Codice UIC] FROM [Nazioni] WHERE [Codice Nazione] = 'CH'")), "071");
+    EXPECT_EQ(valore(QStringLiteral("SELECT [Codice UIC] FROM [Nazioni] WHERE [Codice Nazione] = 'SM'")), "037");
+    EXPECT_EQ(valore(QStringLiteral("SELECT [Codice UIC] FROM [Nazioni] WHERE [Codice Nazione] = 'FR'")), "999");
+    EXPECT_NE(valore(QStringLiteral("SELECT [Nazione Black List] FROM [Nazioni] WHERE [Codice Nazione] = 'CH'")),
+              valore(QStringLiteral("SELECT [Nazione Black List] FROM [Nazioni] WHERE [Codice Nazione] = 'DE'")));
+}
+
 TEST_P(FinestraTabelleStandard, CausaliVuoteNelPrototipo) {
     prepara(QStringLiteral("DELETE FROM [Causali Contabili]"));
     const long causali = conta(QStringLiteral("Causali Contabili"));

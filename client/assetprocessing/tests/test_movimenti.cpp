@@ -340,6 +340,57 @@ TEST_P(Movimenti, RowsAreRenumberedAndTotalled) {
     EXPECT_EQ(colonna(1, QStringLiteral("CausaleCespiti")), "01");
 }
 
+// A row added, changed or deleted moves the civil total as well as the fiscal one,
+// and makes the movement one to save: closing asks.
+TEST_P(Movimenti, RowsMoveTheCivilTotalAndTheDirtyFlag) {
+    movimento(1, QStringLiteral("01"), {{QStringLiteral("A"), 100}, {QStringLiteral("C"), 300}});
+    struct Caso {
+        const char* nome;
+        std::function<void()> fai;
+        const char *fiscale, *civile;
+    };
+    const Caso casi[] = {
+        {"added", [this] { aggiungi(QStringLiteral("B"), 50, 70); }, "450,00", "470,00"},
+        {"changed",
+         [this] {
+             conRiga(
+                 [](frmCespitiMovimentiRiga* d) {
+                     d->txtImportoMovimentoCiv->SetText(QStringLiteral("250"));
+                     d->Ok();
+                 },
+                 [this] {
+                     w->vsRighe->setRow(2);
+                     w->ModificaRiga();
+                 });
+         },
+         "400,00", "350,00"},
+        {"deleted",
+         [this] {
+             w->vsRighe->clearSelection();
+             w->vsRighe->setIsSelected(1, true);
+             w->CancellaRiga();
+         },
+         "300,00", "300,00"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        apri();
+        w->txtNumeroMovimento->setText(QStringLiteral("1"));
+        entraDati(w.get());
+        ASSERT_EQ(w->vsRighe->Rows(), 3);
+        EXPECT_EQ(w->txtTotaleValCiv->Text(), "400,00");
+        c.fai();
+        EXPECT_EQ(w->txtTotaleValFisc->Text(), c.fiscale);
+        EXPECT_EQ(w->txtTotaleValCiv->Text(), c.civile);
+        ui.messages.clear();
+        ui.answer(vbNo);
+        w->close();
+        EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Vuoi mantenere le modifiche?")});
+        w.reset();
+    }
+    EXPECT_EQ(righe(1), (QStringList{QStringLiteral("1:A:100"), QStringLiteral("2:C:300")})) << "nothing kept";
+}
+
 TEST_P(Movimenti, RefusedRowLeavesTheStoredMovementAsBefore) {
     movimento(1, QStringLiteral("01"), {{QStringLiteral("A"), 100}, {QStringLiteral("C"), 300}}, QStringLiteral("prima"));
     RifiutaInserimento(cn, isPostgres(), QStringLiteral("CespitiMovimentiRighe"), QStringLiteral("CodiceCespite"),

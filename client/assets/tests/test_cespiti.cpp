@@ -13,6 +13,7 @@
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -153,6 +154,62 @@ TEST_P(Cespiti, NavigationEndsAndCancelMovesOnUnsaved) {
     EXPECT_TRUE(w->isVisible()) << "Cancel when closing keeps the window";
     ui.answer(vbNo);
     w->close();
+}
+
+// Each data field, the limit among them, makes a loaded asset one to save: closing
+// asks, and No leaves the stored row as it was.
+TEST_P(Cespiti, EveryDataFieldAsksBeforeClosing) {
+    cespite(QStringLiteral("A"), QStringLiteral("MAC"));
+    cespite(QStringLiteral("B"), QStringLiteral("MAC"));
+    struct Caso {
+        const char* nome;
+        std::function<void(frmCespiti*)> cambia;
+    };
+    const auto digitaIn = [this](QLineEdit* e, const char* t) { digita(e, QString::fromUtf8(t)); };
+    const Caso casi[] = {
+        {"description", [&](frmCespiti* f) { digitaIn(f->txtDescrizioneCespite, "Tornio"); }},
+        {"category", [&](frmCespiti* f) { digitaIn(f->txtCodiceCategoria, "AUT"); }},
+        {"ordinary fiscal rate", [&](frmCespiti* f) { digitaIn(f->txtPercAmmOrdFisc, "7"); }},
+        {"accelerated fiscal rate", [&](frmCespiti* f) { digitaIn(f->txtPercAmmAntFisc, "7"); }},
+        {"ordinary civil rate", [&](frmCespiti* f) { digitaIn(f->txtPercAmmOrdCiv, "7"); }},
+        {"accelerated civil rate", [&](frmCespiti* f) { digitaIn(f->txtPercAmmAntCiv, "7"); }},
+        {"deductible share", [&](frmCespiti* f) { digitaIn(f->txtPercDeducFisc, "7"); }},
+        {"limit amount", [&](frmCespiti* f) { digitaIn(f->txtLimiteAmmortizzFisc->lineEdit(), "5000"); }},
+        {"integral flag", [](frmCespiti* f) { f->chkFlagAmmIntegraleFisc->click(); }},
+        {"used flag", [](frmCespiti* f) { f->chkFlagUsato->click(); }},
+        {"maintenance flag", [](frmCespiti* f) { f->chkFlagManutenzioneContr->click(); }},
+        {"state",
+         [](frmCespiti* f) {
+             f->cmbStato->setFocus();
+             QTest::keyClick(f->cmbStato, Qt::Key_Down);
+         }},
+        {"linked asset", [&](frmCespiti* f) { digitaIn(f->txtCodiceCespiteCorr, "B"); }},
+        {"serial number", [&](frmCespiti* f) { digitaIn(f->txtSerialNumber, "SN1"); }},
+        {"location", [&](frmCespiti* f) { digitaIn(f->txtUbicazione, "Magazzino"); }},
+        {"reference", [&](frmCespiti* f) { digitaIn(f->txtRiferimento, "R1"); }},
+        {"picture", [&](frmCespiti* f) { digitaIn(f->txtImmagine, "foto.jpg"); }},
+    };
+    const QString limite = colonna(QStringLiteral("A"), QStringLiteral("LimiteAmmortizzFisc"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        carica(QStringLiteral("A"));
+        ASSERT_EQ(w->txtDescrizioneCespite->text(), "Cespite A");
+        if (&c == &casi[0]) {
+            const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
+            QDir().mkpath(cartella);
+            EXPECT_TRUE(w->grab().save(cartella + QStringLiteral("/frmCespiti.png")));
+        }
+        c.cambia(w.get());
+        QApplication::processEvents();
+        ui.messages.clear();
+        ui.answer(vbNo);
+        w->close();
+        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_FALSE(w->isVisible());
+        w.reset();
+    }
+    EXPECT_EQ(colonna(QStringLiteral("A"), QStringLiteral("DescrizioneCespite")), "Cespite A");
+    EXPECT_EQ(colonna(QStringLiteral("A"), QStringLiteral("LimiteAmmortizzFisc")), limite);
 }
 
 TEST_P(Cespiti, DeleteKeepsMovementsAndGridShowsThem) {

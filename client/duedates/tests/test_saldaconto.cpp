@@ -319,6 +319,33 @@ TEST_P(Saldaconto, RigheInPrimaNota) {
     }
 }
 
+// Closed without processing, by its tool or by Esc, the window shows the hidden
+// journal-entry window again with nothing of the choice in it.
+TEST_P(Saldaconto, ChiusaSenzaElaborareMostraLaPrimaNota) {
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "close");
+        pn.reset();
+        apri(true);
+        const int righe = pn->vsMovimenti->Rows(), scadenze = pn->vsScadenze->Rows();
+        pn->hide();   // as the journal-entry window does when it opens this one
+        w->CaricaPartiteAperte();
+        scegli("301", "500,00");
+        ASSERT_FALSE(pn->isVisible());
+        if (esc) {
+            AttivaFinestra(w.get());
+            QWidget* campo = w->focusWidget();
+            ASSERT_NE(campo, nullptr);
+            QTest::keyClick(campo, Qt::Key_Escape);
+        }
+        else w->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(pn->isVisible());
+        EXPECT_EQ(pn->vsMovimenti->Rows(), righe);
+        EXPECT_EQ(pn->vsScadenze->Rows(), scadenze);
+    }
+}
+
 RAVO_BOTH_KINDS(Saldaconto);
 
 } // namespace

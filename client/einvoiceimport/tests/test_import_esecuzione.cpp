@@ -224,7 +224,7 @@ TEST_P(ImportEsecuzione, Controlli) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        apri();
+        ASSERT_NO_FATAL_FAILURE(apri());
         w->txtNomeFile->setText(fattura);
         w->tabStandard2->setCurrentIndex(2);
         c.prepara(*w);
@@ -239,7 +239,7 @@ TEST_P(ImportEsecuzione, Controlli) {
     }
     // Under "Data arrivo fattura" a path that leads nowhere.
     Scelta("Archivio SDI: Path archivi client SDI", dir.filePath(QStringLiteral("manca.db")));
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(fattura);
     w->optDataContabilizzazione[1]->setChecked(true);
     w->Elabora();
@@ -253,7 +253,7 @@ TEST_P(ImportEsecuzione, Controlli) {
 TEST_P(ImportEsecuzione, FileSingolo) {
     Scelta(kPrefisso + "sottoconto clienti", "");
     const QString fattura = Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FT1").Xml());
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(fattura);
     w->Elabora();
     QApplication::processEvents();
@@ -280,7 +280,7 @@ TEST_P(ImportEsecuzione, FileSingolo) {
     FatturaDiProva altro = Fattura("2024-03-05", "FT2");
     altro.pivaCessionario = QStringLiteral("11111111111");
     const QString rifiutata = Scrivi(QStringLiteral("B.xml"), altro.Xml());
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(rifiutata);
     ui.answer(vbNo);
     w->Elabora();
@@ -325,7 +325,7 @@ TEST_P(ImportEsecuzione, FileSingolo) {
 // as it was received.
 TEST_P(ImportEsecuzione, FirmatoEUtf16) {
     const QString firmato = Scrivi(QStringLiteral("IT01234567890_1.xml.p7m"), Firma(Fattura("2024-02-01", "FT9").Xml()));
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(firmato);
     w->Elabora();
     QApplication::processEvents();
@@ -341,7 +341,7 @@ TEST_P(ImportEsecuzione, FirmatoEUtf16) {
     utf16.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * 2);
     Scelta("Archivio SDI: Indice directory spostamento file import prima nota", "0");
     const QString p = Scrivi(QStringLiteral("U.xml"), utf16);
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(p);
     w->Elabora();
     QApplication::processEvents();
@@ -361,7 +361,7 @@ TEST_P(ImportEsecuzione, Cartella) {
     Scrivi(QStringLiteral("C.xml"), "<?xml version=\"1.0\"?><Nota/>");
     Scrivi(QStringLiteral("D.xml.p7m"), Firma(Fattura("2024-02-11", "FT2").Xml()));
     Scrivi(QStringLiteral("notes.pdf"), "%PDF-1.4");
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->tabStandard->setCurrentIndex(1);
     w->txtCartella->setText(sorgente);
     for (int i = 0; i < 4; ++i) ui.answer(vbNo);   // the questions of the refused invoice
@@ -401,7 +401,7 @@ TEST_P(ImportEsecuzione, Cartella) {
 
 // An empty folder: the header alone in the log, then the end of the run.
 TEST_P(ImportEsecuzione, CartellaVuota) {
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->tabStandard->setCurrentIndex(1);
     w->txtCartella->setText(sorgente);
     w->Elabora();
@@ -427,7 +427,7 @@ TEST_P(ImportEsecuzione, SpostamentoSicuro) {
         frmImportFattureXML::CopiaPerSpostamento = [guasto](const QString& a, const QString& b) {
             return !guasto && QFile::copy(a, b);
         };
-        apri();
+        ASSERT_NO_FATAL_FAILURE(apri());
         w->txtNomeFile->setText(fattura);
         w->Elabora();
         QApplication::processEvents();
@@ -457,7 +457,7 @@ TEST_P(ImportEsecuzione, CartellaPerDataArrivo) {
     Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-09", "FT3").Xml());
     Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
     Scrivi(QStringLiteral("C.xml"), Fattura("2024-02-01", "FT2").Xml());
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->tabStandard->setCurrentIndex(1);
     w->txtCartella->setText(sorgente);
     w->optDataContabilizzazione[1]->setChecked(true);
@@ -507,7 +507,7 @@ TEST_P(ImportEsecuzione, Base64AlLimite) {
         {500001, "exit 0\n", true, false},   // leaves nothing: decoded here
         {500001, "printf '' > \"${3#-2:}\"\n", true, false},   // an empty copy is no copy
     };
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.dimensione);
         SCOPED_TRACE(c.corpo);
@@ -551,7 +551,7 @@ TEST_P(ImportEsecuzione, ClientEstrazione) {
         {"non scrive", [&] { Client(QStringLiteral("exit 3\n")); }, false, 1},
         {"non termina", [&] { Client(QStringLiteral("printf '<p:Fattura' > \"${3#-2:}\"\nexec sleep 30\n")); }, false, 1},
     };
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     const QString uscita = dir.filePath(QStringLiteral("uscita x.xml"));
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -591,7 +591,7 @@ TEST_P(ImportEsecuzione, FirmaNonCorrispondente) {
     ASSERT_EQ(der.indexOf("FTQ117", i + 1), -1);
     der.replace(i, 6, "FTQ118");
     const QString p = Scrivi(QStringLiteral("M.xml.p7m"), der);
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(p);
     w->Elabora();
     QApplication::processEvents();
@@ -604,7 +604,7 @@ TEST_P(ImportEsecuzione, FirmaNonCorrispondente) {
     // A signature that matches writes no such line.
     aperti.clear();
     const QString buono = Scrivi(QStringLiteral("N.xml.p7m"), Firma(Fattura("2024-03-03", "FTAA8").Xml()));
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(buono);
     w->Elabora();
     QApplication::processEvents();
@@ -617,20 +617,21 @@ TEST_P(ImportEsecuzione, CartellaDiSpostamentoUgualeAllaSorgente) {
     QDir().mkpath(conservate);
     sorgente = conservate;
     const QString singolo = Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FT1").Xml());
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(singolo);
     w->Elabora();
     QApplication::processEvents();
     EXPECT_TRUE(w->risultatoImport);
     EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(" | ").toStdString();
     EXPECT_TRUE(QFile::exists(singolo));
+    ASSERT_FALSE(aperti.isEmpty()) << "no report was opened";
     EXPECT_TRUE(aperti.last().endsWith(QLatin1String(".html")));
 
     Scrivi(QStringLiteral("B.xml"), Fattura("2024-03-03", "FT2").Xml());
     Scrivi(QStringLiteral("C.xml"), Fattura("2024-03-04", "FT3").Xml());
     QFile::remove(singolo);
     aperti.clear();
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->tabStandard->setCurrentIndex(1);
     w->txtCartella->setText(conservate);
     w->Elabora();
@@ -679,7 +680,7 @@ TEST_P(ImportEsecuzione, AnteprimaFoglioStile) {
         {f12, fuori, "SEGNO_V12"},
         {f12, QString(), "SEGNO_V12"},
     };
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.impostazione.toStdString() + " " + QFileInfo(c.file).fileName().toStdString());
         Scelta(QStringLiteral("Fattura elettronica: foglio stile"), c.impostazione);
@@ -732,7 +733,7 @@ TEST_P(ImportEsecuzione, AnteprimaRifiutata) {
                         "/Temp/A' in quanto non in formato XML, operazione interrotta."},
         {guasto, estrazione.arg(guasto, programma + QStringLiteral("/Temp"))},
     };
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.file.toStdString());
         ui.messages.clear();
@@ -771,7 +772,7 @@ TEST_P(ImportEsecuzione, AnteprimaAllegati) {
         {fn, true, {programma + "/Temp/N_xml.html"}},
         {fs, true, {programma + "/Temp/S_xml.html"}},   // the simplified format's page, no attachments
     };
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     for (const Caso& c : casi) {
         SCOPED_TRACE(QFileInfo(c.file).fileName().toStdString() + (c.spunta ? " ticked" : ""));
         aperti.clear();
@@ -826,7 +827,7 @@ TEST_P(ImportEsecuzione, FirmatoReverseChargeSenzaDefault) {
     Scelta(kPrefisso + "sottoconto clienti", "");
     const FatturaDiProva rc = FatturaReverseCharge("2024-03-02", "FTRC1");
     const QString firmato = Scrivi(QStringLiteral("RC.xml.p7m"), Firma(rc.Xml()));
-    apri();
+    ASSERT_NO_FATAL_FAILURE(apri());
     w->txtNomeFile->setText(firmato);
     w->Elabora();
     QApplication::processEvents();

@@ -138,6 +138,29 @@ TEST_P(LiquidazioneIva, TipoDiElaborazione) {
     EXPECT_TRUE(w->cmdCompensazioni->isEnabled());
 }
 
+// Enter in a field moves to the next one and never starts the run (with no year the
+// run would ask for it at once); Esc closes the window.
+TEST_P(LiquidazioneIva, InvioPassaAlCampoSuccessivo) {
+    apri();
+    w->activateWindow();
+    for (QLineEdit* campo : {w->txtMese, w->txtAnno}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(campo->hasFocus());
+        ui.messages.clear();
+        QTest::keyClick(campo, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().prompt.toStdString();
+        EXPECT_FALSE(campo->hasFocus());
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+    }
+    EXPECT_TRUE(w->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+}
+
 // The advance pair both ways; a percentage of 0 gives a base of 0,00; a stored
 // base shows at load with its advance.
 TEST_P(LiquidazioneIva, CoppiaAcconto) {

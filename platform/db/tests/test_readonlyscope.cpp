@@ -95,4 +95,32 @@ TEST_P(DbReadOnlyScope, ServerSettingsUndone) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT nextval('seq_prova')")).toLong(), 1);
 }
 
+// A session advisory lock taken by an outside statement ends with the scope: another
+// workstation then takes the same keys, in both key forms, while the program's own
+// transaction-level lock taken before the scope stays held.
+TEST_P(DbReadOnlyScope, AdvisoryLocksEndWithTheScope) {
+    if (!pg()) GTEST_SKIP() << "the file kind has no advisory locks";
+    const ConnectionPtr altra = openSecond();
+    const auto libero = [&](const QString& chiave) {
+        altra->BeginTrans();
+        const bool preso = altra->Scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(chiave)).toBool();
+        altra->RollbackTrans();
+        return preso;
+    };
+    cn->BeginTrans();
+    cn->Scalar(QStringLiteral("SELECT pg_advisory_xact_lock(77, 88)"));
+    {
+        ReadOnlyScope scope(cn, 5000);
+        cn->Scalar(QStringLiteral("SELECT pg_advisory_lock(1)"));
+        cn->Scalar(QStringLiteral("SELECT pg_advisory_lock(1, hashtext('Libro giornale'))"));
+        cn->Scalar(QStringLiteral("SELECT pg_advisory_lock_shared(2)"));
+        EXPECT_FALSE(libero(QStringLiteral("1")));
+    }
+    for (const char* chiave : {"1", "1, hashtext('Libro giornale')", "2"})
+        EXPECT_TRUE(libero(QString::fromLatin1(chiave))) << chiave;
+    EXPECT_FALSE(libero(QStringLiteral("77, 88"))) << "the program's own lock is kept";
+    cn->RollbackTrans();
+    EXPECT_TRUE(libero(QStringLiteral("77, 88")));
+}
+
 } // namespace

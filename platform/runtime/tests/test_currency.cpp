@@ -65,3 +65,63 @@ TEST(Currency, AmountsThroughADoubleComeBackExactly) {
         ASSERT_EQ(Currency::fromDouble(c.toDouble()), c) << c.toDecimalText().toStdString();
     }
 }
+
+// An amount times a rate: the exact product, rounded once half away from zero. Every
+// case below whose product ends in 495 (or a run of 9s after a 4) used to gain a cent
+// through the four-decimal step.
+TEST(Currency, AmountTimesRateIsRoundedOnceHalfAwayFromZero) {
+    struct { const char* importo; double perc; int decimali; const char* atteso; } casi[] = {
+        {"48.5", 66.67, 2, "32.33"},     // 32.33495
+        {"-48.5", 66.67, 2, "-32.33"},
+        {"50.03", 33.33, 2, "16.67"},    // 16.674999
+        {"1000.5", 33.33, 2, "333.47"},  // 333.46665
+        {"7.5", 66.67, 2, "5"},          // 5.00025
+        {"3.9596", 12.5, 2, "0.49"},     // 0.49495
+        {"100.04", 12.5, 2, "12.51"},    // 12.505
+        {"0.04", 12.5, 2, "0.01"},       // 0.005
+        {"12.005", 12.5, 2, "1.5"},      // 1.500625
+        {"49.5", 0.01, 2, "0"},          // 0.00495
+        {"50", 0.01, 2, "0.01"},         // 0.005
+        {"0.495", 100, 2, "0.5"},
+        {"1.005", 100, 2, "1.01"},
+        {"-1.005", 100, 2, "-1.01"},
+        {"0.005", 66.67, 2, "0"},
+        {"2.5", 100, 0, "3"},
+        {"-2.5", 100, 0, "-3"},
+        {"10.5", 12.5, 4, "1.3125"},
+        {"0.495", 0.01, 4, "0"},         // 0.0000495
+        {"0", 66.67, 2, "0"},
+        {"922337203685477", 100, 2, "922337203685477"},
+    };
+    for (const auto& c : casi) {
+        const Currency a = Currency::fromDecimalText(c.importo);
+        SCOPED_TRACE(std::string(c.importo) + " x " + std::to_string(c.perc) + "%");
+        EXPECT_EQ(a.percent(c.perc, c.decimali).toDecimalText(), QString(c.atteso));
+        // The same rate as an amount of four decimals, and as a factor.
+        EXPECT_EQ(a.percent(Currency::fromDouble(c.perc), c.decimali).toDecimalText(), QString(c.atteso));
+        EXPECT_EQ(a.timesRate(c.perc / 100, c.decimali).toDecimalText(), QString(c.atteso));
+    }
+}
+
+TEST(Currency, AmountTimesRatioAndItsLimits) {
+    struct { const char* importo; std::int64_t num, den; int decimali; const char* atteso; } casi[] = {
+        {"1000", 200, 366, 2, "546.45"},   // 546.448...
+        {"1.01", 1, 2, 2, "0.51"},         // 0.505
+        {"-1.01", 1, 2, 2, "-0.51"},
+        {"1.01", -1, 2, 2, "-0.51"},
+        {"1.01", 1, -2, 2, "-0.51"},
+        {"100", 1, 3, 2, "33.33"},
+        {"200", 1, 3, 0, "67"},
+        {"0.0001", 1, 2, 4, "0.0001"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(Currency::fromDecimalText(c.importo).timesRatio(c.num, c.den, c.decimali).toDecimalText(),
+                  QString(c.atteso)) << c.importo << " x " << c.num << "/" << c.den;
+    EXPECT_THROW(Currency::max().timesRatio(2, 1, 2), ravo::RuntimeError);
+    EXPECT_THROW(Currency::max().percent(200.0, 2), ravo::RuntimeError);
+    EXPECT_THROW(Currency(1).timesRatio(1, 0, 2), ravo::RuntimeError);
+    EXPECT_THROW(Currency(1).percent(std::numeric_limits<double>::infinity(), 2), ravo::RuntimeError);
+    EXPECT_THROW(Currency(1).percent(10.0, 5), ravo::RuntimeError);
+    // The largest amount at 100 % stays itself to the last cent.
+    EXPECT_EQ(Currency::fromDecimalText("922337203685477.58").percent(100.0, 2).toDecimalText(), "922337203685477.58");
+}

@@ -131,6 +131,18 @@ TEST_P(CalcoloAmmortamento, EdgeCasesOfOneYear) {
          [&] { Cespite("A", "MAT"); Movimento("K1", "01/01/2020", "A", 10000, 10000);
                Movimento("K13", "31/12/2022", "A", 6000, 6000); Movimento("K2", "30/06/2023", "A", 1, 1, "30/06/2023"); },
          2023, 0, 1, false, {}, 0, 0},
+        {"accelerated, sold 30/06: the day factor on both amounts",
+         [&] { Cespite("A", "MAT", 20, 20); Movimento("K1", "01/01/2020", "A", 10000, 10000);
+               Movimento("K13", "31/12/2022", "A", 4000, 4000); Movimento("K2", "30/06/2023", "A", 1, 1, "30/06/2023"); },
+         2023, 1, 1, true,
+         {"K11 30/06/2023 986.30/986.30/986.30 Amm.to ordinario infrannuale",
+          "K12 30/06/2023 986.30/986.30/0.00 Amm.to anticipato infrannuale"}, 0, 2},
+        {"rate 12.5 on 10000.04: 1250.005 rounded once",
+         [&] { Cespite("A", "MAT", 12.5, 0, 12.5); Movimento("K1", "01/01/2020", "A", 10000.04, 10000.04); },
+         2023, 0, 1, false, {"K11 31/12/2023 1250.01/1250.01/1250.01 " + ord23}, 1, 0},
+        {"rate 33.33 and deductible 66.67: each booked amount from the exact chain",
+         [&] { Cespite("A", "MAT", 33.33, 0, 33.33, 0, 66.67); Movimento("K1", "01/01/2020", "A", 1234.5, 1234.5); },
+         2023, 0, 1, false, {"K11 31/12/2023 411.46/274.32/411.46 " + ord23}, 1, 0},
         {"bought and sold in the year",
          [&] { Cespite("A", "MAT"); Movimento("K1", "01/03/2023", "A", 10000, 10000);
                Movimento("K2", "30/09/2023", "A", 1, 1, "30/09/2023"); },

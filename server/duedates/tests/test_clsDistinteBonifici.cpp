@@ -199,6 +199,11 @@ TEST_P(DistinteBonifici, NumeriMarcatureERighe) {
     EXPECT_FALSE(db.ExistEffettiEmessiDistinta(Variant(1)));
     EXPECT_TRUE(db.AggiornaFlagEffettiEmessi(Variant(1), true));
     EXPECT_TRUE(db.ExistEffettiEmessiDistinta(Variant(1)));
+    // A due date whose unification flag is Null is out of the issue data, as it is
+    // out of the selection.
+    cn->Execute("UPDATE [Scadenziario] SET [Flag Unificata] = NULL WHERE [Numero Progressivo] = 1");
+    EXPECT_FALSE(db.LocalizzaEffettiEmissione(rs, Variant(1)));
+    cn->Execute("UPDATE [Scadenziario] SET [Flag Unificata] = 0 WHERE [Numero Progressivo] = 1");
     // A presentation bank missing from the company banks: no issue data.
     cn->Execute("UPDATE [Distinte Bonifici] SET [Codice Agenzia] = 'ZZ' WHERE [Numero Distinta] = 1");
     EXPECT_FALSE(db.LocalizzaEffettiEmissione(rs, Variant(1)));

@@ -155,6 +155,17 @@ std::vector<Caso> SaldiContabiliCasi::Casi() {
         {"start the day after the compaction: compacted part included", esempio,
          [t](SaldiContabiliDb& b) { return t(b).ADataSottoconto(Variant("01/01/2024"), Variant("31/03/2024")); },
          "1410 | 1000/500/200 | 50/100/40 | 01/01/2024"},
+        {"a line registered after the compaction, dated on its day or before, still counts",
+         [t](SaldiContabiliDb& b) {
+             t(b).Esempio();
+             t(b).Riga("D", "0101001", Variant("31/12/2023"), "7");
+             t(b).Riga("A", "0101001", Variant("15/06/2023"), "2");
+         },
+         [t](SaldiContabiliDb& b) {
+             return t(b).ADataSottoconto(Variant(""), Variant("31/12/2023")) + " / " +
+                    t(b).ADataSottoconto(Variant("01/01/2024"), Variant("29/02/2024"));
+         },
+         "1305 | 1000/500/200 | 0/7/2 | 01/01/2024 / 1455 | 1000/500/200 | 50/107/2 | 01/01/2024"},
         {"start two days after: only the period's movement", esempio,
          [t](SaldiContabiliDb& b) { return t(b).ADataSottoconto(Variant(QDate(2024, 1, 2)), Variant("31/03/2024")); },
          "60 | 0/0/0 | 0/100/40 | 02/01/2024"},
@@ -245,7 +256,7 @@ std::vector<Caso> SaldiContabiliCasi::Casi() {
          "5011"},
         {"customer with its compacted part and period", cliente,
          [t](SaldiContabiliDb& b) { return t(b).ADataCliFor(Variant(""), Variant("31/12/2024"), "C", "000123"); },
-         "950 | 300/70/20 | 0/1000/400 | 01/01/2024"},
+         "955 | 300/70/20 | 0/1005/400 | 01/01/2024"},
         {"supplier registry is read for F", cliente,
          [t](SaldiContabiliDb& b) { return t(b).ADataCliFor(Variant(""), Variant("31/12/2024"), "F", "000123"); },
          "9 | 9/9/9 | 0/0/0 | 01/01/2024"},
@@ -325,7 +336,9 @@ TEST_P(SaldiContabiliCasi, DateFisseDiUnaElaborazione) {
         Riga("D", "0101001", Variant("20/04/2024"), "25");
         EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1410 | 1000/500/200 | 50/100/40 | 01/01/2024");
     }
-    EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1385 | 1000/500/200 | 0/125/40 | 01/02/2024");
+    // After the scope the new compaction day is read; the opening line of 01/01 is
+    // still in the journal (not compacted), so it still counts.
+    EXPECT_EQ(ADataSottoconto(Variant(""), Variant()).toStdString(), "1435 | 1000/500/200 | 50/125/40 | 01/02/2024");
 }
 
 // Random journals with ordinary and opening flags only: the balance at a date is
@@ -353,7 +366,8 @@ TEST_P(SaldiContabiliCasi, ProprietaSaldoADataSuGiornaliCasuali) {
         std::vector<R> righe;
         cn->BeginTrans();
         for (int n = 0; n < 60; ++n) {
-            R r{conti[rng() % 3], scarico.addDays(int(rng() % 500) - (compattato ? 0 : 200) + 1), rng() % 2 == 0,
+            // After a compaction some lines are registered late, dated on or before its day.
+            R r{conti[rng() % 3], scarico.addDays(int(rng() % 500) - (compattato ? 20 : 200) + 1), rng() % 2 == 0,
                 Currency::fromRaw(qint64(1 + rng() % 99999999))};
             righe.push_back(r);
             Riga(r.dare ? "D" : "A", r.conto, Variant(r.data), qPrintable(r.importo.toDecimalText()),
@@ -365,7 +379,7 @@ TEST_P(SaldiContabiliCasi, ProprietaSaldoADataSuGiornaliCasuali) {
             for (const QString& c : conti) {
                 Currency atteso = compattato ? compattati[c] : Currency();
                 for (const R& r : righe)
-                    if (r.conto == c && (!compattato || r.data > scarico) && r.data <= a)
+                    if (r.conto == c && r.data <= a)
                         atteso += r.dare ? r.importo : -r.importo;
                 Currency x[6];
                 Variant da("");

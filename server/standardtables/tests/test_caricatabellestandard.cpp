@@ -503,3 +503,69 @@ TEST_P(Sonde, PianoPienoCausaliVuote) {
 INSTANTIATE_TEST_SUITE_P(FileKind, Sonde, ::testing::Values(db::Kind::SQLite), kindName);
 
 } // namespace
+
+namespace {
+
+// Code and flag of a company's country, by its code: "071|1".
+QString CodiceNazione(const db::ConnectionPtr& cn, const char* codice) {
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT [Codice UIC], [Nazione Black List] FROM [Nazioni] WHERE [Codice Nazione] = '%1'")
+               .arg(QLatin1String(codice)),
+           cn);
+    if (T.Eof()) return QStringLiteral("<none>");
+    const Variant uic = T.Fields(0).Value(), nera = T.Fields(1).Value();
+    return (uic.isNull() ? QStringLiteral("<null>") : vb::AsText(uic)) + QLatin1Char('|') +
+           (!nera.isNull() && vb::CBool(nera) ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+} // namespace
+
+// The standard countries against the vendored table: every ISO country has its
+// 3-digit code, and the flag of a country listed wholly or partly by DM 4.5.1999 or
+// DM 21.11.2001.
+TEST_P(TabelleStandard, NazioniStandardComeLaTabellaDelleEntrate) {
+    QFile f(QStringLiteral(RAVO_PAESI_ESTERI_CSV));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList righe = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(righe.size(), 250);
+    const QStringList testata = righe[0].split(QLatin1Char(';'));
+    const qsizetype iIso = testata.indexOf("iso2"), iUic = testata.indexOf("codice_uic"),
+                    i1999 = testata.indexOf("black_list_dm_1999"), i2001 = testata.indexOf("black_list_dm_2001");
+    ASSERT_TRUE(iIso >= 0 && iUic >= 0 && i1999 >= 0 && i2001 >= 0);
+    connetti();
+    int iso = 0;
+    for (const QString& riga : righe.mid(1)) {
+        const QStringList v = riga.split(QLatin1Char(';'));
+        if (v[iIso].isEmpty()) continue;
+        ++iso;
+        const bool nera = v[i1999] == "1" || v[i2001] == "1" || v[i2001] == "P";
+        ASSERT_EQ(v[iUic].size(), 3) << riga.toStdString();
+        EXPECT_EQ(CodiceNazione(sorgente(), v[iIso].toLatin1().constData()), v[iUic] + (nera ? "|1" : "|0"))
+            << riga.toStdString();
+    }
+    EXPECT_EQ(iso, 249);
+    for (const auto& [codice, atteso] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"SM", "037|1"}, {"CH", "071|1"}, {"FR", "029|0"}, {"AE", "238|1"}, {"LU", "092|1"}, {"DE", "094|0"}})
+        EXPECT_EQ(CodiceNazione(cn, codice), atteso) << codice;
+}
+
+// An older company without the codes gets them from the load, by ISO code; a code
+// the user typed keeps its value and its flag; a second load changes nothing.
+TEST_P(TabelleStandard, CodiciNazioniAllAziendaEsistente) {
+    connetti();
+    cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Codice UIC] = NULL, [Nazione Black List] = 0"));
+    cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Codice UIC] = '' WHERE [Codice Nazione] = 'DE'"));
+    cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Codice UIC] = '999', [Nazione Black List] = 1 "
+                               "WHERE [Codice Nazione] = 'FR'"));
+    cn->Execute(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO], "
+                               "[Area Nazione]) VALUES ('RSM', 'Repubblica di San Marino', 'SM', 2), "
+                               "('ZZ', 'Senza codice ISO', NULL, 2)"));
+    const qint32 n = c.CaricaCodiciNazioniStandard();
+    EXPECT_EQ(n, 249);   // every ISO country of the company but France, and the second San Marino
+    const std::pair<const char*, const char*> attesi[] = {
+        {"SM", "037|1"}, {"RSM", "037|1"}, {"CH", "071|1"}, {"DE", "094|0"}, {"FR", "999|1"}, {"ZZ", "<null>|0"}};
+    for (const auto& [codice, atteso] : attesi) EXPECT_EQ(CodiceNazione(cn, codice), atteso) << codice;
+    cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Nazione Black List] = 0 WHERE [Codice Nazione] = 'CH'"));
+    EXPECT_EQ(c.CaricaCodiciNazioniStandard(), 0);
+    EXPECT_EQ(CodiceNazione(cn, "CH"), "071|0");
+}

@@ -97,6 +97,7 @@ TEST_P(CalcoloLiquidazione, Casi) {
         QStringList righe;      // each must be in the box, in this order
         QStringList assenti;    // labels that must not be printed
         const char* saldo;
+        const char* plafond = nullptr;   // the plafond left handed on, when checked
     };
     const Caso casi[] = {
         {"pro-rata 80",
@@ -210,6 +211,16 @@ TEST_P(CalcoloLiquidazione, Casi) {
           L("Importo da versare al netto comp:", "0,00")},
          {},
          "1010"},
+        {"quarterly surcharge 1.5 % of 1000.33 rounded once",   // 15,00495
+         [&] {
+             Periodo("1400.33", "400");
+             p.avar_RegimeIva = Variant("T");
+             versamento.maggiorazione = 1.5;
+         },
+         {QString(37, ' ') + "Maggiorazione del   1,50 % .....:    " + QString("15,00").rightJustified(18),
+          L("Importo da Versare Maggiorato ..:", "1.015,33")},
+         {},
+         "1015.33"},
         {"monthly: no quarterly increase",
          [&] {
              Periodo("1400", "400");
@@ -229,7 +240,54 @@ TEST_P(CalcoloLiquidazione, Casi) {
           L("Plafond Utilizzato .............:", "6.000,00", " -"), R2, L("Plafond Residuo ................:", "0,00"),
           QString(30, ' ') + "***  ATTENZIONE !!  Plafond Utilizzato superiore alla disponibilita' !! ***", R1},
          {},
-         "600"},
+         "600",
+         "-1000"},
+        {"plafond partly used",
+         [&] {
+             Azienda(0, 0, 0, 5000, 0, 0);
+             Periodo("1000", "400");
+             registri.righe["Registro iva acquisti totali/1"] << "'N8', 0, 1234.56, 0, 0, 0, 0, '5'";
+         },
+         {L("Plafond Utilizzato .............:", "1.234,56", " -"), R2,
+          L("Plafond Residuo ................:", "3.765,44"), R1},
+         {"ATTENZIONE"},
+         "600",
+         "3765.44"},
+        {"no starting plafond: no lines, the overrun still carried",
+         [&] {
+             Periodo("1000", "400");
+             registri.righe["Registro iva acquisti totali/1"] << "'N8', 0, 6000, 0, 0, 0, 0, '5'";
+         },
+         {},
+         {"Plafond"},
+         "600",
+         "-6000"},
+        {"negative starting plafond: no lines, the overrun grows",
+         [&] {
+             Azienda(0, 0, 0, -500, 0, 0);
+             Periodo("1000", "400");
+             registri.righe["Registro iva acquisti totali/1"] << "'N8', 0, 300, 0, 0, 0, 0, '5'";
+         },
+         {},
+         {"Plafond"},
+         "600",
+         "-800"},
+        // Each rate times an amount rounded once: 48,50 at 66,67 % is 32,33495.
+        {"flat rate 66.67 on 48.50",
+         [&] { Azienda(0, 0, 66.67, 0, 0, 0); Periodo("48.5", "0"); },
+         {QString(37, ' ') + "Determinaz. forfetaria  66,67 %.:    " + QString("32,33").rightJustified(18) + " +"},
+         {},
+         "32.33"},
+        {"pro-rata 33.33 of 50.03",   // 16,674999
+         [&] { Periodo("100", "50.03"); p.GestioneProrataIVA = Variant("1"); p.PercentualeProrata = Variant(33.33); },
+         {L("Totale  IVA  Detraibile ........:", "16,67", " -")},
+         {},
+         "83.33"},
+        {"pro-rata 12.5 of 3.96: 0.495",
+         [&] { Periodo("100", "3.96"); p.GestioneProrataIVA = Variant("1"); p.PercentualeProrata = Variant(12.5); },
+         {L("Totale  IVA  Detraibile ........:", "0,50", " -")},
+         {},
+         "99.5"},
         {"apportionment reminder",
          [&] {
              Periodo("1000", "400");
@@ -264,6 +322,7 @@ TEST_P(CalcoloLiquidazione, Casi) {
         }
         for (const QString& a : c.assenti) EXPECT_FALSE(box.join('\n').contains(a)) << a.toStdString();
         EXPECT_EQ(liq.Quantita.SaldoLiquidazione.toDecimalText().toStdString(), c.saldo);
+        if (c.plafond) EXPECT_EQ(liq.Quantita.PlafondResiduoNuovo.toDecimalText().toStdString(), c.plafond);
         if (std::string(c.nome).starts_with("increase")) { EXPECT_EQ(p.ImportoCompensatoDL241.toDecimalText(), "1010"); }
         p = base;
     }

@@ -189,6 +189,24 @@ TEST_P(RegistroAcquisti, Bollato) {
     EXPECT_EQ(Monte(), QStringList({"MA|00|RV|183"}));
 }
 
+// A credit note on a deferred-VAT invoice (causal type 8) moves the deferred
+// progressives (type 9) as the invoice (type 7) does, never the ordinary ones.
+TEST_P(RegistroAcquisti, NotaDifferitaNeiProgressiviDifferiti) {
+    cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale]) VALUES "
+                "('ND', '8', 'Nota credito differita')");
+    cn->BeginTrans();
+    ASSERT_TRUE(Stampa("B"));
+    cn->CommitTrans();
+    documento("00007", "ND", 6, 4, "", QDate(2024, 6, 10), QDate(2024, 6, 10), "F00001", {{"22", 100, 22}});
+    cn->BeginTrans();
+    ASSERT_TRUE(Stampa("B", "0", "6"));
+    cn->CommitTrans();
+    const QStringList p = Progressivi();
+    for (const char* riga : {"PI|D|9|22|200|44|null", "PI|R|9|22|200|44|null", "PI|D|2|22|170|37,4|null",
+                             "PI|R|2|22|1170|257,4|null"})
+        EXPECT_TRUE(p.contains(riga)) << riga << "\n" << p.join('\n').toStdString();
+}
+
 // A purchase registered in April with its VAT date in May: an April final print
 // neither prints nor marks it; May prints it once.
 TEST_P(RegistroAcquisti, DataIvaNelMeseDopo) {

@@ -4,6 +4,9 @@
 #include "SpesometroFixture.h"
 #include "runtime/RuntimeError.h"
 #include <QBuffer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -204,8 +207,11 @@ TEST_P(SpesometroOperazioni, SalvaRecord) {
         c.cambia(o);
         qint32 id = -1;
         ASSERT_TRUE(s.SalvaRecord(c.id, o, id, "WS1", 7, cancel));
-        if (c.id.isNumber() && vb::CLng(c.id) != 0) EXPECT_EQ(id, vb::CLng(c.id));
-        else EXPECT_NE(id, estratta);
+        if (c.id.isNumber() && vb::CLng(c.id) != 0) {
+            EXPECT_EQ(id, vb::CLng(c.id));
+        } else {
+            EXPECT_NE(id, estratta);
+        }
         EXPECT_EQ(riga(id), c.atteso);
     }
     // An ID no row has adds a row with a new number.
@@ -275,6 +281,7 @@ TEST_P(SpesometroOperazioni, GrigliaDellaGestione) {
     ASSERT_TRUE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, Variant(0)));
     EXPECT_EQ(RigheSpesometro(T).size(), 2);
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "T3"));
+    EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, ""));
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "T3' OR '1'='1"));
 }
 
@@ -406,6 +413,56 @@ TEST_P(SpesometroOperazioni, VerificheEIlFileDelleSegnalazioni) {
     s.VerificaIndSoggettoSpesometro(1, 2013, "T4", solo);
     EXPECT_EQ(solo.numeroSegnalazioni, 1);
     EXPECT_TRUE(solo.righe.value(0).endsWith(": C C00001 Nel T4"));
+}
+
+// A workstation adding an operation while another extracts the year: the save
+// waits for the extraction, and its number is none the extraction gave.
+TEST_P(SpesometroOperazioni, DuePostazioniAggiungonoEdEstraggono) {
+    Giornale({"00001", "001", "C", "C00001", "10/01/2013", "1", "QFT", "Q22", 100, 22});
+    Giornale({"00002", "001", "C", "C00001", "10/02/2013", "1", "QFT", "Q22", 200, 44});
+    db::ConnectionPtr altra = openAgain();
+    altra->SetBusyTimeout(20000);
+    cn->SetBusyTimeout(20000);
+    clsSpesometro2013 b;
+    b.cn = altra;
+    bool cancel = false;
+    qint32 primo = 0;
+    ASSERT_TRUE(s.SalvaRecord(Variant(0), Operazione(0, 2013, "3", "C00001", 1), primo, "WS1", 7, cancel));
+
+    cn->BeginTrans();
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(0, 2013, "ZS"), 2);
+    ASSERT_EQ(s.AccodaASpesometro2013RiepilogatoDatiSpesometro(0, 2013), 2);
+    std::atomic<bool> fatto{false};
+    qint32 secondo = 0;
+    std::string errore;
+    std::thread t([&] {
+        try {
+            bool c = false;
+            altra->BeginTrans();
+            b.SalvaRecord(Variant(0), Operazione(0, 2013, "4", "C00001", 2), secondo, "WS2", 8, c);
+            altra->CommitTrans();
+        } catch (const std::exception& e) {
+            errore = e.what();
+        }
+        fatto = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The file kind's second writer waits for the first; the server kind's
+    // counter hands out a number of its own at once.
+    if (!isPostgres()) {
+        EXPECT_FALSE(fatto.load()) << "the second workstation did not wait";
+    }
+    cn->CommitTrans();
+    t.join();
+    EXPECT_EQ(errore, "");
+    EXPECT_NE(secondo, 0);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro2013Riepilogato] WHERE [Tipo] = 0"), 3);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro2013Riepilogato]"),
+              Conta("SELECT count(DISTINCT [ID]) FROM [Spesometro2013Riepilogato]"));
+    EXPECT_EQ(Conta(QStringLiteral("SELECT count(*) FROM [Spesometro2013] WHERE [ID] IN (%1, %2)").arg(primo).arg(secondo)),
+              0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT count(*) FROM [Spesometro2013Riepilogato] WHERE [ID] = %1").arg(secondo)), 1);
+    altra->Close();
 }
 
 RAVO_BOTH_KINDS(SpesometroOperazioni);

@@ -1,0 +1,21 @@
+// The field rules that the fixed-width files to the tax authority share (annual
+// lists, VAT communication): one routine per rule, so that every file writes a
+// text, a tax code, a province or a whole number the same way.
+#pragma once
+#include "runtime/Variant.h"
+#include <optional>
+
+namespace ravo::campi_telematici {
+
+// Upper case, trimmed, cut or blank-padded to the width; Null raises
+// InvalidUseOfNull (94).
+Variant Testo(const Variant& stringa, const Variant& Lunghezza);
+// A whole number (halves away from zero) zero-filled to the width, "-" before a
+// negative one; the width in zeros for a value that is no number.
+Variant Intero(const Variant& stringa, const Variant& Lunghezza);
+// The nearest whole number of a numeric value (halves away from zero); nothing otherwise.
+std::optional<qint64> NumeroIntero(const Variant& v);
+// A width: the value as a whole number, never below 0.
+int Larghezza(const Variant& l);
+
+} // namespace ravo::campi_telematici

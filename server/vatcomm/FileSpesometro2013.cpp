@@ -1,0 +1,502 @@
+// The writer of the 2013 VAT communication file; see FileSpesometro2013.h.
+#include "vatcomm/FileSpesometro2013.h"
+#include "vatcomm/clsSpesometro2013.h"
+#include "core/modComuniRavo.h"
+#include "db/Recordset.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
+#include "ui/UserInterface.h"
+#include <QBuffer>
+#include <QDateTime>
+#include <QSaveFile>
+
+namespace ravo {
+namespace mcr = modComuniRavo;
+
+namespace {
+
+constexpr int kRecord = 1898;
+constexpr int kPagina = 1800;
+const QString kTitolo = QStringLiteral("Metodo MakeFileTelematicoSpesometro");
+
+bool Numerico(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return false;
+    if (v.isString() && vb::Trim(v).isEmpty()) return false;
+    return vb::IsNumeric(v);
+}
+bool Uguale(const Variant& v, double n) { return Numerico(v) && mcr::ConvertiInDouble(v) == n; }
+qint32 Intero(const Variant& v) { return Numerico(v) ? qint32(mcr::ConvertiInDouble(v)) : -1; }
+
+// A tab, CR or LF inside a text would split the record: it travels as a blank.
+QString SenzaControlli(QString t) {
+    for (QChar& c : t)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+    return t;
+}
+Variant Pulito(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return Variant(QString());
+    return v.isString() ? Variant(SenzaControlli(v.toString())) : v;
+}
+
+FileTelematico::Campo C(const char* nome, const QString& testo, int larghezza, bool intero = false) {
+    return {QString::fromLatin1(nome), testo, larghezza, intero};
+}
+FileTelematico::Campo Vuoto(int larghezza) { return {QStringLiteral("filler"), QString(), larghezza, false}; }
+QString Zeri(qint64 n, int cifre) { return QStringLiteral("%1").arg(n, cifre, 10, QLatin1Char('0')); }
+
+Variant Campo(db::Recordset& T, const char* nome, const Variant& def) {
+    return modComuniRavo::GetValoreCampo(T.Fields(QString::fromLatin1(nome)), def);
+}
+bool Vero(const Variant& v) {
+    if (v.type() == Variant::Type::Boolean) return v.toBool();
+    return Numerico(v) && mcr::ConvertiInDouble(v) != 0;
+}
+QString Giorno(const Variant& v) {
+    return v.isNull() || v.isEmpty() || !vb::IsDate(v) ? vb::AsText(v)
+                                                        : vb::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+QString GeneratoreFileSpesometro::Sigla(Quadro q) {
+    static const char* const sigle[] = {"FA", "SA", "BL", "FE", "FR", "NE", "NR", "DF", "FN", "SE", "TU"};
+    return QString::fromLatin1(sigle[q]);
+}
+
+int GeneratoreFileSpesometro::RighePerModulo(Quadro q) {
+    static const int righe[] = {3, 3, 1, 6, 6, 10, 10, 10, 3, 3, 3};
+    return righe[q];
+}
+
+GeneratoreFileSpesometro::GeneratoreFileSpesometro(clsSpesometro2013& s, ParametriFileSpesometro& p,
+                                                   bool senzaVerifiche)
+    : m_s(s), m_p(p), m_senzaVerifiche(senzaVerifiche), m_file(kRecord) {}
+
+bool GeneratoreFileSpesometro::Richiesto(Quadro q) const {
+    const Variant* flag[] = {&m_p.quadroFA, &m_p.quadroSA, &m_p.quadroBL, &m_p.quadroFE, &m_p.quadroFR, &m_p.quadroNE,
+                             &m_p.quadroNR, &m_p.quadroDF, &m_p.quadroFN, &m_p.quadroSE, &m_p.quadroTU};
+    return Uguale(*flag[q], 1);
+}
+
+void GeneratoreFileSpesometro::Segnala(const QString& riga) {
+    if (m_segnalazioni) {
+        m_segnalazioni->Riga(riga);
+        m_p.numeroSegnalazioni = m_segnalazioni->numeroSegnalazioni;
+    }
+}
+
+void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valore, const QString& tipo) {
+    qint16 cifre = 0;
+    m_s.AccodaCampoNonPosizionale(modulo, codice, valore.isString() ? Pulito(valore) : valore, tipo, cifre);
+}
+
+void GeneratoreFileSpesometro::IniziaQuadro(Quadro q, bool conDati) {
+    modulo.clear();
+    StatoQuadro& st = quadri[q];
+    st.contatoreModulo = conDati ? 1 : 0;
+    st.contatoreRiga = conDati ? 1 : 0;
+}
+
+void GeneratoreFileSpesometro::ChiudiRiga(Quadro q) {
+    StatoQuadro& st = quadri[q];
+    if (++st.contatoreRiga <= RighePerModulo(q)) return;
+    if (st.moduli.size() <= size_t(st.contatoreModulo)) st.moduli.resize(size_t(st.contatoreModulo) + 1);
+    st.moduli[size_t(st.contatoreModulo)] = modulo;
+    modulo.clear();
+    st.contatoreRiga = 1;
+    ++st.contatoreModulo;
+}
+
+void GeneratoreFileSpesometro::ChiudiQuadro(Quadro q) {
+    StatoQuadro& st = quadri[q];
+    if (modulo.isEmpty() || st.contatoreModulo < 1) return;
+    if (st.moduli.size() <= size_t(st.contatoreModulo)) st.moduli.resize(size_t(st.contatoreModulo) + 1);
+    st.moduli[size_t(st.contatoreModulo)] = modulo;
+    modulo.clear();
+}
+
+void GeneratoreFileSpesometro::QuadroVuoto(Quadro q) {
+    if (m_senzaVerifiche) return;
+    const QString testo = QStringLiteral("Errore nel 'Quadro %1': è stato richiesto ma non sono state trovate operazioni.")
+                              .arg(Sigla(q));
+    Segnala(testo);
+    ui().SetHourglass(false);
+    ui().Beep();
+    ui().MsgBox(testo, vbExclamation, kTitolo);
+}
+
+void GeneratoreFileSpesometro::Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto) {
+    if (!m_file.Scrivi(campi, soggetto)) throw RuntimeError(5, m_file.Errore());
+}
+
+// ---- Records A and B ----
+
+std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordA() {
+    const qint32 impegno = Intero(m_p.indiceImpegnoTrasmettere);
+    if (impegno == 0) m_p.codiceFiscaleIntermediario = Variant(QString());
+    const auto pieno = [](const Variant& v) { return !v.isNull() && !vb::AsText(v).isEmpty(); };
+    const Variant& cf = pieno(m_p.codiceFiscaleIntermediario) ? m_p.codiceFiscaleIntermediario
+                        : pieno(m_p.codiceFiscaleSTC)          ? m_p.codiceFiscaleSTC
+                                                               : m_p.codiceFiscaleSoggettoObbligato;
+    return {C("tipo record", QStringLiteral("A"), 1),
+            Vuoto(14),
+            C("codice fornitura", QStringLiteral("NSP00"), 5),
+            C("tipo fornitore", impegno == 0 ? QStringLiteral("01") : QStringLiteral("10"), 2),
+            C("codice fiscale fornitore", vb::AsText(m_s.FormatCF(Pulito(cf))), 16, true),
+            Vuoto(483),
+            C("zeri", QStringLiteral("0000"), 4),
+            C("zeri", QStringLiteral("0000"), 4),
+            Vuoto(100 + 1068 + 200),
+            C("fine record", QStringLiteral("A"), 1)};
+}
+
+std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
+    const auto an = [&](const char* nome, const Variant& v, int w) {
+        return C(nome, vb::AsText(m_s.FormatAN(Pulito(v), Variant(w))), w);
+    };
+    const auto dt = [&](const char* nome, const Variant& v) { return C(nome, vb::AsText(m_s.FormatDT(v)), 8, true); };
+    const auto cb = [&](const char* nome, const Variant& v) { return C(nome, vb::AsText(m_s.FormatCB(v)), 1, true); };
+    const auto scelta = [](qint32 indice, qint32 uno) { return indice == uno ? QStringLiteral("1") : QStringLiteral("0"); };
+    const qint32 tipologia = Intero(m_p.indiceTipologiaComunicazione);
+    const qint32 formato = Intero(m_p.indiceFormato);
+    const qint32 impegno = Intero(m_p.indiceImpegnoTrasmettere);
+    const Variant& periodo = m_p.PeriodoRiferimento;
+    const QString testoPeriodo = Numerico(periodo) ? vb::Format(Variant(mcr::ConvertiInDouble(periodo)), QStringLiteral("00"))
+                                                   : vb::AsText(m_s.FormatAN(Pulito(periodo), Variant(2)));
+    std::vector<FileTelematico::Campo> r{
+        C("tipo record", QStringLiteral("B"), 1),
+        C("codice fiscale", vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSoggettoObbligato))), 16, true),
+        C("progressivo modulo", vb::AsText(m_s.FormatNU(Variant(1), Variant(8))), 8, true),
+        Vuoto(3 + 25 + 20 + 16),
+        C("comunicazione ordinaria", scelta(tipologia, 0), 1),
+        C("comunicazione sostitutiva", scelta(tipologia, 1), 1),
+        C("annullamento", scelta(tipologia, 2), 1),
+        C("protocollo telematico",
+          vb::AsText(m_s.FormatNUProtocolli(m_p.Protocollo_telematico_da_sostituire_o_annullare, Variant(17))), 17,
+          true),
+        C("protocollo documento", vb::AsText(m_s.FormatNUProtocolli(m_p.Protocollo_documento, Variant(6))), 6, true),
+        C("dati aggregati", formato == 0 ? QStringLiteral("1") : QStringLiteral("0"), 1),
+        C("dati analitici", formato == 0 ? QStringLiteral("0") : QStringLiteral("1"), 1),
+        cb("quadro FA", m_p.quadroFA), cb("quadro SA", m_p.quadroSA), cb("quadro BL", m_p.quadroBL),
+        cb("quadro FE", m_p.quadroFE), cb("quadro FR", m_p.quadroFR), cb("quadro NE", m_p.quadroNE),
+        cb("quadro NR", m_p.quadroNR), cb("quadro DF", m_p.quadroDF), cb("quadro FN", m_p.quadroFN),
+        cb("quadro SE", m_p.quadroSE), cb("quadro TU", m_p.quadroTU),
+        C("quadro TA", QStringLiteral("1"), 1),
+        C("partita IVA", vb::AsText(m_s.FormatPI(Pulito(m_p.partitaIVASRC))).trimmed(), 11, true),
+        an("codice attività", m_p.codiceAttivitaSRC, 6),
+        an("telefono", m_p.telefonoSRC, 12),
+        an("fax", m_p.faxSRC, 12),
+        an("e-mail", m_p.emailSRC, 50),
+        an("cognome", m_p.cognomeSRC, 24),
+        an("nome", m_p.nomeSRC, 20),
+        an("sesso", m_p.sessoSRC, 1),
+        dt("data di nascita", m_p.dataNascitaSRC),
+        an("comune di nascita", m_p.comuneNascitaSRC, 40),
+        C("provincia di nascita", vb::AsText(m_s.FormatPN(Pulito(m_p.provinciaNascitaSRC), Variant(2), false)), 2),
+        an("denominazione", m_p.denominazioneSRC, 60),
+        an("anno di riferimento", m_p.AnnoRiferimento, 4),
+        C("periodo di riferimento", testoPeriodo, 2, true),
+        C("codice fiscale firmatario", vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSTC))), 16, true),
+        C("codice carica", vb::AsText(m_s.FormatNU(m_p.codiceCaricaSTC, Variant(2))), 2, true),
+        dt("data inizio procedura", m_p.dataInizioProcSTC),
+        dt("data fine procedura", m_p.dataFineProcSTC),
+        an("cognome firmatario", m_p.cognomeSTC, 24),
+        an("nome firmatario", m_p.nomeSTC, 20),
+        an("sesso firmatario", m_p.sessoSTC, 1),
+        dt("data di nascita firmatario", m_p.dataNascitaSTC),
+        an("comune di nascita firmatario", m_p.comuneNascitaSTC, 40),
+        C("provincia di nascita firmatario",
+          vb::AsText(m_s.FormatPN(Pulito(m_p.provinciaNascitaSTC), Variant(2), false)), 2),
+        an("denominazione firmatario", m_p.denominazioneSTC, 60)};
+    if (impegno == 1 || impegno == 2) {
+        r.push_back(C("codice fiscale intermediario",
+                      vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleIntermediario))), 16, true));
+        r.push_back(C("iscrizione CAF", vb::AsText(m_s.FormatNU(m_p.iscrizioneCAFIntermediario, Variant(5))), 5, true));
+        r.push_back(C("impegno a trasmettere", QString::number(impegno), 1));
+        r.push_back(Vuoto(1));
+        r.push_back(dt("data impegno", m_p.dataImpegnoTrasmissione));
+    } else {
+        r.push_back(Vuoto(16));
+        r.push_back(C("iscrizione CAF", QStringLiteral("00000"), 5));
+        r.push_back(C("impegno a trasmettere", QStringLiteral("0"), 1));
+        r.push_back(Vuoto(1));
+        r.push_back(C("data impegno", QStringLiteral("00000000"), 8));
+    }
+    r.push_back(Vuoto(1258 + 20 + 18));
+    r.push_back(C("fine record", QStringLiteral("A"), 1));
+    return r;
+}
+
+// ---- Page records, E and Z ----
+
+namespace {
+// The fixed head of a page record and of record E.
+void TestaPagina(std::vector<FileTelematico::Campo>& r, const QString& tipo, const QString& cf, qint32 modulo) {
+    r.push_back(C("tipo record", tipo, 1));
+    r.push_back(C("codice fiscale", cf, 16, true));
+    r.push_back(C("progressivo modulo", Zeri(modulo, 8), 8, true));
+    r.push_back(Vuoto(3 + 25 + 20 + 16));
+}
+// One page as its fields, each named by its code, so a refusal names the field.
+void CorpoPagina(std::vector<FileTelematico::Campo>& r, const QString& pagina) {
+    for (qsizetype i = 0; i < kPagina; i += 24) {
+        const QString campo = pagina.mid(i, 24);
+        r.push_back({campo.isEmpty() ? QStringLiteral("filler") : campo.left(8).trimmed(), campo, 24, false});
+    }
+    r.push_back(Vuoto(8));
+    r.push_back(C("fine record", QStringLiteral("A"), 1));
+}
+} // namespace
+
+void GeneratoreFileSpesometro::ScriviPagine(bool tipoC) {
+    static const Quadro ordineC[] = {BL, FA, SA};
+    static const Quadro ordineD[] = {DF, FE, FN, FR, NE, NR, SE, TU};
+    const Quadro* ordine = tipoC ? ordineC : ordineD;
+    const int n = tipoC ? 3 : 8;
+    const QString tipo = tipoC ? QStringLiteral("C") : QStringLiteral("D");
+    const QString cf = vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSoggettoObbligato)));
+    qint32 ultimo = 0;
+    for (int i = 0; i < n; ++i) ultimo = std::max(ultimo, quadri[ordine[i]].contatoreModulo);
+    for (qint32 m = 1; m <= ultimo; ++m) {
+        for (int i = 0; i < n; ++i) {
+            const Quadro q = ordine[i];
+            const StatoQuadro& st = quadri[q];
+            if (!Richiesto(q) || m > st.contatoreModulo) continue;
+            const QString slot = size_t(m) < st.moduli.size() ? st.moduli[size_t(m)] : QString();
+            if (slot.trimmed().isEmpty()) {
+                if (m != st.contatoreModulo) {
+                    ui().SetHourglass(false);
+                    ui().Beep();
+                    ui().MsgBox(QStringLiteral("Attenzione è stata riscontata la generazione di una pagina 'bianca' nel "
+                                               "quadro ") +
+                                    Sigla(q),
+                                vbExclamation, kTitolo);
+                }
+                continue;
+            }
+            for (qsizetype p = 0; p < slot.size(); p += kPagina) {
+                std::vector<FileTelematico::Campo> r;
+                r.reserve(84);
+                TestaPagina(r, tipo, cf, m);
+                CorpoPagina(r, SenzaControlli(slot.mid(p, kPagina)));
+                Scrivi(r, QStringLiteral("quadro %1, modulo %2").arg(Sigla(q)).arg(m));
+                ++(tipoC ? pagineC : pagineD);
+            }
+        }
+    }
+}
+
+std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordE() {
+    modulo.clear();
+    static const char* const codici[] = {"TA001001", "TA002001", "TA003001", "TA003002", "TA003003",
+                                         "TA004001", "TA004002", "TA005001", "TA005002", "TA006001",
+                                         "TA007001", "TA008001", "TA009001", "TA010001", "TA011001"};
+    for (size_t i = 0; i < operazioni.size(); ++i)
+        Accoda(QString::fromLatin1(codici[i]), Variant(operazioni[i]), QStringLiteral("NP"));
+    std::vector<FileTelematico::Campo> r;
+    TestaPagina(r, QStringLiteral("E"), vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSoggettoObbligato))), 1);
+    CorpoPagina(r, modulo);
+    modulo.clear();
+    return r;
+}
+
+std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordZ() const {
+    return {C("tipo record", QStringLiteral("Z"), 1), Vuoto(14),
+            C("record B", Zeri(1, 9), 9, true),           C("record C", Zeri(pagineC, 9), 9, true),
+            C("record D", Zeri(pagineD, 9), 9, true),     C("record E", Zeri(1, 9), 9, true),
+            Vuoto(1846),                                  C("fine record", QStringLiteral("A"), 1)};
+}
+
+// ---- Quadri FE, FR, NE and NR ----
+
+// One document per row; W1 (no identification) from the row's own fields, W2 by
+// the amounts' sign (negative invoices, positive notes), W3 for zero amounts.
+void GeneratoreFileSpesometro::Sezione(const DescrizioneSezione& d) {
+    const Quadro q = d.quadro;
+    IniziaQuadro(q, false);
+    qint32 letti = 0, senzaIdentificativo = 0;
+    db::Recordset T;
+    if ((m_s.*d.localizza)(T, m_p.AnnoRiferimento)) {
+        IniziaQuadro(q, true);
+        for (; !T.Eof(); T.MoveNext()) {
+            ++letti;
+            const QString riga = Sigla(q) + Zeri(quadri[q].contatoreRiga, 3);
+            const auto codice = [&](int colonna) { return riga + Zeri(colonna, 3); };
+            const bool riepilogativo =
+                d.riepilogativi && Vero(Campo(T, "FlagDocRiepilogativo", Variant(false)));
+            ++operazioni[size_t(d.contatore + (riepilogativo ? 1 : 0))];
+            const bool senzaId = d.campi(*this, T, codice, riepilogativo);
+            if (senzaId && d.avvisoSenzaIdentificativo) ++senzaIdentificativo;
+            if (!m_senzaVerifiche) {
+                const QString testa =
+                    QStringLiteral("Quadro %1: Per il soggetto ").arg(Sigla(q)) +
+                    vb::AsText(Campo(T, "IndicatoreCliFor", Variant(QString()))) + QLatin1Char(' ') +
+                    vb::AsText(Campo(T, "CodiceCliFor", Variant(QString()))) +
+                    (d.ricevuti ? QStringLiteral(" ed il protocollo numero ") +
+                                      vb::AsText(Campo(T, "NumeroDiProtocollo", Variant(QString())))
+                                : QStringLiteral(" ed il documento numero ") +
+                                      vb::AsText(Campo(T, "NumeroFatt", Variant(QString())))) +
+                    QStringLiteral(" del ") + Giorno(Campo(T, "DataDocumento", Variant(QString())));
+                const Currency ni = vb::CCur(Campo(T, "Imponibile", Variant(0)));
+                const Currency nv = vb::CCur(Campo(T, "Imposta", Variant(0)));
+                const bool segnoErrato = d.note ? (ni > Currency() || nv > Currency()) : (ni < Currency() || nv < Currency());
+                if (senzaId) Segnala(testa + d.w1);
+                if (segnoErrato) Segnala(testa + d.w2);
+                else if (ni == Currency() && nv == Currency())
+                    Segnala(testa + QStringLiteral(" è stato riscontrato un imponibile uguale a zero e un'imposta "
+                                                   "uguale a zero, si consiglia di verificare questo documento."));
+            }
+            ChiudiRiga(q);
+        }
+        ChiudiQuadro(q);
+        // One box for all documents without identification; each kept its own line.
+        if (senzaIdentificativo > 0 && !m_senzaVerifiche) {
+            ui().SetHourglass(false);
+            ui().Beep();
+            ui().MsgBox(QStringLiteral("Rilevato soggetto con fattura senza partita IVA e senza codice fiscale per "
+                                       "creazione record tipo FE (Fatture emesse). Documenti: %1")
+                            .arg(senzaIdentificativo),
+                        vbExclamation + vbOKOnly, kTitolo);
+        }
+    }
+    if (letti == 0) QuadroVuoto(q);
+}
+
+namespace {
+using Codice = std::function<QString(int)>;
+const QString AN = QStringLiteral("AN"), CB = QStringLiteral("CB"), CF = QStringLiteral("CF"),
+              DT = QStringLiteral("DT"), NP = QStringLiteral("NP"), PI = QStringLiteral("PI");
+const QString kW2Fatture = QStringLiteral(" è stato riscontrato un imponibile o un'imposta negativa, si consiglia di "
+                                          "contrassegnare questo documento come nota di variazione.");
+} // namespace
+
+// The field tables of the four quadri: the columns in their order.
+const std::array<GeneratoreFileSpesometro::DescrizioneSezione, 4>& GeneratoreFileSpesometro::Sezioni() {
+    using G = GeneratoreFileSpesometro;
+    static const std::array<DescrizioneSezione, 4> sezioni{{
+        {FE, &clsSpesometro2013::LocalizzaRecordQuadroFE, true, 5, false, false, true,
+         QStringLiteral(" è stata riscontrata l'assenza della partita IVA, del codice fiscale e del flag documento "
+                        "riepilogativo, occorre impostare uno di questi tre campi."),
+         kW2Fatture,
+         [](G& g, db::Recordset& T, const Codice& c, bool riepilogativo) {
+             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             const QString cf = vb::AsText(Campo(T, "CodiceFiscale", Variant(QString())));
+             if (riepilogativo) g.Accoda(c(3), Variant(true), CB);
+             else if (!pi.isEmpty()) g.Accoda(c(1), Variant(pi), PI);
+             else if (!cf.isEmpty()) g.Accoda(c(2), Variant(cf), CF);
+             const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+             g.Accoda(c(4), Campo(T, "FlagIVANonEsposta", Variant(false)), CB);
+             g.Accoda(c(5), Campo(T, "TipoNoleggio", Variant(QString())), AN);
+             g.Accoda(c(6), Campo(T, "FlagAutofattura", Variant(false)), CB);
+             g.Accoda(c(7), Campo(T, "DataDocumento", Variant(QString())), DT);
+             g.Accoda(c(8), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+             g.Accoda(c(9), Campo(T, "NumeroFatt", Variant(QString())), AN);
+             g.Accoda(c(10), imponibile, NP);
+             g.Accoda(c(11), Campo(T, "Imposta", Variant(0)), NP);
+             g.Accoda(c(12), Variant(g.m_s.IsImportoOltre999999(imponibile)), CB);
+             return !riepilogativo && pi.isEmpty() && cf.isEmpty();
+         }},
+        {FR, &clsSpesometro2013::LocalizzaRecordQuadroFR, true, 7, true, false, false,
+         QStringLiteral(" è stata riscontrata l'assenza della partita IVA e del flag documento riepilogativo, occorre "
+                        "impostare uno di questi due campi."),
+         kW2Fatture,
+         [](G& g, db::Recordset& T, const Codice& c, bool riepilogativo) {
+             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             if (riepilogativo) g.Accoda(c(2), Variant(true), CB);
+             else g.Accoda(c(1), Variant(pi), PI);
+             const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+             g.Accoda(c(3), Campo(T, "DataDocumento", Variant(QString())), DT);
+             g.Accoda(c(4), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+             g.Accoda(c(5), Campo(T, "FlagIVANonEsposta", Variant(false)), CB);
+             g.Accoda(c(6), Campo(T, "FlagReverseCharge", Variant(false)), CB);
+             g.Accoda(c(7), Campo(T, "FlagAutofattura", Variant(false)), CB);
+             g.Accoda(c(8), imponibile, NP);
+             g.Accoda(c(9), Campo(T, "Imposta", Variant(0)), NP);
+             g.Accoda(c(10), Variant(g.m_s.IsImportoOltre999999(imponibile)), CB);
+             return !riepilogativo && pi.isEmpty();
+         }},
+        {NE, &clsSpesometro2013::LocalizzaRecordQuadroNE, false, 9, false, true, false,
+         QStringLiteral(" è stata riscontrata l'assenza della partita IVA e del codice fiscale, occorre impostare uno "
+                        "di questi due campi."),
+         QStringLiteral(" è stato riscontrato un imponibile o un'imposta positiva, si consiglia di contrassegnare "
+                        "questo documento come fattura emessa."),
+         [](G& g, db::Recordset& T, const Codice& c, bool) {
+             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             const QString cf = vb::AsText(Campo(T, "CodiceFiscale", Variant(QString())));
+             if (!pi.isEmpty()) g.Accoda(c(1), Variant(pi), PI);
+             else g.Accoda(c(2), Variant(cf), CF);
+             const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+             g.Accoda(c(3), Campo(T, "DataDocumento", Variant(QString())), DT);
+             g.Accoda(c(4), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+             g.Accoda(c(5), Campo(T, "NumeroFatt", Variant(QString())), AN);
+             g.Accoda(c(6), imponibile, NP);
+             g.Accoda(c(7), Campo(T, "Imposta", Variant(0)), NP);
+             g.Accoda(c(8), Variant(g.m_s.IsImportoOltre999999(imponibile)), CB);
+             return pi.isEmpty() && cf.isEmpty();
+         }},
+        {NR, &clsSpesometro2013::LocalizzaRecordQuadroNR, false, 10, true, true, false,
+         QStringLiteral(" è stata riscontrata l'assenza della partita IVA, occorre impostare questo campo."),
+         QStringLiteral(" è stato riscontrato un imponibile o un'imposta positiva, si consiglia di contrassegnare "
+                        "questo documento come fattura ricevuta."),
+         [](G& g, db::Recordset& T, const Codice& c, bool) {
+             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             g.Accoda(c(1), Variant(pi), PI);
+             const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+             g.Accoda(c(2), Campo(T, "DataDocumento", Variant(QString())), DT);
+             g.Accoda(c(3), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+             g.Accoda(c(4), imponibile, NP);
+             g.Accoda(c(5), Campo(T, "Imposta", Variant(0)), NP);
+             g.Accoda(c(6), Variant(g.m_s.IsImportoOltre999999(imponibile)), CB);
+             return pi.isEmpty();
+         }},
+    }};
+    return sezioni;
+}
+
+// ---- The run ----
+
+void GeneratoreFileSpesometro::Esegui() {
+    QBuffer buffer(&m_segnalazioniTesto);
+    buffer.open(QIODevice::WriteOnly);
+    SegnalazioniSpesometro segnalazioni(&buffer);
+    if (!m_senzaVerifiche) {
+        m_segnalazioni = &segnalazioni;
+        segnalazioni.numeroSegnalazioni = m_p.numeroSegnalazioni;
+        const QString regola(106, QLatin1Char('-'));
+        const QString testa = regola + QStringLiteral("\r\n") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+                              QStringLiteral(" - SEGNALAZIONI FILE TELEMATICO\r\n") + regola + QStringLiteral("\r\n\r\n");
+        buffer.write(testa.toUtf8());
+        m_s.VerificaIndSoggettoSpesometro(m_p.indiceTipo, m_p.AnnoRiferimento, m_p.PeriodoRiferimento, segnalazioni);
+        m_p.numeroSegnalazioni = segnalazioni.numeroSegnalazioni;
+    }
+    if (!m_file.Apri(m_p.nomeFile)) throw RuntimeError(75, m_file.Errore());
+    Scrivi(RecordA());
+    Scrivi(RecordB());
+    for (const DescrizioneSezione& d : Sezioni())
+        if (Richiesto(d.quadro)) Sezione(d);
+    ScriviPagine(true);
+    ScriviPagine(false);
+    Scrivi(RecordE());
+    Scrivi(RecordZ());
+    m_segnalazioni = nullptr;
+    if (!m_senzaVerifiche) {
+        // The warnings go first: a refused rename of the file then leaves the old pair.
+        QSaveFile f(m_p.nomeFileSegnalazioni);
+        if (!f.open(QIODevice::WriteOnly) || f.write(m_segnalazioniTesto) != m_segnalazioniTesto.size() || !f.commit())
+            throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + f.errorString());
+    }
+    if (!m_file.Chiudi()) throw RuntimeError(75, m_file.Errore());
+}
+
+} // namespace ravo
+
+namespace ravo {
+
+qint16 clsSpesometro2013::MakeFileTelematicoSpesometro(ParametriFileSpesometro& parametri) {
+    GeneratoreFileSpesometro(*this, parametri).Esegui();
+    return 0;
+}
+
+} // namespace ravo

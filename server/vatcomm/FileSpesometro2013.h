@@ -1,0 +1,108 @@
+// The telematic file of the 2013 VAT communication ("NSP00") and its warnings
+// file. One GeneratoreFileSpesometro holds one run: the quadro sections fill the
+// module lists, the page output turns them into records "C" and "D", then E and Z.
+// The file is written beside the target and renamed over it after record Z; the
+// warnings file is saved the same way, so a failed run leaves the old files and
+// raises its error.
+#pragma once
+#include "runtime/Variant.h"
+#include "telematics/FileTelematico.h"
+#include "vatcomm/SegnalazioniSpesometro.h"
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace ravo {
+
+class clsSpesometro2013;
+namespace db { class Recordset; }
+
+// The writer's arguments in the order the screen passes them.
+struct ParametriFileSpesometro {
+    QString nomeFile;
+    Variant indiceTipo, indiceTipologiaComunicazione, Protocollo_telematico_da_sostituire_o_annullare,
+        Protocollo_documento, codiceFiscaleSoggettoObbligato, indiceImpegnoTrasmettere, indiceFormato;
+    Variant quadroFA, quadroSA, quadroBL, quadroFE, quadroFR, quadroNE, quadroNR, quadroDF, quadroFN, quadroSE,
+        quadroTU;
+    Variant partitaIVASRC, codiceAttivitaSRC, telefonoSRC, faxSRC, emailSRC, cognomeSRC, nomeSRC, sessoSRC,
+        dataNascitaSRC, comuneNascitaSRC, provinciaNascitaSRC, denominazioneSRC;
+    Variant AnnoRiferimento, PeriodoRiferimento;
+    Variant codiceFiscaleSTC, codiceCaricaSTC, dataInizioProcSTC, dataFineProcSTC, cognomeSTC, nomeSTC, sessoSTC,
+        dataNascitaSTC, comuneNascitaSTC, provinciaNascitaSTC, denominazioneSTC;
+    Variant codiceFiscaleIntermediario, iscrizioneCAFIntermediario, dataImpegnoTrasmissione;
+    QString nomeFileSegnalazioni;
+    qint32 numeroSegnalazioni = 0;
+};
+
+class GeneratoreFileSpesometro {
+public:
+    // The quadri in the order of the frontispiece's flags.
+    enum Quadro { FA, SA, BL, FE, FR, NE, NR, DF, FN, SE, TU, NumeroQuadri };
+    static QString Sigla(Quadro q);
+    static int RighePerModulo(Quadro q);
+
+    // senzaVerifiche: the older writer, without warnings file, checks and counts
+    // of warnings (nomeFileSegnalazioni is then not written).
+    GeneratoreFileSpesometro(clsSpesometro2013& s, ParametriFileSpesometro& p, bool senzaVerifiche = false);
+
+    // The whole run; raises the error that stopped it (the old files intact).
+    void Esegui();
+
+    // ---- One run's state, open to the sections and to the tests ----
+    struct StatoQuadro {
+        std::vector<QString> moduli;  // slot n = module n (slot 0 unused), grown as needed
+        qint32 contatoreModulo = 0;
+        qint32 contatoreRiga = 0;
+    };
+    std::array<StatoQuadro, NumeroQuadri> quadri;
+    QString modulo;
+    // Record E's fifteen counts, in its order.
+    std::array<qint32, 15> operazioni{};
+    qint32 pagineC = 0, pagineD = 0;
+
+    // Starts a section's module text and counters.
+    void IniziaQuadro(Quadro q, bool conDati);
+    // After the last field of a row: closes the module when it is full.
+    void ChiudiRiga(Quadro q);
+    // After the last row: stores a non-empty module text, the counter not advanced.
+    void ChiudiQuadro(Quadro q);
+    void Accoda(const QString& codice, const Variant& valore, const QString& tipo);
+    void Segnala(const QString& riga);
+    bool Richiesto(Quadro q) const;
+
+    // Page output of one pass ("C": BL, FA, SA; "D": DF, FE, FN, FR, NE, NR, SE, TU).
+    void ScriviPagine(bool tipoC);
+    std::vector<FileTelematico::Campo> RecordA();
+    std::vector<FileTelematico::Campo> RecordB();
+    std::vector<FileTelematico::Campo> RecordE();
+    std::vector<FileTelematico::Campo> RecordZ() const;
+
+    // Quadri FE, FR, NE and NR, in the writer's order: what differs among them.
+    struct DescrizioneSezione {
+        Quadro quadro;
+        bool (clsSpesometro2013::*localizza)(db::Recordset&, const Variant&);
+        bool riepilogativi;   // summary documents counted apart (the next counter)
+        int contatore;        // the first of its counts in record E
+        bool ricevuti;        // warnings name the protocol number
+        bool note;            // a positive amount is the wrong sign
+        bool avvisoSenzaIdentificativo;
+        QString w1, w2;
+        // Appends the row's fields; whether it has no identification.
+        std::function<bool(GeneratoreFileSpesometro&, db::Recordset&, const std::function<QString(int)>&, bool)> campi;
+    };
+    static const std::array<DescrizioneSezione, 4>& Sezioni();
+    void Sezione(const DescrizioneSezione& d);
+
+private:
+    void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());
+    void QuadroVuoto(Quadro q);
+    clsSpesometro2013& m_s;
+    ParametriFileSpesometro& m_p;
+    bool m_senzaVerifiche;
+    FileTelematico m_file;
+    QByteArray m_segnalazioniTesto;
+    SegnalazioniSpesometro* m_segnalazioni = nullptr;
+};
+
+} // namespace ravo

@@ -1,0 +1,247 @@
+// The quadro queries of the communication and the aggregation per counterpart and
+// field code of quadri FA and SA.
+#include "vatcomm/clsSpesometro2013.h"
+#include "vatcomm/BloccoSpesometro.h"
+#include "vatcomm/Spesometro2013Sql.h"
+#include "telematics/clsAllagatiCliFor.h"
+#include "runtime/VbRuntime.h"
+
+namespace ravo {
+
+namespace sql = spesometro_sql;
+
+namespace {
+
+Variant Anno(const Variant& anno) {
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    return a ? Variant(*a) : Variant::null();
+}
+
+// A VAT number or tax code to look up: nothing for an empty, blank or Null one,
+// which belongs to no list.
+std::optional<QString> Chiave(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    const QString t = vb::Trim(v);
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+// Year and field-code range of a quadro, or nothing for a code that is none.
+std::optional<std::vector<Variant>> AnnoQuadro(const Variant& anno, const Variant& quadro) {
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    QString da, a2;
+    if (!a || quadro.isNull() || !sql::IntervalloQuadro(vb::AsText(quadro), da, a2)) return std::nullopt;
+    return std::vector<Variant>{Variant(*a), Variant(da), Variant(a2)};
+}
+
+// Year, VAT number or tax code and field-code range of a counterpart's lookup:
+// all Null (no row) when any of them is none.
+std::vector<Variant> AnnoChiaveQuadro(const Variant& anno, const Variant& chiave, const Variant& quadro) {
+    const auto p = AnnoQuadro(anno, quadro);
+    const auto k = Chiave(chiave);
+    if (!p || !k) return {Variant::null(), Variant::null(), Variant::null(), Variant::null()};
+    return {(*p)[0], Variant(*k), (*p)[1], (*p)[2]};
+}
+
+} // namespace
+
+bool clsSpesometro2013::Quadro(db::Recordset& T, const QString& testo, const std::vector<Variant>& parametri) {
+    if (T.IsOpen()) T.Close();
+    T.Open(testo, cn, db::LockType::ReadOnly, parametri);
+    return !T.Eof();
+}
+
+// ---- Analytic quadri ----
+
+bool clsSpesometro2013::LocalizzaRecordQuadroFE(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::Quadro(QStringLiteral("FE")), {Anno(anno)});
+}
+bool clsSpesometro2013::LocalizzaRecordQuadroFR(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::Quadro(QStringLiteral("FR")), {Anno(anno)});
+}
+bool clsSpesometro2013::LocalizzaRecordQuadroNE(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::Quadro(QStringLiteral("NE")), {Anno(anno)});
+}
+bool clsSpesometro2013::LocalizzaRecordQuadroNR(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::Quadro(QStringLiteral("NR")), {Anno(anno)});
+}
+bool clsSpesometro2013::LocalizzaRecordQuadroDF(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::QuadroDF(), {Anno(anno)});
+}
+bool clsSpesometro2013::LocalizzaRecordQuadroFN(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::Quadro(QStringLiteral("FN")), {Anno(anno)});
+}
+bool clsSpesometro2013::LocalizzaRecordQuadroTU(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::Quadro(QStringLiteral("TU")), {Anno(anno)});
+}
+
+bool clsSpesometro2013::LocalizzaRecordQuadroSE(db::Recordset& T, const Variant& anno, bool comunicaAcquistiRSM,
+                                                const Variant& periodo, const Variant& tipo) {
+    const auto t = Tipo(tipo);
+    std::vector<Variant> p = {t ? Variant(*t) : Variant::null(), Anno(anno)};
+    const bool conPeriodo = !(periodo.isNull() || periodo.isEmpty() || vb::Trim(periodo).isEmpty());
+    if (conPeriodo) {
+        const auto codice = Periodo(periodo);
+        p.push_back(codice ? Variant(*codice) : Variant(vb::Trim(periodo)));
+    }
+    return Quadro(T, sql::QuadroSE(conPeriodo, comunicaAcquistiRSM), p);
+}
+
+bool clsSpesometro2013::LocalizzaRecordQuadroBL_TipoBL002002(db::Recordset& T, const Variant& anno,
+                                                             const Variant& periodo, const Variant& tipo) {
+    const auto t = Tipo(tipo);
+    const auto codice = Periodo(periodo);
+    // The period is always a condition: an empty one selects the rows of no period.
+    const Variant p = codice ? Variant(*codice)
+                             : (periodo.isNull() || periodo.isEmpty() ? Variant(QString()) : Variant(vb::Trim(periodo)));
+    return Quadro(T, sql::QuadroBL(QStringLiteral("002")), {t ? Variant(*t) : Variant::null(), Anno(anno), p});
+}
+
+bool clsSpesometro2013::LocalizzaRecordQuadroBL_TipoBL002003(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::QuadroBL(QStringLiteral("003")), {Anno(anno)});
+}
+
+bool clsSpesometro2013::LocalizzaRecordQuadroBL_TipoBL002004(db::Recordset& T, const Variant& anno) {
+    return Quadro(T, sql::QuadroBL(QStringLiteral("004")), {Anno(anno)});
+}
+
+// ---- Aggregated quadri: lookups and counts ----
+
+bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoByPartitaIVA(db::Recordset& T, const Variant& anno,
+                                                                   const Variant& PartitaIVA, const Variant& tipo) {
+    return Quadro(T, sql::Aggregato(QStringLiteral("PI")), AnnoChiaveQuadro(anno, PartitaIVA, tipo));
+}
+
+bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoByCodiceFiscale(db::Recordset& T, const Variant& anno,
+                                                                      const Variant& CodiceFiscale,
+                                                                      const Variant& tipo) {
+    return Quadro(T, sql::Aggregato(QStringLiteral("CF")), AnnoChiaveQuadro(anno, CodiceFiscale, tipo));
+}
+
+bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(db::Recordset& T,
+                                                                                  const Variant& anno,
+                                                                                  const Variant& tipo) {
+    const auto p = AnnoQuadro(anno, tipo);
+    return Quadro(T, sql::Aggregato(QString()),
+                  p ? *p : std::vector<Variant>{Variant::null(), Variant::null(), Variant::null()});
+}
+
+qint32 clsSpesometro2013::Conta(const Variant& anno, const Variant& chiave, const Variant& tipo, bool perPartitaIVA,
+                                bool attive) {
+    const std::vector<Variant> p = AnnoChiaveQuadro(anno, chiave, tipo);
+    if (p[0].isNull()) return 0;
+    return vb::CLng(cn->Scalar(sql::ContaOperazioni(perPartitaIVA, attive), p));
+}
+
+qint32 clsSpesometro2013::GetNumeroOperazioniAttiveAggregateByCodiceFiscale(const Variant& anno,
+                                                                            const Variant& CodiceFiscale,
+                                                                            const Variant& tipo) {
+    return Conta(anno, CodiceFiscale, tipo, false, true);
+}
+qint32 clsSpesometro2013::GetNumeroOperazioniPassiveAggregateByCodiceFiscale(const Variant& anno,
+                                                                             const Variant& CodiceFiscale,
+                                                                             const Variant& tipo) {
+    return Conta(anno, CodiceFiscale, tipo, false, false);
+}
+qint32 clsSpesometro2013::GetNumeroOperazioniAttiveAggregateByPartitaIVA(const Variant& anno,
+                                                                         const Variant& PartitaIVA,
+                                                                         const Variant& tipo) {
+    return Conta(anno, PartitaIVA, tipo, true, true);
+}
+qint32 clsSpesometro2013::GetNumeroOperazioniPassiveAggregateByPartitaIVA(const Variant& anno,
+                                                                          const Variant& PartitaIVA,
+                                                                          const Variant& tipo) {
+    return Conta(anno, PartitaIVA, tipo, true, false);
+}
+
+qint32 clsSpesometro2013::GetNumeroOperazioniQuadroSA(const Variant& anno, const Variant& CodiceFiscale) {
+    const auto cf = Chiave(CodiceFiscale);
+    const Variant a = Anno(anno);
+    if (!cf || a.isNull()) return 0;
+    return vb::CLng(cn->Scalar(sql::ContaQuadroSA(), {a, Variant(*cf)}));
+}
+
+// ---- Aggregation ----
+
+qint32 clsSpesometro2013::CancellaRecordTotali(const Variant& anno, const QString& quadro) {
+    const auto p = AnnoQuadro(anno, Variant(quadro));
+    if (!p) return 0;
+    return InTransazioneAnnoSpesometro(cn, vb::CLng((*p)[0]), [&] {
+        return qint32(cn->Execute(sql::CancellaQuadro("Spesometro2013Totali"), *p));
+    });
+}
+
+qint32 clsSpesometro2013::CancellaRecordPreaggregazione(const Variant& anno, const QString& quadro) {
+    const auto p = AnnoQuadro(anno, Variant(quadro));
+    if (!p) return 0;
+    return InTransazioneAnnoSpesometro(cn, vb::CLng((*p)[0]), [&] {
+        return qint32(cn->Execute(sql::CancellaQuadro("Spesometro2013Preaggregazione"), *p));
+    });
+}
+
+qint32 clsSpesometro2013::AccodaPreaggregazioneATotali(const Variant& anno, const QString& quadro) {
+    const auto p = AnnoQuadro(anno, Variant(quadro));
+    if (!p) return 0;
+    return InTransazioneAnnoSpesometro(cn, vb::CLng((*p)[0]),
+                                       [&] { return qint32(cn->Execute(sql::SommaTotali(), *p)); });
+}
+
+qint32 clsSpesometro2013::Accoda(const Variant& anno, int appender) {
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    if (!a) return 0;
+    return InTransazioneAnnoSpesometro(cn, *a, [&] {
+        return qint32(cn->Execute(appender < 0 ? sql::AppendiSA() : sql::AppendiFA(appender), {Variant(*a)}));
+    });
+}
+
+qint32 clsSpesometro2013::AccodaOperazioniAttiveImponibiliQuadroFA(const Variant& anno) { return Accoda(anno, 0); }
+qint32 clsSpesometro2013::AccodaOperazioniAttiveImposteQuadroFA(const Variant& anno) { return Accoda(anno, 1); }
+qint32 clsSpesometro2013::AccodaOperazioniAttiveIVANonEspostaQuadroFA(const Variant& anno) { return Accoda(anno, 2); }
+qint32 clsSpesometro2013::AccodaOperazioniAttiveImponibiliNoteVariazioniQuadroFA(const Variant& anno) {
+    return Accoda(anno, 3);
+}
+qint32 clsSpesometro2013::AccodaOperazioniAttiveImposteNoteVariazioniQuadroFA(const Variant& anno) {
+    return Accoda(anno, 4);
+}
+qint32 clsSpesometro2013::AccodaOperazioniPassiveImponibiliQuadroFA(const Variant& anno) { return Accoda(anno, 5); }
+qint32 clsSpesometro2013::AccodaOperazioniPassiveImposteQuadroFA(const Variant& anno) { return Accoda(anno, 6); }
+qint32 clsSpesometro2013::AccodaOperazioniPassiveIVANonEspostaQuadroFA(const Variant& anno) { return Accoda(anno, 7); }
+qint32 clsSpesometro2013::AccodaOperazioniPassiveImponibiliNoteVariazioniQuadroFA(const Variant& anno) {
+    return Accoda(anno, 8);
+}
+qint32 clsSpesometro2013::AccodaOperazioniPassiveImposteNoteVariazioniQuadroFA(const Variant& anno) {
+    return Accoda(anno, 9);
+}
+qint32 clsSpesometro2013::AccodaOperazioniSenzaFatturaQuadroSA(const Variant& anno) { return Accoda(anno, -1); }
+
+bool clsSpesometro2013::GetElencoPartiteIVAAggregate(db::Recordset& T, const Variant& anno, const Variant& tipo) {
+    const auto p = AnnoQuadro(anno, tipo);
+    return Quadro(T, sql::ElencoPartiteIVA(),
+                  p ? *p : std::vector<Variant>{Variant::null(), Variant::null(), Variant::null()});
+}
+
+bool clsSpesometro2013::GetElencoCodiciFiscaliAggregati(db::Recordset& T, const Variant& anno, const Variant& tipo) {
+    const auto p = AnnoQuadro(anno, tipo);
+    return Quadro(T, sql::ElencoCodiciFiscali(),
+                  p ? *p : std::vector<Variant>{Variant::null(), Variant::null(), Variant::null()});
+}
+
+void clsSpesometro2013::AggregaAnno(const Variant& anno, bool quadroFA, bool quadroSA) {
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    if (!a || (!quadroFA && !quadroSA)) return;
+    InTransazioneAnnoSpesometro(cn, *a, [&] {
+        const Variant y(*a);
+        if (quadroFA) {
+            CancellaRecordPreaggregazione(y, QStringLiteral("FA"));
+            CancellaRecordTotali(y, QStringLiteral("FA"));
+            for (int i = 0; i < 10; ++i) Accoda(y, i);
+            AccodaPreaggregazioneATotali(y, QStringLiteral("FA"));
+        }
+        if (quadroSA) {
+            CancellaRecordTotali(y, QStringLiteral("SA"));
+            AccodaOperazioniSenzaFatturaQuadroSA(y);
+        }
+    });
+}
+
+} // namespace ravo

@@ -1,0 +1,97 @@
+// clsSpesometro: the annual communication of VAT operations in the 2011-2012
+// format. A year's customer and supplier VAT lines are copied from the journal
+// into [Spesometro] and summed per document into [Spesometro riepilogato], which
+// the caller reviews; manual operations without an invoice live in
+// [Spesometro no PIVA]. One selection per record kind feeds the file and the draft.
+//
+// Every statement runs on cn (modRavoServer::cnGlobale is the same object),
+// inside the caller's transaction when one is open. The extraction is all or
+// nothing and takes the year's lock first, so two workstations extracting one
+// year follow one another (the second waits, error 70 past the time-out).
+// Selections that ask for no order return rows by ID, so a file is reproducible.
+#pragma once
+#include "core/modRavoServer.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <optional>
+
+namespace ravo {
+
+class clsSpesometro {
+public:
+    db::ConnectionPtr cn;
+
+    // Inclusion indicator and payment mode on a counterpart's invoice rows of the
+    // year, where either differs; the rows changed.
+    qint32 ForzaFattureCliente(const Variant& anno, const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                               const Variant& IndSpesometro, const Variant& ModalitaPagamento);
+    // Rebuilds the year from the journal; the summarised rows written. A year that
+    // is no whole number raises before anything is deleted.
+    qint32 EstraiDatiSpesometroDaPrimaNota(const Variant& anno);
+    // The year's rows for review; indiceFiltro 1 applies 3,000, 2 applies 25,000,
+    // anything else no threshold.
+    bool LocalizzaRecordGestioneSpesometro(db::Recordset& T, const Variant& anno, qint16 indiceFiltro);
+    bool LocalizzaRecordTotaliFatture(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordGestioneSpesometroNoPIVA(db::Recordset& T, const Variant& anno);
+    // Adds (ID empty, 0 or gone) or updates a row; its ID in NuovoID. True.
+    bool SalvaRecord(const Variant& ID, const Variant& anno, const Variant& IndSoggettoSpesometro,
+                     const Variant& indicatoreCliFor, const Variant& codiceCliFor, const Variant& RagioneSociale,
+                     const Variant& imponibile, const Variant& imposta, const Variant& IndSpesometro,
+                     const Variant& DataDocumento, const Variant& SerieDocumento, const Variant& NumeroDocumento,
+                     const Variant& ModalitaPagamento, const Variant& tipologiaOperazione, const Variant& TipologiaNV,
+                     const Variant& DataFattRifNV, const Variant& SerieFattRifNV, const Variant& NumeroFattRifNV,
+                     const Variant& TipoVariazioneImponibileNV, const Variant& TipoVariazioneImpostaNV,
+                     qint32& NuovoID, const Variant& clientID, qint32 hWnd, bool& Cancel);
+    bool SalvaRecordNoPIVA(const Variant& ID, const Variant& anno, const Variant& indicatoreCliFor,
+                           const Variant& codiceCliFor, const Variant& RagioneSociale, const Variant& DataOperazione,
+                           const Variant& ModalitaPagamento, const Variant& ImportoDovuto, qint32& NuovoID,
+                           const Variant& clientID, qint32 hWnd, bool& Cancel);
+    bool ExistDatiAnno(const Variant& anno);
+    qint32 GetNumeroRecordNoteVariazioneAnnoCorrente(const Variant& anno);
+    double CancellaRecord(const Variant& ID);
+    // ---- One selection per record kind, in the order of the file ----
+    bool LocalizzaRecordSpesometroRecordDettaglioNOPIVA1(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordDettaglioNOPIVAFattureAPrivati(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordDettaglioPIVAClientiResidenti(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordDettaglioPIVAFornitoriResidenti(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordDettaglioNRClienti(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordDettaglioNRFornitori(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordNoteVARPIVAClienti(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordNoteVARPIVAFornitori(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordNoteVarNRClienti(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordSpesometroRecordNoteVarNRFornitori(db::Recordset& T, const Variant& anno);
+    bool LocalizzaRecordNoteVariazioneAnnoCorrente(db::Recordset& T, const Variant& anno);
+    // Adds a note's amounts to its invoice's row (the lowest ID of the matching
+    // ones) in one statement; False when no row matches. Nothing marks the note
+    // as folded: a second call adds it again.
+    bool AccorpaNotaVariazioneInFattura(const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                                        const Variant& DataDocumento, qint32 NumeroDocumento,
+                                        const Variant& SerieDocumento, double imponibile, double imposta,
+                                        const Variant& clientID, qint32 hWnd, bool& Cancel);
+    // ---- Positional formatters: a Null reads as an empty text ----
+    Variant FormatNU(const Variant& stringa, const Variant& Lunghezza);
+    Variant FormatAN(const Variant& stringa, const Variant& Lunghezza);
+    Variant FormatCF(const Variant& stringa);
+    // Eleven digits zero-filled for a number, else the text upper-cased.
+    Variant FormatPI(const Variant& stringa);
+    // ddmmyyyy; "00000000" for no date, eight blanks for an empty one when asked.
+    Variant FormatDT(const Variant& stringa, bool stringaVuotaSeNull = false);
+    Variant FormatPR(const Variant& stringa, const Variant& Lunghezza);
+    // Adds "2010", "2011" and "2012", as they are (no clearing).
+    void InitAnni(modRavoServer::Lista& cmbAnno);
+    qint32 ForzaTipoOperazioneSpesometroZeroSeNull();
+    QString GetDesModalitaPagamento(const Variant& ModalitaPagamento);
+    QString GetDesTipologiaOperazione(const Variant& tipologiaOperazione);
+
+    // The year's threshold of an invoice row: 25,000 in 2010, 3,000 otherwise.
+    static qint32 Soglia(qint32 anno) { return anno == 2010 ? 25000 : 3000; }
+    // The threshold of a manual operation without an invoice, any year.
+    static constexpr qint32 kSogliaNoPIVA = 3600;
+
+private:
+    bool Seleziona(db::Recordset& T, const QString& sql, const Variant& anno);
+};
+
+} // namespace ravo

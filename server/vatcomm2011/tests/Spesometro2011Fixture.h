@@ -1,0 +1,184 @@
+// A company for the 2011-2012 communication: VAT codes included, excluded and
+// without a kind; invoice, credit-note and excluded causals; customers and
+// suppliers at home, in a black-list country ("ZB"), outside the Union ("ZS"),
+// in the Union ("ZE"), without a country and with an unknown one; helpers that
+// write journal VAT lines and read rows back as text.
+#pragma once
+#include "DbTest.h"
+#include "QtPrinters.h"
+#include "core/modRavoServer.h"
+#include "db/Recordset.h"
+#include "runtime/VbRuntime.h"
+#include "vatcomm2011/clsSpesometro.h"
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace ravo::test {
+
+struct VociAnni : modRavoServer::Lista {
+    QStringList voci;
+    void AddItem(const QString& v) override { voci << v; }
+};
+
+// A value as the listings write it: dates dd/mm/yyyy, amounts with a point and
+// their decimals, "NULL" for no value.
+inline QString Cella2011(const Variant& v) {
+    if (v.isNull()) return QStringLiteral("NULL");
+    if (v.isDate()) return v.toDate().date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.type() == Variant::Type::Currency || v.type() == Variant::Type::Double || v.type() == Variant::Type::Single)
+        return Currency::fromDouble(v.toDouble()).toDecimalText();
+    if (v.type() == Variant::Type::Boolean) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return v.toString();
+}
+
+inline QStringList Righe2011(db::Recordset& rs) {
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList r;
+        for (int i = 0; i < rs.FieldCount(); ++i) r << Cella2011(rs.Fields(i).Value());
+        out << r.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Column names compare without case: the server kind folds them.
+inline QStringList Colonne2011(db::Recordset& rs) {
+    QStringList out;
+    for (int i = 0; i < rs.FieldCount(); ++i) out << rs.Fields(i).Name().toLower();
+    return out;
+}
+inline QStringList Minuscole(QStringList l) {
+    for (QString& s : l) s = s.toLower();
+    return l;
+}
+
+class Spesometro2011Db : public DbTest {
+protected:
+    clsSpesometro s;
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        modRavoServer::cnGlobale = cn;
+        s.cn = cn;
+        cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Area Nazione], [Codice UIC], "
+                    "[Nazione Black List]) VALUES ('ZB', 'Paradiso fiscale', 2, '999', 1), "
+                    "('ZS', 'Extra UE prova', 2, '037', 0), ('ZE', 'Estero UE', 1, '028', 0)");
+        cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], "
+                    "[Tipo operazione spesometro]) VALUES ('Q22', 22, 'Imponibile 22%', 0), "
+                    "('Q10', 10, 'Imponibile 10%', 0), ('QES', 0, 'Fuori campo', 1), ('QNU', 0, 'Senza tipo', NULL)");
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoCausale], "
+                    "[No su allegati IVA]) VALUES ('QFT', 'Fattura', '2', 0), ('QNC', 'Nota di credito', '1', 0), "
+                    "('QN8', 'Nota 8', '8', 0), ('QN9', 'Nota 9', '9', 0), ('QNO', 'Fuori comunicazione', '2', 1)");
+        cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                    "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [No su Allegati IVA], "
+                    "[Località], [Indirizzo], [Persona Fisica], [Cognome], [Nome], [Data nascita], "
+                    "[Località nascita], [Provincia nascita], [Nazione nascita], [Nazione Domicilio]) VALUES "
+                    "('C00001', 'Alfa S.p.A.', '01234567890', '01234567890', 'IT', 0, 0, 'Milano', 'Via Roma 1', 0, "
+                    "NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+                    "('C00002', 'Offshore Ltd', '', '', 'ZB', 2, 0, 'Isola', 'Bay Street 3', 0, NULL, NULL, NULL, "
+                    "NULL, NULL, NULL, 'ZB'), "
+                    "('C00004', 'Titano S.A.', 'SM12345', '', 'ZS', 2, 0, 'Borgo', 'Contrada 5', 0, NULL, NULL, "
+                    "NULL, NULL, NULL, NULL, NULL), "
+                    "('C00005', 'Rossi Anna', '', 'RSSNNA70A41Z133X', 'IT', 1, 0, 'Lugano', 'Via Lago 2', 1, 'Rossi', "
+                    "'Anna', '1970-01-01', 'Vienna', 'MI', 'ZE', 'ZE'), "
+                    "('C00006', 'Persona estera', '', '', 'ZS', 3, 0, '', '', 1, NULL, NULL, NULL, NULL, NULL, NULL, "
+                    "NULL), "
+                    "('C00007', 'Senza nazione', '55555555555', '', NULL, 0, 0, '', '', 0, NULL, NULL, NULL, NULL, "
+                    "NULL, NULL, NULL), "
+                    "('C00008', 'Nazione ignota', '66666666666', '', 'XX', 0, 0, '', '', 0, NULL, NULL, NULL, NULL, "
+                    "NULL, NULL, NULL), "
+                    "('C00009', 'Riservata S.r.l.', '22222222222', '', 'IT', 0, 1, '', '', 0, NULL, NULL, NULL, NULL, "
+                    "NULL, NULL, NULL)");
+        cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                    "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [No su Allegati IVA], "
+                    "[Località], [Indirizzo], [Persona Fisica], [Nazione Domicilio]) VALUES "
+                    "('F00001', 'Fornitore Italia', '33333333333', '33333333333', 'IT', 0, 0, 'Torino', 'Via Po 1', "
+                    "0, NULL), "
+                    "('F00002', 'Fornitore Titano', 'SM99999', '', 'ZS', 2, 0, 'Serravalle', 'Strada 9', 0, 'ZE'), "
+                    "('F00003', 'Associazione estera', '', '', 'ZS', 4, 0, 'Borgo', 'Piazza 1', 0, NULL)");
+    }
+    void TearDown() override {
+        modRavoServer::cnGlobale.reset();
+        DbTest::TearDown();
+    }
+
+public:
+    struct Riga {
+        const char* numero;
+        const char* riga;
+        const char* ind;
+        const char* codice;
+        const char* data;
+        const char* registro;
+        const char* causale;
+        const char* iva;
+        double imponibile, imposta;
+        int indSpesometro = 0;
+    };
+
+protected:
+    // A journal VAT line; its document number is its registration number.
+    void Giornale(const Riga& r, const db::ConnectionPtr& su = nullptr) {
+        const QDate d = vb::CDate(Variant(r.data)).date();
+        (su ? su : cn)
+            ->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                      "[DareAvere], [DataRegistrazione], [DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], "
+                      "[NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
+                      "[IndicatoreCliFor], [CodiceCliFor], [NumeroDocumento], [SerieDocumento], "
+                      "[NumeroDiProtocollo], [NoteRegistrazione], [IndSpesometro]) "
+                      "VALUES (?, 'I', ?, 'A', ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?)",
+                      {Variant(r.numero), Variant(r.riga), Variant(d), Variant(d), Variant(d), Variant(r.registro),
+                       Variant(r.causale), Variant(r.iva), Variant(Currency::fromDouble(r.imponibile)),
+                       Variant(Currency::fromDouble(r.imposta)), Variant(r.ind), Variant(r.codice),
+                       Variant(QString(r.numero).toInt()), Variant(QString(r.numero).toInt()),
+                       Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero))), Variant(r.indSpesometro)});
+    }
+
+    QStringList Query(const QString& sql, const std::vector<Variant>& p = {}, const db::ConnectionPtr& su = nullptr) {
+        db::Recordset rs;
+        rs.Open(sql, su ? su : cn, db::LockType::ReadOnly, p);
+        return Righe2011(rs);
+    }
+    qint32 Conta(const QString& sql, const db::ConnectionPtr& su = nullptr) {
+        return vb::CLng((su ? su : cn)->Scalar(sql));
+    }
+    // The summarised rows of a year by registration and kind: registration,
+    // indicator, subject kind, side, counterpart, name, amounts, note kinds,
+    // payment mode, operation kind, document number.
+    QStringList Riepilogo(int anno, const db::ConnectionPtr& su = nullptr) {
+        return Query("SELECT [NumeroRegistrazione], [IndSpesometro], [IndSoggettoSpesometro], [IndicatoreCliFor], "
+                     "[CodiceCliFor], [RagioneSociale], [Imponibile], [Imposta], [TipologiaNV], "
+                     "[TipoVariazioneImponibileNV], [TipoVariazioneImpostaNV], [ModalitaPagamento], "
+                     "[TipologiaOperazione], [NumeroDocumento] FROM [Spesometro riepilogato] WHERE [Anno] = ? "
+                     "ORDER BY [NumeroRegistrazione] NULLS FIRST, [ID]",
+                     {Variant(anno)}, su);
+    }
+
+    // A row as the review window saves it; NuovoID back.
+    qint32 Salva(const Variant& ID, int anno, int soggetto, const char* ind, const char* codice, double imponibile,
+                 double imposta, int indSpesometro, int tipologiaNV, int documento, const char* data = "10/03/2011",
+                 const char* serie = "A") {
+        qint32 nuovo = -1;
+        bool cancel = false;
+        s.SalvaRecord(ID, Variant(anno), Variant(soggetto), Variant(ind), Variant(codice), Variant("A mano"),
+                      Variant(imponibile), Variant(imposta), Variant(indSpesometro), Variant(data), Variant(serie),
+                      Variant(documento), Variant(1), Variant(QString(ind) == "F" ? 2 : 1), Variant(tipologiaNV),
+                      Variant(tipologiaNV == 2 ? "01/02/2011" : ""), Variant(tipologiaNV == 2 ? "B" : ""),
+                      Variant(tipologiaNV == 2 ? documento + 1000 : 0),
+                      Variant(tipologiaNV ? (imponibile > 0 ? "C" : "D") : ""),
+                      Variant(tipologiaNV ? (imponibile > 0 ? "C" : "D") : ""), nuovo, Variant("POSTAZIONE1"), 77,
+                      cancel);
+        return nuovo;
+    }
+    qint32 SalvaNoPIVA(int anno, const char* ind, const char* codice, double importo) {
+        qint32 nuovo = -1;
+        bool cancel = false;
+        s.SalvaRecordNoPIVA(Variant(""), Variant(anno), Variant(ind), Variant(codice), Variant("Manuale"),
+                            Variant("05/05/2011"), Variant(3), Variant(importo), nuovo, Variant("POSTAZIONE1"), 77,
+                            cancel);
+        return nuovo;
+    }
+};
+
+} // namespace ravo::test
