@@ -27,6 +27,11 @@ int Mail(const QStringList& argomenti);
 // through the services, against the same statements through each engine's C API.
 int Allegati(const QStringList& argomenti);
 
+// "art21 [sqlite|postgresql] [--rows N] [--turns N]": the telematic file of the
+// 2011-2012 VAT communication for N record-2 rows through clsSpesometro, against
+// the same selection through each engine's C API and the same bytes through QFile.
+int Art21(const QStringList& argomenti);
+
 // "datifatture [sqlite|postgresql] [--turns N] [--file]": a quarter's invoice data (25,000 VAT
 // lines of a 300,000-line journal of 2018) extracted through clsDatiFatture, against
 // the same statements in one transaction through each engine's C API; with --file the

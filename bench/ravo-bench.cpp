@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("allegati"), ravo::bench::Allegati},
+        {QStringLiteral("art21"), ravo::bench::Art21},
         {QStringLiteral("balances"), ravo::bench::Balances},
         {QStringLiteral("bankfile"), ravo::bench::BankFile},
         {QStringLiteral("billposting"), ravo::bench::BillPosting},

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPlainTextEdit>
@@ -348,8 +350,30 @@ void MostraFiglio(QWidget* w) {
         QMdiSubWindow* sub = AggiungiFiglio(frame->mdiArea(), w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
+        MostraNormaleSeFissa(sub);
     }
     w->show();
+}
+
+void MostraNormaleSeFissa(QMdiSubWindow* sub) {
+    // The area shows a new window maximised while the active one is: a window of
+    // fixed size would lose its title bar and fill nothing. It opens normal.
+    QWidget* w = sub ? sub->widget() : nullptr;
+    if (!w || !sub->isMaximized()) return;
+    const bool fissa = w->minimumSize() == w->maximumSize() || w->property("BorderStyle").toInt() == 1 ||
+                       w->property("BorderStyle").toInt() == 3;
+    if (!fissa) return;
+    sub->showNormal();
+    DentroArea(sub);
+}
+
+void DentroArea(QMdiSubWindow* sub) {
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMaximized() || sub->isMinimized()) return;
+    const QSize spazio = area->viewport()->size();
+    const int x = std::max(0, std::min(sub->x(), spazio.width() - sub->width()));
+    const int y = std::max(0, std::min(sub->y(), spazio.height() - sub->height()));
+    if (x != sub->x() || y != sub->y()) sub->move(x, y);
 }
 
 QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w) {
@@ -357,6 +381,19 @@ QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w) {
     if (sub && !sub->property("_corniceSegue").toBool()) {
         sub->setProperty("_corniceSegue", true);
         new CorniceFiglio(sub, w);
+        // Each frame's menu answers Ctrl+F4 in the whole main window: with two
+        // child windows open the key would be ambiguous and close none. The main
+        // window closes the active one; the menu keeps the key for itself.
+        if (QMenu* menu = sub->systemMenu())
+            for (QAction* a : menu->actions())
+                if (a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) a->setShortcutContext(Qt::WidgetShortcut);
+        // Restored from maximised, the window comes back whole inside the area.
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
+                         [sub](Qt::WindowStates prima, Qt::WindowStates ora) {
+                             if (!(prima & Qt::WindowMaximized) || (ora & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                                 return;
+                             QMetaObject::invokeMethod(sub, [sub] { DentroArea(sub); }, Qt::QueuedConnection);
+                         });
     }
     return sub;
 }

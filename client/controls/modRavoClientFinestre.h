@@ -95,6 +95,10 @@ void MostraFiglio(QWidget* w);
 // Adds a window to the MDI area in a frame that follows it: hidden with it, shown
 // again with it, closed when the window closes or is destroyed.
 QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w);
+// A window of fixed size opened while the active one is maximised opens normal.
+void MostraNormaleSeFissa(QMdiSubWindow* sub);
+// Moves a normal child window back inside the area where it fits.
+void DentroArea(QMdiSubWindow* sub);
 
 // F3 protocol.
 void ImpostaLink(FormLink* link, QWidget* formPadre, QWidget* controlPadre, QWidget* controlFocused,

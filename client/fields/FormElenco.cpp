@@ -59,6 +59,12 @@ FormElenco::FormElenco(const QString& nome, const QString& caption, int larghezz
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { strumento(t->Name()); });
     connect(vsElenco, &FlexGrid::GridDblClick, this, [this] { Modifica(); });
     eventi = FormEvents::install(this);
+    // Esc leaves the list as Esci does, as it leaves the other windows.
+    eventi->onFormKeyPress([this](int& k) {
+        if (k != 27) return;
+        k = 0;
+        Esci();
+    });
     resize(mrc::TwipInPixel(larghezzaTwips), mrc::TwipInPixel(6000));
 }
 

@@ -1,5 +1,12 @@
 #include "invoicedata/ProgressivoInvio.h"
+#include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "invoicedata/FileDatiFatture.h"
+#include "registry/clsNazioni.h"
+#include "runtime/VbRuntime.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "ui/UserInterface.h"
 #include <vector>
 
 namespace ravo::client {
@@ -31,6 +38,54 @@ void RestituisciProgressivo(const db::ConnectionPtr& cn, const QString& chiave, 
     cn->Execute(QStringLiteral("UPDATE [Riferimenti Standard] SET [Valore riferimento] = ? "
                                "WHERE [Nome riferimento] = ? AND [Valore riferimento] = ?"),
                 {letto.isNull() ? Variant(QStringLiteral("0")) : letto, Variant(chiave), Variant(QString::number(ultimo))});
+}
+
+QString NomeFileProposto(const db::ConnectionPtr& cn, const QString& tipo, qint32 progressivo) {
+    clsAnagraficaAzienda a;
+    a.cn = cn;
+    QString rs, pi, ind, citta, prov, cap, nazione, trib, cciaa, cf, tel, fax, email, web;
+    double capitale = 0;
+    a.GetDatiAzienda(rs, pi, ind, citta, prov, cap, nazione, trib, cciaa, cf, tel, fax, capitale, email, web);
+    clsNazioni n;
+    n.cn = cn;
+    // Only letters and digits reach the file name.
+    QString pulito;
+    for (const QChar c : n.GetCodiceIsoNazione(nazione.trimmed()) + cf.trimmed())
+        if (c.isLetterOrNumber() && c.unicode() < 128) pulito += c;
+    return pulito + tipo + FileDatiFatture::FormatProgressivoInvio(Variant(progressivo)) + QStringLiteral(".xml");
+}
+
+bool ChiediProgressivo(clsRiferimentiStandard& riferimenti, const QString& chiave, const QString& caption) {
+    for (;;) {
+        const QString attuale = vb::AsText(riferimenti.GetRiferimentoStandard(Variant(chiave), Variant("0")));
+        const auto risposta = ui().InputBox(QStringLiteral("Indicare il nuovo progressivo globale invio"),
+                                            QStringLiteral("Modifica progressivo globale invio"), attuale);
+        if (!risposta) return false;
+        const QString t = risposta->trimmed();
+        bool ok = !t.isEmpty();
+        for (const QChar c : t) ok = ok && c.isDigit() && c.unicode() < 128;
+        if (ok && t.size() <= 9) {
+            riferimenti.SetRiferimentoStandard(Variant(chiave), Variant(QString::number(t.toLongLong())));
+            return true;
+        }
+        ui().Beep();
+        ui().MsgBox(QStringLiteral("Inserire un valore numerico valido."), vbExclamation, caption);
+    }
+}
+
+void AvvisaEsitoGenerazione(bool ok, const QString& errore, qint32 anomalie, const QString& comunicazione,
+                            const QString& caption, const QString& report) {
+    if (!ok) {
+        ui().Beep();
+        ui().MsgBox(errore, vbExclamation, caption);
+    } else if (anomalie > 0) {
+        ui().Beep();
+        ui().MsgBox(QStringLiteral("Attenzione durante la generazione del file relativo alla '") + comunicazione +
+                        QStringLiteral("' sono stati riscontrate una serie di anomalie, si consiglia di risolverle e "
+                                       "di rigenerarlo."),
+                    vbExclamation, caption);
+    }
+    if (anomalie > 0 && mcr::EsisteFile(report)) modRavoServer::ApriDocumento(report);
 }
 
 } // namespace ravo::client

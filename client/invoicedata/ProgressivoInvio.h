@@ -18,3 +18,25 @@ bool RiservaProgressivo(const db::ConnectionPtr& cn, const QString& chiave, qint
 void RestituisciProgressivo(const db::ConnectionPtr& cn, const QString& chiave, const Variant& letto, qint32 ultimo);
 
 } // namespace ravo::client
+
+namespace ravo {
+class clsRiferimentiStandard;
+}
+
+namespace ravo::client {
+
+// The proposed name of a communication file: the company's ISO code and tax code
+// (letters and digits only), the kind ("_DF_", "_LI_"), the progressive in five
+// digits at least, ".xml".
+QString NomeFileProposto(const db::ConnectionPtr& cn, const QString& tipo, qint32 progressivo);
+// The change of the stored progressive: asked until a number is given; Cancel
+// ends it. True when a number was stored.
+bool ChiediProgressivo(clsRiferimentiStandard& riferimenti, const QString& chiave, const QString& caption);
+
+// The outcome of a file generation for the user: the reason no file was kept, or
+// the warning that anomalies were found (the communication named as the text
+// wants it); the report opened when it holds anomalies.
+void AvvisaEsitoGenerazione(bool ok, const QString& errore, qint32 anomalie, const QString& comunicazione,
+                            const QString& caption, const QString& report);
+
+} // namespace ravo::client

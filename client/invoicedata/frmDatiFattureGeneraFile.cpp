@@ -9,6 +9,7 @@
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
 #include "invoicedata/ListaCombo.h"
+#include "invoicedata/ProgressivoInvio.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
@@ -188,19 +189,7 @@ qint32 frmDatiFattureGeneraFile::ProssimoProgressivoInvio() {
 }
 
 QString frmDatiFattureGeneraFile::NomeProposto() {
-    clsAnagraficaAzienda a;
-    a.cn = m_dati->cn;
-    QString rs, pi, ind, citta, prov, cap, nazione, trib, cciaa, cf, tel, fax, email, web;
-    double capitale = 0;
-    a.GetDatiAzienda(rs, pi, ind, citta, prov, cap, nazione, trib, cciaa, cf, tel, fax, capitale, email, web);
-    clsNazioni n;
-    n.cn = m_dati->cn;
-    // Only letters and digits reach the file name.
-    QString pulito;
-    for (const QChar c : n.GetCodiceIsoNazione(nazione) + cf)
-        if (c.isLetterOrNumber() && c.unicode() < 128) pulito += c;
-    return pulito + QStringLiteral("_DF_") + FileDatiFatture::FormatProgressivoInvio(Variant(ProssimoProgressivoInvio())) +
-           QStringLiteral(".xml");
+    return NomeFileProposto(m_dati->cn, QStringLiteral("_DF_"), ProssimoProgressivoInvio());
 }
 
 bool frmDatiFattureGeneraFile::Verifica_campi_obbligatori() {
@@ -257,17 +246,7 @@ void frmDatiFattureGeneraFile::Genera(bool riepilogativi, const QString& nomeFil
     setEnabled(true);
     LeggiProgressivo();
     MsgBar(QString(), 0);
-    if (!ok) {
-        Beep();
-        MsgBox(errore, vbExclamation, kCaption);
-    } else if (anomalie > 0) {
-        Beep();
-        MsgBox(QStringLiteral("Attenzione durante la generazione del file relativo alla 'comunicazione dati fatture' "
-                              "sono stati riscontrate una serie di anomalie, si consiglia di risolverle e di "
-                              "rigenerarlo."),
-               vbExclamation, kCaption);
-    }
-    if (anomalie > 0 && mcr::EsisteFile(log)) modRavoServer::ApriDocumento(log);
+    AvvisaEsitoGenerazione(ok, errore, anomalie, QStringLiteral("comunicazione dati fatture"), kCaption, log);
 }
 
 void frmDatiFattureGeneraFile::Elabora() {
@@ -302,24 +281,7 @@ void frmDatiFattureGeneraFile::Elabora() {
 }
 
 void frmDatiFattureGeneraFile::ModificaProgressivo() {
-    const QString attuale =
-        vb::AsText(m_riferimenti->GetRiferimentoStandard(Variant(FileDatiFatture::kChiaveProgressivo), Variant("0")));
-    for (;;) {
-        const auto risposta = ui().InputBox(QStringLiteral("Indicare il nuovo progressivo globale invio"),
-                                            QStringLiteral("Modifica progressivo globale invio"), attuale);
-        if (!risposta) return;
-        const QString t = risposta->trimmed();
-        bool ok = !t.isEmpty();
-        for (const QChar c : t) ok = ok && c.isDigit() && c.unicode() < 128;
-        if (ok && t.size() <= 9) {
-            m_riferimenti->SetRiferimentoStandard(Variant(FileDatiFatture::kChiaveProgressivo),
-                                                  Variant(QString::number(t.toLongLong())));
-            LeggiProgressivo();
-            return;
-        }
-        Beep();
-        MsgBox(QStringLiteral("Inserire un valore numerico valido."), vbExclamation, kCaption);
-    }
+    if (ChiediProgressivo(*m_riferimenti, FileDatiFatture::kChiaveProgressivo, kCaption)) LeggiProgressivo();
 }
 
 } // namespace ravo::client

@@ -30,6 +30,8 @@ frmScorporoIva::frmScorporoIva(QWidget* parent) : QDialog(parent), m_valute(std:
     const auto importo = [this](const char* nome) {
         auto* b = new ValutaBox(this);
         b->setObjectName(QString::fromLatin1(nome));
+        // Laid out by the grid: the box asks the room of its designed width.
+        b->setMinimumSize(mrc::TwipInPixel(1695), b->lineEdit()->sizeHint().height());
         return b;
     };
     txtTotale = importo("txtTotale");

@@ -90,6 +90,8 @@
 #include "vat/frmRiprotocollazioneAcquisti.h"
 #include "invoicedata/frmDatiFattureEstrai.h"
 #include "invoicedata/frmDatiFattureGeneraFile.h"
+#include "invoicedata/frmDatiIVA.h"
+#include "invoicedata/frmDatiIVADettagli.h"
 #include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
@@ -231,6 +233,8 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmRiprotocollazioneAcquisti"), [] { return new client::frmRiprotocollazioneAcquisti; });
     Register(QStringLiteral("frmDatiFattureEstrai"), [] { return new client::frmDatiFattureEstrai; });
     Register(QStringLiteral("frmDatiFattureGeneraFile"), [] { return new client::frmDatiFattureGeneraFile; });
+    Register(QStringLiteral("frmDatiIVA"), [] { return new client::frmDatiIVA; });
+    Register(QStringLiteral("frmDatiIVADettagli"), [] { return new client::frmDatiIVADettagli; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }

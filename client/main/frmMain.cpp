@@ -20,8 +20,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace ravo {
 
@@ -69,7 +72,36 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
     setCentralWidget(m_mdi);
     RegistraFinestre();
     creaMenu();
+    scorciatoieDesktop();
     resize(1024, 720);
+}
+
+void frmMain::scorciatoieDesktop() {
+    // Ctrl+F4 closes the active child window (through its own closing question);
+    // F10 opens the menu bar's first menu, as on the other desktop programs.
+    auto* chiudi = new QAction(this);
+    chiudi->setObjectName(QStringLiteral("actChiudiFinestra"));
+    chiudi->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    chiudi->setShortcutContext(Qt::WindowShortcut);
+    connect(chiudi, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* s = m_mdi->activeSubWindow()) s->close();
+    });
+    addAction(chiudi);
+    auto* menu = new QAction(this);
+    menu->setObjectName(QStringLiteral("actMenu"));
+    menu->setShortcut(QKeySequence(Qt::Key_F10));
+    menu->setShortcutContext(Qt::WindowShortcut);
+    connect(menu, &QAction::triggered, this, [this] {
+        QMenuBar* barra = menuBar();
+        if (!barra || !barra->isVisible()) return;
+        for (QAction* a : barra->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                barra->setFocus(Qt::ShortcutFocusReason);
+                barra->setActiveAction(a);
+                return;
+            }
+    });
+    addAction(menu);
 }
 
 frmMain::~frmMain() {
@@ -335,6 +367,7 @@ void frmMain::apriFinestra(const QString& comando) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         sub->show();
+        mrc::MostraNormaleSeFissa(sub);
     } else {
         auto* d = qobject_cast<QDialog*>(w);
         if (!d) {
@@ -351,7 +384,22 @@ void frmMain::apriFinestra(const QString& comando) {
 void frmMain::Arrange(int codice) {
     const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
     if (codice == 0) {
-        m_mdi->cascadeSubWindows();
+        // Cascade: each window one title bar down and right of the one before, at
+        // its own size (the area's cascade would shrink them below their content),
+        // kept inside the area where it fits.
+        const QSize area = m_mdi->viewport()->size();
+        const int passo = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        int i = 0;
+        for (QMdiSubWindow* s : subs) {
+            if (s->isMinimized() || !s->isVisible()) continue;
+            s->showNormal();
+            const int x = std::max(0, std::min(i * passo, area.width() - s->width()));
+            const int y = std::max(0, std::min(i * passo, area.height() - s->height()));
+            s->move(x, y);
+            s->raise();
+            ++i;
+        }
+        if (!subs.isEmpty()) m_mdi->setActiveSubWindow(m_mdi->activeSubWindow() ? m_mdi->activeSubWindow() : subs.last());
         return;
     }
     QList<QMdiSubWindow*> normali;

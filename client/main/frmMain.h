@@ -51,6 +51,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void scorciatoieDesktop();
     void creaMenu();
     void aggiornaListaFinestre();
     void impostaStrumentiJet();

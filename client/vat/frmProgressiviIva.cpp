@@ -184,8 +184,14 @@ frmProgressiviIva::frmProgressiviIva(QWidget* parent)
     vsIva->move(mrc::TwipInPixel(120), sotto + mrc::TwipInPixel(405));
 
     m_eventi = FormEvents::install(this);
-    m_eventi->onFormKeyPress([](int& k) {
-        if (k == 13 || k == 27) k = 0;
+    // Enter does nothing here; Esc closes the window (through its closing question).
+    m_eventi->onFormKeyPress([this](int& k) {
+        if (k == 27) {
+            k = 0;
+            mfc::ScaricaForm(this);
+        } else if (k == 13) {
+            k = 0;
+        }
     });
     const std::pair<QPushButton*, const char*> suggerimenti[] = {
         {cmdIns, " Premere per aggiungere un nuovo progressivo."},

@@ -22,6 +22,7 @@
 #include "runtime/Variant.h"
 #include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/SegnalazioniSpesometro.h"
+#include "registry/clsCodiciIva.h"
 #include <QString>
 #include <optional>
 
@@ -195,6 +196,20 @@ public:
     // caller reads it, never mixed with another workstation's.
     void AggregaAnno(const Variant& anno, bool quadroFA, bool quadroSA);
     // ---- Draft print ----
+    // The draft of the communication of the year (indiceTipo 0), or of a period's
+    // black-list operations (1) or San Marino purchases (2): the sections whose
+    // switch equals 1, paged at avar_RighePagina lines into nomeFile, which is
+    // replaced whole only when the whole draft is made. The year's FA and SA
+    // totals are rebuilt first and committed, whatever the switches. indiceFormato
+    // is not used.
+    bool MakeStampaBrogliaccioSpesometro(FonteDatiFiscali& objAnagraficaAzienda, const Variant& avar_RighePagina,
+                                         const Variant& AzRagSoc, const Variant& AzParIva, const Variant& nomeFile,
+                                         const Variant& AnnoRiferimento, const Variant& indiceTipo,
+                                         const Variant& PeriodoRiferimento, const Variant& indiceFormato,
+                                         const Variant& quadroFA, const Variant& quadroSA, const Variant& quadroBL,
+                                         const Variant& quadroFE, const Variant& quadroFR, const Variant& quadroNE,
+                                         const Variant& quadroNR, const Variant& quadroDF, const Variant& quadroFN,
+                                         const Variant& quadroSE, const Variant& quadroTU);
     // ---- Quadro queries: SA and BL ----
     // The year's operations without invoice of the customers with that tax code.
     qint32 GetNumeroOperazioniQuadroSA(const Variant& anno, const Variant& CodiceFiscale);

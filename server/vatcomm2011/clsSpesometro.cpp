@@ -480,14 +480,18 @@ const QString kNonResidente5 =
     QString::fromUtf8(kNonResidente) + QStringLiteral("r.[Imponibile], r.[Imposta], ") + QLatin1String(kNota);
 } // namespace
 
+QString clsSpesometro::SqlRecord2(bool clienti, const Variant& anno) {
+    return Dettaglio(clienti, kResidente2, Residenza::Residente, "0", 0, SogliaAnno(anno));
+}
+
 bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioPIVAClientiResidenti(db::Recordset& T,
                                                                                  const Variant& anno) {
-    return Seleziona(T, Dettaglio(true, kResidente2, Residenza::Residente, "0", 0, SogliaAnno(anno)), anno);
+    return Seleziona(T, SqlRecord2(true, anno), anno);
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioPIVAFornitoriResidenti(db::Recordset& T,
                                                                                    const Variant& anno) {
-    return Seleziona(T, Dettaglio(false, kResidente2, Residenza::Residente, "0", 0, SogliaAnno(anno)), anno);
+    return Seleziona(T, SqlRecord2(false, anno), anno);
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioNRClienti(db::Recordset& T, const Variant& anno) {

@@ -19,6 +19,8 @@
 
 namespace ravo {
 
+class FonteDatiFiscali;
+
 class clsSpesometro {
 public:
     db::ConnectionPtr cn;
@@ -70,6 +72,37 @@ public:
                                         const Variant& DataDocumento, qint32 NumeroDocumento,
                                         const Variant& SerieDocumento, double imponibile, double imposta,
                                         const Variant& clientID, qint32 hWnd, bool& Cancel);
+    // Writes the year's file of supply "ART21": header, records 1 to 5 of the ten
+    // selections, trailer. A value the file cannot hold whole (an amount outside
+    // 0 to 999,999,999, a longer code or number, a character outside Windows-1252)
+    // raises an error naming record, field and counterpart; then, as after any
+    // failure, no file is written and an older one stays as it was. True.
+    bool MakeFileTelematicoSpesometro(const QString& nomeFile, qint16 Tipologia_di_invio,
+                                      const Variant& Protocollo_telematico_da_sostituire_o_annullare,
+                                      const Variant& Protocollo_documento, const Variant& CodiceFiscaleContrib,
+                                      const Variant& PartitaIVAContri, qint16 tipo_contribuente, const Variant& Cognome,
+                                      const Variant& Nome, const Variant& Sesso, const Variant& DataNascita,
+                                      const Variant& ComuneNascita, const Variant& ProvinciaNascita,
+                                      const Variant& Denominazione, const Variant& ComuneSedeLegale,
+                                      const Variant& ProvinciaSedeLegale, const Variant& AnnoRiferimento,
+                                      const Variant& Comunicazioni_dati_di_societa_incorporata,
+                                      const Variant& ProgrInvioTelem, const Variant& NumTotInviiTelem,
+                                      const Variant& CodFiscIntermediario, const Variant& NumIscrizioneCaf,
+                                      const Variant& ImpTrasmetViaTelemComun, const Variant& DataImpegno);
+    // The draft of what the file carries: the header data, one section per record
+    // kind and direction with its rows, the totals, in pages of avar_RighePagina
+    // lines (at least 12). True when nomeFile holds the whole print; after a failure
+    // it is as it was and no work file is left.
+    bool MakeStampaBrogliaccioSpesometro(
+        FonteDatiFiscali& objAnagraficaAzienda, const Variant& avar_RighePagina, const Variant& AzRagSoc,
+        const Variant& AzParIva, const QString& nomeFile, const Variant& IndiceTipoContribuente,
+        const Variant& TipoContribuente, const Variant& CodiceFiscaleContrib, const Variant& PartitaIVAContri,
+        const Variant& Cognome, const Variant& Nome, const Variant& Sesso, const Variant& DataNascita,
+        const Variant& ComuneNascita, const Variant& ProvinciaNascita, const Variant& Denominazione,
+        const Variant& ComuneSedeLegale, const Variant& ProvinciaSedeLegale, const Variant& CodiceFiscaleSogg,
+        const Variant& AnnoRiferimento, const Variant& ProgrInvioTelem, const Variant& NumTotInviiTelem,
+        const Variant& CodFiscIntermediario, const Variant& NumIscrizioneCaf, const Variant& ImpTrasmetViaTelemComun,
+        const Variant& DataImpegno);
     // ---- Positional formatters: a Null reads as an empty text ----
     Variant FormatNU(const Variant& stringa, const Variant& Lunghezza);
     Variant FormatAN(const Variant& stringa, const Variant& Lunghezza);
@@ -87,6 +120,13 @@ public:
 
     // The year's threshold of an invoice row: 25,000 in 2010, 3,000 otherwise.
     static qint32 Soglia(qint32 anno) { return anno == 2010 ? 25000 : 3000; }
+    // An amount in whole units, nearest and halves away from zero, from its stored
+    // value: what the file carries and the draft prints (Null is 0).
+    static qint64 ImportoIntero(const Variant& importo);
+    // The statement of the record-2 selection of one side, the year's threshold
+    // written in and the year its one parameter: the benchmark sends the very same
+    // text straight to each engine.
+    static QString SqlRecord2(bool clienti, const Variant& anno);
     // The threshold of a manual operation without an invoice, any year.
     static constexpr qint32 kSogliaNoPIVA = 3600;
 

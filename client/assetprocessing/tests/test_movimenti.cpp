@@ -16,6 +16,8 @@
 #include "core/modFWRavo.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QComboBox>
+#include <QDir>
+#include <QScrollArea>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -446,6 +448,15 @@ TEST_P(Movimenti, RowDialogDeductibleAmount) {
     QString proposta, tenuta;
     conRiga(
         [&](frmCespitiMovimentiRiga* d) {
+            // At its default size the dialog shows all its content: no scroll bar on its surface.
+            QApplication::processEvents();
+            QDir().mkpath(QDir::tempPath() + QStringLiteral("/ravo-immagini"));
+            d->window()->grab().save(QDir::tempPath() + QStringLiteral("/ravo-immagini/frmCespitiMovimentiRiga.png"));
+            for (QScrollArea* a : d->findChildren<QScrollArea*>()) {
+                if (!a->isVisible() || !a->widget()) continue;
+                EXPECT_GE(a->viewport()->width(), a->widget()->width()) << a->objectName().toStdString();
+                EXPECT_GE(a->viewport()->height(), a->widget()->height()) << a->objectName().toStdString();
+            }
             d->txtCodiceCespite->setText(QStringLiteral("a"));
             EXPECT_TRUE(client::FormEvents::of(d)->Validate(d->txtCodiceCespite));
             EXPECT_EQ(d->txtCodiceCespite->text(), "A");

@@ -62,6 +62,8 @@ TEST_F(Visualizza, SenzaProgrammaDelDesktop) {
             EXPECT_EQ(v[0]->windowTitle(), QString::fromLatin1(c.nome));
             EXPECT_EQ(v[0]->findChild<QLabel*>(QStringLiteral("lblPercorso"))->text(), file);
             EXPECT_TRUE(ui->messages.empty());
+            QDir().mkpath(QDir::tempPath() + QStringLiteral("/ravo-immagini"));
+            v[0]->grab().save(QDir::tempPath() + QStringLiteral("/ravo-immagini/frmVisualizzaTesto.png"));
             v[0]->cmdChiudi->click();
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,7 +2,12 @@
 // file needs, a quarter of documents, and readers of a written file.
 #pragma once
 #include "SchemaXml.h"
+#include "common/modRavoClient.h"
+#include "core/clsDB.h"
 #include "invoicedata/FileDatiFatture.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QApplication>
+#include <QTest>
 #include "server/telematics/tests/DatiFattureFixture.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,6 +101,38 @@ protected:
         QStringList l = QString::fromUtf8(Leggi(log)).split("\r\n");
         if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
         return l.mid(3);
+    }
+};
+
+// The windows of the module: scripted answers, the test connection as the
+// program's, a home of their own.
+class FinestreInvoicedataDb : public FileDatiFattureDb {
+protected:
+    ScriptedUserInterface ui;
+    QByteArray m_home;
+
+    void SetUp() override {
+        FileDatiFattureDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        client::modRavoClient::objDB = std::make_shared<clsDB>();
+        client::modRavoClient::objDB->cn = cn;
+        client::modRavoClient::clientID = Variant(QStringLiteral("NODO1"));
+        m_home = qgetenv("RAVO_HOME");
+        qputenv("RAVO_HOME", dir->path().toUtf8());
+    }
+    void TearDown() override {
+        qputenv("RAVO_HOME", m_home);
+        client::modRavoClient::objDB.reset();
+        client::modRavoClient::clientID = Variant();
+        FileDatiFattureDb::TearDown();
+    }
+    template <class W> std::unique_ptr<W> Apri() {
+        auto w = std::make_unique<W>();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QApplication::processEvents();
+        return w;
     }
 };
 

@@ -24,38 +24,12 @@ namespace mrc = ravo::client::modRavoClient;
 
 namespace {
 
-class FinestreDatiFatture : public FileDatiFattureDb {
+class FinestreDatiFatture : public FinestreInvoicedataDb {
 protected:
-    ScriptedUserInterface ui;
-    QByteArray m_home;
-
-    void SetUp() override {
-        FileDatiFattureDb::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        mrc::objDB = std::make_shared<clsDB>();
-        mrc::objDB->cn = cn;
-        mrc::clientID = Variant(QStringLiteral("NODO1"));
-        m_home = qgetenv("RAVO_HOME");
-        qputenv("RAVO_HOME", dir->path().toUtf8());
-    }
-    void TearDown() override {
-        qputenv("RAVO_HOME", m_home);
-        mrc::objDB.reset();
-        mrc::clientID = Variant();
-        FileDatiFattureDb::TearDown();
-    }
     QString Riferimento(const char* nome) {
         clsRiferimentiStandard r;
         r.cn = cn;
         return vb::AsText(r.GetRiferimentoStandard(Variant(nome), Variant("<nessuno>")));
-    }
-    template <class W> std::unique_ptr<W> Apri() {
-        auto w = std::make_unique<W>();
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QApplication::processEvents();
-        return w;
     }
 };
 

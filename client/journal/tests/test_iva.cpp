@@ -4,6 +4,8 @@
 #include "PrimaNotaTest.h"
 #include "fields/tests/RispostaLista.h"
 #include "journal/frmScorporoIva.h"
+#include <QDir>
+#include <QLineEdit>
 #include <QTimer>
 
 using namespace ravo;
@@ -379,6 +381,18 @@ TEST_P(Iva, Scorporo) {
     EXPECT_EQ(d.txtAliquota->text(), QStringLiteral("22,00"));
     EXPECT_EQ(d.txtImponibile->Text(), QStringLiteral("50,00"));
     EXPECT_EQ(w->txtImponibile->Text(), QStringLiteral("50,00"));
+
+    // At its default size each amount box holds a large amount whole.
+    d.txtTotale->SetText(QStringLiteral("1.234.567,89"));
+    d.show();
+    QApplication::processEvents();
+    for (client::ValutaBox* b : {d.txtTotale, d.txtImponibile, d.txtImposta}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        QLineEdit* e = b->lineEdit();
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(QStringLiteral("1.234.567.890,00")) + 8);
+    }
+    QDir().mkpath(QDir::tempPath() + QStringLiteral("/ravo-immagini"));
+    d.grab().save(QDir::tempPath() + QStringLiteral("/ravo-immagini/frmScorporoIva.png"));
 }
 
 // Receipts with VAT separation: a valid code opens the dialog; OK hands the split

@@ -1,6 +1,7 @@
 // The journal-entry accounting rows: where a row goes, what a change keeps,
 // removal, the row checks, the totals, the amount proposal and the row fields.
 #include "PrimaNotaTest.h"
+#include <QDir>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -579,6 +580,8 @@ TEST_P(Righe, RigheDaTastiera) {
     w->vsMovimenti->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(w->vsMovimenti->tabKeyNavigation());
+    QDir().mkpath(QDir::tempPath() + QStringLiteral("/ravo-immagini"));
+    w->grab().save(QDir::tempPath() + QStringLiteral("/ravo-immagini/frmPrimaNota-griglia.png"));
     tab(w->vsMovimenti);
     EXPECT_NE(focus(), w->vsMovimenti);
     EXPECT_FALSE(w->vsMovimenti->isAncestorOf(focus()));

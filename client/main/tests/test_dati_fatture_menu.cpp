@@ -2,18 +2,36 @@
 // registered; the extraction opens modal, the file generation as a child window.
 #include "invoicedata/frmDatiFattureEstrai.h"
 #include "invoicedata/frmDatiFattureGeneraFile.h"
+#include "invoicedata/frmDatiIVA.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ravo;
 
 namespace {
 
 class DatiFattureDalMenu : public test::AziendaTest {};
+
+// Runs the command and closes the modal window it opens: its class and title.
+std::pair<QString, QString> ApriModale(frmMain& m, const QString& comando) {
+    // The state outlives the call: the later timer may still fire.
+    auto visto = std::make_shared<std::pair<QString, QString>>();
+    const auto chiudi = [visto] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (visto->first.isEmpty()) *visto = {QString::fromLatin1(w->metaObject()->className()), w->windowTitle()};
+            w->close();
+        }
+    };
+    QTimer::singleShot(0, &m, chiudi);
+    QTimer::singleShot(3000, &m, chiudi);
+    m.Esegui_Comando_Form(comando);
+    return *visto;
+}
 
 TEST_P(DatiFattureDalMenu, GliStrumentiApronoLeFinestre) {
     frmMain m;
@@ -22,19 +40,7 @@ TEST_P(DatiFattureDalMenu, GliStrumentiApronoLeFinestre) {
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
 
-    QString modale, titolo;
-    const auto chiudi = [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            if (modale.isEmpty()) {
-                modale = QString::fromLatin1(w->metaObject()->className());
-                titolo = w->windowTitle();
-            }
-            w->close();
-        }
-    };
-    QTimer::singleShot(0, &m, chiudi);
-    QTimer::singleShot(3000, &m, chiudi);
-    m.Esegui_Comando_Form(QStringLiteral("mnuEstraiDatiFatture"));
+    const auto [modale, titolo] = ApriModale(m, QStringLiteral("mnuEstraiDatiFatture"));
     EXPECT_EQ(modale, "ravo::client::frmDatiFattureEstrai");
     EXPECT_EQ(titolo, "Estrazione dati - Comunicazione dati fatture");
 
@@ -44,6 +50,18 @@ TEST_P(DatiFattureDalMenu, GliStrumentiApronoLeFinestre) {
     auto* f = m.findChild<client::frmDatiFattureGeneraFile*>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "Trasmissione dati fatture - Generazione file telematico (agg. febbraio 2018)");
+}
+
+// The settlement communication opens modally by its command, though its tool stays
+// hidden for every user.
+TEST_P(DatiFattureDalMenu, ComunicazioneDatiIVA) {
+    frmMain m;
+    EXPECT_TRUE(frmMain::ComandoDisponibile(QStringLiteral("mnuDatiIVA")));
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    const auto [modale, titolo] = ApriModale(m, QStringLiteral("mnuDatiIVA"));
+    EXPECT_EQ(modale, "ravo::client::frmDatiIVA");
+    EXPECT_EQ(titolo, "Comunicazione trimestrale dati IVA");
 }
 
 RAVO_BOTH_KINDS(DatiFattureDalMenu);

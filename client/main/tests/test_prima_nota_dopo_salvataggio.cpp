@@ -86,6 +86,12 @@ public:
         });
         timer->start();
     }
+    // The main window shown and active, as the program starts it.
+    static void mostra(frmMain& m) {
+        m.resize(1280, 900);
+        m.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    }
     frmPrimaNota* apriPrimaNota(frmMain& m) {
         m.Esegui_Comando_Form(QStringLiteral("mnuPrimaNota"));
         QApplication::processEvents();
@@ -136,9 +142,8 @@ public:
 
 TEST_P(PrimaNotaDopoSalvataggio, FatturaDiVenditaApreLeScadenze) {
     frmMain m;
-    m.resize(1280, 900);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    mostra(m);
+    if (HasFatalFailure()) return;
     frmPrimaNota* pn = apriPrimaNota(m);
     ASSERT_NE(pn, nullptr);
     testata(pn, QStringLiteral("01"));
@@ -168,9 +173,8 @@ TEST_P(PrimaNotaDopoSalvataggio, FatturaDiVenditaApreLeScadenze) {
 
 TEST_P(PrimaNotaDopoSalvataggio, AcquistoCespiteApreIlMovimento) {
     frmMain m;
-    m.resize(1280, 900);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    mostra(m);
+    if (HasFatalFailure()) return;
     frmPrimaNota* pn = apriPrimaNota(m);
     ASSERT_NE(pn, nullptr);
     testata(pn, QStringLiteral("65"));
@@ -204,9 +208,8 @@ TEST_P(PrimaNotaDopoSalvataggio, AcquistoCespiteApreIlMovimento) {
 // journal is back in front and no empty frame stays behind (one per invoice).
 TEST_P(PrimaNotaDopoSalvataggio, LeScadenzeChiuseNonLascianoCornici) {
     frmMain m;
-    m.resize(1280, 900);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    mostra(m);
+    if (HasFatalFailure()) return;
     frmPrimaNota* pn = apriPrimaNota(m);
     ASSERT_NE(pn, nullptr);
     const auto cornici = [&m] {

@@ -19,6 +19,7 @@
 #include "payments/frmDistinteBonificiSelezione.h"
 #include "runtime/VbRuntime.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -202,6 +203,7 @@ TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
               QString());
     EXPECT_TRUE(f->chkEffettiEmessi->isChecked());
     EXPECT_EQ(emesso(), QStringLiteral("True/True"));
+    EXPECT_FALSE(f->DatiModificati) << "the issue stored its mark: nothing to save on closing";
 
     // Issuing again asks; No opens nothing.
     ui.answer(vbNo);
@@ -258,6 +260,15 @@ TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
     EXPECT_EQ(vb::CLng(Variant(f->txtNumReg->text())), registrazione) << "the registration shown, written back by a save";
     EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [Contabilizzata] FROM [Distinte Bonifici]"))),
               QStringLiteral("True"));
+    // The posting stored what the window shows: closing asks nothing.
+    EXPECT_FALSE(f->DatiModificati);
+    ui.messages.clear();
+    {
+        QCloseEvent chiusura;
+        QApplication::sendEvent(f.get(), &chiusura);
+        EXPECT_TRUE(chiusura.isAccepted());
+        EXPECT_TRUE(ui.messages.empty()) << ultimo().toStdString();
+    }
     f->chkContabilizzata->setChecked(false);
     {
         // The posting window as it opens.

@@ -540,7 +540,9 @@ TEST_P(TabelleStandard, NazioniStandardComeLaTabellaDelleEntrate) {
         ++iso;
         const bool nera = v[i1999] == "1" || v[i2001] == "1" || v[i2001] == "P";
         ASSERT_EQ(v[iUic].size(), 3) << riga.toStdString();
-        EXPECT_EQ(CodiceNazione(sorgente(), v[iIso].toLatin1().constData()), v[iUic] + (nera ? "|1" : "|0"))
+        // Italy is no foreign state: no code of its own.
+        const QString codice = v[iIso] == "IT" ? QStringLiteral("<null>") : v[iUic];
+        EXPECT_EQ(CodiceNazione(sorgente(), v[iIso].toLatin1().constData()), codice + (nera ? "|1" : "|0"))
             << riga.toStdString();
     }
     EXPECT_EQ(iso, 249);
@@ -561,7 +563,7 @@ TEST_P(TabelleStandard, CodiciNazioniAllAziendaEsistente) {
                                "[Area Nazione]) VALUES ('RSM', 'Repubblica di San Marino', 'SM', 2), "
                                "('ZZ', 'Senza codice ISO', NULL, 2)"));
     const qint32 n = c.CaricaCodiciNazioniStandard();
-    EXPECT_EQ(n, 249);   // every ISO country of the company but France, and the second San Marino
+    EXPECT_EQ(n, 248);   // every ISO country of the company but Italy and France, and the second San Marino
     const std::pair<const char*, const char*> attesi[] = {
         {"SM", "037|1"}, {"RSM", "037|1"}, {"CH", "071|1"}, {"DE", "094|0"}, {"FR", "999|1"}, {"ZZ", "<null>|0"}};
     for (const auto& [codice, atteso] : attesi) EXPECT_EQ(CodiceNazione(cn, codice), atteso) << codice;

@@ -118,6 +118,41 @@ protected:
                        Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero)))});
     }
 
+    int prossimo = 1000;
+
+    // One operation written as the rebuild or a save leaves it.
+    struct Op {
+        int tipo;
+        const char* periodo;
+        const char* ind;
+        const char* codice;
+        const char* registrazione;  // nullptr: Null
+        const char* dataDoc;
+        Variant numero;             // NumeroDocumento
+        const char* serie;
+        int protocollo;
+        double imponibile, imposta;
+        int area = 0, soggetto = 0;
+        bool nota = false, nonEsposta = false, turismo = false, blackList = false, sanMarino = false;
+        int tipoBL = 0;
+        Variant noleggio = Variant::null();
+    };
+    void Scrivi(const Op& o, int anno = 2013) {
+        cn->Execute("INSERT INTO [Spesometro2013Riepilogato] ([ID], [Tipo], [Anno], [Periodo], [IndicatoreCliFor], "
+                    "[CodiceCliFor], [NumeroRegistrazione], [DataRegistrazione], [DataDocumento], [NumeroDocumento], "
+                    "[SerieDocumento], [NumeroDiProtocollo], [Imponibile], [Imposta], [AreaNazione], "
+                    "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
+                    "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
+                    "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
+                    {Variant(prossimo++), Variant(o.tipo), Variant(anno), Variant(o.periodo), Variant(o.ind),
+                     Variant(o.codice), o.registrazione ? Variant(o.registrazione) : Variant::null(),
+                     Variant(vb::CDate(Variant(o.dataDoc)).date()), Variant(vb::CDate(Variant(o.dataDoc)).date()),
+                     o.numero, Variant(o.serie), Variant(o.protocollo), Variant(Currency::fromDouble(o.imponibile)),
+                     Variant(Currency::fromDouble(o.imposta)), Variant(o.area), Variant(o.soggetto), Variant(o.nota),
+                     Variant(o.nonEsposta), Variant(o.turismo), Variant(o.blackList), Variant(o.sanMarino),
+                     Variant(o.tipoBL), o.noleggio});
+    }
     QStringList Query(const QString& sql, const std::vector<Variant>& p = {}, const db::ConnectionPtr& su = nullptr) {
         db::Recordset rs;
         rs.Open(sql, su ? su : cn, db::LockType::ReadOnly, p);

@@ -4,7 +4,10 @@
 #include "SpesometroFixture.h"
 #include "ui/ScriptedUserInterface.h"
 #include "vatcomm/FileSpesometro2013.h"
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace ravo;
@@ -377,6 +380,43 @@ TEST_P(SpesometroFileDb, RiletturaDelFileScritto) {
         EXPECT_TRUE(linee[int(i) + 1].startsWith(c[1] + ";" + c[2] + ";=\"" + c[3] + "\";=\"" + c[4] + "\""));
     }
     EXPECT_TRUE(interfaccia.messages.empty());
+}
+
+QString CartellaGolden() {
+    QString sorgente = QStringLiteral(__FILE__);
+    if (QFileInfo(sorgente).isRelative())
+        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
+    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
+}
+
+// A small year written whole, byte for byte as the golden file (the same on both
+// kinds): 7 FE with a summary document, FR, 11 NE, NR, and their warnings.
+TEST_P(SpesometroFileDb, FileComeIlGolden) {
+    ASSERT_TRUE(dir.isValid());
+    for (int i = 1; i <= 6; ++i) Documento("C", i == 3 ? "C00005" : "C00001", i, "10/01/2013", 100 * i - 250, 22 * i - 55);
+    Documento("C", "C00001", 7, "16/01/2013", 1500, 330, true);
+    Documento("F", "F00001", 8, "17/01/2013", 200, 44, false, 1);
+    Documento("F", "F00001", 9, "18/01/2013", 0, 0, false, 2);
+    for (int i = 1; i <= 11; ++i)
+        Documento("C", "C00001", 20 + i, "10/02/2013", i == 5 ? 40 : -10 * i, i == 5 ? 8.8 : -2.2 * i, false, 0, true);
+    Documento("F", "F00001", 40, "11/02/2013", -500, -110, false, 7, true);
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroFE = p.quadroFR = p.quadroNE = p.quadroNR = Variant(1);
+    p.PeriodoRiferimento = Variant("");
+    s.MakeFileTelematicoSpesometro(p);
+    QFile f(p.nomeFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray scritto = f.readAll();
+    if (qEnvironmentVariableIsSet("RAVO_SCRIVI_GOLDEN")) QFile::copy(p.nomeFile, CartellaGolden() + "/nsp00_anno.txt");
+    QFile g(CartellaGolden() + "/nsp00_anno.txt");
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(scritto, g.readAll());
+    const QStringList r = Records(p.nomeFile);
+    QString tipi;
+    for (const QString& x : r) tipi += x.left(1);
+    EXPECT_EQ(tipi, "ABDDDDDDEZ");
+    // Two negative invoices, a zero purchase, a positive note.
+    EXPECT_EQ(p.numeroSegnalazioni, 4);
 }
 
 // A quadro asked for without documents: its line and box, no page; no flag at all

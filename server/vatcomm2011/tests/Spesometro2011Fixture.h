@@ -171,6 +171,46 @@ protected:
                       cancel);
         return nuovo;
     }
+    // The company of the golden files: journal rows of kinds 0 to 2 extracted, rows
+    // of kinds 3 and 4 and manual operations saved by hand; every record kind of
+    // both directions.
+    void AziendaCompleta() {
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = 'Titano s.a. con un nome molto lungo "
+                    "che supera i sessanta caratteri', [Nazione Domicilio] = 'ZE' WHERE [Codice Cliente] = 'C00004'");
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Cognome] = 'Müller', [Nome] = 'Hans', "
+                    "[Data nascita] = NULL, [Località nascita] = 'Wien', [Provincia nascita] = 'XX', "
+                    "[Nazione nascita] = 'ZE', [Nazione Domicilio] = 'ZE' WHERE [Codice Cliente] = 'C00006'");
+        cn->Execute("UPDATE [Anagrafica Fornitori] SET [Cognome] = 'Verein', [Nome] = 'Kultur', "
+                    "[Data nascita] = '1980-05-04', [Località nascita] = 'Graz', [Nazione nascita] = 'ZE', "
+                    "[Nazione Domicilio] = 'ZE' WHERE [Codice Cliente] = 'F00003'");
+        const Riga righe[] = {
+            {"00001", "001", "C", "C00001", "10/01/2011", "1", "QFT", "Q22", 1234.60, 271.61, 1},
+            {"00002", "001", "C", "C00005", "11/01/2011", "1", "QFT", "Q22", 3000, 660},
+            {"00003", "001", "C", "C00004", "12/01/2011", "1", "QFT", "Q22", 5000, 0},
+            {"00004", "001", "F", "F00001", "13/01/2011", "2", "QFT", "Q22", 4000.50, 880.11},
+            {"00005", "001", "F", "F00002", "14/01/2011", "9", "QFT", "Q22", 3500, 0},
+        };
+        for (const Riga& r : righe) Giornale(r);
+        ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 5);
+        // Serie-less supplier invoice: number without "/".
+        cn->Execute("UPDATE [Spesometro riepilogato] SET [SerieDocumento] = '' WHERE [NumeroRegistrazione] = '00004'");
+        Salva("", 2011, 3, "C", "C00006", 3100, 0, 0, 0, 27, "10/03/2011", "B");
+        Salva("", 2011, 4, "F", "F00003", 3200, 0, 1, 0, 28, "10/03/2011", "");
+        Salva("", 2011, 0, "C", "C00001", -150, -33, 0, 2, 29);
+        Salva("", 2011, 1, "C", "C00005", -60, -13.2, 0, 2, 30);
+        Salva("", 2011, 0, "F", "F00001", 80, 17.6, 0, 2, 31);
+        Salva("", 2011, 2, "C", "C00004", -1234.40, 0, 0, 2, 32);
+        Salva("", 2011, 3, "C", "C00006", -500, 0, 0, 2, 33, "", "");
+        cn->Execute("UPDATE [Spesometro riepilogato] SET [DataFattRifNV] = NULL, [TipoVariazioneImpostaNV] = NULL, "
+                    "[ModalitaPagamento] = NULL WHERE [NumeroDocumento] = 33");
+        cn->Execute("UPDATE [Spesometro riepilogato] SET [ModalitaPagamento] = NULL, [TipologiaOperazione] = NULL "
+                    "WHERE [NumeroDocumento] = 27");
+        cn->Execute("UPDATE [Spesometro riepilogato] SET [TipoVariazioneImpostaNV] = 'C' WHERE [NumeroDocumento] = 31");
+        SalvaNoPIVA(2011, "C", "C00005", 3600.49);
+        qint32 id = -1;
+        bool cancel = false;
+        s.SalvaRecordNoPIVA("", 2011, "F", "F00001", "Manuale", "", Variant::null(), 4000, id, "P", 1, cancel);
+    }
     qint32 SalvaNoPIVA(int anno, const char* ind, const char* codice, double importo) {
         qint32 nuovo = -1;
         bool cancel = false;

@@ -1,0 +1,135 @@
+// ravo-bench art21 [sqlite|postgresql] [--rows N] [--turns N]: the telematic file
+// of the 2011-2012 VAT communication for a year of N record-2 rows (default
+// 100,000, about 180 MB) of 2,500 resident customers, through clsSpesometro,
+// against the same selection read through each engine's C API and the same bytes
+// written with QFile. One line per kind ending in "ratio X.XX" (services/raw, the
+// median of the turns), with the peak memory of the process.
+#include "BenchComune.h"
+#include "Workloads.h"
+#include "runtime/VbRuntime.h"
+#include "vatcomm2011/clsSpesometro.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace ravo;
+using namespace ravo::bench;
+
+namespace {
+
+constexpr int kAnno = 2011;
+constexpr int kClientiArt21 = 2500;
+
+double PiccoMB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// Row i: customer 1 + i % 2,500, document i + 1 of series "A", over the year.
+void Righe(const db::ConnectionPtr& cn, int righe) {
+    const GiornaleSintetico g = Sintetico(cn, righe);
+    const bool pg = g.pg;
+    const QString codice = pg ? QStringLiteral("lpad((1 + i % %1)::text, 6, '0')").arg(kClientiArt21)
+                              : QStringLiteral("printf('%06d', 1 + i % %1)").arg(kClientiArt21);
+    const QString data = g.data(QStringLiteral("2011-01-01"), 365);
+    const QString serie = g.serie;
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Spesometro riepilogato]"));
+    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '10000' || [Codice Cliente], "
+                               "[Codice Nazione] = 'IT'"));
+    cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Area Nazione] = 0 WHERE [Codice Nazione] = 'IT'"));
+    if (vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Nazioni] WHERE [Codice Nazione] = 'IT'"))) == 0)
+        cn->Execute(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Area Nazione]) "
+                                   "VALUES ('IT', 'Italia', 0)"));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [Spesometro riepilogato] ([Anno], [DataRegistrazione], [IndSpesometro], [IndSoggettoSpesometro], "
+        "[IndicatoreCliFor], [CodiceCliFor], [RagioneSociale], [Imponibile], [Imposta], [DataDocumento], "
+        "[SerieDocumento], [NumeroDocumento], [ModalitaPagamento], [TipologiaOperazione], [TipologiaNV]) "
+        "SELECT %1, %2, 1, 0, 'C', %3, 'Cliente', 3000 + (i * 37) % 100000 / 100.0, "
+        "(3000 + (i * 37) % 100000 / 100.0) * 0.22, %2, 'A', i + 1, 1, 1, 0 FROM %4")
+                    .arg(kAnno)
+                    .arg(data, codice, serie));
+    cn->CommitTrans();
+    if (pg)
+        for (const char* t : {"Spesometro riepilogato", "Anagrafica Clienti"})
+            cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
+}
+
+bool File(clsSpesometro& s, const QString& nome) {
+    return s.MakeFileTelematicoSpesometro(nome, 0, "", "", "01234567890", "01234567890", 1, "", "", "", "", "", "",
+                                          "Ditta Prova S.r.l.", "Milano", "MI", Variant(kAnno), "", 1, 1, "", "", 0,
+                                          "");
+}
+
+void Misura(db::Kind kind, int righe, int turni) {
+    Azienda az;
+    if (!ApriAzienda(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_%1").arg(righe),
+                     [righe](const db::ConnectionPtr& cn) { Righe(cn, righe); }, az))
+        return;
+    modRavoServer::cnGlobale = az.cn;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ART21.txt"));
+    const QString fileRaw = dir.filePath(QStringLiteral("ART21-raw.txt"));
+    clsSpesometro s;
+    s.cn = az.cn;
+    auto grezzo = az.grezzo();
+    const double primaMB = PiccoMB();
+
+    const auto servizi = [&] {
+        return Secondi([&] {
+            if (!File(s, file)) Fallisci(QStringLiteral("no file"));
+        });
+    };
+    QByteArray bytes;
+    long letti = 0;
+    const auto raw = [&] {
+        if (bytes.isEmpty()) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) Fallisci(QStringLiteral("no file from the services"));
+            bytes = f.readAll();
+        }
+        return Secondi([&] {
+            letti = 0;
+            for (bool clienti : {true, false})
+                letti += grezzo->Scorri(clsSpesometro::SqlRecord2(clienti, Variant(kAnno)), {Valore(qint64(kAnno))});
+            if (letti != righe) Fallisci(QStringLiteral("raw rows %1 of %2").arg(letti).arg(righe));
+            QFile f(fileRaw + QStringLiteral(".tmp"));
+            if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
+            for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
+                const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
+                if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
+            }
+            f.close();
+            QFile::remove(fileRaw);
+            if (!QFile::rename(fileRaw + QStringLiteral(".tmp"), fileRaw)) Fallisci(QStringLiteral("raw rename"));
+        });
+    };
+
+    servizi();  // warm-up, and the bytes the raw side writes
+    const double servizioMB = PiccoMB();
+    const Mediane m = InTurni(turni, servizi, raw);
+    std::printf("%-10s %-7s %7d rows %7lld MB  peak %6.1f MB before, %6.1f MB after the file  services %7.3f s  "
+                "raw %7.3f s  ratio %.2f\n",
+                az.kind, "art21", righe, qint64(bytes.size() / (1024 * 1024)), primaMB, servizioMB, m.servizio, m.raw,
+                m.ratio);
+    std::fflush(stdout);
+    modRavoServer::cnGlobale.reset();
+}
+
+} // namespace
+
+int ravo::bench::Art21(const QStringList& argomenti) {
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "art21 [sqlite|postgresql] [--rows N] [--turns N]",
+                        {QStringLiteral("--rows"), QStringLiteral("--turns")}, {}, a))
+        return 2;
+    const int righe = std::clamp(a.numero(QStringLiteral("--rows"), 100000), 1000, 2000000);
+    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 20);
+    return EseguiMisure([&] {
+        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
+            if (a.vuole(k)) Misura(k, righe, turni);
+    });
+}

@@ -1,0 +1,456 @@
+// The periodic VAT settlement window and its module editor: the mode label, the
+// frontispiece kept between openings, the checks, the editor's enabled amounts,
+// totals and refusals, the grid's insert, change, move and delete with the table,
+// a refused save putting the row back, the file generation, the print query and
+// the CSV of the grid.
+#include "FileDatiFattureFixture.h"
+#include "common/modRavoClient.h"
+#include "controls/FlexGrid.h"
+#include "controls/modRavoClientFile.h"
+#include "core/clsDB.h"
+#include "core/clsRiferimentiStandard.h"
+#include "core/modFWRavo.h"
+#include "db/Recordset.h"
+#include "inputs/TextBoxDate.h"
+#include "inputs/ValutaBox.h"
+#include "invoicedata/frmDatiIVA.h"
+#include "invoicedata/frmDatiIVADettagli.h"
+#include "telematics/clsDatiIVA.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace ravo;
+using namespace ravo::test;
+using namespace ravo::client;
+namespace mrc = ravo::client::modRavoClient;
+
+namespace {
+
+QStringList RigaGriglia(const FlexGrid* g, int r) {
+    QStringList out;
+    for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(r, c);
+    return out;
+}
+
+class FinestraDatiIVA : public FinestreInvoicedataDb {
+protected:
+    int m_decimali = 0, m_decimaliClient = 0;
+
+    void SetUp() override {
+        FinestreInvoicedataDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_decimali = modFWRavo::Decimali_importi;
+        modFWRavo::Decimali_importi = 2;
+        m_decimaliClient = mrc::Decimali_importi;
+        mrc::Decimali_importi = 2;
+    }
+    void TearDown() override {
+        modFWRavo::Decimali_importi = decltype(modFWRavo::Decimali_importi)(m_decimali);
+        mrc::Decimali_importi = decltype(mrc::Decimali_importi)(m_decimaliClient);
+        FinestreInvoicedataDb::TearDown();
+    }
+    void Modalita(int periodicita, bool quartoTrim) {
+        cn->Execute("UPDATE [Parametri Ravo] SET [PeriodicitaLiquidazione] = ?, [VersamentoIVA4Trim] = ?",
+                    {Variant(QString::number(periodicita)), Variant(quartoTrim)});
+    }
+    QString Rif(const QString& nome) {
+        clsRiferimentiStandard r;
+        r.cn = cn;
+        return vb::AsText(r.GetRiferimentoStandard(Variant("Liquidazioni periodiche - " + nome), Variant("<nessuno>")));
+    }
+    void SetRif(const QString& nome, const QString& valore) {
+        clsRiferimentiStandard r;
+        r.cn = cn;
+        r.SetRiferimentoStandard(Variant("Liquidazioni periodiche - " + nome), Variant(valore));
+    }
+    void Modulo(int mese, int trimestre, const char* vp2) {
+        cn->Execute("INSERT INTO [DatiIVA] ([Anno], [Mese], [Trimestre], [Subfornitura], [EventiEccezionali], "
+                    "[TotaleOperazioniAttive]) VALUES (2018, ?, ?, ?, '9', ?)",
+                    {Variant(qint32(mese)), Variant(qint32(trimestre)), Variant(mese == 3),
+                     Variant(Currency::fromDecimalText(QString::fromLatin1(vp2)))});
+    }
+    QString Vp2Memorizzato(int mese) {
+        return vb::AsText(cn->Scalar("SELECT [TotaleOperazioniAttive] FROM [DatiIVA] WHERE [Anno] = 2018 AND [Mese] = ?",
+                                     {Variant(qint32(mese))}));
+    }
+    static void Anno(frmDatiIVA& w, const char* anno) {
+        w.cmbAnno->setCurrentIndex(w.cmbAnno->findText(anno));
+        w.CaricaGriglia();
+    }
+};
+
+TEST(FinestraDatiIVAModalita, Caption) {
+    EXPECT_EQ(frmDatiIVA::CaptionModalita(false, true), "0=Liquid. IVA mensile");
+    EXPECT_EQ(frmDatiIVA::CaptionModalita(true, true),
+              "2=Liquid. IVA trimestrale ai sensi dell’art. 74, c.4 del Dpr 633/1972 (autotrasp./distrib.carb.)");
+    EXPECT_EQ(frmDatiIVA::CaptionModalita(true, false),
+              "1=Liquid. IVA trimestrale ai sensi dell’art. 7 del Dpr 542/1999");
+}
+
+// A first opening, the checks in order, the frontispiece stored on closing and
+// restored at the next opening; stored values that name no entry.
+TEST_P(FinestraDatiIVA, AperturaControlliRiferimenti) {
+    Modalita(1, false);
+    {
+        auto w = Apri<frmDatiIVA>();
+        EXPECT_EQ(w->windowTitle(), "Comunicazione trimestrale dati IVA");
+        EXPECT_TRUE(w->lblModalitaLiquidazione->text().startsWith("1=Liquid. IVA trimestrale ai sensi dell’art. 7"));
+        EXPECT_EQ(w->cmbAnno->currentIndex(), -1);
+        EXPECT_EQ(w->cmbPeriodo->currentIndex(), -1);
+        EXPECT_EQ(w->txtCodiceFiscaleSoggetto->text(), "01234567897");
+        EXPECT_EQ(w->txtPartitaIVASoggetto->text(), "01234567897");
+        EXPECT_EQ(w->cmbCodiceCarica->currentText(), "   - Non specificato");
+        EXPECT_EQ(w->cmbImpegnoTrasmettere->currentText(), "(non specificato)");
+        EXPECT_EQ(w->txtDataImpegno->Text(), "__/__/____");
+        EXPECT_EQ(w->tabStandard->currentIndex(), 0);
+        EXPECT_EQ(w->vsIVA->Rows(), 1);
+        EXPECT_EQ(w->vsIVA->Cols(), 19);
+
+        // The checks, one at a time, in order.
+        w->txtPartitaIVASoggetto->clear();
+        const struct {
+            std::function<void()> prima;
+            const char* messaggio;
+            QWidget* focus;
+        } passi[] = {
+            {[] {}, "L'anno di riferimento è un campo obbligatorio.", w->cmbAnno},
+            {[&] { w->cmbAnno->setCurrentIndex(1); }, "Il periodo della dichiarazione è un campo obbligatorio.",
+             w->cmbPeriodo},
+            {[&] { w->cmbPeriodo->setCurrentIndex(0); }, "Campo obbligatorio.", w->txtPartitaIVASoggetto},
+        };
+        for (const auto& p : passi) {
+            p.prima();
+            ui.messages.clear();
+            w->Elabora();
+            QApplication::processEvents();
+            ASSERT_EQ(ui.messages.size(), 1u) << p.messaggio;
+            EXPECT_EQ(ui.messages[0].prompt, QString::fromUtf8(p.messaggio));
+            EXPECT_EQ(QApplication::focusWidget(), p.focus) << p.messaggio;
+        }
+        w->txtPartitaIVASoggetto->setText("01234567897");
+        w->cmbCodiceCarica->setCurrentIndex(15);
+        w->cmbImpegnoTrasmettere->setCurrentIndex(2);
+        w->txtDataImpegno->SetText("15/03/2018");
+        w->close();
+    }
+    EXPECT_EQ(Rif("anno corrente"), "2018");
+    EXPECT_EQ(Rif("codice carica"), "15");
+    EXPECT_EQ(Rif("impegno a trasmettere"), "2");
+    EXPECT_EQ(Rif("data impegno"), "15/03/2018");
+    Modulo(3, 1, "10");
+    {
+        auto w = Apri<frmDatiIVA>();
+        EXPECT_EQ(w->cmbAnno->currentText(), "2018");
+        EXPECT_EQ(w->vsIVA->Rows(), 2);
+        EXPECT_EQ(w->cmbCodiceCarica->currentText(), "15 - Commissario liquidatore di una pubblica amministrazione");
+        EXPECT_EQ(w->cmbImpegnoTrasmettere->currentIndex(), 2);
+        EXPECT_EQ(w->txtDataImpegno->Text(), "15/03/2018");
+        EXPECT_EQ(w->cmbPeriodo->currentIndex(), -1);
+    }
+    const std::tuple<const char*, const char*, const char*> strani[] = {{"16", "7", "2016"}, {"abc", "x", "31/02/2018"}};
+    for (const auto& [carica, impegno, data] : strani) {
+        SetRif("codice carica", carica);
+        SetRif("impegno a trasmettere", impegno);
+        SetRif("data impegno", data);
+        SetRif("anno corrente", "2016");
+        auto w = Apri<frmDatiIVA>();
+        EXPECT_EQ(w->cmbCodiceCarica->currentIndex(), 0) << carica;
+        EXPECT_EQ(w->cmbImpegnoTrasmettere->currentIndex(), 0) << impegno;
+        EXPECT_EQ(w->txtDataImpegno->Text(), "__/__/____") << data;
+        EXPECT_EQ(w->cmbAnno->currentIndex(), -1);
+    }
+}
+
+// The editor's enabled amounts by mode and period, and the totals.
+TEST_P(FinestraDatiIVA, EditorStatoETotali) {
+    frmDatiIVADettagli e;
+    const struct {
+        const char* modalita;
+        const char* mese;
+        int trimestre;
+        bool vp8, vp12, vp13;
+    } casi[] = {
+        {"0=", "01", -1, false, false, false}, {"0=", "12", -1, true, false, true}, {"0=", "05", -1, true, false, false},
+        {"0=", "", -1, true, false, false},    {"1=", "", 0, false, true, false},   {"2=", "", 3, true, true, true},
+        {"1=", "", 1, true, true, false},      {"1=", "", -1, true, true, false},
+    };
+    for (const auto& c : casi) {
+        e.lblModalitaLiquidazione->setText(c.modalita);
+        e.txtMese->setText(c.mese);
+        e.cmbTrimestre->setCurrentIndex(c.trimestre);
+        e.SetStatoControlli();
+        const std::string caso = std::string(c.modalita) + c.mese + "/" + std::to_string(c.trimestre);
+        EXPECT_EQ(e.txtImporto[7]->isEnabled(), c.vp8) << caso;
+        EXPECT_EQ(e.txtImporto[11]->isEnabled(), c.vp12) << caso;
+        EXPECT_EQ(e.txtImporto[12]->isEnabled(), c.vp13) << caso;
+        EXPECT_EQ(e.txtMese->isEnabled(), c.modalita[0] == '0') << caso;
+        EXPECT_EQ(e.cmbTrimestre->isEnabled(), c.modalita[0] != '0') << caso;
+    }
+    // VP11 only while VP8, VP9 and VP10 are all 0.
+    e.txtImporto[8]->SetText("1,00");
+    e.SetStatoControlli();
+    EXPECT_FALSE(e.txtImporto[10]->isEnabled());
+    e.txtImporto[8]->SetText("0,00");
+    e.SetStatoControlli();
+    EXPECT_TRUE(e.txtImporto[10]->isEnabled());
+
+    const struct {
+        std::vector<std::pair<int, const char*>> importi;
+        const char *vp6d, *vp6c, *vp14d, *vp14c;
+    } totali[] = {
+        {{{2, "100,00"}, {3, "150,00"}}, "0,00", "50,00", "0,00", "50,00"},
+        {{{2, "100,00"}, {3, "100,00"}}, "0,00", "0,00", "0,00", "0,00"},
+        // December: 1.000,00 + 10,00 - 200,00 - 300,00.
+        {{{2, "1.000,00"}, {6, "10,00"}, {7, "200,00"}, {12, "300,00"}}, "1.000,00", "0,00", "510,00", "0,00"},
+        {{{2, "0,10"}, {3, "0,30"}, {6, "0,05"}}, "0,00", "0,20", "0,00", "0,15"},
+    };
+    for (const auto& t : totali) {
+        for (ValutaBox* b : e.txtImporto) b->SetText("0,00");
+        for (const auto& [i, v] : t.importi) e.txtImporto[size_t(i)]->SetText(v);
+        e.AggiornaTotali();
+        EXPECT_EQ(e.txtImporto[4]->Text(), t.vp6d);
+        EXPECT_EQ(e.txtImporto[5]->Text(), t.vp6c);
+        EXPECT_EQ(e.txtImporto[13]->Text(), t.vp14d);
+        EXPECT_EQ(e.txtImporto[14]->Text(), t.vp14c);
+    }
+}
+
+// The editor inside the window: refusals, the month and the quarter following
+// each other, the grid rows it writes and their saving, the refused saves.
+TEST_P(FinestraDatiIVA, GrigliaEditor) {
+    Modalita(0, false);
+    Modulo(1, 1, "1");
+    Modulo(3, 1, "1234.5");
+    auto w = Apri<frmDatiIVA>();
+    Anno(*w, "2018");
+    ASSERT_EQ(w->vsIVA->Rows(), 3);
+    EXPECT_EQ(RigaGriglia(w->vsIVA, 2).mid(0, 6), (QStringList{"3", "1", "1", "9", "1.234,50", "0,00"}));
+
+    // A script of what the user types in the editor, then Ok (or nothing).
+    std::function<void(frmDatiIVADettagli&)> copione;
+    w->MostraEditor = [&](frmDatiIVADettagli& e) { copione(e); };
+    const auto digita = [](frmDatiIVADettagli& e, const char* mese, std::vector<std::pair<int, const char*>> importi) {
+        e.show();
+        QApplication::processEvents();
+        if (mese) {
+            e.txtMese->setFocus();
+            e.txtMese->selectAll();
+            QTest::keyClicks(e.txtMese, mese);
+            e.txtImporto[0]->setFocus();
+            QApplication::processEvents();
+        }
+        for (const auto& [i, v] : importi) e.txtImporto[size_t(i)]->SetText(v);
+        e.AggiornaTotali();
+    };
+    // Refusals of a new module: no month, a month held, VP7 out of range, VP8 / VP10 negative.
+    const struct {
+        const char* mese;
+        std::vector<std::pair<int, const char*>> importi;
+        const char* messaggio;
+    } rifiuti[] = {
+        {nullptr, {}, "Campo obbligatorio."},
+        {"3", {}, "Il mese indicato è già presente nella tabella"},
+        {"5", {{6, "25,83"}}, "Previsto un valore fra 0 e 25,82 euro"},
+        {"5", {{6, "-0,01"}}, "Previsto un valore fra 0 e 25,82 euro"},
+        {"5", {{7, "-1,00"}}, "Formato del campo non conforme alle specifiche dell'amministrazione finanziaria."},
+        {"5", {{9, "-1,00"}}, "Formato del campo non conforme alle specifiche dell'amministrazione finanziaria."},
+    };
+    for (const auto& r : rifiuti) {
+        ui.messages.clear();
+        copione = [&](frmDatiIVADettagli& e) {
+            digita(e, r.mese, r.importi);
+            e.Ok();
+            EXPECT_FALSE(e.premutoOk) << r.messaggio;
+        };
+        w->cmdIns->click();
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages[0].prompt, QString::fromUtf8(r.messaggio));
+        EXPECT_EQ(w->vsIVA->Rows(), 3);
+    }
+    // Typing month 5: "05", "Maggio", second quarter; VP7 25,82 is taken.
+    ui.messages.clear();
+    copione = [&](frmDatiIVADettagli& e) {
+        digita(e, "5", {{0, "50,00"}, {6, "25,82"}});
+        EXPECT_EQ(e.txtMese->text(), "05");
+        EXPECT_EQ(e.txtDesMese->text(), "Maggio");
+        EXPECT_EQ(e.cmbTrimestre->currentIndex(), 1);
+        e.Ok();
+    };
+    w->cmdIns->click();
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].prompt.toStdString());
+    ASSERT_EQ(w->vsIVA->Rows(), 4);
+    EXPECT_EQ(RigaGriglia(w->vsIVA, 3).mid(0, 5), (QStringList{"5", "2", "0", "", "50,00"}));
+    EXPECT_TRUE(w->vsIVA->IsSelected(3));
+    EXPECT_EQ(Vp2Memorizzato(5), "50");
+
+    // The month of row 3 moved to a free month: the stored row moves with it.
+    w->vsIVA->setRow(3);
+    w->vsIVA->setIsSelected(3, true);
+    copione = [&](frmDatiIVADettagli& e) {
+        EXPECT_EQ(e.txtMese->text(), "05");
+        digita(e, "6", {{0, "60,00"}});
+        e.Ok();
+    };
+    w->cmdVar->click();
+    EXPECT_EQ(RigaGriglia(w->vsIVA, 3).mid(0, 2), (QStringList{"6", "2"}));
+    EXPECT_EQ(Vp2Memorizzato(6), "60");
+    EXPECT_TRUE(cn->Scalar("SELECT [Mese] FROM [DatiIVA] WHERE [Anno] = 2018 AND [Mese] = 5").isNull());
+
+    // To a month another row holds: refused, the row as stored.
+    ui.messages.clear();
+    copione = [&](frmDatiIVADettagli& e) {
+        digita(e, "1", {{0, "70,00"}});
+        e.Ok();
+    };
+    w->vsIVA->setRow(3);
+    w->cmdVar->click();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].prompt, "Il mese indicato è già presente nella tabella");
+    EXPECT_EQ(RigaGriglia(w->vsIVA, 3).mid(0, 5), (QStringList{"6", "2", "0", "", "60,00"}));
+
+    // A month another workstation stored meanwhile: a new module there is refused and removed.
+    Modulo(7, 3, "7");
+    ui.messages.clear();
+    copione = [&](frmDatiIVADettagli& e) {
+        digita(e, "7", {{0, "1,00"}});
+        e.Ok();
+    };
+    w->cmdIns->click();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].prompt, "Il mese indicato è già presente nella tabella");
+    EXPECT_EQ(ui.messages[1].prompt, "Errore durante il salvataggio dei dati.");
+    EXPECT_EQ(w->vsIVA->Rows(), 4);
+    EXPECT_EQ(Vp2Memorizzato(7), "7");
+
+    // Another window loads the year: our change asks the overwrite question; No
+    // puts the row back as stored.
+    {
+        clsDatiIVA altra;
+        altra.cn = openAgain();
+        db::Recordset T;
+        altra.LocalizzaRecordPerAnno(T, Variant(2018), Variant("NODO2"), 99);
+        T.Close();
+        altra.cn->Close();
+    }
+    ui.messages.clear();
+    ui.answer(vbNo);
+    copione = [&](frmDatiIVADettagli& e) {
+        digita(e, nullptr, {{0, "99,00"}});
+        e.Ok();
+    };
+    w->vsIVA->setRow(1);
+    w->vsIVA->setIsSelected(1, true);
+    w->cmdVar->click();
+    ASSERT_GE(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages.back().prompt, "Errore durante il salvataggio dei dati.");
+    EXPECT_EQ(RigaGriglia(w->vsIVA, 1)[4], "1,00");
+    EXPECT_EQ(Vp2Memorizzato(1), "1");
+
+    // Cancel writes nothing.
+    copione = [&](frmDatiIVADettagli& e) { digita(e, nullptr, {{0, "5,00"}}); };
+    w->cmdVar->click();
+    EXPECT_EQ(RigaGriglia(w->vsIVA, 1)[4], "1,00");
+
+    // Delete row 2: the table's month 3 first, then the grid row.
+    w->vsIVA->Select(2, 0, 2, 18);
+    w->cmdCanc->click();
+    EXPECT_EQ(w->vsIVA->Rows(), 3);
+    EXPECT_TRUE(cn->Scalar("SELECT [Mese] FROM [DatiIVA] WHERE [Anno] = 2018 AND [Mese] = 3").isNull());
+    EXPECT_EQ(w->vsIVA->TextMatrix(2, 0), "6");
+}
+
+// The file from the window: rows sorted by month, the quarter's rows only, the
+// progressive shown after the run, a schema-refused file kept nowhere; then the
+// print query per mode on both kinds and the CSV of the grid.
+TEST_P(FinestraDatiIVA, FileStampaCSV) {
+    Modalita(1, false);
+    Modulo(12, 4, "1000");
+    Modulo(9, 3, "900");
+    SetRif("Progressivo file", "41");
+    auto w = Apri<frmDatiIVA>();
+    Anno(*w, "2018");
+    w->cmbPeriodo->setCurrentIndex(3);
+    QString proposto;
+    w->ScegliNomeFile = [&](const QString& cartella, const QString& nome) {
+        proposto = nome;
+        return cartella + "/" + nome;
+    };
+    ui.messages.clear();
+    w->Elabora();
+    EXPECT_EQ(proposto, "IT01234567897_LI_00042.xml");
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].prompt.toStdString());
+    const QString file = dir->path() + "/Stampe/" + proposto;
+    const QByteArray xml = Leggi(file);
+    const QStringList albero = Albero(xml);
+    EXPECT_TRUE(albero.contains("iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:Trimestre=5"));
+    EXPECT_TRUE(albero.contains("iv:Comunicazione/iv:DatiContabili/iv:Modulo/iv:TotaleOperazioniAttive=1000,00"));
+    EXPECT_EQ(ErroriSchemaXml(xml, RAVO_FORMATS_DIR "/lipe/fornituraIvp_2017_v1.xsd", RAVO_FORMATS_DIR "/catalog.xml")
+                  .toStdString(),
+              "");
+    EXPECT_EQ(w->txtProgressivoInvioGlobale->text(), "42");
+    EXPECT_EQ(w->vsIVA->TextMatrix(1, 0), "9");   // sorted by month
+
+    // A quarter without modules: refused by the schema, no file, no number.
+    w->cmbPeriodo->setCurrentIndex(0);
+    ui.messages.clear();
+    w->Elabora();
+    EXPECT_FALSE(QFile::exists(dir->path() + "/Stampe/IT01234567897_LI_00043.xml"));
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages[0].prompt.contains("non rispetta lo schema"));
+    EXPECT_EQ(w->txtProgressivoInvioGlobale->text(), "42");
+
+    // The progressive: letters asked again, Cancel ends, 99999 gives 100000 next.
+    ui.messages.clear();
+    ui.answerInput("abc");
+    ui.answerInput(std::nullopt);
+    w->cmdModifica->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Inserire un valore numerico valido.");
+    EXPECT_EQ(w->txtProgressivoInvioGlobale->text(), "42");
+    ui.answerInput("99999");
+    w->cmdModifica->click();
+    EXPECT_EQ(w->NomeProposto(), "IT01234567897_LI_100000.xml");
+
+    // The print query: the period text by mode, rows in month order.
+    cn->Execute("UPDATE [DatiIVA] SET [Trimestre] = 4 WHERE [Mese] = 9");
+    const struct {
+        QChar modo;
+        const char *mese, *trimestre;
+    } modi[] = {{'0', "9", ""}, {'1', "", "5"}, {'2', "", "4"}};
+    for (const auto& m : modi) {
+        db::Recordset rs;
+        rs.Open(frmDatiIVA::QueryStampa(m.modo, "2018", 4), cn);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(vb::AsText(rs.Fields("ModalitaLiquidazione").Value()), QString(m.modo));
+        EXPECT_EQ(vb::AsText(rs.Fields("strMese").Value()), m.mese);
+        EXPECT_EQ(vb::AsText(rs.Fields("strTrimestre").Value()), m.trimestre);
+        EXPECT_EQ(vb::AsText(rs.Fields("Mese").Value()), "9");
+        rs.MoveNext();
+        EXPECT_EQ(vb::AsText(rs.Fields("Mese").Value()), "12");
+    }
+    {
+        db::Recordset rs;
+        rs.Open(frmDatiIVA::QueryStampa('1', "2018", 3), cn);
+        EXPECT_TRUE(rs.Eof());
+    }
+
+    // The CSV: captions first, then the rows as shown.
+    const QString csv = dir->filePath("griglia.csv");
+    mrc::setSceltaFileSalvataggio([&](QWidget*) { return csv; });
+    w->EsportaCSV();
+    mrc::setSceltaFileSalvataggio(nullptr);
+    const QStringList righe = QString::fromUtf8(Leggi(csv)).split(QRegularExpression("\r\n?|\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_TRUE(righe[0].startsWith("Mese;Trimestre;Subforn.;Ev.Ecc.;Tot. Operaz. Attive")) << righe[0].toStdString();
+    EXPECT_TRUE(righe[1].startsWith("9;3;0;9;900,00")) << righe[1].toStdString();
+}
+
+RAVO_BOTH_KINDS(FinestraDatiIVA);
+
+} // namespace

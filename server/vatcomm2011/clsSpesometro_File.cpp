@@ -1,0 +1,252 @@
+// The telematic file of supply "ART21": records of 1,798 characters and CR LF,
+// written row by row as the selections return them.
+#include "core/modComuniRavo.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "telematics/FileTelematico.h"
+#include "vatcomm2011/clsSpesometro.h"
+#include <algorithm>
+#include <cmath>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+
+namespace {
+
+constexpr int kLunghezzaRecord = 1798;
+using Campo = FileTelematico::Campo;
+
+[[noreturn]] void Rifiuta(const QString& errore) { throw RuntimeError(err::InvalidProcedureCall, errore); }
+
+QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
+
+// A tax code as the file holds it: capitals, trimmed and whole (a longer one is refused).
+QString Codice(const Variant& v) { return Testo(v).trimmed().toUpper(); }
+
+// The protocol of an earlier send from its digits, zero-filled to 17: a double
+// cannot hold every 17-digit number.
+QString Protocollo17(clsSpesometro& s, const Variant& v) {
+    const QString t = Testo(v).trimmed();
+    bool cifre = !t.isEmpty();
+    for (QChar c : t) cifre = cifre && c.isDigit() && c.unicode() < 128;
+    if (cifre) return t.rightJustified(17, QLatin1Char('0'));
+    return vb::AsText(s.FormatNU(v, Variant(17)));
+}
+
+// The rows of one selection and what the file reads of them.
+class Righe {
+public:
+    Righe(clsSpesometro& s, db::Recordset& rs) : m_s(s), m_rs(rs) {}
+    Variant Valore(const char* campo, const Variant& difetto = Variant(QString())) {
+        return mcr::GetValoreCampo(m_rs.Fields(QString::fromLatin1(campo)), difetto);
+    }
+    QString An(const char* campo, int n) { return vb::AsText(m_s.FormatAN(Valore(campo), Variant(n))); }
+    QString Dt(const char* campo) { return vb::AsText(m_s.FormatDT(Valore(campo))); }
+    // Number and series of a document: "27/B", "27".
+    QString Documento(const char* numero, const char* serie) {
+        return vb::AsText(m_s.FormatAN(
+            Variant(Testo(Valore(numero)) + mcr::FormattaSerieDocumento(Testo(Valore(serie)))), Variant(15)));
+    }
+    // An amount in whole units (nearest, halves away from zero) in its nine digits;
+    // a value they cannot hold refuses the file.
+    QString Importo(const char* campo, bool assoluto, const QString& record, const QString& soggetto) {
+        const Variant v = Valore(campo, Variant(0));
+        double d = double(clsSpesometro::ImportoIntero(v));
+        if (assoluto) d = std::fabs(d);
+        if (d < 0 || d >= 1e9)
+            Rifiuta(QStringLiteral("L'importo %1 del campo %2 del record %3 non sta nelle 9 cifre senza segno "
+                                   "del campo (%4).")
+                        .arg(vb::AsText(v), QString::fromLatin1(campo), record, soggetto));
+        return QString::number(qint64(d)).rightJustified(9, QLatin1Char('0'));
+    }
+    QString Nu(const char* campo, int n, const Variant& difetto) {
+        return vb::AsText(m_s.FormatNU(Valore(campo, difetto), Variant(n)));
+    }
+
+private:
+    clsSpesometro& m_s;
+    db::Recordset& m_rs;
+};
+
+void Scrivi(FileTelematico& file, const std::vector<Campo>& campi, const QString& soggetto) {
+    if (!file.Scrivi(campi, soggetto)) Rifiuta(file.Errore());
+}
+
+// Blanks from the slot after `ultima` to the one before the record's last.
+Campo Fine(int ultima) { return {QStringLiteral("Filler"), QString(), kLunghezzaRecord - 1 - ultima}; }
+const Campo kA{QStringLiteral("Fine record"), QStringLiteral("A"), 1};
+
+} // namespace
+
+qint64 clsSpesometro::ImportoIntero(const Variant& importo) {
+    const double d = std::round(mcr::ConvertiInDouble(importo));
+    // Beyond any amount a file or a print holds; kept from overflowing.
+    return qint64(std::clamp(d, -1e15, 1e15));
+}
+
+bool clsSpesometro::MakeFileTelematicoSpesometro(
+    const QString& nomeFile, qint16 Tipologia_di_invio, const Variant& Protocollo_telematico_da_sostituire_o_annullare,
+    const Variant& Protocollo_documento, const Variant& CodiceFiscaleContrib, const Variant& PartitaIVAContri,
+    qint16 tipo_contribuente, const Variant& Cognome, const Variant& Nome, const Variant& Sesso,
+    const Variant& DataNascita, const Variant& ComuneNascita, const Variant& ProvinciaNascita,
+    const Variant& Denominazione, const Variant& ComuneSedeLegale, const Variant& ProvinciaSedeLegale,
+    const Variant& AnnoRiferimento, const Variant& Comunicazioni_dati_di_societa_incorporata,
+    const Variant& ProgrInvioTelem, const Variant& NumTotInviiTelem, const Variant& CodFiscIntermediario,
+    const Variant& NumIscrizioneCaf, const Variant& ImpTrasmetViaTelemComun, const Variant& DataImpegno) {
+    Q_UNUSED(ProgrInvioTelem);
+    Q_UNUSED(NumTotInviiTelem);
+    const auto an = [&](const Variant& v, int n) { return vb::AsText(FormatAN(v, Variant(n))); };
+    const auto nu = [&](const Variant& v, int n) { return vb::AsText(FormatNU(v, Variant(n))); };
+    const bool sostituisce = Tipologia_di_invio != 0;
+    const bool persona = tipo_contribuente == 0;
+    const auto se = [](bool c, const QString& t) { return c ? t : QString(); };
+
+    std::vector<Campo> testa = {
+        {QStringLiteral("Tipo record"), QStringLiteral("0"), 1},
+        {QStringLiteral("Codice fornitura"), QStringLiteral("ART21"), 5},
+        {QStringLiteral("Tipo fornitore"), QStringLiteral("47"), 2},
+        {QStringLiteral("Tipologia di invio"), nu(Variant(Tipologia_di_invio), 1), 1, true},
+        {QStringLiteral("Protocollo telematico da sostituire o annullare"),
+         se(sostituisce, Protocollo17(*this, Protocollo_telematico_da_sostituire_o_annullare)), 17, true},
+        {QStringLiteral("Protocollo documento"), se(sostituisce, nu(Protocollo_documento, 6)), 6, true},
+        {QStringLiteral("Codice fiscale del contribuente"), Codice(CodiceFiscaleContrib), 16, true},
+        {QStringLiteral("Partita IVA del contribuente"), vb::AsText(FormatPI(PartitaIVAContri)), 11, true},
+        {QStringLiteral("Denominazione"), se(!persona, an(Denominazione, 60)), 60},
+        {QStringLiteral("Comune della sede legale"), se(!persona, an(ComuneSedeLegale, 40)), 40},
+        {QStringLiteral("Provincia della sede legale"), se(!persona, an(ProvinciaSedeLegale, 2)), 2},
+        {QStringLiteral("Cognome"), se(persona, an(Cognome, 24)), 24},
+        {QStringLiteral("Nome"), se(persona, an(Nome, 20)), 20},
+        {QStringLiteral("Sesso"), se(persona, an(Sesso, 1)), 1},
+        {QStringLiteral("Data di nascita"), se(persona, vb::AsText(FormatDT(DataNascita))), 8},
+        {QStringLiteral("Comune di nascita"), se(persona, an(ComuneNascita, 40)), 40},
+        {QStringLiteral("Provincia di nascita"), se(persona, vb::AsText(FormatPR(ProvinciaNascita, Variant(2)))), 2},
+        {QStringLiteral("Anno di riferimento"), nu(AnnoRiferimento, 4), 4, true},
+        {QStringLiteral("Comunicazione di societa' incorporata"), an(Comunicazioni_dati_di_societa_incorporata, 1), 1},
+        {QStringLiteral("Progressivo dell'invio"), QStringLiteral("0001"), 4},
+        {QStringLiteral("Numero totale degli invii"), QStringLiteral("0001"), 4},
+        {QStringLiteral("Codice fiscale dell'intermediario"), Codice(CodFiscIntermediario), 16, true},
+        {QStringLiteral("Numero di iscrizione all'albo dei C.A.F."), nu(NumIscrizioneCaf, 5), 5, true},
+        {QStringLiteral("Impegno a trasmettere"), nu(ImpTrasmetViaTelemComun, 1), 1, true},
+        {QStringLiteral("Data dell'impegno"), vb::AsText(FormatDT(DataImpegno)), 8},
+        Fine(299),
+        kA,
+    };
+    const QString dichiarante = QStringLiteral("contribuente");
+    FileTelematico file(kLunghezzaRecord);
+    // The header is checked before the file is opened.
+    for (const Campo& c : testa)
+        if (!file.Verifica(c, dichiarante)) Rifiuta(file.Errore());
+    if (!file.Apri(nomeFile)) throw RuntimeError(75, file.Errore());
+    Scrivi(file, testa, dichiarante);
+
+    using Selezione = bool (clsSpesometro::*)(db::Recordset&, const Variant&);
+    struct Gruppo {
+        char record;
+        bool clienti;
+        Selezione sel;
+    };
+    const Gruppo gruppi[] = {
+        {'1', true, &clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioNOPIVA1},
+        {'1', true, &clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioNOPIVAFattureAPrivati},
+        {'2', true, &clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioPIVAClientiResidenti},
+        {'2', false, &clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioPIVAFornitoriResidenti},
+        {'3', true, &clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioNRClienti},
+        {'3', false, &clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioNRFornitori},
+        {'4', true, &clsSpesometro::LocalizzaRecordSpesometroRecordNoteVARPIVAClienti},
+        {'4', false, &clsSpesometro::LocalizzaRecordSpesometroRecordNoteVARPIVAFornitori},
+        {'5', true, &clsSpesometro::LocalizzaRecordSpesometroRecordNoteVarNRClienti},
+        {'5', false, &clsSpesometro::LocalizzaRecordSpesometroRecordNoteVarNRFornitori},
+    };
+    std::vector<Campo> r;
+    r.reserve(32);
+    for (const Gruppo& g : gruppi) {
+        db::Recordset rs;
+        if (!(this->*g.sel)(rs, AnnoRiferimento)) continue;
+        Righe riga(*this, rs);
+        const QString record = QString(QLatin1Char(g.record));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            r.clear();
+            r.push_back({QStringLiteral("Tipo record"), record, 1});
+            QString soggetto = (g.clienti ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) +
+                               Testo(riga.Valore("RagioneSociale"));
+            if (g.record != '1')
+                soggetto += QStringLiteral(", documento ") + riga.Documento("NumeroDocumento", "SerieDocumento").trimmed();
+            soggetto = QStringLiteral("record ") + record + QStringLiteral(", ") + soggetto;
+            switch (g.record) {
+            case '1':
+                r.push_back({QStringLiteral("Codice fiscale"), Codice(riga.Valore("CodiceFiscaleCliFor")), 16, true});
+                r.push_back({QStringLiteral("Data dell'operazione"), riga.Dt("DataOperazione"), 8});
+                r.push_back({QStringLiteral("Modalita' di pagamento"), riga.Nu("ModalitaPagamento", 1, Variant(1)), 1, true});
+                r.push_back({QStringLiteral("Importo dovuto"), riga.Importo("ImportoDovuto", false, record, soggetto), 9});
+                r.push_back(Fine(35));
+                break;
+            case '2':
+                r.push_back({QStringLiteral("Partita IVA"), vb::AsText(FormatPI(riga.Valore("PartitaIVACliFor"))), 11, true});
+                r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
+                r.push_back({QStringLiteral("Numero della fattura"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});
+                r.push_back({QStringLiteral("Modalita' di pagamento"), riga.Nu("ModalitaPagamento", 1, Variant(1)), 1, true});
+                r.push_back({QStringLiteral("Imponibile"), riga.Importo("Imponibile", false, record, soggetto), 9});
+                r.push_back({QStringLiteral("Imposta"), riga.Importo("Imposta", false, record, soggetto), 9});
+                r.push_back({QStringLiteral("Tipologia dell'operazione"), riga.Nu("TipologiaOperazione", 1, Variant(0)), 1, true});
+                r.push_back(Fine(55));
+                break;
+            case '4':
+                r.push_back({QStringLiteral("Partita IVA"), vb::AsText(FormatPI(riga.Valore("PartitaIVACliFor"))), 11, true});
+                r.push_back({QStringLiteral("Codice fiscale"), Codice(riga.Valore("CodiceFiscaleCliFor")), 16, true});
+                r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
+                r.push_back({QStringLiteral("Numero della nota"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});
+                r.push_back({QStringLiteral("Imponibile"), riga.Importo("Imponibile", true, record, soggetto), 9});
+                r.push_back({QStringLiteral("Imposta"), riga.Importo("Imposta", true, record, soggetto), 9});
+                r.push_back({QStringLiteral("Data della fattura"), riga.Dt("DataFattRifNV"), 8});
+                r.push_back({QStringLiteral("Numero della fattura"), riga.Documento("NumeroFattRifNV", "SerieFattRifNV"), 15});
+                r.push_back({QStringLiteral("Variazione dell'imponibile"), riga.An("TipoVariazioneImponibileNV", 1), 1});
+                r.push_back({QStringLiteral("Variazione dell'imposta"), riga.An("TipoVariazioneImpostaNV", 1), 1});
+                r.push_back(Fine(94));
+                break;
+            default: {  // '3' and '5': the non-resident subject, then the operation
+                const double tipo = mcr::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0)));
+                const bool personaNR = tipo == 3 || tipo == 4, societa = tipo == 2 || tipo == 4;
+                r.push_back({QStringLiteral("Cognome"), se(personaNR, riga.An("Cognome", 24)), 24});
+                r.push_back({QStringLiteral("Nome"), se(personaNR, riga.An("Nome", 20)), 20});
+                r.push_back({QStringLiteral("Data di nascita"), se(personaNR, riga.Dt("DataNascita")), 8});
+                r.push_back({QStringLiteral("Comune di nascita"), se(personaNR, riga.An("ComuneNascita", 40)), 40});
+                r.push_back({QStringLiteral("Provincia di nascita"),
+                             se(personaNR, vb::AsText(FormatPR(riga.Valore("ProvinciaNascita"), Variant(2)))), 2});
+                r.push_back({QStringLiteral("Stato del domicilio"), se(personaNR, riga.An("CodiceUICNazioneDomicilio", 3)), 3});
+                r.push_back({QStringLiteral("Ragione sociale"), se(societa, riga.An("RagioneSociale", 60)), 60});
+                r.push_back({QStringLiteral("Citta' della sede legale"), se(societa, riga.An("CittaSedeLegale", 40)), 40});
+                r.push_back({QStringLiteral("Stato della sede legale"),
+                             se(societa, riga.An("CodiceUICNazioneSedeLegale", 3)), 3});
+                r.push_back({QStringLiteral("Indirizzo della sede legale"), se(societa, riga.An("IndirizzoSedeLegale", 40)), 40});
+                r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
+                r.push_back({QStringLiteral("Numero del documento"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});
+                if (g.record == '3') {
+                    r.push_back({QStringLiteral("Modalita' di pagamento"), riga.Nu("ModalitaPagamento", 1, Variant(1)), 1, true});
+                    r.push_back({QStringLiteral("Imponibile"), riga.Importo("Imponibile", false, record, soggetto), 9});
+                    r.push_back({QStringLiteral("Imposta"), riga.Importo("Imposta", false, record, soggetto), 9});
+                    r.push_back({QStringLiteral("Tipologia dell'operazione"), riga.Nu("TipologiaOperazione", 1, Variant(0)), 1, true});
+                    r.push_back(Fine(284));
+                } else {
+                    r.push_back({QStringLiteral("Imponibile"), riga.Importo("Imponibile", true, record, soggetto), 9});
+                    r.push_back({QStringLiteral("Imposta"), riga.Importo("Imposta", true, record, soggetto), 9});
+                    r.push_back({QStringLiteral("Data della fattura"), riga.Dt("DataFattRifNV"), 8});
+                    r.push_back({QStringLiteral("Numero della fattura"), riga.Documento("NumeroFattRifNV", "SerieFattRifNV"), 15});
+                    r.push_back({QStringLiteral("Variazione dell'imponibile"), riga.An("TipoVariazioneImponibileNV", 1), 1});
+                    r.push_back({QStringLiteral("Variazione dell'imposta"), riga.An("TipoVariazioneImpostaNV", 1), 1});
+                    r.push_back(Fine(307));
+                }
+            }
+            }
+            r.push_back(kA);
+            Scrivi(file, r, soggetto);
+        }
+    }
+
+    testa.front().testo = QStringLiteral("9");
+    Scrivi(file, testa, dichiarante);
+    if (!file.Chiudi()) throw RuntimeError(75, file.Errore());
+    return true;
+}
+
+} // namespace ravo

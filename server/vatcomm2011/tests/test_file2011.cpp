@@ -1,0 +1,189 @@
+// The telematic file of a small company: every record kind of both directions,
+// checked position by position and byte for byte against a golden file; the
+// refusals that leave an older file as it was.
+#include "Spesometro2011Fixture.h"
+#include "runtime/RuntimeError.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace ravo;
+using namespace ravo::test;
+
+QString CartellaGolden() {
+    QString sorgente = QStringLiteral(__FILE__);
+    if (QFileInfo(sorgente).isRelative())
+        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
+    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
+}
+
+QByteArray Leggi(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class File2011 : public Spesometro2011Db {
+protected:
+    QTemporaryDir dir;
+
+    bool Scrivi(const QString& nome, qint16 tipologia = 1, qint16 tipo = 1, const Variant& denominazione = "Ditta prova s.r.l.",
+                const Variant& cf = "01234567890", const Variant& caf = "12345", const Variant& anno = 2011,
+                const Variant& protocollo = "12345678901234567") {
+        return s.MakeFileTelematicoSpesometro(nome, tipologia, protocollo, "000042", cf, "1234567890", tipo, "Rossi",
+                                              "Mario", "m", "31/02/1970", "Milano", "mi", denominazione, "Milano", "mi",
+                                              anno, "", 2, 3, "rssmra70a01f205x", caf, 1, "15/01/2012");
+    }
+};
+
+QStringList Linee(const QByteArray& dati) {
+    QStringList out;
+    for (const QByteArray& l : dati.split('\n'))
+        if (!l.isEmpty()) out << QString::fromLatin1(l);
+    return out;
+}
+QString Pos(const QString& linea, int dal, int al) { return linea.mid(dal - 1, al - dal + 1); }
+
+TEST_P(File2011, OgniRecordAlSuoPosto) {
+    AziendaCompleta();
+    const QString nome = dir.filePath("art21.txt");
+    ASSERT_TRUE(Scrivi(nome));
+    const QByteArray dati = Leggi(nome);
+    const QStringList linee = Linee(dati);
+    QString tipi;
+    for (const QString& l : linee) {
+        EXPECT_EQ(l.size(), 1799) << l.left(1).toStdString();  // 1,798 and the CR
+        EXPECT_TRUE(l.endsWith("A\r")) << l.left(1).toStdString();
+        tipi += l.left(1);
+    }
+    EXPECT_EQ(dati.size(), linee.size() * 1800);
+    EXPECT_EQ(tipi, "0111223333444559");
+    const auto L = [](const char* t, int n) { return QString::fromUtf8(t).leftJustified(n, ' ', true); };
+    const QString nomeLungo = "TITANO S.A. CON UN NOME MOLTO LUNGO CHE SUPERA I SESSANTA CARATTERI";
+    struct Caso {
+        int linea, dal, al;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {0, 1, 32, "0ART21471" + L("12345678901234567", 17) + "000042"},
+        {0, 33, 59, L("01234567890", 16) + "01234567890"},
+        {0, 60, 161, L("DITTA PROVA S.R.L.", 60) + L("MILANO", 40) + "MI"},
+        {0, 162, 256, L("", 95)},
+        {0, 257, 299, "2011 00010001RSSMRA70A01F205X12345115012012"},
+        // record 1: manual rows by tax code (payment mode Null is 1), then the invoice to a private person
+        {1, 1, 35, "1" + L("33333333333", 16) + "000000001000004000"},
+        {2, 1, 35, "1RSSNNA70A41Z133X050520113000003600"},
+        {3, 1, 35, "1RSSNNA70A41Z133X110120111000003660"},
+        // record 2: 1234.60 is 1235, 4000.50 is 4001, a number without series
+        {4, 1, 56, "20123456789010012011" + L("1/A", 15) + "1000001235000000272" + "1 "},
+        {5, 1, 56, "23333333333313012011" + L("4", 15) + "1000004001000000880" + "2 "},
+        // record 3, kind 2: the person half blank, the name cut at 60
+        {6, 1, 98, "3" + L("", 97)},
+        {6, 99, 241, nomeLungo.left(60) + L("BORGO", 40) + "037" + L("CONTRADA 5", 40)},
+        {6, 242, 285, "12012011" + L("3/A", 15) + "1000005000000000000" + "1 "},
+        // kind 3 without a birth date, born abroad; a row saved by hand has no registration date
+        {7, 2, 98, L("MÜLLER", 24) + L("HANS", 20) + "00000000" + L("WIEN", 40) + "EE028"},
+        {7, 99, 241, L("", 143)},
+        {7, 242, 285, "00000000" + L("27/B", 15) + "1000003100000000000" + "0 "},
+        {8, 99, 241, L("FORNITORE TITANO", 60) + L("SERRAVALLE", 40) + "037" + L("STRADA 9", 40)},
+        {8, 284, 285, "2 "},
+        // kind 4: both halves, the seat's country and the domicile's apart
+        {9, 2, 98, L("VEREIN", 24) + L("KULTUR", 20) + "04051980" + L("GRAZ", 40) + "EE028"},
+        {9, 99, 241, L("ASSOCIAZIONE ESTERA", 60) + L("BORGO", 40) + "037" + L("PIAZZA 1", 40)},
+        {9, 242, 285, "00000000" + L("28", 15) + "1000003200000000000" + "2 "},
+        // record 4: amounts without sign, VAT number or tax code
+        {10, 1, 95, "4" + L("01234567890", 27) + "00000000" + L("29/A", 15) + "000000150000000033" + "01022011" +
+                        L("1029/B", 15) + "DD "},
+        {11, 1, 29, "4" + L("", 11) + "RSSNNA70A41Z133X0"},
+        {11, 52, 69, "000000060000000013"},
+        {12, 2, 12, "33333333333"},
+        {12, 52, 95, "000000080000000018" + QString("01022011") + L("1031/B", 15) + "CC "},
+        // record 5: -1234.40 is 1234; a note without the invoice's date and a Null direction
+        {13, 1, 98, "5" + L("", 97)},
+        {13, 250, 308, L("32/A", 15) + "000001234000000000" + "01022011" + L("1032/B", 15) + "DD "},
+        {14, 250, 308, L("33", 15) + "000000500000000000" + "00000000" + L("1033/B", 15) + "D  "},
+        {15, 1, 9, "9ART21471"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(Pos(linee.value(c.linea), c.dal, c.al), c.atteso)
+            << "line " << c.linea << " " << c.dal << "-" << c.al;
+    EXPECT_EQ(linee.front().mid(1), linee.back().mid(1));
+    // Byte for byte.
+    EXPECT_EQ(dati, Leggi(CartellaGolden() + "/art21.txt"));
+    if (qEnvironmentVariableIsSet("RAVO_WRITE_GOLDEN")) {
+        QFile g(CartellaGolden() + "/art21.txt");
+        if (g.open(QIODevice::WriteOnly)) g.write(dati);
+    }
+}
+
+// Header cases: kind of send, natural person, names cut, empty selections.
+TEST_P(File2011, IntestazioneESelezioniVuote) {
+    const QString nome = dir.filePath("vuoto.txt");
+    QFile vecchio(nome);
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write(QByteArray(5000, 'x'));
+    vecchio.close();
+    ASSERT_TRUE(Scrivi(nome, 0, 0, QString(70, 'n'), Variant::null(), "", 2013, "123"));
+    const QStringList linee = Linee(Leggi(nome));
+    ASSERT_EQ(linee.size(), 2);
+    const QString& h = linee[0];
+    EXPECT_EQ(Pos(h, 9, 32), "0" + QString(23, ' '));
+    EXPECT_EQ(Pos(h, 33, 48), QString(16, ' '));
+    EXPECT_EQ(Pos(h, 60, 161), QString(102, ' '));
+    EXPECT_EQ(Pos(h, 162, 214), "ROSSI                   MARIO               M00000000");
+    EXPECT_EQ(Pos(h, 255, 260), "MI2013");
+    EXPECT_EQ(Pos(h, 286, 290), "00000");
+    EXPECT_EQ(linee[1].left(1), "9");
+    EXPECT_EQ(linee[1].mid(1), h.mid(1));
+
+    ASSERT_TRUE(Scrivi(nome, 1, 1, QString(70, 'n'), "x", "", 2013, "123"));
+    const QString h2 = Linee(Leggi(nome)).value(0);
+    EXPECT_EQ(Pos(h2, 10, 26), "00000000000000123");
+    EXPECT_EQ(Pos(h2, 60, 119), QString(60, 'N'));
+    EXPECT_EQ(Pos(h2, 162, 256), QString(95, ' '));
+}
+
+// A value the file cannot hold whole refuses it: no file, the older one kept.
+TEST_P(File2011, RifiutiLascianoIlFileVecchio) {
+    AziendaCompleta();
+    const QString nome = dir.filePath("art21.txt");
+    ASSERT_TRUE(Scrivi(nome));
+    const QByteArray buono = Leggi(nome);
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::function<bool()> scrivi;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"record 2 negativo", [&] { cn->Execute("UPDATE [Spesometro riepilogato] SET [Imponibile] = -3500 WHERE [NumeroRegistrazione] = '00001'"); },
+         [&] { return Scrivi(nome); }, "documento 1/A"},
+        {"miliardo", [&] { cn->Execute("UPDATE [Spesometro riepilogato] SET [Imponibile] = 1000000000 WHERE [NumeroRegistrazione] = '00001'"); },
+         [&] { return Scrivi(nome); }, "Imponibile"},
+        {"codice fiscale di 17", [] {}, [&] { return Scrivi(nome, 1, 1, "D", "01234567890123456"); }, "contribuente"},
+        {"CAF di 6 cifre", [] {}, [&] { return Scrivi(nome, 1, 1, "D", "01234567890", "123456"); }, "C.A.F."},
+        {"carattere fuori 1252", [] {}, [&] { return Scrivi(nome, 1, 1, QString::fromUtf8("Ditta \u0141odz")); }, "Denominazione"},
+        {"cartella mancante", [] {}, [&] { return Scrivi(dir.filePath("manca/art21.txt")); }, ""},
+    };
+    for (const Caso& c : casi) {
+        cn->BeginTrans();
+        c.prepara();
+        try {
+            c.scrivi();
+            ADD_FAILURE() << c.nome << ": no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_TRUE(QString::fromStdString(e.what()).contains(c.messaggio)) << c.nome << ": " << e.what();
+        }
+        cn->RollbackTrans();
+        EXPECT_EQ(Leggi(nome), buono) << c.nome;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("manca/art21.txt")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"art21.txt"}));
+}
+
+RAVO_BOTH_KINDS(File2011);
+
+} // namespace
