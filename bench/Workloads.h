@@ -163,7 +163,7 @@ int Assetbook(const QStringList& argomenti);
 // 10,000 customers written as archive transfer records, against the bare ordered
 // queries writing the same bytes.
 int TransferExport(const QStringList& argomenti);
-// "transferimport [sqlite|postgresql] [--turns N] [--count N]": those files imported (60,000
+// "transferimport [sqlite|postgresql] [--turns N] [--count N] [--customers]": those files imported (60,000
 // registrations, one transaction each; the customers over themselves), against the
 // posting workload's raw inserts and balance upserts and one bare update per customer.
 int TransferImport(const QStringList& argomenti);

@@ -12,7 +12,8 @@
 // one transaction per registration (with the import's analyses of the journal on the
 // server); then the CLI file imported over the 10,000
 // customers, against one bare update of the same columns per customer, one
-// transaction each. One line per kind and file ending in "ratio X.XX".
+// transaction each (--customers: that line alone). One line per kind and file
+// ending in "ratio X.XX".
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "RegistrazioniGrezze.h"
@@ -177,7 +178,7 @@ double ImportaClientiGrezzo(Grezzo& g, bool sqlite, const std::vector<QByteArray
 }
 
 void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool sqlite, int turni,
-             int registrazioni) {
+             int registrazioni, bool soloClienti) {
     const QString pri = FileBench(kind, "PRI"), cli = FileBench(kind, "CLI");
     clsExportRavo ex;
     ex.cn = cn;
@@ -191,48 +192,50 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
         ex.ExportPrimaNota(barra, cc, pri, kSeparatore, QString(), QString());
         ex.ExportCliFor(barra, naz, banche, Variant("C"), QString(), QString(), cli, kSeparatore);
     }
-    // The first registrazioni registrations of the file (all of them by default).
-    const QString parte = pri + QStringLiteral(".parte");
-    {
-        const std::vector<QByteArray> righe = Righe(pri);
-        QFile out(parte);
-        if (!out.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("cannot write %1").arg(parte));
-        for (size_t i = 0; i < std::min(righe.size(), size_t(registrazioni) * kRighe); ++i) out.write(righe[i]);
-    }
     // The journal's warnings would stop the run: they are recorded and end it.
     ScriptedUserInterface ui;
     auto g = grezzo();
-    const long attese = long(registrazioni) * kRighe;
-    auto conta = [&] { return long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble()); };
-    auto servizi = [&] {
-        SvuotaPrimaNota(cn);
-        clsPrimaNota pn;
-        pn.cn = cn;
-        BarraMuta barra;
-        const double s = Secondi([&] {
-            ex.ImportPrimaNota(barra, pn, parte, kSeparatore, QString(), QString(), Variant("BENCH"), 1);
-        });
-        if (conta() != attese || !ui.messages.empty())
-            Fallisci(QStringLiteral("the import stored %1 lines, %2 messages").arg(conta()).arg(ui.messages.size()));
-        return s;
-    };
-    // The import analyses the journal on the server as its lines grow: the raw side
-    // sends the same statement after the same registrations.
-    auto analisi = [&](Grezzo& grezzo, int i, const QByteArray&) {
-        if (!sqlite && clsExportRavo::AnalisiPrimaNota(qint64(i) * kRighe, qint64(i + 1) * kRighe))
-            grezzo.Esegui("ANALYZE \"prima nota\"");
-    };
-    auto raw = [&] {
-        SvuotaPrimaNota(cn);
-        const double s = Secondi([&] { RegistrazioniGrezze(*g, sqlite, registrazioni, Documento, analisi); });
-        if (conta() != attese) Fallisci(QStringLiteral("the raw side stored %1 lines").arg(conta()));
-        return s;
-    };
-    const Mediane m = InTurni(turni, servizi, raw);
-    std::printf("%-10s %-15s %7d registrations %7ld lines  services %6.2f s  raw %6.2f s  ratio %.2f  (medians of %d turns)\n",
-                kind, "transferimport", registrazioni, attese, m.servizio, m.raw, m.ratio, turni);
-    QFile::remove(parte);
-    std::fflush(stdout);
+    if (!soloClienti) {
+        // The first registrazioni registrations of the file (all of them by default).
+        const QString parte = pri + QStringLiteral(".parte");
+        {
+            const std::vector<QByteArray> righe = Righe(pri);
+            QFile out(parte);
+            if (!out.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("cannot write %1").arg(parte));
+            for (size_t i = 0; i < std::min(righe.size(), size_t(registrazioni) * kRighe); ++i) out.write(righe[i]);
+        }
+        const long attese = long(registrazioni) * kRighe;
+        auto conta = [&] { return long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble()); };
+        auto servizi = [&] {
+            SvuotaPrimaNota(cn);
+            clsPrimaNota pn;
+            pn.cn = cn;
+            BarraMuta barra;
+            const double s = Secondi([&] {
+                ex.ImportPrimaNota(barra, pn, parte, kSeparatore, QString(), QString(), Variant("BENCH"), 1);
+            });
+            if (conta() != attese || !ui.messages.empty())
+                Fallisci(QStringLiteral("the import stored %1 lines, %2 messages").arg(conta()).arg(ui.messages.size()));
+            return s;
+        };
+        // The import analyses the journal on the server as its lines grow: the raw side
+        // sends the same statement after the same registrations.
+        auto analisi = [&](Grezzo& grezzo, int i, const QByteArray&) {
+            if (!sqlite && clsExportRavo::AnalisiPrimaNota(qint64(i) * kRighe, qint64(i + 1) * kRighe))
+                grezzo.Esegui("ANALYZE \"prima nota\"");
+        };
+        auto raw = [&] {
+            SvuotaPrimaNota(cn);
+            const double s = Secondi([&] { RegistrazioniGrezze(*g, sqlite, registrazioni, Documento, analisi); });
+            if (conta() != attese) Fallisci(QStringLiteral("the raw side stored %1 lines").arg(conta()));
+            return s;
+        };
+        const Mediane m = InTurni(turni, servizi, raw);
+        std::printf("%-10s %-15s %7d registrations %7ld lines  services %6.2f s  raw %6.2f s  ratio %.2f  (medians of %d turns)\n",
+                    kind, "transferimport", registrazioni, attese, m.servizio, m.raw, m.ratio, turni);
+        QFile::remove(parte);
+        std::fflush(stdout);
+    }
 
     clsClientiFornitori cf;
     clsCodiciIva iva;
@@ -275,14 +278,14 @@ int ravo::bench::TransferExport(const QStringList& argomenti) {
 
 int ravo::bench::TransferImport(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "transferimport [sqlite|postgresql] [--turns N] [--count N]",
-                        {QStringLiteral("--turns"), QStringLiteral("--count")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "transferimport [sqlite|postgresql] [--turns N] [--count N] [--customers]",
+                        {QStringLiteral("--turns"), QStringLiteral("--count")}, {QStringLiteral("--customers")}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 1), 1, 51);
     const int registrazioni = std::clamp(a.numero(QStringLiteral("--count"), kRegistrazioni), 1, kRegistrazioni);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool sqlite) {
-            Importa(nome, cn, grezzo, sqlite, turni, registrazioni);
+            Importa(nome, cn, grezzo, sqlite, turni, registrazioni, a.soli.contains(QStringLiteral("--customers")));
         }, kAzienda);
     });
 }

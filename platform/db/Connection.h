@@ -53,6 +53,12 @@ public:
 
     // Transactions nest: an inner BeginTrans is a savepoint. CommitTrans / RollbackTrans
     // with none open raise a DbError, as the callers expect of the connection.
+    // On the server kind a write (INSERT, UPDATE, DELETE) that fails inside a
+    // transaction fails the transaction, where the file kind undoes the statement
+    // alone: a caller that goes on after a failed write runs it inside a BeginTrans of
+    // its own and rolls that back (modRavoServer::EseguiProtetto). Until then every
+    // statement fails, and CommitTrans rolls the transaction back and raises. Other
+    // statements (reads above all) leave the transaction as it was when they fail.
     virtual void BeginTrans() = 0;
     virtual void CommitTrans() = 0;
     virtual void RollbackTrans() = 0;

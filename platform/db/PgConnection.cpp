@@ -1,6 +1,5 @@
 // The server kind over libpq: connection set-up, statement rewriting, prepared
-// statements, a savepoint around each statement inside a transaction (so a failing
-// statement leaves the transaction usable, as on the file kind), typed reading,
+// statements sent with the savepoint commands that wait for them, typed reading,
 // and the catalogue from pg_attribute.
 #include "db/TransactionId.h"
 #include "db/Catalog.h"
@@ -12,7 +11,10 @@
 #include "db/Values.h"
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <functional>
 #include <libpq-fe.h>
 
 namespace ravo::db {
@@ -208,14 +210,18 @@ public:
         }
     }
 
+    // BEGIN, SAVEPOINT and RELEASE cost no round trip of their own: they wait in
+    // m_pending and go to the server ahead of the next statement, and a transaction
+    // or savepoint that ends before any statement never reaches it.
     void BeginTrans() override {
         requireOpen();
         spoolStreams();
         if (m_level == 0) {
-            simple("BEGIN");
+            m_pending.clear();
+            m_pending.push_back("BEGIN");
             BeganTransaction(*this);
         } else {
-            simple("SAVEPOINT rv_" + QByteArray::number(m_level + 1));
+            m_pending.push_back(savepointName("SAVEPOINT ", m_level + 1));
         }
         ++m_level;
     }
@@ -224,16 +230,26 @@ public:
         spoolStreams();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
         if (m_level == 1) {
+            const bool begun = !pendingBegin();
+            m_pending.clear();
             try {
-                simple("COMMIT");
+                if (begun) {
+                    // The server turns COMMIT into ROLLBACK after a failed statement: never
+                    // report that as done.
+                    if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
+                    ResultPtr r(PQexec(m_conn, "COMMIT"));
+                    if (!r.get() || !ok(r.get())) failWith(r.get());
+                    if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) raiseFailedTransaction();
+                }
             } catch (...) {
                 m_level = 0;
                 if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE) simpleNoThrow("ROLLBACK");
                 schemaRolledBack();
                 throw;
             }
-        } else {
-            simple("RELEASE SAVEPOINT rv_" + QByteArray::number(m_level));
+        } else if (!dropPendingSavepoint(m_level)) {
+            if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
+            m_pending.push_back(savepointName("RELEASE SAVEPOINT ", m_level));
         }
         --m_level;
         if (m_level == 0) m_schemaChangedInTrans = false;
@@ -242,15 +258,19 @@ public:
         requireOpen();
         spoolStreams();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
-        if (m_level == 1) {
-            --m_level;
-            simple("ROLLBACK");
+        const int level = m_level--;
+        if (level == 1) {
+            const bool begun = !pendingBegin();
+            m_pending.clear();
+            if (begun) simple("ROLLBACK");
             schemaRolledBack();
             return;
         }
-        const QByteArray name = "rv_" + QByteArray::number(m_level);
-        simple("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
-        --m_level;
+        if (!dropPendingSavepoint(level)) {
+            // What waits is about inner savepoints, which the rollback ends anyway.
+            m_pending.clear();
+            simple(savepointName("ROLLBACK TO SAVEPOINT ", level) + "; " + savepointName("RELEASE SAVEPOINT ", level));
+        }
         schemaRolledBack();
     }
     int TransactionLevel() const override { return m_level; }
@@ -267,6 +287,7 @@ public:
         if (m_conn) PQfinish(m_conn);
         m_conn = nullptr;
         m_level = 0;
+        m_pending.clear();
         m_prepared.clear();
     }
     bool IsOpen() const override { return m_conn != nullptr; }
@@ -323,6 +344,7 @@ private:
         if (PQstatus(m_conn) == CONNECTION_BAD) {
             number = dberr::ServerUnreachable;
             m_level = 0;
+            m_pending.clear();
             m_prepared.clear();
             msg = QStringLiteral("The connection to the database server was lost (%1).").arg(msg);
         } else if (number == dberr::FileLocked) {
@@ -336,17 +358,48 @@ private:
         return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
     }
 
+    // A command of the connection's own, after what waits in m_pending.
     void simple(const QByteArray& sql) {
-        ResultPtr r(PQexec(m_conn, sql.constData()));
+        ResultPtr r(PQexec(m_conn, withPending(sql).constData()));
         if (!r.get() || !ok(r.get())) failWith(r.get());
     }
     void simpleNoThrow(const QByteArray& sql) {
-        ResultPtr r(PQexec(m_conn, sql.constData()));
+        ResultPtr r(PQexec(m_conn, withPending(sql).constData()));
+    }
+    QByteArray withPending(const QByteArray& sql) {
+        if (m_pending.empty()) return sql;
+        QByteArray text;
+        for (const QByteArray& c : m_pending) text += c + "; ";
+        m_pending.clear();
+        return text + sql;
     }
 
-    // Runs one statement. Outside a transaction it runs on its own; inside one it runs
-    // between a savepoint and its release, sent together, and a failure rolls back to
-    // the savepoint so that the transaction goes on.
+    static QByteArray savepointName(const char* command, int level) {
+        return QByteArray(command) + "rv_" + QByteArray::number(level);
+    }
+    // The outermost transaction has not reached the server yet.
+    bool pendingBegin() const { return !m_pending.empty() && m_pending.front() == "BEGIN"; }
+    // The savepoint of level, when it is still waiting, goes with everything after it:
+    // nothing ran inside it.
+    bool dropPendingSavepoint(int level) {
+        const QByteArray name = savepointName("SAVEPOINT ", level);
+        const auto it = std::find(m_pending.begin(), m_pending.end(), name);
+        if (it == m_pending.end()) return false;
+        m_pending.erase(it, m_pending.end());
+        return true;
+    }
+    [[noreturn]] void raiseFailedTransaction() {
+        raise(dberr::Generic, QStringLiteral("The transaction was rolled back: a statement inside it failed."),
+              QStringLiteral("25P02"));
+    }
+
+    // Runs one statement. Inside a transaction, a write runs as it is: when it fails
+    // the transaction has failed, and only a rollback (of the whole, or of the caller's
+    // own inner BeginTrans) makes it usable again, so a caller that goes on after a
+    // failure asks for that savepoint. Anything else (a read above all, which may meet
+    // a plan another connection made stale, or a caller's probe) runs in a savepoint
+    // of its own, sent with it: no subtransaction number is taken for a read, and its
+    // failure leaves the transaction as it was.
     ResultPtr run(const QString& sql, const std::vector<Variant>& params) {
         try {
             return runOnce(sql, params);
@@ -375,55 +428,83 @@ private:
         return text;
     }
 
-    // The name of the statement prepared for this text and these value types, prepared now when new.
-    QByteArray prepared(const QByteArray& text, const Params& p) {
-        QByteArray key = text;
-        key += '\0';
-        key += p.signature;
-        QByteArray name = m_prepared.value(key);
-        if (!name.isEmpty()) return name;
-        name = "rv" + QByteArray::number(++m_nextStatement);
-        ResultPtr r(PQprepare(m_conn, name.constData(), text.constData(), int(p.values.size()), p.types.data()));
-        if (!r.get() || !ok(r.get())) failWith(r.get());
-        m_prepared.insert(key, name);
-        return name;
+    // The statement prepared for a text and its values' types: its name, and whether
+    // it is still to be prepared (under that name, kept once prepared).
+    struct Prepared {
+        QByteArray key, name;
+        bool prepare;
+    };
+    Prepared preparedFor(const QByteArray& text, const Params& p) {
+        Prepared s{text + '\0' + p.signature, {}, false};
+        s.name = m_prepared.value(s.key);
+        s.prepare = s.name.isEmpty();
+        if (s.prepare) s.name = "rv" + QByteArray::number(++m_nextStatement);
+        return s;
     }
 
     ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params) {
-        int count = 0;
-        const QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
-        if (text.contains('\0')) raiseNulText();
-        if (size_t(count) != params.size())
-            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(count).arg(params.size()));
-        if (params.empty()) return runSimple(text);
+        const QByteArray text = serverText(sql, params);
+        const bool guarded = m_level > 0 && !isWrite(text);
+        if (params.empty()) return runSimple(text, guarded);
         const Params p = encode(params);
-        QByteArray key = text;
-        key += '\0';
-        key += p.signature;
-        QByteArray name = m_prepared.value(key);
-        const bool prepare = name.isEmpty();
-        if (prepare) name = "rv" + QByteArray::number(++m_nextStatement);
+        const auto [key, name, prepare] = preparedFor(text, p);
         const int n = int(params.size());
-        if (m_level == 0) {
-            if (prepare) {
-                ResultPtr r(PQprepare(m_conn, name.constData(), text.constData(), n, p.types.data()));
-                if (!r.get() || !ok(r.get())) failWith(r.get());
-                m_prepared.insert(key, name);
-            }
+        if (!prepare && !guarded && m_pending.empty()) {
             ResultPtr r(PQexecPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0));
             if (!r.get() || !ok(r.get())) failWith(r.get());
             return r;
         }
+        // One round trip: what waits, the savepoint, the preparation, the run, the release.
+        if (guarded) m_pending.push_back("SAVEPOINT rv_stmt");
+        std::vector<ResultPtr> results = piped([&] {
+            int asked = 0;
+            if (prepare) {
+                if (!PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data())) return -1;
+                ++asked;
+            }
+            if (!PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0)) return -1;
+            ++asked;
+            if (guarded) {
+                if (!PQsendQueryParams(m_conn, "RELEASE SAVEPOINT rv_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0))
+                    return -1;
+                ++asked;
+            }
+            return asked;
+        }, guarded);
+        if (prepare) m_prepared.insert(key, name);
+        return std::move(results[results.size() - (guarded ? 2 : 1)]);
+    }
+
+    // A write: one INSERT, UPDATE or DELETE (RETURNING or not).
+    static bool isWrite(const QByteArray& text) {
+        qsizetype i = 0;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        const QByteArray head = text.mid(i, 6).toUpper();
+        if (head != "INSERT" && head != "UPDATE" && head != "DELETE") return false;
+        // Several statements in one text keep their savepoint: all of them or none.
+        qsizetype end = text.size();
+        while (end > 0 && (text[end - 1] == ';' || std::isspace(static_cast<unsigned char>(text[end - 1])))) --end;
+        const qsizetype semicolon = text.indexOf(';');
+        return semicolon < 0 || semicolon >= end;
+    }
+
+    // Sends in one round trip the commands waiting in m_pending, then what `send`
+    // sends (it answers how many results it asked for, -1 when it could not send);
+    // answers the results of `send`'s part. On a failure the error is raised, after
+    // the statement's own savepoint is rolled back when `guarded`.
+    std::vector<ResultPtr> piped(const std::function<int()>& send, bool guarded) {
+        const std::vector<QByteArray> pending = std::move(m_pending);
+        m_pending.clear();
         if (!PQenterPipelineMode(m_conn)) failWith(nullptr);
-        bool sent = PQsendQueryParams(m_conn, "SAVEPOINT rv_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        if (prepare) sent = sent && PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data());
-        sent = sent && PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0);
-        sent = sent && PQsendQueryParams(m_conn, "RELEASE SAVEPOINT rv_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        sent = sent && PQpipelineSync(m_conn);
-        const int expected = prepare ? 4 : 3;
+        bool sent = true;
+        for (const QByteArray& c : pending)
+            sent = sent && PQsendQueryParams(m_conn, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        const int asked = sent ? send() : -1;
+        sent = sent && asked >= 0 && PQpipelineSync(m_conn);
+        const size_t expected = pending.size() + size_t(std::max(asked, 0));
         std::vector<ResultPtr> results;
         if (sent) {
-            for (int i = 0; i < expected; ++i) {
+            for (size_t i = 0; i < expected; ++i) {
                 ResultPtr first(PQgetResult(m_conn));
                 if (!first.get()) break;
                 while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
@@ -435,19 +516,19 @@ private:
         PGresult* error = nullptr;
         for (const ResultPtr& r : results)
             if (!ok(r.get())) { error = r.get(); break; }
-        if (!sent || int(results.size()) != expected || error) {
-            if (PQstatus(m_conn) != CONNECTION_BAD)
+        if (!sent || results.size() != expected || error) {
+            if (guarded && PQstatus(m_conn) != CONNECTION_BAD)
                 simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
             failWith(error);
         }
-        if (prepare) m_prepared.insert(key, name);
-        return std::move(results[prepare ? 2 : 1]);
+        results.erase(results.begin(), results.begin() + qsizetype(pending.size()));
+        return results;
     }
 
     // A statement without values; it may be several separated by ";".
-    ResultPtr runSimple(const QByteArray& text) {
-        if (m_level == 0) {
-            ResultPtr r(PQexec(m_conn, text.constData()));
+    ResultPtr runSimple(const QByteArray& text, bool guarded) {
+        if (!guarded) {
+            ResultPtr r(PQexec(m_conn, withPending(text).constData()));
             if (!r.get() || !ok(r.get())) failWith(r.get());
             return r;
         }
@@ -555,16 +636,29 @@ private:
     std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
         const QByteArray text = serverText(sql, params);
         const Params p = encode(params);
+        // Inside a transaction the read runs in a savepoint: a recordset closed early
+        // cancels it, and a cancelled statement would fail the whole transaction.
         const bool savepoint = m_level > 0;
-        if (savepoint) simple("SAVEPOINT rv_stmt");
+        const auto [key, name, prepare] = preparedFor(text, p);
+        const int n = int(params.size());
         std::vector<Oid> oids;
+        // The columns are described before the rows come (reading the catalogue needs
+        // the connection): what waits, the savepoint, the preparation and the
+        // description in one round trip.
+        if (savepoint) m_pending.push_back("SAVEPOINT rv_stmt");
+        std::vector<ResultPtr> d = piped([&] {
+            int asked = 0;
+            if (prepare) {
+                if (!PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data())) return -1;
+                ++asked;
+            }
+            if (!PQsendDescribePrepared(m_conn, name.constData())) return -1;
+            return asked + 1;
+        }, savepoint);
+        if (prepare) m_prepared.insert(key, name);
         try {
-            const QByteArray name = prepared(text, p);
-            // The columns are described before the rows come: reading the catalogue needs the connection.
-            ResultPtr d(PQdescribePrepared(m_conn, name.constData()));
-            if (!d.get() || !ok(d.get())) failWith(d.get());
-            describe(d.get(), out, nullptr, oids);
-            if (!PQsendQueryPrepared(m_conn, name.constData(), int(params.size()), p.values.data(), nullptr, nullptr, 0))
+            describe(d.back().get(), out, nullptr, oids);
+            if (!PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0))
                 failWith(nullptr);
             PQsetSingleRowMode(m_conn);
         } catch (...) {
@@ -610,7 +704,8 @@ private:
                 simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
             failWith(error->get());
         }
-        if (savepoint) simple("RELEASE SAVEPOINT rv_stmt");
+        // Sent with the next statement.
+        if (savepoint) m_pending.push_back("RELEASE SAVEPOINT rv_stmt");
     }
 
     // A recordset closed before its last row. The end of a short result is read and
@@ -740,6 +835,7 @@ private:
     int m_nextStatement = 0;
     std::vector<PgStream*> m_streams;   // at most one: the connection is busy while it reads
     bool m_schemaChangedInTrans = false;
+    std::vector<QByteArray> m_pending;   // BEGIN and savepoint commands not sent yet
 };
 
 } // namespace

@@ -549,4 +549,8 @@ std::vector<std::vector<Variant>> Recordset::GetRows() {
     return out;
 }
 
+Variant ValueForColumn(const CatalogColumn& column, const Variant& v) {
+    return coerceForColumn(v, column.type, column.size, column.name);
+}
+
 } // namespace ravo::db

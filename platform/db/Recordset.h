@@ -102,6 +102,11 @@ private:
     mutable const Variant* m_current = nullptr;
 };
 
+struct CatalogColumn;
+// A value as a field of that column takes it for writing (its type, a text's length
+// checked), for a caller that writes the column with a statement of its own.
+Variant ValueForColumn(const CatalogColumn& column, const Variant& v);
+
 inline const Variant& Field::Value() const {
     if (const Variant* row = m_rs->m_current) return row[m_index];
     return valueChecked();

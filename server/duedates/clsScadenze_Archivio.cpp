@@ -106,9 +106,11 @@ qint32 ProssimoNumero(const db::ConnectionPtr& cn, const QString& indicatore, co
     // The row is made now; a workstation that made it meanwhile wins and the update
     // runs again on its row.
     try {
-        cn->Execute(QStringLiteral("INSERT INTO [Progressivi Scadenze] ([IndicatoreFisso], [Progressivo], "
-                                   "[ProgressivoPartite], [clientName], [hWnd]) VALUES (?, ?, 0, ?, ?)"),
-                    {Variant(indicatore), Variant(qint32(massimo + 1)), Variant(testo(clientID)), Variant(hWnd)});
+        modRavoServer::EseguiProtetto(cn, [&] {
+            cn->Execute(QStringLiteral("INSERT INTO [Progressivi Scadenze] ([IndicatoreFisso], [Progressivo], "
+                                       "[ProgressivoPartite], [clientName], [hWnd]) VALUES (?, ?, 0, ?, ?)"),
+                        {Variant(indicatore), Variant(qint32(massimo + 1)), Variant(testo(clientID)), Variant(hWnd)});
+        });
         return qint32(massimo + 1);
     } catch (const db::DbError& e) {
         if (e.Number() != db::dberr::DuplicateKey) throw;
@@ -277,14 +279,20 @@ bool clsScadenze::SalvaRecord(qint32& Numero_progressivo, const ScadenzaDati& va
                                              hWnd);
         const registry::Chiave k = PerNumero(Variant(numero));
         try {
-            // One read finds a stored number and gives the row to add: the insert is a
-            // single statement, atomic without a savepoint.
-            db::Recordset rs;
-            rs.Open(QStringLiteral("SELECT [Scadenziario].* FROM [Scadenziario]") + k.Where(), cn, db::LockType::Optimistic,
-                    k.Parametri());
-            if (!rs.Eof()) continue;
-            bool annullato = false;
-            registry::SalvaRiga(rs, Colonne(numero, valori), clientID, hWnd, annullato, false);
+            // One read finds a stored number and gives the row to add; the insert runs
+            // in a savepoint, so that a number taken meanwhile leaves the caller's
+            // transaction usable for the next one.
+            bool preso = false;
+            modRavoServer::EseguiProtetto(cn, [&] {
+                db::Recordset rs;
+                rs.Open(QStringLiteral("SELECT [Scadenziario].* FROM [Scadenziario]") + k.Where(), cn,
+                        db::LockType::Optimistic, k.Parametri());
+                preso = !rs.Eof();
+                if (preso) return;
+                bool annullato = false;
+                registry::SalvaRiga(rs, Colonne(numero, valori), clientID, hWnd, annullato, false);
+            });
+            if (preso) continue;
             Numero_progressivo = numero;
             return true;
         } catch (const db::DbError& e) {

@@ -1,6 +1,9 @@
 // The shared steps of the master-data services (see Anagrafica.h).
 #include "registry/Anagrafica.h"
 #include "core/modComuniRavo.h"
+#include "db/Catalog.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 
@@ -149,6 +152,50 @@ bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chia
                        NoPrompt);
 }
 
+void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
+                const QStringList& soloNuova) {
+    const db::CatalogTable* t = cn->catalog().table(tabella);
+    if (!t) throw db::DbError(db::dberr::Generic, QStringLiteral("Table '%1' does not exist.").arg(tabella));
+    QStringList colonne, assegna;
+    std::vector<Variant> convertiti, aggiornati;
+    convertiti.reserve(valori.size() + 2);
+    for (const Assegnazione& a : valori) {
+        const db::CatalogColumn* c = t->column(a.colonna);
+        if (!c)
+            throw db::DbError(3265, QStringLiteral("Item '%1' cannot be found in the collection corresponding "
+                                                               "to the requested name or ordinal.").arg(a.colonna));
+        colonne << Parentesi(c->name);
+        convertiti.push_back(db::ValueForColumn(*c, ValorePerTipo(c->adoType, a.valore, a.colonna)));
+        if (soloNuova.contains(a.colonna, Qt::CaseInsensitive)) continue;
+        assegna << colonne.back() + QStringLiteral(" = ?");
+        aggiornati.push_back(convertiti.back());
+    }
+    for (const auto& [colonna, valore] : {std::pair{QStringLiteral("[clientName]"), clientID}, std::pair{QStringLiteral("[hWnd]"), Variant(hWnd)}}) {
+        colonne << colonna;
+        convertiti.push_back(valore);
+        assegna << colonna + QStringLiteral(" = ?");
+        aggiornati.push_back(valore);
+    }
+    const QString aggiorna = QStringLiteral("UPDATE %1 SET %2").arg(Parentesi(tabella), assegna.join(QStringLiteral(", "))) +
+                             chiave.Where();
+    std::vector<Variant> conChiave = std::move(aggiornati);
+    conChiave.insert(conChiave.end(), chiave.Parametri().begin(), chiave.Parametri().end());
+    if (cn->Execute(aggiorna, conChiave) > 0) return;
+    QStringList segnaposto;
+    for (qsizetype i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+    try {
+        modRavoServer::EseguiProtetto(cn, [&] {
+            cn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Parentesi(tabella), colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+                        convertiti);
+        });
+    } catch (const db::DbError& e) {
+        if (e.Number() != db::dberr::DuplicateKey) throw;
+        cn->Execute(aggiorna, conChiave);
+    }
+}
+
 bool AnnullaPerRecordVariato(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
                              const Variant& clientID, qint32 hWnd) {
     db::Recordset rs;
@@ -261,9 +308,11 @@ bool IsTesto(int tipo) {
 } // namespace
 
 Variant ValorePerColonna(const db::Field& campo, const Variant& valore, const QString& nome) {
-    const QString& colonna = nome.isEmpty() ? campo.Name() : nome;
+    return ValorePerTipo(campo.Type(), valore, nome.isEmpty() ? campo.Name() : nome);
+}
+
+Variant ValorePerTipo(int tipo, const Variant& valore, const QString& colonna) {
     if (valore.isNull() || valore.isEmpty()) return Variant::null();
-    const int tipo = campo.Type();
     if (IsTesto(tipo)) return valore.isString() ? valore : Variant(vb::CStr(valore));
     if (valore.isString() && valore.get<QString>()->trimmed().isEmpty()) return Variant::null();
     try {

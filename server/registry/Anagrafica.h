@@ -118,6 +118,15 @@ using Preparazione = std::function<std::vector<Assegnazione>(db::Recordset& rs, 
 bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
                  const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
                  bool NoPrompt = false);
+// Writes the columns (the key's among them) to the row the key finds without
+// reading it first and without the ownership question, for a save that asks none
+// (an import): one UPDATE of the columns and the stamp, an INSERT when no row
+// moved; a row another workstation inserted meanwhile gets the UPDATE. Every value
+// is converted to its column's type before the row is touched. The columns of
+// soloNuova are written only into a new row: a stored row keeps its value.
+void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
+                const QStringList& soloNuova = {});
 // Saves the current row of an updatable recordset (added when rs is at its end);
 // chiedi asks the ownership question of an existing row. rs is closed afterwards.
 bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
@@ -167,6 +176,8 @@ bool Azzera(const db::ConnectionPtr& cn, const QString& tabella);
 // a date column as that date. A value the column cannot hold raises error 13
 // naming the column.
 Variant ValorePerColonna(const db::Field& campo, const Variant& valore, const QString& nome = QString());
+// The same for a column of that ADO type.
+Variant ValorePerTipo(int tipo, const Variant& valore, const QString& colonna);
 
 // The column through GetValoreCampo (trimmed text, the default for Null), and the
 // same as text.

@@ -340,23 +340,35 @@ bool clsClientiFornitori::SalvaRecordCompleto(const Variant& IndClienteFornitore
                                               const CliForSaldi& saldi, const Variant& clientID, qint32 hWnd,
                                               bool& Cancel, bool NoPrompt) {
     const QString tabella = Tabella(IndClienteFornitore);
+    // The blocks in the order of their saves: a column of two blocks keeps the later value.
+    const auto blocchi = [&](std::vector<Assegnazione> anagrafica) {
+        std::vector<Assegnazione> valori{{kCodice, Codice_Cliente}};
+        auto aggiungi = [&valori](std::vector<Assegnazione> blocco) {
+            for (Assegnazione& a : blocco)
+                if (a.colonna != kCodice) valori.push_back(std::move(a));
+        };
+        aggiungi(std::move(anagrafica));
+        aggiungi(BloccoCommerciali(commerciali));
+        aggiungi(BloccoRecord2(Codice_Cliente, record2));
+        aggiungi(BloccoTrasporto(trasporto));
+        aggiungi(BloccoSaldi(saldi));
+        return valori;
+    };
+    if (NoPrompt) {
+        // No question to ask: the row is written without reading it first. A password
+        // that cannot be encrypted here keeps the stored one (a new row: none).
+        auto anagrafica = registry::Assegnazioni(anagrafici, kAnagrafici);
+        const Variant password = SegretiAzienda::DaSalvare(cn, anagrafici.Password_Web, Variant::null(), kPasswordWeb);
+        Sostituisci(anagrafica, kPasswordWeb, password);
+        const bool tieni = password.isNull() && !anagrafici.Password_Web.isNull() && !vb::AsText(anagrafici.Password_Web).isEmpty();
+        registry::ScriviRiga(cn, tabella, PerCodice(tabella, Codice_Cliente), blocchi(std::move(anagrafica)), clientID,
+                             hWnd, tieni ? QStringList{kPasswordWeb} : QStringList{});
+        return true;
+    }
     return registry::SalvaRecord(
         cn, tabella, PerCodice(tabella, Codice_Cliente),
-        [&](db::Recordset& rs, bool nuova) {
-            // The blocks in the order of their saves: a column of two blocks keeps the later value.
-            std::vector<Assegnazione> valori{{kCodice, Codice_Cliente}};
-            auto aggiungi = [&valori](std::vector<Assegnazione> blocco) {
-                for (Assegnazione& a : blocco)
-                    if (a.colonna != kCodice) valori.push_back(std::move(a));
-            };
-            aggiungi(BloccoAnagrafici(cn, anagrafici, rs, nuova));
-            aggiungi(BloccoCommerciali(commerciali));
-            aggiungi(BloccoRecord2(Codice_Cliente, record2));
-            aggiungi(BloccoTrasporto(trasporto));
-            aggiungi(BloccoSaldi(saldi));
-            return valori;
-        },
-        clientID, hWnd, Cancel, NoPrompt);
+        [&](db::Recordset& rs, bool nuova) { return blocchi(BloccoAnagrafici(cn, anagrafici, rs, nuova)); }, clientID,
+        hWnd, Cancel, NoPrompt);
 }
 
 bool clsClientiFornitori::CancellaRecord(const Variant& IndClienteFornitore, const Variant& Codice_Cliente) {

@@ -93,7 +93,8 @@ public:
     // as SalvaRecordDatiAnagrafici, SalvaRecord, SalvaRecord2, SalvaRecordDatiTrasporto
     // and SalvaRecordSaldi one after the other would (for an import, which saves
     // whole records). The row is the one of Codice_Cliente; the blocks' own codes are
-    // not read. The ownership question, when asked, is asked once.
+    // not read. The ownership question, when asked, is asked once; with NoPrompt the
+    // row is written without being read first.
     bool SalvaRecordCompleto(const Variant& IndClienteFornitore, const Variant& Codice_Cliente,
                              const CliForDatiAnagrafici& anagrafici, const CliForDatiCommerciali& commerciali,
                              const CliForDatiRecord2& record2, const CliForDatiTrasporto& trasporto,

@@ -368,6 +368,43 @@ TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
     EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
+// A number taken by a writer outside the counters' lock shows as a duplicate key at
+// the second line: the registration starts again in a new transaction and is stored
+// once, whole, with its due dates, under the next number.
+TEST_P(ImportOrdinaria, NumeroPresoRiprovaConLaTransazioneNuova) {
+    FatturaDiProva f;
+    f.linee = {L("1000.00")};
+    f.riepiloghi = {R("1000.00", "220.00")};
+    f.pagamenti = {PagamentoFE{}};
+    LogImportFE log0;
+    qint32 primo = 0, numero = 0;
+    f.numero = "FT1";
+    ASSERT_TRUE(Importa(f, log0, primo));
+    const long righePrima = Conta("SELECT count(*) FROM [Prima Nota]");
+    const long scadenzePrima = Conta("SELECT count(*) FROM [Scadenziario]");
+    int presi = 0;
+    ImportFattureXMLAccesso(x).PrimaDellaRiga([&](int riga) {
+        if (riga != 2 || presi++ > 0) return;
+        // A real failing statement: the line just written, stored again under its key.
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]) "
+                    "SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere] FROM [Prima Nota] "
+                    "WHERE [NumeroRegistrazione] = ?",
+                    {Variant(QStringLiteral("%1").arg(primo + 1, 5, 10, QLatin1Char('0')))});
+    });
+    f.numero = "FT2";
+    LogImportFE log;
+    ASSERT_TRUE(Importa(f, log, numero));
+    EXPECT_EQ(presi, 2);   // the failed attempt and the stored one
+    EXPECT_EQ(numero, primo + 1);
+    EXPECT_TRUE(log.righe.filter(QStringLiteral("Errore")).isEmpty()) << log.righe.join(u'\n').toStdString();
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 2 * righePrima);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 2 * scadenzePrima);
+    QStringList protocolli;
+    AccodaRighe(protocolli, "SELECT DISTINCT [NumeroRegistrazione], [NumeroDiProtocollo] FROM [Prima Nota] ORDER BY 1");
+    EXPECT_EQ(protocolli, QStringList({"00001|1", "00002|2"}));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 TEST_P(ImportOrdinaria, DueConnessioni) {
     clsImportFattureXML secondo;
     const db::ConnectionPtr altra = openAgain();

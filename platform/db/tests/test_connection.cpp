@@ -321,26 +321,34 @@ TEST_P(Db, SavepointRollbackInsideOuterTransaction) {
 TEST_P(Db, FailingStatementLeavesTheConnectionUsable) {
     createTable(QStringLiteral("Conti"), {{QStringLiteral("Codice"), QStringLiteral("TEXT(10)"), true}});
     const QString ins = QStringLiteral("INSERT INTO [Conti] VALUES (?)");
+    // A write that may fail inside a transaction runs in a savepoint of its caller's.
+    const auto protetto = [&](const std::function<void()>& f, QString* text = nullptr) {
+        cn->BeginTrans();
+        const long n = errorNumber(f, text);
+        cn->RollbackTrans();
+        return n;
+    };
     cn->BeginTrans();
     cn->Execute(ins, {Variant("A")});
-    EXPECT_EQ(errorNumber([&] { cn->Execute(ins, {Variant("a")}); }), dberr::DuplicateKey);
+    EXPECT_EQ(protetto([&] { cn->Execute(ins, {Variant("a")}); }), dberr::DuplicateKey);
     QString text;
-    EXPECT_EQ(errorNumber([&] { cn->Execute(QStringLiteral("INSERT INTO [Nessuna] VALUES (1)")); }, &text), dberr::Generic);
+    EXPECT_EQ(protetto([&] { cn->Execute(QStringLiteral("INSERT INTO [Nessuna] VALUES (1)")); }, &text), dberr::Generic);
     EXPECT_FALSE(text.isEmpty());
+    // Reads and other statements need none.
     EXPECT_NE(errorNumber([&] { cn->Scalar(QStringLiteral("SELECT [Manca] FROM [Conti]")); }), 0);
     EXPECT_NE(errorNumber([&] { cn->Execute(QStringLiteral("SELEC 1")); }), 0);
-    EXPECT_NE(errorNumber([&] { cn->Execute(QStringLiteral("INSERT INTO [Nessuna] VALUES (?)"), {Variant(1)}); }), 0);
+    EXPECT_NE(protetto([&] { cn->Execute(QStringLiteral("INSERT INTO [Nessuna] VALUES (?)"), {Variant(1)}); }), 0);
     {
         Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM [Conti]"), cn, LockType::Optimistic);
         rs.AddNew();
         rs.Fields(0) = Variant("a");
-        EXPECT_EQ(errorNumber([&] { rs.Update(); }), dberr::DuplicateKey);
+        EXPECT_EQ(protetto([&] { rs.Update(); }), dberr::DuplicateKey);
         rs.CancelUpdate();
         EXPECT_EQ(rs.RecordCount(), 1);
     }
     // Statements without values go another way on the server: fail one inside the transaction too.
-    EXPECT_NE(errorNumber([&] { cn->Execute(QStringLiteral("INSERT INTO [Conti] VALUES ('A')")); }), 0);
+    EXPECT_NE(protetto([&] { cn->Execute(QStringLiteral("INSERT INTO [Conti] VALUES ('A')")); }), 0);
     EXPECT_EQ(cn->TransactionLevel(), 1);
     cn->Execute(ins, {Variant("B")});
     cn->Execute(QStringLiteral("INSERT INTO [Conti] VALUES ('C')"));
@@ -363,6 +371,86 @@ TEST_P(Db, FailingStatementLeavesTheConnectionUsable) {
     // A wrong number of values is an error, not a silent Null.
     EXPECT_NE(errorNumber([&] { cn->Execute(ins, {}); }), 0);
     EXPECT_NE(errorNumber([&] { cn->Execute(ins, {Variant("E"), Variant("F")}); }), 0);
+}
+
+// A write that fails inside a transaction outside a savepoint of its own: on the
+// server kind the transaction has failed, every statement after it fails and the
+// commit rolls back and says so, never reporting the work as stored; the file kind
+// undoes the statement alone. Either way the connection goes on afterwards.
+TEST_P(Db, FailedWriteOutsideASavepoint) {
+    createTable(QStringLiteral("Conti"), {{QStringLiteral("Codice"), QStringLiteral("TEXT(10)"), true}});
+    const QString ins = QStringLiteral("INSERT INTO [Conti] VALUES (?)");
+    const bool server = GetParam() == Kind::PostgreSQL;
+    struct Caso {
+        const char* nome;
+        int livello;   // where the failing write runs: 1 the transaction, 2 a savepoint left open
+    };
+    for (const Caso& c : {Caso{"in the transaction", 1}, Caso{"in an inner level committed", 2}}) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute(QStringLiteral("DELETE FROM [Conti]"));
+        cn->BeginTrans();
+        cn->Execute(ins, {Variant("A")});
+        if (c.livello == 2) cn->BeginTrans();
+        EXPECT_EQ(errorNumber([&] { cn->Execute(ins, {Variant("A")}); }), dberr::DuplicateKey);
+        if (c.livello == 2) {
+            const long n = errorNumber([&] { cn->CommitTrans(); });
+            EXPECT_EQ(n, server ? dberr::Generic : 0);
+            if (n != 0) cn->RollbackTrans();   // the inner level's savepoint: the transaction goes on
+        }
+        const long dopo = errorNumber([&] { cn->Execute(ins, {Variant("B")}); });
+        const long commit = errorNumber([&] { cn->CommitTrans(); });
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        if (server && c.livello == 1) {
+            EXPECT_NE(dopo, 0);
+            EXPECT_EQ(commit, dberr::Generic);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Conti]")).toLong(), 0);
+        } else {
+            EXPECT_EQ(dopo, 0);
+            EXPECT_EQ(commit, 0);
+            EXPECT_EQ(column(cn, QStringLiteral("SELECT [Codice] FROM [Conti] ORDER BY [Codice]")),
+                      (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        }
+        cn->Execute(ins, {Variant("C")});
+    }
+}
+
+// Transactions and savepoints that end before any statement, and savepoints ended
+// in every order around statements: the levels and the stored rows as asked.
+TEST_P(Db, SavepointsWithoutStatements) {
+    createTable(QStringLiteral("Righe"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true}});
+    const QString ins = QStringLiteral("INSERT INTO [Righe] VALUES (?)");
+    cn->BeginTrans();
+    cn->CommitTrans();
+    cn->BeginTrans();
+    cn->RollbackTrans();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    cn->BeginTrans();
+    cn->BeginTrans();
+    cn->BeginTrans();
+    cn->CommitTrans();
+    cn->RollbackTrans();
+    EXPECT_EQ(cn->TransactionLevel(), 1);
+    cn->Execute(ins, {Variant(1)});
+    cn->BeginTrans();
+    cn->BeginTrans();
+    cn->RollbackTrans();
+    cn->Execute(ins, {Variant(2)});   // in level 2
+    cn->CommitTrans();
+    cn->BeginTrans();
+    cn->Execute(ins, {Variant(3)});
+    cn->RollbackTrans();
+    cn->BeginTrans();
+    cn->Execute(ins, {Variant(4)});
+    cn->BeginTrans();
+    cn->CommitTrans();
+    EXPECT_EQ(cn->TransactionLevel(), 2);
+    cn->CommitTrans();
+    cn->CommitTrans();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(column(cn, QStringLiteral("SELECT [Id] FROM [Righe] ORDER BY [Id]")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+    // Outside any transaction the rows are there for another connection.
+    EXPECT_EQ(openSecond()->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 3);
 }
 
 TEST_P(Db, SecondWriterWaitsThenFailsWithLocked) {

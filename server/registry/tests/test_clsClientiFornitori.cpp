@@ -462,7 +462,8 @@ TEST_P(CliFor, WebPasswordIsStoredProtected) {
 
 // The import's whole record in one save leaves the row as the five saves in the
 // import's order leave it: on a new code, over a row another window stamped (with a
-// stored web password), and after the ownership question answered Yes; answered No,
+// stored web password), after the ownership question answered Yes, and without the
+// company key here (the stored password kept, a new row without one); answered No,
 // or with a value a block cannot hold, nothing of the row is written.
 TEST_P(CliFor, TheWholeRecordInOneSaveLeavesTheRowOfTheFiveSaves) {
     const CliForDatiRecord2 r2{Variant(5), Variant(2.5), Variant("ABC1234"), Variant(1), Variant(2)};
@@ -517,9 +518,14 @@ TEST_P(CliFor, TheWholeRecordInOneSaveLeavesTheRowOfTheFiveSaves) {
         const char* nome;
         bool memorizzata, noPrompt;
         size_t domande;
+        bool senzaChiave;       // the company key is not on this workstation
+        const char* password;   // the web password stored afterwards
     };
-    const Caso casi[] = {{"new code", false, true, 0}, {"stored row, no question", true, true, 0},
-                         {"stored row, Yes", true, false, 2}};
+    const Caso casi[] = {{"new code", false, true, 0, false, "nuova parola"},
+                         {"stored row, no question", true, true, 0, false, "nuova parola"},
+                         {"stored row, Yes", true, false, 2, false, "nuova parola"},
+                         {"stored row, no question, no key", true, true, 0, true, "vecchia"},
+                         {"new code, no key", false, true, 0, true, ""}};
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         cn->Execute("DELETE FROM [Anagrafica Fornitori]");
@@ -529,15 +535,17 @@ TEST_P(CliFor, TheWholeRecordInOneSaveLeavesTheRowOfTheFiveSaves) {
         }
         ui.messages.clear();
         for (size_t i = 0; i < caso.domande; ++i) ui.answer(vbYes);
+        if (caso.senzaChiave) SegretiAzienda::ImpostaFileChiave(cartella.path() + "/altro/TSTCHIAVE.KEY");
         bool cancel = false;
         ASSERT_TRUE(cinque("000001", caso.noPrompt, cancel));
         ASSERT_TRUE(completo("000002", caso.noPrompt, cancel));
+        SegretiAzienda::ImpostaFileChiave(fileChiave);
         EXPECT_FALSE(cancel);
         EXPECT_EQ(ui.messages.size(), caso.domande) << "one question each";
         const QStringList attesa = riga("000001");
         ASSERT_FALSE(attesa.isEmpty());
         EXPECT_EQ(riga("000002"), attesa);
-        EXPECT_TRUE(attesa.contains("password web=nuova parola")) << attesa.join(", ").toStdString();
+        EXPECT_TRUE(attesa.contains(QStringLiteral("password web=") + caso.password)) << attesa.join(", ").toStdString();
         EXPECT_TRUE(attesa.contains("ragione sociale=Verdi Spa"));
         EXPECT_EQ(Conta("Anagrafica Fornitori", "WHERE [Codice Cliente] = '000999'"), 0);
     }

@@ -502,6 +502,29 @@ TEST_P(TrasferimentoPrimaNota, AltraPostazione) {
                                     "00004||002|A|0601001|100.00|"}));
 }
 
+// A number taken at the second line of a registration (by a writer outside the
+// counters' lock): the registration moves whole to the next number; the first line
+// written under the taken number and its balances are taken back.
+TEST_P(TrasferimentoPrimaNota, NumeroPresoAllaSecondaRiga) {
+    Registrazione("00010");
+    ex.ExportPrimaNota(barra, cc, file, 124, QString(), QString());
+    cn->Execute("DELETE FROM [Prima Nota]");
+    cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = 0, [SaldoAverePeriodo] = 0");
+    test::OccupaChiave(cn, isPostgres(), QStringLiteral("Prima Nota"),
+                       {{QStringLiteral("NumeroRegistrazione"), QStringLiteral("00010")},
+                        {QStringLiteral("NumRigaAVideo"), QStringLiteral("002")}},
+                       {QStringLiteral("NumeroRegistrazione"), QStringLiteral("TipoRigaIvaNormale"),
+                        QStringLiteral("NumRigaAVideo"), QStringLiteral("DareAvere")});
+    importa();
+    EXPECT_EQ(righe(), (QStringList{"00001||001|D|0105001|100.00|", "00001||002|A|0601001|100.00|"}));
+    EXPECT_EQ(saldo("0105001"), QStringLiteral("0.00/100.00/0.00"));
+    EXPECT_EQ(saldo("0601001"), QStringLiteral("0.00/0.00/100.00"));
+    EXPECT_EQ(saldoCliente("000123"), QStringLiteral("0.00/100.00/0.00"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 // The last number: a taken registration that would need 100000 is not stored and the
 // import stops with the journal's message; what came before stays.
 TEST_P(TrasferimentoPrimaNota, NumerazioneEsaurita) {

@@ -1,0 +1,2 @@
+// Compiles the windows' precompiled header.
+#include "IntestazioniClient.h"

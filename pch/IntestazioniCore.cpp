@@ -1,0 +1,2 @@
+// Compiles the services' precompiled header.
+#include "IntestazioniCore.h"
