@@ -124,7 +124,7 @@ TEST_F(StampaGrigliaTest, StampaGrigliaPrintsTheGridAsShown)
     riempi(g, 3, {1000, 1000, 1000});
     g.setColHidden(1, true);
     g.setColFormat(2, QStringLiteral("###,###,##0.00"));
-    g.setTextMatrix(2, 2, QStringLiteral("1234.5"));
+    g.setTextMatrix(2, 2, QStringLiteral("1234,5"));
     g.setCellBackColor(1, 0, 1, 0, FlexGrid::ColoreVB(0xFF));
     clsKelmo k;
     modRavoClient::ComponiGriglia(k, g, {QStringLiteral("T"), false, 300});
@@ -134,7 +134,7 @@ TEST_F(StampaGrigliaTest, StampaGrigliaPrintsTheGridAsShown)
     EXPECT_FALSE(t.contains(QStringLiteral("Col1")));
     EXPECT_FALSE(t.contains(QStringLiteral("r1c1")));
     EXPECT_TRUE(t.contains(g.TextMatrix(2, 2)));
-    EXPECT_NE(g.TextMatrix(2, 2), QStringLiteral("1234.5"));
+    EXPECT_NE(g.TextMatrix(2, 2), QStringLiteral("1234,5"));
     int rossi = 0;
     for (const print::Op& op : d.page(0).ops)
         if (op.kind == print::OpKind::Rect && op.filled && d.style(op.style).brushColor == 0xFF) ++rossi;
