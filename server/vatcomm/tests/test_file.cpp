@@ -1,8 +1,7 @@
 // The telematic file of the 2013 communication: records A and B from the writer's
 // arguments, page records from the module lists, quadri FE and FR with their
 // warnings, records E and Z, and a failed run that leaves the old files.
-#include "FileSpesometroProva.h"
-#include "SpesometroFixture.h"
+#include "FileSpesometroFixture.h"
 #include "ui/ScriptedUserInterface.h"
 #include "vatcomm/FileSpesometro2013.h"
 #include <QCoreApplication>
@@ -17,12 +16,6 @@ using namespace ravo::test;
 namespace {
 
 using G = GeneratoreFileSpesometro;
-
-QString Testo(const std::vector<FileTelematico::Campo>& campi) {
-    QString t;
-    for (const auto& c : campi) t += c.testo.leftJustified(c.larghezza, QLatin1Char(' '), true);
-    return t;
-}
 
 // Records A and B follow the arguments; no database is read for them.
 TEST(SpesometroFile, RecordAeB) {
@@ -74,39 +67,6 @@ TEST(SpesometroFile, RecordAeB) {
         EXPECT_EQ(Pos(b, 602, 1898), Blank(1296) + "A");
     }
 }
-
-class SpesometroFileDb : public SpesometroDb {
-protected:
-    ScriptedUserInterface interfaccia;
-    QTemporaryDir dir;
-    int prossimo = 5000;
-    void SetUp() override {
-        SpesometroDb::SetUp();
-        setUserInterface(&interfaccia);
-    }
-    void TearDown() override {
-        setUserInterface(nullptr);
-        SpesometroDb::TearDown();
-    }
-    // One document of the ordinary communication, as the rebuild leaves it.
-    void Documento(const char* ind, const char* codice, int numero, const char* data, double imponibile,
-                   double imposta, bool riepilogativo = false, int protocollo = 0, bool nota = false) {
-        const QDate d = vb::CDate(Variant(data)).date();
-        // The subject kind as the registry has it (no warning of the kind check).
-        const int soggetto = QByteArray(codice) == "C00005" || QByteArray(codice) == "C00009" ? 1 : 0;
-        cn->Execute("INSERT INTO [Spesometro2013Riepilogato] ([ID], [Tipo], [Anno], [Periodo], [IndicatoreCliFor], "
-                    "[CodiceCliFor], [NumeroRegistrazione], [DataRegistrazione], [DataDocumento], [NumeroDocumento], "
-                    "[SerieDocumento], [NumeroDiProtocollo], [Imponibile], [Imposta], [AreaNazione], "
-                    "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
-                    "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
-                    "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
-                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, ?, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
-                    {Variant(prossimo), Variant(ind), Variant(codice), Variant(QString::number(prossimo)), Variant(d),
-                     Variant(d), Variant(numero), Variant(protocollo), Variant(Currency::fromDouble(imponibile)),
-                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(nota), Variant(riepilogativo)});
-        ++prossimo;
-    }
-};
 
 // Seven FE documents make a full module of six rows and a second of one; a summary
 // document, an unidentified one, negative and zero amounts give their fields and
@@ -368,7 +328,9 @@ TEST_P(SpesometroFileDb, QuadriSenzaOperazioni) {
         EXPECT_EQ(p.numeroSegnalazioni, fe ? 1 : 0);
         const QString riga = QString::fromUtf8("Errore nel 'Quadro FE': è stato richiesto ma non sono state trovate operazioni.");
         ASSERT_EQ(interfaccia.messages.size(), fe ? 1u : 0u);
-        if (fe) EXPECT_EQ(interfaccia.messages[0].prompt, riga);
+        if (fe) {
+            EXPECT_EQ(interfaccia.messages[0].prompt, riga);
+        }
         QFile f(p.nomeFileSegnalazioni);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(f.readAll()).contains(riga), fe);
@@ -449,7 +411,7 @@ TEST_P(SpesometroFileDb, RifiutoLasciaIFileVecchi) {
     }
 }
 
-// The older writer: no warnings file, no lines, no boxes.
+// The older writer: no warnings file and no lines; the empty quadro's box alone.
 TEST_P(SpesometroFileDb, SenzaVerifiche) {
     ASSERT_TRUE(dir.isValid());
     Documento("C", "C00001", 5, "14/01/2013", -100, -22);
@@ -460,7 +422,9 @@ TEST_P(SpesometroFileDb, SenzaVerifiche) {
     EXPECT_EQ(Records(p.nomeFile).size(), 5);
     EXPECT_FALSE(QFile::exists(p.nomeFileSegnalazioni));
     EXPECT_EQ(p.numeroSegnalazioni, 0);
-    EXPECT_TRUE(interfaccia.messages.empty());
+    ASSERT_EQ(interfaccia.messages.size(), 1u);
+    EXPECT_EQ(interfaccia.messages[0].prompt,
+              QString::fromUtf8("Errore nel 'Quadro FR': è stato richiesto ma non sono state trovate operazioni."));
 }
 
 RAVO_BOTH_KINDS(SpesometroFileDb);

@@ -2,7 +2,7 @@
 // and warnings, record E after a run of all eleven quadri, the black-list and San
 // Marino kinds reading their own extraction, two workstations rebuilding the year's
 // totals, and a year written whole as its golden file.
-#include "FileSpesometroProva.h"
+#include "FileSpesometroFixture.h"
 #include "SecondaPostazione.h"
 #include "SpesometroFixture.h"
 #include "ui/ScriptedUserInterface.h"

@@ -1,13 +1,15 @@
-// What the tests of the telematic file share: the writer's arguments of a test
-// company, the records of a written file, the check report's lines.
+// The telematic file's tests: the writer's arguments of a small company, the
+// records of a written file, and documents of the ordinary communication written
+// straight into the operations table.
 #pragma once
+#include "SpesometroFixture.h"
+#include "ui/ScriptedUserInterface.h"
 #include "vatcomm/FileSpesometro2013.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
-#include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace ravo::test {
 
@@ -63,6 +65,12 @@ inline QStringList Records(const QString& path) {
     return out;
 }
 
+inline QString Testo(const std::vector<FileTelematico::Campo>& campi) {
+    QString t;
+    for (const auto& c : campi) t += c.testo.leftJustified(c.larghezza, QLatin1Char(' '), true);
+    return t;
+}
+
 // The report's value of a label.
 inline QString Voce(const QStringList& righe, const QString& etichetta) {
     for (const QString& r : righe)
@@ -81,5 +89,38 @@ inline QString CartellaGolden() {
         sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
     return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
 }
+
+class SpesometroFileDb : public SpesometroDb {
+protected:
+    ScriptedUserInterface interfaccia;
+    QTemporaryDir dir;
+    int prossimo = 5000;
+    void SetUp() override {
+        SpesometroDb::SetUp();
+        setUserInterface(&interfaccia);
+    }
+    void TearDown() override {
+        setUserInterface(nullptr);
+        SpesometroDb::TearDown();
+    }
+    // One document of the ordinary communication, as the rebuild leaves it.
+    void Documento(const char* ind, const char* codice, int numero, const char* data, double imponibile,
+                   double imposta, bool riepilogativo = false, int protocollo = 0, bool nota = false) {
+        const QDate d = vb::CDate(Variant(data)).date();
+        // The subject kind as the registry has it (no warning of the kind check).
+        const int soggetto = QByteArray(codice) == "C00005" || QByteArray(codice) == "C00009" ? 1 : 0;
+        cn->Execute("INSERT INTO [Spesometro2013Riepilogato] ([ID], [Tipo], [Anno], [Periodo], [IndicatoreCliFor], "
+                    "[CodiceCliFor], [NumeroRegistrazione], [DataRegistrazione], [DataDocumento], [NumeroDocumento], "
+                    "[SerieDocumento], [NumeroDiProtocollo], [Imponibile], [Imposta], [AreaNazione], "
+                    "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
+                    "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
+                    "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
+                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, ?, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
+                    {Variant(prossimo), Variant(ind), Variant(codice), Variant(QString::number(prossimo)), Variant(d),
+                     Variant(d), Variant(numero), Variant(protocollo), Variant(Currency::fromDouble(imponibile)),
+                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(nota), Variant(riepilogativo)});
+        ++prossimo;
+    }
+};
 
 } // namespace ravo::test
