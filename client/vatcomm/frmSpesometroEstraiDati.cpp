@@ -67,6 +67,21 @@ protected:
         QPlainTextEdit::keyPressEvent(e);
     }
 };
+
+// The caption of a check box: a click toggles the box.
+class EtichettaCasella : public QLabel {
+public:
+    EtichettaCasella(QCheckBox* casella, QWidget* padre) : QLabel(padre), m_casella(casella) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (m_casella->isEnabled() && m_casella->isVisible()) m_casella->toggle();
+        QLabel::mousePressEvent(e);
+    }
+
+private:
+    QCheckBox* m_casella;
+};
 } // namespace
 
 frmSpesometroEstraiDati::frmSpesometroEstraiDati(QWidget* parent)
@@ -79,32 +94,34 @@ frmSpesometroEstraiDati::frmSpesometroEstraiDati(QWidget* parent)
     m_riferimenti->cn = m_spesometro->cn;
     QWidget* s = superficie();
     GroupBox* fra = dsp::Riquadro(QStringLiteral("fraSelezione"), QString(), s, 120, 60, 9600, 2220);
-    dsp::Etichetta(QStringLiteral("lblAnno"), QStringLiteral("Anno"), fra, 240, 300);
+    dsp::Etichetta(QStringLiteral("lblAnno"), QStringLiteral("Anno"), fra, 240, 240);
     cmbAnno = dsp::Lista(QStringLiteral("cmbAnno"), fra, 2520, 240, 1200);
-    dsp::Etichetta(QStringLiteral("lblTipo"), QStringLiteral("Tipo di comunicazione"), fra, 240, 660);
+    dsp::Etichetta(QStringLiteral("lblTipo"), QStringLiteral("Tipo di comunicazione"), fra, 240, 600);
     cmbTipo = dsp::Lista(QStringLiteral("cmbTipo"), fra, 2520, 600, 3000);
-    lblPeriodo = dsp::Etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("Periodo"), fra, 5760, 660);
+    lblPeriodo = dsp::Etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("Periodo"), fra, 5760, 600);
     cmbPeriodo = dsp::Lista(QStringLiteral("cmbPeriodo"), fra, 6720, 600, 2400);
-    chkEstraiTutto = dsp::Casella(
-        QStringLiteral("chkEstraiTutto"),
+    // The long caption wraps in a label beside the box; a click on it ticks the box.
+    chkEstraiTutto = dsp::Casella(QStringLiteral("chkEstraiTutto"), QString(), fra, 240, 1020, 300);
+    lblEstraiTutto = new EtichettaCasella(chkEstraiTutto, fra);
+    lblEstraiTutto->setObjectName(QStringLiteral("lblEstraiTutto"));
+    lblEstraiTutto->setText(
         QStringLiteral("Estrai tutte le operazioni rilevanti ai fini IVA ignorando i vari indicatori relativi allo "
                        "spesometro (utile per eseguire una verifica iniziale di quadratura con la liquidazione IVA "
-                       "annuale)"),
-        fra, 240, 1020, 9120);
-    chkEstraiTutto->setMinimumHeight(0);
-    dsp::Posiziona(chkEstraiTutto, 240, 960, 9120, 480);
-    lblNazione = dsp::Etichetta(QStringLiteral("lblNazione"), QStringLiteral("Codice nazione R.S.M."), fra, 240, 1620);
+                       "annuale)"));
+    lblEstraiTutto->setWordWrap(true);
+    dsp::Posiziona(lblEstraiTutto, 600, 960, 8820, 480);
+    lblNazione = dsp::Etichetta(QStringLiteral("lblNazione"), QStringLiteral("Codice nazione R.S.M."), fra, 240, 1560);
     dsp::Collegamento(lblNazione);
     txtCodiceNazione = dsp::Testo(QStringLiteral("txtCodiceNazione"), fra, 2520, 1560, 720, 3);
     txtDescrizioneNazione = dsp::Testo(QStringLiteral("txtDescrizioneNazione"), fra, 3300, 1560, 5820, 50);
     mfc::DisabilitaControllo(txtDescrizioneNazione, false);
     GroupBox* note = dsp::Riquadro(QStringLiteral("fraNote"), QStringLiteral("Note di utilizzo"), s, 120, 2400, 9600,
-                                   3240);
+                                   3660);
     txtNote = new NoteFisse(note);
     txtNote->setObjectName(QStringLiteral("txtNote"));
     txtNote->setLineWrapMode(QPlainTextEdit::NoWrap);
-    dsp::Posiziona(txtNote, 120, 300, 9360, 2820);
-    DimensioneSuperficie(9840, 5760);
+    dsp::Posiziona(txtNote, 120, 300, 9360, 3240);
+    DimensioneSuperficie(9840, 6180);
 
     Strumento(QStringLiteral("mnuElabora"))->setCaption(QStringLiteral("Ela&bora"));
     Strumento(QStringLiteral("mnuElabora"))->setDescription(QStringLiteral("Salva i dati"));
@@ -164,6 +181,7 @@ void frmSpesometroEstraiDati::VisibilitaPerTipo() {
     cmbPeriodo->setVisible(periodo);
     lblPeriodo->setVisible(periodo);
     chkEstraiTutto->setVisible(!periodo);
+    lblEstraiTutto->setVisible(!periodo);
 }
 
 void frmSpesometroEstraiDati::CaricaImpostazioni() {
@@ -195,7 +213,9 @@ bool frmSpesometroEstraiDati::Verifica_campi_obbligatori() {
     auto rifiuta = [this](const QString& testo, QWidget* campo) {
         Beep();
         MsgBox(testo, vbExclamation, kCaption);
-        mfc::ImpostaFocus(campo);
+        // The lists take the focus too (the shared routine moves it to text fields only).
+        if (qobject_cast<QComboBox*>(campo)) eventi()->FocusDaCodice(campo);
+        else mfc::ImpostaFocus(campo);
         return false;
     };
     if (cmbAnno->currentText().trimmed().isEmpty()) return rifiuta(QStringLiteral("Campo obbligatorio."), cmbAnno);

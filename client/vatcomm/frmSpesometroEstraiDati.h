@@ -38,6 +38,7 @@ public:
     QComboBox* cmbPeriodo = nullptr;
     QLabel* lblPeriodo = nullptr;
     QCheckBox* chkEstraiTutto = nullptr;
+    QLabel* lblEstraiTutto = nullptr;
     QLineEdit* txtCodiceNazione = nullptr;
     QLineEdit* txtDescrizioneNazione = nullptr;
     QLabel* lblNazione = nullptr;
