@@ -186,6 +186,11 @@ private:
                     }
                     // Then only the width must show: the height is the scroll bar's.
                     if (scorre || piena) v = QRect(v.left(), -1000000, v.width(), 2000000);
+                    // A surface wider than the main window's whole area scrolls sideways:
+                    // the width is the scroll bar's.
+                    if (m_area.isValid() && m_finestra->parentWidget() && !m_predefinita &&
+                        sup->width() + (m_finestra->parentWidget()->width() - s->viewport()->width()) > m_area.width())
+                        v = QRect(-1000000, v.top(), 2000000, v.height());
                     visita(sup, v, scorre || piena);
                 }
             } else if (auto* t = qobject_cast<QTabWidget*>(c)) {

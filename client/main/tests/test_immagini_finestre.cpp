@@ -411,23 +411,38 @@ TEST(EsameFinestra, ScorreSoloSeNonCiSta) {
     }
 }
 
-// A control that the scrolling surface shows only in part is outside the view.
+// A control that the scrolling surface shows only in part is outside the view,
+// unless the surface is wider than the main window's whole area and so scrolls
+// sideways there.
 TEST(EsameFinestra, SuperficieTagliata) {
-    QWidget w;
-    w.resize(300, 200);
-    auto* s = new QScrollArea(&w);
-    s->setGeometry(0, 0, 300, 200);
-    auto* sup = new QWidget;
-    sup->resize(500, 150);
-    auto* e = new QLineEdit(sup);
-    e->setObjectName(QStringLiteral("cmdRiga"));
-    e->setGeometry(400, 10, 80, 22);
-    s->setWidget(sup);
-    w.show();
-    const auto d = test::DifettiFinestra(&w);
-    ASSERT_EQ(d.size(), 1u);
-    EXPECT_EQ(d[0].controllo, QStringLiteral("cmdRiga"));
-    EXPECT_TRUE(d[0].difetto.startsWith(QStringLiteral("fuori vista")));
+    struct Caso {
+        QSize area;   // invalid: a dialog
+        QStringList attesi;
+    };
+    for (const Caso& c : {Caso{QSize(), {"cmdRiga fuori vista"}},
+                          Caso{QSize(1000, 1000), {"vsSfondo barra di scorrimento orizzontale", "cmdRiga fuori vista"}},
+                          Caso{QSize(400, 1000), {}}}) {
+        QWidget cornice;   // the child window's frame
+        cornice.resize(310, 210);
+        auto* w = new QWidget(&cornice);
+        w->setGeometry(0, 0, 300, 200);
+        auto* s = new QScrollArea(w);
+        s->setObjectName(QStringLiteral("vsSfondo"));
+        s->setGeometry(0, 0, 300, 200);
+        auto* sup = new QWidget;
+        sup->resize(500, 150);
+        auto* e = new QLineEdit(sup);
+        e->setObjectName(QStringLiteral("cmdRiga"));
+        e->setGeometry(400, 10, 80, 22);
+        s->setWidget(sup);
+        cornice.show();
+        QApplication::processEvents();
+        QStringList trovati;
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, c.area)) trovati << d.controllo + QLatin1Char(' ') + d.difetto;
+        ASSERT_EQ(trovati.size(), c.attesi.size()) << trovati.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < trovati.size(); ++i)
+            EXPECT_TRUE(trovati[i].startsWith(c.attesi[i])) << trovati[i].toStdString();
+    }
 }
 
 } // namespace
