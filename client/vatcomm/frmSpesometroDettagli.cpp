@@ -14,6 +14,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/CampoCliFor.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -370,6 +371,9 @@ bool frmSpesometroDettagli::avviso(const QString& messaggio, QWidget* focus)
     if (focus) {
         focus->setEnabled(true);
         mfc::ImpostaFocus(focus);
+        // The common routine moves the focus only to text fields; boxes and lists take it too.
+        const QWidget* ora = QApplication::focusWidget();
+        if (ora != focus && !focus->isAncestorOf(ora)) focus->setFocus(Qt::OtherFocusReason);
     }
     return false;
 }

@@ -15,6 +15,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/CampoCliFor.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +111,7 @@ bool frmSpesometroDettagliNoFattura::Verifica_campi_obbligatori()
                vbExclamation, windowTitle());
         txtImporto[0]->setEnabled(true);
         mfc::ImpostaFocus(txtImporto[0]);
+        if (!txtImporto[0]->isAncestorOf(QApplication::focusWidget())) txtImporto[0]->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;
