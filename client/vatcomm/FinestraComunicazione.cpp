@@ -66,7 +66,10 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
     vsMovimenti->setFixedRows(1);
     vsMovimenti->setFixedCols(0);
     vsMovimenti->setRows(1);
-    vsMovimenti->setCols(1);
+    // The design-time grid: the heading of the columns the window loads, so that a
+    // row added before any load has its cells.
+    vsMovimenti->setCols(std::max<int>(1, int(m_imp.intestazioni.size())));
+    for (int c = 0; c < m_imp.intestazioni.size(); ++c) vsMovimenti->setTextMatrix(0, c, m_imp.intestazioni.at(c));
     QFont f = vsMovimenti->font();
     f.setFamily(QStringLiteral("Liberation Sans Narrow"));
     vsMovimenti->setFont(f);

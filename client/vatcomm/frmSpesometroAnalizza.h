@@ -18,6 +18,7 @@ public:
     ~frmSpesometroAnalizza() override;
 
     void Aggiorna() override {}
+    QString TitoloStampa() const override { return QStringLiteral("Stampa contenuto dello spesometro"); }
     void Init_Controlli() override {}
     void Init_Griglie();
     Q_INVOKABLE void SelezionaFile();
@@ -32,7 +33,6 @@ public:
 
 protected:
     void Strumento(const QString& nome) override;
-    QString TitoloStampa() const override { return QStringLiteral("Stampa contenuto dello spesometro"); }
 };
 
 } // namespace ravo::client

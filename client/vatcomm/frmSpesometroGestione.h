@@ -19,6 +19,7 @@ public:
     ~frmSpesometroGestione() override;
 
     void Aggiorna() override;
+    QString TitoloStampa() const override;
     void CaricaDati(qint16 tipo, const QString& anno, const QString& periodo);
     // Columns 46 and 47 of the row, or of every data row for 0.
     void ImpostaQuadroValidita(int riga);
@@ -48,7 +49,6 @@ public:
 protected:
     void DopoCaricamento() override;
     qint32 CancellaRecord(const QString& id) override;
-    QString TitoloStampa() const override;
 
 private:
     // The editor's results saved (row r, 0 for a new row); the grid written on success.

@@ -63,6 +63,7 @@ public:
     ~frmSpesometroGestioneNoFattura() override;
 
     void Aggiorna() override;
+    QString TitoloStampa() const override;
     void CaricaDati(qint32 anno);
     Q_INVOKABLE void AggiungiRigo() override;
     Q_INVOKABLE void ModificaRigo() override;
@@ -75,7 +76,6 @@ public:
 protected:
     void DopoCaricamento() override;
     qint32 CancellaRecord(const QString& id) override;
-    QString TitoloStampa() const override;
 
 private:
     void salva(frmSpesometroDettagliNoFattura& f, int r);
