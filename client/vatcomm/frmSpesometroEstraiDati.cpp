@@ -213,7 +213,9 @@ bool frmSpesometroEstraiDati::Verifica_campi_obbligatori() {
     auto rifiuta = [this](const QString& testo, QWidget* campo) {
         Beep();
         MsgBox(testo, vbExclamation, kCaption);
-        mfc::ImpostaFocus(campo);
+        // The lists take the focus too (the shared routine moves it to text fields only).
+        if (qobject_cast<QComboBox*>(campo)) eventi()->FocusDaCodice(campo);
+        else mfc::ImpostaFocus(campo);
         return false;
     };
     if (cmbAnno->currentText().trimmed().isEmpty()) return rifiuta(QStringLiteral("Campo obbligatorio."), cmbAnno);

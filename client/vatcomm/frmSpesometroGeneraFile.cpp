@@ -755,7 +755,9 @@ ParametriFileSpesometro frmSpesometroGeneraFile::Parametri(const QString& nomeFi
 void frmSpesometroGeneraFile::Fuoco(QWidget* campo) {
     for (int i = 0; i < tabStandard->count(); ++i)
         if (tabStandard->widget(i)->isAncestorOf(campo)) tabStandard->setCurrentIndex(i);
-    mfc::ImpostaFocus(campo);
+    // The lists take the focus too (the shared routine moves it to text fields only).
+    if (qobject_cast<QComboBox*>(campo)) eventi()->FocusDaCodice(campo);
+    else mfc::ImpostaFocus(campo);
 }
 
 bool frmSpesometroGeneraFile::Rifiuta(const QString& messaggio, QWidget* campo) {
@@ -802,7 +804,7 @@ bool frmSpesometroGeneraFile::Verifica_campi_obbligatori() {
     if (tipo == 2 && (periodo < 1 || periodo > 12)) return Rifiuta(nonValido, cmbPeriodo);
     if (tipo == 0) cmbPeriodo->setCurrentIndex(0);
     if (cmbFormato->currentIndex() == 0) {
-        const Variant kind(qint16(tipo)), anno(double(mcr::ConvertiInSingle(Variant(cmbAnno->currentText()))));
+        const Variant kind{qint16(tipo)}, anno{qint32(mcr::ConvertiInSingle(Variant(cmbAnno->currentText())))};
         const QString fa = QStringLiteral("Aggregazione FA non supportata: E' stata richiesta la compilazione del "
                                           "quadro FA ma sono state riscontrate n. ");
         if (const qint32 n = m_spesometro->GetNumeroDocumentiRiepilogativiAnnoSpesometro2013Riepilogato(kind, anno))

@@ -1,6 +1,7 @@
 // The writer of the 2013 VAT communication file; see FileSpesometro2013.h.
 #include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/clsSpesometro2013.h"
+#include "vatcomm/LetturaRiga.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
@@ -19,11 +20,8 @@ namespace {
 constexpr int kRecord = 1898;
 constexpr int kPagina = 1800;
 
-bool Numerico(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) return false;
-    if (v.isString() && vb::Trim(v).isEmpty()) return false;
-    return vb::IsNumeric(v);
-}
+using namespace lettura_riga;
+
 bool Uguale(const Variant& v, double n) { return Numerico(v) && mcr::ConvertiInDouble(v) == n; }
 qint32 Intero(const Variant& v) { return Numerico(v) ? qint32(mcr::ConvertiInDouble(v)) : -1; }
 
@@ -42,19 +40,6 @@ FileTelematico::Campo C(const char* nome, const QString& testo, int larghezza, b
     return {QString::fromLatin1(nome), testo, larghezza, intero};
 }
 FileTelematico::Campo Vuoto(int larghezza) { return {QStringLiteral("filler"), QString(), larghezza, false}; }
-QString Zeri(qint64 n, int cifre) { return QStringLiteral("%1").arg(n, cifre, 10, QLatin1Char('0')); }
-
-Variant Campo(db::Recordset& T, const char* nome, const Variant& def) {
-    return modComuniRavo::GetValoreCampo(T.Fields(QString::fromLatin1(nome)), def);
-}
-bool Vero(const Variant& v) {
-    if (v.type() == Variant::Type::Boolean) return v.toBool();
-    return Numerico(v) && mcr::ConvertiInDouble(v) != 0;
-}
-QString Giorno(const Variant& v) {
-    return v.isNull() || v.isEmpty() || !vb::IsDate(v) ? vb::AsText(v)
-                                                        : vb::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 } // namespace
 
@@ -499,8 +484,18 @@ void GeneratoreFileSpesometro::Esegui() {
     if (!m_file.Apri(m_p.nomeFile)) throw RuntimeError(75, m_file.Errore());
     Scrivi(RecordA());
     Scrivi(RecordB());
-    for (const DescrizioneSezione& d : Sezioni())
-        if (Richiesto(d.quadro)) Sezione(d);
+    // The sections in the writer's order: FA, SA, BL, FE, FR, NE, NR, DF, FN, SE, TU.
+    if (leggiQuadri) {
+        if (Richiesto(FA)) SezioneFA();
+        if (Richiesto(SA)) SezioneSA();
+        if (Richiesto(BL)) SezioneBL();
+        for (const DescrizioneSezione& d : Sezioni())
+            if (Richiesto(d.quadro)) Sezione(d);
+        if (Richiesto(DF)) SezioneDF();
+        if (Richiesto(FN)) SezioneFN();
+        if (Richiesto(SE)) SezioneSE();
+        if (Richiesto(TU)) SezioneTU();
+    }
     ScriviPagine(true);
     ScriviPagine(false);
     Scrivi(RecordE());

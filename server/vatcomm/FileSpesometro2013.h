@@ -63,6 +63,8 @@ public:
     // Record E's fifteen counts, in its order.
     std::array<qint32, 15> operazioni{};
     qint32 pagineC = 0, pagineD = 0;
+    // False: the run writes the module lists as they stand, no quadro read.
+    bool leggiQuadri = true;
 
     // Starts a section's module text and counters.
     void IniziaQuadro(Quadro q, bool conDati);
@@ -118,7 +120,27 @@ public:
     static const std::array<DescrizioneSezione, 4>& Sezioni();
     void Sezione(const DescrizioneSezione& d);
 
+    // Quadri FA and SA (their totals rebuilt and committed first), BL by the kind
+    // of communication, DF, FN, SE and TU.
+    void SezioneFA();
+    void SezioneSA();
+    void SezioneBL();
+    void SezioneDF();
+    void SezioneFN();
+    void SezioneSE();
+    void SezioneTU();
+
 private:
+    // One document per row of an analytic quadro: the lookup's rows, each given to
+    // riga; the quadro warning when the lookup found none.
+    void SezioneAnalitica(Quadro q, int contatore, const std::function<bool(db::Recordset&)>& localizza,
+                          const std::function<void(db::Recordset&, const std::function<QString(int)>&)>& riga);
+    // The subject columns 1-10 of a non-resident: natural person (1-6), entity
+    // (7-10) or both, by subject kind.
+    void Soggetto(db::Recordset& T, const std::function<QString(int)>& codice);
+    // One row of FA or SA for a VAT number or tax code from the quadro's totals.
+    void RigaAggregata(Quadro q, const QString& chiave, bool perPartitaIVA);
+    void AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine);
     void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());
     void QuadroVuoto(Quadro q);
     clsSpesometro2013& m_s;

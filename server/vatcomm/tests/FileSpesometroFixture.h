@@ -5,7 +5,10 @@
 #include "SpesometroFixture.h"
 #include "ui/ScriptedUserInterface.h"
 #include "vatcomm/FileSpesometro2013.h"
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace ravo::test {
@@ -66,6 +69,25 @@ inline QString Testo(const std::vector<FileTelematico::Campo>& campi) {
     QString t;
     for (const auto& c : campi) t += c.testo.leftJustified(c.larghezza, QLatin1Char(' '), true);
     return t;
+}
+
+// The report's value of a label.
+inline QString Voce(const QStringList& righe, const QString& etichetta) {
+    for (const QString& r : righe)
+        if (r.startsWith(etichetta.leftJustified(67) + ": ")) return r.mid(69);
+    return QStringLiteral("(manca)");
+}
+inline QStringList LeggiRighe(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split("\r\n");
+}
+
+inline QString CartellaGolden() {
+    QString sorgente = QStringLiteral(__FILE__);
+    if (QFileInfo(sorgente).isRelative())
+        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
+    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
 }
 
 class SpesometroFileDb : public SpesometroDb {

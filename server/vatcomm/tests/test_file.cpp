@@ -220,17 +220,6 @@ TEST_P(SpesometroFileDb, QuadriNEeNR) {
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
-// The report's value of a label.
-QString Voce(const QStringList& righe, const QString& etichetta) {
-    for (const QString& r : righe)
-        if (r.startsWith(etichetta.leftJustified(67) + ": ")) return r.mid(69);
-    return QStringLiteral("(manca)");
-}
-QStringList LeggiRighe(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll()).split("\r\n");
-}
 struct GrigliaProva : modRavoServer::Griglia {
     std::vector<QStringList> righe;
     std::vector<int> indici;
@@ -291,12 +280,6 @@ TEST_P(SpesometroFileDb, RiletturaDelFileScritto) {
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
-QString CartellaGolden() {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
-}
 
 // A small year written whole, byte for byte as the golden file (the same on both
 // kinds): 7 FE with a summary document, FR, 11 NE, NR, and their warnings.
@@ -370,6 +353,7 @@ TEST_P(SpesometroFileDb, OrdineDellePagine) {
     g.quadri[G::FA].contatoreModulo = 3;
     g.quadri[G::SA].moduli = {QString(), QString(), "SA001001" + Blank(16)};
     g.quadri[G::SA].contatoreModulo = 2;
+    g.leggiQuadri = false;
     g.Esegui();
     const QStringList r = Records(p.nomeFile);
     QStringList pagine;

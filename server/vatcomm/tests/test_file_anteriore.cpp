@@ -252,13 +252,6 @@ TEST_P(SpesometroFileAnterioreDb, StessiModuliDelloScrittoreCorrente) {
     EXPECT_EQ(Leggi(pm.nomeFile), Leggi(pa.nomeFile));
 }
 
-QString CartellaGolden() {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
-}
-
 // The year written by the older member, byte for byte as its golden copy (the same
 // on both kinds), and its records where the layout puts them.
 TEST_P(SpesometroFileAnterioreDb, FileComeIlGolden) {
