@@ -70,6 +70,7 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
     // row added before any load has its cells.
     vsMovimenti->setCols(std::max<int>(1, int(m_imp.intestazioni.size())));
     for (int c = 0; c < m_imp.intestazioni.size(); ++c) vsMovimenti->setTextMatrix(0, c, m_imp.intestazioni.at(c));
+    if (!m_imp.intestazioni.isEmpty()) vsMovimenti->AutoSize(0, vsMovimenti->Cols() - 1);
     QFont f = vsMovimenti->font();
     f.setFamily(QStringLiteral("Liberation Sans Narrow"));
     vsMovimenti->setFont(f);
