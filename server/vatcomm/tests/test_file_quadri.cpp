@@ -796,18 +796,7 @@ TEST_P(FileQuadri, ScrittoreAnterioreComeIlGolden) {
     ASSERT_TRUE(dir.isValid());
     Anno();
     ParametriFileSpesometro p = Tutti();
-    EXPECT_EQ(s.MakeFileTelematicoSpesometroBak(
-                  p.nomeFile, p.indiceTipo, p.indiceTipologiaComunicazione,
-                  p.Protocollo_telematico_da_sostituire_o_annullare, p.Protocollo_documento,
-                  p.codiceFiscaleSoggettoObbligato, p.indiceImpegnoTrasmettere, p.indiceFormato, p.quadroFA,
-                  p.quadroSA, p.quadroBL, p.quadroFE, p.quadroFR, p.quadroNE, p.quadroNR, p.quadroDF, p.quadroFN,
-                  p.quadroSE, p.quadroTU, p.partitaIVASRC, p.codiceAttivitaSRC, p.telefonoSRC, p.faxSRC, p.emailSRC,
-                  p.cognomeSRC, p.nomeSRC, p.sessoSRC, p.dataNascitaSRC, p.comuneNascitaSRC, p.provinciaNascitaSRC,
-                  p.denominazioneSRC, p.AnnoRiferimento, p.PeriodoRiferimento, p.codiceFiscaleSTC, p.codiceCaricaSTC,
-                  p.dataInizioProcSTC, p.dataFineProcSTC, p.cognomeSTC, p.nomeSTC, p.sessoSTC, p.dataNascitaSTC,
-                  p.comuneNascitaSTC, p.provinciaNascitaSTC, p.denominazioneSTC, p.codiceFiscaleIntermediario,
-                  p.iscrizioneCAFIntermediario, p.dataImpegnoTrasmissione),
-              0);
+    EXPECT_EQ(Anteriore(s, p), 0);
     QFile f(p.nomeFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray scritto = f.readAll();
@@ -829,17 +818,7 @@ RAVO_SECONDA_POSTAZIONE(FileAnterioreFA) {
     a.cn = cn;
     ParametriFileSpesometro p = Parametri(argomenti.value(0));
     p.quadroFA = p.quadroSA = Variant(1);
-    Variant intermediario = p.codiceFiscaleIntermediario;
-    a.MakeFileTelematicoSpesometroBak(
-        p.nomeFile, p.indiceTipo, p.indiceTipologiaComunicazione, p.Protocollo_telematico_da_sostituire_o_annullare,
-        p.Protocollo_documento, p.codiceFiscaleSoggettoObbligato, p.indiceImpegnoTrasmettere, p.indiceFormato,
-        p.quadroFA, p.quadroSA, p.quadroBL, p.quadroFE, p.quadroFR, p.quadroNE, p.quadroNR, p.quadroDF, p.quadroFN,
-        p.quadroSE, p.quadroTU, p.partitaIVASRC, p.codiceAttivitaSRC, p.telefonoSRC, p.faxSRC, p.emailSRC,
-        p.cognomeSRC, p.nomeSRC, p.sessoSRC, p.dataNascitaSRC, p.comuneNascitaSRC, p.provinciaNascitaSRC,
-        p.denominazioneSRC, p.AnnoRiferimento, p.PeriodoRiferimento, p.codiceFiscaleSTC, p.codiceCaricaSTC,
-        p.dataInizioProcSTC, p.dataFineProcSTC, p.cognomeSTC, p.nomeSTC, p.sessoSTC, p.dataNascitaSTC,
-        p.comuneNascitaSTC, p.provinciaNascitaSTC, p.denominazioneSTC, intermediario, p.iscrizioneCAFIntermediario,
-        p.dataImpegnoTrasmissione);
+    Anteriore(a, p);
     QFile f(p.nomeFile);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("nessun file");
     return QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
