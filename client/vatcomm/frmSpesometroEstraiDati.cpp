@@ -14,15 +14,15 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
+#include "inputs/NoteFisse.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/BloccoSpesometro.h"
-#include "vatcomm/ListaCombo.h"
+#include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,22 +56,6 @@ const char* const kNote[] = {
     "clienti/fornitori (ad esempio correzione di un indirizzo di un codice fiscale, di una partita IVA o ",
     "del codice nazione) e del codice UIC contenuti nella tabella nazioni in quanto questi dati ",
     "vengono letti dallo spesometro dinamicamente.",
-};
-
-// The notes take no typed character.
-class NoteFisse : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!e->text().isEmpty() && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Escape &&
-            e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
-            e->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
-    }
 };
 
 // The caption of a check box: a click toggles the box.
@@ -163,7 +147,7 @@ frmSpesometroEstraiDati::~frmSpesometroEstraiDati() {
 }
 
 void frmSpesometroEstraiDati::Init_Controlli() {
-    vatcomm::ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
+    ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
     m_spesometro->InitAnni(anni);
     m_spesometro->InitPeriodi(periodi, true);
     cmbAnno->setCurrentIndex(-1);
@@ -244,6 +228,20 @@ Variant frmSpesometroEstraiDati::CodicePeriodo(int posizione) {
     return Variant::null();
 }
 
+qint32 frmSpesometroEstraiDati::EstraiInTransazione(clsSpesometro2013& s, int tipo, const QString& anno,
+                                                    const Variant& periodo, const QString& nazione, bool senzaFiltri) {
+    return InTransazioneAnnoSpesometro(s.cn, vb::CLng(Variant(anno)), [&] {
+        s.ForzaTipoOperazioneSpesometroZeroSeNull();
+        if (tipo == 0) {
+            s.EstraiDatiSpesometroDaPrimaNota(Variant(tipo), Variant(anno), nazione, senzaFiltri);
+            return s.AccodaASpesometro2013RiepilogatoDatiSpesometro(Variant(tipo), Variant(anno));
+        }
+        if (tipo == 1) s.EstraiDatiBlackListDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
+        else s.EstraiDatiAcquistiRSMDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
+        return s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(Variant(tipo), Variant(anno), periodo);
+    });
+}
+
 bool frmSpesometroEstraiDati::Verifica_campi_obbligatori() {
     auto rifiuta = [this](const QString& testo, QWidget* campo) {
         Beep();
@@ -302,19 +300,7 @@ void frmSpesometroEstraiDati::Elabora() {
     // together under the year's lock: a failure leaves the old rows.
     qint32 estratti = 0;
     try {
-        estratti = InTransazioneAnnoSpesometro(m_spesometro->cn, vb::CLng(Variant(anno)), [&] {
-            m_spesometro->ForzaTipoOperazioneSpesometroZeroSeNull();
-            if (tipo == 0) {
-                m_spesometro->EstraiDatiSpesometroDaPrimaNota(Variant(tipo), Variant(anno), nazione, senzaFiltri);
-                return m_spesometro->AccodaASpesometro2013RiepilogatoDatiSpesometro(Variant(tipo), Variant(anno));
-            }
-            if (tipo == 1)
-                m_spesometro->EstraiDatiBlackListDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
-            else
-                m_spesometro->EstraiDatiAcquistiRSMDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
-            return m_spesometro->AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(Variant(tipo), Variant(anno),
-                                                                                 periodo);
-        });
+        estratti = EstraiInTransazione(*m_spesometro, tipo, anno, periodo, nazione, senzaFiltri);
     } catch (...) {
         MsgBar(QString(), 0);
         throw;

@@ -1,5 +1,6 @@
 // The VAT-communication tools of the main window: enabled once their windows are
 // registered; the extraction opens modal, the file screen as a child window.
+#include "accounts/tests/ModaleTest.h"
 #include "main/frmMain.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/tests/ReferenceTest.h"
@@ -10,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace ravo;
 
@@ -25,19 +25,13 @@ TEST_P(SpesometroDalMenu, GliStrumentiApronoLeFinestre) {
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
 
-    // The state outlives the call: the later timer may still fire.
-    auto visto = std::make_shared<std::pair<QString, QString>>();
-    const auto chiudi = [visto] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            if (visto->first.isEmpty()) *visto = {QString::fromLatin1(w->metaObject()->className()), w->windowTitle()};
-            w->close();
-        }
-    };
-    QTimer::singleShot(0, &m, chiudi);
-    QTimer::singleShot(3000, &m, chiudi);
+    QString titolo;
+    test::rispondiModale<client::frmSpesometroEstraiDati>([&](client::frmSpesometroEstraiDati* f) {
+        titolo = f->windowTitle();
+        f->close();
+    });
     m.Esegui_Comando_Form(QStringLiteral("mnuEstraiDatiSpesometro"));
-    EXPECT_EQ(visto->first, "ravo::client::frmSpesometroEstraiDati");
-    EXPECT_EQ(visto->second, "Estrazione dati spesometro dalla contabilità (Spesometro 2.0)");
+    EXPECT_EQ(titolo, "Estrazione dati spesometro dalla contabilità (Spesometro 2.0)");
 
     EXPECT_EQ(m.findChild<client::frmSpesometroGeneraFile*>(), nullptr);
     m.Esegui_Comando_Form(QStringLiteral("mnuSpesometroGeneraFile"));
@@ -58,36 +52,23 @@ TEST_P(SpesometroDalMenu, F3ApreLeNazioniSopraLEstrazione) {
     frmMain m;
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
-    auto visto = std::make_shared<QStringList>();
-    QTimer::singleShot(0, &m, [visto] {
-        auto* e = qobject_cast<client::frmSpesometroEstraiDati*>(QApplication::activeModalWidget());
-        if (!e) return;
-        *visto << QStringLiteral("estrazione");
-        if (!QTest::qWaitForWindowActive(e)) return;
+    QStringList visto;
+    test::rispondiModale<client::frmSpesometroEstraiDati>([&](client::frmSpesometroEstraiDati* e) {
+        visto << QStringLiteral("estrazione");
+        if (!QTest::qWaitForWindowActive(e)) return e->close();
         e->txtCodiceNazione->setFocus();
         QApplication::processEvents();
-        // Waits for the window that F3 opens over the extraction, then closes it.
-        auto* attesa = new QTimer(e);
-        attesa->setInterval(10);
-        QObject::connect(attesa, &QTimer::timeout, [visto, e, attesa] {
-            QWidget* d = QApplication::activeModalWidget();
-            if (!d || d == e) return;
-            attesa->stop();
-            auto* nazioni = qobject_cast<client::frmNazioni*>(d);
-            *visto << (nazioni ? QStringLiteral("nazioni sopra") : QString::fromLatin1(d->metaObject()->className()));
-            if (nazioni) nazioni->close();
-            else d->close();
+        test::rispondiModale<client::frmNazioni>([&](client::frmNazioni* n) {
+            visto << QStringLiteral("nazioni sopra");
+            n->close();
         });
-        attesa->start();
         QTest::keyClick(e->txtCodiceNazione, Qt::Key_F3);
-        *visto << (QApplication::activeModalWidget() == e ? QStringLiteral("di nuovo l'estrazione") : QString());
+        if (QApplication::activeModalWidget() == e) visto << QStringLiteral("di nuovo l'estrazione");
         e->close();
     });
-    QTimer::singleShot(5000, &m, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    });
     m.Esegui_Comando_Form(QStringLiteral("mnuEstraiDatiSpesometro"));
-    EXPECT_EQ(*visto, QStringList({"estrazione", "nazioni sopra", "di nuovo l'estrazione"})) << visto->join("/").toStdString();
+    EXPECT_EQ(visto, QStringList({"estrazione", "nazioni sopra", "di nuovo l'estrazione"}))
+        << visto.join("/").toStdString();
     // Nothing left behind in the main window.
     EXPECT_EQ(m.findChild<client::frmNazioni*>(), nullptr);
 }
