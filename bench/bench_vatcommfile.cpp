@@ -157,12 +157,15 @@ void Misura(db::Kind kind, int documenti, bool tutti, int turni) {
     const QString fileRaw = dir.filePath(QStringLiteral("raw.txt"));
     ParametriFileSpesometro p = Parametri(dir.path(), tutti);
 
+    double scrittura = 0, verifica = 0, esportazione = 0;   // of the last run
     const auto servizi = [&] {
         return Secondi([&] {
             p.numeroSegnalazioni = 0;
-            s.MakeFileTelematicoSpesometro(p);
-            s.EseguiVerificheFileSpesometroGenerato(p.nomeFile, report);
-            if (!s.MakeFileCSV(p.nomeFile, csv)) Fallisci(QStringLiteral("no CSV"));
+            scrittura = Secondi([&] { s.MakeFileTelematicoSpesometro(p); });
+            verifica = Secondi([&] { s.EseguiVerificheFileSpesometroGenerato(p.nomeFile, report); });
+            esportazione = Secondi([&] {
+                if (!s.MakeFileCSV(p.nomeFile, csv)) Fallisci(QStringLiteral("no CSV"));
+            });
         });
     };
     // The selections the writer reads, with their arguments.
@@ -218,15 +221,7 @@ void Misura(db::Kind kind, int documenti, bool tutti, int turni) {
                                         {anno});
             }
             for (const auto& [sql, valori] : selezioni) letti += grezzo->Scorri(sql, valori);
-            QFile f(fileRaw + QStringLiteral(".tmp"));
-            if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
-            for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
-                const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
-                if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
-            }
-            f.close();
-            QFile::remove(fileRaw);
-            if (!QFile::rename(fileRaw + QStringLiteral(".tmp"), fileRaw)) Fallisci(QStringLiteral("raw rename"));
+            ScriviGrezzo(bytes, fileRaw);
             // The file's lines, read for the check and for the CSV.
             for (int volta = 0; volta < 2; ++volta) {
                 QFile r(fileRaw);
@@ -242,11 +237,11 @@ void Misura(db::Kind kind, int documenti, bool tutti, int turni) {
     servizi();  // warm-up, and the bytes the raw side writes
     const Mediane m = InTurni(turni, servizi, raw);
     qint64 documentiTotali = documenti + documenti / 2 + 2 * (documenti / 20) + (tutti ? 3 * 2000 + 10000 : 0);
-    std::printf("%-10s %-11s %7lld documents %6lld records %5d warnings  services %7.3f s (%8.0f documents/s)  "
-                "raw %7.3f s  ratio %.2f\n",
+    std::printf("%-10s %-11s %7lld documents %6lld records %5d warnings  services %7.3f s (%8.0f documents/s; "
+                "file %.3f, check %.3f, CSV %.3f)  raw %7.3f s  ratio %.2f\n",
                 az.kind, tutti ? "vatcommfile --tutti" : "vatcommfile", documentiTotali, qint64(bytes.size() / 1900),
-                int(p.numeroSegnalazioni), m.servizio, m.servizio > 0 ? documentiTotali / m.servizio : 0.0, m.raw,
-                m.ratio);
+                int(p.numeroSegnalazioni), m.servizio, m.servizio > 0 ? documentiTotali / m.servizio : 0.0, scrittura,
+                verifica, esportazione, m.raw, m.ratio);
     std::fflush(stdout);
     (void)letti;
     modRavoServer::cnGlobale.reset();
