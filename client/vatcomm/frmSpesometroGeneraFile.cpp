@@ -18,7 +18,7 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/ListaCombo.h"
+#include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +79,15 @@ void MostraData(TextBoxDate* box, const QString& valore) {
 }
 
 QString Testo(const QLineEdit* e) { return e->text().trimmed(); }
+
+// The system's report of an error no step of the window expects.
+void ErroreNonGestito(const std::exception& e) {
+    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
+    Beep();
+    MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
+               QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
+           vbExclamation, kCaption);
+}
 
 // "1" selects the entity, anything else the natural person.
 int IndiceSoggetto(const QString& v) { return v.trimmed() == QLatin1String("1") ? 1 : 0; }
@@ -375,10 +384,7 @@ frmSpesometroGeneraFile::~frmSpesometroGeneraFile() {
     try {
         SalvaImpostazioni();
     } catch (const std::exception& e) {
-        const auto* errore = dynamic_cast<const RuntimeError*>(&e);
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-                   QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-               vbExclamation, kCaption);
+        ErroreNonGestito(e);
     }
 }
 
@@ -409,7 +415,7 @@ void frmSpesometroGeneraFile::Init_Controlli() {
     cmbTipo->addItems({QStringLiteral("Spesometro (agg.2013)"), QStringLiteral("Black List"),
                        QStringLiteral("Acquisti S.Marino")});
     cmbTipo->setCurrentIndex(0);
-    vatcomm::ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
+    ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
     m_spesometro->InitAnni(anni);
     cmbAnno->setCurrentIndex(-1);
     m_spesometro->InitPeriodi(periodi, true);
@@ -755,7 +761,9 @@ ParametriFileSpesometro frmSpesometroGeneraFile::Parametri(const QString& nomeFi
 void frmSpesometroGeneraFile::Fuoco(QWidget* campo) {
     for (int i = 0; i < tabStandard->count(); ++i)
         if (tabStandard->widget(i)->isAncestorOf(campo)) tabStandard->setCurrentIndex(i);
-    mfc::ImpostaFocus(campo);
+    // The lists take the focus too (the shared routine moves it to text fields only).
+    if (qobject_cast<QComboBox*>(campo)) eventi()->FocusDaCodice(campo);
+    else mfc::ImpostaFocus(campo);
 }
 
 bool frmSpesometroGeneraFile::Rifiuta(const QString& messaggio, QWidget* campo) {
@@ -802,7 +810,7 @@ bool frmSpesometroGeneraFile::Verifica_campi_obbligatori() {
     if (tipo == 2 && (periodo < 1 || periodo > 12)) return Rifiuta(nonValido, cmbPeriodo);
     if (tipo == 0) cmbPeriodo->setCurrentIndex(0);
     if (cmbFormato->currentIndex() == 0) {
-        const Variant kind(qint16(tipo)), anno(double(mcr::ConvertiInSingle(Variant(cmbAnno->currentText()))));
+        const Variant kind{qint16(tipo)}, anno{qint32(mcr::ConvertiInSingle(Variant(cmbAnno->currentText())))};
         const QString fa = QStringLiteral("Aggregazione FA non supportata: E' stata richiesta la compilazione del "
                                           "quadro FA ma sono state riscontrate n. ");
         if (const qint32 n = m_spesometro->GetNumeroDocumentiRiepilogativiAnnoSpesometro2013Riepilogato(kind, anno))
@@ -879,11 +887,7 @@ void frmSpesometroGeneraFile::EseguiFile(const QString& nomeFile) {
     } catch (const std::exception& e) {
         // A file not written is never announced, and no report is opened.
         mcr::MousePointerDefault();
-        const auto* errore = dynamic_cast<const RuntimeError*>(&e);
-        Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-                   QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-               vbExclamation, kCaption);
+        ErroreNonGestito(e);
         return;
     }
     try {
