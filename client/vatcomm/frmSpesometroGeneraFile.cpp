@@ -365,10 +365,10 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     connect(cmbTipo, qOverload<int>(&QComboBox::activated), this, [this](int) { VisibilitaPeriodo(); });
     connect(cmbFormato, qOverload<int>(&QComboBox::activated), this, [this](int) { ImpostaQuadri(); });
     connect(cmbTipoSoggettoSRC, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        TipoSoggetto(cmbTipoSoggettoSRC, CampiPF(true), {txtDenominazioneSRC});
+        TipoSoggetto(cmbTipoSoggettoSRC);
     });
     connect(cmbTipoSoggettoSTC, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        TipoSoggetto(cmbTipoSoggettoSTC, CampiPF(false), {txtDenominazioneSTC});
+        TipoSoggetto(cmbTipoSoggettoSTC);
     });
     connect(cmbTipologiaInvio, qOverload<int>(&QComboBox::activated), this, [this](int) { TipologiaInvio(); });
 
@@ -440,8 +440,8 @@ void frmSpesometroGeneraFile::Init_Controlli() {
 
 void frmSpesometroGeneraFile::RegoleClick() {
     TipologiaInvio();
-    TipoSoggetto(cmbTipoSoggettoSRC, CampiPF(true), {txtDenominazioneSRC});
-    TipoSoggetto(cmbTipoSoggettoSTC, CampiPF(false), {txtDenominazioneSTC});
+    TipoSoggetto(cmbTipoSoggettoSRC);
+    TipoSoggetto(cmbTipoSoggettoSTC);
     ImpostaQuadri();
 }
 
@@ -517,8 +517,7 @@ void frmSpesometroGeneraFile::DisabilitaControlliStcPF() {
 void frmSpesometroGeneraFile::AbilitaControlliStcPNF() { mfc::AbilitaControllo(txtDenominazioneSTC); }
 void frmSpesometroGeneraFile::DisabilitaControlliStcPNF() { mfc::DisabilitaControllo(txtDenominazioneSTC, false); }
 
-void frmSpesometroGeneraFile::TipoSoggetto(QComboBox* tipo, const std::vector<QWidget*>&,
-                                           const std::vector<QWidget*>&) {
+void frmSpesometroGeneraFile::TipoSoggetto(QComboBox* tipo) {
     const bool src = tipo == cmbTipoSoggettoSRC;
     if (tipo->currentIndex() == 0) {
         if (src) {
