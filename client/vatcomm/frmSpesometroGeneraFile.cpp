@@ -30,6 +30,8 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace ravo::client {
@@ -403,9 +405,15 @@ void frmSpesometroGeneraFile::showEvent(QShowEvent* e) {
     for (QToolBar* t : findChildren<QToolBar*>()) h += t->sizeHint().height();
     h = std::max(h, mrc::TwipInPixel(10500));
     const QSize cornice = sub->size() - size();
-    w = std::min(w, area.width() - cornice.width() - sub->x());
-    h = std::min(h, area.height() - cornice.height() - sub->y());
-    sub->resize(cornice + QSize(w, h));
+    // Moved left and up where it would pass the area's edge; cut only where the
+    // area itself is smaller.
+    // Cut in height, the surface scrolls down: room for its vertical bar beside it.
+    if (cornice.height() + h > area.height()) w += vsSfondo->verticalScrollBar()->sizeHint().width();
+    const QSize intera = (cornice + QSize(w, h)).boundedTo(area);
+    sub->resize(intera);
+    const int x = std::max(0, std::min(sub->x(), area.width() - intera.width()));
+    const int y = std::max(0, std::min(sub->y(), area.height() - intera.height()));
+    if (x != sub->x() || y != sub->y()) sub->move(x, y);
 }
 
 // ---- Lists, defaults and their rules ----
