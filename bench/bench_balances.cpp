@@ -49,7 +49,14 @@ void Misura(db::Kind kind, int righe) {
                 Piano(a.cn, sql, {Variant(Sottoconto(0)), Variant(da), Variant(kAData)}).toUtf8().constData());
 
     auto grezzo = a.grezzo();
-    const QByteArray daTesto = da.toString(Qt::ISODate).toLatin1(), aTesto = kAData.toString(Qt::ISODate).toLatin1();
+    // After a compaction the period takes every line still in the journal, also those
+    // dated on or before the compaction's day: it starts at the earliest competence date.
+    QByteArray minima;
+    grezzo->Comando(QStringLiteral("SELECT [DataCompetenza] FROM [Prima Nota] WHERE [DataCompetenza] IS NOT NULL "
+                                   "ORDER BY [DataCompetenza] LIMIT 1"),
+                    {}, &minima);
+    const QByteArray daTesto = minima.isEmpty() ? da.toString(Qt::ISODate).toLatin1() : minima.left(10),
+                     aTesto = kAData.toString(Qt::ISODate).toLatin1();
     Currency aperturaGrezza;
     auto giroGrezzo = [&] {
         aperturaGrezza = Currency();
@@ -62,6 +69,8 @@ void Misura(db::Kind kind, int righe) {
     giroGrezzo();   // both sides then read from a warm cache
     Currency apertura, totale;
     const double servizi = Secondi([&] {
+        // A listing of every balance at one moment, as the chart and registry listings ask.
+        const clsSaldiContabili::DateFisse fisse(saldi);
         for (int k = 0; k < kSottoconti; ++k) {
             Variant daData(QString{});
             Currency c[6];
