@@ -639,26 +639,28 @@ private:
         // Inside a transaction the read runs in a savepoint: a recordset closed early
         // cancels it, and a cancelled statement would fail the whole transaction.
         const bool savepoint = m_level > 0;
-        const auto [key, name, prepare] = preparedFor(text, p);
+        // A streamed read is a large selection (a report, a listing, an export): it is
+        // planned for its own values every time, never with the plan for any values
+        // that the server adopts for a prepared statement after five runs (a year's
+        // range and a day's want different plans). It is parsed as the unnamed
+        // statement, which the server plans at each run; the parse costs little
+        // beside the selection. Keyed look-ups and writes keep their prepared plans.
         const int n = int(params.size());
         std::vector<Oid> oids;
         // The columns are described before the rows come (reading the catalogue needs
-        // the connection): what waits, the savepoint, the preparation and the
-        // description in one round trip.
+        // the connection): what waits, the savepoint, the parse and the description
+        // in one round trip.
         if (savepoint) m_pending.push_back("SAVEPOINT rv_stmt");
         std::vector<ResultPtr> d = piped([&] {
-            int asked = 0;
-            if (prepare) {
-                if (!PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data())) return -1;
-                ++asked;
-            }
-            if (!PQsendDescribePrepared(m_conn, name.constData())) return -1;
-            return asked + 1;
+            if (!PQsendPrepare(m_conn, "", text.constData(), n, p.types.data())) return -1;
+            if (!PQsendDescribePrepared(m_conn, "")) return -1;
+            return 2;
         }, savepoint);
-        if (prepare) m_prepared.insert(key, name);
         try {
             describe(d.back().get(), out, nullptr, oids);
-            if (!PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0))
+            // Parsed again with the values: a catalogue read of the description may
+            // have replaced the unnamed statement.
+            if (!PQsendQueryParams(m_conn, text.constData(), n, p.types.data(), p.values.data(), nullptr, nullptr, 0))
                 failWith(nullptr);
             PQsetSingleRowMode(m_conn);
         } catch (...) {
