@@ -7,12 +7,19 @@
 // walks them; against the same aggregation statements in one transaction and one
 // grouped statement per step giving the same totals and counts, sent straight to
 // each engine's C API. One line per kind ending in "ratio X.XX".
+//
+// --stampa: the whole draft of that year, every section asked for, through
+// MakeStampaBrogliaccioSpesometro; against the same aggregation, every section's
+// selection read raw (quadro FA's subjects by the two grouped statements) and the
+// draft's bytes written with QFile.
 #include "BenchComune.h"
 #include "Workloads.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "vatcomm/Spesometro2013Sql.h"
 #include "vatcomm/clsSpesometro2013.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -68,6 +75,36 @@ void Operazioni(const db::ConnectionPtr& cn) {
             cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
 }
 
+// The year's FA (and SA) aggregation in one transaction, then every FA subject's
+// totals and both counts in one grouped statement each, through the C API.
+void AggregazioneGrezza(Grezzo& grezzo, bool soloFA, long& totali, long& conteggi) {
+    const std::vector<Valore> quadro = {Valore(qint64(2013)), Valore(QByteArray("FA")), Valore(QByteArray("FB"))};
+    const std::vector<Valore> quadroSA = {Valore(qint64(2013)), Valore(QByteArray("SA")), Valore(QByteArray("SB"))};
+    grezzo.Esegui("BEGIN");
+    grezzo.Comando(spesometro_sql::CancellaQuadro("Spesometro2013Preaggregazione"), quadro);
+    grezzo.Comando(spesometro_sql::CancellaQuadro("Spesometro2013Totali"), quadro);
+    for (int i = 0; i < 10; ++i) grezzo.Comando(spesometro_sql::AppendiFA(i), {Valore(qint64(2013))});
+    grezzo.Comando(spesometro_sql::SommaTotali(), quadro);
+    if (!soloFA) {
+        grezzo.Comando(spesometro_sql::CancellaQuadro("Spesometro2013Totali"), quadroSA);
+        grezzo.Comando(spesometro_sql::AppendiSA(), {Valore(qint64(2013))});
+    }
+    grezzo.Esegui("COMMIT");
+    totali = grezzo.Scorri(
+        QStringLiteral("SELECT CASE WHEN trim([PartitaIVA]) <> '' THEN [PartitaIVA] ELSE [CodiceFiscale] END, "
+                       "[Identificativo], [Valore] FROM [Spesometro2013Totali] WHERE [Anno] = ? "
+                       "AND [Identificativo] >= ? AND [Identificativo] < ? AND (trim([PartitaIVA]) <> '' OR "
+                       "trim([CodiceFiscale]) <> '') ORDER BY 1, 2"),
+        quadro);
+    conteggi = 0;
+    grezzo.Scorri(QStringLiteral("SELECT CASE WHEN trim([PartitaIVA]) <> '' THEN [PartitaIVA] ELSE "
+                                 "[CodiceFiscale] END, [IndicatoreCliFor], count(DISTINCT [NumeroRegistrazione]) "
+                                 "FROM [Spesometro2013Preaggregazione] WHERE [Anno] = ? AND [Identificativo] >= ? "
+                                 "AND [Identificativo] < ? AND (trim([PartitaIVA]) <> '' OR "
+                                 "trim([CodiceFiscale]) <> '') GROUP BY 1, 2"),
+                  quadro, [&](const std::vector<QByteArray>& r) { conteggi += r[2].toLong(); });
+}
+
 void Misura(db::Kind kind, int turni) {
     Azienda az;
     if (!ApriAzienda(kind, QStringLiteral("bench_spesometro"),
@@ -111,28 +148,8 @@ void Misura(db::Kind kind, int turni) {
     };
     const auto raw = [&] {
         return Secondi([&] {
-            const std::vector<Valore> quadro = {Valore(qint64(2013)), Valore(QByteArray("FA")), Valore(QByteArray("FB"))};
-            grezzo->Esegui("BEGIN");
-            grezzo->Comando(spesometro_sql::CancellaQuadro("Spesometro2013Preaggregazione"), quadro);
-            grezzo->Comando(spesometro_sql::CancellaQuadro("Spesometro2013Totali"), quadro);
-            for (int i = 0; i < 10; ++i) grezzo->Comando(spesometro_sql::AppendiFA(i), {Valore(qint64(2013))});
-            grezzo->Comando(spesometro_sql::SommaTotali(), quadro);
-            grezzo->Esegui("COMMIT");
-            // Every subject's totals, and both counts of every subject, in one
-            // grouped statement each.
-            const long totali = grezzo->Scorri(
-                QStringLiteral("SELECT CASE WHEN trim([PartitaIVA]) <> '' THEN [PartitaIVA] ELSE [CodiceFiscale] END, "
-                               "[Identificativo], [Valore] FROM [Spesometro2013Totali] WHERE [Anno] = ? "
-                               "AND [Identificativo] >= ? AND [Identificativo] < ? AND (trim([PartitaIVA]) <> '' OR "
-                               "trim([CodiceFiscale]) <> '') ORDER BY 1, 2"),
-                quadro);
-            long conteggi = 0;
-            grezzo->Scorri(QStringLiteral("SELECT CASE WHEN trim([PartitaIVA]) <> '' THEN [PartitaIVA] ELSE "
-                                          "[CodiceFiscale] END, [IndicatoreCliFor], count(DISTINCT [NumeroRegistrazione]) "
-                                          "FROM [Spesometro2013Preaggregazione] WHERE [Anno] = ? AND [Identificativo] >= ? "
-                                          "AND [Identificativo] < ? AND (trim([PartitaIVA]) <> '' OR "
-                                          "trim([CodiceFiscale]) <> '') GROUP BY 1, 2"),
-                           quadro, [&](const std::vector<QByteArray>& r) { conteggi += r[2].toLong(); });
+            long totali = 0, conteggi = 0;
+            AggregazioneGrezza(*grezzo, true, totali, conteggi);
             if (totali != totaliServizio || conteggi != conteggiServizio)
                 Fallisci(QStringLiteral("raw totals %1 counts %2, services %3 and %4")
                              .arg(totali)
@@ -151,15 +168,96 @@ void Misura(db::Kind kind, int turni) {
     modRavoServer::cnGlobale.reset();
 }
 
+struct DatiAzienda : FonteDatiFiscali {
+    bool GetDatiFiscaliAzienda(Variant& a, Variant& b, Variant& c, Variant& d, Variant& e, Variant& f, Variant& g,
+                               Variant& h, Variant& i, Variant& j, Variant& k) override {
+        a = Variant("Ditta Prova S.r.l.");
+        b = f = Variant("Via Roma 1");
+        c = g = Variant("20121");
+        d = h = Variant("Milano");
+        e = i = Variant("MI");
+        j = k = Variant("01234567890");
+        return true;
+    }
+};
+
+// The draft of the year with every section, through the services and raw.
+void MisuraStampa(db::Kind kind, int turni) {
+    Azienda az;
+    if (!ApriAzienda(kind, QStringLiteral("bench_spesometro"),
+                     QStringLiteral("RavoBenchSpesometro%1-2").arg(kRegistrazioni),
+                     [](const db::ConnectionPtr& cn) { Operazioni(cn); }, az))
+        return;
+    modRavoServer::cnGlobale = az.cn;
+    QTemporaryDir home;
+    qputenv("RAVO_HOME", home.path().toUtf8());
+    const QString file = home.filePath(QStringLiteral("brogliaccio.txt"));
+    const QString fileRaw = home.filePath(QStringLiteral("brogliaccio-raw.txt"));
+    clsSpesometro2013 s;
+    s.cn = az.cn;
+    DatiAzienda azienda;
+    auto grezzo = az.grezzo();
+    const auto servizi = [&] {
+        return Secondi([&] {
+            const Variant si(1);
+            if (!s.MakeStampaBrogliaccioSpesometro(azienda, 105, "Studio Prova", "09876543210", file, 2013, 0, "", 0,
+                                                   si, si, si, si, si, si, si, si, si, si, si))
+                Fallisci(QStringLiteral("no draft"));
+        });
+    };
+    QByteArray bytes;
+    long righe = 0;
+    const auto raw = [&] {
+        if (bytes.isEmpty()) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) Fallisci(QStringLiteral("no draft from the services"));
+            bytes = f.readAll();
+        }
+        return Secondi([&] {
+            long totali = 0, conteggi = 0;
+            AggregazioneGrezza(*grezzo, false, totali, conteggi);
+            const Valore anno(qint64(2013));
+            righe = totali;
+            righe += grezzo->Scorri(spesometro_sql::Aggregato(QString()),
+                                    {anno, Valore(QByteArray("FA")), Valore(QByteArray("FB"))});
+            righe += grezzo->Scorri(spesometro_sql::ElencoCodiciFiscali(),
+                                    {anno, Valore(QByteArray("SA")), Valore(QByteArray("SB"))});
+            righe += grezzo->Scorri(spesometro_sql::QuadroBL(QStringLiteral("003")), {anno});
+            righe += grezzo->Scorri(spesometro_sql::QuadroBL(QStringLiteral("004")), {anno});
+            for (const char* q : {"FE", "FR", "NE", "NR"})
+                righe += grezzo->Scorri(spesometro_sql::Quadro(QString::fromLatin1(q)), {anno});
+            righe += grezzo->Scorri(spesometro_sql::QuadroDF(), {anno});
+            for (const char* q : {"FN", "TU"}) righe += grezzo->Scorri(spesometro_sql::Quadro(QString::fromLatin1(q)), {anno});
+            righe += grezzo->Scorri(spesometro_sql::QuadroSE(false, false), {Valore(qint64(0)), anno});
+            QFile f(fileRaw + QStringLiteral(".tmp"));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) Fallisci(QStringLiteral("raw write"));
+            f.close();
+            QFile::remove(fileRaw);
+            if (!QFile::rename(fileRaw + QStringLiteral(".tmp"), fileRaw)) Fallisci(QStringLiteral("raw rename"));
+        });
+    };
+    servizi();  // the raw side writes the services' bytes
+    const Mediane m = InTurni(turni, servizi, raw);
+    std::printf("%-10s %-18s %7d registrations %8ld rows read raw %6lld KB  services %7.3f s  raw %7.3f s  "
+                "ratio %.2f\n",
+                az.kind, "spesometro-stampa", kRegistrazioni, righe, qint64(bytes.size() / 1024), m.servizio, m.raw,
+                m.ratio);
+    std::fflush(stdout);
+    qunsetenv("RAVO_HOME");
+    modRavoServer::cnGlobale.reset();
+}
+
 } // namespace
 
 int ravo::bench::Spesometro(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "spesometro [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "spesometro [sqlite|postgresql] [--stampa] [--turns N]",
+                        {QStringLiteral("--turns")}, {QStringLiteral("--stampa")}, a))
         return 2;
-    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 20);
+    const bool stampa = a.soli.contains(QStringLiteral("--stampa"));
+    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), stampa ? 3 : 5), 1, 20);
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) Misura(k, turni);
+            if (a.vuole(k)) stampa ? MisuraStampa(k, turni) : Misura(k, turni);
     });
 }

@@ -631,6 +631,11 @@ bool frmGestioneAziende::CreaNuovaAziendaJet() {
                QStringLiteral(" è in lavorazione su un'altra postazione, riprovare più tardi."));
         return false;
     }
+    // Created by the workstation this one waited for: its file is not touched.
+    if (QFileInfo::exists(FileParametri(codice))) {
+        avvisa(QStringLiteral("Azienda ") + codice + QStringLiteral(" gia' codificata"));
+        return false;
+    }
     clsMurvex murvex;
     const QString archivioPrima = mrc::ArchivioAzienda, passwordPrima = mrc::PasswordDatabase;
     auto ripristina = [&] {

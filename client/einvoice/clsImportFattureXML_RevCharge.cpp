@@ -241,13 +241,19 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const QString registroAcquisti = RegistroProposto(*s.objCausaliContabili, causaleAcquisti);
     const QString registroVendite = RegistroProposto(*s.objCausaliContabili, causaleVendite);
 
-    // 20. Duplicates.
-    Variant esistente = Variant(QString());
-    if (s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
-                                                     Variant(serie), Variant(QStringLiteral("F")),
-                                                     Variant(codiceFornitore), Variant(tipoCausaleAcquisti),
-                                                     Variant(tipoRegistroAcquisti), Variant(registroAcquisti), numero)) {
-        const QString n = vb::AsText(esistente);
+    // 20. Duplicates: asked before any transaction, and asked again when the
+    // registrations' own check, under the supplier's lock, meets one stored meanwhile.
+    const auto giaRegistrata = [&]() {
+        Variant esistente = Variant(QString());
+        if (!s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
+                                                          Variant(serie), Variant(QStringLiteral("F")),
+                                                          Variant(codiceFornitore), Variant(tipoCausaleAcquisti),
+                                                          Variant(tipoRegistroAcquisti), Variant(registroAcquisti),
+                                                          numero))
+            return QString();
+        return vb::AsText(esistente);
+    };
+    const auto confermaDoppia = [&](const QString& n) {
         if (!Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
                                     "proseguire ugualmente?")
                          .arg(n))) {
@@ -255,7 +261,10 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             return false;
         }
         log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
-    }
+        return true;
+    };
+    QString doppiaAccettata = giaRegistrata();
+    if (!doppiaAccettata.isEmpty() && !confermaDoppia(doppiaAccettata)) return false;
 
     // Customer sub-account (the warning comes with the other lines after the commit).
     QString sottocontoCliente =
@@ -377,6 +386,16 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         QStringList righeData;
         cn->BeginTrans();
         try {
+            // The supplier's lock first, then the check again: the same document from
+            // another workstation is either stored and met here, or waits for this one.
+            BloccaControparte(QStringLiteral("F"), d.idPaese, d.idCodice, d.codiceFiscale);
+            const QString doppia = giaRegistrata();
+            if (!doppia.isEmpty() && doppia != doppiaAccettata) {
+                cn->RollbackTrans();
+                if (!confermaDoppia(doppia)) return false;
+                doppiaAccettata = doppia;
+                continue;
+            }
             const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
             const qint32 protocollo =
                 mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti)));

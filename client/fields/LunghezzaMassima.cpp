@@ -68,11 +68,14 @@ bool inserisci(QLineEdit* le, QString testo) {
 
 class Limite : public QObject {
 public:
-    explicit Limite(QLineEdit* le) : QObject(le), m_le(le) {}
+    explicit Limite(QLineEdit* le) : QObject(le), m_le(le) {
+        connect(le, &QLineEdit::textEdited, this, [this] { m_intatto = false; });
+    }
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != m_le || m_le->isReadOnly() || MaxLength(m_le) <= 0) return QObject::eventFilter(o, e);
         switch (e->type()) {
+        case QEvent::FocusIn: m_intatto = true; return false;
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(e);
             if (ke->matches(QKeySequence::Paste)) {
@@ -95,6 +98,13 @@ public:
                     inserisci(dopo, t);
                 }
                 return true;
+            }
+            // A full field not yet edited since it got the focus (a click put the
+            // caret in a prefilled code): what is typed replaces it.
+            if (m_intatto && m_le->selectedText().isEmpty()) {
+                m_intatto = false;
+                m_le->selectAll();
+                return false;
             }
             QApplication::beep();
             return true;
@@ -134,6 +144,7 @@ public:
 
 private:
     QLineEdit* m_le;
+    bool m_intatto = false;
 };
 
 } // namespace

@@ -90,6 +90,8 @@
 #include "vat/frmRiprotocollazioneAcquisti.h"
 #include "invoicedata/frmDatiFattureEstrai.h"
 #include "invoicedata/frmDatiFattureGeneraFile.h"
+#include "vatcomm/frmSpesometroEstraiDati.h"
+#include "vatcomm/frmSpesometroGeneraFile.h"
 #include "invoicedata/frmDatiIVA.h"
 #include "invoicedata/frmDatiIVADettagli.h"
 #include "vat/frmLibroGiornale.h"
@@ -234,6 +236,9 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmDatiFattureEstrai"), [] { return new client::frmDatiFattureEstrai; });
     Register(QStringLiteral("frmDatiFattureGeneraFile"), [] { return new client::frmDatiFattureGeneraFile; });
     Register(QStringLiteral("frmDatiIVA"), [] { return new client::frmDatiIVA; });
+    // VAT communication screens.
+    Register(QStringLiteral("frmSpesometroEstraiDati"), [] { return new client::frmSpesometroEstraiDati; });
+    Register(QStringLiteral("frmSpesometroGeneraFile"), [] { return new client::frmSpesometroGeneraFile; });
     Register(QStringLiteral("frmDatiIVADettagli"), [] { return new client::frmDatiIVADettagli; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });

@@ -62,10 +62,13 @@ QStringList Celle(db::Recordset& T, clsBanche& banche) {
     QString abiCab = vb::AsText(banche.GetAbiBanca(banca)).trimmed();
     const QString cab = vb::AsText(banche.GetCabBanca(banca, agenzia)).trimmed();
     if (!cab.isEmpty()) abiCab += QLatin1Char('/') + cab;
-    // The bank tables may lack the branch: an Italian IBAN of the due date holds
-    // both, taken when it is of the same bank (or the bank has no ABI).
+    // A due date without an IBAN is paid to the supplier's.
+    QString iban = testo(T, "IBAN") + testo(T, "BBAN");
+    if (iban.isEmpty()) iban = testo(T, "IBANFornitore") + testo(T, "BBANFornitore");
+    // The bank tables may lack the branch: an Italian IBAN holds both, taken when it
+    // is of the same bank (or the bank has no ABI).
     QString abiIban, cabIban;
-    if (abiCab.size() != 11 && mcr::AbiCabDaIban(testo(T, "IBAN") + testo(T, "BBAN"), abiIban, cabIban) &&
+    if (abiCab.size() != 11 && mcr::AbiCabDaIban(iban, abiIban, cabIban) &&
         (abiCab.isEmpty() || abiCab.left(5) == abiIban))
         abiCab = abiIban + QLatin1Char('/') + cabIban;
     const Variant& scadenza = T[QStringLiteral("Data Scadenza")];
@@ -81,7 +84,7 @@ QStringList Celle(db::Recordset& T, clsBanche& banche) {
             testo(T, "Descrizione Agenzia"),
             abiCab,
             testo(T, "Conto corrente"),
-            testo(T, "IBAN") + testo(T, "BBAN"),
+            iban,
             scadenza.isNull() || scadenza.isEmpty() ? QString() : vb::Format(scadenza, QStringLiteral("dd/mm/yyyy")),
             mcr::FormattaImporto(importo.isNull() || importo.isEmpty() ? Variant(Currency()) : Variant(mcr::ConvertiInCurrency(importo))),
             cambio.isNull() || cambio.isEmpty() ? QStringLiteral("0") : mcr::ConvertiInStringa(cambio)};

@@ -233,6 +233,13 @@ public:
         if (m_level == 0) spoolStreams();
         if (m_level == 0) {
             simple("BEGIN IMMEDIATE");
+            // The write lock is on the file this connection opened: when another
+            // workstation replaced it meanwhile (alignment, compaction, restore), what
+            // is written here would go into a file nobody opens any more.
+            if (fileMoved()) {
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                raiseMoved();
+            }
             BeganTransaction(*this);
         } else {
             simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
@@ -758,7 +765,20 @@ private:
     }
 
     // Runs a bound statement to its end; the rows it changed.
+    // True when the file this connection has open is no longer the one at its path.
+    bool fileMoved() {
+        int moved = 0;
+        return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+    }
+    [[noreturn]] void raiseMoved() {
+        raise(dberr::FileLocked, QStringLiteral("L'archivio %1 è stato sostituito da un'altra postazione (allineamento, "
+                                                "compattazione o ripristino): chiudere e riaprire l'azienda.")
+                                     .arg(QFileInfo(m_path).fileName()));
+    }
+
     long step(sqlite3_stmt* st) {
+        // A write outside a transaction: refused on a replaced file, as a transaction is.
+        if (m_level == 0 && !sqlite3_stmt_readonly(st) && fileMoved()) raiseMoved();
         const sqlite3_int64 before = sqlite3_total_changes64(m_db);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}

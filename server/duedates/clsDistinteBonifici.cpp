@@ -37,8 +37,13 @@ QString colonneGriglia(const QString& importo) {
     return QStringLiteral("s.[Numero Progressivo], s.[Tipo di Effetto], s.[Codice Cliente], s.[Ragione Sociale], "
                           "s.[Codice Banca], s.[Codice Agenzia], s.[Descrizione Banca], s.[Descrizione Agenzia], "
                           "'' AS [AbiCab], s.[Conto corrente], s.[IBAN], s.[BBAN], s.[Data Scadenza], ") +
-           importo + QStringLiteral(" AS [Importo Scadenza], s.[Cambio]");
+           importo + QStringLiteral(" AS [Importo Scadenza], s.[Cambio], f.[IBAN] AS [IBANFornitore], "
+                                    "f.[BBAN] AS [BBANFornitore]");
 }
+
+// The supplier of a due date, whose IBAN stands in for a due date without one.
+const QString kFornitore =
+    QStringLiteral(" LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = s.[Codice Cliente]");
 
 } // namespace
 
@@ -221,7 +226,9 @@ bool clsDistinteBonifici::LocalizzaRecordRighe(db::Recordset& T, const Variant& 
                               QStringLiteral(")")) +
                QStringLiteral(", r.[Progressivo Riga] FROM [Distinte Bonifici] d INNER JOIN [Distinte Bonifici Righe] r "
                               "ON r.[Numero Distinta] = d.[Numero Distinta] LEFT JOIN [Scadenziario] s "
-                              "ON s.[Numero Progressivo] = r.[Numero Progressivo] WHERE d.[Numero Distinta] = ? "
+                              "ON s.[Numero Progressivo] = r.[Numero Progressivo]") +
+               kFornitore +
+               QStringLiteral(" WHERE d.[Numero Distinta] = ? "
                               "ORDER BY r.[Progressivo Riga], s.[Data Scadenza] NULLS FIRST"),
            cn, db::CursorType::Static, db::LockType::ReadOnly, {numero(n)});
     return !T.Eof();
@@ -232,7 +239,7 @@ bool clsDistinteBonifici::LocalizzaEffettiDaEmettere(db::Recordset& T, const Var
     if (T.IsOpen()) T.Close();
     const Variant limite = data(Data_Scadenza_Limite);
     T.Open(QStringLiteral("SELECT ") + colonneGriglia(SqlResiduo(QStringLiteral("s"))) +
-               QStringLiteral(" FROM [Scadenziario] s WHERE ") + kLiberi +
+               QStringLiteral(" FROM [Scadenziario] s") + kFornitore + QStringLiteral(" WHERE ") + kLiberi +
                QStringLiteral(" AND s.[Data Scadenza] < ? ORDER BY s.[Data Scadenza], s.[Codice Cliente], "
                               "s.[Numero Progressivo]"),
            cn, db::CursorType::Static, db::LockType::ReadOnly,

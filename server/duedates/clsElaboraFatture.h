@@ -270,6 +270,9 @@ private:
     // one (avvisi emptied). The number, or 0 when `scrivi` refused.
     qint32 NuovaRegistrazione(clsPrimaNota& objPrimaNota, AvvisiDifferiti& avvisi,
                               const std::function<bool(qint32 numero)>& scrivi);
+    // Flags a bill posted inside the entry's transaction while it is not posted and
+    // nothing of it is paid; otherwise tells why (avvisi) and answers False.
+    bool PrendiEffetto(qint32 numero, AvvisiDifferiti& avvisi);
     bool aggiornaFlag(const QString& assegnazione, const Variant& valore, const Variant& NumeroDocumento,
                       const Variant& SerieDocumento, const Variant& DataDocumento);
 };

@@ -2,7 +2,9 @@
 // yet posted becomes an issue entry (customer to bills account), its due date paid
 // and flagged; in portfolio mode the issued effect lists then become presentation
 // entries (portfolio to bank). Each entry is one transaction with its counters and
-// flag, so an interruption never leaves half an entry or an entry without its flag.
+// flag, so an interruption never leaves half an entry or an entry without its flag;
+// the bill or list is claimed inside it by a conditional update, so two workstations
+// running at once post each once.
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
@@ -57,6 +59,35 @@ struct Distinta {
 };
 
 } // namespace
+
+bool clsElaboraFatture::PrendiEffetto(qint32 numero, AvvisiDifferiti& avvisi) {
+    // The bill is set paid in whole: it is taken only while nothing of it is paid
+    // and it is not posted, and the row count says whether it was.
+    const int prese = cn->Execute(QStringLiteral("UPDATE [Scadenziario] SET [Contabilizzato] = ? "
+                                                 "WHERE [Numero Progressivo] = ? AND coalesce([Contabilizzato], 0) = 0 "
+                                                 "AND round(coalesce([Importo Pagato], 0), 4) = 0"),
+                                  {Variant(qint16(1)), Variant(numero)});
+    if (prese == 1) return true;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Contabilizzato], [Importo Pagato], [Importo Scadenza] FROM [Scadenziario] "
+                           "WHERE [Numero Progressivo] = ?"),
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numero)});
+    const auto euro = [](const Variant& v) { return vb::Format(Variant(ConvertiInCurrency(v)), QStringLiteral("#,##0.00")); };
+    QString testoAvviso;
+    if (rs.Eof())
+        testoAvviso = QStringLiteral("L'effetto n. %1 non è stato contabilizzato: la scadenza non esiste più.").arg(numero);
+    else if (ConvertiInLong(rs.Fields(0).Value()) != 0)
+        testoAvviso = QStringLiteral("L'effetto n. %1 risulta già contabilizzato (da un'altra postazione): non è stato "
+                                     "contabilizzato di nuovo.")
+                          .arg(numero);
+    else
+        testoAvviso = QStringLiteral("L'effetto n. %1 non è stato contabilizzato: la scadenza di %2 risulta già pagata "
+                                     "per %3 (può essere stata pagata nel frattempo da un'altra postazione).")
+                          .arg(numero)
+                          .arg(euro(rs.Fields(2).Value()), euro(rs.Fields(1).Value()));
+    avvisi.Aggiungi(testoAvviso, QStringLiteral("Elaborazione effetti"));
+    return false;
+}
 
 void clsElaboraFatture::ElaboraEffetti(
     modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota, clsCausaliContabili& objCausaliContabili,
@@ -152,6 +183,10 @@ void clsElaboraFatture::ElaboraEffetti(
                     QString::fromLatin1(passo.prefisso) +
                     (EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yy")) : QString());
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
+                    // Claimed inside the entry, after the counters' lock: a bill another
+                    // workstation posted meanwhile, or one paid since it was selected,
+                    // is left as it is.
+                    if (!PrendiEffetto(e.numero, avvisi)) return false;
                     auto riga = [&](int n, const char* dareAvere, const QString& conto, bool delCliente) {
                         RigaAutomaticaPrimaNota r = RigaSenzaIva(numero, dataRegistrazione, n, dareAvere, conto,
                                                                  CodiceCausale_EmissioneEffetti, descrizione, e.importo);
@@ -219,7 +254,18 @@ void clsElaboraFatture::ElaboraEffetti(
                 if (conto.isEmpty()) conto = testo(objBancheAzienda.GetSottocontoBancaSBF(Variant(d.banca), Variant(d.agenzia))).trimmed();
                 if (conto.isEmpty()) conto = contoBanca;
                 const QString descrizione = testo(objBancheAzienda.GetDescrizioneBanca(Variant(d.banca), Variant(d.agenzia)));
-                registra([&](qint32 numero, AvvisiDifferiti&) {
+                registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
+                    // Claimed inside the entry: a list another workstation posted
+                    // meanwhile is not posted again.
+                    if (cn->Execute(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ? WHERE [Numero Distinta] = ? "
+                                                   "AND coalesce([Contabilizzata], 0) = 0"),
+                                    {Variant(qint16(1)), Variant(d.numero)}) != 1) {
+                        avvisi.Aggiungi(QStringLiteral("La distinta effetti n. %1 risulta già contabilizzata (da un'altra "
+                                                       "postazione): non è stata contabilizzata di nuovo.")
+                                            .arg(d.numero),
+                                        QStringLiteral("Elaborazione effetti"));
+                        return false;
+                    }
                     auto riga = [&](int n, const char* dareAvere, const QString& sottoconto) {
                         RigaAutomaticaPrimaNota r = RigaSenzaIva(numero, data, n, dareAvere, sottoconto,
                                                                  CodiceCausale_PresentazioneEffetti, descrizione, d.importo);

@@ -2,7 +2,9 @@
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include <QDate>
 #include <cmath>
+#include <cstdio>
 
 namespace ravo::campi_telematici {
 
@@ -20,6 +22,15 @@ int Larghezza(const Variant& l) { return std::max<int>(0, vb::CLng(l)); }
 Variant Testo(const Variant& stringa, const Variant& Lunghezza) {
     if (stringa.isNull()) throw RuntimeError(err::InvalidUseOfNull, QStringLiteral("Uso non valido di Null"));
     return Variant(mcr::AllineaASinistra(vb::AsText(stringa).toUpper(), Larghezza(Lunghezza)));
+}
+
+Variant Data(const Variant& stringa) {
+    if (stringa.isNull() || stringa.isEmpty() || !vb::IsDate(stringa)) return Variant(QStringLiteral("00000000"));
+    const QDate d = vb::CDate(stringa).date();
+    if (d.year() < 1 || d.year() > 9999) return Variant(d.toString(QStringLiteral("ddMMyyyy")));
+    char t[9];
+    std::snprintf(t, sizeof t, "%02d%02d%04d", d.day(), d.month(), d.year());
+    return Variant(QString::fromLatin1(t, 8));
 }
 
 Variant Intero(const Variant& stringa, const Variant& Lunghezza) {

@@ -17,5 +17,8 @@ Variant Intero(const Variant& stringa, const Variant& Lunghezza);
 std::optional<qint64> NumeroIntero(const Variant& v);
 // A width: the value as a whole number, never below 0.
 int Larghezza(const Variant& l);
+// A date as "ddmmyyyy"; "00000000" for Null, empty or no date. Made by hand: a
+// file writes one per record, and QDate::toString goes through the calendar.
+Variant Data(const Variant& stringa);
 
 } // namespace ravo::campi_telematici

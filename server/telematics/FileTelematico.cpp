@@ -14,8 +14,8 @@ bool FileTelematico::Apri(const QString& percorso) {
 }
 
 bool FileTelematico::Verifica(const Campo& c, const QString& soggetto) {
-    const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + soggetto + QLatin1Char(')');
     if (c.intero && c.testo.size() > c.larghezza) {
+        const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + soggetto + QLatin1Char(')');
         m_errore = QStringLiteral("Il valore \"%1\" del campo %2 del record %3 supera le %4 posizioni del campo%5.")
                        .arg(c.testo, c.nome)
                        .arg(m_file.Records() + 1)
@@ -24,22 +24,24 @@ bool FileTelematico::Verifica(const Campo& c, const QString& soggetto) {
         return false;
     }
     const qsizetype n = std::min<qsizetype>(c.testo.size(), c.larghezza);
-    for (qsizetype i = 0; i < n; ++i)
-        if (!FileTracciato::Ammesso(c.testo[i], c.nome, m_file.Records() + 1, soggetto, m_errore)) return false;
+    const QChar* t = c.testo.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const ushort u = t[i].unicode();
+        if (u >= 0x20 && u < 0x7F) continue;
+        if (!FileTracciato::Ammesso(t[i], c.nome, m_file.Records() + 1, soggetto, m_errore)) return false;
+    }
     return true;
 }
 
 bool FileTelematico::Scrivi(const std::vector<Campo>& campi, const QString& soggetto) {
-    std::vector<QByteArray> nomi;
-    nomi.reserve(campi.size());
-    std::vector<FileTracciato::Campo> tracciato;
-    tracciato.reserve(campi.size());
+    // Every character was checked here with its field's name: the record's own
+    // check can then only fail on its length or the disk, which name no field.
+    m_tracciato.clear();
     for (const Campo& c : campi) {
         if (!Verifica(c, soggetto)) return false;
-        nomi.push_back(c.nome.toUtf8());
-        tracciato.push_back({nomi.back().constData(), c.testo, c.larghezza});
+        m_tracciato.push_back({"", c.testo, c.larghezza});
     }
-    if (m_file.AggiungiRecord(tracciato, soggetto)) return true;
+    if (m_file.AggiungiRecord(m_tracciato, soggetto)) return true;
     m_errore = m_file.Errore();
     return false;
 }

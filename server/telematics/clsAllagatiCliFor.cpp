@@ -187,11 +187,7 @@ Variant clsAllagatiCliFor::FormatAN(const Variant& stringa, const Variant& Lungh
 Variant clsAllagatiCliFor::FormatCF(const Variant& stringa) { return FormatAN(stringa, Variant(16)); }
 Variant clsAllagatiCliFor::FormatPI(const Variant& stringa) { return FormatAN(stringa, Variant(11)); }
 
-Variant clsAllagatiCliFor::FormatDT(const Variant& stringa) {
-    if (!stringa.isNull() && !stringa.isEmpty() && vb::IsDate(stringa))
-        return Variant(vb::CDate(stringa).date().toString(QStringLiteral("ddMMyyyy")));
-    return Variant(QStringLiteral("00000000"));
-}
+Variant clsAllagatiCliFor::FormatDT(const Variant& stringa) { return campi_telematici::Data(stringa); }
 
 Variant clsAllagatiCliFor::FormatNU(const Variant& stringa, const Variant& Lunghezza) {
     return campi_telematici::Intero(stringa, Lunghezza);

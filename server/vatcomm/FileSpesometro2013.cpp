@@ -1,6 +1,7 @@
 // The writer of the 2013 VAT communication file; see FileSpesometro2013.h.
 #include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/clsSpesometro2013.h"
+#include "vatcomm/LetturaRiga.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
@@ -18,13 +19,9 @@ namespace {
 
 constexpr int kRecord = 1898;
 constexpr int kPagina = 1800;
-const QString kTitolo = QStringLiteral("Metodo MakeFileTelematicoSpesometro");
 
-bool Numerico(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) return false;
-    if (v.isString() && vb::Trim(v).isEmpty()) return false;
-    return vb::IsNumeric(v);
-}
+using namespace lettura_riga;
+
 bool Uguale(const Variant& v, double n) { return Numerico(v) && mcr::ConvertiInDouble(v) == n; }
 qint32 Intero(const Variant& v) { return Numerico(v) ? qint32(mcr::ConvertiInDouble(v)) : -1; }
 
@@ -43,19 +40,6 @@ FileTelematico::Campo C(const char* nome, const QString& testo, int larghezza, b
     return {QString::fromLatin1(nome), testo, larghezza, intero};
 }
 FileTelematico::Campo Vuoto(int larghezza) { return {QStringLiteral("filler"), QString(), larghezza, false}; }
-QString Zeri(qint64 n, int cifre) { return QStringLiteral("%1").arg(n, cifre, 10, QLatin1Char('0')); }
-
-Variant Campo(db::Recordset& T, const char* nome, const Variant& def) {
-    return modComuniRavo::GetValoreCampo(T.Fields(QString::fromLatin1(nome)), def);
-}
-bool Vero(const Variant& v) {
-    if (v.type() == Variant::Type::Boolean) return v.toBool();
-    return Numerico(v) && mcr::ConvertiInDouble(v) != 0;
-}
-QString Giorno(const Variant& v) {
-    return v.isNull() || v.isEmpty() || !vb::IsDate(v) ? vb::AsText(v)
-                                                        : vb::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 } // namespace
 
@@ -116,14 +100,23 @@ void GeneratoreFileSpesometro::ChiudiQuadro(Quadro q) {
     modulo.clear();
 }
 
+void GeneratoreFileSpesometro::Avviso(const QString& testo, const QString& titolo) {
+    mcr::MousePointerDefault();
+    ui().Beep();
+    ui().MsgBox(testo, vbExclamation, titolo);
+}
+
+bool GeneratoreFileSpesometro::ColonnaOperatoreSanMarino(const Variant& codiceUICNazione) const {
+    if (Uguale(m_p.indiceTipo, 2)) return true;
+    return !m_senzaVerifiche && vb::AsText(codiceUICNazione).trimmed() == QLatin1String("037");
+}
+
+// The older writer shows the box alone: Segnala writes nothing there.
 void GeneratoreFileSpesometro::QuadroVuoto(Quadro q) {
-    if (m_senzaVerifiche) return;
     const QString testo = QStringLiteral("Errore nel 'Quadro %1': è stato richiesto ma non sono state trovate operazioni.")
                               .arg(Sigla(q));
     Segnala(testo);
-    ui().SetHourglass(false);
-    ui().Beep();
-    ui().MsgBox(testo, vbExclamation, kTitolo);
+    Avviso(testo);
 }
 
 void GeneratoreFileSpesometro::Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto) {
@@ -249,41 +242,61 @@ void CorpoPagina(std::vector<FileTelematico::Campo>& r, const QString& pagina) {
 }
 } // namespace
 
-void GeneratoreFileSpesometro::ScriviPagine(bool tipoC) {
-    static const Quadro ordineC[] = {BL, FA, SA};
-    static const Quadro ordineD[] = {DF, FE, FN, FR, NE, NR, SE, TU};
-    const Quadro* ordine = tipoC ? ordineC : ordineD;
-    const int n = tipoC ? 3 : 8;
-    const QString tipo = tipoC ? QStringLiteral("C") : QStringLiteral("D");
-    const QString cf = vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSoggettoObbligato)));
+std::vector<GeneratoreFileSpesometro::Pagina> GeneratoreFileSpesometro::Impaginazione(bool tipoC,
+                                                                                   std::vector<Quadro>* bianchi) const {
+    static const std::vector<Quadro> correnteC{BL, FA, SA}, correnteD{DF, FE, FN, FR, NE, NR, SE, TU};
+    static const std::vector<Quadro> anterioreD{FE, FR, NE, NR, DF, FN, SE, TU};
+    const std::vector<Quadro>& ordine = tipoC ? correnteC : m_senzaVerifiche ? anterioreD : correnteD;
+    std::vector<Pagina> pagine;
+    const auto testo = [&](Quadro q, qint32 m) -> const QString& {
+        static const QString vuoto;
+        const StatoQuadro& st = quadri[q];
+        return size_t(m) < st.moduli.size() ? st.moduli[size_t(m)] : vuoto;
+    };
+    const auto pezzi = [&](Quadro q, qint32 m, qint32 numero) {
+        const QString& t = testo(q, m);
+        for (qsizetype da = 0; da < t.size(); da += kPagina) pagine.push_back({q, m, numero, da});
+    };
+    if (m_senzaVerifiche) {
+        qint32 numero = 0;
+        for (Quadro q : ordine) {
+            if (!Richiesto(q)) continue;
+            for (qint32 m = 1; m <= quadri[q].contatoreModulo; ++m)
+                if (!testo(q, m).trimmed().isEmpty()) pezzi(q, m, ++numero);
+        }
+        return pagine;
+    }
     qint32 ultimo = 0;
-    for (int i = 0; i < n; ++i) ultimo = std::max(ultimo, quadri[ordine[i]].contatoreModulo);
+    for (Quadro q : ordine) ultimo = std::max(ultimo, quadri[q].contatoreModulo);
     for (qint32 m = 1; m <= ultimo; ++m) {
-        for (int i = 0; i < n; ++i) {
-            const Quadro q = ordine[i];
-            const StatoQuadro& st = quadri[q];
-            if (!Richiesto(q) || m > st.contatoreModulo) continue;
-            const QString slot = size_t(m) < st.moduli.size() ? st.moduli[size_t(m)] : QString();
-            if (slot.trimmed().isEmpty()) {
-                if (m != st.contatoreModulo) {
-                    ui().SetHourglass(false);
-                    ui().Beep();
-                    ui().MsgBox(QStringLiteral("Attenzione è stata riscontata la generazione di una pagina 'bianca' nel "
-                                               "quadro ") +
-                                    Sigla(q),
-                                vbExclamation, kTitolo);
-                }
+        for (Quadro q : ordine) {
+            if (!Richiesto(q) || m > quadri[q].contatoreModulo) continue;
+            if (testo(q, m).trimmed().isEmpty()) {
+                if (m != quadri[q].contatoreModulo && bianchi) bianchi->push_back(q);
                 continue;
             }
-            for (qsizetype p = 0; p < slot.size(); p += kPagina) {
-                std::vector<FileTelematico::Campo> r;
-                r.reserve(84);
-                TestaPagina(r, tipo, cf, m);
-                CorpoPagina(r, SenzaControlli(slot.mid(p, kPagina)));
-                Scrivi(r, QStringLiteral("quadro %1, modulo %2").arg(Sigla(q)).arg(m));
-                ++(tipoC ? pagineC : pagineD);
-            }
+            pezzi(q, m, m);
         }
+    }
+    return pagine;
+}
+
+void GeneratoreFileSpesometro::ScriviPagine(bool tipoC) {
+    const QString tipo = tipoC ? QStringLiteral("C") : QStringLiteral("D");
+    const QString cf = vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSoggettoObbligato)));
+    std::vector<Quadro> bianchi;
+    const std::vector<Pagina> pagine = Impaginazione(tipoC, &bianchi);
+    for (Quadro q : bianchi)
+        Avviso(QStringLiteral("Attenzione è stata riscontata la generazione di una pagina 'bianca' nel quadro ") +
+               Sigla(q));
+    std::vector<FileTelematico::Campo> r;
+    r.reserve(84);
+    for (const Pagina& p : pagine) {
+        r.clear();
+        TestaPagina(r, tipo, cf, p.numero);
+        CorpoPagina(r, SenzaControlli(quadri[p.quadro].moduli[size_t(p.indice)].mid(p.da, kPagina)));
+        Scrivi(r, QStringLiteral("quadro %1, modulo %2").arg(Sigla(p.quadro)).arg(p.numero));
+        ++(tipoC ? pagineC : pagineD);
     }
 }
 
@@ -350,15 +363,12 @@ void GeneratoreFileSpesometro::Sezione(const DescrizioneSezione& d) {
             ChiudiRiga(q);
         }
         ChiudiQuadro(q);
-        // One box for all documents without identification; each kept its own line.
-        if (senzaIdentificativo > 0 && !m_senzaVerifiche) {
-            ui().SetHourglass(false);
-            ui().Beep();
-            ui().MsgBox(QStringLiteral("Rilevato soggetto con fattura senza partita IVA e senza codice fiscale per "
-                                       "creazione record tipo FE (Fatture emesse). Documenti: %1")
-                            .arg(senzaIdentificativo),
-                        vbExclamation + vbOKOnly, kTitolo);
-        }
+        // One box for all documents without identification (both writers); each
+        // kept its own line in the current one.
+        if (senzaIdentificativo > 0)
+            Avviso(QStringLiteral("Rilevato soggetto con fattura senza partita IVA e senza codice fiscale per "
+                                  "creazione record tipo FE (Fatture emesse). Documenti: %1")
+                       .arg(senzaIdentificativo));
     }
     if (letti == 0) QuadroVuoto(q);
 }
@@ -474,8 +484,18 @@ void GeneratoreFileSpesometro::Esegui() {
     if (!m_file.Apri(m_p.nomeFile)) throw RuntimeError(75, m_file.Errore());
     Scrivi(RecordA());
     Scrivi(RecordB());
-    for (const DescrizioneSezione& d : Sezioni())
-        if (Richiesto(d.quadro)) Sezione(d);
+    // The sections in the writer's order: FA, SA, BL, FE, FR, NE, NR, DF, FN, SE, TU.
+    if (leggiQuadri) {
+        if (Richiesto(FA)) SezioneFA();
+        if (Richiesto(SA)) SezioneSA();
+        if (Richiesto(BL)) SezioneBL();
+        for (const DescrizioneSezione& d : Sezioni())
+            if (Richiesto(d.quadro)) Sezione(d);
+        if (Richiesto(DF)) SezioneDF();
+        if (Richiesto(FN)) SezioneFN();
+        if (Richiesto(SE)) SezioneSE();
+        if (Richiesto(TU)) SezioneTU();
+    }
     ScriviPagine(true);
     ScriviPagine(false);
     Scrivi(RecordE());
@@ -496,6 +516,41 @@ namespace ravo {
 
 qint16 clsSpesometro2013::MakeFileTelematicoSpesometro(ParametriFileSpesometro& parametri) {
     GeneratoreFileSpesometro(*this, parametri).Esegui();
+    return 0;
+}
+
+qint16 clsSpesometro2013::MakeFileTelematicoSpesometroBak(
+    const QString& nomeFile, const Variant& indiceTipo, const Variant& indiceTipologiaComunicazione,
+    const Variant& Protocollo_telematico_da_sostituire_o_annullare, const Variant& Protocollo_documento,
+    const Variant& codiceFiscaleSoggettoObbligato, const Variant& indiceImpegnoTrasmettere,
+    const Variant& indiceFormato, const Variant& quadroFA, const Variant& quadroSA, const Variant& quadroBL,
+    const Variant& quadroFE, const Variant& quadroFR, const Variant& quadroNE, const Variant& quadroNR,
+    const Variant& quadroDF, const Variant& quadroFN, const Variant& quadroSE, const Variant& quadroTU,
+    const Variant& partitaIVASRC, const Variant& codiceAttivitaSRC, const Variant& telefonoSRC, const Variant& faxSRC,
+    const Variant& emailSRC, const Variant& cognomeSRC, const Variant& nomeSRC, const Variant& sessoSRC,
+    const Variant& dataNascitaSRC, const Variant& comuneNascitaSRC, const Variant& provinciaNascitaSRC,
+    const Variant& denominazioneSRC, const Variant& AnnoRiferimento, const Variant& PeriodoRiferimento,
+    const Variant& codiceFiscaleSTC, const Variant& codiceCaricaSTC, const Variant& dataInizioProcSTC,
+    const Variant& dataFineProcSTC, const Variant& cognomeSTC, const Variant& nomeSTC, const Variant& sessoSTC,
+    const Variant& dataNascitaSTC, const Variant& comuneNascitaSTC, const Variant& provinciaNascitaSTC,
+    const Variant& denominazioneSTC, Variant& codiceFiscaleIntermediario, const Variant& iscrizioneCAFIntermediario,
+    const Variant& dataImpegnoTrasmissione) {
+    ParametriFileSpesometro p{nomeFile, indiceTipo, indiceTipologiaComunicazione,
+                              Protocollo_telematico_da_sostituire_o_annullare, Protocollo_documento,
+                              codiceFiscaleSoggettoObbligato, indiceImpegnoTrasmettere, indiceFormato,
+                              quadroFA, quadroSA, quadroBL, quadroFE, quadroFR, quadroNE, quadroNR, quadroDF,
+                              quadroFN, quadroSE, quadroTU,
+                              partitaIVASRC, codiceAttivitaSRC, telefonoSRC, faxSRC, emailSRC, cognomeSRC, nomeSRC,
+                              sessoSRC, dataNascitaSRC, comuneNascitaSRC, provinciaNascitaSRC, denominazioneSRC,
+                              AnnoRiferimento, PeriodoRiferimento,
+                              codiceFiscaleSTC, codiceCaricaSTC, dataInizioProcSTC, dataFineProcSTC, cognomeSTC,
+                              nomeSTC, sessoSTC, dataNascitaSTC, comuneNascitaSTC, provinciaNascitaSTC,
+                              denominazioneSTC,
+                              codiceFiscaleIntermediario, iscrizioneCAFIntermediario, dataImpegnoTrasmissione,
+                              QString(), 0};
+    GeneratoreFileSpesometro(*this, p, true).Esegui();
+    // Record A empties the intermediary of a file sent on one's own account.
+    codiceFiscaleIntermediario = p.codiceFiscaleIntermediario;
     return 0;
 }
 

@@ -42,9 +42,12 @@ public:
     static QString Sigla(Quadro q);
     static int RighePerModulo(Quadro q);
 
-    // senzaVerifiche: the older writer, without warnings file, checks and counts
-    // of warnings (nomeFileSegnalazioni is then not written).
+    // senzaVerifiche: the older writer. No warnings file (nomeFileSegnalazioni is
+    // not written), no subject-kind check, Segnala writes nothing, and its pages go
+    // quadro after quadro (see Impaginazione). The quadri, their module texts, the
+    // boxes and records A, B, E and Z are the same in both.
     GeneratoreFileSpesometro(clsSpesometro2013& s, ParametriFileSpesometro& p, bool senzaVerifiche = false);
+    bool SenzaVerifiche() const { return m_senzaVerifiche; }
 
     // The whole run; raises the error that stopped it (the old files intact).
     void Esegui();
@@ -60,6 +63,8 @@ public:
     // Record E's fifteen counts, in its order.
     std::array<qint32, 15> operazioni{};
     qint32 pagineC = 0, pagineD = 0;
+    // False: the run writes the module lists as they stand, no quadro read.
+    bool leggiQuadri = true;
 
     // Starts a section's module text and counters.
     void IniziaQuadro(Quadro q, bool conDati);
@@ -68,10 +73,31 @@ public:
     // After the last row: stores a non-empty module text, the counter not advanced.
     void ChiudiQuadro(Quadro q);
     void Accoda(const QString& codice, const Variant& valore, const QString& tipo);
+    // A warning line; nothing in the older writer.
     void Segnala(const QString& riga);
+    // Default pointer, a beep, then the exclamation box (both writers).
+    static void Avviso(const QString& testo, const QString& titolo = QStringLiteral("Metodo MakeFileTelematicoSpesometro"));
     bool Richiesto(Quadro q) const;
+    // Quadro SE, column 011 (the San Marino operator's VAT identifier): the current
+    // writer adds it in a San Marino communication or for an operator of country
+    // "037", the older one only in a San Marino communication.
+    bool ColonnaOperatoreSanMarino(const Variant& codiceUICNazione) const;
 
-    // Page output of one pass ("C": BL, FA, SA; "D": DF, FE, FN, FR, NE, NR, SE, TU).
+    // One record of the page output: module text `indice` of the quadro, the piece
+    // from character `da`, under module number `numero`.
+    struct Pagina {
+        Quadro quadro;
+        qint32 indice;
+        qint32 numero;
+        qsizetype da;
+    };
+    // The pages of one pass, "C" (BL, FA, SA) or "D", of the requested quadri.
+    // Current writer: for each module number m, module m of every quadro in turn
+    // (D: DF, FE, FN, FR, NE, NR, SE, TU); a blank module that is not its quadro's
+    // last goes into `bianchi`. Older writer: quadro after quadro (D: FE, FR, NE,
+    // NR, DF, FN, SE, TU), one running number per pass for each non-blank module,
+    // blank ones skipped.
+    std::vector<Pagina> Impaginazione(bool tipoC, std::vector<Quadro>* bianchi = nullptr) const;
     void ScriviPagine(bool tipoC);
     std::vector<FileTelematico::Campo> RecordA();
     std::vector<FileTelematico::Campo> RecordB();
@@ -94,7 +120,27 @@ public:
     static const std::array<DescrizioneSezione, 4>& Sezioni();
     void Sezione(const DescrizioneSezione& d);
 
+    // Quadri FA and SA (their totals rebuilt and committed first), BL by the kind
+    // of communication, DF, FN, SE and TU.
+    void SezioneFA();
+    void SezioneSA();
+    void SezioneBL();
+    void SezioneDF();
+    void SezioneFN();
+    void SezioneSE();
+    void SezioneTU();
+
 private:
+    // One document per row of an analytic quadro: the lookup's rows, each given to
+    // riga; the quadro warning when the lookup found none.
+    void SezioneAnalitica(Quadro q, int contatore, const std::function<bool(db::Recordset&)>& localizza,
+                          const std::function<void(db::Recordset&, const std::function<QString(int)>&)>& riga);
+    // The subject columns 1-10 of a non-resident: natural person (1-6), entity
+    // (7-10) or both, by subject kind.
+    void Soggetto(db::Recordset& T, const std::function<QString(int)>& codice);
+    // One row of FA or SA for a VAT number or tax code from the quadro's totals.
+    void RigaAggregata(Quadro q, const QString& chiave, bool perPartitaIVA);
+    void AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine);
     void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());
     void QuadroVuoto(Quadro q);
     clsSpesometro2013& m_s;

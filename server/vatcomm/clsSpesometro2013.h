@@ -127,6 +127,29 @@ public:
     bool SalvaRecord(const Variant& ID, const OperazioneSpesometro& valori, qint32& NuovoID, const Variant& clientID,
                      qint32 hWnd, bool& Cancel);
     // ---- Older telematic file writer ----
+    // The telematic file alone, from the current writer's first 47 arguments: no
+    // warnings file, no subject-kind or per-operation check, a quadro asked for
+    // without operations reported by its box only, and the pages laid out quadro
+    // after quadro under one running module number per record kind. The file is
+    // replaced only when written whole; an error reaches the caller. With
+    // indiceImpegnoTrasmettere 0 codiceFiscaleIntermediario comes back empty. 0.
+    qint16 MakeFileTelematicoSpesometroBak(
+        const QString& nomeFile, const Variant& indiceTipo, const Variant& indiceTipologiaComunicazione,
+        const Variant& Protocollo_telematico_da_sostituire_o_annullare, const Variant& Protocollo_documento,
+        const Variant& codiceFiscaleSoggettoObbligato, const Variant& indiceImpegnoTrasmettere,
+        const Variant& indiceFormato, const Variant& quadroFA, const Variant& quadroSA, const Variant& quadroBL,
+        const Variant& quadroFE, const Variant& quadroFR, const Variant& quadroNE, const Variant& quadroNR,
+        const Variant& quadroDF, const Variant& quadroFN, const Variant& quadroSE, const Variant& quadroTU,
+        const Variant& partitaIVASRC, const Variant& codiceAttivitaSRC, const Variant& telefonoSRC,
+        const Variant& faxSRC, const Variant& emailSRC, const Variant& cognomeSRC, const Variant& nomeSRC,
+        const Variant& sessoSRC, const Variant& dataNascitaSRC, const Variant& comuneNascitaSRC,
+        const Variant& provinciaNascitaSRC, const Variant& denominazioneSRC, const Variant& AnnoRiferimento,
+        const Variant& PeriodoRiferimento, const Variant& codiceFiscaleSTC, const Variant& codiceCaricaSTC,
+        const Variant& dataInizioProcSTC, const Variant& dataFineProcSTC, const Variant& cognomeSTC,
+        const Variant& nomeSTC, const Variant& sessoSTC, const Variant& dataNascitaSTC,
+        const Variant& comuneNascitaSTC, const Variant& provinciaNascitaSTC, const Variant& denominazioneSTC,
+        Variant& codiceFiscaleIntermediario, const Variant& iscrizioneCAFIntermediario,
+        const Variant& dataImpegnoTrasmissione);
     // ---- Operations without invoice ----
     // As SalvaRecord, for one operation without invoice.
     bool SalvaRecordNoFattura(const Variant& ID, const Variant& anno, const Variant& indicatoreCliFor,

@@ -7,6 +7,8 @@
 #include "vatcomm2011/clsSpesometro.h"
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace ravo {
 
@@ -39,7 +41,7 @@ class Righe {
 public:
     Righe(clsSpesometro& s, db::Recordset& rs) : m_s(s), m_rs(rs) {}
     Variant Valore(const char* campo, const Variant& difetto = Variant(QString())) {
-        return mcr::GetValoreCampo(m_rs.Fields(QString::fromLatin1(campo)), difetto);
+        return mcr::GetValoreCampo(m_rs.Fields(Indice(campo)), difetto);
     }
     QString An(const char* campo, int n) { return vb::AsText(m_s.FormatAN(Valore(campo), Variant(n))); }
     QString Dt(const char* campo) { return vb::AsText(m_s.FormatDT(Valore(campo))); }
@@ -50,14 +52,15 @@ public:
     }
     // An amount in whole units (nearest, halves away from zero) in its nine digits;
     // a value they cannot hold refuses the file.
-    QString Importo(const char* campo, bool assoluto, const QString& record, const QString& soggetto) {
+    QString Importo(const char* campo, bool assoluto, const QString& record,
+                    const std::function<QString()>& soggetto) {
         const Variant v = Valore(campo, Variant(0));
         double d = double(clsSpesometro::ImportoIntero(v));
         if (assoluto) d = std::fabs(d);
         if (d < 0 || d >= 1e9)
             Rifiuta(QStringLiteral("L'importo %1 del campo %2 del record %3 non sta nelle 9 cifre senza segno "
                                    "del campo (%4).")
-                        .arg(vb::AsText(v), QString::fromLatin1(campo), record, soggetto));
+                        .arg(vb::AsText(v), QString::fromLatin1(campo), record, soggetto()));
         return QString::number(qint64(d)).rightJustified(9, QLatin1Char('0'));
     }
     QString Nu(const char* campo, int n, const Variant& difetto) {
@@ -65,12 +68,42 @@ public:
     }
 
 private:
+    // A column's position, looked up by name once per selection (the names are
+    // literals, told apart by their address); an unknown name raises the layer's error.
+    int Indice(const char* campo) {
+        for (const auto& [nome, i] : m_indici)
+            if (nome == campo) return i;
+        const QString nome = QString::fromLatin1(campo);
+        const int n = m_rs.FieldCount();
+        int i = 0;
+        while (i < n && m_rs.Fields(i).Name() != nome) ++i;
+        if (i == n) {
+            i = 0;
+            while (i < n && m_rs.Fields(i).Name().compare(nome, Qt::CaseInsensitive) != 0) ++i;
+        }
+        if (i == n) (void)m_rs.Fields(nome);
+        m_indici.emplace_back(campo, i);
+        return i;
+    }
     clsSpesometro& m_s;
     db::Recordset& m_rs;
+    std::vector<std::pair<const char*, int>> m_indici;
 };
 
 void Scrivi(FileTelematico& file, const std::vector<Campo>& campi, const QString& soggetto) {
     if (!file.Scrivi(campi, soggetto)) Rifiuta(file.Errore());
+}
+// A detail record: the subject's text is made only to name it in a refusal.
+void Scrivi(FileTelematico& file, const std::vector<Campo>& campi, const std::function<QString()>& soggetto) {
+    if (file.Scrivi(campi)) return;
+    QString errore = file.Errore();
+    const QString chi = soggetto();
+    for (const Campo& c : campi)
+        if (!file.Verifica(c, chi)) {
+            errore = file.Errore();
+            break;
+        }
+    Rifiuta(errore);
 }
 
 // Blanks from the slot after `ultima` to the one before the record's last.
@@ -168,11 +201,13 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
         for (; !rs.Eof(); rs.MoveNext()) {
             r.clear();
             r.push_back({QStringLiteral("Tipo record"), record, 1});
-            QString soggetto = (g.clienti ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) +
-                               Testo(riga.Valore("RagioneSociale"));
-            if (g.record != '1')
-                soggetto += QStringLiteral(", documento ") + riga.Documento("NumeroDocumento", "SerieDocumento").trimmed();
-            soggetto = QStringLiteral("record ") + record + QStringLiteral(", ") + soggetto;
+            const std::function<QString()> soggetto = [&] {
+                QString t = (g.clienti ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) +
+                            Testo(riga.Valore("RagioneSociale"));
+                if (g.record != '1')
+                    t += QStringLiteral(", documento ") + riga.Documento("NumeroDocumento", "SerieDocumento").trimmed();
+                return QStringLiteral("record ") + record + QStringLiteral(", ") + t;
+            };
             switch (g.record) {
             case '1':
                 r.push_back({QStringLiteral("Codice fiscale"), Codice(riga.Valore("CodiceFiscaleCliFor")), 16, true});

@@ -144,7 +144,8 @@ void SecondaPostazione::AvviaProcesso(const QString& fileDatabase, const char* n
 
 SecondaPostazione::~SecondaPostazione() {
     if (m_processo && m_processo->state() != QProcess::NotRunning) {
-        if (!m_processo->waitForFinished(60000)) {
+        // waitForFinished is false for a process already finished (after Finita).
+        if (m_processo->state() != QProcess::NotRunning && !m_processo->waitForFinished(60000)) {
             m_processo->kill();
             m_processo->waitForFinished(5000);
         }
@@ -167,7 +168,8 @@ void SecondaPostazione::Raccogli() {
     if (m_raccolto) return;
     m_raccolto = true;
     if (m_processo) {
-        if (!m_processo->waitForFinished(60000)) {
+        // waitForFinished is false for a process already finished (after Finita).
+        if (m_processo->state() != QProcess::NotRunning && !m_processo->waitForFinished(60000)) {
             m_processo->kill();
             m_processo->waitForFinished(5000);
             m_esito = QStringLiteral("errore: la seconda postazione non è terminata");

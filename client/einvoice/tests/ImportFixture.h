@@ -189,10 +189,13 @@ protected:
         Imposta("Codice IVA N6.2 R.C.", "RC10");
         cn->Execute("DELETE FROM [Anagrafica Clienti]");
     }
-    ServiziImportRevChargeFE ServiziRC() {
+    ServiziImportRevChargeFE ServiziRC() { return ServiziRC(Servizi(), codiciIva); }
+public:
+    // The reverse-charge services over the given ordinary ones (any connection).
+    static ServiziImportRevChargeFE ServiziRC(const ServiziImportFE& ordinari, clsCodiciIva& codici) {
         ServiziImportRevChargeFE s;
-        static_cast<ServiziImportFE&>(s) = Servizi();
-        s.objCodiciIVA = &codiciIva;
+        static_cast<ServiziImportFE&>(s) = ordinari;
+        s.objCodiciIVA = &codici;
         s.avar_ClientiStandard = "0501001";
         s.sottocontoAppartenCliTmp = "0501001";
         s.CodiceCausale_AnnotazioneAcquisti_Fatt = "AR";
@@ -206,6 +209,8 @@ protected:
         s.serieDocVendite = "RC";
         return s;
     }
+
+protected:
     bool ImportaRC(const FatturaDiProva& f, LogImportFE& log, qint32& numero, ServiziImportRevChargeFE* servizi = nullptr) {
         const ServiziImportRevChargeFE s = servizi ? *servizi : ServiziRC();
         return x.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, File(f), "31/03/2019", s, log, numero, Variant("PC1"), 7);

@@ -29,6 +29,23 @@ struct ServiziSu : ServiziImportProva {
 
 RAVO_SECONDA_POSTAZIONE(ImportaFattura) { return QString::number(ServiziSu(cn).Importa(argomenti.value(0))); }
 
+// The same for a reverse-charge document: its purchase registration's number.
+struct ServiziRCSu : ServiziSu {
+    clsCodiciIva codici;
+    explicit ServiziRCSu(const db::ConnectionPtr& c) : ServiziSu(c) { codici.cn = c; }
+    qint32 ImportaRC(const QString& file) {
+        modFWRavo::Decimali_importi = 2;
+        const ServiziImportRevChargeFE s = ImportRCDb::ServiziRC(Servizi(pn), codici);
+        LogImportFE log;
+        qint32 numero = 0;
+        return x.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, file, "31/03/2019", s, log, numero, Variant("PC2"), 8)
+                   ? numero
+                   : 0;
+    }
+};
+
+RAVO_SECONDA_POSTAZIONE(ImportaFatturaRC) { return QString::number(ServiziRCSu(cn).ImportaRC(argomenti.value(0))); }
+
 class ImportDueStazioni : public ImportDb {};
 
 // The first workstation holds its import open while the second imports the same
@@ -59,5 +76,62 @@ TEST_P(ImportDueStazioni, UnaRegistrazioneUnFornitore) {
 }
 
 RAVO_BOTH_KINDS(ImportDueStazioni);
+
+class ImportRCDueStazioni : public ImportRCDb {};
+
+// A reverse-charge document gives three registrations (purchase, sales, cost): the
+// second workstation, importing the same file while the first holds its import
+// open, meets the duplicate question and, answered no, stores none.
+TEST_P(ImportRCDueStazioni, TreRegistrazioniUnaVolta) {
+    struct Caso {
+        const char* piva;
+        bool cliente;   // the seller is already a customer too
+    };
+    for (const Caso& c : {Caso{"01234567890", true}, Caso{"01234567890", false}, Caso{"05555555555", false}}) {
+        const char* piva = c.piva;
+        SCOPED_TRACE(std::string(piva) + (c.cliente ? " cliente" : ""));
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Scadenziario]");
+        cn->Execute("DELETE FROM [Anagrafica Clienti]");
+        if (c.cliente)
+            cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                        "[Codice Nazione], [SottocontoApparten]) VALUES ('000001', 'Fornitore Spa', ?, "
+                        "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT'), '0501001')",
+                        {Variant(piva)});
+        FatturaDiProva f;
+        f.pivaCedente = QString::fromLatin1(piva);
+        f.denominazioneCedente = QStringLiteral("Fornitore ") + piva;
+        LineaFE l;
+        l.prezzoTotale = "1000.00";
+        l.aliquota = "0.00";
+        l.natura = "N6.7";
+        f.linee = {l};
+        RiepilogoFE r;
+        r.imponibile = "1000.00";
+        r.imposta = "0.00";
+        r.aliquota = "0.00";
+        r.natura = "N6.7";
+        r.esigibilita.clear();
+        f.riepiloghi = {r};
+        f.totale = "1000.00";
+        const QString file = File(f);
+        cn->SetBusyTimeout(30000);
+        cn->BeginTrans();
+        ServiziRCSu a(cn);
+        ASSERT_EQ(a.ImportaRC(file), 1);
+        SecondaPostazione b(*this, "ImportaFatturaRC", {file}, &ui, {vbNo});
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
+        EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00001 con i medesimi dati, si "
+                                          "desidera proseguire ugualmente?"))
+            << b.Messaggi().join('|').toStdString();
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
+    }
+}
+
+RAVO_BOTH_KINDS(ImportRCDueStazioni);
 
 } // namespace

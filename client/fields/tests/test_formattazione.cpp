@@ -775,3 +775,47 @@ TEST(Scorrimento, SfondoSchedeECentratura) {
 } // namespace
 
 #include "test_formattazione.moc"
+
+// A prefilled code as long as its field: a click puts the caret in it without a
+// selection, and what is typed then replaces the code instead of being refused;
+// once edited, the field behaves as any full field.
+TEST(LunghezzaMassima, CodicePrecompilatoSostituitoDallaDigitazione) {
+    struct Caso {
+        const char* nome;
+        bool conTab;       // else a click in the middle of the field
+        const char* tasti; // typed one by one; '<' is Backspace
+        const char* dopo;
+    };
+    const Caso casi[] = {
+        {"click e codice nuovo", false, "0201001", "0201001"},
+        {"tab e codice nuovo", true, "0201001", "0201001"},
+        {"click, cancellato un carattere, poi digitato", false, "<9", "0101901"},
+        {"click, codice nuovo troppo lungo", false, "02010019", "0201001"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ScriptedUserInterface ui;
+        QWidget w;
+        new QVBoxLayout(&w);
+        QLineEdit* prima = nuovoCampo(&w, QStringLiteral("txtPrima"));
+        QLineEdit* conto = nuovoCampo(&w, QStringLiteral("txtSottoconto"));
+        ImpostaMaxLength(conto, 7);
+        conto->setText(QStringLiteral("0101001"));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        prima->setFocus();
+        if (c.conTab) {
+            QTest::keyClick(prima, Qt::Key_Tab);
+        } else {
+            QTest::mouseClick(conto, Qt::LeftButton, {}, conto->rect().center());
+            conto->setCursorPosition(5);   // where the click lands does not depend on the font
+        }
+        ASSERT_EQ(QApplication::focusWidget(), conto);
+        for (const char* t = c.tasti; *t; ++t) {
+            if (*t == '<') QTest::keyClick(conto, Qt::Key_Backspace);
+            else QTest::keyClick(conto, *t);
+        }
+        EXPECT_EQ(conto->text().toStdString(), std::string(c.dopo));
+    }
+}

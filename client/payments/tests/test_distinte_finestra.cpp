@@ -212,32 +212,49 @@ TEST_P(FinestraDistinte, AperturaEPropostaNumero) {
 }
 
 // The bank tables lack the branch's CAB: an Italian IBAN of the same bank gives
-// ABI and CAB; one of another bank leaves the ABI alone (the issue then stops).
+// ABI and CAB; one of another bank leaves the ABI alone (the issue then stops). A
+// due date without an IBAN shows its supplier's, and takes ABI and CAB from it.
 TEST_P(FinestraDistinte, AbiECabDaUnIbanItaliano) {
     struct Caso {
         const char* iban;
         const char* bban;
+        const char* ibanFornitore;   // head and BBAN of supplier 000100, "" for none
         const char* atteso;
+        const char* ibanVisto;
     };
-    const Caso casi[] = {{"IT60", "X0300203280000400162854", "03002/03280"},
-                         {"IT 60", "X 03002 03280 000400162854", "03002/03280"},
-                         {"IT60", "X0542811101000000123456", "03002"},
-                         {"DE89", "370400440532013000", "03002"}};
+    const Caso casi[] = {
+        {"IT60", "X0300203280000400162854", "", "03002/03280", "IT60X0300203280000400162854"},
+        {"IT 60", "X 03002 03280 000400162854", "", "03002/03280", "IT 60X 03002 03280 000400162854"},
+        {"IT60", "X0542811101000000123456", "", "03002", "IT60X0542811101000000123456"},
+        {"DE89", "370400440532013000", "", "03002", "DE89370400440532013000"},
+        {"", "", "IT02|L0300203280000400162854", "03002/03280", "IT02L0300203280000400162854"},
+        {"IT60", "X0542811101000000123456", "IT02|L0300203280000400162854", "03002", "IT60X0542811101000000123456"},
+        {"", "", "", "03002", ""},
+    };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.bban);
+        SCOPED_TRACE(std::string(c.bban) + " / " + c.ibanFornitore);
         esegui(QStringLiteral("UPDATE [Scadenziario] SET [IBAN] = ?, [BBAN] = ? WHERE [Numero Progressivo] = 11"),
                {Variant(QString::fromLatin1(c.iban)), Variant(QString::fromLatin1(c.bban))});
+        esegui(QStringLiteral("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = '000100'"));
+        if (*c.ibanFornitore) {
+            const QStringList f = QString::fromLatin1(c.ibanFornitore).split('|');
+            esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [IBAN], [BBAN]) "
+                                  "VALUES ('000100', 'Fornitore 000100', ?, ?)"),
+                   {Variant(f[0]), Variant(f[1])});
+        }
         frmDistinteBonifici* f = apri();
         carica(f);
         testata(f);
         f->txtMaxBonifici->SetText(QStringLiteral("-1000"));
-        QString visto;
+        QString visto, ibanVisto;
         mano = [&](frmDistinteBonificiSelezione& s) {
             visto = s.vsScadenze->TextMatrix(2, 9);
+            ibanVisto = s.vsScadenze->TextMatrix(2, 11);
             s.DeselezionaTutto();
         };
         f->cmdInsButton->click();
         EXPECT_EQ(visto, QString::fromLatin1(c.atteso));
+        EXPECT_EQ(ibanVisto, QString::fromLatin1(c.ibanVisto));
         f->DatiModificati = false;
         f->close();
     }

@@ -132,7 +132,8 @@ TEST_P(DistinteBonifici, SelezioneEResidui) {
     db::Recordset rs;
     ASSERT_TRUE(db.LocalizzaEffettiDaEmettere(rs, Variant("BO"), Variant("31/05/2024")));
     EXPECT_EQ(numeri(rs), (QList<int>{12, 2, 1}));
-    EXPECT_EQ(rs.FieldCount(), 15);
+    // The grid's columns and the supplier's IBAN and BBAN.
+    EXPECT_EQ(rs.FieldCount(), 17);
     rs.MoveFirst();
     EXPECT_EQ(Importo(rs.Fields(QStringLiteral("Importo Scadenza")).Value()), "-600");
     EXPECT_FALSE(db.LocalizzaEffettiDaEmettere(rs, Variant("BO"), Variant("01/01/2020")));

@@ -1,8 +1,10 @@
 // Bill posting: which bills and lists each mode posts, on which accounts and dates,
 // with what descriptions and currency; the count; a second run posting nothing; an
-// entry refused on its second row leaving nothing of itself behind.
+// entry refused on its second row leaving nothing of itself behind; a bill paid
+// before its posting left alone; two workstations posting at once.
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
+#include "SecondaPostazione.h"
 #include "core/modFWRavo.h"
 #include "duedates/clsDistinteEffetti.h"
 #include "duedates/clsElaboraFatture.h"
@@ -22,6 +24,34 @@ struct Barra : modRavoServer::BarraStato {
     QStringList testi;
     void MsgBar(const QString& t, int) override { testi << t; }
 };
+
+// One run of the portfolio or direct posting with the fixture's accounts and causals.
+void Elabora(clsElaboraFatture& ef, clsPrimaNota& pn, clsCausaliContabili& causali, clsClientiFornitori& clienti,
+             clsBancheAzienda& banche, clsDistinteEffetti& distinte, clsSaldaconto& saldaconto, clsScadenze& scadenze,
+             modRavoServer::BarraStato* barra, bool dataFattura, bool diretta, const char* postazione) {
+    ef.ElaboraEffetti(barra, pn, causali, clienti, nullptr, banche, distinte, saldaconto, scadenze,
+                      Variant(QDate(2024, 3, 1)), Variant(QDate(2024, 3, 31)), Variant(QDate(2024, 3, 31)),
+                      Variant("0105003"), Variant(""), Variant("AP"), Variant("01"), Variant("0101001"),
+                      Variant("0201001"), Variant("0106001"), Variant("0201002"), Variant("0201003"), dataFattura,
+                      diretta, Variant(postazione), 9);
+}
+
+// The same run from another workstation, on its own connection and services.
+RAVO_SECONDA_POSTAZIONE(ElaboraEffetti) {
+    modFWRavo::Decimali_importi = 2;
+    clsElaboraFatture ef;
+    clsPrimaNota pn;
+    clsCausaliContabili causali;
+    clsClientiFornitori clienti;
+    clsBancheAzienda banche;
+    clsDistinteEffetti distinte;
+    clsSaldaconto saldaconto;
+    clsScadenze scadenze;
+    ef.cn = pn.cn = causali.cn = clienti.cn = banche.cn = distinte.cn = saldaconto.cn = scadenze.cn = cn;
+    Elabora(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, nullptr, false,
+            argomenti.value(0) == "diretta", "PC2");
+    return QStringLiteral("fatto");
+}
 
 class Effetti : public PrimaNotaDb {
 protected:
@@ -86,11 +116,7 @@ protected:
         PrimaNotaDb::TearDown();
     }
     void elabora(bool dataFattura, bool diretta) {
-        ef.ElaboraEffetti(&barra, pn, causali, clienti, nullptr, banche, distinte, saldaconto, scadenze,
-                          Variant(QDate(2024, 3, 1)), Variant(QDate(2024, 3, 31)), Variant(QDate(2024, 3, 31)),
-                          Variant("0105003"), Variant(""), Variant("AP"), Variant("01"), Variant("0101001"),
-                          Variant("0201001"), Variant("0106001"), Variant("0201002"), Variant("0201003"), dataFattura,
-                          diretta, Variant("PC1"), 9);
+        Elabora(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, &barra, dataFattura, diretta, "PC1");
     }
     // "number|row|side|account|amount|currency|customer|key|description|date" of every line.
     QStringList righe() {
@@ -199,6 +225,96 @@ TEST_P(Effetti, RigaRifiutataNessunaMezzaRegistrazione) {
     EXPECT_EQ(stato(1), QStringLiteral("100/posted"));
     EXPECT_EQ(stato(2), QStringLiteral("0/open"));
     EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 2"), 0);
+}
+
+// A bill paid from the journal, in part or whole, before it is posted: posting it
+// would set it paid to its amount and record a second payment; it is left as it
+// is, the user told, and the other bills are posted.
+TEST_P(Effetti, EffettoGiaPagatoNonContabilizzato) {
+    const char* const pagati[] = {"40", "100"};
+    const QString prima = Istantanea();
+    for (const char* pagato : pagati) {
+        SCOPED_TRACE(pagato);
+        cn->BeginTrans();
+        ui.messages.clear();
+        cn->Execute("UPDATE [Scadenziario] SET [Importo Pagato] = ? WHERE [Numero Progressivo] = 1",
+                    {Variant(Currency::fromDecimalText(QString::fromLatin1(pagato)))});
+        elabora(false, false);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [KeyScadenze] = 1"), 0);
+        EXPECT_EQ(stato(1), QString::fromLatin1(pagato) + "/open");
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 1"), 0);
+        EXPECT_EQ(stato(2), QStringLiteral("220/posted"));
+        QStringList testi;
+        for (const auto& m : ui.messages) testi << m.prompt;
+        EXPECT_TRUE(testi.contains(QStringLiteral("L'effetto n. 1 non è stato contabilizzato: la scadenza di 100,00 risulta "
+                                                  "già pagata per %1,00 (può essere stata pagata nel frattempo da "
+                                                  "un'altra postazione).")
+                                       .arg(pagato)))
+            << testi.join('|').toStdString();
+        EXPECT_EQ(testi.last(), QStringLiteral("Create 6 registrazioni di prima nota."));
+        cn->RollbackTrans();
+        ASSERT_EQ(Istantanea(), prima);
+    }
+}
+
+// Two workstations post at once: the first holds its run open while the second
+// runs; each bill and list is posted once, paid once, with one payment row, and
+// the second is told what it found posted. Without bills left to post the second
+// reaches the lists while the first still holds them.
+TEST_P(Effetti, DueStazioni) {
+    struct Caso {
+        bool diretta, soloDistinte;
+        const char* avviso;   // one of the second's messages
+    };
+    const Caso casi[] = {
+        {false, false, "L'effetto n. 10 risulta già contabilizzato (da un'altra postazione): non è stato contabilizzato "
+                       "di nuovo."},
+        {true, false, "L'effetto n. 10 risulta già contabilizzato (da un'altra postazione): non è stato contabilizzato "
+                      "di nuovo."},
+        {false, true, "La distinta effetti n. 1 risulta già contabilizzata (da un'altra postazione): non è stata "
+                      "contabilizzata di nuovo."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.diretta) + std::to_string(c.soloDistinte));
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Scadenziario Pagamenti]");
+        cn->Execute("UPDATE [Scadenziario] SET [Importo Pagato] = 0, [Contabilizzato] = ? WHERE [Numero Progressivo] <> 3",
+                    {Variant(qint16(c.soloDistinte ? 1 : 0))});
+        cn->Execute("UPDATE [Distinte] SET [Contabilizzata] = 0, [NumeroRegistrazione] = NULL WHERE [Numero Distinta] <> 4");
+        Azzera();
+        cn->SetBusyTimeout(30000);
+        cn->BeginTrans();
+        elabora(false, c.diretta);
+        const int registrazioni = Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]");
+        ASSERT_GT(registrazioni, 0);
+        SecondaPostazione b(*this, "ElaboraEffetti", {c.diretta ? "diretta" : "portafoglio"}, &ui);
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), "fatto");
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), registrazioni);
+        EXPECT_TRUE(b.Messaggi().contains(QString::fromUtf8(c.avviso))) << b.Messaggi().join('|').toStdString();
+        EXPECT_EQ(b.Messaggi().last(), QStringLiteral("Nessun effetto da elaborare."));
+        if (!c.soloDistinte) {
+            db::Recordset rs;
+            rs.Open("SELECT [Numero Progressivo], [Importo Scadenza], [Importo Pagato] FROM [Scadenziario] "
+                    "WHERE [Contabilizzato] <> 0 AND [Numero Progressivo] <> 3",
+                    cn);
+            int contabilizzati = 0;
+            for (; !rs.Eof(); rs.MoveNext(), ++contabilizzati) {
+                const Variant n = rs.Fields(0).Value();
+                const std::string t = T(n).toStdString();
+                EXPECT_EQ(Importo(rs.Fields(2).Value()), Importo(rs.Fields(1).Value())) << t;
+                EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?", {n}), 1) << t;
+                EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [KeyScadenze] = ?", {n}), 1) << t;
+            }
+            EXPECT_EQ(contabilizzati, c.diretta ? 3 : 5);
+        }
+        // Each list once: one debit of its amount on the bank.
+        if (!c.diretta)
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [ContoPrimaNota] = '0106001' AND [KeyScadenze] = 0 "
+                            "AND [DareAvere] = 'D'"),
+                      2);
+    }
 }
 
 RAVO_BOTH_KINDS(Effetti);

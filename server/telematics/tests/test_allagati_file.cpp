@@ -235,7 +235,7 @@ TEST_P(FileAllegati, Formattatori) {
         {"NU", Variant(123456), 5, "123456"}, {"NU", Variant(" 42 "), 4, "0042"},
         {"NP", Variant(-1234.5), 8, "   -1235"}, {"NP", Variant("x"), 3, "  0"}, {"NP", Variant(123456), 3, "123"},
         {"NN", Variant(Currency::fromDouble(0.5)), 4, "   1"},
-        {"DT", Variant("05/03/2010"), 8, "05032010"}, {"DT", Variant(QDate(2011, 12, 31)), 8, "31122011"},
+        {"DT", Variant("05/03/2010"), 8, "05032010"}, {"DT", Variant(QDate(2011, 12, 31)), 8, "31122011"}, {"DT", Variant(QDate(2013, 2, 9)), 8, "09022013"},
         {"DT", Variant("32/13/2010"), 8, "00000000"}, {"DT", Variant(""), 8, "00000000"},
     };
     for (const Caso& c : casi) {

@@ -1,7 +1,7 @@
 // The telematic file of the 2013 communication: records A and B from the writer's
 // arguments, page records from the module lists, quadri FE and FR with their
 // warnings, records E and Z, and a failed run that leaves the old files.
-#include "SpesometroFixture.h"
+#include "FileSpesometroFixture.h"
 #include "ui/ScriptedUserInterface.h"
 #include "vatcomm/FileSpesometro2013.h"
 #include <QCoreApplication>
@@ -16,64 +16,6 @@ using namespace ravo::test;
 namespace {
 
 using G = GeneratoreFileSpesometro;
-
-QString Blank(int n) { return QString(n, QLatin1Char(' ')); }
-QString Zeri8(int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
-// The text of positions da..a (from 1) of a record.
-QString Pos(const QString& r, int da, int a) { return r.mid(da - 1, a - da + 1); }
-QString F(const QString& codice, const QString& valore, bool destra) {
-    return codice.leftJustified(8) + (destra ? valore.rightJustified(16) : valore.leftJustified(16));
-}
-
-ParametriFileSpesometro Parametri(const QString& dir) {
-    ParametriFileSpesometro p;
-    p.nomeFile = dir + "/NSP00.txt";
-    p.nomeFileSegnalazioni = dir + "/Segnalazioni.txt";
-    p.indiceTipo = Variant(0);
-    p.indiceTipologiaComunicazione = Variant(0);
-    p.Protocollo_telematico_da_sostituire_o_annullare = Variant("");
-    p.Protocollo_documento = Variant("");
-    p.codiceFiscaleSoggettoObbligato = Variant("01234567890");
-    p.indiceImpegnoTrasmettere = Variant(0);
-    p.indiceFormato = Variant(1);
-    for (Variant* q : {&p.quadroFA, &p.quadroSA, &p.quadroBL, &p.quadroFE, &p.quadroFR, &p.quadroNE, &p.quadroNR,
-                       &p.quadroDF, &p.quadroFN, &p.quadroSE, &p.quadroTU})
-        *q = Variant(0);
-    p.partitaIVASRC = Variant("1234567890");
-    p.denominazioneSRC = Variant("Ditta à prova €");
-    p.AnnoRiferimento = Variant(2013);
-    p.PeriodoRiferimento = Variant("");
-    p.codiceFiscaleSTC = Variant("RSSMRA70A01F205X");
-    p.codiceCaricaSTC = Variant(1);
-    p.cognomeSTC = Variant("Rossi");
-    p.nomeSTC = Variant("Mario\tLuigi");
-    p.dataNascitaSTC = Variant("01/01/1970");
-    p.codiceFiscaleIntermediario = Variant("NTRMDR80A01H501Z");
-    p.iscrizioneCAFIntermediario = Variant(123);
-    p.dataImpegnoTrasmissione = Variant("31/02/2013");
-    return p;
-}
-
-// The records of a written file, each checked for its length and its last "A".
-QStringList Records(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray dati = f.readAll();
-    QStringList out;
-    for (qsizetype i = 0; i < dati.size(); i += 1900) {
-        const QByteArray r = dati.mid(i, 1900);
-        EXPECT_EQ(r.size(), 1900);
-        EXPECT_TRUE(r.endsWith("A\r\n")) << r.left(20).constData();
-        out << QString::fromLatin1(r.left(1898));
-    }
-    return out;
-}
-
-QString Testo(const std::vector<FileTelematico::Campo>& campi) {
-    QString t;
-    for (const auto& c : campi) t += c.testo.leftJustified(c.larghezza, QLatin1Char(' '), true);
-    return t;
-}
 
 // Records A and B follow the arguments; no database is read for them.
 TEST(SpesometroFile, RecordAeB) {
@@ -125,39 +67,6 @@ TEST(SpesometroFile, RecordAeB) {
         EXPECT_EQ(Pos(b, 602, 1898), Blank(1296) + "A");
     }
 }
-
-class SpesometroFileDb : public SpesometroDb {
-protected:
-    ScriptedUserInterface interfaccia;
-    QTemporaryDir dir;
-    int prossimo = 5000;
-    void SetUp() override {
-        SpesometroDb::SetUp();
-        setUserInterface(&interfaccia);
-    }
-    void TearDown() override {
-        setUserInterface(nullptr);
-        SpesometroDb::TearDown();
-    }
-    // One document of the ordinary communication, as the rebuild leaves it.
-    void Documento(const char* ind, const char* codice, int numero, const char* data, double imponibile,
-                   double imposta, bool riepilogativo = false, int protocollo = 0, bool nota = false) {
-        const QDate d = vb::CDate(Variant(data)).date();
-        // The subject kind as the registry has it (no warning of the kind check).
-        const int soggetto = QByteArray(codice) == "C00005" || QByteArray(codice) == "C00009" ? 1 : 0;
-        cn->Execute("INSERT INTO [Spesometro2013Riepilogato] ([ID], [Tipo], [Anno], [Periodo], [IndicatoreCliFor], "
-                    "[CodiceCliFor], [NumeroRegistrazione], [DataRegistrazione], [DataDocumento], [NumeroDocumento], "
-                    "[SerieDocumento], [NumeroDiProtocollo], [Imponibile], [Imposta], [AreaNazione], "
-                    "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
-                    "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
-                    "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
-                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, ?, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
-                    {Variant(prossimo), Variant(ind), Variant(codice), Variant(QString::number(prossimo)), Variant(d),
-                     Variant(d), Variant(numero), Variant(protocollo), Variant(Currency::fromDouble(imponibile)),
-                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(nota), Variant(riepilogativo)});
-        ++prossimo;
-    }
-};
 
 // Seven FE documents make a full module of six rows and a second of one; a summary
 // document, an unidentified one, negative and zero amounts give their fields and
@@ -311,17 +220,6 @@ TEST_P(SpesometroFileDb, QuadriNEeNR) {
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
-// The report's value of a label.
-QString Voce(const QStringList& righe, const QString& etichetta) {
-    for (const QString& r : righe)
-        if (r.startsWith(etichetta.leftJustified(67) + ": ")) return r.mid(69);
-    return QStringLiteral("(manca)");
-}
-QStringList LeggiRighe(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll()).split("\r\n");
-}
 struct GrigliaProva : modRavoServer::Griglia {
     std::vector<QStringList> righe;
     std::vector<int> indici;
@@ -382,12 +280,6 @@ TEST_P(SpesometroFileDb, RiletturaDelFileScritto) {
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
-QString CartellaGolden() {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
-}
 
 // A small year written whole, byte for byte as the golden file (the same on both
 // kinds): 7 FE with a summary document, FR, 11 NE, NR, and their warnings.
@@ -436,7 +328,9 @@ TEST_P(SpesometroFileDb, QuadriSenzaOperazioni) {
         EXPECT_EQ(p.numeroSegnalazioni, fe ? 1 : 0);
         const QString riga = QString::fromUtf8("Errore nel 'Quadro FE': è stato richiesto ma non sono state trovate operazioni.");
         ASSERT_EQ(interfaccia.messages.size(), fe ? 1u : 0u);
-        if (fe) EXPECT_EQ(interfaccia.messages[0].prompt, riga);
+        if (fe) {
+            EXPECT_EQ(interfaccia.messages[0].prompt, riga);
+        }
         QFile f(p.nomeFileSegnalazioni);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(f.readAll()).contains(riga), fe);
@@ -459,6 +353,7 @@ TEST_P(SpesometroFileDb, OrdineDellePagine) {
     g.quadri[G::FA].contatoreModulo = 3;
     g.quadri[G::SA].moduli = {QString(), QString(), "SA001001" + Blank(16)};
     g.quadri[G::SA].contatoreModulo = 2;
+    g.leggiQuadri = false;
     g.Esegui();
     const QStringList r = Records(p.nomeFile);
     QStringList pagine;
@@ -516,7 +411,7 @@ TEST_P(SpesometroFileDb, RifiutoLasciaIFileVecchi) {
     }
 }
 
-// The older writer: no warnings file, no lines, no boxes.
+// The older writer: no warnings file and no lines; the empty quadro's box alone.
 TEST_P(SpesometroFileDb, SenzaVerifiche) {
     ASSERT_TRUE(dir.isValid());
     Documento("C", "C00001", 5, "14/01/2013", -100, -22);
@@ -527,7 +422,9 @@ TEST_P(SpesometroFileDb, SenzaVerifiche) {
     EXPECT_EQ(Records(p.nomeFile).size(), 5);
     EXPECT_FALSE(QFile::exists(p.nomeFileSegnalazioni));
     EXPECT_EQ(p.numeroSegnalazioni, 0);
-    EXPECT_TRUE(interfaccia.messages.empty());
+    ASSERT_EQ(interfaccia.messages.size(), 1u);
+    EXPECT_EQ(interfaccia.messages[0].prompt,
+              QString::fromUtf8("Errore nel 'Quadro FR': è stato richiesto ma non sono state trovate operazioni."));
 }
 
 RAVO_BOTH_KINDS(SpesometroFileDb);

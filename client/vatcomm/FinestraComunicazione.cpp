@@ -1,0 +1,501 @@
+// The frame of the communication grid windows; see FinestraComunicazione.h.
+#include "vatcomm/FinestraComunicazione.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
+#include "controls/FlexGrid.h"
+#include "controls/StatusBar.h"
+#include "controls/modRavoClientFile.h"
+#include "controls/modRavoClientFinestre.h"
+#include "fields/BarraRecord.h"
+#include "fields/modFormattazioneCampi.h"
+#include "print/StampaGriglia.h"
+#include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDate>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+namespace mfc = modFormattazioneCampi;
+namespace mrc = modRavoClient;
+
+namespace {
+const QString kBanda = QStringLiteral("tlbStandard");
+const QString kMenu = QStringLiteral("mnuOpzioniGriglia");
+
+QWidget* riquadro(quint32 colore, QWidget* parent)
+{
+    auto* r = new QLabel(parent);
+    r->setFixedSize(mrc::TwipInPixel(300), mrc::TwipInPixel(200));
+    r->setAutoFillBackground(true);
+    QPalette p = r->palette();
+    p.setColor(QPalette::Window, FlexGrid::ColoreVB(colore));
+    r->setPalette(p);
+    r->setFrameShape(QFrame::Box);
+    return r;
+}
+} // namespace
+
+FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, QWidget* parent)
+    : QWidget(parent), m_imp(impostazioni)
+{
+    setObjectName(m_imp.nome);
+    setWindowTitle(m_imp.caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    cn = mrc::ConnessioneAziendaAttiva();
+    objRiferimentiStandard.cn = cn;
+
+    vsMovimenti = new FlexGrid(this);
+    vsMovimenti->setObjectName(QStringLiteral("vsMovimenti"));
+    vsMovimenti->setSelectionModeSetting(FlexGrid::flexSelectionByRow);
+    vsMovimenti->setExplorerBar(false);
+    vsMovimenti->setFixedRows(1);
+    vsMovimenti->setFixedCols(0);
+    vsMovimenti->setRows(1);
+    vsMovimenti->setCols(1);
+    QFont f = vsMovimenti->font();
+    f.setFamily(QStringLiteral("Liberation Sans Narrow"));
+    vsMovimenti->setFont(f);
+    if (!m_imp.tooltipGriglia.isEmpty()) vsMovimenti->setToolTip(m_imp.tooltipGriglia);
+
+    stbStato = new StatusBar(this);
+    stbStato->setObjectName(QStringLiteral("stbStato"));
+    stbStato->AddPanel(QString());
+
+    acbControlli = new ActiveBar(this);
+    ActiveBarBand* b = acbControlli->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);
+    if (!m_imp.tipi.isEmpty()) mnuTipo = b->addComboBox(QStringLiteral("mnuTipo"), QStringLiteral("Tipo"));
+    if (!m_imp.anni.isEmpty()) mnuAnno = b->addComboBox(QStringLiteral("mnuAnno"), QStringLiteral("Anno"));
+    if (!m_imp.periodi.isEmpty()) mnuPeriodo = b->addComboBox(QStringLiteral("mnuPeriodo"), QStringLiteral("Periodo"));
+    combo(mnuTipo, m_imp.ricaricaTipo);
+    combo(mnuAnno, m_imp.ricaricaAnno);
+    combo(mnuPeriodo, m_imp.ricaricaPeriodo);
+    if (m_imp.strumentiStandard) {
+        b->addTool(QStringLiteral("mnuAggiorna"), m_imp.captionAggiorna);
+        b->addSeparator();
+        b->addTool(QStringLiteral("mnuAggiungi"), QStringLiteral("&Aggiungi"));
+        b->addTool(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica"));
+        b->addTool(QStringLiteral("mnuElimina"), QStringLiteral("E&limina"));
+        b->addSeparator();
+        b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("Stampa"));
+        b->addSeparator();
+        b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Chiude il form"));
+    }
+    ActiveBarBand* menu = acbControlli->addBand(kMenu, m_imp.captionMenu, BandType::Popup);
+    menu->addTool(QStringLiteral("mnuExportCSV"), m_imp.captionExport);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(vsMovimenti, 1);
+    if (m_imp.legenda) {
+        // The legend: swatches, the anomalies' title, the export hint, the window's own text.
+        Picture1 = new QWidget(this);
+        Picture1->setObjectName(QStringLiteral("Picture1"));
+        auto* l = new QHBoxLayout(Picture1);
+        l->setContentsMargins(mrc::TwipInPixel(90), mrc::TwipInPixel(60), mrc::TwipInPixel(90), mrc::TwipInPixel(60));
+        l->setSpacing(mrc::TwipInPixel(90));
+        if (!m_imp.titoloLegenda.isEmpty()) {
+            auto* t = new QLabel(m_imp.titoloLegenda, Picture1);
+            QFont g = t->font();
+            g.setBold(true);
+            t->setFont(g);
+            l->addWidget(t);
+        }
+        l->addWidget(riquadro(kErrato, Picture1));
+        l->addWidget(new QLabel(QStringLiteral("Errato"), Picture1));
+        l->addWidget(riquadro(kMancante, Picture1));
+        l->addWidget(new QLabel(QStringLiteral("Mancante"), Picture1));
+        m_titoloLegenda = new QLabel(QStringLiteral("ANOMALIE SU CODICI FISCALI E PARTITE IVA"), Picture1);
+        l->addWidget(m_titoloLegenda);
+        if (!m_imp.testoLegenda.isEmpty()) {
+            auto* testo = new QLineEdit(m_imp.testoLegenda, Picture1);
+            testo->setObjectName(QStringLiteral("txtLegenda"));
+            testo->setReadOnly(true);
+            testo->setCursorPosition(0);
+            l->addWidget(testo, 1);
+        } else {
+            l->addStretch(1);
+        }
+        auto* s = new QLabel(m_imp.suggerimentoLegenda, Picture1);
+        s->setObjectName(QStringLiteral("lblSuggerimento"));
+        l->addWidget(s);
+        lay->addWidget(Picture1);
+    }
+    lay->addWidget(stbStato);
+    acbControlli->attach(static_cast<QWidget*>(this));
+    mrc::PosizionaAreaClient(this, vsMovimenti, acbControlli);
+
+    connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) {
+        if (t->Name() == QLatin1String("mnuExportCSV")) mnuExportCSV_Click();
+        else Strumento(t->Name());
+    });
+    connect(vsMovimenti->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int sezione) { OrdinaPerColonna(sezione); });
+    if (m_imp.doppioClic) connect(vsMovimenti, &FlexGrid::GridDblClick, this, [this] { ModificaRigo(); });
+    connect(vsMovimenti, &FlexGrid::MouseDown, this, [this](int button, int shift, int, int) {
+        if (button != 2 || shift != 0) return;
+        if (QMenu* m = acbControlli->Band(kMenu)->menu()) m->popup(QCursor::pos());
+    });
+    resize(mrc::TwipInPixel(m_imp.larghezzaTwips > 0 ? m_imp.larghezzaTwips : 14000),
+           mrc::TwipInPixel(m_imp.altezzaTwips));
+}
+
+FinestraComunicazione::~FinestraComunicazione() = default;
+
+void FinestraComunicazione::combo(ActiveBarTool* t, bool ricarica)
+{
+    if (!t) return;
+    if (QComboBox* c = t->comboBox()) c->setEditable(false);
+    if (!ricarica) return;
+    connect(acbControlli, &ActiveBar::TextEntered, this, [this, t](ActiveBarTool* scelto) {
+        if (scelto == t) Aggiorna();
+    });
+}
+
+void FinestraComunicazione::Completa()
+{
+    mfc::ImpostaControlliForm(this, 315);
+    mfc::InizializzaControlliForm(this);
+    Init_Controlli();
+    RipristinaSelezioniToolbar();
+    Aggiorna();
+    MsgBar(QString());
+}
+
+void FinestraComunicazione::MsgBar(const QString& rsMsg, int rPauseFlag)
+{
+    stbStato->MsgBar(rsMsg, rPauseFlag);
+}
+
+// ---- Selectors ----
+
+void FinestraComunicazione::Init_Controlli()
+{
+    const auto riempi = [](ActiveBarTool* t, const QStringList& voci) {
+        if (!t) return;
+        for (const QString& v : voci) t->AddItem(v);
+        t->comboBox()->setCurrentIndex(0);
+    };
+    riempi(mnuAnno, m_imp.anni);
+    riempi(mnuPeriodo, m_imp.periodi);
+    riempi(mnuTipo, m_imp.tipi);
+}
+
+QString FinestraComunicazione::GetAnnoFromToolbar() const
+{
+    return mnuAnno ? mnuAnno->comboBox()->currentText() : QString();
+}
+
+qint16 FinestraComunicazione::GetIndiceTipoFromToolbar() const
+{
+    return mnuTipo ? qint16(mnuTipo->comboBox()->currentIndex()) : qint16(0);
+}
+
+QString FinestraComunicazione::GetPeriodoFromToolbar() const
+{
+    if (!mnuPeriodo) return QString();
+    const int i = mnuPeriodo->comboBox()->currentIndex();
+    return m_imp.codicePeriodo ? m_imp.codicePeriodo(i) : QString::number(i);
+}
+
+void FinestraComunicazione::SetAnnoToolbar(const Variant& anno)
+{
+    if (!mnuAnno) return;
+    const int i = mnuAnno->comboBox()->findText(vb::AsText(anno), Qt::MatchExactly);
+    if (i >= 0) mnuAnno->comboBox()->setCurrentIndex(i);
+}
+
+namespace {
+void seleziona(ActiveBarTool* t, const Variant& indice)
+{
+    if (!t) return;
+    const int i = int(mcr::ConvertiInSingle(indice));
+    if (i >= 0 && i < t->comboBox()->count()) t->comboBox()->setCurrentIndex(i);
+}
+} // namespace
+
+void FinestraComunicazione::SetTipoToolbar(const Variant& indice) { seleziona(mnuTipo, indice); }
+void FinestraComunicazione::SetPeriodoToolbar(const Variant& indice) { seleziona(mnuPeriodo, indice); }
+
+void FinestraComunicazione::RipristinaSelezioniToolbar()
+{
+    if (!cn) return;
+    Variant tipo, anno, periodo;
+    if (!m_imp.chiaveTipo.isEmpty())
+        tipo = objRiferimentiStandard.GetRiferimentoStandard(Variant(m_imp.chiaveTipo), Variant(m_imp.predefinitoTipo));
+    if (!m_imp.chiaveAnno.isEmpty())
+        anno = objRiferimentiStandard.GetRiferimentoStandard(Variant(m_imp.chiaveAnno), Variant(QString()));
+    if (!m_imp.chiavePeriodo.isEmpty())
+        periodo = objRiferimentiStandard.GetRiferimentoStandard(Variant(m_imp.chiavePeriodo),
+                                                                Variant(m_imp.predefinitoPeriodo));
+    if (!m_imp.chiaveTipo.isEmpty()) SetTipoToolbar(tipo);
+    if (!m_imp.chiaveAnno.isEmpty()) SetAnnoToolbar(anno);
+    if (!m_imp.chiavePeriodo.isEmpty()) SetPeriodoToolbar(periodo);
+}
+
+void FinestraComunicazione::SalvaSelezioniToolbar()
+{
+    if (!cn) return;
+    if (!m_imp.chiaveAnno.isEmpty() && mnuAnno)
+        objRiferimentiStandard.SetRiferimentoStandard(Variant(m_imp.chiaveAnno), Variant(GetAnnoFromToolbar()));
+    if (!m_imp.chiavePeriodo.isEmpty() && mnuPeriodo)
+        objRiferimentiStandard.SetRiferimentoStandard(Variant(m_imp.chiavePeriodo),
+                                                      Variant(QString::number(mnuPeriodo->comboBox()->currentIndex())));
+    if (!m_imp.chiaveTipo.isEmpty() && mnuTipo)
+        objRiferimentiStandard.SetRiferimentoStandard(Variant(m_imp.chiaveTipo),
+                                                      Variant(QString::number(mnuTipo->comboBox()->currentIndex())));
+}
+
+// ---- Data ----
+
+QString FinestraComunicazione::TestoCella(const Variant& v)
+{
+    if (v.isNull() || v.isEmpty()) return QString();
+    if (const bool* b = v.get<bool>()) return *b ? QStringLiteral("-1") : QStringLiteral("0");
+    if (const QDateTime* d = v.get<QDateTime>()) {
+        if (d->time() == QTime(0, 0)) return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        return d->toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    return vb::AsText(v);
+}
+
+void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool intestazioneSeVuoto)
+{
+    Clessidra cl;
+    FlexGrid& g = *vsMovimenti;
+    const int campi = T.IsOpen() ? T.FieldCount() : 0;
+    const auto intestazione = [&] {
+        if (g.Cols() < campi) g.setCols(campi);
+        for (int c = 0; c < campi; ++c) {
+            g.setTextMatrix(0, c, c < m_imp.intestazioni.size() ? m_imp.intestazioni.at(c) : T.Fields(c).Name());
+            g.setColAlignment(c, c == 0 ? FlexGrid::flexAlignLeftCenter : FlexGrid::flexAlignGeneral);
+        }
+    };
+    if (!trovato) {
+        if (intestazioneSeVuoto) {
+            g.setRow(0);
+            intestazione();
+        }
+        g.setRows(1);
+        return;
+    }
+    // The rows in one array, then into the grid at once.
+    T.MoveFirst();
+    const std::vector<std::vector<Variant>> colonne = T.GetRows();   // [field][row]
+    const int righe = colonne.empty() ? 0 : int(colonne.front().size());
+    const int rigaCorrente = g.Row(), colonnaCorrente = g.Col();
+    g.setUpdatesEnabled(false);
+    g.setRows(1);
+    g.setCols(campi);
+    intestazione();
+    std::vector<QStringList> dati(static_cast<size_t>(righe));
+    for (int r = 0; r < righe; ++r) {
+        QStringList& celle = dati[size_t(r)];
+        celle.reserve(campi);
+        for (int c = 0; c < campi; ++c) celle << TestoCella(colonne[size_t(c)][size_t(r)]);
+    }
+    g.AppendRows(dati);
+    dati.clear();
+    g.AutoSize(0, g.Cols() - 1);
+    DopoCaricamento();
+    g.setCol(0);
+    if (rigaCorrente <= g.Rows() - 1) g.setRow(rigaCorrente);
+    if (colonnaCorrente <= g.Cols() - 1) g.setCol(colonnaCorrente);
+    g.setUpdatesEnabled(true);
+}
+
+quint32 FinestraComunicazione::ColorePartitaIVA(const QString& testo)
+{
+    if (testo.isEmpty()) return kMancante;
+    return mcr::VerificaPartitaIva(testo) ? kValido : kErrato;
+}
+
+quint32 FinestraComunicazione::ColoreCodiceFiscale(const QString& testo)
+{
+    if (testo.isEmpty()) return kMancante;
+    const bool valido = testo.size() == 11 ? mcr::VerificaPartitaIva(testo) : mcr::VerificaCodiceFiscale(testo);
+    return valido ? kValido : kErrato;
+}
+
+void FinestraComunicazione::ImpostaColorazioneGriglia()
+{
+    FlexGrid& g = *vsMovimenti;
+    const int pi = m_imp.colonnaPartitaIVA, cf = m_imp.colonnaCodiceFiscale;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (pi >= 0 && pi < g.Cols())
+            g.setCellBackColor(r, pi, r, pi, FlexGrid::ColoreVB(ColorePartitaIVA(g.TextMatrix(r, pi))));
+        if (cf >= 0 && cf < g.Cols())
+            g.setCellBackColor(r, cf, r, cf, FlexGrid::ColoreVB(ColoreCodiceFiscale(g.TextMatrix(r, cf))));
+    }
+}
+
+// ---- Commands ----
+
+void FinestraComunicazione::Strumento(const QString& nome)
+{
+    if (nome == QLatin1String("mnuAggiorna")) Aggiorna();
+    else if (nome == QLatin1String("mnuAggiungi")) AggiungiRigo();
+    else if (nome == QLatin1String("mnuModifica")) ModificaRigo();
+    else if (nome == QLatin1String("mnuElimina")) EliminaRigo();
+    else if (nome == QLatin1String("mnuStampa")) StampaGriglia();
+    else if (nome == QLatin1String("mnuEsci")) ChiudiFinestra();
+}
+
+bool FinestraComunicazione::RigoValido()
+{
+    if (vsMovimenti->Row() >= 1 && vsMovimenti->Row() < vsMovimenti->Rows()) return true;
+    Beep();
+    MsgBox(QStringLiteral("Selezionare un rigo valido."), vbExclamation, windowTitle());
+    return false;
+}
+
+namespace {
+size_t impronta(const QStringList& celle)
+{
+    return qHash(celle.join(QChar(0x1F)));
+}
+} // namespace
+
+void FinestraComunicazione::RicordaRigheCaricate()
+{
+    m_caricate.clear();
+    if (m_memorizzata.colonneGriglia.empty()) return;
+    FlexGrid& g = *vsMovimenti;
+    m_caricate.reserve(g.Rows());
+    QStringList celle;
+    for (int r = 1; r < g.Rows(); ++r) {
+        celle.clear();
+        for (int c : m_memorizzata.colonneGriglia) celle << g.TextMatrix(r, c);
+        m_caricate.insert(g.TextMatrix(r, 0).toInt(), impronta(celle));
+    }
+}
+
+std::optional<size_t> FinestraComunicazione::improntaMemorizzata(qint32 id, bool lock)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [%1] FROM [%2] WHERE [ID] = ?%3")
+                .arg(m_memorizzata.colonneTabella.join(QStringLiteral("], [")), m_memorizzata.tabella,
+                     lock && cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+            cn, db::LockType::ReadOnly, {Variant(id)});
+    if (rs.Eof()) return std::nullopt;
+    QStringList celle;
+    for (int c = 0; c < rs.FieldCount(); ++c) celle << TestoCella(rs.Fields(c).Value());
+    return impronta(celle);
+}
+
+bool FinestraComunicazione::SalvaConVerifica(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi,
+                                             bool& annullato)
+{
+    annullato = false;
+    const auto scriviERicorda = [&]() {
+        qint32 nuovo = 0;
+        if (!scrivi(nuovo)) return false;
+        if (const auto i = improntaMemorizzata(nuovo, false)) m_caricate.insert(nuovo, *i);
+        return true;
+    };
+    const auto caricata = m_caricate.find(id);
+    bool verificare = id > 0 && !m_memorizzata.tabella.isEmpty();
+    if (verificare) {
+        // The file kind's transaction holds the write lock from its start; the server
+        // kind locks the row it reads.
+        cn->BeginTrans();
+        try {
+            const std::optional<size_t> ora = improntaMemorizzata(id, true);
+            if (ora && caricata != m_caricate.end() && *ora == *caricata) {
+                const bool fatto = scriviERicorda();
+                if (fatto) cn->CommitTrans();
+                else cn->RollbackTrans();
+                return fatto;
+            }
+            cn->RollbackTrans();
+        } catch (...) {
+            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+            throw;
+        }
+        Beep();
+        if (MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QLatin1Char('\r') +
+                       QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
+                   vbYesNo | vbQuestion, windowTitle()) != vbYes) {
+            annullato = true;
+            return false;
+        }
+    }
+    cn->BeginTrans();
+    try {
+        const bool fatto = scriviERicorda();
+        if (fatto) cn->CommitTrans();
+        else cn->RollbackTrans();
+        return fatto;
+    } catch (...) {
+        if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+        throw;
+    }
+}
+
+void FinestraComunicazione::EliminaRigo()
+{
+    if (!RigoValido()) return;
+    const int r = vsMovimenti->Row();
+    if (MsgBox(QStringLiteral("Sei conferma l'eliminazione del rigo selezionato?"), vbYesNo | vbQuestion,
+               windowTitle()) != vbYes)
+        return;
+    if (CancellaRecord(vsMovimenti->TextMatrix(r, 0)) > 0) vsMovimenti->RemoveItem(r);
+}
+
+void FinestraComunicazione::OrdinaPerColonna(int colonna)
+{
+    if (vsMovimenti->Rows() < 2 || colonna < 0 || colonna >= vsMovimenti->Cols()) return;
+    vsMovimenti->SortByColumn(colonna, true);
+}
+
+void FinestraComunicazione::StampaGriglia()
+{
+    const QString titolo = TitoloStampa();
+    if (titolo.isEmpty()) return;
+    mrc::PrintGrid(*vsMovimenti, titolo, m_imp.orizzontale, 300);
+}
+
+void FinestraComunicazione::mnuExportCSV_Click()
+{
+    mrc::EsportaGrigliaCSV(vsMovimenti, this);
+}
+
+void FinestraComunicazione::ChiudiFinestra()
+{
+    mfc::ScaricaForm(this);
+}
+
+void FinestraComunicazione::closeEvent(QCloseEvent* e)
+{
+    if (!m_salvate) {
+        m_salvate = true;
+        SalvaSelezioniToolbar();
+    }
+    QWidget::closeEvent(e);
+}
+
+void FinestraComunicazione::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_primaVisualizzazione) return;
+    m_primaVisualizzazione = false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        mrc::DimensionaForm(this, false, false);
+        if (m_imp.larghezzaTwips > 0) sub->resize(mrc::TwipInPixel(m_imp.larghezzaTwips), sub->height());
+    }
+}
+
+} // namespace ravo::client

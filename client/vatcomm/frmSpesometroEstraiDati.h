@@ -1,0 +1,59 @@
+// frmSpesometroEstraiDati ("Estrazione dati spesometro dalla contabilità"): rebuilds
+// from the journal the VAT-communication operations of a year (ordinary kind), or of
+// a month or quarter (black list, purchases from San Marino), after a question when
+// data exist, and remembers the year for the grids and the file generation.
+#pragma once
+#include "fields/FinestraElaborazione.h"
+#include "runtime/Variant.h"
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ravo {
+class clsNazioni;
+class clsRiferimentiStandard;
+class clsSpesometro2013;
+}
+
+namespace ravo::client {
+
+class frmSpesometroEstraiDati : public FinestraElaborazione {
+    Q_OBJECT
+public:
+    explicit frmSpesometroEstraiDati(QWidget* parent = nullptr);
+    ~frmSpesometroEstraiDati() override;
+
+    void Elabora() override;
+    bool Verifica_campi_obbligatori();
+    // The period code of the list position: "1"-"12", "T1"-"T4"; Null for "Tutti"
+    // or no selection.
+    static Variant CodicePeriodo(int posizione);
+
+    QComboBox* cmbAnno = nullptr;
+    QComboBox* cmbTipo = nullptr;
+    QComboBox* cmbPeriodo = nullptr;
+    QLabel* lblPeriodo = nullptr;
+    QCheckBox* chkEstraiTutto = nullptr;
+    QLabel* lblEstraiTutto = nullptr;
+    QLineEdit* txtCodiceNazione = nullptr;
+    QLineEdit* txtDescrizioneNazione = nullptr;
+    QLabel* lblNazione = nullptr;
+    QPlainTextEdit* txtNote = nullptr;
+
+private:
+    void Init_Controlli();
+    void CaricaImpostazioni();
+    void SalvaImpostazioni();
+    void VisibilitaPerTipo();
+    void VerificaNazione(bool& Cancel);
+
+    std::unique_ptr<clsSpesometro2013> m_spesometro;
+    std::unique_ptr<clsNazioni> m_nazioni;
+    std::unique_ptr<clsRiferimentiStandard> m_riferimenti;
+};
+
+} // namespace ravo::client

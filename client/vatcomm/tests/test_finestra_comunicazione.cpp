@@ -1,0 +1,298 @@
+// The frame of the communication grids: selections remembered and restored, the
+// loads per selector, the grid loaded from a recordset, heading sort, the
+// right-click menu, colours, deletes and the print title.
+#include "FinestreSpesometroFixture.h"
+#include "controls/ActiveBar.h"
+#include "controls/FlexGrid.h"
+#include "vatcomm/FinestraComunicazione.h"
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+
+using namespace ravo;
+using namespace ravo::test;
+using namespace ravo::client;
+
+namespace {
+
+// A grid of the frame over the operations without invoice, every selector in use.
+class FinestraProva : public FinestraComunicazione {
+public:
+    static Impostazioni imp()
+    {
+        Impostazioni i;
+        i.nome = QStringLiteral("frmProva");
+        i.caption = QStringLiteral("Prova");
+        i.tipi = {QStringLiteral("Uno"), QStringLiteral("Due")};
+        i.anni = {QStringLiteral("2012"), QStringLiteral("2013"), QStringLiteral("2014")};
+        i.periodi = {QStringLiteral("Tutti"), QStringLiteral("Gennaio"), QStringLiteral("1° Trimestre")};
+        i.codicePeriodo = [](int p) { return p == 2 ? QStringLiteral("T1") : QString::number(p); };
+        i.chiaveTipo = QStringLiteral("Prova tipo");
+        i.chiaveAnno = QStringLiteral("Prova anno");
+        i.chiavePeriodo = QStringLiteral("Prova periodo");
+        i.ricaricaPeriodo = false;
+        i.legenda = true;
+        i.suggerimentoLegenda = QStringLiteral("DX mouse sulla tabella per Export CSV");
+        i.colonnaCodiceFiscale = 5;
+        i.colonnaPartitaIVA = 6;
+        i.intestazioni = {"ID", "Anno", "IndicatoreCliFor", "CodiceCliFor", "RagioneSociale", "CodiceFiscaleCliFor",
+                          "PartitaIVACliFor", "DataOperazione", "ImportoDocumento", "IndTipoNoleggio"};
+        return i;
+    }
+    FinestraProva() : FinestraComunicazione(imp(), nullptr)
+    {
+        s.cn = cn;
+        Completa();
+    }
+    void Aggiorna() override
+    {
+        carichi << QStringLiteral("%1|%2|%3").arg(GetIndiceTipoFromToolbar()).arg(GetAnnoFromToolbar(), GetPeriodoFromToolbar());
+        db::Recordset T;
+        const bool trovato = s.LocalizzaRecordGestioneSpesometroNoFattura(T, Variant(GetAnnoFromToolbar().toInt()));
+        CaricaRecordset(T, trovato, intestazioneSeVuoto);
+    }
+    void DopoCaricamento() override { ImpostaColorazioneGriglia(); }
+    qint32 CancellaRecord(const QString& id) override { return s.CancellaRecordNoFattura(Variant(id)); }
+    QString TitoloStampa() const override { return QString(); }
+
+    clsSpesometro2013 s;
+    QStringList carichi;
+    bool intestazioneSeVuoto = false;
+};
+
+class FinestraComunicazioneTest : public FinestreSpesometroDb {
+protected:
+    qint32 aggiungi(const QString& anno, const QString& cliFor, const QString& codice, const QString& importo)
+    {
+        qint32 id = 0;
+        bool cancel = false;
+        s.SalvaRecordNoFattura(Variant(0), Variant(anno.toInt()), Variant(cliFor), Variant(codice), Variant("x"),
+                               Variant("01/02/" + anno), Variant(importo), Variant(0), id, Variant("NODO1"), 1, cancel);
+        return id;
+    }
+    static void scegli(ActiveBarTool* t, int i)
+    {
+        t->comboBox()->setCurrentIndex(i);
+        Q_EMIT t->comboBox()->activated(i);
+    }
+};
+
+TEST_P(FinestraComunicazioneTest, PrimaAperturaSenzaImpostazioniERiaperturaConLeScelteRicordate)
+{
+    {
+        auto w = Apri<FinestraProva>();
+        EXPECT_EQ(w->carichi, QStringList{"0|2012|0"});
+        EXPECT_EQ(w->mnuTipo->comboBox()->count(), 2);
+        EXPECT_EQ(w->mnuPeriodo->comboBox()->currentText(), "Tutti");
+        scegli(w->mnuTipo, 1);
+        scegli(w->mnuAnno, 2);
+        w->mnuPeriodo->comboBox()->setCurrentIndex(2);
+        w->ChiudiFinestra();
+    }
+    // Year as its text, kind and period as their indexes.
+    EXPECT_EQ(Riferimento("Prova anno"), "2014");
+    EXPECT_EQ(Riferimento("Prova tipo"), "1");
+    EXPECT_EQ(Riferimento("Prova periodo"), "2");
+    {
+        auto w = Apri<FinestraProva>();
+        EXPECT_EQ(w->carichi, QStringList{"1|2014|T1"});
+    }
+    // A year not in the list keeps the first; an index outside the list keeps entry 0.
+    struct Caso {
+        const char *anno, *tipo, *periodo, *atteso;
+    };
+    const Caso casi[] = {{"2011", "1", "1", "1|2012|1"},
+                         {"2013", "7", "-1", "0|2013|0"},
+                         {"", "abc", "2", "0|2012|T1"},
+                         {"13", "1", "2", "1|2012|T1"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        Imposta("Prova anno", c.anno);
+        Imposta("Prova tipo", c.tipo);
+        Imposta("Prova periodo", c.periodo);
+        auto w = Apri<FinestraProva>();
+        EXPECT_EQ(w->carichi, QStringList{c.atteso});
+    }
+}
+
+TEST_P(FinestraComunicazioneTest, OgniSelettoreCheRicaricaCaricaUnaVolta)
+{
+    aggiungi("2012", "C", "C00001", "4000");
+    aggiungi("2013", "C", "C00001", "5000");
+    auto w = Apri<FinestraProva>();
+    w->carichi.clear();
+    scegli(w->mnuAnno, 1);
+    EXPECT_EQ(w->carichi, QStringList{"0|2013|0"});
+    EXPECT_EQ(w->vsMovimenti->Rows(), 2);
+    scegli(w->mnuTipo, 1);
+    EXPECT_EQ(w->carichi.size(), 2);
+    // The period is not one of this window's reloading selectors.
+    scegli(w->mnuPeriodo, 1);
+    EXPECT_EQ(w->carichi.size(), 2);
+    w->acbControlli->Tool("tlbStandard", "mnuAggiorna")->action()->trigger();
+    EXPECT_EQ(w->carichi, (QStringList{"0|2013|0", "1|2013|0", "1|2013|1"}));
+}
+
+TEST_P(FinestraComunicazioneTest, CaricamentoIntestazioniRigheEColori)
+{
+    // Tax codes and VAT numbers of the counterparts: the fixture's customers.
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = '12345678903', [Partita Iva] = '12345678904' "
+                "WHERE [Codice Cliente] = 'C00001'");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSMRA85T10A562S', [Partita Iva] = '' "
+                "WHERE [Codice Cliente] = 'C00002'");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSMRA85T10A562T', [Partita Iva] = '12345678903' "
+                "WHERE [Codice Cliente] = 'C00003'");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = '', [Partita Iva] = '1234567890' "
+                "WHERE [Codice Cliente] = 'C00004'");
+    for (const char* c : {"C00001", "C00002", "C00003", "C00004"}) aggiungi("2012", "C", c, "3600");
+    auto w = Apri<FinestraProva>();
+    FlexGrid& g = *w->vsMovimenti;
+    ASSERT_EQ(g.Rows(), 5);
+    ASSERT_EQ(g.Cols(), 10);
+    EXPECT_EQ(g.TextMatrix(0, 0), "ID");
+    EXPECT_EQ(g.TextMatrix(0, 5), "CodiceFiscaleCliFor");
+    EXPECT_EQ(g.ColAlignment(0), FlexGrid::flexAlignLeftCenter);
+    EXPECT_EQ(g.ColAlignment(3), FlexGrid::flexAlignGeneral);
+    EXPECT_EQ(g.TextMatrix(1, 7), "01/02/2012");
+    const QColor bianco = FlexGrid::ColoreVB(0xFFFFFF), rosso = FlexGrid::ColoreVB(0xFF),
+                 giallo = FlexGrid::ColoreVB(0xC0FFFF);
+    struct Caso {
+        int riga;
+        QColor codiceFiscale, partitaIva;
+    };
+    // 11 characters judged as a VAT number, 16 as a tax code, empty never red.
+    const Caso casi[] = {{1, bianco, rosso}, {2, bianco, giallo}, {3, rosso, bianco}, {4, giallo, rosso}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga);
+        EXPECT_EQ(g.CellBackColor(c.riga, 5), c.codiceFiscale);
+        EXPECT_EQ(g.CellBackColor(c.riga, 6), c.partitaIva);
+    }
+    // A reload without rows keeps the heading texts and leaves no data row.
+    g.setRow(3);
+    scegli(w->mnuAnno, 2);
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.TextMatrix(0, 5), "CodiceFiscaleCliFor");
+    // Back to the year: the current row comes back where it still lies in the grid.
+    g.setRow(0);
+    scegli(w->mnuAnno, 0);
+    EXPECT_EQ(g.Rows(), 5);
+}
+
+TEST_P(FinestraComunicazioneTest, IntestazioneSenzaRigheQuandoRichiesta)
+{
+    auto w = Apri<FinestraProva>();
+    FlexGrid& g = *w->vsMovimenti;
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_NE(g.TextMatrix(0, 0), "ID");
+    w->intestazioneSeVuoto = true;
+    w->Aggiorna();
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.Cols(), 10);
+    EXPECT_EQ(g.TextMatrix(0, 0), "ID");
+    EXPECT_EQ(g.TextMatrix(0, 9), "IndTipoNoleggio");
+}
+
+TEST_P(FinestraComunicazioneTest, OrdinamentoDaIntestazioneEMenuDelTastoDestro)
+{
+    aggiungi("2012", "C", "C00003", "5000");
+    aggiungi("2012", "C", "C00001", "3600");
+    aggiungi("2012", "F", "F00001", "40000");
+    auto w = Apri<FinestraProva>();
+    FlexGrid& g = *w->vsMovimenti;
+    const auto colonna = [&](int c) {
+        QStringList t;
+        for (int r = 1; r < g.Rows(); ++r) t << g.TextMatrix(r, c);
+        return t;
+    };
+    const QStringList ids = colonna(0);
+    // A click on a data cell does not sort.
+    g.setRow(1);
+    Q_EMIT g.GridClick();
+    EXPECT_EQ(colonna(0), ids);
+    // The heading: ascending, numbers as numbers, and again ascending on a second click.
+    for (int volta = 0; volta < 2; ++volta) {
+        Q_EMIT g.horizontalHeader()->sectionClicked(8);
+        QStringList importi = colonna(8);
+        EXPECT_EQ(importi.size(), 3);
+        EXPECT_EQ(colonna(3), (QStringList{"C00001", "C00003", "F00001"})) << volta;
+    }
+    Q_EMIT g.horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(colonna(3), (QStringList{"C00001", "C00003", "F00001"}));
+    // Right button: the menu; with Shift held, no menu.
+    QMenu* m = w->acbControlli->Band("mnuOpzioniGriglia")->menu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->actions().size(), 1);
+    Q_EMIT g.MouseDown(2, 1, 1, 1);
+    EXPECT_FALSE(m->isVisible());
+    Q_EMIT g.MouseDown(1, 0, 1, 1);
+    EXPECT_FALSE(m->isVisible());
+    Q_EMIT g.MouseDown(2, 0, 1, 1);
+    EXPECT_TRUE(m->isVisible());
+    m->hide();
+}
+
+TEST_P(FinestraComunicazioneTest, EliminaRigo)
+{
+    const qint32 a = aggiungi("2012", "C", "C00001", "4000");
+    const qint32 b = aggiungi("2012", "C", "C00002", "5000");
+    auto w = Apri<FinestraProva>();
+    FlexGrid& g = *w->vsMovimenti;
+    ASSERT_EQ(g.Rows(), 3);
+    const auto conta = [&] {
+        return cn->Scalar("SELECT COUNT(*) FROM [Spesometro2013NoFattura]").toLong();
+    };
+    // The heading current: no question, nothing deleted.
+    g.setRow(0);
+    w->EliminaRigo();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Selezionare un rigo valido.");
+    EXPECT_EQ(ui.messages[0].title, "Prova");
+    // No to the question: nothing.
+    g.setRow(1);
+    ui.answer(vbNo);
+    w->EliminaRigo();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].prompt, "Sei conferma l'eliminazione del rigo selezionato?");
+    EXPECT_EQ(conta(), 2);
+    EXPECT_EQ(g.Rows(), 3);
+    // Yes: the row leaves the table and the grid.
+    ui.answer(vbYes);
+    w->EliminaRigo();
+    EXPECT_EQ(conta(), 1);
+    ASSERT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(1, 0), QString::number(b));
+    // Deleted elsewhere meanwhile: the row stays, no further message.
+    s.CancellaRecordNoFattura(Variant(b));
+    g.setRow(1);
+    ui.answer(vbYes);
+    w->EliminaRigo();
+    EXPECT_EQ(ui.messages.size(), 4u);
+    EXPECT_EQ(g.Rows(), 2);
+    (void)a;
+}
+
+TEST(FinestraComunicazioneColori, CodiciFiscaliEPartiteIva)
+{
+    struct Caso {
+        const char* testo;
+        quint32 partitaIva, codiceFiscale;
+    };
+    const quint32 V = FinestraComunicazione::kValido, E = FinestraComunicazione::kErrato,
+                  M = FinestraComunicazione::kMancante;
+    const Caso casi[] = {{"", M, M},
+                         {"12345678903", V, V},
+                         {"12345678904", E, E},
+                         {"RSSMRA85T10A562S", E, V},
+                         {"RSSMRA85T10A562T", E, E},
+                         {"1234567890", E, E},
+                         {" ", V, V}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        EXPECT_EQ(FinestraComunicazione::ColorePartitaIVA(QString::fromLatin1(c.testo)), c.partitaIva);
+        EXPECT_EQ(FinestraComunicazione::ColoreCodiceFiscale(QString::fromLatin1(c.testo)), c.codiceFiscale);
+    }
+}
+
+RAVO_BOTH_KINDS(FinestraComunicazioneTest);
+
+} // namespace

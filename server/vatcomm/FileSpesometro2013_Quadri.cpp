@@ -1,0 +1,337 @@
+// The file writer's sections of quadri FA, SA, BL, DF, FN, SE and TU.
+#include "vatcomm/FileSpesometro2013.h"
+#include "vatcomm/LetturaRiga.h"
+#include "vatcomm/clsSpesometro2013.h"
+#include "runtime/Currency.h"
+#include "ui/UserInterface.h"
+
+namespace ravo {
+
+using namespace lettura_riga;
+
+namespace {
+
+const QString AN = QStringLiteral("AN"), CB = QStringLiteral("CB"), CF = QStringLiteral("CF"),
+              DT = QStringLiteral("DT"), NP = QStringLiteral("NP"), PI = QStringLiteral("PI"),
+              PN = QStringLiteral("PN"), UIC = QStringLiteral("UIC");
+const QString kNegativo = QStringLiteral(" è stato riscontrato un imponibile o un'imposta negativa, si consiglia di "
+                                         "verificare questo documento.");
+const QString kZero = QStringLiteral(" è stato riscontrato un imponibile uguale a zero e un'imposta uguale a zero, si "
+                                     "consiglia di verificare questo documento.");
+
+// Record E's counts of these quadri, in its order.
+enum Contatore { cFA = 0, cSA = 1, cBL002 = 2, cBL003 = 3, cBL004 = 4, cDF = 11, cFN = 12, cSE = 13, cTU = 14 };
+
+QString Testo(db::Recordset& T, const char* nome) { return vb::AsText(Campo(T, nome, Variant(QString()))); }
+Currency Importo(db::Recordset& T, const char* nome) { return vb::CCur(Campo(T, nome, Variant(0))); }
+
+// San Marino's UIC code, however the country table writes it ("37", "037").
+bool UICSanMarino(const QString& uic) {
+    bool ok = false;
+    const int n = uic.trimmed().toInt(&ok);
+    return ok && n == 37;
+}
+
+} // namespace
+
+void GeneratoreFileSpesometro::AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine) {
+    Segnala(QStringLiteral("Quadro %1: Per il soggetto ").arg(Sigla(q)) + Testo(T, "IndicatoreCliFor") +
+            QLatin1Char(' ') + Testo(T, "CodiceCliFor") + QStringLiteral(" ed il documento numero ") +
+            Testo(T, "NumeroFatt") + QStringLiteral(" del ") + Giorno(Campo(T, "DataDocumento", Variant(QString()))) +
+            fine);
+}
+
+void GeneratoreFileSpesometro::SezioneAnalitica(
+    Quadro q, int contatore, const std::function<bool(db::Recordset&)>& localizza,
+    const std::function<void(db::Recordset&, const std::function<QString(int)>&)>& riga) {
+    IniziaQuadro(q, false);
+    qint32 letti = 0;
+    // Closed before the warning: an open read would keep another workstation's
+    // rebuild waiting behind the box.
+    db::Recordset T;
+    if (localizza(T)) {
+        IniziaQuadro(q, true);
+        for (; !T.Eof(); T.MoveNext()) {
+            ++letti;
+            ++operazioni[size_t(contatore)];
+            const QString prefisso = Sigla(q) + Zeri(quadri[q].contatoreRiga, 3);
+            riga(T, [&](int colonna) { return prefisso + Zeri(colonna, 3); });
+            ChiudiRiga(q);
+        }
+        ChiudiQuadro(q);
+    }
+    T.Close();
+    if (letti == 0) QuadroVuoto(q);
+}
+
+void GeneratoreFileSpesometro::Soggetto(db::Recordset& T, const std::function<QString(int)>& c) {
+    const qint32 soggetto = vb::CLng(Campo(T, "IndSoggettoSpesometro", Variant(0)));
+    const QString vuoto;
+    if (soggetto == 3 || soggetto == 4) {
+        Accoda(c(1), Campo(T, "Cognome", Variant(vuoto)), AN);
+        Accoda(c(2), Campo(T, "Nome", Variant(vuoto)), AN);
+        Accoda(c(3), Campo(T, "DataNascita", Variant(vuoto)), DT);
+        Accoda(c(4), Campo(T, "ComuneNascita", Variant(vuoto)), AN);
+        Accoda(c(5), Campo(T, "ProvinciaNascita", Variant(vuoto)), PN);
+        Accoda(c(6), Campo(T, "CodiceUICNazioneDomicilio", Variant(vuoto)), UIC);
+    }
+    if (soggetto == 2 || soggetto == 4) {
+        Accoda(c(7), Campo(T, "RagioneSociale", Variant(vuoto)), AN);
+        Accoda(c(8), Campo(T, "CittaSedeLegale", Variant(vuoto)), AN);
+        Accoda(c(9), Campo(T, "CodiceUICNazioneSedeLegale", Variant(vuoto)), UIC);
+        Accoda(c(10), Campo(T, "IndirizzoSedeLegale", Variant(vuoto)), AN);
+    }
+}
+
+// ---- FA and SA ----
+
+void GeneratoreFileSpesometro::RigaAggregata(Quadro q, const QString& chiave, bool perPartitaIVA) {
+    const Variant& anno = m_p.AnnoRiferimento;
+    const Variant sigla(Sigla(q));
+    const QString rrr = Zeri(quadri[q].contatoreRiga, 3);
+    const QString testa = Sigla(q) + rrr;
+    const Variant k(chiave);
+    ++operazioni[q == FA ? cFA : cSA];
+    if (q == FA) {
+        Accoda(testa + (perPartitaIVA ? QStringLiteral("001") : QStringLiteral("002")), k, perPartitaIVA ? PI : CF);
+        Accoda(testa + QStringLiteral("004"),
+               Variant(perPartitaIVA ? m_s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(anno, k, sigla)
+                                     : m_s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(anno, k, sigla)),
+               NP);
+        Accoda(testa + QStringLiteral("005"),
+               Variant(perPartitaIVA ? m_s.GetNumeroOperazioniPassiveAggregateByPartitaIVA(anno, k, sigla)
+                                     : m_s.GetNumeroOperazioniPassiveAggregateByCodiceFiscale(anno, k, sigla)),
+               NP);
+    } else {
+        Accoda(testa + QStringLiteral("001"), k, CF);
+        Accoda(testa + QStringLiteral("002"), Variant(m_s.GetNumeroOperazioniQuadroSA(anno, k)), NP);
+    }
+    db::Recordset R;
+    const bool trovati = perPartitaIVA ? m_s.LocalizzaRecordQuadroAggregatoByPartitaIVA(R, anno, k, sigla)
+                                       : m_s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(R, anno, k, sigla);
+    if (trovati)
+        for (; !R.Eof(); R.MoveNext())
+            Accoda(Testo(R, "Identificativo").replace(QStringLiteral("XXX"), rrr), Campo(R, "Valore", Variant(0)), NP);
+    ChiudiRiga(q);
+}
+
+namespace {
+// The list of a pass, read whole before the rows' own lookups open.
+std::vector<QString> Elenco(db::Recordset& T, const char* colonna) {
+    std::vector<QString> out;
+    for (; !T.Eof(); T.MoveNext()) out.push_back(Testo(T, colonna));
+    T.Close();
+    return out;
+}
+} // namespace
+
+void GeneratoreFileSpesometro::SezioneFA() {
+    // Rebuilt and committed under the year's lock; the reads and the warning follow.
+    m_s.AggregaAnno(m_p.AnnoRiferimento, true, false);
+    IniziaQuadro(FA, true);
+    const Variant fa(QStringLiteral("FA"));
+    db::Recordset T;
+    if (m_s.GetElencoPartiteIVAAggregate(T, m_p.AnnoRiferimento, fa))
+        for (const QString& pi : Elenco(T, "PartitaIVA")) RigaAggregata(FA, pi, true);
+    if (m_s.GetElencoCodiciFiscaliAggregati(T, m_p.AnnoRiferimento, fa))
+        for (const QString& cf : Elenco(T, "CodiceFiscale")) RigaAggregata(FA, cf, false);
+    T.Close();
+    ChiudiQuadro(FA);
+    if (operazioni[cFA] == 0) QuadroVuoto(FA);
+}
+
+void GeneratoreFileSpesometro::SezioneSA() {
+    m_s.AggregaAnno(m_p.AnnoRiferimento, false, true);
+    IniziaQuadro(SA, true);
+    db::Recordset T;
+    if (m_s.GetElencoCodiciFiscaliAggregati(T, m_p.AnnoRiferimento, Variant(QStringLiteral("SA"))))
+        for (const QString& cf : Elenco(T, "CodiceFiscale")) RigaAggregata(SA, cf, false);
+    T.Close();
+    ChiudiQuadro(SA);
+    if (operazioni[cSA] == 0) QuadroVuoto(SA);
+}
+
+// ---- BL ----
+
+void GeneratoreFileSpesometro::SezioneBL() {
+    struct Importo {
+        const char* codice;
+        const char* colonna;
+    };
+    struct Tipo {
+        const char* box;
+        int contatore;
+        std::vector<Importo> importi;
+    };
+    static const Tipo k002{"BL002002",
+                           cBL002,
+                           {{"BL003001", "Imponibile"},
+                            {"BL003002", "Imposta"},
+                            {"BL004001", "NonSoggettoCessioneBeni"},
+                            {"BL004002", "NonSoggettoCessioneServizi"},
+                            {"BL005001", "ImponibileNoteVar"},
+                            {"BL005002", "ImpostaNoteVar"},
+                            {"BL006001", "ImponibilePassivo"},
+                            {"BL006002", "ImpostaPassivo"},
+                            {"BL007001", "NonSoggettoPassivo"},
+                            {"BL008001", "ImponibileNoteVarPassivo"},
+                            {"BL008002", "ImpostaNoteVarPassivo"}}};
+    static const Tipo k003{"BL002003",
+                           cBL003,
+                           {{"BL003001", "Imponibile"},
+                            {"BL003002", "Imposta"},
+                            {"BL006001", "ImponibilePassivo"},
+                            {"BL006002", "ImpostaPassivo"}}};
+    static const Tipo k004{"BL002004", cBL004, {{"BL006001", "Imponibile"}, {"BL006002", "Imposta"}}};
+
+    IniziaQuadro(BL, true);
+    const Variant& anno = m_p.AnnoRiferimento;
+    db::Recordset T;
+    const auto righe = [&](const Tipo& t, bool trovate) {
+        quadri[BL].contatoreRiga = 1;
+        if (!trovate) return;
+        for (; !T.Eof(); T.MoveNext()) {
+            ++operazioni[size_t(t.contatore)];
+            Soggetto(T, [](int colonna) { return QStringLiteral("BL001") + Zeri(colonna, 3); });
+            const QString pi = Testo(T, "PartitaIVA");
+            Accoda(QStringLiteral("BL002001"), Variant(pi.isEmpty() ? Testo(T, "CodiceFiscale") : pi), AN);
+            Accoda(QString::fromLatin1(t.box), Variant(1), CB);
+            for (const Importo& i : t.importi)
+                Accoda(QString::fromLatin1(i.codice), Campo(T, i.colonna, Variant(0)), NP);
+            ChiudiRiga(BL);
+        }
+    };
+    // The black-list kind reads its own extraction, of the period as extracted.
+    const auto tipo = clsSpesometro2013::Tipo(m_p.indiceTipo);
+    bool vuoto = false;
+    if (tipo && *tipo == 1) {
+        righe(k002, m_s.LocalizzaRecordQuadroBL_TipoBL002002(T, anno, m_p.PeriodoRiferimento, m_p.indiceTipo));
+        vuoto = operazioni[cBL002] == 0;
+    } else if (tipo && *tipo == 0) {
+        righe(k003, m_s.LocalizzaRecordQuadroBL_TipoBL002003(T, anno));
+        righe(k004, m_s.LocalizzaRecordQuadroBL_TipoBL002004(T, anno));
+        vuoto = operazioni[cBL003] + operazioni[cBL004] == 0;
+    }
+    T.Close();
+    ChiudiQuadro(BL);
+    if (vuoto) QuadroVuoto(BL);
+}
+
+// ---- DF, FN, SE, TU ----
+
+void GeneratoreFileSpesometro::SezioneDF() {
+    SezioneAnalitica(
+        DF, cDF, [&](db::Recordset& T) { return m_s.LocalizzaRecordQuadroDF(T, m_p.AnnoRiferimento); },
+        [&](db::Recordset& T, const std::function<QString(int)>& c) {
+            const Variant importo = Campo(T, "ImportoDocumento", Variant(0));
+            Accoda(c(1), Campo(T, "CodiceFiscale", Variant(QString())), CF);
+            Accoda(c(2), Campo(T, "DataOperazione", Variant(QString())), DT);
+            Accoda(c(3), importo, NP);
+            Accoda(c(4), Campo(T, "TipoNoleggio", Variant(QString())), AN);
+            Accoda(c(5), Variant(m_s.IsImportoOltre999999(importo)), CB);
+            const QString testa = QStringLiteral("Quadro DF: Per il soggetto ") + Testo(T, "IndicatoreCliFor") +
+                                  QLatin1Char(' ') + Testo(T, "CodiceCliFor") + QStringLiteral(" e l'operazione del ") +
+                                  Giorno(Campo(T, "DataOperazione", Variant(QString())));
+            if (Testo(T, "CodiceFiscale").isEmpty())
+                Segnala(testa + QStringLiteral(" è stata riscontrata l'assenza del codice fiscale, occorre impostare "
+                                               "uno di questo campo."));
+            if (vb::CCur(importo) < Currency(3600))
+                Segnala(testa + QStringLiteral(" è stato riscontrato un importo inferiore a 3600 euro."));
+        });
+}
+
+namespace {
+// The negative and the zero check of a document's amounts.
+template <class Avviso>
+void ControllaImporti(db::Recordset& T, bool negativo, Avviso avviso) {
+    const Currency ni = Importo(T, "Imponibile"), nv = Importo(T, "Imposta");
+    if (negativo && (ni < Currency() || nv < Currency())) avviso(kNegativo);
+    if (ni == Currency() && nv == Currency()) avviso(kZero);
+}
+} // namespace
+
+void GeneratoreFileSpesometro::SezioneFN() {
+    SezioneAnalitica(
+        FN, cFN, [&](db::Recordset& T) { return m_s.LocalizzaRecordQuadroFN(T, m_p.AnnoRiferimento); },
+        [&](db::Recordset& T, const std::function<QString(int)>& c) {
+            Soggetto(T, c);
+            const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+            Accoda(c(11), Campo(T, "DataDocumento", Variant(QString())), DT);
+            Accoda(c(12), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+            Accoda(c(13), Campo(T, "NumeroFatt", Variant(QString())), AN);
+            Accoda(c(14), Campo(T, "TipoNoleggio", Variant(QString())), AN);
+            Accoda(c(15), imponibile, NP);
+            Accoda(c(16), Campo(T, "Imposta", Variant(0)), NP);
+            Accoda(c(17), Variant(m_s.IsImportoOltre999999(imponibile)), CB);
+            ControllaImporti(T, true, [&](const QString& fine) { AvvisoDocumento(FN, T, fine); });
+        });
+}
+
+void GeneratoreFileSpesometro::SezioneSE() {
+    const auto tipo = clsSpesometro2013::Tipo(m_p.indiceTipo);
+    const bool rsm = tipo && *tipo == 2;
+    SezioneAnalitica(
+        SE, cSE,
+        [&](db::Recordset& T) {
+            return m_s.LocalizzaRecordQuadroSE(T, m_p.AnnoRiferimento, rsm, m_p.PeriodoRiferimento, m_p.indiceTipo);
+        },
+        [&](db::Recordset& T, const std::function<QString(int)>& c) {
+            Soggetto(T, c);
+            if (rsm || UICSanMarino(Testo(T, "CodiceUICNazioneSedeLegale"))) {
+                const QString pi = Testo(T, "PartitaIVA"), cf = Testo(T, "CodiceFiscale");
+                Accoda(c(11), Variant(pi.isEmpty() ? cf : pi), AN);
+                if (pi.isEmpty() && cf.isEmpty())
+                    AvvisoDocumento(SE, T,
+                                    QStringLiteral(" è stata riscontrata l'assenza della partita IVA e del codice "
+                                                   "fiscale, dato obbligatorio per acquisti da operatori San Marino."));
+            }
+            const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+            Accoda(c(12), Campo(T, "DataDocumento", Variant(QString())), DT);
+            Accoda(c(13), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+            Accoda(c(14), Campo(T, "NumeroFatt", Variant(QString())), AN);
+            Accoda(c(15), imponibile, NP);
+            Accoda(c(16), Campo(T, "Imposta", Variant(0)), NP);
+            Accoda(c(17), Variant(m_s.IsImportoOltre999999(imponibile)), CB);
+            ControllaImporti(T, true, [&](const QString& fine) { AvvisoDocumento(SE, T, fine); });
+        });
+}
+
+void GeneratoreFileSpesometro::SezioneTU() {
+    qint32 nonPersonaFisica = 0;
+    SezioneAnalitica(
+        TU, cTU, [&](db::Recordset& T) { return m_s.LocalizzaRecordQuadroTU(T, m_p.AnnoRiferimento); },
+        [&](db::Recordset& T, const std::function<QString(int)>& c) {
+            if (vb::CLng(Campo(T, "IndSoggettoSpesometro", Variant(0))) == 3) {
+                const QString vuoto;
+                Accoda(c(1), Campo(T, "Cognome", Variant(vuoto)), AN);
+                Accoda(c(2), Campo(T, "Nome", Variant(vuoto)), AN);
+                Accoda(c(3), Campo(T, "DataNascita", Variant(vuoto)), DT);
+                Accoda(c(4), Campo(T, "ComuneNascita", Variant(vuoto)), AN);
+                Accoda(c(5), Campo(T, "ProvinciaNascita", Variant(vuoto)), PN);
+                Accoda(c(6), Campo(T, "CittaEsteraResidenza", Variant(vuoto)), AN);
+                Accoda(c(7), Campo(T, "CodiceUICNazioneResidenza", Variant(vuoto)), UIC);
+                Accoda(c(8), Campo(T, "IndirizzoResidenza", Variant(vuoto)), AN);
+            } else {
+                ++nonPersonaFisica;
+            }
+            const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+            Accoda(c(9), Campo(T, "DataDocumento", Variant(QString())), DT);
+            Accoda(c(10), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+            Accoda(c(11), Campo(T, "NumeroFatt", Variant(QString())), AN);
+            Accoda(c(12), imponibile, NP);
+            Accoda(c(13), Campo(T, "Imposta", Variant(0)), NP);
+            Accoda(c(14), Variant(m_s.IsImportoOltre999999(imponibile)), CB);
+            ControllaImporti(T, false, [&](const QString& fine) { AvvisoDocumento(TU, T, fine); });
+        });
+    // One box for all such documents, not one per document.
+    if (nonPersonaFisica > 0 && !m_senzaVerifiche) {
+        ui().SetHourglass(false);
+        ui().Beep();
+        ui().MsgBox(QStringLiteral("Rilevata operazione turismo (record TU) con Indicatore Soggetto Spesometro diverso "
+                                   "da SOGGETTO NON RESIDENTE PERSONA FISICA. Documenti: %1")
+                        .arg(nonPersonaFisica),
+                    vbExclamation + vbOKOnly, QStringLiteral("Make file telematico spesometro"));
+    }
+}
+
+} // namespace ravo
