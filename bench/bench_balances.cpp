@@ -49,14 +49,7 @@ void Misura(db::Kind kind, int righe) {
                 Piano(a.cn, sql, {Variant(Sottoconto(0)), Variant(da), Variant(kAData)}).toUtf8().constData());
 
     auto grezzo = a.grezzo();
-    // After a compaction the period takes every line still in the journal, also those
-    // dated on or before the compaction's day: it starts at the earliest competence date.
-    QByteArray minima;
-    grezzo->Comando(QStringLiteral("SELECT [DataCompetenza] FROM [Prima Nota] WHERE [DataCompetenza] IS NOT NULL "
-                                   "ORDER BY [DataCompetenza] LIMIT 1"),
-                    {}, &minima);
-    const QByteArray daTesto = minima.isEmpty() ? da.toString(Qt::ISODate).toLatin1() : minima.left(10),
-                     aTesto = kAData.toString(Qt::ISODate).toLatin1();
+    const QByteArray daTesto = InizioPeriodoSaldi(*grezzo, da), aTesto = kAData.toString(Qt::ISODate).toLatin1();
     Currency aperturaGrezza;
     auto giroGrezzo = [&] {
         aperturaGrezza = Currency();
