@@ -203,10 +203,10 @@ TEST_P(DbStream, ClosedEarlyOrFailingLeavesTheConnectionUsable) {
     EXPECT_EQ(n, kRows);
 }
 
-// A streamed selection is planned for its own values at every run, inside a
-// transaction and out, also as the first read of a table whose types the layer has
-// not read yet; a keyed read of the same text through a static cursor keeps its
-// prepared statement.
+// A streamed selection over a range is planned for its own values at every run,
+// inside a transaction and out, also as the first read of a table whose types the
+// layer has not read yet; the same text through a static cursor, and a streamed read
+// by key, keep their prepared statements.
 TEST_P(DbStream, StreamedSelectionsArePlannedForTheirValues) {
     const QString sql = QStringLiteral("SELECT [Id], [Importo] FROM [Righe] WHERE [Conto] = ? AND [Id] BETWEEN ? AND ? ORDER BY [Id]");
     const auto attese = [](int conto, int da, int a) {
@@ -258,6 +258,14 @@ TEST_P(DbStream, StreamedSelectionsArePlannedForTheirValues) {
         EXPECT_EQ(rs.RecordCount(), attese(1, 1, 100));
     }
     EXPECT_EQ(cn->Scalar(prepared).toLong(), 1);
+    for (int id = 1; id <= 3; ++id) {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Importo] FROM [Righe] WHERE [Id] = ?"), cn, CursorType::ForwardOnly, LockType::ReadOnly,
+                {Variant(id * 7)});
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Fields(0).Value().toCurrency(), Currency::fromRaw(id * 7 * 125));
+    }
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement ILIKE '%where \"id\" = $1'")).toLong(), 1);
 }
 
 } // namespace
