@@ -485,6 +485,21 @@ bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QString
     return true;
 }
 
+int MisuraRighePerKind(const QStringList& argomenti, const char* nome, const QString& opzione,
+                       const std::function<void(db::Kind, int, int)>& misura) {
+    Argomenti a;
+    const QByteArray uso = QStringLiteral("%1 [sqlite|postgresql] [%2 N] [--turns N]")
+                               .arg(QString::fromLatin1(nome), opzione)
+                               .toLatin1();
+    if (!LeggiArgomenti(argomenti, uso.constData(), {opzione, QStringLiteral("--turns")}, {}, a)) return 2;
+    const int righe = std::clamp(a.numero(opzione, 100000), 1000, 2000000);
+    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 20);
+    return EseguiMisure([&] {
+        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
+            if (a.vuole(k)) misura(k, righe, turni);
+    });
+}
+
 int EseguiMisure(const std::function<void()>& misure) {
     try {
         misure();

@@ -141,5 +141,10 @@ bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QString
                     const QStringList& senzaNumero, Argomenti& out);
 // Runs a workload's measures; the layer's errors are reported. The exit code.
 int EseguiMisure(const std::function<void()>& misure);
+// The command line "<nome> [sqlite|postgresql] [<opzione> N] [--turns N]" of a
+// workload of N rows (100,000 by default, 1,000 to 2,000,000), three turns by
+// default: the measure run on each kind asked. The exit code.
+int MisuraRighePerKind(const QStringList& argomenti, const char* nome, const QString& opzione,
+                       const std::function<void(db::Kind, int righe, int turni)>& misura);
 
 } // namespace ravo::bench

@@ -199,14 +199,5 @@ void Misura(db::Kind kind, int righe, int turni) {
 } // namespace
 
 int ravo::bench::Allegati(const QStringList& argomenti) {
-    Argomenti a;
-    if (!LeggiArgomenti(argomenti, "allegati [sqlite|postgresql] [--lines N] [--turns N]",
-                        {QStringLiteral("--lines"), QStringLiteral("--turns")}, {}, a))
-        return 2;
-    const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 100000), 1000, 2000000);
-    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 20);
-    return EseguiMisure([&] {
-        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) Misura(k, righe, turni);
-    });
+    return MisuraRighePerKind(argomenti, "allegati", QStringLiteral("--lines"), Misura);
 }

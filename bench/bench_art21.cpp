@@ -122,14 +122,5 @@ void Misura(db::Kind kind, int righe, int turni) {
 } // namespace
 
 int ravo::bench::Art21(const QStringList& argomenti) {
-    Argomenti a;
-    if (!LeggiArgomenti(argomenti, "art21 [sqlite|postgresql] [--rows N] [--turns N]",
-                        {QStringLiteral("--rows"), QStringLiteral("--turns")}, {}, a))
-        return 2;
-    const int righe = std::clamp(a.numero(QStringLiteral("--rows"), 100000), 1000, 2000000);
-    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 20);
-    return EseguiMisure([&] {
-        for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) Misura(k, righe, turni);
-    });
+    return MisuraRighePerKind(argomenti, "art21", QStringLiteral("--rows"), Misura);
 }

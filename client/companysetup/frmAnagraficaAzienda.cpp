@@ -195,6 +195,10 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
         }
     };
 
+    // Two columns, so that the window fits a screen: the company's registry, its
+    // addresses and e-invoicing data on the left; the company's or the person's
+    // data, the other company data and the tax regime on the right.
+    const int destra = 120 + 10335 + 120;
     Frame1 = riquadro("Frame1", "", 120, 60, 10335, 2655);
     etichetta(QStringLiteral("Label1"), "Ragione sociale", Frame1, 120, 240);
     txtRagioneSociale = testo(QStringLiteral("txtRagioneSociale"), Frame1, 1800, 240, 5295, 40);
@@ -238,7 +242,7 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     Frame11 = riquadro("Frame11", "Ubicazione esercizio", 5340, 3870, 5115, 2175);
     blocco(3, Frame11, 120, 240, true);
 
-    Frame2 = riquadro("Frame2", "Dati società", 120, 6105, 5115, 4215);
+    Frame2 = riquadro("Frame2", "Dati società", destra, 60, 5115, 4215);
     etichetta(QStringLiteral("Label11"), "Sigla società", Frame2, 120, 240);
     txtSiglaSocietà = testo(QStringLiteral("txtSiglaSocietà"), Frame2, 1200, 240, 3015, 24);
     LabelBox1 = banda("LabelBox1", "SEDE LEGALE", Frame2, 120, 660, 4875);
@@ -246,7 +250,7 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     LabelBox4 = banda("LabelBox4", "SEDE AMMINISTRATIVA", Frame2, 120, 2460, 4875);
     blocco(1, Frame2, 120, 2760, false);
 
-    FrameBox1 = riquadro("FrameBox1", "Dati persona fisica", 5340, 6105, 5115, 4935);
+    FrameBox1 = riquadro("FrameBox1", "Dati persona fisica", destra + 5220, 60, 5115, 4935);
     lblCognome = etichetta(QStringLiteral("lblCognome"), "Cognome", FrameBox1, 120, 240);
     txtCognome = testo(QStringLiteral("txtCognome"), FrameBox1, 1200, 240, 3735, 26);
     lblNome = etichetta(QStringLiteral("lblNome"), "Nome", FrameBox1, 120, 600);
@@ -269,7 +273,7 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     Posiziona(optF, 1920, 3840, 615, 315);
     optM->setChecked(true);
 
-    Frame3 = riquadro("Frame3", "Altri dati societari", 120, 11100, 10335, 2535);
+    Frame3 = riquadro("Frame3", "Altri dati societari", destra, 5055, 10335, 2535);
     etichetta(QStringLiteral("Label12"), "Data di costituzione", Frame3, 120, 240);
     txtDataCostituzione = data("txtDataCostituzione", Frame3, 2520, 240);
     etichetta(QStringLiteral("Label13"), "Data approvazione bilancio", Frame3, 120, 600);
@@ -298,10 +302,10 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     etichetta(QStringLiteral("Label20"), "Situazione (mod. 770 - tab. SC)", Frame3, 120, 2040);
     cmbSituazione = lista("cmbSituazione", Frame3, 2520, 2040, 7695);
 
-    GroupBox1 = riquadro("GroupBox1", "Parametri per fatture elettroniche", 120, 13695, 10335, 735);
+    GroupBox1 = riquadro("GroupBox1", "Parametri per fatture elettroniche", destra, 7650, 10335, 735);
     lblRegimeFiscale = etichetta(QStringLiteral("lblRegimeFiscale"), "Regime fiscale", GroupBox1, 120, 300);
     cmbRegimeFiscale = lista("cmbRegimeFiscale", GroupBox1, 1800, 300, 8415);
-    DimensioneSuperficie(10575, 14550);
+    DimensioneSuperficie(destra + 10335 + 120, 7650 + 735 + 120);
 
     mfc::DisabilitaControllo(txtDescrizioneNazione);
     dsp::Collegamento(lblNazione);

@@ -60,9 +60,12 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     QWidget* s = superficie();
 
     namespace dsp = Disposizione;
-    auto riquadro = [s](const char* nome, const char* caption, int top, int height) {
-        return dsp::Riquadro(QString::fromLatin1(nome), QString::fromUtf8(caption), s, 120, top, 11295, height);
+    // Two columns, so that the window fits a screen: the currency and the free
+    // fields on the left, the accounting parameters on the right.
+    auto riquadro = [s](const char* nome, const char* caption, int left, int top, int height) {
+        return dsp::Riquadro(QString::fromLatin1(nome), QString::fromUtf8(caption), s, left, top, 11295, height);
     };
+    const int destra = 120 + 11295 + 120;
     auto etichetta = [](const QString& nome, const char* caption, QWidget* padre, int left, int top) {
         return dsp::Etichetta(nome, QString::fromUtf8(caption), padre, left, top);
     };
@@ -76,7 +79,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     };
 
     // ---- Account currency ----
-    FrameBox1 = riquadro("FrameBox1", "Valuta di conto", 60, 2535);
+    FrameBox1 = riquadro("FrameBox1", "Valuta di conto", 120, 60, 2535);
     etichetta(QStringLiteral("lblTipo"), "TIPO", FrameBox1, 240, 240);
     const char* opzioni[] = {"0 = Lire", "1 = EURO", "2 = Altra moneta"};
     for (int i = 0; i < 3; ++i) {
@@ -115,7 +118,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     for (QLabel* l : {lblCodEuro, lblCodLire}) dsp::Collegamento(l);
 
     // ---- Accounting parameters ----
-    Frame4 = riquadro("Frame4", "Parametri contabili", 2655, 9255 + 780);
+    Frame4 = riquadro("Frame4", "Parametri contabili", destra, 60, 9255 + 780);
     banda(5, "GRUPPI CONTI CLIENTI/FORNITORI", Frame4, 120, 240, 5535);
     banda(4, "NUMERO REGISTRI IVA", Frame4, 5760, 240, 5415);
     for (int i = 0; i < 5; ++i) {
@@ -228,7 +231,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     txtPercManDeducibili->setAlignment(Qt::AlignRight);
 
     // ---- Free fields ----
-    Frame8 = riquadro("Frame8", "Campi liberi", 12000 + 720, 1875);
+    Frame8 = riquadro("Frame8", "Campi liberi", 120, 2655, 1875);
     for (int i = 0; i < 2; ++i)
         chkLibero[size_t(i)] = casella(QStringLiteral("chkLibero(%1)").arg(i), "", Frame8, 240, 240 + i * 360);
     chkLibero[0]->setText(QStringLiteral("Campo libero 1"));
@@ -246,7 +249,7 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     txtLibero[2] = testo(QStringLiteral("txtLibero(2)"), Frame8, 4800, 960, 375, 1);
     etichetta(QStringLiteral("lblLibero(3)"), "Campo libero 8", Frame8, 3240, 1320);
     txtLibero[3] = testo(QStringLiteral("txtLibero(3)"), Frame8, 4800, 1320, 6255, 255);
-    DimensioneSuperficie(11535, 13995 + 720);
+    DimensioneSuperficie(destra + 11295 + 120, 60 + 9255 + 780 + 60);
 
     // The switches this window never changes: they show and keep the stored value.
     for (QWidget* c : std::initializer_list<QWidget*>{optValConto[2], chkInd74Ter, txtCodIva74Ter, lbl74,

@@ -6,11 +6,17 @@
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/GroupBox.h"
+#include "inputs/SchedeCampi.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QTabBar>
+#include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace ravo::client {
 
@@ -166,32 +172,73 @@ frmTabellaRiferimenti::frmTabellaRiferimenti(QWidget* parent)
     invioSalva = false;
     QWidget* s = superficie();
 
+    // The group boxes on three pages of one tab strip, in the tab order of their
+    // fields; a group taller than a page goes on in a second column at a heading.
     const int larghezza = 9855;
-    int top = 60;
-    int y = 0;
-    int sezione = 0;
+    const int altezzaColonna = 8700;
+    tabSchede = new SchedeCampi(s);
+    const char* const titoli[] = {"Sottoconti", "Esercizio, arrotondamenti e causali", "CEE, IVA e ammortamenti"};
+    // The page of each group box and its place there (twips).
+    struct Posto { int pagina, left, top; };
+    const Posto posti[] = {{0, 60, 60}, {0, 60 + larghezza + 120, 60}, {1, 60, 60}, {1, 60, -1},
+                           {1, 60 + larghezza + 120, 60}, {2, 60, 60}};
+    std::array<QWidget*, 3> pagine{};
+    std::array<QSize, 3> misure{};   // twips
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        pagine[i] = new QWidget;
+        pagine[i]->setObjectName(QStringLiteral("pagScheda(%1)").arg(i));
+        tabSchede->addTab(pagine[i], QString::fromUtf8(titoli[i]));
+    }
+    int y = 0, colonna = 0, altezza = 0, sezione = 0, prossimoTop = 60;
     GroupBox* riquadro = nullptr;
+    int frameAperto = -1;
     auto chiudiRiquadro = [&] {
-        if (riquadro) Posiziona(riquadro, 120, top, larghezza, y + 120);
-        if (riquadro) top += y + 180;
+        if (!riquadro) return;
+        const Posto& p = posti[frameAperto];
+        const int top = p.top >= 0 ? p.top : prossimoTop;
+        const int largo = (colonna + 1) * larghezza;
+        const int alto = std::max(altezza, y) + 120;
+        Posiziona(riquadro, p.left, top, largo, alto);
+        prossimoTop = top + alto + 120;
+        QSize& m = misure[size_t(p.pagina)];
+        m = m.expandedTo(QSize(p.left + largo + 60, top + alto + 60));
     };
-    for (const Riga& r : kRighe) {
+    // The rows of a section from `da`: its height, heading included.
+    auto altezzaSezione = [](size_t da) {
+        int h = 330;
+        for (size_t j = da; j < std::size(kRighe); ++j) {
+            if (j > da && (kRighe[j].sezione || kRighe[j].frame != kRighe[da].frame)) break;
+            h += 360;
+        }
+        return h;
+    };
+    for (size_t n = 0; n < std::size(kRighe); ++n) {
+        const Riga& r = kRighe[n];
         if (!Frame[size_t(r.frame)]) {
             chiudiRiquadro();
-            riquadro = new GroupBox(s);
+            riquadro = new GroupBox(pagine[size_t(posti[r.frame].pagina)]);
             riquadro->setObjectName(QString::fromLatin1(kFrame[r.frame]));
             Frame[size_t(r.frame)] = riquadro;
+            frameAperto = r.frame;
+            y = 240;
+            colonna = 0;
+            altezza = 0;
+        }
+        if (r.sezione && y > 240 && y + altezzaSezione(n) > altezzaColonna) {
+            altezza = std::max(altezza, y);
+            ++colonna;
             y = 240;
         }
+        const int x = colonna * larghezza;
         if (r.sezione) {
             Disposizione::Intestazione(QStringLiteral("lblLocalità(%1)").arg(sezione++), QString::fromUtf8(r.sezione),
-                                       riquadro, 120, y, larghezza - 240);
+                                       riquadro, x + 120, y, larghezza - 240);
             y += 330;
         }
         if (r.indice < 0) {
             chkRicaviAccessoriSeparati = new QCheckBox(QString::fromUtf8(r.caption), riquadro);
             chkRicaviAccessoriSeparati->setObjectName(QStringLiteral("chkRicaviAccessoriSeparati"));
-            Posiziona(chkRicaviAccessoriSeparati, 3360, y, 5055, 315);
+            Posiziona(chkRicaviAccessoriSeparati, x + 3360, y, 5055, 315);
             y += 360;
             continue;
         }
@@ -205,17 +252,26 @@ frmTabellaRiferimenti::frmTabellaRiferimenti(QWidget* parent)
         auto nome = [&](int i) { return QStringLiteral("%1(%2)").arg(QString::fromLatin1(prefissi[k][i])).arg(r.indice); };
         c.caption = Etichetta(nome(2), QString::fromUtf8(r.caption), riquadro);
         Disposizione::Collegamento(c.caption);
-        Posiziona(c.caption, 240, y + 60, 3000, 255);
+        Posiziona(c.caption, x + 240, y + 60, 3000, 255);
         c.codice = CampoTesto(nome(0), riquadro, lunghezze[k]);
-        Posiziona(c.codice, 3360, y, 1095, 315);
+        Posiziona(c.codice, x + 3360, y, 1095, 315);
         c.descrizione = CampoTesto(nome(1), riquadro, 0);
-        Posiziona(c.descrizione, 4560, y, 5055, 315);
+        Posiziona(c.descrizione, x + 4560, y, 5055, 315);
         mfc::DisabilitaControllo(c.descrizione);
         m_perColonna.insert(QString::fromLatin1(r.colonna), c.codice);
         y += 360;
     }
     chiudiRiquadro();
-    DimensioneSuperficie(larghezza + 240, top);
+    QSize pagina;
+    for (const QSize& m : misure) pagina = pagina.expandedTo(m);
+    const QSize px(mrc::TwipInPixel(pagina.width()), mrc::TwipInPixel(pagina.height()));
+    for (QWidget* p : pagine) p->setMinimumSize(px);
+    // The pages and the strip's own frame under its tabs.
+    const int cornice = 2 * tabSchede->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabSchede);
+    tabSchede->resize(std::max(px.width(), tabSchede->tabBar()->sizeHint().width()) + cornice,
+                      px.height() + tabSchede->tabBar()->sizeHint().height() + cornice);
+    tabSchede->move(mrc::TwipInPixel(120), mrc::TwipInPixel(60));
+    DimensioneSuperficie(mrc::PixelInTwip(tabSchede->width()) + 240, mrc::PixelInTwip(tabSchede->height()) + 120);
 
     InizializzaSenzaChiave(m_sottoconti[39].codice);
 

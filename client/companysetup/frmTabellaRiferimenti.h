@@ -22,6 +22,7 @@ class QLineEdit;
 namespace ravo::client {
 
 class GroupBox;
+class SchedeCampi;
 
 class frmTabellaRiferimenti : public FormAnagrafica {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
     // The code box that holds a column ("SottRicaviBolli", "Codice Iva Art 15"...).
     QLineEdit* CampoDellaColonna(const QString& colonna) const;
 
+    SchedeCampi* tabSchede = nullptr;
     std::array<GroupBox*, 6> Frame{};
     QCheckBox* chkRicaviAccessoriSeparati;
 

@@ -19,6 +19,7 @@
 #include "inputs/CommandPhone.h"
 #include "inputs/CommandWSFE.h"
 #include "inputs/GroupBox.h"
+#include "inputs/SchedeCampi.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "journal/clsPianoConti.h"
@@ -43,6 +44,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <array>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -146,15 +150,39 @@ frmClientiFornitori::~frmClientiFornitori() = default;
 void frmClientiFornitori::costruisci() {
     QWidget* s = superficie();
     mfc::ImpostaBackColor(s, kSfondo);
-    auto* pagina = new QGridLayout(s);
-    pagina->setContentsMargins(8, 8, 8, 8);
-    pagina->setSpacing(6);
+    // The key group on top; the other groups on four pages of one tab strip, in
+    // the tab order of their fields, so that the window fits a screen.
+    auto* sfondo = new QVBoxLayout(s);
+    sfondo->setContentsMargins(8, 8, 8, 8);
+    sfondo->setSpacing(6);
+    tabSchede = new SchedeCampi(s);
+    std::array<QGridLayout*, 4> pagine{};
+    const char* const titoli[] = {"Anagrafica", "Contabilità e fatturazione", "Trasporto e note", "Campi liberi e saldi"};
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("pagScheda(%1)").arg(i));
+        tabSchede->addTab(p, QString::fromUtf8(titoli[i]));
+        pagine[i] = new QGridLayout(p);
+        pagine[i]->setContentsMargins(6, 6, 6, 6);
+        pagine[i]->setSpacing(6);
+    }
 
     auto testo = [](const QString& nome, QWidget* parent, int max) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(nome);
         if (max > 0) ImpostaMaxLength(e, max);
+        // A short code is as wide as what it holds, not as a name.
+        if (max > 0 && max <= 7)
+            e->setMaximumWidth(QFontMetrics(e->font()).horizontalAdvance(QString(max + 1, QLatin1Char('0'))) + 16);
         return e;
+    };
+    // Check boxes on one row of their own across the group.
+    auto caselle = [](GroupBox* g, int r, std::initializer_list<QWidget*> w) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(12);
+        for (QWidget* x : w) h->addWidget(x);
+        h->addStretch(1);
+        griglia(g)->addLayout(h, r, 0, 1, -1);
     };
     auto sola = [&](const QString& nome, QWidget* parent) {
         QLineEdit* e = testo(nome, parent, 0);
@@ -217,10 +245,12 @@ void frmClientiFornitori::costruisci() {
                         etichetta(QStringLiteral("lblCF"), QStringLiteral("Codice fiscale"), fraChiave), txtCF});
     riga(fraChiave, 7, {etichetta(QStringLiteral("lblCodiceSelezione"), QStringLiteral("Codice statistico"), fraChiave),
                         txtCodiceSelezione, lblLibero1, txtLibero1, chkObsoleto});
-    pagina->addWidget(fraChiave, 0, 0);
+    griglia(fraChiave)->setColumnStretch(griglia(fraChiave)->columnCount(), 1);
+    sfondo->addWidget(fraChiave);
+    sfondo->addWidget(tabSchede);
 
     // Contacts and correspondence.
-    Frame1 = cornice(QStringLiteral("Frame1"), QString(), s);
+    Frame1 = cornice(QStringLiteral("Frame1"), QString(), tabSchede->widget(0));
     txtTelefono = testo(QStringLiteral("txtTelefono"), Frame1, 20);
     txtTelefono2 = testo(QStringLiteral("txtTelefono2"), Frame1, 20);
     txtFax = testo(QStringLiteral("txtFax"), Frame1, 20);
@@ -271,11 +301,11 @@ void frmClientiFornitori::costruisci() {
     riga(Frame1, 9, {etichetta(QStringLiteral("lblLingua"), QStringLiteral("Lingua"), Frame1), txtLingua, txtDesLingua});
     riga(Frame1, 10, {etichetta(QStringLiteral("lblIscrizioneAlbo"), QStringLiteral("Num. Iscr. Albo"), Frame1), txtIscrizioneAlbo});
     riga(Frame1, 11, {etichetta(QStringLiteral("lblModalitaCorrisp"), QStringLiteral("Modalità corrisp."), Frame1), cmbModalitaCorrisp});
-    riga(Frame1, 12, {chkFlagVettore, chkRichiestaDati, chkAutorizzazioneDati});
-    pagina->addWidget(Frame1, 0, 1);
+    caselle(Frame1, 12, {chkFlagVettore, chkRichiestaDati, chkAutorizzazioneDati});
+    pagine[0]->addWidget(Frame1, 0, 0, 3, 1);
 
     // E-invoicing.
-    GroupBox1 = cornice(QStringLiteral("GroupBox1"), QStringLiteral("Dati per fatture elettroniche"), s);
+    GroupBox1 = cornice(QStringLiteral("GroupBox1"), QStringLiteral("Dati per fatture elettroniche"), tabSchede->widget(0));
     cmbTipoSoggettoFE = Lista(QStringLiteral("cmbTipoSoggettoFE"), GroupBox1);
     lblCodiceUnivocoPA = etichetta(QStringLiteral("lblCodiceUnivocoPA"), QStringLiteral("Codice SDI"), GroupBox1);
     txtCodiceUnivocoPA = testo(QStringLiteral("txtCodiceUnivocoPA"), GroupBox1, 7);
@@ -284,10 +314,10 @@ void frmClientiFornitori::costruisci() {
     cwsFE->setFixedSize(24, 22);
     riga(GroupBox1, 0, {etichetta(QStringLiteral("lblTipoSoggettoFE"), QStringLiteral("Tipologia sogg. F.E."), GroupBox1), cmbTipoSoggettoFE});
     riga(GroupBox1, 1, {lblCodiceUnivocoPA, txtCodiceUnivocoPA, cwsFE});
-    pagina->addWidget(GroupBox1, 1, 1);
+    pagine[0]->addWidget(GroupBox1, 0, 1);
 
     // Natural person.
-    FrameBox1 = cornice(QStringLiteral("FrameBox1"), QString(), s);
+    FrameBox1 = cornice(QStringLiteral("FrameBox1"), QString(), tabSchede->widget(0));
     chkPersonaFisica = Casella(QStringLiteral("chkPersonaFisica"), QStringLiteral("Persona Fisica"), FrameBox1);
     chkPersonaFisica->setToolTip(
         QStringLiteral("Spuntarlo solo se non è una azienda ma per es. un professionista o privato"));
@@ -320,10 +350,10 @@ void frmClientiFornitori::costruisci() {
                         txtCodiceNazioneNascita, txtDescrizioneNazioneNascita});
     riga(FrameBox1, 5, {etichetta(QStringLiteral("lblNazioneDomicilio"), QStringLiteral("Nazione domicilio"), FrameBox1),
                         txtCodiceNazioneDomicilio, txtDescrizioneNazioneDomicilio});
-    pagina->addWidget(FrameBox1, 1, 0);
+    pagine[0]->addWidget(FrameBox1, 1, 1);
 
     // Accounting and annual communications.
-    Frame3 = cornice(QStringLiteral("Frame3"), QString(), s);
+    Frame3 = cornice(QStringLiteral("Frame3"), QString(), tabSchede->widget(1));
     cmbTipoSoggetto = Lista(QStringLiteral("cmbTipoSoggetto"), Frame3);
     chkNoSuAllegati = Casella(QStringLiteral("chkNoSuAllegati"), QStringLiteral("No su comunicaz."), Frame3);
     for (int i = 0; i < 2; ++i) {
@@ -343,10 +373,10 @@ void frmClientiFornitori::costruisci() {
     riga(Frame3, 3, {etichetta(QStringLiteral("lblZonaSottozona"), QStringLiteral("Zona/Sottozona"), Frame3), txtCodiceZona, txtDescrizioneZona});
     riga(Frame3, 4, {nullptr, txtCodiceSottozona, txtDescrizioneSottozona});
     riga(Frame3, 5, {etichetta(QStringLiteral("lblTipoSoggetto"), QStringLiteral("Tipo sogg. Spesom."), Frame3), cmbTipoSoggetto, chkNoSuAllegati});
-    pagina->addWidget(Frame3, 2, 0);
+    pagine[1]->addWidget(Frame3, 0, 0);
 
     // VAT exemption.
-    Frame2 = cornice(QStringLiteral("Frame2"), QString(), s);
+    Frame2 = cornice(QStringLiteral("Frame2"), QString(), tabSchede->widget(1));
     txtCodiceIva = testo(QStringLiteral("txtCodiceIva"), Frame2, 3);
     txtDescrizioneIva = sola(QStringLiteral("txtDescrizioneIva"), Frame2);
     txtAliquota = sola(QStringLiteral("txtAliquota"), Frame2);
@@ -360,10 +390,10 @@ void frmClientiFornitori::costruisci() {
     riga(Frame2, 1, {etichetta(QStringLiteral("lblNumeroEsenzione"), QStringLiteral("Prot. autorizz. esenzione"), Frame2), txtNumeroEsenzione,
                      etichetta(QStringLiteral("lblDataEsenzione"), QStringLiteral("Data autorizz. esenzione"), Frame2), txtDataEsenzione});
     riga(Frame2, 2, {etichetta(QStringLiteral("lblProtocolloEsenzione"), QStringLiteral("Prot. int."), Frame2), txtProtocolloEsenzione});
-    pagina->addWidget(Frame2, 2, 1);
+    pagine[1]->addWidget(Frame2, 1, 0);
 
     // Invoicing, payment, bank and agents.
-    Frame4 = cornice(QStringLiteral("Frame4"), QStringLiteral("Dati fatturazione"), s);
+    Frame4 = cornice(QStringLiteral("Frame4"), QStringLiteral("Dati fatturazione"), tabSchede->widget(1));
     txtCodicePagamento = testo(QStringLiteral("txtCodicePagamento"), Frame4, 3);
     txtDesPagamento = sola(QStringLiteral("txtDesPagamento"), Frame4);
     txt1MeseEs = testo(QStringLiteral("txt1MeseEs"), Frame4, 2);
@@ -432,12 +462,12 @@ void frmClientiFornitori::costruisci() {
                       lblScaglioneSubAgente, txtScaglioneSubagente});
     riga(Frame4, 15, {etichetta(QStringLiteral("lblBancaAz"), QStringLiteral("Banca az. comun."), Frame4), txtCodiceBancaAz,
                       txtCodiceAgenziaAz, txtDesBancaAz});
-    riga(Frame4, 16, {chkProvvigioniRicavo, chkAddebitoSpese, chkAddebitoBolli});
-    riga(Frame4, 17, {chkScorporoIva, chkGesUltimiPrezzi, chkProUltimiPrezzi});
-    pagina->addWidget(Frame4, 3, 0, 1, 2);
+    caselle(Frame4, 16, {chkProvvigioniRicavo, chkAddebitoSpese, chkAddebitoBolli});
+    caselle(Frame4, 17, {chkScorporoIva, chkGesUltimiPrezzi, chkProUltimiPrezzi});
+    pagine[1]->addWidget(Frame4, 0, 1, 3, 1);
 
     // Transport.
-    Frame5 = cornice(QStringLiteral("Frame5"), QStringLiteral("Dati trasporto"), s);
+    Frame5 = cornice(QStringLiteral("Frame5"), QStringLiteral("Dati trasporto"), tabSchede->widget(2));
     txtCodAspettoBeni = testo(QStringLiteral("txtCodAspettoBeni"), Frame5, 2);
     txtDesAspettoBeni = sola(QStringLiteral("txtDesAspettoBeni"), Frame5);
     txtCodPorto = testo(QStringLiteral("txtCodPorto"), Frame5, 2);
@@ -454,11 +484,11 @@ void frmClientiFornitori::costruisci() {
     riga(Frame5, 1, {etichetta(QStringLiteral("lblPorto"), QStringLiteral("Porto"), Frame5), txtCodPorto, txtDesPorto});
     riga(Frame5, 2, {etichetta(QStringLiteral("lblMezzoTrasporto"), QStringLiteral("Mezzo trasp."), Frame5), txtCodMezzo, txtDesMezzo, txtFlagMezzo});
     riga(Frame5, 3, {etichetta(QStringLiteral("lblVettore"), QStringLiteral("Vettore"), Frame5), txtCodVettore, txtRagVettore});
-    riga(Frame5, 4, {chkFattRiepilogativa, chkPrezziDDT, chkNoCodiciDocVe});
-    pagina->addWidget(Frame5, 4, 0);
+    caselle(Frame5, 4, {chkFattRiepilogativa, chkPrezziDDT, chkNoCodiciDocVe});
+    pagine[2]->addWidget(Frame5, 0, 0);
 
     // Notes.
-    Frame6 = cornice(QStringLiteral("Frame6"), QString(), s);
+    Frame6 = cornice(QStringLiteral("Frame6"), QString(), tabSchede->widget(2));
     txtNoteDocVen = testo(QStringLiteral("txtNoteDocVen"), Frame6, 50);
     txtNote = new QPlainTextEdit(Frame6);
     txtNote->setObjectName(QStringLiteral("txtNote"));
@@ -471,19 +501,19 @@ void frmClientiFornitori::costruisci() {
     riga(Frame6, 0, {etichetta(QStringLiteral("lblNoteDocVen"), QStringLiteral("Note su doc.  vend."), Frame6), txtNoteDocVen});
     riga(Frame6, 1, {etichetta(QStringLiteral("lblNote"), QStringLiteral("Note per operatore"), Frame6), txtNote});
     riga(Frame6, 2, {etichetta(QStringLiteral("lblNote2"), QStringLiteral("Note interne"), Frame6), txtNote2});
-    pagina->addWidget(Frame6, 4, 1);
+    pagine[2]->addWidget(Frame6, 0, 1);
 
     // Free fields.
-    Frame9 = cornice(QStringLiteral("Frame9"), QString(), s);
+    Frame9 = cornice(QStringLiteral("Frame9"), QString(), tabSchede->widget(3));
     for (int i = 0; i < 9; ++i) {
         lblLibero[i] = etichetta(QStringLiteral("lblLibero(%1)").arg(i), QStringLiteral("Libero %1").arg(i + 2), Frame9);
         txtLibero[i] = testo(QStringLiteral("txtLibero(%1)").arg(i), Frame9, 50);
         riga(Frame9, i, {lblLibero[i], txtLibero[i]});
     }
-    pagina->addWidget(Frame9, 5, 0);
+    pagine[3]->addWidget(Frame9, 0, 0);
 
     // Balances.
-    Frame8 = cornice(QStringLiteral("Frame8"), QString(), s);
+    Frame8 = cornice(QStringLiteral("Frame8"), QString(), tabSchede->widget(3));
     // Three columns: the period, the progressive movements, the two totals.
     const char* const righe[] = {"Saldo iniziale", "Dare", "Avere"};
     griglia(Frame8)->addWidget(etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("PERIODO"), Frame8), 0, 1);
@@ -512,7 +542,16 @@ void frmClientiFornitori::costruisci() {
     griglia(Frame8)->addWidget(txtDA[7], 5, 2);
     chkVariaSaldi = Casella(QStringLiteral("chkVariaSaldi"), QStringLiteral("Varia saldi"), Frame8);
     griglia(Frame8)->addWidget(chkVariaSaldi, 4, 3, 1, 2);
-    pagina->addWidget(Frame8, 5, 1);
+    pagine[3]->addWidget(Frame8, 0, 1);
+
+    // Each page keeps its groups at their natural height, at the top.
+    // (beside a tall group, the empty row under the others takes the rest).
+    for (QGridLayout* p : pagine) {
+        for (int i = 0; i < p->count(); ++i) p->itemAt(i)->setAlignment(Qt::AlignTop);
+        p->setRowStretch(p->columnCount() > 1 && p->rowCount() > 2 ? 2 : p->rowCount(), 1);
+        p->setColumnStretch(p->columnCount(), 1);
+    }
+    sfondo->addStretch(1);
 
     // Designed read-only: the totals and their marks; the balance amounts until "Varia saldi".
     for (int i = 0; i < 8; ++i) txtImporto[i]->setEnabled(false);

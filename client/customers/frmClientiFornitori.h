@@ -52,6 +52,7 @@ class CommandMappe;
 class CommandPhone;
 class CommandWSFE;
 class GroupBox;
+class SchedeCampi;
 class TextBoxDate;
 class ValutaBox;
 
@@ -101,6 +102,7 @@ public:
     int guastoDopoBlocco = 0;
 
     // ---- Controls ----
+    SchedeCampi* tabSchede = nullptr;
     GroupBox *fraChiave, *Frame1, *GroupBox1, *Frame4, *FrameBox1, *Frame9, *Frame8, *Frame2, *Frame3, *Frame6,
         *Frame5;
     QLabel* lblCod;

@@ -8,7 +8,8 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
-#include "invoicedata/ListaCombo.h"
+#include "inputs/NoteFisse.h"
+#include "inputs/ListaCombo.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/clsDatiFatture.h"
 #include "ui/UserInterface.h"
@@ -46,21 +47,6 @@ const char* const kNote[] = {
     "- Variazione dei codici ISO contenuti nella tabella nazioni",
 };
 
-// The notes take no typed character.
-class NoteFisse : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!e->text().isEmpty() && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Escape &&
-            e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
-            e->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
-    }
-};
 } // namespace
 
 frmDatiFattureEstrai::frmDatiFattureEstrai(QWidget* parent)

@@ -8,7 +8,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
-#include "invoicedata/ListaCombo.h"
+#include "inputs/ListaCombo.h"
 #include "invoicedata/ProgressivoInvio.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"

@@ -92,6 +92,10 @@
 #include "invoicedata/frmDatiFattureGeneraFile.h"
 #include "vatcomm/frmSpesometroEstraiDati.h"
 #include "vatcomm/frmSpesometroGeneraFile.h"
+#include "vatcomm/frmSpesometroAnalizza.h"
+#include "vatcomm/frmSpesometroDettagli.h"
+#include "vatcomm/frmSpesometroGestione.h"
+#include "vatcomm/frmSpesometroGestioneNoFattura.h"
 #include "invoicedata/frmDatiIVA.h"
 #include "invoicedata/frmDatiIVADettagli.h"
 #include "vat/frmLibroGiornale.h"
@@ -239,6 +243,11 @@ void RegistraFinestre() {
     // VAT communication screens.
     Register(QStringLiteral("frmSpesometroEstraiDati"), [] { return new client::frmSpesometroEstraiDati; });
     Register(QStringLiteral("frmSpesometroGeneraFile"), [] { return new client::frmSpesometroGeneraFile; });
+    Register(QStringLiteral("frmSpesometroGestione"), [] { return new client::frmSpesometroGestione; });
+    Register(QStringLiteral("frmSpesometroDettagli"), [] { return new client::frmSpesometroDettagli; });
+    Register(QStringLiteral("frmSpesometroGestioneNoFattura"), [] { return new client::frmSpesometroGestioneNoFattura; });
+    Register(QStringLiteral("frmSpesometroDettagliNoFattura"), [] { return new client::frmSpesometroDettagliNoFattura; });
+    Register(QStringLiteral("frmSpesometroAnalizza"), [] { return new client::frmSpesometroAnalizza; });
     Register(QStringLiteral("frmDatiIVADettagli"), [] { return new client::frmDatiIVADettagli; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });

@@ -48,17 +48,8 @@ void frmRicostruzioneContabile::Elabora() {
         try {
             // Zeroing and replay stand or fall together: a failure leaves the former balances.
             InTransazione([&] {
-                // The journal's counters' row first, as every posting takes it: a posting
-                // on another workstation ends before the rebuild, or waits for it, and
-                // neither holds a balance the other needs.
-                objPrimaNota->BloccaProgressiviPrimaNota();
-                MsgBar(QStringLiteral("Azzeramento saldi contabili clienti/fornitori"), 0);
-                objRicosContabile->AzzeraSaldiClientiFornitori();
-                MsgBar(QStringLiteral("Azzeramento saldi contabili piano dei conti"), 0);
-                objRicosContabile->AzzeraSaldiPianoConti();
-                MsgBar(QStringLiteral("Ricostruzione saldi contabili"), 0);
-                ricostruiti = objRicosContabile->RicostruisciSaldiContabili(this, *objPrimaNota, avvisi, mrc::clientID,
-                                                                            mrc::HandleFinestra(this));
+                ricostruiti = objRicosContabile->Ricostruisci(this, *objPrimaNota, avvisi, mrc::clientID,
+                                                              mrc::HandleFinestra(this));
                 return true;
             });
         } catch (const std::exception& e) {

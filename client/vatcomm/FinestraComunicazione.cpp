@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QMenu>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace ravo::client {
@@ -64,7 +66,11 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
     vsMovimenti->setFixedRows(1);
     vsMovimenti->setFixedCols(0);
     vsMovimenti->setRows(1);
-    vsMovimenti->setCols(1);
+    // The design-time grid: the heading of the columns the window loads, so that a
+    // row added before any load has its cells.
+    vsMovimenti->setCols(std::max<int>(1, int(m_imp.intestazioni.size())));
+    for (int c = 0; c < m_imp.intestazioni.size(); ++c) vsMovimenti->setTextMatrix(0, c, m_imp.intestazioni.at(c));
+    if (!m_imp.intestazioni.isEmpty()) vsMovimenti->AutoSize(0, vsMovimenti->Cols() - 1);
     QFont f = vsMovimenti->font();
     f.setFamily(QStringLiteral("Liberation Sans Narrow"));
     vsMovimenti->setFont(f);
@@ -104,8 +110,12 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
         // The legend: swatches, the anomalies' title, the export hint, the window's own text.
         Picture1 = new QWidget(this);
         Picture1->setObjectName(QStringLiteral("Picture1"));
-        auto* l = new QHBoxLayout(Picture1);
-        l->setContentsMargins(mrc::TwipInPixel(90), mrc::TwipInPixel(60), mrc::TwipInPixel(90), mrc::TwipInPixel(60));
+        auto* righe = new QVBoxLayout(Picture1);
+        righe->setContentsMargins(mrc::TwipInPixel(90), mrc::TwipInPixel(60), mrc::TwipInPixel(90),
+                                  mrc::TwipInPixel(60));
+        righe->setSpacing(mrc::TwipInPixel(60));
+        auto* l = new QHBoxLayout;
+        righe->addLayout(l);
         l->setSpacing(mrc::TwipInPixel(90));
         if (!m_imp.titoloLegenda.isEmpty()) {
             auto* t = new QLabel(m_imp.titoloLegenda, Picture1);
@@ -120,18 +130,19 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
         l->addWidget(new QLabel(QStringLiteral("Mancante"), Picture1));
         m_titoloLegenda = new QLabel(QStringLiteral("ANOMALIE SU CODICI FISCALI E PARTITE IVA"), Picture1);
         l->addWidget(m_titoloLegenda);
+        l->addStretch(1);
+        auto* s = new QLabel(m_imp.suggerimentoLegenda, Picture1);
+        s->setObjectName(QStringLiteral("lblSuggerimento"));
+        l->addWidget(s);
         if (!m_imp.testoLegenda.isEmpty()) {
+            // The window's own line of the legend, read-only, under the swatches.
             auto* testo = new QLineEdit(m_imp.testoLegenda, Picture1);
             testo->setObjectName(QStringLiteral("txtLegenda"));
             testo->setReadOnly(true);
             testo->setCursorPosition(0);
-            l->addWidget(testo, 1);
-        } else {
-            l->addStretch(1);
+            testo->setMinimumWidth(testo->fontMetrics().horizontalAdvance(m_imp.testoLegenda) + mrc::TwipInPixel(180));
+            righe->addWidget(testo);
         }
-        auto* s = new QLabel(m_imp.suggerimentoLegenda, Picture1);
-        s->setObjectName(QStringLiteral("lblSuggerimento"));
-        l->addWidget(s);
         lay->addWidget(Picture1);
     }
     lay->addWidget(stbStato);
@@ -300,6 +311,9 @@ void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool
     g.setUpdatesEnabled(false);
     g.setRows(1);
     g.setCols(campi);
+    // The window sets its formats again after the load; the rows go in as read.
+    for (int c = 0; c < g.Cols(); ++c)
+        if (!g.ColFormat(c).isEmpty()) g.setColFormat(c, QString());
     intestazione();
     std::vector<QStringList> dati(static_cast<size_t>(righe));
     for (int r = 0; r < righe; ++r) {
@@ -495,6 +509,12 @@ void FinestraComunicazione::showEvent(QShowEvent* e)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         mrc::DimensionaForm(this, false, false);
         if (m_imp.larghezzaTwips > 0) sub->resize(mrc::TwipInPixel(m_imp.larghezzaTwips), sub->height());
+        // Wide enough for every tool of the band, as far as the main window allows.
+        if (QToolBar* t = acbControlli->Band(kBanda)->toolBar()) {
+            const int serve = t->sizeHint().width() + (sub->width() - width()) + mrc::TwipInPixel(120);
+            const int area = sub->mdiArea() ? sub->mdiArea()->viewport()->width() - sub->x() : serve;
+            if (sub->width() < serve) sub->resize(std::min(serve, area), sub->height());
+        }
     }
 }
 

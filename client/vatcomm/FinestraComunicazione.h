@@ -121,6 +121,8 @@ public:
     Q_INVOKABLE void ChiudiFinestra();
     // The heading click: the data rows sorted ascending by that column.
     void OrdinaPerColonna(int colonna);
+    // The print title; empty: nothing is printed.
+    virtual QString TitoloStampa() const { return QString(); }
 
     FlexGrid* vsMovimenti = nullptr;
     ActiveBar* acbControlli = nullptr;
@@ -132,6 +134,13 @@ public:
 
     db::ConnectionPtr cn;
     clsRiferimentiStandard objRiferimentiStandard;
+
+    // Runs scrivi (the server save, False when refused) in one transaction. For an
+    // existing key the stored row is read first under lock: gone, or changed since
+    // the load, the question "overwrite?" is asked once outside the transaction;
+    // No writes nothing (annullato set), Yes writes. The row then stored is
+    // remembered under the key scrivi returned in nuovoID.
+    bool SalvaConVerifica(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, bool& annullato);
 
 protected:
     FinestraComunicazione(const Impostazioni& impostazioni, QWidget* parent);
@@ -147,8 +156,6 @@ protected:
     virtual void DopoCaricamento() {}
     // The server delete of EliminaRigo: the rows deleted.
     virtual qint32 CancellaRecord(const QString& id) { (void)id; return 0; }
-    // The print title; empty: nothing is printed.
-    virtual QString TitoloStampa() const { return QString(); }
     // A tool of the band clicked (the frame's dispatch by name).
     virtual void Strumento(const QString& nome);
     // "Selezionare un rigo valido." when no data row is current; false then.
@@ -166,12 +173,6 @@ protected:
     void setRigaMemorizzata(const RigaMemorizzata& r) { m_memorizzata = r; }
     // Remembers every data row as loaded (before formats change the cells).
     void RicordaRigheCaricate();
-    // Runs scrivi (the server save, False when refused) in one transaction. For an
-    // existing key the stored row is read first under lock: gone, or changed since
-    // the load, the question "overwrite?" is asked once outside the transaction;
-    // No writes nothing (annullato set), Yes writes. The row then stored is
-    // remembered under the key scrivi returned in nuovoID.
-    bool SalvaConVerifica(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, bool& annullato);
 
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -3,6 +3,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include "controls/FormRegistry.h"
 #include "controls/MainFrame.h"
 #include "core/clsRiferimentiStandard.h"
 #include "fields/CampoCodice.h"
@@ -13,18 +14,23 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
+#include "inputs/NoteFisse.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/BloccoSpesometro.h"
-#include "vatcomm/ListaCombo.h"
+#include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QApplication>
+#include <QEventLoop>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 
 namespace ravo::client {
 
@@ -50,22 +56,6 @@ const char* const kNote[] = {
     "clienti/fornitori (ad esempio correzione di un indirizzo di un codice fiscale, di una partita IVA o ",
     "del codice nazione) e del codice UIC contenuti nella tabella nazioni in quanto questi dati ",
     "vengono letti dallo spesometro dinamicamente.",
-};
-
-// The notes take no typed character.
-class NoteFisse : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!e->text().isEmpty() && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Escape &&
-            e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
-            e->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
-    }
 };
 
 // The caption of a check box: a click toggles the box.
@@ -134,10 +124,7 @@ frmSpesometroEstraiDati::frmSpesometroEstraiDati(QWidget* parent)
     ImpostaCampoCodice(
         txtCodiceNazione,
         [](const QString& testo) { return FormAnagrafica::ListeF4().F4_Nazioni(Variant(testo), Variant(qint16(1))); },
-        [this](bool& Cancel) { VerificaNazione(Cancel); }, {},
-        [] {
-            if (MainFrame* m = mainFrame()) m->Esegui_Comando_Form(QStringLiteral("mnuNazioni"));
-        });
+        [this](bool& Cancel) { VerificaNazione(Cancel); }, {}, [this] { ApriNazioni(); });
     // A country code holds letters: its check never turns into a search.
     ev->onValidate(txtCodiceNazione, [this](bool& Cancel) { VerificaNazione(Cancel); });
     ev->onClick(lblNazione, [this] {
@@ -160,7 +147,7 @@ frmSpesometroEstraiDati::~frmSpesometroEstraiDati() {
 }
 
 void frmSpesometroEstraiDati::Init_Controlli() {
-    vatcomm::ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
+    ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
     m_spesometro->InitAnni(anni);
     m_spesometro->InitPeriodi(periodi, true);
     cmbAnno->setCurrentIndex(-1);
@@ -201,6 +188,38 @@ void frmSpesometroEstraiDati::VerificaNazione(bool& Cancel) {
     ControlloCampo controllo(txtCodiceNazione);
     txtDescrizioneNazione->setText(
         vb::AsText(m_nazioni->GetDescrizioneNazione(Variant(txtCodiceNazione->text()), &Cancel, &controllo)));
+}
+
+void frmSpesometroEstraiDati::ApriNazioni() {
+    // Opened modal, this window would keep a child of the main window out of
+    // reach until it closes: the countries window opens over it instead.
+    if (!isModal() && windowModality() == Qt::NonModal) {
+        if (MainFrame* m = mainFrame()) m->Esegui_Comando_Form(QStringLiteral("mnuNazioni"));
+        return;
+    }
+    if (!FormRegistry::Exists(QStringLiteral("frmNazioni"))) return;
+    QWidget* f = FormRegistry::Create(QStringLiteral("frmNazioni"));
+    if (!f) return;
+    // A window of its own, at its own size, modal over this one until it closes.
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->setParent(this, Qt::Window);
+    f->setWindowModality(Qt::ApplicationModal);
+    QEventLoop attesa;
+    connect(f, &QObject::destroyed, &attesa, &QEventLoop::quit);
+    f->show();
+    // Its fields whole: the surface keeps room for them where the screen has it.
+    QTimer::singleShot(0, f, [f] {
+        auto* anagrafica = qobject_cast<FormAnagrafica*>(f);
+        QScrollArea* sfondo = anagrafica ? anagrafica->vsSfondo : nullptr;
+        if (!sfondo || !sfondo->widget()) return;
+        const int bordo = 2 * sfondo->frameWidth();
+        const QScreen* schermo = f->screen();
+        const QSize massimo = schermo ? schermo->availableGeometry().size() / 2 : QSize(800, 600);
+        sfondo->setMinimumSize((sfondo->widget()->size() + QSize(bordo, bordo)).boundedTo(massimo));
+    });
+    attesa.exec();
+    // A country added there is known here at once.
+    txtDescrizioneNazione->setText(vb::AsText(m_nazioni->GetDescrizioneNazione(Variant(txtCodiceNazione->text()))));
 }
 
 Variant frmSpesometroEstraiDati::CodicePeriodo(int posizione) {

@@ -50,6 +50,8 @@ private:
     void SalvaImpostazioni();
     void VisibilitaPerTipo();
     void VerificaNazione(bool& Cancel);
+    // F3 in the country code: the countries window.
+    void ApriNazioni();
 
     std::unique_ptr<clsSpesometro2013> m_spesometro;
     std::unique_ptr<clsNazioni> m_nazioni;

@@ -18,7 +18,7 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/ListaCombo.h"
+#include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +79,15 @@ void MostraData(TextBoxDate* box, const QString& valore) {
 }
 
 QString Testo(const QLineEdit* e) { return e->text().trimmed(); }
+
+// The system's report of an error no step of the window expects.
+void ErroreNonGestito(const std::exception& e) {
+    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
+    Beep();
+    MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
+               QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
+           vbExclamation, kCaption);
+}
 
 // "1" selects the entity, anything else the natural person.
 int IndiceSoggetto(const QString& v) { return v.trimmed() == QLatin1String("1") ? 1 : 0; }
@@ -375,10 +384,7 @@ frmSpesometroGeneraFile::~frmSpesometroGeneraFile() {
     try {
         SalvaImpostazioni();
     } catch (const std::exception& e) {
-        const auto* errore = dynamic_cast<const RuntimeError*>(&e);
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-                   QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-               vbExclamation, kCaption);
+        ErroreNonGestito(e);
     }
 }
 
@@ -409,7 +415,7 @@ void frmSpesometroGeneraFile::Init_Controlli() {
     cmbTipo->addItems({QStringLiteral("Spesometro (agg.2013)"), QStringLiteral("Black List"),
                        QStringLiteral("Acquisti S.Marino")});
     cmbTipo->setCurrentIndex(0);
-    vatcomm::ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
+    ListaCombo anni(cmbAnno), periodi(cmbPeriodo);
     m_spesometro->InitAnni(anni);
     cmbAnno->setCurrentIndex(-1);
     m_spesometro->InitPeriodi(periodi, true);
@@ -881,11 +887,7 @@ void frmSpesometroGeneraFile::EseguiFile(const QString& nomeFile) {
     } catch (const std::exception& e) {
         // A file not written is never announced, and no report is opened.
         mcr::MousePointerDefault();
-        const auto* errore = dynamic_cast<const RuntimeError*>(&e);
-        Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-                   QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-               vbExclamation, kCaption);
+        ErroreNonGestito(e);
         return;
     }
     try {

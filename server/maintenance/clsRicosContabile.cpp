@@ -38,6 +38,20 @@ bool clsRicosContabile::AzzeraSaldiClientiFornitori() {
     return true;
 }
 
+bool clsRicosContabile::Ricostruisci(modRavoServer::BarraStato* frm, clsPrimaNota& objPrimaNota,
+                                     AvvisiDifferiti& avvisi, const Variant& clientID, qint32 hWnd) {
+    const auto stato = [&](const char* testo) {
+        if (frm) frm->MsgBar(QString::fromUtf8(testo), 0);
+    };
+    objPrimaNota.BloccaProgressiviPrimaNota();
+    stato("Azzeramento saldi contabili clienti/fornitori");
+    AzzeraSaldiClientiFornitori();
+    stato("Azzeramento saldi contabili piano dei conti");
+    AzzeraSaldiPianoConti();
+    stato("Ricostruzione saldi contabili");
+    return RicostruisciSaldiContabili(frm, objPrimaNota, avvisi, clientID, hWnd);
+}
+
 bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* frm, clsPrimaNota&,
                                                     AvvisiDifferiti& avvisi, const Variant& clientID, qint32 hWnd) {
     if (cn->Scalar(QStringLiteral("SELECT 1 FROM [Prima Nota] LIMIT 1")).isNull()) {

@@ -29,6 +29,13 @@ public:
     bool RicostruisciSaldiContabili(modRavoServer::BarraStato* frm_FormAttiva, clsPrimaNota& objPrimaNota,
                                     AvvisiDifferiti& avvisi, const Variant& clientID = Variant(QString()),
                                     qint32 hWnd = 0);
+    // The whole rebuild inside the caller's transaction: the journal's counters'
+    // row first, as every posting takes it (a posting on another workstation ends
+    // before the rebuild or waits for it, and neither holds a balance row the other
+    // needs), then the zeroing and the replay, each step announced on frm. The
+    // replay's result.
+    bool Ricostruisci(modRavoServer::BarraStato* frm, clsPrimaNota& objPrimaNota, AvvisiDifferiti& avvisi,
+                      const Variant& clientID = Variant(QString()), qint32 hWnd = 0);
     // Every code stored more than once (trimmed parts joined; rows with a Null part
     // left out) keeps one row. True when the chart holds at least one code.
     bool VerificaContiDoppiPianoConti();

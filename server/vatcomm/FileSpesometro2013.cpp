@@ -107,8 +107,12 @@ void GeneratoreFileSpesometro::Avviso(const QString& testo, const QString& titol
 }
 
 bool GeneratoreFileSpesometro::ColonnaOperatoreSanMarino(const Variant& codiceUICNazione) const {
-    if (Uguale(m_p.indiceTipo, 2)) return true;
-    return !m_senzaVerifiche && vb::AsText(codiceUICNazione).trimmed() == QLatin1String("037");
+    const auto tipo = clsSpesometro2013::Tipo(m_p.indiceTipo);
+    if (tipo && *tipo == 2) return true;
+    // San Marino's UIC code, however the country table writes it ("37", "037").
+    bool numero = false;
+    const int uic = vb::AsText(codiceUICNazione).trimmed().toInt(&numero);
+    return !m_senzaVerifiche && numero && uic == 37;
 }
 
 // The older writer shows the box alone: Segnala writes nothing there.

@@ -25,13 +25,6 @@ enum Contatore { cFA = 0, cSA = 1, cBL002 = 2, cBL003 = 3, cBL004 = 4, cDF = 11,
 QString Testo(db::Recordset& T, const char* nome) { return vb::AsText(Campo(T, nome, Variant(QString()))); }
 Currency Importo(db::Recordset& T, const char* nome) { return vb::CCur(Campo(T, nome, Variant(0))); }
 
-// San Marino's UIC code, however the country table writes it ("37", "037").
-bool UICSanMarino(const QString& uic) {
-    bool ok = false;
-    const int n = uic.trimmed().toInt(&ok);
-    return ok && n == 37;
-}
-
 } // namespace
 
 void GeneratoreFileSpesometro::AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine) {
@@ -277,7 +270,7 @@ void GeneratoreFileSpesometro::SezioneSE() {
         },
         [&](db::Recordset& T, const std::function<QString(int)>& c) {
             Soggetto(T, c);
-            if (rsm || UICSanMarino(Testo(T, "CodiceUICNazioneSedeLegale"))) {
+            if (ColonnaOperatoreSanMarino(Campo(T, "CodiceUICNazioneSedeLegale", Variant(QString())))) {
                 const QString pi = Testo(T, "PartitaIVA"), cf = Testo(T, "CodiceFiscale");
                 Accoda(c(11), Variant(pi.isEmpty() ? cf : pi), AN);
                 if (pi.isEmpty() && cf.isEmpty())
@@ -323,15 +316,12 @@ void GeneratoreFileSpesometro::SezioneTU() {
             Accoda(c(14), Variant(m_s.IsImportoOltre999999(imponibile)), CB);
             ControllaImporti(T, false, [&](const QString& fine) { AvvisoDocumento(TU, T, fine); });
         });
-    // One box for all such documents, not one per document.
-    if (nonPersonaFisica > 0 && !m_senzaVerifiche) {
-        ui().SetHourglass(false);
-        ui().Beep();
-        ui().MsgBox(QStringLiteral("Rilevata operazione turismo (record TU) con Indicatore Soggetto Spesometro diverso "
-                                   "da SOGGETTO NON RESIDENTE PERSONA FISICA. Documenti: %1")
-                        .arg(nonPersonaFisica),
-                    vbExclamation + vbOKOnly, QStringLiteral("Make file telematico spesometro"));
-    }
+    // One box for all such documents, not one per document (both writers).
+    if (nonPersonaFisica > 0)
+        Avviso(QStringLiteral("Rilevata operazione turismo (record TU) con Indicatore Soggetto Spesometro diverso "
+                              "da SOGGETTO NON RESIDENTE PERSONA FISICA. Documenti: %1")
+                   .arg(nonPersonaFisica),
+               QStringLiteral("Make file telematico spesometro"));
 }
 
 } // namespace ravo

@@ -3,7 +3,8 @@
 // part), a control under a sibling or over a frame's border, a caption or a value
 // wider than its control, an option or check box without caption, a grid heading
 // wider than its column, a tab whose caption does not fit, a status text cut with
-// "…", and a surface that scrolls where the main window has room for all of it.
+// "…", a surface that scrolls where the main window has room for all of it, and
+// at the default size any scroll bar of a window not made to scroll.
 // Controls are the widgets a window places; the parts of composite controls
 // (a combo's box, a grid's bars, a date box's button) are the control's own.
 #pragma once
@@ -113,7 +114,8 @@ inline std::vector<QRect> bordiRiquadro(const QWidget* w) {
 
 class Esame {
 public:
-    Esame(QWidget* finestra, QSize area) : m_finestra(finestra), m_area(area) {}
+    Esame(QWidget* finestra, QSize area, bool predefinita)
+        : m_finestra(finestra), m_area(area), m_predefinita(predefinita) {}
 
     std::vector<DifettoFinestra> esegui() {
         visita(m_finestra, QRect(QPoint(0, 0), m_finestra->size()), false);
@@ -158,9 +160,22 @@ private:
                     // A window as high as the main window lets the rest scroll.
                     const bool piena = m_area.isValid() && m_finestra->parentWidget() &&
                                        m_finestra->parentWidget()->geometry().bottom() >= m_area.height() - 3;
-                    // A surface scrolls only in a direction in which the main window's
-                    // area could not hold it whole.
-                    if (m_area.isValid() && m_finestra->parentWidget()) {
+                    // At the default size nothing scrolls, unless the window or the
+                    // surface is made to (its property "scorrevole"); elsewhere a surface
+                    // scrolls only in a direction in which the main window's area could
+                    // not hold it whole.
+                    const bool scorrevole = m_finestra->property("scorrevole").toBool() ||
+                                            s->property("scorrevole").toBool();
+                    if (m_predefinita && !scorrevole) {
+                        if (s->verticalScrollBar()->isVisible())
+                            difetto(s, QStringLiteral("barra di scorrimento verticale alla dimensione predefinita "
+                                                      "(superficie %1 in %2)")
+                                           .arg(sup->height()).arg(s->viewport()->height()));
+                        if (s->horizontalScrollBar()->isVisible())
+                            difetto(s, QStringLiteral("barra di scorrimento orizzontale alla dimensione predefinita "
+                                                      "(superficie %1 in %2)")
+                                           .arg(sup->width()).arg(s->viewport()->width()));
+                    } else if (m_area.isValid() && m_finestra->parentWidget()) {
                         const QSize cornice = m_finestra->parentWidget()->size() - s->viewport()->size();
                         if (s->verticalScrollBar()->isVisible() && sup->height() + cornice.height() <= m_area.height())
                             difetto(s, QStringLiteral("barra di scorrimento verticale (superficie %1 in %2, area %3)")
@@ -171,6 +186,11 @@ private:
                     }
                     // Then only the width must show: the height is the scroll bar's.
                     if (scorre || piena) v = QRect(v.left(), -1000000, v.width(), 2000000);
+                    // A surface wider than the main window's whole area scrolls sideways:
+                    // the width is the scroll bar's.
+                    if (m_area.isValid() && m_finestra->parentWidget() && !m_predefinita &&
+                        sup->width() + (m_finestra->parentWidget()->width() - s->viewport()->width()) > m_area.width())
+                        v = QRect(-1000000, v.top(), 2000000, v.height());
                     visita(sup, v, scorre || piena);
                 }
             } else if (auto* t = qobject_cast<QTabWidget*>(c)) {
@@ -429,6 +449,7 @@ private:
 
     QWidget* m_finestra;
     QSize m_area;
+    bool m_predefinita;
     std::vector<DifettoFinestra> m_difetti;
 };
 
@@ -437,8 +458,10 @@ private:
 // The defects of a window as it shows now. `area`: the main window's free area
 // for a child window (a window that reaches its bottom may scroll), invalid for a
 // dialog; a surface that scrolls where that area could hold it whole is a defect.
-inline std::vector<DifettoFinestra> DifettiFinestra(QWidget* finestra, QSize area = QSize()) {
-    return immagini::Esame(finestra, area).esegui();
+// `predefinita`: the window shows at its default size on the screen it is made
+// for, where a scroll bar is a defect unless the window is made to scroll.
+inline std::vector<DifettoFinestra> DifettiFinestra(QWidget* finestra, QSize area = QSize(), bool predefinita = false) {
+    return immagini::Esame(finestra, area, predefinita).esegui();
 }
 
 } // namespace ravo::test

@@ -39,6 +39,7 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <memory>
 #include <QTest>
@@ -88,7 +89,8 @@ const std::vector<std::pair<QString, std::function<QWidget*()>>>& DialoghiRiga()
 
 // Opens each window as the program does inside a main window of `schermo`, grabs
 // it into `cartella` (when given) and answers what the look finds wrong.
-QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, const QStringList& soltanto = {}) {
+QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, const QStringList& soltanto = {},
+                           bool predefinita = false) {
     frmMain m;
     // The main window of the screen, less its title bar and the desktop's panel.
     m.resize(schermo.width(), schermo.height() - 68);
@@ -141,8 +143,25 @@ QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, const 
             difetti << nome + QStringLiteral(": oltre il bordo della finestra principale (%1,%2 %3x%4 in %5x%6)")
                                   .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
                                   .arg(area.width()).arg(area.height());
-        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize()))
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize(), predefinita))
             difetti << nome + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
+        // The pages behind the first of each tab strip are looked at as the user
+        // turns to them.
+        for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
+            if (!t->isVisibleTo(w) || t->count() < 2) continue;
+            const int prima = t->currentIndex();
+            for (int i = 0; i < t->count(); ++i) {
+                if (i == prima || !t->isTabEnabled(i) || !t->isTabVisible(i)) continue;
+                t->setCurrentIndex(i);
+                for (int k = 0; k < 3; ++k) QApplication::processEvents();
+                const QString pagina = QStringLiteral("%1-%2-%3").arg(nome, t->objectName()).arg(i + 1);
+                if (!cartella.isEmpty() && !radice->grab().toImage().save(cartella + QLatin1Char('/') + pagina + QStringLiteral(".png")))
+                    difetti << pagina + QStringLiteral(": picture not saved");
+                for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize(), predefinita))
+                    difetti << pagina + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
+            }
+            t->setCurrentIndex(prima);
+        }
 
         if (sub) {
             sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -159,7 +178,7 @@ TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
     const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
                              QString::fromStdString(test::kindName({GetParam(), 0}));
     QDir().mkpath(cartella);
-    const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella);
+    const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella, {}, true);
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -176,7 +195,9 @@ TEST_P(ImmaginiFinestre, SchermiEFontEstremi) {
     const QStringList campione = {QStringLiteral("frmPagamenti"), QStringLiteral("frmPrimaNota"),
                                   QStringLiteral("frmScadenze"), QStringLiteral("frmStoricoPrimaNota"),
                                   QStringLiteral("frmCausaleContabile"), QStringLiteral("frmZone"),
-                                  QStringLiteral("frmProgressivoIva"), QStringLiteral("frmCespitiMovimentiRiga")};
+                                  QStringLiteral("frmProgressivoIva"), QStringLiteral("frmCespitiMovimentiRiga"),
+                                  QStringLiteral("frmClientiFornitori"), QStringLiteral("frmTabellaRiferimenti"),
+                                  QStringLiteral("frmAnagraficaAzienda"), QStringLiteral("frmParametriAzienda")};
     QStringList difetti;
     for (const QSize schermo : {QSize(1024, 600), QSize(3840, 2160)})
         for (const QString& d : GuardaFinestre(schermo, QString(), campione))
@@ -352,14 +373,24 @@ TEST(EsameFinestra, TrovaOgniDifetto) {
 
 // A child window whose surface scrolls although the main window's area holds it
 // whole; the same window in an area too low for it may scroll, only in height.
+// At its default size a window scrolls in no direction, unless made to scroll;
+// one made to scroll still grows where the area holds it.
 TEST(EsameFinestra, ScorreSoloSeNonCiSta) {
     struct Caso {
         QSize area;
+        bool predefinita;
+        const char* scorrevole;   // who is made to scroll: "finestra", "superficie" or nobody
         QStringList attesi;
     };
-    for (const Caso& c : {Caso{QSize(1000, 1000), {"barra di scorrimento verticale", "barra di scorrimento orizzontale"}},
-                          Caso{QSize(1000, 400), {"barra di scorrimento orizzontale"}},
-                          Caso{QSize(400, 400), {}}}) {
+    const QStringList entrambe = {"barra di scorrimento verticale", "barra di scorrimento orizzontale"};
+    for (const Caso& c : {Caso{QSize(1000, 1000), false, "", entrambe},
+                          Caso{QSize(1000, 400), false, "", {"barra di scorrimento orizzontale"}},
+                          Caso{QSize(400, 400), false, "", {}},
+                          Caso{QSize(400, 400), true, "", entrambe},
+                          Caso{QSize(1000, 400), true, "", entrambe},
+                          Caso{QSize(400, 400), true, "finestra", {}},
+                          Caso{QSize(400, 400), true, "superficie", {}},
+                          Caso{QSize(1000, 1000), true, "finestra", entrambe}}) {
         QWidget cornice;   // the child window's frame
         cornice.resize(320, 220);
         auto* w = new QWidget(&cornice);
@@ -370,32 +401,50 @@ TEST(EsameFinestra, ScorreSoloSeNonCiSta) {
         auto* sup = new QWidget;
         sup->resize(500, 600);
         s->setWidget(sup);
+        if (std::string(c.scorrevole) == "finestra") w->setProperty("scorrevole", true);
+        if (std::string(c.scorrevole) == "superficie") s->setProperty("scorrevole", true);
         cornice.show();
         QApplication::processEvents();
         QStringList trovati;
-        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, c.area))
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, c.area, c.predefinita))
             if (d.difetto.startsWith(QStringLiteral("barra"))) trovati << d.difetto.section(QLatin1Char(' '), 0, 3);
-        EXPECT_EQ(trovati, c.attesi) << c.area.width() << "x" << c.area.height();
+        EXPECT_EQ(trovati, c.attesi) << c.area.width() << "x" << c.area.height() << " predefinita " << c.predefinita
+                                     << " " << c.scorrevole;
     }
 }
 
-// A control that the scrolling surface shows only in part is outside the view.
+// A control that the scrolling surface shows only in part is outside the view,
+// unless the surface is wider than the main window's whole area and so scrolls
+// sideways there.
 TEST(EsameFinestra, SuperficieTagliata) {
-    QWidget w;
-    w.resize(300, 200);
-    auto* s = new QScrollArea(&w);
-    s->setGeometry(0, 0, 300, 200);
-    auto* sup = new QWidget;
-    sup->resize(500, 150);
-    auto* e = new QLineEdit(sup);
-    e->setObjectName(QStringLiteral("cmdRiga"));
-    e->setGeometry(400, 10, 80, 22);
-    s->setWidget(sup);
-    w.show();
-    const auto d = test::DifettiFinestra(&w);
-    ASSERT_EQ(d.size(), 1u);
-    EXPECT_EQ(d[0].controllo, QStringLiteral("cmdRiga"));
-    EXPECT_TRUE(d[0].difetto.startsWith(QStringLiteral("fuori vista")));
+    struct Caso {
+        QSize area;   // invalid: a dialog
+        QStringList attesi;
+    };
+    for (const Caso& c : {Caso{QSize(), {"cmdRiga fuori vista"}},
+                          Caso{QSize(1000, 1000), {"vsSfondo barra di scorrimento orizzontale", "cmdRiga fuori vista"}},
+                          Caso{QSize(400, 1000), {}}}) {
+        QWidget cornice;   // the child window's frame
+        cornice.resize(310, 210);
+        auto* w = new QWidget(&cornice);
+        w->setGeometry(0, 0, 300, 200);
+        auto* s = new QScrollArea(w);
+        s->setObjectName(QStringLiteral("vsSfondo"));
+        s->setGeometry(0, 0, 300, 200);
+        auto* sup = new QWidget;
+        sup->resize(500, 150);
+        auto* e = new QLineEdit(sup);
+        e->setObjectName(QStringLiteral("cmdRiga"));
+        e->setGeometry(400, 10, 80, 22);
+        s->setWidget(sup);
+        cornice.show();
+        QApplication::processEvents();
+        QStringList trovati;
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, c.area)) trovati << d.controllo + QLatin1Char(' ') + d.difetto;
+        ASSERT_EQ(trovati.size(), c.attesi.size()) << trovati.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < trovati.size(); ++i)
+            EXPECT_TRUE(trovati[i].startsWith(c.attesi[i])) << trovati[i].toStdString();
+    }
 }
 
 } // namespace

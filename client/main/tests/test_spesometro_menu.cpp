@@ -1,6 +1,8 @@
 // The VAT-communication tools of the main window: enabled once their windows are
 // registered; the extraction opens modal, the file screen as a child window.
+#include "accounts/tests/ModaleTest.h"
 #include "main/frmMain.h"
+#include "reference_tables/frmNazioni.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "vatcomm/frmSpesometroEstraiDati.h"
 #include "vatcomm/frmSpesometroGeneraFile.h"
@@ -9,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace ravo;
 
@@ -24,19 +25,13 @@ TEST_P(SpesometroDalMenu, GliStrumentiApronoLeFinestre) {
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
 
-    // The state outlives the call: the later timer may still fire.
-    auto visto = std::make_shared<std::pair<QString, QString>>();
-    const auto chiudi = [visto] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            if (visto->first.isEmpty()) *visto = {QString::fromLatin1(w->metaObject()->className()), w->windowTitle()};
-            w->close();
-        }
-    };
-    QTimer::singleShot(0, &m, chiudi);
-    QTimer::singleShot(3000, &m, chiudi);
+    QString titolo;
+    test::rispondiModale<client::frmSpesometroEstraiDati>([&](client::frmSpesometroEstraiDati* f) {
+        titolo = f->windowTitle();
+        f->close();
+    });
     m.Esegui_Comando_Form(QStringLiteral("mnuEstraiDatiSpesometro"));
-    EXPECT_EQ(visto->first, "ravo::client::frmSpesometroEstraiDati");
-    EXPECT_EQ(visto->second, "Estrazione dati spesometro dalla contabilità (Spesometro 2.0)");
+    EXPECT_EQ(titolo, "Estrazione dati spesometro dalla contabilità (Spesometro 2.0)");
 
     EXPECT_EQ(m.findChild<client::frmSpesometroGeneraFile*>(), nullptr);
     m.Esegui_Comando_Form(QStringLiteral("mnuSpesometroGeneraFile"));
@@ -49,6 +44,33 @@ TEST_P(SpesometroDalMenu, GliStrumentiApronoLeFinestre) {
     m.Esegui_Comando_Form(QStringLiteral("mnuSpesometroGeneraFile"));
     QApplication::processEvents();
     EXPECT_EQ(m.findChildren<client::frmSpesometroGeneraFile*>().size(), 2);
+}
+
+// F3 in the San Marino code of the modal extraction opens the countries window
+// over it, where the user can reach it; closing it comes back to the extraction.
+TEST_P(SpesometroDalMenu, F3ApreLeNazioniSopraLEstrazione) {
+    frmMain m;
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    QStringList visto;
+    test::rispondiModale<client::frmSpesometroEstraiDati>([&](client::frmSpesometroEstraiDati* e) {
+        visto << QStringLiteral("estrazione");
+        if (!QTest::qWaitForWindowActive(e)) return e->close();
+        e->txtCodiceNazione->setFocus();
+        QApplication::processEvents();
+        test::rispondiModale<client::frmNazioni>([&](client::frmNazioni* n) {
+            visto << QStringLiteral("nazioni sopra");
+            n->close();
+        });
+        QTest::keyClick(e->txtCodiceNazione, Qt::Key_F3);
+        if (QApplication::activeModalWidget() == e) visto << QStringLiteral("di nuovo l'estrazione");
+        e->close();
+    });
+    m.Esegui_Comando_Form(QStringLiteral("mnuEstraiDatiSpesometro"));
+    EXPECT_EQ(visto, QStringList({"estrazione", "nazioni sopra", "di nuovo l'estrazione"}))
+        << visto.join("/").toStdString();
+    // Nothing left behind in the main window.
+    EXPECT_EQ(m.findChild<client::frmNazioni*>(), nullptr);
 }
 
 RAVO_BOTH_KINDS(SpesometroDalMenu);

@@ -1,7 +1,7 @@
 // The frame of the communication grids: selections remembered and restored, the
 // loads per selector, the grid loaded from a recordset, heading sort, the
 // right-click menu, colours, deletes and the print title.
-#include "FinestreSpesometroFixture.h"
+#include "GriglieSpesometroFixture.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "vatcomm/FinestraComunicazione.h"
@@ -60,7 +60,7 @@ public:
     bool intestazioneSeVuoto = false;
 };
 
-class FinestraComunicazioneTest : public FinestreSpesometroDb {
+class FinestraComunicazioneTest : public GriglieSpesometroDb {
 protected:
     qint32 aggiungi(const QString& anno, const QString& cliFor, const QString& codice, const QString& importo)
     {
@@ -69,11 +69,6 @@ protected:
         s.SalvaRecordNoFattura(Variant(0), Variant(anno.toInt()), Variant(cliFor), Variant(codice), Variant("x"),
                                Variant("01/02/" + anno), Variant(importo), Variant(0), id, Variant("NODO1"), 1, cancel);
         return id;
-    }
-    static void scegli(ActiveBarTool* t, int i)
-    {
-        t->comboBox()->setCurrentIndex(i);
-        Q_EMIT t->comboBox()->activated(i);
     }
 };
 
@@ -183,7 +178,9 @@ TEST_P(FinestraComunicazioneTest, IntestazioneSenzaRigheQuandoRichiesta)
     auto w = Apri<FinestraProva>();
     FlexGrid& g = *w->vsMovimenti;
     EXPECT_EQ(g.Rows(), 1);
-    EXPECT_NE(g.TextMatrix(0, 0), "ID");
+    g.setTextMatrix(0, 0, "vecchia");
+    w->Aggiorna();
+    EXPECT_EQ(g.TextMatrix(0, 0), "vecchia");
     w->intestazioneSeVuoto = true;
     w->Aggiorna();
     EXPECT_EQ(g.Rows(), 1);

@@ -5,6 +5,7 @@
 #include "FinestreSpesometroFixture.h"
 #include "RifiutaScrittura.h"
 #include "common/modComuniRavo.h"
+#include "controls/StatusBar.h"
 #include "inputs/TextBoxDate.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
@@ -667,6 +668,46 @@ TEST_P(GeneraFileSpesometro, EstrazioneEFile) {
     const QString report = QString::fromUtf8(r.readAll());
     EXPECT_TRUE(report.contains("FE")) << report.toStdString();
     EXPECT_TRUE(report.contains("FR")) << report.toStdString();
+}
+
+// Keys and fields: Enter runs the control print and leaves the window open; two
+// fields bring their tab to the front with their hint; Esc closes.
+TEST_P(GeneraFileSpesometro, TastiESuggerimenti) {
+    auto w = Valida();
+    bool scritto = false;
+    w->ScriviFile = [&scritto](ParametriFileSpesometro&) { scritto = true; };
+    w->txtRighePagina->setText("5");
+    w->txtCFSRC->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w->txtCFSRC, Qt::Key_Return);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
+    EXPECT_FALSE(scritto);
+    EXPECT_TRUE(w->isVisible());
+    struct Caso {
+        QWidget* campo;
+        int daTab, tab;
+        const char* suggerimento;
+    };
+    const Caso casi[] = {
+        {w->txtPISRC, 0, 1, " Indicare la Partita IVA del contribuente."},
+        {w->txtCFSTC, 0, 2, " Digitare il Codice Fiscale del contribuente."},
+        {w->txtRighePagina, 2, 2, "Numero di righe pagina per la stampa."},
+        {w->txtCodFiscIntermediario, 2, 2,
+         " Digitare il codice fiscale dell'intermediario che effettua la trasmissione."},
+        {w->txtCodAttSRC, 1, 1, " Digitare il codice di attività del soggetto a cui si riferisce la comunicazione"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        w->tabStandard->setCurrentIndex(c.daTab);
+        c.campo->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w->tabStandard->currentIndex(), c.tab);
+        EXPECT_EQ(w->stbStato->Panel("pnlMessaggi")->Text(), QString::fromUtf8(c.suggerimento));
+    }
+    QTest::keyClick(w->txtCodFiscIntermediario, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
 }
 
 RAVO_BOTH_KINDS(GeneraFileSpesometro);

@@ -1,6 +1,7 @@
 // The balance rebuild: the period balances come back exactly as the journal's
 // saves kept them, the progressive ones stay, duplicate chart codes go.
 #include "DbTest.h"
+#include "SecondaPostazione.h"
 #include "core/AvvisiDifferiti.h"
 #include "db/DbError.h"
 #include "journal/clsPrimaNota.h"
@@ -13,6 +14,18 @@
 using namespace ravo;
 
 namespace {
+
+// The rebuild from another workstation, in a transaction of its own.
+RAVO_SECONDA_POSTAZIONE(Ricostruisci) {
+    clsPrimaNota pn;
+    clsRicosContabile ric;
+    pn.cn = ric.cn = cn;
+    AvvisiDifferiti avvisi;
+    cn->BeginTrans();
+    const bool fatto = ric.Ricostruisci(nullptr, pn, avvisi, Variant(QStringLiteral("NODO2")), 2);
+    cn->CommitTrans();
+    return fatto ? QStringLiteral("fatto") : QStringLiteral("non fatto");
+}
 
 class RicostruzioneTest : public test::DbTest {
 protected:
@@ -198,6 +211,35 @@ TEST_P(RicostruzioneTest, AFailureHalfWayLeavesTheFormerBalances) {
     EXPECT_THROW(ric.RicostruisciSaldiContabili(&barra, pn, avvisi), db::DbError);
     cn->RollbackTrans();
     EXPECT_EQ(saldi(false), prima);
+}
+
+// A rebuild on one workstation while another posts: the posting holds the
+// journal's counters and one balance row, the rebuild starts and must wait, then
+// the posting moves a second balance row. Taken in the journal's order (the
+// counters first) neither waits for the other in a circle; the balances end as
+// the journal gives them, the posting's included.
+TEST_P(RicostruzioneTest, RicostruzioneAccantoAUnaRegistrazione) {
+    riga(0, QStringLiteral("0101001"), QStringLiteral("D"), 10, QStringLiteral("T0"));
+    riga(1, QStringLiteral("0202001"), QStringLiteral("A"), 10, QStringLiteral("T0"));
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    ASSERT_FALSE(pn.GetNumeroNuovaRegistrazionePrimaNota().isNull());   // the counters, as a save takes them
+    // The later row first: a rebuild zeroing the rows in their order would hold
+    // the earlier one when the posting comes to it.
+    riga(20, QStringLiteral("0202001"), QStringLiteral("A"), 100, QStringLiteral("T0"));
+    test::SecondaPostazione b(*this, "Ricostruisci", {}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the rebuild waits for the posting";
+    riga(21, QStringLiteral("0101001"), QStringLiteral("D"), 100, QStringLiteral("T0"));
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito().toStdString(), "fatto");
+    const QString dopo = saldi(false);
+    EXPECT_TRUE(dopo.contains(QLatin1String("01/01/001/0/110/0"))) << dopo.toStdString();
+    EXPECT_TRUE(dopo.contains(QLatin1String("02/02/001/0/0/110"))) << dopo.toStdString();
+    // The same as a rebuild of the journal as it now stands.
+    cn->BeginTrans();
+    ASSERT_TRUE(ric.Ricostruisci(nullptr, pn, avvisi));
+    cn->CommitTrans();
+    EXPECT_EQ(saldi(false), dopo);
 }
 
 RAVO_BOTH_KINDS(RicostruzioneTest);

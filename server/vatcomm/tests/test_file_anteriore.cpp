@@ -300,7 +300,9 @@ struct InterfacciaInTransazione : ScriptedUserInterface {
 };
 
 // A quadro asked for without operations: its box alone (pointer, beep, title),
-// its flag kept in record B, no page, no field in E, result 0, no other file.
+// shown with no transaction open (FA and SA rebuild the year's totals first), its
+// flag kept in record B, no page, no field in E, result 0, no other file. BL of
+// a kind without black list or non-residents (2) is not looked up at all.
 TEST_P(SpesometroFileAnterioreDb, QuadroSenzaOperazioni) {
     ASSERT_TRUE(dir.isValid());
     // Operations of another year only.
@@ -309,29 +311,44 @@ TEST_P(SpesometroFileAnterioreDb, QuadroSenzaOperazioni) {
     InterfacciaInTransazione ui;
     ui.cn = cn;
     setUserInterface(&ui);
-    for (G::Quadro q : {G::FE, G::FR, G::NE, G::NR}) {
-        SCOPED_TRACE(G::Sigla(q).toStdString());
+    struct Caso {
+        G::Quadro quadro;
+        int tipo;
+        const char* periodo;
+        bool box;
+    };
+    const Caso casi[] = {{G::FA, 0, "", true}, {G::SA, 0, "", true}, {G::BL, 0, "", true}, {G::BL, 1, "T1", true},
+                         {G::BL, 2, "T1", false}, {G::FE, 0, "", true}, {G::FR, 0, "", true}, {G::NE, 0, "", true},
+                         {G::NR, 0, "", true}, {G::DF, 0, "", true}, {G::FN, 0, "", true}, {G::SE, 0, "", true},
+                         {G::SE, 2, "3", true}, {G::TU, 0, "", true}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(G::Sigla(c.quadro).toStdString() + " kind " + std::to_string(c.tipo));
         ui.messages.clear();
         ui.livelli.clear();
         ui.beeps = 0;
         ui.hourglass = true;
         ParametriFileSpesometro p = Parametri(dir.path());
         p.nomeFileSegnalazioni = dir.path() + "/mai.txt";
-        Flag(p, q) = Variant(1);
+        p.indiceTipo = Variant(c.tipo);
+        p.PeriodoRiferimento = Variant(c.periodo);
+        Flag(p, c.quadro) = Variant(1);
         EXPECT_EQ(Anteriore(s, p), 0);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].prompt, "Errore nel 'Quadro " + G::Sigla(q) +
-                                             QString::fromUtf8("': è stato richiesto ma non sono state trovate operazioni."));
-        EXPECT_EQ(ui.messages[0].title, "Metodo MakeFileTelematicoSpesometro");
-        EXPECT_EQ(ui.messages[0].style, vbExclamation);
-        EXPECT_EQ(ui.beeps, 1);
-        EXPECT_FALSE(ui.hourglass);
-        EXPECT_EQ(ui.livelli, std::vector<int>{0});
+        ASSERT_EQ(ui.messages.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(ui.messages[0].prompt,
+                      "Errore nel 'Quadro " + G::Sigla(c.quadro) +
+                          QString::fromUtf8("': è stato richiesto ma non sono state trovate operazioni."));
+            EXPECT_EQ(ui.messages[0].title, "Metodo MakeFileTelematicoSpesometro");
+            EXPECT_EQ(ui.messages[0].style, vbExclamation);
+            EXPECT_EQ(ui.beeps, 1);
+            EXPECT_FALSE(ui.hourglass);
+            EXPECT_EQ(ui.livelli, std::vector<int>{0});
+        }
         const QStringList r = Records(p.nomeFile);
         ASSERT_EQ(r.size(), 4);
         EXPECT_EQ(r[0].left(1) + r[1].left(1) + r[2].left(1) + r[3].left(1), "ABEZ");
         QString flag(11, QLatin1Char('0'));
-        flag[int(q)] = QLatin1Char('1');
+        flag[int(c.quadro)] = QLatin1Char('1');
         EXPECT_EQ(Pos(r[1], 118, 129), flag + "1");
         EXPECT_EQ(Pos(r[2], 90, 1889), Blank(1800));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"NSP00.txt"});

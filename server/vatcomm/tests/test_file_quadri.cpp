@@ -8,6 +8,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include "vatcomm/BloccoSpesometro.h"
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
 #include <set>
@@ -709,5 +710,117 @@ TEST_P(FileQuadri, DuePostazioniScrivonoFA) {
 }
 
 RAVO_BOTH_KINDS(FileQuadri);
+
+// ---- The older writer on the same year ----
+
+// The older writer's pages, "quadro:module number" each, in file order.
+QStringList Numeri(const QStringList& r) {
+    QStringList out;
+    for (const QString& x : r)
+        if (x.startsWith('C') || x.startsWith('D')) out << x.left(1) + Pos(x, 90, 91) + ":" + Pos(x, 18, 25);
+    return out;
+}
+
+// All eleven quadri through both writers: every module text the same but SE's
+// operator of country "37" in an ordinary communication (only the current writer
+// adds column 011); the older one's pages quadro after quadro in its order, one
+// running number per record kind; the same boxes; records A, B, Z the same.
+TEST_P(FileQuadri, ScrittoreAnterioreStessiModuli) {
+    ASSERT_TRUE(dir.isValid());
+    Anno();
+    ParametriFileSpesometro pc = Tutti();
+    ParametriFileSpesometro pa = pc;
+    pa.nomeFile = dir.path() + "/anteriore.txt";
+    pa.nomeFileSegnalazioni = dir.path() + "/mai.txt";
+    G corrente(s, pc);
+    corrente.Esegui();
+    std::vector<QString> boxCorrente;
+    for (const auto& m : interfaccia.messages)
+        if (!m.prompt.contains("pagina 'bianca'")) boxCorrente.push_back(m.title + ": " + m.prompt);
+    interfaccia.messages.clear();
+    G anteriore(s, pa, true);
+    anteriore.Esegui();
+    std::vector<QString> boxAnteriore;
+    for (const auto& m : interfaccia.messages) boxAnteriore.push_back(m.title + ": " + m.prompt);
+    EXPECT_EQ(boxAnteriore, boxCorrente);
+    EXPECT_FALSE(QFile::exists(pa.nomeFileSegnalazioni));
+    for (int q = 0; q < G::NumeroQuadri; ++q) {
+        SCOPED_TRACE(G::Sigla(G::Quadro(q)).toStdString());
+        const auto& a = anteriore.quadri[size_t(q)];
+        const auto& c = corrente.quadri[size_t(q)];
+        EXPECT_EQ(a.contatoreModulo, c.contatoreModulo);
+        if (q != G::SE) {
+            EXPECT_EQ(a.moduli, c.moduli);
+            continue;
+        }
+        QStringList ca, cc;
+        for (const QString& m : a.moduli) ca << Campi(m);
+        for (const QString& m : c.moduli)
+            for (const QString& f : Campi(m))
+                if (!f.mid(5, 3).startsWith("011")) cc << f;
+        EXPECT_EQ(ca, cc);
+        bool con011 = false;
+        for (const QString& m : c.moduli) con011 = con011 || m.contains(QRegularExpression("SE\\d{3}011"));
+        EXPECT_TRUE(con011) << "the fixture's San Marino operator";
+    }
+    EXPECT_EQ(anteriore.operazioni, corrente.operazioni);
+    const QStringList ra = Records(pa.nomeFile), rc = Records(pc.nomeFile);
+    ASSERT_EQ(ra.size(), rc.size());
+    EXPECT_EQ(ra[0], rc[0]);
+    EXPECT_EQ(ra[1], rc[1]);
+    EXPECT_EQ(ra.last(), rc.last());
+    // Quadro after quadro in the older order, numbers running from 1 per kind.
+    const QString ordine = "BL FA SA FE FR NE NR DF FN SE TU";
+    QString tipo;
+    int rango = -1, numero = 0;
+    for (const QString& n : Numeri(ra)) {
+        SCOPED_TRACE(n.toStdString());
+        if (n.left(1) != tipo) {
+            tipo = n.left(1);
+            rango = -1;
+            numero = 0;
+        }
+        const int r = int(ordine.indexOf(n.mid(1, 2)));
+        EXPECT_GE(r, rango);
+        rango = r;
+        const int m = n.mid(4).toInt();
+        EXPECT_TRUE(m == numero || m == numero + 1);
+        numero = m;
+    }
+    EXPECT_EQ(anteriore.pagineC, corrente.pagineC);
+    EXPECT_GT(anteriore.pagineD, 0);
+}
+
+// The older member's file of the same year, byte for byte as its golden copy.
+TEST_P(FileQuadri, ScrittoreAnterioreComeIlGolden) {
+    ASSERT_TRUE(dir.isValid());
+    Anno();
+    ParametriFileSpesometro p = Tutti();
+    EXPECT_EQ(s.MakeFileTelematicoSpesometroBak(
+                  p.nomeFile, p.indiceTipo, p.indiceTipologiaComunicazione,
+                  p.Protocollo_telematico_da_sostituire_o_annullare, p.Protocollo_documento,
+                  p.codiceFiscaleSoggettoObbligato, p.indiceImpegnoTrasmettere, p.indiceFormato, p.quadroFA,
+                  p.quadroSA, p.quadroBL, p.quadroFE, p.quadroFR, p.quadroNE, p.quadroNR, p.quadroDF, p.quadroFN,
+                  p.quadroSE, p.quadroTU, p.partitaIVASRC, p.codiceAttivitaSRC, p.telefonoSRC, p.faxSRC, p.emailSRC,
+                  p.cognomeSRC, p.nomeSRC, p.sessoSRC, p.dataNascitaSRC, p.comuneNascitaSRC, p.provinciaNascitaSRC,
+                  p.denominazioneSRC, p.AnnoRiferimento, p.PeriodoRiferimento, p.codiceFiscaleSTC, p.codiceCaricaSTC,
+                  p.dataInizioProcSTC, p.dataFineProcSTC, p.cognomeSTC, p.nomeSTC, p.sessoSTC, p.dataNascitaSTC,
+                  p.comuneNascitaSTC, p.provinciaNascitaSTC, p.denominazioneSTC, p.codiceFiscaleIntermediario,
+                  p.iscrizioneCAFIntermediario, p.dataImpegnoTrasmissione),
+              0);
+    QFile f(p.nomeFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray scritto = f.readAll();
+    if (qEnvironmentVariableIsSet("RAVO_SCRIVI_GOLDEN"))
+        QFile::copy(p.nomeFile, CartellaGolden() + "/nsp00_quadri_anteriore.txt");
+    QFile g(CartellaGolden() + "/nsp00_quadri_anteriore.txt");
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(scritto, g.readAll());
+    const QStringList r = Records(p.nomeFile);
+    QString tipi;
+    for (const QString& x : r) tipi += x.left(1);
+    EXPECT_EQ(tipi, "AB" + QString(9, 'C') + QString(9, 'D') + "EZ");
+    EXPECT_EQ(Pos(r.last(), 1, 51), "Z" + Blank(14) + "000000001000000009000000009000000001");
+}
 
 } // namespace

@@ -1,9 +1,9 @@
-// A combo box as the list the VAT-communication service fills item by item.
+// A combo box as the list a service fills item by item (years, periods).
 #pragma once
 #include "core/modRavoServer.h"
 #include <QComboBox>
 
-namespace ravo::client::vatcomm {
+namespace ravo::client {
 
 struct ListaCombo : modRavoServer::Lista {
     explicit ListaCombo(QComboBox* c) : combo(c) {}
@@ -11,4 +11,4 @@ struct ListaCombo : modRavoServer::Lista {
     QComboBox* combo;
 };
 
-} // namespace ravo::client::vatcomm
+} // namespace ravo::client

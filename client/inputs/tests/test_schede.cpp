@@ -1,0 +1,117 @@
+// The field tabs of a record window: the focus brings its page forward, Tab runs
+// through the pages in the window's tab order, a field that refuses its value
+// keeps the focus and its page.
+#include "fields/FormEvents.h"
+#include "inputs/SchedeCampi.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+using namespace ravo::client;
+
+namespace {
+
+// A key field above three pages of two fields each.
+struct Finestra {
+    QWidget w;
+    QLineEdit* chiave;
+    SchedeCampi* schede;
+    QLineEdit* campo[3][2];
+    Finestra() {
+        auto* l = new QVBoxLayout(&w);
+        chiave = new QLineEdit(&w);
+        chiave->setObjectName(QStringLiteral("txtChiave"));
+        l->addWidget(chiave);
+        schede = new SchedeCampi(&w);
+        l->addWidget(schede);
+        for (int p = 0; p < 3; ++p) {
+            auto* pagina = new QWidget;
+            auto* lp = new QVBoxLayout(pagina);
+            for (int i = 0; i < 2; ++i) {
+                campo[p][i] = new QLineEdit(pagina);
+                campo[p][i]->setObjectName(QStringLiteral("txt%1%2").arg(p).arg(i));
+                lp->addWidget(campo[p][i]);
+            }
+            schede->addTab(pagina, QStringLiteral("Pagina %1").arg(p + 1));
+        }
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+TEST(SchedeCampi, IlFuocoPortaAvantiLaSuaPagina) {
+    struct Caso {
+        const char* nome;
+        int paginaIniziale;
+        std::function<QWidget*(Finestra&)> parte;   // the field that has the focus
+        Qt::Key tasto;
+        Qt::KeyboardModifiers mod;
+        std::function<QWidget*(Finestra&)> attesa;
+        int paginaAttesa;
+    };
+    const std::vector<Caso> casi = {
+        {"Tab dall'ultimo campo alla pagina dopo", 0, [](Finestra& f) { return f.campo[0][1]; }, Qt::Key_Tab,
+         Qt::NoModifier, [](Finestra& f) { return f.campo[1][0]; }, 1},
+        {"Tab dentro la pagina", 1, [](Finestra& f) { return f.campo[1][0]; }, Qt::Key_Tab, Qt::NoModifier,
+         [](Finestra& f) { return f.campo[1][1]; }, 1},
+        {"Maiusc+Tab dal primo campo alla pagina prima", 2, [](Finestra& f) { return f.campo[2][0]; },
+         Qt::Key_Backtab, Qt::ShiftModifier, [](Finestra& f) { return f.campo[1][1]; }, 1},
+        {"Tab dalla chiave alla prima pagina", 2, [](Finestra& f) { return f.chiave; }, Qt::Key_Tab, Qt::NoModifier,
+         [](Finestra& f) { return f.campo[0][0]; }, 0},
+        {"Maiusc+Tab dalla prima pagina alla chiave", 0, [](Finestra& f) { return f.campo[0][0]; }, Qt::Key_Backtab,
+         Qt::ShiftModifier, [](Finestra& f) { return f.chiave; }, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Finestra f;
+        f.schede->setCurrentIndex(c.paginaIniziale);
+        QWidget* da = c.parte(f);
+        da->setFocus();
+        ASSERT_TRUE(da->hasFocus());
+        QTest::keyClick(da, c.tasto, c.mod);
+        EXPECT_EQ(QApplication::focusWidget(), c.attesa(f));
+        EXPECT_EQ(f.schede->currentIndex(), c.paginaAttesa);
+        EXPECT_TRUE(c.attesa(f)->isVisible());
+    }
+}
+
+// The window sends the focus to a field of a page behind (a check found it wrong).
+TEST(SchedeCampi, FuocoDaCodice) {
+    Finestra f;
+    f.campo[0][0]->setFocus();
+    for (const auto& [p, i] : std::vector<std::pair<int, int>>{{2, 1}, {1, 0}, {0, 1}}) {
+        f.campo[p][i]->setFocus();
+        EXPECT_EQ(f.schede->currentIndex(), p);
+        EXPECT_TRUE(f.campo[p][i]->hasFocus()) << p << "," << i;
+        EXPECT_TRUE(f.campo[p][i]->isVisible()) << p << "," << i;
+    }
+}
+
+// A field that refuses its value on leaving keeps the focus and its page shows.
+TEST(SchedeCampi, CampoRifiutatoTrattieneIlFuoco) {
+    Finestra f;
+    FormEvents* eventi = FormEvents::install(&f.w);
+    bool rifiuta = true;
+    int verifiche = 0;
+    eventi->onValidate(f.campo[0][1], [&](bool& Cancel) {
+        ++verifiche;
+        Cancel = rifiuta;
+    });
+    f.campo[0][1]->setFocus();
+    QTest::keyClick(f.campo[0][1], Qt::Key_Tab);
+    EXPECT_EQ(verifiche, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.campo[0][1]);
+    EXPECT_EQ(f.schede->currentIndex(), 0);
+    rifiuta = false;
+    QTest::keyClick(f.campo[0][1], Qt::Key_Tab);
+    EXPECT_EQ(verifiche, 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.campo[1][0]);
+    EXPECT_EQ(f.schede->currentIndex(), 1);
+}
+
+} // namespace

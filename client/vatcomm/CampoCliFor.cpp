@@ -1,0 +1,40 @@
+// The counterpart code field of the editors; see CampoCliFor.h.
+#include "vatcomm/CampoCliFor.h"
+#include "common/modComuniRavo.h"
+#include "fields/CampoCodice.h"
+#include "fields/ControlloCampo.h"
+#include "fields/FormAnagrafica.h"
+#include "fields/FormEvents.h"
+#include "fields/clsF4Ravo.h"
+#include "registry/clsClientiFornitori.h"
+#include "runtime/VbRuntime.h"
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+
+void ImpostaCampoCliFor(FormEvents& eventi, QLineEdit* txtCliFor, QLineEdit* txtRagSociale, QLabel* lblCliFor,
+                        clsClientiFornitori& cliFor)
+{
+    const auto lettera = [lblCliFor] { return lblCliFor->text().left(1); };
+    ImpostaCampoCodice(
+        txtCliFor,
+        [lettera](const QString& testo) {
+            return FormAnagrafica::ListeF4().F4_ClientiFornitori(Variant(lettera()), Variant(testo), Variant(QString()),
+                                                                 Variant(qint16(1)));
+        },
+        [=, &cliFor](bool& Cancel) {
+            Cancel = false;
+            const QString codice = mcr::FormattaCodiceAnagrafico(Variant(txtCliFor->text()));
+            if (codice != txtCliFor->text()) txtCliFor->setText(codice);
+            ControlloCampo controllo(txtCliFor);
+            txtRagSociale->setText(vb::AsText(
+                cliFor.GetRagioneSocialeCliFor(Variant(lettera()), Variant(codice), Variant(), &Cancel, &controllo)));
+            txtRagSociale->setCursorPosition(0);
+        });
+    eventi.onClick(lblCliFor, [txtCliFor] { EseguiF4(txtCliFor); });
+}
+
+} // namespace ravo::client
