@@ -485,6 +485,18 @@ bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QString
     return true;
 }
 
+void SalvaGrezzo(const QString& file, const QByteArray& bytes) {
+    QFile f(file + QStringLiteral(".tmp"));
+    if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
+    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
+        const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
+        if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
+    }
+    f.close();
+    QFile::remove(file);
+    if (!QFile::rename(file + QStringLiteral(".tmp"), file)) Fallisci(QStringLiteral("raw rename"));
+}
+
 int MisuraRighePerKind(const QStringList& argomenti, const char* nome, const QString& opzione,
                        const std::function<void(db::Kind, int, int)>& misura) {
     Argomenti a;

@@ -139,6 +139,9 @@ struct Argomenti {
 // False, having printed "usage: ravo-bench <uso>", for anything else.
 bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QStringList& conNumero,
                     const QStringList& senzaNumero, Argomenti& out);
+// The raw side of a file the services save whole: the bytes written 64 KB at a time
+// to "<file>.tmp", then renamed over the file. Fallisci on any error.
+void SalvaGrezzo(const QString& file, const QByteArray& bytes);
 // Runs a workload's measures; the layer's errors are reported. The exit code.
 int EseguiMisure(const std::function<void()>& misure);
 // The command line "<nome> [sqlite|postgresql] [<opzione> N] [--turns N]" of a

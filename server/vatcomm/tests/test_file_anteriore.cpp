@@ -13,20 +13,6 @@ namespace {
 
 using G = GeneratoreFileSpesometro;
 
-// The older member called with the writer's first 47 arguments.
-qint16 Anteriore(clsSpesometro2013& s, ParametriFileSpesometro& p) {
-    return s.MakeFileTelematicoSpesometroBak(
-        p.nomeFile, p.indiceTipo, p.indiceTipologiaComunicazione, p.Protocollo_telematico_da_sostituire_o_annullare,
-        p.Protocollo_documento, p.codiceFiscaleSoggettoObbligato, p.indiceImpegnoTrasmettere, p.indiceFormato,
-        p.quadroFA, p.quadroSA, p.quadroBL, p.quadroFE, p.quadroFR, p.quadroNE, p.quadroNR, p.quadroDF, p.quadroFN,
-        p.quadroSE, p.quadroTU, p.partitaIVASRC, p.codiceAttivitaSRC, p.telefonoSRC, p.faxSRC, p.emailSRC,
-        p.cognomeSRC, p.nomeSRC, p.sessoSRC, p.dataNascitaSRC, p.comuneNascitaSRC, p.provinciaNascitaSRC,
-        p.denominazioneSRC, p.AnnoRiferimento, p.PeriodoRiferimento, p.codiceFiscaleSTC, p.codiceCaricaSTC,
-        p.dataInizioProcSTC, p.dataFineProcSTC, p.cognomeSTC, p.nomeSTC, p.sessoSTC, p.dataNascitaSTC,
-        p.comuneNascitaSTC, p.provinciaNascitaSTC, p.denominazioneSTC, p.codiceFiscaleIntermediario,
-        p.iscrizioneCAFIntermediario, p.dataImpegnoTrasmissione);
-}
-
 Variant& Flag(ParametriFileSpesometro& p, G::Quadro q) {
     Variant* flag[] = {&p.quadroFA, &p.quadroSA, &p.quadroBL, &p.quadroFE, &p.quadroFR, &p.quadroNE,
                        &p.quadroNR, &p.quadroDF, &p.quadroFN, &p.quadroSE, &p.quadroTU};
