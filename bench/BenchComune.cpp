@@ -257,6 +257,14 @@ private:
 };
 } // namespace
 
+QByteArray InizioPeriodoSaldi(Grezzo& g, const QDate& altrimenti) {
+    QByteArray minima;
+    g.Comando(QStringLiteral("SELECT [DataCompetenza] FROM [Prima Nota] WHERE [DataCompetenza] IS NOT NULL "
+                             "ORDER BY [DataCompetenza] LIMIT 1"),
+              {}, &minima);
+    return minima.isEmpty() ? altrimenti.toString(Qt::ISODate).toLatin1() : minima.left(10);
+}
+
 QString Sottoconto(int k) { return Codice(1 + k / 300, 2) + Codice(1 + (k / 30) % 10, 2) + Codice(1 + k % 30, 3); }
 
 std::unique_ptr<Grezzo> GrezzoSqlite(const QString& file) { return std::make_unique<Sqlite>(file); }

@@ -54,6 +54,11 @@ public:
 };
 using FabbricaGrezzo = std::function<std::unique_ptr<Grezzo>()>;
 
+// The day a balance's period starts at after a compaction, as the services take it:
+// every line still in the journal counts, from the earliest competence date
+// ("YYYY-MM-DD"; the given day when the journal has none).
+QByteArray InizioPeriodoSaldi(Grezzo& g, const QDate& altrimenti);
+
 std::unique_ptr<Grezzo> GrezzoSqlite(const QString& file);
 std::unique_ptr<Grezzo> GrezzoPg(const QByteArray& conninfo);
 
