@@ -172,10 +172,6 @@ protected:
                       true);
         Documento("F", "F00001", 40, "11/02/2013", -500, -110, false, 7, true);
     }
-    QByteArray Leggi(const QString& nome) {
-        QFile f(nome);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
-    }
     // "quadro:number" of each page record.
     static QStringList Pagine(const QStringList& r) {
         QStringList out;
@@ -235,7 +231,7 @@ TEST_P(SpesometroFileAnterioreDb, StessiModuliDelloScrittoreCorrente) {
     ParametriFileSpesometro pm = pa;
     pm.nomeFile = dir.path() + "/membro.txt";
     EXPECT_EQ(Anteriore(s, pm), 0);
-    EXPECT_EQ(Leggi(pm.nomeFile), Leggi(pa.nomeFile));
+    EXPECT_EQ(LeggiFile(pm.nomeFile), LeggiFile(pa.nomeFile));
 }
 
 // The year written by the older member, byte for byte as its golden copy (the same
@@ -246,10 +242,10 @@ TEST_P(SpesometroFileAnterioreDb, FileComeIlGolden) {
     ParametriFileSpesometro p = Parametri(dir.path());
     p.quadroFE = p.quadroFR = p.quadroNE = p.quadroNR = Variant(1);
     EXPECT_EQ(Anteriore(s, p), 0);
-    const QByteArray scritto = Leggi(p.nomeFile);
+    const QByteArray scritto = LeggiFile(p.nomeFile);
     if (qEnvironmentVariableIsSet("RAVO_SCRIVI_GOLDEN"))
         QFile::copy(p.nomeFile, CartellaGolden() + "/nsp00_anno_anteriore.txt");
-    EXPECT_EQ(scritto, Leggi(CartellaGolden() + "/nsp00_anno_anteriore.txt"));
+    EXPECT_EQ(scritto, LeggiFile(CartellaGolden() + "/nsp00_anno_anteriore.txt"));
     const QStringList r = Records(p.nomeFile);
     ASSERT_EQ(r.size(), 10);
     QString tipi;
@@ -455,7 +451,7 @@ TEST_P(SpesometroFileAnterioreDb, ErroreLasciaIlFileVecchio) {
     } catch (const RuntimeError& e) {
         EXPECT_TRUE(e.Description().contains("quadro FE, modulo 40")) << e.Description().toStdString();
     }
-    EXPECT_EQ(Leggi(p.nomeFile), "vecchio");
+    EXPECT_EQ(LeggiFile(p.nomeFile), "vecchio");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"NSP00.txt"});
 
     ParametriFileSpesometro q = Parametri(dir.path() + "/manca");
