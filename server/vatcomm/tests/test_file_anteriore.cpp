@@ -367,7 +367,8 @@ TEST_P(SpesometroFileAnterioreDb, IntermediarioEFornitore) {
     }
 }
 
-// Seven and twelve FE invoices, eleven NE notes: modules, places and pages.
+// Seven and twelve FE invoices, eleven NE notes, six FN operations with a
+// non-resident: modules, places and pages (an empty last entry takes no number).
 TEST_P(SpesometroFileAnterioreDb, ModuliPieni) {
     ASSERT_TRUE(dir.isValid());
     struct Caso {
@@ -381,12 +382,20 @@ TEST_P(SpesometroFileAnterioreDb, ModuliPieni) {
         {G::FE, 7, 2, {"FE:00000001", "FE:00000002"}, "FE001"},
         {G::FE, 12, 3, {"FE:00000001", "FE:00000002"}, "FE006"},
         {G::NE, 11, 2, {"NE:00000001", "NE:00000002"}, "NE001"},
+        {G::FN, 6, 3, {"FN:00000001", "FN:00000002"}, "FN003"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.documenti);
         cn->Execute("DELETE FROM [Spesometro2013Riepilogato]");
-        for (int i = 1; i <= c.documenti; ++i)
-            Documento("C", "C00001", i, "10/03/2013", 10 * i, 2 * i, false, 0, c.quadro == G::NE);
+        for (int i = 1; i <= c.documenti; ++i) {
+            if (c.quadro != G::FN) {
+                Documento("C", "C00001", i, "10/03/2013", 10 * i, 2 * i, false, 0, c.quadro == G::NE);
+                continue;
+            }
+            const QByteArray registrazione = QByteArray::number(8000 + i);
+            Scrivi(Op{0, "", "C", "C00004", registrazione.constData(), "10/03/2013", Variant(i), "A", 0, 10.0 * i,
+                      2.0 * i, 2, 2});
+        }
         ParametriFileSpesometro p = Parametri(dir.path());
         Flag(p, c.quadro) = Variant(1);
         G g(s, p, true);
