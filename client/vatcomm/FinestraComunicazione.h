@@ -163,16 +163,17 @@ protected:
 
     // ---- Rows stored by another workstation since the load ----
     // The stored columns of the window's table and their grid columns, in the same
-    // order: the row as loaded is remembered by key, and a change is written only
-    // after the stored row was read again under lock and found as loaded.
+    // order: the row as loaded is remembered by key (CaricaRecordset, before any
+    // format), and a change is written only after the stored row was read again
+    // under lock and found as loaded.
     struct RigaMemorizzata {
         QString tabella;
         QStringList colonneTabella;
         std::vector<int> colonneGriglia;
     };
     void setRigaMemorizzata(const RigaMemorizzata& r) { m_memorizzata = r; }
-    // Remembers every data row as loaded (before formats change the cells).
-    void RicordaRigheCaricate();
+    // The fingerprint of a row's stored cells, one cell at a time.
+    static size_t Impronta(size_t finora, const QString& cella);
 
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -117,7 +117,6 @@ void frmSpesometroGestione::CaricaDati(qint16 tipo, const QString& anno, const Q
 
 void frmSpesometroGestione::DopoCaricamento()
 {
-    RicordaRigheCaricate();
     FlexGrid& g = *vsMovimenti;
     g.setColFormat(cImponibile, QStringLiteral("###,###,##0.00"));
     g.setColFormat(cImposta, QStringLiteral("###,###,##0.00"));

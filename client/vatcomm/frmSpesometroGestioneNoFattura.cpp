@@ -196,7 +196,6 @@ void frmSpesometroGestioneNoFattura::CaricaDati(qint32 anno)
 
 void frmSpesometroGestioneNoFattura::DopoCaricamento()
 {
-    RicordaRigheCaricate();
     vsMovimenti->setColFormat(8, QStringLiteral("###,###,##0.00"));
     ImpostaColorazioneGriglia();
 }
