@@ -2,6 +2,7 @@
 #include "assets/clsCespiti.h"
 #include "assets/clsCespitiMovimenti.h"
 #include "common/modComuniRavo.h"
+#include "runtime/Currency.h"
 #include "runtime/VbRuntime.h"
 #include <QDate>
 
@@ -87,26 +88,31 @@ qint32 GeneraMovimentiSaldiIniziali(const DatiSaldiIniziali& d, clsCespitiMovime
             riga(saldo(cSvalutazione, chiusura, F[4], V[4]),
                  QStringLiteral(" per il riporto del saldo delle 'Svalutazioni' al ") + D + u'.');
 
-        // The depreciation base: the fiscal value, within the asset's limit.
-        double B = F[5];
-        const double L = cespiti.GetLimiteAmmortizzFisc(codice), P = cespiti.GetPercDeducFisc(codice);
-        if (L != 0 && B > L) B = L;
-        auto fondo = [&](int causale, double rF, double rC, double RF, double RC, const QString& nome) {
+        // The depreciation base: the fiscal value, within the asset's limit. A year's
+        // share and its deductible part are worked out exactly and rounded once when
+        // booked; what is carried back is the fund less the shares booked, so the
+        // years add up to the fund.
+        const auto importo = [](double v) { return Currency::fromDouble(v); };
+        Currency B = importo(F[5]);
+        const Currency L = importo(cespiti.GetLimiteAmmortizzFisc(codice));
+        const double P = cespiti.GetPercDeducFisc(codice);
+        if (!L.isZero() && B > L) B = L;
+        const Currency baseCiv = importo(V[5]);
+        auto fondo = [&](int causale, double rF, double rC, double fondoF, double fondoC, const QString& nome) {
             if (!acquisto.isValid()) return;
+            Currency RF = importo(fondoF), RC = importo(fondoC);
             for (int y = anno; y >= acquisto.year(); --y) {
-                double a = rF / 100 * B;
-                if (a > RF) a = RF;
-                if (y == acquisto.year()) a = RF;
-                const double ded = P != 0 ? a * P / 100 : a;
-                double c = V[5] * rC / 100;
-                if (c > RC) c = RC;
-                if (y == acquisto.year()) c = RC;
-                const qint32 n = saldo(causale, QDate(y, 12, 31), mcr::ArrotondaDecimali(a, decimali),
-                                       mcr::ArrotondaDecimali(c, decimali), mcr::ArrotondaDecimali(ded, decimali));
+                ExactAmount a = ExactAmount(B).percent(rF);
+                if (a > ExactAmount(RF) || y == acquisto.year()) a = ExactAmount(RF);
+                ExactAmount c = ExactAmount(baseCiv).percent(rC);
+                if (c > ExactAmount(RC) || y == acquisto.year()) c = ExactAmount(RC);
+                const Currency fisc = a.round(decimali), civ = c.round(decimali);
+                const Currency ded = P != 0 ? a.percent(P).round(decimali) : fisc;
+                const qint32 n = saldo(causale, QDate(y, 12, 31), fisc.toDouble(), civ.toDouble(), ded.toDouble());
                 riga(n, QStringLiteral(" per il riporto del saldo del '") + nome + QStringLiteral("' al 31/12/") +
                             QString::number(y) + u'.');
-                RF -= a;
-                RC -= c;
+                RF -= fisc;
+                RC -= civ;
             }
         };
         if (F[6] != 0 || V[6] != 0)

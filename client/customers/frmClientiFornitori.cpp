@@ -44,6 +44,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <array>
 #include <QLabel>
@@ -170,7 +171,18 @@ void frmClientiFornitori::costruisci() {
         auto* e = new QLineEdit(parent);
         e->setObjectName(nome);
         if (max > 0) ImpostaMaxLength(e, max);
+        // A short code is as wide as what it holds, not as a name.
+        if (max > 0 && max <= 7)
+            e->setMaximumWidth(QFontMetrics(e->font()).horizontalAdvance(QString(max + 1, QLatin1Char('0'))) + 16);
         return e;
+    };
+    // Check boxes on one row of their own across the group.
+    auto caselle = [](GroupBox* g, int r, std::initializer_list<QWidget*> w) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(12);
+        for (QWidget* x : w) h->addWidget(x);
+        h->addStretch(1);
+        griglia(g)->addLayout(h, r, 0, 1, -1);
     };
     auto sola = [&](const QString& nome, QWidget* parent) {
         QLineEdit* e = testo(nome, parent, 0);
@@ -289,8 +301,8 @@ void frmClientiFornitori::costruisci() {
     riga(Frame1, 9, {etichetta(QStringLiteral("lblLingua"), QStringLiteral("Lingua"), Frame1), txtLingua, txtDesLingua});
     riga(Frame1, 10, {etichetta(QStringLiteral("lblIscrizioneAlbo"), QStringLiteral("Num. Iscr. Albo"), Frame1), txtIscrizioneAlbo});
     riga(Frame1, 11, {etichetta(QStringLiteral("lblModalitaCorrisp"), QStringLiteral("Modalità corrisp."), Frame1), cmbModalitaCorrisp});
-    riga(Frame1, 12, {chkFlagVettore, chkRichiestaDati, chkAutorizzazioneDati});
-    pagine[0]->addWidget(Frame1, 0, 0, 2, 1);
+    caselle(Frame1, 12, {chkFlagVettore, chkRichiestaDati, chkAutorizzazioneDati});
+    pagine[0]->addWidget(Frame1, 0, 0, 3, 1);
 
     // E-invoicing.
     GroupBox1 = cornice(QStringLiteral("GroupBox1"), QStringLiteral("Dati per fatture elettroniche"), tabSchede->widget(0));
@@ -450,8 +462,8 @@ void frmClientiFornitori::costruisci() {
                       lblScaglioneSubAgente, txtScaglioneSubagente});
     riga(Frame4, 15, {etichetta(QStringLiteral("lblBancaAz"), QStringLiteral("Banca az. comun."), Frame4), txtCodiceBancaAz,
                       txtCodiceAgenziaAz, txtDesBancaAz});
-    riga(Frame4, 16, {chkProvvigioniRicavo, chkAddebitoSpese, chkAddebitoBolli});
-    riga(Frame4, 17, {chkScorporoIva, chkGesUltimiPrezzi, chkProUltimiPrezzi});
+    caselle(Frame4, 16, {chkProvvigioniRicavo, chkAddebitoSpese, chkAddebitoBolli});
+    caselle(Frame4, 17, {chkScorporoIva, chkGesUltimiPrezzi, chkProUltimiPrezzi});
     pagine[1]->addWidget(Frame4, 0, 1, 3, 1);
 
     // Transport.
@@ -472,7 +484,7 @@ void frmClientiFornitori::costruisci() {
     riga(Frame5, 1, {etichetta(QStringLiteral("lblPorto"), QStringLiteral("Porto"), Frame5), txtCodPorto, txtDesPorto});
     riga(Frame5, 2, {etichetta(QStringLiteral("lblMezzoTrasporto"), QStringLiteral("Mezzo trasp."), Frame5), txtCodMezzo, txtDesMezzo, txtFlagMezzo});
     riga(Frame5, 3, {etichetta(QStringLiteral("lblVettore"), QStringLiteral("Vettore"), Frame5), txtCodVettore, txtRagVettore});
-    riga(Frame5, 4, {chkFattRiepilogativa, chkPrezziDDT, chkNoCodiciDocVe});
+    caselle(Frame5, 4, {chkFattRiepilogativa, chkPrezziDDT, chkNoCodiciDocVe});
     pagine[2]->addWidget(Frame5, 0, 0);
 
     // Notes.
@@ -533,8 +545,10 @@ void frmClientiFornitori::costruisci() {
     pagine[3]->addWidget(Frame8, 0, 1);
 
     // Each page keeps its groups at their natural height, at the top.
+    // (beside a tall group, the empty row under the others takes the rest).
     for (QGridLayout* p : pagine) {
-        p->setRowStretch(p->rowCount(), 1);
+        for (int i = 0; i < p->count(); ++i) p->itemAt(i)->setAlignment(Qt::AlignTop);
+        p->setRowStretch(p->columnCount() > 1 && p->rowCount() > 2 ? 2 : p->rowCount(), 1);
         p->setColumnStretch(p->columnCount(), 1);
     }
     sfondo->addStretch(1);

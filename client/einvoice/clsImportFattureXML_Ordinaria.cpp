@@ -223,10 +223,13 @@ void clsImportFattureXML::LeggiSemplificata(const DocumentoFE& doc, DocumentoLet
         const double tasso = double(tasso8) / double(kScala);
         Importo8 iva = Importo(imposta, "Imposta");
         if (!conImposta && tasso != 0) {
-            // Importo includes the VAT: taken out at the rate, to the cent.
-            const long double esatta = (long double)lordo * tasso / (100.0L + tasso);
-            const qint64 centesimo = kScala / 100;
-            iva = Importo8(std::roundl(esatta / centesimo)) * centesimo;
+            // Importo includes the VAT: taken out at the rate, to the cent, rounded
+            // once in integers (lordo × rate ÷ (100 + rate), half away from zero).
+            const Importo8 centesimo = kScala / 100;
+            const Importo8 num = (lordo < 0 ? -lordo : lordo) * tasso8;
+            const Importo8 den = (Importo8(100) * kScala + tasso8) * centesimo;
+            const Importo8 centesimi = (2 * num + den) / (2 * den);
+            iva = (lordo < 0 ? -centesimi : centesimi) * centesimo;
             d.avvisi << QStringLiteral("- Attenzione la riga %1 della fattura n. %2 non riporta l'imposta: è stata "
                                        "scorporata dall'importo all'aliquota del %3%.")
                             .arg(n)

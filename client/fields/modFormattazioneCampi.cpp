@@ -860,7 +860,12 @@ void KeyPressDecimale(QWidget* c, int& KeyAscii) {
     bool bip = false;
     const int resto = tastoDecimale(f, KeyAscii, bip);
     if (bip) ravo::Beep();
-    if (f.text != prima) ImpostaTesto(c, f.text);
+    if (f.text != prima) {
+        ImpostaTesto(c, f.text);
+        // The routine writes the text itself: tell the window the user edited it, as
+        // the key would have, so its changed-record flag follows.
+        if (auto* le = qobject_cast<QLineEdit*>(c)) Q_EMIT le->textEdited(le->text());
+    }
     if (resto == 0 || f.text != prima) {
         ImpostaSelStart(c, f.selStart);
         ImpostaSelLength(c, f.selLength);

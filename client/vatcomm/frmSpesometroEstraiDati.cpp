@@ -228,6 +228,20 @@ Variant frmSpesometroEstraiDati::CodicePeriodo(int posizione) {
     return Variant::null();
 }
 
+qint32 frmSpesometroEstraiDati::EstraiInTransazione(clsSpesometro2013& s, int tipo, const QString& anno,
+                                                    const Variant& periodo, const QString& nazione, bool senzaFiltri) {
+    return InTransazioneAnnoSpesometro(s.cn, vb::CLng(Variant(anno)), [&] {
+        s.ForzaTipoOperazioneSpesometroZeroSeNull();
+        if (tipo == 0) {
+            s.EstraiDatiSpesometroDaPrimaNota(Variant(tipo), Variant(anno), nazione, senzaFiltri);
+            return s.AccodaASpesometro2013RiepilogatoDatiSpesometro(Variant(tipo), Variant(anno));
+        }
+        if (tipo == 1) s.EstraiDatiBlackListDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
+        else s.EstraiDatiAcquistiRSMDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
+        return s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(Variant(tipo), Variant(anno), periodo);
+    });
+}
+
 bool frmSpesometroEstraiDati::Verifica_campi_obbligatori() {
     auto rifiuta = [this](const QString& testo, QWidget* campo) {
         Beep();
@@ -286,19 +300,7 @@ void frmSpesometroEstraiDati::Elabora() {
     // together under the year's lock: a failure leaves the old rows.
     qint32 estratti = 0;
     try {
-        estratti = InTransazioneAnnoSpesometro(m_spesometro->cn, vb::CLng(Variant(anno)), [&] {
-            m_spesometro->ForzaTipoOperazioneSpesometroZeroSeNull();
-            if (tipo == 0) {
-                m_spesometro->EstraiDatiSpesometroDaPrimaNota(Variant(tipo), Variant(anno), nazione, senzaFiltri);
-                return m_spesometro->AccodaASpesometro2013RiepilogatoDatiSpesometro(Variant(tipo), Variant(anno));
-            }
-            if (tipo == 1)
-                m_spesometro->EstraiDatiBlackListDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
-            else
-                m_spesometro->EstraiDatiAcquistiRSMDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
-            return m_spesometro->AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(Variant(tipo), Variant(anno),
-                                                                                 periodo);
-        });
+        estratti = EstraiInTransazione(*m_spesometro, tipo, anno, periodo, nazione, senzaFiltri);
     } catch (...) {
         MsgBar(QString(), 0);
         throw;

@@ -32,6 +32,11 @@ public:
     // The period code of the list position: "1"-"12", "T1"-"T4"; Null for "Tutti"
     // or no selection.
     static Variant CodicePeriodo(int posizione);
+    // One extraction as the window runs it: the forcing of the VAT codes, the
+    // kind's extraction and its operations in one transaction under the year's
+    // lock; the operations written.
+    static qint32 EstraiInTransazione(clsSpesometro2013& s, int tipo, const QString& anno, const Variant& periodo,
+                                      const QString& nazione, bool senzaFiltri);
 
     QComboBox* cmbAnno = nullptr;
     QComboBox* cmbTipo = nullptr;

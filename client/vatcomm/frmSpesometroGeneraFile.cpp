@@ -30,6 +30,8 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace ravo::client {
@@ -365,10 +367,10 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     connect(cmbTipo, qOverload<int>(&QComboBox::activated), this, [this](int) { VisibilitaPeriodo(); });
     connect(cmbFormato, qOverload<int>(&QComboBox::activated), this, [this](int) { ImpostaQuadri(); });
     connect(cmbTipoSoggettoSRC, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        TipoSoggetto(cmbTipoSoggettoSRC, CampiPF(true), {txtDenominazioneSRC});
+        TipoSoggetto(cmbTipoSoggettoSRC);
     });
     connect(cmbTipoSoggettoSTC, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        TipoSoggetto(cmbTipoSoggettoSTC, CampiPF(false), {txtDenominazioneSTC});
+        TipoSoggetto(cmbTipoSoggettoSTC);
     });
     connect(cmbTipologiaInvio, qOverload<int>(&QComboBox::activated), this, [this](int) { TipologiaInvio(); });
 
@@ -403,9 +405,15 @@ void frmSpesometroGeneraFile::showEvent(QShowEvent* e) {
     for (QToolBar* t : findChildren<QToolBar*>()) h += t->sizeHint().height();
     h = std::max(h, mrc::TwipInPixel(10500));
     const QSize cornice = sub->size() - size();
-    w = std::min(w, area.width() - cornice.width() - sub->x());
-    h = std::min(h, area.height() - cornice.height() - sub->y());
-    sub->resize(cornice + QSize(w, h));
+    // Moved left and up where it would pass the area's edge; cut only where the
+    // area itself is smaller.
+    // Cut in height, the surface scrolls down: room for its vertical bar beside it.
+    if (cornice.height() + h > area.height()) w += vsSfondo->verticalScrollBar()->sizeHint().width();
+    const QSize intera = (cornice + QSize(w, h)).boundedTo(area);
+    sub->resize(intera);
+    const int x = std::max(0, std::min(sub->x(), area.width() - intera.width()));
+    const int y = std::max(0, std::min(sub->y(), area.height() - intera.height()));
+    if (x != sub->x() || y != sub->y()) sub->move(x, y);
 }
 
 // ---- Lists, defaults and their rules ----
@@ -440,8 +448,8 @@ void frmSpesometroGeneraFile::Init_Controlli() {
 
 void frmSpesometroGeneraFile::RegoleClick() {
     TipologiaInvio();
-    TipoSoggetto(cmbTipoSoggettoSRC, CampiPF(true), {txtDenominazioneSRC});
-    TipoSoggetto(cmbTipoSoggettoSTC, CampiPF(false), {txtDenominazioneSTC});
+    TipoSoggetto(cmbTipoSoggettoSRC);
+    TipoSoggetto(cmbTipoSoggettoSTC);
     ImpostaQuadri();
 }
 
@@ -517,8 +525,7 @@ void frmSpesometroGeneraFile::DisabilitaControlliStcPF() {
 void frmSpesometroGeneraFile::AbilitaControlliStcPNF() { mfc::AbilitaControllo(txtDenominazioneSTC); }
 void frmSpesometroGeneraFile::DisabilitaControlliStcPNF() { mfc::DisabilitaControllo(txtDenominazioneSTC, false); }
 
-void frmSpesometroGeneraFile::TipoSoggetto(QComboBox* tipo, const std::vector<QWidget*>&,
-                                           const std::vector<QWidget*>&) {
+void frmSpesometroGeneraFile::TipoSoggetto(QComboBox* tipo) {
     const bool src = tipo == cmbTipoSoggettoSRC;
     if (tipo->currentIndex() == 0) {
         if (src) {

@@ -93,7 +93,8 @@ private:
     void SalvaImpostazioni();
     void RegoleClick();
     void VisibilitaPeriodo();
-    void TipoSoggetto(QComboBox* tipo, const std::vector<QWidget*>& fisica, const std::vector<QWidget*>& giuridica);
+    // The natural-person or the entity fields of the kind's tab.
+    void TipoSoggetto(QComboBox* tipo);
     void TipologiaInvio();
     void AbilitaControlliSrcPF();
     void DisabilitaControlliSrcPF();

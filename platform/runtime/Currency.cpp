@@ -94,6 +94,26 @@ Currency Currency::timesRatio(std::int64_t num, std::int64_t den, int decimals) 
     return fromRaw(mulDivRoundAway(m_raw, num, den, decimals));
 }
 
+ExactAmount ExactAmount::timesRatio(i128 num, i128 den) const {
+    if (den == 0) throw RuntimeError(err::DivisionByZero, QStringLiteral("Division by zero"));
+    if (den < 0) { num = -num; den = -den; }
+    // Split so that no product leaves 128 bits: v = q * den + r.
+    const i128 q = m_v / den, r = m_v % den;
+    return fromValue(q * num + r * num / den);
+}
+
+Currency ExactAmount::round(int decimals) const {
+    if (decimals < 0 || decimals > 4) throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Invalid procedure call"));
+    i128 unit = Unit / Currency::Scale;
+    for (int k = decimals; k < 4; ++k) unit *= 10;
+    const i128 a = m_v < 0 ? -m_v : m_v;
+    i128 q = a / unit;
+    if (2 * (a % unit) >= unit) ++q;
+    for (int k = decimals; k < 4; ++k) q *= 10;
+    if (q > std::numeric_limits<std::int64_t>::max()) overflow();
+    return Currency::fromRaw(std::int64_t(m_v < 0 ? -q : q));
+}
+
 Currency Currency::fromDouble(double v) {
     if (!std::isfinite(v)) overflow();
     const double scaled = v * Scale;

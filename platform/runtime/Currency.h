@@ -60,4 +60,41 @@ private:
     std::int64_t m_raw = 0;
 };
 
+// An amount while a chain of discounts, rates and shares is worked out before it is
+// booked: 18 decimals in 128 bits. Each step cuts toward zero below the 18th
+// decimal, which never carries a value across a half of a booked decimal, so the
+// one rounding in round() is the rounding of the exact value.
+class ExactAmount {
+public:
+    __extension__ typedef __int128 i128;
+    static constexpr i128 Unit = i128(1000000000) * 1000000000;   // 10^18
+
+    ExactAmount() = default;
+    explicit ExactAmount(Currency c) : m_v(i128(c.raw()) * (Unit / Currency::Scale)) {}
+    // Times num / den; throws DivisionByZero on a zero den.
+    ExactAmount timesRatio(i128 num, i128 den) const;
+    // Times percent / 100 (a rate with at most four decimals).
+    ExactAmount percent(Currency percent) const { return timesRatio(percent.raw(), i128(Currency::Scale) * 100); }
+    ExactAmount percent(double percent) const { return this->percent(Currency::fromDouble(percent)); }
+    // Less percent %: the amount after a discount.
+    ExactAmount lessPercent(Currency percent) const {
+        return timesRatio(i128(Currency::Scale) * 100 - percent.raw(), i128(Currency::Scale) * 100);
+    }
+    // Out of an amount that includes VAT at percent: the part without it.
+    ExactAmount withoutVat(Currency percent) const {
+        return timesRatio(i128(Currency::Scale) * 100, i128(Currency::Scale) * 100 + percent.raw());
+    }
+    ExactAmount operator+(ExactAmount o) const { return fromValue(m_v + o.m_v); }
+    ExactAmount operator-(ExactAmount o) const { return fromValue(m_v - o.m_v); }
+    ExactAmount& operator+=(ExactAmount o) { m_v += o.m_v; return *this; }
+    auto operator<=>(const ExactAmount&) const = default;
+    bool isZero() const { return m_v == 0; }
+    // Rounded once, half away from zero, to decimals (0 to 4); throws Overflow.
+    Currency round(int decimals) const;
+
+private:
+    static ExactAmount fromValue(i128 v) { ExactAmount e; e.m_v = v; return e; }
+    i128 m_v = 0;
+};
+
 } // namespace ravo

@@ -84,7 +84,9 @@ double clsCespitiAmm::GetBaseCalcoloLimiteDeducibilita(modRavoServer::BarraStato
                            {Variant(clientName), c, Variant(qint32(riferimento))}));
             double perc = objCespiti.GetPercDeducFisc(c);
             if (perc == 0) perc = 100;
-            const double deducibile = valore * perc / 100;
+            // The deductible value of the asset, rounded once: the base is the sum of
+            // the values listed.
+            const double deducibile = mcr::PercentualeImporto(Currency::fromDouble(valore), perc, Variant(), cn).toDouble();
             stringaDatiBaseCalcolo += QStringLiteral("Cespite: ") + codice + QStringLiteral(" - Valore cespite al 31/12/") +
                                       QString::number(riferimento) + QStringLiteral(" : ") +
                                       Colonna(vb::Format(Variant(deducibile), QStringLiteral("###,###,###,##0.000")), 16) +

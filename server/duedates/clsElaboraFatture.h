@@ -181,14 +181,17 @@ public:
                                RigaAutomaticaPrimaNota& riga, const Variant& clientID, qint32 hWnd,
                                bool NuovaRegistrazione = false);
     // Applies the cascading discounts, spreads the expenses over the codes, places
-    // the collection expenses and the stamp duty, computes each code's VAT. False,
+    // the collection expenses and the stamp duty, computes each code's VAT: the net
+    // taxable, the share of the expenses and the VAT each worked out exactly and
+    // rounded once to the amount decimals of the currency (the account's without
+    // one). False,
     // with the warning in avvisi, when a sixth code would be needed: the VAT is then
     // not computed and the caller rejects the document.
     bool CompletaTabellaIva(clsTabRiferimenti& objTabRiferimenti, clsCodiciIva& objCodiciIVA,
                             TabellaIvaDocumento& TabellaIVA, double ScontoCliente1, double ScontoCliente2,
                             double ScontoPagamento, const Currency& SpeseIncasso, const Currency& SpeseTrasporto,
                             const Currency& SpeseAccessorie, const Currency& TotaleRighe, const Currency& Bolli,
-                            AvvisiDifferiti& avvisi);
+                            AvvisiDifferiti& avvisi, const Variant& codiceValuta = Variant());
     // Adds one code into TabellaIvaRiepilogata (a code already there accumulates and
     // keeps its first rate). False, the table unchanged, when a sixth code would be needed.
     bool CompilaTabellaIvaRiepilogata(double codice, double aliquota, double ImponibileNettoSconti, double imposta,

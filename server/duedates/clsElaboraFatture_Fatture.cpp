@@ -354,7 +354,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 AvvisiDifferiti calcolo;
                 if (!CompletaTabellaIva(objTabRiferimenti, objCodiciIVA, tabella, f.sconto1, f.sconto2,
                                         f.scontoPagamento, f.incasso, f.trasporto, f.accessorie + f.varie,
-                                        f.totaleRighe, f.bolli, calcolo))
+                                        f.totaleRighe, f.bolli, calcolo, Variant(f.valuta)))
                     throw RuntimeError(9, calcolo.Elenco().front().testo);
             }
             TabellaIvaRiepilogata = TabellaIvaDocumento{};

@@ -11,6 +11,7 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsTabRiferimenti.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ravo {
@@ -177,12 +178,21 @@ bool clsElaboraFatture::CompletaTabellaIva(clsTabRiferimenti& objTabRiferimenti,
                                            double ScontoPagamento, const Currency& SpeseIncasso,
                                            const Currency& SpeseTrasporto, const Currency& SpeseAccessorie,
                                            const Currency& TotaleRighe, const Currency& Bolli,
-                                           AvvisiDifferiti& avvisi) {
+                                           AvvisiDifferiti& avvisi, const Variant& codiceValuta) {
+    const int decimali = DecimaliImporto(codiceValuta, cn);
+    // The discounts come as single precision: read as the decimal they were typed as.
+    const auto percento = [](double p) { return Currency::fromDouble(double(float(p))); };
+    const Currency sconto1 = percento(ScontoCliente1), sconto2 = percento(ScontoCliente2),
+                   scontoPagamento = percento(ScontoPagamento);
+    const auto importo = [](double v) { return Currency::fromDouble(v); };
+    // The cascade applied exactly and rounded once: 48.50 less 33.33 % is 32.33.
+    std::array<Currency, 6> netto{};
     for (int i = 1; i <= 5; ++i) {
         auto& r = t[size_t(i)];
-        r[6] = r[3] - r[3] / 100 * ScontoCliente1;
-        r[6] = r[6] - r[6] / 100 * ScontoCliente2;
-        r[7] = r[6] - r[6] / 100 * ScontoPagamento;
+        const ExactAmount dopoCliente = ExactAmount(importo(r[3])).lessPercent(sconto1).lessPercent(sconto2);
+        r[6] = dopoCliente.round(decimali).toDouble();
+        netto[size_t(i)] = dopoCliente.lessPercent(scontoPagamento).round(decimali);
+        r[7] = netto[size_t(i)].toDouble();
     }
     // The look-up reads the table by column, then row.
     std::vector<std::vector<Variant>> perColonna(8, std::vector<Variant>(6, Variant(0.0)));
@@ -191,11 +201,10 @@ bool clsElaboraFatture::CompletaTabellaIva(clsTabRiferimenti& objTabRiferimenti,
     const QString codiceBolli = objTabRiferimenti.GetCodiceIVAPrevalenteBolli(perColonna, objCodiciIVA);
     const QString codiceIncasso = testo(objTabRiferimenti.GetCodiceIvaSpeseIncasso()).trimmed();
 
-    double speseRipartite = SpeseTrasporto.toDouble() + SpeseAccessorie.toDouble();
-    double incassoProprie = 0;
-    if (codiceIncasso.isEmpty()) speseRipartite += SpeseIncasso.toDouble();
-    else incassoProprie = SpeseIncasso.toDouble();
-    const double coefficiente = TotaleRighe.isZero() ? 0 : speseRipartite / TotaleRighe.toDouble();
+    Currency speseRipartite = SpeseTrasporto + SpeseAccessorie;
+    Currency incassoProprie;
+    if (codiceIncasso.isEmpty()) speseRipartite += SpeseIncasso;
+    else incassoProprie = SpeseIncasso;
 
     auto aliquota = [&](const QString& codice) {
         return codice.isEmpty() ? 0.0 : ConvertiInDouble(objCodiciIVA.GetAliquotaIva(Variant(codice)));
@@ -203,41 +212,49 @@ bool clsElaboraFatture::CompletaTabellaIva(clsTabRiferimenti& objTabRiferimenti,
     const double aliquotaIncasso = aliquota(codiceIncasso);
     const double aliquotaBolli = aliquota(codiceBolli);
     bool incassoCollocate = false, bolliCollocati = false;
+    std::array<Currency, 6> spese{};
     for (int i = 1; i <= 5; ++i) {
         auto& r = t[size_t(i)];
-        r[2] = r[7] * coefficiente;
+        // The share follows the net taxable over the undiscounted lines total.
+        Currency& s = spese[size_t(i)];
+        s = TotaleRighe.isZero() ? Currency()
+                                 : ExactAmount(netto[size_t(i)]).timesRatio(speseRipartite.raw(), TotaleRighe.raw())
+                                       .round(decimali);
         if (aliquotaIncasso == r[4] && !incassoCollocate) {
-            r[2] += incassoProprie;
+            s += incassoProprie;
             incassoCollocate = true;
         }
         if (aliquotaBolli == r[4] && !bolliCollocati &&
             Numero(Variant(objCodiciIVA.GetCodiceIVAPuro(Variant(FormattaCodice3Bis(Variant(r[1])))))) ==
                 Numero(Variant(codiceBolli))) {
-            r[2] += Bolli.toDouble();
+            s += Bolli;
             bolliCollocati = true;
         }
+        r[2] = s.toDouble();
     }
     // A row of its own for what found no code of the document.
-    auto aggiungi = [&](const QString& codice, double importo) {
+    auto aggiungi = [&](const QString& codice, const Currency& importo) {
         for (int i = 1; i <= 5; ++i) {
             auto& r = t[size_t(i)];
             if (r[1] != 0) continue;
             r[1] = Numero(Variant(codice));
-            r[2] = importo;
+            spese[size_t(i)] = importo;
+            netto[size_t(i)] = Currency();
+            r[2] = importo.toDouble();
             r[3] = 0;
             r[4] = aliquota(codice);
-            r[5] = (r[2] + r[3]) * r[4] / 100;
+            r[5] = importo.percent(r[4], decimali).toDouble();
             return true;
         }
         avvisi.Aggiungi(QStringLiteral("Impossibile gestire piu' di 5 codici iva."),
                         QStringLiteral("Calcolo totali documento "));
         return false;
     };
-    if (incassoProprie != 0 && !incassoCollocate && !aggiungi(codiceIncasso, incassoProprie)) return false;
-    if (!Bolli.isZero() && !bolliCollocati && !aggiungi(codiceBolli, Bolli.toDouble())) return false;
+    if (!incassoProprie.isZero() && !incassoCollocate && !aggiungi(codiceIncasso, incassoProprie)) return false;
+    if (!Bolli.isZero() && !bolliCollocati && !aggiungi(codiceBolli, Bolli)) return false;
     for (int i = 1; i <= 5; ++i) {
         auto& r = t[size_t(i)];
-        r[5] = r[4] * (r[7] + r[2]) / 100;
+        r[5] = (netto[size_t(i)] + spese[size_t(i)]).percent(r[4], decimali).toDouble();
     }
     return true;
 }

@@ -21,19 +21,15 @@ namespace {
 
 QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
-// Net of the three discounts, in floating point on both kinds.
-const QString kNetto = QStringLiteral(
-    "(m.[Importo] * (1 - coalesce(m.[Sconto Pagamento %], 0) / 100.0) * (1 - coalesce(m.[Sconto (cliente)%], 0) / "
-    "100.0) * (1 - coalesce(m.[Sconto2 (cliente)%], 0) / 100.0))");
-
-QString Imponibile() {
-    return QStringLiteral("sum(CASE WHEN coalesce(m.[Scorporo iva], 0) <> 0 THEN %1 / ((c.[Aliquota] + 100) / 100.0) "
-                          "ELSE %1 END)").arg(kNetto);
-}
-QString Imposta() {
-    return QStringLiteral("sum(CASE WHEN coalesce(m.[Scorporo iva], 0) <> 0 THEN %1 - %1 / ((c.[Aliquota] + 100) / "
-                          "100.0) ELSE %1 * c.[Aliquota] / 100.0 END)").arg(kNetto);
-}
+// The lines summed where their arithmetic is the same (a sum of amounts is exact):
+// by VAT code, VAT included or not, and the three discounts.
+const QString kSommeRighe = QStringLiteral(
+    "coalesce(m.[Codice Iva], ''), max(c.[Aliquota]), coalesce(m.[Scorporo iva], 0), "
+    "coalesce(m.[Sconto Pagamento %], 0), coalesce(m.[Sconto (cliente)%], 0), coalesce(m.[Sconto2 (cliente)%], 0), "
+    "round(sum(m.[Importo]), 4)");
+const QString kGruppiRighe = QStringLiteral(
+    "coalesce(m.[Codice Iva], ''), coalesce(m.[Scorporo iva], 0), coalesce(m.[Sconto Pagamento %], 0), "
+    "coalesce(m.[Sconto (cliente)%], 0), coalesce(m.[Sconto2 (cliente)%], 0)");
 
 // A line whose amount includes VAT at a rate nobody knows: left out of every sum
 // and flag, and listed at the end of the run.
@@ -54,8 +50,42 @@ struct Gruppo {
     QDate giorno;
     QString valuta;
     double cambio = 1;
+};
+
+struct Iva {
+    QString codice;
     Currency imponibile, imposta;
 };
+
+// The taxable amount and VAT of each code from the sums of kSommeRighe (ordered by
+// code): the discounts applied, the VAT added or taken out, all exactly, then each
+// rounded once to the currency's decimals.
+std::vector<Iva> PerCodice(db::Recordset& rs, int decimali) {
+    struct Esatti {
+        QString codice;
+        ExactAmount imponibile, imposta;
+    };
+    std::vector<Esatti> esatti;
+    // The discounts are single precision: read as the decimal they were typed as.
+    const auto percento = [](const Variant& v) { return Currency::fromDouble(double(float(ConvertiInDouble(v)))); };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString codice = testo(rs.Fields(0).Value()).trimmed();
+        const Currency aliquota = Currency::fromDouble(ConvertiInDouble(rs.Fields(1).Value()));
+        const bool scorporo = ConvertiInDouble(rs.Fields(2).Value()) != 0;
+        const ExactAmount netto = ExactAmount(ConvertiInCurrency(rs.Fields(6).Value()))
+                                      .lessPercent(percento(rs.Fields(3).Value()))
+                                      .lessPercent(percento(rs.Fields(4).Value()))
+                                      .lessPercent(percento(rs.Fields(5).Value()));
+        const ExactAmount imponibile = scorporo ? netto.withoutVat(aliquota) : netto;
+        const ExactAmount imposta = scorporo ? netto - imponibile : netto.percent(aliquota);
+        if (esatti.empty() || esatti.back().codice != codice) esatti.push_back({codice, {}, {}});
+        esatti.back().imponibile += imponibile;
+        esatti.back().imposta += imposta;
+    }
+    std::vector<Iva> codici;
+    for (const Esatti& e : esatti) codici.push_back({e.codice, e.imponibile.round(decimali), e.imposta.round(decimali)});
+    return codici;
+}
 
 } // namespace
 
@@ -105,17 +135,14 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
         std::vector<Gruppo> gruppi;
         {
             db::Recordset rs;
-            rs.Open(QStringLiteral("SELECT m.[Data Registrazione], %1, %2, %3, %4 ").arg(kValuta, kCambio, Imponibile(), Imposta()) +
-                        kDaElaborare + nelPeriodo +
-                        QStringLiteral("GROUP BY m.[Data Registrazione], %1, %2 ORDER BY 1, 2, 3").arg(kValuta, kCambio),
+            rs.Open(QStringLiteral("SELECT DISTINCT m.[Data Registrazione], %1, %2 ").arg(kValuta, kCambio) + kDaElaborare +
+                        nelPeriodo + QStringLiteral("ORDER BY 1, 2, 3"),
                     cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, periodo);
             for (; !rs.Eof(); rs.MoveNext()) {
                 Gruppo g;
                 g.giorno = vb::DateValue(rs.Fields(0).Value()).date();
                 g.valuta = testo(rs.Fields(1).Value()).trimmed();
                 g.cambio = ConvertiInDouble(rs.Fields(2).Value());
-                g.imponibile = ConvertiInCurrency(rs.Fields(3).Value());
-                g.imposta = ConvertiInCurrency(rs.Fields(4).Value());
                 gruppi.push_back(std::move(g));
             }
         }
@@ -129,7 +156,7 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
 
         for (const Gruppo& g : gruppi) {
             const Variant giorno(g.giorno);
-            const Currency lordo = g.imponibile + g.imposta;
+            const int decimali = DecimaliImporto(g.valuta.isEmpty() ? Variant() : Variant(g.valuta), cn);
             msgBar(QStringLiteral("Elaborazione scontrini del giorno ") + g.giorno.toString(QStringLiteral("dd/MM/yyyy")));
             // One entry with its flags; its numbers taken under the journal counters'
             // lock; a number stored meanwhile by a writer outside that lock makes the
@@ -137,6 +164,25 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
             for (int tentativo = 0;; ++tentativo) {
                 cn->BeginTrans();
                 try {
+                    // The VAT of the same day, causal, currency and rate, by code; the
+                    // lines without a code count in the revenue only.
+                    std::vector<Iva> codici;
+                    {
+                        db::Recordset rs;
+                        rs.Open(QStringLiteral("SELECT ") + kSommeRighe + QLatin1Char(' ') + kDaElaborare +
+                                    QStringLiteral("AND m.[Data Registrazione] >= ? AND m.[Data Registrazione] < ? "
+                                                   "AND %1 = ? AND %2 = ? GROUP BY ").arg(kValuta, kCambio) +
+                                    kGruppiRighe + QStringLiteral(" ORDER BY 1"),
+                                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                                {Variant(causaleMagazzino), giorno, Variant(g.giorno.addDays(1)), Variant(g.valuta),
+                                 Variant(g.cambio)});
+                        codici = PerCodice(rs, decimali);
+                    }
+                    Currency ricaviGiorno, lordo;
+                    for (const Iva& c : codici) {
+                        ricaviGiorno += c.imponibile;
+                        lordo += c.imponibile + c.imposta;
+                    }
                     const qint32 documento =
                         vb::CLng(objProgrNumerazione.GetNumeroNuovoDocumento(Variant(tipoRegistro), Variant(registro), Variant(QString())));
                     const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
@@ -168,29 +214,9 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     };
                     RigaAutomaticaPrimaNota r = riga("", 1, "D", cassa, lordo);
                     ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
-                    r = riga("", 2, "A", ricavi, g.imponibile);
+                    r = riga("", 2, "A", ricavi, ricaviGiorno);
                     ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
 
-                    // The VAT of the same day, causal, currency and rate, by code.
-                    struct Iva {
-                        QString codice;
-                        Currency imponibile, imposta;
-                    };
-                    std::vector<Iva> codici;
-                    {
-                        db::Recordset rs;
-                        rs.Open(QStringLiteral("SELECT coalesce(m.[Codice Iva], ''), %1, %2 ").arg(Imponibile(), Imposta()) +
-                                    kDaElaborare +
-                                    QStringLiteral("AND m.[Data Registrazione] >= ? AND m.[Data Registrazione] < ? "
-                                                   "AND %1 = ? AND %2 = ? GROUP BY coalesce(m.[Codice Iva], ''), "
-                                                   "c.[Aliquota] ORDER BY 1").arg(kValuta, kCambio),
-                                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
-                                {Variant(causaleMagazzino), giorno, Variant(g.giorno.addDays(1)), Variant(g.valuta),
-                                 Variant(g.cambio)});
-                        for (; !rs.Eof(); rs.MoveNext())
-                            codici.push_back({testo(rs.Fields(0).Value()).trimmed(), ConvertiInCurrency(rs.Fields(1).Value()),
-                                              ConvertiInCurrency(rs.Fields(2).Value())});
-                    }
                     int nIva = 0;
                     for (const Iva& c : codici) {
                         if (c.codice.isEmpty()) continue;

@@ -1,8 +1,9 @@
 // The apportionment of the receipts of a register with apportionment over the VAT
 // codes, in proportion to the purchases of goods for resale of each code: from the
 // journal of the year to date (simulation) or from the stored purchase pool and
-// receipts (trial and final settlement). One work table row per code; nothing is
-// rounded, the settlement formats the amounts when it prints them.
+// receipts (trial and final settlement). One work table row per code; each share,
+// its taxable amount and its VAT rounded once to the amount decimals, so the rows
+// printed add up to the totals settled.
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/VbRuntime.h"
@@ -22,7 +23,7 @@ namespace {
 struct GruppoAcquisti {
     Variant codice;
     double aliquota;
-    double base;
+    Currency base;
 };
 
 // The code a purchase counts under: the one its code names for the apportionment
@@ -40,7 +41,7 @@ std::vector<GruppoAcquisti> LeggiGruppi(const db::ConnectionPtr& cn, const QStri
     rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, valori);
     for (; !rs.Eof(); rs.MoveNext())
         gruppi.push_back({rs.Fields(0).Value(), modComuniRavo::ConvertiInDouble(rs.Fields(1).Value()),
-                          modComuniRavo::ConvertiInDouble(rs.Fields(2).Value())});
+                          modComuniRavo::ConvertiInCurrency(rs.Fields(2).Value())});
     return gruppi;
 }
 
@@ -56,17 +57,34 @@ void RicreaTabella(const db::ConnectionPtr& cn, const QString& tabella) {
                                    {"BaseVentilazione", LT::Double, 0}});
 }
 
-// Share = R × B ÷ T (0 when T is 0), taken as a gross amount at the code's rate.
-void Ventila(clsRegistriIva& r, const db::ConnectionPtr& cn, const QString& prefisso, double corrispettivi,
+// Share = R × B ÷ T (0 when T is 0), taken as a gross amount at the code's rate:
+// taxable = share ÷ (1 + rate ÷ 100), VAT = share − taxable. The group of the
+// largest base takes what the others leave of R, so the shares add up to the receipts.
+void Ventila(clsRegistriIva& r, const db::ConnectionPtr& cn, const QString& prefisso, const Currency& corrispettivi,
              const std::vector<GruppoAcquisti>& gruppi) {
-    double totale = 0;
-    for (const auto& g : gruppi) totale += g.base;
-    for (const auto& g : gruppi) {
-        const double quota = totale != 0 ? corrispettivi * g.base / totale : 0.0;
-        const double imponibile = quota / (g.aliquota / 100 + 1);
-        const double imposta = imponibile * g.aliquota / 100;
-        r.SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(cn, prefisso, g.codice, g.aliquota, imponibile, imposta, 0,
-                                                                0, g.base);
+    const int decimali = modComuniRavo::DecimaliImporto(Variant(), cn);
+    Currency totale;
+    size_t maggiore = 0;
+    for (size_t i = 0; i < gruppi.size(); ++i) {
+        totale += gruppi[i].base;
+        if (gruppi[i].base > gruppi[maggiore].base) maggiore = i;
+    }
+    std::vector<Currency> quote(gruppi.size());
+    if (!totale.isZero()) {
+        Currency ripartito;
+        for (size_t i = 0; i < gruppi.size(); ++i) {
+            if (i == maggiore) continue;
+            quote[i] = ExactAmount(corrispettivi).timesRatio(gruppi[i].base.raw(), totale.raw()).round(decimali);
+            ripartito += quote[i];
+        }
+        quote[maggiore] = corrispettivi - ripartito;
+    }
+    for (size_t i = 0; i < gruppi.size(); ++i) {
+        const auto& g = gruppi[i];
+        const Currency imponibile = ExactAmount(quote[i]).withoutVat(Currency::fromDouble(g.aliquota)).round(decimali);
+        const Currency imposta = quote[i] - imponibile;
+        r.SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(cn, prefisso, g.codice, g.aliquota, imponibile.toDouble(),
+                                                                imposta.toDouble(), 0, 0, g.base.toDouble());
     }
 }
 
@@ -83,7 +101,7 @@ bool clsRegistriIva::MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquida
     const QString& avar_NumeroRegistro) {
     const QDate inizioAnno(aData.year(), 1, 1);
     RicreaTabella(cnLiq, avar_PrefissoTabelleTmp + TabellaVentilazioneTotali);
-    const double corrispettivi = GetCorrispettiviPeriodo(cnLiq, avar_PrefissoTabelleTmp).toDouble();
+    const Currency corrispettivi = GetCorrispettiviPeriodo(cnLiq, avar_PrefissoTabelleTmp);
     // The year's purchase invoices and credit notes of goods for resale recorded on
     // the purchases register of the receipts register's number.
     const QString segno = QStringLiteral("CASE WHEN C.[TipoCausale] IN ('1', '3', '6', '8', '9', ';') THEN -1 ELSE 1 END");
@@ -137,11 +155,11 @@ bool clsRegistriIva::MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquida
     Currency periodo, anno;
     objProgressiviIVA.GetProgressivoVentilazione(Variant(avar_NumeroRegistro), periodo, anno);
     const double mese = modComuniRavo::ConvertiInDouble(avar_Mese);
-    double corrispettivi = 0;
+    Currency corrispettivi;
     if (mese == std::floor(mese) && mese >= 1 && mese <= 12)
-        corrispettivi = periodo.toDouble();
+        corrispettivi = periodo;
     else if (mese == 13)
-        corrispettivi = anno.toDouble();
+        corrispettivi = anno;
     // The whole pool, whatever its register: rows of one apportionment code add up
     // into one group, so the shares still add up to the receipts. A pool code no
     // longer in the VAT codes counts at rate 0.

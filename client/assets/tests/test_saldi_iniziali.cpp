@@ -108,6 +108,25 @@ TEST_P(SaldiIniziali, MovementsOfTheBalances) {
         {"deductible share", fondo, 0, 80,
          "1 11 31/12/2010  - 2000/1600/1500 r1 | 2 11 31/12/2009  - 2000/1600/1500 r1 | "
          "3 11 31/12/2008  - 2000/1600/1000 r1 | 4 11 31/12/2007  - 1000/800/0 r1"},
+        // Shares with a half cent: each rounded once, and the years add up to the fund.
+        {"half-cent shares, years add up to the funds",
+         [](DatiSaldiIniziali& d) {
+             d.fisc[5] = 10000.03;   // 20 %: 2000.006
+             d.fisc[6] = 7000;
+             d.civ[5] = 10000.10;    // 15 %: 1500.015
+             d.civ[6] = 4000;
+         },
+         0, 0,
+         "1 11 31/12/2010  - 2000.01/2000.01/1500.02 r1 | 2 11 31/12/2009  - 2000.01/2000.01/1500.02 r1 | "
+         "3 11 31/12/2008  - 2000.01/2000.01/999.96 r1 | 4 11 31/12/2007  - 999.97/999.97/0 r1"},
+        {"half-cent deductible parts",
+         [&](DatiSaldiIniziali& d) {
+             fondo(d);
+             d.fisc[5] = 10000.05;   // 2000.01, half of it 1000.005
+         },
+         0, 50,
+         "1 11 31/12/2010  - 2000.01/1000.01/1500 r1 | 2 11 31/12/2009  - 2000.01/1000.01/1500 r1 | "
+         "3 11 31/12/2008  - 2000.01/1000.01/1000 r1 | 4 11 31/12/2007  - 999.97/499.99/0 r1"},
         {"base within the limit",
          [&](DatiSaldiIniziali& d) {
              fondo(d);

@@ -5,7 +5,11 @@
 #include "SetupTest.h"
 #include "companysetup/frmTabellaRiferimenti.h"
 #include "fields/tests/RispostaLista.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -169,6 +173,31 @@ TEST_P(TabellaRiferimenti, RiferimentiColonneEBlocchi) {
         for (const Riferimento& r : kRiferimenti)
             EXPECT_EQ(letto(r), valore(r, r.blocco <= blocco ? 2 : 1)) << "block " << blocco << " " << r.colonna;
     }
+    w->DatiModificati = false;
+}
+
+// The groups lie on three tabs: Tab and Shift+Tab run through them in the order
+// of the references, and the field reached shows on its page.
+TEST_P(TabellaRiferimenti, TabAttraversaLeSchede) {
+    registra(1);
+    apri();
+    attiva();
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("tabSchede"));
+    ASSERT_NE(schede, nullptr);
+    struct Passo { Tipo da; int i; Qt::Key tasto; Tipo a; int j; int pagina; };
+    for (const Passo& p : {Passo{S, 34, Qt::Key_Tab, S, 10, 1}, Passo{C, 9, Qt::Key_Tab, C, 16, 2},
+                           Passo{C, 16, Qt::Key_Backtab, C, 9, 1}, Passo{S, 10, Qt::Key_Backtab, S, 34, 0},
+                           Passo{S, 39, Qt::Key_Tab, S, 40, 0}}) {
+        QLineEdit* da = w->Codice(p.da, p.i);
+        da->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), da) << p.i;
+        EXPECT_TRUE(da->isVisible()) << p.i;
+        QTest::keyClick(da, p.tasto, p.tasto == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), w->Codice(p.a, p.j)) << p.i << " -> " << p.j;
+        EXPECT_EQ(schede->currentIndex(), p.pagina) << p.i << " -> " << p.j;
+        EXPECT_TRUE(w->Codice(p.a, p.j)->isVisible()) << p.j;
+    }
+    EXPECT_TRUE(ui.messages.empty());
     w->DatiModificati = false;
 }
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include "common/modComuniRavo.h"
@@ -419,6 +420,10 @@ TEST_P(ClientiFornitori, ControlliPrimaDelSalvataggio) {
         apriArchivio(v.archivio);
         carica(QStringLiteral("900001"));
         v.prepara(*w);
+        // The user is on the last page of the tabs: the field found wrong shows all the same.
+        auto* schede = w->findChild<QTabWidget*>(QStringLiteral("tabSchede"));
+        ASSERT_NE(schede, nullptr);
+        schede->setCurrentIndex(schede->count() - 1);
         // A correction question gets the default answer, Yes.
         const size_t prima = ui.messages.size();
         const bool passa = w->Verifica_campi_obbligatori();
@@ -440,6 +445,7 @@ TEST_P(ClientiFornitori, ControlliPrimaDelSalvataggio) {
             while (f && f->objectName() != QString::fromUtf8(v.focus) && f != w.get()) f = f->parentWidget();
             EXPECT_TRUE(f && f->objectName() == QString::fromUtf8(v.focus))
                 << v.caso << ": focus on " << QApplication::focusWidget()->objectName().toStdString();
+            EXPECT_TRUE(QApplication::focusWidget()->isVisible()) << v.caso;
         }
         w->DatiModificati = false;
         w->close();

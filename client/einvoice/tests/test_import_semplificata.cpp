@@ -70,12 +70,20 @@ TEST_P(ImportSemplificata, GruppiERighe) {
          true},
         {"nota di credito TD08", td08,
          {"|001|D|0401001|122||0|000001|", "|002|A|0701001|100||0||Fornitore Spa", "I|001|A|0601001|22|22|100||"}},
+        // The VAT taken out exactly: 3.20 × 2.4 ÷ 102.4 is 0.075, a cent up.
+        {"aliquota 2,40 senza imposta, mezzo centesimo", Semplificata({LS("3.20", "", "2.40")}),
+         {"|001|A|0401001|3.2||0|000001|", "|002|D|0701001|3.12||0||Fornitore Spa", "I|001|D|0601001|0.08|24|3.12||"},
+         true},
+        {"riga negativa senza imposta, mezzo centesimo", Semplificata({LS("-3.20", "", "2.40")}),
+         {"|001|A|0401001|-3.2||0|000001|", "|002|D|0701001|-3.12||0||Fornitore Spa", "I|001|D|0601001|-0.08|24|-3.12||"},
+         true},
         // Ten lines of ten digits: their sums pass 64 bits in hundred-millionths.
         {"dieci righe da 9.999.999.999",
          Semplificata(std::vector<LineaSemplificataFE>(10, LS("9999999999.00", "1803278688.52", "22.00"))),
          {"|001|A|0401001|99999999990||0|000001|", "|002|D|0701001|81967213104.8||0||Fornitore Spa",
           "I|001|D|0601001|18032786885.2|22|81967213104.8||"}},
     };
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES ('24', 2.4, 'Iva 2,4%')");
     int n = 0;
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
@@ -87,7 +95,8 @@ TEST_P(ImportSemplificata, GruppiERighe) {
         ASSERT_TRUE(ImportaS(f, log, numero)) << log.righe.join("\n").toStdString();
         EXPECT_EQ(Righe(numero).join("\n").toStdString(), k.righe.join("\n").toStdString());
         EXPECT_TRUE(Sbilancio(numero).isZero());
-        EXPECT_EQ(log.righe.value(0).startsWith("- Attenzione la riga 1 della fattura n. S4 non riporta l'imposta"),
+        EXPECT_EQ(log.righe.value(0).startsWith(
+                      QStringLiteral("- Attenzione la riga 1 della fattura n. %1 non riporta l'imposta").arg(f.numero)),
                   k.avviso) << log.righe.value(0).toStdString();
     }
     EXPECT_EQ(vb::AsText(Leggi("SELECT [CodiceCausale] FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00005' AND "

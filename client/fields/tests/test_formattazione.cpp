@@ -421,11 +421,17 @@ TEST(Percentuale, CasiDelCampo) {
         t.e->setText(c.prima.testo);
         if (c.prima.selezione) t.e->setSelection(c.prima.caret, c.prima.selezione);
         else t.e->setCursorPosition(c.prima.caret);
+        // A window marks its record changed on textEdited: every key that changed the
+        // text must say so, one that left it alone must not.
+        QStringList modificato;
+        QObject::connect(t.e, &QLineEdit::textEdited, t.e, [&](const QString& x) { modificato << x; });
         for (const auto& [key, ch] : c.tasti) {
             if (ch.isNull()) QTest::keyClick(t.e, key);
             else QTest::keyClick(t.e, ch.toLatin1());
         }
         EXPECT_EQ(t.e->text(), c.dopo.testo);
+        EXPECT_EQ(!modificato.isEmpty(), c.dopo.testo != c.prima.testo) << modificato.join("|").toStdString();
+        if (!modificato.isEmpty()) EXPECT_EQ(modificato.last(), c.dopo.testo);
         EXPECT_EQ(mfc::SelStart(t.e), c.dopo.caret);
         EXPECT_EQ(mfc::SelLength(t.e), c.dopo.selezione);
         EXPECT_EQ(ui.beeps, c.beep);

@@ -195,7 +195,9 @@ TEST_P(ImmaginiFinestre, SchermiEFontEstremi) {
     const QStringList campione = {QStringLiteral("frmPagamenti"), QStringLiteral("frmPrimaNota"),
                                   QStringLiteral("frmScadenze"), QStringLiteral("frmStoricoPrimaNota"),
                                   QStringLiteral("frmCausaleContabile"), QStringLiteral("frmZone"),
-                                  QStringLiteral("frmProgressivoIva"), QStringLiteral("frmCespitiMovimentiRiga")};
+                                  QStringLiteral("frmProgressivoIva"), QStringLiteral("frmCespitiMovimentiRiga"),
+                                  QStringLiteral("frmClientiFornitori"), QStringLiteral("frmTabellaRiferimenti"),
+                                  QStringLiteral("frmAnagraficaAzienda"), QStringLiteral("frmParametriAzienda")};
     QStringList difetti;
     for (const QSize schermo : {QSize(1024, 600), QSize(3840, 2160)})
         for (const QString& d : GuardaFinestre(schermo, QString(), campione))

@@ -1,6 +1,7 @@
 // The report path of the print object over both database kinds: layout loading
 // with the company's override, the parameter file, the adjustments of every
 // section, the destinations, and the record source kept to one SELECT.
+#include "print/StampaLibroFiscale.h"
 #include "DbTest.h"
 #include "KelmoTestEnv.h"
 #include "PdfLetto.h"
@@ -351,6 +352,41 @@ TEST_P(ReportKelmo, OrigineDeiDatiSoloUnaSelect)
     ScriviFile(standard, "<html/>");
     clsKelmo k;
     EXPECT_THROW(prepara(k, 1), RuntimeError);
+}
+
+// A layout's statement that takes session advisory locks (a bare key and the key of
+// a fiscal book) holds nothing once the report is out: the final print of that book
+// from another workstation takes its lock at once instead of waiting for the first
+// workstation to close.
+TEST_P(ReportKelmo, LockDiUnaSelectNonFermaLaStampaDefinitiva)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "the file kind has no advisory locks: its writer lock keeps final prints apart";
+    const QString chiave = QStringLiteral("Libro giornale");
+    clsKelmo k;
+    ASSERT_TRUE(prepara(k, 1, QStringLiteral("SELECT [Codice Nazione], [Descrizione Nazione], [Codice ISO], [Area Nazione], "
+                                             "pg_advisory_lock(1) AS [a], pg_advisory_lock(%1, hashtext('%2')) AS [b] "
+                                             "FROM [Nazioni] ORDER BY [Codice Nazione]")
+                                  .arg(0x52617600)
+                                  .arg(chiave)));
+    k.ShowReport();
+    ASSERT_EQ(anteprime.size(), 1u) << "the statement ran";
+    const db::ConnectionPtr altra = openAgain();
+    altra->Execute(QStringLiteral("SET lock_timeout = '2s'"));
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        altra->BeginTrans();
+        EXPECT_NO_THROW(client::BloccaLibroFiscale(altra, chiave)) << "the book's lock is free";
+        EXPECT_TRUE(altra->Scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(1)")).toBool()) << "the bare key too";
+        altra->RollbackTrans();
+    }
+    // And the first workstation's own final print of the book still takes and drops it.
+    cn->BeginTrans();
+    EXPECT_NO_THROW(client::BloccaLibroFiscale(cn, chiave));
+    altra->BeginTrans();
+    EXPECT_ANY_THROW(client::BloccaLibroFiscale(altra, chiave)) << "a final print in progress keeps the other out";
+    altra->RollbackTrans();
+    cn->RollbackTrans();
 }
 
 RAVO_BOTH_KINDS(ReportKelmo);

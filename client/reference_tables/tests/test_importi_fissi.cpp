@@ -192,6 +192,42 @@ TEST_P(ImportiFissi, DomandaDiProprietaEChiusura) {
     EXPECT_DOUBLE_EQ(colonna(QStringLiteral("ImportoMinLiqIva")), 30);
 }
 
+// The percentage boxes write their text from the key routine: a typed digit, comma
+// or deletion still marks the row changed, a key refused does not.
+TEST_P(ImportiFissi, PercentualeDigitataSegnaLaModifica) {
+    riga(QStringLiteral("[PercMaggTrim] = 1"));
+    struct Caso {
+        const char* nome;
+        std::function<void(QLineEdit*)> tasti;
+        bool modificato;
+    };
+    const Caso casi[] = {
+        {"cifra", [this](QLineEdit* e) { digita(e, QStringLiteral("5")); }, true},
+        {"cancellazione", [](QLineEdit* e) {
+             e->setFocus();
+             e->selectAll();
+             QTest::keyClick(e, Qt::Key_Delete);
+         }, true},
+        {"lettera rifiutata", [](QLineEdit* e) {
+             e->setFocus();
+             e->setCursorPosition(0);
+             QTest::keyClick(e, 'a');
+         }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        apri();
+        ASSERT_FALSE(w->DatiModificati);
+        QLineEdit* e = w->txtPercentuale[3];
+        const QString prima = e->text();
+        c.tasti(e);
+        EXPECT_EQ(e->text() != prima, c.modificato) << e->text().toStdString();
+        EXPECT_EQ(w->DatiModificati, c.modificato);
+        w->DatiModificati = false;
+        w->close();
+    }
+}
+
 RAVO_BOTH_KINDS(ImportiFissi);
 
 } // namespace

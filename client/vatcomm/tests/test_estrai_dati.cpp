@@ -3,6 +3,7 @@
 // and the settings it leaves.
 #include "FinestreSpesometroFixture.h"
 #include "RifiutaScrittura.h"
+#include "SecondaPostazione.h"
 #include "fields/FormEvents.h"
 #include "vatcomm/BloccoSpesometro.h"
 #include "vatcomm/frmSpesometroEstraiDati.h"
@@ -340,6 +341,38 @@ TEST_P(EstraiDatiSpesometro, DuePostazioni) {
                     "GROUP BY [NumeroRegistrazione], [NumRigaAVideo] HAVING count(*) > 1) d"),
               0);
     altra->Close();
+}
+
+// The second workstation runs the window's extraction (a process of its own on
+// the file kind): it waits while the first holds the year, then replaces the
+// year whole with its own run.
+RAVO_SECONDA_POSTAZIONE(EstraeComeLaFinestra) {
+    clsSpesometro2013 s;
+    s.cn = cn;
+    cn->SetBusyTimeout(20000);
+    return QString::number(frmSpesometroEstraiDati::EstraiInTransazione(
+        s, argomenti.value(0).toInt(), argomenti.value(1), Variant::null(), argomenti.value(2), false));
+}
+
+TEST_P(EstraiDatiSpesometro, DuePostazioniComeProcessi) {
+    cn->SetBusyTimeout(20000);
+    cn->BeginTrans();
+    BloccaAnnoSpesometro(cn, 2013);
+    s.EstraiDatiSpesometroDaPrimaNota(0, 2013, "ZS");
+    const qint32 prima = s.AccodaASpesometro2013RiepilogatoDatiSpesometro(0, 2013);
+    ASSERT_GT(prima, 0);
+    Giornale({"00030", "001", "C", "C00001", "02/02/2013", "1", "QFT", "Q22", 50, 11});
+    SecondaPostazione b(*this, "EstraeComeLaFinestra", {"0", "2013", "ZS"});
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation did not wait";
+    cn->CommitTrans();
+    const QString esito = b.Esito();
+    const qint32 operazioni = Riepilogo(0, 2013);
+    EXPECT_EQ(esito, QString::number(operazioni));
+    EXPECT_EQ(operazioni, prima + 1);  // the second run saw the first's rows and the new line, once each
+    EXPECT_EQ(Conta("SELECT count(*) FROM (SELECT [NumeroRegistrazione] FROM [Spesometro2013] WHERE [Tipo] = 0 "
+                    "GROUP BY [NumeroRegistrazione], [NumRigaAVideo] HAVING count(*) > 1) d"),
+              0);
+    EXPECT_FALSE(CodiceSenzaTipo());
 }
 
 RAVO_BOTH_KINDS(EstraiDatiSpesometro);

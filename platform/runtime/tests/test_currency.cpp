@@ -125,3 +125,40 @@ TEST(Currency, AmountTimesRatioAndItsLimits) {
     // The largest amount at 100 % stays itself to the last cent.
     EXPECT_EQ(Currency::fromDecimalText("922337203685477.58").percent(100.0, 2).toDecimalText(), "922337203685477.58");
 }
+
+// A chain of steps rounded once at its end: a cascade of discounts, VAT taken out
+// of a gross amount, a share of a total; each against the same chain done on
+// doubles and rounded at the end, where that differs.
+TEST(ExactAmount, ChainsRoundedOnceAtTheEnd) {
+    using ravo::ExactAmount;
+    const auto C = [](const char* t) { return Currency::fromDecimalText(t); };
+    struct Caso {
+        const char* nome;
+        ExactAmount valore;
+        int decimali;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"discount 33.33 of 48.50", ExactAmount(C("48.5")).lessPercent(C("33.33")), 2, "32.33"},   // 32.33495
+        {"discounts 10 then 5 then 2", ExactAmount(C("1000")).lessPercent(C("10")).lessPercent(C("5")).lessPercent(C("2")),
+         2, "837.9"},
+        {"discounts 50, 50, 50 of 0.04", ExactAmount(C("0.04")).lessPercent(C("50")).lessPercent(C("50")).lessPercent(C("50")),
+         2, "0.01"},   // 0.005
+        {"negative: a credit note", ExactAmount(C("-48.5")).lessPercent(C("33.33")), 2, "-32.33"},
+        {"VAT 2.4 out of 3.20", ExactAmount(C("3.2")) - ExactAmount(C("3.2")).withoutVat(C("2.4")), 2, "0.08"},   // 0.075
+        {"taxable out of 122 at 22", ExactAmount(C("122")).withoutVat(C("22")), 2, "100"},
+        {"taxable out of 10 at 22", ExactAmount(C("10")).withoutVat(C("22")), 2, "8.2"},   // 8.1967
+        {"a third of 100.01 to four decimals", ExactAmount(C("100.01")).timesRatio(1, 3), 4, "33.3367"},
+        {"share 1/2 of 0.01", ExactAmount(C("0.01")).timesRatio(1, 2), 2, "0.01"},
+        {"share -1/2 of 0.01", ExactAmount(C("0.01")).timesRatio(-1, 2), 2, "-0.01"},
+        {"percent after percent", ExactAmount(C("48.5")).percent(66.67).percent(C("100")), 2, "32.33"},
+        {"sum of two halves", ExactAmount(C("0.01")).timesRatio(1, 2) + ExactAmount(C("0.02")).timesRatio(1, 2), 2,
+         "0.02"},   // 0.015
+        {"the largest amount whole", ExactAmount(C("922337203685477.58")).percent(100.0), 2, "922337203685477.58"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(c.valore.round(c.decimali).toDecimalText(), QString(c.atteso)) << c.nome;
+    EXPECT_THROW(ExactAmount(Currency(1)).timesRatio(1, 0), ravo::RuntimeError);
+    EXPECT_THROW(ExactAmount(Currency::max()).timesRatio(2, 1).round(2), ravo::RuntimeError);
+    EXPECT_THROW(ExactAmount(Currency(1)).round(5), ravo::RuntimeError);
+    EXPECT_TRUE(ExactAmount(C("3")).timesRatio(0, 7).isZero());
+}

@@ -154,6 +154,37 @@ TEST_P(BaseManutenzioni, ErrorLinesEmptyCasesAndTheWorkTable) {
     EXPECT_EQ(righe("PC2"), 1) << "another workstation's rows stay";
 }
 
+// Each asset's deductible value rounded once, half away from zero; the base is the
+// sum of the values listed.
+TEST_P(BaseManutenzioni, DeductibleValuesRoundedOnce) {
+    struct Caso {
+        double costo, deduc;
+        const char* riga;
+        double base;
+    };
+    const Caso casi[] = {
+        {1000.03, 50, "500,020", 500.02},       // 500.015
+        {48.50, 33.33, "16,170", 16.17},        // 16.16505
+        {50.03, 33.33, "16,670", 16.67},        // 16.674999
+        {100.01, 12.5, "12,500", 12.5},         // 12.50125
+        {100.04, 12.5, "12,510", 12.51},        // 12.505
+        {0.01, 50, "0,010", 0.01},              // 0.005
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga);
+        for (const char* t : {"Cespiti", "CespitiMovimentiTestate", "CespitiMovimentiRighe"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        Cespite("A", true, "MAT", c.deduc);
+        Mov("A", "K1", "10/05/2020", c.costo);
+        Cespite("B", true, "MAT", c.deduc);
+        Mov("B", "K1", "10/05/2020", c.costo);
+        const Esito e = Calcola(2023, 2010);
+        EXPECT_EQ(e.dati.toStdString(),
+                  (Riga("A", 2022, c.riga, "10/05/2020") + Riga("B", 2022, c.riga, "10/05/2020")).toStdString());
+        EXPECT_DOUBLE_EQ(e.base, 2 * c.base);
+    }
+}
+
 RAVO_BOTH_KINDS(BaseManutenzioni);
 
 } // namespace

@@ -207,7 +207,29 @@ TEST_P(ScrittureAutomatiche, TabellaIvaDelDocumento) {
     ASSERT_TRUE(ef.CompletaTabellaIva(riferimenti, codici, t, 10, 5, 2, C("0"), C("0"), C("0"), C("1000"), C("0"), avvisi));
     EXPECT_DOUBLE_EQ(t[1][6], 855);
     EXPECT_DOUBLE_EQ(t[1][7], 837.9);
-    EXPECT_DOUBLE_EQ(t[1][5], 22 * 837.9 / 100);
+    EXPECT_DOUBLE_EQ(t[1][5], 184.34);   // 184.338
+    // Net taxable and VAT rounded once, half away from zero, to the cent.
+    struct Caso {
+        double imponibile, aliquota, sconto1, sconto2, scontoPagamento;
+        double netto, imposta;
+    };
+    const Caso casi[] = {
+        {48.50, 22, 33.33, 0, 0, 32.33, 7.11},        // 32.33495, 7.1126
+        {48.50, 22, 0, 0, 33.33, 32.33, 7.11},
+        {100.05, 22, 10, 10, 10, 72.94, 16.05},       // 72.93645, 16.0468
+        {0.04, 22, 12.5, 0, 0, 0.04, 0.01},           // 0.035, 0.0088
+        {0.25, 22, 0, 0, 0, 0.25, 0.06},              // VAT 0.055
+        {1000.33, 66.67, 0, 0, 0, 1000.33, 666.92},   // 666.920011
+        {-48.50, 22, 33.33, 0, 0, -32.33, -7.11},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.imponibile);
+        t = tabella({{22, c.imponibile, c.aliquota}});
+        ASSERT_TRUE(ef.CompletaTabellaIva(riferimenti, codici, t, float(c.sconto1), float(c.sconto2),
+                                          float(c.scontoPagamento), C("0"), C("0"), C("0"), C("1000"), C("0"), avvisi));
+        EXPECT_DOUBLE_EQ(t[1][7], c.netto);
+        EXPECT_DOUBLE_EQ(t[1][5], c.imposta);
+    }
 
     // Expenses spread by net taxable over the undiscounted lines total.
     t = tabella({{22, 600, 22}, {10, 400, 10}});

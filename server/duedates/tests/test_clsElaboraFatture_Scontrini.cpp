@@ -162,6 +162,42 @@ TEST_P(Scontrini, FlagDelGiorno) {
     EXPECT_FALSE(ef.Aggiorna_Campo_Movimento_Elaborato_Scontrino(Variant(QDate(2024, 3, 1)), Variant("VC")));
 }
 
+// The discounts applied and the VAT added or taken out exactly, summed by code and
+// rounded once: 48.50 less 33.33 % is 32.33 (32.33495), two lines of 0.25 at 22 %
+// carry 0.11 of VAT, not 0.12; 33.33 less 50 % with VAT at 10 % inside is 15.15 and
+// 1.52 (1.515).
+TEST_P(Scontrini, ImportiArrotondatiUnaVoltaPerCodice) {
+    cn->Execute("DELETE FROM [Movimenti Magazzino]");
+    struct L {
+        const char *codice, *importo;
+        bool scorporo;
+        double scontoPagamento, scontoCliente;
+    };
+    const L linee[] = {
+        {"V22", "48.50", false, 33.33, 0},
+        {"V22", "0.25", false, 0, 0},
+        {"V22", "0.25", false, 0, 0},
+        {"V10", "33.33", true, 0, 50},
+    };
+    for (const L& l : linee)
+        cn->Execute("INSERT INTO [Movimenti Magazzino] ([Numero], [Serie], [Tipo documento], [Data Registrazione], "
+                    "[Causale Magazzino], [Codice valuta], [Cambio], [Codice Iva], [Importo], [Scorporo iva], "
+                    "[Sconto Pagamento %], [Sconto (cliente)%], [Flag Elaborato Scontrini]) "
+                    "VALUES (?, 'S', 'SC', ?, 'VC', '', 1, ?, ?, ?, ?, ?, 0)",
+                    {Variant(++m_numero), Variant(QDate(2024, 3, 5)), Variant(l.codice),
+                     Variant(Currency::fromDecimalText(l.importo)), Variant(qint16(l.scorporo ? 1 : 0)),
+                     Variant(l.scontoPagamento), Variant(l.scontoCliente)});
+    elabora();
+    QStringList r;
+    AccodaRighe(r, "SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [ContoPrimaNota], "
+                   "[ImportoMovimento], [CodiceIva], [Imponibile] FROM [Prima Nota] ORDER BY 1, 2, 3");
+    EXPECT_EQ(r.join("\n").toStdString(), QStringList({"00001||001|D|0106001|56.72||0", "00001||002|A|0201001|47.98||0",
+                                                       "00001|I|001|A|0110002|1.52|010|15.15",
+                                                       "00001|I|002|A|0110002|7.22|022|32.83"})
+                                              .join("\n")
+                                              .toStdString());
+}
+
 RAVO_BOTH_KINDS(Scontrini);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
 
 using namespace ravo;
@@ -104,22 +105,65 @@ TEST_P(RegistriIvaVentilazione, QuoteDalMonteAcquisti) {
         auto t = Tabella();
         ASSERT_EQ(t.size(), 2u);
         const double q22 = c.corrispettivi * 0.6, q10 = c.corrispettivi * 0.4;
+        const auto cent = [](double v) { return std::round(v * 100) / 100; };
         EXPECT_DOUBLE_EQ(t["22"].aliquota, 22);
         EXPECT_DOUBLE_EQ(t["22"].base, 600);
         EXPECT_DOUBLE_EQ(t["10"].base, 400);
-        EXPECT_NEAR(t["22"].imponibile, q22 / 1.22, 1e-9);
-        EXPECT_NEAR(t["22"].imposta, q22 / 1.22 * 0.22, 1e-9);
-        EXPECT_NEAR(t["10"].imponibile, q10 / 1.1, 1e-9);
-        EXPECT_NEAR(t["10"].imposta, q10 / 1.1 * 0.1, 1e-9);
+        EXPECT_NEAR(t["22"].imponibile, cent(q22 / 1.22), 1e-9);
+        EXPECT_NEAR(t["22"].imposta, q22 - cent(q22 / 1.22), 1e-9);
+        EXPECT_NEAR(t["10"].imponibile, cent(q10 / 1.1), 1e-9);
+        EXPECT_NEAR(t["10"].imposta, q10 - cent(q10 / 1.1), 1e-9);
         EXPECT_NEAR(t["22"].imponibile + t["22"].imposta + t["10"].imponibile + t["10"].imposta, c.corrispettivi, 1e-9);
     }
-    // The example's figures themselves, not rounded to cents.
+    // The example's figures, to the cent.
     reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(5));
     auto t = Tabella();
     EXPECT_NEAR(t["22"].imponibile, 600, 1e-9);
     EXPECT_NEAR(t["22"].imposta, 132, 1e-9);
-    EXPECT_NEAR(t["10"].imponibile, 443.63636363636, 1e-9);
-    EXPECT_NEAR(t["10"].imposta, 44.363636363636, 1e-9);
+    EXPECT_NEAR(t["10"].imponibile, 443.64, 1e-9);
+    EXPECT_NEAR(t["10"].imposta, 44.36, 1e-9);
+}
+
+// Shares, taxable amounts and VAT rounded once to the cent: each code's parts add
+// up to its share, the shares to the receipts (the largest base takes the cents the
+// others leave).
+TEST_P(RegistriIvaVentilazione, QuoteArrotondateUnaVolta) {
+    struct Caso {
+        const char* nome;
+        double corrispettivi;
+        std::vector<std::pair<const char*, double>> monte;   // code (its rate is the number) and base
+        const char* atteso;   // code: share = taxable + VAT, in code order
+    };
+    const Caso casi[] = {
+        {"thirds", 100, {{"04", 1}, {"10", 1}, {"22", 1}},
+         "04: 33.34 = 32.06 + 1.28 | 10: 33.33 = 30.3 + 3.03 | 22: 33.33 = 27.32 + 6.01"},
+        {"largest base takes the rest", 100, {{"04", 1}, {"10", 1}, {"22", 2}},
+         "04: 25 = 24.04 + 0.96 | 10: 25 = 22.73 + 2.27 | 22: 50 = 40.98 + 9.02"},
+        {"half-cent taxable", 0.01, {{"99", 1}}, "99: 0.01 = 0.01 + 0"},   // 0.01 / 1.99 ... 0.005025
+        {"half-cent share", 0.01, {{"10", 1}, {"22", 1}}, "10: 0 = 0 + 0 | 22: 0.01 = 0.01 + 0"},
+        {"a credit note over the base", 50.01, {{"10", -1}, {"22", 3}},
+         "10: -25.01 = -22.74 + -2.27 | 22: 75.02 = 61.49 + 13.53"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"Codici Iva", "Monte Acquisti Ventilazione", "Corrispettivi Ventilazione"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        for (const auto& [codice, base] : c.monte) {
+            CodiceIva(codice, QString::fromLatin1(codice).toDouble());
+            Monte("00", codice, base);
+        }
+        Corrispettivi(c.corrispettivi, 0);
+        ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01",
+                                                                                            Variant(1)));
+        QStringList righe;
+        for (const auto& [codice, q] : Tabella()) {
+            const double quota = q.imponibile + q.imposta;
+            for (double v : {q.imponibile, q.imposta, quota})
+                EXPECT_NEAR(v, std::round(v * 100) / 100, 1e-9) << "whole cents";
+            righe << QStringLiteral("%1: %2 = %3 + %4").arg(codice).arg(std::round(quota * 100) / 100).arg(q.imponibile).arg(q.imposta);
+        }
+        EXPECT_EQ(righe.join(" | ").toStdString(), c.atteso);
+    }
 }
 
 // Pool rows of one code under several registers add up; a code may send its
@@ -211,8 +255,10 @@ TEST_P(RegistriIvaVentilazione, QuoteDallaPrimaNota) {
     EXPECT_DOUBLE_EQ(t["10"].base, 305 + 110);
     EXPECT_DOUBLE_EQ(t["10"].aliquota, 10);
     const double totale = 610 + 415;
-    EXPECT_NEAR(t["22"].imponibile, 1220 * 610 / totale / 1.22, 1e-9);
-    EXPECT_NEAR(t["10"].imposta, 1220 * 415 / totale / 1.1 * 0.1, 1e-9);
+    // The smaller share to the cent, the larger the rest of the receipts.
+    const double q10 = std::round(1220 * 415 / totale * 100) / 100, q22 = 1220 - q10;
+    EXPECT_NEAR(t["22"].imponibile, std::round(q22 / 1.22 * 100) / 100, 1e-9);
+    EXPECT_NEAR(t["10"].imposta, q10 - std::round(q10 / 1.1 * 100) / 100, 1e-9);
     EXPECT_NEAR(t["22"].imponibile + t["22"].imposta + t["10"].imponibile + t["10"].imposta, 1220, 1e-9);
 
     // Each run starts from an empty table.
