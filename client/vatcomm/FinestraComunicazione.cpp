@@ -467,6 +467,27 @@ bool FinestraComunicazione::SalvaConVerifica(qint32 id, const std::function<bool
     }
 }
 
+bool FinestraComunicazione::SalvaRigo(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, qint32& nuovoID)
+{
+    bool annullato = false, salvato = false;
+    try {
+        salvato = SalvaConVerifica(id, [&](qint32& n) {
+            const bool ok = scrivi(n);
+            nuovoID = n;
+            return ok;
+        }, annullato);
+    } catch (const std::exception&) {
+        // A save the database refused: reported as any refused save.
+        salvato = false;
+    }
+    if (annullato) return false;
+    if (!salvato) {
+        Beep();
+        MsgBox(QStringLiteral("Errore in fase di salvataggio dei dati."), vbExclamation, windowTitle());
+    }
+    return salvato;
+}
+
 void FinestraComunicazione::EliminaRigo()
 {
     if (!RigoValido()) return;

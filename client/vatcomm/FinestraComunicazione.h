@@ -141,6 +141,10 @@ public:
     // No writes nothing (annullato set), Yes writes. The row then stored is
     // remembered under the key scrivi returned in nuovoID.
     bool SalvaConVerifica(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, bool& annullato);
+    // A row of the grid saved through SalvaConVerifica: True when stored (nuovoID its
+    // key). A refused save or a database error shows "Errore in fase di salvataggio
+    // dei dati."; No to the question, nothing.
+    bool SalvaRigo(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, qint32& nuovoID);
 
 protected:
     FinestraComunicazione(const Impostazioni& impostazioni, QWidget* parent);
