@@ -45,6 +45,13 @@ int DatiFatture(const QStringList& argomenti);
 // statements and one grouped statement per step through each engine's C API.
 int Spesometro(const QStringList& argomenti);
 
+// "vatcommfile [sqlite|postgresql] [--docs N] [--tutti] [--turns N]": the telematic
+// file of the 2013 VAT communication (N FE documents, N/2 FR, N/20 NE and NR; with
+// --tutti all eleven quadri) written, checked and exported to CSV through
+// clsSpesometro2013, against its selections (and the totals' rebuild) through each
+// engine's C API, the same bytes written raw and the file's lines read raw.
+int VatCommFile(const QStringList& argomenti);
+
 // "posting [sqlite|postgresql] [--count N]": new journal registrations saved through
 // the services, against the same statements through each engine's C API.
 int Posting(const QStringList& argomenti);

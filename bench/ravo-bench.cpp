@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         {QStringLiteral("compaction"), ravo::bench::Compaction},
         {QStringLiteral("datifatture"), ravo::bench::DatiFatture},
         {QStringLiteral("spesometro"), ravo::bench::Spesometro},
+        {QStringLiteral("vatcommfile"), ravo::bench::VatCommFile},
         {QStringLiteral("deprun"), ravo::bench::Deprun},
         {QStringLiteral("assetbook"), ravo::bench::Assetbook},
         {QStringLiteral("einvoice"), ravo::bench::Einvoice},

@@ -121,7 +121,7 @@ TEST(AziendeConcorrenti, LaCopiaNonSostituisceEPulisce) {
         x.close();
         // Two minutes old, but for the one just made.
         ASSERT_TRUE(x.open(QIODevice::ReadWrite));
-        if (f != recente) EXPECT_TRUE(x.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        if (f != recente) { EXPECT_TRUE(x.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime)); }
     }
     const int tenuto = ::open(QFile::encodeName(inCorso).constData(), O_RDWR);
     ASSERT_GE(tenuto, 0);

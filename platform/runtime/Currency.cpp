@@ -30,7 +30,7 @@ std::int64_t mulDivRoundAway(std::int64_t amount, i128 num, i128 den, int decima
     if (decimals < 0 || decimals > 4) throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Invalid procedure call"));
     i128 unit = 1;
     for (int k = decimals; k < 4; ++k) unit *= 10;
-    const bool neg = (amount < 0) != (num < 0) != (den < 0);
+    const bool neg = ((amount < 0) != (num < 0)) != (den < 0);
     const u128 a = amount < 0 ? u128(-i128(amount)) : u128(amount);
     const u128 n = num < 0 ? u128(-num) : u128(num);
     const u128 d = (den < 0 ? u128(-den) : u128(den)) * u128(unit);

@@ -299,7 +299,7 @@ TEST_P(Movimenti, DirtyFlagRules) {
         ui.answer(vbNo);
         w->close();
         EXPECT_EQ(ui.messages.size(), c.chiede ? 1u : 0u) << c.nome;
-        if (c.chiede && !ui.messages.empty()) EXPECT_EQ(ui.messages[0].prompt, "Vuoi mantenere le modifiche?");
+        if (c.chiede && !ui.messages.empty()) { EXPECT_EQ(ui.messages[0].prompt, "Vuoi mantenere le modifiche?"); }
         w.reset();
     }
 }

@@ -306,7 +306,7 @@ TEST_P(ImportDocumentiFornitori, TabellaDiDocumenti) {
         }
         EXPECT_EQ(righe.join("\n").toStdString(), k.righe.join("\n").toStdString());
         EXPECT_EQ(Scadenze().join("\n").toStdString(), k.scadenze.join("\n").toStdString());
-        if (k.importata) EXPECT_EQ(numero, 1);
+        if (k.importata) { EXPECT_EQ(numero, 1); }
         EXPECT_EQ(cn->TransactionLevel(), 0);
     }
     EXPECT_TRUE(ui.messages.empty());

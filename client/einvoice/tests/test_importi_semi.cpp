@@ -62,7 +62,7 @@ void Verifica(const QString& testo) {
     if (Riferimento(testo, atteso, fuori)) {
         const bool inRange = !fuori && atteso <= kMassimoImporto8 && -atteso <= kMassimoImporto8;
         EXPECT_EQ(ok, inRange);
-        if (ok) EXPECT_TRUE(letto == atteso) << double(letto) << " " << double(atteso);
+        if (ok) { EXPECT_TRUE(letto == atteso) << double(letto) << " " << double(atteso); }
     } else if (ok) {
         EXPECT_TRUE(letto <= kMassimoImporto8 && -letto <= kMassimoImporto8);
     }

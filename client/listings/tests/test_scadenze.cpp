@@ -125,8 +125,9 @@ TEST_P(StampaScadenze, Importi) {
     s.stato = 1;
     EXPECT_EQ(numeri(s), (QList<int>{1, 2, 3, 4, 5, 6, 8}));
     for (const Riga& r : leggi(s))
-        if (int(r.at(QStringLiteral("numeff")).toDouble()) == 2)
+        if (int(r.at(QStringLiteral("numeff")).toDouble()) == 2) {
             EXPECT_EQ(r.at(QStringLiteral("residuo")).toDouble(), 1000);
+        }
 }
 
 // Each condition alone, and the presentation codes as the due-date window stores them.

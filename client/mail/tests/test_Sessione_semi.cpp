@@ -138,8 +138,9 @@ protected:
         }
         for (const QString& s : ev.stati + ev.fallimenti)
             EXPECT_FALSE(s.contains(QStringLiteral("Pw-segreta")));
-        if (ev.successi == 1)
+        if (ev.successi == 1) {
             EXPECT_TRUE(tutte.contains(QStringLiteral("DATA")) && tutte.contains(QStringLiteral(".")));
+        }
     }
     QTemporaryDir dir;
     Certificato cert;

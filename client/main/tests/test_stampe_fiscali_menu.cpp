@@ -37,7 +37,7 @@ TEST_P(StampeFiscaliDalMenu, ApreLeFinestre) {
         EXPECT_EQ(f->windowTitle(), QString::fromLatin1(c.titolo));
         auto* mese = f->findChild<QLineEdit*>(QStringLiteral("txtMese"));
         ASSERT_NE(mese, nullptr);
-        if (c.mese) EXPECT_EQ(mese->text(), c.mese);
+        if (c.mese) { EXPECT_EQ(mese->text(), c.mese); }
     }
 }
 

@@ -29,7 +29,6 @@ using namespace ravo::test;
 
 namespace {
 
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
 Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 class EmissioneDistinte : public ListingTest {

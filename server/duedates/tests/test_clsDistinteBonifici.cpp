@@ -435,9 +435,10 @@ TEST_P(DistinteBonifici, DueStazioni) {
         EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
         cn->CommitTrans();
         EXPECT_EQ(b.Esito(), QString::fromLatin1(c.righeSecondo));
-        if (c.primoContabilizza)
+        if (c.primoContabilizza) {
             EXPECT_TRUE(b.Messaggi().contains("Attenzione, distinta già contabilizzata. Impossibile proseguire."))
                 << b.Messaggi().join('|').toStdString();
+        }
         for (int n : {1, 2}) {
             EXPECT_EQ(campo(n, "Importo Pagato"), campo(n, "Importo Scadenza")) << n;
             EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?", {Variant(n)}), 1)

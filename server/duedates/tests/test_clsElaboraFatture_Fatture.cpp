@@ -202,6 +202,27 @@ TEST_P(Fatture, RigheDellaRegistrazione) {
          },
          {"00001||001|D|0105003|1022.24|000123|0|FV|", "00001||002|A|0301001|837.9||0|FV|Rossi",
           "00001|I|001|A|0110001|184.34||0|FV|Rossi"}},
+        // Each account's revenue rounded once: 1.67 less 1.5 % is 1.64495, 1.64; 50.00
+        // less 33.33 % is 33.335, 33.34; 122 with VAT inside at 22 % less 12.5 % is 87.5.
+        {"sconti e iva inclusa arrotondati una volta per conto",
+         [&](Fatture& f) {
+             f.Fattura(1, "", {{"Totale Documento", Variant(Currency::fromDecimalText("2.00"))},
+                               {"Sconto Pagamento %", Variant(1.5)}, {"TabellaIVA", Variant(Slot(22, 1.67, 22))}});
+             f.Linea(1, "", "0301001", "1.67");
+             f.Fattura(2, "", {{"Totale Documento", Variant(Currency::fromDecimalText("40.67"))},
+                               {"Sconto (cliente)%", Variant(33.33)}, {"TabellaIVA", Variant(Slot(22, 50, 22))}});
+             f.Linea(2, "", "0301001", "20");
+             f.Linea(2, "", "0301001", "30");
+             f.Fattura(3, "", {{"Totale Documento", Variant(Currency::fromDecimalText("106.75"))},
+                               {"Sconto2 (cliente)%", Variant(12.5)}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+             f.Linea(3, "", "0301001", "61", true);
+             f.Linea(3, "", "0301001", "61", true);
+         },
+         {"00001||001|D|0105003|2|000123|0|FV|", "00001||002|A|0301001|1.64||0|FV|Rossi",
+          "00001|I|001|A|0110001|0.36||0|FV|Rossi", "00002||001|D|0105003|40.67|000123|0|FV|",
+          "00002||002|A|0301001|33.34||0|FV|Rossi", "00002|I|001|A|0110001|7.33||0|FV|Rossi",
+          "00003||001|D|0105003|106.75|000123|0|FV|", "00003||002|A|0301001|87.5||0|FV|Rossi",
+          "00003|I|001|A|0110001|19.25||0|FV|Rossi"}},
         {"ricavi accessori su un conto: 10 + 2 + 2 = 14",
          [&](Fatture& f) {
              f.Fattura(1, "", {{"Totale Documento", Variant(Currency(136))}, {"Spese di trasporto", Variant(Currency(10))},

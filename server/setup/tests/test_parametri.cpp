@@ -118,7 +118,7 @@ TEST_P(Parametri, GlobalsWhileAnotherHoldsTheTable) {
     EXPECT_EQ(g.esito, !isPostgres());
     EXPECT_EQ(p.ErroreParametriGlobali, isPostgres());
     EXPECT_EQ(ui.messages.size(), isPostgres() ? 1u : 0u);
-    if (!isPostgres()) EXPECT_EQ(g.decImporti, 3) << "the committed row";
+    if (!isPostgres()) { EXPECT_EQ(g.decImporti, 3) << "the committed row"; }
     ui.messages.clear();
 
     // Let go within the waits: read, no message.

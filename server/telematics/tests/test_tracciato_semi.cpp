@@ -76,7 +76,7 @@ bool Verifica(FileTracciato& f, FileTelematico& t, const QString& testo) {
     }
     // The tax-file writer judges the field alike.
     EXPECT_EQ(t.Verifica({QStringLiteral("Cognome"), testo, 20}, QStringLiteral("contribuente")), atteso);
-    if (!atteso) EXPECT_TRUE(t.Errore().contains(QStringLiteral("Cognome")));
+    if (!atteso) { EXPECT_TRUE(t.Errore().contains(QStringLiteral("Cognome"))); }
     return ok;
 }
 

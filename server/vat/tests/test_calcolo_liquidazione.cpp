@@ -322,7 +322,7 @@ TEST_P(CalcoloLiquidazione, Casi) {
         }
         for (const QString& a : c.assenti) EXPECT_FALSE(box.join('\n').contains(a)) << a.toStdString();
         EXPECT_EQ(liq.Quantita.SaldoLiquidazione.toDecimalText().toStdString(), c.saldo);
-        if (c.plafond) EXPECT_EQ(liq.Quantita.PlafondResiduoNuovo.toDecimalText().toStdString(), c.plafond);
+        if (c.plafond) { EXPECT_EQ(liq.Quantita.PlafondResiduoNuovo.toDecimalText().toStdString(), c.plafond); }
         if (std::string(c.nome).starts_with("increase")) { EXPECT_EQ(p.ImportoCompensatoDL241.toDecimalText(), "1010"); }
         p = base;
     }
