@@ -66,6 +66,12 @@ int Balances(const QStringList& argomenti);
 // against the bare indexed queries through each engine's C API.
 int Doccheck(const QStringList& argomenti);
 
+// "commgrid [sqlite|postgresql] [--turns N]": 50,000 operations of the 2013 VAT
+// communication into the operations grid (load, sections, colours) offscreen,
+// against its query read raw; a 100,000-document telematic file into the file
+// viewer, against the file read raw; with the peak memory.
+int CommGrid(const QStringList& argomenti);
+
 // "listing [sqlite|postgresql]": the journal listing's work table and text print
 // over a 300,000-line journal, against the bare selection with the same joins
 // through each engine's C API.
