@@ -98,6 +98,8 @@
 #include "vatcomm/frmSpesometroGestioneNoFattura.h"
 #include "invoicedata/frmDatiIVA.h"
 #include "invoicedata/frmDatiIVADettagli.h"
+#include "invoicedata/frmDatiFattureGestione.h"
+#include "invoicedata/frmDatiFattureAnalizza.h"
 #include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
@@ -249,6 +251,10 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmSpesometroDettagliNoFattura"), [] { return new client::frmSpesometroDettagliNoFattura; });
     Register(QStringLiteral("frmSpesometroAnalizza"), [] { return new client::frmSpesometroAnalizza; });
     Register(QStringLiteral("frmDatiIVADettagli"), [] { return new client::frmDatiIVADettagli; });
+    Register(QStringLiteral("frmDatiFattureGestione"), [] { return new client::frmDatiFattureGestione; });
+    Register(QStringLiteral("frmDatiFattureDettagli"), [] { return new client::frmDatiFattureDettagli; });
+    Register(QStringLiteral("frmDatiFattureAnalizza"), [] { return new client::frmDatiFattureAnalizza; });
+    Register(QStringLiteral("frmDatiFattureAnalizzaTrova"), [] { return new client::frmDatiFattureAnalizzaTrova; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }
