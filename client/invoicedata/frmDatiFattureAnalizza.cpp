@@ -289,7 +289,7 @@ void frmDatiFattureAnalizza::ParseFileDatiFatture(const QString& percorso)
                     ++posizione;
                     righe.push_back({nomeBlocco, QString::number(posizione), idPaese, idCodice, cf, denominazione, nome,
                                      cognome, indirizzo, cap, comune, provincia, nazione, tipo, data, numero,
-                                     vb::Str(Variant(imponibile)).trimmed(), vb::Str(Variant(imposta)).trimmed(),
+                                     mcr::FormattaNumero(Variant(imponibile), Variant(2)), mcr::FormattaNumero(Variant(imposta), Variant(2)),
                                      esigibilita});
                 }
             }
