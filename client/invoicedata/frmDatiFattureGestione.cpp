@@ -191,7 +191,6 @@ void frmDatiFattureGestione::CaricaDati(qint16 tipo, const QString& anno, const 
 
 void frmDatiFattureGestione::DopoCaricamento()
 {
-    RicordaRigheCaricate();
     FlexGrid& g = *vsMovimenti;
     g.setColFormat(cImponib, QStringLiteral("###,###,##0.00"));
     g.setColFormat(cImposta, QStringLiteral("###,###,##0.00"));
