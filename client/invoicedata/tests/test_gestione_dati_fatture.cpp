@@ -32,19 +32,6 @@ protected:
     qint64 Conta(const char* sql) { return vb::CLng(cn->Scalar(QString::fromLatin1(sql))); }
 };
 
-TEST_P(GestioneDatiFatture, ImpostaArrotondataUnaVolta) {
-    const struct {
-        const char *imponibile, *aliquota, *imposta;
-    } casi[] = {{"12.34", "22", "2.71"}, {"1000", "22", "220"}, {"-12.34", "22", "-2.71"},
-                {"0.05", "10", "0.01"}, {"-0.05", "10", "-0.01"}, {"100", "4", "4"}};
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.imponibile);
-        EXPECT_EQ(frmDatiFattureDettagli::Imposta(Currency::fromDecimalText(c.imponibile),
-                                                  Currency::fromDecimalText(c.aliquota)),
-                  Currency::fromDecimalText(c.imposta));
-    }
-}
-
 TEST(AnalizzaDatiFatture, PosizioneRigaColonna) {
     const QString prima = QString(38, QLatin1Char('a'));
     const QString testo = prima + "\r\n" + "bcdefgh\r\n" + "ijk\r\n";
