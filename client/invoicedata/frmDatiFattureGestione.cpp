@@ -5,6 +5,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/MainFrame.h"
+#include "db/DbError.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/BarraRecord.h"
 #include "fields/modFormattazioneCampi.h"
@@ -311,6 +312,12 @@ bool frmDatiFattureGestione::ScriviDocumento(clsDatiFatture& servizio, qint32 id
     return servizio.SalvaRecord(Variant(id <= 0 ? -1 : id), testata, nuovoID, clientID, hWnd, cancel, false);
 }
 
+bool frmDatiFattureGestione::NumeroPresoNelFrattempo(const std::exception& e)
+{
+    const auto* errore = dynamic_cast<const db::DbError*>(&e);
+    return errore && errore->Number() == db::dberr::DuplicateKey;
+}
+
 void frmDatiFattureGestione::salva(frmDatiFattureDettagli& f, int r)
 {
     FlexGrid& g = *vsMovimenti;
@@ -345,14 +352,9 @@ void frmDatiFattureGestione::salva(frmDatiFattureDettagli& f, int r)
             nuovoID = nuovo;
             return ok;
         }, annullato);
-    } catch (const std::exception&) {
-        // A number another workstation took meanwhile fails on the unique key.
+    } catch (const std::exception& e) {
         salvato = false;
-        try {
-            numeroPresente = id <= 0 && objDatiFatture.ExistsRegistrazione(t.anno, t.periodo, t.numeroRegistrazione);
-        } catch (const std::exception&) {
-            numeroPresente = false;
-        }
+        numeroPresente = id <= 0 && NumeroPresoNelFrattempo(e);
     }
     if (annullato) return;
     if (!salvato) {

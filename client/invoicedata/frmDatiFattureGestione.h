@@ -47,6 +47,10 @@ public:
                                 const std::vector<frmDatiFattureDettagli::RigaIva>& righe, qint32& nuovoID,
                                 bool& numeroPresente, const Variant& clientID, qint32 hWnd);
 
+    // The error of a new header's insert whose number another workstation stored
+    // after the check (the header's unique key).
+    static bool NumeroPresoNelFrattempo(const std::exception& e);
+
     static QString TestoPeriodo(int codice);
 
     // Test hook: the editor shown modally.
