@@ -3,7 +3,7 @@
 // is in clsAllagatiCliFor_File.cpp, the prints in clsAllagatiCliFor_Stampe.cpp.
 #include "telematics/clsAllagatiCliFor.h"
 #include "telematics/AllegatiCliForSql.h"
-#include "telematics/BloccoLavoro.h"
+#include "telematics/BloccoAllegati.h"
 #include "telematics/CampiTelematici.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
@@ -57,7 +57,7 @@ std::optional<qint32> clsAllagatiCliFor::Anno(const Variant& anno) {
     return qint32(d);
 }
 
-void clsAllagatiCliFor::BloccaAnno(qint32 anno) { BloccaLavoro(cn, QStringLiteral("Allegati CliFor"), anno); }
+void clsAllagatiCliFor::BloccaAnno(qint32 anno) { BloccaAnnoAllegati(cn, anno); }
 
 qint32 clsAllagatiCliFor::AzzeraDatiAllegatiAnno(const Variant& anno) {
     const auto a = Anno(anno);
