@@ -1,10 +1,13 @@
 #include "vatcomm/AllegatiComune.h"
 #include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
 #include "core/clsRiferimentiStandard.h"
 #include "fields/modFormattazioneCampi.h"
 #include "runtime/Currency.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/BloccoAllegati.h"
+#include "telematics/clsAllagatiCliFor.h"
 #include "ui/UserInterface.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,6 +39,16 @@ bool RighePaginaAccettabili(QLineEdit* txtRighePagina, const QString& caption) {
     MsgBox(QStringLiteral("Il numero di righe per pagina deve essere almeno 12."), vbExclamation, caption);
     modFormattazioneCampi::ImpostaFocus(txtRighePagina);
     return false;
+}
+
+void RicostruisciTotaliAllegati(clsAllagatiCliFor& allegati, const Variant& anno, int hWnd,
+                                const std::function<void()>& uscita) {
+    InTransazioneAnnoAllegati(allegati.cn, anno, [&] {
+        allegati.AzzeraDatiAllegatiTotaliAnno(anno);
+        bool cancel = false;
+        allegati.MakeAllegatiCliFor(anno, modRavoClient::clientID, hWnd, cancel);
+        if (uscita) uscita();
+    });
 }
 
 void SegnalaErroreAllegati(const std::exception& e, const QString& caption) {

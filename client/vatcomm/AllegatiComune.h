@@ -8,8 +8,12 @@
 class QComboBox;
 class QLineEdit;
 
+#include <functional>
+
 namespace ravo {
+class clsAllagatiCliFor;
 class clsRiferimentiStandard;
+class Variant;
 }
 
 namespace ravo::client {
@@ -26,6 +30,12 @@ QString RighePaginaPredefinite();
 // Fewer than 12 rows per page make no page at all: the beep, the message titled
 // with the caption, the focus on the field; False then.
 bool RighePaginaAccettabili(QLineEdit* txtRighePagina, const QString& caption);
+
+// The year's totals rebuilt from its rows (deleted, then made anew) and then the
+// output made from them, in one transaction under the year's lock: a second
+// workstation on the year waits, a failure leaves the old totals.
+void RicostruisciTotaliAllegati(clsAllagatiCliFor& allegati, const Variant& anno, int hWnd,
+                                const std::function<void()>& uscita);
 
 // The report of an error a run did not expect ("Errore non gestito. Codice: ").
 void SegnalaErroreAllegati(const std::exception& e, const QString& caption);

@@ -12,7 +12,6 @@
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
-#include "telematics/BloccoAllegati.h"
 #include "telematics/clsAllagatiCliFor.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/AllegatiComune.h"
@@ -116,10 +115,7 @@ frmAllegatiCercaDoppi::frmAllegatiCercaDoppi(QWidget* parent)
 
 void frmAllegatiCercaDoppi::Scrivi(const QString& file) {
     const Variant anno(cmbAnno->currentText());
-    InTransazioneAnnoAllegati(m_allegati->cn, anno, [&] {
-        m_allegati->AzzeraDatiAllegatiTotaliAnno(anno);
-        bool cancel = false;
-        m_allegati->MakeAllegatiCliFor(anno, mrc::clientID, mrc::HandleFinestra(this), cancel);
+    RicostruisciTotaliAllegati(*m_allegati, anno, mrc::HandleFinestra(this), [&] {
         DatiFiscaliDi<clsAnagraficaAzienda> fonte(*m_azienda);
         m_allegati->MakeStampaControlloDoppi(*this, fonte, Variant(mrc::ElaboratoPressoRagioneSociale()),
                                              Variant(mrc::ElaboratoPressoPartitaIva()), file,

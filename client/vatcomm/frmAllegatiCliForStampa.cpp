@@ -14,7 +14,6 @@
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
-#include "telematics/BloccoAllegati.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/AllegatiComune.h"
 #include <QComboBox>
@@ -344,14 +343,8 @@ void frmAllegatiCliForStampa::Elabora(int tipo) {
 }
 
 void frmAllegatiCliForStampa::RicostruisciTotaliE(const std::function<void()>& uscita) {
-    const Variant anno(cmbAnno->currentText());
     MsgBar(QStringLiteral("Calcolo totali allegati "), 0);
-    InTransazioneAnnoAllegati(m_allegati->cn, anno, [&] {
-        m_allegati->AzzeraDatiAllegatiTotaliAnno(anno);
-        bool cancel = false;
-        m_allegati->MakeAllegatiCliFor(anno, mrc::clientID, mrc::HandleFinestra(this), cancel);
-        uscita();
-    });
+    RicostruisciTotaliAllegati(*m_allegati, Variant(cmbAnno->currentText()), mrc::HandleFinestra(this), uscita);
 }
 
 void frmAllegatiCliForStampa::EseguiFile(const QString& nomeFile) {
