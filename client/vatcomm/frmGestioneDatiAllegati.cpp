@@ -2,6 +2,7 @@
 #include "vatcomm/frmGestioneDatiAllegati.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
@@ -140,6 +141,8 @@ FinestraComunicazione::Impostazioni impostazioniFinestra() {
     clsAllagatiCliFor().InitAnni(lista);
     for (int a = 0; a < anni.count(); ++a) i.anni << anni.itemText(a);
     i.chiaveAnno = kChiaveAnnoAllegati;
+    // Rows are never added here: the band without "Aggiungi".
+    i.strumentiStandard = false;
     i.legenda = true;
     i.testoLegenda = QStringLiteral("LEGENDA TIPI DI OPERAZIONI ELENCHI CLIENTI/FORNITORI: 0=Non definito, "
                                     "1=Imponibile, 2=Non imponibile, 3=Esente, 4=Imponibile IVA non esp. in fatt, "
@@ -162,6 +165,15 @@ FinestraComunicazione::Impostazioni impostazioniFinestra() {
 frmGestioneDatiAllegati::frmGestioneDatiAllegati(QWidget* parent)
     : FinestraComunicazione(impostazioniFinestra(), parent) {
     objAllegati.cn = cn;
+    ActiveBarBand* b = acbControlli->Band(QStringLiteral("tlbStandard"));
+    b->addTool(QStringLiteral("mnuAggiorna"), QStringLiteral("Aggiorna"));
+    b->addSeparator();
+    b->addTool(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica"));
+    b->addTool(QStringLiteral("mnuElimina"), QStringLiteral("E&limina"));
+    b->addSeparator();
+    b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("Stampa"));
+    b->addSeparator();
+    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Chiude il form"));
     setRigaMemorizzata({QStringLiteral("Allegati CliFor"),
                         {"ID", "IndicatoreCliFor", "CodiceCliFor", "Imponibile", "Imposta", "Tipo allegato clifor",
                          "VarAnniPrec"},
