@@ -257,6 +257,14 @@ private:
 };
 } // namespace
 
+QByteArray InizioPeriodoSaldi(Grezzo& g, const QDate& altrimenti) {
+    QByteArray minima;
+    g.Comando(QStringLiteral("SELECT [DataCompetenza] FROM [Prima Nota] WHERE [DataCompetenza] IS NOT NULL "
+                             "ORDER BY [DataCompetenza] LIMIT 1"),
+              {}, &minima);
+    return minima.isEmpty() ? altrimenti.toString(Qt::ISODate).toLatin1() : minima.left(10);
+}
+
 QString Sottoconto(int k) { return Codice(1 + k / 300, 2) + Codice(1 + (k / 30) % 10, 2) + Codice(1 + k % 30, 3); }
 
 std::unique_ptr<Grezzo> GrezzoSqlite(const QString& file) { return std::make_unique<Sqlite>(file); }
@@ -477,6 +485,18 @@ bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QString
     return true;
 }
 
+void SalvaGrezzo(const QString& file, const QByteArray& bytes) {
+    QFile f(file + QStringLiteral(".tmp"));
+    if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
+    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
+        const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
+        if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
+    }
+    f.close();
+    QFile::remove(file);
+    if (!QFile::rename(file + QStringLiteral(".tmp"), file)) Fallisci(QStringLiteral("raw rename"));
+}
+
 int MisuraRighePerKind(const QStringList& argomenti, const char* nome, const QString& opzione,
                        const std::function<void(db::Kind, int, int)>& misura) {
     Argomenti a;
@@ -500,6 +520,18 @@ int EseguiMisure(const std::function<void()>& misure) {
         return 1;
     }
     return 0;
+}
+
+void ScriviGrezzo(const QByteArray& bytes, const QString& nome) {
+    QFile f(nome + QStringLiteral(".tmp"));
+    if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
+    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
+        const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
+        if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
+    }
+    f.close();
+    QFile::remove(nome);
+    if (!QFile::rename(nome + QStringLiteral(".tmp"), nome)) Fallisci(QStringLiteral("raw rename"));
 }
 
 } // namespace ravo::bench

@@ -36,6 +36,9 @@ QString Sottoconto(int k);
 
 // The folder of the workloads' file companies: $RAVO_BENCH_DIR, default ~/.cache/ravo-bench.
 QString CartellaBench();
+// The bytes written to nome as a raw writer would: beside it, in 64 KB pieces,
+// then renamed over it.
+void ScriviGrezzo(const QByteArray& bytes, const QString& nome);
 
 using Valore = std::variant<std::monostate, qint64, double, QByteArray>;
 
@@ -53,6 +56,11 @@ public:
     virtual long Scorri(const QString& sql, const std::vector<Valore>& v, const Riga& riga = {}) = 0;
 };
 using FabbricaGrezzo = std::function<std::unique_ptr<Grezzo>()>;
+
+// The day a balance's period starts at after a compaction, as the services take it:
+// every line still in the journal counts, from the earliest competence date
+// ("YYYY-MM-DD"; the given day when the journal has none).
+QByteArray InizioPeriodoSaldi(Grezzo& g, const QDate& altrimenti);
 
 std::unique_ptr<Grezzo> GrezzoSqlite(const QString& file);
 std::unique_ptr<Grezzo> GrezzoPg(const QByteArray& conninfo);
@@ -134,6 +142,9 @@ struct Argomenti {
 // False, having printed "usage: ravo-bench <uso>", for anything else.
 bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QStringList& conNumero,
                     const QStringList& senzaNumero, Argomenti& out);
+// The raw side of a file the services save whole: the bytes written 64 KB at a time
+// to "<file>.tmp", then renamed over the file. Fallisci on any error.
+void SalvaGrezzo(const QString& file, const QByteArray& bytes);
 // Runs a workload's measures; the layer's errors are reported. The exit code.
 int EseguiMisure(const std::function<void()>& misure);
 // The command line "<nome> [sqlite|postgresql] [<opzione> N] [--turns N]" of a

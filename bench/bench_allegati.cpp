@@ -177,11 +177,7 @@ void Misura(db::Kind kind, int righe, int turni) {
                 for (const char* codice : kTotali)
                     grezzo->Comando(allegati_sql::TotaleCodice(), {Valore(qint64(kAnno)), Valore(QByteArray(codice))});
                 if (letti == 0) Fallisci(QStringLiteral("no pairs"));
-                QFile f(fileRaw + QStringLiteral(".tmp"));
-                if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) Fallisci(QStringLiteral("raw write"));
-                f.close();
-                QFile::remove(fileRaw);
-                if (!QFile::rename(fileRaw + QStringLiteral(".tmp"), fileRaw)) Fallisci(QStringLiteral("raw rename"));
+                SalvaGrezzo(fileRaw, bytes);
             });
         });
     };

@@ -96,15 +96,7 @@ void Misura(db::Kind kind, int righe, int turni) {
             for (bool clienti : {true, false})
                 letti += grezzo->Scorri(clsSpesometro::SqlRecord2(clienti, Variant(kAnno)), {Valore(qint64(kAnno))});
             if (letti != righe) Fallisci(QStringLiteral("raw rows %1 of %2").arg(letti).arg(righe));
-            QFile f(fileRaw + QStringLiteral(".tmp"));
-            if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
-            for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
-                const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
-                if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
-            }
-            f.close();
-            QFile::remove(fileRaw);
-            if (!QFile::rename(fileRaw + QStringLiteral(".tmp"), fileRaw)) Fallisci(QStringLiteral("raw rename"));
+            SalvaGrezzo(fileRaw, bytes);
         });
     };
 

@@ -49,7 +49,7 @@ void Misura(db::Kind kind, int righe) {
                 Piano(a.cn, sql, {Variant(Sottoconto(0)), Variant(da), Variant(kAData)}).toUtf8().constData());
 
     auto grezzo = a.grezzo();
-    const QByteArray daTesto = da.toString(Qt::ISODate).toLatin1(), aTesto = kAData.toString(Qt::ISODate).toLatin1();
+    const QByteArray daTesto = InizioPeriodoSaldi(*grezzo, da), aTesto = kAData.toString(Qt::ISODate).toLatin1();
     Currency aperturaGrezza;
     auto giroGrezzo = [&] {
         aperturaGrezza = Currency();
@@ -62,6 +62,8 @@ void Misura(db::Kind kind, int righe) {
     giroGrezzo();   // both sides then read from a warm cache
     Currency apertura, totale;
     const double servizi = Secondi([&] {
+        // A listing of every balance at one moment, as the chart and registry listings ask.
+        const clsSaldiContabili::DateFisse fisse(saldi);
         for (int k = 0; k < kSottoconti; ++k) {
             Variant daData(QString{});
             Currency c[6];

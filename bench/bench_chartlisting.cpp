@@ -36,7 +36,7 @@ void Misura(db::Kind kind, int righe) {
 
     auto grezzo = a.grezzo();
     const QString sql = clsSaldiContabili::SqlTotaliPeriodo(false);
-    const QByteArray daTesto = da.toString(Qt::ISODate).toLatin1(), aTesto = fine.toString(Qt::ISODate).toLatin1();
+    const QByteArray daTesto = InizioPeriodoSaldi(*grezzo, da), aTesto = fine.toString(Qt::ISODate).toLatin1();
     Currency aperturaGrezza;
     auto giroGrezzo = [&] {
         aperturaGrezza = Currency();

@@ -70,7 +70,7 @@ void Misura(db::Kind kind, int righe) {
 
     auto grezzo = a.grezzo();
     const QString sql = clsSaldiContabili::SqlTotaliPeriodo(true);
-    const QByteArray daTesto = da.toString(Qt::ISODate).toLatin1(), aTesto = fine.toString(Qt::ISODate).toLatin1();
+    const QByteArray daTesto = InizioPeriodoSaldi(*grezzo, da), aTesto = fine.toString(Qt::ISODate).toLatin1();
     Currency aperturaGrezza;
     auto giroGrezzo = [&] {
         aperturaGrezza = Currency();

@@ -229,11 +229,7 @@ void MisuraStampa(db::Kind kind, int turni) {
             righe += grezzo->Scorri(spesometro_sql::QuadroDF(), {anno});
             for (const char* q : {"FN", "TU"}) righe += grezzo->Scorri(spesometro_sql::Quadro(QString::fromLatin1(q)), {anno});
             righe += grezzo->Scorri(spesometro_sql::QuadroSE(false, false), {Valore(qint64(0)), anno});
-            QFile f(fileRaw + QStringLiteral(".tmp"));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) Fallisci(QStringLiteral("raw write"));
-            f.close();
-            QFile::remove(fileRaw);
-            if (!QFile::rename(fileRaw + QStringLiteral(".tmp"), fileRaw)) Fallisci(QStringLiteral("raw rename"));
+            SalvaGrezzo(fileRaw, bytes);
         });
     };
     servizi();  // the raw side writes the services' bytes

@@ -299,6 +299,17 @@ public:
     // imports: its VAT number within the country, else its fiscal code.
     void BloccaControparte(const QString& Ind_CliFor, const QString& iso, const QString& partitaIva,
                            const QString& codiceFiscale);
+    // The question for a document already registered as n, with its log line; True
+    // to register it all the same.
+    bool ConfermaDoppia(const QString& n, LogImportFE& log);
+    // Inside the registration's transaction: the supplier's lock, then the duplicate
+    // check again. Prosegui: nothing new (or the one already accepted); Ripeti: one
+    // stored meanwhile was accepted, the transaction rolled back to start again;
+    // Annulla: refused, rolled back.
+    enum class Ricontrollo { Prosegui, Ripeti, Annulla };
+    Ricontrollo RicontrollaDoppia(const QString& iso, const QString& partitaIva, const QString& codiceFiscale,
+                                  const std::function<QString()>& giaRegistrata, QString& doppiaAccettata,
+                                  LogImportFE& log);
 
 private:
     friend class ImportFattureXMLAccesso;

@@ -6,6 +6,7 @@
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
+#include "einvoice/ImportFEComune.h"
 #include "registry/clsAnagraficaListini.h"
 #include "registry/clsBanche.h"
 #include "registry/clsPagamenti.h"
@@ -242,6 +243,32 @@ void clsImportFattureXML::BloccaControparte(const QString& Ind_CliFor, const QSt
     const QString chiave = !partitaIva.trimmed().isEmpty() ? iso.trimmed().toUpper() + partitaIva.trimmed().toUpper()
                                                            : codiceFiscale.trimmed().toUpper();
     modRavoServer::BloccaLavoro(cn, QStringLiteral("Controparte FE ") + Ind_CliFor, chiave);
+}
+
+bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
+    if (!importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
+                                "proseguire ugualmente?")
+                     .arg(n))) {
+        log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
+        return false;
+    }
+    log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
+    return true;
+}
+
+clsImportFattureXML::Ricontrollo clsImportFattureXML::RicontrollaDoppia(const QString& iso, const QString& partitaIva,
+                                                                       const QString& codiceFiscale,
+                                                                       const std::function<QString()>& giaRegistrata,
+                                                                       QString& doppiaAccettata, LogImportFE& log) {
+    // The same document from another workstation is either stored and met here,
+    // or waits for this one.
+    BloccaControparte(QStringLiteral("F"), iso, partitaIva, codiceFiscale);
+    const QString doppia = giaRegistrata();
+    if (doppia.isEmpty() || doppia == doppiaAccettata) return Ricontrollo::Prosegui;
+    cn->RollbackTrans();
+    if (!ConfermaDoppia(doppia, log)) return Ricontrollo::Annulla;
+    doppiaAccettata = doppia;
+    return Ricontrollo::Ripeti;
 }
 
 bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor,

@@ -450,18 +450,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             return QString();
         return vb::AsText(esistente);
     };
-    const auto confermaDoppia = [&](const QString& n) {
-        if (!Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
-                                    "proseguire ugualmente?")
-                         .arg(n))) {
-            log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
-            return false;
-        }
-        log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
-        return true;
-    };
     QString doppiaAccettata = giaRegistrata();
-    if (!doppiaAccettata.isEmpty() && !confermaDoppia(doppiaAccettata)) return false;
+    if (!doppiaAccettata.isEmpty() && !ConfermaDoppia(doppiaAccettata, log)) return false;
 
     // The line codes: the transcoding window once, before the transaction.
     const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
@@ -580,16 +570,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         QStringList righeData;
         cn->BeginTrans();
         try {
-            // The supplier's lock first, then the check again: the same document from
-            // another workstation is either stored and met here, or waits for this one.
-            BloccaControparte(QStringLiteral("F"), idPaese, idCodice, codiceFiscale);
-            const QString doppia = giaRegistrata();
-            if (!doppia.isEmpty() && doppia != doppiaAccettata) {
-                cn->RollbackTrans();
-                if (!confermaDoppia(doppia)) return false;
-                doppiaAccettata = doppia;
-                continue;
-            }
+            // The supplier's lock first, then the check again.
+            const Ricontrollo esame = RicontrollaDoppia(idPaese, idCodice, codiceFiscale, giaRegistrata, doppiaAccettata, log);
+            if (esame == Ricontrollo::Annulla) return false;
+            if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
             const qint32 protocollo = mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01"))));
             QDate dataRegistrazione = dataRichiesta;

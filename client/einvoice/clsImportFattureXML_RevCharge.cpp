@@ -253,18 +253,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             return QString();
         return vb::AsText(esistente);
     };
-    const auto confermaDoppia = [&](const QString& n) {
-        if (!Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
-                                    "proseguire ugualmente?")
-                         .arg(n))) {
-            log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
-            return false;
-        }
-        log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
-        return true;
-    };
     QString doppiaAccettata = giaRegistrata();
-    if (!doppiaAccettata.isEmpty() && !confermaDoppia(doppiaAccettata)) return false;
+    if (!doppiaAccettata.isEmpty() && !ConfermaDoppia(doppiaAccettata, log)) return false;
 
     // Customer sub-account (the warning comes with the other lines after the commit).
     QString sottocontoCliente =
@@ -386,16 +376,10 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         QStringList righeData;
         cn->BeginTrans();
         try {
-            // The supplier's lock first, then the check again: the same document from
-            // another workstation is either stored and met here, or waits for this one.
-            BloccaControparte(QStringLiteral("F"), d.idPaese, d.idCodice, d.codiceFiscale);
-            const QString doppia = giaRegistrata();
-            if (!doppia.isEmpty() && doppia != doppiaAccettata) {
-                cn->RollbackTrans();
-                if (!confermaDoppia(doppia)) return false;
-                doppiaAccettata = doppia;
-                continue;
-            }
+            // The supplier's lock first, then the check again.
+            const Ricontrollo esame = RicontrollaDoppia(d.idPaese, d.idCodice, d.codiceFiscale, giaRegistrata, doppiaAccettata, log);
+            if (esame == Ricontrollo::Annulla) return false;
+            if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
             const qint32 protocollo =
                 mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti)));

@@ -89,13 +89,17 @@ double frmPrimaNota::GetTotaleImponibile() const {
 }
 
 double frmPrimaNota::GetTotaleIvaIndeducibile() const {
-    double totale = 0;
+    // Each row's share rounded once, as its transfer row is posted: the sum is what the
+    // journal carries to cost.
+    const QString valuta = txtCodValuta->text().trimmed();
+    Currency totale;
     for (int r = 1; r < vsIVA->Rows(); ++r) {
         if (mcr::ConvertiInStringa(Variant(vsIVA->TextMatrix(r, 6))).isEmpty()) continue;
-        totale += mcr::ConvertiInDouble(Variant(vsIVA->TextMatrix(r, 3))) *
-                  mcr::ConvertiInDouble(Variant(vsIVA->TextMatrix(r, 4))) / 100;
+        totale += mcr::PercentualeImporto(mcr::ConvertiInCurrency(Variant(vsIVA->TextMatrix(r, 3))),
+                                          mcr::ConvertiInDouble(Variant(vsIVA->TextMatrix(r, 4))),
+                                          valuta.isEmpty() ? Variant() : Variant(valuta));
     }
-    return totale;
+    return totale.toDouble();
 }
 
 } // namespace ravo::client

@@ -9,6 +9,7 @@
 #include "registry/clsValute.h"
 #include "runtime/VbRuntime.h"
 #include <QGridLayout>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,13 +123,16 @@ void frmScorporoIva::InizializzaCampi() {
 
 void frmScorporoIva::AggiornaCampiIva() {
     const double aliquota = mcr::ConvertiInDouble(Variant(txtAliquota->text()));
-    const double divisore = aliquota / 100.0 + 1;
-    if (divisore == 0) return;
-    const double totale = mcr::ConvertiInCurrency(Variant(txtTotale->Text())).toDouble();
-    // Both from the unrounded taxable amount; each is rounded by its own formatting.
-    const double imponibile = totale / divisore;
-    const double imposta = totale - imponibile;
+    if (aliquota / 100.0 + 1 == 0) return;
     const Variant valuta(testoPadre(QStringLiteral("txtCodValuta")));
+    const int decimali = vb::AsText(valuta).isEmpty() ? int(mrc::Decimali_importi)
+                                                      : int(mcr::ConvertiInLong(m_valute->GetDecimaliValuta(valuta)));
+    const Currency totale = mcr::ConvertiInCurrency(Variant(txtTotale->Text()));
+    // The taxable amount out of the total worked out exactly and rounded once; the tax
+    // is what is left, so the two add up to the total (1.17 at 4 %: 1.13 and 0.04).
+    const Currency imponibile =
+        ExactAmount(totale).withoutVat(Currency::fromDouble(aliquota)).round(std::clamp(decimali, 0, 4));
+    const Currency imposta = totale - imponibile;
     txtImponibile->SetText(vb::AsText(m_valute->FormatValuta(Variant(imponibile), valuta)));
     txtImposta->SetText(vb::AsText(m_valute->FormatValuta(Variant(imposta), valuta)));
 }

@@ -14,8 +14,10 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <poll.h>
@@ -42,6 +44,10 @@ const char* const kGiorni[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}
 const char* const kMesi[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr int kChunk = 11400;
 constexpr qint64 kSogliaBuffer = 4096;
+// Inside a file the chunks go on while the socket holds less than this: waiting for
+// it to drain after every chunk of 11,400 bytes made the sender stop and start
+// again 1,800 times for a 20 MB attachment. Memory stays bounded all the same.
+constexpr qint64 kFinestraInvio = qint64(1) << 20;
 
 QString& fileImpostazioni()
 {
@@ -745,17 +751,53 @@ QString clsInternalMailer::MXQuery(const QString& IPDomain)
 // Encodings
 // ============================================================================
 
+// Written straight into the lines, twelve bits at a time: a 20 MB attachment is
+// encoded once, not encoded and then copied line by line.
 QByteArray clsInternalMailer::Base64EncodeBytes(const QByteArray& bytes)
 {
-    const QByteArray b = bytes.toBase64();
-    QByteArray out;
-    out.reserve(b.size() + b.size() / 76 * 2 + 4);
-    for (qsizetype i = 0; i < b.size(); i += 76) {
-        out += b.mid(i, 76);
-        out += "\r\n";
+    static const char kCifre[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    // The two characters of every 12-bit value.
+    static const auto kCoppie = [] {
+        std::array<char, 2 * 4096> t{};
+        for (int v = 0; v < 4096; ++v) {
+            t[size_t(2 * v)] = kCifre[v >> 6];
+            t[size_t(2 * v + 1)] = kCifre[v & 63];
+        }
+        return t;
+    }();
+    const qsizetype n = bytes.size();
+    const qsizetype caratteri = (n + 2) / 3 * 4;
+    const qsizetype righe = qMax<qsizetype>(1, (caratteri + 75) / 76);
+    QByteArray out(caratteri + righe * 2, Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    char* o = out.data();
+    // 57 bytes make one line of 76 characters.
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype fine = qMin(n, i + 57);
+        for (; i + 3 <= fine; i += 3) {
+            const quint32 v = (quint32(in[i]) << 16) | (quint32(in[i + 1]) << 8) | in[i + 2];
+            std::memcpy(o, &kCoppie[size_t(2 * (v >> 12))], 2);
+            std::memcpy(o + 2, &kCoppie[size_t(2 * (v & 4095))], 2);
+            o += 4;
+        }
+        if (i < fine) {   // the last one or two bytes of the whole
+            const bool due = fine - i == 2;
+            const quint32 v = (quint32(in[i]) << 16) | (due ? quint32(in[i + 1]) << 8 : 0);
+            o[0] = kCifre[v >> 18];
+            o[1] = kCifre[(v >> 12) & 63];
+            o[2] = due ? kCifre[(v >> 6) & 63] : '=';
+            o[3] = '=';
+            o += 4;
+            i = fine;
+        }
+        *o++ = '\r';
+        *o++ = '\n';
     }
-    if (b.isEmpty())
-        out += "\r\n";
+    if (n == 0) {
+        *o++ = '\r';
+        *o++ = '\n';
+    }
     return out;
 }
 
@@ -1842,11 +1884,13 @@ void clsInternalMailer::invioInterno()
     ScriviMessaggio(
         [this](const QByteArray& b) {
             inviaTesto(b);
-            // The next piece follows as the socket drains below 4,096 bytes.
-            if (m_sock->bytesToWrite() + m_sock->encryptedBytesToWrite() > kSogliaBuffer)
-                attendiSvuotamento();
+            // What the system takes at once leaves now, not at the next event loop.
+            m_sock->flush();
+            if (m_sock->bytesToWrite() + m_sock->encryptedBytesToWrite() > kFinestraInvio)
+                attendiSvuotamento(kFinestraInvio);
         },
-        [this] { attendiSvuotamento(); });
+        // After a file the next part follows as the socket drains below 4,096 bytes.
+        [this] { attendiSvuotamento(kSogliaBuffer); });
     if (m_abort)
         return;
     m_accettato = false;
@@ -1862,16 +1906,16 @@ void clsInternalMailer::invioInterno()
     Q_EMIT SendSuccesful();
 }
 
-// Lets the socket drain below 4,096 bytes; every progress starts a new deadline of
-// MessageTimeout seconds.
-bool clsInternalMailer::attendiSvuotamento()
+// Lets the socket drain down to soglia bytes; every progress starts a new deadline
+// of MessageTimeout seconds.
+bool clsInternalMailer::attendiSvuotamento(qint64 soglia)
 {
     auto pendenti = [this] { return m_sock->bytesToWrite() + m_sock->encryptedBytesToWrite(); };
     QDeadlineTimer scadenza(qint64(m_messageTimeout) * 1000);
     qint64 ultimo = pendenti();
     ++m_attese;
     auto precedente = m_svegliaLoop;
-    while (pendenti() > kSogliaBuffer && !m_abort) {
+    while (pendenti() > soglia && !m_abort) {
         if (statoSocket() != 7)
             throw RuntimeError(40006, QStringLiteral("Socket not Open"));
         if (scadenza.hasExpired()) {

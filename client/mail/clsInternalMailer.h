@@ -215,7 +215,7 @@ private:
     void svuotaRisposte();
     void sckMail_SendProgress(qint64 byteInviati);
     bool avviaTls();
-    bool attendiSvuotamento();
+    bool attendiSvuotamento(qint64 soglia);
     int statoSocket() const;
     void sveglia();
     void invioInterno();

@@ -633,14 +633,17 @@ private:
         bool m_savepoint;   // inside a transaction: the read runs in its own savepoint
     };
 
-    std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
-        const QByteArray text = serverText(sql, params);
-        const Params p = encode(params);
-        // Inside a transaction the read runs in a savepoint: a recordset closed early
-        // cancels it, and a cancelled statement would fail the whole transaction.
-        const bool savepoint = m_level > 0;
+    // Whether a statement compares a value by range or pattern (BETWEEN ?, <, <=, >,
+    // >= ?, LIKE ?): the plan that suits it depends on the values.
+    static bool perValori(const QByteArray& text) {
+        static const QRegularExpression intervallo(QStringLiteral("(\\bbetween\\s+\\$\\d|[<>]=?\\s*\\$\\d|\\blike\\s+\\$\\d)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        return intervallo.match(QString::fromUtf8(text)).hasMatch();
+    }
+
+    std::unique_ptr<RowStream> startPreparedStream(const QByteArray& text, const Params& p, ResultSet& out, bool savepoint) {
         const auto [key, name, prepare] = preparedFor(text, p);
-        const int n = int(params.size());
+        const int n = int(p.values.size());
         std::vector<Oid> oids;
         // The columns are described before the rows come (reading the catalogue needs
         // the connection): what waits, the savepoint, the preparation and the
@@ -659,6 +662,48 @@ private:
         try {
             describe(d.back().get(), out, nullptr, oids);
             if (!PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0))
+                failWith(nullptr);
+            PQsetSingleRowMode(m_conn);
+        } catch (...) {
+            if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
+                simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
+            throw;
+        }
+        auto stream = std::make_unique<PgStream>(*this, out, std::move(oids), savepoint);
+        stream->next();
+        return stream;
+    }
+
+    std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
+        const QByteArray text = serverText(sql, params);
+        const Params p = encode(params);
+        // Inside a transaction the read runs in a savepoint: a recordset closed early
+        // cancels it, and a cancelled statement would fail the whole transaction.
+        const bool savepoint = m_level > 0;
+        // A streamed read over a range of values (a report's period, a span of codes,
+        // a pattern) is a large selection: it is planned for its own values every time,
+        // never with the plan for any values that the server adopts for a prepared
+        // statement after five runs (a year's range and a day's want different plans).
+        // It is parsed as the unnamed statement, which the server plans at each run;
+        // the parse costs little beside the selection. Reads by key and writes keep
+        // their prepared plans.
+        if (!perValori(text)) return startPreparedStream(text, p, out, savepoint);
+        const int n = int(params.size());
+        std::vector<Oid> oids;
+        // The columns are described before the rows come (reading the catalogue needs
+        // the connection): what waits, the savepoint, the parse and the description
+        // in one round trip.
+        if (savepoint) m_pending.push_back("SAVEPOINT rv_stmt");
+        std::vector<ResultPtr> d = piped([&] {
+            if (!PQsendPrepare(m_conn, "", text.constData(), n, p.types.data())) return -1;
+            if (!PQsendDescribePrepared(m_conn, "")) return -1;
+            return 2;
+        }, savepoint);
+        try {
+            describe(d.back().get(), out, nullptr, oids);
+            // Parsed again with the values: a catalogue read of the description may
+            // have replaced the unnamed statement.
+            if (!PQsendQueryParams(m_conn, text.constData(), n, p.types.data(), p.values.data(), nullptr, nullptr, 0))
                 failWith(nullptr);
             PQsetSingleRowMode(m_conn);
         } catch (...) {

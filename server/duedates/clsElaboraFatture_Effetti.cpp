@@ -221,7 +221,7 @@ void clsElaboraFatture::ElaboraEffetti(
                     objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numero), dataRegistrazione, Variant("0"), Variant("00"),
                                                              Variant(e.serie), Variant(e.documento), Variant(dataDocumento),
                                                              Variant(0), clientID, hWnd);
-                    Aggiorna_Campo_Effetto_Contabilizzato(Variant(e.numero), true);
+                    // Flagged posted by its claim above, in this same entry.
                     return true;
                 });
             }

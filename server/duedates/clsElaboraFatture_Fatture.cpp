@@ -224,6 +224,17 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 return false;
             }
             const QDate dataDocumento = vb::DateValue(f.data).date();
+            // Only the invoice of this date (the same number and series return every
+            // year), claimed first inside the document's transaction: the row's lock
+            // keeps a second workstation waiting, which then finds it posted.
+            if (!aggiornaFlag(QStringLiteral("[Elaborata] = ?"), Variant(qint16(1)), Variant(f.numero), Variant(f.serie),
+                              Variant(dataDocumento), QStringLiteral("coalesce([Elaborata], 0) = 0"))) {
+                avvisi.Aggiungi(QStringLiteral("La fattura n. %1 risulta già contabilizzata (da un'altra postazione): non è "
+                                               "stata contabilizzata di nuovo.")
+                                    .arg(numeroTesto),
+                                kTitolo);
+                return false;
+            }
             const Variant dataRegistrazione(rif.bool_ContabilizzaDataFattura
                                                 ? dataDocumento
                                                 : vb::DateValue(rif.avar_DataContabilizzazione).date());
@@ -277,36 +288,55 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 scrivi(r);
             };
 
-            // Revenues: the lines summed by the database, one row per account.
-            const double fattoreSconti = (1.0 - double(f.sconto1) / 100) * (1.0 - double(f.sconto2) / 100) *
-                                         (1.0 - double(f.scontoPagamento) / 100);
+            // Revenues, one row per account: the lines summed by the database where
+            // their arithmetic is the same (account, VAT included, rate), then the VAT
+            // taken out and the discounts applied exactly, rounded once per account.
+            const int decimaliDocumento = DecimaliImporto(f.valuta.trimmed().isEmpty() ? Variant() : Variant(f.valuta), cn);
             {
-                const QString netto = QStringLiteral(
-                    "CASE WHEN m.[Scorporo iva] <> 0 THEN m.[Importo] / (1 + c.[Aliquota] / 100.0) ELSE m.[Importo] END");
+                const auto percento = [](float p) { return Currency::fromDouble(double(p)); };
+                const Currency s1 = percento(f.sconto1), s2 = percento(f.sconto2), sp = percento(f.scontoPagamento);
                 db::Recordset ricavi;
-                ricavi.Open(QStringLiteral("SELECT coalesce(m.[Contropartita], '') AS [Conto], sum(%1) AS [Importo] "
+                ricavi.Open(QStringLiteral("SELECT coalesce(m.[Contropartita], ''), coalesce(m.[Scorporo iva], 0), "
+                                           "c.[Aliquota], round(sum(m.[Importo]), 4) "
                                            "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = "
                                            "m.[Codice Iva] WHERE m.[Numero] = ? AND rtrim(coalesce(m.[Serie], '')) = ? "
-                                           "AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], '') "
-                                           "HAVING sum(%1) <> 0 ORDER BY 1")
-                                .arg(netto),
+                                           "AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], ''), "
+                                           "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1"),
                             cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
                             {Variant(f.numero), Variant(f.serie)});
                 struct Gruppo {
                     QString conto;
+                    ExactAmount lordo, somma;
+                };
+                std::vector<Gruppo> letti;
+                for (; !ricavi.Eof(); ricavi.MoveNext()) {
+                    const QString c = conto(ricavi.Fields(0).Value());
+                    ExactAmount netto(ConvertiInCurrency(ricavi.Fields(3).Value()));
+                    const Variant aliquota = ricavi.Fields(2).Value();
+                    if (ConvertiInDouble(ricavi.Fields(1).Value()) != 0) {
+                        // VAT included at a rate nobody knows: no revenue to take out of it.
+                        if (aliquota.isNull()) continue;
+                        netto = netto.withoutVat(Currency::fromDouble(ConvertiInDouble(aliquota)));
+                    }
+                    if (letti.empty() || letti.back().conto != c) letti.push_back({c, {}, {}});
+                    letti.back().lordo += netto;
+                    letti.back().somma += netto.lessPercent(s1).lessPercent(s2).lessPercent(sp);
+                }
+                ricavi.Close();
+                struct Ricavo {
+                    QString conto;
                     Currency somma;
                 };
-                std::vector<Gruppo> gruppi;
-                for (; !ricavi.Eof(); ricavi.MoveNext())
-                    gruppi.push_back({conto(ricavi.Fields(0).Value()), ConvertiInCurrency(ricavi.Fields(1).Value())});
-                ricavi.Close();
+                std::vector<Ricavo> gruppi;
+                for (const Gruppo& g : letti)
+                    if (!g.lordo.isZero()) gruppi.push_back({g.conto, g.somma.round(decimaliDocumento)});
                 if (gruppi.empty()) {
                     avvisi.Aggiungi(QStringLiteral("Attenzione per il documento n. %1 non sono state rilevate "
                                                    "contropartite di ricavo.").arg(numeroTesto),
                                     kTitolo);
                     ricavo(conto(rif.avar_RicaviStandard), Currency());
                 }
-                for (const Gruppo& g : gruppi) {
+                for (const Ricavo& g : gruppi) {
                     QString sottoconto = g.conto;
                     if (sottoconto.isEmpty()) {
                         sottoconto = conto(rif.avar_RicaviStandard);
@@ -317,7 +347,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                                             .arg(numero).arg(sottoconto),
                                         QStringLiteral("ElaborazioneFatture"), true, AvvisiDifferiti::Informazione);
                     }
-                    ricavo(sottoconto, vb::CCur(Variant(g.somma.toDouble() * fattoreSconti)));
+                    ricavo(sottoconto, g.somma);
                 }
             }
 
@@ -488,9 +518,6 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 }
             }
 
-            // Only the invoice of this date: the same number and series return every year.
-            Aggiorna_Campo_Fattura_Elaborata(QStringLiteral("Fatture"), Variant(f.numero), Variant(f.serie), true,
-                                             Variant(dataDocumento));
             return true;
         };
 

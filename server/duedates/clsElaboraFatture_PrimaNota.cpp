@@ -34,6 +34,15 @@ double Numero(const Variant& v) {
     return vb::CDbl(v);
 }
 
+// The key of a row by a whole-number column: bound as an integer, for on the server
+// kind an integer column compared with a floating value is converted row by row and
+// its index is not used (a scan of the due dates for every bill posted).
+Variant NumeroChiave(const Variant& v) {
+    const double n = Numero(v);
+    if (n == std::trunc(n) && std::abs(n) <= 2147483647.0) return Variant(qint32(n));
+    return Variant(n);
+}
+
 // The conditions naming the due dates of one document: an empty text matches an
 // empty or Null column, an empty number 0 or Null, a value that is no date a Null date.
 struct Condizioni {
@@ -283,7 +292,7 @@ bool clsElaboraFatture::CompilaTabellaIvaRiepilogata(double codice, double aliqu
 
 bool clsElaboraFatture::Aggiorna_Campo_Effetto_Contabilizzato(const Variant& Numero_progressivo, bool Stato) {
     return cn->Execute(QStringLiteral("UPDATE [Scadenziario] SET [Contabilizzato] = ? WHERE [Numero Progressivo] = ?"),
-                       {Flag(Stato), Variant(Numero(Numero_progressivo))}) > 0;
+                       {Flag(Stato), NumeroChiave(Numero_progressivo)}) > 0;
 }
 
 bool clsElaboraFatture::Aggiorna_Campo_Distinta_Contabilizzata(const Variant& Numero_Distinta, bool Stato,
@@ -292,7 +301,7 @@ bool clsElaboraFatture::Aggiorna_Campo_Distinta_Contabilizzata(const Variant& Nu
     return cn->Execute(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ?, [NumeroRegistrazione] = ?, "
                                       "[DataRegistrazione] = ? WHERE [Numero Distinta] = ?"),
                        {Flag(Stato), Variant(testo(numeroRegistrazione)), Data(DataRegistrazione),
-                        Variant(Numero(Numero_Distinta))}) > 0;
+                        NumeroChiave(Numero_Distinta)}) > 0;
 }
 
 bool clsElaboraFatture::UpdateDatiRegistrazioneInScadenza(const Variant& tipo, const Variant& Codice_Cliente,

@@ -177,7 +177,7 @@ TEST_P(TabellaRiferimenti, RiferimentiColonneEBlocchi) {
 }
 
 // The groups lie on three tabs: Tab and Shift+Tab run through them in the order
-// of the references, and the field reached shows on its page.
+// of the references, and the field reached shows on its page; Ctrl+Tab turns them.
 TEST_P(TabellaRiferimenti, TabAttraversaLeSchede) {
     registra(1);
     apri();
@@ -197,6 +197,12 @@ TEST_P(TabellaRiferimenti, TabAttraversaLeSchede) {
         EXPECT_EQ(schede->currentIndex(), p.pagina) << p.i << " -> " << p.j;
         EXPECT_TRUE(w->Codice(p.a, p.j)->isVisible()) << p.j;
     }
+    // Ctrl+Tab turns to the next page.
+    w->Codice(S, 39)->setFocus();
+    QTest::keyClick(w->Codice(S, 39), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(schede->currentIndex(), 1);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
     EXPECT_TRUE(ui.messages.empty());
     w->DatiModificati = false;
 }

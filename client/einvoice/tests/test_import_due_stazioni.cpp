@@ -46,6 +46,14 @@ struct ServiziRCSu : ServiziSu {
 
 RAVO_SECONDA_POSTAZIONE(ImportaFatturaRC) { return QString::number(ServiziRCSu(cn).ImportaRC(argomenti.value(0))); }
 
+// The second workstation met the duplicate question, answered no, stored nothing.
+void NonRegistrataDallaSeconda(SecondaPostazione& b) {
+    EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
+    EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00001 con i medesimi dati, si "
+                                      "desidera proseguire ugualmente?"))
+        << b.Messaggi().join('|').toStdString();
+}
+
 class ImportDueStazioni : public ImportDb {};
 
 // The first workstation holds its import open while the second imports the same
@@ -66,10 +74,7 @@ TEST_P(ImportDueStazioni, UnaRegistrazioneUnFornitore) {
         SecondaPostazione b(*this, "ImportaFattura", {file}, &ui, {vbNo});
         EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
         cn->CommitTrans();
-        EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
-        EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00001 con i medesimi dati, si "
-                                          "desidera proseguire ugualmente?"))
-            << b.Messaggi().join('|').toStdString();
+        NonRegistrataDallaSeconda(b);
         EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
     }
@@ -122,10 +127,7 @@ TEST_P(ImportRCDueStazioni, TreRegistrazioniUnaVolta) {
         SecondaPostazione b(*this, "ImportaFatturaRC", {file}, &ui, {vbNo});
         EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
         cn->CommitTrans();
-        EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
-        EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00001 con i medesimi dati, si "
-                                          "desidera proseguire ugualmente?"))
-            << b.Messaggi().join('|').toStdString();
+        NonRegistrataDallaSeconda(b);
         EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);

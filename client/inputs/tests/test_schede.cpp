@@ -92,6 +92,19 @@ TEST(SchedeCampi, FuocoDaCodice) {
     }
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages; the focus stays where the pages show.
+TEST(SchedeCampi, CtrlTabGiraLePagine) {
+    Finestra f;
+    f.campo[0][1]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f.schede->currentIndex(), 1);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.schede->currentIndex(), 0);
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+}
+
 // A field that refuses its value on leaving keeps the focus and its page shows.
 TEST(SchedeCampi, CampoRifiutatoTrattieneIlFuoco) {
     Finestra f;

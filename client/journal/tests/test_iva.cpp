@@ -344,7 +344,8 @@ TEST_P(Iva, StatoRiquadro) {
     EXPECT_FALSE(w->txtContoIndeducibile->isEnabled());
 }
 
-// The split of a gross total at the rate, each amount rounded on its own.
+// The split of a gross total at the rate: the taxable amount rounded once, the tax
+// what is left of the total.
 TEST_P(Iva, Scorporo) {
     struct Caso {
         const char *totale, *aliquota, *imponibile, *imposta;
@@ -353,6 +354,10 @@ TEST_P(Iva, Scorporo) {
         {"122,00", "22,00", "100,00", "22,00"},
         {"100,00", "22,00", "81,97", "18,03"},
         {"10,00", "0,00", "10,00", "0,00"},
+        {"1,17", "4,00", "1,13", "0,04"},      // 1.125 and 0.045: both up would make 1.18
+        {"0,13", "4,00", "0,13", "0,00"},      // 0.125 and 0.005
+        {"0,01", "100,00", "0,01", "0,00"},    // 0.005 and 0.005
+        {"-1,17", "4,00", "-1,13", "-0,04"},
         {"", "22,00", "0,00", "0,00"},
     };
     client::frmScorporoIva d(w.get());

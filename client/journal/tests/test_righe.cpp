@@ -297,6 +297,13 @@ TEST_P(Righe, SommeIva) {
     EXPECT_EQ(mcr::ConvertiInCurrency(w->GetTotaleDocumento()), mcr::ConvertiInCurrency(Variant(QStringLiteral("1342,61"))));
     EXPECT_DOUBLE_EQ(w->GetTotaleImponibile(), 1100.5);
     EXPECT_DOUBLE_EQ(w->GetTotaleIvaIndeducibile(), 11.0);
+    // Each row's share rounded once, as its transfer is posted: 0.025 twice is 0.06.
+    for (int i = 0; i < 2; ++i) {
+        QStringList celle{"", "", "0,10", "0,05", "50", "", "0701001"};
+        while (celle.size() < 16) celle << QString();
+        w->vsIVA->InsertRow(celle);
+    }
+    EXPECT_DOUBLE_EQ(w->GetTotaleIvaIndeducibile(), 11.06);
 }
 
 // The amount proposed on entering an empty amount: the VAT balance where the

@@ -214,6 +214,26 @@ TEST(MailerCodifiche, Base64UuencodeAndDecodingVectors)
     const QByteArray grande(11400 * 2 + 5, 'q');
     EXPECT_EQ(clsInternalMailer::Base64EncodeBytes(grande.left(11400)) + clsInternalMailer::Base64EncodeBytes(grande.mid(11400)),
               clsInternalMailer::Base64EncodeBytes(grande));
+    // Every byte value, at the sizes where a line or the last group ends: the lines
+    // joined decode to the input, each line holds 76 characters but the last.
+    QByteArray tutti;
+    for (int k = 0; k < 3 * 256; ++k)
+        tutti += char((k * 167 + k / 256) & 0xFF);
+    for (const qsizetype n : {qsizetype(1), qsizetype(2), qsizetype(56), qsizetype(57), qsizetype(58), qsizetype(59),
+                              qsizetype(113), qsizetype(114), qsizetype(115), qsizetype(767), qsizetype(768)}) {
+        const QByteArray in = tutti.left(n);
+        const QList<QByteArray> righe = clsInternalMailer::Base64EncodeBytes(in).split('\n');
+        ASSERT_EQ(righe.size(), (n + 56) / 57 + 1) << n;
+        EXPECT_TRUE(righe.last().isEmpty()) << n;
+        QByteArray unite;
+        for (qsizetype r = 0; r + 1 < righe.size(); ++r) {
+            ASSERT_TRUE(righe[r].endsWith('\r')) << n << " line " << r;
+            EXPECT_EQ(righe[r].size(), r + 2 < righe.size() ? 77 : ((n - r * 57) + 2) / 3 * 4 + 1) << n << " line " << r;
+            unite += righe[r].chopped(1);
+        }
+        EXPECT_EQ(QByteArray::fromBase64(unite, QByteArray::AbortOnBase64DecodingErrors), in) << n;
+        EXPECT_EQ(unite, in.toBase64()) << n;
+    }
     EXPECT_EQ(clsInternalMailer::Base64EncodeString(QString()), QString());
     EXPECT_EQ(clsInternalMailer::Base64EncodeString(QStringLiteral("Username:")), QStringLiteral("VXNlcm5hbWU6\r\n"));
 

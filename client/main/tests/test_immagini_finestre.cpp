@@ -371,6 +371,29 @@ TEST(EsameFinestra, TrovaOgniDifetto) {
     }
 }
 
+// A child window (300x200 inside its frame) whose scrolling surface is `superficie` large.
+struct FinestraConSuperficie {
+    QWidget cornice;   // the child window's frame
+    QWidget* w;
+    QScrollArea* s;
+    QWidget* sup;
+    FinestraConSuperficie(QSize frame, QSize superficie) {
+        cornice.resize(frame);
+        w = new QWidget(&cornice);
+        w->setGeometry(0, 0, 300, 200);
+        s = new QScrollArea(w);
+        s->setObjectName(QStringLiteral("vsSfondo"));
+        s->setGeometry(0, 0, 300, 200);
+        sup = new QWidget;
+        sup->resize(superficie);
+    }
+    void mostra() {
+        s->setWidget(sup);
+        cornice.show();
+        QApplication::processEvents();
+    }
+};
+
 // A child window whose surface scrolls although the main window's area holds it
 // whole; the same window in an area too low for it may scroll, only in height.
 // At its default size a window scrolls in no direction, unless made to scroll;
@@ -391,22 +414,12 @@ TEST(EsameFinestra, ScorreSoloSeNonCiSta) {
                           Caso{QSize(400, 400), true, "finestra", {}},
                           Caso{QSize(400, 400), true, "superficie", {}},
                           Caso{QSize(1000, 1000), true, "finestra", entrambe}}) {
-        QWidget cornice;   // the child window's frame
-        cornice.resize(320, 220);
-        auto* w = new QWidget(&cornice);
-        w->setGeometry(0, 0, 300, 200);
-        auto* s = new QScrollArea(w);
-        s->setObjectName(QStringLiteral("vsSfondo"));
-        s->setGeometry(0, 0, 300, 200);
-        auto* sup = new QWidget;
-        sup->resize(500, 600);
-        s->setWidget(sup);
-        if (std::string(c.scorrevole) == "finestra") w->setProperty("scorrevole", true);
-        if (std::string(c.scorrevole) == "superficie") s->setProperty("scorrevole", true);
-        cornice.show();
-        QApplication::processEvents();
+        FinestraConSuperficie f(QSize(320, 220), QSize(500, 600));
+        if (std::string(c.scorrevole) == "finestra") f.w->setProperty("scorrevole", true);
+        if (std::string(c.scorrevole) == "superficie") f.s->setProperty("scorrevole", true);
+        f.mostra();
         QStringList trovati;
-        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, c.area, c.predefinita))
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(f.w, c.area, c.predefinita))
             if (d.difetto.startsWith(QStringLiteral("barra"))) trovati << d.difetto.section(QLatin1Char(' '), 0, 3);
         EXPECT_EQ(trovati, c.attesi) << c.area.width() << "x" << c.area.height() << " predefinita " << c.predefinita
                                      << " " << c.scorrevole;
@@ -424,23 +437,13 @@ TEST(EsameFinestra, SuperficieTagliata) {
     for (const Caso& c : {Caso{QSize(), {"cmdRiga fuori vista"}},
                           Caso{QSize(1000, 1000), {"vsSfondo barra di scorrimento orizzontale", "cmdRiga fuori vista"}},
                           Caso{QSize(400, 1000), {}}}) {
-        QWidget cornice;   // the child window's frame
-        cornice.resize(310, 210);
-        auto* w = new QWidget(&cornice);
-        w->setGeometry(0, 0, 300, 200);
-        auto* s = new QScrollArea(w);
-        s->setObjectName(QStringLiteral("vsSfondo"));
-        s->setGeometry(0, 0, 300, 200);
-        auto* sup = new QWidget;
-        sup->resize(500, 150);
-        auto* e = new QLineEdit(sup);
+        FinestraConSuperficie f(QSize(310, 210), QSize(500, 150));
+        auto* e = new QLineEdit(f.sup);
         e->setObjectName(QStringLiteral("cmdRiga"));
         e->setGeometry(400, 10, 80, 22);
-        s->setWidget(sup);
-        cornice.show();
-        QApplication::processEvents();
+        f.mostra();
         QStringList trovati;
-        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, c.area)) trovati << d.controllo + QLatin1Char(' ') + d.difetto;
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(f.w, c.area)) trovati << d.controllo + QLatin1Char(' ') + d.difetto;
         ASSERT_EQ(trovati.size(), c.attesi.size()) << trovati.join(QLatin1Char('|')).toStdString();
         for (int i = 0; i < trovati.size(); ++i)
             EXPECT_TRUE(trovati[i].startsWith(c.attesi[i])) << trovati[i].toStdString();

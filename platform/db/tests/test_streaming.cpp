@@ -203,4 +203,69 @@ TEST_P(DbStream, ClosedEarlyOrFailingLeavesTheConnectionUsable) {
     EXPECT_EQ(n, kRows);
 }
 
+// A streamed selection over a range is planned for its own values at every run,
+// inside a transaction and out, also as the first read of a table whose types the
+// layer has not read yet; the same text through a static cursor, and a streamed read
+// by key, keep their prepared statements.
+TEST_P(DbStream, StreamedSelectionsArePlannedForTheirValues) {
+    const QString sql = QStringLiteral("SELECT [Id], [Importo] FROM [Righe] WHERE [Conto] = ? AND [Id] BETWEEN ? AND ? ORDER BY [Id]");
+    const auto attese = [](int conto, int da, int a) {
+        int n = 0;
+        for (int i = std::max(da, 1); i <= std::min(a, int(kRows)); ++i) n += i % 37 == conto;
+        return n;
+    };
+    for (int giro = 0; giro < 8; ++giro) {
+        const bool inTrans = giro % 2 == 1;
+        if (inTrans) cn->BeginTrans();
+        const int conto = giro * 5 % 37, da = giro * 300, a = giro < 4 ? da + 40 : kRows;
+        Recordset rs;
+        rs.Open(sql, cn, CursorType::ForwardOnly, LockType::ReadOnly,
+                {Variant(QStringLiteral("C%1").arg(conto)), Variant(da), Variant(a)});
+        int n = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++n) {
+            ASSERT_EQ(rs.Fields(0).Value().toLong() % 37, conto) << giro;
+            ASSERT_EQ(rs.Fields(1).Value().toCurrency(), Currency::fromRaw(rs.Fields(0).Value().toLong() * 125)) << giro;
+        }
+        EXPECT_EQ(n, attese(conto, da, a)) << giro;
+        rs.Close();
+        if (inTrans) cn->CommitTrans();
+    }
+    // The first read of a new table inside a transaction reads its types meanwhile.
+    createTable(QStringLiteral("Nuova"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true},
+                                          {QStringLiteral("Importo"), QStringLiteral("CURRENCY")}});
+    cn->BeginTrans();
+    for (int i = 1; i <= 3; ++i)
+        cn->Execute(QStringLiteral("INSERT INTO [Nuova] VALUES (?, ?)"), {Variant(i), Variant(Currency::fromRaw(i * 5))});
+    {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Importo] FROM [Nuova] WHERE [Id] >= ? ORDER BY [Id]"), cn, CursorType::ForwardOnly,
+                LockType::ReadOnly, {Variant(2)});
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Fields(0).Type(), adCurrency);
+        EXPECT_EQ(rs.Fields(0).Value().toCurrency(), Currency::fromRaw(10));
+        rs.MoveNext();
+        EXPECT_EQ(rs.Fields(0).Value().toCurrency(), Currency::fromRaw(15));
+        rs.MoveNext();
+        EXPECT_TRUE(rs.Eof());
+    }
+    cn->CommitTrans();
+    if (GetParam() != Kind::PostgreSQL) return;
+    const QString prepared = QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement ILIKE '%conto%between%'");
+    EXPECT_EQ(cn->Scalar(prepared).toLong(), 0);
+    for (int giro = 0; giro < 3; ++giro) {
+        Recordset rs;
+        rs.Open(sql, cn, CursorType::Static, LockType::ReadOnly, {Variant(QStringLiteral("C1")), Variant(1), Variant(100)});
+        EXPECT_EQ(rs.RecordCount(), attese(1, 1, 100));
+    }
+    EXPECT_EQ(cn->Scalar(prepared).toLong(), 1);
+    for (int id = 1; id <= 3; ++id) {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Importo] FROM [Righe] WHERE [Id] = ?"), cn, CursorType::ForwardOnly, LockType::ReadOnly,
+                {Variant(id * 7)});
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Fields(0).Value().toCurrency(), Currency::fromRaw(id * 7 * 125));
+    }
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement ILIKE '%where \"id\" = $1'")).toLong(), 1);
+}
+
 } // namespace

@@ -65,6 +65,20 @@ inline QStringList Records(const QString& path) {
     return out;
 }
 
+// The older member called with the writer's first 47 arguments.
+inline qint16 Anteriore(clsSpesometro2013& s, ParametriFileSpesometro& p) {
+    return s.MakeFileTelematicoSpesometroBak(
+        p.nomeFile, p.indiceTipo, p.indiceTipologiaComunicazione, p.Protocollo_telematico_da_sostituire_o_annullare,
+        p.Protocollo_documento, p.codiceFiscaleSoggettoObbligato, p.indiceImpegnoTrasmettere, p.indiceFormato,
+        p.quadroFA, p.quadroSA, p.quadroBL, p.quadroFE, p.quadroFR, p.quadroNE, p.quadroNR, p.quadroDF, p.quadroFN,
+        p.quadroSE, p.quadroTU, p.partitaIVASRC, p.codiceAttivitaSRC, p.telefonoSRC, p.faxSRC, p.emailSRC,
+        p.cognomeSRC, p.nomeSRC, p.sessoSRC, p.dataNascitaSRC, p.comuneNascitaSRC, p.provinciaNascitaSRC,
+        p.denominazioneSRC, p.AnnoRiferimento, p.PeriodoRiferimento, p.codiceFiscaleSTC, p.codiceCaricaSTC,
+        p.dataInizioProcSTC, p.dataFineProcSTC, p.cognomeSTC, p.nomeSTC, p.sessoSTC, p.dataNascitaSTC,
+        p.comuneNascitaSTC, p.provinciaNascitaSTC, p.denominazioneSTC, p.codiceFiscaleIntermediario,
+        p.iscrizioneCAFIntermediario, p.dataImpegnoTrasmissione);
+}
+
 inline QString Testo(const std::vector<FileTelematico::Campo>& campi) {
     QString t;
     for (const auto& c : campi) t += c.testo.leftJustified(c.larghezza, QLatin1Char(' '), true);
@@ -83,18 +97,13 @@ inline QStringList LeggiRighe(const QString& path) {
     return QString::fromUtf8(f.readAll()).split("\r\n");
 }
 
-inline QString CartellaGolden() {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
-}
+inline QString CartellaGolden() { return CartellaGoldenDi(__FILE__); }
 
 class SpesometroFileDb : public SpesometroDb {
 protected:
     ScriptedUserInterface interfaccia;
     QTemporaryDir dir;
-    int prossimo = 5000;
+    int prossimaRegistrazione = 5000;
     void SetUp() override {
         SpesometroDb::SetUp();
         setUserInterface(&interfaccia);
@@ -106,20 +115,13 @@ protected:
     // One document of the ordinary communication, as the rebuild leaves it.
     void Documento(const char* ind, const char* codice, int numero, const char* data, double imponibile,
                    double imposta, bool riepilogativo = false, int protocollo = 0, bool nota = false) {
-        const QDate d = vb::CDate(Variant(data)).date();
         // The subject kind as the registry has it (no warning of the kind check).
         const int soggetto = QByteArray(codice) == "C00005" || QByteArray(codice) == "C00009" ? 1 : 0;
-        cn->Execute("INSERT INTO [Spesometro2013Riepilogato] ([ID], [Tipo], [Anno], [Periodo], [IndicatoreCliFor], "
-                    "[CodiceCliFor], [NumeroRegistrazione], [DataRegistrazione], [DataDocumento], [NumeroDocumento], "
-                    "[SerieDocumento], [NumeroDiProtocollo], [Imponibile], [Imposta], [AreaNazione], "
-                    "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
-                    "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
-                    "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
-                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, ?, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
-                    {Variant(prossimo), Variant(ind), Variant(codice), Variant(QString::number(prossimo)), Variant(d),
-                     Variant(d), Variant(numero), Variant(protocollo), Variant(Currency::fromDouble(imponibile)),
-                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(nota), Variant(riepilogativo)});
-        ++prossimo;
+        const QByteArray registrazione = QByteArray::number(prossimaRegistrazione++);
+        Op o{0, "", ind, codice, registrazione.constData(), data, Variant(numero), "A", protocollo, imponibile, imposta,
+             0, soggetto, nota};
+        o.riepilogativo = riepilogativo;
+        Scrivi(o);
     }
 };
 

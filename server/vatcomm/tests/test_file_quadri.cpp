@@ -549,6 +549,11 @@ TEST_P(FileQuadri, ErroreDiUnaLettura) {
     // FR orders its documents by this column: its lookup fails, FA, SA, BL and FE ran.
     cn->Execute("ALTER TABLE [Spesometro2013Riepilogato] RENAME COLUMN [NumeroDiProtocollo] TO [Protocollo]");
     EXPECT_ANY_THROW(s.MakeFileTelematicoSpesometro(p));
+    // FE's box closed its section: the error came after it, from FR.
+    QStringList box;
+    for (const auto& m : interfaccia.messages) box << m.prompt;
+    ASSERT_EQ(box.size(), 1) << box.join(" / ").toStdString();
+    EXPECT_TRUE(box[0].contains("(Fatture emesse). Documenti: 1"));
     for (const QString& n : {p.nomeFile, p.nomeFileSegnalazioni}) {
         QFile f(n);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -796,18 +801,7 @@ TEST_P(FileQuadri, ScrittoreAnterioreComeIlGolden) {
     ASSERT_TRUE(dir.isValid());
     Anno();
     ParametriFileSpesometro p = Tutti();
-    EXPECT_EQ(s.MakeFileTelematicoSpesometroBak(
-                  p.nomeFile, p.indiceTipo, p.indiceTipologiaComunicazione,
-                  p.Protocollo_telematico_da_sostituire_o_annullare, p.Protocollo_documento,
-                  p.codiceFiscaleSoggettoObbligato, p.indiceImpegnoTrasmettere, p.indiceFormato, p.quadroFA,
-                  p.quadroSA, p.quadroBL, p.quadroFE, p.quadroFR, p.quadroNE, p.quadroNR, p.quadroDF, p.quadroFN,
-                  p.quadroSE, p.quadroTU, p.partitaIVASRC, p.codiceAttivitaSRC, p.telefonoSRC, p.faxSRC, p.emailSRC,
-                  p.cognomeSRC, p.nomeSRC, p.sessoSRC, p.dataNascitaSRC, p.comuneNascitaSRC, p.provinciaNascitaSRC,
-                  p.denominazioneSRC, p.AnnoRiferimento, p.PeriodoRiferimento, p.codiceFiscaleSTC, p.codiceCaricaSTC,
-                  p.dataInizioProcSTC, p.dataFineProcSTC, p.cognomeSTC, p.nomeSTC, p.sessoSTC, p.dataNascitaSTC,
-                  p.comuneNascitaSTC, p.provinciaNascitaSTC, p.denominazioneSTC, p.codiceFiscaleIntermediario,
-                  p.iscrizioneCAFIntermediario, p.dataImpegnoTrasmissione),
-              0);
+    EXPECT_EQ(Anteriore(s, p), 0);
     QFile f(p.nomeFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray scritto = f.readAll();
@@ -821,6 +815,48 @@ TEST_P(FileQuadri, ScrittoreAnterioreComeIlGolden) {
     for (const QString& x : r) tipi += x.left(1);
     EXPECT_EQ(tipi, "AB" + QString(9, 'C') + QString(9, 'D') + "EZ");
     EXPECT_EQ(Pos(r.last(), 1, 51), "Z" + Blank(14) + "000000001000000009000000009000000001");
+}
+
+// Another workstation's older-writer file of quadri FA and SA (its hash).
+RAVO_SECONDA_POSTAZIONE(FileAnterioreFA) {
+    clsSpesometro2013 a;
+    a.cn = cn;
+    ParametriFileSpesometro p = Parametri(argomenti.value(0));
+    p.quadroFA = p.quadroSA = Variant(1);
+    Anteriore(a, p);
+    QFile f(p.nomeFile);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("nessun file");
+    return QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
+}
+
+// The older writer rebuilding FA and SA while this workstation holds the year's
+// lock: it waits, then writes the file of a run alone, and the totals are one set.
+TEST_P(FileQuadri, ScrittoreAnterioreDuePostazioni) {
+    ASSERT_TRUE(dir.isValid());
+    Anno();
+    cn->SetBusyTimeout(30000);
+    QTemporaryDir d1, d2;
+    const auto righe = [&] {
+        return QString::number(Conta("SELECT count(*) FROM [Spesometro2013Totali] WHERE [Anno] = 2013")) + "/" +
+               QString::number(Conta("SELECT count(*) FROM [Spesometro2013Preaggregazione] WHERE [Anno] = 2013"));
+    };
+    QString unaSola;
+    {
+        SecondaPostazione b(*this, "FileAnterioreFA", {d1.path()});
+        ASSERT_TRUE(b.Finita(20000));
+        unaSola = b.Esito();
+    }
+    ASSERT_EQ(unaSola.size(), 40) << unaSola.toStdString();
+    const QString tabelle = righe();
+    cn->BeginTrans();
+    BloccaAnnoSpesometro(cn, 2013);
+    {
+        SecondaPostazione b(*this, "FileAnterioreFA", {d2.path()});
+        EXPECT_FALSE(b.Finita(500)) << "the second workstation did not wait";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), unaSola);
+    }
+    EXPECT_EQ(righe(), tabelle);
 }
 
 } // namespace
