@@ -196,7 +196,6 @@ void frmGestioneDatiAllegati::CaricaDati(const QString& anno) {
 }
 
 void frmGestioneDatiAllegati::DopoCaricamento() {
-    RicordaRigheCaricate();
     vsMovimenti->setColFormat(10, QStringLiteral("###,###,##0.00"));
     vsMovimenti->setColFormat(11, QStringLiteral("###,###,##0.00"));
     ImpostaColorazioneGriglia();
@@ -232,29 +231,29 @@ void frmGestioneDatiAllegati::ModificaRigo() {
 
 void frmGestioneDatiAllegati::salva(frmDettaglioAllegatiCliFor& f, int r) {
     FlexGrid& g = *vsMovimenti;
-    bool annullato = false, salvato = false;
+    // A row deleted meanwhile (the year extracted again) is never written back, and
+    // asking whether to overwrite it would offer a save that cannot happen.
+    bool presente = false;
     try {
-        // A row deleted meanwhile (the year extracted again) is never written back.
-        const bool presente =
-            cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Allegati CliFor] WHERE [ID] = ?"), {Variant(f.ID)})
-                .toLong() > 0;
-        salvato = presente && SalvaConVerifica(f.ID, [&](qint32& id) {
-            bool cancel = false;
-            id = f.ID;
-            return objAllegati.SalvaRecord(Variant(f.ID), Variant(f.IndicatoreCliFor), Variant(f.CodiceCliFor),
-                                           Variant(f.RagioneSociale), Variant(f.Imponibile), Variant(f.imposta),
-                                           Variant(f.tipo), Variant(qint16(f.VariazioneAP ? -1 : 0)), mrc::clientID,
-                                           mrc::HandleFinestra(this), cancel);
-        }, annullato);
+        presente = cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Allegati CliFor] WHERE [ID] = ?"), {Variant(f.ID)})
+                       .toLong() > 0;
     } catch (const std::exception&) {
-        salvato = false;
     }
-    if (annullato) return;
-    if (!salvato) {
+    if (!presente) {
         Beep();
         MsgBox(QStringLiteral("Errore in fase di salvataggio dei dati."), vbExclamation, windowTitle());
         return;
     }
+    qint32 nuovoID = 0;
+    const bool salvato = SalvaRigo(f.ID, [&](qint32& id) {
+        bool cancel = false;
+        id = f.ID;
+        return objAllegati.SalvaRecord(Variant(f.ID), Variant(f.IndicatoreCliFor), Variant(f.CodiceCliFor),
+                                       Variant(f.RagioneSociale), Variant(f.Imponibile), Variant(f.imposta),
+                                       Variant(f.tipo), Variant(qint16(f.VariazioneAP ? -1 : 0)), mrc::clientID,
+                                       mrc::HandleFinestra(this), cancel);
+    }, nuovoID);
+    if (!salvato) return;
     g.setTextMatrix(r, 5, f.IndicatoreCliFor);
     g.setTextMatrix(r, 6, f.CodiceCliFor);
     g.setTextMatrix(r, 7, f.RagioneSociale);
