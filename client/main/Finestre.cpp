@@ -102,6 +102,8 @@
 #include "vatcomm/StampeControlloAllegati.h"
 #include "invoicedata/frmDatiIVA.h"
 #include "invoicedata/frmDatiIVADettagli.h"
+#include "invoicedata/frmDatiFattureGestione.h"
+#include "invoicedata/frmDatiFattureAnalizza.h"
 #include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
@@ -259,6 +261,10 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmGestioneDatiAllegati"), [] { return new client::frmGestioneDatiAllegati; });
     Register(QStringLiteral("frmDettaglioAllegatiCliFor"), [] { return new client::frmDettaglioAllegatiCliFor; });
     Register(QStringLiteral("frmDatiIVADettagli"), [] { return new client::frmDatiIVADettagli; });
+    Register(QStringLiteral("frmDatiFattureGestione"), [] { return new client::frmDatiFattureGestione; });
+    Register(QStringLiteral("frmDatiFattureDettagli"), [] { return new client::frmDatiFattureDettagli; });
+    Register(QStringLiteral("frmDatiFattureAnalizza"), [] { return new client::frmDatiFattureAnalizza; });
+    Register(QStringLiteral("frmDatiFattureAnalizzaTrova"), [] { return new client::frmDatiFattureAnalizzaTrova; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }
