@@ -1,17 +1,21 @@
-// ravo-bench commgrid [sqlite|postgresql] [--turns N]: the communication grids.
+// ravo-bench commgrid [sqlite|postgresql] [--turns N] [--allegati]: the communication grids.
 // 50,000 operations of the 2013 VAT communication loaded into the operations grid
 // (the load, section and validity of every row, the colours), offscreen, against
 // the grid's query read raw through each engine's C API; and a telematic file of
 // 100,000 documents loaded into the file viewer, against the same file read raw.
 // One line per kind and one for the file, each ending in "ratio X.XX" (medians of
-// the turns), with the peak memory of the process.
+// the turns), with the peak memory of the process. With --allegati: 100,000 rows of
+// the annual lists of one year loaded into their grid (load and colours) against
+// the grid's query read raw, one line per kind.
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
 #include "core/clsDB.h"
 #include "core/modFWRavo.h"
+#include "telematics/AllegatiCliForSql.h"
 #include "vatcomm/Spesometro2013Sql.h"
+#include "vatcomm/frmGestioneDatiAllegati.h"
 #include "vatcomm/frmSpesometroAnalizza.h"
 #include "vatcomm/frmSpesometroGestione.h"
 #include <QApplication>
@@ -29,6 +33,7 @@ namespace {
 constexpr int kOperazioni = 50000;
 constexpr int kDocumenti = 100000;
 constexpr int kCampiDocumento = 5;
+constexpr int kRigheAllegati = 100000;
 
 double PiccoMB()
 {
@@ -100,6 +105,66 @@ void MisuraGriglia(const char* kind, const db::ConnectionPtr& cn, const Fabbrica
     w.close();
     mrc::objDB.reset();
     cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013Riepilogato]"));
+}
+
+// The annual-list rows of 2012: customers and suppliers 1 to 2,500 (the company's
+// registries), every list kind, one row in ten a variation of previous years.
+void RigheAllegati(const db::ConnectionPtr& cn)
+{
+    const GiornaleSintetico g = Sintetico(cn, kRigheAllegati);
+    const QString codice = g.pg ? QStringLiteral("lpad((1 + i % 2500)::text, 6, '0')")
+                                : QStringLiteral("printf('%06d', 1 + i % 2500)");
+    const QString data = g.data(QStringLiteral("2012-01-01"), 365);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Allegati CliFor]"));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [Allegati CliFor] ([Anno], [DataCompetenzaIva], [NumeroRegistrazione], [DataRegistrazione], "
+        "[NumRigaAVideo], [TipoRigaIvaNormale], [IndicatoreCliFor], [CodiceCliFor], [RagioneSociale], [Imponibile], "
+        "[Imposta], [CodiceIVA], [Tipo allegato clifor], [CodiceCausale], [DescrizioneCausale], [DataDocumento], "
+        "[SerieDocumento], [NumeroDocumento], [NumeroDiProtocollo], [TipoRegistroIva], [NumRegistroIva], "
+        "[VarAnniPrec]) "
+        "SELECT 2012, %1, %2, %1, %3, 'I', CASE WHEN i % 2 = 0 THEN 'C' ELSE 'F' END, %4, 'Ditta', "
+        "100 + i % 1000, 22 + i % 220, '22', i % 6, 'FV', 'Fattura di vendita', %1, 'A', i, i, "
+        "CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, '01', CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM %5")
+                    .arg(data, g.numero, g.riga, codice, g.serie));
+    cn->CommitTrans();
+    if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Allegati CliFor]"));
+}
+
+void MisuraAllegati(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+{
+    RigheAllegati(cn);
+    namespace mrc = client::modRavoClient;
+    mrc::objDB = std::make_shared<clsDB>();
+    mrc::objDB->cn = cn;
+    mrc::Decimali_importi = 2;
+    modFWRavo::Decimali_importi = 2;
+    const double prima = PiccoMB();
+    client::frmGestioneDatiAllegati w;
+    w.show();
+    QApplication::processEvents();
+    auto finestra = [&] {
+        const double secondi = Secondi([&] { w.CaricaDati(QStringLiteral("2012")); });
+        if (w.vsMovimenti->Rows() != kRigheAllegati + 1)
+            Fallisci(QStringLiteral("the grid holds %1 rows for %2 list rows").arg(w.vsMovimenti->Rows()).arg(kRigheAllegati));
+        return secondi;
+    };
+    auto g = grezzo();
+    auto raw = [&] {
+        long lette = 0;
+        const double secondi = Secondi([&] { lette = g->Scorri(allegati_sql::Gestione(), {Valore(qint64(2012))}); });
+        if (lette != kRigheAllegati) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
+        return secondi;
+    };
+    const Mediane m = InTurni(turni, finestra, raw);
+    g.reset();
+    std::printf("%-10s %-8s %7d list rows  window %6.2f s  raw query %6.2f s  ratio %.2f  peak %6.1f MB (%.1f before)"
+                "  (medians of %d turns)\n",
+                kind, "allegati", kRigheAllegati, m.servizio, m.raw, m.ratio, PiccoMB(), prima, turni);
+    std::fflush(stdout);
+    w.close();
+    mrc::objDB.reset();
+    cn->Execute(QStringLiteral("DELETE FROM [Allegati CliFor]"));
 }
 
 // A file of 100,000 invoices of the quadro FE, five fields each, in "D" records of
@@ -219,9 +284,16 @@ void MisuraFile(int turni)
 int ravo::bench::CommGrid(const QStringList& argomenti)
 {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "commgrid [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "commgrid [sqlite|postgresql] [--turns N] [--allegati]", {QStringLiteral("--turns")},
+                        {QStringLiteral("--allegati")}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 51);
+    if (a.soli.contains(QStringLiteral("--allegati")))
+        return EseguiMisure([&] {
+            PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
+                MisuraAllegati(nome, cn, grezzo, turni);
+            }, QStringLiteral("commgrid"));
+        });
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
             MisuraGriglia(nome, cn, grezzo, turni);
