@@ -9,6 +9,8 @@
 #include <QSettings>
 
 using namespace ravo;
+using ravo::test::FakeVies;
+using ravo::test::impostaVies;
 namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
