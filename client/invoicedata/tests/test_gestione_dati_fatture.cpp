@@ -10,11 +10,15 @@
 #include "core/clsRiferimentiStandard.h"
 #include "inputs/TextBoxDate.h"
 #include "print/PageDocument.h"
+#include "print/ReportLayout.h"
 #include "print/clsKelmo.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
 #include "print/tests/ReportTestEnv.h"
 #include <QComboBox>
+#include <QMap>
+#include <QSet>
+#include <tuple>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +26,7 @@
 #include "invoicedata/frmDatiFattureDettagli.h"
 #include "invoicedata/frmDatiFattureGestione.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -574,6 +579,184 @@ TEST_P(GestioneDatiFatture, NumeroPresoDaUnAltraPostazione) {
     EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [RagioneSociale] FROM [DatiFattureTestate] WHERE [NumeroRegistrazione] = ? "
                                     "AND [Anno] = 2018 AND [Periodo] = 0", {Variant(numero)})),
               "Prima");
+}
+
+// The destination dialog answered "printer".
+void AllaStampante(frmKelmoDestinazioneStampa& f) {
+    f.findChild<QRadioButton*>(QStringLiteral("optTipoStampa(0)"))->click();
+    f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+        ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+        ->action()
+        ->trigger();
+}
+
+TEST_P(GestioneDatiFatture, StampeDelPeriodo) {
+    auto w = Griglia();
+    // The detail rows of each side, as the print reads them.
+    const auto dettaglio = [&](const char* lato) {
+        db::Recordset rs;
+        rs.Open(frmDatiFattureGestione::QueryStampaDatiFatture(lato, "2018", "0"), cn);
+        std::vector<QStringList> righe;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList r;
+            for (const char* c : {"TipoOperazione", "DesPeriodo", "NumeroRegistrazione", "TipoDoc", "NumeroDocumento",
+                                  "SerieDocumento", "NumeroDiProtocollo", "CodiceIva", "Imponib", "Imposta",
+                                  "DesNatura", "EsigibilitaIVA", "IndicatoreCliFor", "DesTipoDoc"})
+                r << Cella(rs.Fields(QString::fromLatin1(c)).Value());
+            righe.push_back(r);
+        }
+        return righe;
+    };
+    const auto clienti = dettaglio("C"), fornitori = dettaglio("F");
+    ASSERT_GE(clienti.size(), 4u);
+    ASSERT_GE(fornitori.size(), 2u);
+    const auto numero = [](const QString& t) { return t == "NULL" ? -1.0 : t.toDouble(); };
+    for (size_t i = 0; i < clienti.size(); ++i) {
+        const QStringList& r = clienti[i];
+        EXPECT_EQ(r[0], "Fatture emesse");
+        EXPECT_EQ(r[1], "Gennaio-Febbraio-Marzo");
+        EXPECT_EQ(r[12], "C");
+        if (i == 0) continue;
+        const QStringList& p = clienti[i - 1];
+        // By kind, number and series.
+        const auto chiave = [&](const QStringList& x) { return std::make_tuple(numero(x[3]), numero(x[4]), x[5]); };
+        EXPECT_LE(chiave(p), chiave(r)) << p.join('|').toStdString() << " / " << r.join('|').toStdString();
+    }
+    for (size_t i = 0; i < fornitori.size(); ++i) {
+        const QStringList& r = fornitori[i];
+        EXPECT_EQ(r[0], "Fatture ricevute");
+        EXPECT_EQ(r[12], "F");
+        if (i == 0) continue;
+        const QStringList& p = fornitori[i - 1];
+        EXPECT_LE(std::make_pair(numero(p[3]), numero(p[6])), std::make_pair(numero(r[3]), numero(r[6])));
+    }
+    // The registrations of each side: those of the headers.
+    for (const char* lato : {"C", "F"}) {
+        db::Recordset rs;
+        rs.Open("SELECT DISTINCT t.[NumeroRegistrazione] FROM [DatiFattureTestate] t INNER JOIN [DatiFattureRighe] r "
+                "ON r.[Anno] = t.[Anno] AND r.[Periodo] = t.[Periodo] AND r.[NumeroRegistrazione] = "
+                "t.[NumeroRegistrazione] WHERE t.[Anno] = 2018 AND t.[Periodo] = 0 AND t.[IndicatoreCliFor] = ?",
+                cn, db::LockType::ReadOnly, {Variant(QString(lato))});
+        QSet<QString> attese, viste;
+        for (; !rs.Eof(); rs.MoveNext()) attese << vb::AsText(rs.Fields(0).Value());
+        for (const auto& r : QString(lato) == "C" ? clienti : fornitori) viste << r[2];
+        EXPECT_EQ(viste, attese) << lato;
+    }
+    // A nature sub-code prints its nature; split payment "S"; the kind's text.
+    bool sottocodice = false, scissione = false;
+    for (const auto* l : {&clienti, &fornitori})
+        for (const QStringList& r : *l) {
+            if (r[7] == "QIC") {
+                EXPECT_EQ(r[10], "N3 - non imponibili");
+                sottocodice = true;
+            }
+            if (r[7] == "Q10") {
+                EXPECT_EQ(r[11], "S");
+                scissione = true;
+            }
+            if (r[7] == "Q22") EXPECT_EQ(r[11], "I");
+            if (r[3] == "0") EXPECT_EQ(r[13], "TD01 - Fattura");
+        }
+    EXPECT_TRUE(sottocodice);
+    EXPECT_TRUE(scissione);
+
+    // The summaries add up the detail rows by side and VAT code; the annual one adds
+    // the other periods too.
+    clsDatiFatture s;
+    s.cn = cn;
+    DatiFatturaTestata t;
+    t.tipo = Variant(qint16(0));
+    t.anno = Variant(qint16(2018));
+    t.periodo = Variant(qint16(7));
+    t.numeroRegistrazione = Variant(QString("00001"));
+    t.indicatoreCliFor = Variant(QString("C"));
+    t.codiceCliFor = Variant(QString("000001"));
+    qint32 id = 0;
+    bool presente = false;
+    cn->BeginTrans();
+    ASSERT_TRUE(frmDatiFattureGestione::ScriviDocumento(
+        s, -1, t, {{"001", "Q22", Currency::fromDecimalText("0.50"), Currency::fromDecimalText("0.11")}}, id, presente,
+        Variant("NODO1"), 0));
+    cn->CommitTrans();
+    QMap<QString, std::pair<Currency, Currency>> attese;
+    for (const auto* l : {&clienti, &fornitori})
+        for (const QStringList& r : *l) {
+            auto& v = attese[(r[12] == "F" ? QString("Acquisti") : QString("Vendite")) + "|" + r[7]];
+            v.first += Currency::fromDecimalText(r[8]);
+            v.second += Currency::fromDecimalText(r[9]);
+        }
+    const auto riepilogo = [&](bool annuale) {
+        db::Recordset rs;
+        rs.Open(frmDatiFattureGestione::QueryRiepilogoCodiciIva("2018", "0", annuale), cn);
+        QMap<QString, std::pair<Currency, Currency>> v;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (!annuale) EXPECT_EQ(vb::AsText(rs.Fields("DesPeriodo").Value()), "Gennaio-Febbraio-Marzo");
+            auto& x = v[vb::AsText(rs.Fields("TipoOperazione").Value()) + "|" + vb::AsText(rs.Fields("CodiceIva").Value())];
+            x.first += Currency::fromDecimalText(Cella(rs.Fields("SommaDiImponib").Value()));
+            x.second += Currency::fromDecimalText(Cella(rs.Fields("SommaDiImposta").Value()));
+        }
+        return v;
+    };
+    EXPECT_EQ(riepilogo(false), attese);
+    attese["Vendite|Q22"].first += Currency::fromDecimalText("0.50");
+    attese["Vendite|Q22"].second += Currency::fromDecimalText("0.11");
+    EXPECT_EQ(riepilogo(true), attese);
+
+    // The prints on the page model, from the layouts the program start puts in the
+    // program folder: title, rows and totals in the amount format; a cancelled
+    // destination prints nothing.
+    print::AggiornaLayout(QStringLiteral(RAVO_LAYOUT_INSTALLATI), QString());
+    for (const char* l : {"Stampa controllo dati fatture.xml", "Riepilogo codici IVA dati fatture.xml",
+                          "Riepilogo codici IVA dati fatture anno.xml"})
+        EXPECT_TRUE(QFileInfo::exists(modRavoClient::PathApplicazione() + "/" + l)) << l;
+    std::vector<std::vector<QString>> pagine;
+    clsKelmo::RegistraStampa([&](const print::PageDocument& d) {
+        for (qint32 p = 0; p < d.PageCount(); ++p) pagine.push_back(SoloTesti(d, p));
+    });
+    const auto ha = [&](const QString& testo) {
+        for (const auto& p : pagine)
+            for (const QString& t : p)
+                if (t == testo) return true;
+        return false;
+    };
+    {
+        CopioneDestinazione copione({AllaStampante});
+        w->StampaDatiFatture("C");
+        EXPECT_EQ(copione.mostrati(), 1u);
+    }
+    ASSERT_FALSE(pagine.empty()) << (ui.messages.empty() ? std::string() : ui.messages.back().prompt.toStdString());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ha("STAMPA DATI FATTURE"));
+    EXPECT_TRUE(ha("Fatture emesse"));
+    // Whole texts, nothing cut at the right margin.
+    for (const char* t : {"1.000,00", "220,00", "Descrizione IVA", "Imponibile 22%", "N3 - non imponibili",
+                          "Totale tipo documento", "Totale generale", "Natura / Esig."})
+        EXPECT_TRUE(ha(QString::fromUtf8(t))) << t << ": "
+                                              << QStringList(pagine[0].begin(), pagine[0].end()).join(" # ").toStdString();
+    EXPECT_FALSE(ha("Fatture ricevute"));
+    pagine.clear();
+    {
+        CopioneDestinazione copione({AllaStampante});
+        w->StampaRiepilogoCodiciIvaPeriodo();
+    }
+    EXPECT_TRUE(ha("RIEPILOGO CODICI IVA MOVIMENTATI PER IL PERIODO"));
+    EXPECT_TRUE(ha("Vendite"));
+    EXPECT_TRUE(ha("Acquisti"));
+    EXPECT_TRUE(ha("Totale"));
+    EXPECT_TRUE(ha("Imponibile 22%"));
+    pagine.clear();
+    {
+        CopioneDestinazione copione({AllaStampante});
+        w->StampaRiepilogoCodiciIvaAnno();
+    }
+    EXPECT_TRUE(ha("RIEPILOGO CODICI IVA MOVIMENTATI PER TUTTI I PERIODI DELL'ANNO"));
+    pagine.clear();
+    {
+        CopioneDestinazione copione({[](frmKelmoDestinazioneStampa& f) { f.close(); }});
+        w->StampaDatiFatture("F");
+    }
+    EXPECT_TRUE(pagine.empty());
+    clsKelmo::RegistraStampa({});
 }
 
 RAVO_BOTH_KINDS(GestioneDatiFatture);
