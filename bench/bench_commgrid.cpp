@@ -69,42 +69,55 @@ void Operazioni(const db::ConnectionPtr& cn)
     if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Spesometro2013Riepilogato]"));
 }
 
-void MisuraGriglia(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+// A grid window loaded in turns against its query read raw: `carica` loads the
+// window, which must then hold `righe` data rows; the line names the workload and
+// what the rows are. The window's table is emptied afterwards.
+template <class W>
+void MisuraFinestra(const char* kind, const char* nome, const char* cosa, int righe, const std::function<void(W&)>& carica,
+                    const QString& sql, const std::vector<Valore>& parametri, const QString& tabella,
+                    const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
 {
-    Operazioni(cn);
     namespace mrc = client::modRavoClient;
     mrc::objDB = std::make_shared<clsDB>();
     mrc::objDB->cn = cn;
     mrc::Decimali_importi = 2;
     modFWRavo::Decimali_importi = 2;
     const double prima = PiccoMB();
-    client::frmSpesometroGestione w;
+    W w;
     w.show();
     QApplication::processEvents();
     auto finestra = [&] {
-        const double secondi = Secondi([&] { w.CaricaDati(0, QStringLiteral("2013"), QStringLiteral("0")); });
-        if (w.vsMovimenti->Rows() != kOperazioni + 1)
-            Fallisci(QStringLiteral("the grid holds %1 rows for %2 operations").arg(w.vsMovimenti->Rows()).arg(kOperazioni));
+        const double secondi = Secondi([&] { carica(w); });
+        if (w.vsMovimenti->Rows() != righe + 1)
+            Fallisci(QStringLiteral("the grid holds %1 rows for %2 %3").arg(w.vsMovimenti->Rows()).arg(righe).arg(QLatin1String(cosa)));
         return secondi;
     };
     auto g = grezzo();
     auto raw = [&] {
         long lette = 0;
-        const double secondi = Secondi([&] {
-            lette = g->Scorri(spesometro_sql::Gestione(false), {Valore(qint64(0)), Valore(qint64(2013))});
-        });
-        if (lette != kOperazioni) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
+        const double secondi = Secondi([&] { lette = g->Scorri(sql, parametri); });
+        if (lette != righe) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
         return secondi;
     };
     const Mediane m = InTurni(turni, finestra, raw);
     g.reset();
-    std::printf("%-10s %-8s %7d operations  window %6.2f s  raw query %6.2f s  ratio %.2f  peak %6.1f MB (%.1f before)"
+    std::printf("%-10s %-8s %7d %s  window %6.2f s  raw query %6.2f s  ratio %.2f  peak %6.1f MB (%.1f before)"
                 "  (medians of %d turns)\n",
-                kind, "commgrid", kOperazioni, m.servizio, m.raw, m.ratio, PiccoMB(), prima, turni);
+                kind, nome, righe, cosa, m.servizio, m.raw, m.ratio, PiccoMB(), prima, turni);
     std::fflush(stdout);
     w.close();
     mrc::objDB.reset();
-    cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013Riepilogato]"));
+    cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(tabella));
+}
+
+void MisuraGriglia(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+{
+    Operazioni(cn);
+    MisuraFinestra<client::frmSpesometroGestione>(
+        kind, "commgrid", "operations", kOperazioni,
+        [](client::frmSpesometroGestione& w) { w.CaricaDati(0, QStringLiteral("2013"), QStringLiteral("0")); },
+        spesometro_sql::Gestione(false), {Valore(qint64(0)), Valore(qint64(2013))},
+        QStringLiteral("Spesometro2013Riepilogato"), cn, grezzo, turni);
 }
 
 // The annual-list rows of 2012: customers and suppliers 1 to 2,500 (the company's
@@ -134,37 +147,10 @@ void RigheAllegati(const db::ConnectionPtr& cn)
 void MisuraAllegati(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
 {
     RigheAllegati(cn);
-    namespace mrc = client::modRavoClient;
-    mrc::objDB = std::make_shared<clsDB>();
-    mrc::objDB->cn = cn;
-    mrc::Decimali_importi = 2;
-    modFWRavo::Decimali_importi = 2;
-    const double prima = PiccoMB();
-    client::frmGestioneDatiAllegati w;
-    w.show();
-    QApplication::processEvents();
-    auto finestra = [&] {
-        const double secondi = Secondi([&] { w.CaricaDati(QStringLiteral("2012")); });
-        if (w.vsMovimenti->Rows() != kRigheAllegati + 1)
-            Fallisci(QStringLiteral("the grid holds %1 rows for %2 list rows").arg(w.vsMovimenti->Rows()).arg(kRigheAllegati));
-        return secondi;
-    };
-    auto g = grezzo();
-    auto raw = [&] {
-        long lette = 0;
-        const double secondi = Secondi([&] { lette = g->Scorri(allegati_sql::Gestione(), {Valore(qint64(2012))}); });
-        if (lette != kRigheAllegati) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
-        return secondi;
-    };
-    const Mediane m = InTurni(turni, finestra, raw);
-    g.reset();
-    std::printf("%-10s %-8s %7d list rows  window %6.2f s  raw query %6.2f s  ratio %.2f  peak %6.1f MB (%.1f before)"
-                "  (medians of %d turns)\n",
-                kind, "allegati", kRigheAllegati, m.servizio, m.raw, m.ratio, PiccoMB(), prima, turni);
-    std::fflush(stdout);
-    w.close();
-    mrc::objDB.reset();
-    cn->Execute(QStringLiteral("DELETE FROM [Allegati CliFor]"));
+    MisuraFinestra<client::frmGestioneDatiAllegati>(
+        kind, "allegati", "list rows", kRigheAllegati,
+        [](client::frmGestioneDatiAllegati& w) { w.CaricaDati(QStringLiteral("2012")); }, allegati_sql::Gestione(),
+        {Valore(qint64(2012))}, QStringLiteral("Allegati CliFor"), cn, grezzo, turni);
 }
 
 // A file of 100,000 invoices of the quadro FE, five fields each, in "D" records of
