@@ -135,6 +135,8 @@ frmDatiFattureAnalizza::frmDatiFattureAnalizza(QWidget* parent) : FinestraComuni
         t->addWidget(lblNomeFile);
     }
     // The frame's grid is the table of tab 1; the text of the file is tab 2.
+    auto* lay = qobject_cast<QVBoxLayout*>(layout());
+    const int posto = lay ? lay->indexOf(vsMovimenti) : -1;
     tabStandard = new QTabWidget(this);
     tabStandard->setObjectName(QStringLiteral("tabStandard"));
     vsRighe = vsMovimenti;
@@ -154,7 +156,8 @@ frmDatiFattureAnalizza::frmDatiFattureAnalizza(QWidget* parent) : FinestraComuni
     l2->addWidget(txtDati);
     tabStandard->addTab(p1, QStringLiteral("Formato tabella"));
     tabStandard->addTab(p2, QStringLiteral("Formato XML"));
-    if (auto* lay = qobject_cast<QVBoxLayout*>(layout())) lay->insertWidget(0, tabStandard, 1);
+    // In the grid's place, between the band and the status bar.
+    if (lay) lay->insertWidget(posto, tabStandard, 1);
     Completa();
     Init_Controlli();
 }

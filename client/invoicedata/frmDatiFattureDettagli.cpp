@@ -316,7 +316,8 @@ void frmDatiFattureDettagli::Init_Griglie()
 
 QString frmDatiFattureDettagli::DesNatura(qint32 natura)
 {
-    return natura >= 1 && natura <= 7 ? clsDatiFatture::TestoNatura(natura) : QString();
+    // A sub-code ("N3.2") shows its nature's text, as the stored rows do.
+    return clsDatiFatture::TestoNatura(natura);
 }
 
 Currency frmDatiFattureDettagli::Imposta(const Currency& imponibile, const Currency& aliquota)

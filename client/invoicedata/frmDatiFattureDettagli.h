@@ -62,7 +62,8 @@ public:
     void ProponiNumeroDocumentoEsteso();
     void cmbControparte_Click();
 
-    // The nature text of a VAT code's nature number ("" for 0 and past 7).
+    // The nature text of a VAT code's nature position (a sub-code's parent; "" for 0
+    // and past the list).
     static QString DesNatura(qint32 natura);
     // The tax of a taxable amount at a rate, rounded once to the account currency.
     static Currency Imposta(const Currency& imponibile, const Currency& aliquota);

@@ -5,6 +5,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/MainFrame.h"
+#include "db/DbError.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/BarraRecord.h"
 #include "fields/modFormattazioneCampi.h"
@@ -157,7 +158,7 @@ frmDatiFattureGestione::frmDatiFattureGestione(QWidget* parent) : FinestraComuni
         verde->setFixedSize(mrc::TwipInPixel(300), mrc::TwipInPixel(200));
         verde->setAutoFillBackground(true);
         QPalette p = verde->palette();
-        p.setColor(QPalette::Window, FlexGrid::ColoreVB(0xFF00));
+        p.setColor(QPalette::Window, FlexGrid::ColoreVB(kVerificato));
         verde->setPalette(p);
         verde->setFrameShape(QFrame::Box);
         riga->insertWidget(1, verde);
@@ -251,15 +252,10 @@ void frmDatiFattureGestione::EvidenziaPartiteIVAVerificateUE()
             const QString chiave = iso + QLatin1Char('|') + piva;
             auto it = risposte.find(chiave);
             if (it == risposte.end()) {
-                bool valida;
-                if (verificaVies) valida = verificaVies(iso, piva);
-                else {
-                    QString risposta;
-                    valida = mcr::VerificaPartitaIvaVies(iso, piva, risposta);
-                }
-                it = risposte.insert(chiave, valida);
+                QString risposta;
+                it = risposte.insert(chiave, mcr::VerificaPartitaIvaVies(iso, piva, risposta));
             }
-            g.setCellBackColor(r, cPartitaIVA, r, cPartitaIVA, FlexGrid::ColoreVB(*it ? 0xFF00 : kValido));
+            g.setCellBackColor(r, cPartitaIVA, r, cPartitaIVA, FlexGrid::ColoreVB(*it ? kVerificato : kValido));
         }
     } catch (const std::exception& ex) {
         fine();
@@ -305,13 +301,21 @@ bool frmDatiFattureGestione::ScriviDocumento(clsDatiFatture& servizio, qint32 id
             testata.noteRegistrazione = Variant(QString());
         }
     }
-    bool cancel = false;
-    if (!servizio.SalvaRecord(Variant(id <= 0 ? -1 : id), testata, nuovoID, clientID, hWnd, cancel, false)) return false;
+    // The rows replace the stored ones, then the header is written: the unique key
+    // of the header refuses a number taken meanwhile, and the caller's rollback
+    // takes the rows back with it.
     servizio.CancellaRecordRighe(testata.anno, testata.periodo, testata.numeroRegistrazione);
     for (const auto& r : righe)
         servizio.SalvaRecordRighe(Variant(qint16(0)), testata.anno, testata.periodo, testata.numeroRegistrazione,
                                   Variant(r.numRiga), Variant(r.codiceIva), Variant(r.imponib), Variant(r.imposta));
-    return true;
+    bool cancel = false;
+    return servizio.SalvaRecord(Variant(id <= 0 ? -1 : id), testata, nuovoID, clientID, hWnd, cancel, false);
+}
+
+bool frmDatiFattureGestione::NumeroPresoNelFrattempo(const std::exception& e)
+{
+    const auto* errore = dynamic_cast<const db::DbError*>(&e);
+    return errore && errore->Number() == db::dberr::DuplicateKey;
 }
 
 void frmDatiFattureGestione::salva(frmDatiFattureDettagli& f, int r)
@@ -345,18 +349,12 @@ void frmDatiFattureGestione::salva(frmDatiFattureDettagli& f, int r)
         salvato = SalvaConVerifica(id, [&](qint32& nuovo) {
             const bool ok = ScriviDocumento(objDatiFatture, id, t, righe, nuovo, numeroPresente, mrc::clientID,
                                             mrc::HandleFinestra(this));
-            if (ok && primaDelCommit) primaDelCommit();
             nuovoID = nuovo;
             return ok;
         }, annullato);
-    } catch (const std::exception&) {
-        // A number another workstation took meanwhile fails on the unique key.
+    } catch (const std::exception& e) {
         salvato = false;
-        try {
-            numeroPresente = id <= 0 && objDatiFatture.ExistsRegistrazione(t.anno, t.periodo, t.numeroRegistrazione);
-        } catch (const std::exception&) {
-            numeroPresente = false;
-        }
+        numeroPresente = id <= 0 && NumeroPresoNelFrattempo(e);
     }
     if (annullato) return;
     if (!salvato) {

@@ -20,6 +20,8 @@ namespace ravo::client {
 class frmDatiFattureGestione : public FinestraComunicazione {
     Q_OBJECT
 public:
+    static constexpr quint32 kVerificato = 0xFF00;   // green: confirmed by VIES
+
     explicit frmDatiFattureGestione(QWidget* parent = nullptr);
     ~frmDatiFattureGestione() override;
 
@@ -37,20 +39,22 @@ public:
     static QString QueryStampaDatiFatture(const QString& indicatoreCliFor, const QString& anno, const QString& periodo);
     static QString QueryRiepilogoCodiciIva(const QString& anno, const QString& periodo, bool annuale);
 
-    // Writes a document, header and rows, inside the caller's open transaction. A
-    // new document (id <= 0) whose number the period holds by now writes nothing
-    // and sets numeroPresente. A change keeps the stored register and notes.
+    // Writes a document, rows and header, inside the caller's open transaction (a
+    // False or an error: the caller rolls back). A new document (id <= 0) whose
+    // number the period holds by now writes nothing and sets numeroPresente. A
+    // change keeps the stored register and notes.
     static bool ScriviDocumento(clsDatiFatture& servizio, qint32 id, DatiFatturaTestata testata,
                                 const std::vector<frmDatiFattureDettagli::RigaIva>& righe, qint32& nuovoID,
                                 bool& numeroPresente, const Variant& clientID, qint32 hWnd);
 
+    // The error of a new header's insert whose number another workstation stored
+    // after the check (the header's unique key).
+    static bool NumeroPresoNelFrattempo(const std::exception& e);
+
     static QString TestoPeriodo(int codice);
 
-    // Test hooks: the editor shown modally; a step run after the rows were written,
-    // before the commit; the VIES call.
+    // Test hook: the editor shown modally.
     std::function<void(frmDatiFattureDettagli&)> mostraEditor;
-    std::function<void()> primaDelCommit;
-    std::function<bool(const QString& iso, const QString& partitaIva)> verificaVies;
 
     QPushButton* cmdVerificaVIES = nullptr;
     clsDatiFatture objDatiFatture;

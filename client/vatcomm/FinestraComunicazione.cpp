@@ -277,7 +277,20 @@ QString FinestraComunicazione::TestoCella(const Variant& v)
     if (v.isNull() || v.isEmpty()) return QString();
     if (const bool* b = v.get<bool>()) return *b ? QStringLiteral("-1") : QStringLiteral("0");
     if (const QDateTime* d = v.get<QDateTime>()) {
-        if (d->time() == QTime(0, 0)) return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (d->time() == QTime(0, 0)) {
+            // Written by hand: the calendar's formatter costs more than the rest of a
+            // cell, and a grid holds hundreds of thousands of dates.
+            int a = 0, m = 0, g = 0;
+            d->date().getDate(&a, &m, &g);
+            if (a > 0 && a <= 9999) {
+                const QChar t[10] = {QChar(u'0' + g / 10), QChar(u'0' + g % 10), QChar(u'/'),
+                                     QChar(u'0' + m / 10), QChar(u'0' + m % 10), QChar(u'/'),
+                                     QChar(u'0' + a / 1000), QChar(u'0' + a / 100 % 10),
+                                     QChar(u'0' + a / 10 % 10), QChar(u'0' + a % 10)};
+                return QString(t, 10);
+            }
+            return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        }
         return d->toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
     return vb::AsText(v);

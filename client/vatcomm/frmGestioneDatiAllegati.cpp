@@ -49,7 +49,6 @@ frmDettaglioAllegatiCliFor::frmDettaglioAllegatiCliFor(QWidget* parent)
     QWidget* s = superficie();
     dsp::Etichetta(QStringLiteral("lblRigo"), QStringLiteral("Rigo"), s, 240, 120);
     txtRigo->setParent(s);
-    txtRigo->setMaxLength(13);
     Posiziona(txtRigo, 1920, 120, 1500, 315);
     GroupBox* fra = dsp::Riquadro(QStringLiteral("Frame1"), QString(), s, 120, 540, 8400, 2520);
     dsp::Etichetta(QStringLiteral("lblTipo"), QStringLiteral("Tipo"), fra, xl, 240);

@@ -7,7 +7,6 @@
 #include "db/Connection.h"
 #include "telematics/BloccoLavoro.h"
 #include "telematics/clsAllagatiCliFor.h"
-#include <type_traits>
 
 namespace ravo {
 
@@ -20,24 +19,8 @@ inline void BloccaAnnoAllegati(const db::ConnectionPtr& cn, qint32 anno) {
 // returns, rolled back when it throws.
 template <class F>
 auto InTransazioneAnnoAllegati(const db::ConnectionPtr& cn, const Variant& anno, F&& lavoro) -> decltype(lavoro()) {
-    cn->BeginTrans();
-    try {
-        if (const auto a = clsAllagatiCliFor::Anno(anno)) BloccaAnnoAllegati(cn, *a);
-        if constexpr (std::is_void_v<decltype(lavoro())>) {
-            lavoro();
-            cn->CommitTrans();
-        } else {
-            auto r = lavoro();
-            cn->CommitTrans();
-            return r;
-        }
-    } catch (...) {
-        try {
-            cn->RollbackTrans();
-        } catch (...) {
-        }
-        throw;
-    }
+    return InTransazioneBloccata(cn, QStringLiteral("Allegati CliFor"), clsAllagatiCliFor::Anno(anno),
+                                 std::forward<F>(lavoro));
 }
 
 } // namespace ravo

@@ -61,6 +61,27 @@ protected:
     }
 };
 
+// A value as a grid cell: dates day first with zeros, a time kept when there is one,
+// flags -1 / 0, amounts as text, Null empty.
+TEST(TestoCellaGriglia, Valori) {
+    struct Caso {
+        Variant valore;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {Variant(QDateTime(QDate(2012, 1, 5), QTime(0, 0))), "05/01/2012"},
+        {Variant(QDateTime(QDate(2020, 12, 31), QTime(0, 0))), "31/12/2020"},
+        {Variant(QDateTime(QDate(2012, 2, 29), QTime(0, 0))), "29/02/2012"},
+        {Variant(QDateTime(QDate(987, 7, 8), QTime(0, 0))), "08/07/0987"},
+        {Variant(QDateTime(QDate(2013, 3, 4), QTime(9, 5, 7))), "04/03/2013 09:05:07"},
+        {Variant(true), "-1"},
+        {Variant(false), "0"},
+        {Variant::null(), ""},
+        {Variant(QStringLiteral("C00001")), "C00001"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(FinestraComunicazione::TestoCella(c.valore), c.testo) << c.testo;
+}
+
 // A stored year outside the list, or none, opens on 2006 with the heading alone,
 // where edit and delete ask for a valid row. The year chosen is written at
 // closing and proposed by the other annual-list windows.

@@ -13,6 +13,10 @@
 #include "vatcomm/AllegatiComune.h"
 #include "vatcomm/frmAllegatiCliForEstraiDati.h"
 #include "vatcomm/frmAllegatiCliForStampa.h"
+#include "vatcomm/frmGestioneDatiAllegati.h"
+#include "controls/FlexGrid.h"
+#include "controls/clsAvviso.h"
+#include "inputs/ValutaBox.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -333,6 +337,79 @@ TEST_P(StampaAllegati, DuePostazioniSuiTotali) {
     EXPECT_EQ(Coppie(2012), una);
 }
 
-RAVO_BOTH_KINDS(StampaAllegati);
+} // namespace
 
+namespace {
+
+// Enter prints the draft (its rows-per-page check answers) and leaves the window
+// open; Esc closes it.
+TEST_P(StampaAllegati, InvioEdEsc) {
+    auto w = Valida();
+    bool scritto = false;
+    w->ScriviFile = [&scritto](const QString&, const DatiFileTelematico&) { scritto = true; };
+    w->txtRighePagina->setText("5");
+    w->txtCF->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w->txtCF, Qt::Key_Return);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
+    EXPECT_FALSE(scritto);
+    EXPECT_TRUE(w->isVisible());
+    QTest::keyClick(w->txtRighePagina, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+}
+
+// A year from the journal to the file: extracted, one row corrected in the grid,
+// the draft printed with the corrected amount, the file written from the totals.
+TEST_P(StampaAllegati, DallEstrazioneAlFile) {
+    cn->Execute("DELETE FROM [Allegati CliFor]");
+    {
+        auto e = Apri<frmAllegatiCliForEstraiDati>();
+        e->cmbAnno->setCurrentIndex(e->cmbAnno->findText("2012"));
+        e->mostraAvviso = [](clsAvviso&, const QString&) {};
+        e->Elabora();
+    }
+    ASSERT_EQ(Ultimo(), "Estratti n. 5 record relativi agli elenchi clienti/fornitori.");
+    {
+        Imposta(kChiaveAnnoAllegati, "2012");
+        auto g = Apri<frmGestioneDatiAllegati>();
+        FlexGrid& griglia = *g->vsMovimenti;
+        int r = 1;
+        while (r < griglia.Rows() && griglia.TextMatrix(r, 6) != QLatin1String("C00002")) ++r;
+        ASSERT_LT(r, griglia.Rows());
+        griglia.setRow(r);
+        g->mostraDettaglio = [](frmDettaglioAllegatiCliFor& f) {
+            f.txtImporto[0]->SetText("4.321,00");
+            f.Ok();
+        };
+        g->ModificaRigo();
+        g->ChiudiFinestra();
+    }
+    auto w = Valida();
+    EXPECT_EQ(w->cmbAnno->currentText(), "2012");
+    w->txtRighePagina->setText("60");
+    QString testo;
+    {
+        CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa&) {
+            const QStringList f = QDir(dir->path() + "/Temp").entryList({"AllegatiCliFor*"});
+            if (f.size() == 1) testo = QString::fromUtf8(LeggiFile(dir->path() + "/Temp/" + f[0]));
+        }});
+        w->Elabora(0);
+    }
+    // The corrected row in the customer's non-taxable total (whole euros in the draft).
+    EXPECT_TRUE(testo.contains(QRegularExpression("operazioni non imponibili +: +4\\.321\\r?\\n"))) << testo.left(3000).toStdString();
+    const QString nome = dir->filePath("ECF12001.txt");
+    w->ScegliNomeFile = [&nome](const QString&, const QString&) { return nome; };
+    ui.messages.clear();
+    w->Elabora(1);
+    EXPECT_EQ(Ultimo(), "Il file " + nome + " é stato generato correttamente.");
+    EXPECT_TRUE(Coppie(2012).join('\n').contains("|C|C00002|")) << Coppie(2012).join('\n').toStdString();
+    EXPECT_TRUE(LeggiFile(nome).contains("4321"));
+}
+
+} // namespace
+
+namespace {
+RAVO_BOTH_KINDS(StampaAllegati);
 } // namespace
