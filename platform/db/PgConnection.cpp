@@ -641,39 +641,6 @@ private:
         return intervallo.match(QString::fromUtf8(text)).hasMatch();
     }
 
-    std::unique_ptr<RowStream> startPreparedStream(const QByteArray& text, const Params& p, ResultSet& out, bool savepoint) {
-        const auto [key, name, prepare] = preparedFor(text, p);
-        const int n = int(p.values.size());
-        std::vector<Oid> oids;
-        // The columns are described before the rows come (reading the catalogue needs
-        // the connection): what waits, the savepoint, the preparation and the
-        // description in one round trip.
-        if (savepoint) m_pending.push_back("SAVEPOINT rv_stmt");
-        std::vector<ResultPtr> d = piped([&] {
-            int asked = 0;
-            if (prepare) {
-                if (!PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data())) return -1;
-                ++asked;
-            }
-            if (!PQsendDescribePrepared(m_conn, name.constData())) return -1;
-            return asked + 1;
-        }, savepoint);
-        if (prepare) m_prepared.insert(key, name);
-        try {
-            describe(d.back().get(), out, nullptr, oids);
-            if (!PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0))
-                failWith(nullptr);
-            PQsetSingleRowMode(m_conn);
-        } catch (...) {
-            if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
-                simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
-            throw;
-        }
-        auto stream = std::make_unique<PgStream>(*this, out, std::move(oids), savepoint);
-        stream->next();
-        return stream;
-    }
-
     std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
         const QByteArray text = serverText(sql, params);
         const Params p = encode(params);
@@ -687,24 +654,33 @@ private:
         // It is parsed as the unnamed statement, which the server plans at each run;
         // the parse costs little beside the selection. Reads by key and writes keep
         // their prepared plans.
-        if (!perValori(text)) return startPreparedStream(text, p, out, savepoint);
+        const bool perLiValori = perValori(text);
+        const Prepared s = perLiValori ? Prepared{{}, {}, true} : preparedFor(text, p);
         const int n = int(params.size());
         std::vector<Oid> oids;
         // The columns are described before the rows come (reading the catalogue needs
-        // the connection): what waits, the savepoint, the parse and the description
-        // in one round trip.
+        // the connection): what waits, the savepoint, the preparation and the
+        // description in one round trip.
         if (savepoint) m_pending.push_back("SAVEPOINT rv_stmt");
         std::vector<ResultPtr> d = piped([&] {
-            if (!PQsendPrepare(m_conn, "", text.constData(), n, p.types.data())) return -1;
-            if (!PQsendDescribePrepared(m_conn, "")) return -1;
-            return 2;
+            int asked = 0;
+            if (s.prepare) {
+                if (!PQsendPrepare(m_conn, s.name.constData(), text.constData(), n, p.types.data())) return -1;
+                ++asked;
+            }
+            if (!PQsendDescribePrepared(m_conn, s.name.constData())) return -1;
+            return asked + 1;
         }, savepoint);
+        if (s.prepare && !perLiValori) m_prepared.insert(s.key, s.name);
         try {
             describe(d.back().get(), out, nullptr, oids);
-            // Parsed again with the values: a catalogue read of the description may
-            // have replaced the unnamed statement.
-            if (!PQsendQueryParams(m_conn, text.constData(), n, p.types.data(), p.values.data(), nullptr, nullptr, 0))
-                failWith(nullptr);
+            // The unnamed statement is parsed again with the values: a catalogue read of
+            // the description may have replaced it.
+            const bool inviata = perLiValori ? PQsendQueryParams(m_conn, text.constData(), n, p.types.data(), p.values.data(),
+                                                                 nullptr, nullptr, 0)
+                                             : PQsendQueryPrepared(m_conn, s.name.constData(), n, p.values.data(), nullptr,
+                                                                   nullptr, 0);
+            if (!inviata) failWith(nullptr);
             PQsetSingleRowMode(m_conn);
         } catch (...) {
             if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
