@@ -633,12 +633,16 @@ private:
         bool m_savepoint;   // inside a transaction: the read runs in its own savepoint
     };
 
-    // Whether a statement compares a value by range or pattern (BETWEEN ?, <, <=, >,
-    // >= ?, LIKE ?): the plan that suits it depends on the values.
+    // Whether a selection's plan depends on its values: it compares values by range or
+    // pattern (BETWEEN ?, <, <=, >, >= ?, LIKE ?) and by no equality. An equality on a
+    // value (the account of a ledger card, the key of a row) leads to its index
+    // whatever the value, and such a read runs once a card or a row.
     static bool perValori(const QByteArray& text) {
         static const QRegularExpression intervallo(QStringLiteral("(\\bbetween\\s+\\$\\d|[<>]=?\\s*\\$\\d|\\blike\\s+\\$\\d)"),
                                                    QRegularExpression::CaseInsensitiveOption);
-        return intervallo.match(QString::fromUtf8(text)).hasMatch();
+        static const QRegularExpression uguale(QStringLiteral("(^|[^<>!])=\\s*\\$\\d"));
+        const QString t = QString::fromUtf8(text);
+        return intervallo.match(t).hasMatch() && !uguale.match(t).hasMatch();
     }
 
     std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
@@ -647,8 +651,8 @@ private:
         // Inside a transaction the read runs in a savepoint: a recordset closed early
         // cancels it, and a cancelled statement would fail the whole transaction.
         const bool savepoint = m_level > 0;
-        // A streamed read over a range of values (a report's period, a span of codes,
-        // a pattern) is a large selection: it is planned for its own values every time,
+        // A streamed read over a range of values alone (a report's period, a span of
+        // codes, a pattern) is a large selection: it is planned for its own values every time,
         // never with the plan for any values that the server adopts for a prepared
         // statement after five runs (a year's range and a day's want different plans).
         // It is parsed as the unnamed statement, which the server plans at each run;
