@@ -36,6 +36,9 @@ QString Sottoconto(int k);
 
 // The folder of the workloads' file companies: $RAVO_BENCH_DIR, default ~/.cache/ravo-bench.
 QString CartellaBench();
+// The bytes written to nome as a raw writer would: beside it, in 64 KB pieces,
+// then renamed over it.
+void ScriviGrezzo(const QByteArray& bytes, const QString& nome);
 
 using Valore = std::variant<std::monostate, qint64, double, QByteArray>;
 

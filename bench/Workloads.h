@@ -45,6 +45,13 @@ int DatiFatture(const QStringList& argomenti);
 // statements and one grouped statement per step through each engine's C API.
 int Spesometro(const QStringList& argomenti);
 
+// "vatcommfile [sqlite|postgresql] [--docs N] [--tutti] [--turns N]": the telematic
+// file of the 2013 VAT communication (N FE documents, N/2 FR, N/20 NE and NR; with
+// --tutti all eleven quadri) written, checked and exported to CSV through
+// clsSpesometro2013, against its selections (and the totals' rebuild) through each
+// engine's C API, the same bytes written raw and the file's lines read raw.
+int VatCommFile(const QStringList& argomenti);
+
 // "posting [sqlite|postgresql] [--count N]": new journal registrations saved through
 // the services, against the same statements through each engine's C API.
 int Posting(const QStringList& argomenti);
@@ -58,6 +65,12 @@ int Balances(const QStringList& argomenti);
 // previous document's date over a 300,000-line journal, through the services
 // against the bare indexed queries through each engine's C API.
 int Doccheck(const QStringList& argomenti);
+
+// "commgrid [sqlite|postgresql] [--turns N]": 50,000 operations of the 2013 VAT
+// communication into the operations grid (load, sections, colours) offscreen,
+// against its query read raw; a 100,000-document telematic file into the file
+// viewer, against the file read raw; with the peak memory.
+int CommGrid(const QStringList& argomenti);
 
 // "listing [sqlite|postgresql]": the journal listing's work table and text print
 // over a 300,000-line journal, against the bare selection with the same joins

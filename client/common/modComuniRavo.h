@@ -250,9 +250,6 @@ QString CalcolaBban(const QString& abi, const QString& cab, const QString& conto
 QString CalcolaIban(const QString& bban, const QString& codicePaese);
 // A whole IBAN (blanks and small letters accepted) checked with MOD 97-10.
 bool VerificaIban(const QString& iban);
-// ABI and CAB of an Italian IBAN (IT, check digits, CIN, ABI, CAB, account; blanks
-// dropped): false, and both empty, for any other IBAN or one of the wrong length.
-bool AbiCabDaIban(const QString& iban, QString& abi, QString& cab);
 
 // ======== Display settings (ParametriFont) ========
 extern QString FontNameStampa;

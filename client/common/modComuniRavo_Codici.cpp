@@ -1,6 +1,5 @@
 // Italian check rules: VAT number, personal fiscal code, CIN, BBAN and IBAN.
 #include "common/modComuniRavo.h"
-#include <QRegularExpression>
 #include "ui/UserInterface.h"
 #include "runtime/RuntimeError.h"
 
@@ -159,21 +158,6 @@ QString CalcolaIban(const QString& bban, const QString& codicePaese)
         return QString();
     const int controllo = 98 - resto97(b + paese + QStringLiteral("00"));
     return paese + QStringLiteral("%1").arg(controllo, 2, 10, QLatin1Char('0'));
-}
-
-bool AbiCabDaIban(const QString& iban, QString& abi, QString& cab)
-{
-    abi.clear();
-    cab.clear();
-    QString t = iban.toUpper();
-    t.remove(QLatin1Char(' '));
-    static const QRegularExpression italiano(QStringLiteral("^IT[0-9]{2}[A-Z]([0-9]{5})([0-9]{5})[0-9A-Z]{12}$"));
-    const QRegularExpressionMatch m = italiano.match(t);
-    if (!m.hasMatch())
-        return false;
-    abi = m.captured(1);
-    cab = m.captured(2);
-    return true;
 }
 
 bool VerificaIban(const QString& iban)

@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -279,10 +280,36 @@ public:
         beginInsertRows({}, prima, prima + n - 1);
         for (int c = 0; c < int(m_colonne.size()); ++c) {
             Colonna& col = m_colonne[size_t(c)];
+            col.celle.reserve(size_t(prima + n));
             for (const QStringList& r : righe) col.celle.push_back(c < r.size() ? m_grid->formatted(c, r.at(c)) : QString());
         }
         m_stili.resize(size_t(prima + n));
         m_righe += n;
+        endInsertRows();
+    }
+    // Rows appended from their columns' cells, moved in; one insertion for them all.
+    void accodaColonne(std::vector<std::vector<QString>>&& colonne) {
+        size_t n = 0;
+        for (const auto& c : colonne) n = std::max(n, c.size());
+        if (n == 0) return;
+        const int prima = m_righe;
+        beginInsertRows({}, prima, prima + int(n) - 1);
+        for (int c = 0; c < int(m_colonne.size()); ++c) {
+            Colonna& col = m_colonne[size_t(c)];
+            std::vector<QString> vuota;
+            std::vector<QString>& nuove = c < int(colonne.size()) ? colonne[size_t(c)] : vuota;
+            nuove.resize(n);
+            if (!col.formato.isEmpty())
+                for (QString& t : nuove) t = m_grid->formatted(c, t);
+            if (col.celle.empty()) {
+                col.celle = std::move(nuove);
+            } else {
+                col.celle.reserve(size_t(prima) + n);
+                std::move(nuove.begin(), nuove.end(), std::back_inserter(col.celle));
+            }
+        }
+        m_stili.resize(size_t(prima) + n);
+        m_righe += int(n);
         endInsertRows();
     }
     void riempiRiga(int r, const QStringList& celle) {
@@ -514,6 +541,8 @@ int FlexGrid::InsertRow(const QStringList& cells, int index) {
 }
 
 void FlexGrid::AppendRows(const std::vector<QStringList>& rows) { m_model->accoda(rows); }
+
+void FlexGrid::AppendColumns(std::vector<std::vector<QString>>&& columns) { m_model->accodaColonne(std::move(columns)); }
 
 void FlexGrid::RemoveItem(int row) {
     if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");

@@ -60,6 +60,9 @@ public:
     int InsertRow(const QStringList& cells, int index = -1);
     // Appends many rows at once, laying the grid out once instead of per row.
     void AppendRows(const std::vector<QStringList>& rows);
+    // The same from the cells of each column (moved in; a short or missing column
+    // gives empty cells): a load read column by column makes no rows to copy.
+    void AppendColumns(std::vector<std::vector<QString>>&& columns);
     // Opens the editor of a cell (as a double click would), through BeforeEdit.
     void EditCell(int row, int col);
 

@@ -3,6 +3,7 @@
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
 #include "db/Recordset.h"
+#include "duedates/clsDistinteBonifici.h"
 #include "registry/clsBanche.h"
 #include "runtime/VbRuntime.h"
 #include <QFontMetrics>
@@ -59,18 +60,10 @@ QString testo(db::Recordset& T, const char* colonna) {
 QStringList Celle(db::Recordset& T, clsBanche& banche) {
     const Variant banca(testo(T, "Codice Banca"));
     const Variant agenzia(testo(T, "Codice Agenzia"));
-    QString abiCab = vb::AsText(banche.GetAbiBanca(banca)).trimmed();
-    const QString cab = vb::AsText(banche.GetCabBanca(banca, agenzia)).trimmed();
-    if (!cab.isEmpty()) abiCab += QLatin1Char('/') + cab;
-    // A due date without an IBAN is paid to the supplier's.
-    QString iban = testo(T, "IBAN") + testo(T, "BBAN");
-    if (iban.isEmpty()) iban = testo(T, "IBANFornitore") + testo(T, "BBANFornitore");
-    // The bank tables may lack the branch: an Italian IBAN holds both, taken when it
-    // is of the same bank (or the bank has no ABI).
-    QString abiIban, cabIban;
-    if (abiCab.size() != 11 && mcr::AbiCabDaIban(iban, abiIban, cabIban) &&
-        (abiCab.isEmpty() || abiCab.left(5) == abiIban))
-        abiCab = abiIban + QLatin1Char('/') + cabIban;
+    const QString iban = clsDistinteBonifici::IbanBeneficiario(testo(T, "IBAN") + testo(T, "BBAN"),
+                                                               testo(T, "IBANFornitore") + testo(T, "BBANFornitore"));
+    const QString abiCab = clsDistinteBonifici::AbiCabBeneficiario(vb::AsText(banche.GetAbiBanca(banca)),
+                                                                   vb::AsText(banche.GetCabBanca(banca, agenzia)), iban);
     const Variant& scadenza = T[QStringLiteral("Data Scadenza")];
     const Variant& importo = T[QStringLiteral("Importo Scadenza")];
     const Variant& cambio = T[QStringLiteral("Cambio")];

@@ -277,7 +277,20 @@ QString FinestraComunicazione::TestoCella(const Variant& v)
     if (v.isNull() || v.isEmpty()) return QString();
     if (const bool* b = v.get<bool>()) return *b ? QStringLiteral("-1") : QStringLiteral("0");
     if (const QDateTime* d = v.get<QDateTime>()) {
-        if (d->time() == QTime(0, 0)) return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (d->time() == QTime(0, 0)) {
+            // Written by hand: the calendar's formatter costs more than the rest of a
+            // cell, and a grid holds hundreds of thousands of dates.
+            int a = 0, m = 0, g = 0;
+            d->date().getDate(&a, &m, &g);
+            if (a > 0 && a <= 9999) {
+                const QChar t[10] = {QChar(u'0' + g / 10), QChar(u'0' + g % 10), QChar(u'/'),
+                                     QChar(u'0' + m / 10), QChar(u'0' + m % 10), QChar(u'/'),
+                                     QChar(u'0' + a / 1000), QChar(u'0' + a / 100 % 10),
+                                     QChar(u'0' + a / 10 % 10), QChar(u'0' + a % 10)};
+                return QString(t, 10);
+            }
+            return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        }
         return d->toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
     return vb::AsText(v);
@@ -288,10 +301,12 @@ void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool
     Clessidra cl;
     FlexGrid& g = *vsMovimenti;
     const int campi = T.IsOpen() ? T.FieldCount() : 0;
+    QStringList nomi;
+    for (int c = 0; c < campi; ++c) nomi << (c < m_imp.intestazioni.size() ? m_imp.intestazioni.at(c) : T.Fields(c).Name());
     const auto intestazione = [&] {
         if (g.Cols() < campi) g.setCols(campi);
         for (int c = 0; c < campi; ++c) {
-            g.setTextMatrix(0, c, c < m_imp.intestazioni.size() ? m_imp.intestazioni.at(c) : T.Fields(c).Name());
+            g.setTextMatrix(0, c, nomi.at(c));
             g.setColAlignment(c, c == 0 ? FlexGrid::flexAlignLeftCenter : FlexGrid::flexAlignGeneral);
         }
     };
@@ -303,10 +318,11 @@ void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool
         g.setRows(1);
         return;
     }
-    // The rows in one array, then into the grid at once.
+    // The rows in one array, then into the grid at once, column by column.
     T.MoveFirst();
-    const std::vector<std::vector<Variant>> colonne = T.GetRows();   // [field][row]
-    const int righe = colonne.empty() ? 0 : int(colonne.front().size());
+    std::vector<std::vector<Variant>> valori = T.GetRows();   // [field][row]
+    T.Close();   // its rows are in the array now
+    const int righe = valori.empty() ? 0 : int(valori.front().size());
     const int rigaCorrente = g.Row(), colonnaCorrente = g.Col();
     g.setUpdatesEnabled(false);
     g.setRows(1);
@@ -315,14 +331,25 @@ void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool
     for (int c = 0; c < g.Cols(); ++c)
         if (!g.ColFormat(c).isEmpty()) g.setColFormat(c, QString());
     intestazione();
-    std::vector<QStringList> dati(static_cast<size_t>(righe));
-    for (int r = 0; r < righe; ++r) {
-        QStringList& celle = dati[size_t(r)];
-        celle.reserve(campi);
-        for (int c = 0; c < campi; ++c) celle << TestoCella(colonne[size_t(c)][size_t(r)]);
+    std::vector<std::vector<QString>> colonne(static_cast<size_t>(campi));
+    for (int c = 0; c < campi; ++c) {
+        std::vector<QString>& testi = colonne[size_t(c)];
+        std::vector<Variant>& v = valori[size_t(c)];
+        testi.reserve(size_t(righe));
+        for (const Variant& x : v) testi.push_back(TestoCella(x));
+        std::vector<Variant>().swap(v);
     }
-    g.AppendRows(dati);
-    dati.clear();
+    // The rows as loaded, remembered by key for the check before a change.
+    m_caricate.clear();
+    if (!m_memorizzata.colonneGriglia.empty() && campi > 0) {
+        std::vector<size_t> impronte(size_t(righe), 0);
+        for (int c : m_memorizzata.colonneGriglia)
+            if (c < campi)
+                for (int r = 0; r < righe; ++r) impronte[size_t(r)] = Impronta(impronte[size_t(r)], colonne[size_t(c)][size_t(r)]);
+        m_caricate.reserve(righe);
+        for (int r = 0; r < righe; ++r) m_caricate.insert(colonne[0][size_t(r)].toInt(), impronte[size_t(r)]);
+    }
+    g.AppendColumns(std::move(colonne));
     g.AutoSize(0, g.Cols() - 1);
     DopoCaricamento();
     g.setCol(0);
@@ -347,13 +374,23 @@ quint32 FinestraComunicazione::ColoreCodiceFiscale(const QString& testo)
 void FinestraComunicazione::ImpostaColorazioneGriglia()
 {
     FlexGrid& g = *vsMovimenti;
-    const int pi = m_imp.colonnaPartitaIVA, cf = m_imp.colonnaCodiceFiscale;
-    for (int r = 1; r < g.Rows(); ++r) {
-        if (pi >= 0 && pi < g.Cols())
-            g.setCellBackColor(r, pi, r, pi, FlexGrid::ColoreVB(ColorePartitaIVA(g.TextMatrix(r, pi))));
-        if (cf >= 0 && cf < g.Cols())
-            g.setCellBackColor(r, cf, r, cf, FlexGrid::ColoreVB(ColoreCodiceFiscale(g.TextMatrix(r, cf))));
-    }
+    // One pass per column; rows of one colour in a row are coloured as one range.
+    const auto colora = [&](int col, quint32 (*colore)(const QString&)) {
+        if (col < 0 || col >= g.Cols()) return;
+        int inizio = 1;
+        quint32 corrente = 0;
+        for (int r = 1; r < g.Rows(); ++r) {
+            const quint32 c = colore(g.TextMatrix(r, col));
+            if (r > inizio && c != corrente) {
+                g.setCellBackColor(inizio, col, r - 1, col, FlexGrid::ColoreVB(corrente));
+                inizio = r;
+            }
+            corrente = c;
+        }
+        if (g.Rows() > inizio) g.setCellBackColor(inizio, col, g.Rows() - 1, col, FlexGrid::ColoreVB(corrente));
+    };
+    colora(m_imp.colonnaPartitaIVA, &ColorePartitaIVA);
+    colora(m_imp.colonnaCodiceFiscale, &ColoreCodiceFiscale);
 }
 
 // ---- Commands ----
@@ -376,25 +413,9 @@ bool FinestraComunicazione::RigoValido()
     return false;
 }
 
-namespace {
-size_t impronta(const QStringList& celle)
+size_t FinestraComunicazione::Impronta(size_t finora, const QString& cella)
 {
-    return qHash(celle.join(QChar(0x1F)));
-}
-} // namespace
-
-void FinestraComunicazione::RicordaRigheCaricate()
-{
-    m_caricate.clear();
-    if (m_memorizzata.colonneGriglia.empty()) return;
-    FlexGrid& g = *vsMovimenti;
-    m_caricate.reserve(g.Rows());
-    QStringList celle;
-    for (int r = 1; r < g.Rows(); ++r) {
-        celle.clear();
-        for (int c : m_memorizzata.colonneGriglia) celle << g.TextMatrix(r, c);
-        m_caricate.insert(g.TextMatrix(r, 0).toInt(), impronta(celle));
-    }
+    return qHashMulti(0, finora, cella);
 }
 
 std::optional<size_t> FinestraComunicazione::improntaMemorizzata(qint32 id, bool lock)
@@ -405,9 +426,9 @@ std::optional<size_t> FinestraComunicazione::improntaMemorizzata(qint32 id, bool
                      lock && cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
             cn, db::LockType::ReadOnly, {Variant(id)});
     if (rs.Eof()) return std::nullopt;
-    QStringList celle;
-    for (int c = 0; c < rs.FieldCount(); ++c) celle << TestoCella(rs.Fields(c).Value());
-    return impronta(celle);
+    size_t h = 0;
+    for (int c = 0; c < rs.FieldCount(); ++c) h = Impronta(h, TestoCella(rs.Fields(c).Value()));
+    return h;
 }
 
 bool FinestraComunicazione::SalvaConVerifica(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi,
@@ -457,6 +478,27 @@ bool FinestraComunicazione::SalvaConVerifica(qint32 id, const std::function<bool
         if (cn->TransactionLevel() > 0) cn->RollbackTrans();
         throw;
     }
+}
+
+bool FinestraComunicazione::SalvaRigo(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, qint32& nuovoID)
+{
+    bool annullato = false, salvato = false;
+    try {
+        salvato = SalvaConVerifica(id, [&](qint32& n) {
+            const bool ok = scrivi(n);
+            nuovoID = n;
+            return ok;
+        }, annullato);
+    } catch (const std::exception&) {
+        // A save the database refused: reported as any refused save.
+        salvato = false;
+    }
+    if (annullato) return false;
+    if (!salvato) {
+        Beep();
+        MsgBox(QStringLiteral("Errore in fase di salvataggio dei dati."), vbExclamation, windowTitle());
+    }
+    return salvato;
 }
 
 void FinestraComunicazione::EliminaRigo()

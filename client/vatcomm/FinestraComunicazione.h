@@ -141,6 +141,10 @@ public:
     // No writes nothing (annullato set), Yes writes. The row then stored is
     // remembered under the key scrivi returned in nuovoID.
     bool SalvaConVerifica(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, bool& annullato);
+    // A row of the grid saved through SalvaConVerifica: True when stored (nuovoID its
+    // key). A refused save or a database error shows "Errore in fase di salvataggio
+    // dei dati."; No to the question, nothing.
+    bool SalvaRigo(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, qint32& nuovoID);
 
 protected:
     FinestraComunicazione(const Impostazioni& impostazioni, QWidget* parent);
@@ -163,16 +167,17 @@ protected:
 
     // ---- Rows stored by another workstation since the load ----
     // The stored columns of the window's table and their grid columns, in the same
-    // order: the row as loaded is remembered by key, and a change is written only
-    // after the stored row was read again under lock and found as loaded.
+    // order: the row as loaded is remembered by key (CaricaRecordset, before any
+    // format), and a change is written only after the stored row was read again
+    // under lock and found as loaded.
     struct RigaMemorizzata {
         QString tabella;
         QStringList colonneTabella;
         std::vector<int> colonneGriglia;
     };
     void setRigaMemorizzata(const RigaMemorizzata& r) { m_memorizzata = r; }
-    // Remembers every data row as loaded (before formats change the cells).
-    void RicordaRigheCaricate();
+    // The fingerprint of a row's stored cells, one cell at a time.
+    static size_t Impronta(size_t finora, const QString& cella);
 
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;

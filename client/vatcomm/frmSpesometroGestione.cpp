@@ -117,7 +117,6 @@ void frmSpesometroGestione::CaricaDati(qint16 tipo, const QString& anno, const Q
 
 void frmSpesometroGestione::DopoCaricamento()
 {
-    RicordaRigheCaricate();
     FlexGrid& g = *vsMovimenti;
     g.setColFormat(cImponibile, QStringLiteral("###,###,##0.00"));
     g.setColFormat(cImposta, QStringLiteral("###,###,##0.00"));
@@ -319,25 +318,11 @@ void frmSpesometroGestione::salva(frmSpesometroDettagli& f, int r)
     o.FlagReverseCharge = Variant(f.FlagReverseCharge);
     o.FlagOperazTurismo = Variant(f.FlagOperazTurismo);
     qint32 nuovoID = 0;
-    bool annullato = false;
-    bool salvato = false;
-    try {
-        salvato = SalvaConVerifica(f.ID, [&](qint32& id) {
-            bool cancel = false;
-            const bool ok = objSpesometro.SalvaRecord(Variant(f.ID), o, id, mrc::clientID, mrc::HandleFinestra(this), cancel);
-            nuovoID = id;
-            return ok;
-        }, annullato);
-    } catch (const std::exception&) {
-        // A save the database refused: reported as any refused save.
-        salvato = false;
-    }
-    if (annullato) return;
-    if (!salvato) {
-        Beep();
-        MsgBox(QStringLiteral("Errore in fase di salvataggio dei dati."), vbExclamation, windowTitle());
-        return;
-    }
+    const bool salvato = SalvaRigo(f.ID, [&](qint32& id) {
+        bool cancel = false;
+        return objSpesometro.SalvaRecord(Variant(f.ID), o, id, mrc::clientID, mrc::HandleFinestra(this), cancel);
+    }, nuovoID);
+    if (!salvato) return;
     if (r == 0) {
         g.setRows(g.Rows() + 1);
         r = g.Rows() - 1;

@@ -196,7 +196,6 @@ void frmSpesometroGestioneNoFattura::CaricaDati(qint32 anno)
 
 void frmSpesometroGestioneNoFattura::DopoCaricamento()
 {
-    RicordaRigheCaricate();
     vsMovimenti->setColFormat(8, QStringLiteral("###,###,##0.00"));
     ImpostaColorazioneGriglia();
 }
@@ -243,27 +242,15 @@ void frmSpesometroGestioneNoFattura::salva(frmSpesometroDettagliNoFattura& f, in
     FlexGrid& g = *vsMovimenti;
     const qint32 anno = mcr::ConvertiInLong(Variant(GetAnnoFromToolbar()));
     qint32 nuovoID = 0;
-    bool annullato = false, salvato = false;
-    try {
-        salvato = SalvaConVerifica(f.ID, [&](qint32& id) {
-            bool cancel = false;
-            const bool ok = objSpesometro.SalvaRecordNoFattura(
-                Variant(f.ID), Variant(anno), Variant(f.IndicatoreCliFor), Variant(f.CodiceCliFor),
-                Variant(f.RagioneSociale), Variant(f.DataOperazione), Variant(f.ImportoDocumento),
-                Variant(f.IndTipoNoleggio), id, mrc::clientID, mrc::HandleFinestra(this), cancel);
-            nuovoID = id;
-            return ok;
-        }, annullato);
-    } catch (const std::exception&) {
-        // A save the database refused: reported as any refused save.
-        salvato = false;
-    }
-    if (annullato) return;
-    if (!salvato) {
-        Beep();
-        MsgBox(QStringLiteral("Errore in fase di salvataggio dei dati."), vbExclamation, windowTitle());
-        return;
-    }
+    const bool salvato = SalvaRigo(f.ID, [&](qint32& id) {
+        bool cancel = false;
+        return objSpesometro.SalvaRecordNoFattura(Variant(f.ID), Variant(anno), Variant(f.IndicatoreCliFor),
+                                                  Variant(f.CodiceCliFor), Variant(f.RagioneSociale),
+                                                  Variant(f.DataOperazione), Variant(f.ImportoDocumento),
+                                                  Variant(f.IndTipoNoleggio), id, mrc::clientID,
+                                                  mrc::HandleFinestra(this), cancel);
+    }, nuovoID);
+    if (!salvato) return;
     if (r == 0) {
         g.setRows(g.Rows() + 1);
         r = g.Rows() - 1;

@@ -4,6 +4,7 @@
 #include "core/modRavoServer.h"
 #include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
+#include <QRegularExpression>
 
 namespace ravo {
 
@@ -46,6 +47,19 @@ const QString kFornitore =
     QStringLiteral(" LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = s.[Codice Cliente]");
 
 } // namespace
+
+QString clsDistinteBonifici::AbiCabBeneficiario(const QString& abiBanca, const QString& cabAgenzia, const QString& iban) {
+    QString abiCab = abiBanca.trimmed();
+    if (!cabAgenzia.trimmed().isEmpty()) abiCab += QLatin1Char('/') + cabAgenzia.trimmed();
+    if (abiCab.size() == 11) return abiCab;
+    QString t = iban.toUpper();
+    t.remove(QLatin1Char(' '));
+    static const QRegularExpression italiano(QStringLiteral("^IT[0-9]{2}[A-Z]([0-9]{5})([0-9]{5})[0-9A-Z]{12}$"));
+    const QRegularExpressionMatch m = italiano.match(t);
+    if (m.hasMatch() && (abiCab.isEmpty() || abiCab.left(5) == m.captured(1)))
+        return m.captured(1) + QLatin1Char('/') + m.captured(2);
+    return abiCab;
+}
 
 QString clsDistinteBonifici::SqlResiduo(const QString& a) {
     return QStringLiteral("round(coalesce(%1.[Importo Scadenza], 0) - coalesce(%1.[Importo Pagato], 0), 4)").arg(a);

@@ -95,6 +95,15 @@ public:
 
     // What is left to pay on a due date, as the lists read it.
     static QString SqlResiduo(const QString& alias);
+    // The IBAN a due date is paid to: its own (head and BBAN), else its supplier's.
+    static QString IbanBeneficiario(const QString& ibanScadenza, const QString& ibanFornitore) {
+        return ibanScadenza.isEmpty() ? ibanFornitore : ibanScadenza;
+    }
+    // The beneficiary's "ABI/CAB", as a list's row shows it and its file writes it:
+    // the bank's ABI and the branch's CAB; when the tables lack either, the two an
+    // Italian IBAN holds, taken when it is of the same bank (or the bank has no ABI);
+    // otherwise what the tables give (the ABI alone, or nothing).
+    static QString AbiCabBeneficiario(const QString& abiBanca, const QString& cabAgenzia, const QString& iban);
 };
 
 } // namespace ravo

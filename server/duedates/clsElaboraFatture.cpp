@@ -100,8 +100,9 @@ bool clsElaboraFatture::LocalizzaTuttiRecordFatture(db::Recordset& T) {
 
 bool clsElaboraFatture::aggiornaFlag(const QString& assegnazione, const Variant& valore,
                                      const Variant& NumeroDocumento, const Variant& SerieDocumento,
-                                     const Variant& DataDocumento) {
-    const registry::Chiave k = PerFattura(NumeroDocumento, SerieDocumento, DataDocumento);
+                                     const Variant& DataDocumento, const QString& condizione) {
+    registry::Chiave k = PerFattura(NumeroDocumento, SerieDocumento, DataDocumento);
+    if (!condizione.isEmpty()) k.Sql(condizione);
     std::vector<Variant> params{valore};
     params.insert(params.end(), k.Parametri().begin(), k.Parametri().end());
     return cn->Execute(QStringLiteral("UPDATE [Fatture] SET ") + assegnazione + k.Where(), params) > 0;

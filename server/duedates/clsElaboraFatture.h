@@ -276,8 +276,10 @@ private:
     // Flags a bill posted inside the entry's transaction while it is not posted and
     // nothing of it is paid; otherwise tells why (avvisi) and answers False.
     bool PrendiEffetto(qint32 numero, AvvisiDifferiti& avvisi);
+    // condizione: a further condition on the row (the update then claims it only
+    // while the condition holds).
     bool aggiornaFlag(const QString& assegnazione, const Variant& valore, const Variant& NumeroDocumento,
-                      const Variant& SerieDocumento, const Variant& DataDocumento);
+                      const Variant& SerieDocumento, const Variant& DataDocumento, const QString& condizione = QString());
 };
 
 } // namespace ravo

@@ -224,6 +224,17 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 return false;
             }
             const QDate dataDocumento = vb::DateValue(f.data).date();
+            // Only the invoice of this date (the same number and series return every
+            // year), claimed first inside the document's transaction: the row's lock
+            // keeps a second workstation waiting, which then finds it posted.
+            if (!aggiornaFlag(QStringLiteral("[Elaborata] = ?"), Variant(qint16(1)), Variant(f.numero), Variant(f.serie),
+                              Variant(dataDocumento), QStringLiteral("coalesce([Elaborata], 0) = 0"))) {
+                avvisi.Aggiungi(QStringLiteral("La fattura n. %1 risulta già contabilizzata (da un'altra postazione): non è "
+                                               "stata contabilizzata di nuovo.")
+                                    .arg(numeroTesto),
+                                kTitolo);
+                return false;
+            }
             const Variant dataRegistrazione(rif.bool_ContabilizzaDataFattura
                                                 ? dataDocumento
                                                 : vb::DateValue(rif.avar_DataContabilizzazione).date());
@@ -507,9 +518,6 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 }
             }
 
-            // Only the invoice of this date: the same number and series return every year.
-            Aggiorna_Campo_Fattura_Elaborata(QStringLiteral("Fatture"), Variant(f.numero), Variant(f.serie), true,
-                                             Variant(dataDocumento));
             return true;
         };
 

@@ -164,6 +164,11 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
             for (int tentativo = 0;; ++tentativo) {
                 cn->BeginTrans();
                 try {
+                    // The day's lines are read under the day's lock (the file kind's write
+                    // lock is already taken): a second workstation that posted them
+                    // meanwhile has flagged them, and they are not posted twice.
+                    modRavoServer::BloccaLavoro(cn, QStringLiteral("Elaborazione scontrini"),
+                                                causaleMagazzino + QLatin1Char(' ') + g.giorno.toString(Qt::ISODate));
                     // The VAT of the same day, causal, currency and rate, by code; the
                     // lines without a code count in the revenue only.
                     std::vector<Iva> codici;
@@ -177,6 +182,10 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                                 {Variant(causaleMagazzino), giorno, Variant(g.giorno.addDays(1)), Variant(g.valuta),
                                  Variant(g.cambio)});
                         codici = PerCodice(rs, decimali);
+                    }
+                    if (codici.empty()) {
+                        cn->RollbackTrans();
+                        break;
                     }
                     Currency ricaviGiorno, lordo;
                     for (const Iva& c : codici) {

@@ -134,13 +134,13 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
     QHash<QString, QString> abiBanche, cabAgenzie, descrizioni;
     const auto abiDi = [&](const QString& b) {
         auto it = abiBanche.constFind(b);
-        if (it == abiBanche.constEnd()) it = abiBanche.insert(b, FormatN(banche.GetAbiBanca(Variant(b)), 5));
+        if (it == abiBanche.constEnd()) it = abiBanche.insert(b, testo(banche.GetAbiBanca(Variant(b))));
         return *it;
     };
     const auto cabDi = [&](const QString& b, const QString& a) {
         const QString k = b + QChar(1) + a;
         auto it = cabAgenzie.constFind(k);
-        if (it == cabAgenzie.constEnd()) it = cabAgenzie.insert(k, FormatN(banche.GetCabBanca(Variant(b), Variant(a)), 5));
+        if (it == cabAgenzie.constEnd()) it = cabAgenzie.insert(k, testo(banche.GetCabBanca(Variant(b), Variant(a))));
         return *it;
     };
     const auto bancaDi = [&](const QString& b, const QString& a) {
@@ -163,7 +163,8 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                   cLocalita = colonna("Località"), cProvincia = colonna("Provincia"), cIndirizzo = colonna("Indirizzo"),
                   cCap = colonna("Cap"), cDocumento = colonna("Numero Documento"), cSerie = colonna("Serie"),
                   cDataDocumento = colonna("Data Documento"), cScadenza = colonna("Numero Progressivo"),
-                  cFornitore = colonna("Codice Cliente");
+                  cFornitore = colonna("Codice Cliente"), cIbanFornitore = colonna("IBANFornitore"),
+                  cBbanFornitore = colonna("BBANFornitore");
         const auto valore = [&](int c) -> const Variant& { return rs.Fields(c).Value(); };
         const auto campo = [&](int c) { return testo(rs.Fields(c).Value()); };
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -185,13 +186,19 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             };
             const QString esecuzione = FormatDataCBI(valore(cEsecuzione));
             const QString bancaF = campo(cBanca), agenziaF = campo(cAgenzia);
-            const QString ibanF = campo(cIban), bbanF = campo(cBban);
+            // The IBAN the list's row showed (the due date's, else the supplier's), and
+            // the ABI and CAB its check accepted.
+            const bool ibanProprio = !(campo(cIban) + campo(cBban)).isEmpty();
+            const QString ibanF = campo(ibanProprio ? cIban : cIbanFornitore);
+            const QString bbanF = campo(ibanProprio ? cBban : cBbanFornitore);
+            const QStringList abiCab =
+                clsDistinteBonifici::AbiCabBeneficiario(abiDi(bancaF), cabDi(bancaF, agenziaF), ibanF + bbanF).split(u'/');
             if (!scrivi({testa("10"), {"filler", {}, 6}, {"data esecuzione", esecuzione, 6},
                          {"data valuta", esecuzione, 6}, {"causale", QStringLiteral("48000"), 5},
                          {"importo", cifre(-cent, 13), 13}, {"segno", QStringLiteral("+"), 1},
                          {"ABI ordinante", abiN, 5}, {"CAB ordinante", cabN, 5},
-                         {"conto ordinante", contoT, 12}, {"ABI beneficiario", abiDi(bancaF), 5},
-                         {"CAB beneficiario", cabDi(bancaF, agenziaF), 5},
+                         {"conto ordinante", contoT, 12}, {"ABI beneficiario", FormatN(Variant(abiCab.value(0)), 5), 5},
+                         {"CAB beneficiario", FormatN(Variant(abiCab.value(1)), 5), 5},
                          {"conto beneficiario", contoCorrente(valore(cConto)), 12},
                          {"filler", {}, 5}, {"", QStringLiteral("3"), 1},
                          {"codice fiscale fornitore", campo(cFiscale), 16},

@@ -117,6 +117,11 @@ QStringList TestiNature() {
 
 } // namespace
 
+QString clsDatiFatture::TestoNatura(qint32 posizione) {
+    const auto p = NaturaPadre(posizione);
+    return p ? QString::fromUtf8(kNature[*p]) : QString();
+}
+
 std::optional<qint32> clsDatiFatture::Intero(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return std::nullopt;
     if (v.isString() && vb::Trim(v).isEmpty()) return std::nullopt;

@@ -346,8 +346,9 @@ void GeneratoreFileSpesometro::Sezione(const DescrizioneSezione& d) {
             const bool senzaId = d.campi(*this, T, codice, riepilogativo);
             if (senzaId && d.avvisoSenzaIdentificativo) ++senzaIdentificativo;
             if (!m_senzaVerifiche) {
-                const QString testa =
-                    QStringLiteral("Quadro %1: Per il soggetto ").arg(Sigla(q)) +
+                // Made only for a document that has a warning.
+                const auto testa = [&] {
+                    return QStringLiteral("Quadro %1: Per il soggetto ").arg(Sigla(q)) +
                     vb::AsText(Campo(T, "IndicatoreCliFor", Variant(QString()))) + QLatin1Char(' ') +
                     vb::AsText(Campo(T, "CodiceCliFor", Variant(QString()))) +
                     (d.ricevuti ? QStringLiteral(" ed il protocollo numero ") +
@@ -355,13 +356,14 @@ void GeneratoreFileSpesometro::Sezione(const DescrizioneSezione& d) {
                                 : QStringLiteral(" ed il documento numero ") +
                                       vb::AsText(Campo(T, "NumeroFatt", Variant(QString())))) +
                     QStringLiteral(" del ") + Giorno(Campo(T, "DataDocumento", Variant(QString())));
+                };
                 const Currency ni = vb::CCur(Campo(T, "Imponibile", Variant(0)));
                 const Currency nv = vb::CCur(Campo(T, "Imposta", Variant(0)));
                 const bool segnoErrato = d.note ? (ni > Currency() || nv > Currency()) : (ni < Currency() || nv < Currency());
-                if (senzaId) Segnala(testa + d.w1);
-                if (segnoErrato) Segnala(testa + d.w2);
+                if (senzaId) Segnala(testa() + d.w1);
+                if (segnoErrato) Segnala(testa() + d.w2);
                 else if (ni == Currency() && nv == Currency())
-                    Segnala(testa + QStringLiteral(" è stato riscontrato un imponibile uguale a zero e un'imposta "
+                    Segnala(testa() + QStringLiteral(" è stato riscontrato un imponibile uguale a zero e un'imposta "
                                                    "uguale a zero, si consiglia di verificare questo documento."));
             }
             ChiudiRiga(q);

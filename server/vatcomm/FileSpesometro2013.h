@@ -138,6 +138,9 @@ private:
     // The subject columns 1-10 of a non-resident: natural person (1-6), entity
     // (7-10) or both, by subject kind.
     void Soggetto(db::Recordset& T, const std::function<QString(int)>& codice);
+    // A document's dates, number (and rental kind), amounts and confirmation box,
+    // from the column given on.
+    void Documento(db::Recordset& T, const std::function<QString(int)>& codice, int colonna, bool noleggio);
     // One row of FA or SA for a VAT number or tax code from the quadro's totals.
     void RigaAggregata(Quadro q, const QString& chiave, bool perPartitaIVA);
     void AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine);

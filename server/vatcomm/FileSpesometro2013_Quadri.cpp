@@ -76,6 +76,18 @@ void GeneratoreFileSpesometro::Soggetto(db::Recordset& T, const std::function<QS
     }
 }
 
+void GeneratoreFileSpesometro::Documento(db::Recordset& T, const std::function<QString(int)>& c, int colonna,
+                                         bool noleggio) {
+    const Variant imponibile = Campo(T, "Imponibile", Variant(0));
+    Accoda(c(colonna++), Campo(T, "DataDocumento", Variant(QString())), DT);
+    Accoda(c(colonna++), Campo(T, "DataRegistrazione", Variant(QString())), DT);
+    Accoda(c(colonna++), Campo(T, "NumeroFatt", Variant(QString())), AN);
+    if (noleggio) Accoda(c(colonna++), Campo(T, "TipoNoleggio", Variant(QString())), AN);
+    Accoda(c(colonna++), imponibile, NP);
+    Accoda(c(colonna++), Campo(T, "Imposta", Variant(0)), NP);
+    Accoda(c(colonna), Variant(m_s.IsImportoOltre999999(imponibile)), CB);
+}
+
 // ---- FA and SA ----
 
 void GeneratoreFileSpesometro::RigaAggregata(Quadro q, const QString& chiave, bool perPartitaIVA) {
@@ -248,14 +260,7 @@ void GeneratoreFileSpesometro::SezioneFN() {
         FN, cFN, [&](db::Recordset& T) { return m_s.LocalizzaRecordQuadroFN(T, m_p.AnnoRiferimento); },
         [&](db::Recordset& T, const std::function<QString(int)>& c) {
             Soggetto(T, c);
-            const Variant imponibile = Campo(T, "Imponibile", Variant(0));
-            Accoda(c(11), Campo(T, "DataDocumento", Variant(QString())), DT);
-            Accoda(c(12), Campo(T, "DataRegistrazione", Variant(QString())), DT);
-            Accoda(c(13), Campo(T, "NumeroFatt", Variant(QString())), AN);
-            Accoda(c(14), Campo(T, "TipoNoleggio", Variant(QString())), AN);
-            Accoda(c(15), imponibile, NP);
-            Accoda(c(16), Campo(T, "Imposta", Variant(0)), NP);
-            Accoda(c(17), Variant(m_s.IsImportoOltre999999(imponibile)), CB);
+            Documento(T, c, 11, true);
             ControllaImporti(T, true, [&](const QString& fine) { AvvisoDocumento(FN, T, fine); });
         });
 }
@@ -278,13 +283,7 @@ void GeneratoreFileSpesometro::SezioneSE() {
                                     QStringLiteral(" è stata riscontrata l'assenza della partita IVA e del codice "
                                                    "fiscale, dato obbligatorio per acquisti da operatori San Marino."));
             }
-            const Variant imponibile = Campo(T, "Imponibile", Variant(0));
-            Accoda(c(12), Campo(T, "DataDocumento", Variant(QString())), DT);
-            Accoda(c(13), Campo(T, "DataRegistrazione", Variant(QString())), DT);
-            Accoda(c(14), Campo(T, "NumeroFatt", Variant(QString())), AN);
-            Accoda(c(15), imponibile, NP);
-            Accoda(c(16), Campo(T, "Imposta", Variant(0)), NP);
-            Accoda(c(17), Variant(m_s.IsImportoOltre999999(imponibile)), CB);
+            Documento(T, c, 12, false);
             ControllaImporti(T, true, [&](const QString& fine) { AvvisoDocumento(SE, T, fine); });
         });
 }
@@ -307,13 +306,7 @@ void GeneratoreFileSpesometro::SezioneTU() {
             } else {
                 ++nonPersonaFisica;
             }
-            const Variant imponibile = Campo(T, "Imponibile", Variant(0));
-            Accoda(c(9), Campo(T, "DataDocumento", Variant(QString())), DT);
-            Accoda(c(10), Campo(T, "DataRegistrazione", Variant(QString())), DT);
-            Accoda(c(11), Campo(T, "NumeroFatt", Variant(QString())), AN);
-            Accoda(c(12), imponibile, NP);
-            Accoda(c(13), Campo(T, "Imposta", Variant(0)), NP);
-            Accoda(c(14), Variant(m_s.IsImportoOltre999999(imponibile)), CB);
+            Documento(T, c, 9, false);
             ControllaImporti(T, false, [&](const QString& fine) { AvvisoDocumento(TU, T, fine); });
         });
     // One box for all such documents, not one per document (both writers).

@@ -400,9 +400,11 @@ QString ContaOperazioni(bool perPartitaIVA, bool attive) {
 }
 
 QString ContaQuadroSA() {
+    // From the customers of the tax code to their operations: read as a join, the
+    // year's operations would be walked once per tax code.
     return QStringLiteral("SELECT count(*) FROM [Spesometro2013NoFattura] n "
-                          "INNER JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = n.[CodiceCliFor] "
-                          "WHERE n.[Anno] = ? AND n.[IndicatoreCliFor] = 'C' AND c.[Codice Fiscale] = ?");
+                          "WHERE n.[Anno] = ? AND n.[IndicatoreCliFor] = 'C' AND n.[CodiceCliFor] IN "
+                          "(SELECT c.[Codice Cliente] FROM [Anagrafica Clienti] c WHERE c.[Codice Fiscale] = ?)");
 }
 
 // ---- Aggregation ----

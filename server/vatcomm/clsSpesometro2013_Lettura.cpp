@@ -258,11 +258,29 @@ bool clsSpesometro2013::MakeFileCSV(const QString& nomeFileSpesometro, const QSt
         if (!csv.open(QIODevice::WriteOnly))
             throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + csv.errorString());
         QString testo = QStringLiteral("\xFEFFN.Modulo;Quadro;Riga;Colonna;Valore;Descrizione campo\r\n");
+        // Written in pieces as it grows; what a field code gives (its cells and
+        // description) is worked out once per code.
+        const auto scarica = [&] {
+            const QByteArray pezzo = testo.toUtf8();
+            if (csv.write(pezzo) != pezzo.size())
+                throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + csv.errorString());
+            testo.clear();
+        };
+        QHash<QString, std::pair<QString, QString>> perCodice;
         CampiDelFile(nomeFileSpesometro, [&](const QString& modulo, const QString& slot) {
-            const QString valore = Da1252(slot.mid(8));
-            testo += modulo + QLatin1Char(';') + Nudo(slot.left(2)) + QLatin1Char(';') + Formula(slot.mid(2, 3)) +
-                     QLatin1Char(';') + Formula(slot.mid(5, 3)) + QLatin1Char(';') + Formula(valore) +
-                     QLatin1Char(';') + Nudo(GetDescrizioneCampo(slot.left(8)).trimmed()) + QStringLiteral("\r\n");
+            const QString codice = slot.left(8);
+            auto it = perCodice.constFind(codice);
+            if (it == perCodice.constEnd())
+                it = perCodice.insert(codice, {Nudo(slot.left(2)) + QLatin1Char(';') + Formula(slot.mid(2, 3)) +
+                                                   QLatin1Char(';') + Formula(slot.mid(5, 3)) + QLatin1Char(';'),
+                                               QLatin1Char(';') + Nudo(GetDescrizioneCampo(codice).trimmed()) +
+                                                   QStringLiteral("\r\n")});
+            testo += modulo;
+            testo += QLatin1Char(';');
+            testo += it->first;
+            testo += Formula(Da1252(slot.mid(8)));
+            testo += it->second;
+            if (testo.size() >= (1 << 20)) scarica();
         });
         Salva(csv, testo.toUtf8());
         return true;

@@ -210,6 +210,40 @@ TEST(FlexGrid, RigaDaCelleInseritaDopoLaSelezionataConTestiInteri) {
     EXPECT_EQ(g.TextMatrix(505, 2), QStringLiteral("499,5"));
 }
 
+// Rows given column by column: the same cells as rows would give, a short or
+// missing column padded with empty cells, the column's format applied.
+TEST(FlexGrid, RigheAccodatePerColonne) {
+    for (const bool vuota : {true, false}) {
+        SCOPED_TRACE(vuota);
+        FlexGrid g;
+        g.setCols(4);
+        g.setFixedRows(1);
+        g.setRows(1);
+        if (!vuota) g.AppendRows({QStringList{QStringLiteral("prima"), QStringLiteral("a"), QStringLiteral("1")}});
+        g.setColFormat(2, QStringLiteral("###,###,##0.00"));
+        const int prima = g.Rows();
+        std::vector<std::vector<QString>> colonne = {
+            {QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("x3")},
+            {QStringLiteral("y1")},
+            {QStringLiteral("1234,5"), QStringLiteral("testo"), QString()}};
+        g.AppendColumns(std::move(colonne));
+        ASSERT_EQ(g.Rows(), prima + 3);
+        EXPECT_EQ(g.TextMatrix(prima, 0), QStringLiteral("x1"));
+        EXPECT_EQ(g.TextMatrix(prima + 2, 0), QStringLiteral("x3"));
+        EXPECT_EQ(g.TextMatrix(prima, 1), QStringLiteral("y1"));
+        EXPECT_EQ(g.TextMatrix(prima + 1, 1), QString());
+        EXPECT_EQ(g.TextMatrix(prima, 2), QStringLiteral("1.234,50"));
+        EXPECT_EQ(g.TextMatrix(prima + 1, 2), QStringLiteral("testo"));
+        EXPECT_EQ(g.TextMatrix(prima + 2, 3), QString());
+        if (!vuota) EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("prima"));
+        // The rows behave as any: sorted, coloured, removed.
+        g.setCellBackColor(prima, 0, prima + 2, 0, FlexGrid::ColoreVB(0xFF));
+        g.RemoveItem(prima + 1);
+        EXPECT_EQ(g.TextMatrix(prima + 1, 0), QStringLiteral("x3"));
+        EXPECT_EQ(g.CellBackColor(prima + 1, 0), FlexGrid::ColoreVB(0xFF));
+    }
+}
+
 TEST(FlexGrid, FormatoColoriRigaInAltoEAspettoDisabilitato) {
     FlexGrid g;
     griglia3(g);

@@ -96,23 +96,24 @@ TEST_P(AnalizzaSpesometro, UnaRigaPerCampoDeiRecordCeD)
     EXPECT_EQ(g.TextMatrix(2, 6), w->objSpesometro.GetDescrizioneCampo("FE001001").trimmed());
     EXPECT_TRUE(ui.messages.empty());
 
-    // Sorted by the quadro heading; the export still follows the file.
-    Q_EMIT w->vsMovimenti->horizontalHeader()->sectionClicked(3);
-    EXPECT_EQ(colonna(g, 3), (QStringList{"001", "001", "001", "999"}));
-    Q_EMIT w->vsMovimenti->horizontalHeader()->sectionClicked(4);
-    EXPECT_EQ(colonna(g, 4), (QStringList{"001", "001", "002", "999"}));
+    // Sorted by the quadro heading (values descending in the file); the export still follows the file.
+    file = scrivi("ordine.txt", record('D', "00000005", {{"SE001001", "a"}, {"FE001001", "b"}, {"BL001001", "c"}}));
+    w->SelezionaFile();
     Q_EMIT w->vsMovimenti->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(colonna(g, 2), (QStringList{"BL", "FE", "SE"}));
+    EXPECT_EQ(colonna(g, 0), (QStringList{"3", "2", "1"}));
     csv = dir->path() + "/campi.csv";
+    ui.messages.clear();
     w->mnuExportCSV_Click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].prompt, "Il file " + csv + " è stato creato con successo.");
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList linee = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
-    ASSERT_EQ(linee.size(), 5);
-    EXPECT_TRUE(linee[1].startsWith("00000001;FA;")) << linee[1].toStdString();
-    EXPECT_TRUE(linee[2].startsWith("00000002;FE;")) << linee[2].toStdString();
-    EXPECT_TRUE(linee[4].startsWith("00000002;ZZ;")) << linee[4].toStdString();
+    ASSERT_EQ(linee.size(), 4);
+    EXPECT_TRUE(linee[1].startsWith("00000005;SE;")) << linee[1].toStdString();
+    EXPECT_TRUE(linee[2].startsWith("00000005;FE;")) << linee[2].toStdString();
+    EXPECT_TRUE(linee[3].startsWith("00000005;BL;")) << linee[3].toStdString();
 
     // Another file: shown alone, numbered from 1.
     file = scrivi("secondo.txt", record('D', "00000009", {{"FR001001", "9"}}));

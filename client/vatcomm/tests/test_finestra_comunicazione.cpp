@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QFile>
+#include <QRegularExpression>
+#include "controls/modRavoClientFile.h"
 
 using namespace ravo;
 using namespace ravo::test;
@@ -266,6 +269,30 @@ TEST_P(FinestraComunicazioneTest, EliminaRigo)
     EXPECT_EQ(ui.messages.size(), 4u);
     EXPECT_EQ(g.Rows(), 2);
     (void)a;
+}
+
+// The right-click entry: every row of the grid as shown, heading first, ";" between cells.
+TEST_P(FinestraComunicazioneTest, EsportaGrigliaCSV)
+{
+    aggiungi("2012", "C", "C00001", "4000");
+    aggiungi("2012", "F", "F00001", "5000,5");
+    auto w = Apri<FinestraProva>();
+    const QString file = dir->path() + "/griglia.csv";
+    client::modRavoClient::setSceltaFileSalvataggio([&](QWidget*) { return file; });
+    QAction* voce = w->acbControlli->Tool("mnuOpzioniGriglia", "mnuExportCSV")->action();
+    EXPECT_EQ(voce->text(), "Export CSV");
+    voce->trigger();
+    client::modRavoClient::setSceltaFileSalvataggio({});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList linee = QString::fromUtf8(f.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linee.size(), 3);
+    EXPECT_TRUE(linee[0].startsWith("ID;Anno;IndicatoreCliFor;CodiceCliFor")) << linee[0].toStdString();
+    for (int r = 1; r <= 2; ++r) {
+        QStringList celle;
+        for (int c = 0; c < w->vsMovimenti->Cols(); ++c) celle << w->vsMovimenti->TextMatrix(r, c);
+        EXPECT_EQ(linee[r].split(';').mid(0, 4), celle.mid(0, 4));
+    }
 }
 
 TEST(FinestraComunicazioneColori, CodiciFiscaliEPartiteIva)

@@ -3,6 +3,7 @@
 // reload, and a row changed or deleted by another workstation.
 #include "GriglieSpesometroFixture.h"
 #include "controls/FlexGrid.h"
+#include "fields/tests/RispostaLista.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "common/modComuniRavo.h"
@@ -187,6 +188,44 @@ TEST_P(NoFatturaSpesometro, RigaVariataAltroveDomandaUnaVolta)
     w->ModificaRigo();
     EXPECT_EQ(vb::CCur(Variant(memorizzato("Spesometro2013NoFattura", id, "ImportoDocumento"))), Currency(7000));
     EXPECT_EQ(w->vsMovimenti->TextMatrix(1, 8), "7.000,00");
+}
+
+// Letters typed in the code open the look-up of the chosen archive searched on
+// them; closed without a choice the code is emptied and Ok asks for it; a choice
+// puts the code and the name.
+TEST_P(NoFatturaSpesometro, LettereNelCodiceApronoLaRicerca)
+{
+    struct Caso {
+        int controparte;
+        int scelta;
+        const char *codice, *nome;
+    };
+    const Caso casi[] = {{0, Esc, "", ""}, {0, 1, "000012", "Bianchi Luca"}, {1, 1, "000099", "Solo fornitore"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.codice);
+        frmSpesometroDettagliNoFattura f;
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.cmbControparte->setCurrentIndex(c.controparte);
+        f.txtCliFor->setFocus();
+        QApplication::processEvents();
+        f.txtCliFor->setText(c.controparte ? "Solo" : "Bianchi");
+        Lista vista;
+        rispondiLista(&vista, c.scelta);
+        QTest::keyClick(f.txtCliFor, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(vista.sql.contains(c.controparte ? "Fornitori" : "Clienti")) << vista.sql.toStdString();
+        EXPECT_EQ(f.txtCliFor->text(), c.codice);
+        EXPECT_EQ(f.txtRagSociale->text(), c.nome);
+        if (c.scelta == Esc) {
+            ui.messages.clear();
+            f.txtImporto[0]->SetText("5.000,00");
+            f.Ok();
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].prompt, "Campo obbligatorio.");
+        }
+    }
 }
 
 RAVO_BOTH_KINDS(NoFatturaSpesometro);

@@ -3,6 +3,7 @@
 // settlement entries with their payments, the refusals and their messages, the
 // registration date, the due dates and flags, one document failing among others.
 #include "DbTest.h"
+#include "SecondaPostazione.h"
 #include "RifiutaScrittura.h"
 #include "core/modFWRavo.h"
 #include "duedates/clsElaboraFatture.h"
@@ -29,6 +30,55 @@ struct Barra : modRavoServer::BarraStato {
 QString Slot(int codice, double imponibile, double aliquota) {
     auto n = [](double x) { return QString::number(x, 'f', 2).replace('.', ',').leftJustified(14); };
     return QString::number(codice).leftJustified(14) + n(imponibile) + n(aliquota);
+}
+
+// The posting's accounts and causals of the fixture.
+ArgomentiElaborazioneFatture Riferimenti() {
+    ArgomentiElaborazioneFatture rif;
+    rif.avar_DaData = Variant(QDate(2024, 3, 1));
+    rif.avar_AData = Variant(QDate(2024, 3, 31));
+    rif.avar_DataContabilizzazione = Variant(QDate(2024, 3, 31));
+    rif.avar_CausaleFatture = Variant("FV");
+    rif.avar_CausaleNoteCredito = Variant("NC");
+    rif.avar_CausaleIncassi = Variant("IN");
+    rif.avar_CausaleOmaggi = Variant("OM");
+    rif.avar_CausaleSplitPayment = Variant("SP");
+    rif.avar_CausaleRitenuteSubite = Variant("RT");
+    rif.avar_CausaleAbbuoni = Variant("AB");
+    rif.avar_ClientiStandard = Variant("0105009");
+    rif.avar_RicaviStandard = Variant("0301009");
+    rif.avar_RicaviAccessori = Variant("0302001");
+    rif.avar_IvaVendite = Variant("0110001");
+    rif.avar_IvaCorrispettiviScorporo = Variant("0110002");
+    rif.avar_IvaSospensione = Variant("0110003");
+    rif.avar_IvaEsigDiff = Variant("0110004");
+    rif.avar_SottocontoCassa = Variant("0106002");
+    rif.avar_SottocontoImponibileOmaggi = Variant("0303001");
+    rif.avar_SottocontoIvaOmaggi = Variant("0303002");
+    rif.avar_SottIVASplitPaymentVend = Variant("0110005");
+    rif.avar_SottocontoRitenuteSubite = Variant("0107001");
+    rif.avar_SottocontoAbbuoni = Variant("0304001");
+    rif.avar_TipoContabRicAcc = Variant(0);
+    rif.avar_SottRicaviAccessori2 = Variant("0302005");
+    rif.avar_SottRicaviSpeseIncasso = Variant("0302003");
+    rif.avar_SottRicaviSpeseTrasporto = Variant("0302002");
+    rif.avar_SottRicaviBolli = Variant("0302004");
+    return rif;
+}
+
+RAVO_SECONDA_POSTAZIONE(ElaboraFatture) {
+    modFWRavo::Decimali_importi = 2;
+    clsElaboraFatture ef;
+    clsPrimaNota pn;
+    clsCausaliContabili causali;
+    clsClientiFornitori clienti;
+    clsScadenze scadenze;
+    clsTabRiferimenti riferimenti;
+    clsCodiciIva codici;
+    ef.cn = pn.cn = causali.cn = clienti.cn = scadenze.cn = riferimenti.cn = codici.cn = cn;
+    ArgomentiElaborazioneFatture rif = Riferimenti();
+    ef.ElaboraFatture(nullptr, pn, causali, clienti, nullptr, scadenze, riferimenti, codici, rif, Variant("PC2"), 9);
+    return QStringLiteral("fatto");
 }
 
 class Fatture : public PrimaNotaDb {
@@ -71,34 +121,7 @@ public:
                     "('015', 0, 'Escluso art. 15', '1')");
         cn->Execute("UPDATE [Tabella Azienda] SET [Codice Iva Spese Incasso] = '', [Codice Iva Art 15] = '015'");
 
-        rif.avar_DaData = Variant(QDate(2024, 3, 1));
-        rif.avar_AData = Variant(QDate(2024, 3, 31));
-        rif.avar_DataContabilizzazione = Variant(QDate(2024, 3, 31));
-        rif.avar_CausaleFatture = Variant("FV");
-        rif.avar_CausaleNoteCredito = Variant("NC");
-        rif.avar_CausaleIncassi = Variant("IN");
-        rif.avar_CausaleOmaggi = Variant("OM");
-        rif.avar_CausaleSplitPayment = Variant("SP");
-        rif.avar_CausaleRitenuteSubite = Variant("RT");
-        rif.avar_CausaleAbbuoni = Variant("AB");
-        rif.avar_ClientiStandard = Variant("0105009");
-        rif.avar_RicaviStandard = Variant("0301009");
-        rif.avar_RicaviAccessori = Variant("0302001");
-        rif.avar_IvaVendite = Variant("0110001");
-        rif.avar_IvaCorrispettiviScorporo = Variant("0110002");
-        rif.avar_IvaSospensione = Variant("0110003");
-        rif.avar_IvaEsigDiff = Variant("0110004");
-        rif.avar_SottocontoCassa = Variant("0106002");
-        rif.avar_SottocontoImponibileOmaggi = Variant("0303001");
-        rif.avar_SottocontoIvaOmaggi = Variant("0303002");
-        rif.avar_SottIVASplitPaymentVend = Variant("0110005");
-        rif.avar_SottocontoRitenuteSubite = Variant("0107001");
-        rif.avar_SottocontoAbbuoni = Variant("0304001");
-        rif.avar_TipoContabRicAcc = Variant(0);
-        rif.avar_SottRicaviAccessori2 = Variant("0302005");
-        rif.avar_SottRicaviSpeseIncasso = Variant("0302003");
-        rif.avar_SottRicaviSpeseTrasporto = Variant("0302002");
-        rif.avar_SottRicaviBolli = Variant("0302004");
+        rif = Riferimenti();
     }
     void TearDown() override {
         modFWRavo::Decimali_importi = m_decimali;
@@ -537,6 +560,30 @@ TEST_P(Fatture, ErroreInUnDocumento) {
     QStringList scad;
     AccodaRighe(scad, "SELECT [Numero Progressivo], coalesce([NumeroRegistrazione], '-') FROM [Scadenziario] ORDER BY 1");
     EXPECT_EQ(scad, QStringList({"11|00001", "12|-", "13|00003"}));
+}
+
+// Two workstations posting the same invoices: the second waits on the first's
+// claim of each document, then finds it posted and leaves it, with the notice.
+TEST_P(Fatture, DuePostazioniNonContabilizzanoDueVolte) {
+    for (int n : {1, 2}) {
+        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Linea(n, "", "0301001", "100");
+    }
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    elabora();
+    const int righe = Conta("SELECT count(*) FROM [Prima Nota]");
+    ASSERT_EQ(righe, 6);
+    SecondaPostazione b(*this, "ElaboraFatture", {}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "fatto");
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), righe);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 2);
+    EXPECT_TRUE(b.Messaggi().contains(QStringLiteral("La fattura n. 1 risulta già contabilizzata (da un'altra "
+                                                     "postazione): non è stata contabilizzata di nuovo.")))
+        << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(b.Messaggi().last(), QStringLiteral("Nessuna fattura da elaborare."));
 }
 
 RAVO_BOTH_KINDS(Fatture);

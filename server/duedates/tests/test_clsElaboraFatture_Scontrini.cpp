@@ -8,6 +8,7 @@
 #include "journal/clsCausaliContabili.h"
 #include "journal/tests/PrimaNotaFixture.h"
 #include "setup/clsProgrNumerazione.h"
+#include "SecondaPostazione.h"
 
 using namespace ravo;
 using namespace ravo::test;
@@ -18,6 +19,24 @@ struct Barra : modRavoServer::BarraStato {
     QStringList testi;
     void MsgBar(const QString& t, int) override { testi << t; }
 };
+
+void Elabora(const db::ConnectionPtr& cn, clsPrimaNota& pn, const Variant& postazione) {
+    clsElaboraFatture ef;
+    clsCausaliContabili causali;
+    clsProgrNumerazione numerazione;
+    ef.cn = causali.cn = numerazione.cn = cn;
+    ef.ElaboraScontrini(nullptr, numerazione, pn, causali, Variant(QDate(2024, 3, 1)), Variant(QDate(2024, 3, 31)),
+                        Variant("VC"), Variant("0106001"), Variant("0201001"), Variant("CO"), Variant("0110002"),
+                        postazione, 9);
+}
+
+RAVO_SECONDA_POSTAZIONE(ElaboraScontrini) {
+    modFWRavo::Decimali_importi = 2;
+    clsPrimaNota pn;
+    pn.cn = cn;
+    Elabora(cn, pn, Variant("PC2"));
+    return QStringLiteral("fatto");
+}
 
 class Scontrini : public PrimaNotaDb {
 protected:
@@ -196,6 +215,24 @@ TEST_P(Scontrini, ImportiArrotondatiUnaVoltaPerCodice) {
                                                        "00001|I|002|A|0110002|7.22|022|32.83"})
                                               .join("\n")
                                               .toStdString());
+}
+
+// Two workstations posting the same days: the second waits for the first, then
+// finds the lines flagged and posts nothing again.
+TEST_P(Scontrini, DuePostazioniNonRegistranoDueVolte) {
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    elabora();
+    const int righe = Conta("SELECT count(*) FROM [Prima Nota]");
+    ASSERT_EQ(righe, 12);
+    SecondaPostazione b(*this, "ElaboraScontrini", {}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "fatto");
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), righe);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 4);
+    EXPECT_EQ(b.Messaggi().last(), QStringLiteral("Nessuno scontrino elaborabile.")) << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
 }
 
 RAVO_BOTH_KINDS(Scontrini);

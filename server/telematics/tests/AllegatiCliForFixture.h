@@ -2,7 +2,7 @@
 // and credit notes, customers and suppliers, and helpers that write journal VAT
 // lines, extracted rows and totals pairs directly.
 #pragma once
-#include "DbTest.h"
+#include "ComunicazioniIvaTest.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "registry/clsCodiciIva.h"
@@ -18,50 +18,20 @@
 
 namespace ravo::test {
 
-inline QString CartellaGoldenAllegati() {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
-}
-
-inline QByteArray LeggiFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// The company data of the prints' heading.
-struct AziendaAllegati : FonteDatiFiscali {
-    bool GetDatiFiscaliAzienda(Variant& a, Variant& b, Variant& c, Variant& d, Variant& e, Variant& f, Variant& g,
-                               Variant& h, Variant& i, Variant& j, Variant& k) override {
-        a = Variant("Ditta Prova S.r.l.");
-        b = Variant("Via Roma 1");
-        c = Variant("20121");
-        d = Variant("Milano");
-        e = Variant("MI");
-        f = Variant("Corso Italia 10");
-        g = Variant("20122");
-        h = Variant("Milano");
-        i = Variant("MI");
-        j = Variant("01234567890");
-        k = Variant("01234567890");
-        return true;
-    }
-};
+inline QString CartellaGoldenAllegati() { return CartellaGoldenDi(__FILE__); }
 
 struct BarraRegistrata : modRavoServer::BarraStato {
     QStringList testi;
     void MsgBar(const QString& t, int) override { testi << t; }
 };
 
-class AllegatiCliForTest : public DbTest {
+class AllegatiCliForTest : public ComunicazioneIvaDb {
 protected:
     clsAllagatiCliFor a;
 
     void SetUp() override {
-        DbTest::SetUp();
+        ComunicazioneIvaDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        modRavoServer::cnGlobale = cn;
         a.cn = cn;
         // VAT codes of every list kind; "XNU" without a kind, "X40" 40 % non-deductible,
         // "XNP" taxable with no percentage at all.
@@ -88,10 +58,6 @@ protected:
                     "('F00001', 'Fornitore Uno', '22222222222', '22222222222', 0, 0), "
                     "('F00002', 'Fornitore Due', '33333333333', '', 0, 0)");
     }
-    void TearDown() override {
-        modRavoServer::cnGlobale.reset();
-        DbTest::TearDown();
-    }
 
 public:
     // One VAT line of a journal entry; the entry's number tells the lines apart.
@@ -109,16 +75,20 @@ public:
 
 protected:
     void Giornale(const Riga& r, int numero) {
-        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
-                    "[DataRegistrazione], [DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], [NumRegistroIva], "
-                    "[CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], [IndicatoreCliFor], [CodiceCliFor], "
-                    "[NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo]) "
-                    "VALUES (?, ?, '001', 'A', ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, 'A', ?)",
-                    {Variant(QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0'))), Variant(r.tipoRiga),
-                     Variant(vb::CDate(Variant(r.dataReg)).date()), Variant(vb::CDate(Variant(r.dataReg)).date()),
-                     Variant(vb::CDate(Variant(r.dataDoc)).date()), Variant(r.registro), Variant(r.causale), Variant(r.iva),
-                     Variant(Currency::fromDouble(r.imponibile)), Variant(Currency::fromDouble(r.imposta)),
-                     Variant(r.ind), Variant(r.codice), Variant(numero), Variant(numero)});
+        RigaIvaGiornale g;
+        g.numero = QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0'));
+        g.tipoRiga = QString::fromLatin1(r.tipoRiga);
+        g.registrazione = vb::CDate(Variant(r.dataReg)).date();
+        g.documento = vb::CDate(Variant(r.dataDoc)).date();
+        g.registro = QString::fromLatin1(r.registro);
+        g.causale = QString::fromLatin1(r.causale);
+        g.iva = QString::fromLatin1(r.iva);
+        g.ind = QString::fromLatin1(r.ind);
+        g.codice = QString::fromLatin1(r.codice);
+        g.imponibile = r.imponibile;
+        g.imposta = r.imposta;
+        g.numeroDocumento = g.protocollo = numero;
+        GiornaleIva(g);
     }
 
     // One extracted row, written as the extraction would.

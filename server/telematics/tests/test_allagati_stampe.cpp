@@ -19,7 +19,7 @@ QStringList Linee(const QByteArray& b) {
 class StampeAllegati : public test::AllegatiCliForTest {
 protected:
     QTemporaryDir home;
-    test::AziendaAllegati azienda;
+    test::DatiFiscaliProva azienda;
     test::BarraRegistrata barra;
     qint16 decimali = 2;
 

@@ -97,18 +97,13 @@ inline QStringList LeggiRighe(const QString& path) {
     return QString::fromUtf8(f.readAll()).split("\r\n");
 }
 
-inline QString CartellaGolden() {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
-}
+inline QString CartellaGolden() { return CartellaGoldenDi(__FILE__); }
 
 class SpesometroFileDb : public SpesometroDb {
 protected:
     ScriptedUserInterface interfaccia;
     QTemporaryDir dir;
-    int prossimo = 5000;
+    int prossimaRegistrazione = 5000;
     void SetUp() override {
         SpesometroDb::SetUp();
         setUserInterface(&interfaccia);
@@ -120,20 +115,13 @@ protected:
     // One document of the ordinary communication, as the rebuild leaves it.
     void Documento(const char* ind, const char* codice, int numero, const char* data, double imponibile,
                    double imposta, bool riepilogativo = false, int protocollo = 0, bool nota = false) {
-        const QDate d = vb::CDate(Variant(data)).date();
         // The subject kind as the registry has it (no warning of the kind check).
         const int soggetto = QByteArray(codice) == "C00005" || QByteArray(codice) == "C00009" ? 1 : 0;
-        cn->Execute("INSERT INTO [Spesometro2013Riepilogato] ([ID], [Tipo], [Anno], [Periodo], [IndicatoreCliFor], "
-                    "[CodiceCliFor], [NumeroRegistrazione], [DataRegistrazione], [DataDocumento], [NumeroDocumento], "
-                    "[SerieDocumento], [NumeroDiProtocollo], [Imponibile], [Imposta], [AreaNazione], "
-                    "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
-                    "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
-                    "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
-                    "VALUES (?, 0, 2013, '', ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, 0, ?, ?, 0, 0, 0, 0, 0, NULL, ?, 0, 0)",
-                    {Variant(prossimo), Variant(ind), Variant(codice), Variant(QString::number(prossimo)), Variant(d),
-                     Variant(d), Variant(numero), Variant(protocollo), Variant(Currency::fromDouble(imponibile)),
-                     Variant(Currency::fromDouble(imposta)), Variant(soggetto), Variant(nota), Variant(riepilogativo)});
-        ++prossimo;
+        const QByteArray registrazione = QByteArray::number(prossimaRegistrazione++);
+        Op o{0, "", ind, codice, registrazione.constData(), data, Variant(numero), "A", protocollo, imponibile, imposta,
+             0, soggetto, nota};
+        o.riepilogativo = riepilogativo;
+        Scrivi(o);
     }
 };
 

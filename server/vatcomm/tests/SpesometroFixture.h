@@ -1,9 +1,9 @@
 // A company for the VAT communication: VAT codes of each communication kind,
 // invoice and credit-note causals, customers and suppliers at home, in a black-list
 // country ("ZB") and in San Marino ("ZS"), and helpers that write journal VAT lines
-// and read the work tables back as text.
+// and operations and read the work tables back as text.
 #pragma once
-#include "DbTest.h"
+#include "ComunicazioniIvaTest.h"
 #include "QtPrinters.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
@@ -14,40 +14,13 @@
 
 namespace ravo::test {
 
-struct ListaVoci : modRavoServer::Lista {
-    QStringList voci;
-    void AddItem(const QString& v) override { voci << v; }
-};
-
-// A value as the listings write it: dates dd/mm/yyyy, amounts with a point,
-// "NULL" for no value.
-inline QString CellaSpesometro(const Variant& v) {
-    if (v.isNull()) return QStringLiteral("NULL");
-    if (v.isDate()) return v.toDate().date().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.type() == Variant::Type::Currency || v.type() == Variant::Type::Double || v.type() == Variant::Type::Single)
-        return Currency::fromDouble(v.toDouble()).toDecimalText();
-    if (v.type() == Variant::Type::Boolean) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return v.toString();
-}
-
-inline QStringList RigheSpesometro(db::Recordset& rs) {
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList r;
-        for (int i = 0; i < rs.FieldCount(); ++i) r << CellaSpesometro(rs.Fields(i).Value());
-        out << r.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-class SpesometroDb : public DbTest {
+class SpesometroDb : public ComunicazioneIvaDb {
 protected:
     clsSpesometro2013 s;
 
     void SetUp() override {
-        DbTest::SetUp();
+        ComunicazioneIvaDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        modRavoServer::cnGlobale = cn;
         s.cn = cn;
         cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Area Nazione], [Codice UIC], "
                     "[Nazione Black List]) VALUES ('ZB', 'Paradiso fiscale', 2, '999', 1), "
@@ -82,10 +55,6 @@ protected:
                     "('F00003', 'Fornitore Offshore', '', '', 'ZB', 2, 0), "
                     "('C00001', 'Alfa come fornitore', '44444444444', '', 'IT', 0, 0)");
     }
-    void TearDown() override {
-        modRavoServer::cnGlobale.reset();
-        DbTest::TearDown();
-    }
 
 public:
     struct Riga {
@@ -103,19 +72,20 @@ public:
 
 protected:
     void Giornale(const Riga& r, const db::ConnectionPtr& su = nullptr) {
-        const QDate d = vb::CDate(Variant(r.data)).date();
-        (su ? su : cn)
-            ->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
-                      "[DareAvere], [DataRegistrazione], [DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], "
-                      "[NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
-                      "[IndicatoreCliFor], [CodiceCliFor], [NumeroDocumento], [SerieDocumento], "
-                      "[NumeroDiProtocollo], [NoteRegistrazione]) "
-                      "VALUES (?, 'I', ?, 'A', ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?)",
-                      {Variant(r.numero), Variant(r.riga), Variant(d), Variant(d), Variant(d), Variant(r.registro),
-                       Variant(r.causale), Variant(r.iva), Variant(Currency::fromDouble(r.imponibile)),
-                       Variant(Currency::fromDouble(r.imposta)), Variant(r.ind), Variant(r.codice),
-                       Variant(r.documento), Variant(r.documento),
-                       Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero)))});
+        RigaIvaGiornale g;
+        g.numero = QString::fromLatin1(r.numero);
+        g.riga = QString::fromLatin1(r.riga);
+        g.registrazione = g.documento = vb::CDate(Variant(r.data)).date();
+        g.registro = QString::fromLatin1(r.registro);
+        g.causale = QString::fromLatin1(r.causale);
+        g.iva = QString::fromLatin1(r.iva);
+        g.ind = QString::fromLatin1(r.ind);
+        g.codice = QString::fromLatin1(r.codice);
+        g.imponibile = r.imponibile;
+        g.imposta = r.imposta;
+        g.numeroDocumento = g.protocollo = r.documento;
+        g.note = Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero)));
+        GiornaleIva(g, su);
     }
 
     int prossimo = 1000;
@@ -136,6 +106,7 @@ protected:
         bool nota = false, nonEsposta = false, turismo = false, blackList = false, sanMarino = false;
         int tipoBL = 0;
         Variant noleggio = Variant::null();
+        bool riepilogativo = false;
     };
     void Scrivi(const Op& o, int anno = 2013) {
         cn->Execute("INSERT INTO [Spesometro2013Riepilogato] ([ID], [Tipo], [Anno], [Periodo], [IndicatoreCliFor], "
@@ -144,21 +115,15 @@ protected:
                     "[IndSoggettoSpesometro], [FlagNotaVariazione], [FlagIVANonEsposta], [FlagOperazTurismo], "
                     "[FlagBlackList], [FlagSanMarino], [IndTipoOperazBlackList], [IndTipoNoleggio], "
                     "[FlagDocRiepilogativo], [FlagAutofattura], [FlagReverseCharge]) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)",
                     {Variant(prossimo++), Variant(o.tipo), Variant(anno), Variant(o.periodo), Variant(o.ind),
                      Variant(o.codice), o.registrazione ? Variant(o.registrazione) : Variant::null(),
                      Variant(vb::CDate(Variant(o.dataDoc)).date()), Variant(vb::CDate(Variant(o.dataDoc)).date()),
                      o.numero, Variant(o.serie), Variant(o.protocollo), Variant(Currency::fromDouble(o.imponibile)),
                      Variant(Currency::fromDouble(o.imposta)), Variant(o.area), Variant(o.soggetto), Variant(o.nota),
                      Variant(o.nonEsposta), Variant(o.turismo), Variant(o.blackList), Variant(o.sanMarino),
-                     Variant(o.tipoBL), o.noleggio});
+                     Variant(o.tipoBL), o.noleggio, Variant(o.riepilogativo)});
     }
-    QStringList Query(const QString& sql, const std::vector<Variant>& p = {}, const db::ConnectionPtr& su = nullptr) {
-        db::Recordset rs;
-        rs.Open(sql, su ? su : cn, db::LockType::ReadOnly, p);
-        return RigheSpesometro(rs);
-    }
-
     // The extracted lines of a selection: registration, period, side, counterpart,
     // name, amounts, VAT code kind, subject kind, country, area, flags.
     QStringList Estratte(int tipo, int anno, const db::ConnectionPtr& su = nullptr, const char* periodo = nullptr) {
@@ -181,10 +146,6 @@ protected:
                      "ORDER BY [NumeroRegistrazione] NULLS FIRST, [NumRigaAVideo] NULLS FIRST, [ID]",
                      {Variant(tipo), Variant(anno)}, su);
     }
-    qint32 Conta(const QString& sql, const db::ConnectionPtr& su = nullptr) {
-        return vb::CLng((su ? su : cn)->Scalar(sql));
-    }
-
     // An operation as the management window saves it.
     OperazioneSpesometro Operazione(int tipo, int anno, const char* periodo, const char* codice, double imponibile) {
         OperazioneSpesometro o;

@@ -172,10 +172,6 @@ protected:
                       true);
         Documento("F", "F00001", 40, "11/02/2013", -500, -110, false, 7, true);
     }
-    QByteArray Leggi(const QString& nome) {
-        QFile f(nome);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
-    }
     // "quadro:number" of each page record.
     static QStringList Pagine(const QStringList& r) {
         QStringList out;
@@ -235,7 +231,7 @@ TEST_P(SpesometroFileAnterioreDb, StessiModuliDelloScrittoreCorrente) {
     ParametriFileSpesometro pm = pa;
     pm.nomeFile = dir.path() + "/membro.txt";
     EXPECT_EQ(Anteriore(s, pm), 0);
-    EXPECT_EQ(Leggi(pm.nomeFile), Leggi(pa.nomeFile));
+    EXPECT_EQ(LeggiFile(pm.nomeFile), LeggiFile(pa.nomeFile));
 }
 
 // The year written by the older member, byte for byte as its golden copy (the same
@@ -246,10 +242,10 @@ TEST_P(SpesometroFileAnterioreDb, FileComeIlGolden) {
     ParametriFileSpesometro p = Parametri(dir.path());
     p.quadroFE = p.quadroFR = p.quadroNE = p.quadroNR = Variant(1);
     EXPECT_EQ(Anteriore(s, p), 0);
-    const QByteArray scritto = Leggi(p.nomeFile);
+    const QByteArray scritto = LeggiFile(p.nomeFile);
     if (qEnvironmentVariableIsSet("RAVO_SCRIVI_GOLDEN"))
         QFile::copy(p.nomeFile, CartellaGolden() + "/nsp00_anno_anteriore.txt");
-    EXPECT_EQ(scritto, Leggi(CartellaGolden() + "/nsp00_anno_anteriore.txt"));
+    EXPECT_EQ(scritto, LeggiFile(CartellaGolden() + "/nsp00_anno_anteriore.txt"));
     const QStringList r = Records(p.nomeFile);
     ASSERT_EQ(r.size(), 10);
     QString tipi;
@@ -371,7 +367,8 @@ TEST_P(SpesometroFileAnterioreDb, IntermediarioEFornitore) {
     }
 }
 
-// Seven and twelve FE invoices, eleven NE notes: modules, places and pages.
+// Seven and twelve FE invoices, eleven NE notes, six FN operations with a
+// non-resident: modules, places and pages (an empty last entry takes no number).
 TEST_P(SpesometroFileAnterioreDb, ModuliPieni) {
     ASSERT_TRUE(dir.isValid());
     struct Caso {
@@ -385,12 +382,20 @@ TEST_P(SpesometroFileAnterioreDb, ModuliPieni) {
         {G::FE, 7, 2, {"FE:00000001", "FE:00000002"}, "FE001"},
         {G::FE, 12, 3, {"FE:00000001", "FE:00000002"}, "FE006"},
         {G::NE, 11, 2, {"NE:00000001", "NE:00000002"}, "NE001"},
+        {G::FN, 6, 3, {"FN:00000001", "FN:00000002"}, "FN003"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.documenti);
         cn->Execute("DELETE FROM [Spesometro2013Riepilogato]");
-        for (int i = 1; i <= c.documenti; ++i)
-            Documento("C", "C00001", i, "10/03/2013", 10 * i, 2 * i, false, 0, c.quadro == G::NE);
+        for (int i = 1; i <= c.documenti; ++i) {
+            if (c.quadro != G::FN) {
+                Documento("C", "C00001", i, "10/03/2013", 10 * i, 2 * i, false, 0, c.quadro == G::NE);
+                continue;
+            }
+            const QByteArray registrazione = QByteArray::number(8000 + i);
+            Scrivi(Op{0, "", "C", "C00004", registrazione.constData(), "10/03/2013", Variant(i), "A", 0, 10.0 * i,
+                      2.0 * i, 2, 2});
+        }
         ParametriFileSpesometro p = Parametri(dir.path());
         Flag(p, c.quadro) = Variant(1);
         G g(s, p, true);
@@ -455,7 +460,7 @@ TEST_P(SpesometroFileAnterioreDb, ErroreLasciaIlFileVecchio) {
     } catch (const RuntimeError& e) {
         EXPECT_TRUE(e.Description().contains("quadro FE, modulo 40")) << e.Description().toStdString();
     }
-    EXPECT_EQ(Leggi(p.nomeFile), "vecchio");
+    EXPECT_EQ(LeggiFile(p.nomeFile), "vecchio");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"NSP00.txt"});
 
     ParametriFileSpesometro q = Parametri(dir.path() + "/manca");

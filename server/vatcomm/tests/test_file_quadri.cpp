@@ -549,6 +549,11 @@ TEST_P(FileQuadri, ErroreDiUnaLettura) {
     // FR orders its documents by this column: its lookup fails, FA, SA, BL and FE ran.
     cn->Execute("ALTER TABLE [Spesometro2013Riepilogato] RENAME COLUMN [NumeroDiProtocollo] TO [Protocollo]");
     EXPECT_ANY_THROW(s.MakeFileTelematicoSpesometro(p));
+    // FE's box closed its section: the error came after it, from FR.
+    QStringList box;
+    for (const auto& m : interfaccia.messages) box << m.prompt;
+    ASSERT_EQ(box.size(), 1) << box.join(" / ").toStdString();
+    EXPECT_TRUE(box[0].contains("(Fatture emesse). Documenti: 1"));
     for (const QString& n : {p.nomeFile, p.nomeFileSegnalazioni}) {
         QFile f(n);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

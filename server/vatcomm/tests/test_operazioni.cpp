@@ -261,7 +261,7 @@ TEST_P(SpesometroOperazioni, GrigliaDellaGestione) {
                               "CodiceUICNazioneDomicilio", "Quadro", QString::fromUtf8("Validità")};
     ASSERT_EQ(T.FieldCount(), 48);
     for (int i = 0; i < 48; ++i) EXPECT_EQ(T.Fields(i).Name().toLower(), nomi[i].toLower()) << i;
-    const QStringList righe = RigheSpesometro(T);
+    const QStringList righe = RigheElenco(T);
     ASSERT_EQ(righe.size(), 2);
     // Born abroad: "EE" for the province; the supplier's registry for an "F" line.
     EXPECT_TRUE(righe[0].endsWith("|C|C00005|Rossi Anna|RSSNNA70A41Z133X||100|22|QFT|Fattura|10/04/2013|A|1|1|1|01|"
@@ -271,15 +271,15 @@ TEST_P(SpesometroOperazioni, GrigliaDellaGestione) {
     EXPECT_TRUE(righe[1].contains("|F|C00001|Alfa come fornitore||44444444444|50|11|")) << righe[1].toStdString();
 
     ASSERT_TRUE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "T2"));
-    EXPECT_EQ(RigheSpesometro(T).size(), 1);
+    EXPECT_EQ(RigheElenco(T).size(), 1);
     // The hand-added row carries its month: only under "5" and "0".
     ASSERT_TRUE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "5"));
-    const QStringList mese = RigheSpesometro(T);
+    const QStringList mese = RigheElenco(T);
     ASSERT_EQ(mese.size(), 1);
     EXPECT_TRUE(mese[0].startsWith(QString::number(mano) + "|1|2013|5|NULL|15/03/2013|0|0|0|0|0|C|C99999|NULL|NULL|NULL|"))
         << mese[0].toStdString();
     ASSERT_TRUE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, Variant(0)));
-    EXPECT_EQ(RigheSpesometro(T).size(), 2);
+    EXPECT_EQ(RigheElenco(T).size(), 2);
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "T3"));
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, ""));
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "T3' OR '1'='1"));
@@ -340,7 +340,7 @@ TEST_P(SpesometroOperazioni, OperazioniSenzaFattura) {
                               "CodiceFiscaleCliFor", "PartitaIVACliFor", "DataOperazione", "ImportoDocumento",
                               "IndTipoNoleggio"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(T.Fields(i).Name().toLower(), nomi[i].toLower()) << i;
-    EXPECT_EQ(RigheSpesometro(T),
+    EXPECT_EQ(RigheElenco(T),
               (QStringList{QString::number(primo) + "|2013|C|C00005|Rossi Anna|RSSNNA70A41Z133X||NULL|3700|2",
                            QString::number(secondo) + "|2013|F|C00001|Alfa come fornitore||44444444444|NULL|5000|0"}));
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometroNoFattura(T, 2015));

@@ -73,23 +73,23 @@ TEST_P(SpesometroQuadri, QuadriAnalitici) {
                                   "FlagDocRiepilogativo", "FlagIVANonEsposta", "TipoNoleggio", "FlagAutofattura",
                                   "DataDocumento", "DataRegistrazione", "NumeroFatt", "NumeroDocumento",
                                   "SerieDocumento", "Imponibile", "Imposta"}));
-    EXPECT_EQ(RigheSpesometro(T),
+    EXPECT_EQ(RigheElenco(T),
               (QStringList{"2013|C|C00001|01234567890|01234567890|0|0|C|0|12/02/2013|12/02/2013||NULL||40|8.8",
                            "2013|C|C00001|01234567890|01234567890|0|0| |0|10/01/2013|10/01/2013|7 A|7|A|150|27",
                            "2013|C|C00001|01234567890|01234567890|0|0| |0|11/02/2013|11/02/2013|7 A|7|A|30|6.6"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroNE(T, 2013));
     EXPECT_EQ(Nomi(T).size(), 12);
-    EXPECT_EQ(RigheSpesometro(T),
+    EXPECT_EQ(RigheElenco(T),
               (QStringList{"2013|C|C00001|01234567890|01234567890|13/02/2013|13/02/2013|9 A|9|A|-10|-2.2"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroFR(T, 2013));
     EXPECT_EQ(Nomi(T), Minuscolo({"Anno", "IndicatoreCliFor", "CodiceCliFor", "PartitaIVA", "FlagDocRiepilogativo",
                                   "DataDocumento", "DataRegistrazione", "FlagIVANonEsposta", "FlagReverseCharge",
                                   "FlagAutofattura", "NumeroDiProtocollo", "Imponibile", "Imposta"}));
-    EXPECT_EQ(RigheSpesometro(T),
+    EXPECT_EQ(RigheElenco(T),
               (QStringList{"2013|F|F00001|33333333333|0|15/03/2013|15/03/2013|1|0|0|11|300|66",
                            "2013|F|F00001|33333333333|0|14/03/2013|14/03/2013|0|0|0|12|200|44"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroNR(T, 2013));
-    EXPECT_EQ(RigheSpesometro(T), (QStringList{"2013|F|F00001|33333333333|16/03/2013|16/03/2013|13|-5|-1.1"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"2013|F|F00001|33333333333|16/03/2013|16/03/2013|13|-5|-1.1"}));
 
     ASSERT_TRUE(s.LocalizzaRecordQuadroFN(T, 2013));
     EXPECT_EQ(Nomi(T), Minuscolo({"Anno", "IndSoggettoSpesometro", "IndicatoreCliFor", "CodiceCliFor", "PersonaFisica",
@@ -100,7 +100,7 @@ TEST_P(SpesometroQuadri, QuadriAnalitici) {
                                   "DataRegistrazione", "NumeroFatt", "NumeroDocumento", "SerieDocumento",
                                   "TipoNoleggio", "Imponibile", "Imposta"}));
     // Born abroad: "EE"; no country of birth: the registry's province.
-    EXPECT_EQ(RigheSpesometro(T),
+    EXPECT_EQ(RigheElenco(T),
               (QStringList{"2013|2|C|C00002|1|Off|Shore|NULL|NULL|EE|ZB|999|Offshore Ltd|Isola|NULL|ZB|999|"
                            "Bay Street 3|10/04/2013|10/04/2013|20 B|20|B| |500|0",
                            "2013|3|C|C00007|1|Smith|John|NULL|NULL|XX|NULL|NULL|Smith John|Town|NULL|ZB|999|NULL|"
@@ -108,7 +108,7 @@ TEST_P(SpesometroQuadri, QuadriAnalitici) {
     ASSERT_TRUE(s.LocalizzaRecordQuadroTU(T, 2013));
     EXPECT_EQ(Nomi(T).size(), 22);
     EXPECT_EQ(Nomi(T)[10], "provinciaresidenza");
-    EXPECT_EQ(RigheSpesometro(T), (QStringList{"2013|C|C00007|3|1|Smith|John|NULL|NULL|XX|EE|Town|ZB|999|NULL|"
+    EXPECT_EQ(RigheElenco(T), (QStringList{"2013|C|C00007|3|1|Smith|John|NULL|NULL|XX|EE|Town|ZB|999|NULL|"
                                                "12/04/2013|12/04/2013|22|22||1500|0"}));
     EXPECT_FALSE(s.LocalizzaRecordQuadroFE(T, 2014));
     EXPECT_FALSE(s.LocalizzaRecordQuadroFE(T, "abc"));
@@ -144,7 +144,7 @@ TEST_P(SpesometroQuadri, QuadroSEPerTipo) {
         EXPECT_EQ(T.FieldCount(), 27);
         QStringList r;
         for (; !T.Eof(); T.MoveNext())
-            r << vb::AsText(T.Fields("CodiceCliFor").Value()) + "|" + CellaSpesometro(T.Fields("Imponibile").Value());
+            r << vb::AsText(T.Fields("CodiceCliFor").Value()) + "|" + CellaElenco(T.Fields("Imponibile").Value());
         EXPECT_EQ(r, c.codici);
     }
 }
@@ -184,13 +184,13 @@ TEST_P(SpesometroQuadri, QuadroBL) {
     QStringList importi;
     for (; !T.Eof(); T.MoveNext()) {
         QStringList r = {vb::AsText(T.Fields("CodiceCliFor").Value())};
-        for (int i = 19; i < 30; ++i) r << CellaSpesometro(T.Fields(i).Value());
+        for (int i = 19; i < 30; ++i) r << CellaElenco(T.Fields(i).Value());
         importi << r.join('|');
     }
     EXPECT_EQ(importi, (QStringList{"C00002|1000|220|30|33|-207|-44|0|0|0|0|0",
                                     "F00003|0|0|0|0|0|0|500|110|60|-50|-11"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroBL_TipoBL002002(T, 2013, "3", 1));
-    EXPECT_EQ(RigheSpesometro(T).size(), 1);
+    EXPECT_EQ(RigheElenco(T).size(), 1);
     EXPECT_FALSE(s.LocalizzaRecordQuadroBL_TipoBL002002(T, 2013, "", 1));
     EXPECT_FALSE(s.LocalizzaRecordQuadroBL_TipoBL002002(T, 2013, "T1", 0)) << "kind 0 holds no black-list extraction";
 
@@ -198,9 +198,9 @@ TEST_P(SpesometroQuadri, QuadroBL) {
     EXPECT_EQ(Nomi(T).mid(19), Minuscolo({"Imponibile", "Imposta", "ImponibilePassivo", "ImpostaPassivo"}));
     QStringList r3;
     for (; !T.Eof(); T.MoveNext())
-        r3 << vb::AsText(T.Fields("CodiceCliFor").Value()) + "|" + CellaSpesometro(T.Fields("Imponibile").Value()) +
-                  "|" + CellaSpesometro(T.Fields("Imposta").Value()) + "|" +
-                  CellaSpesometro(T.Fields("ImponibilePassivo").Value());
+        r3 << vb::AsText(T.Fields("CodiceCliFor").Value()) + "|" + CellaElenco(T.Fields("Imponibile").Value()) +
+                  "|" + CellaElenco(T.Fields("Imposta").Value()) + "|" +
+                  CellaElenco(T.Fields("ImponibilePassivo").Value());
     EXPECT_EQ(r3, (QStringList{"C00007|900|22|0"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroBL_TipoBL002004(T, 2013));
     EXPECT_EQ(Nomi(T).mid(19), Minuscolo({"Imponibile", "Imposta"}));
@@ -222,7 +222,7 @@ TEST_P(SpesometroQuadri, QuadroDFEConteggioSA) {
     ASSERT_TRUE(s.LocalizzaRecordQuadroDF(T, 2013));
     EXPECT_EQ(Nomi(T), Minuscolo({"Anno", "IndicatoreCliFor", "CodiceCliFor", "CodiceFiscale", "DataOperazione",
                                   "ImportoDocumento", "TipoNoleggio"}));
-    EXPECT_EQ(RigheSpesometro(T), (QStringList{"2013|C|C00001|01234567890|NULL|4000| ",
+    EXPECT_EQ(RigheElenco(T), (QStringList{"2013|C|C00001|01234567890|NULL|4000| ",
                                                "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3700| ",
                                                "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3800|D",
                                                "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3900| "}));
@@ -292,26 +292,26 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
 
     db::Recordset T;
     ASSERT_TRUE(s.GetElencoPartiteIVAAggregate(T, 2013, "FA"));
-    EXPECT_EQ(RigheSpesometro(T), (QStringList{"01234567890"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"01234567890"}));
     ASSERT_TRUE(s.GetElencoCodiciFiscaliAggregati(T, 2013, "FA"));
-    EXPECT_EQ(RigheSpesometro(T), (QStringList{"RSSNNA70A41Z133X"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"RSSNNA70A41Z133X"}));
     ASSERT_TRUE(s.GetElencoCodiciFiscaliAggregati(T, 2013, "SA"));
-    EXPECT_EQ(RigheSpesometro(T), (QStringList{"01234567890", "RSSNNA70A41Z133X"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"01234567890", "RSSNNA70A41Z133X"}));
     EXPECT_FALSE(s.GetElencoPartiteIVAAggregate(T, 2013, "SA"));
 
     ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, "01234567890", "FA"));
-    EXPECT_EQ(RigheSpesometro(T),
+    EXPECT_EQ(RigheElenco(T),
               (QStringList{"01234567890|FAXXX007|350", "01234567890|FAXXX008|71", "01234567890|FAXXX009|70",
                            "01234567890|FAXXX010|-10", "01234567890|FAXXX011|-2.2", "01234567890|FAXXX012|300",
                            "01234567890|FAXXX013|66", "01234567890|FAXXX014|40", "01234567890|FAXXX015|-30",
                            "01234567890|FAXXX016|-6.6"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, "RSSNNA70A41Z133X", "SA"));
-    EXPECT_EQ(RigheSpesometro(T), (QStringList{"RSSNNA70A41Z133X|SAXXX003|8000"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"RSSNNA70A41Z133X|SAXXX003|8000"}));
     EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(T, 2013, "FA"))
         << "C00006 has a Null VAT number: neither list nor this lookup";
     cn->Execute("UPDATE [Spesometro2013Totali] SET [PartitaIVA] = '' WHERE [CodiceCliFor] = 'C00006'");
     ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(T, 2013, "FA"));
-    EXPECT_EQ(RigheSpesometro(T), (QStringList{"|FAXXX007|10", "|FAXXX008|2.2"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"|FAXXX007|10", "|FAXXX008|2.2"}));
     for (const Variant& vuoto : {Variant(""), Variant("   "), Variant::null()}) {
         EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, vuoto, "FA"));
         EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, vuoto, "SA"));

@@ -15,17 +15,7 @@ using namespace ravo::test;
 
 namespace {
 
-QString CartellaGolden() {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
-}
-
-QByteArray Leggi(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QString CartellaGolden() { return CartellaGoldenDi(__FILE__); }
 
 QStringList Linee(const QByteArray& b) {
     QStringList l = QString::fromUtf8(b).split(QStringLiteral("\r\n"));
@@ -33,22 +23,9 @@ QStringList Linee(const QByteArray& b) {
     return l;
 }
 
-struct Azienda : FonteDatiFiscali {
-    bool GetDatiFiscaliAzienda(Variant& a, Variant& b, Variant& c, Variant& d, Variant& e, Variant& f, Variant& g,
-                               Variant& h, Variant& i, Variant& j, Variant& k) override {
-        a = Variant("Ditta Prova S.r.l. con un nome lungo oltre quaranta caratteri");
-        b = Variant("Via Roma 1");
-        c = Variant("20121");
-        d = Variant("Milano");
-        e = Variant("MI");
-        f = Variant("Corso Italia 10");
-        g = Variant("20122");
-        h = Variant("Milano");
-        i = Variant("MI");
-        j = Variant("01234567890");
-        k = Variant("01234567890");
-        return true;
-    }
+// The heading's name longer than its 40 characters.
+struct Azienda : DatiFiscaliProva {
+    Azienda() { ragioneSociale = QStringLiteral("Ditta Prova S.r.l. con un nome lungo oltre quaranta caratteri"); }
 };
 
 struct Interruttori {
@@ -79,7 +56,7 @@ protected:
                                                  indiceTipo, periodo, 0, q.FA, q.SA, q.BL, q.FE, q.FR, q.NE, q.NR,
                                                  q.DF, q.FN, q.SE, q.TU);
     }
-    QStringList Stampate() { return Linee(Leggi(Destinazione())); }
+    QStringList Stampate() { return Linee(LeggiFile(Destinazione())); }
     void NessunFileDiLavoro() {
         const QStringList f = QDir(home.filePath("Temp")).entryList(QDir::Files);
         EXPECT_TRUE(f.isEmpty()) << f.join(' ').toStdString();
@@ -206,14 +183,14 @@ TEST_P(SpesometroStampa, TuttiIQuadriComeIlGolden) {
     Dati();
     ASSERT_TRUE(Stampa(0, ""));
     NessunFileDiLavoro();
-    const QByteArray scritto = Leggi(Destinazione());
+    const QByteArray scritto = LeggiFile(Destinazione());
     const QString golden = CartellaGolden() + QStringLiteral("/brogliaccio_2013.txt");
     if (qEnvironmentVariableIsSet("RAVO_WRITE_GOLDEN")) {
         QFile g(golden);
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
         g.write(scritto);
     }
-    const QStringList attese = Linee(Leggi(golden)), stampate = Linee(scritto);
+    const QStringList attese = Linee(LeggiFile(golden)), stampate = Linee(scritto);
     ASSERT_EQ(stampate.size(), attese.size());
     for (int i = 0; i < attese.size(); ++i) {
         EXPECT_EQ(stampate[i].size(), attese[i].size()) << "line " << i;
@@ -395,7 +372,7 @@ TEST_P(SpesometroStampa, ErroriLascianoIlFile) {
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.Number(), c.errore);
         }
-        EXPECT_EQ(Leggi(Destinazione()), QByteArray("stampa precedente\r\n"));
+        EXPECT_EQ(LeggiFile(Destinazione()), QByteArray("stampa precedente\r\n"));
         EXPECT_FALSE(QFileInfo::exists(home.filePath("manca")));
         NessunFileDiLavoro();
     }
@@ -415,7 +392,7 @@ TEST_P(SpesometroStampa, ErroreNellaSezioneSE) {
     cn->Execute("ALTER TABLE [Nazioni] RENAME COLUMN [Codice UIC] TO [Codice UIC altrove]");
     Interruttori senzaFornitori{1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0};
     EXPECT_THROW(Stampa(0, "", senzaFornitori), RuntimeError);
-    EXPECT_EQ(Leggi(Destinazione()), QByteArray("stampa precedente\r\n"));
+    EXPECT_EQ(LeggiFile(Destinazione()), QByteArray("stampa precedente\r\n"));
     NessunFileDiLavoro();
     senzaFornitori.SE = 0;
     EXPECT_TRUE(Stampa(0, "", senzaFornitori));

@@ -4,7 +4,7 @@
 // in the Union ("ZE"), without a country and with an unknown one; helpers that
 // write journal VAT lines and read rows back as text.
 #pragma once
-#include "DbTest.h"
+#include "ComunicazioniIvaTest.h"
 #include "QtPrinters.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
@@ -14,32 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace ravo::test {
-
-struct VociAnni : modRavoServer::Lista {
-    QStringList voci;
-    void AddItem(const QString& v) override { voci << v; }
-};
-
-// A value as the listings write it: dates dd/mm/yyyy, amounts with a point and
-// their decimals, "NULL" for no value.
-inline QString Cella2011(const Variant& v) {
-    if (v.isNull()) return QStringLiteral("NULL");
-    if (v.isDate()) return v.toDate().date().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.type() == Variant::Type::Currency || v.type() == Variant::Type::Double || v.type() == Variant::Type::Single)
-        return Currency::fromDouble(v.toDouble()).toDecimalText();
-    if (v.type() == Variant::Type::Boolean) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return v.toString();
-}
-
-inline QStringList Righe2011(db::Recordset& rs) {
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList r;
-        for (int i = 0; i < rs.FieldCount(); ++i) r << Cella2011(rs.Fields(i).Value());
-        out << r.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 // Column names compare without case: the server kind folds them.
 inline QStringList Colonne2011(db::Recordset& rs) {
@@ -52,14 +26,13 @@ inline QStringList Minuscole(QStringList l) {
     return l;
 }
 
-class Spesometro2011Db : public DbTest {
+class Spesometro2011Db : public ComunicazioneIvaDb {
 protected:
     clsSpesometro s;
 
     void SetUp() override {
-        DbTest::SetUp();
+        ComunicazioneIvaDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        modRavoServer::cnGlobale = cn;
         s.cn = cn;
         cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Area Nazione], [Codice UIC], "
                     "[Nazione Black List]) VALUES ('ZB', 'Paradiso fiscale', 2, '999', 1), "
@@ -98,10 +71,6 @@ protected:
                     "('F00002', 'Fornitore Titano', 'SM99999', '', 'ZS', 2, 0, 'Serravalle', 'Strada 9', 0, 'ZE'), "
                     "('F00003', 'Associazione estera', '', '', 'ZS', 4, 0, 'Borgo', 'Piazza 1', 0, NULL)");
     }
-    void TearDown() override {
-        modRavoServer::cnGlobale.reset();
-        DbTest::TearDown();
-    }
 
 public:
     struct Riga {
@@ -120,28 +89,21 @@ public:
 protected:
     // A journal VAT line; its document number is its registration number.
     void Giornale(const Riga& r, const db::ConnectionPtr& su = nullptr) {
-        const QDate d = vb::CDate(Variant(r.data)).date();
-        (su ? su : cn)
-            ->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
-                      "[DareAvere], [DataRegistrazione], [DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], "
-                      "[NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
-                      "[IndicatoreCliFor], [CodiceCliFor], [NumeroDocumento], [SerieDocumento], "
-                      "[NumeroDiProtocollo], [NoteRegistrazione], [IndSpesometro]) "
-                      "VALUES (?, 'I', ?, 'A', ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?)",
-                      {Variant(r.numero), Variant(r.riga), Variant(d), Variant(d), Variant(d), Variant(r.registro),
-                       Variant(r.causale), Variant(r.iva), Variant(Currency::fromDouble(r.imponibile)),
-                       Variant(Currency::fromDouble(r.imposta)), Variant(r.ind), Variant(r.codice),
-                       Variant(QString(r.numero).toInt()), Variant(QString(r.numero).toInt()),
-                       Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero))), Variant(r.indSpesometro)});
-    }
-
-    QStringList Query(const QString& sql, const std::vector<Variant>& p = {}, const db::ConnectionPtr& su = nullptr) {
-        db::Recordset rs;
-        rs.Open(sql, su ? su : cn, db::LockType::ReadOnly, p);
-        return Righe2011(rs);
-    }
-    qint32 Conta(const QString& sql, const db::ConnectionPtr& su = nullptr) {
-        return vb::CLng((su ? su : cn)->Scalar(sql));
+        RigaIvaGiornale g;
+        g.numero = QString::fromLatin1(r.numero);
+        g.riga = QString::fromLatin1(r.riga);
+        g.registrazione = g.documento = vb::CDate(Variant(r.data)).date();
+        g.registro = QString::fromLatin1(r.registro);
+        g.causale = QString::fromLatin1(r.causale);
+        g.iva = QString::fromLatin1(r.iva);
+        g.ind = QString::fromLatin1(r.ind);
+        g.codice = QString::fromLatin1(r.codice);
+        g.imponibile = r.imponibile;
+        g.imposta = r.imposta;
+        g.numeroDocumento = g.protocollo = QString::fromLatin1(r.numero).toInt();
+        g.note = Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero)));
+        g.indSpesometro = Variant(r.indSpesometro);
+        GiornaleIva(g, su);
     }
     // The summarised rows of a year by registration and kind: registration,
     // indicator, subject kind, side, counterpart, name, amounts, note kinds,

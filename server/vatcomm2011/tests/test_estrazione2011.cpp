@@ -93,7 +93,7 @@ TEST_P(Estrazione2011, AnnoNonValidoNonCancellaNulla) {
     Giornale2011();
     ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 8);
     for (const Variant& anno : {Variant("abc"), Variant(""), Variant::null(), Variant(2011.5)}) {
-        EXPECT_THROW(s.EstraiDatiSpesometroDaPrimaNota(anno), RuntimeError) << Cella2011(anno).toStdString();
+        EXPECT_THROW(s.EstraiDatiSpesometroDaPrimaNota(anno), RuntimeError) << CellaElenco(anno).toStdString();
         EXPECT_EQ(Riepilogo(2011), atteso);
     }
 }
@@ -139,7 +139,7 @@ TEST_P(Estrazione2011, FallimentoASetaLasciaLeRighePrecedenti) {
 }
 
 TEST_P(Estrazione2011, AnniEdEsclusioneCodiciIva) {
-    VociAnni lista;
+    ListaVoci lista;
     lista.voci << "2010";
     s.InitAnni(lista);
     s.InitAnni(lista);

@@ -14,17 +14,7 @@ namespace {
 using namespace ravo;
 using namespace ravo::test;
 
-QString CartellaGolden() {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden"));
-}
-
-QByteArray Leggi(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QString CartellaGolden() { return CartellaGoldenDi(__FILE__); }
 
 class File2011 : public Spesometro2011Db {
 protected:
@@ -51,7 +41,7 @@ TEST_P(File2011, OgniRecordAlSuoPosto) {
     AziendaCompleta();
     const QString nome = dir.filePath("art21.txt");
     ASSERT_TRUE(Scrivi(nome));
-    const QByteArray dati = Leggi(nome);
+    const QByteArray dati = LeggiFile(nome);
     const QStringList linee = Linee(dati);
     QString tipi;
     for (const QString& l : linee) {
@@ -112,7 +102,7 @@ TEST_P(File2011, OgniRecordAlSuoPosto) {
             << "line " << c.linea << " " << c.dal << "-" << c.al;
     EXPECT_EQ(linee.front().mid(1), linee.back().mid(1));
     // Byte for byte.
-    EXPECT_EQ(dati, Leggi(CartellaGolden() + "/art21.txt"));
+    EXPECT_EQ(dati, LeggiFile(CartellaGolden() + "/art21.txt"));
     if (qEnvironmentVariableIsSet("RAVO_WRITE_GOLDEN")) {
         QFile g(CartellaGolden() + "/art21.txt");
         if (g.open(QIODevice::WriteOnly)) g.write(dati);
@@ -127,7 +117,7 @@ TEST_P(File2011, IntestazioneESelezioniVuote) {
     vecchio.write(QByteArray(5000, 'x'));
     vecchio.close();
     ASSERT_TRUE(Scrivi(nome, 0, 0, QString(70, 'n'), Variant::null(), "", 2013, "123"));
-    const QStringList linee = Linee(Leggi(nome));
+    const QStringList linee = Linee(LeggiFile(nome));
     ASSERT_EQ(linee.size(), 2);
     const QString& h = linee[0];
     EXPECT_EQ(Pos(h, 9, 32), "0" + QString(23, ' '));
@@ -140,7 +130,7 @@ TEST_P(File2011, IntestazioneESelezioniVuote) {
     EXPECT_EQ(linee[1].mid(1), h.mid(1));
 
     ASSERT_TRUE(Scrivi(nome, 1, 1, QString(70, 'n'), "x", "", 2013, "123"));
-    const QString h2 = Linee(Leggi(nome)).value(0);
+    const QString h2 = Linee(LeggiFile(nome)).value(0);
     EXPECT_EQ(Pos(h2, 10, 26), "00000000000000123");
     EXPECT_EQ(Pos(h2, 60, 119), QString(60, 'N'));
     EXPECT_EQ(Pos(h2, 162, 256), QString(95, ' '));
@@ -151,7 +141,7 @@ TEST_P(File2011, RifiutiLascianoIlFileVecchio) {
     AziendaCompleta();
     const QString nome = dir.filePath("art21.txt");
     ASSERT_TRUE(Scrivi(nome));
-    const QByteArray buono = Leggi(nome);
+    const QByteArray buono = LeggiFile(nome);
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
@@ -178,7 +168,7 @@ TEST_P(File2011, RifiutiLascianoIlFileVecchio) {
             EXPECT_TRUE(QString::fromStdString(e.what()).contains(c.messaggio)) << c.nome << ": " << e.what();
         }
         cn->RollbackTrans();
-        EXPECT_EQ(Leggi(nome), buono) << c.nome;
+        EXPECT_EQ(LeggiFile(nome), buono) << c.nome;
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("manca/art21.txt")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"art21.txt"}));

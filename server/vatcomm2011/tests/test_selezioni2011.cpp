@@ -74,7 +74,7 @@ protected:
         db::Recordset rs;
         const bool trovate = (s.*sel)(rs, Variant(anno));
         if (colonne) *colonne = Colonne2011(rs);
-        QStringList righe = Righe2011(rs);
+        QStringList righe = RigheElenco(rs);
         EXPECT_EQ(trovate, !righe.isEmpty());
         return righe;
     }
@@ -165,9 +165,9 @@ TEST_P(Selezioni2011, GestioneDelleRighe) {
     EXPECT_FALSE(s.LocalizzaRecordNoteVariazioneAnnoCorrente(rs, 2010));
 
     EXPECT_TRUE(s.LocalizzaRecordTotaliFatture(rs, 2010));
-    EXPECT_EQ(Righe2011(rs), QStringList({"2010|C|C00001|A mano|49999.99|0"}));
+    EXPECT_EQ(RigheElenco(rs), QStringList({"2010|C|C00001|A mano|49999.99|0"}));
     EXPECT_TRUE(s.LocalizzaRecordGestioneSpesometroNoPIVA(rs, 2011));
-    EXPECT_EQ(Righe2011(rs).size(), 2);
+    EXPECT_EQ(RigheElenco(rs).size(), 2);
 
     // Delete: 0 for an ID that is not there.
     const qint32 id = vb::CLng(cn->Scalar("SELECT min([ID]) FROM [Spesometro riepilogato]"));
@@ -278,8 +278,8 @@ TEST(Formattatori2011, TestiAllaLoroLarghezza) {
         {Variant("x"), "0=Non definito      ", "0=Non definito      "},
     };
     for (const Descrizione& d : descrizioni) {
-        EXPECT_EQ(s.GetDesModalitaPagamento(d.codice), QString(d.modalita)) << Cella2011(d.codice).toStdString();
-        EXPECT_EQ(s.GetDesTipologiaOperazione(d.codice), QString(d.tipologia)) << Cella2011(d.codice).toStdString();
+        EXPECT_EQ(s.GetDesModalitaPagamento(d.codice), QString(d.modalita)) << CellaElenco(d.codice).toStdString();
+        EXPECT_EQ(s.GetDesTipologiaOperazione(d.codice), QString(d.tipologia)) << CellaElenco(d.codice).toStdString();
     }
     EXPECT_EQ(clsSpesometro::Soglia(2010), 25000);
     EXPECT_EQ(clsSpesometro::Soglia(2011), 3000);

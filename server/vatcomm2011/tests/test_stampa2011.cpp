@@ -14,38 +14,15 @@ namespace {
 using namespace ravo;
 using namespace ravo::test;
 
-struct AziendaProva : FonteDatiFiscali {
-    bool GetDatiFiscaliAzienda(Variant& a, Variant& b, Variant& c, Variant& d, Variant& e, Variant& f, Variant& g,
-                               Variant& h, Variant& i, Variant& j, Variant& k) override {
-        a = Variant("Ditta Prova S.r.l.");
-        b = Variant("Via Roma 1");
-        c = Variant("20121");
-        d = Variant("Milano");
-        e = Variant("MI");
-        f = Variant("Corso Italia 10");
-        g = Variant("20122");
-        h = Variant("Milano");
-        i = Variant("MI");
-        j = Variant("01234567890");
-        k = Variant("01234567890");
-        return false;
-    }
+// The heading as a company lookup that answers False leaves it.
+struct AziendaProva : DatiFiscaliProva {
+    AziendaProva() { esito = false; }
 };
 
-QString Golden(const char* nome) {
-    QString sorgente = QStringLiteral(__FILE__);
-    if (QFileInfo(sorgente).isRelative())
-        sorgente = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(sorgente);
-    return QFileInfo(sorgente).dir().filePath(QStringLiteral("golden/") + nome);
-}
-
-QByteArray Leggi(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QString Golden(const char* nome) { return CartellaGoldenDi(__FILE__) + QLatin1Char('/') + QLatin1String(nome); }
 
 QStringList Linee(const QString& path) {
-    QStringList l = QString::fromUtf8(Leggi(path)).split(QStringLiteral("\r\n"));
+    QStringList l = QString::fromUtf8(LeggiFile(path)).split(QStringLiteral("\r\n"));
     if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
     return l;
 }
@@ -84,7 +61,7 @@ TEST_P(Stampa2011, BrogliaccioComeIlGolden) {
     const QString nome = home.filePath("brogliaccio.txt");
     ASSERT_TRUE(Stampa(nome));
     NessunFileDiLavoro();
-    const QByteArray scritto = Leggi(nome);
+    const QByteArray scritto = LeggiFile(nome);
     if (qEnvironmentVariableIsSet("RAVO_WRITE_GOLDEN")) {
         QFile g(Golden("brogliaccio2011.txt"));
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
@@ -177,7 +154,7 @@ TEST_P(Stampa2011, ErroriLascianoTuttoComEra) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.Number(), 5);
     }
-    EXPECT_EQ(Leggi(nome), QByteArray("vecchio"));
+    EXPECT_EQ(LeggiFile(nome), QByteArray("vecchio"));
     NessunFileDiLavoro();
     EXPECT_THROW(Stampa(home.filePath("manca/brogliaccio.txt")), RuntimeError);
     EXPECT_FALSE(QFile::exists(home.filePath("manca/brogliaccio.txt")));
