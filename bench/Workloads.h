@@ -69,7 +69,8 @@ int Doccheck(const QStringList& argomenti);
 // "commgrid [sqlite|postgresql] [--turns N]": 50,000 operations of the 2013 VAT
 // communication into the operations grid (load, sections, colours) offscreen,
 // against its query read raw; a 100,000-document telematic file into the file
-// viewer, against the file read raw; with the peak memory.
+// viewer, against the file read raw; with the peak memory. --allegati: the annual
+// lists' grid; --datifatture: 20,000 invoice-data documents into their grid.
 int CommGrid(const QStringList& argomenti);
 
 // "listing [sqlite|postgresql]": the journal listing's work table and text print

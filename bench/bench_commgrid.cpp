@@ -1,4 +1,4 @@
-// ravo-bench commgrid [sqlite|postgresql] [--turns N] [--allegati]: the communication grids.
+// ravo-bench commgrid [sqlite|postgresql] [--turns N] [--allegati|--datifatture]: the communication grids.
 // 50,000 operations of the 2013 VAT communication loaded into the operations grid
 // (the load, section and validity of every row, the colours), offscreen, against
 // the grid's query read raw through each engine's C API; and a telematic file of
@@ -6,14 +6,18 @@
 // One line per kind and one for the file, each ending in "ratio X.XX" (medians of
 // the turns), with the peak memory of the process. With --allegati: 100,000 rows of
 // the annual lists of one year loaded into their grid (load and colours) against
-// the grid's query read raw, one line per kind.
+// the grid's query read raw, one line per kind. With --datifatture: 20,000
+// invoice-data documents of two VAT rows each loaded into their grid (load and
+// colours) against the grid's query read raw, one line per kind.
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
 #include "core/clsDB.h"
 #include "core/modFWRavo.h"
+#include "invoicedata/frmDatiFattureGestione.h"
 #include "telematics/AllegatiCliForSql.h"
+#include "telematics/DatiFattureSql.h"
 #include "vatcomm/Spesometro2013Sql.h"
 #include "vatcomm/frmGestioneDatiAllegati.h"
 #include "vatcomm/frmSpesometroAnalizza.h"
@@ -34,6 +38,7 @@ constexpr int kOperazioni = 50000;
 constexpr int kDocumenti = 100000;
 constexpr int kCampiDocumento = 5;
 constexpr int kRigheAllegati = 100000;
+constexpr int kDocumentiDatiFatture = 20000;
 
 double PiccoMB()
 {
@@ -153,6 +158,61 @@ void MisuraAllegati(const char* kind, const db::ConnectionPtr& cn, const Fabbric
         {Valore(qint64(2012))}, QStringLiteral("Allegati CliFor"), cn, grezzo, turni);
 }
 
+// The invoice-data documents of the first quarter of 2018: customers and suppliers
+// 1 to 2,500 in turn, every document kind, two VAT rows each; the counterparts'
+// VAT numbers and tax codes good, wrong or missing, so that every colour is met.
+void DocumentiDatiFatture(const db::ConnectionPtr& cn)
+{
+    const GiornaleSintetico g = Sintetico(cn, kDocumentiDatiFatture * 2);
+    const auto testo = [&g](const QString& espressione, int cifre) {
+        const QString n = QString::number(cifre);
+        return g.pg ? "lpad((" + espressione + ")::text, " + n + ", '0')" : "printf('%0" + n + "d', " + espressione + ")";
+    };
+    const QString codice = testo(QStringLiteral("1 + (i / 2) % 2500"), 6);
+    const QString numero = testo(QStringLiteral("1 + i / 2"), 5);
+    const QString data = g.data(QStringLiteral("2018-01-01"), 90);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [DatiFattureTestate]"));
+    cn->Execute(QStringLiteral("DELETE FROM [DatiFattureRighe]"));
+    for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"})
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [Partita Iva] = CASE substr([Codice Cliente], 6, 1) WHEN '0' THEN "
+                                   "NULL WHEN '1' THEN '01234567890' ELSE '01234567897' END, [Codice Fiscale] = "
+                                   "CASE substr([Codice Cliente], 6, 1) WHEN '2' THEN 'RSSMRA80A01H501U' "
+                                   "ELSE '01234567897' END, [Codice Nazione] = 'IT'")
+                        .arg(QLatin1String(t)));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [DatiFattureTestate] ([Tipo], [Anno], [Periodo], [NumeroRegistrazione], [DataRegistrazione], "
+        "[DataDocumento], [SerieDocumento], [NumeroDocumento], [NumeroDocumentoEsteso], [NumeroDiProtocollo], "
+        "[TipoRigaIvaNormale], [IndicatoreCliFor], [CodiceCliFor], [RagioneSociale], [CodiceCausale], "
+        "[DescrizioneCausale], [TipoRegistroIva], [NumRegistroIva], [NoteRegistrazione], [TipoDocumento]) "
+        "SELECT 0, 2018, 0, %1, %2, %2, 'A', i / 2, '', i / 2, 'I', CASE WHEN (i / 2) % 2 = 0 THEN 'C' ELSE 'F' END, "
+        "%3, 'Ditta', 'FV', 'Fattura di vendita', 1, '01', '', (i / 2) % 8 FROM %4 WHERE i % 2 = 0")
+                    .arg(numero, data, codice, g.serie));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [DatiFattureRighe] ([Tipo], [Anno], [Periodo], [NumeroRegistrazione], [NumRigaAVideo], "
+        "[CodiceIva], [Imponib], [Imposta]) "
+        "SELECT 0, 2018, 0, %1, %2, CASE WHEN i % 2 = 0 THEN '22' ELSE '10' END, 100 + i % 1000, 22 + i % 220 FROM %3")
+                    .arg(numero, testo(QStringLiteral("1 + i % 2"), 3), g.serie));
+    cn->CommitTrans();
+    if (g.pg) {
+        cn->Execute(QStringLiteral("VACUUM ANALYZE [DatiFattureTestate]"));
+        cn->Execute(QStringLiteral("VACUUM ANALYZE [DatiFattureRighe]"));
+    }
+}
+
+void MisuraDatiFatture(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+{
+    DocumentiDatiFatture(cn);
+    MisuraFinestra<client::frmDatiFattureGestione>(
+        kind, "datifatture", "documents", kDocumentiDatiFatture,
+        [](client::frmDatiFattureGestione& w) { w.CaricaDati(0, QStringLiteral("2018"), QStringLiteral("0")); },
+        datifatture_sql::Gestione(),
+        {Valore(qint64(0)), Valore(qint64(2018)), Valore(qint64(0)), Valore(qint64(0)), Valore(qint64(2018)),
+         Valore(qint64(0))},
+        QStringLiteral("DatiFattureTestate"), cn, grezzo, turni);
+    cn->Execute(QStringLiteral("DELETE FROM [DatiFattureRighe]"));
+}
+
 // A file of 100,000 invoices of the quadro FE, five fields each, in "D" records of
 // 75 fields, between its "A", "B" and "Z" records.
 QByteArray FileDocumenti()
@@ -270,10 +330,16 @@ void MisuraFile(int turni)
 int ravo::bench::CommGrid(const QStringList& argomenti)
 {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "commgrid [sqlite|postgresql] [--turns N] [--allegati]", {QStringLiteral("--turns")},
-                        {QStringLiteral("--allegati")}, a))
+    if (!LeggiArgomenti(argomenti, "commgrid [sqlite|postgresql] [--turns N] [--allegati|--datifatture]",
+                        {QStringLiteral("--turns")}, {QStringLiteral("--allegati"), QStringLiteral("--datifatture")}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 51);
+    if (a.soli.contains(QStringLiteral("--datifatture")))
+        return EseguiMisure([&] {
+            PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
+                MisuraDatiFatture(nome, cn, grezzo, turni);
+            }, QStringLiteral("commgrid"));
+        });
     if (a.soli.contains(QStringLiteral("--allegati")))
         return EseguiMisure([&] {
             PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
