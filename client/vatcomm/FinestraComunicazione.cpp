@@ -91,7 +91,7 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
     if (m_imp.strumentiStandard) {
         b->addTool(QStringLiteral("mnuAggiorna"), m_imp.captionAggiorna);
         b->addSeparator();
-        b->addTool(QStringLiteral("mnuAggiungi"), QStringLiteral("&Aggiungi"));
+        if (m_imp.strumentoAggiungi) b->addTool(QStringLiteral("mnuAggiungi"), QStringLiteral("&Aggiungi"));
         b->addTool(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica"));
         b->addTool(QStringLiteral("mnuElimina"), QStringLiteral("E&limina"));
         b->addSeparator();

@@ -66,6 +66,8 @@ public:
         bool ricaricaTipo = true, ricaricaAnno = true, ricaricaPeriodo = true;
         // The standard tools of the editing grids (Aggiorna ... Esci); false: the window adds its own.
         bool strumentiStandard = true;
+        // Among them "Aggiungi"; false: a grid whose rows are never added by hand.
+        bool strumentoAggiungi = true;
         QString captionAggiorna = QStringLiteral("Aggiorna");
         // The legend panel: shown when legenda; its title line, hint and further text.
         bool legenda = false;

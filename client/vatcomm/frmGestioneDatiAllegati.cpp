@@ -130,7 +130,7 @@ FinestraComunicazione::Impostazioni impostazioniFinestra() {
     for (int a = 0; a < anni.count(); ++a) i.anni << anni.itemText(a);
     i.chiaveAnno = kChiaveAnnoAllegati;
     // Rows are never added here: the band without "Aggiungi".
-    i.strumentiStandard = false;
+    i.strumentoAggiungi = false;
     i.legenda = true;
     i.testoLegenda = QStringLiteral("LEGENDA TIPI DI OPERAZIONI ELENCHI CLIENTI/FORNITORI: 0=Non definito, "
                                     "1=Imponibile, 2=Non imponibile, 3=Esente, 4=Imponibile IVA non esp. in fatt, "
@@ -153,15 +153,6 @@ FinestraComunicazione::Impostazioni impostazioniFinestra() {
 frmGestioneDatiAllegati::frmGestioneDatiAllegati(QWidget* parent)
     : FinestraComunicazione(impostazioniFinestra(), parent) {
     objAllegati.cn = cn;
-    ActiveBarBand* b = acbControlli->Band(QStringLiteral("tlbStandard"));
-    b->addTool(QStringLiteral("mnuAggiorna"), QStringLiteral("Aggiorna"));
-    b->addSeparator();
-    b->addTool(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica"));
-    b->addTool(QStringLiteral("mnuElimina"), QStringLiteral("E&limina"));
-    b->addSeparator();
-    b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("Stampa"));
-    b->addSeparator();
-    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"), QStringLiteral("Chiude il form"));
     setRigaMemorizzata({QStringLiteral("Allegati CliFor"),
                         {"ID", "IndicatoreCliFor", "CodiceCliFor", "Imponibile", "Imposta", "Tipo allegato clifor",
                          "VarAnniPrec"},

@@ -3,6 +3,7 @@
 // "\Temp" and "\Stampe" folders), and the settings read back and written.
 #pragma once
 #include "common/modRavoClient.h"
+#include "controls/ActiveBar.h"
 #include "core/clsDB.h"
 #include "core/clsRiferimentiStandard.h"
 #include "runtime/VbRuntime.h"
@@ -79,6 +80,13 @@ protected:
             EXPECT_EQ(QApplication::focusWidget(), txtRighePagina);
             EXPECT_TRUE(QDir(dir->path() + QStringLiteral("/Temp")).entryList({prefisso + QLatin1Char('*')}).isEmpty());
         }
+    }
+    // The names of a band's tools, separators left out.
+    static QStringList Strumenti(const ActiveBarBand* banda) {
+        QStringList nomi;
+        for (const ActiveBarTool* t : banda->Tools())
+            if (!t->IsSeparator()) nomi << t->Name();
+        return nomi;
     }
     QString Riferimento(const QString& nome) {
         clsRiferimentiStandard r;

@@ -82,6 +82,13 @@ TEST(TestoCellaGriglia, Valori) {
     for (const Caso& c : casi) EXPECT_EQ(FinestraComunicazione::TestoCella(c.valore), c.testo) << c.testo;
 }
 
+// Rows come only from the extraction: the band has no "Aggiungi".
+TEST_P(GestioneAllegati, StrumentiSenzaAggiungi) {
+    auto w = apri();
+    EXPECT_EQ(Strumenti(w->acbControlli->Band(QStringLiteral("tlbStandard"))),
+              QStringList({"mnuAnno", "mnuAggiorna", "mnuModifica", "mnuElimina", "mnuStampa", "mnuEsci"}));
+}
+
 // A stored year outside the list, or none, opens on 2006 with the heading alone,
 // where edit and delete ask for a valid row. The year chosen is written at
 // closing and proposed by the other annual-list windows.
