@@ -8,6 +8,8 @@
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -44,6 +46,22 @@ protected:
         QApplication::processEvents();
         return w;
     }
+    // A list entry chosen as the user does: the window's activation handlers run.
+    static void Scegli(QComboBox* c, int i) {
+        c->setCurrentIndex(i);
+        Q_EMIT c->activated(i);
+    }
+    // Enter in campo of a print window with 5 rows per page: the rows check alone
+    // answers and the window stays open.
+    void InvioConPocheRighe(QWidget* finestra, QLineEdit* txtRighePagina, QWidget* campo) {
+        txtRighePagina->setText(QStringLiteral("5"));
+        campo->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(campo, Qt::Key_Return);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
+        EXPECT_TRUE(finestra->isVisible());
+    }
     QString Riferimento(const QString& nome) {
         clsRiferimentiStandard r;
         r.cn = this->cn;
@@ -53,6 +71,19 @@ protected:
         clsRiferimentiStandard r;
         r.cn = this->cn;
         r.SetRiferimentoStandard(Variant(nome), Variant(valore));
+    }
+};
+
+// Amounts in cents, as a company's, for the formats of the windows' fields.
+template <class Base> class ImportiInCentesimi : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        client::modRavoClient::Decimali_importi = 2;
+    }
+    void TearDown() override {
+        client::modRavoClient::Decimali_importi = 0;
+        Base::TearDown();
     }
 };
 

@@ -6,12 +6,11 @@
 
 namespace ravo::test {
 
-class FinestreAllegatiDb : public FinestreDb<AllegatiCliForTest> {
+class FinestreAllegatiDb : public ImportiInCentesimi<FinestreDb<AllegatiCliForTest>> {
 protected:
     void SetUp() override {
-        FinestreDb::SetUp();
+        ImportiInCentesimi::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        client::modRavoClient::Decimali_importi = 2;
         // 2012: two customer invoices and a credit note, a supplier invoice on the
         // 40 % non-deductible code, a line on a code without list kind.
         Giornale({"C", "C00001", "10/03/2012", "10/03/2012", "1", "ZFT", "X22", 1000, 220}, 1);
@@ -19,10 +18,6 @@ protected:
         Giornale({"C", "C00001", "12/05/2012", "12/05/2012", "1", "ZN1", "X22", 100, 22}, 3);
         Giornale({"F", "F00001", "13/06/2012", "13/06/2012", "2", "ZFT", "X40", 250, 100}, 4);
         Giornale({"F", "F00002", "14/07/2012", "14/07/2012", "2", "ZFT", "XNU", 80, 0}, 5);
-    }
-    void TearDown() override {
-        client::modRavoClient::Decimali_importi = 0;
-        FinestreDb::TearDown();
     }
     qint64 Conta(const QString& sql) { return cn->Scalar(sql).toLong(); }
     // The year's rows as "side|code|taxable|VAT|kind", in the registrations' order.

@@ -44,10 +44,6 @@ protected:
         modRavoServer::RegistraApriDocumento(nullptr);
         FinestreSpesometroDb::TearDown();
     }
-    static void Scegli(QComboBox* c, int i) {
-        c->setCurrentIndex(i);
-        Q_EMIT c->activated(i);
-    }
     // A window that passes every check: an entity, sending on its own, the analytic format.
     std::unique_ptr<frmSpesometroGeneraFile> Valida() {
         // Without what an earlier window left in the settings.
@@ -676,14 +672,8 @@ TEST_P(GeneraFileSpesometro, TastiESuggerimenti) {
     auto w = Valida();
     bool scritto = false;
     w->ScriviFile = [&scritto](ParametriFileSpesometro&) { scritto = true; };
-    w->txtRighePagina->setText("5");
-    w->txtCFSRC->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(w->txtCFSRC, Qt::Key_Return);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
+    ASSERT_NO_FATAL_FAILURE(InvioConPocheRighe(w.get(), w->txtRighePagina, w->txtCFSRC));
     EXPECT_FALSE(scritto);
-    EXPECT_TRUE(w->isVisible());
     struct Caso {
         QWidget* campo;
         int daTab, tab;
