@@ -9,9 +9,12 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace ravo::test {
@@ -61,6 +64,21 @@ protected:
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
         EXPECT_TRUE(finestra->isVisible());
+    }
+    // Each rows-per-page text refused by the print (stampa): the rows message alone,
+    // the focus on the field, no print file (prefisso*) left in "\Temp".
+    void RighePaginaRifiutate(QLineEdit* txtRighePagina, std::initializer_list<const char*> righe,
+                              const std::function<void()>& stampa, const QString& prefisso) {
+        for (const char* r : righe) {
+            SCOPED_TRACE(r);
+            ui.messages.clear();
+            txtRighePagina->setText(QString::fromUtf8(r));
+            stampa();
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
+            EXPECT_EQ(QApplication::focusWidget(), txtRighePagina);
+            EXPECT_TRUE(QDir(dir->path() + QStringLiteral("/Temp")).entryList({prefisso + QLatin1Char('*')}).isEmpty());
+        }
     }
     QString Riferimento(const QString& nome) {
         clsRiferimentiStandard r;

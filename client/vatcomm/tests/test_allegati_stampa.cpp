@@ -274,16 +274,8 @@ TEST_P(StampaAllegati, FileRifiutato) {
 // removed afterwards.
 TEST_P(StampaAllegati, Brogliaccio) {
     auto w = Valida();
-    for (const char* righe : {"", "0", "11", "abc"}) {
-        SCOPED_TRACE(righe);
-        ui.messages.clear();
-        w->txtRighePagina->setText(righe);
-        w->Elabora(0);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
-        EXPECT_EQ(QApplication::focusWidget(), w->txtRighePagina);
-        EXPECT_TRUE(QDir(dir->path() + "/Temp").entryList({"AllegatiCliFor*"}).isEmpty());
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        RighePaginaRifiutate(w->txtRighePagina, {"", "0", "11", "abc"}, [&] { w->Elabora(0); }, "AllegatiCliFor"));
     w->txtRighePagina->setText("60");
     Scegli(w->cmbTipoContribuente, 0);
     QStringList durante;

@@ -601,17 +601,8 @@ TEST_P(GeneraFileSpesometro, EsitoDelFile) {
 TEST_P(GeneraFileSpesometro, StampaDiControllo) {
     Scrivi({0, "", "C", "C00001", "00001", "10/03/2013", Variant(1), "A", 1, 100, 22});
     auto w = Valida();
-    for (const char* righe : {"", "0", "5", "11", "abc"}) {
-        SCOPED_TRACE(righe);
-        ui.messages.clear();
-        w->txtRighePagina->setText(righe);
-        w->Elabora(0);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
-        EXPECT_EQ(QApplication::focusWidget(), w->txtRighePagina);
-        EXPECT_FALSE(QDir(dir->path() + "/Temp").exists() &&
-                     !QDir(dir->path() + "/Temp").entryList({"Spesometro*"}).isEmpty());
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        RighePaginaRifiutate(w->txtRighePagina, {"", "0", "5", "11", "abc"}, [&] { w->Elabora(0); }, "Spesometro"));
     w->txtRighePagina->setText("60");
     QStringList durante;
     QString prima;
