@@ -460,7 +460,9 @@ TEST_P(GestioneDatiFatture, AggiuntaModificaEliminazione) {
         f.txtSerieDoc->setText("Z");
         f.Ok();
     };
+    ui.messages.clear();
     w->ModificaRigo();
+    EXPECT_TRUE(ui.messages.empty()) << "a row as loaded is changed without the question";
     const QStringList dopo = Documento("00005");
     ASSERT_EQ(dopo.size(), prima.size());
     const QStringList h0 = prima[0].split('|'), h1 = dopo[0].split('|');
@@ -757,6 +759,33 @@ TEST_P(GestioneDatiFatture, StampeDelPeriodo) {
     }
     EXPECT_TRUE(pagine.empty());
     clsKelmo::RegistraStampa({});
+}
+
+TEST_P(GestioneDatiFatture, CambiatoAltroveDopoIlCaricamento) {
+    auto w = Griglia();
+    FlexGrid& g = *w->vsMovimenti;
+    cn->Execute("UPDATE [DatiFattureTestate] SET [RagioneSociale] = 'Altrove' WHERE [NumeroRegistrazione] = '00005' "
+                "AND [Anno] = 2018 AND [Periodo] = 0");
+    const QStringList prima = Documento("00005");
+    w->mostraEditor = [&](frmDatiFattureDettagli& f) {
+        f.show();
+        f.txtSerieDoc->setText("Q");
+        f.Ok();
+    };
+    // No to the question: nothing written.
+    g.setRow(RigaDi(g, "00005"));
+    ui.messages.clear();
+    ui.answer(vbNo);
+    w->ModificaRigo();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
+    EXPECT_EQ(Documento("00005"), prima);
+    // Yes: written.
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w->ModificaRigo();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(Documento("00005")[0].split('|')[1], "Q");
 }
 
 RAVO_BOTH_KINDS(GestioneDatiFatture);
