@@ -2,7 +2,7 @@
 // are registered, each opening a new child window of the main window.
 #include "invoicedata/frmDatiFattureAnalizza.h"
 #include "invoicedata/frmDatiFattureGestione.h"
-#include "ApreDalMenu.h"
+#include "FinestraDalMenu.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
@@ -22,10 +22,10 @@ TEST_P(GriglieDatiFattureDalMenu, OgniStrumentoApreLaSuaFinestra)
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
     for (int volta = 0; volta < 2; ++volta) {
-        test::ApreDalMenu<client::frmDatiFattureGestione>(m, "mnuGestioneDatiFatture",
-                                            "Gestione dati fatture (estratti da prima nota)");
-        test::ApreDalMenu<client::frmDatiFattureAnalizza>(m, "mnuAnalizzaFileDatiFatture",
-                                            "Visualizza dati file telematico 'Trasmissione dati fatture'");
+        test::ApreFiglia<client::frmDatiFattureGestione>(m, "mnuGestioneDatiFatture",
+                                                         "Gestione dati fatture (estratti da prima nota)");
+        test::ApreFiglia<client::frmDatiFattureAnalizza>(m, "mnuAnalizzaFileDatiFatture",
+                                                         "Visualizza dati file telematico 'Trasmissione dati fatture'");
     }
 }
 

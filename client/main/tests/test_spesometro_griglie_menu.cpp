@@ -1,6 +1,6 @@
 // The tools of the VAT-communication grids and file viewer: enabled once their
 // windows are registered, each opening a new child window of the main window.
-#include "ApreDalMenu.h"
+#include "FinestraDalMenu.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "vatcomm/frmSpesometroAnalizza.h"
@@ -23,13 +23,13 @@ TEST_P(GriglieSpesometroDalMenu, OgniStrumentoApreLaSuaFinestra)
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
     for (int volta = 0; volta < 2; ++volta) {
-        test::ApreDalMenu<client::frmSpesometroGestione>(m, "mnuGestioneDatiSpesometro",
-                                           "Gestione operazioni spesometro - Dati estratti da Prima Nota");
-        test::ApreDalMenu<client::frmSpesometroGestioneNoFattura>(
+        test::ApreFiglia<client::frmSpesometroGestione>(m, "mnuGestioneDatiSpesometro",
+                                                        "Gestione operazioni spesometro - Dati estratti da Prima Nota");
+        test::ApreFiglia<client::frmSpesometroGestioneNoFattura>(
             m, "mnuGestioneDatiSpesometroNoFattura",
             "Gestione operazioni spesometro 2013 - Caricamento manuale di operazioni senza fattura");
-        test::ApreDalMenu<client::frmSpesometroAnalizza>(m, "mnuAnalizzaFileSpesometro",
-                                           "Visualizza dati file telematico spesometro");
+        test::ApreFiglia<client::frmSpesometroAnalizza>(m, "mnuAnalizzaFileSpesometro",
+                                                        "Visualizza dati file telematico spesometro");
     }
 }
 

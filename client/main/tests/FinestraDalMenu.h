@@ -1,6 +1,5 @@
-// A tool of the main window run as the user runs it: the command is available and
-// opens one more child window of that class, with its caption, inside the main
-// window's area.
+// The check of a menu tool that opens a child window: the tool enabled, one more
+// window of that class inside the main window, with its caption.
 #pragma once
 #include "main/frmMain.h"
 #include <QApplication>
@@ -9,8 +8,7 @@
 
 namespace ravo::test {
 
-template <class W> void ApreDalMenu(frmMain& m, const char* comando, const char* caption)
-{
+template <class W> void ApreFiglia(frmMain& m, const char* comando, const char* caption) {
     SCOPED_TRACE(comando);
     EXPECT_TRUE(frmMain::ComandoDisponibile(QString::fromLatin1(comando)));
     const qsizetype prima = m.findChildren<W*>().size();
@@ -18,9 +16,8 @@ template <class W> void ApreDalMenu(frmMain& m, const char* comando, const char*
     QApplication::processEvents();
     const QList<W*> aperte = m.findChildren<W*>();
     ASSERT_EQ(aperte.size(), prima + 1);
-    W* f = aperte.last();
-    EXPECT_EQ(f->windowTitle(), QString::fromUtf8(caption));
-    EXPECT_NE(qobject_cast<QMdiSubWindow*>(f->parentWidget()), nullptr);
+    EXPECT_EQ(aperte.last()->windowTitle(), QString::fromUtf8(caption));
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(aperte.last()->parentWidget()), nullptr);
 }
 
 } // namespace ravo::test
