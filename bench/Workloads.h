@@ -18,7 +18,7 @@ qint32 DisegnaPdf(int pagine, const QString& file);
 // pdf workload's pages per second / the report's.
 int Report(const QStringList& argomenti);
 
-// "mail [--mb N]": a message with an N MB attachment (default 20) sent through the
+// "mail [--mb N] [--turns N]": a message with an N MB attachment (default 20) sent through the
 // mail object to a loopback SMTP sink, against its encoded bytes written to a socket.
 int Mail(const QStringList& argomenti);
 

@@ -16,9 +16,9 @@
 #include "setup/clsAnagraficaAzienda.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/AllegatiComune.h"
+#include "vatcomm/FrontespizioTelematico.h"
 #include <QComboBox>
 #include <QDate>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -29,6 +29,7 @@ namespace mcr = modComuniRavo;
 namespace mfc = modFormattazioneCampi;
 namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
+namespace ft = frontespizio;
 
 namespace {
 const QString kCaption = QStringLiteral("Stampa o genera file telematico elenchi clienti/fornitori");
@@ -47,55 +48,38 @@ frmAllegatiCliForStampa::frmAllegatiCliForStampa(QWidget* parent)
     m_allegati->cn = mrc::ConnessioneAziendaAttiva();
     m_azienda->cn = m_allegati->cn;
     m_riferimenti->cn = m_allegati->cn;
-    ActiveBarBand* banda = acbControlli->Band(kBanda);
-    banda->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa brogliaccio"),
-                   QStringLiteral("Stampa brogliaccio"));
-    banda->addTool(QStringLiteral("mnuElabora"), QStringLiteral("&Genera file telematico"),
-                   QStringLiteral("Genera file telematico"));
-    banda->addTool(QStringLiteral("mnuChiudi"), QStringLiteral("&Chiudi"), QStringLiteral("Chiudi"))
-        ->setDescription(QStringLiteral("Chiude il form"));
+    ft::StrumentiStampaEFile(acbControlli->Band(kBanda), QStringLiteral("&Stampa brogliaccio"),
+                             QStringLiteral("&Genera file telematico"), QStringLiteral("&Chiudi"));
     // Enter prints the draft and leaves the window open.
     ImpostaComando(Comando::Stampa);
 
     QWidget* s = superficie();
-    auto etichetta = [](const char* nome, const char* testo, QWidget* padre, int left, int top) {
-        return dsp::Etichetta(QString::fromUtf8(nome), QString::fromUtf8(testo), padre, left, top);
-    };
-    auto testo = [](const char* nome, QWidget* padre, int left, int top, int width, int max) {
-        return dsp::Testo(QString::fromUtf8(nome), padre, left, top, width, max);
-    };
-    auto data = [](const char* nome, QWidget* padre, int left, int top) {
-        auto* d = new TextBoxDate(padre);
-        d->setObjectName(QString::fromUtf8(nome));
-        dsp::Posiziona(d, left, top, 1500, 315);
-        return d;
-    };
     constexpr int larghezza = 11040;
 
     GroupBox* f1 = dsp::Riquadro(QStringLiteral("Frame1"), QString(), s, 120, 60, larghezza, 720);
-    etichetta("lblAnno", "Anno di rif.", f1, 240, 240);
+    ft::Etichetta("lblAnno", "Anno di rif.", f1, 240, 240);
     cmbAnno = dsp::Lista(QStringLiteral("cmbAnno"), f1, 1560, 240, 1080);
-    etichetta("lblDatiCliFor", "Dati cli./for.", f1, 3000, 240);
+    ft::Etichetta("lblDatiCliFor", "Dati cli./for.", f1, 3000, 240);
     cmbDatiCliFor = dsp::Lista(QStringLiteral("cmbDatiCliFor"), f1, 4320, 240, 2400);
-    etichetta("lblRighePagina", "Righe per pag.", f1, 7200, 240);
-    txtRighePagina = testo("txtRighePagina", f1, 8640, 240, 720, 3);
+    ft::Etichetta("lblRighePagina", "Righe per pag.", f1, 7200, 240);
+    txtRighePagina = ft::Testo("txtRighePagina", f1, 8640, 240, 720, 3);
     txtRighePagina->setText(QStringLiteral("110"));
 
     GroupBox* f6 = dsp::Riquadro(QStringLiteral("Frame6"), QStringLiteral("Dati contribuente"), s, 120, 900, larghezza, 780);
-    etichetta("lblCF", "Cod. Fisc.", f6, 240, 300);
-    txtCF = testo("txtCF", f6, 1560, 300, 2280, 16);
-    etichetta("lblPI", "Partita IVA", f6, 4080, 300);
-    txtPI = testo("txtPI", f6, 5280, 300, 1560, 11);
-    etichetta("lblTipoContribuente", "Tipo contr.", f6, 7200, 300);
+    ft::Etichetta("lblCF", "Cod. Fisc.", f6, 240, 300);
+    txtCF = ft::Testo("txtCF", f6, 1560, 300, 2280, 16);
+    ft::Etichetta("lblPI", "Partita IVA", f6, 4080, 300);
+    txtPI = ft::Testo("txtPI", f6, 5280, 300, 1560, 11);
+    ft::Etichetta("lblTipoContribuente", "Tipo contr.", f6, 7200, 300);
     cmbTipoContribuente = dsp::Lista(QStringLiteral("cmbTipoContribuente"), f6, 8400, 300, 2400);
 
     GroupBox* f2 =
         dsp::Riquadro(QStringLiteral("Frame2"), QStringLiteral("Dati persona fisica"), s, 120, 1800, larghezza, 1920);
-    etichetta("lblCognome", "Cognome", f2, 240, 300);
-    txtCognome = testo("txtCognome", f2, 1560, 300, 3720, 24);
-    etichetta("lblNome", "Nome", f2, 5640, 300);
-    txtNome = testo("txtNome", f2, 6480, 300, 3000, 20);
-    etichetta("lblSesso", "Sesso", f2, 240, 720);
+    ft::Etichetta("lblCognome", "Cognome", f2, 240, 300);
+    txtCognome = ft::Testo("txtCognome", f2, 1560, 300, 3720, 24);
+    ft::Etichetta("lblNome", "Nome", f2, 5640, 300);
+    txtNome = ft::Testo("txtNome", f2, 6480, 300, 3000, 20);
+    ft::Etichetta("lblSesso", "Sesso", f2, 240, 720);
     optM = new QRadioButton(QStringLiteral("M"), f2);
     optM->setObjectName(QStringLiteral("optM"));
     dsp::Posiziona(optM, 1560, 720, 600, 315);
@@ -103,45 +87,40 @@ frmAllegatiCliForStampa::frmAllegatiCliForStampa(QWidget* parent)
     optF->setObjectName(QStringLiteral("optF"));
     dsp::Posiziona(optF, 2280, 720, 600, 315);
     dsp::Titolo(QStringLiteral("LabelBox3"), QStringLiteral("DATI DI NASCITA"), f2, 240, 1140, 10560);
-    etichetta("lblDataNascita", "Data", f2, 240, 1500);
-    txtDataNascita = data("txtDataNascita", f2, 1560, 1500);
-    etichetta("lblLocalitaNascita", "Comune", f2, 3300, 1500);
-    txtLocalitaNascita = testo("txtLocalitàNascita", f2, 4200, 1500, 3000, 40);
-    etichetta("lblProvinciaNascita", "Provincia", f2, 7440, 1500);
-    txtProvinciaNascita = testo("txtProvinciaNascita", f2, 8400, 1500, 480, 2);
-    etichetta("lblEsteri", "(EE per stati esteri)", f2, 9000, 1500);
+    ft::Etichetta("lblDataNascita", "Data", f2, 240, 1500);
+    txtDataNascita = ft::Data("txtDataNascita", f2, 1560, 1500);
+    ft::Etichetta("lblLocalitaNascita", "Comune", f2, 3300, 1500);
+    txtLocalitaNascita = ft::Testo("txtLocalitàNascita", f2, 4200, 1500, 3000, 40);
+    ft::Etichetta("lblProvinciaNascita", "Provincia", f2, 7440, 1500);
+    txtProvinciaNascita = ft::Testo("txtProvinciaNascita", f2, 8400, 1500, 480, 2);
+    ft::Etichetta("lblEsteri", "(EE per stati esteri)", f2, 9000, 1500);
 
     GroupBox* f3 = dsp::Riquadro(QStringLiteral("Frame3"), QStringLiteral("Dati persona non fisica"), s, 120, 3840,
                                  larghezza, 1200);
-    etichetta("lblSiglaSocieta", "Denomin.", f3, 240, 300);
-    txtSiglaSocieta = testo("txtSiglaSocietà", f3, 1560, 300, 7320, 60);
-    etichetta("lblComuneSedeLegale", "Comune", f3, 240, 720);
-    txtComuneSedeLegale = testo("txtComuneSedeLegale", f3, 1560, 720, 3720, 40);
-    etichetta("lblProvSedeLegale", "Provincia", f3, 5640, 720);
-    txtProvSedeLegale = testo("txtProvSedeLegale", f3, 6600, 720, 480, 2);
+    ft::Etichetta("lblSiglaSocieta", "Denomin.", f3, 240, 300);
+    txtSiglaSocieta = ft::Testo("txtSiglaSocietà", f3, 1560, 300, 7320, 60);
+    ft::Etichetta("lblComuneSedeLegale", "Comune", f3, 240, 720);
+    txtComuneSedeLegale = ft::Testo("txtComuneSedeLegale", f3, 1560, 720, 3720, 40);
+    ft::Etichetta("lblProvSedeLegale", "Provincia", f3, 5640, 720);
+    txtProvSedeLegale = ft::Testo("txtProvSedeLegale", f3, 6600, 720, 480, 2);
 
     GroupBox* f4 = dsp::Riquadro(QStringLiteral("Frame4"), QStringLiteral("Dati sogg. obbligato (se div. dal contrib.)"),
                                  s, 120, 5160, larghezza, 780);
-    etichetta("lblCodFiscSoggObbligato", "Codice fiscale", f4, 240, 300);
-    txtCodFiscSoggObbligato = testo("txtCodFiscSoggObbligato", f4, 1560, 300, 2280, 16);
+    ft::Etichetta("lblCodFiscSoggObbligato", "Codice fiscale", f4, 240, 300);
+    txtCodFiscSoggObbligato = ft::Testo("txtCodFiscSoggObbligato", f4, 1560, 300, 2280, 16);
 
     GroupBox* f5 = dsp::Riquadro(QStringLiteral("Frame5"), QStringLiteral("Impegno alla presentazione telematica"), s,
                                  120, 6060, larghezza, 1200);
-    etichetta("lblImpegno", "Impegno a trasm.", f5, 240, 300);
+    ft::Etichetta("lblImpegno", "Impegno a trasm.", f5, 240, 300);
     cmbImpegno = dsp::Lista(QStringLiteral("cmbImpegno"), f5, 1920, 300, 2640);
-    etichetta("lblIscrizioneAlbo", "N.Iscriz. albo CAF", f5, 5160, 300);
-    txtIscrizioneAlbo = testo("txtIscrizioneAlbo", f5, 7080, 300, 1200, 5);
-    etichetta("lblCodFiscIntermediario", "Cod. Fisc. Interm.", f5, 240, 720);
-    txtCodFiscIntermediario = testo("txtCodFiscIntermediario", f5, 1920, 720, 2280, 16);
-    etichetta("lblDataImpegno", "Data impegno", f5, 5160, 720);
-    txtDataImpegno = data("txtDataImpegno", f5, 7080, 720);
+    ft::Etichetta("lblIscrizioneAlbo", "N.Iscriz. albo CAF", f5, 5160, 300);
+    txtIscrizioneAlbo = ft::Testo("txtIscrizioneAlbo", f5, 7080, 300, 1200, 5);
+    ft::Etichetta("lblCodFiscIntermediario", "Cod. Fisc. Interm.", f5, 240, 720);
+    txtCodFiscIntermediario = ft::Testo("txtCodFiscIntermediario", f5, 1920, 720, 2280, 16);
+    ft::Etichetta("lblDataImpegno", "Data impegno", f5, 5160, 720);
+    txtDataImpegno = ft::Data("txtDataImpegno", f5, 7080, 720);
 
-    ScegliNomeFile = [this](const QString& cartella, const QString& proposto) {
-        QString filtro = QStringLiteral("File di testo (*.txt)");
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Nome da attribuire al file telematico da generare"),
-                                            cartella + QLatin1Char('/') + proposto,
-                                            QStringLiteral("Tutti Files (*.*);;File di testo (*.txt)"), &filtro);
-    };
+    ScegliNomeFile = ft::DialogoFileTelematico(this);
 
     // Hints and highlights; the two dates are checked on leaving.
     Suggerimento(cmbAnno, QStringLiteral("Selezionare l'anno di riferimento"), false);
@@ -221,48 +200,27 @@ void frmAllegatiCliForStampa::CaricaDatiAzienda() {
     txtProvSedeLegale->setText(vb::AsText(provSede));
 }
 
-void frmAllegatiCliForStampa::AbilitaControlliPF() {
-    for (QWidget* c : std::initializer_list<QWidget*>{txtCognome, txtNome, optM, optF, txtDataNascita,
-                                                      txtLocalitaNascita, txtProvinciaNascita})
-        mfc::AbilitaControllo(c);
+std::vector<QWidget*> frmAllegatiCliForStampa::CampiPF() const {
+    return {txtCognome, txtNome, optM, optF, txtDataNascita, txtLocalitaNascita, txtProvinciaNascita};
 }
 
-void frmAllegatiCliForStampa::DisabilitaControlliPF() {
-    for (QWidget* c : std::initializer_list<QWidget*>{txtCognome, txtNome, optM, optF, txtDataNascita,
-                                                      txtLocalitaNascita, txtProvinciaNascita})
-        mfc::DisabilitaControllo(c, false);
+std::vector<QWidget*> frmAllegatiCliForStampa::CampiPNF() const {
+    return {txtSiglaSocieta, txtComuneSedeLegale, txtProvSedeLegale};
 }
 
-void frmAllegatiCliForStampa::AbilitaControlliPNF() {
-    for (QWidget* c : std::initializer_list<QWidget*>{txtSiglaSocieta, txtComuneSedeLegale, txtProvSedeLegale})
-        mfc::AbilitaControllo(c);
-}
-
-void frmAllegatiCliForStampa::DisabilitaControlliPNF() {
-    for (QWidget* c : std::initializer_list<QWidget*>{txtSiglaSocieta, txtComuneSedeLegale, txtProvSedeLegale})
-        mfc::DisabilitaControllo(c, false);
-}
+void frmAllegatiCliForStampa::AbilitaControlliPF() { ft::AbilitaCampi(CampiPF(), true); }
+void frmAllegatiCliForStampa::DisabilitaControlliPF() { ft::AbilitaCampi(CampiPF(), false); }
+void frmAllegatiCliForStampa::AbilitaControlliPNF() { ft::AbilitaCampi(CampiPNF(), true); }
+void frmAllegatiCliForStampa::DisabilitaControlliPNF() { ft::AbilitaCampi(CampiPNF(), false); }
 
 void frmAllegatiCliForStampa::TipoContribuente() {
-    switch (cmbTipoContribuente->currentIndex()) {
-    case 0:
-        AbilitaControlliPF();
-        DisabilitaControlliPNF();
-        break;
-    case 1:
-        DisabilitaControlliPF();
-        AbilitaControlliPNF();
-        break;
-    default:
-        break;
-    }
+    ft::CampiPerTipoSoggetto(cmbTipoContribuente->currentIndex(), CampiPF(), CampiPNF());
 }
 
 bool frmAllegatiCliForStampa::Rifiuta(const QString& messaggio, QWidget* campo) {
     Beep();
     MsgBox(messaggio, vbExclamation, kCaption);
-    if (qobject_cast<QComboBox*>(campo)) eventi()->FocusDaCodice(campo);
-    else mfc::ImpostaFocus(campo);
+    ft::Fuoco(eventi(), campo);
     return false;
 }
 

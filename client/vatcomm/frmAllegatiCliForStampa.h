@@ -8,6 +8,7 @@
 #include "telematics/clsAllagatiCliFor.h"
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -62,6 +63,8 @@ public:
 
 private:
     void CaricaDatiAzienda();
+    std::vector<QWidget*> CampiPF() const;
+    std::vector<QWidget*> CampiPNF() const;
     void TipoContribuente();
     bool Rifiuta(const QString& messaggio, QWidget* campo);
     void EseguiFile(const QString& nomeFile);

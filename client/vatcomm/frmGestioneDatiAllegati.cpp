@@ -75,11 +75,7 @@ frmDettaglioAllegatiCliFor::frmDettaglioAllegatiCliFor(QWidget* parent)
     Inizializza();
     mfc::DisabilitaControllo(txtRigo);
     mfc::DisabilitaControllo(txtRagSociale);
-    connect(cmbControparte, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
-        if (i == 0) lblCliFor->setText(QStringLiteral("Cliente"));
-        else if (i == 1) lblCliFor->setText(QStringLiteral("Fornitore"));
-        lblCliFor->adjustSize();
-    });
+    CollegaControparte(cmbControparte, lblCliFor);
     Init_Controlli();
     Campo(txtCliFor, QStringLiteral("Indicare il codice cliente/fornitore desiderato - F4 per lista"));
     ImpostaCampoCliFor(*eventi(), txtCliFor, txtRagSociale, lblCliFor, *m_cliFor);
@@ -95,9 +91,7 @@ void frmDettaglioAllegatiCliFor::Init_Controlli() {
     cmbTipo->clear();
     cmbTipo->addItems(TipiAllegato());
     cmbTipo->setCurrentIndex(0);
-    cmbControparte->clear();
-    cmbControparte->addItems({QStringLiteral("Cliente"), QStringLiteral("Fornitore")});
-    cmbControparte->setCurrentIndex(0);
+    RiempiControparte(cmbControparte);
 }
 
 bool frmDettaglioAllegatiCliFor::Verifica_campi_obbligatori() {
@@ -107,13 +101,8 @@ bool frmDettaglioAllegatiCliFor::Verifica_campi_obbligatori() {
 
 void frmDettaglioAllegatiCliFor::Ok() {
     if (!Verifica_campi_obbligatori()) return;
-    const QString indicatore = cmbControparte->currentIndex() == 1 ? QStringLiteral("F") : QStringLiteral("C");
-    if (!m_cliFor->ExistClienteFornitore(Variant(indicatore), Variant(txtCliFor->text()))) {
-        Beep();
-        MsgBox(QStringLiteral("Codice inesistente."), vbExclamation, windowTitle());
-        mfc::ImpostaFocus(txtCliFor);
-        return;
-    }
+    const QString indicatore = ControparteEsistente(*m_cliFor, cmbControparte, txtCliFor, windowTitle());
+    if (indicatore.isEmpty()) return;
     IndicatoreCliFor = indicatore;
     CodiceCliFor = txtCliFor->text();
     ID = mcr::ConvertiInLong(Variant(txtRigo->text()));

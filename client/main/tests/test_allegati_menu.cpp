@@ -3,6 +3,7 @@
 // and file screen and the rows grid as child windows, a new one each time.
 #include "accounts/tests/ModaleTest.h"
 #include "controls/FormRegistry.h"
+#include "FinestraDalMenu.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "vatcomm/StampeControlloAllegati.h"
@@ -32,18 +33,6 @@ template <class W> void modale(frmMain& m, const char* comando, const char* capt
     EXPECT_EQ(titolo, QString::fromUtf8(caption));
 }
 
-template <class W> void figlia(frmMain& m, const char* comando, const char* caption) {
-    SCOPED_TRACE(comando);
-    EXPECT_TRUE(frmMain::ComandoDisponibile(QString::fromLatin1(comando)));
-    const qsizetype prima = m.findChildren<W*>().size();
-    m.Esegui_Comando_Form(QString::fromLatin1(comando));
-    QApplication::processEvents();
-    const QList<W*> aperte = m.findChildren<W*>();
-    ASSERT_EQ(aperte.size(), prima + 1);
-    EXPECT_EQ(aperte.last()->windowTitle(), QString::fromUtf8(caption));
-    EXPECT_NE(qobject_cast<QMdiSubWindow*>(aperte.last()->parentWidget()), nullptr);
-}
-
 TEST_P(AllegatiDalMenu, OgniStrumentoApreLaSuaFinestra) {
     frmMain m;
     m.show();
@@ -54,9 +43,10 @@ TEST_P(AllegatiDalMenu, OgniStrumentoApreLaSuaFinestra) {
     modale<client::frmAllegatiCercaDoppi>(m, "mnuStampaDoppi", "Controllo Partite IVA/Codici Fiscali doppi");
     modale<client::frmAllegatiCliForProgressivi>(m, "mnuDocumentiAllegati", "Dettaglio documenti elenchi cli/for");
     for (int volta = 0; volta < 2; ++volta) {
-        figlia<client::frmAllegatiCliForStampa>(m, "mnuStampaAllegati",
-                                                "Stampa o genera file telematico elenchi clienti/fornitori");
-        figlia<client::frmGestioneDatiAllegati>(m, "mnuGestioneAllegati", "Gestione dati elenchi clienti/fornitori");
+        test::ApreFiglia<client::frmAllegatiCliForStampa>(m, "mnuStampaAllegati",
+                                                          "Stampa o genera file telematico elenchi clienti/fornitori");
+        test::ApreFiglia<client::frmGestioneDatiAllegati>(m, "mnuGestioneAllegati",
+                                                          "Gestione dati elenchi clienti/fornitori");
     }
 }
 

@@ -47,10 +47,6 @@ protected:
         e.cn = cn;
         frmAllegatiCliForEstraiDati::EstraiInTransazione(e, "2012", false);
     }
-    static void Scegli(QComboBox* c, int i) {
-        c->setCurrentIndex(i);
-        Q_EMIT c->activated(i);
-    }
     // A window that passes every check, on 2012.
     std::unique_ptr<frmAllegatiCliForStampa> Valida() {
         auto w = Apri<frmAllegatiCliForStampa>();
@@ -278,16 +274,8 @@ TEST_P(StampaAllegati, FileRifiutato) {
 // removed afterwards.
 TEST_P(StampaAllegati, Brogliaccio) {
     auto w = Valida();
-    for (const char* righe : {"", "0", "11", "abc"}) {
-        SCOPED_TRACE(righe);
-        ui.messages.clear();
-        w->txtRighePagina->setText(righe);
-        w->Elabora(0);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
-        EXPECT_EQ(QApplication::focusWidget(), w->txtRighePagina);
-        EXPECT_TRUE(QDir(dir->path() + "/Temp").entryList({"AllegatiCliFor*"}).isEmpty());
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        RighePaginaRifiutate(w->txtRighePagina, {"", "0", "11", "abc"}, [&] { w->Elabora(0); }, "AllegatiCliFor"));
     w->txtRighePagina->setText("60");
     Scegli(w->cmbTipoContribuente, 0);
     QStringList durante;
@@ -347,14 +335,8 @@ TEST_P(StampaAllegati, InvioEdEsc) {
     auto w = Valida();
     bool scritto = false;
     w->ScriviFile = [&scritto](const QString&, const DatiFileTelematico&) { scritto = true; };
-    w->txtRighePagina->setText("5");
-    w->txtCF->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(w->txtCF, Qt::Key_Return);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
+    ASSERT_NO_FATAL_FAILURE(InvioConPocheRighe(w.get(), w->txtRighePagina, w->txtCF));
     EXPECT_FALSE(scritto);
-    EXPECT_TRUE(w->isVisible());
     QTest::keyClick(w->txtRighePagina, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(w->isVisible());
