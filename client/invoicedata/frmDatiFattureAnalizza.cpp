@@ -125,15 +125,7 @@ frmDatiFattureAnalizza::frmDatiFattureAnalizza(QWidget* parent) : FinestraComuni
     b->addTool(QStringLiteral("mnuApri"), QStringLiteral("&Seleziona file .xml"));
     b->addTool(QStringLiteral("mnuTrova"), QStringLiteral("Trova riga / colonna"));
     b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
-    if (QToolBar* t = b->toolBar()) {
-        t->addSeparator();
-        auto* l = new QLabel(QStringLiteral("Nome file: "), t);
-        l->setObjectName(QStringLiteral("lblEtichettaNomeFile"));
-        t->addWidget(l);
-        lblNomeFile = new QLabel(QStringLiteral("(nessun file selezionato)"), t);
-        lblNomeFile->setObjectName(QStringLiteral("lblNomeFile"));
-        t->addWidget(lblNomeFile);
-    }
+    lblNomeFile = AggiungiNomeFile();
     // The frame's grid is the table of tab 1; the text of the file is tab 2.
     auto* lay = qobject_cast<QVBoxLayout*>(layout());
     const int posto = lay ? lay->indexOf(vsMovimenti) : -1;

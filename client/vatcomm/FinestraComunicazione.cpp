@@ -405,6 +405,20 @@ void FinestraComunicazione::Strumento(const QString& nome)
     else if (nome == QLatin1String("mnuEsci")) ChiudiFinestra();
 }
 
+QLabel* FinestraComunicazione::AggiungiNomeFile()
+{
+    QToolBar* t = acbControlli->Band(kBanda)->toolBar();
+    if (!t) return nullptr;
+    t->addSeparator();
+    auto* l = new QLabel(QStringLiteral("Nome file: "), t);
+    l->setObjectName(QStringLiteral("lblEtichettaNomeFile"));
+    t->addWidget(l);
+    auto* nome = new QLabel(QStringLiteral("(nessun file selezionato)"), t);
+    nome->setObjectName(QStringLiteral("lblNomeFile"));
+    t->addWidget(nome);
+    return nome;
+}
+
 bool FinestraComunicazione::RigoValido()
 {
     if (vsMovimenti->Row() >= 1 && vsMovimenti->Row() < vsMovimenti->Rows()) return true;

@@ -164,6 +164,9 @@ protected:
     virtual void Strumento(const QString& nome);
     // "Selezionare un rigo valido." when no data row is current; false then.
     bool RigoValido();
+    // The file viewers: "Nome file: " and the label of the file shown, "(nessun file
+    // selezionato)" at first, at the end of the band.
+    QLabel* AggiungiNomeFile();
 
     // ---- Rows stored by another workstation since the load ----
     // The stored columns of the window's table and their grid columns, in the same

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -337,6 +338,39 @@ TEST_P(DettagliDatiFatture, RigheCaricate) {
     f->txtNumeroReg->setText("00099");
     f->Localizza_Record_Righe();
     EXPECT_EQ(g.Rows(), 1);
+}
+
+TEST_P(DettagliDatiFatture, CodiceIvaAllUscita) {
+    cn->Execute("DELETE FROM [Codici Iva] WHERE [Codice IVA] IN ('022', '099')");
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], [Natura operazione fattura PA], "
+                "[Flag Split Payment fattura PA]) VALUES ('022', 22, 'Iva 22%', 0, 0)");
+    auto f = Apri<frmDatiFattureDettagli>();
+    const auto esci = [&](QLineEdit* campo, const QString& testo) {
+        campo->setFocus();
+        QApplication::processEvents();
+        campo->selectAll();
+        QTest::keyClicks(campo, testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char *digitato, *codice, *aliquota, *messaggio;
+    } casi[] = {{"22", "022", "22,00", nullptr}, {"99", "099", "", "Codice iva inesistente."}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        ui.messages.clear();
+        f->txtAliquota->clear();
+        esci(f->txtCodIva, c.digitato);
+        EXPECT_EQ(f->txtCodIva->text(), c.codice);
+        EXPECT_EQ(f->txtAliquota->text(), c.aliquota);
+        if (!c.messaggio) {
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt, c.messaggio);
+        EXPECT_TRUE(haFuoco(f->txtCodIva));
+    }
 }
 
 RAVO_BOTH_KINDS(DettagliDatiFatture);

@@ -97,19 +97,26 @@ protected:
     }
 };
 
+// A customer invoice of customer 000001 in 2018, of that period and number.
+DatiFatturaTestata Testata(qint16 periodo, const QString& numero, const QString& ragioneSociale = QString()) {
+    DatiFatturaTestata t;
+    t.tipo = Variant(qint16(0));
+    t.anno = Variant(qint16(2018));
+    t.periodo = Variant(periodo);
+    t.numeroRegistrazione = Variant(numero);
+    t.DataRegistrazione = Variant(QString("15/02/2018"));
+    t.TipoRigaIvaNormale = Variant(QString("I"));
+    t.indicatoreCliFor = Variant(QString("C"));
+    t.codiceCliFor = Variant(QString("000001"));
+    t.RagioneSociale = Variant(ragioneSociale);
+    return t;
+}
+
 // The save of one document by another workstation: its outcome.
 RAVO_SECONDA_POSTAZIONE(SalvaDocumentoDatiFatture) {
     clsDatiFatture s;
     s.cn = cn;
-    DatiFatturaTestata t;
-    t.tipo = Variant(qint16(0));
-    t.anno = Variant(qint16(2018));
-    t.periodo = Variant(qint16(0));
-    t.numeroRegistrazione = Variant(argomenti.value(0));
-    t.DataRegistrazione = Variant(QString("15/02/2018"));
-    t.indicatoreCliFor = Variant(QString("C"));
-    t.codiceCliFor = Variant(QString("000001"));
-    t.RagioneSociale = Variant(argomenti.value(1));
+    const DatiFatturaTestata t = Testata(0, argomenti.value(0), argomenti.value(1));
     const std::vector<frmDatiFattureDettagli::RigaIva> righe = {
         {"001", "Q22", Currency::fromDecimalText(argomenti.value(2)), Currency()}};
     qint32 id = 0;
@@ -256,16 +263,9 @@ TEST_P(GestioneDatiFatture, TrovaSelezionaDallaRigaEColonna) {
 
 TEST_P(GestioneDatiFatture, SalvataggioTestataERigheInsieme) {
     Trimestre();
-    DatiFatturaTestata t;
-    t.tipo = Variant(qint16(0));
-    t.anno = Variant(qint16(2018));
-    t.periodo = Variant(qint16(0));
-    t.DataRegistrazione = Variant(QString("15/02/2018"));
+    DatiFatturaTestata t = Testata(0, QString());
     t.DataDocumento = Variant(QString("15/02/2018"));
     t.NumeroDocumento = Variant(qint32(7));
-    t.TipoRigaIvaNormale = Variant(QString("I"));
-    t.indicatoreCliFor = Variant(QString("C"));
-    t.codiceCliFor = Variant(QString("000001"));
     t.TipoDocumento = Variant(0.0f);
     const std::vector<frmDatiFattureDettagli::RigaIva> righe = {
         {"001", "Q22", Currency::fromDecimalText("100"), Currency::fromDecimalText("22")},
@@ -460,7 +460,9 @@ TEST_P(GestioneDatiFatture, AggiuntaModificaEliminazione) {
         f.txtSerieDoc->setText("Z");
         f.Ok();
     };
+    ui.messages.clear();
     w->ModificaRigo();
+    EXPECT_TRUE(ui.messages.empty()) << "a row as loaded is changed without the question";
     const QStringList dopo = Documento("00005");
     ASSERT_EQ(dopo.size(), prima.size());
     const QStringList h0 = prima[0].split('|'), h1 = dopo[0].split('|');
@@ -555,15 +557,7 @@ TEST_P(GestioneDatiFatture, NumeroPresoDaUnAltraPostazione) {
     clsDatiFatture s;
     s.cn = cn;
     const QString numero = "00090";
-    DatiFatturaTestata t;
-    t.tipo = Variant(qint16(0));
-    t.anno = Variant(qint16(2018));
-    t.periodo = Variant(qint16(0));
-    t.numeroRegistrazione = Variant(numero);
-    t.DataRegistrazione = Variant(QString("15/02/2018"));
-    t.indicatoreCliFor = Variant(QString("C"));
-    t.codiceCliFor = Variant(QString("000001"));
-    t.RagioneSociale = Variant(QString("Prima"));
+    const DatiFatturaTestata t = Testata(0, numero, "Prima");
     qint32 id = 0;
     bool presente = false;
     // The first workstation writes the proposed number and has not committed yet.
@@ -664,13 +658,7 @@ TEST_P(GestioneDatiFatture, StampeDelPeriodo) {
     // the other periods too.
     clsDatiFatture s;
     s.cn = cn;
-    DatiFatturaTestata t;
-    t.tipo = Variant(qint16(0));
-    t.anno = Variant(qint16(2018));
-    t.periodo = Variant(qint16(7));
-    t.numeroRegistrazione = Variant(QString("00001"));
-    t.indicatoreCliFor = Variant(QString("C"));
-    t.codiceCliFor = Variant(QString("000001"));
+    const DatiFatturaTestata t = Testata(7, "00001");
     qint32 id = 0;
     bool presente = false;
     cn->BeginTrans();
@@ -757,6 +745,33 @@ TEST_P(GestioneDatiFatture, StampeDelPeriodo) {
     }
     EXPECT_TRUE(pagine.empty());
     clsKelmo::RegistraStampa({});
+}
+
+TEST_P(GestioneDatiFatture, CambiatoAltroveDopoIlCaricamento) {
+    auto w = Griglia();
+    FlexGrid& g = *w->vsMovimenti;
+    cn->Execute("UPDATE [DatiFattureTestate] SET [RagioneSociale] = 'Altrove' WHERE [NumeroRegistrazione] = '00005' "
+                "AND [Anno] = 2018 AND [Periodo] = 0");
+    const QStringList prima = Documento("00005");
+    w->mostraEditor = [&](frmDatiFattureDettagli& f) {
+        f.show();
+        f.txtSerieDoc->setText("Q");
+        f.Ok();
+    };
+    // No to the question: nothing written.
+    g.setRow(RigaDi(g, "00005"));
+    ui.messages.clear();
+    ui.answer(vbNo);
+    w->ModificaRigo();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
+    EXPECT_EQ(Documento("00005"), prima);
+    // Yes: written.
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w->ModificaRigo();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(Documento("00005")[0].split('|')[1], "Q");
 }
 
 RAVO_BOTH_KINDS(GestioneDatiFatture);
