@@ -65,7 +65,9 @@ bool ravo::bench::ApriAziendaRegistriIva(db::Kind kind, Azienda& a) {
 }
 
 // The bare forms: the body's lines with the same joins and condition, then the
-// sums per code, rate and causal type.
+// sums per code, rate and causal type. The line kind is asked as the services ask
+// it (the column is never null): the plain comparison can make the server's
+// planner AND in a scan of the whole primary key, and the bare side would time that.
 const QString ravo::bench::kCorpoRegistroIva = QStringLiteral(
     "SELECT P.[DataCompetenza], P.[CodiceCausale], P.[NumeroRegistrazione], C.[TipoCausale], P.[DataDocumento], "
     "P.[NumeroDocumento], P.[SerieDocumento], P.[TipoRegistroIva], P.[NumRegistroIva], P.[NumeroDiProtocollo], "
@@ -74,13 +76,14 @@ const QString ravo::bench::kCorpoRegistroIva = QStringLiteral(
     "FROM [Prima Nota] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
-    "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] = 'I'");
+    "AND P.[NumRegistroIva] = '01' AND coalesce(P.[TipoRigaIvaNormale], '') = 'I'");
 const QString ravo::bench::kTotaliRegistroIva = QStringLiteral(
     "SELECT P.[CodiceIva], I.[Aliquota], C.[TipoCausale], sum(P.[Imponibile]), sum(P.[ImportoMovimento]) "
     "FROM [Prima Nota] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
-    "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] = 'I' GROUP BY P.[CodiceIva], I.[Aliquota], C.[TipoCausale]");
+    "AND P.[NumRegistroIva] = '01' AND coalesce(P.[TipoRigaIvaNormale], '') = 'I' "
+    "GROUP BY P.[CodiceIva], I.[Aliquota], C.[TipoCausale]");
 // A print reads its body in the register's order; the bare form does the same.
 const QString ravo::bench::kCorpoStampaRegistroIva =
     kCorpoRegistroIva + QStringLiteral(" ORDER BY P.[DataCompetenza], P.[SerieDocumento], P.[NumeroDocumento], "

@@ -27,11 +27,13 @@ inline QString Zeri(qint64 n, int cifre) {
     while (20 - i < cifre) t[--i] = '0';
     return QString::fromLatin1(t + i, 20 - i);
 }
-// The column names as the lookups take them, made once for each literal.
+// The column names as the lookups take them, made once for each literal (the text
+// is compared too, so a pointer reused for another name is made again).
 inline const QString& NomeColonna(const char* nome) {
     static thread_local QHash<const char*, QString> nomi;
-    auto it = nomi.constFind(nome);
-    if (it == nomi.constEnd()) it = nomi.insert(nome, QString::fromLatin1(nome));
+    auto it = nomi.find(nome);
+    if (it == nomi.end()) it = nomi.insert(nome, QString::fromLatin1(nome));
+    else if (*it != QLatin1String(nome)) *it = QString::fromLatin1(nome);
     return *it;
 }
 // A column through GetValoreCampo: Null becomes def, text comes trimmed.

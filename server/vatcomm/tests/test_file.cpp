@@ -438,13 +438,21 @@ QByteArray Pagina(char tipo, int modulo, const QStringList& campi) {
         .toLatin1();
 }
 
-TEST(SpesometroFile, ReportCSVEGrigliaDiUnFileQualsiasi) {
+// A file read back without a company: its folder, the three names and the boxes.
+class SpesometroRilettura : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        setUserInterface(&interfaccia);
+    }
+    void TearDown() override { setUserInterface(nullptr); }
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     ScriptedUserInterface interfaccia;
-    setUserInterface(&interfaccia);
     clsSpesometro2013 s;
     const QString nome = dir.path() + "/f.txt", report = dir.path() + "/r.txt", csv = dir.path() + "/c.csv";
+};
+
+TEST_F(SpesometroRilettura, ReportCSVEGrigliaDiUnFileQualsiasi) {
     QFile f(nome);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("A" + QByteArray(1896, ' ') + "A\r\n");
@@ -510,20 +518,13 @@ TEST(SpesometroFile, ReportCSVEGrigliaDiUnFileQualsiasi) {
     ASSERT_EQ(g.righe.size(), 40050u);
     EXPECT_EQ(g.righe.back()[0], "40050");
     EXPECT_EQ(g.righe.back()[1], "00000534");
-    setUserInterface(nullptr);
 }
 
 // The dictionary by wildcard key.
 // A page line cut anywhere reads as if blank-padded: a field cut in its value keeps
 // what is there, one cut in its code still shows, none past the end; a Windows-1252
 // byte of the file comes back as its character.
-TEST(SpesometroFile, RigheTroncateERiletturaWindows1252) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ScriptedUserInterface interfaccia;
-    setUserInterface(&interfaccia);
-    clsSpesometro2013 s;
-    const QString nome = dir.path() + "/f.txt", report = dir.path() + "/r.txt", csv = dir.path() + "/c.csv";
+TEST_F(SpesometroRilettura, RigheTroncateERiletturaWindows1252) {
     const QString euro = QString(QChar(0x80)) + "XY";  // byte 0x80 in the file: "€"
     const QByteArray intera = Pagina('D', 7, {F("FE001010", "123", true), F("FE001009", euro, false)});
     constexpr int kPrimo = 89, kSecondo = 89 + 24;  // where the two fields begin, from 0
@@ -570,7 +571,6 @@ TEST(SpesometroFile, RigheTroncateERiletturaWindows1252) {
             << linee[int(c.righe)].toStdString();
     }
     EXPECT_TRUE(interfaccia.messages.empty());
-    setUserInterface(nullptr);
 }
 
 TEST(SpesometroFile, DescrizioniDeiCampi) {
