@@ -577,13 +577,13 @@ void frmDatiFattureDettagli::Localizza_Record_Righe()
     g.AppendRows(righe);
 }
 
-void frmDatiFattureDettagli::Salva_Record_Righe()
+void frmDatiFattureDettagli::Salva_Record_Righe(clsDatiFatture& servizio, const Variant& anno, const Variant& periodo,
+                                                const Variant& numeroRegistrazione, const std::vector<RigaIva>& righe)
 {
-    objDatiFatture.CancellaRecordRighe(Variant(anno), Variant(Periodo), Variant(txtNumeroReg->text()));
-    for (const RigaIva& r : RigheIva())
-        objDatiFatture.SalvaRecordRighe(Variant(qint16(0)), Variant(anno), Variant(Periodo),
-                                        Variant(txtNumeroReg->text()), Variant(r.numRiga), Variant(r.codiceIva),
-                                        Variant(r.imponib), Variant(r.imposta));
+    servizio.CancellaRecordRighe(anno, periodo, numeroRegistrazione);
+    for (const RigaIva& r : righe)
+        servizio.SalvaRecordRighe(Variant(qint16(0)), anno, periodo, numeroRegistrazione, Variant(r.numRiga),
+                                  Variant(r.codiceIva), Variant(r.imponib), Variant(r.imposta));
 }
 
 } // namespace ravo::client

@@ -48,8 +48,10 @@ public:
     Q_INVOKABLE void Esci();
     // The document's stored rows into the grid.
     void Localizza_Record_Righe();
-    // The stored rows of the document replaced by the grid's; the caller's transaction.
-    void Salva_Record_Righe();
+    // The stored rows of a document replaced by these, in the caller's transaction
+    // (the grid window's save, with the header).
+    static void Salva_Record_Righe(clsDatiFatture& servizio, const Variant& anno, const Variant& periodo,
+                                   const Variant& numeroRegistrazione, const std::vector<RigaIva>& righe);
     QString GetNumeroRegProposto();
     // The grid's rows as amounts.
     std::vector<RigaIva> RigheIva() const;

@@ -304,10 +304,8 @@ bool frmDatiFattureGestione::ScriviDocumento(clsDatiFatture& servizio, qint32 id
     // The rows replace the stored ones, then the header is written: the unique key
     // of the header refuses a number taken meanwhile, and the caller's rollback
     // takes the rows back with it.
-    servizio.CancellaRecordRighe(testata.anno, testata.periodo, testata.numeroRegistrazione);
-    for (const auto& r : righe)
-        servizio.SalvaRecordRighe(Variant(qint16(0)), testata.anno, testata.periodo, testata.numeroRegistrazione,
-                                  Variant(r.numRiga), Variant(r.codiceIva), Variant(r.imponib), Variant(r.imposta));
+    frmDatiFattureDettagli::Salva_Record_Righe(servizio, testata.anno, testata.periodo, testata.numeroRegistrazione,
+                                              righe);
     bool cancel = false;
     return servizio.SalvaRecord(Variant(id <= 0 ? -1 : id), testata, nuovoID, clientID, hWnd, cancel, false);
 }
