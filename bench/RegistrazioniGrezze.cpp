@@ -1,6 +1,7 @@
 #include "RegistrazioniGrezze.h"
 #include "runtime/VbRuntime.h"
 #include <QDate>
+#include <QSet>
 
 namespace ravo::bench {
 
@@ -59,6 +60,8 @@ void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function
         const QByteArray numero = Codice(massimo.toInt() + 1, 5).toLatin1();
         const QByteArray data = QDate(2024, 1, 1).addDays(i % 360).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
         const DocumentoGrezzo doc = documento(i);
+        // The services look a sub-account up once a transaction.
+        QSet<QString> verificati;
         for (const LineaGrezza& l : doc.linee) {
             const bool iva = *l.tipo;
             g.Comando(kInserimento,
@@ -75,7 +78,10 @@ void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function
                        importo(l.importo), Valore(1.0), Valore(), Valore(QByteArray()), Valore(QByteArray()),
                        Valore(QByteArray()), Valore(QByteArray()), Valore(), Valore(), Valore(data), Valore(), Valore()});
             const Valore gr = testo(l.conto.mid(0, 2)), co = testo(l.conto.mid(2, 2)), so = testo(l.conto.mid(4, 3));
-            g.Comando(kEsiste, {gr, co, so});
+            if (!verificati.contains(l.conto)) {
+                g.Comando(kEsiste, {gr, co, so});
+                verificati.insert(l.conto);
+            }
             const bool dare = *l.dareAvere == 'D';
             if (g.Comando(dare ? kSaldoDare : kSaldoAvere, {importo(l.importo), gr, co, so}) == 0)
                 g.Comando(dare ? kNuovoDare : kNuovoAvere, {gr, co, so, importo(l.importo)});

@@ -11,6 +11,8 @@ namespace ravo::bench {
 void PreparaRegistriIva(const db::ConnectionPtr& cn);
 bool ApriAziendaRegistriIva(db::Kind kind, Azienda& a);
 extern const QString kCorpoRegistroIva, kTotaliRegistroIva;
+// A register print's bare body in the print's order (same parameters).
+extern const QString kCorpoStampaRegistroIva;
 // May's sales register 01 printed final through the register window to PDF (rolled
 // back), against the bare body selection and sums; one line ending in the ratio.
 void MisuraFinestraRegistri(db::Kind kind, int turni);

@@ -18,7 +18,7 @@ qint32 DisegnaPdf(int pagine, const QString& file);
 // pdf workload's pages per second / the report's.
 int Report(const QStringList& argomenti);
 
-// "mail [--mb N]": a message with an N MB attachment (default 20) sent through the
+// "mail [--mb N] [--turns N]": a message with an N MB attachment (default 20) sent through the
 // mail object to a loopback SMTP sink, against its encoded bytes written to a socket.
 int Mail(const QStringList& argomenti);
 
@@ -69,7 +69,8 @@ int Doccheck(const QStringList& argomenti);
 // "commgrid [sqlite|postgresql] [--turns N]": 50,000 operations of the 2013 VAT
 // communication into the operations grid (load, sections, colours) offscreen,
 // against its query read raw; a 100,000-document telematic file into the file
-// viewer, against the file read raw; with the peak memory.
+// viewer, against the file read raw; with the peak memory. --allegati: the annual
+// lists' grid; --datifatture: 20,000 invoice-data documents into their grid.
 int CommGrid(const QStringList& argomenti);
 
 // "listing [sqlite|postgresql]": the journal listing's work table and text print

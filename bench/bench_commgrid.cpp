@@ -1,17 +1,25 @@
-// ravo-bench commgrid [sqlite|postgresql] [--turns N]: the communication grids.
+// ravo-bench commgrid [sqlite|postgresql] [--turns N] [--allegati|--datifatture]: the communication grids.
 // 50,000 operations of the 2013 VAT communication loaded into the operations grid
 // (the load, section and validity of every row, the colours), offscreen, against
 // the grid's query read raw through each engine's C API; and a telematic file of
 // 100,000 documents loaded into the file viewer, against the same file read raw.
 // One line per kind and one for the file, each ending in "ratio X.XX" (medians of
-// the turns), with the peak memory of the process.
+// the turns), with the peak memory of the process. With --allegati: 100,000 rows of
+// the annual lists of one year loaded into their grid (load and colours) against
+// the grid's query read raw, one line per kind. With --datifatture: 20,000
+// invoice-data documents of two VAT rows each loaded into their grid (load and
+// colours) against the grid's query read raw, one line per kind.
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
 #include "core/clsDB.h"
 #include "core/modFWRavo.h"
+#include "invoicedata/frmDatiFattureGestione.h"
+#include "telematics/AllegatiCliForSql.h"
+#include "telematics/DatiFattureSql.h"
 #include "vatcomm/Spesometro2013Sql.h"
+#include "vatcomm/frmGestioneDatiAllegati.h"
 #include "vatcomm/frmSpesometroAnalizza.h"
 #include "vatcomm/frmSpesometroGestione.h"
 #include <QApplication>
@@ -29,6 +37,8 @@ namespace {
 constexpr int kOperazioni = 50000;
 constexpr int kDocumenti = 100000;
 constexpr int kCampiDocumento = 5;
+constexpr int kRigheAllegati = 100000;
+constexpr int kDocumentiDatiFatture = 20000;
 
 double PiccoMB()
 {
@@ -64,42 +74,143 @@ void Operazioni(const db::ConnectionPtr& cn)
     if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Spesometro2013Riepilogato]"));
 }
 
-void MisuraGriglia(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+// A grid window loaded in turns against its query read raw: `carica` loads the
+// window, which must then hold `righe` data rows; the line names the workload and
+// what the rows are. The window's table is emptied afterwards.
+template <class W>
+void MisuraFinestra(const char* kind, const char* nome, const char* cosa, int righe, const std::function<void(W&)>& carica,
+                    const QString& sql, const std::vector<Valore>& parametri, const QString& tabella,
+                    const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
 {
-    Operazioni(cn);
     namespace mrc = client::modRavoClient;
     mrc::objDB = std::make_shared<clsDB>();
     mrc::objDB->cn = cn;
     mrc::Decimali_importi = 2;
     modFWRavo::Decimali_importi = 2;
     const double prima = PiccoMB();
-    client::frmSpesometroGestione w;
+    W w;
     w.show();
     QApplication::processEvents();
     auto finestra = [&] {
-        const double secondi = Secondi([&] { w.CaricaDati(0, QStringLiteral("2013"), QStringLiteral("0")); });
-        if (w.vsMovimenti->Rows() != kOperazioni + 1)
-            Fallisci(QStringLiteral("the grid holds %1 rows for %2 operations").arg(w.vsMovimenti->Rows()).arg(kOperazioni));
+        const double secondi = Secondi([&] { carica(w); });
+        if (w.vsMovimenti->Rows() != righe + 1)
+            Fallisci(QStringLiteral("the grid holds %1 rows for %2 %3").arg(w.vsMovimenti->Rows()).arg(righe).arg(QLatin1String(cosa)));
         return secondi;
     };
     auto g = grezzo();
     auto raw = [&] {
         long lette = 0;
-        const double secondi = Secondi([&] {
-            lette = g->Scorri(spesometro_sql::Gestione(false), {Valore(qint64(0)), Valore(qint64(2013))});
-        });
-        if (lette != kOperazioni) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
+        const double secondi = Secondi([&] { lette = g->Scorri(sql, parametri); });
+        if (lette != righe) Fallisci(QStringLiteral("the raw query read %1 rows").arg(lette));
         return secondi;
     };
     const Mediane m = InTurni(turni, finestra, raw);
     g.reset();
-    std::printf("%-10s %-8s %7d operations  window %6.2f s  raw query %6.2f s  ratio %.2f  peak %6.1f MB (%.1f before)"
+    std::printf("%-10s %-8s %7d %s  window %6.2f s  raw query %6.2f s  ratio %.2f  peak %6.1f MB (%.1f before)"
                 "  (medians of %d turns)\n",
-                kind, "commgrid", kOperazioni, m.servizio, m.raw, m.ratio, PiccoMB(), prima, turni);
+                kind, nome, righe, cosa, m.servizio, m.raw, m.ratio, PiccoMB(), prima, turni);
     std::fflush(stdout);
     w.close();
     mrc::objDB.reset();
-    cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013Riepilogato]"));
+    cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(tabella));
+}
+
+void MisuraGriglia(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+{
+    Operazioni(cn);
+    MisuraFinestra<client::frmSpesometroGestione>(
+        kind, "commgrid", "operations", kOperazioni,
+        [](client::frmSpesometroGestione& w) { w.CaricaDati(0, QStringLiteral("2013"), QStringLiteral("0")); },
+        spesometro_sql::Gestione(false), {Valore(qint64(0)), Valore(qint64(2013))},
+        QStringLiteral("Spesometro2013Riepilogato"), cn, grezzo, turni);
+}
+
+// The annual-list rows of 2012: customers and suppliers 1 to 2,500 (the company's
+// registries), every list kind, one row in ten a variation of previous years.
+void RigheAllegati(const db::ConnectionPtr& cn)
+{
+    const GiornaleSintetico g = Sintetico(cn, kRigheAllegati);
+    const QString codice = g.pg ? QStringLiteral("lpad((1 + i % 2500)::text, 6, '0')")
+                                : QStringLiteral("printf('%06d', 1 + i % 2500)");
+    const QString data = g.data(QStringLiteral("2012-01-01"), 365);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [Allegati CliFor]"));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [Allegati CliFor] ([Anno], [DataCompetenzaIva], [NumeroRegistrazione], [DataRegistrazione], "
+        "[NumRigaAVideo], [TipoRigaIvaNormale], [IndicatoreCliFor], [CodiceCliFor], [RagioneSociale], [Imponibile], "
+        "[Imposta], [CodiceIVA], [Tipo allegato clifor], [CodiceCausale], [DescrizioneCausale], [DataDocumento], "
+        "[SerieDocumento], [NumeroDocumento], [NumeroDiProtocollo], [TipoRegistroIva], [NumRegistroIva], "
+        "[VarAnniPrec]) "
+        "SELECT 2012, %1, %2, %1, %3, 'I', CASE WHEN i % 2 = 0 THEN 'C' ELSE 'F' END, %4, 'Ditta', "
+        "100 + i % 1000, 22 + i % 220, '22', i % 6, 'FV', 'Fattura di vendita', %1, 'A', i, i, "
+        "CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, '01', CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM %5")
+                    .arg(data, g.numero, g.riga, codice, g.serie));
+    cn->CommitTrans();
+    if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Allegati CliFor]"));
+}
+
+void MisuraAllegati(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+{
+    RigheAllegati(cn);
+    MisuraFinestra<client::frmGestioneDatiAllegati>(
+        kind, "allegati", "list rows", kRigheAllegati,
+        [](client::frmGestioneDatiAllegati& w) { w.CaricaDati(QStringLiteral("2012")); }, allegati_sql::Gestione(),
+        {Valore(qint64(2012))}, QStringLiteral("Allegati CliFor"), cn, grezzo, turni);
+}
+
+// The invoice-data documents of the first quarter of 2018: customers and suppliers
+// 1 to 2,500 in turn, every document kind, two VAT rows each; the counterparts'
+// VAT numbers and tax codes good, wrong or missing, so that every colour is met.
+void DocumentiDatiFatture(const db::ConnectionPtr& cn)
+{
+    const GiornaleSintetico g = Sintetico(cn, kDocumentiDatiFatture * 2);
+    const auto testo = [&g](const QString& espressione, int cifre) {
+        const QString n = QString::number(cifre);
+        return g.pg ? "lpad((" + espressione + ")::text, " + n + ", '0')" : "printf('%0" + n + "d', " + espressione + ")";
+    };
+    const QString codice = testo(QStringLiteral("1 + (i / 2) % 2500"), 6);
+    const QString numero = testo(QStringLiteral("1 + i / 2"), 5);
+    const QString data = g.data(QStringLiteral("2018-01-01"), 90);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("DELETE FROM [DatiFattureTestate]"));
+    cn->Execute(QStringLiteral("DELETE FROM [DatiFattureRighe]"));
+    for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"})
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [Partita Iva] = CASE substr([Codice Cliente], 6, 1) WHEN '0' THEN "
+                                   "NULL WHEN '1' THEN '01234567890' ELSE '01234567897' END, [Codice Fiscale] = "
+                                   "CASE substr([Codice Cliente], 6, 1) WHEN '2' THEN 'RSSMRA80A01H501U' "
+                                   "ELSE '01234567897' END, [Codice Nazione] = 'IT'")
+                        .arg(QLatin1String(t)));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [DatiFattureTestate] ([Tipo], [Anno], [Periodo], [NumeroRegistrazione], [DataRegistrazione], "
+        "[DataDocumento], [SerieDocumento], [NumeroDocumento], [NumeroDocumentoEsteso], [NumeroDiProtocollo], "
+        "[TipoRigaIvaNormale], [IndicatoreCliFor], [CodiceCliFor], [RagioneSociale], [CodiceCausale], "
+        "[DescrizioneCausale], [TipoRegistroIva], [NumRegistroIva], [NoteRegistrazione], [TipoDocumento]) "
+        "SELECT 0, 2018, 0, %1, %2, %2, 'A', i / 2, '', i / 2, 'I', CASE WHEN (i / 2) % 2 = 0 THEN 'C' ELSE 'F' END, "
+        "%3, 'Ditta', 'FV', 'Fattura di vendita', 1, '01', '', (i / 2) % 8 FROM %4 WHERE i % 2 = 0")
+                    .arg(numero, data, codice, g.serie));
+    cn->Execute(QStringLiteral(
+        "INSERT INTO [DatiFattureRighe] ([Tipo], [Anno], [Periodo], [NumeroRegistrazione], [NumRigaAVideo], "
+        "[CodiceIva], [Imponib], [Imposta]) "
+        "SELECT 0, 2018, 0, %1, %2, CASE WHEN i % 2 = 0 THEN '22' ELSE '10' END, 100 + i % 1000, 22 + i % 220 FROM %3")
+                    .arg(numero, testo(QStringLiteral("1 + i % 2"), 3), g.serie));
+    cn->CommitTrans();
+    if (g.pg) {
+        cn->Execute(QStringLiteral("VACUUM ANALYZE [DatiFattureTestate]"));
+        cn->Execute(QStringLiteral("VACUUM ANALYZE [DatiFattureRighe]"));
+    }
+}
+
+void MisuraDatiFatture(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+{
+    DocumentiDatiFatture(cn);
+    MisuraFinestra<client::frmDatiFattureGestione>(
+        kind, "datifatture", "documents", kDocumentiDatiFatture,
+        [](client::frmDatiFattureGestione& w) { w.CaricaDati(0, QStringLiteral("2018"), QStringLiteral("0")); },
+        datifatture_sql::Gestione(),
+        {Valore(qint64(0)), Valore(qint64(2018)), Valore(qint64(0)), Valore(qint64(0)), Valore(qint64(2018)),
+         Valore(qint64(0))},
+        QStringLiteral("DatiFattureTestate"), cn, grezzo, turni);
+    cn->Execute(QStringLiteral("DELETE FROM [DatiFattureRighe]"));
 }
 
 // A file of 100,000 invoices of the quadro FE, five fields each, in "D" records of
@@ -219,9 +330,22 @@ void MisuraFile(int turni)
 int ravo::bench::CommGrid(const QStringList& argomenti)
 {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "commgrid [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "commgrid [sqlite|postgresql] [--turns N] [--allegati|--datifatture]",
+                        {QStringLiteral("--turns")}, {QStringLiteral("--allegati"), QStringLiteral("--datifatture")}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 51);
+    if (a.soli.contains(QStringLiteral("--datifatture")))
+        return EseguiMisure([&] {
+            PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
+                MisuraDatiFatture(nome, cn, grezzo, turni);
+            }, QStringLiteral("commgrid"));
+        });
+    if (a.soli.contains(QStringLiteral("--allegati")))
+        return EseguiMisure([&] {
+            PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
+                MisuraAllegati(nome, cn, grezzo, turni);
+            }, QStringLiteral("commgrid"));
+        });
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
             MisuraGriglia(nome, cn, grezzo, turni);

@@ -1,7 +1,8 @@
-// "mail [--mb N]": a message with an N MB attachment (default 20) sent through
+// "mail [--mb N] [--turns N]": a message with an N MB attachment (default 20) sent through
 // clsInternalMailer.Send to a loopback SMTP sink of this workload, against the same
 // encoded message bytes written straight to a loopback socket.
 #include "Workloads.h"
+#include "BenchComune.h"
 #include "mail/clsInternalMailer.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,6 +100,10 @@ int Mail(const QStringList& argomenti)
     const int i = int(argomenti.indexOf(QStringLiteral("--mb")));
     if (i >= 0 && i + 1 < argomenti.size())
         mb = qMax(1, argomenti[i + 1].toInt());
+    int turni = 7;
+    const int j = int(argomenti.indexOf(QStringLiteral("--turns")));
+    if (j >= 0 && j + 1 < argomenti.size())
+        turni = qMax(1, argomenti[j + 1].toInt());
     QTemporaryDir dir;
     const QString allegato = dir.filePath(QStringLiteral("allegato.bin"));
     {
@@ -124,28 +129,27 @@ int Mail(const QStringList& argomenti)
     };
 
     // The mail object's Send.
-    double tSend = 0;
     qint64 byteSend = 0;
-    bool riuscito = false;
-    {
+    bool riuscito = true;
+    const auto invio = [&] {
         Pozzo p;
         std::thread t([&p] { p.smtp(); });
         client::clsInternalMailer m;
         prepara(m, p.porta);
-        QObject::connect(&m, &client::clsInternalMailer::SendSuccesful, [&riuscito] { riuscito = true; });
+        bool fatto = false;
+        QObject::connect(&m, &client::clsInternalMailer::SendSuccesful, [&fatto] { fatto = true; });
         QObject::connect(&m, &client::clsInternalMailer::SendFailed,
                          [](const QString& e) { std::fprintf(stderr, "mail: %s\n", qPrintable(e)); });
         const auto t0 = std::chrono::steady_clock::now();
         m.Send();
-        tSend = secondi(t0);
+        const double s = secondi(t0);
         t.join();
         byteSend = p.ricevuti;
-    }
-    if (!riuscito)
-        return 1;
+        riuscito = riuscito && fatto;
+        return s;
+    };
 
     // The same encoded bytes written straight to a loopback socket.
-    double tGrezzo = 0;
     QByteArray testo;
     {
         client::clsInternalMailer m;
@@ -153,7 +157,7 @@ int Mail(const QStringList& argomenti)
         testo = m.ComponiMessaggio();
         testo += ".\r\n";
     }
-    {
+    const auto grezzo = [&] {
         Pozzo p;
         std::thread t([&p] { p.grezzo(); });
         const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -172,10 +176,17 @@ int Mail(const QStringList& argomenti)
         }
         ::close(s);
         t.join();
-        tGrezzo = secondi(t0);
-    }
-    std::printf("mail: %d MB attachment, message %.1f MB; Send %.3f s; bare loopback write %.3f s; ratio %.2f\n", mb,
-                double(byteSend) / 1048576.0, tSend, tGrezzo, tSend / qMax(tGrezzo, 1e-6));
+        return secondi(t0);
+    };
+    // Medians of turns: one send lasts a fraction of a second, at the mercy of the
+    // machine's other work.
+    const Mediane m = InTurni(turni, invio, grezzo);
+    if (!riuscito)
+        return 1;
+    const double tSend = m.servizio, tGrezzo = m.raw;
+    std::printf("mail: %d MB attachment, message %.1f MB; Send %.3f s; bare loopback write %.3f s; ratio %.2f"
+                "  (medians of %d turns)\n",
+                mb, double(byteSend) / 1048576.0, tSend, tGrezzo, m.ratio, turni);
     return 0;
 }
 

@@ -56,11 +56,18 @@ void ravo::bench::PreparaRegistriIva(const db::ConnectionPtr& cn) {
 }
 
 bool ravo::bench::ApriAziendaRegistriIva(db::Kind kind, Azienda& a) {
-    return ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), PreparaRegistriIva, a);
+    if (!ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), PreparaRegistriIva, a))
+        return false;
+    // The workloads on this company rewrite or roll back many of its lines: earlier
+    // runs' dead rows are swept before anything is timed.
+    if (kind == db::Kind::PostgreSQL) a.cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+    return true;
 }
 
 // The bare forms: the body's lines with the same joins and condition, then the
-// sums per code, rate and causal type.
+// sums per code, rate and causal type. The line kind is asked as the services ask
+// it (the column is never null): the plain comparison can make the server's
+// planner AND in a scan of the whole primary key, and the bare side would time that.
 const QString ravo::bench::kCorpoRegistroIva = QStringLiteral(
     "SELECT P.[DataCompetenza], P.[CodiceCausale], P.[NumeroRegistrazione], C.[TipoCausale], P.[DataDocumento], "
     "P.[NumeroDocumento], P.[SerieDocumento], P.[TipoRegistroIva], P.[NumRegistroIva], P.[NumeroDiProtocollo], "
@@ -69,13 +76,18 @@ const QString ravo::bench::kCorpoRegistroIva = QStringLiteral(
     "FROM [Prima Nota] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
-    "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] = 'I'");
+    "AND P.[NumRegistroIva] = '01' AND coalesce(P.[TipoRigaIvaNormale], '') = 'I'");
 const QString ravo::bench::kTotaliRegistroIva = QStringLiteral(
     "SELECT P.[CodiceIva], I.[Aliquota], C.[TipoCausale], sum(P.[Imponibile]), sum(P.[ImportoMovimento]) "
     "FROM [Prima Nota] P LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] "
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
-    "AND P.[NumRegistroIva] = '01' AND P.[TipoRigaIvaNormale] = 'I' GROUP BY P.[CodiceIva], I.[Aliquota], C.[TipoCausale]");
+    "AND P.[NumRegistroIva] = '01' AND coalesce(P.[TipoRigaIvaNormale], '') = 'I' "
+    "GROUP BY P.[CodiceIva], I.[Aliquota], C.[TipoCausale]");
+// A print reads its body in the register's order; the bare form does the same.
+const QString ravo::bench::kCorpoStampaRegistroIva =
+    kCorpoRegistroIva + QStringLiteral(" ORDER BY P.[DataCompetenza], P.[SerieDocumento], P.[NumeroDocumento], "
+                                       "P.[NumeroRegistrazione], P.[NumRigaAVideo]");
 
 namespace {
 
@@ -97,7 +109,7 @@ struct Nuda {
 std::vector<Nuda> SelezioneRegistro(const char* tipo) {
     const std::vector<Valore> p{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01")),
                                 Valore(QByteArray(tipo))};
-    return {{kCorpoRegistroIva, p}, {kTotaliRegistroIva, p}};
+    return {{kCorpoStampaRegistroIva, p}, {kTotaliRegistroIva, p}};
 }
 
 double MisuraNuda(Azienda& a, int giri, const std::vector<Nuda>& nude) {
@@ -151,6 +163,14 @@ void MisuraTotale(Azienda& a, int giri, const char* nome, const std::vector<Nuda
     std::fflush(stdout);
 }
 
+// Each change of register types rewrites the year's lines: on the server kind the
+// dead rows it leaves are swept before the next measure, or both sides would time
+// the bench's own leftovers (millions of dead rows after a few runs) and whatever
+// autovacuum does meanwhile, not the register.
+void Riordina(const db::ConnectionPtr& cn) {
+    if (cn->kind() == db::Kind::PostgreSQL) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+}
+
 // The other registers borrow the sales lines for the measure: the journal's own
 // register types and causal kinds are put back afterwards, and before, in case an
 // earlier run stopped half way.
@@ -162,13 +182,14 @@ void RipristinaTipi(const db::ConnectionPtr& cn) {
     cn->Execute(QStringLiteral("UPDATE [Codici Iva] SET [Flag Monte Acquisti] = 0 WHERE [Codice IVA] IN ('22', 'T40') "
                                "AND [Flag Monte Acquisti] <> 0"));
     cn->CommitTrans();
+    Riordina(cn);
 }
 
 void Cambia(const db::ConnectionPtr& cn, const QStringList& comandi) {
     cn->BeginTrans();
     for (const QString& c : comandi) cn->Execute(c);
     cn->CommitTrans();
-    if (cn->kind() == db::Kind::PostgreSQL) cn->Execute(QStringLiteral("ANALYZE [Prima Nota]"));
+    Riordina(cn);
 }
 
 // The year's lines of the sales register onto another register type (or back): a

@@ -102,7 +102,7 @@ void ravo::bench::MisuraFinestraRegistri(db::Kind kind, int turni) {
                 auto g = az.grezzo();
                 const std::vector<Valore> p{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01")),
                                             Valore(QByteArray("1"))};
-                lette = g->Scorri(kCorpoRegistroIva, p);
+                lette = g->Scorri(kCorpoStampaRegistroIva, p);
                 g->Scorri(kTotaliRegistroIva, p);
             });
             if (lette != righe) Fallisci(QStringLiteral("the bare selection read %1 of %2 lines").arg(lette).arg(righe));

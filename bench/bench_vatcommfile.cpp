@@ -9,7 +9,7 @@
 // C API (with --tutti the totals' rebuild statements in one transaction and one
 // grouped statement each for the totals and counts of FA and SA), the same bytes
 // written raw and the file's lines read raw once for the check and once for the
-// CSV. One line per kind with documents/s and "ratio X.XX".
+// CSV, then the CSV's bytes written raw. One line per kind with documents/s and "ratio X.XX".
 #include "BenchComune.h"
 #include "Workloads.h"
 #include "runtime/VbRuntime.h"
@@ -171,6 +171,9 @@ void Misura(db::Kind kind, int documenti, bool tutti, int turni) {
     // The selections the writer reads, with their arguments.
     const Valore anno{qint64(kAnno)};
     std::vector<std::pair<QString, std::vector<Valore>>> selezioni;
+    // The subject-kind check of the warnings comes first.
+    selezioni.push_back({spesometro_sql::SoggettoDiverso(QStringLiteral("r.[Tipo] = ? AND r.[Anno] = ?")),
+                         {Valore(qint64(0)), anno}});
     for (const char* q : {"FE", "FR", "NE", "NR"}) selezioni.push_back({spesometro_sql::Quadro(QLatin1String(q)), {anno}});
     if (tutti) {
         selezioni.push_back({spesometro_sql::QuadroBL(QStringLiteral("003")), {anno}});
@@ -180,13 +183,20 @@ void Misura(db::Kind kind, int documenti, bool tutti, int turni) {
         selezioni.push_back({spesometro_sql::QuadroSE(false, false), {Valore(qint64(0)), anno}});
         selezioni.push_back({spesometro_sql::Quadro(QStringLiteral("TU")), {anno}});
     }
-    QByteArray bytes;
+    QByteArray bytes, bytesCsv, bytesAltri;
+    const QString csvRaw = dir.filePath(QStringLiteral("raw.csv")), altriRaw = dir.filePath(QStringLiteral("raw-altri.txt"));
     long letti = 0;
+    const auto leggi = [](const QString& nome) {
+        QFile f(nome);
+        if (!f.open(QIODevice::ReadOnly)) Fallisci(QStringLiteral("no file %1 from the services").arg(nome));
+        return f.readAll();
+    };
     const auto raw = [&] {
         if (bytes.isEmpty()) {
-            QFile f(p.nomeFile);
-            if (!f.open(QIODevice::ReadOnly)) Fallisci(QStringLiteral("no file from the services"));
-            bytes = f.readAll();
+            bytes = leggi(p.nomeFile);
+            bytesCsv = leggi(csv);
+            // The warnings and the check report, small: one file of both.
+            bytesAltri = leggi(p.nomeFileSegnalazioni) + leggi(report);
         }
         return Secondi([&] {
             letti = 0;
@@ -221,6 +231,7 @@ void Misura(db::Kind kind, int documenti, bool tutti, int turni) {
                                         {anno});
             }
             for (const auto& [sql, valori] : selezioni) letti += grezzo->Scorri(sql, valori);
+            ScriviGrezzo(bytesAltri, altriRaw);
             ScriviGrezzo(bytes, fileRaw);
             // The file's lines, read for the check and for the CSV.
             for (int volta = 0; volta < 2; ++volta) {
@@ -231,6 +242,8 @@ void Misura(db::Kind kind, int documenti, bool tutti, int turni) {
                 while (r.readLine(riga, sizeof riga) > 0) ++righe;
                 if (righe * 1900 != bytes.size()) Fallisci(QStringLiteral("raw lines %1").arg(righe));
             }
+            // The CSV's bytes, as many as the export writes.
+            ScriviGrezzo(bytesCsv, csvRaw);
         });
     };
 

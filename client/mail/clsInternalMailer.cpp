@@ -48,6 +48,7 @@ constexpr qint64 kSogliaBuffer = 4096;
 // it to drain after every chunk of 11,400 bytes made the sender stop and start
 // again 1,800 times for a 20 MB attachment. Memory stays bounded all the same.
 constexpr qint64 kFinestraInvio = qint64(1) << 20;
+constexpr qsizetype kBloccoInvio = qsizetype(1) << 18;
 
 QString& fileImpostazioni()
 {
@@ -197,6 +198,9 @@ clsInternalMailer::clsInternalMailer(QObject* parent) : QObject(parent)
 {
     m_sock = new QSslSocket(this);
     connect(m_sock, &QSslSocket::connected, this, [this] {
+        // A dialogue of short lines: the end of data after a large message waited for
+        // the peer's delayed acknowledgement (40 ms) before it left.
+        m_sock->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_connesso = true;
         sveglia();
     });
@@ -751,9 +755,7 @@ QString clsInternalMailer::MXQuery(const QString& IPDomain)
 // Encodings
 // ============================================================================
 
-// Written straight into the lines, twelve bits at a time: a 20 MB attachment is
-// encoded once, not encoded and then copied line by line.
-QByteArray clsInternalMailer::Base64EncodeBytes(const QByteArray& bytes)
+void clsInternalMailer::Base64AppendBytes(const char* bytes, qsizetype n, QByteArray& out)
 {
     static const char kCifre[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     // The two characters of every 12-bit value.
@@ -765,12 +767,14 @@ QByteArray clsInternalMailer::Base64EncodeBytes(const QByteArray& bytes)
         }
         return t;
     }();
-    const qsizetype n = bytes.size();
+    if (n <= 0)
+        return;
     const qsizetype caratteri = (n + 2) / 3 * 4;
-    const qsizetype righe = qMax<qsizetype>(1, (caratteri + 75) / 76);
-    QByteArray out(caratteri + righe * 2, Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-    char* o = out.data();
+    const qsizetype righe = (caratteri + 75) / 76;
+    const qsizetype inizio = out.size();
+    out.resize(inizio + caratteri + righe * 2);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    char* o = out.data() + inizio;
     // 57 bytes make one line of 76 characters.
     qsizetype i = 0;
     while (i < n) {
@@ -794,10 +798,16 @@ QByteArray clsInternalMailer::Base64EncodeBytes(const QByteArray& bytes)
         *o++ = '\r';
         *o++ = '\n';
     }
-    if (n == 0) {
-        *o++ = '\r';
-        *o++ = '\n';
-    }
+}
+
+// Written straight into the lines, twelve bits at a time: a 20 MB attachment is
+// encoded once, not encoded and then copied line by line.
+QByteArray clsInternalMailer::Base64EncodeBytes(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QByteArrayLiteral("\r\n");
+    QByteArray out;
+    Base64AppendBytes(bytes.constData(), bytes.size(), out);
     return out;
 }
 
@@ -1047,14 +1057,25 @@ void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sin
     if (!f.open(QIODevice::ReadOnly))
         throw RuntimeError(53, f.errorString() + QStringLiteral(": ") + QFileInfo(path).fileName());
     if (mode == 0) {
-        for (;;) {
-            const QByteArray pezzo = f.read(kChunk);
-            if (pezzo.isEmpty()) {
-                if (f.error() != QFileDevice::NoError)
+        // Read a chunk at a time, handed over a block of chunks at a time: each chunk
+        // is encoded straight into the block.
+        constexpr int kChunkPerBlocco = 23;
+        QByteArray pezzo(kChunk, Qt::Uninitialized), blocco;
+        for (bool fine = false; !fine;) {
+            blocco.clear();
+            blocco.reserve(qsizetype(kChunkPerBlocco) * (kChunk / 57) * 78);
+            for (int k = 0; k < kChunkPerBlocco; ++k) {
+                const qint64 letti = f.read(pezzo.data(), kChunk);
+                if (letti < 0)
                     throw RuntimeError(57, f.errorString());
-                break;
+                if (letti == 0) {
+                    fine = true;
+                    break;
+                }
+                Base64AppendBytes(pezzo.constData(), letti, blocco);
             }
-            out(Base64EncodeBytes(pezzo));
+            if (!blocco.isEmpty())
+                out(blocco);
             if (m_abort)
                 return;
         }
@@ -1881,16 +1902,43 @@ void clsInternalMailer::invioInterno()
     inviaTesto("DATA\r\n");
     if (!WaitForFlag(Attesa::DatiPronti, m_messageTimeout, true) || m_abort)
         return;
+    // The pieces go to the socket in blocks: one system call for every 11,400 bytes
+    // of a file cost as much as the copying itself.
+    QByteArray blocco;
+    const auto consegna = [&] {
+        if (blocco.isEmpty())
+            return;
+        inviaTesto(blocco);
+        blocco.clear();
+        // What the system takes at once leaves now, not at the next event loop.
+        m_sock->flush();
+    };
     ScriviMessaggio(
-        [this](const QByteArray& b) {
-            inviaTesto(b);
-            // What the system takes at once leaves now, not at the next event loop.
-            m_sock->flush();
+        [&](const QByteArray& b) {
+            if (blocco.isEmpty() && b.size() >= kBloccoInvio) {
+                // A block of a file goes as it is.
+                inviaTesto(b);
+                m_sock->flush();
+            } else {
+                // Short pieces grow a block in place: the socket keeps the last one
+                // until it is sent.
+                if (blocco.isEmpty())
+                    blocco.reserve(kBloccoInvio + kChunk * 2);
+                blocco += b;
+                if (blocco.size() < kBloccoInvio)
+                    return;
+                consegna();
+            }
             if (m_sock->bytesToWrite() + m_sock->encryptedBytesToWrite() > kFinestraInvio)
                 attendiSvuotamento(kFinestraInvio);
         },
         // After a file the next part follows as the socket drains below 4,096 bytes.
-        [this] { attendiSvuotamento(kSogliaBuffer); });
+        [&] {
+            consegna();
+            attendiSvuotamento(kSogliaBuffer);
+        });
+    if (!m_abort)
+        consegna();
     if (m_abort)
         return;
     m_accettato = false;

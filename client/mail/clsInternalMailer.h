@@ -136,6 +136,8 @@ public:
 
     // Encoders (also used by the AUTH LOGIN answers).
     static QByteArray Base64EncodeBytes(const QByteArray& bytes);
+    // The lines of n bytes (n > 0) appended to out, as Base64EncodeBytes writes them.
+    static void Base64AppendBytes(const char* bytes, qsizetype n, QByteArray& out);
     static QString Base64EncodeString(const QString& text);
     static QString UUEncodeLine(const QByteArray& bytes);
     static QString PrepareMessageText(const QString& text);

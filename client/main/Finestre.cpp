@@ -96,8 +96,14 @@
 #include "vatcomm/frmSpesometroDettagli.h"
 #include "vatcomm/frmSpesometroGestione.h"
 #include "vatcomm/frmSpesometroGestioneNoFattura.h"
+#include "vatcomm/frmAllegatiCliForEstraiDati.h"
+#include "vatcomm/frmAllegatiCliForStampa.h"
+#include "vatcomm/frmGestioneDatiAllegati.h"
+#include "vatcomm/StampeControlloAllegati.h"
 #include "invoicedata/frmDatiIVA.h"
 #include "invoicedata/frmDatiIVADettagli.h"
+#include "invoicedata/frmDatiFattureGestione.h"
+#include "invoicedata/frmDatiFattureAnalizza.h"
 #include "vat/frmLibroGiornale.h"
 #include "vat/frmRegistriIVA.h"
 #include "reference_tables/frmLingue.h"
@@ -248,7 +254,17 @@ void RegistraFinestre() {
     Register(QStringLiteral("frmSpesometroGestioneNoFattura"), [] { return new client::frmSpesometroGestioneNoFattura; });
     Register(QStringLiteral("frmSpesometroDettagliNoFattura"), [] { return new client::frmSpesometroDettagliNoFattura; });
     Register(QStringLiteral("frmSpesometroAnalizza"), [] { return new client::frmSpesometroAnalizza; });
+    Register(QStringLiteral("frmAllegatiCliForEstraiDati"), [] { return new client::frmAllegatiCliForEstraiDati; });
+    Register(QStringLiteral("frmAllegatiCliForStampa"), [] { return new client::frmAllegatiCliForStampa; });
+    Register(QStringLiteral("frmAllegatiCliForProgressivi"), [] { return new client::frmAllegatiCliForProgressivi; });
+    Register(QStringLiteral("frmAllegatiCercaDoppi"), [] { return new client::frmAllegatiCercaDoppi; });
+    Register(QStringLiteral("frmGestioneDatiAllegati"), [] { return new client::frmGestioneDatiAllegati; });
+    Register(QStringLiteral("frmDettaglioAllegatiCliFor"), [] { return new client::frmDettaglioAllegatiCliFor; });
     Register(QStringLiteral("frmDatiIVADettagli"), [] { return new client::frmDatiIVADettagli; });
+    Register(QStringLiteral("frmDatiFattureGestione"), [] { return new client::frmDatiFattureGestione; });
+    Register(QStringLiteral("frmDatiFattureDettagli"), [] { return new client::frmDatiFattureDettagli; });
+    Register(QStringLiteral("frmDatiFattureAnalizza"), [] { return new client::frmDatiFattureAnalizza; });
+    Register(QStringLiteral("frmDatiFattureAnalizzaTrova"), [] { return new client::frmDatiFattureAnalizzaTrova; });
     Register(QStringLiteral("frmRegistriIVA"), [] { return new client::frmRegistriIVA; });
     Register(QStringLiteral("frmLibroGiornale"), [] { return new client::frmLibroGiornale; });
 }

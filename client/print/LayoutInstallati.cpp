@@ -48,7 +48,9 @@ int AggiornaLayout(const QString& installati, const QString& cartellaProgramma)
     if (!sorgente.exists() || !QDir().mkpath(destinazione))
         return 0;
     int copiati = 0;
-    const QFileInfoList files = sorgente.entryInfoList({QStringLiteral("Stampa *.xml"), QStringLiteral("Stampa *.ini")},
+    // The layouts are the prints ("Stampa ...") and the summaries ("Riepilogo ...").
+    const QFileInfoList files = sorgente.entryInfoList({QStringLiteral("Stampa *.xml"), QStringLiteral("Stampa *.ini"),
+                                                        QStringLiteral("Riepilogo *.xml"), QStringLiteral("Riepilogo *.ini")},
                                                        QDir::Files | QDir::Readable);
     for (const QFileInfo& f : files) {
         const QFileInfo locale(destinazione + QLatin1Char('/') + f.fileName());

@@ -91,7 +91,7 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
     if (m_imp.strumentiStandard) {
         b->addTool(QStringLiteral("mnuAggiorna"), m_imp.captionAggiorna);
         b->addSeparator();
-        b->addTool(QStringLiteral("mnuAggiungi"), QStringLiteral("&Aggiungi"));
+        if (m_imp.strumentoAggiungi) b->addTool(QStringLiteral("mnuAggiungi"), QStringLiteral("&Aggiungi"));
         b->addTool(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica"));
         b->addTool(QStringLiteral("mnuElimina"), QStringLiteral("E&limina"));
         b->addSeparator();
@@ -277,7 +277,20 @@ QString FinestraComunicazione::TestoCella(const Variant& v)
     if (v.isNull() || v.isEmpty()) return QString();
     if (const bool* b = v.get<bool>()) return *b ? QStringLiteral("-1") : QStringLiteral("0");
     if (const QDateTime* d = v.get<QDateTime>()) {
-        if (d->time() == QTime(0, 0)) return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (d->time() == QTime(0, 0)) {
+            // Written by hand: the calendar's formatter costs more than the rest of a
+            // cell, and a grid holds hundreds of thousands of dates.
+            int a = 0, m = 0, g = 0;
+            d->date().getDate(&a, &m, &g);
+            if (a > 0 && a <= 9999) {
+                const QChar t[10] = {QChar(u'0' + g / 10), QChar(u'0' + g % 10), QChar(u'/'),
+                                     QChar(u'0' + m / 10), QChar(u'0' + m % 10), QChar(u'/'),
+                                     QChar(u'0' + a / 1000), QChar(u'0' + a / 100 % 10),
+                                     QChar(u'0' + a / 10 % 10), QChar(u'0' + a % 10)};
+                return QString(t, 10);
+            }
+            return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+        }
         return d->toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
     return vb::AsText(v);
@@ -390,6 +403,20 @@ void FinestraComunicazione::Strumento(const QString& nome)
     else if (nome == QLatin1String("mnuElimina")) EliminaRigo();
     else if (nome == QLatin1String("mnuStampa")) StampaGriglia();
     else if (nome == QLatin1String("mnuEsci")) ChiudiFinestra();
+}
+
+QLabel* FinestraComunicazione::AggiungiNomeFile()
+{
+    QToolBar* t = acbControlli->Band(kBanda)->toolBar();
+    if (!t) return nullptr;
+    t->addSeparator();
+    auto* l = new QLabel(QStringLiteral("Nome file: "), t);
+    l->setObjectName(QStringLiteral("lblEtichettaNomeFile"));
+    t->addWidget(l);
+    auto* nome = new QLabel(QStringLiteral("(nessun file selezionato)"), t);
+    nome->setObjectName(QStringLiteral("lblNomeFile"));
+    t->addWidget(nome);
+    return nome;
 }
 
 bool FinestraComunicazione::RigoValido()

@@ -66,6 +66,8 @@ public:
         bool ricaricaTipo = true, ricaricaAnno = true, ricaricaPeriodo = true;
         // The standard tools of the editing grids (Aggiorna ... Esci); false: the window adds its own.
         bool strumentiStandard = true;
+        // Among them "Aggiungi"; false: a grid whose rows are never added by hand.
+        bool strumentoAggiungi = true;
         QString captionAggiorna = QStringLiteral("Aggiorna");
         // The legend panel: shown when legenda; its title line, hint and further text.
         bool legenda = false;
@@ -164,6 +166,9 @@ protected:
     virtual void Strumento(const QString& nome);
     // "Selezionare un rigo valido." when no data row is current; false then.
     bool RigoValido();
+    // The file viewers: "Nome file: " and the label of the file shown, "(nessun file
+    // selezionato)" at first, at the end of the band.
+    QLabel* AggiungiNomeFile();
 
     // ---- Rows stored by another workstation since the load ----
     // The stored columns of the window's table and their grid columns, in the same

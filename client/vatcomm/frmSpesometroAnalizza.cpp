@@ -54,15 +54,7 @@ frmSpesometroAnalizza::frmSpesometroAnalizza(QWidget* parent) : FinestraComunica
     b->addTool(QStringLiteral("mnuApri"), QStringLiteral("&Seleziona file telematico"));
     b->addTool(QStringLiteral("mnuStampa"), QStringLiteral("&Stampa"));
     b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
-    if (QToolBar* t = b->toolBar()) {
-        t->addSeparator();
-        auto* l = new QLabel(QStringLiteral("Nome file: "), t);
-        l->setObjectName(QStringLiteral("lblEtichettaNomeFile"));
-        t->addWidget(l);
-        lblNomeFile = new QLabel(QStringLiteral("(nessun file selezionato)"), t);
-        lblNomeFile->setObjectName(QStringLiteral("lblNomeFile"));
-        t->addWidget(lblNomeFile);
-    }
+    lblNomeFile = AggiungiNomeFile();
     Completa();
     Init_Griglie();
 }

@@ -19,6 +19,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/BloccoSpesometro.h"
+#include "vatcomm/FrontespizioTelematico.h"
 #include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
@@ -246,9 +247,7 @@ bool frmSpesometroEstraiDati::Verifica_campi_obbligatori() {
     auto rifiuta = [this](const QString& testo, QWidget* campo) {
         Beep();
         MsgBox(testo, vbExclamation, kCaption);
-        // The lists take the focus too (the shared routine moves it to text fields only).
-        if (qobject_cast<QComboBox*>(campo)) eventi()->FocusDaCodice(campo);
-        else mfc::ImpostaFocus(campo);
+        frontespizio::Fuoco(eventi(), campo);
         return false;
     };
     if (cmbAnno->currentText().trimmed().isEmpty()) return rifiuta(QStringLiteral("Campo obbligatorio."), cmbAnno);

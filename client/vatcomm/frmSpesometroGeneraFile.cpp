@@ -19,11 +19,11 @@
 #include "setup/clsAnagraficaAzienda.h"
 #include "ui/UserInterface.h"
 #include "inputs/ListaCombo.h"
+#include "vatcomm/FrontespizioTelematico.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -40,6 +40,7 @@ namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
+namespace ft = frontespizio;
 
 namespace {
 const QString kCaption = QStringLiteral("Stampa di controllo spesometro e generazione del file telematico");
@@ -139,36 +140,20 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     m_spesometro->cn = mrc::ConnessioneAziendaAttiva();
     m_azienda->cn = m_spesometro->cn;
     m_riferimenti->cn = m_spesometro->cn;
-    ActiveBarBand* banda = acbControlli->Band(kBanda);
-    banda->addTool(QStringLiteral("mnuStampa"), QStringLiteral("Stampa dati"), QStringLiteral("Stampa dati"));
-    banda->addTool(QStringLiteral("mnuElabora"), QStringLiteral("Genera file telematico"),
-                   QStringLiteral("Genera file telematico"));
-    banda->addTool(QStringLiteral("mnuChiudi"), QStringLiteral("Chiudi"), QStringLiteral("Chiudi"))
-        ->setDescription(QStringLiteral("Chiude il form"));
+    ft::StrumentiStampaEFile(acbControlli->Band(kBanda), QStringLiteral("Stampa dati"),
+                             QStringLiteral("Genera file telematico"), QStringLiteral("Chiudi"));
     // Enter leaves the window open on the control print.
     ImpostaComando(Comando::Stampa);
 
     QWidget* s = superficie();
-    auto etichetta = [](const char* nome, const char* testo, QWidget* padre, int left, int top) {
-        return dsp::Etichetta(QString::fromUtf8(nome), QString::fromUtf8(testo), padre, left, top);
-    };
-    auto testo = [](const char* nome, QWidget* padre, int left, int top, int width, int max) {
-        return dsp::Testo(QString::fromUtf8(nome), padre, left, top, width, max);
-    };
-    auto data = [](const char* nome, QWidget* padre, int left, int top) {
-        auto* d = new TextBoxDate(padre);
-        d->setObjectName(QString::fromUtf8(nome));
-        dsp::Posiziona(d, left, top, 1500, 315);
-        return d;
-    };
 
     GroupBox* fornitura =
         dsp::Riquadro(QStringLiteral("fraFornitura"), QStringLiteral("Estremi della fornitura"), s, 120, 60, 13440, 780);
-    etichetta("lblAnno", "Anno di riferimento", fornitura, 240, 330);
+    ft::Etichetta("lblAnno", "Anno di riferimento", fornitura, 240, 330);
     cmbAnno = dsp::Lista(QStringLiteral("cmbAnno"), fornitura, 2040, 330, 1000);
-    etichetta("lblTipo", "Tipo di comunicazione", fornitura, 3360, 330);
+    ft::Etichetta("lblTipo", "Tipo di comunicazione", fornitura, 3360, 330);
     cmbTipo = dsp::Lista(QStringLiteral("cmbTipo"), fornitura, 5280, 330, 2800);
-    lblPeriodo = etichetta("lblPeriodo", "Periodo", fornitura, 8400, 330);
+    lblPeriodo = ft::Etichetta("lblPeriodo", "Periodo", fornitura, 8400, 330);
     cmbPeriodo = dsp::Lista(QStringLiteral("cmbPeriodo"), fornitura, 9360, 330, 2400);
 
     tabStandard = new QTabWidget(s);
@@ -185,9 +170,9 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     QWidget* p3 = pagina("soggettoTenuto", "Soggetto tenuto alla comunicazione/Soggetto impegnato a trasmettere");
 
     // Tab 1: the obliged subject, the format and the quadri.
-    etichetta("lblCFSoggettoObbligato", "Cod. Fisc. soggetto obbligato", p1, 240, 240);
-    txtCFSoggettoObbligato = testo("txtCFSoggettoObbligato", p1, 2880, 240, 2400, 16);
-    lblFormato = etichetta("lblFormato", "Formato", p1, 5760, 240);
+    ft::Etichetta("lblCFSoggettoObbligato", "Cod. Fisc. soggetto obbligato", p1, 240, 240);
+    txtCFSoggettoObbligato = ft::Testo("txtCFSoggettoObbligato", p1, 2880, 240, 2400, 16);
+    lblFormato = ft::Etichetta("lblFormato", "Formato", p1, 5760, 240);
     cmbFormato = dsp::Lista(QStringLiteral("cmbFormato"), p1, 6600, 240, 3600);
     GroupBox* tipologia = dsp::Riquadro(QStringLiteral("fraTipologia"), QStringLiteral("Tipologia di comunicazione"),
                                         p1, 120, 720, 13080, 5040);
@@ -209,22 +194,22 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
                                             tipologia, 480, righe[q], 12360);
 
     // Tab 2: the subject the communication refers to.
-    etichetta("lblTipoSoggettoSRC", "Tipo soggetto", p2, 240, 240);
+    ft::Etichetta("lblTipoSoggettoSRC", "Tipo soggetto", p2, 240, 240);
     cmbTipoSoggettoSRC = dsp::Lista(QStringLiteral("cmbTipoSoggettoSRC"), p2, 1800, 240, 2400);
     GroupBox* src = dsp::Riquadro(QStringLiteral("fraSRC"), QStringLiteral("Soggetto a cui si riferisce la comunicazione"),
                                   p2, 120, 720, 13080, 1260);
-    etichetta("lblCFSRC", "Codice Fiscale", src, 240, 300);
-    txtCFSRC = testo("txtCFSRC", src, 1800, 300, 2400, 16);
-    etichetta("lblPISRC", "Partita IVA", src, 4560, 300);
-    txtPISRC = testo("txtPISRC", src, 5760, 300, 1800, 11);
-    etichetta("lblCodAttSRC", "Cod. attività prev.", src, 7920, 300);
-    txtCodAttSRC = testo("txtCodAttSRC", src, 9720, 300, 1200, 6);
-    etichetta("lblTelefonoSRC", "Telefono", src, 240, 720);
-    txtTelefonoSRC = testo("txtTelefonoSRC", src, 1800, 720, 2400, 12);
-    etichetta("lblFaxSRC", "Fax", src, 4560, 720);
-    txtFaxSRC = testo("txtFaxSRC", src, 5760, 720, 1800, 12);
-    etichetta("lblEmailSRC", "E-mail", src, 7920, 720);
-    txtEmailSRC = testo("txtEmailSRC", src, 9720, 720, 3120, 100);
+    ft::Etichetta("lblCFSRC", "Codice Fiscale", src, 240, 300);
+    txtCFSRC = ft::Testo("txtCFSRC", src, 1800, 300, 2400, 16);
+    ft::Etichetta("lblPISRC", "Partita IVA", src, 4560, 300);
+    txtPISRC = ft::Testo("txtPISRC", src, 5760, 300, 1800, 11);
+    ft::Etichetta("lblCodAttSRC", "Cod. attività prev.", src, 7920, 300);
+    txtCodAttSRC = ft::Testo("txtCodAttSRC", src, 9720, 300, 1200, 6);
+    ft::Etichetta("lblTelefonoSRC", "Telefono", src, 240, 720);
+    txtTelefonoSRC = ft::Testo("txtTelefonoSRC", src, 1800, 720, 2400, 12);
+    ft::Etichetta("lblFaxSRC", "Fax", src, 4560, 720);
+    txtFaxSRC = ft::Testo("txtFaxSRC", src, 5760, 720, 1800, 12);
+    ft::Etichetta("lblEmailSRC", "E-mail", src, 7920, 720);
+    txtEmailSRC = ft::Testo("txtEmailSRC", src, 9720, 720, 3120, 100);
     auto anagrafica = [&](QWidget* pagina, const char* suffisso, int top, QLineEdit*& cognome, QLineEdit*& nome,
                           QRadioButton*& m, QRadioButton*& f, TextBoxDate*& nascita, QLineEdit*& comune,
                           QLineEdit*& provincia, QLineEdit*& denominazione) {
@@ -232,81 +217,76 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
         auto n = [&suf](const char* base) { return (QString::fromUtf8(base) + suf).toUtf8(); };
         GroupBox* pf = dsp::Riquadro(QStringLiteral("fraPF") + suf, QStringLiteral("Dati anagrafici soggetto persona fisica"),
                                      pagina, 120, top, 13080, 1260);
-        etichetta(n("lblCognome").constData(), "Cognome", pf, 240, 300);
-        cognome = testo(n("txtCognome").constData(), pf, 1800, 300, 3600, 24);
-        etichetta(n("lblNome").constData(), "Nome", pf, 5760, 300);
-        nome = testo(n("txtNome").constData(), pf, 6600, 300, 3000, 20);
-        etichetta(n("lblSesso").constData(), "Sesso", pf, 9960, 300);
+        ft::Etichetta(n("lblCognome").constData(), "Cognome", pf, 240, 300);
+        cognome = ft::Testo(n("txtCognome").constData(), pf, 1800, 300, 3600, 24);
+        ft::Etichetta(n("lblNome").constData(), "Nome", pf, 5760, 300);
+        nome = ft::Testo(n("txtNome").constData(), pf, 6600, 300, 3000, 20);
+        ft::Etichetta(n("lblSesso").constData(), "Sesso", pf, 9960, 300);
         m = new QRadioButton(QStringLiteral("M"), pf);
         m->setObjectName(QString::fromUtf8(n("optM")));
         dsp::Posiziona(m, 10800, 300, 600, 315);
         f = new QRadioButton(QStringLiteral("F"), pf);
         f->setObjectName(QString::fromUtf8(n("optF")));
         dsp::Posiziona(f, 11520, 300, 600, 315);
-        etichetta(n("lblDataNascita").constData(), "Data nascita", pf, 240, 720);
-        nascita = data(n("txtDataNascita").constData(), pf, 1800, 720);
-        etichetta(n("lblLocalitàNascita").constData(), "Comune nascita", pf, 3600, 720);
-        comune = testo(n("txtLocalitàNascita").constData(), pf, 4920, 720, 3360, 40);
-        etichetta(n("lblProvinciaNascita").constData(), "Provincia nascita", pf, 8520, 720);
-        provincia = testo(n("txtProvinciaNascita").constData(), pf, 10080, 720, 480, 2);
-        etichetta(n("lblEstero").constData(), "(EE per stati esteri)", pf, 10680, 720);
+        ft::Etichetta(n("lblDataNascita").constData(), "Data nascita", pf, 240, 720);
+        nascita = ft::Data(n("txtDataNascita").constData(), pf, 1800, 720);
+        ft::Etichetta(n("lblLocalitàNascita").constData(), "Comune nascita", pf, 3600, 720);
+        comune = ft::Testo(n("txtLocalitàNascita").constData(), pf, 4920, 720, 3360, 40);
+        ft::Etichetta(n("lblProvinciaNascita").constData(), "Provincia nascita", pf, 8520, 720);
+        provincia = ft::Testo(n("txtProvinciaNascita").constData(), pf, 10080, 720, 480, 2);
+        ft::Etichetta(n("lblEstero").constData(), "(EE per stati esteri)", pf, 10680, 720);
         GroupBox* pnf = dsp::Riquadro(QStringLiteral("fraPNF") + suf,
                                       QStringLiteral("Dati anagrafici soggetto diverso da persona fisica"), pagina, 120,
                                       top + 1380, 13080, 720);
-        etichetta(n("lblDenominazione").constData(), "Denominazione", pnf, 240, 300);
-        denominazione = testo(n("txtDenominazione").constData(), pnf, 1800, 300, 7200, 60);
+        ft::Etichetta(n("lblDenominazione").constData(), "Denominazione", pnf, 240, 300);
+        denominazione = ft::Testo(n("txtDenominazione").constData(), pnf, 1800, 300, 7200, 60);
     };
     anagrafica(p2, "SRC", 2100, txtCognomeSRC, txtNomeSRC, optMSRC, optFSRC, txtDataNascitaSRC, txtLocalitaNascitaSRC,
                txtProvinciaNascitaSRC, txtDenominazioneSRC);
 
     // Tab 3: the signatory, the intermediary and the print.
-    etichetta("lblTipoSoggettoSTC", "Tipo soggetto", p3, 240, 240);
+    ft::Etichetta("lblTipoSoggettoSTC", "Tipo soggetto", p3, 240, 240);
     cmbTipoSoggettoSTC = dsp::Lista(QStringLiteral("cmbTipoSoggettoSTC"), p3, 1800, 240, 2400);
     GroupBox* stc = dsp::Riquadro(QStringLiteral("fraSTC"), QStringLiteral("Soggetto tenuto alla comunicazione"), p3,
                                   120, 660, 13080, 1260);
-    etichetta("lblCaricaSTC", "Codice carica", stc, 240, 300);
+    ft::Etichetta("lblCaricaSTC", "Codice carica", stc, 240, 300);
     cmbCaricaSTC = dsp::Lista(QStringLiteral("cmbCaricaSTC"), stc, 1800, 300, 6360);
-    etichetta("lblCFSTC", "Codice Fiscale", stc, 8520, 300);
-    txtCFSTC = testo("txtCFSTC", stc, 9960, 300, 2400, 16);
-    etichetta("lblDataInizioProcSTC", "Data inizio procedura (o dec. contrib.)", stc, 240, 720);
-    txtDataInizioProcSTC = data("txtDataInizioProcSTC", stc, 3480, 720);
-    etichetta("lblObbligInizio", "(obblig. se comp. C.F.)", stc, 5040, 720);
-    etichetta("lblDataFineProcSTC", "Data fine procedura", stc, 7080, 720);
-    txtDataFineProcSTC = data("txtDataFineProcSTC", stc, 8760, 720);
-    etichetta("lblObbligFine", "(obblig. se comp. C.F.)", stc, 10320, 720);
+    ft::Etichetta("lblCFSTC", "Codice Fiscale", stc, 8520, 300);
+    txtCFSTC = ft::Testo("txtCFSTC", stc, 9960, 300, 2400, 16);
+    ft::Etichetta("lblDataInizioProcSTC", "Data inizio procedura (o dec. contrib.)", stc, 240, 720);
+    txtDataInizioProcSTC = ft::Data("txtDataInizioProcSTC", stc, 3480, 720);
+    ft::Etichetta("lblObbligInizio", "(obblig. se comp. C.F.)", stc, 5040, 720);
+    ft::Etichetta("lblDataFineProcSTC", "Data fine procedura", stc, 7080, 720);
+    txtDataFineProcSTC = ft::Data("txtDataFineProcSTC", stc, 8760, 720);
+    ft::Etichetta("lblObbligFine", "(obblig. se comp. C.F.)", stc, 10320, 720);
     anagrafica(p3, "STC", 2040, txtCognomeSTC, txtNomeSTC, optMSTC, optFSTC, txtDataNascitaSTC, txtLocalitaNascitaSTC,
                txtProvinciaNascitaSTC, txtDenominazioneSTC);
     GroupBox* impegno = dsp::Riquadro(QStringLiteral("fraImpegno"),
                                       QStringLiteral("Dati soggetto che assume l'impegno alla trasmissione telematica"),
                                       p3, 120, 4260, 13080, 1260);
-    etichetta("lblCodFiscIntermediario", "Codice fiscale intermedio", impegno, 240, 300);
-    txtCodFiscIntermediario = testo("txtCodFiscIntermediario", impegno, 2400, 300, 2400, 16);
-    etichetta("lblIscrizioneAlbo", "N.Iscriz. albo CAF", impegno, 5280, 300);
-    txtIscrizioneAlbo = testo("txtIscrizioneAlbo", impegno, 6840, 300, 1200, 5);
-    etichetta("lblImpegnoTrasmettere", "Impegno a trasmettere", impegno, 240, 720);
+    ft::Etichetta("lblCodFiscIntermediario", "Codice fiscale intermedio", impegno, 240, 300);
+    txtCodFiscIntermediario = ft::Testo("txtCodFiscIntermediario", impegno, 2400, 300, 2400, 16);
+    ft::Etichetta("lblIscrizioneAlbo", "N.Iscriz. albo CAF", impegno, 5280, 300);
+    txtIscrizioneAlbo = ft::Testo("txtIscrizioneAlbo", impegno, 6840, 300, 1200, 5);
+    ft::Etichetta("lblImpegnoTrasmettere", "Impegno a trasmettere", impegno, 240, 720);
     cmbImpegnoTrasmettere = dsp::Lista(QStringLiteral("cmbImpegnoTrasmettere"), impegno, 2400, 720, 4560);
-    etichetta("lblDataImpegno", "Data impegno", impegno, 7320, 720);
-    txtDataImpegno = data("txtDataImpegno", impegno, 8520, 720);
+    ft::Etichetta("lblDataImpegno", "Data impegno", impegno, 7320, 720);
+    txtDataImpegno = ft::Data("txtDataImpegno", impegno, 8520, 720);
     GroupBox* stampa = dsp::Riquadro(QStringLiteral("fraStampa"), QString(), p3, 120, 5640, 13080, 660);
-    etichetta("lblRighePagina", "Righe per pagina", stampa, 240, 240);
-    txtRighePagina = testo("txtRighePagina", stampa, 1800, 240, 720, 3);
+    ft::Etichetta("lblRighePagina", "Righe per pagina", stampa, 240, 240);
+    txtRighePagina = ft::Testo("txtRighePagina", stampa, 1800, 240, 720, 3);
     txtRighePagina->setText(QStringLiteral("105"));
 
     // The sending type, under the tabs.
     GroupBox* invio = dsp::Riquadro(QStringLiteral("fraInvio"), QString(), s, 120, 8220, 13440, 660);
-    etichetta("lblTipologiaInvio", "Tip. invio", invio, 240, 240);
+    ft::Etichetta("lblTipologiaInvio", "Tip. invio", invio, 240, 240);
     cmbTipologiaInvio = dsp::Lista(QStringLiteral("cmbTipologiaInvio"), invio, 1320, 240, 2400);
-    etichetta("lblProtoSostituzione", "Protoc. da sostit./annull.", invio, 4080, 240);
-    txtProtoSostituzione = testo("txtProtoSostituzione", invio, 6240, 240, 2400, 17);
-    etichetta("lblProtoDocumento", "Protoc. documento", invio, 9000, 240);
-    txtProtoDocumento = testo("txtProtoDocumento", invio, 10680, 240, 1200, 6);
+    ft::Etichetta("lblProtoSostituzione", "Protoc. da sostit./annull.", invio, 4080, 240);
+    txtProtoSostituzione = ft::Testo("txtProtoSostituzione", invio, 6240, 240, 2400, 17);
+    ft::Etichetta("lblProtoDocumento", "Protoc. documento", invio, 9000, 240);
+    txtProtoDocumento = ft::Testo("txtProtoDocumento", invio, 10680, 240, 1200, 6);
 
-    ScegliNomeFile = [this](const QString& cartella, const QString& proposto) {
-        QString filtro = QStringLiteral("File di testo (*.txt)");
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Nome da attribuire al file telematico da generare"),
-                                            cartella + QLatin1Char('/') + proposto,
-                                            QStringLiteral("Tutti Files (*.*);;File di testo (*.txt)"), &filtro);
-    };
+    ScegliNomeFile = ft::DialogoFileTelematico(this);
 
     // Hints and highlights.
     Suggerimento(cmbAnno, QStringLiteral("Selezionare l'anno di riferimento"), false);
@@ -508,42 +488,18 @@ std::vector<QWidget*> frmSpesometroGeneraFile::CampiPF(bool src) const {
             txtProvinciaNascitaSTC};
 }
 
-void frmSpesometroGeneraFile::AbilitaControlliSrcPF() {
-    for (QWidget* w : CampiPF(true)) mfc::AbilitaControllo(w);
-}
-void frmSpesometroGeneraFile::DisabilitaControlliSrcPF() {
-    for (QWidget* w : CampiPF(true)) mfc::DisabilitaControllo(w, false);
-}
-void frmSpesometroGeneraFile::AbilitaControlliSrcPNF() { mfc::AbilitaControllo(txtDenominazioneSRC); }
-void frmSpesometroGeneraFile::DisabilitaControlliSrcPNF() { mfc::DisabilitaControllo(txtDenominazioneSRC, false); }
-void frmSpesometroGeneraFile::AbilitaControlliStcPF() {
-    for (QWidget* w : CampiPF(false)) mfc::AbilitaControllo(w);
-}
-void frmSpesometroGeneraFile::DisabilitaControlliStcPF() {
-    for (QWidget* w : CampiPF(false)) mfc::DisabilitaControllo(w, false);
-}
-void frmSpesometroGeneraFile::AbilitaControlliStcPNF() { mfc::AbilitaControllo(txtDenominazioneSTC); }
-void frmSpesometroGeneraFile::DisabilitaControlliStcPNF() { mfc::DisabilitaControllo(txtDenominazioneSTC, false); }
+void frmSpesometroGeneraFile::AbilitaControlliSrcPF() { ft::AbilitaCampi(CampiPF(true), true); }
+void frmSpesometroGeneraFile::DisabilitaControlliSrcPF() { ft::AbilitaCampi(CampiPF(true), false); }
+void frmSpesometroGeneraFile::AbilitaControlliSrcPNF() { ft::AbilitaCampi({txtDenominazioneSRC}, true); }
+void frmSpesometroGeneraFile::DisabilitaControlliSrcPNF() { ft::AbilitaCampi({txtDenominazioneSRC}, false); }
+void frmSpesometroGeneraFile::AbilitaControlliStcPF() { ft::AbilitaCampi(CampiPF(false), true); }
+void frmSpesometroGeneraFile::DisabilitaControlliStcPF() { ft::AbilitaCampi(CampiPF(false), false); }
+void frmSpesometroGeneraFile::AbilitaControlliStcPNF() { ft::AbilitaCampi({txtDenominazioneSTC}, true); }
+void frmSpesometroGeneraFile::DisabilitaControlliStcPNF() { ft::AbilitaCampi({txtDenominazioneSTC}, false); }
 
 void frmSpesometroGeneraFile::TipoSoggetto(QComboBox* tipo) {
     const bool src = tipo == cmbTipoSoggettoSRC;
-    if (tipo->currentIndex() == 0) {
-        if (src) {
-            AbilitaControlliSrcPF();
-            DisabilitaControlliSrcPNF();
-        } else {
-            AbilitaControlliStcPF();
-            DisabilitaControlliStcPNF();
-        }
-    } else if (tipo->currentIndex() == 1) {
-        if (src) {
-            DisabilitaControlliSrcPF();
-            AbilitaControlliSrcPNF();
-        } else {
-            DisabilitaControlliStcPF();
-            AbilitaControlliStcPNF();
-        }
-    }
+    ft::CampiPerTipoSoggetto(tipo->currentIndex(), CampiPF(src), {src ? txtDenominazioneSRC : txtDenominazioneSTC});
 }
 
 void frmSpesometroGeneraFile::TipologiaInvio() {
@@ -768,9 +724,7 @@ ParametriFileSpesometro frmSpesometroGeneraFile::Parametri(const QString& nomeFi
 void frmSpesometroGeneraFile::Fuoco(QWidget* campo) {
     for (int i = 0; i < tabStandard->count(); ++i)
         if (tabStandard->widget(i)->isAncestorOf(campo)) tabStandard->setCurrentIndex(i);
-    // The lists take the focus too (the shared routine moves it to text fields only).
-    if (qobject_cast<QComboBox*>(campo)) eventi()->FocusDaCodice(campo);
-    else mfc::ImpostaFocus(campo);
+    ft::Fuoco(eventi(), campo);
 }
 
 bool frmSpesometroGeneraFile::Rifiuta(const QString& messaggio, QWidget* campo) {

@@ -66,11 +66,7 @@ frmSpesometroDettagliNoFattura::frmSpesometroDettagliNoFattura(QWidget* parent)
 
     Inizializza();
     mfc::DisabilitaControllo(txtRagSociale);
-    connect(cmbControparte, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
-        if (i == 0) lblCliFor->setText(QStringLiteral("Cliente"));
-        else if (i == 1) lblCliFor->setText(QStringLiteral("Fornitore"));
-        lblCliFor->adjustSize();
-    });
+    CollegaControparte(cmbControparte, lblCliFor);
     Init_Controlli();
     Campo(txtCliFor, QStringLiteral("Indicare il codice cliente/fornitore desiderato - F4 per lista"));
     ImpostaCampoCliFor(*eventi(), txtCliFor, txtRagSociale, lblCliFor, *m_cliFor);
@@ -91,9 +87,7 @@ void frmSpesometroDettagliNoFattura::Init_Controlli()
                                QStringLiteral("Non residente persona fisica"),
                                QStringLiteral("Non residente assoc. senza pers. giurid.")});
     cmbTipoSoggetto->setCurrentIndex(1);
-    cmbControparte->clear();
-    cmbControparte->addItems({QStringLiteral("Cliente"), QStringLiteral("Fornitore")});
-    cmbControparte->setCurrentIndex(0);
+    RiempiControparte(cmbControparte);
     cmbNoleggio->clear();
     cmbNoleggio->addItems({QStringLiteral(" =Non è un noleggio"), QStringLiteral("A=Autovettura"),
                            QStringLiteral("B=Caravan"), QStringLiteral("C=Altri veicoli"),
@@ -120,13 +114,8 @@ bool frmSpesometroDettagliNoFattura::Verifica_campi_obbligatori()
 void frmSpesometroDettagliNoFattura::Ok()
 {
     if (!Verifica_campi_obbligatori()) return;
-    const QString tipo = cmbControparte->currentIndex() == 1 ? QStringLiteral("F") : QStringLiteral("C");
-    if (!m_cliFor->ExistClienteFornitore(Variant(tipo), Variant(txtCliFor->text()))) {
-        Beep();
-        MsgBox(QStringLiteral("Codice inesistente."), vbExclamation, windowTitle());
-        mfc::ImpostaFocus(txtCliFor);
-        return;
-    }
+    const QString tipo = ControparteEsistente(*m_cliFor, cmbControparte, txtCliFor, windowTitle());
+    if (tipo.isEmpty()) return;
     ID = mcr::ConvertiInLong(Variant(txtRigo->text()));
     IndicatoreCliFor = tipo;
     CodiceCliFor = txtCliFor->text();

@@ -633,45 +633,16 @@ private:
         bool m_savepoint;   // inside a transaction: the read runs in its own savepoint
     };
 
-    // Whether a statement compares a value by range or pattern (BETWEEN ?, <, <=, >,
-    // >= ?, LIKE ?): the plan that suits it depends on the values.
+    // Whether a selection's plan depends on its values: it compares values by range or
+    // pattern (BETWEEN ?, <, <=, >, >= ?, LIKE ?) and by no equality. An equality on a
+    // value (the account of a ledger card, the key of a row) leads to its index
+    // whatever the value, and such a read runs once a card or a row.
     static bool perValori(const QByteArray& text) {
         static const QRegularExpression intervallo(QStringLiteral("(\\bbetween\\s+\\$\\d|[<>]=?\\s*\\$\\d|\\blike\\s+\\$\\d)"),
                                                    QRegularExpression::CaseInsensitiveOption);
-        return intervallo.match(QString::fromUtf8(text)).hasMatch();
-    }
-
-    std::unique_ptr<RowStream> startPreparedStream(const QByteArray& text, const Params& p, ResultSet& out, bool savepoint) {
-        const auto [key, name, prepare] = preparedFor(text, p);
-        const int n = int(p.values.size());
-        std::vector<Oid> oids;
-        // The columns are described before the rows come (reading the catalogue needs
-        // the connection): what waits, the savepoint, the preparation and the
-        // description in one round trip.
-        if (savepoint) m_pending.push_back("SAVEPOINT rv_stmt");
-        std::vector<ResultPtr> d = piped([&] {
-            int asked = 0;
-            if (prepare) {
-                if (!PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data())) return -1;
-                ++asked;
-            }
-            if (!PQsendDescribePrepared(m_conn, name.constData())) return -1;
-            return asked + 1;
-        }, savepoint);
-        if (prepare) m_prepared.insert(key, name);
-        try {
-            describe(d.back().get(), out, nullptr, oids);
-            if (!PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0))
-                failWith(nullptr);
-            PQsetSingleRowMode(m_conn);
-        } catch (...) {
-            if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
-                simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
-            throw;
-        }
-        auto stream = std::make_unique<PgStream>(*this, out, std::move(oids), savepoint);
-        stream->next();
-        return stream;
+        static const QRegularExpression uguale(QStringLiteral("(^|[^<>!])=\\s*\\$\\d"));
+        const QString t = QString::fromUtf8(text);
+        return intervallo.match(t).hasMatch() && !uguale.match(t).hasMatch();
     }
 
     std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
@@ -680,31 +651,40 @@ private:
         // Inside a transaction the read runs in a savepoint: a recordset closed early
         // cancels it, and a cancelled statement would fail the whole transaction.
         const bool savepoint = m_level > 0;
-        // A streamed read over a range of values (a report's period, a span of codes,
-        // a pattern) is a large selection: it is planned for its own values every time,
+        // A streamed read over a range of values alone (a report's period, a span of
+        // codes, a pattern) is a large selection: it is planned for its own values every time,
         // never with the plan for any values that the server adopts for a prepared
         // statement after five runs (a year's range and a day's want different plans).
         // It is parsed as the unnamed statement, which the server plans at each run;
         // the parse costs little beside the selection. Reads by key and writes keep
         // their prepared plans.
-        if (!perValori(text)) return startPreparedStream(text, p, out, savepoint);
+        const bool perLiValori = perValori(text);
+        const Prepared s = perLiValori ? Prepared{{}, {}, true} : preparedFor(text, p);
         const int n = int(params.size());
         std::vector<Oid> oids;
         // The columns are described before the rows come (reading the catalogue needs
-        // the connection): what waits, the savepoint, the parse and the description
-        // in one round trip.
+        // the connection): what waits, the savepoint, the preparation and the
+        // description in one round trip.
         if (savepoint) m_pending.push_back("SAVEPOINT rv_stmt");
         std::vector<ResultPtr> d = piped([&] {
-            if (!PQsendPrepare(m_conn, "", text.constData(), n, p.types.data())) return -1;
-            if (!PQsendDescribePrepared(m_conn, "")) return -1;
-            return 2;
+            int asked = 0;
+            if (s.prepare) {
+                if (!PQsendPrepare(m_conn, s.name.constData(), text.constData(), n, p.types.data())) return -1;
+                ++asked;
+            }
+            if (!PQsendDescribePrepared(m_conn, s.name.constData())) return -1;
+            return asked + 1;
         }, savepoint);
+        if (s.prepare && !perLiValori) m_prepared.insert(s.key, s.name);
         try {
             describe(d.back().get(), out, nullptr, oids);
-            // Parsed again with the values: a catalogue read of the description may
-            // have replaced the unnamed statement.
-            if (!PQsendQueryParams(m_conn, text.constData(), n, p.types.data(), p.values.data(), nullptr, nullptr, 0))
-                failWith(nullptr);
+            // The unnamed statement is parsed again with the values: a catalogue read of
+            // the description may have replaced it.
+            const bool inviata = perLiValori ? PQsendQueryParams(m_conn, text.constData(), n, p.types.data(), p.values.data(),
+                                                                 nullptr, nullptr, 0)
+                                             : PQsendQueryPrepared(m_conn, s.name.constData(), n, p.values.data(), nullptr,
+                                                                   nullptr, 0);
+            if (!inviata) failWith(nullptr);
             PQsetSingleRowMode(m_conn);
         } catch (...) {
             if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)

@@ -9,6 +9,9 @@ namespace ravo::allegati_sql {
 // The year's VAT lines of customers or suppliers into [Allegati CliFor]; the year
 // and the period's bounds are written in (no parameters).
 QString Estrazione(int anno, bool clienti, bool nettoIndetraibile);
+// The management grid's rows of a year with the counterparts' registry data, in
+// the grid's 23 columns: parameter the year.
+QString Gestione();
 // Per subject and list kind of one side: parameter the year.
 QString Corpo(bool clienti, bool variazioni);
 // One pair of the totals added or replaced: the eleven columns in order.

@@ -16,5 +16,8 @@ QString Staging(bool clienti, bool esteri);
 QString Testate();
 // One row per staged line: kind, year, period.
 QString Righe();
+// The headers of the grid with their counterparts' data and their rows' sums, by
+// ID: kind, year, period (of the sums), kind, year, period.
+QString Gestione();
 
 } // namespace ravo::datifatture_sql

@@ -3,7 +3,7 @@
 // is in clsAllagatiCliFor_File.cpp, the prints in clsAllagatiCliFor_Stampe.cpp.
 #include "telematics/clsAllagatiCliFor.h"
 #include "telematics/AllegatiCliForSql.h"
-#include "telematics/BloccoLavoro.h"
+#include "telematics/BloccoAllegati.h"
 #include "telematics/CampiTelematici.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
@@ -57,7 +57,7 @@ std::optional<qint32> clsAllagatiCliFor::Anno(const Variant& anno) {
     return qint32(d);
 }
 
-void clsAllagatiCliFor::BloccaAnno(qint32 anno) { BloccaLavoro(cn, QStringLiteral("Allegati CliFor"), anno); }
+void clsAllagatiCliFor::BloccaAnno(qint32 anno) { BloccaAnnoAllegati(cn, anno); }
 
 qint32 clsAllagatiCliFor::AzzeraDatiAllegatiAnno(const Variant& anno) {
     const auto a = Anno(anno);
@@ -91,24 +91,7 @@ qint32 clsAllagatiCliFor::Estrai(qint32 anno, bool clienti, bool nettoIndetraibi
 bool clsAllagatiCliFor::LocalizzaRecordGestioneAllegati(db::Recordset& T, const Variant& anno) {
     if (T.IsOpen()) T.Close();
     const auto a = Anno(anno);
-    T.Open(QStringLiteral(
-               "SELECT r.[ID], r.[DataCompetenzaIva] AS [DataComIVA], r.[DataRegistrazione] AS [DataReg], "
-               "r.[NumeroRegistrazione] AS [NumReg], r.[NumRigaAVideo] AS [Riga], r.[IndicatoreCliFor] AS [I], "
-               "r.[CodiceCliFor] AS [CodCliFor], "
-               "CASE WHEN r.[IndicatoreCliFor] = 'F' THEN f.[Ragione Sociale] ELSE c.[Ragione Sociale] END AS [RagioneSociale], "
-               "CASE WHEN r.[IndicatoreCliFor] = 'F' THEN f.[Codice Fiscale] ELSE c.[Codice Fiscale] END AS [CodiceFiscaleCliFor], "
-               "CASE WHEN r.[IndicatoreCliFor] = 'F' THEN f.[Partita Iva] ELSE c.[Partita Iva] END AS [PartitaIVACliFor], "
-               "r.[Imponibile], r.[Imposta], r.[CodiceIVA] AS [CI], r.[Tipo allegato clifor] AS [TipoOperazione], "
-               "r.[CodiceCausale] AS [Cau], r.[DescrizioneCausale] AS [DesCausale], r.[DataDocumento] AS [DataDoc], "
-               "r.[NumeroDocumento] AS [NumDoc], r.[SerieDocumento] AS [S], r.[NumeroDiProtocollo] AS [Protoc], "
-               "r.[TipoRegistroIva] AS [TipoRegIVA], r.[NumRegistroIva] AS [NumRegIVA], r.[VarAnniPrec] "
-               "FROM [Allegati CliFor] r "
-               "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = r.[CodiceCliFor] "
-               "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = r.[CodiceCliFor] "
-               "WHERE r.[Anno] = ? "
-               "ORDER BY r.[DataRegistrazione] NULLS FIRST, r.[NumeroRegistrazione] NULLS FIRST, "
-               "r.[NumRigaAVideo] NULLS FIRST, r.[ID]"),
-           cn, db::LockType::ReadOnly, {a ? Variant(*a) : Variant::null()});
+    T.Open(allegati_sql::Gestione(), cn, db::LockType::ReadOnly, {a ? Variant(*a) : Variant::null()});
     return !T.Eof();
 }
 
@@ -392,6 +375,26 @@ QString Estrazione(int anno, bool clienti, bool nettoIndetraibile) {
                  clienti ? QStringLiteral("C") : QStringLiteral("F"),
                  mcr::DataSQL(Variant(QDate(anno, 1, 1))), mcr::DataSQL(Variant(QDate(anno + 1, 1, 1))),
                  clienti ? QStringLiteral("'1', '5', '7'") : QStringLiteral("'2', '9'"));
+}
+
+QString Gestione() {
+    return QStringLiteral(
+               "SELECT r.[ID], r.[DataCompetenzaIva] AS [DataComIVA], r.[DataRegistrazione] AS [DataReg], "
+               "r.[NumeroRegistrazione] AS [NumReg], r.[NumRigaAVideo] AS [Riga], r.[IndicatoreCliFor] AS [I], "
+               "r.[CodiceCliFor] AS [CodCliFor], "
+               "CASE WHEN r.[IndicatoreCliFor] = 'F' THEN f.[Ragione Sociale] ELSE c.[Ragione Sociale] END AS [RagioneSociale], "
+               "CASE WHEN r.[IndicatoreCliFor] = 'F' THEN f.[Codice Fiscale] ELSE c.[Codice Fiscale] END AS [CodiceFiscaleCliFor], "
+               "CASE WHEN r.[IndicatoreCliFor] = 'F' THEN f.[Partita Iva] ELSE c.[Partita Iva] END AS [PartitaIVACliFor], "
+               "r.[Imponibile], r.[Imposta], r.[CodiceIVA] AS [CI], r.[Tipo allegato clifor] AS [TipoOperazione], "
+               "r.[CodiceCausale] AS [Cau], r.[DescrizioneCausale] AS [DesCausale], r.[DataDocumento] AS [DataDoc], "
+               "r.[NumeroDocumento] AS [NumDoc], r.[SerieDocumento] AS [S], r.[NumeroDiProtocollo] AS [Protoc], "
+               "r.[TipoRegistroIva] AS [TipoRegIVA], r.[NumRegistroIva] AS [NumRegIVA], r.[VarAnniPrec] "
+               "FROM [Allegati CliFor] r "
+               "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = r.[CodiceCliFor] "
+               "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = r.[CodiceCliFor] "
+               "WHERE r.[Anno] = ? "
+               "ORDER BY r.[DataRegistrazione] NULLS FIRST, r.[NumeroRegistrazione] NULLS FIRST, "
+               "r.[NumRigaAVideo] NULLS FIRST, r.[ID]");
 }
 
 QString Corpo(bool clienti, bool variazioni) {

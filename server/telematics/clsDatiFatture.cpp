@@ -117,6 +117,11 @@ QStringList TestiNature() {
 
 } // namespace
 
+QString clsDatiFatture::TestoNatura(qint32 posizione) {
+    const auto p = NaturaPadre(posizione);
+    return p ? QString::fromUtf8(kNature[*p]) : QString();
+}
+
 std::optional<qint32> clsDatiFatture::Intero(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return std::nullopt;
     if (v.isString() && vb::Trim(v).isEmpty()) return std::nullopt;
@@ -137,30 +142,7 @@ std::optional<QString> clsDatiFatture::CodiceNatura(qint32 posizione) {
 bool clsDatiFatture::LocalizzaTuttiRecord(db::Recordset& T, const Variant& tipo, const Variant& anno,
                                           const Variant& periodo) {
     if (T.IsOpen()) T.Close();
-    QStringList tipi;
-    for (const char* t : kTipiDocumento) tipi << QString::fromUtf8(t);
-    const auto cf = [](const char* colonna, const char* nome) {
-        return QStringLiteral("CASE WHEN t.[IndicatoreCliFor] = 'F' THEN f.[%1] ELSE c.[%1] END AS [%2]")
-            .arg(QLatin1String(colonna), QLatin1String(nome));
-    };
-    T.Open(QStringLiteral(
-               "SELECT t.[ID] AS [Id], t.[Tipo], t.[Anno], t.[Periodo], t.[NumeroRegistrazione], t.[DataRegistrazione], "
-               "t.[DataDocumento], t.[SerieDocumento], t.[NumeroDocumento], t.[NumeroDocumentoEsteso], "
-               "t.[NumeroDiProtocollo], t.[TipoRigaIvaNormale], t.[IndicatoreCliFor], t.[CodiceCliFor], "
-               "t.[RagioneSociale], %1, %2, %3, %4, %5, %6, t.[CodiceCausale], t.[DescrizioneCausale], "
-               "r.[Imponib], r.[Imposta], t.[TipoRegistroIva], t.[NumRegistroIva], t.[NoteRegistrazione], "
-               "t.[TipoDocumento], %7 AS [DesTipoDoc], t.[RettificaIDFile], t.[RettificaPosizione] "
-               "FROM [DatiFattureTestate] t "
-               "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = t.[CodiceCliFor] "
-               "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = t.[CodiceCliFor] "
-               "LEFT JOIN (SELECT [NumeroRegistrazione], sum([Imponib]) AS [Imponib], sum([Imposta]) AS [Imposta] "
-               "FROM [DatiFattureRighe] WHERE [Tipo] = ? AND [Anno] = ? AND [Periodo] = ? "
-               "GROUP BY [NumeroRegistrazione]) r ON r.[NumeroRegistrazione] = t.[NumeroRegistrazione] "
-               "WHERE t.[Tipo] = ? AND t.[Anno] = ? AND t.[Periodo] = ? ORDER BY t.[ID]")
-               .arg(cf("Partita Iva", "PartitaIVA"), cf("Codice Fiscale", "CodiceFiscale"), cf("Persona Fisica", "PF"),
-                    cf("Cognome", "Cognome"), cf("Nome", "Nome"), cf("Codice Nazione", "Nazione"),
-                    Scelta(QStringLiteral("t.[TipoDocumento]"), tipi)),
-           cn, db::LockType::ReadOnly,
+    T.Open(datifatture_sql::Gestione(), cn, db::LockType::ReadOnly,
            {Bind(Intero(tipo)), Bind(Intero(anno)), Bind(Intero(periodo)), Bind(Intero(tipo)), Bind(Intero(anno)),
             Bind(Intero(periodo))});
     return !T.Eof();
@@ -518,6 +500,34 @@ bool clsDatiFatture::LocalizzaCliForCodiceFiscaleDoppio(db::Recordset& T, const 
 // ---- Statements ----
 
 namespace datifatture_sql {
+
+// The documents of the grid: kind, year, period (of the rows' sums), kind, year, period.
+QString Gestione() {
+    QStringList tipi;
+    for (const char* t : kTipiDocumento) tipi << QString::fromUtf8(t);
+    const auto cf = [](const char* colonna, const char* nome) {
+        return QStringLiteral("CASE WHEN t.[IndicatoreCliFor] = 'F' THEN f.[%1] ELSE c.[%1] END AS [%2]")
+            .arg(QLatin1String(colonna), QLatin1String(nome));
+    };
+    return QStringLiteral(
+               "SELECT t.[ID] AS [Id], t.[Tipo], t.[Anno], t.[Periodo], t.[NumeroRegistrazione], t.[DataRegistrazione], "
+               "t.[DataDocumento], t.[SerieDocumento], t.[NumeroDocumento], t.[NumeroDocumentoEsteso], "
+               "t.[NumeroDiProtocollo], t.[TipoRigaIvaNormale], t.[IndicatoreCliFor], t.[CodiceCliFor], "
+               "t.[RagioneSociale], %1, %2, %3, %4, %5, %6, t.[CodiceCausale], t.[DescrizioneCausale], "
+               "r.[Imponib], r.[Imposta], t.[TipoRegistroIva], t.[NumRegistroIva], t.[NoteRegistrazione], "
+               "t.[TipoDocumento], %7 AS [DesTipoDoc], t.[RettificaIDFile], t.[RettificaPosizione] "
+               "FROM [DatiFattureTestate] t "
+               "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = t.[CodiceCliFor] "
+               "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = t.[CodiceCliFor] "
+               "LEFT JOIN (SELECT [NumeroRegistrazione], sum([Imponib]) AS [Imponib], sum([Imposta]) AS [Imposta] "
+               "FROM [DatiFattureRighe] WHERE [Tipo] = ? AND [Anno] = ? AND [Periodo] = ? "
+               "GROUP BY [NumeroRegistrazione]) r ON r.[NumeroRegistrazione] = t.[NumeroRegistrazione] "
+               "WHERE t.[Tipo] = ? AND t.[Anno] = ? AND t.[Periodo] = ? ORDER BY t.[ID]")
+               .arg(cf("Partita Iva", "PartitaIVA"), cf("Codice Fiscale", "CodiceFiscale"), cf("Persona Fisica", "PF"),
+                    cf("Cognome", "Cognome"), cf("Nome", "Nome"), cf("Codice Nazione", "Nazione"),
+                    Scelta(QStringLiteral("t.[TipoDocumento]"), tipi));
+}
+
 
 QString Cancella(const char* tabella) {
     return QStringLiteral("DELETE FROM [%1] WHERE [Tipo] = ? AND [Anno] = ? AND [Periodo] = ?").arg(QLatin1String(tabella));

@@ -110,6 +110,9 @@ public:
     // The nature of a VAT code's position as the file writes it: "N1" ... "N7", a
     // sub-code as its parent ("N3.2" as "N3"); "" for 0, nothing past the list.
     static std::optional<QString> CodiceNatura(qint32 posizione);
+    // The text of that nature ("N3 - non imponibili" for N3 and its sub-codes); ""
+    // for 0 and past the list.
+    static QString TestoNatura(qint32 posizione);
     // A kind, year, period as a whole number; nothing for anything else.
     static std::optional<qint32> Intero(const Variant& v);
 

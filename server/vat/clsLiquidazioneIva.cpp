@@ -71,8 +71,10 @@ std::vector<clsLiquidazioneIva::Registro> clsLiquidazioneIva::ElencoRegistriIva(
                                                                                  const QDate& ultimoGiorno) {
     std::vector<Registro> elenco;
     if (!primoGiorno.isValid() || !ultimoGiorno.isValid()) return elenco;
-    // Two ranges, each on its own indexed date column.
-    const QString righe = QStringLiteral("([TipoRigaIvaNormale] = 'I' OR [TipoRegistroIva] = '4')");
+    // Two ranges, each on its own indexed date column, each grouped on its own: the
+    // union then merges a few rows instead of every line of the period.
+    const QString righe = QStringLiteral("([TipoRigaIvaNormale] = 'I' OR [TipoRegistroIva] = '4') "
+                                         "GROUP BY [TipoRegistroIva], [NumRegistroIva]");
     const QString sql =
         QStringLiteral("SELECT [TipoRegistroIva], [NumRegistroIva] FROM (SELECT [TipoRegistroIva], [NumRegistroIva] "
                        "FROM [Prima Nota] WHERE [DataCompetenza] >= ? AND [DataCompetenza] < ? AND ") +

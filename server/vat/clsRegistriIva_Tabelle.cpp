@@ -175,7 +175,12 @@ bool clsRegistriIva::Corpo(const Genere& g, const Variant& numero, const QDate& 
     sql += QStringLiteral("LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
                           "WHERE %1 >= ? AND %1 < ? AND P.[TipoRegistroIva] = '%2' AND P.[NumRegistroIva] = ? AND ")
                .arg(periodo, QLatin1String(g.tipo));
-    sql += ventilazione ? QStringLiteral("P.[TipoRigaIvaNormale] <> 'I'") : QStringLiteral("P.[TipoRigaIvaNormale] = 'I'");
+    // On the server kind a plain comparison lets the planner AND a scan of the whole
+    // primary key (the column is its second) into the date's index: several times
+    // slower than the date's index alone. coalesce() keeps the column's comparison.
+    sql += ventilazione ? QStringLiteral("P.[TipoRigaIvaNormale] <> 'I'")
+           : cn->kind() == db::Kind::PostgreSQL ? QStringLiteral("coalesce(P.[TipoRigaIvaNormale], '') = 'I'")
+                                                : QStringLiteral("P.[TipoRigaIvaNormale] = 'I'");
     // A register leaves out what the bound book already holds (a line without flags
     // was never printed); a settlement counts every line.
     if (!perLiquidazione)

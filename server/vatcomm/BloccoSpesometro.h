@@ -7,7 +7,6 @@
 #pragma once
 #include "db/Connection.h"
 #include "telematics/BloccoLavoro.h"
-#include <type_traits>
 
 namespace ravo {
 
@@ -19,24 +18,7 @@ inline void BloccaAnnoSpesometro(const db::ConnectionPtr& cn, qint32 anno) {
 // the year's lock; committed when it returns, rolled back when it throws.
 template <class F>
 auto InTransazioneAnnoSpesometro(const db::ConnectionPtr& cn, qint32 anno, F&& lavoro) -> decltype(lavoro()) {
-    cn->BeginTrans();
-    try {
-        BloccaAnnoSpesometro(cn, anno);
-        if constexpr (std::is_void_v<decltype(lavoro())>) {
-            lavoro();
-            cn->CommitTrans();
-        } else {
-            auto r = lavoro();
-            cn->CommitTrans();
-            return r;
-        }
-    } catch (...) {
-        try {
-            cn->RollbackTrans();
-        } catch (...) {
-        }
-        throw;
-    }
+    return InTransazioneBloccata(cn, QStringLiteral("Spesometro2013"), anno, std::forward<F>(lavoro));
 }
 
 } // namespace ravo

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace ravo {
 namespace mcr = modComuniRavo;
@@ -27,8 +28,11 @@ qint32 Intero(const Variant& v) { return Numerico(v) ? qint32(mcr::ConvertiInDou
 
 // A tab, CR or LF inside a text would split the record: it travels as a blank.
 QString SenzaControlli(QString t) {
+    const auto controllo = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    // Most texts hold none: they are not copied.
+    if (std::none_of(t.cbegin(), t.cend(), controllo)) return t;
     for (QChar& c : t)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+        if (controllo(c)) c = QLatin1Char(' ');
     return t;
 }
 Variant Pulito(const Variant& v) {

@@ -5,6 +5,7 @@
 #include "runtime/Variant.h"
 #include "runtime/VbRuntime.h"
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 namespace ravo::lettura_riga {
@@ -14,10 +15,30 @@ inline bool Numerico(const Variant& v) {
     if (v.isString() && vb::Trim(v).isEmpty()) return false;
     return vb::IsNumeric(v);
 }
-inline QString Zeri(qint64 n, int cifre) { return QStringLiteral("%1").arg(n, cifre, 10, QLatin1Char('0')); }
+// n with at least `cifre` digits, zeros on the left (a field code's row, a module number).
+inline QString Zeri(qint64 n, int cifre) {
+    if (n < 0 || cifre > 19) return QStringLiteral("%1").arg(n, cifre, 10, QLatin1Char('0'));
+    char t[20];
+    int i = 20;
+    do {
+        t[--i] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (20 - i < cifre) t[--i] = '0';
+    return QString::fromLatin1(t + i, 20 - i);
+}
+// The column names as the lookups take them, made once for each literal (the text
+// is compared too, so a pointer reused for another name is made again).
+inline const QString& NomeColonna(const char* nome) {
+    static thread_local QHash<const char*, QString> nomi;
+    auto it = nomi.find(nome);
+    if (it == nomi.end()) it = nomi.insert(nome, QString::fromLatin1(nome));
+    else if (*it != QLatin1String(nome)) *it = QString::fromLatin1(nome);
+    return *it;
+}
 // A column through GetValoreCampo: Null becomes def, text comes trimmed.
 inline Variant Campo(db::Recordset& T, const char* nome, const Variant& def) {
-    return modComuniRavo::GetValoreCampo(T.Fields(QString::fromLatin1(nome)), def);
+    return modComuniRavo::GetValoreCampo(T.Fields(NomeColonna(nome)), def);
 }
 inline bool Vero(const Variant& v) {
     if (v.type() == Variant::Type::Boolean) return v.toBool();

@@ -240,6 +240,16 @@ QString InserisciOperazione() {
         .arg(QLatin1String(kColonneOperazione), q.join(QStringLiteral(", ")));
 }
 
+QString SoggettoDiverso(const QString& condizione) {
+    return QStringLiteral("SELECT r.[Tipo], r.[Anno], r.[Periodo], r.[IndicatoreCliFor], r.[CodiceCliFor], "
+                          "r.[RagioneSociale] FROM [Spesometro2013Riepilogato] r "
+                          "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = r.[CodiceCliFor] "
+                          "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = r.[CodiceCliFor] "
+                          "WHERE %1 AND r.[IndSoggettoSpesometro] <> CASE WHEN r.[IndicatoreCliFor] = 'F' "
+                          "THEN f.[Tipo soggetto allegati] ELSE c.[Tipo soggetto allegati] END ORDER BY r.[ID]")
+        .arg(condizione);
+}
+
 // ---- Quadri ----
 
 QString Quadro(const QString& quadro) {

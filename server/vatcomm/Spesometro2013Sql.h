@@ -26,6 +26,10 @@ QString AggiornaOperazione();
 // The ID, then the columns SalvaRecord writes.
 QString InserisciOperazione();
 
+// The operations whose subject kind differs from the counterpart's record; followed
+// by the selection's condition on r (kind, year [, period]).
+QString SoggettoDiverso(const QString& condizione);
+
 // ---- Quadri ----
 // The analytic quadri of the ordinary communication, by name ("FE", "FR", "NE",
 // "NR", "FN", "TU"): the year bound.

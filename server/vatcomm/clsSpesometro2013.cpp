@@ -399,14 +399,7 @@ bool clsSpesometro2013::VerificaIndSoggettoSpesometro(const Variant& tipo, const
     QString condizione;
     const std::vector<Variant> p = Selezione(tipo, anno, periodo, condizione);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT r.[Tipo], r.[Anno], r.[Periodo], r.[IndicatoreCliFor], r.[CodiceCliFor], "
-                           "r.[RagioneSociale] FROM [Spesometro2013Riepilogato] r "
-                           "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = r.[CodiceCliFor] "
-                           "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = r.[CodiceCliFor] "
-                           "WHERE %1 AND r.[IndSoggettoSpesometro] <> CASE WHEN r.[IndicatoreCliFor] = 'F' "
-                           "THEN f.[Tipo soggetto allegati] ELSE c.[Tipo soggetto allegati] END ORDER BY r.[ID]")
-                .arg(condizione),
-            cn, db::LockType::ReadOnly, p);
+    rs.Open(spesometro_sql::SoggettoDiverso(condizione), cn, db::LockType::ReadOnly, p);
     for (; !rs.Eof(); rs.MoveNext())
         segnalazioni.Riga(QStringLiteral("Differenza del flag IndTipoSoggetto fra la tabella Spesometro e "
                                          "l'Anagrafica Cli/For per il soggetto: ") +

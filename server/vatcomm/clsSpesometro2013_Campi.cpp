@@ -8,6 +8,8 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace ravo {
 
@@ -29,7 +31,14 @@ bool Numerico(const Variant& v) {
 bool Data(const Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v); }
 bool TestoVuoto(const Variant& v) { return v.isString() && v.toString().isEmpty(); }
 QString Giorno(const Variant& v, const char* formato) {
-    return vb::CDate(v).date().toString(QString::fromLatin1(formato));
+    const QDate d = vb::CDate(v).date();
+    // The file's usual form without parsing the mask for every document.
+    if (std::strcmp(formato, "ddMMyyyy") == 0 && d.year() >= 1 && d.year() <= 9999) {
+        char t[9];
+        std::snprintf(t, sizeof t, "%02d%02d%04d", d.day(), d.month(), d.year());
+        return QString::fromLatin1(t, 8);
+    }
+    return d.toString(QString::fromLatin1(formato));
 }
 QString Destra(const QString& t) { return mcr::AllineaADestra(t, kValore); }
 QString Blanks() { return QString(kValore, QLatin1Char(' ')); }
@@ -37,8 +46,6 @@ QString Blanks() { return QString(kValore, QLatin1Char(' ')); }
 QString Maschera(const Variant& v, const QString& maschera) {
     return vb::Format(Variant(mcr::ConvertiInDouble(v)), maschera);
 }
-// A value of a non-positional field: cut or blank-padded to 16, never trimmed.
-QString Cella(const QString& t, int larghezza) { return t.leftJustified(larghezza, QLatin1Char(' '), true); }
 
 // A date field of the non-positional kinds DN, D4, D6.
 Variant DataNonPos(const Variant& stringa, bool stringaVuotaSeNull, const char* formato, const char* zeri) {
@@ -188,7 +195,18 @@ Variant clsSpesometro2013::FormatNonPosQU(const Variant& stringa) {
 
 void clsSpesometro2013::AccodaCampoNonPosizionale(QString& modulo, const QString& codice, Variant valore,
                                                   const QString& tipo, qint16& cifre) {
-    const auto campo = [&](const QString& testo) { modulo += Cella(codice, 8) + Cella(testo, kValore); };
+    const auto campo = [&](const QString& testo) {
+        // The code, then the value: each cut or blank-padded to its width (never
+        // trimmed), appended in place.
+        static const QString bianchi(kValore, QLatin1Char(' '));
+        const auto cella = [&](const QString& t, int larghezza) {
+            const qsizetype n = std::min<qsizetype>(t.size(), larghezza);
+            modulo.append(t.constData(), n);
+            if (n < larghezza) modulo.append(bianchi.constData(), larghezza - n);
+        };
+        cella(codice, 8);
+        cella(testo, kValore);
+    };
     const auto testoPulito = [&]() -> QString {
         return valore.isNull() || valore.isEmpty() ? QString() : vb::Trim(valore).toUpper();
     };

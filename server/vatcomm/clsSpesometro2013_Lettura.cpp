@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <functional>
 
 namespace ravo {
@@ -20,35 +21,44 @@ constexpr int kSlots = 76;
 constexpr int kInizio = 90;  // position of the first slot, from 1
 
 // Every field of the page records of a file, in file order: the module and the
-// 24-character slot. Lines other than "C" and "D" pages are passed over.
-void CampiDelFile(const QString& nomeFile, const std::function<void(const QString&, const QString&)>& campo) {
+// 24-character slot (blank-padded where the line is short). Lines other than "C"
+// and "D" pages are passed over. The views live until the next field.
+void CampiDelFile(const QString& nomeFile, const std::function<void(QStringView, QStringView)>& campo) {
     QFile f(nomeFile);
     if (!f.open(QIODevice::ReadOnly))
         throw RuntimeError(53, QStringLiteral("Impossibile trovare il file: ") + nomeFile);
+    constexpr qsizetype kPieno = kInizio - 1 + kSlot * kSlots;
+    QString r;  // the line as text (single-byte: positions as in the file), reused
     while (!f.atEnd()) {
         QByteArray riga = f.readLine();
         while (riga.endsWith('\n') || riga.endsWith('\r')) riga.chop(1);
         if (riga.isEmpty() || (riga[0] != 'C' && riga[0] != 'D')) continue;
-        const QString r = QString::fromLatin1(riga);  // single-byte: positions as in the file
-        const QString modulo = r.mid(17, 8);
+        const qsizetype n = riga.size();
+        r.resize(std::max(n, kPieno));
+        QChar* t = r.data();
+        for (qsizetype i = 0; i < n; ++i) t[i] = QChar(uchar(riga[i]));
+        for (qsizetype i = n; i < r.size(); ++i) t[i] = QLatin1Char(' ');
+        const QStringView modulo = QStringView(r).mid(17, std::clamp<qsizetype>(n - 17, 0, 8));
         for (int k = 0; k < kSlots; ++k) {
-            const QString slot = r.mid(kInizio - 1 + kSlot * k, kSlot);
-            if (slot.left(8).trimmed().isEmpty()) continue;
-            campo(modulo, slot.leftJustified(kSlot));
+            const QStringView slot = QStringView(r).mid(kInizio - 1 + kSlot * k, kSlot);
+            if (slot.first(8).trimmed().isEmpty()) continue;
+            campo(modulo, slot);
         }
     }
     if (f.error() != QFileDevice::NoError) throw RuntimeError(57, f.errorString());
 }
 
 // The bytes as the file holds them (Windows-1252) back to text.
-QString Da1252(const QString& latin) {
+QString Da1252(QStringView latin) {
     static const char16_t alti[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
                                       0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    QString t = latin;
+    QString t = latin.toString();
+    const auto alto = [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0xA0; };
+    if (std::none_of(t.cbegin(), t.cend(), alto)) return t;
     for (QChar& c : t)
-        if (c.unicode() >= 0x80 && c.unicode() < 0xA0) c = QChar(alti[c.unicode() - 0x80]);
+        if (alto(c)) c = QChar(alti[c.unicode() - 0x80]);
     return t;
 }
 
@@ -145,6 +155,16 @@ QString Formula(const QString& t) {
     doppia.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + doppia + QLatin1Char('"');
 }
+// Formula(t) appended to out.
+void AccodaFormula(QString& out, const QString& t) {
+    if (t.contains(QLatin1Char('"')) || t.contains(QLatin1Char(';'))) {
+        out += Formula(t);
+        return;
+    }
+    out += QLatin1String("=\"");
+    out += t;
+    out += QLatin1Char('"');
+}
 QString Nudo(const QString& t) {
     if (!t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char(';'))) return t;
     QString d = t;
@@ -230,14 +250,24 @@ Variant clsSpesometro2013::EseguiVerificheFileSpesometroGenerato(const QString& 
     if (!report.open(QIODevice::WriteOnly))
         throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + report.errorString());
     std::vector<double> valori(kLinee, 0.0);
-    CampiDelFile(nomeFileSpesometro, [&](const QString&, const QString& slot) {
-        const auto it = perChiave.constFind(InsertWildCardRigaColonna(slot.left(8)));
+    QString chiave(8, QLatin1Char(' '));  // reused: no text made for each field
+    CampiDelFile(nomeFileSpesometro, [&](QStringView, QStringView slot) {
+        const QStringView codice = slot.first(8);
+        if (std::all_of(codice.begin(), codice.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            QChar* k = chiave.data();
+            for (int i = 0; i < 8; ++i) k[i] = codice[i].toUpper();
+            if (!(k[0] == QLatin1Char('B') && k[1] == QLatin1Char('L')))
+                k[2] = k[3] = k[4] = QLatin1Char('X');
+        } else {
+            chiave = InsertWildCardRigaColonna(codice.toString());
+        }
+        const auto it = perChiave.constFind(chiave);
         if (it == perChiave.constEnd()) return;
         // A long text goes on in fields beginning with "+": one document, counted once.
         if (linee[*it].conta) {
             if (!slot.mid(8).startsWith(QLatin1Char('+'))) valori[size_t(*it)] += 1;
         } else {
-            valori[size_t(*it)] += modComuniRavo::ConvertiInDouble(Variant(slot.mid(8)));
+            valori[size_t(*it)] += modComuniRavo::ConvertiInDouble(Variant(slot.mid(8).toString()));
         }
     });
     QString testo = Intestazione(QStringLiteral(" - TOTALI RILEVATI DAL FILE TELEMATICO GENERATO"));
@@ -267,18 +297,21 @@ bool clsSpesometro2013::MakeFileCSV(const QString& nomeFileSpesometro, const QSt
             testo.clear();
         };
         QHash<QString, std::pair<QString, QString>> perCodice;
-        CampiDelFile(nomeFileSpesometro, [&](const QString& modulo, const QString& slot) {
-            const QString codice = slot.left(8);
+        QString codice(8, QLatin1Char(' '));  // reused for the lookups
+        CampiDelFile(nomeFileSpesometro, [&](QStringView modulo, QStringView slot) {
+            std::copy(slot.begin(), slot.begin() + 8, codice.data());
             auto it = perCodice.constFind(codice);
-            if (it == perCodice.constEnd())
-                it = perCodice.insert(codice, {Nudo(slot.left(2)) + QLatin1Char(';') + Formula(slot.mid(2, 3)) +
-                                                   QLatin1Char(';') + Formula(slot.mid(5, 3)) + QLatin1Char(';'),
+            if (it == perCodice.constEnd()) {
+                const QString s = slot.toString();
+                it = perCodice.insert(codice, {Nudo(s.left(2)) + QLatin1Char(';') + Formula(s.mid(2, 3)) +
+                                                   QLatin1Char(';') + Formula(s.mid(5, 3)) + QLatin1Char(';'),
                                                QLatin1Char(';') + Nudo(GetDescrizioneCampo(codice).trimmed()) +
                                                    QStringLiteral("\r\n")});
+            }
             testo += modulo;
             testo += QLatin1Char(';');
             testo += it->first;
-            testo += Formula(Da1252(slot.mid(8)));
+            AccodaFormula(testo, Da1252(slot.mid(8)));
             testo += it->second;
             if (testo.size() >= (1 << 20)) scarica();
         });
@@ -295,8 +328,9 @@ void clsSpesometro2013::CaricaCorpoFileSpesometroInGrid(const QString& nomeFileS
     try {
         qint32 progressivo = 0;
         int riga = primaRiga;
-        CampiDelFile(nomeFileSpesometro, [&](const QString& modulo, const QString& slot) {
+        CampiDelFile(nomeFileSpesometro, [&](QStringView moduloLetto, QStringView campo) {
             ++progressivo;
+            const QString modulo = moduloLetto.toString(), slot = campo.toString();
             vsGriglia.AddItem({QString::number(progressivo), modulo, slot.left(2), slot.mid(2, 3), slot.mid(5, 3),
                                Da1252(slot.mid(8)), GetDescrizioneCampo(slot.left(8)).trimmed()},
                               riga++);

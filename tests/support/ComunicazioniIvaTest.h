@@ -114,6 +114,24 @@ protected:
     qint32 Conta(const QString& sql, const db::ConnectionPtr& su = nullptr) {
         return vb::CLng((su ? su : cn)->Scalar(sql));
     }
+    // A fixture's journal row (numero, riga, ind, codice, data, registro, causale,
+    // iva, imponibile, imposta) as a VAT line: one date for registration and
+    // document, the note "Nota <numero>".
+    template <class R> static RigaIvaGiornale RigaConNota(const R& r) {
+        RigaIvaGiornale g;
+        g.numero = QString::fromLatin1(r.numero);
+        g.riga = QString::fromLatin1(r.riga);
+        g.registrazione = g.documento = vb::CDate(Variant(r.data)).date();
+        g.registro = QString::fromLatin1(r.registro);
+        g.causale = QString::fromLatin1(r.causale);
+        g.iva = QString::fromLatin1(r.iva);
+        g.ind = QString::fromLatin1(r.ind);
+        g.codice = QString::fromLatin1(r.codice);
+        g.imponibile = r.imponibile;
+        g.imposta = r.imposta;
+        g.note = Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero)));
+        return g;
+    }
     void GiornaleIva(const RigaIvaGiornale& r, const db::ConnectionPtr& su = nullptr) {
         QString colonne = QStringLiteral(
             "[NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], [DataRegistrazione], "

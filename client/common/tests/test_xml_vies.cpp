@@ -1,15 +1,16 @@
 // E-invoice preview with our style sheet, refusal of unsafe XML, and the VIES
 // check against a loopback fake of the service.
 #include "CommonTestEnv.h"
+#include "FakeVies.h"
 #include "common/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 using namespace ravo;
+using ravo::test::FakeVies;
+using ravo::test::impostaVies;
 namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
@@ -38,74 +39,6 @@ const char* const kFattura = R"(<?xml version="1.0" encoding="UTF-8"?>
   </FatturaElettronicaBody>
 </p:FatturaElettronica>
 )";
-
-// A loopback fake of the VIES service: answers every request as told, or never.
-class FakeVies : public QTcpServer {
-public:
-    enum class Modo { Valido, ValidoMaiuscolo, NonValido, Fault, NonXml, Muto };
-    Modo modo = Modo::Valido;
-    QByteArray richiesta;   // the last request (headers and body)
-
-    FakeVies()
-    {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    richiesta += s->readAll();
-                    const qsizetype fineHeader = richiesta.indexOf("\r\n\r\n");
-                    if (fineHeader < 0)
-                        return;
-                    const qsizetype i = richiesta.toLower().indexOf("content-length:");
-                    const int lunghezza = richiesta.mid(i + 15, richiesta.indexOf("\r\n", i) - i - 15).trimmed().toInt();
-                    if (richiesta.size() < fineHeader + 4 + lunghezza)
-                        return;
-                    rispondi(s);
-                });
-            }
-        });
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/taxation_customs/vies/services/checkVatService").arg(serverPort()); }
-    QByteArray corpoRichiesta() const { return richiesta.mid(richiesta.indexOf("\r\n\r\n") + 4); }
-
-private:
-    static QByteArray risposta(const char* valid)
-    {
-        return QByteArray("<env:Envelope xmlns:env=\"http://schemas.xmlsoap.org/soap/envelope/\"><env:Header/><env:Body>"
-                          "<ns2:checkVatResponse xmlns:ns2=\"urn:ec.europa.eu:taxud:vies:services:checkVat:types\">"
-                          "<ns2:countryCode>IT</ns2:countryCode><ns2:vatNumber>00743110157</ns2:vatNumber>"
-                          "<ns2:requestDate>2024-03-05+01:00</ns2:requestDate><ns2:valid>")
-            + valid + "</ns2:valid><ns2:name>ACME</ns2:name></ns2:checkVatResponse></env:Body></env:Envelope>";
-    }
-    void rispondi(QTcpSocket* s)
-    {
-        QByteArray corpo;
-        QByteArray stato = "200 OK";
-        switch (modo) {
-        case Modo::Valido: corpo = risposta("true"); break;
-        case Modo::ValidoMaiuscolo: corpo = risposta("True"); break;
-        case Modo::NonValido: corpo = risposta("false"); break;
-        case Modo::Fault:
-            stato = "500 Internal Server Error";
-            corpo = "<env:Envelope xmlns:env=\"http://schemas.xmlsoap.org/soap/envelope/\"><env:Body><env:Fault>"
-                    "<faultcode>env:Server</faultcode><faultstring>MS_UNAVAILABLE</faultstring></env:Fault>"
-                    "</env:Body></env:Envelope>";
-            break;
-        case Modo::NonXml: corpo = "<html>Service down</html"; break;
-        case Modo::Muto: return;
-        }
-        s->write("HTTP/1.1 " + stato + "\r\nContent-Type: text/xml;charset=UTF-8\r\nContent-Length: "
-                 + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
-        s->disconnectFromHost();
-    }
-};
-
-void impostaVies(const QString& url, int timeout)
-{
-    QSettings s(QStringLiteral("Ravo"), QStringLiteral("Ravo"));
-    s.setValue(QStringLiteral("Parametri VIES/Indirizzo"), url);
-    s.setValue(QStringLiteral("Parametri VIES/Timeout"), timeout);
-}
 
 } // namespace
 

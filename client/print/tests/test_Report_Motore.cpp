@@ -400,12 +400,14 @@ TEST_F(ReportMotore, LayoutInstallatiAggiornanoLaCartellaDelProgramma)
     scrivi(installati + QStringLiteral("/Stampa nuovo.ini"), "installed ini", oggi);
     scrivi(installati + QStringLiteral("/Stampa vecchio.xml"), "installed old", oggi);
     scrivi(installati + QStringLiteral("/Stampa attuale.xml"), "installed same", ieri);
+    scrivi(installati + QStringLiteral("/Riepilogo nuovo.xml"), "installed summary", oggi);
     scrivi(installati + QStringLiteral("/Altro.xml"), "not a layout", oggi);
     scrivi(programma + QStringLiteral("/Stampa vecchio.xml"), "program old", ieri);
     scrivi(programma + QStringLiteral("/Stampa attuale.xml"), "program newer", oggi);
     scrivi(azienda, "company's own", ieri);
 
-    EXPECT_EQ(client::print::AggiornaLayout(installati, programma), 3);
+    EXPECT_EQ(client::print::AggiornaLayout(installati, programma), 4);
+    EXPECT_EQ(leggi(programma + QStringLiteral("/Riepilogo nuovo.xml")), "installed summary");
     EXPECT_EQ(leggi(programma + QStringLiteral("/Stampa nuovo.xml")), "installed new");
     EXPECT_EQ(leggi(programma + QStringLiteral("/Stampa nuovo.ini")), "installed ini");
     EXPECT_EQ(leggi(programma + QStringLiteral("/Stampa vecchio.xml")), "installed old");

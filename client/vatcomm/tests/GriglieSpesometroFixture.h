@@ -8,18 +8,8 @@
 
 namespace ravo::test {
 
-class GriglieSpesometroDb : public FinestreSpesometroDb {
+class GriglieSpesometroDb : public ImportiInCentesimi<FinestreSpesometroDb> {
 protected:
-    void SetUp() override
-    {
-        FinestreSpesometroDb::SetUp();
-        client::modRavoClient::Decimali_importi = 2;
-    }
-    void TearDown() override
-    {
-        client::modRavoClient::Decimali_importi = 0;
-        FinestreSpesometroDb::TearDown();
-    }
     // One operation of the 2013 communication with its flags; its ID.
     struct Operazione {
         int tipo = 0;

@@ -60,19 +60,8 @@ TEST(QuadroDettaglioSpesometro, OgniRigaDellaTabella)
     }
 }
 
-class DettaglioSpesometro : public FinestreSpesometroDb {
+class DettaglioSpesometro : public ImportiInCentesimi<FinestreSpesometroDb> {
 protected:
-    // Amounts in cents, as a company's.
-    void SetUp() override
-    {
-        FinestreSpesometroDb::SetUp();
-        client::modRavoClient::Decimali_importi = 2;
-    }
-    void TearDown() override
-    {
-        client::modRavoClient::Decimali_importi = 0;
-        FinestreSpesometroDb::TearDown();
-    }
     std::unique_ptr<frmSpesometroDettagli> apri()
     {
         auto f = std::make_unique<frmSpesometroDettagli>();

@@ -44,10 +44,6 @@ protected:
         modRavoServer::RegistraApriDocumento(nullptr);
         FinestreSpesometroDb::TearDown();
     }
-    static void Scegli(QComboBox* c, int i) {
-        c->setCurrentIndex(i);
-        Q_EMIT c->activated(i);
-    }
     // A window that passes every check: an entity, sending on its own, the analytic format.
     std::unique_ptr<frmSpesometroGeneraFile> Valida() {
         // Without what an earlier window left in the settings.
@@ -605,17 +601,8 @@ TEST_P(GeneraFileSpesometro, EsitoDelFile) {
 TEST_P(GeneraFileSpesometro, StampaDiControllo) {
     Scrivi({0, "", "C", "C00001", "00001", "10/03/2013", Variant(1), "A", 1, 100, 22});
     auto w = Valida();
-    for (const char* righe : {"", "0", "5", "11", "abc"}) {
-        SCOPED_TRACE(righe);
-        ui.messages.clear();
-        w->txtRighePagina->setText(righe);
-        w->Elabora(0);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
-        EXPECT_EQ(QApplication::focusWidget(), w->txtRighePagina);
-        EXPECT_FALSE(QDir(dir->path() + "/Temp").exists() &&
-                     !QDir(dir->path() + "/Temp").entryList({"Spesometro*"}).isEmpty());
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        RighePaginaRifiutate(w->txtRighePagina, {"", "0", "5", "11", "abc"}, [&] { w->Elabora(0); }, "Spesometro"));
     w->txtRighePagina->setText("60");
     QStringList durante;
     QString prima;
@@ -676,14 +663,8 @@ TEST_P(GeneraFileSpesometro, TastiESuggerimenti) {
     auto w = Valida();
     bool scritto = false;
     w->ScriviFile = [&scritto](ParametriFileSpesometro&) { scritto = true; };
-    w->txtRighePagina->setText("5");
-    w->txtCFSRC->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(w->txtCFSRC, Qt::Key_Return);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Il numero di righe per pagina deve essere almeno 12.");
+    ASSERT_NO_FATAL_FAILURE(InvioConPocheRighe(w.get(), w->txtRighePagina, w->txtCFSRC));
     EXPECT_FALSE(scritto);
-    EXPECT_TRUE(w->isVisible());
     struct Caso {
         QWidget* campo;
         int daTab, tab;

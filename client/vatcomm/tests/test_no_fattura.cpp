@@ -2,6 +2,7 @@
 // editor's checks, add / change / delete, the colour of the tax code after a
 // reload, and a row changed or deleted by another workstation.
 #include "GriglieSpesometroFixture.h"
+#include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "fields/tests/RispostaLista.h"
 #include "inputs/TextBoxDate.h"
@@ -45,6 +46,15 @@ protected:
         return Apri<frmSpesometroGestioneNoFattura>();
     }
 };
+
+// Operations typed by hand: the band's standard tools, "Aggiungi" among them.
+TEST_P(NoFatturaSpesometro, StrumentiConAggiungi)
+{
+    auto w = apri();
+    EXPECT_EQ(Strumenti(w->acbControlli->Band(QStringLiteral("tlbStandard"))),
+              QStringList({"mnuAnno", "mnuAggiorna", "mnuAggiungi", "mnuModifica", "mnuElimina", "mnuStampa",
+                           "mnuEsci"}));
+}
 
 TEST_P(NoFatturaSpesometro, AnnoSenzaOperazioniEAnnoRicordato)
 {

@@ -438,13 +438,21 @@ QByteArray Pagina(char tipo, int modulo, const QStringList& campi) {
         .toLatin1();
 }
 
-TEST(SpesometroFile, ReportCSVEGrigliaDiUnFileQualsiasi) {
+// A file read back without a company: its folder, the three names and the boxes.
+class SpesometroRilettura : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        setUserInterface(&interfaccia);
+    }
+    void TearDown() override { setUserInterface(nullptr); }
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     ScriptedUserInterface interfaccia;
-    setUserInterface(&interfaccia);
     clsSpesometro2013 s;
     const QString nome = dir.path() + "/f.txt", report = dir.path() + "/r.txt", csv = dir.path() + "/c.csv";
+};
+
+TEST_F(SpesometroRilettura, ReportCSVEGrigliaDiUnFileQualsiasi) {
     QFile f(nome);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("A" + QByteArray(1896, ' ') + "A\r\n");
@@ -510,10 +518,61 @@ TEST(SpesometroFile, ReportCSVEGrigliaDiUnFileQualsiasi) {
     ASSERT_EQ(g.righe.size(), 40050u);
     EXPECT_EQ(g.righe.back()[0], "40050");
     EXPECT_EQ(g.righe.back()[1], "00000534");
-    setUserInterface(nullptr);
 }
 
 // The dictionary by wildcard key.
+// A page line cut anywhere reads as if blank-padded: a field cut in its value keeps
+// what is there, one cut in its code still shows, none past the end; a Windows-1252
+// byte of the file comes back as its character.
+TEST_F(SpesometroRilettura, RigheTroncateERiletturaWindows1252) {
+    const QString euro = QString(QChar(0x80)) + "XY";  // byte 0x80 in the file: "€"
+    const QByteArray intera = Pagina('D', 7, {F("FE001010", "123", true), F("FE001009", euro, false)});
+    constexpr int kPrimo = 89, kSecondo = 89 + 24;  // where the two fields begin, from 0
+    struct Caso {
+        int taglio;
+        size_t righe;
+        QString ultimoValore;
+        const char* imponibile;
+        const char* fatture;
+    };
+    const QString tre = QString("123").rightJustified(16);
+    const Caso casi[] = {
+        {kSecondo + 24, 2, QString::fromUtf8("€XY").leftJustified(16), "123", "1"},
+        {kSecondo + 10, 2, QString::fromUtf8("€X").leftJustified(16), "123", "1"},
+        {kSecondo + 5, 2, QString(16, ' '), "123", "0"},
+        {kSecondo, 1, tre, "123", "0"},
+        {kPrimo + 11, 1, QString(16, ' '), "0", "0"},
+        {20, 0, QString(), "0", "0"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.taglio);
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(intera.left(c.taglio) + "\r\n");
+        f.close();
+        GrigliaProva g;
+        s.CaricaCorpoFileSpesometroInGrid(nome, g, 1);
+        ASSERT_EQ(g.righe.size(), c.righe);
+        ASSERT_TRUE(s.MakeFileCSV(nome, csv));
+        const QStringList linee = LeggiRighe(csv);
+        ASSERT_EQ(linee.size(), int(c.righe) + 2);
+        s.EseguiVerificheFileSpesometroGenerato(nome, report);
+        const QStringList r = LeggiRighe(report);
+        EXPECT_EQ(Voce(r, "FE Imponibile totale"), c.imponibile);
+        EXPECT_EQ(Voce(r, "FE Numero totale di fatture"), c.fatture);
+        if (c.righe == 0) continue;
+        const QStringList& ultima = g.righe.back();
+        EXPECT_EQ(ultima[1], "00000007");
+        EXPECT_EQ(ultima[2], "FE");
+        EXPECT_EQ(ultima[5], c.ultimoValore);
+        // The CSV line of the same field, its value as a text formula.
+        EXPECT_TRUE(linee[int(c.righe)].startsWith("00000007;FE;=\"001\";=\"" + ultima[4] + "\";=\"" +
+                                                   c.ultimoValore + "\";"))
+            << linee[int(c.righe)].toStdString();
+    }
+    EXPECT_TRUE(interfaccia.messages.empty());
+}
+
 TEST(SpesometroFile, DescrizioniDeiCampi) {
     clsSpesometro2013 s;
     const std::pair<const char*, const char*> casi[] = {

@@ -89,19 +89,8 @@ public:
 protected:
     // A journal VAT line; its document number is its registration number.
     void Giornale(const Riga& r, const db::ConnectionPtr& su = nullptr) {
-        RigaIvaGiornale g;
-        g.numero = QString::fromLatin1(r.numero);
-        g.riga = QString::fromLatin1(r.riga);
-        g.registrazione = g.documento = vb::CDate(Variant(r.data)).date();
-        g.registro = QString::fromLatin1(r.registro);
-        g.causale = QString::fromLatin1(r.causale);
-        g.iva = QString::fromLatin1(r.iva);
-        g.ind = QString::fromLatin1(r.ind);
-        g.codice = QString::fromLatin1(r.codice);
-        g.imponibile = r.imponibile;
-        g.imposta = r.imposta;
+        RigaIvaGiornale g = RigaConNota(r);
         g.numeroDocumento = g.protocollo = QString::fromLatin1(r.numero).toInt();
-        g.note = Variant(QStringLiteral("Nota %1").arg(QLatin1String(r.numero)));
         g.indSpesometro = Variant(r.indSpesometro);
         GiornaleIva(g, su);
     }

@@ -1,0 +1,67 @@
+#include "vatcomm/FrontespizioTelematico.h"
+#include "controls/ActiveBar.h"
+#include "fields/FormEvents.h"
+#include "fields/modFormattazioneCampi.h"
+#include "inputs/Disposizione.h"
+#include "inputs/TextBoxDate.h"
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ravo::client::frontespizio {
+
+namespace dsp = Disposizione;
+namespace mfc = modFormattazioneCampi;
+
+QLabel* Etichetta(const char* nome, const char* testo, QWidget* padre, int left, int top) {
+    return dsp::Etichetta(QString::fromUtf8(nome), QString::fromUtf8(testo), padre, left, top);
+}
+
+QLineEdit* Testo(const char* nome, QWidget* padre, int left, int top, int width, int max) {
+    return dsp::Testo(QString::fromUtf8(nome), padre, left, top, width, max);
+}
+
+TextBoxDate* Data(const char* nome, QWidget* padre, int left, int top) {
+    auto* d = new TextBoxDate(padre);
+    d->setObjectName(QString::fromUtf8(nome));
+    dsp::Posiziona(d, left, top, 1500, 315);
+    return d;
+}
+
+void StrumentiStampaEFile(ActiveBarBand* banda, const QString& stampa, const QString& file, const QString& chiudi) {
+    const auto senzaAcceleratore = [](QString c) { return c.remove(QLatin1Char('&')); };
+    banda->addTool(QStringLiteral("mnuStampa"), stampa, senzaAcceleratore(stampa));
+    banda->addTool(QStringLiteral("mnuElabora"), file, senzaAcceleratore(file));
+    banda->addTool(QStringLiteral("mnuChiudi"), chiudi, senzaAcceleratore(chiudi))
+        ->setDescription(QStringLiteral("Chiude il form"));
+}
+
+std::function<QString(const QString&, const QString&)> DialogoFileTelematico(QWidget* padre) {
+    return [padre](const QString& cartella, const QString& proposto) {
+        QString filtro = QStringLiteral("File di testo (*.txt)");
+        return QFileDialog::getSaveFileName(padre, QStringLiteral("Nome da attribuire al file telematico da generare"),
+                                            cartella + QLatin1Char('/') + proposto,
+                                            QStringLiteral("Tutti Files (*.*);;File di testo (*.txt)"), &filtro);
+    };
+}
+
+void AbilitaCampi(const std::vector<QWidget*>& campi, bool abilita) {
+    for (QWidget* c : campi) {
+        if (abilita) mfc::AbilitaControllo(c);
+        else mfc::DisabilitaControllo(c, false);
+    }
+}
+
+void CampiPerTipoSoggetto(int indice, const std::vector<QWidget*>& pf, const std::vector<QWidget*>& pnf) {
+    if (indice != 0 && indice != 1) return;
+    AbilitaCampi(pf, indice == 0);
+    AbilitaCampi(pnf, indice == 1);
+}
+
+void Fuoco(FormEvents* eventi, QWidget* campo) {
+    if (qobject_cast<QComboBox*>(campo)) eventi->FocusDaCodice(campo);
+    else mfc::ImpostaFocus(campo);
+}
+
+} // namespace ravo::client::frontespizio
