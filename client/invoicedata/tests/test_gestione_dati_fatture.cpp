@@ -360,11 +360,14 @@ TEST_P(GestioneDatiFatture, AperturaEColori) {
     for (int riga = 1; riga < g.Rows(); ++riga) {
         const QString piva = g.TextMatrix(riga, 15), cf = g.TextMatrix(riga, 16);
         SCOPED_TRACE(piva.toStdString());
-        if (piva.isEmpty()) EXPECT_EQ(g.CellBackColor(riga, 15), giallo);
-        else if (piva == "FR12345678901" || piva == "01234567890") EXPECT_EQ(g.CellBackColor(riga, 15), rosso);
-        else continue;
+        if (piva.isEmpty()) { EXPECT_EQ(g.CellBackColor(riga, 15), giallo); }
+        else if (piva == "FR12345678901" || piva == "01234567890") { EXPECT_EQ(g.CellBackColor(riga, 15), rosso); }
+        else {
+            EXPECT_EQ(g.CellBackColor(riga, 15), bianco);
+            continue;
+        }
         ++viste;
-        if (cf.isEmpty()) EXPECT_EQ(g.CellBackColor(riga, 16), giallo);
+        if (cf.isEmpty()) { EXPECT_EQ(g.CellBackColor(riga, 16), giallo); }
     }
     EXPECT_GE(viste, 3);
 }
@@ -648,8 +651,8 @@ TEST_P(GestioneDatiFatture, StampeDelPeriodo) {
                 EXPECT_EQ(r[11], "S");
                 scissione = true;
             }
-            if (r[7] == "Q22") EXPECT_EQ(r[11], "I");
-            if (r[3] == "0") EXPECT_EQ(r[13], "TD01 - Fattura");
+            if (r[7] == "Q22") { EXPECT_EQ(r[11], "I"); }
+            if (r[3] == "0") { EXPECT_EQ(r[13], "TD01 - Fattura"); }
         }
     EXPECT_TRUE(sottocodice);
     EXPECT_TRUE(scissione);
@@ -678,7 +681,7 @@ TEST_P(GestioneDatiFatture, StampeDelPeriodo) {
         rs.Open(frmDatiFattureGestione::QueryRiepilogoCodiciIva("2018", "0", annuale), cn);
         QMap<QString, std::pair<Currency, Currency>> v;
         for (; !rs.Eof(); rs.MoveNext()) {
-            if (!annuale) EXPECT_EQ(vb::AsText(rs.Fields("DesPeriodo").Value()), "Gennaio-Febbraio-Marzo");
+            if (!annuale) { EXPECT_EQ(vb::AsText(rs.Fields("DesPeriodo").Value()), "Gennaio-Febbraio-Marzo"); }
             auto& x = v[vb::AsText(rs.Fields("TipoOperazione").Value()) + "|" + vb::AsText(rs.Fields("CodiceIva").Value())];
             x.first += Currency::fromDecimalText(Cella(rs.Fields("SommaDiImponib").Value()));
             x.second += Currency::fromDecimalText(Cella(rs.Fields("SommaDiImposta").Value()));

@@ -160,7 +160,7 @@ TEST_P(DettaglioSpesometro, RegoleDiStatoDeiControlli)
         EXPECT_EQ(stato(f->cmbTipoOperazioneBlackList, false) & Vis, c.tbl) << "black-list kind";
         // A disabled box is clear.
         for (QCheckBox* k : {f->chkDocRiepilogativo, f->chkAutofattura, f->chkReverseCharge, f->chkTurismo})
-            if (!k->isEnabled()) EXPECT_FALSE(k->isChecked()) << k->objectName().toStdString();
+            if (!k->isEnabled()) { EXPECT_FALSE(k->isChecked()) << k->objectName().toStdString(); }
     }
 }
 

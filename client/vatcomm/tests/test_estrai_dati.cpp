@@ -72,7 +72,7 @@ TEST(CodicePeriodoSpesometro, PosizioniDellaLista) {
         SCOPED_TRACE(c.posizione);
         const Variant v = frmSpesometroEstraiDati::CodicePeriodo(c.posizione);
         EXPECT_EQ(v.isNull(), c.atteso.isNull());
-        if (!c.atteso.isNull()) EXPECT_EQ(v.toString(), c.atteso.toString());
+        if (!c.atteso.isNull()) { EXPECT_EQ(v.toString(), c.atteso.toString()); }
     }
 }
 
@@ -239,7 +239,7 @@ TEST_P(EstraiDatiSpesometro, PeriodiInviati) {
         auto w = Pronta("2013", c.tipo, c.posizione);
         w->Elabora();
         ASSERT_EQ(ui.messages.size(), c.domanda ? 2u : 1u);
-        if (c.domanda) EXPECT_EQ(ui.messages[0].prompt, QString::fromUtf8(c.domanda));
+        if (c.domanda) { EXPECT_EQ(ui.messages[0].prompt, QString::fromUtf8(c.domanda)); }
         const qint32 righe =
             Conta(QStringLiteral("SELECT count(*) FROM [Spesometro2013Riepilogato] WHERE [Tipo] = %1 AND [Anno] = 2013 "
                                  "AND [Periodo] = '%2'")

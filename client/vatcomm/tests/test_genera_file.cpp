@@ -392,7 +392,7 @@ TEST_P(GeneraFileSpesometro, Controlli) {
         QWidget* atteso = w->findChild<QWidget*>(QString::fromUtf8(c.fuoco));
         ASSERT_NE(atteso, nullptr);
         EXPECT_TRUE(f && (f == atteso || atteso->isAncestorOf(f))) << (f ? f->objectName().toStdString() : "none");
-        if (c.tab >= 0) EXPECT_EQ(w->tabStandard->currentIndex(), c.tab);
+        if (c.tab >= 0) { EXPECT_EQ(w->tabStandard->currentIndex(), c.tab); }
     }
 }
 

@@ -182,8 +182,6 @@ protected:
     using SpesometroDb::Scrivi;
 };
 
-QString Data(const char* d) { return QString::fromLatin1(d).remove('/'); }
-
 // Quadro FA: the VAT-number pass, then the tax-code pass; four counterparts make a
 // module of three rows and one of one; a customer and a supplier under one VAT
 // number share a row; zero and negative totals; no row without any number. SA one
