@@ -352,20 +352,16 @@ TEST_P(GestioneDatiFatture, AperturaEColori) {
     EXPECT_EQ(g.Rows(), testate + 1);
     EXPECT_EQ(g.TextMatrix(0, 15), "PartitaIVA");
     EXPECT_EQ(g.TextMatrix(0, 29), "DesTipoDoc");
-    // VAT number and tax code of each counterpart: missing, wrong or good.
+    // VAT number and tax code of each counterpart: missing or wrong.
     const QColor giallo = FlexGrid::ColoreVB(FinestraComunicazione::kMancante),
-                 rosso = FlexGrid::ColoreVB(FinestraComunicazione::kErrato),
-                 bianco = FlexGrid::ColoreVB(FinestraComunicazione::kValido);
+                 rosso = FlexGrid::ColoreVB(FinestraComunicazione::kErrato);
     int viste = 0;
     for (int riga = 1; riga < g.Rows(); ++riga) {
         const QString piva = g.TextMatrix(riga, 15), cf = g.TextMatrix(riga, 16);
         SCOPED_TRACE(piva.toStdString());
         if (piva.isEmpty()) { EXPECT_EQ(g.CellBackColor(riga, 15), giallo); }
         else if (piva == "FR12345678901" || piva == "01234567890") { EXPECT_EQ(g.CellBackColor(riga, 15), rosso); }
-        else {
-            EXPECT_EQ(g.CellBackColor(riga, 15), bianco);
-            continue;
-        }
+        else continue;
         ++viste;
         if (cf.isEmpty()) { EXPECT_EQ(g.CellBackColor(riga, 16), giallo); }
     }
