@@ -13,6 +13,7 @@
 #include "runtime/VbRuntime.h"
 #include "telematics/clsDatiFatture.h"
 #include "ui/UserInterface.h"
+#include "vatcomm/EstrazioneDati.h"
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -115,15 +116,12 @@ void frmDatiFattureEstrai::Elabora() {
     MsgBar(QStringLiteral("Estrazione dati in corso ..."), 1);
     qint32 estratti = 0;
     if (tipo == 0) {
-        if (m_dati->ExistsDatiAnnoPeriodo(Variant(tipo), Variant(anno), Variant(periodo))) {
-            Beep();
-            if (MsgBox(QStringLiteral("Attenzione: per l'anno/periodo selezionato risultano già presenti dei dati. "
-                                      "Proseguendo con l'estrazione questi dati saranno sovrascritti.") +
-                           QChar(13) + QStringLiteral("Si desidera proseguire ugualmente?"),
-                       vbQuestion | vbYesNo, QStringLiteral("Estrazione dati dalla contabilità")) != vbYes) {
-                MsgBar(QString(), 0);
-                return;
-            }
+        if (m_dati->ExistsDatiAnnoPeriodo(Variant(tipo), Variant(anno), Variant(periodo)) &&
+            !estrazione::ConfermaSovrascrittura(
+                QStringLiteral("Attenzione: per l'anno/periodo selezionato risultano già presenti dei dati. "
+                               "Proseguendo con l'estrazione questi dati saranno sovrascritti."))) {
+            MsgBar(QString(), 0);
+            return;
         }
         // The run is one transaction; the window takes no command meanwhile.
         setEnabled(false);
@@ -140,16 +138,7 @@ void frmDatiFattureEstrai::Elabora() {
         setEnabled(true);
     }
     MsgBar(QString(), 0);
-    Beep();
-    if (estratti == 0)
-        MsgBox(QStringLiteral("Non è stato individuato nessun record relativo al tipo di comunicazione richiesto."),
-               vbExclamation, kCaption);
-    else
-        MsgBox(QStringLiteral("Estratti n. ") + QString::number(estratti) +
-                   QStringLiteral(" record relativi al tipo di comunicazione richiesto."),
-               vbExclamation, kCaption);
-    QString temp = mrc::PathApplicazione() + QStringLiteral("/Temp");
-    mcr::CreaCartella(temp);
+    estrazione::AvvisaEstratti(estratti, kCaption);
     if (!anno.isEmpty()) {
         m_riferimenti->SetRiferimentoStandard(Variant(QStringLiteral("Dati fatture anno corrente")), Variant(anno));
         m_riferimenti->SetRiferimentoStandard(Variant(QStringLiteral("Dati fatture periodo corrente")),

@@ -19,6 +19,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/BloccoSpesometro.h"
+#include "vatcomm/EstrazioneDati.h"
 #include "vatcomm/FrontespizioTelematico.h"
 #include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
@@ -286,13 +287,9 @@ void frmSpesometroEstraiDati::Elabora() {
                                             "dati relativi a documenti RSM. Proseguendo con l'estrazione questi "
                                             "dati saranno sovrascritti.");
     }
-    if (presenti) {
-        Beep();
-        if (MsgBox(avviso + QChar(13) + QStringLiteral("Si desidera proseguire ugualmente?"), vbQuestion | vbYesNo,
-                   QStringLiteral("Estrazione dati dalla contabilità")) != vbYes) {
-            MsgBar(QString(), 0);
-            return;
-        }
+    if (presenti && !estrazione::ConfermaSovrascrittura(avviso)) {
+        MsgBar(QString(), 0);
+        return;
     }
 
     // The forcing of the VAT codes, the extraction and its operations commit
@@ -305,16 +302,7 @@ void frmSpesometroEstraiDati::Elabora() {
         throw;
     }
     MsgBar(QString(), 0);
-    Beep();
-    if (estratti == 0)
-        MsgBox(QStringLiteral("Non è stato individuato nessun record relativo al tipo di comunicazione richiesto."),
-               vbExclamation, kCaption);
-    else
-        MsgBox(QStringLiteral("Estratti n. ") + QString::number(estratti) +
-                   QStringLiteral(" record relativi al tipo di comunicazione richiesto."),
-               vbExclamation, kCaption);
-    QString temp = mrc::PathApplicazione() + QStringLiteral("/Temp");
-    mcr::CreaCartella(temp);
+    estrazione::AvvisaEstratti(estratti, kCaption);
     if (!anno.isEmpty()) {
         m_riferimenti->SetRiferimentoStandard(Variant(kChiaveAnno), Variant(anno));
         m_riferimenti->SetRiferimentoStandard(Variant(kChiaveAnnoNoFattura), Variant(anno));

@@ -49,17 +49,19 @@ protected:
         FinestreInvoicedataDb::TearDown();
     }
     int m_decimali = 0;
-    qint64 Conta(const char* sql) { return vb::CLng(cn->Scalar(QString::fromLatin1(sql))); }
-    void Ricorda(const char* chiave, const char* valore) {
-        clsRiferimentiStandard r;
-        r.cn = cn;
-        r.SetRiferimentoStandard(Variant(chiave), Variant(valore));
+    // The one message an action of the grid answers with.
+    QString UnicoMessaggio(const std::function<void()>& azione) {
+        ui.messages.clear();
+        azione();
+        EXPECT_EQ(ui.messages.size(), 1u);
+        return ui.messages.empty() ? QString() : ui.messages[0].prompt;
     }
+    qint64 Conta(const char* sql) { return vb::CLng(cn->Scalar(QString::fromLatin1(sql))); }
     // The grid of the first quarter of 2018, extracted.
     std::unique_ptr<frmDatiFattureGestione> Griglia() {
         Trimestre();
-        Ricorda("Dati fatture anno corrente", "2018");
-        Ricorda("Dati fatture periodo corrente", "0");
+        Imposta("Dati fatture anno corrente", "2018");
+        Imposta("Dati fatture periodo corrente", "0");
         return Apri<frmDatiFattureGestione>();
     }
     static int RigaDi(const FlexGrid& g, const QString& numero) {
@@ -500,10 +502,8 @@ TEST_P(GestioneDatiFatture, SalvataggioRifiutatoLasciaTutto) {
         f.vsIVA->InsertRow({"009", "Q22", "22,00", "1,00", "0,22", "", "I"});
         f.Ok();
     };
-    ui.messages.clear();
-    w->ModificaRigo();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Errore in fase di salvataggio dei dati.");
+    EXPECT_EQ(UnicoMessaggio([&] { w->ModificaRigo(); }),
+              "Errore in fase di salvataggio dei dati.");
     EXPECT_EQ(Documento("00005"), prima);
     EXPECT_NE(g.TextMatrix(RigaDi(g, "00005"), 7), "ERR");
 
@@ -521,10 +521,8 @@ TEST_P(GestioneDatiFatture, NuovoDocumentoRifiutato) {
         f.Ok();
     };
     RifiutaInserimento(cn, isPostgres(), "DatiFattureTestate", "SerieDocumento", "ERR");
-    ui.messages.clear();
-    w->AggiungiRigo();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Errore in fase di salvataggio dei dati.");
+    EXPECT_EQ(UnicoMessaggio([&] { w->AggiungiRigo(); }),
+              "Errore in fase di salvataggio dei dati.");
     EXPECT_TRUE(Documento(proposto).isEmpty());
     EXPECT_EQ(g.Rows(), righe);
 }
@@ -542,10 +540,7 @@ TEST_P(GestioneDatiFatture, NumeroPresoDopoLaProposta) {
                      {"Tipo", "Anno", "Periodo", "NumeroRegistrazione"});
         f.Ok();
     };
-    ui.messages.clear();
-    w->AggiungiRigo();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt,
+    EXPECT_EQ(UnicoMessaggio([&] { w->AggiungiRigo(); }),
               QString::fromUtf8("Il numero di registrazione indicato è già presente nel periodo, impossibile proseguire."));
     EXPECT_EQ(g.Rows(), righe);
     // Nothing of this save: no rows, no header of its own.
