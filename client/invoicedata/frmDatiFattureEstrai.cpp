@@ -64,10 +64,7 @@ frmDatiFattureEstrai::frmDatiFattureEstrai(QWidget* parent)
     dsp::Etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("Periodo"), fra, 240, 1020);
     cmbPeriodo = dsp::Lista(QStringLiteral("cmbPeriodo"), fra, 2520, 960, 2400);
     GroupBox* note = dsp::Riquadro(QStringLiteral("fraNote"), QStringLiteral("Note di utilizzo"), s, 120, 1560, 9600, 5040);
-    txtNote = new NoteFisse(note);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    dsp::Posiziona(txtNote, 120, 300, 9360, 4620);
+    txtNote = NoteFisse::Crea(note, 120, 300, 9360, 4620, QPlainTextEdit::WidgetWidth);
     DimensioneSuperficie(9840, 6720);
 
     Strumento(QStringLiteral("mnuElabora"))->setCaption(QStringLiteral("Ela&bora"));
@@ -87,9 +84,7 @@ void frmDatiFattureEstrai::Init_Controlli() {
     cmbPeriodo->setCurrentIndex(-1);
     cmbTipo->addItem(QStringLiteral("Trasmissione dati fatture"));
     cmbTipo->setCurrentIndex(0);
-    QStringList righe;
-    for (const char* r : kNote) righe << QString::fromUtf8(r);
-    txtNote->setPlainText(righe.join(QLatin1Char('\n')));
+    NoteFisse::MostraRighe(txtNote, kNote);
 }
 
 bool frmDatiFattureEstrai::Verifica_campi_obbligatori() {

@@ -60,10 +60,7 @@ frmAllegatiCliForEstraiDati::frmAllegatiCliForEstraiDati(QWidget* parent)
                                           QStringLiteral("IVA acquisti al netto parte indetraibile"), fra, 2880, 300,
                                           4800);
     dsp::Etichetta(QStringLiteral("lblNote"), QStringLiteral("Note di utilizzo"), fra, 240, 780);
-    txtNote = new NoteFisse(fra);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setLineWrapMode(QPlainTextEdit::NoWrap);
-    dsp::Posiziona(txtNote, 240, 1080, 10320, 3600);
+    txtNote = NoteFisse::Crea(fra, 240, 1080, 10320, 3600, QPlainTextEdit::NoWrap);
     DimensioneSuperficie(11040, 5040);
 
     Strumento(QStringLiteral("mnuElabora"))->setCaption(QStringLiteral("Ela&bora"));

@@ -109,10 +109,7 @@ frmSpesometroEstraiDati::frmSpesometroEstraiDati(QWidget* parent)
     mfc::DisabilitaControllo(txtDescrizioneNazione, false);
     GroupBox* note = dsp::Riquadro(QStringLiteral("fraNote"), QStringLiteral("Note di utilizzo"), s, 120, 2400, 9600,
                                    3660);
-    txtNote = new NoteFisse(note);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setLineWrapMode(QPlainTextEdit::NoWrap);
-    dsp::Posiziona(txtNote, 120, 300, 9360, 3240);
+    txtNote = NoteFisse::Crea(note, 120, 300, 9360, 3240, QPlainTextEdit::NoWrap);
     DimensioneSuperficie(9840, 6180);
 
     Strumento(QStringLiteral("mnuElabora"))->setCaption(QStringLiteral("Ela&bora"));
@@ -158,9 +155,7 @@ void frmSpesometroEstraiDati::Init_Controlli() {
                        QStringLiteral("Acquisti S.Marino")});
     cmbTipo->setCurrentIndex(0);
     VisibilitaPerTipo();
-    QStringList righe;
-    for (const char* r : kNote) righe << QString::fromUtf8(r);
-    txtNote->setPlainText(righe.join(QLatin1Char('\n')));
+    NoteFisse::MostraRighe(txtNote, kNote);
 }
 
 void frmSpesometroEstraiDati::VisibilitaPerTipo() {
