@@ -36,19 +36,9 @@ using namespace ravo::client;
 
 namespace {
 
-class GestioneDatiFatture : public FinestreInvoicedataDb {
+// The account currency's decimals, as the company's opening sets them.
+class GestioneDatiFatture : public ImportiInCentesimi<FinestreInvoicedataDb> {
 protected:
-    // The account currency's decimals, as the company's opening sets them.
-    void SetUp() override {
-        FinestreInvoicedataDb::SetUp();
-        m_decimali = modRavoClient::Decimali_importi;
-        modRavoClient::Decimali_importi = 2;
-    }
-    void TearDown() override {
-        modRavoClient::Decimali_importi = m_decimali;
-        FinestreInvoicedataDb::TearDown();
-    }
-    int m_decimali = 0;
     // The one message an action of the grid answers with.
     QString UnicoMessaggio(const std::function<void()>& azione) {
         ui.messages.clear();
