@@ -46,6 +46,25 @@ protected:
         EXPECT_EQ(ui.messages.size(), 1u);
         return ui.messages.empty() ? QString() : ui.messages[0].prompt;
     }
+    // A new document of series serie whose save fails (guasto runs in the editor just
+    // before the save, given the proposed number): the one answer atteso, the grid's
+    // rows as they were, nothing stored under the proposed number.
+    void NuovoNonSalvato(const char* serie, const std::function<void(const QString&)>& guasto, const QString& atteso) {
+        auto w = Griglia();
+        FlexGrid& g = *w->vsMovimenti;
+        const int righe = g.Rows();
+        QString proposto;
+        w->mostraEditor = [&](frmDatiFattureDettagli& f) {
+            proposto = f.txtNumeroReg->text();
+            Compila(f, serie);
+            guasto(proposto);
+            f.Ok();
+        };
+        EXPECT_EQ(UnicoMessaggio([&] { w->AggiungiRigo(); }), atteso);
+        EXPECT_EQ(g.Rows(), righe);
+        EXPECT_FALSE(proposto.isEmpty());
+        EXPECT_TRUE(Documento(proposto).isEmpty()) << proposto.toStdString();
+    }
     qint64 Conta(const char* sql) { return vb::CLng(cn->Scalar(QString::fromLatin1(sql))); }
     // The grid of the first quarter of 2018, extracted.
     std::unique_ptr<frmDatiFattureGestione> Griglia() {
@@ -500,41 +519,20 @@ TEST_P(GestioneDatiFatture, SalvataggioRifiutatoLasciaTutto) {
 }
 
 TEST_P(GestioneDatiFatture, NuovoDocumentoRifiutato) {
-    auto w = Griglia();
-    FlexGrid& g = *w->vsMovimenti;
     // A new document whose header is refused leaves no rows.
-    const int righe = g.Rows();
-    QString proposto;
-    w->mostraEditor = [&](frmDatiFattureDettagli& f) {
-        proposto = f.txtNumeroReg->text();
-        Compila(f, "ERR");
-        f.Ok();
-    };
     RifiutaInserimento(cn, isPostgres(), "DatiFattureTestate", "SerieDocumento", "ERR");
-    EXPECT_EQ(UnicoMessaggio([&] { w->AggiungiRigo(); }),
-              "Errore in fase di salvataggio dei dati.");
-    EXPECT_TRUE(Documento(proposto).isEmpty());
-    EXPECT_EQ(g.Rows(), righe);
+    NuovoNonSalvato("ERR", [](const QString&) {}, "Errore in fase di salvataggio dei dati.");
 }
 
 TEST_P(GestioneDatiFatture, NumeroPresoDopoLaProposta) {
-    auto w = Griglia();
-    FlexGrid& g = *w->vsMovimenti;
-    const int righe = g.Rows();
-    QString proposto;
-    w->mostraEditor = [&](frmDatiFattureDettagli& f) {
-        proposto = f.txtNumeroReg->text();
-        Compila(f, "A");
-        // Another workstation stores the proposed number just before this save.
-        OccupaChiave(cn, isPostgres(), "DatiFattureTestate", {{"NumeroRegistrazione", proposto}},
-                     {"Tipo", "Anno", "Periodo", "NumeroRegistrazione"});
-        f.Ok();
-    };
-    EXPECT_EQ(UnicoMessaggio([&] { w->AggiungiRigo(); }),
-              QString::fromUtf8("Il numero di registrazione indicato è già presente nel periodo, impossibile proseguire."));
-    EXPECT_EQ(g.Rows(), righe);
-    // Nothing of this save: no rows, no header of its own.
-    EXPECT_EQ(Documento(proposto).size(), 0);
+    // Another workstation stores the proposed number just before this save.
+    NuovoNonSalvato(
+        "A",
+        [this](const QString& proposto) {
+            OccupaChiave(cn, isPostgres(), "DatiFattureTestate", {{"NumeroRegistrazione", proposto}},
+                         {"Tipo", "Anno", "Periodo", "NumeroRegistrazione"});
+        },
+        QString::fromUtf8("Il numero di registrazione indicato è già presente nel periodo, impossibile proseguire."));
 }
 
 TEST_P(GestioneDatiFatture, NumeroPresoDaUnAltraPostazione) {
