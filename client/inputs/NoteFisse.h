@@ -1,14 +1,32 @@
 // NoteFisse: the usage notes of a processing window, a text box that shows fixed
 // lines and discards every typed character (Tab, Esc and Enter still reach the window).
 #pragma once
+#include "inputs/Disposizione.h"
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QStringList>
 
 namespace ravo::client {
 
 class NoteFisse : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
+
+    // The window's "txtNote" in padre, placed in twips, its lines wrapped or not.
+    static NoteFisse* Crea(QWidget* padre, int left, int top, int width, int height, LineWrapMode aCapo) {
+        auto* n = new NoteFisse(padre);
+        n->setObjectName(QStringLiteral("txtNote"));
+        n->setLineWrapMode(aCapo);
+        Disposizione::Posiziona(n, left, top, width, height);
+        return n;
+    }
+
+    // The lines, in UTF-8, one a line in note.
+    template <class Righe> static void MostraRighe(QPlainTextEdit* note, const Righe& righe) {
+        QStringList testo;
+        for (const char* r : righe) testo << QString::fromUtf8(r);
+        note->setPlainText(testo.join(QLatin1Char('\n')));
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {

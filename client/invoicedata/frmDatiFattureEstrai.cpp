@@ -13,6 +13,7 @@
 #include "runtime/VbRuntime.h"
 #include "telematics/clsDatiFatture.h"
 #include "ui/UserInterface.h"
+#include "vatcomm/EstrazioneDati.h"
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -63,10 +64,7 @@ frmDatiFattureEstrai::frmDatiFattureEstrai(QWidget* parent)
     dsp::Etichetta(QStringLiteral("lblPeriodo"), QStringLiteral("Periodo"), fra, 240, 1020);
     cmbPeriodo = dsp::Lista(QStringLiteral("cmbPeriodo"), fra, 2520, 960, 2400);
     GroupBox* note = dsp::Riquadro(QStringLiteral("fraNote"), QStringLiteral("Note di utilizzo"), s, 120, 1560, 9600, 5040);
-    txtNote = new NoteFisse(note);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    dsp::Posiziona(txtNote, 120, 300, 9360, 4620);
+    txtNote = NoteFisse::Crea(note, 120, 300, 9360, 4620, QPlainTextEdit::WidgetWidth);
     DimensioneSuperficie(9840, 6720);
 
     Strumento(QStringLiteral("mnuElabora"))->setCaption(QStringLiteral("Ela&bora"));
@@ -86,9 +84,7 @@ void frmDatiFattureEstrai::Init_Controlli() {
     cmbPeriodo->setCurrentIndex(-1);
     cmbTipo->addItem(QStringLiteral("Trasmissione dati fatture"));
     cmbTipo->setCurrentIndex(0);
-    QStringList righe;
-    for (const char* r : kNote) righe << QString::fromUtf8(r);
-    txtNote->setPlainText(righe.join(QLatin1Char('\n')));
+    NoteFisse::MostraRighe(txtNote, kNote);
 }
 
 bool frmDatiFattureEstrai::Verifica_campi_obbligatori() {
@@ -115,15 +111,12 @@ void frmDatiFattureEstrai::Elabora() {
     MsgBar(QStringLiteral("Estrazione dati in corso ..."), 1);
     qint32 estratti = 0;
     if (tipo == 0) {
-        if (m_dati->ExistsDatiAnnoPeriodo(Variant(tipo), Variant(anno), Variant(periodo))) {
-            Beep();
-            if (MsgBox(QStringLiteral("Attenzione: per l'anno/periodo selezionato risultano già presenti dei dati. "
-                                      "Proseguendo con l'estrazione questi dati saranno sovrascritti.") +
-                           QChar(13) + QStringLiteral("Si desidera proseguire ugualmente?"),
-                       vbQuestion | vbYesNo, QStringLiteral("Estrazione dati dalla contabilità")) != vbYes) {
-                MsgBar(QString(), 0);
-                return;
-            }
+        if (m_dati->ExistsDatiAnnoPeriodo(Variant(tipo), Variant(anno), Variant(periodo)) &&
+            !estrazione::ConfermaSovrascrittura(
+                QStringLiteral("Attenzione: per l'anno/periodo selezionato risultano già presenti dei dati. "
+                               "Proseguendo con l'estrazione questi dati saranno sovrascritti."))) {
+            MsgBar(QString(), 0);
+            return;
         }
         // The run is one transaction; the window takes no command meanwhile.
         setEnabled(false);
@@ -140,16 +133,7 @@ void frmDatiFattureEstrai::Elabora() {
         setEnabled(true);
     }
     MsgBar(QString(), 0);
-    Beep();
-    if (estratti == 0)
-        MsgBox(QStringLiteral("Non è stato individuato nessun record relativo al tipo di comunicazione richiesto."),
-               vbExclamation, kCaption);
-    else
-        MsgBox(QStringLiteral("Estratti n. ") + QString::number(estratti) +
-                   QStringLiteral(" record relativi al tipo di comunicazione richiesto."),
-               vbExclamation, kCaption);
-    QString temp = mrc::PathApplicazione() + QStringLiteral("/Temp");
-    mcr::CreaCartella(temp);
+    estrazione::AvvisaEstratti(estratti, kCaption);
     if (!anno.isEmpty()) {
         m_riferimenti->SetRiferimentoStandard(Variant(QStringLiteral("Dati fatture anno corrente")), Variant(anno));
         m_riferimenti->SetRiferimentoStandard(Variant(QStringLiteral("Dati fatture periodo corrente")),

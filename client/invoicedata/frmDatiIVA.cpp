@@ -21,10 +21,10 @@
 #include "setup/clsParametriAzienda.h"
 #include "telematics/clsDatiIVA.h"
 #include "ui/UserInterface.h"
+#include "vatcomm/FrontespizioTelematico.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,23 +44,6 @@ namespace rg = RigheGriglia;
 namespace {
 const QString kCaption = QStringLiteral("Comunicazione trimestrale dati IVA");
 const QString kP = QStringLiteral("Liquidazioni periodiche - ");
-const char* const kCariche[16] = {
-    "   - Non specificato",
-    "1  - Rappresentante legale, negoziale, socio amministratore",
-    "2  - Rappresentante di minore, inabilitato, interdetto",
-    "3  - Curatore fallimentare",
-    "4  - Commissario liquidatore",
-    "5  - Custode giudiziario",
-    "6  - Rappresentante fiscale di soggetto non residente",
-    "7  - Erede",
-    "8  - Liquidatore (liquidazione volontaria)",
-    "9  - Soggetto tenuto a presentare la dichi.IVA per c/to sogg.estinto",
-    "10 - Rappresentante fiscale di sogg. non resid. art 44 comma 3",
-    "11 - Soggetto esercente attività tutoria del minore o interdetto",
-    "12 - Liquidatore (liquidazione volontaria di ditta individuale",
-    "13 - Amministratore di condominio",
-    "14 - Sogg. che sottoscrive la dich. per conto di una pubbl.amministraz.",
-    "15 - Commissario liquidatore di una pubblica amministrazione"};
 // The columns of [DatiIVA] after the key, in grid order from column 4.
 const char* const kImporti[15] = {"TotaleOperazioniAttive", "TotaleOperazioniPassive", "IVAEsigibile", "IVADetratta",
                                   "IVADovuta", "IVACredito", "DebitoPrecedente", "CreditoPeriodoPrecedente",
@@ -181,12 +164,7 @@ frmDatiIVA::frmDatiIVA(QWidget* parent)
 
     DimensioneSuperficie(11640, 6960);
 
-    ScegliNomeFile = [this](const QString& cartella, const QString& proposto) {
-        QString filtro = QStringLiteral("File di testo (*.xml)");
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Nome da attribuire al file telematico da generare"),
-                                            cartella + QLatin1Char('/') + proposto,
-                                            QStringLiteral("Tutti Files (*.*);;File di testo (*.xml)"), &filtro);
-    };
+    ScegliNomeFile = frontespizio::DialogoFileTelematico(this, QStringLiteral("xml"));
     MostraEditor = [](frmDatiIVADettagli& e) { e.exec(); };
 
     Suggerimento(cmbAnno, QStringLiteral(" Selezionare l'anno a cui si riferisce la comunicazione IVA"), false);
@@ -272,7 +250,7 @@ void frmDatiIVA::Init_Controlli() {
                           "Comunicaz. predisposta dall'intermediario"})
         cmbImpegnoTrasmettere->addItem(QString::fromLatin1(t));
     cmbImpegnoTrasmettere->setCurrentIndex(0);
-    for (const char* c : kCariche) cmbCodiceCarica->addItem(QString::fromUtf8(c));
+    frontespizio::CaricheDichiarante(cmbCodiceCarica, 15);
     cmbCodiceCarica->setCurrentIndex(0);
     LeggiProgressivo();
     clsParametriAzienda par;

@@ -37,12 +37,14 @@ void StrumentiStampaEFile(ActiveBarBand* banda, const QString& stampa, const QSt
         ->setDescription(QStringLiteral("Chiude il form"));
 }
 
-std::function<QString(const QString&, const QString&)> DialogoFileTelematico(QWidget* padre) {
-    return [padre](const QString& cartella, const QString& proposto) {
-        QString filtro = QStringLiteral("File di testo (*.txt)");
+std::function<QString(const QString&, const QString&)> DialogoFileTelematico(QWidget* padre,
+                                                                           const QString& estensione) {
+    return [padre, estensione](const QString& cartella, const QString& proposto) {
+        const QString testo = QStringLiteral("File di testo (*.") + estensione + QLatin1Char(')');
+        QString filtro = testo;
         return QFileDialog::getSaveFileName(padre, QStringLiteral("Nome da attribuire al file telematico da generare"),
                                             cartella + QLatin1Char('/') + proposto,
-                                            QStringLiteral("Tutti Files (*.*);;File di testo (*.txt)"), &filtro);
+                                            QStringLiteral("Tutti Files (*.*);;") + testo, &filtro);
     };
 }
 
@@ -57,6 +59,27 @@ void CampiPerTipoSoggetto(int indice, const std::vector<QWidget*>& pf, const std
     if (indice != 0 && indice != 1) return;
     AbilitaCampi(pf, indice == 0);
     AbilitaCampi(pnf, indice == 1);
+}
+
+void CaricheDichiarante(QComboBox* lista, int ultimoCodice) {
+    static const char* const cariche[16] = {
+        "   - Non specificato",
+        "1  - Rappresentante legale, negoziale, socio amministratore",
+        "2  - Rappresentante di minore, inabilitato, interdetto",
+        "3  - Curatore fallimentare",
+        "4  - Commissario liquidatore",
+        "5  - Custode giudiziario",
+        "6  - Rappresentante fiscale di soggetto non residente",
+        "7  - Erede",
+        "8  - Liquidatore (liquidazione volontaria)",
+        "9  - Soggetto tenuto a presentare la dichi.IVA per c/to sogg.estinto",
+        "10 - Rappresentante fiscale di sogg. non resid. art 44 comma 3",
+        "11 - Soggetto esercente attività tutoria del minore o interdetto",
+        "12 - Liquidatore (liquidazione volontaria di ditta individuale",
+        "13 - Amministratore di condominio",
+        "14 - Sogg. che sottoscrive la dich. per conto di una pubbl.amministraz.",
+        "15 - Commissario liquidatore di una pubblica amministrazione"};
+    for (int i = 0; i <= ultimoCodice && i < 16; ++i) lista->addItem(QString::fromUtf8(cariche[i]));
 }
 
 void Fuoco(FormEvents* eventi, QWidget* campo) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -30,9 +31,10 @@ TextBoxDate* Data(const char* nome, QWidget* padre, int left, int top);
 // tooltip is its caption without the accelerator.
 void StrumentiStampaEFile(ActiveBarBand* banda, const QString& stampa, const QString& file, const QString& chiudi);
 
-// The save dialog of the telematic file over padre: (folder, proposed name) to
-// the chosen path, "" when cancelled.
-std::function<QString(const QString& cartella, const QString& proposto)> DialogoFileTelematico(QWidget* padre);
+// The save dialog of the telematic file over padre, the estensione files'
+// filter chosen: (folder, proposed name) to the chosen path, "" when cancelled.
+std::function<QString(const QString& cartella, const QString& proposto)>
+DialogoFileTelematico(QWidget* padre, const QString& estensione = QStringLiteral("txt"));
 
 // The fields of one kind of subject enabled, or disabled with their values kept.
 void AbilitaCampi(const std::vector<QWidget*>& campi, bool abilita);
@@ -40,6 +42,10 @@ void AbilitaCampi(const std::vector<QWidget*>& campi, bool abilita);
 // The fields of the natural person (pf) or of the entity (pnf) enabled by the
 // kind's index (0 natural person, 1 entity; any other leaves both as they are).
 void CampiPerTipoSoggetto(int indice, const std::vector<QWidget*>& pf, const std::vector<QWidget*>& pnf);
+
+// The declarant's office codes, "   - Non specificato" first, up to ultimoCodice
+// (12 on the older forms, 15 on the later ones), added to lista.
+void CaricheDichiarante(QComboBox* lista, int ultimoCodice);
 
 // The focus on a field by code: the lists through the window's events (the
 // shared routine moves it to text fields only).

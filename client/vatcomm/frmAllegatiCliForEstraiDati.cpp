@@ -16,6 +16,7 @@
 #include "telematics/clsAllagatiCliFor.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/AllegatiComune.h"
+#include "vatcomm/EstrazioneDati.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -60,10 +61,7 @@ frmAllegatiCliForEstraiDati::frmAllegatiCliForEstraiDati(QWidget* parent)
                                           QStringLiteral("IVA acquisti al netto parte indetraibile"), fra, 2880, 300,
                                           4800);
     dsp::Etichetta(QStringLiteral("lblNote"), QStringLiteral("Note di utilizzo"), fra, 240, 780);
-    txtNote = new NoteFisse(fra);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setLineWrapMode(QPlainTextEdit::NoWrap);
-    dsp::Posiziona(txtNote, 240, 1080, 10320, 3600);
+    txtNote = NoteFisse::Crea(fra, 240, 1080, 10320, 3600, QPlainTextEdit::NoWrap);
     DimensioneSuperficie(11040, 5040);
 
     Strumento(QStringLiteral("mnuElabora"))->setCaption(QStringLiteral("Ela&bora"));
@@ -112,15 +110,12 @@ qint32 frmAllegatiCliForEstraiDati::EstraiInTransazione(clsAllagatiCliFor& a, co
 void frmAllegatiCliForEstraiDati::Elabora() {
     if (!Verifica_campi_obbligatori()) return;
     const QString anno = cmbAnno->currentText().trimmed();
-    if (m_allegati->ExistDatiAnno(Variant(anno))) {
-        Beep();
-        if (MsgBox(QStringLiteral("Attenzione: per l'anno selezionato risultano già presenti dei dati relativi agli "
-                                  "allegati clienti/fornitori. Proseguendo con l'estrazione questi dati saranno "
-                                  "sovrascritti.") +
-                       QChar(13) + QStringLiteral("Si desidera proseguire ugualmente?"),
-                   vbQuestion | vbYesNo, QStringLiteral("Estrazione dati dalla contabilità")) != vbYes)
-            return;
-    }
+    if (m_allegati->ExistDatiAnno(Variant(anno)) &&
+        !estrazione::ConfermaSovrascrittura(
+            QStringLiteral("Attenzione: per l'anno selezionato risultano già presenti dei dati relativi agli "
+                           "allegati clienti/fornitori. Proseguendo con l'estrazione questi dati saranno "
+                           "sovrascritti.")))
+        return;
     MsgBar(QStringLiteral("Estrazione dati in corso ..."), 0);
     // The forcing of the VAT codes, the deletion and both extractions commit
     // together: a failure leaves the year's rows and the VAT codes as they were.

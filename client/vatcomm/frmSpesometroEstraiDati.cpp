@@ -19,6 +19,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include "vatcomm/BloccoSpesometro.h"
+#include "vatcomm/EstrazioneDati.h"
 #include "vatcomm/FrontespizioTelematico.h"
 #include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
@@ -108,10 +109,7 @@ frmSpesometroEstraiDati::frmSpesometroEstraiDati(QWidget* parent)
     mfc::DisabilitaControllo(txtDescrizioneNazione, false);
     GroupBox* note = dsp::Riquadro(QStringLiteral("fraNote"), QStringLiteral("Note di utilizzo"), s, 120, 2400, 9600,
                                    3660);
-    txtNote = new NoteFisse(note);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setLineWrapMode(QPlainTextEdit::NoWrap);
-    dsp::Posiziona(txtNote, 120, 300, 9360, 3240);
+    txtNote = NoteFisse::Crea(note, 120, 300, 9360, 3240, QPlainTextEdit::NoWrap);
     DimensioneSuperficie(9840, 6180);
 
     Strumento(QStringLiteral("mnuElabora"))->setCaption(QStringLiteral("Ela&bora"));
@@ -157,9 +155,7 @@ void frmSpesometroEstraiDati::Init_Controlli() {
                        QStringLiteral("Acquisti S.Marino")});
     cmbTipo->setCurrentIndex(0);
     VisibilitaPerTipo();
-    QStringList righe;
-    for (const char* r : kNote) righe << QString::fromUtf8(r);
-    txtNote->setPlainText(righe.join(QLatin1Char('\n')));
+    NoteFisse::MostraRighe(txtNote, kNote);
 }
 
 void frmSpesometroEstraiDati::VisibilitaPerTipo() {
@@ -286,13 +282,9 @@ void frmSpesometroEstraiDati::Elabora() {
                                             "dati relativi a documenti RSM. Proseguendo con l'estrazione questi "
                                             "dati saranno sovrascritti.");
     }
-    if (presenti) {
-        Beep();
-        if (MsgBox(avviso + QChar(13) + QStringLiteral("Si desidera proseguire ugualmente?"), vbQuestion | vbYesNo,
-                   QStringLiteral("Estrazione dati dalla contabilità")) != vbYes) {
-            MsgBar(QString(), 0);
-            return;
-        }
+    if (presenti && !estrazione::ConfermaSovrascrittura(avviso)) {
+        MsgBar(QString(), 0);
+        return;
     }
 
     // The forcing of the VAT codes, the extraction and its operations commit
@@ -305,16 +297,7 @@ void frmSpesometroEstraiDati::Elabora() {
         throw;
     }
     MsgBar(QString(), 0);
-    Beep();
-    if (estratti == 0)
-        MsgBox(QStringLiteral("Non è stato individuato nessun record relativo al tipo di comunicazione richiesto."),
-               vbExclamation, kCaption);
-    else
-        MsgBox(QStringLiteral("Estratti n. ") + QString::number(estratti) +
-                   QStringLiteral(" record relativi al tipo di comunicazione richiesto."),
-               vbExclamation, kCaption);
-    QString temp = mrc::PathApplicazione() + QStringLiteral("/Temp");
-    mcr::CreaCartella(temp);
+    estrazione::AvvisaEstratti(estratti, kCaption);
     if (!anno.isEmpty()) {
         m_riferimenti->SetRiferimentoStandard(Variant(kChiaveAnno), Variant(anno));
         m_riferimenti->SetRiferimentoStandard(Variant(kChiaveAnnoNoFattura), Variant(anno));

@@ -46,19 +46,6 @@ namespace {
 const QString kCaption = QStringLiteral("Stampa di controllo spesometro e generazione del file telematico");
 const QString kDataVuota = QStringLiteral("__/__/____");
 
-const char* const kCariche[13] = {"   - Non specificato",
-                                  "1  - Rappresentante legale, negoziale, socio amministratore",
-                                  "2  - Rappresentante di minore, inabilitato, interdetto",
-                                  "3  - Curatore fallimentare",
-                                  "4  - Commissario liquidatore",
-                                  "5  - Custode giudiziario",
-                                  "6  - Rappresentante fiscale di soggetto non residente",
-                                  "7  - Erede",
-                                  "8  - Liquidatore (liquidazione volontaria)",
-                                  "9  - Soggetto tenuto a presentare la dichi.IVA per c/to sogg.estinto",
-                                  "10 - Rappresentante fiscale di sogg. non resid. art 44 comma 3",
-                                  "11 - Soggetto esercente attività tutoria del minore o interdetto",
-                                  "12 - Liquidatore (liquidazione volontaria di ditta individuale"};
 
 const char* const kQuadri[GeneratoreFileSpesometro::NumeroQuadri][2] = {
     {"chkQuadroFA", "Quadro FA (Operaz. docum. da fattura esposte in forma aggregata)"},
@@ -420,7 +407,7 @@ void frmSpesometroGeneraFile::Init_Controlli() {
                                      QStringLiteral("Comunicaz. predisposta dal sogg. obbligato"),
                                      QStringLiteral("Comunicaz. predisposta dall'intermediario")});
     cmbImpegnoTrasmettere->setCurrentIndex(0);
-    for (const char* c : kCariche) cmbCaricaSTC->addItem(QString::fromUtf8(c));
+    ft::CaricheDichiarante(cmbCaricaSTC, 12);
     cmbCaricaSTC->setCurrentIndex(0);
     VisibilitaPeriodo();
     RegoleClick();

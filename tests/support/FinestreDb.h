@@ -100,17 +100,22 @@ protected:
     }
 };
 
-// Amounts in cents, as a company's, for the formats of the windows' fields.
+// Amounts in cents, as a company's, for the formats of the windows' fields; the
+// decimals before put back after.
 template <class Base> class ImportiInCentesimi : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
+        m_decimaliPrima = client::modRavoClient::Decimali_importi;
         client::modRavoClient::Decimali_importi = 2;
     }
     void TearDown() override {
-        client::modRavoClient::Decimali_importi = 0;
+        client::modRavoClient::Decimali_importi = m_decimaliPrima;
         Base::TearDown();
     }
+
+private:
+    qint16 m_decimaliPrima = 0;
 };
 
 } // namespace ravo::test

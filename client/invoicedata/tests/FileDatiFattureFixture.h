@@ -1,13 +1,9 @@
 // The invoice-data company with the company record, addresses and ISO codes a
 // file needs, a quarter of documents, and readers of a written file.
 #pragma once
+#include "FinestreDb.h"
 #include "SchemaXml.h"
-#include "common/modRavoClient.h"
-#include "core/clsDB.h"
 #include "invoicedata/FileDatiFatture.h"
-#include "ui/ScriptedUserInterface.h"
-#include <QApplication>
-#include <QTest>
 #include "server/telematics/tests/DatiFattureFixture.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,36 +100,9 @@ protected:
     }
 };
 
-// The windows of the module: scripted answers, the test connection as the
-// program's, a home of their own.
-class FinestreInvoicedataDb : public FileDatiFattureDb {
-protected:
-    ScriptedUserInterface ui;
-    QByteArray m_home;
-
-    void SetUp() override {
-        FileDatiFattureDb::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        client::modRavoClient::objDB = std::make_shared<clsDB>();
-        client::modRavoClient::objDB->cn = cn;
-        client::modRavoClient::clientID = Variant(QStringLiteral("NODO1"));
-        m_home = qgetenv("RAVO_HOME");
-        qputenv("RAVO_HOME", dir->path().toUtf8());
-    }
-    void TearDown() override {
-        qputenv("RAVO_HOME", m_home);
-        client::modRavoClient::objDB.reset();
-        client::modRavoClient::clientID = Variant();
-        FileDatiFattureDb::TearDown();
-    }
-    template <class W> std::unique_ptr<W> Apri() {
-        auto w = std::make_unique<W>();
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QApplication::processEvents();
-        return w;
-    }
-};
+// The windows of the module, as the vatcomm windows' fixtures: scripted answers,
+// the test connection as the program's, a home of their own (its dir hides the
+// file fixture's, which only the file requests use).
+class FinestreInvoicedataDb : public FinestreDb<FileDatiFattureDb> {};
 
 } // namespace ravo::test

@@ -17,18 +17,12 @@ using namespace ravo::client;
 
 namespace {
 
-class DettagliDatiFatture : public FinestreInvoicedataDb {
+class DettagliDatiFatture : public ImportiInCentesimi<FinestreInvoicedataDb> {
 protected:
     void SetUp() override {
-        FinestreInvoicedataDb::SetUp();
+        ImportiInCentesimi::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_decimali = modRavoClient::Decimali_importi;
-        modRavoClient::Decimali_importi = 2;
         Trimestre();
-    }
-    void TearDown() override {
-        modRavoClient::Decimali_importi = m_decimali;
-        FinestreInvoicedataDb::TearDown();
     }
     // A new document of the first quarter of 2018 that passes every check.
     std::unique_ptr<frmDatiFattureDettagli> Nuovo() {
@@ -55,7 +49,6 @@ protected:
         for (int r = 1; r < g.Rows(); ++r) n << g.TextMatrix(r, 0);
         return n;
     }
-    int m_decimali = 0;
 };
 
 bool haFuoco(QWidget* campo) {

@@ -38,22 +38,19 @@ QStringList RigaGriglia(const FlexGrid* g, int r) {
     return out;
 }
 
-class FinestraDatiIVA : public FinestreInvoicedataDb {
+class FinestraDatiIVA : public ImportiInCentesimi<FinestreInvoicedataDb> {
 protected:
-    int m_decimali = 0, m_decimaliClient = 0;
+    int m_decimali = 0;
 
     void SetUp() override {
-        FinestreInvoicedataDb::SetUp();
+        ImportiInCentesimi::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         m_decimali = modFWRavo::Decimali_importi;
         modFWRavo::Decimali_importi = 2;
-        m_decimaliClient = mrc::Decimali_importi;
-        mrc::Decimali_importi = 2;
     }
     void TearDown() override {
         modFWRavo::Decimali_importi = decltype(modFWRavo::Decimali_importi)(m_decimali);
-        mrc::Decimali_importi = decltype(mrc::Decimali_importi)(m_decimaliClient);
-        FinestreInvoicedataDb::TearDown();
+        ImportiInCentesimi::TearDown();
     }
     void Modalita(int periodicita, bool quartoTrim) {
         cn->Execute("UPDATE [Parametri Ravo] SET [PeriodicitaLiquidazione] = ?, [VersamentoIVA4Trim] = ?",

@@ -24,14 +24,7 @@ namespace mrc = ravo::client::modRavoClient;
 
 namespace {
 
-class FinestreDatiFatture : public FinestreInvoicedataDb {
-protected:
-    QString Riferimento(const char* nome) {
-        clsRiferimentiStandard r;
-        r.cn = cn;
-        return vb::AsText(r.GetRiferimentoStandard(Variant(nome), Variant("<nessuno>")));
-    }
-};
+class FinestreDatiFatture : public FinestreInvoicedataDb {};
 
 TEST_P(FinestreDatiFatture, Estrazione) {
     Trimestre();  // the first quarter extracted already

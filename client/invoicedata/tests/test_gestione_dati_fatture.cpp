@@ -36,30 +36,41 @@ using namespace ravo::client;
 
 namespace {
 
-class GestioneDatiFatture : public FinestreInvoicedataDb {
+// The account currency's decimals, as the company's opening sets them.
+class GestioneDatiFatture : public ImportiInCentesimi<FinestreInvoicedataDb> {
 protected:
-    // The account currency's decimals, as the company's opening sets them.
-    void SetUp() override {
-        FinestreInvoicedataDb::SetUp();
-        m_decimali = modRavoClient::Decimali_importi;
-        modRavoClient::Decimali_importi = 2;
+    // The one message an action of the grid answers with.
+    QString UnicoMessaggio(const std::function<void()>& azione) {
+        ui.messages.clear();
+        azione();
+        EXPECT_EQ(ui.messages.size(), 1u);
+        return ui.messages.empty() ? QString() : ui.messages[0].prompt;
     }
-    void TearDown() override {
-        modRavoClient::Decimali_importi = m_decimali;
-        FinestreInvoicedataDb::TearDown();
+    // A new document of series serie whose save fails (guasto runs in the editor just
+    // before the save, given the proposed number): the one answer atteso, the grid's
+    // rows as they were, nothing stored under the proposed number.
+    void NuovoNonSalvato(const char* serie, const std::function<void(const QString&)>& guasto, const QString& atteso) {
+        auto w = Griglia();
+        FlexGrid& g = *w->vsMovimenti;
+        const int righe = g.Rows();
+        QString proposto;
+        w->mostraEditor = [&](frmDatiFattureDettagli& f) {
+            proposto = f.txtNumeroReg->text();
+            Compila(f, serie);
+            guasto(proposto);
+            f.Ok();
+        };
+        EXPECT_EQ(UnicoMessaggio([&] { w->AggiungiRigo(); }), atteso);
+        EXPECT_EQ(g.Rows(), righe);
+        EXPECT_FALSE(proposto.isEmpty());
+        EXPECT_TRUE(Documento(proposto).isEmpty()) << proposto.toStdString();
     }
-    int m_decimali = 0;
     qint64 Conta(const char* sql) { return vb::CLng(cn->Scalar(QString::fromLatin1(sql))); }
-    void Ricorda(const char* chiave, const char* valore) {
-        clsRiferimentiStandard r;
-        r.cn = cn;
-        r.SetRiferimentoStandard(Variant(chiave), Variant(valore));
-    }
     // The grid of the first quarter of 2018, extracted.
     std::unique_ptr<frmDatiFattureGestione> Griglia() {
         Trimestre();
-        Ricorda("Dati fatture anno corrente", "2018");
-        Ricorda("Dati fatture periodo corrente", "0");
+        Imposta("Dati fatture anno corrente", "2018");
+        Imposta("Dati fatture periodo corrente", "0");
         return Apri<frmDatiFattureGestione>();
     }
     static int RigaDi(const FlexGrid& g, const QString& numero) {
@@ -499,56 +510,28 @@ TEST_P(GestioneDatiFatture, SalvataggioRifiutatoLasciaTutto) {
         f.vsIVA->InsertRow({"009", "Q22", "22,00", "1,00", "0,22", "", "I"});
         f.Ok();
     };
-    ui.messages.clear();
-    w->ModificaRigo();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Errore in fase di salvataggio dei dati.");
+    EXPECT_EQ(UnicoMessaggio([&] { w->ModificaRigo(); }),
+              "Errore in fase di salvataggio dei dati.");
     EXPECT_EQ(Documento("00005"), prima);
     EXPECT_NE(g.TextMatrix(RigaDi(g, "00005"), 7), "ERR");
 
 }
 
 TEST_P(GestioneDatiFatture, NuovoDocumentoRifiutato) {
-    auto w = Griglia();
-    FlexGrid& g = *w->vsMovimenti;
     // A new document whose header is refused leaves no rows.
-    const int righe = g.Rows();
-    QString proposto;
-    w->mostraEditor = [&](frmDatiFattureDettagli& f) {
-        proposto = f.txtNumeroReg->text();
-        Compila(f, "ERR");
-        f.Ok();
-    };
     RifiutaInserimento(cn, isPostgres(), "DatiFattureTestate", "SerieDocumento", "ERR");
-    ui.messages.clear();
-    w->AggiungiRigo();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Errore in fase di salvataggio dei dati.");
-    EXPECT_TRUE(Documento(proposto).isEmpty());
-    EXPECT_EQ(g.Rows(), righe);
+    NuovoNonSalvato("ERR", [](const QString&) {}, "Errore in fase di salvataggio dei dati.");
 }
 
 TEST_P(GestioneDatiFatture, NumeroPresoDopoLaProposta) {
-    auto w = Griglia();
-    FlexGrid& g = *w->vsMovimenti;
-    const int righe = g.Rows();
-    QString proposto;
-    w->mostraEditor = [&](frmDatiFattureDettagli& f) {
-        proposto = f.txtNumeroReg->text();
-        Compila(f, "A");
-        // Another workstation stores the proposed number just before this save.
-        OccupaChiave(cn, isPostgres(), "DatiFattureTestate", {{"NumeroRegistrazione", proposto}},
-                     {"Tipo", "Anno", "Periodo", "NumeroRegistrazione"});
-        f.Ok();
-    };
-    ui.messages.clear();
-    w->AggiungiRigo();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt,
-              QString::fromUtf8("Il numero di registrazione indicato è già presente nel periodo, impossibile proseguire."));
-    EXPECT_EQ(g.Rows(), righe);
-    // Nothing of this save: no rows, no header of its own.
-    EXPECT_EQ(Documento(proposto).size(), 0);
+    // Another workstation stores the proposed number just before this save.
+    NuovoNonSalvato(
+        "A",
+        [this](const QString& proposto) {
+            OccupaChiave(cn, isPostgres(), "DatiFattureTestate", {{"NumeroRegistrazione", proposto}},
+                         {"Tipo", "Anno", "Periodo", "NumeroRegistrazione"});
+        },
+        QString::fromUtf8("Il numero di registrazione indicato è già presente nel periodo, impossibile proseguire."));
 }
 
 TEST_P(GestioneDatiFatture, NumeroPresoDaUnAltraPostazione) {

@@ -102,6 +102,9 @@ TEST_P(GeneraFileSpesometro, AziendaNuovaPersonaGiuridica) {
     EXPECT_EQ(w->txtRighePagina->text(),
               QString::number(modComuniRavo::RighePaginaStampa > 0 ? modComuniRavo::RighePaginaStampa : 108));
     EXPECT_EQ(w->cmbCaricaSTC->currentText(), "   - Non specificato");
+    // This form's offices end at 12: the later codes are not offered.
+    ASSERT_EQ(w->cmbCaricaSTC->count(), 13);
+    EXPECT_EQ(w->cmbCaricaSTC->itemText(12), "12 - Liquidatore (liquidazione volontaria di ditta individuale");
     EXPECT_EQ(w->cmbImpegnoTrasmettere->currentIndex(), 0);
 
     // Sending type: substitute opens the protocols empty, ordinary empties them.
