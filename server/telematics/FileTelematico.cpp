@@ -35,13 +35,10 @@ bool FileTelematico::Verifica(const Campo& c, const QString& soggetto) {
 
 bool FileTelematico::Scrivi(const std::vector<Campo>& campi, const QString& soggetto) {
     // Every character was checked here with its field's name: the record's own
-    // check can then only fail on its length or the disk, which name no field.
-    m_tracciato.clear();
-    for (const Campo& c : campi) {
+    // check can then only fail on its length or the disk.
+    for (const Campo& c : campi)
         if (!Verifica(c, soggetto)) return false;
-        m_tracciato.push_back({"", c.testo, c.larghezza});
-    }
-    if (m_file.AggiungiRecord(m_tracciato, soggetto)) return true;
+    if (m_file.Componi(campi, soggetto)) return true;
     m_errore = m_file.Errore();
     return false;
 }

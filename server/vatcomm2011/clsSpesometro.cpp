@@ -6,6 +6,7 @@
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include <algorithm>
 #include <cmath>
 
 namespace ravo {
@@ -541,6 +542,11 @@ Variant clsSpesometro::FormatPR(const Variant& stringa, const Variant& Lunghezza
 }
 
 Variant clsSpesometro::FormatPI(const Variant& stringa) {
+    // A VAT number of plain digits, as nearly every one is, goes straight to its slot.
+    if (const QString* s = stringa.get<QString>();
+        s && !s->isEmpty() && s->size() <= 15 &&
+        std::all_of(s->begin(), s->end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }))
+        return FormatNU(stringa, Variant(11));
     const QString t = vb::AsText(TestoONull(stringa)).toUpper();
     if (!Vuoto(Variant(t)) && vb::IsNumeric(Variant(t))) return FormatNU(Variant(t), Variant(11));
     return Variant(t);
