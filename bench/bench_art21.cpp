@@ -66,7 +66,7 @@ bool File(clsSpesometro& s, const QString& nome) {
 
 void Misura(db::Kind kind, int righe, int turni) {
     Azienda az;
-    if (!ApriAzienda(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_%1").arg(righe),
+    if (!ApriAzienda(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_2_%1").arg(righe),
                      [righe](const db::ConnectionPtr& cn) { Righe(cn, righe); }, az))
         return;
     modRavoServer::cnGlobale = az.cn;

@@ -27,9 +27,9 @@ bool FileTracciato::Byte1252(QChar c, char& out) {
 }
 
 namespace {
-// The records go to the file a megabyte at a time: one write for some 500 records
-// of the tax files.
-constexpr qsizetype kBlocco = 1024 * 1024;
+// The records go to the file a quarter of a megabyte at a time: one write for some
+// 145 records of the tax files, from a buffer that stays in the processor's cache.
+constexpr qsizetype kBlocco = 256 * 1024;
 
 QString NomeCampo(const char* nome) { return QString::fromUtf8(nome); }
 const QString& NomeCampo(const QString& nome) { return nome; }
