@@ -324,7 +324,7 @@ TEST_P(ImportReverseCharge, GuastoNellaRegistrazioneVendite) {
     const QString prima = Istantanea();
     const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
     // Rows 1-4 are the purchase register's; row 5 opens the sales register's.
-    ImportFattureXMLAccesso(x).PrimaDellaRiga([](int riga) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
     });
     f.numero = "FT2";
