@@ -355,19 +355,13 @@ TEST_P(ImportReverseCharge, GuastoNellaRegistrazioneVendite) {
     qint32 numero = 0;
     f.numero = "FT1";
     ASSERT_TRUE(ImportaRC(f, log0, numero));
-    const QString prima = Istantanea();
-    const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
     // Rows 1-4 are the purchase register's; row 5 opens the sales register's.
     ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
     });
     f.numero = "FT2";
-    LogImportFE log;
-    EXPECT_FALSE(ImportaRC(f, log, numero));
-    EXPECT_EQ(log.righe, QStringList({"- Errore durante la registrazione della fattura n. 2/FT: disco pieno"}));
-    EXPECT_EQ(Istantanea(), prima);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenze);
-    EXPECT_EQ(cn->TransactionLevel(), 0);
+    SenzaTracce([&](LogImportFE& log) { return ImportaRC(f, log, numero); },
+                "- Errore durante la registrazione della fattura n. 2/FT: disco pieno");
 }
 
 // The same document twice, Yes at the duplicate question: three more registrations,
