@@ -356,7 +356,7 @@ TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
     ASSERT_TRUE(Importa(f, log0, numero));
     const QString prima = Istantanea();
     const long scadenzePrima = Conta("SELECT count(*) FROM [Scadenziario]");
-    ImportFattureXMLAccesso(x).PrimaDellaRiga([](int riga) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
     });
     f.numero = "FT2";
@@ -383,7 +383,7 @@ TEST_P(ImportOrdinaria, NumeroPresoRiprovaConLaTransazioneNuova) {
     const long righePrima = Conta("SELECT count(*) FROM [Prima Nota]");
     const long scadenzePrima = Conta("SELECT count(*) FROM [Scadenziario]");
     int presi = 0;
-    ImportFattureXMLAccesso(x).PrimaDellaRiga([&](int riga) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaRiga([&](int riga) {
         if (riga != 2 || presi++ > 0) return;
         // A real failing statement: the line just written, stored again under its key.
         cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]) "

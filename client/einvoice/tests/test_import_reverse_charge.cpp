@@ -308,6 +308,40 @@ TEST_P(ImportReverseCharge, RegistroDellaCausaleAcquisti) {
     }
 }
 
+// The posting date moves on to the last protocol date of the purchase causal's own
+// register, not of another purchase register.
+TEST_P(ImportReverseCharge, DataDelRegistroDellaCausale) {
+    const auto importa = [&](const char* registro, const char* numeroFile, const QDate& ultimaData, LogImportFE& log) {
+        cn->Execute("UPDATE [Causali Contabili] SET [RegistroIVAProposto] = ? WHERE [CodiceCausale] = 'AR'",
+                    {Variant(registro)});
+        FatturaDiProva f;
+        f.numero = QString::fromLatin1(numeroFile);
+        f.linee = {L("100.00")};
+        f.riepiloghi = {R("100.00", "0.00")};
+        f.totale = "100.00";
+        qint32 numero = 0;
+        EXPECT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
+        if (ultimaData.isValid())
+            cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [DataUltimoDoc] = ? WHERE [TipoRegistro] = '2' AND "
+                        "[NumeroRegistro] = ?",
+                        {Variant(ultimaData), Variant(registro)});
+        return numero;
+    };
+    LogImportFE log1, log2, log3;
+    importa("01", "FT1", QDate(2019, 4, 20), log1);
+    importa("02", "FT2", QDate(2019, 4, 5), log2);
+    const qint32 numero = importa("02", "FT3", QDate(), log3);
+    EXPECT_TRUE(log3.righe.contains("- Per la fattura n. 3/FT è stata posticipata la data di contabilizzazione al "
+                                    "05/04/19 in quanto la data richiesta (31/03/19) risultava antecedente alla data "
+                                    "dell'ultimo protocollo inserito (05/04/19)"))
+        << log3.righe.join("\n").toStdString();
+    EXPECT_EQ(vb::AsText(Leggi(QStringLiteral("SELECT DISTINCT [DataRegistrazione] FROM [Prima Nota] WHERE "
+                                              "[NumeroRegistrazione] = '%1'")
+                                   .arg(numero, 5, 10, QLatin1Char('0'))))
+                  .toStdString(),
+              "05/04/2019");
+}
+
 // A failure in the sales-register registration: none of the three stays, no due
 // date, balances and counters as before.
 TEST_P(ImportReverseCharge, GuastoNellaRegistrazioneVendite) {
@@ -324,7 +358,7 @@ TEST_P(ImportReverseCharge, GuastoNellaRegistrazioneVendite) {
     const QString prima = Istantanea();
     const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
     // Rows 1-4 are the purchase register's; row 5 opens the sales register's.
-    ImportFattureXMLAccesso(x).PrimaDellaRiga([](int riga) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
     });
     f.numero = "FT2";

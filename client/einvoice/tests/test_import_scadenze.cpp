@@ -138,7 +138,7 @@ TEST_P(ImportScadenze, GuastoSullaSecondaScadenza) {
     f.totale = "1220.00";
     f.pagamenti = {P("MP05", "2019-04-30", "610.00"), P("MP05", "2019-05-31", "610.00")};
     const QString prima = Istantanea();
-    ImportFattureXMLAccesso(x).PrimaDellaScadenza([](int n) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaScadenza([](int n) {
         if (n == 2) throw db::DbError(db::dberr::Generic, "guasto");
     });
     LogImportFE log;

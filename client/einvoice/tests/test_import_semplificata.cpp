@@ -25,7 +25,7 @@ protected:
     }
     bool ImportaS(const FatturaDiProva& f, LogImportFE& log, qint32& numero) {
         ServiziImportFE s = Servizi();
-        return x.ImportFatturaPRSPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
+        return importFE.ImportFatturaPRSPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
     }
 };
 
@@ -166,7 +166,7 @@ TEST_P(ImportSemplificata, ArrestiEGuasti) {
     cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = 'T3' WHERE [Codice Cliente] = '000001'");
     const QString dopo = Istantanea();
     const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
-    ImportFattureXMLAccesso(x).PrimaDellaRiga([](int riga) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 3) throw db::DbError(db::dberr::Generic, "guasto");
     });
     FatturaDiProva g = Semplificata({LS("122.00", "22.00", "22.00")});
