@@ -55,9 +55,33 @@ void ravo::bench::PreparaRegistriIva(const db::ConnectionPtr& cn) {
     if (cn->kind() == db::Kind::PostgreSQL) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
 }
 
+namespace {
+// The first accounting line of each registration names its customer (sales) or
+// supplier (purchases), as the journal window stores it, so that a print looks up
+// and shows the names. A company built before gets them once, under a mark of its own.
+void ClientiFornitoriSulleRighe(const db::ConnectionPtr& cn) {
+    const QString marca = QStringLiteral("RavoBenchRegistriCliFor");
+    if (!cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"), {Variant(marca)})
+             .isNull())
+        return;
+    const QString codice = cn->kind() == db::Kind::PostgreSQL
+                               ? QStringLiteral("lpad((1 + ([NumeroDocumento] - 1) % %1)::text, 6, '0')").arg(kClienti)
+                               : QStringLiteral("printf('%06d', 1 + ([NumeroDocumento] - 1) % %1)").arg(kClienti);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [IndClienteFornitore] = CASE WHEN [NumeroDocumento] % 2 = 0 "
+                               "THEN 'F' ELSE 'C' END, [CodClienteFornitore] = %1 "
+                               "WHERE [TipoRigaIvaNormale] = '' AND [NumRigaAVideo] = '001'")
+                    .arg(codice));
+    cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES (?, '1')"),
+                {Variant(marca)});
+    cn->CommitTrans();
+}
+} // namespace
+
 bool ravo::bench::ApriAziendaRegistriIva(db::Kind kind, Azienda& a) {
     if (!ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), PreparaRegistriIva, a))
         return false;
+    ClientiFornitoriSulleRighe(a.cn);
     // The workloads on this company rewrite or roll back many of its lines: earlier
     // runs' dead rows are swept before anything is timed.
     if (kind == db::Kind::PostgreSQL) a.cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
@@ -84,10 +108,20 @@ const QString ravo::bench::kTotaliRegistroIva = QStringLiteral(
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
     "AND P.[NumRegistroIva] = '01' AND coalesce(P.[TipoRigaIvaNormale], '') = 'I' "
     "GROUP BY P.[CodiceIva], I.[Aliquota], C.[TipoCausale]");
-// A print reads its body in the register's order; the bare form does the same.
-const QString ravo::bench::kCorpoStampaRegistroIva =
-    kCorpoRegistroIva + QStringLiteral(" ORDER BY P.[DataCompetenza], P.[SerieDocumento], P.[NumeroDocumento], "
-                                       "P.[NumeroRegistrazione], P.[NumRigaAVideo]");
+// A print reads its body in the register's order, with the name of the customer or
+// supplier on the registration's first line that names one (looked up through the
+// journal's key and the registries' keys); the bare form does the same.
+const QString ravo::bench::kCorpoStampaRegistroIva = QString(kCorpoRegistroIva).replace(
+    QStringLiteral(" FROM [Prima Nota] P "),
+    QStringLiteral(", (SELECT CASE WHEN G.[IndClienteFornitore] = 'C' THEN (SELECT AC.[Ragione Sociale] FROM "
+                   "[Anagrafica Clienti] AC WHERE AC.[Codice Cliente] = CAST(rtrim(G.[CodClienteFornitore]) AS citext)) "
+                   "WHEN G.[IndClienteFornitore] = 'F' THEN (SELECT AF.[Ragione Sociale] FROM [Anagrafica Fornitori] AF "
+                   "WHERE AF.[Codice Cliente] = CAST(rtrim(G.[CodClienteFornitore]) AS citext)) END FROM [Prima Nota] G "
+                   "WHERE G.[NumeroRegistrazione] = P.[NumeroRegistrazione] AND coalesce(G.[TipoRigaIvaNormale], '') = '' "
+                   "AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '' ORDER BY G.[NumRigaAVideo] LIMIT 1) "
+                   "FROM [Prima Nota] P ")) +
+    QStringLiteral(" ORDER BY P.[DataCompetenza], P.[SerieDocumento], P.[NumeroDocumento], P.[NumeroRegistrazione], "
+                   "P.[NumRigaAVideo]");
 
 namespace {
 
