@@ -5,12 +5,11 @@
 // clsAllagatiCliFor, against the same statements sent straight to each engine's C
 // API and the same bytes written with QFile. One line per kind ending in
 // "ratio X.XX" (services/raw, the median of the turns).
+#include "AziendaConFile.h"
 #include "BenchComune.h"
 #include "Workloads.h"
 #include "telematics/AllegatiCliForSql.h"
 #include "telematics/clsAllagatiCliFor.h"
-#include <QFile>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 
@@ -91,14 +90,12 @@ const char* const kTotali[22] = {"CL004001", "CL004002", "CL005001", "CL006001",
                                  "FR010001", "FR011001", "FR012001", "FR013001"};
 
 void Misura(db::Kind kind, int righe, int turni) {
-    Azienda az;
-    if (!ApriAzienda(kind, QStringLiteral("bench_allegati"), QStringLiteral("RavoBenchAllegati%1").arg(righe),
-                     [righe](const db::ConnectionPtr& cn) { Giornale(cn, righe); }, az))
+    AziendaConFile azienda;
+    if (!azienda.Apri(kind, QStringLiteral("bench_allegati"), QStringLiteral("RavoBenchAllegati%1").arg(righe),
+                      [righe](const db::ConnectionPtr& cn) { Giornale(cn, righe); }, QStringLiteral("ECF24001.txt"),
+                      QStringLiteral("ECF24001-raw.txt")))
         return;
-    modRavoServer::cnGlobale = az.cn;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("ECF24001.txt"));
-    const QString fileRaw = dir.filePath(QStringLiteral("ECF24001-raw.txt"));
+    const Azienda& az = azienda.az;
     clsAllagatiCliFor s;
     s.cn = az.cn;
     auto grezzo = az.grezzo();
@@ -120,17 +117,12 @@ void Misura(db::Kind kind, int righe, int turni) {
                 s.MakeAllegatiCliFor(Variant(kAnno), Variant("BENCH"), 1, cancel);
                 az.cn->CommitTrans();
             });
-            sF = Secondi([&] { s.MakeFileTelematico(file, Dichiarante()); });
+            sF = Secondi([&] { s.MakeFileTelematico(azienda.file, Dichiarante()); });
         });
     };
 
-    QByteArray bytes;
     const auto raw = [&] {
-        if (bytes.isEmpty()) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly)) Fallisci(QStringLiteral("no file from the services"));
-            bytes = f.readAll();
-        }
+        const QByteArray& bytes = azienda.Bytes();
         return Secondi([&] {
             rE = Secondi([&] {
                 grezzo->Esegui("BEGIN");
@@ -177,7 +169,7 @@ void Misura(db::Kind kind, int righe, int turni) {
                 for (const char* codice : kTotali)
                     grezzo->Comando(allegati_sql::TotaleCodice(), {Valore(qint64(kAnno)), Valore(QByteArray(codice))});
                 if (letti == 0) Fallisci(QStringLiteral("no pairs"));
-                SalvaGrezzo(fileRaw, bytes);
+                SalvaGrezzo(azienda.fileRaw, bytes);
             });
         });
     };
@@ -186,10 +178,9 @@ void Misura(db::Kind kind, int righe, int turni) {
     const Mediane m = InTurni(turni, servizi, raw);
     std::printf("%-10s %-9s %7d lines %7ld rows %5lld KB  extraction %6.3f/%6.3f s  totals %6.3f/%6.3f s  "
                 "file %6.3f/%6.3f s  services %7.3f s  raw %7.3f s  ratio %.2f\n",
-                az.kind, "allegati", righe, estratte, qint64(bytes.size() / 1024), sE, rE, sT, rT, sF, rF, m.servizio,
-                m.raw, m.ratio);
+                az.kind, "allegati", righe, estratte, qint64(azienda.Bytes().size() / 1024), sE, rE, sT, rT, sF, rF,
+                m.servizio, m.raw, m.ratio);
     std::fflush(stdout);
-    modRavoServer::cnGlobale.reset();
 }
 
 } // namespace

@@ -4,12 +4,11 @@
 // against the same selection read through each engine's C API and the same bytes
 // written with QFile. One line per kind ending in "ratio X.XX" (services/raw, the
 // median of the turns), with the peak memory of the process.
+#include "AziendaConFile.h"
 #include "BenchComune.h"
 #include "Workloads.h"
 #include "runtime/VbRuntime.h"
 #include "vatcomm2011/clsSpesometro.h"
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -65,14 +64,12 @@ bool File(clsSpesometro& s, const QString& nome) {
 }
 
 void Misura(db::Kind kind, int righe, int turni) {
-    Azienda az;
-    if (!ApriAzienda(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_%1").arg(righe),
-                     [righe](const db::ConnectionPtr& cn) { Righe(cn, righe); }, az))
+    AziendaConFile azienda;
+    if (!azienda.Apri(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_%1").arg(righe),
+                      [righe](const db::ConnectionPtr& cn) { Righe(cn, righe); }, QStringLiteral("ART21.txt"),
+                      QStringLiteral("ART21-raw.txt")))
         return;
-    modRavoServer::cnGlobale = az.cn;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("ART21.txt"));
-    const QString fileRaw = dir.filePath(QStringLiteral("ART21-raw.txt"));
+    const Azienda& az = azienda.az;
     clsSpesometro s;
     s.cn = az.cn;
     auto grezzo = az.grezzo();
@@ -80,23 +77,18 @@ void Misura(db::Kind kind, int righe, int turni) {
 
     const auto servizi = [&] {
         return Secondi([&] {
-            if (!File(s, file)) Fallisci(QStringLiteral("no file"));
+            if (!File(s, azienda.file)) Fallisci(QStringLiteral("no file"));
         });
     };
-    QByteArray bytes;
     long letti = 0;
     const auto raw = [&] {
-        if (bytes.isEmpty()) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly)) Fallisci(QStringLiteral("no file from the services"));
-            bytes = f.readAll();
-        }
+        const QByteArray& bytes = azienda.Bytes();
         return Secondi([&] {
             letti = 0;
             for (bool clienti : {true, false})
                 letti += grezzo->Scorri(clsSpesometro::SqlRecord2(clienti, Variant(kAnno)), {Valore(qint64(kAnno))});
             if (letti != righe) Fallisci(QStringLiteral("raw rows %1 of %2").arg(letti).arg(righe));
-            SalvaGrezzo(fileRaw, bytes);
+            SalvaGrezzo(azienda.fileRaw, bytes);
         });
     };
 
@@ -105,10 +97,9 @@ void Misura(db::Kind kind, int righe, int turni) {
     const Mediane m = InTurni(turni, servizi, raw);
     std::printf("%-10s %-7s %7d rows %7lld MB  peak %6.1f MB before, %6.1f MB after the file  services %7.3f s  "
                 "raw %7.3f s  ratio %.2f\n",
-                az.kind, "art21", righe, qint64(bytes.size() / (1024 * 1024)), primaMB, servizioMB, m.servizio, m.raw,
-                m.ratio);
+                az.kind, "art21", righe, qint64(azienda.Bytes().size() / (1024 * 1024)), primaMB, servizioMB,
+                m.servizio, m.raw, m.ratio);
     std::fflush(stdout);
-    modRavoServer::cnGlobale.reset();
 }
 
 } // namespace

@@ -12,19 +12,8 @@
 #include "BenchComune.h"
 #include "RegistrazioniGrezze.h"
 #include "core/clsRiferimentiStandard.h"
-#include "duedates/clsElaboraFatture.h"
-#include "duedates/clsScadenze.h"
-#include "einvoice/clsImportFattureXML.h"
-#include "journal/clsCausaliContabili.h"
-#include "journal/clsPrimaNota.h"
-#include "registry/clsAnagraficaListini.h"
-#include "registry/clsBanche.h"
-#include "registry/clsClientiFornitori.h"
-#include "registry/clsPagamenti.h"
+#include "einvoice/ServiziImportPropri.h"
 #include "runtime/VbRuntime.h"
-#include "setup/clsAnagraficaAzienda.h"
-#include "setup/clsProgrNumerazione.h"
-#include "telematics/clsTrascodifiche.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -151,32 +140,10 @@ void Misura(db::Kind kind, int quante) {
     }
     const QString ultima = vb::AsText(a.cn->Scalar(QStringLiteral("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")));
     ScriptedUserInterface ui;
-    clsImportFattureXML x;
-    clsClientiFornitori clifor;
+    ServiziImportPropriFE propri;
     clsPrimaNota pn;
-    clsCausaliContabili causali;
-    clsElaboraFatture elabora;
-    clsPagamenti pagamenti;
-    clsAnagraficaListini listini;
-    clsProgrNumerazione progr;
-    clsScadenze scadenze;
-    clsBanche banche;
-    clsTrascodifiche trascodifiche;
-    clsAnagraficaAzienda azienda;
-    x.cn = clifor.cn = pn.cn = causali.cn = elabora.cn = pagamenti.cn = listini.cn = progr.cn = scadenze.cn = banche.cn =
-        trascodifiche.cn = azienda.cn = a.cn;
-    ServiziImportFE s;
-    s.objPagamenti = &pagamenti;
-    s.objAnagraficaListini = &listini;
-    s.objBanche = &banche;
-    s.objClientiFornitori = &clifor;
-    s.objPrimaNota = &pn;
-    s.objCausaliContabili = &causali;
-    s.objElaboraFatture = &elabora;
-    s.objProgrNumerazione = &progr;
-    s.objScadenze = &scadenze;
-    s.objTrascodifiche = &trascodifiche;
-    s.objAnagraficaAzienda = &azienda;
+    propri.Collega(a.cn, pn);
+    ServiziImportFE s = propri.Servizi(pn);
     s.avar_FornitoriStandard = Sottoconto(10);
     s.avar_CausaleFattureAcq = s.avar_CausaleNoteCreditoAcq = QStringLiteral("FA");
     s.avar_IvaAcquisti = Sottoconto(11);
@@ -189,7 +156,7 @@ void Misura(db::Kind kind, int quante) {
     const double servizi = Secondi([&] {
         for (const QString& f : file) {
             qint32 numero = 0;
-            if (x.ImportFatturaPAPRPrimaNota(nullptr, f, QString(), s, log, numero, Variant("BENCH"), 1)) ++importate;
+            if (propri.importFE.ImportFatturaPAPRPrimaNota(nullptr, f, QString(), s, log, numero, Variant("BENCH"), 1)) ++importate;
         }
     });
     if (importate != quante) Fallisci(QStringLiteral("imported %1 of %2: %3").arg(importate).arg(quante).arg(log.righe.value(0)));

@@ -382,6 +382,21 @@ private:
                                     const Variant& numeroRegistrazione, const QDate& dataRegistrazione,
                                     qint32 protocollo, const Variant& clientID, qint32 hWnd);
 
+    // The cost groups of the lines: the supplier's sub-account of each line (its
+    // transcoded code, else the counterpart of costs, else the standard costs), in
+    // the order first met, exact; the ancillary charges ("AC") summed apart. The
+    // transcoding window opens once for the codes without a mapping. False with
+    // the log line when a line has no sub-account.
+    bool GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee, const QString& codiceFornitore,
+                     const QString& ragioneSociale, const QString& documento,
+                     std::vector<std::pair<QString, importfe::Importo8>>& gruppi, importfe::Importo8& accessori,
+                     LogImportFE& log);
+    // Inside the registration's transaction: the requested posting date moved on to
+    // the register's last protocol date, then to the document's, with a log line each.
+    QDate DataRegistrazione(const ServiziImportFE& s, const QDate& richiesta, const QDate& dataDocumento,
+                            const QString& tipoRegistro, const QString& registro, const QString& documento,
+                            QStringList& righe);
+
     void LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d);
     void LeggiSemplificata(const DocumentoFE& doc, DocumentoLettoFE& d);
     bool ImportaDocumento(modRavoServer::BarraStato* formAttiva, DocumentoLettoFE& d,

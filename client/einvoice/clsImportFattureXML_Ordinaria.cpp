@@ -453,46 +453,11 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     QString doppiaAccettata = giaRegistrata();
     if (!doppiaAccettata.isEmpty() && !ConfermaDoppia(doppiaAccettata, log)) return false;
 
-    // The line codes: the transcoding window once, before the transaction.
-    const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
-    const auto interno = [&](const QString& codice) {
-        return s.objTrascodifiche->GetCodiceInterno(Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(0),
-                                                    Variant(codice));
-    };
-    if (trascodifica) {
-        QStringList senzaMappa;
-        for (const LineaLetta& l : linee)
-            if (l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty() && !senzaMappa.contains(l.codice) &&
-                interno(l.codice).isEmpty())
-                senzaMappa << l.codice;
-        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche)
-            s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
-    }
-    // Cost groups, exact.
-    const QString contropartita = vb::AsText(
-        s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    // Cost groups, exact; the transcoding window once, before the transaction.
     std::vector<std::pair<QString, Importo8>> gruppi;
     Importo8 totaleAccessori = 0;
-    for (const LineaLetta& l : linee) {
-        if (l.tipoCessione == QLatin1String("AC")) {
-            totaleAccessori += l.importo;
-            continue;
-        }
-        QString conto;
-        if (trascodifica && !l.codice.isEmpty()) conto = interno(l.codice);
-        else conto = contropartita.trimmed();
-        if (conto.isEmpty()) conto = s.avar_CostiStandard;
-        if (conto.trimmed().isEmpty()) {
-            // Dropping such an amount would store an unbalanced registration.
-            log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, non è stato indicato il sottoconto dei "
-                                    "costi standard.")
-                         .arg(nFattura, suffisso));
-            return false;
-        }
-        auto it = std::find_if(gruppi.begin(), gruppi.end(), [&](const auto& g) { return g.first == conto; });
-        if (it == gruppi.end()) gruppi.emplace_back(conto, l.importo);
-        else it->second += l.importo;
-    }
+    if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log))
+        return false;
 
     // Amounts of the rows, each rounded once. The document's own rounding joins the
     // summaries' on the rounding row, so the supplier row is the document total.
@@ -576,24 +541,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
             const qint32 protocollo = mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01"))));
-            QDate dataRegistrazione = dataRichiesta;
-            const QDate ultima = DataDa(s.objProgrNumerazione->GetDataUltimoDocumento(
-                Variant(QStringLiteral("2")), Variant(QStringLiteral("01")), Variant(QString())));
-            const auto breve = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); };
-            if (ultima.isValid() && ultima > dataRegistrazione) {
-                righeData << QStringLiteral("- Per la fattura n. %1%2 è stata posticipata la data di contabilizzazione "
-                                            "al %3 in quanto la data richiesta (%4) risultava antecedente alla data "
-                                            "dell'ultimo protocollo inserito (%3)")
-                                 .arg(nFattura, suffisso, breve(ultima), breve(dataRegistrazione));
-                dataRegistrazione = ultima;
-            }
-            if (dataDocumento > dataRegistrazione) {
-                righeData << QStringLiteral("- Per la fattura n. %1%2 è stata posticipata la data di contabilizzazione "
-                                            "al %3 in quanto la data richiesta (%4) risultava antecedente alla data del "
-                                            "documento (%3)")
-                                 .arg(nFattura, suffisso, breve(dataDocumento), breve(dataRegistrazione));
-                dataRegistrazione = dataDocumento;
-            }
+            const QDate dataRegistrazione =
+                DataRegistrazione(s, dataRichiesta, dataDocumento, QStringLiteral("2"), QStringLiteral("01"),
+                                  nFattura + suffisso, righeData);
 
             int riga = 0;
             const auto scrivi = [&](const QString& lato, const QString& conto, bool fornitore, const QString& descrizione,

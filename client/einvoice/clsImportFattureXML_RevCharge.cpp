@@ -273,43 +273,10 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     if (sottocontoFornitoreCosti.trimmed().isEmpty()) sottocontoFornitoreCosti = s.avar_FornitoriStandard;
 
     // Cost groups, exact; the transcoding window once, before the transaction.
-    const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
-    const auto interno = [&](const QString& codice) {
-        return s.objTrascodifiche->GetCodiceInterno(Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(0),
-                                                    Variant(codice));
-    };
-    if (trascodifica) {
-        QStringList senzaMappa;
-        for (const LineaLetta& l : d.linee)
-            if (l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty() && !senzaMappa.contains(l.codice) &&
-                interno(l.codice).isEmpty())
-                senzaMappa << l.codice;
-        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche)
-            s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
-    }
-    const QString contropartita = vb::AsText(
-        s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
     std::vector<std::pair<QString, Importo8>> gruppi;
     Importo8 totaleAccessori = 0;
-    for (const LineaLetta& l : d.linee) {
-        if (l.tipoCessione == QLatin1String("AC")) {
-            totaleAccessori += l.importo;
-            continue;
-        }
-        QString conto;
-        if (trascodifica && !l.codice.isEmpty()) conto = interno(l.codice);
-        else conto = contropartita.trimmed();
-        if (conto.isEmpty()) conto = s.avar_CostiStandard;
-        if (conto.trimmed().isEmpty()) {
-            log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, non è stato indicato il sottoconto dei "
-                                    "costi standard.")
-                         .arg(nFattura, suffisso));
-            return false;
-        }
-        auto it = std::find_if(gruppi.begin(), gruppi.end(), [&](const auto& g) { return g.first == conto; });
-        if (it == gruppi.end()) gruppi.emplace_back(conto, l.importo);
-        else it->second += l.importo;
-    }
+    if (!GruppiCosti(s, d.linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log))
+        return false;
 
     // 23. Amounts, each row rounded once; totals are sums of rounded rows.
     const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
@@ -383,24 +350,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
             const qint32 protocollo =
                 mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti)));
-            QDate dataRegistrazione = dataRichiesta;
-            const QDate ultima = DataDa(s.objProgrNumerazione->GetDataUltimoDocumento(
-                Variant(tipoRegistroAcquisti), Variant(registroAcquisti), Variant(QString())));
-            const auto breve = [](const QDate& g) { return g.toString(QStringLiteral("dd/MM/yy")); };
-            if (ultima.isValid() && ultima > dataRegistrazione) {
-                righeData << QStringLiteral("- Per la fattura n. %1%2 è stata posticipata la data di contabilizzazione "
-                                            "al %3 in quanto la data richiesta (%4) risultava antecedente alla data "
-                                            "dell'ultimo protocollo inserito (%3)")
-                                 .arg(nFattura, suffisso, breve(ultima), breve(dataRegistrazione));
-                dataRegistrazione = ultima;
-            }
-            if (dataDocumento > dataRegistrazione) {
-                righeData << QStringLiteral("- Per la fattura n. %1%2 è stata posticipata la data di contabilizzazione "
-                                            "al %3 in quanto la data richiesta (%4) risultava antecedente alla data del "
-                                            "documento (%3)")
-                                 .arg(nFattura, suffisso, breve(dataDocumento), breve(dataRegistrazione));
-                dataRegistrazione = dataDocumento;
-            }
+            const QDate dataRegistrazione = DataRegistrazione(s, dataRichiesta, dataDocumento, tipoRegistroAcquisti,
+                                                              registroAcquisti, nFattura + suffisso, righeData);
 
             // The values of one registration, and a row of it.
             struct Registrazione {

@@ -306,15 +306,20 @@ void frmImportFattureXML::CreaControlli() {
     tabStandard->setObjectName(QStringLiteral("tabStandard"));
     QWidget* singolo = pagina(tabStandard, QStringLiteral("Singolo file"));
     QWidget* cartella = pagina(tabStandard, QStringLiteral("Cartella"));
-    QLabel* lblNomeFile = dsp::Etichetta(QStringLiteral("lblNomeFile"), QStringLiteral("Nome file XML/P7M"), singolo,
-                                         kEtichetta, 120);
-    dsp::Posiziona(lblNomeFile, kEtichetta, 150, kCodice - kEtichetta - 60, 255);
-    txtNomeFile = dsp::Testo(QStringLiteral("txtNomeFile"), singolo, kCodice, 120, kRiquadro - kCodice - 600, 0);
-    cmdSfoglia = new QPushButton(singolo);
-    cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
-    cmdSfoglia->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    cmdSfoglia->setToolTip(QStringLiteral("Sfoglia"));
-    dsp::Posiziona(cmdSfoglia, kRiquadro - 540, 120, 375, 315);
+    // A path on its page: its label, its text and the browse button at its end.
+    auto percorso = [this](QWidget* p, const QString& etichetta, const QString& caption, const QString& testo,
+                           const QString& pulsante, QLineEdit*& campo, QPushButton*& sfoglia) {
+        QLabel* l = dsp::Etichetta(etichetta, caption, p, kEtichetta, 120);
+        dsp::Posiziona(l, kEtichetta, 150, kCodice - kEtichetta - 60, 255);
+        campo = dsp::Testo(testo, p, kCodice, 120, kRiquadro - kCodice - 600, 0);
+        sfoglia = new QPushButton(p);
+        sfoglia->setObjectName(pulsante);
+        sfoglia->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        sfoglia->setToolTip(QStringLiteral("Sfoglia"));
+        dsp::Posiziona(sfoglia, kRiquadro - 540, 120, 375, 315);
+    };
+    percorso(singolo, QStringLiteral("lblNomeFile"), QStringLiteral("Nome file XML/P7M"), QStringLiteral("txtNomeFile"),
+             QStringLiteral("cmdSfoglia"), txtNomeFile, cmdSfoglia);
     chkShowAllegati = dsp::Casella(QStringLiteral("chkShowAllegati"), QStringLiteral("Mostra allegati"), singolo, kCodice,
                                    120 + kPasso + 60, 2400);
     lblReverseCharge = new QLabel(QStringLiteral("Fattura con Reverse Charge"), singolo);
@@ -322,14 +327,8 @@ void frmImportFattureXML::CreaControlli() {
     lblReverseCharge->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
     dsp::Posiziona(lblReverseCharge, kCodice + 2640, 120 + kPasso + 90, 3600, 255);
     lblReverseCharge->setVisible(false);
-    QLabel* lblCartella = dsp::Etichetta(QStringLiteral("lblCartella"), QStringLiteral("Cartella"), cartella, kEtichetta, 120);
-    dsp::Posiziona(lblCartella, kEtichetta, 150, kCodice - kEtichetta - 60, 255);
-    txtCartella = dsp::Testo(QStringLiteral("txtCartella"), cartella, kCodice, 120, kRiquadro - kCodice - 600, 0);
-    cmdSfogliaCartella = new QPushButton(cartella);
-    cmdSfogliaCartella->setObjectName(QStringLiteral("cmdSfogliaCartella"));
-    cmdSfogliaCartella->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    cmdSfogliaCartella->setToolTip(QStringLiteral("Sfoglia"));
-    dsp::Posiziona(cmdSfogliaCartella, kRiquadro - 540, 120, 375, 315);
+    percorso(cartella, QStringLiteral("lblCartella"), QStringLiteral("Cartella"), QStringLiteral("txtCartella"),
+             QStringLiteral("cmdSfogliaCartella"), txtCartella, cmdSfogliaCartella);
     const int altezzaSorgente = 120 + 2 * kPasso + 240 + 420;
     dsp::Posiziona(tabStandard, 120, topSorgente, kRiquadro + 300, altezzaSorgente);
 

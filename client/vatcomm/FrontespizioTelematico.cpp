@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace ravo::client::frontespizio {
 
@@ -27,6 +28,16 @@ TextBoxDate* Data(const char* nome, QWidget* padre, int left, int top) {
     d->setObjectName(QString::fromUtf8(nome));
     dsp::Posiziona(d, left, top, 1500, 315);
     return d;
+}
+
+void Sesso(const char* nomeM, const char* nomeF, QWidget* padre, int left, int top, QRadioButton*& m,
+           QRadioButton*& f) {
+    m = new QRadioButton(QStringLiteral("M"), padre);
+    m->setObjectName(QString::fromUtf8(nomeM));
+    dsp::Posiziona(m, left, top, 600, 315);
+    f = new QRadioButton(QStringLiteral("F"), padre);
+    f->setObjectName(QString::fromUtf8(nomeF));
+    dsp::Posiziona(f, left + 720, top, 600, 315);
 }
 
 void StrumentiStampaEFile(ActiveBarBand* banda, const QString& stampa, const QString& file, const QString& chiudi) {

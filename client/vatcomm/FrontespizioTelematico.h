@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 namespace ravo {
@@ -26,6 +27,9 @@ namespace frontespizio {
 QLabel* Etichetta(const char* nome, const char* testo, QWidget* padre, int left, int top);
 QLineEdit* Testo(const char* nome, QWidget* padre, int left, int top, int width, int max);
 TextBoxDate* Data(const char* nome, QWidget* padre, int left, int top);
+// The sex of a natural person: "M" at left, "F" beside it.
+void Sesso(const char* nomeM, const char* nomeF, QWidget* padre, int left, int top, QRadioButton*& m,
+           QRadioButton*& f);
 
 // The band's "mnuStampa", "mnuElabora" and "mnuChiudi" ("Chiude il form"); each
 // tooltip is its caption without the accelerator.

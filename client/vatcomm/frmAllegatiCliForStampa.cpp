@@ -80,12 +80,7 @@ frmAllegatiCliForStampa::frmAllegatiCliForStampa(QWidget* parent)
     ft::Etichetta("lblNome", "Nome", f2, 5640, 300);
     txtNome = ft::Testo("txtNome", f2, 6480, 300, 3000, 20);
     ft::Etichetta("lblSesso", "Sesso", f2, 240, 720);
-    optM = new QRadioButton(QStringLiteral("M"), f2);
-    optM->setObjectName(QStringLiteral("optM"));
-    dsp::Posiziona(optM, 1560, 720, 600, 315);
-    optF = new QRadioButton(QStringLiteral("F"), f2);
-    optF->setObjectName(QStringLiteral("optF"));
-    dsp::Posiziona(optF, 2280, 720, 600, 315);
+    ft::Sesso("optM", "optF", f2, 1560, 720, optM, optF);
     dsp::Titolo(QStringLiteral("LabelBox3"), QStringLiteral("DATI DI NASCITA"), f2, 240, 1140, 10560);
     ft::Etichetta("lblDataNascita", "Data", f2, 240, 1500);
     txtDataNascita = ft::Data("txtDataNascita", f2, 1560, 1500);

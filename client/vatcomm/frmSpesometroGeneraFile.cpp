@@ -209,12 +209,7 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
         ft::Etichetta(n("lblNome").constData(), "Nome", pf, 5760, 300);
         nome = ft::Testo(n("txtNome").constData(), pf, 6600, 300, 3000, 20);
         ft::Etichetta(n("lblSesso").constData(), "Sesso", pf, 9960, 300);
-        m = new QRadioButton(QStringLiteral("M"), pf);
-        m->setObjectName(QString::fromUtf8(n("optM")));
-        dsp::Posiziona(m, 10800, 300, 600, 315);
-        f = new QRadioButton(QStringLiteral("F"), pf);
-        f->setObjectName(QString::fromUtf8(n("optF")));
-        dsp::Posiziona(f, 11520, 300, 600, 315);
+        ft::Sesso(n("optM").constData(), n("optF").constData(), pf, 10800, 300, m, f);
         ft::Etichetta(n("lblDataNascita").constData(), "Data nascita", pf, 240, 720);
         nascita = ft::Data(n("txtDataNascita").constData(), pf, 1800, 720);
         ft::Etichetta(n("lblLocalitàNascita").constData(), "Comune nascita", pf, 3600, 720);

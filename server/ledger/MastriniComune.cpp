@@ -60,16 +60,18 @@ bool DopoRiga(modRavoServer::Griglia& griglia, int& r, const bool& interrompi) {
     return interrompi;
 }
 
-QString DataRiga(const Variant& v, FormatoData formato) {
+int TestoDataRiga(const Variant& v, FormatoData formato, QChar (&testo)[10]) {
     QDate d;
     if (const QDateTime* dt = v.get<QDateTime>()) d = dt->date();
     else if (!v.isNull() && !v.isEmpty() && vb::IsDate(v)) d = vb::DateValue(v).date();
-    if (!d.isValid()) return QStringLiteral("00.00.00");
+    int n = 0;
+    if (!d.isValid()) {
+        for (const char c : {'0', '0', '.', '0', '0', '.', '0', '0'}) testo[n++] = QLatin1Char(c);
+        return n;
+    }
     // Written by hand: a ledger of a busy account writes two dates on each of its lines.
     int giorno = 0, mese = 0, anno = 0;
     d.getDate(&anno, &mese, &giorno);
-    QChar testo[10];
-    int n = 0;
     const auto due = [&](int v) {
         testo[n++] = QLatin1Char(char('0' + v / 10 % 10));
         testo[n++] = QLatin1Char(char('0' + v % 10));
@@ -81,6 +83,12 @@ QString DataRiga(const Variant& v, FormatoData formato) {
     if (barre) testo[n++] = u'/';
     if (formato == FormatoData::Intera) due(anno / 100 % 100);
     due(anno % 100);
+    return n;
+}
+
+QString DataRiga(const Variant& v, FormatoData formato) {
+    QChar testo[10];
+    const int n = TestoDataRiga(v, formato, testo);
     return QString(testo, n);
 }
 

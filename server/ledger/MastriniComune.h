@@ -42,6 +42,8 @@ bool DopoRiga(modRavoServer::Griglia& griglia, int& r, const bool& interrompi);
 // read as a time of day, so it is never formatted).
 enum class FormatoData { Breve, Compatta, Intera };
 QString DataRiga(const Variant& v, FormatoData formato);
+// The same into a buffer, for a caller that writes many: the count of characters.
+int TestoDataRiga(const Variant& v, FormatoData formato, QChar (&testo)[10]);
 // A bound that is a valid date, else the given default.
 QDateTime DataOPredefinita(const Variant& v, int anno, int mese, int giorno);
 

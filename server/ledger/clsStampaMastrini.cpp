@@ -86,8 +86,24 @@ public:
             throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + path);
     }
     void riga(const QString& t) {
-        m_buffer += t.toUtf8();
-        m_buffer += "\r\n";
+        // Plain ASCII, as card lines mostly are, goes in as it is.
+        const qsizetype inizio = m_buffer.size();
+        m_buffer.resize(inizio + t.size() + 2);
+        char* p = m_buffer.data() + inizio;
+        for (const QChar c : t) {
+            if (c.unicode() >= 0x80) {
+                m_buffer.resize(inizio);
+                m_buffer += t.toUtf8();
+                m_buffer += "\r\n";
+                p = nullptr;
+                break;
+            }
+            *p++ = char(c.unicode());
+        }
+        if (p) {
+            *p++ = '\r';
+            *p = '\n';
+        }
         if (m_buffer.size() > (1 << 16)) svuota();
     }
     void chiudi() {
@@ -99,7 +115,7 @@ private:
     void svuota() {
         if (m_file.write(m_buffer) != m_buffer.size())
             throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
-        m_buffer.clear();
+        m_buffer.resize(0);
     }
     QFile m_file;
     QByteArray m_buffer;
@@ -141,8 +157,37 @@ QString NumeroONulla(const Variant& v) {
     return t;
 }
 
-QString DataScheda(const Variant& v, bool breve) {
-    return mastrini::DataRiga(v, breve ? mastrini::FormatoData::Breve : mastrini::FormatoData::Compatta);
+// A card line is built in one buffer: each piece trimmed of its blanks and cut or
+// padded to its width as AllineaASinistra and AllineaADestra do, with no text of
+// its own (a line has some twenty pieces, a print hundreds of thousands of lines).
+QStringView SenzaSpazi(QStringView t) {
+    qsizetype b = 0, e = t.size();
+    while (b < e && t[b] == u' ') ++b;
+    while (e > b && t[e - 1] == u' ') --e;
+    return t.sliced(b, e - b);
+}
+void Bianchi(QString& out, qsizetype n) { out.resize(out.size() + n, u' '); }
+void ASinistra(QString& out, QStringView t, int n) {
+    t = SenzaSpazi(t);
+    if (t.size() > n) t = t.first(n);
+    out += t;
+    Bianchi(out, n - t.size());
+}
+void ADestra(QString& out, QStringView t, int n) {
+    t = SenzaSpazi(t);
+    if (t.size() > n) t = t.first(n);
+    Bianchi(out, n - t.size());
+    out += t;
+}
+void DataInRiga(QString& out, const Variant& v, bool breve, int n) {
+    QChar testo[10];
+    const int k = mastrini::TestoDataRiga(v, breve ? mastrini::FormatoData::Breve : mastrini::FormatoData::Compatta, testo);
+    ASinistra(out, QStringView(testo, k), n);
+}
+// A cell's text as vb::AsText gives it.
+QString TestoCella(const Variant& v) {
+    if (const QString* s = v.get<QString>()) return *s;
+    return vb::AsText(v);
 }
 
 // The selection line of a run over a range of codes (empty: "Iniziale", "Finale").
@@ -200,24 +245,17 @@ std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out,
     db::Recordset rs;
     rs.Open(clsStampaMastrini::SqlRigheScheda(cliFor), cnScheda, db::CursorType::ForwardOnly, db::LockType::ReadOnly, parametri);
     const Variant vuoto{QString()};
+    QString riga;
+    riga.reserve(kLarghezza + 8);
     for (; !rs.Eof(); rs.MoveNext()) {
+        const auto valore = [&](int i) -> const Variant& { return rs.Fields(i).Value(); };
         const auto campo = [&](int i, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(i), def); };
-        const Variant& dataDoc = rs.Fields(fDataDocumento).Value();
+        const Variant& dataDoc = valore(fDataDocumento);
         const bool conDataDoc = !dataDoc.isNull() && IsData(dataDoc);
         const QString serie = vb::AsText(campo(fSerieDocumento, vuoto));
-        const QString separatore = serie.isEmpty() ? QStringLiteral(" ") : QStringLiteral("/");
+        const QChar separatore = serie.isEmpty() ? u' ' : u'/';
         const QString documento = NumeroONulla(campo(fNumeroDocumento, vuoto));
         const QString protocollo = NumeroONulla(campo(fNumeroDiProtocollo, vuoto));
-        QString blocco;
-        if (archivio)
-            blocco = L(DataScheda(rs.Fields(fDataRegistrazione).Value(), true), 8) + QLatin1Char(' ') +
-                     L(conDataDoc ? DataScheda(dataDoc, true) : QString(), 8) + QLatin1Char(' ') + R(documento, 6) +
-                     separatore + L(serie, 6) + R(protocollo, 6) + Spazi(3);
-        else
-            blocco = L(DataScheda(rs.Fields(fDataRegistrazione).Value(), false), 6) + QLatin1Char(' ') +
-                     R(vb::AsText(campo(fNumeroRegistrazione, vuoto)), 5) + QLatin1Char(' ') +
-                     L(conDataDoc ? DataScheda(dataDoc, false) : QString(), 6) + QLatin1Char(' ') + R(documento, 6) +
-                     separatore + R(serie, 6) + QLatin1Char(' ') + R(protocollo, 6);
         const Currency importo = mcr::ConvertiInCurrency(campo(fImportoMovimento, Variant(0)));
         const bool dare = vb::AsText(campo(fDareAvere, vuoto)) == QLatin1String("D");
         if (dare) {
@@ -229,11 +267,47 @@ std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out,
             progAvere += importo;
             perAvere += importo;
         }
-        const QString testoImporto = R(Importo(importo), 13);
-        out.riga(L(DataScheda(rs.Fields(fDataCompetenza).Value(), true), 8) + QLatin1Char(' ') + blocco +
-                 L(vb::AsText(campo(fDescrizioneCausale, vuoto)), 20) + L(vb::AsText(campo(fDescrizioneSupplem, vuoto)), 20) +
-                 (dare ? testoImporto + Spazi(13) : Spazi(13) + testoImporto) + R(Importo(Assoluto(saldo)), 14) +
-                 QLatin1Char(' ') + mastrini::LetteraSaldo(saldo));
+        riga.resize(0);
+        DataInRiga(riga, valore(fDataCompetenza), true, 8);
+        riga += u' ';
+        if (archivio) {
+            DataInRiga(riga, valore(fDataRegistrazione), true, 8);
+            riga += u' ';
+            if (conDataDoc) DataInRiga(riga, dataDoc, true, 8);
+            else Bianchi(riga, 8);
+            riga += u' ';
+            ADestra(riga, documento, 6);
+            riga += separatore;
+            ASinistra(riga, serie, 6);
+            ADestra(riga, protocollo, 6);
+            Bianchi(riga, 3);
+        } else {
+            DataInRiga(riga, valore(fDataRegistrazione), false, 6);
+            riga += u' ';
+            ADestra(riga, TestoCella(valore(fNumeroRegistrazione)), 5);
+            riga += u' ';
+            if (conDataDoc) DataInRiga(riga, dataDoc, false, 6);
+            else Bianchi(riga, 6);
+            riga += u' ';
+            ADestra(riga, documento, 6);
+            riga += separatore;
+            ADestra(riga, serie, 6);
+            riga += u' ';
+            ADestra(riga, protocollo, 6);
+        }
+        ASinistra(riga, TestoCella(valore(fDescrizioneCausale)), 20);
+        ASinistra(riga, TestoCella(valore(fDescrizioneSupplem)), 20);
+        if (dare) {
+            ADestra(riga, Importo(importo), 13);
+            Bianchi(riga, 13);
+        } else {
+            Bianchi(riga, 13);
+            ADestra(riga, Importo(importo), 13);
+        }
+        ADestra(riga, Importo(Assoluto(saldo)), 14);
+        riga += u' ';
+        riga += mastrini::LetteraSaldo(saldo);
+        out.riga(riga);
     }
     rs.Close();
 
@@ -377,7 +451,10 @@ QString clsStampaMastrini::SqlRigheScheda(bool cliFor) {
            (cliFor ? QStringLiteral(" AND P.[IndClienteFornitore] = ? AND P.[CodClienteFornitore] = ?") : QString()) +
            QStringLiteral(" AND P.[DataCompetenza] BETWEEN ? AND ? "
                           "ORDER BY P.[DataCompetenza], P.[NumeroRegistrazione], P.[DataDocumento] NULLS FIRST, "
-                          "P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo]");
+                          "P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], "
+                          // The line's key last: two lines of one registration on one card
+                          // come in the same order on every run and on both kinds.
+                          "P.[TipoRigaIvaNormale], P.[NumRigaAVideo], P.[DareAvere]");
 }
 
 QString clsStampaMastrini::GetDescrizioneSottoconto(const Variant& sottoconto, bool* Cancel,

@@ -92,6 +92,21 @@ struct RigaIvaGiornale {
     Variant note = Variant::null(), indSpesometro = Variant::null();
 };
 
+// A journal row of the communications' fixtures, written in their tables of
+// cases: registration number and row, side, counterpart, date, register type,
+// causal, VAT code, amounts. Each fixture adds its own last field.
+struct RigaGiornaleComunicazione {
+    const char* numero;
+    const char* riga;
+    const char* ind;
+    const char* codice;
+    const char* data;
+    const char* registro;
+    const char* causale;
+    const char* iva;
+    double imponibile, imposta;
+};
+
 // The base of the communications' company fixtures: cnGlobale set, rows and counts
 // read back, journal VAT lines written.
 class ComunicazioneIvaDb : public DbTest {
@@ -114,10 +129,9 @@ protected:
     qint32 Conta(const QString& sql, const db::ConnectionPtr& su = nullptr) {
         return vb::CLng((su ? su : cn)->Scalar(sql));
     }
-    // A fixture's journal row (numero, riga, ind, codice, data, registro, causale,
-    // iva, imponibile, imposta) as a VAT line: one date for registration and
+    // A fixture's journal row as a VAT line: one date for registration and
     // document, the note "Nota <numero>".
-    template <class R> static RigaIvaGiornale RigaConNota(const R& r) {
+    static RigaIvaGiornale RigaConNota(const RigaGiornaleComunicazione& r) {
         RigaIvaGiornale g;
         g.numero = QString::fromLatin1(r.numero);
         g.riga = QString::fromLatin1(r.riga);

@@ -8,54 +8,20 @@
 #include "PianoContiTest.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modFWRavo.h"
-#include "duedates/clsElaboraFatture.h"
-#include "duedates/clsScadenze.h"
-#include "journal/clsCausaliContabili.h"
+#include "einvoice/ServiziImportPropri.h"
 #include "journal/tests/PrimaNotaFixture.h"
-#include "registry/clsAnagraficaListini.h"
-#include "registry/clsBanche.h"
-#include "registry/clsClientiFornitori.h"
 #include "registry/clsCodiciIva.h"
-#include "registry/clsPagamenti.h"
-#include "setup/clsAnagraficaAzienda.h"
-#include "setup/clsProgrNumerazione.h"
-#include "telematics/clsTrascodifiche.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QTemporaryDir>
+#include <functional>
 
 namespace ravo::test {
 
-// The services of an import on one connection, wired as the import window wires them.
-struct ServiziImportProva {
-    clsImportFattureXML x;
-    clsClientiFornitori clifor;
-    clsCausaliContabili causali;
-    clsElaboraFatture elabora;
-    clsPagamenti pagamentiSrv;
-    clsAnagraficaListini listini;
-    clsProgrNumerazione progr;
-    clsScadenze scadenze;
-    clsBanche banche;
-    clsTrascodifiche trascodifiche;
-    clsAnagraficaAzienda azienda;
-
-    void Collega(const db::ConnectionPtr& c, clsPrimaNota& pn) {
-        x.cn = clifor.cn = causali.cn = elabora.cn = pagamentiSrv.cn = listini.cn = progr.cn = scadenze.cn =
-            banche.cn = trascodifiche.cn = azienda.cn = pn.cn = c;
-    }
+// The services of an import on one connection, with the settings the fixture's
+// chart and causals give.
+struct ServiziImportProva : ServiziImportPropriFE {
     ServiziImportFE Servizi(clsPrimaNota& pn) {
-        ServiziImportFE s;
-        s.objPagamenti = &pagamentiSrv;
-        s.objAnagraficaListini = &listini;
-        s.objBanche = &banche;
-        s.objClientiFornitori = &clifor;
-        s.objPrimaNota = &pn;
-        s.objCausaliContabili = &causali;
-        s.objElaboraFatture = &elabora;
-        s.objProgrNumerazione = &progr;
-        s.objScadenze = &scadenze;
-        s.objTrascodifiche = &trascodifiche;
-        s.objAnagraficaAzienda = &azienda;
+        ServiziImportFE s = ServiziImportPropriFE::Servizi(pn);
         s.avar_FornitoriStandard = "0401001";
         s.avar_CausaleFattureAcq = "FA";
         s.avar_CausaleNoteCreditoAcq = "NA";
@@ -134,7 +100,20 @@ protected:
     bool Importa(const FatturaDiProva& f, LogImportFE& log, qint32& numero, const QString& data = QString(),
                  ServiziImportFE* servizi = nullptr) {
         ServiziImportFE s = servizi ? *servizi : Servizi();
-        return x.ImportFatturaPAPRPrimaNota(nullptr, File(f), data, s, log, numero, Variant("PC1"), 7);
+        return importFE.ImportFatturaPAPRPrimaNota(nullptr, File(f), data, s, log, numero, Variant("PC1"), 7);
+    }
+    // A document refused by a failure raised inside its registration: the log holds
+    // the error line alone; lines, balances, counters and due dates are as before
+    // and no transaction stays open.
+    void SenzaTracce(const std::function<bool(LogImportFE&)>& importa, const char* rigaErrore) {
+        const QString prima = Istantanea();
+        const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
+        LogImportFE log;
+        EXPECT_FALSE(importa(log));
+        EXPECT_EQ(log.righe.join("\n").toStdString(), rigaErrore);
+        EXPECT_EQ(Istantanea(), prima);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenze);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
     }
     // The rows of registration n as "kind|row|side|account|amount|VAT code|taxable|supplier|description".
     QStringList Righe(int n) {
@@ -213,7 +192,7 @@ public:
 protected:
     bool ImportaRC(const FatturaDiProva& f, LogImportFE& log, qint32& numero, ServiziImportRevChargeFE* servizi = nullptr) {
         const ServiziImportRevChargeFE s = servizi ? *servizi : ServiziRC();
-        return x.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, File(f), "31/03/2019", s, log, numero, Variant("PC1"), 7);
+        return importFE.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, File(f), "31/03/2019", s, log, numero, Variant("PC1"), 7);
     }
 };
 

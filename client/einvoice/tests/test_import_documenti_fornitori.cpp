@@ -290,11 +290,11 @@ TEST_P(ImportDocumentiFornitori, TabellaDiDocumenti) {
         LogImportFE log;
         qint32 numero = 0;
         bool fatto = false;
-        if (x.IsFatturaReverseCharge(percorso)) {
+        if (importFE.IsFatturaReverseCharge(percorso)) {
             const ServiziImportRevChargeFE s = ServiziRC();
-            fatto = x.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, percorso, "", s, log, numero, Variant("PC1"), 7);
+            fatto = importFE.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, percorso, "", s, log, numero, Variant("PC1"), 7);
         } else {
-            fatto = x.ImportFatturaPAPRPrimaNota(nullptr, percorso, "", Servizi(), log, numero, Variant("PC1"), 7);
+            fatto = importFE.ImportFatturaPAPRPrimaNota(nullptr, percorso, "", Servizi(), log, numero, Variant("PC1"), 7);
         }
         EXPECT_EQ(fatto, k.importata);
         EXPECT_EQ(log.righe.join("\n").toStdString(), k.log.join("\n").toStdString());

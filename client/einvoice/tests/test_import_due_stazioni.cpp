@@ -23,7 +23,7 @@ struct ServiziSu : ServiziImportProva {
         ServiziImportFE s = Servizi(pn);
         LogImportFE log;
         qint32 numero = 0;
-        return x.ImportFatturaPAPRPrimaNota(nullptr, file, QString(), s, log, numero, Variant("PC2"), 8) ? numero : 0;
+        return importFE.ImportFatturaPAPRPrimaNota(nullptr, file, QString(), s, log, numero, Variant("PC2"), 8) ? numero : 0;
     }
 };
 
@@ -38,7 +38,7 @@ struct ServiziRCSu : ServiziSu {
         const ServiziImportRevChargeFE s = ImportRCDb::ServiziRC(Servizi(pn), codici);
         LogImportFE log;
         qint32 numero = 0;
-        return x.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, file, "31/03/2019", s, log, numero, Variant("PC2"), 8)
+        return importFE.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, file, "31/03/2019", s, log, numero, Variant("PC2"), 8)
                    ? numero
                    : 0;
     }

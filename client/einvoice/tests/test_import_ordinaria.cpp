@@ -354,18 +354,12 @@ TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
     qint32 numero = 0;
     f.numero = "FT1";
     ASSERT_TRUE(Importa(f, log0, numero));
-    const QString prima = Istantanea();
-    const long scadenzePrima = Conta("SELECT count(*) FROM [Scadenziario]");
-    ImportFattureXMLAccesso(x).PrimaDellaRiga([](int riga) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
     });
     f.numero = "FT2";
-    LogImportFE log;
-    EXPECT_FALSE(Importa(f, log, numero));
-    EXPECT_EQ(log.righe, QStringList({"- Errore durante la registrazione della fattura n. 2/FT: disco pieno"}));
-    EXPECT_EQ(Istantanea(), prima);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenzePrima);
-    EXPECT_EQ(cn->TransactionLevel(), 0);
+    SenzaTracce([&](LogImportFE& log) { return Importa(f, log, numero); },
+                "- Errore durante la registrazione della fattura n. 2/FT: disco pieno");
 }
 
 // A number taken by a writer outside the counters' lock shows as a duplicate key at
@@ -383,7 +377,7 @@ TEST_P(ImportOrdinaria, NumeroPresoRiprovaConLaTransazioneNuova) {
     const long righePrima = Conta("SELECT count(*) FROM [Prima Nota]");
     const long scadenzePrima = Conta("SELECT count(*) FROM [Scadenziario]");
     int presi = 0;
-    ImportFattureXMLAccesso(x).PrimaDellaRiga([&](int riga) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaRiga([&](int riga) {
         if (riga != 2 || presi++ > 0) return;
         // A real failing statement: the line just written, stored again under its key.
         cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]) "

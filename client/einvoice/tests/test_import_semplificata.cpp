@@ -25,7 +25,7 @@ protected:
     }
     bool ImportaS(const FatturaDiProva& f, LogImportFE& log, qint32& numero) {
         ServiziImportFE s = Servizi();
-        return x.ImportFatturaPRSPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
+        return importFE.ImportFatturaPRSPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
     }
 };
 
@@ -164,18 +164,13 @@ TEST_P(ImportSemplificata, ArrestiEGuasti) {
 
     // A failure on the VAT row (the third): nothing of the registration remains.
     cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = 'T3' WHERE [Codice Cliente] = '000001'");
-    const QString dopo = Istantanea();
-    const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
-    ImportFattureXMLAccesso(x).PrimaDellaRiga([](int riga) {
+    ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 3) throw db::DbError(db::dberr::Generic, "guasto");
     });
     FatturaDiProva g = Semplificata({LS("122.00", "22.00", "22.00")});
     g.numero = "S9";
-    LogImportFE log5;
-    EXPECT_FALSE(ImportaS(g, log5, numero));
-    EXPECT_EQ(log5.righe.join("\n").toStdString(), "- Errore durante la registrazione della fattura n. 9/S: guasto");
-    EXPECT_EQ(Istantanea(), dopo);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenze);
+    SenzaTracce([&](LogImportFE& log) { return ImportaS(g, log, numero); },
+                "- Errore durante la registrazione della fattura n. 9/S: guasto");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace ravo;
 
@@ -276,6 +277,57 @@ TEST_P(StampaMastrini, FiltriDeiClientiEFornitori) {
     EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Nessun dato da stampare."));
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("Stampa mastrini"));
     EXPECT_FALSE(QFile::exists(uscita));
+}
+
+TEST_P(StampaMastrini, ChiaviCheDifferisconoPerMaiuscole) {
+    // Keys that differ only by case (sub-accounts, customer codes, an indicator), two
+    // lines of one registration on one card, a code stored with a trailing blank (its
+    // card finds no line under the trimmed code), lines before the period, suppliers.
+    cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                "('97', '02', 'abc', 'Cassa minuscola'), ('97', '02', '002', 'Banca due')");
+    Riga("00005", "", "001", "D", "9702abc", "", "", "06/03/2024", "", 0, "", 0, "X2", "cassa-uno", "10");
+    Riga("00006", "", "001", "A", "9702ABC", "", "", "06/03/2024", "", 0, "", 0, "X2", "cassa-due", "3");
+    Riga("00007", "", "001", "D", "9702Abc", "", "", "01/03/2024", "", 0, "", 0, "X2", "cassa-tre", "7");
+    Riga("00008", "", "001", "D", "9701001", "C", "ab1", "09/03/2024", "", 0, "", 0, "X2", "minuscolo", "11");
+    Riga("00009", "", "001", "A", "9701001", "C", "AB1", "09/03/2024", "", 0, "", 0, "X2", "maiuscolo", "2");
+    Riga("00010", "", "001", "D", "9701001", "c", "Ab1", "10/03/2024", "", 0, "", 0, "X2", "indicatore", "4");
+    Riga("00011", "", "003", "D", "9701002", "C", "000300", "11/03/2024", "11/03/2024", 5, "", 9, "X1", "riga-tre", "30");
+    Riga("00011", "", "001", "D", "9701002", "C", "000300", "11/03/2024", "11/03/2024", 5, "", 9, "X1", "riga-uno", "10");
+    Riga("00011", "", "002", "A", "9701002", "C", "000300", "11/03/2024", "11/03/2024", 5, "", 9, "X1", "riga-due", "20");
+    Riga("00012", "", "001", "A", "9703001", "F", "000123", "12/03/2024", "", 0, "", 0, "X2", "fornitore", "8");
+    Riga("00013", "", "001", "D", "9702002 ", "", "", "12/03/2024", "", 0, "", 0, "X2", "spazio", "6");
+    Riga("00014", "", "001", "D", "9702002", "", "", "10/01/2024", "", 0, "", 0, "X2", "prima del periodo", "1");
+
+    for (const bool continua : {true, false}) {
+        barra.testi.clear();
+        Tutti(Variant("01/02/2024"), Variant("31/12/2024"), continua, 110);
+        const QString testo = Leggi(uscita);
+        const QString schede = barra.Schede().join(QLatin1Char(' '));
+        // One card for the three spellings of a sub-account, its lines by date.
+        EXPECT_EQ(schede.count(QStringLiteral("9702abc"), Qt::CaseInsensitive), 1) << schede.toStdString();
+        const qsizetype tre = testo.indexOf(QStringLiteral("cassa-tre")), uno = testo.indexOf(QStringLiteral("cassa-uno")),
+                        due = testo.indexOf(QStringLiteral("cassa-due"));
+        EXPECT_TRUE(tre >= 0 && tre < uno && uno < due) << tre << " " << uno << " " << due;
+        // The lines of one registration on one card by their line number, with the
+        // running balance after each.
+        const QStringList righe = testo.split(QStringLiteral("\r\n"));
+        QStringList registrazione;
+        for (const QString& r : righe) {
+            const qsizetype i = r.indexOf(QStringLiteral("riga-"));
+            if (i >= 0) registrazione << r.mid(i, 8) + QLatin1Char(' ') + r.right(16).simplified();
+        }
+        const QString ordine = QStringLiteral("riga-uno 10,00 D|riga-due 10,00 A|riga-tre 20,00 D");
+        EXPECT_EQ(registrazione.join(QLatin1Char('|')), ordine + QLatin1Char('|') + ordine)
+            << "on the customer's card, then on the sub-account's";
+        // The stored blank keeps that line off the card of the trimmed code, which comes empty.
+        EXPECT_FALSE(testo.contains(QStringLiteral("spazio")));
+        EXPECT_TRUE(barra.Schede().contains(QStringLiteral("9702002"))) << schede.toStdString();
+        // A customer's spellings on one card, and on the sub-account's.
+        EXPECT_EQ(schede.count(QStringLiteral("9701001/ab1"), Qt::CaseInsensitive), 1) << schede.toStdString();
+        EXPECT_EQ(testo.count(QStringLiteral("minuscolo")), 2);
+        EXPECT_EQ(testo.count(QStringLiteral("maiuscolo")), 2);
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_P(StampaMastrini, RighePerPaginaTroppoPocheRifiutate) {

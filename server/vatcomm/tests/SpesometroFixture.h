@@ -57,16 +57,7 @@ protected:
     }
 
 public:
-    struct Riga {
-        const char* numero;
-        const char* riga;
-        const char* ind;
-        const char* codice;
-        const char* data;
-        const char* registro;
-        const char* causale;
-        const char* iva;
-        double imponibile, imposta;
+    struct Riga : RigaGiornaleComunicazione {
         int documento = 1;
     };
 

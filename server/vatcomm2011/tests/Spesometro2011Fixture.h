@@ -73,16 +73,7 @@ protected:
     }
 
 public:
-    struct Riga {
-        const char* numero;
-        const char* riga;
-        const char* ind;
-        const char* codice;
-        const char* data;
-        const char* registro;
-        const char* causale;
-        const char* iva;
-        double imponibile, imposta;
+    struct Riga : RigaGiornaleComunicazione {
         int indSpesometro = 0;
     };
 

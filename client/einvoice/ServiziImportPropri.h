@@ -1,0 +1,56 @@
+// The services of an e-invoice import owned together and put on one connection,
+// for a caller with no import window of its own (the window keeps its services
+// apart, shared with its look-ups). The journal service stays the caller's: it
+// holds the registrations the caller reads back.
+#pragma once
+#include "duedates/clsElaboraFatture.h"
+#include "duedates/clsScadenze.h"
+#include "einvoice/clsImportFattureXML.h"
+#include "journal/clsCausaliContabili.h"
+#include "journal/clsPrimaNota.h"
+#include "registry/clsAnagraficaListini.h"
+#include "registry/clsBanche.h"
+#include "registry/clsClientiFornitori.h"
+#include "registry/clsPagamenti.h"
+#include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsProgrNumerazione.h"
+#include "telematics/clsTrascodifiche.h"
+
+namespace ravo {
+
+struct ServiziImportPropriFE {
+    clsImportFattureXML importFE;
+    clsClientiFornitori clifor;
+    clsCausaliContabili causali;
+    clsElaboraFatture elabora;
+    clsPagamenti pagamenti;
+    clsAnagraficaListini listini;
+    clsProgrNumerazione progr;
+    clsScadenze scadenze;
+    clsBanche banche;
+    clsTrascodifiche trascodifiche;
+    clsAnagraficaAzienda azienda;
+
+    void Collega(const db::ConnectionPtr& c, clsPrimaNota& pn) {
+        importFE.cn = clifor.cn = causali.cn = elabora.cn = pagamenti.cn = listini.cn = progr.cn = scadenze.cn =
+            banche.cn = trascodifiche.cn = azienda.cn = pn.cn = c;
+    }
+    // The services only: the accounts, causals and defaults are the caller's to set.
+    ServiziImportFE Servizi(clsPrimaNota& pn) {
+        ServiziImportFE s;
+        s.objPagamenti = &pagamenti;
+        s.objAnagraficaListini = &listini;
+        s.objBanche = &banche;
+        s.objClientiFornitori = &clifor;
+        s.objPrimaNota = &pn;
+        s.objCausaliContabili = &causali;
+        s.objElaboraFatture = &elabora;
+        s.objProgrNumerazione = &progr;
+        s.objScadenze = &scadenze;
+        s.objTrascodifiche = &trascodifiche;
+        s.objAnagraficaAzienda = &azienda;
+        return s;
+    }
+};
+
+} // namespace ravo

@@ -1,0 +1,84 @@
+// The steps the ordinary and the reverse-charge imports take alike on their way to
+// the registrations: the cost groups of the lines and the posting date.
+#include "einvoice/clsImportFattureXML.h"
+#include "einvoice/ImportFEComune.h"
+#include "setup/clsProgrNumerazione.h"
+#include "registry/clsClientiFornitori.h"
+#include "runtime/VbRuntime.h"
+#include "telematics/clsTrascodifiche.h"
+#include <algorithm>
+
+namespace ravo {
+
+using importfe::DataDa;
+using importfe::Importo8;
+
+bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee,
+                                      const QString& codiceFornitore, const QString& ragioneSociale,
+                                      const QString& documento, std::vector<std::pair<QString, Importo8>>& gruppi,
+                                      Importo8& accessori, LogImportFE& log) {
+    const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
+    const auto interno = [&](const QString& codice) {
+        return s.objTrascodifiche->GetCodiceInterno(Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(0),
+                                                    Variant(codice));
+    };
+    if (trascodifica) {
+        QStringList senzaMappa;
+        for (const LineaLetta& l : linee)
+            if (l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty() && !senzaMappa.contains(l.codice) &&
+                interno(l.codice).isEmpty())
+                senzaMappa << l.codice;
+        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche)
+            s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
+    }
+    const QString contropartita = vb::AsText(
+        s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    gruppi.clear();
+    accessori = 0;
+    for (const LineaLetta& l : linee) {
+        if (l.tipoCessione == QLatin1String("AC")) {
+            accessori += l.importo;
+            continue;
+        }
+        QString conto;
+        if (trascodifica && !l.codice.isEmpty()) conto = interno(l.codice);
+        else conto = contropartita.trimmed();
+        if (conto.isEmpty()) conto = s.avar_CostiStandard;
+        if (conto.trimmed().isEmpty()) {
+            // Dropping such an amount would store an unbalanced registration.
+            log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1, non è stato indicato il sottoconto dei "
+                                    "costi standard.")
+                         .arg(documento));
+            return false;
+        }
+        auto it = std::find_if(gruppi.begin(), gruppi.end(), [&](const auto& g) { return g.first == conto; });
+        if (it == gruppi.end()) gruppi.emplace_back(conto, l.importo);
+        else it->second += l.importo;
+    }
+    return true;
+}
+
+QDate clsImportFattureXML::DataRegistrazione(const ServiziImportFE& s, const QDate& richiesta,
+                                             const QDate& dataDocumento, const QString& tipoRegistro,
+                                             const QString& registro, const QString& documento, QStringList& righe) {
+    QDate data = richiesta;
+    const QDate ultima = DataDa(s.objProgrNumerazione->GetDataUltimoDocumento(Variant(tipoRegistro), Variant(registro),
+                                                                              Variant(QString())));
+    const auto breve = [](const QDate& g) { return g.toString(QStringLiteral("dd/MM/yy")); };
+    if (ultima.isValid() && ultima > data) {
+        righe << QStringLiteral("- Per la fattura n. %1 è stata posticipata la data di contabilizzazione al %2 in "
+                                "quanto la data richiesta (%3) risultava antecedente alla data dell'ultimo protocollo "
+                                "inserito (%2)")
+                     .arg(documento, breve(ultima), breve(data));
+        data = ultima;
+    }
+    if (dataDocumento > data) {
+        righe << QStringLiteral("- Per la fattura n. %1 è stata posticipata la data di contabilizzazione al %2 in "
+                                "quanto la data richiesta (%3) risultava antecedente alla data del documento (%2)")
+                     .arg(documento, breve(dataDocumento), breve(data));
+        data = dataDocumento;
+    }
+    return data;
+}
+
+} // namespace ravo
