@@ -1,4 +1,5 @@
 #include "frmCopie.h"
+#include "administration/CorniceDialogo.h"
 #include "administration/frmGestioneAziende.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -24,7 +25,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace ravo::client {
 
@@ -58,16 +58,8 @@ frmCopie::frmCopie(QWidget* parent) : QDialog(parent) {
 frmCopie::~frmCopie() = default;
 
 void frmCopie::creaControlli() {
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);
-    b->addTool(QStringLiteral("mnuOk"), QStringLiteral("&Ok"));
-    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
-
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* superficie = new QWidget(this);
-    superficie->setObjectName(QStringLiteral("vsSfondo"));
-    v->addWidget(superficie, 1);
+    const CorniceDialogo cornice = CreaCorniceDialogo(this, acbControlli, {{"mnuOk", "&Ok"}, {"mnuEsci", "&Esci"}});
+    QWidget* superficie = cornice.superficie;
 
     fraOperazioni = dsp::Riquadro(QStringLiteral("fraOperazioni"), QStringLiteral("Tipo di operazione sugli archivi"),
                                   superficie, 120, 60, 7800, 1500);

@@ -1,4 +1,5 @@
 #include "frmDuplicazioneAzienda.h"
+#include "administration/CorniceDialogo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
 #include "controls/ActiveBar.h"
@@ -9,7 +10,6 @@
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace ravo::client {
 
@@ -21,15 +21,9 @@ frmDuplicazioneAzienda::frmDuplicazioneAzienda(QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("frmDuplicazioneAzienda"));
     setWindowTitle(QStringLiteral("Duplicazione azienda"));
     setModal(true);
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);
-    b->addTool(QStringLiteral("mnuElabora"), QStringLiteral("Ela&bora"));
-    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* superficie = new QWidget(this);
-    superficie->setObjectName(QStringLiteral("vsSfondo"));
-    v->addWidget(superficie, 1);
+    const CorniceDialogo cornice =
+        CreaCorniceDialogo(this, acbControlli, {{"mnuElabora", "Ela&bora"}, {"mnuEsci", "&Esci"}});
+    QWidget* superficie = cornice.superficie;
     dsp::Etichetta(QStringLiteral("lblCodAzienda"), QStringLiteral("Codice azienda di partenza"), superficie, 240, 240);
     txtCodAzienda = dsp::Testo(QStringLiteral("txtCodAzienda"), superficie, 2700, 240, 700, 3);
     txtCodAzienda->setReadOnly(true);

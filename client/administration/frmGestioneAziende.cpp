@@ -1,4 +1,5 @@
 #include "frmGestioneAziende.h"
+#include "administration/CorniceDialogo.h"
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmDuplicazioneAzienda.h"
 #include "core/SegretiAzienda.h"
@@ -34,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace ravo::client {
 
@@ -136,21 +136,11 @@ frmGestioneAziende::frmGestioneAziende(QWidget* parent) : QDialog(parent) {
 frmGestioneAziende::~frmGestioneAziende() = default;
 
 void frmGestioneAziende::creaControlli() {
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);
-    b->addTool(QStringLiteral("mnuOk"), QStringLiteral("&Ok"));
-    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
-    b->addTool(QStringLiteral("mnuDuplicaAzienda"), QStringLiteral("&Duplica azienda"));
-
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* superficie = new QWidget(this);
-    superficie->setObjectName(QStringLiteral("vsSfondo"));
-    v->addWidget(superficie, 1);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
-    v->addWidget(stbStato);
+    const CorniceDialogo cornice =
+        CreaCorniceDialogo(this, acbControlli,
+                           {{"mnuOk", "&Ok"}, {"mnuEsci", "&Esci"}, {"mnuDuplicaAzienda", "&Duplica azienda"}});
+    QWidget* superficie = cornice.superficie;
+    stbStato = BarraStatoDialogo(this, cornice.layout);
 
     fraAziende = dsp::Riquadro(QStringLiteral("fraAziende"), QStringLiteral("Aziende"), superficie, 120, 60, 9600, 4500);
     grdAziende = new FlexGrid(fraAziende);

@@ -1,4 +1,5 @@
 #include "frmManutenzioneArchivi.h"
+#include "administration/CorniceDialogo.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace ravo::client {
 
@@ -38,19 +38,10 @@ frmManutenzioneArchivi::frmManutenzioneArchivi(QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("frmManutenzioneArchivi"));
     setWindowTitle(QStringLiteral("Manutenzione Archivi"));
     setModal(true);
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);
-    b->addTool(QStringLiteral("mnuElabora"), QStringLiteral("Ela&bora"));
-    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* superficie = new QWidget(this);
-    superficie->setObjectName(QStringLiteral("vsSfondo"));
-    v->addWidget(superficie, 1);
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
-    v->addWidget(stbStato);
+    const CorniceDialogo cornice =
+        CreaCorniceDialogo(this, acbControlli, {{"mnuElabora", "Ela&bora"}, {"mnuEsci", "&Esci"}});
+    QWidget* superficie = cornice.superficie;
+    stbStato = BarraStatoDialogo(this, cornice.layout);
 
     fraMenu = dsp::Riquadro(QStringLiteral("fraMenu"), QString(), superficie, 120, 60, 7200, 2100);
     const char* voci[] = {"Recupera e compatta archivi", "Conversione archivi azienda all'ultima versione."};

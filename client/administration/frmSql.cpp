@@ -1,4 +1,5 @@
 #include "frmSql.h"
+#include "administration/CorniceDialogo.h"
 #include "administration/frmGestioneAziende.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -58,16 +59,10 @@ QString SoloIstruzioni(const QString& t) {
 frmSql::frmSql(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSql"));
     setWindowTitle(QStringLiteral("Esecuzione comandi SQL"));
-    acbControlli = new ActiveBar(this);
-    ActiveBarBand* b = acbControlli->addBand(QStringLiteral("tlbStandard"), QStringLiteral("Standard"), BandType::Toolbar);
-    b->addTool(QStringLiteral("mnuEsegui"), QStringLiteral("E&segui"));
-    b->addTool(QStringLiteral("mnuImporta"), QStringLiteral("&Importa"));
-    b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("&Esci"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* superficie = new QWidget(this);
-    superficie->setObjectName(QStringLiteral("vsSfondo"));
-    v->addWidget(superficie, 1);
+    const CorniceDialogo cornice =
+        CreaCorniceDialogo(this, acbControlli,
+                           {{"mnuEsegui", "E&segui"}, {"mnuImporta", "&Importa"}, {"mnuEsci", "&Esci"}});
+    QWidget* superficie = cornice.superficie;
     txtSql = new QPlainTextEdit(superficie);
     txtSql->setObjectName(QStringLiteral("txtSql"));
     txtSql->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -77,10 +72,7 @@ frmSql::frmSql(QWidget* parent) : QWidget(parent) {
     l->setContentsMargins(margine, margine, margine, margine);
     l->addWidget(txtSql);
     superficie->setMinimumSize(int(3000 / FlexGrid::TwipsPerPixel()), int(1500 / FlexGrid::TwipsPerPixel()));
-    stbStato = new StatusBar(this);
-    stbStato->setObjectName(QStringLiteral("stbStato"));
-    stbStato->AddPanel(QStringLiteral("pnlMessaggi"));
-    v->addWidget(stbStato);
+    stbStato = BarraStatoDialogo(this, cornice.layout);
     resize(int(9000 / FlexGrid::TwipsPerPixel()), int(6000 / FlexGrid::TwipsPerPixel()));
     acbControlli->attach(static_cast<QWidget*>(this));
     mrc::ImpostaScorciatoieTastiera(acbControlli);

@@ -44,6 +44,22 @@ void CampiBanca::ValidaAgenzia(bool& Cancel) const {
                                                                     Variant(codiceAgenzia->text()), &Cancel, &c)));
 }
 
+void CampiBanca::UscitaBanca(bool& Cancel) const {
+    Cancel = false;
+    if (mfc::RicercaF4InCorso) return;
+    if (mfc::ContieneNonCifre(codiceBanca->text())) {
+        F4();
+        return;
+    }
+    ValidaBanca(Cancel);
+}
+
+void CampiBanca::UscitaAgenzia(bool& Cancel) const {
+    Cancel = false;
+    if (mfc::RicercaF4InCorso) return;
+    ValidaAgenzia(Cancel);
+}
+
 bool CampiBanca::F4() const {
     mrc::RipristinaCampo(codiceBanca);
     Variant scelta;

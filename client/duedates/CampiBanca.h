@@ -22,6 +22,10 @@ struct CampiBanca {
     // The code in five digits and the bank's name; an emptied bank empties the branch too.
     void ValidaBanca(bool& Cancel) const;
     void ValidaAgenzia(bool& Cancel) const;
+    // The codes as the user leaves them: nothing while a list is open; a bank code
+    // with anything but digits opens the bank list instead of being checked.
+    void UscitaBanca(bool& Cancel) const;
+    void UscitaAgenzia(bool& Cancel) const;
     // The bank list opened on the bank code: the chosen bank and branch into the two codes
     // (no choice empties both), both checked, the focus back on the bank. True when either code changed.
     bool F4() const;

@@ -6,6 +6,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/modRavoClientFinestre.h"
+#include "duedates/DisposizioneScadenze.h"
 #include "duedates/clsScadenze.h"
 #include "duedates/frmScadenzePagamenti.h"
 #include "fields/BarraRecord.h"
@@ -38,6 +39,7 @@ namespace mcr = modComuniRavo;
 namespace mfc = modFormattazioneCampi;
 namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
+namespace sc = disposizioneScadenze;
 
 namespace {
 
@@ -72,12 +74,6 @@ frmEffetto::frmEffetto(QWidget* parent)
     objBanche->cn = objClientiFornitori->cn = objScadenze->cn = objNazioni->cn = objBancheAzienda->cn = cn;
 
     QWidget* s = superficie();
-    auto etichetta = [](const char* nome, const QString& caption, QWidget* padre, int left, int top) {
-        return dsp::Etichetta(QString::fromLatin1(nome), caption, padre, left, top + 40);
-    };
-    auto testo = [](const char* nome, QWidget* padre, int left, int top, int width, int lunghezza) {
-        return dsp::Testo(QString::fromLatin1(nome), padre, left, top, width, lunghezza);
-    };
     auto importo = [](const char* nome, QWidget* padre, int left, int top) {
         auto* v = new ValutaBox(padre);
         v->setObjectName(QString::fromLatin1(nome));
@@ -85,86 +81,81 @@ frmEffetto::frmEffetto(QWidget* parent)
         dsp::Posiziona(v, left, top, 1600);
         return v;
     };
-    auto conto = [&testo](const char* nome, QWidget* padre, int left, int top) {
-        QLineEdit* e = testo(nome, padre, left, top, 1600, 0);
+    auto conto = [](const char* nome, QWidget* padre, int left, int top) {
+        QLineEdit* e = sc::Testo(nome, padre, left, top, 1600, 0);
         e->setAlignment(Qt::AlignRight);
         return e;
-    };
-    auto data = [](const char* nome, QWidget* padre, int left, int top) {
-        auto* d = new TextBoxDate(padre);
-        d->setObjectName(QString::fromLatin1(nome));
-        dsp::Posiziona(d, left, top, 1500);
-        return d;
     };
     constexpr int kPasso = 400, x1 = 120, c1 = 2300, x2 = 4700, c2 = 6900;
 
     // The due date and its amounts.
     GroupBox* fraScadenza = dsp::Riquadro(QStringLiteral("fraScadenza"), QString(), s, 120, 60, kLarghezza, 3360);
     int y = 200;
-    etichetta("lblTipoPagamento", QStringLiteral("Tipo pagamento"), fraScadenza, x1, y);
+    sc::Etichetta("lblTipoPagamento", QStringLiteral("Tipo pagamento"), fraScadenza, x1, y);
     cmbTipoPagamento = dsp::Lista(QStringLiteral("cmbTipoPagamento"), fraScadenza, c1, y, 2200);
-    etichetta("lblProgressivoScadenza", QStringLiteral("Progressivo effetto"), fraScadenza, x2, y);
-    txtProgressivoScadenza = testo("txtProgressivoScadenza", fraScadenza, c2 - 300, y, 1000, 0);
-    etichetta("lblRigo", QStringLiteral("/"), fraScadenza, c2 + 760, y);
+    sc::Etichetta("lblProgressivoScadenza", QStringLiteral("Progressivo effetto"), fraScadenza, x2, y);
+    txtProgressivoScadenza = sc::Testo("txtProgressivoScadenza", fraScadenza, c2 - 300, y, 1000, 0);
+    sc::Etichetta("lblRigo", QStringLiteral("/"), fraScadenza, c2 + 760, y);
     txtRigo->setParent(fraScadenza);
     Posiziona(txtRigo, c2 + 900, y, 600, 315);
     txtRigo->setToolTip(QStringLiteral("Rigo"));
     y += kPasso;
-    etichetta("lblDataScadenza", QStringLiteral("Data  scadenza"), fraScadenza, x1, y);
-    txtDataScadenza = data("txtDataScadenza", fraScadenza, c1, y);
-    etichetta("lblDataPagamento", QStringLiteral("Data ultimo pagamento"), fraScadenza, x2, y);
-    txtDataPagamento = data("txtDataPagamento", fraScadenza, c2, y);
+    sc::Etichetta("lblDataScadenza", QStringLiteral("Data  scadenza"), fraScadenza, x1, y);
+    txtDataScadenza = sc::Data("txtDataScadenza", fraScadenza, c1, y);
+    sc::Etichetta("lblDataPagamento", QStringLiteral("Data ultimo pagamento"), fraScadenza, x2, y);
+    txtDataPagamento = sc::Data("txtDataPagamento", fraScadenza, c2, y);
     y += kPasso;
-    etichetta("lblDescrizione", QStringLiteral("Descrizione"), fraScadenza, x1, y);
-    txtDescrizione = testo("txtDescrizione", fraScadenza, c1, y, 2600, 20);
+    sc::Etichetta("lblDescrizione", QStringLiteral("Descrizione"), fraScadenza, x1, y);
+    txtDescrizione = sc::Testo("txtDescrizione", fraScadenza, c1, y, 2600, 20);
     y += kPasso;
     const QString conto_ = QStringLiteral(" ") + mrc::Simbolo_valuta_conto;
-    etichetta("lblImportoPagareValuta", QStringLiteral("Imp. da pagare in val."), fraScadenza, x1, y);
+    sc::Etichetta("lblImportoPagareValuta", QStringLiteral("Imp. da pagare in val."), fraScadenza, x1, y);
     txtImportoPagareValuta = importo("txtImportoPagareValuta", fraScadenza, c1, y);
-    lblImportoPagare = etichetta("lblImportoPagare", QStringLiteral("Imp. da pagare in"), fraScadenza, x2, y);
+    lblImportoPagare = sc::Etichetta("lblImportoPagare", QStringLiteral("Imp. da pagare in"), fraScadenza, x2, y);
     txtImportoPagare = conto("txtImportoPagare", fraScadenza, c2, y);
     y += kPasso;
-    etichetta("lblImportoPagatoValuta", QStringLiteral("Importo pagato in val."), fraScadenza, x1, y);
+    sc::Etichetta("lblImportoPagatoValuta", QStringLiteral("Importo pagato in val."), fraScadenza, x1, y);
     txtImportoPagatoValuta = importo("txtImportoPagatoValuta", fraScadenza, c1, y);
-    lblImportoPagato = etichetta("lblImportoPagato", QStringLiteral("Importo pagato in"), fraScadenza, x2, y);
+    lblImportoPagato = sc::Etichetta("lblImportoPagato", QStringLiteral("Importo pagato in"), fraScadenza, x2, y);
     txtImportoPagato = conto("txtImportoPagato", fraScadenza, c2, y);
     y += kPasso;
-    etichetta("lblImportoPagatoPNValuta", QStringLiteral("Imp. p. coll. PN in val."), fraScadenza, x1, y);
+    sc::Etichetta("lblImportoPagatoPNValuta", QStringLiteral("Imp. p. coll. PN in val."), fraScadenza, x1, y);
     txtImportoPagatoPNValuta = importo("txtImportoPagatoPNValuta", fraScadenza, c1, y);
     cmdPagamenti = new QPushButton(fraScadenza);
     cmdPagamenti->setObjectName(QStringLiteral("cmdPagamenti"));
     cmdPagamenti->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdPagamenti->setToolTip(QStringLiteral("Mostra dettagli incassi/pagamenti collegati a prima nota"));
     Posiziona(cmdPagamenti, c1 + 1660, y, 420, 315);
-    lblImportoPagatoPN = etichetta("lblImportoPagatoPN", QStringLiteral("Imp. pag. coll. PN in"), fraScadenza, x2, y);
+    lblImportoPagatoPN =
+        sc::Etichetta("lblImportoPagatoPN", QStringLiteral("Imp. pag. coll. PN in"), fraScadenza, x2, y);
     txtImportoPagatoPN = conto("txtImportoPagatoPN", fraScadenza, c2, y);
     y += kPasso;
-    etichetta("lblBolloValuta", QStringLiteral("Bollo in valuta"), fraScadenza, x1, y);
+    sc::Etichetta("lblBolloValuta", QStringLiteral("Bollo in valuta"), fraScadenza, x1, y);
     txtBolloValuta = importo("txtBolloValuta", fraScadenza, c1, y);
-    lblBollo = etichetta("lblBollo", QStringLiteral("Bollo in"), fraScadenza, x2, y);
+    lblBollo = sc::Etichetta("lblBollo", QStringLiteral("Bollo in"), fraScadenza, x2, y);
     txtBollo = conto("txtBollo", fraScadenza, c2, y);
     y += kPasso;
-    etichetta("lblNote", QStringLiteral("Note"), fraScadenza, x1, y);
-    txtNote = testo("txtNote", fraScadenza, c1, y, kLarghezza - c1 - 120, 255);
+    sc::Etichetta("lblNote", QStringLiteral("Note"), fraScadenza, x1, y);
+    txtNote = sc::Testo("txtNote", fraScadenza, c1, y, kLarghezza - c1 - 120, 255);
 
     // The customer's bank.
     const int topBanca = 60 + 3360 + 60;
     GroupBox* fraBanca = dsp::Riquadro(QStringLiteral("fraBanca"), QString(), s, 120, topBanca, kLarghezza, 960);
     y = 160;
-    lblBanca = etichetta("lblBanca", QStringLiteral("Banca/Agenzia"), fraBanca, x1, y);
+    lblBanca = sc::Etichetta("lblBanca", QStringLiteral("Banca/Agenzia"), fraBanca, x1, y);
     dsp::Collegamento(lblBanca);
     lblBanca->setCursor(Qt::PointingHandCursor);
-    txtCodiceBanca = testo("txtCodiceBanca", fraBanca, c1 - 900, y, 800, 5);
-    txtDescrizioneBanca = testo("txtDescrizioneBanca", fraBanca, c1 - 40, y, 2900, 0);
-    txtCodiceAgenzia = testo("txtCodiceAgenzia", fraBanca, c1 + 2920, y, 800, 5);
-    txtDescrizioneAgenzia = testo("txtDescrizioneAgenzia", fraBanca, c1 + 3780, y, kLarghezza - c1 - 3900, 0);
+    txtCodiceBanca = sc::Testo("txtCodiceBanca", fraBanca, c1 - 900, y, 800, 5);
+    txtDescrizioneBanca = sc::Testo("txtDescrizioneBanca", fraBanca, c1 - 40, y, 2900, 0);
+    txtCodiceAgenzia = sc::Testo("txtCodiceAgenzia", fraBanca, c1 + 2920, y, 800, 5);
+    txtDescrizioneAgenzia = sc::Testo("txtDescrizioneAgenzia", fraBanca, c1 + 3780, y, kLarghezza - c1 - 3900, 0);
     y += kPasso;
-    etichetta("lblContoCorrente", QStringLiteral("Conto corrente"), fraBanca, x1, y);
-    txtContoCorrente = testo("txtContoCorrente", fraBanca, c1 - 900, y, 2200, 20);
-    etichetta("lblIban", QStringLiteral("IBAN"), fraBanca, c1 + 1420, y);
-    txtIban = testo("txtIban", fraBanca, c1 + 1900, y, 700, 4);
-    etichetta("lblBban", QStringLiteral("+ BBAN"), fraBanca, c1 + 2660, y);
-    txtBban = testo("txtBban", fraBanca, c1 + 3300, y, 2900, 30);
+    sc::Etichetta("lblContoCorrente", QStringLiteral("Conto corrente"), fraBanca, x1, y);
+    txtContoCorrente = sc::Testo("txtContoCorrente", fraBanca, c1 - 900, y, 2200, 20);
+    sc::Etichetta("lblIban", QStringLiteral("IBAN"), fraBanca, c1 + 1420, y);
+    txtIban = sc::Testo("txtIban", fraBanca, c1 + 1900, y, 700, 4);
+    sc::Etichetta("lblBban", QStringLiteral("+ BBAN"), fraBanca, c1 + 2660, y);
+    txtBban = sc::Testo("txtBban", fraBanca, c1 + 3300, y, 2900, 30);
     ImpostaContinuazione(txtIban, txtBban);  // a whole IBAN fills both
     cmdCalcolaBBAN = new QPushButton(fraBanca);
     cmdCalcolaBBAN->setObjectName(QStringLiteral("cmdCalcolaBBAN"));
@@ -176,15 +167,15 @@ frmEffetto::frmEffetto(QWidget* parent)
     const int topStati = topBanca + 960 + 60;
     GroupBox* fraStati = dsp::Riquadro(QStringLiteral("fraStati"), QString(), s, 120, topStati, kLarghezza, 2360);
     y = 160;
-    etichetta("lblTipoPresentazione", QStringLiteral("Tipo di presentazione"), fraStati, x1, y);
+    sc::Etichetta("lblTipoPresentazione", QStringLiteral("Tipo di presentazione"), fraStati, x1, y);
     cmbTipoPresentazione = dsp::Lista(QStringLiteral("cmbTipoPresentazione"), fraStati, c1, y, 1400);
-    etichetta("lblDataPresentazione", QStringLiteral("Data di presentazione"), fraStati, x2, y);
-    txtDataPresentazione = data("txtDataPresentazione", fraStati, c2, y);
+    sc::Etichetta("lblDataPresentazione", QStringLiteral("Data di presentazione"), fraStati, x2, y);
+    txtDataPresentazione = sc::Data("txtDataPresentazione", fraStati, c2, y);
     y += kPasso;
-    etichetta("lblBancaPresentazione", QStringLiteral("Banca di presentazione"), fraStati, x1, y);
-    txtCodiceBancaPres = testo("txtCodiceBancaPres", fraStati, c1, y, 800, 0);
-    txtCodiceAgenziaPres = testo("txtCodiceAgenziaPres", fraStati, c1 + 860, y, 800, 0);
-    txtDescrizioneBancaPres = testo("txtDescrizioneBancaPres", fraStati, c1 + 1720, y, kLarghezza - c1 - 1840, 0);
+    sc::Etichetta("lblBancaPresentazione", QStringLiteral("Banca di presentazione"), fraStati, x1, y);
+    txtCodiceBancaPres = sc::Testo("txtCodiceBancaPres", fraStati, c1, y, 800, 0);
+    txtCodiceAgenziaPres = sc::Testo("txtCodiceAgenziaPres", fraStati, c1 + 860, y, 800, 0);
+    txtDescrizioneBancaPres = sc::Testo("txtDescrizioneBancaPres", fraStati, c1 + 1720, y, kLarghezza - c1 - 1840, 0);
     y += kPasso + 60;
     chkInDistinta = dsp::Casella(QStringLiteral("chkInDistinta"), QStringLiteral("Presentato in distinta"), fraStati, x1, y, 2300);
     chkStampato = dsp::Casella(QStringLiteral("chkStampato"), QStringLiteral("Emesso"), fraStati, 2600, y, 1300);
@@ -193,11 +184,11 @@ frmEffetto::frmEffetto(QWidget* parent)
     y += kPasso;
     chkDaInsoluto = dsp::Casella(QStringLiteral("chkDaInsoluto"), QStringLiteral("Generata da insoluto"), fraStati, x1, y, 2300);
     lblNumeroEffettoInsoluto =
-        etichetta("lblNumeroEffettoInsoluto", QStringLiteral("Numero effetto insoluto"), fraStati, 2600, y);
-    txtNumeroEffettoInsoluto = testo("txtNumeroEffettoInsoluto", fraStati, x2 + 300, y, 1500, 20);
+        sc::Etichetta("lblNumeroEffettoInsoluto", QStringLiteral("Numero effetto insoluto"), fraStati, 2600, y);
+    txtNumeroEffettoInsoluto = sc::Testo("txtNumeroEffettoInsoluto", fraStati, x2 + 300, y, 1500, 20);
     txtNumeroEffettoInsoluto->setAlignment(Qt::AlignRight);
     y += kPasso;
-    etichetta("lblUnificazione", QStringLiteral("Tipo di scadenza"), fraStati, x1, y);
+    sc::Etichetta("lblUnificazione", QStringLiteral("Tipo di scadenza"), fraStati, x1, y);
     cmbUnificazione = dsp::Lista(QStringLiteral("cmbUnificazione"), fraStati, c1, y, 2400);
     DimensioneSuperficie(kLarghezza + 240, topStati + 2360 + 120);
 
@@ -405,21 +396,9 @@ bool frmEffetto::Verifica_campi_obbligatori() {
 
 // ---- Bank fields ----
 
-void frmEffetto::txtCodiceBanca_Validate(bool& Cancel) {
-    Cancel = false;
-    if (mfc::RicercaF4InCorso) return;
-    if (mfc::ContieneNonCifre(txtCodiceBanca->text())) {
-        F4Banche();
-        return;
-    }
-    campiBanca().ValidaBanca(Cancel);
-}
+void frmEffetto::txtCodiceBanca_Validate(bool& Cancel) { campiBanca().UscitaBanca(Cancel); }
 
-void frmEffetto::txtCodiceAgenzia_Validate(bool& Cancel) {
-    Cancel = false;
-    if (mfc::RicercaF4InCorso) return;
-    campiBanca().ValidaAgenzia(Cancel);
-}
+void frmEffetto::txtCodiceAgenzia_Validate(bool& Cancel) { campiBanca().UscitaAgenzia(Cancel); }
 
 void frmEffetto::F4Banche() { campiBanca().F4(); }
 

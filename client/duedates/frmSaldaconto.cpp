@@ -7,6 +7,7 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "db/Recordset.h"
+#include "duedates/DisposizioneScadenze.h"
 #include "duedates/clsSaldaconto.h"
 #include "duedates/clsScadenze.h"
 #include "fields/BarraRecord.h"
@@ -41,6 +42,7 @@ namespace mcr = modComuniRavo;
 namespace mfc = modFormattazioneCampi;
 namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
+namespace sc = disposizioneScadenze;
 
 namespace {
 
@@ -129,18 +131,6 @@ frmSaldaconto::frmSaldaconto(QWidget* parent)
 frmSaldaconto::~frmSaldaconto() = default;
 
 void frmSaldaconto::creaControlli() {
-    auto etichetta = [](const char* nome, const QString& caption, QWidget* padre, int left, int top) {
-        return dsp::Etichetta(QString::fromLatin1(nome), caption, padre, left, top + 40);
-    };
-    auto testo = [](const char* nome, QWidget* padre, int left, int top, int width, int lunghezza) {
-        return dsp::Testo(QString::fromUtf8(nome), padre, left, top, width, lunghezza);
-    };
-    auto data = [](const QString& nome, QWidget* padre, int left, int top) {
-        auto* d = new TextBoxDate(padre);
-        d->setObjectName(nome);
-        dsp::Posiziona(d, left, top, 1500);
-        return d;
-    };
     const Cornice cornice = CreaCornice(this, 1, true);
     stbStato = cornice.stbStato;
     QWidget* s = cornice.superficie;
@@ -149,26 +139,26 @@ void frmSaldaconto::creaControlli() {
     Frame1 = dsp::Riquadro(QStringLiteral("Frame1"), QStringLiteral("Selezione"), s, 0, 0, kLarghezza, 1540);
     int y = 260;
     cmbTipo = dsp::Lista(QStringLiteral("cmbTipo"), Frame1, 120, y, 1300);
-    txtCliFor = testo("txtCliFor", Frame1, 1480, y, 900, 6);
-    txtRagioneSociale = testo("txtRagioneSociale", Frame1, 2440, y, 2560, 40);
-    etichetta("lblDataScadenza(0)", QStringLiteral("Da data scadenza"), Frame1, 5150, y);
-    txtDataScadenza[0] = data(QStringLiteral("txtDataScadenza(0)"), Frame1, 6500, y);
+    txtCliFor = sc::Testo("txtCliFor", Frame1, 1480, y, 900, 6);
+    txtRagioneSociale = sc::Testo("txtRagioneSociale", Frame1, 2440, y, 2560, 40);
+    sc::Etichetta("lblDataScadenza(0)", QStringLiteral("Da data scadenza"), Frame1, 5150, y);
+    txtDataScadenza[0] = sc::Data("txtDataScadenza(0)", Frame1, 6500, y);
     y += 400;
-    lblBancadappoggio = etichetta("lblBancadappoggio", QStringLiteral("Banca di app."), Frame1, 120, y);
-    txtCodiceBanca = testo("txtCodiceBanca", Frame1, 1480, y, 800, 5);
-    txtDescrizioneBanca = testo("txtDescrizioneBanca", Frame1, 2340, y, 1500, 0);
-    txtCodiceAgenzia = testo("txtCodiceAgenzia", Frame1, 3900, y, 800, 5);
-    txtDescrizioneAgenzia = testo("txtDescrizioneAgenzia", Frame1, 4760, y, 1600, 0);
-    etichetta("lblDataScadenza(1)", QStringLiteral("A data scadenza"), Frame1, 5150, y + 400);
-    txtDataScadenza[1] = data(QStringLiteral("txtDataScadenza(1)"), Frame1, 6500, y + 400);
+    lblBancadappoggio = sc::Etichetta("lblBancadappoggio", QStringLiteral("Banca di app."), Frame1, 120, y);
+    txtCodiceBanca = sc::Testo("txtCodiceBanca", Frame1, 1480, y, 800, 5);
+    txtDescrizioneBanca = sc::Testo("txtDescrizioneBanca", Frame1, 2340, y, 1500, 0);
+    txtCodiceAgenzia = sc::Testo("txtCodiceAgenzia", Frame1, 3900, y, 800, 5);
+    txtDescrizioneAgenzia = sc::Testo("txtDescrizioneAgenzia", Frame1, 4760, y, 1600, 0);
+    sc::Etichetta("lblDataScadenza(1)", QStringLiteral("A data scadenza"), Frame1, 5150, y + 400);
+    txtDataScadenza[1] = sc::Data("txtDataScadenza(1)", Frame1, 6500, y + 400);
     y += 400;
-    lblDataDoc = etichetta("lblDataDoc", QStringLiteral("Data doc."), Frame1, 120, y);
-    txtDataDoc = data(QStringLiteral("txtDataDoc"), Frame1, 1480, y);
-    lblNumeroDoc = etichetta("lblNumeroDoc", QStringLiteral("N. Doc."), Frame1, 3060, y);
-    txtNumeroDoc = testo("txtNumeroDoc", Frame1, 3620, y, 700, 6);
+    lblDataDoc = sc::Etichetta("lblDataDoc", QStringLiteral("Data doc."), Frame1, 120, y);
+    txtDataDoc = sc::Data("txtDataDoc", Frame1, 1480, y);
+    lblNumeroDoc = sc::Etichetta("lblNumeroDoc", QStringLiteral("N. Doc."), Frame1, 3060, y);
+    txtNumeroDoc = sc::Testo("txtNumeroDoc", Frame1, 3620, y, 700, 6);
     txtNumeroDoc->setAlignment(Qt::AlignRight);
-    etichetta("lblSerieDoc", QStringLiteral("/"), Frame1, 4360, y);
-    txtSerieDoc = testo("txtSerieDoc", Frame1, 4480, y, 600, 6);
+    sc::Etichetta("lblSerieDoc", QStringLiteral("/"), Frame1, 4360, y);
+    txtSerieDoc = sc::Testo("txtSerieDoc", Frame1, 4480, y, 600, 6);
     cmdFiltriAvanzati = Pulsante("cmdFiltriAvanzati", QStyle::SP_FileDialogDetailedView, QStringLiteral("Filtri avanzati"), Frame1);
     dsp::Posiziona(cmdFiltriAvanzati, 8150, y - 20, 420, 360);
     cmdCarica = Pulsante("cmdCarica", QStyle::SP_BrowserReload, QStringLiteral("Carica le partite aperte"), Frame1);
@@ -184,32 +174,32 @@ void frmSaldaconto::creaControlli() {
     cmdPagaScadenza = Pulsante("cmdPagaScadenza", QStyle::SP_DialogApplyButton,
                                QStringLiteral("Salda la scadenza selezionata"), scelta);
     dsp::Posiziona(cmdPagaScadenza, 120, 40, 420, 360);
-    etichetta("lblImportoPagato", QStringLiteral("Importo da saldare"), scelta, 660, 60);
+    sc::Etichetta("lblImportoPagato", QStringLiteral("Importo da saldare"), scelta, 660, 60);
     txtImportoPagato = new ValutaBox(scelta);
     txtImportoPagato->setObjectName(QStringLiteral("txtImportoPagato"));
     dsp::Posiziona(txtImportoPagato, 2200, 60, 1500);
-    etichetta("lblDescrizione(0)", QStringLiteral("Descrizione"), scelta, 3900, 60);
-    txtDescrizione[0] = testo("txtDescrizione(0)", scelta, 5000, 60, 2600, 20);
+    sc::Etichetta("lblDescrizione(0)", QStringLiteral("Descrizione"), scelta, 3900, 60);
+    txtDescrizione[0] = sc::Testo("txtDescrizione(0)", scelta, 5000, 60, 2600, 20);
 
     // The counter-entry.
     Frame3 = dsp::Riquadro(QStringLiteral("Frame3"), QStringLiteral("Contropartita registrazione"), s, 0, 0, kLarghezza, 1140);
     y = 260;
-    lblSottoconto = etichetta("lblSottoconto", QStringLiteral("Sottoconto"), Frame3, 120, y);
-    txtSottoconto = testo("txtSottoconto", Frame3, 1160, y, 900, 7);
-    txtDesSottoconto = testo("txtDesSottoconto", Frame3, 2120, y, 2400, 0);
-    lblCliForCon = etichetta("lblCliForCon", QStringLiteral("Cli/For"), Frame3, 4650, y);
-    txtCliForCon = testo("txtCliForCon", Frame3, 5500, y, 800, 6);
-    txtRagSociale = testo("txtRagSociale", Frame3, 6360, y, kLarghezza - 6480, 30);
+    lblSottoconto = sc::Etichetta("lblSottoconto", QStringLiteral("Sottoconto"), Frame3, 120, y);
+    txtSottoconto = sc::Testo("txtSottoconto", Frame3, 1160, y, 900, 7);
+    txtDesSottoconto = sc::Testo("txtDesSottoconto", Frame3, 2120, y, 2400, 0);
+    lblCliForCon = sc::Etichetta("lblCliForCon", QStringLiteral("Cli/For"), Frame3, 4650, y);
+    txtCliForCon = sc::Testo("txtCliForCon", Frame3, 5500, y, 800, 6);
+    txtRagSociale = sc::Testo("txtRagSociale", Frame3, 6360, y, kLarghezza - 6480, 30);
     y += 400;
-    etichetta("lblCausale", QStringLiteral("Causale"), Frame3, 120, y);
-    txtCausale = testo("txtCausale", Frame3, 1160, y, 700, 6);
-    txtDareAvere = testo("txtDareAvere", Frame3, 1920, y, 800, 30);
-    etichetta("lblImporto", QStringLiteral("Importo"), Frame3, 2900, y);
+    sc::Etichetta("lblCausale", QStringLiteral("Causale"), Frame3, 120, y);
+    txtCausale = sc::Testo("txtCausale", Frame3, 1160, y, 700, 6);
+    txtDareAvere = sc::Testo("txtDareAvere", Frame3, 1920, y, 800, 30);
+    sc::Etichetta("lblImporto", QStringLiteral("Importo"), Frame3, 2900, y);
     txtImporto = new ValutaBox(Frame3);
     txtImporto->setObjectName(QStringLiteral("txtImporto"));
     dsp::Posiziona(txtImporto, 3700, y, 1500);
-    etichetta("lblDescrizione(1)", QStringLiteral("Descrizione"), Frame3, 5350, y);
-    txtDescrizione[1] = testo("txtDescrizione(1)", Frame3, 6360, y, 2600, 20);
+    sc::Etichetta("lblDescrizione(1)", QStringLiteral("Descrizione"), Frame3, 5350, y);
+    txtDescrizione[1] = sc::Testo("txtDescrizione(1)", Frame3, 6360, y, 2600, 20);
 
     auto* v = new QVBoxLayout(s);
     v->setContentsMargins(mrc::TwipInPixel(60), mrc::TwipInPixel(60), mrc::TwipInPixel(60), mrc::TwipInPixel(60));
@@ -351,21 +341,9 @@ void frmSaldaconto::validaCliFor(bool& Cancel) {
     if (!txtCliFor->text().isEmpty()) CaricaPartiteAperte();
 }
 
-void frmSaldaconto::validaBanca(bool& Cancel) {
-    Cancel = false;
-    if (mfc::RicercaF4InCorso) return;
-    if (mfc::ContieneNonCifre(txtCodiceBanca->text())) {
-        f4Banca();
-        return;
-    }
-    campiBanca().ValidaBanca(Cancel);
-}
+void frmSaldaconto::validaBanca(bool& Cancel) { campiBanca().UscitaBanca(Cancel); }
 
-void frmSaldaconto::validaAgenzia(bool& Cancel) {
-    Cancel = false;
-    if (mfc::RicercaF4InCorso) return;
-    campiBanca().ValidaAgenzia(Cancel);
-}
+void frmSaldaconto::validaAgenzia(bool& Cancel) { campiBanca().UscitaAgenzia(Cancel); }
 
 CampiBanca frmSaldaconto::campiBanca() const {
     return {txtCodiceBanca, txtDescrizioneBanca, txtCodiceAgenzia, txtDescrizioneAgenzia, objBanche.get()};

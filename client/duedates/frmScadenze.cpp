@@ -8,6 +8,7 @@
 #include "controls/modRavoClientFinestre.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
+#include "duedates/DisposizioneScadenze.h"
 #include "duedates/clsScadenze.h"
 #include "duedates/frmEffetto.h"
 #include "fields/BarraRecord.h"
@@ -49,6 +50,7 @@ namespace mcr = modComuniRavo;
 namespace mfc = modFormattazioneCampi;
 namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
+namespace sc = disposizioneScadenze;
 
 namespace {
 
@@ -210,23 +212,11 @@ frmScadenze::frmScadenze(QWidget* parent)
 frmScadenze::~frmScadenze() = default;
 
 void frmScadenze::creaControlli() {
-    auto etichetta = [](const char* nome, const QString& caption, QWidget* padre, int left, int top) {
-        return dsp::Etichetta(QString::fromLatin1(nome), caption, padre, left, top + 40);
-    };
-    auto testo = [](const char* nome, QWidget* padre, int left, int top, int width, int lunghezza) {
-        return dsp::Testo(QString::fromUtf8(nome), padre, left, top, width, lunghezza);
-    };
     auto importo = [](const char* nome, QWidget* padre, int left, int top, int width) {
         auto* v = new ValutaBox(padre);
         v->setObjectName(QString::fromLatin1(nome));
         dsp::Posiziona(v, left, top, width);
         return v;
-    };
-    auto data = [](const char* nome, QWidget* padre, int left, int top) {
-        auto* d = new TextBoxDate(padre);
-        d->setObjectName(QString::fromLatin1(nome));
-        dsp::Posiziona(d, left, top, 1500);
-        return d;
     };
     // The fields on a surface that scrolls when the window is smaller than they need.
     const Cornice cornice = CreaCornice(this, 1, true);
@@ -236,79 +226,79 @@ void frmScadenze::creaControlli() {
 
     Frame1 = dsp::Riquadro(QStringLiteral("Frame1"), QString(), s, 0, 0, kLarghezza, 1320);
     int y = 120;
-    etichetta("lblTipo", QStringLiteral("Tipo"), Frame1, 120, y);
+    sc::Etichetta("lblTipo", QStringLiteral("Tipo"), Frame1, 120, y);
     cmbTipo = dsp::Lista(QStringLiteral("cmbTipo"), Frame1, 1100, y, 1300);
-    txtCliFor = testo("txtCliFor", Frame1, 2460, y, 900, 6);
-    txtRagioneSociale = testo("txtRagioneSociale", Frame1, 3420, y, kLarghezza - 3540, 0);
+    txtCliFor = sc::Testo("txtCliFor", Frame1, 2460, y, 900, 6);
+    txtRagioneSociale = sc::Testo("txtRagioneSociale", Frame1, 3420, y, kLarghezza - 3540, 0);
     y += 400;
-    txtIndirizzo = testo("txtIndirizzo", Frame1, 1100, y, 3300, 0);
-    txtCap = testo("txtCap", Frame1, 4460, y, 700, 0);
-    txtLocalità = testo("txtLocalità", Frame1, 5220, y, 3000, 0);
-    txtProvincia = testo("txtProvincia", Frame1, 8280, y, kLarghezza - 8400, 0);
+    txtIndirizzo = sc::Testo("txtIndirizzo", Frame1, 1100, y, 3300, 0);
+    txtCap = sc::Testo("txtCap", Frame1, 4460, y, 700, 0);
+    txtLocalità = sc::Testo("txtLocalità", Frame1, 5220, y, 3000, 0);
+    txtProvincia = sc::Testo("txtProvincia", Frame1, 8280, y, kLarghezza - 8400, 0);
     y += 400;
-    etichetta("lblDataDoc", QStringLiteral("Data doc."), Frame1, 120, y);
-    txtDataDoc = data("txtDataDoc", Frame1, 1100, y);
-    etichetta("lblNumeroDoc", QStringLiteral("Num. doc."), Frame1, 2800, y);
-    txtNumeroDoc = testo("txtNumeroDoc", Frame1, 3800, y, 900, 6);
+    sc::Etichetta("lblDataDoc", QStringLiteral("Data doc."), Frame1, 120, y);
+    txtDataDoc = sc::Data("txtDataDoc", Frame1, 1100, y);
+    sc::Etichetta("lblNumeroDoc", QStringLiteral("Num. doc."), Frame1, 2800, y);
+    txtNumeroDoc = sc::Testo("txtNumeroDoc", Frame1, 3800, y, 900, 6);
     txtNumeroDoc->setAlignment(Qt::AlignRight);
-    etichetta("lblSerieDoc", QStringLiteral("/"), Frame1, 4760, y);
-    txtSerieDoc = testo("txtSerieDoc", Frame1, 4900, y, 800, 6);
-    etichetta("lblProgressivoDocumento", QStringLiteral("Progressivo"), Frame1, 6300, y);
-    txtProgressivoDocumento = testo("txtProgressivoDocumento", Frame1, 7500, y, 1200, 0);
+    sc::Etichetta("lblSerieDoc", QStringLiteral("/"), Frame1, 4760, y);
+    txtSerieDoc = sc::Testo("txtSerieDoc", Frame1, 4900, y, 800, 6);
+    sc::Etichetta("lblProgressivoDocumento", QStringLiteral("Progressivo"), Frame1, 6300, y);
+    txtProgressivoDocumento = sc::Testo("txtProgressivoDocumento", Frame1, 7500, y, 1200, 0);
 
     const int top2 = 1380;
     Frame2 = dsp::Riquadro(QStringLiteral("Frame2"), QString(), s, 0, top2, kLarghezza, 3340);
     y = 120;
-    lblValuta = etichetta("lblValuta", QStringLiteral("Valuta"), Frame2, 120, y);
-    txtCodValuta = testo("txtCodValuta", Frame2, 1700, y, 500, 2);
-    txtSimValuta = testo("txtSimValuta", Frame2, 2260, y, 600, 0);
-    txtDesValuta = testo("txtDesValuta", Frame2, 2920, y, 2600, 0);
-    etichetta("lblCambio", QStringLiteral("Cambio"), Frame2, 5700, y);
+    lblValuta = sc::Etichetta("lblValuta", QStringLiteral("Valuta"), Frame2, 120, y);
+    txtCodValuta = sc::Testo("txtCodValuta", Frame2, 1700, y, 500, 2);
+    txtSimValuta = sc::Testo("txtSimValuta", Frame2, 2260, y, 600, 0);
+    txtDesValuta = sc::Testo("txtDesValuta", Frame2, 2920, y, 2600, 0);
+    sc::Etichetta("lblCambio", QStringLiteral("Cambio"), Frame2, 5700, y);
     txtCambio = new CambioBox(Frame2);
     txtCambio->setObjectName(QStringLiteral("txtCambio"));
     dsp::Posiziona(txtCambio, 6700, y, 1500);
     y += 400;
-    etichetta("lblTotaleDocValuta", QStringLiteral("Tot. doc. in valuta"), Frame2, 120, y);
+    sc::Etichetta("lblTotaleDocValuta", QStringLiteral("Tot. doc. in valuta"), Frame2, 120, y);
     txtTotaleDocValuta = importo("txtTotaleDocValuta", Frame2, 1700, y, 1600);
-    lblTotaleDoc = etichetta("lblTotaleDoc", QStringLiteral("Totale doc. in"), Frame2, 3500, y);
+    lblTotaleDoc = sc::Etichetta("lblTotaleDoc", QStringLiteral("Totale doc. in"), Frame2, 3500, y);
     txtTotaleDoc = importo("txtTotaleDoc", Frame2, 4900, y, 1600);
     txtIvaDoc = importo("txtIvaDoc", Frame2, 6700, y, 1500);
     y += 400;
-    etichetta("lblCodicePagamento", QStringLiteral("Pagamento"), Frame2, 120, y);
-    txtCodicePagamento = testo("txtCodicePagamento", Frame2, 1700, y, 600, 3);
-    txtDesPagamento = testo("txtDesPagamento", Frame2, 2360, y, kLarghezza - 2480, 0);
+    sc::Etichetta("lblCodicePagamento", QStringLiteral("Pagamento"), Frame2, 120, y);
+    txtCodicePagamento = sc::Testo("txtCodicePagamento", Frame2, 1700, y, 600, 3);
+    txtDesPagamento = sc::Testo("txtDesPagamento", Frame2, 2360, y, kLarghezza - 2480, 0);
     y += 400;
-    etichetta("lblBancadappoggio", QStringLiteral("Banca ap."), Frame2, 120, y);
-    txtCodiceBanca = testo("txtCodiceBanca", Frame2, 1700, y, 800, 5);
-    txtDescrizioneBanca = testo("txtDescrizioneBanca", Frame2, 2560, y, 2900, 0);
-    txtCodiceAgenzia = testo("txtCodiceAgenzia", Frame2, 5520, y, 800, 5);
-    txtDescrizioneAgenzia = testo("txtDescrizioneAgenzia", Frame2, 6380, y, kLarghezza - 6500, 0);
+    sc::Etichetta("lblBancadappoggio", QStringLiteral("Banca ap."), Frame2, 120, y);
+    txtCodiceBanca = sc::Testo("txtCodiceBanca", Frame2, 1700, y, 800, 5);
+    txtDescrizioneBanca = sc::Testo("txtDescrizioneBanca", Frame2, 2560, y, 2900, 0);
+    txtCodiceAgenzia = sc::Testo("txtCodiceAgenzia", Frame2, 5520, y, 800, 5);
+    txtDescrizioneAgenzia = sc::Testo("txtDescrizioneAgenzia", Frame2, 6380, y, kLarghezza - 6500, 0);
     y += 400;
-    etichetta("lblNumeroCC", QStringLiteral("Numero C/C"), Frame2, 120, y);
-    txtNumeroCC = testo("txtNumeroCC", Frame2, 1700, y, 2300, 20);
-    etichetta("lblIban", QStringLiteral("IBAN"), Frame2, 4200, y);
-    txtIban = testo("txtIban", Frame2, 4800, y, 700, 4);
-    txtBban = testo("txtBban", Frame2, 5560, y, 3100, 30);
+    sc::Etichetta("lblNumeroCC", QStringLiteral("Numero C/C"), Frame2, 120, y);
+    txtNumeroCC = sc::Testo("txtNumeroCC", Frame2, 1700, y, 2300, 20);
+    sc::Etichetta("lblIban", QStringLiteral("IBAN"), Frame2, 4200, y);
+    txtIban = sc::Testo("txtIban", Frame2, 4800, y, 700, 4);
+    txtBban = sc::Testo("txtBban", Frame2, 5560, y, 3100, 30);
     ImpostaContinuazione(txtIban, txtBban);  // a whole IBAN fills both
     cmdCalcolaBBAN = Pulsante("cmdCalcolaBBAN", QStyle::SP_BrowserReload, QString(), Frame2);
     dsp::Posiziona(cmdCalcolaBBAN, 8720, y, 420, 315);
     cmdCalcolaBBAN->setToolTip(QStringLiteral("Calcola i codici BBAN e IBAN"));
     y += 400;
-    etichetta("lblDescrizione", QStringLiteral("Descrizione"), Frame2, 120, y);
-    txtDescrizione = testo("txtDescrizione", Frame2, 1700, y, 2300, 20);
-    etichetta("lblRecapito", QStringLiteral("Recapito"), Frame2, 4200, y);
-    txtCodRec = testo("txtCodRec", Frame2, 5100, y, 800, 6);
-    txtDesRec = testo("txtDesRec", Frame2, 5960, y, kLarghezza - 6080, 0);
+    sc::Etichetta("lblDescrizione", QStringLiteral("Descrizione"), Frame2, 120, y);
+    txtDescrizione = sc::Testo("txtDescrizione", Frame2, 1700, y, 2300, 20);
+    sc::Etichetta("lblRecapito", QStringLiteral("Recapito"), Frame2, 4200, y);
+    txtCodRec = sc::Testo("txtCodRec", Frame2, 5100, y, 800, 6);
+    txtDesRec = sc::Testo("txtDesRec", Frame2, 5960, y, kLarghezza - 6080, 0);
     y += 400;
-    etichetta("lblCodContratto(0)", QStringLiteral("Contratto PA"), Frame2, 120, y);
-    txtCodContratto[0] = testo("txtCodContratto(0)", Frame2, 1700, y, 3700, 35);
+    sc::Etichetta("lblCodContratto(0)", QStringLiteral("Contratto PA"), Frame2, 120, y);
+    txtCodContratto[0] = sc::Testo("txtCodContratto(0)", Frame2, 1700, y, 3700, 35);
     y += 400;
-    etichetta("lblNumReg", QStringLiteral("Num. Reg."), Frame2, 120, y);
-    txtNumReg = testo("txtNumReg", Frame2, 1700, y, 900, 5);
-    etichetta("lblDataReg", QStringLiteral("Data"), Frame2, 2900, y);
-    txtDataReg = data("txtDataReg", Frame2, 3500, y);
-    etichetta("lblProtocollo", QStringLiteral("Protocollo"), Frame2, 5300, y);
-    txtProtocollo = testo("txtProtocollo", Frame2, 6400, y, 900, 6);
+    sc::Etichetta("lblNumReg", QStringLiteral("Num. Reg."), Frame2, 120, y);
+    txtNumReg = sc::Testo("txtNumReg", Frame2, 1700, y, 900, 5);
+    sc::Etichetta("lblDataReg", QStringLiteral("Data"), Frame2, 2900, y);
+    txtDataReg = sc::Data("txtDataReg", Frame2, 3500, y);
+    sc::Etichetta("lblProtocollo", QStringLiteral("Protocollo"), Frame2, 5300, y);
+    txtProtocollo = sc::Testo("txtProtocollo", Frame2, 6400, y, 900, 6);
     txtProtocollo->setAlignment(Qt::AlignRight);
 
     vsScadenze = new FlexGrid(s);
@@ -336,8 +326,8 @@ void frmScadenze::creaControlli() {
     auto* totali = new QWidget(s);
     totali->setObjectName(QStringLiteral("picTotali"));
     totali->setFixedHeight(mrc::TwipInPixel(840));
-    lblTotaleValuta = etichetta("lblTotaleValuta", QStringLiteral("Totale in valuta"), totali, 120, 0);
-    lblTotale = etichetta("lblTotale", QStringLiteral("Totale in"), totali, 120, 420);
+    lblTotaleValuta = sc::Etichetta("lblTotaleValuta", QStringLiteral("Totale in valuta"), totali, 120, 0);
+    lblTotale = sc::Etichetta("lblTotale", QStringLiteral("Totale in"), totali, 120, 420);
     for (int i = 0; i < 4; ++i) {
         auto* t = new ValutaBox(totali);
         t->setObjectName(QStringLiteral("txtTotali(%1)").arg(i));

@@ -17,6 +17,7 @@
 #include "inputs/TextBoxDate.h"
 #include "duedates/clsElaboraFatture.h"
 #include "duedates/clsScadenze.h"
+#include "einvoice/ServiziImportPropri.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "einvoice/frmTrascodifiche.h"
 #include "journal/clsCausaliContabili.h"
@@ -123,26 +124,18 @@ frmImportFattureXML::frmImportFattureXML(QWidget* parent) : QDialog(parent) {
     setModal(true);
     const db::ConnectionPtr cn = mrc::ConnessioneAziendaAttiva();
     objTabRiferimenti = std::make_unique<clsTabRiferimenti>();
-    objCausaliContabili = std::make_unique<clsCausaliContabili>();
     objRiferimentiStandard = std::make_unique<clsRiferimentiStandard>();
     objPianoConti = std::make_unique<clsPianoConti>();
     objNazioni = std::make_unique<clsNazioni>();
-    objAnagraficaListini = std::make_unique<clsAnagraficaListini>();
-    objPagamenti = std::make_unique<clsPagamenti>();
-    objTabRiferimenti->cn = objCausaliContabili->cn = objRiferimentiStandard->cn = objPianoConti->cn = cn;
-    objNazioni->cn = objAnagraficaListini->cn = objPagamenti->cn = cn;
-    objImport = std::make_unique<clsImportFattureXML>();
-    objClientiFornitori = std::make_unique<clsClientiFornitori>();
-    objPrimaNota = std::make_unique<clsPrimaNota>();
-    objElaboraFatture = std::make_unique<clsElaboraFatture>();
-    objProgrNumerazione = std::make_unique<clsProgrNumerazione>();
-    objScadenze = std::make_unique<clsScadenze>();
-    objBanche = std::make_unique<clsBanche>();
-    objTrascodifiche = std::make_unique<clsTrascodifiche>();
-    objAnagraficaAzienda = std::make_unique<clsAnagraficaAzienda>();
     objCodiciIva = std::make_unique<clsCodiciIva>();
-    objImport->cn = objClientiFornitori->cn = objPrimaNota->cn = objElaboraFatture->cn = objProgrNumerazione->cn = cn;
-    objScadenze->cn = objBanche->cn = objTrascodifiche->cn = objAnagraficaAzienda->cn = objCodiciIva->cn = cn;
+    objTabRiferimenti->cn = objRiferimentiStandard->cn = objPianoConti->cn = objNazioni->cn = objCodiciIva->cn = cn;
+    objPrimaNota = std::make_unique<clsPrimaNota>();
+    m_servizi = std::make_unique<ServiziImportPropriFE>();
+    m_servizi->Collega(cn, *objPrimaNota);
+    objImport = &m_servizi->importFE;
+    objCausaliContabili = &m_servizi->causali;
+    objPagamenti = &m_servizi->pagamenti;
+    objAnagraficaListini = &m_servizi->listini;
 
     const Cornice cornice = CreaCornice(this, 0);
     vsSfondo = cornice.vsSfondo;
@@ -306,15 +299,20 @@ void frmImportFattureXML::CreaControlli() {
     tabStandard->setObjectName(QStringLiteral("tabStandard"));
     QWidget* singolo = pagina(tabStandard, QStringLiteral("Singolo file"));
     QWidget* cartella = pagina(tabStandard, QStringLiteral("Cartella"));
-    QLabel* lblNomeFile = dsp::Etichetta(QStringLiteral("lblNomeFile"), QStringLiteral("Nome file XML/P7M"), singolo,
-                                         kEtichetta, 120);
-    dsp::Posiziona(lblNomeFile, kEtichetta, 150, kCodice - kEtichetta - 60, 255);
-    txtNomeFile = dsp::Testo(QStringLiteral("txtNomeFile"), singolo, kCodice, 120, kRiquadro - kCodice - 600, 0);
-    cmdSfoglia = new QPushButton(singolo);
-    cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
-    cmdSfoglia->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    cmdSfoglia->setToolTip(QStringLiteral("Sfoglia"));
-    dsp::Posiziona(cmdSfoglia, kRiquadro - 540, 120, 375, 315);
+    // A path on its page: its label, its text and the browse button at its end.
+    auto percorso = [this](QWidget* p, const QString& etichetta, const QString& caption, const QString& testo,
+                           const QString& pulsante, QLineEdit*& campo, QPushButton*& sfoglia) {
+        QLabel* l = dsp::Etichetta(etichetta, caption, p, kEtichetta, 120);
+        dsp::Posiziona(l, kEtichetta, 150, kCodice - kEtichetta - 60, 255);
+        campo = dsp::Testo(testo, p, kCodice, 120, kRiquadro - kCodice - 600, 0);
+        sfoglia = new QPushButton(p);
+        sfoglia->setObjectName(pulsante);
+        sfoglia->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        sfoglia->setToolTip(QStringLiteral("Sfoglia"));
+        dsp::Posiziona(sfoglia, kRiquadro - 540, 120, 375, 315);
+    };
+    percorso(singolo, QStringLiteral("lblNomeFile"), QStringLiteral("Nome file XML/P7M"), QStringLiteral("txtNomeFile"),
+             QStringLiteral("cmdSfoglia"), txtNomeFile, cmdSfoglia);
     chkShowAllegati = dsp::Casella(QStringLiteral("chkShowAllegati"), QStringLiteral("Mostra allegati"), singolo, kCodice,
                                    120 + kPasso + 60, 2400);
     lblReverseCharge = new QLabel(QStringLiteral("Fattura con Reverse Charge"), singolo);
@@ -322,14 +320,8 @@ void frmImportFattureXML::CreaControlli() {
     lblReverseCharge->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
     dsp::Posiziona(lblReverseCharge, kCodice + 2640, 120 + kPasso + 90, 3600, 255);
     lblReverseCharge->setVisible(false);
-    QLabel* lblCartella = dsp::Etichetta(QStringLiteral("lblCartella"), QStringLiteral("Cartella"), cartella, kEtichetta, 120);
-    dsp::Posiziona(lblCartella, kEtichetta, 150, kCodice - kEtichetta - 60, 255);
-    txtCartella = dsp::Testo(QStringLiteral("txtCartella"), cartella, kCodice, 120, kRiquadro - kCodice - 600, 0);
-    cmdSfogliaCartella = new QPushButton(cartella);
-    cmdSfogliaCartella->setObjectName(QStringLiteral("cmdSfogliaCartella"));
-    cmdSfogliaCartella->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    cmdSfogliaCartella->setToolTip(QStringLiteral("Sfoglia"));
-    dsp::Posiziona(cmdSfogliaCartella, kRiquadro - 540, 120, 375, 315);
+    percorso(cartella, QStringLiteral("lblCartella"), QStringLiteral("Cartella"), QStringLiteral("txtCartella"),
+             QStringLiteral("cmdSfogliaCartella"), txtCartella, cmdSfogliaCartella);
     const int altezzaSorgente = 120 + 2 * kPasso + 240 + 420;
     dsp::Posiziona(tabStandard, 120, topSorgente, kRiquadro + 300, altezzaSorgente);
 

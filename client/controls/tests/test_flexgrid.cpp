@@ -235,7 +235,9 @@ TEST(FlexGrid, RigheAccodatePerColonne) {
         EXPECT_EQ(g.TextMatrix(prima, 2), QStringLiteral("1.234,50"));
         EXPECT_EQ(g.TextMatrix(prima + 1, 2), QStringLiteral("testo"));
         EXPECT_EQ(g.TextMatrix(prima + 2, 3), QString());
-        if (!vuota) EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("prima"));
+        if (!vuota) {
+            EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("prima"));
+        }
         // The rows behave as any: sorted, coloured, removed.
         g.setCellBackColor(prima, 0, prima + 2, 0, FlexGrid::ColoreVB(0xFF));
         g.RemoveItem(prima + 1);

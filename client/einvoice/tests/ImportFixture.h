@@ -13,6 +13,7 @@
 #include "registry/clsCodiciIva.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QTemporaryDir>
+#include <functional>
 
 namespace ravo::test {
 
@@ -100,6 +101,19 @@ protected:
                  ServiziImportFE* servizi = nullptr) {
         ServiziImportFE s = servizi ? *servizi : Servizi();
         return importFE.ImportFatturaPAPRPrimaNota(nullptr, File(f), data, s, log, numero, Variant("PC1"), 7);
+    }
+    // A document refused by a failure raised inside its registration: the log holds
+    // the error line alone; lines, balances, counters and due dates are as before
+    // and no transaction stays open.
+    void SenzaTracce(const std::function<bool(LogImportFE&)>& importa, const char* rigaErrore) {
+        const QString prima = Istantanea();
+        const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
+        LogImportFE log;
+        EXPECT_FALSE(importa(log));
+        EXPECT_EQ(log.righe.join("\n").toStdString(), rigaErrore);
+        EXPECT_EQ(Istantanea(), prima);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenze);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
     }
     // The rows of registration n as "kind|row|side|account|amount|VAT code|taxable|supplier|description".
     QStringList Righe(int n) {

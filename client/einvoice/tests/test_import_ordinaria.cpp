@@ -354,18 +354,12 @@ TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
     qint32 numero = 0;
     f.numero = "FT1";
     ASSERT_TRUE(Importa(f, log0, numero));
-    const QString prima = Istantanea();
-    const long scadenzePrima = Conta("SELECT count(*) FROM [Scadenziario]");
     ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
     });
     f.numero = "FT2";
-    LogImportFE log;
-    EXPECT_FALSE(Importa(f, log, numero));
-    EXPECT_EQ(log.righe, QStringList({"- Errore durante la registrazione della fattura n. 2/FT: disco pieno"}));
-    EXPECT_EQ(Istantanea(), prima);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenzePrima);
-    EXPECT_EQ(cn->TransactionLevel(), 0);
+    SenzaTracce([&](LogImportFE& log) { return Importa(f, log, numero); },
+                "- Errore durante la registrazione della fattura n. 2/FT: disco pieno");
 }
 
 // A number taken by a writer outside the counters' lock shows as a duplicate key at

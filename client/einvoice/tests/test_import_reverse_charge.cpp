@@ -54,6 +54,20 @@ RiepilogoFE R(const char* imponibile, const char* imposta, const char* aliquota 
     return r;
 }
 
+// A document of one reverse-charge line and summary of `importo`, its total the
+// same; with `pagato`, one payment of the whole.
+FatturaDiProva SoloReverseCharge(const char* importo, bool pagato = false) {
+    FatturaDiProva f;
+    f.linee = {L(importo)};
+    f.riepiloghi = {R(importo, "0.00")};
+    f.totale = importo;
+    if (pagato) {
+        f.pagamenti = {PagamentoFE{}};
+        f.pagamenti[0].importo = importo;
+    }
+    return f;
+}
+
 // The three registrations of a table of documents, row by row, each balanced.
 TEST_P(ImportReverseCharge, RegistrazioniDiUnaTabellaDiDocumenti) {
     struct Caso {
@@ -215,10 +229,7 @@ TEST_P(ImportReverseCharge, ArrestiSenzaScritture) {
 // The seller as supplier and customer: found by VAT number or tax code, created
 // when missing, and the limits and the unknown country.
 TEST_P(ImportReverseCharge, FornitoreECliente) {
-    FatturaDiProva f;
-    f.linee = {L("100.00")};
-    f.riepiloghi = {R("100.00", "0.00")};
-    f.totale = "100.00";
+    FatturaDiProva f = SoloReverseCharge("100.00");
     LogImportFE log;
     qint32 numero = 0;
 
@@ -287,11 +298,8 @@ TEST_P(ImportReverseCharge, RegistroDellaCausaleAcquisti) {
         const long protocollo = Conta(QStringLiteral("SELECT coalesce(max([NumeroUltimoDoc]), 0) FROM [Progressivi "
                                                      "Numerazione Ravo] WHERE [TipoRegistro] = '2' AND [NumeroRegistro] = '%1'")
                                           .arg(atteso)) + 1;
-        FatturaDiProva f;
+        FatturaDiProva f = SoloReverseCharge("100.00");
         f.numero = QStringLiteral("FT%1").arg(atteso);
-        f.linee = {L("100.00")};
-        f.riepiloghi = {R("100.00", "0.00")};
-        f.totale = "100.00";
         LogImportFE log;
         qint32 numero = 0;
         ASSERT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
@@ -314,11 +322,8 @@ TEST_P(ImportReverseCharge, DataDelRegistroDellaCausale) {
     const auto importa = [&](const char* registro, const char* numeroFile, const QDate& ultimaData, LogImportFE& log) {
         cn->Execute("UPDATE [Causali Contabili] SET [RegistroIVAProposto] = ? WHERE [CodiceCausale] = 'AR'",
                     {Variant(registro)});
-        FatturaDiProva f;
+        FatturaDiProva f = SoloReverseCharge("100.00");
         f.numero = QString::fromLatin1(numeroFile);
-        f.linee = {L("100.00")};
-        f.riepiloghi = {R("100.00", "0.00")};
-        f.totale = "100.00";
         qint32 numero = 0;
         EXPECT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
         if (ultimaData.isValid())
@@ -345,40 +350,24 @@ TEST_P(ImportReverseCharge, DataDelRegistroDellaCausale) {
 // A failure in the sales-register registration: none of the three stays, no due
 // date, balances and counters as before.
 TEST_P(ImportReverseCharge, GuastoNellaRegistrazioneVendite) {
-    FatturaDiProva f;
-    f.linee = {L("1000.00")};
-    f.riepiloghi = {R("1000.00", "0.00")};
-    f.totale = "1000.00";
-    f.pagamenti = {PagamentoFE{}};
-    f.pagamenti[0].importo = "1000.00";
+    FatturaDiProva f = SoloReverseCharge("1000.00", true);
     LogImportFE log0;
     qint32 numero = 0;
     f.numero = "FT1";
     ASSERT_TRUE(ImportaRC(f, log0, numero));
-    const QString prima = Istantanea();
-    const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
     // Rows 1-4 are the purchase register's; row 5 opens the sales register's.
     ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 5) throw db::DbError(db::dberr::Generic, "disco pieno");
     });
     f.numero = "FT2";
-    LogImportFE log;
-    EXPECT_FALSE(ImportaRC(f, log, numero));
-    EXPECT_EQ(log.righe, QStringList({"- Errore durante la registrazione della fattura n. 2/FT: disco pieno"}));
-    EXPECT_EQ(Istantanea(), prima);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenze);
-    EXPECT_EQ(cn->TransactionLevel(), 0);
+    SenzaTracce([&](LogImportFE& log) { return ImportaRC(f, log, numero); },
+                "- Errore durante la registrazione della fattura n. 2/FT: disco pieno");
 }
 
 // The same document twice, Yes at the duplicate question: three more registrations,
 // the due dates of the first import linked to the new cost registration.
 TEST_P(ImportReverseCharge, StessoDocumentoDueVolte) {
-    FatturaDiProva f;
-    f.linee = {L("1000.00")};
-    f.riepiloghi = {R("1000.00", "0.00")};
-    f.totale = "1000.00";
-    f.pagamenti = {PagamentoFE{}};
-    f.pagamenti[0].importo = "1000.00";
+    FatturaDiProva f = SoloReverseCharge("1000.00", true);
     LogImportFE log;
     qint32 numero = 0;
     ASSERT_TRUE(ImportaRC(f, log, numero));

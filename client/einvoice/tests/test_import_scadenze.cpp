@@ -137,15 +137,12 @@ TEST_P(ImportScadenze, GuastoSullaSecondaScadenza) {
     FatturaDiProva f;
     f.totale = "1220.00";
     f.pagamenti = {P("MP05", "2019-04-30", "610.00"), P("MP05", "2019-05-31", "610.00")};
-    const QString prima = Istantanea();
     ImportFattureXMLAccesso(importFE).PrimaDellaScadenza([](int n) {
         if (n == 2) throw db::DbError(db::dberr::Generic, "guasto");
     });
-    LogImportFE log;
     qint32 numero = 0;
-    EXPECT_FALSE(Importa(f, log, numero));
-    EXPECT_EQ(log.righe.join("\n").toStdString(), "- Errore durante la registrazione della fattura n. 123/FT: guasto");
-    EXPECT_EQ(Istantanea(), prima);
+    SenzaTracce([&](LogImportFE& log) { return Importa(f, log, numero); },
+                "- Errore durante la registrazione della fattura n. 123/FT: guasto");
     EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 0);
     EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 0);
 }

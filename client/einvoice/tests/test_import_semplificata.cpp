@@ -164,18 +164,13 @@ TEST_P(ImportSemplificata, ArrestiEGuasti) {
 
     // A failure on the VAT row (the third): nothing of the registration remains.
     cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = 'T3' WHERE [Codice Cliente] = '000001'");
-    const QString dopo = Istantanea();
-    const long scadenze = Conta("SELECT count(*) FROM [Scadenziario]");
     ImportFattureXMLAccesso(importFE).PrimaDellaRiga([](int riga) {
         if (riga == 3) throw db::DbError(db::dberr::Generic, "guasto");
     });
     FatturaDiProva g = Semplificata({LS("122.00", "22.00", "22.00")});
     g.numero = "S9";
-    LogImportFE log5;
-    EXPECT_FALSE(ImportaS(g, log5, numero));
-    EXPECT_EQ(log5.righe.join("\n").toStdString(), "- Errore durante la registrazione della fattura n. 9/S: guasto");
-    EXPECT_EQ(Istantanea(), dopo);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), scadenze);
+    SenzaTracce([&](LogImportFE& log) { return ImportaS(g, log, numero); },
+                "- Errore durante la registrazione della fattura n. 9/S: guasto");
 }
 
 } // namespace

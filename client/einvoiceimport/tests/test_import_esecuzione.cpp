@@ -90,6 +90,13 @@ protected:
         r.cn = cn;
         r.SetRiferimentoStandard(Variant(chiave), Variant(valore));
     }
+    // The window opened afresh on the single file, and its run done.
+    void ElaboraFile(const QString& percorso) {
+        ASSERT_NO_FATAL_FAILURE(apri());
+        w->txtNomeFile->setText(percorso);
+        w->Elabora();
+        QApplication::processEvents();
+    }
     void apri() {
         w = std::make_unique<frmImportFattureXML>();
         w->show();
@@ -253,10 +260,7 @@ TEST_P(ImportEsecuzione, Controlli) {
 TEST_P(ImportEsecuzione, FileSingolo) {
     Scelta(kPrefisso + "sottoconto clienti", "");
     const QString fattura = Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FT1").Xml());
-    ASSERT_NO_FATAL_FAILURE(apri());
-    w->txtNomeFile->setText(fattura);
-    w->Elabora();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ElaboraFile(fattura));
     EXPECT_TRUE(w->risultatoImport);
     EXPECT_EQ(w->numeroRegistrazioneImport, UltimaRegistrazione());
     EXPECT_GT(w->numeroRegistrazioneImport, 0);
@@ -325,10 +329,7 @@ TEST_P(ImportEsecuzione, FileSingolo) {
 // as it was received.
 TEST_P(ImportEsecuzione, FirmatoEUtf16) {
     const QString firmato = Scrivi(QStringLiteral("IT01234567890_1.xml.p7m"), Firma(Fattura("2024-02-01", "FT9").Xml()));
-    ASSERT_NO_FATAL_FAILURE(apri());
-    w->txtNomeFile->setText(firmato);
-    w->Elabora();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ElaboraFile(firmato));
     EXPECT_TRUE(w->risultatoImport);
     EXPECT_FALSE(QFile::exists(firmato));
     EXPECT_TRUE(QFile::exists(conservate + QStringLiteral("/IT01234567890_1.xml.p7m")));
@@ -341,10 +342,7 @@ TEST_P(ImportEsecuzione, FirmatoEUtf16) {
     utf16.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * 2);
     Scelta("Archivio SDI: Indice directory spostamento file import prima nota", "0");
     const QString p = Scrivi(QStringLiteral("U.xml"), utf16);
-    ASSERT_NO_FATAL_FAILURE(apri());
-    w->txtNomeFile->setText(p);
-    w->Elabora();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ElaboraFile(p));
     EXPECT_TRUE(w->risultatoImport) << Messaggi().join(" | ").toStdString();
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -427,10 +425,7 @@ TEST_P(ImportEsecuzione, SpostamentoSicuro) {
         frmImportFattureXML::CopiaPerSpostamento = [guasto](const QString& a, const QString& b) {
             return !guasto && QFile::copy(a, b);
         };
-        ASSERT_NO_FATAL_FAILURE(apri());
-        w->txtNomeFile->setText(fattura);
-        w->Elabora();
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(ElaboraFile(fattura));
         EXPECT_TRUE(w->risultatoImport);
         EXPECT_EQ(QFile::exists(fattura), guasto);
         QFile t(conservate + QStringLiteral("/A.xml"));
@@ -591,10 +586,7 @@ TEST_P(ImportEsecuzione, FirmaNonCorrispondente) {
     ASSERT_EQ(der.indexOf("FTQ117", i + 1), -1);
     der.replace(i, 6, "FTQ118");
     const QString p = Scrivi(QStringLiteral("M.xml.p7m"), der);
-    ASSERT_NO_FATAL_FAILURE(apri());
-    w->txtNomeFile->setText(p);
-    w->Elabora();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ElaboraFile(p));
     EXPECT_TRUE(w->risultatoImport);
     EXPECT_TRUE(Log().contains("- Attenzione: la firma del file '" + p + "' non corrisponde al contenuto."))
         << Log().join(" | ").toStdString();
@@ -604,10 +596,7 @@ TEST_P(ImportEsecuzione, FirmaNonCorrispondente) {
     // A signature that matches writes no such line.
     aperti.clear();
     const QString buono = Scrivi(QStringLiteral("N.xml.p7m"), Firma(Fattura("2024-03-03", "FTAA8").Xml()));
-    ASSERT_NO_FATAL_FAILURE(apri());
-    w->txtNomeFile->setText(buono);
-    w->Elabora();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ElaboraFile(buono));
     EXPECT_TRUE(w->risultatoImport);
     for (const QString& r : Log()) EXPECT_FALSE(r.contains(QLatin1String("non corrisponde"))) << r.toStdString();
 }
@@ -617,10 +606,7 @@ TEST_P(ImportEsecuzione, CartellaDiSpostamentoUgualeAllaSorgente) {
     QDir().mkpath(conservate);
     sorgente = conservate;
     const QString singolo = Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FT1").Xml());
-    ASSERT_NO_FATAL_FAILURE(apri());
-    w->txtNomeFile->setText(singolo);
-    w->Elabora();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ElaboraFile(singolo));
     EXPECT_TRUE(w->risultatoImport);
     EXPECT_TRUE(Messaggi().isEmpty()) << Messaggi().join(" | ").toStdString();
     EXPECT_TRUE(QFile::exists(singolo));
@@ -827,10 +813,7 @@ TEST_P(ImportEsecuzione, FirmatoReverseChargeSenzaDefault) {
     Scelta(kPrefisso + "sottoconto clienti", "");
     const FatturaDiProva rc = FatturaReverseCharge("2024-03-02", "FTRC1");
     const QString firmato = Scrivi(QStringLiteral("RC.xml.p7m"), Firma(rc.Xml()));
-    ASSERT_NO_FATAL_FAILURE(apri());
-    w->txtNomeFile->setText(firmato);
-    w->Elabora();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ElaboraFile(firmato));
     EXPECT_EQ(Messaggi(), QStringList{QStringLiteral(
                               "Indicare il sottoconto clienti da utilizzare per le fatture con reverse charge")});
     EXPECT_EQ(w->tabStandard2->currentIndex(), 1);

@@ -431,7 +431,9 @@ TEST(Percentuale, CasiDelCampo) {
         }
         EXPECT_EQ(t.e->text(), c.dopo.testo);
         EXPECT_EQ(!modificato.isEmpty(), c.dopo.testo != c.prima.testo) << modificato.join("|").toStdString();
-        if (!modificato.isEmpty()) EXPECT_EQ(modificato.last(), c.dopo.testo);
+        if (!modificato.isEmpty()) {
+            EXPECT_EQ(modificato.last(), c.dopo.testo);
+        }
         EXPECT_EQ(mfc::SelStart(t.e), c.dopo.caret);
         EXPECT_EQ(mfc::SelLength(t.e), c.dopo.selezione);
         EXPECT_EQ(ui.beeps, c.beep);

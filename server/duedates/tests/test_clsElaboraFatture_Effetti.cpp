@@ -310,10 +310,11 @@ TEST_P(Effetti, DueStazioni) {
             EXPECT_EQ(contabilizzati, c.diretta ? 3 : 5);
         }
         // Each list once: one debit of its amount on the bank.
-        if (!c.diretta)
+        if (!c.diretta) {
             EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [ContoPrimaNota] = '0106001' AND [KeyScadenze] = 0 "
                             "AND [DareAvere] = 'D'"),
                       2);
+        }
     }
 }
 
