@@ -119,7 +119,7 @@ const QString ravo::bench::kCorpoStampaRegistroIva = QString(kCorpoRegistroIva).
                    "[Anagrafica Clienti] AC WHERE AC.[Codice Cliente] = CAST(rtrim(G.[CodClienteFornitore]) AS citext)) "
                    "WHEN G.[IndClienteFornitore] = 'F' THEN (SELECT AF.[Ragione Sociale] FROM [Anagrafica Fornitori] AF "
                    "WHERE AF.[Codice Cliente] = CAST(rtrim(G.[CodClienteFornitore]) AS citext)) END FROM [Prima Nota] G "
-                   "WHERE G.[NumeroRegistrazione] = P.[NumeroRegistrazione] AND coalesce(G.[TipoRigaIvaNormale], '') = '' "
+                   "WHERE G.[NumeroRegistrazione] = P.[NumeroRegistrazione] AND G.[TipoRigaIvaNormale] = '' "
                    "AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '' ORDER BY G.[NumRigaAVideo] LIMIT 1) "
                    "FROM [Prima Nota] P ")) +
     QStringLiteral(" ORDER BY P.[DataCompetenza], P.[SerieDocumento], P.[NumeroDocumento], P.[NumeroRegistrazione], "

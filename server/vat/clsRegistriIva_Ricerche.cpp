@@ -112,8 +112,9 @@ QString clsRegistriIva::GetDescrizioneRigaIva(const Variant& avar_CodiceCausale,
 // GetDescrizioneRigaIva for every registration of a body table in one statement, so
 // that a register print does not ask twice per registration. The first line naming a
 // customer or supplier is looked up registration by registration through the
-// journal's key: a join over the month's registrations lets the server's planner
-// scan the whole journal instead.
+// journal's key (registration, then line kind, a key column and never Null): a join
+// over the month's registrations lets the server's planner scan the whole journal
+// instead.
 QHash<QString, QString> clsRegistriIva::DescrizioniRigheIva(const QString& tabellaCorpo) {
     // rtrim() answers plain text: cast back to the registry's key type (case-insensitive
     // text) so that the key is used on the server kind too.
@@ -128,7 +129,7 @@ QHash<QString, QString> clsRegistriIva::DescrizioniRigheIva(const QString& tabel
                 "WHEN G.[IndClienteFornitore] = 'F' THEN "
                 "(SELECT AF.[Ragione Sociale] FROM [Anagrafica Fornitori] AF WHERE AF.[Codice Cliente] = %2) END "
                 "FROM [Prima Nota] G WHERE G.[NumeroRegistrazione] = R.[NumeroRegistrazione] "
-                "AND coalesce(G.[TipoRigaIvaNormale], '') = '' AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '' "
+                "AND G.[TipoRigaIvaNormale] = '' AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '' "
                 "ORDER BY G.[NumRigaAVideo] LIMIT 1) END "
                 "FROM (SELECT DISTINCT [NumeroRegistrazione], [CodiceCausale], [TipoCausale] FROM [%1]) R "
                 "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = R.[CodiceCausale]")
