@@ -65,7 +65,7 @@ bool File(clsSpesometro& s, const QString& nome) {
 
 void Misura(db::Kind kind, int righe, int turni) {
     AziendaConFile azienda;
-    if (!azienda.Apri(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_%1").arg(righe),
+    if (!azienda.Apri(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_2_%1").arg(righe),
                       [righe](const db::ConnectionPtr& cn) { Righe(cn, righe); }, QStringLiteral("ART21.txt"),
                       QStringLiteral("ART21-raw.txt")))
         return;

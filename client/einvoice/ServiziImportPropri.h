@@ -1,7 +1,7 @@
-// The services of an e-invoice import owned together and put on one connection,
-// for a caller with no import window of its own (the window keeps its services
-// apart, shared with its look-ups). The journal service stays the caller's: it
-// holds the registrations the caller reads back.
+// The services of an e-invoice import owned together and put on one connection, as
+// every caller of the import wires them (the import window, the tests, the bench).
+// The journal service stays the caller's: it holds the registrations the caller
+// reads back.
 #pragma once
 #include "duedates/clsElaboraFatture.h"
 #include "duedates/clsScadenze.h"

@@ -17,6 +17,7 @@
 #include "inputs/TextBoxDate.h"
 #include "duedates/clsElaboraFatture.h"
 #include "duedates/clsScadenze.h"
+#include "einvoice/ServiziImportPropri.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "einvoice/frmTrascodifiche.h"
 #include "journal/clsCausaliContabili.h"
@@ -123,26 +124,18 @@ frmImportFattureXML::frmImportFattureXML(QWidget* parent) : QDialog(parent) {
     setModal(true);
     const db::ConnectionPtr cn = mrc::ConnessioneAziendaAttiva();
     objTabRiferimenti = std::make_unique<clsTabRiferimenti>();
-    objCausaliContabili = std::make_unique<clsCausaliContabili>();
     objRiferimentiStandard = std::make_unique<clsRiferimentiStandard>();
     objPianoConti = std::make_unique<clsPianoConti>();
     objNazioni = std::make_unique<clsNazioni>();
-    objAnagraficaListini = std::make_unique<clsAnagraficaListini>();
-    objPagamenti = std::make_unique<clsPagamenti>();
-    objTabRiferimenti->cn = objCausaliContabili->cn = objRiferimentiStandard->cn = objPianoConti->cn = cn;
-    objNazioni->cn = objAnagraficaListini->cn = objPagamenti->cn = cn;
-    objImport = std::make_unique<clsImportFattureXML>();
-    objClientiFornitori = std::make_unique<clsClientiFornitori>();
-    objPrimaNota = std::make_unique<clsPrimaNota>();
-    objElaboraFatture = std::make_unique<clsElaboraFatture>();
-    objProgrNumerazione = std::make_unique<clsProgrNumerazione>();
-    objScadenze = std::make_unique<clsScadenze>();
-    objBanche = std::make_unique<clsBanche>();
-    objTrascodifiche = std::make_unique<clsTrascodifiche>();
-    objAnagraficaAzienda = std::make_unique<clsAnagraficaAzienda>();
     objCodiciIva = std::make_unique<clsCodiciIva>();
-    objImport->cn = objClientiFornitori->cn = objPrimaNota->cn = objElaboraFatture->cn = objProgrNumerazione->cn = cn;
-    objScadenze->cn = objBanche->cn = objTrascodifiche->cn = objAnagraficaAzienda->cn = objCodiciIva->cn = cn;
+    objTabRiferimenti->cn = objRiferimentiStandard->cn = objPianoConti->cn = objNazioni->cn = objCodiciIva->cn = cn;
+    objPrimaNota = std::make_unique<clsPrimaNota>();
+    m_servizi = std::make_unique<ServiziImportPropriFE>();
+    m_servizi->Collega(cn, *objPrimaNota);
+    objImport = &m_servizi->importFE;
+    objCausaliContabili = &m_servizi->causali;
+    objPagamenti = &m_servizi->pagamenti;
+    objAnagraficaListini = &m_servizi->listini;
 
     const Cornice cornice = CreaCornice(this, 0);
     vsSfondo = cornice.vsSfondo;

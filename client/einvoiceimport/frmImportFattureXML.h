@@ -25,25 +25,19 @@ namespace ravo {
 class ActiveBar;
 class ActiveBarTool;
 class StatusBar;
-class clsAnagraficaAzienda;
 class clsAnagraficaListini;
-class clsBanche;
 class clsCausaliContabili;
-class clsClientiFornitori;
 class clsCodiciIva;
-class clsElaboraFatture;
 class clsImportFattureXML;
 class clsNazioni;
 class clsPagamenti;
 class clsPianoConti;
 class clsPrimaNota;
-class clsProgrNumerazione;
 class clsRiferimentiStandard;
-class clsScadenze;
 class clsTabRiferimenti;
-class clsTrascodifiche;
 class LogImportFE;
 struct DatabaseClientSdi;
+struct ServiziImportPropriFE;
 }
 
 namespace ravo::client {
@@ -182,22 +176,17 @@ private:
     void Suggerimento(QWidget* campo, const QString& testo);
 
     std::unique_ptr<clsTabRiferimenti> objTabRiferimenti;
-    std::unique_ptr<clsCausaliContabili> objCausaliContabili;
     std::unique_ptr<clsRiferimentiStandard> objRiferimentiStandard;
     std::unique_ptr<clsPianoConti> objPianoConti;
     std::unique_ptr<clsNazioni> objNazioni;
-    std::unique_ptr<clsAnagraficaListini> objAnagraficaListini;
-    std::unique_ptr<clsPagamenti> objPagamenti;
-    std::unique_ptr<clsImportFattureXML> objImport;
-    std::unique_ptr<clsClientiFornitori> objClientiFornitori;
-    std::unique_ptr<clsPrimaNota> objPrimaNota;
-    std::unique_ptr<clsElaboraFatture> objElaboraFatture;
-    std::unique_ptr<clsProgrNumerazione> objProgrNumerazione;
-    std::unique_ptr<clsScadenze> objScadenze;
-    std::unique_ptr<clsBanche> objBanche;
-    std::unique_ptr<clsTrascodifiche> objTrascodifiche;
-    std::unique_ptr<clsAnagraficaAzienda> objAnagraficaAzienda;
     std::unique_ptr<clsCodiciIva> objCodiciIva;
+    std::unique_ptr<clsPrimaNota> objPrimaNota;
+    // The import's services; the look-ups of the window's fields use three of them.
+    std::unique_ptr<ServiziImportPropriFE> m_servizi;
+    clsImportFattureXML* objImport = nullptr;
+    clsCausaliContabili* objCausaliContabili = nullptr;
+    clsPagamenti* objPagamenti = nullptr;
+    clsAnagraficaListini* objAnagraficaListini = nullptr;
     FormEvents* m_eventi = nullptr;
     QWidget* m_superficie = nullptr;
     bool m_primaVisualizzazione = true;

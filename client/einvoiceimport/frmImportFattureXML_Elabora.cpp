@@ -11,6 +11,7 @@
 #include "core/clsRiferimentiStandard.h"
 #include "duedates/clsElaboraFatture.h"
 #include "duedates/clsScadenze.h"
+#include "einvoice/ServiziImportPropri.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "einvoice/modFattureXML.h"
 #include "fields/FormEvents.h"
@@ -330,17 +331,7 @@ QString frmImportFattureXML::DataContabilizzazioneSingolo(const QString& percors
 frmImportFattureXML::Esito frmImportFattureXML::Importa(const QString& xml, const QString& data, LogImportFE& log,
                                                          qint32& numero) {
     ServiziImportRevChargeFE s;
-    s.objPagamenti = objPagamenti.get();
-    s.objAnagraficaListini = objAnagraficaListini.get();
-    s.objBanche = objBanche.get();
-    s.objClientiFornitori = objClientiFornitori.get();
-    s.objPrimaNota = objPrimaNota.get();
-    s.objCausaliContabili = objCausaliContabili.get();
-    s.objElaboraFatture = objElaboraFatture.get();
-    s.objProgrNumerazione = objProgrNumerazione.get();
-    s.objScadenze = objScadenze.get();
-    s.objTrascodifiche = objTrascodifiche.get();
-    s.objAnagraficaAzienda = objAnagraficaAzienda.get();
+    static_cast<ServiziImportFE&>(s) = m_servizi->Servizi(*objPrimaNota);
     s.objCodiciIVA = objCodiciIva.get();
     s.avar_FornitoriStandard = s.sottocontoAppartenTmp = txtSottoconto[0]->text();
     s.avar_CausaleFattureAcq = txtCodCausale[0]->text();

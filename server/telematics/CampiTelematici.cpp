@@ -4,13 +4,39 @@
 #include "runtime/VbRuntime.h"
 #include <QDate>
 #include <cmath>
-#include <cstdio>
+#include <algorithm>
 
 namespace ravo::campi_telematici {
 
 namespace mcr = modComuniRavo;
 
+namespace {
+// The value of a text of 1 to 15 plain digits (exact in a double, so read as the
+// general rule reads it); nothing for any other text.
+std::optional<qint64> Cifre(const QString& t) {
+    const qsizetype n = t.size();
+    if (n == 0 || n > 15) return std::nullopt;
+    qint64 x = 0;
+    for (const QChar c : t) {
+        const ushort u = c.unicode();
+        if (u < '0' || u > '9') return std::nullopt;
+        x = x * 10 + (u - '0');
+    }
+    return x;
+}
+} // namespace
+
 std::optional<qint64> NumeroIntero(const Variant& v) {
+    // The kinds a file's columns mostly hold, without the text round trip: whole
+    // numbers are already whole, a code of digits reads as its digits.
+    switch (v.type()) {
+    case Variant::Type::Integer: return qint64(*v.get<qint16>());
+    case Variant::Type::Long: return qint64(*v.get<qint32>());
+    case Variant::Type::String:
+        if (const auto x = Cifre(*v.get<QString>())) return x;
+        break;
+    default: break;
+    }
     if (v.isNull() || v.isEmpty() || !vb::IsNumeric(v)) return std::nullopt;
     if (v.isString() && vb::Trim(v).isEmpty()) return std::nullopt;
     const double d = mcr::ArrotondaAMultiplo(Variant(mcr::ConvertiInDouble(v)), Variant(1), 2).toDouble();
@@ -26,19 +52,36 @@ Variant Testo(const Variant& stringa, const Variant& Lunghezza) {
 
 Variant Data(const Variant& stringa) {
     if (stringa.isNull() || stringa.isEmpty() || !vb::IsDate(stringa)) return Variant(QStringLiteral("00000000"));
-    const QDate d = vb::CDate(stringa).date();
-    if (d.year() < 1 || d.year() > 9999) return Variant(d.toString(QStringLiteral("ddMMyyyy")));
-    char t[9];
-    std::snprintf(t, sizeof t, "%02d%02d%04d", d.day(), d.month(), d.year());
-    return Variant(QString::fromLatin1(t, 8));
+    const QDate d = stringa.isDate() ? stringa.get<QDateTime>()->date() : vb::CDate(stringa).date();
+    int y = 0, m = 0, g = 0;
+    d.getDate(&y, &m, &g);   // one pass through the calendar, not one per part
+    if (y < 1 || y > 9999) return Variant(d.toString(QStringLiteral("ddMMyyyy")));
+    const char16_t t[8] = {char16_t('0' + g / 10),         char16_t('0' + g % 10),        char16_t('0' + m / 10),
+                           char16_t('0' + m % 10),         char16_t('0' + y / 1000),      char16_t('0' + y / 100 % 10),
+                           char16_t('0' + y / 10 % 10),    char16_t('0' + y % 10)};
+    return Variant(QString(reinterpret_cast<const QChar*>(t), 8));
 }
 
 Variant Intero(const Variant& stringa, const Variant& Lunghezza) {
     const int l = Larghezza(Lunghezza);
     const auto n = NumeroIntero(stringa);
     if (!n) return Variant(QString(l, QLatin1Char('0')));
-    const QString cifre = QString::number(*n < 0 ? -*n : *n).rightJustified(l, QLatin1Char('0'));
-    return Variant(*n < 0 ? QLatin1Char('-') + cifre : cifre);
+    // The digits written once into their zero-filled slot.
+    char buf[24];
+    const bool meno = *n < 0;
+    quint64 x = meno ? 0 - quint64(*n) : quint64(*n);
+    int k = 0;
+    do {
+        buf[sizeof buf - 1 - k++] = char('0' + x % 10);
+        x /= 10;
+    } while (x);
+    const int zeri = std::max(0, l - k);
+    QString t(qsizetype(meno) + zeri + k, QLatin1Char('0'));
+    QChar* p = t.data();
+    if (meno) *p++ = QLatin1Char('-');
+    p += zeri;
+    for (int i = sizeof buf - k; i < int(sizeof buf); ++i) *p++ = QLatin1Char(buf[i]);
+    return Variant(std::move(t));
 }
 
 } // namespace ravo::campi_telematici

@@ -34,14 +34,15 @@ bool FileTelematico::Verifica(const Campo& c, const QString& soggetto) {
 }
 
 bool FileTelematico::Scrivi(const std::vector<Campo>& campi, const QString& soggetto) {
-    // Every character was checked here with its field's name: the record's own
-    // check can then only fail on its length or the disk, which name no field.
-    m_tracciato.clear();
-    for (const Campo& c : campi) {
-        if (!Verifica(c, soggetto)) return false;
-        m_tracciato.push_back({"", c.testo, c.larghezza});
-    }
-    if (m_file.AggiungiRecord(m_tracciato, soggetto)) return true;
+    // The record's own pass checks every character and names its field; a value
+    // too long for its field is looked for first, and then the fields are checked
+    // in order, so that the first fault of the record is the one reported.
+    for (const Campo& c : campi)
+        if (c.intero && c.testo.size() > c.larghezza) {
+            for (const Campo& d : campi)
+                if (!Verifica(d, soggetto)) return false;
+        }
+    if (m_file.Componi(campi, soggetto)) return true;
     m_errore = m_file.Errore();
     return false;
 }

@@ -41,7 +41,6 @@ public:
 
 private:
     FileTracciato m_file;
-    std::vector<FileTracciato::Campo> m_tracciato;  // one record's fields, reused
     QString m_percorso;
     QString m_errore;
 };

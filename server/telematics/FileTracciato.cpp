@@ -1,5 +1,6 @@
 // The fixed-width file writer; see FileTracciato.h.
 #include "telematics/FileTracciato.h"
+#include "telematics/FileTelematico.h"
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,12 @@ bool FileTracciato::Byte1252(QChar c, char& out) {
 }
 
 namespace {
-constexpr qsizetype kBlocco = 64 * 1024;
+// The records go to the file a quarter of a megabyte at a time: one write for some
+// 145 records of the tax files, from a buffer that stays in the processor's cache.
+constexpr qsizetype kBlocco = 256 * 1024;
+
+QString NomeCampo(const char* nome) { return QString::fromUtf8(nome); }
+const QString& NomeCampo(const QString& nome) { return nome; }
 
 bool Controllo(ushort u) { return u < 0x20 || u == 0x7F; }
 }
@@ -68,12 +74,17 @@ bool FileTracciato::Apri(const QString& percorso) {
 }
 
 bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi, const QString& soggetto) {
+    return Componi(campi, soggetto);
+}
+
+template <class Campi>
+bool FileTracciato::Componi(const Campi& campi, const QString& soggetto) {
     // Grown by doubling: a file of many thousand records is copied a few times, not once per record.
     if (m_dati.capacity() < m_dati.size() + m_lunghezza + 2)
         m_dati.reserve(std::max<qsizetype>(2 * m_dati.capacity(), 64 * (m_lunghezza + 2)));
     const qsizetype inizio = m_dati.size();
     qsizetype lunghezza = 0;
-    for (const Campo& c : campi) lunghezza += c.larghezza;
+    for (const auto& c : campi) lunghezza += c.larghezza;
     if (lunghezza != m_lunghezza) {
         m_errore = QStringLiteral("Il record %1 è lungo %2 caratteri invece di %3.")
                        .arg(m_records + 1)
@@ -84,7 +95,7 @@ bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi, const QStrin
     // Written in place: the record's bytes are known to fit.
     m_dati.resize(inizio + m_lunghezza + 2);
     char* p = m_dati.data() + inizio;
-    for (const Campo& c : campi) {
+    for (const auto& c : campi) {
         const qsizetype n = std::min<qsizetype>(c.testo.size(), c.larghezza);
         const QChar* t = c.testo.constData();
         for (qsizetype i = 0; i < n; ++i) {
@@ -93,7 +104,7 @@ bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi, const QStrin
                 *p++ = char(u);
             } else if (u < 0x80 || !Byte1252(t[i], *p++)) {
                 m_dati.truncate(inizio);
-                Ammesso(t[i], QString::fromUtf8(c.nome), m_records + 1, soggetto, m_errore);
+                Ammesso(t[i], NomeCampo(c.nome), m_records + 1, soggetto, m_errore);
                 return false;
             }
         }
@@ -116,6 +127,8 @@ bool FileTracciato::AggiungiRecord(const std::vector<Campo>& campi, const QStrin
     }
     return true;
 }
+
+template bool FileTracciato::Componi(const std::vector<FileTelematico::Campo>&, const QString&);
 
 bool FileTracciato::Salva(const QString& percorso) {
     std::unique_ptr<QSaveFile> f = std::move(m_file);

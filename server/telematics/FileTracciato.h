@@ -50,6 +50,11 @@ public:
     static bool Ammesso(QChar c, const QString& campo, int record, const QString& soggetto, QString& errore);
 
 private:
+    friend class FileTelematico;
+    // AggiungiRecord for any kind of field with a text, a width and a name.
+    template <class Campi>
+    bool Componi(const Campi& campi, const QString& soggetto);
+
     int m_lunghezza;
     int m_records = 0;
     QByteArray m_dati;

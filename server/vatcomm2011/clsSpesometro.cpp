@@ -6,7 +6,9 @@
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ravo {
 
@@ -114,16 +116,30 @@ const char* const kNota =
 enum class Residenza { Residente, NonResidente };
 
 QString Dettaglio(bool clienti, const QString& colonne, Residenza res, const char* soggetti, int tipologiaNV,
-                  const QString& indicatore, const char* ordine = "r.[ID]") {
+                  const Variant& anno, const QString& indicatore, const char* ordine = "r.[ID]") {
+    const QString lato = clienti ? QStringLiteral("C") : QStringLiteral("F");
+    // Over several subject kinds the file kind reads the year's rows in the order of
+    // the key, each one joined to its counterpart, to find perhaps none: whether any
+    // row of those kinds is there is asked first, once, through the selection index.
+    QString presenza;
+    const auto a = clsAllagatiCliFor::Anno(anno);
+    if (a && std::strchr(soggetti, ','))
+        presenza = QStringLiteral(" AND EXISTS (SELECT 1 FROM [Spesometro riepilogato] x WHERE x.[Anno] = %1 "
+                                  "AND x.[IndicatoreCliFor] = '%2' AND x.[TipologiaNV] = %3 "
+                                  "AND x.[IndSoggettoSpesometro] IN (%4))")
+                       .arg(*a)
+                       .arg(lato)
+                       .arg(tipologiaNV)
+                       .arg(QLatin1String(soggetti));
     return QStringLiteral("SELECT %1 FROM [Spesometro riepilogato] r %2"
                           "WHERE r.[Anno] = ? AND r.[IndicatoreCliFor] = '%3' AND %4 "
-                          "AND r.[IndSoggettoSpesometro] IN (%5) AND r.[TipologiaNV] = %6 AND %7 ORDER BY %8")
-        .arg(colonne, JoinLato(clienti), clienti ? QStringLiteral("C") : QStringLiteral("F"),
+                          "AND r.[IndSoggettoSpesometro] IN (%5) AND r.[TipologiaNV] = %6 AND %7%8 ORDER BY %9")
+        .arg(colonne, JoinLato(clienti), lato,
              res == Residenza::Residente ? QStringLiteral("n.[Area Nazione] = 0")
                                          : QStringLiteral("n.[Area Nazione] IN (1, 2)"),
              QLatin1String(soggetti))
         .arg(tipologiaNV)
-        .arg(indicatore, QLatin1String(ordine));
+        .arg(indicatore, presenza, QLatin1String(ordine));
 }
 
 const QString kNonEscluso = QStringLiteral("coalesce(r.[IndSpesometro], 0) <> 2");
@@ -459,7 +475,8 @@ bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioNOPIVAFattureAPrivat
                                               "a.[Codice Fiscale] AS [CodiceFiscaleCliFor], "
                                               "r.[DataRegistrazione] AS [DataOperazione], r.[ModalitaPagamento], "
                                               "coalesce(r.[Imponibile], 0) + coalesce(r.[Imposta], 0) AS [ImportoDovuto]"),
-                               Residenza::Residente, "1", 0, SogliaAnno(anno), "a.[Codice Fiscale] NULLS FIRST, r.[ID]"),
+                               Residenza::Residente, "1", 0, anno, SogliaAnno(anno),
+                               "a.[Codice Fiscale] NULLS FIRST, r.[ID]"),
                      anno);
 }
 
@@ -481,7 +498,7 @@ const QString kNonResidente5 =
 } // namespace
 
 QString clsSpesometro::SqlRecord2(bool clienti, const Variant& anno) {
-    return Dettaglio(clienti, kResidente2, Residenza::Residente, "0", 0, SogliaAnno(anno));
+    return Dettaglio(clienti, kResidente2, Residenza::Residente, "0", 0, anno, SogliaAnno(anno));
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioPIVAClientiResidenti(db::Recordset& T,
@@ -495,29 +512,29 @@ bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioPIVAFornitoriResiden
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioNRClienti(db::Recordset& T, const Variant& anno) {
-    return Seleziona(T, Dettaglio(true, kNonResidente3, Residenza::NonResidente, "2, 3, 4", 0, SogliaAnno(anno)),
+    return Seleziona(T, Dettaglio(true, kNonResidente3, Residenza::NonResidente, "2, 3, 4", 0, anno, SogliaAnno(anno)),
                      anno);
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordDettaglioNRFornitori(db::Recordset& T, const Variant& anno) {
-    return Seleziona(T, Dettaglio(false, kNonResidente3, Residenza::NonResidente, "2, 3, 4", 0, SogliaAnno(anno)),
+    return Seleziona(T, Dettaglio(false, kNonResidente3, Residenza::NonResidente, "2, 3, 4", 0, anno, SogliaAnno(anno)),
                      anno);
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordNoteVARPIVAClienti(db::Recordset& T, const Variant& anno) {
-    return Seleziona(T, Dettaglio(true, kResidente4, Residenza::Residente, "0, 1", 2, kNonEscluso), anno);
+    return Seleziona(T, Dettaglio(true, kResidente4, Residenza::Residente, "0, 1", 2, anno, kNonEscluso), anno);
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordNoteVARPIVAFornitori(db::Recordset& T, const Variant& anno) {
-    return Seleziona(T, Dettaglio(false, kResidente4, Residenza::Residente, "0, 1", 2, kNonEscluso), anno);
+    return Seleziona(T, Dettaglio(false, kResidente4, Residenza::Residente, "0, 1", 2, anno, kNonEscluso), anno);
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordNoteVarNRClienti(db::Recordset& T, const Variant& anno) {
-    return Seleziona(T, Dettaglio(true, kNonResidente5, Residenza::NonResidente, "2, 3, 4", 2, kNonEscluso), anno);
+    return Seleziona(T, Dettaglio(true, kNonResidente5, Residenza::NonResidente, "2, 3, 4", 2, anno, kNonEscluso), anno);
 }
 
 bool clsSpesometro::LocalizzaRecordSpesometroRecordNoteVarNRFornitori(db::Recordset& T, const Variant& anno) {
-    return Seleziona(T, Dettaglio(false, kNonResidente5, Residenza::NonResidente, "2, 3, 4", 2, kNonEscluso), anno);
+    return Seleziona(T, Dettaglio(false, kNonResidente5, Residenza::NonResidente, "2, 3, 4", 2, anno, kNonEscluso), anno);
 }
 
 // ---- Formatters: the rules of the annual lists' ones, whose code they use ----
@@ -541,6 +558,11 @@ Variant clsSpesometro::FormatPR(const Variant& stringa, const Variant& Lunghezza
 }
 
 Variant clsSpesometro::FormatPI(const Variant& stringa) {
+    // A VAT number of plain digits, as nearly every one is, goes straight to its slot.
+    if (const QString* s = stringa.get<QString>();
+        s && !s->isEmpty() && s->size() <= 15 &&
+        std::all_of(s->begin(), s->end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }))
+        return FormatNU(stringa, Variant(11));
     const QString t = vb::AsText(TestoONull(stringa)).toUpper();
     if (!Vuoto(Variant(t)) && vb::IsNumeric(Variant(t))) return FormatNU(Variant(t), Variant(11));
     return Variant(t);

@@ -36,6 +36,21 @@ QString Protocollo17(clsSpesometro& s, const Variant& v) {
     return vb::AsText(s.FormatNU(v, Variant(17)));
 }
 
+// A text in upper case, trimmed and cut or blank-padded to n, as FormatAN writes it;
+// plain ASCII without small letters or outer blanks (codes, numbers, series) is
+// padded where it stands.
+QString AllaLarghezza(clsSpesometro& s, QString t, int n) {
+    const qsizetype k = t.size();
+    bool semplice = k <= n && (k == 0 || (t.front() != QLatin1Char(' ') && t.back() != QLatin1Char(' ')));
+    for (qsizetype i = 0; semplice && i < k; ++i) {
+        const ushort u = t[i].unicode();
+        semplice = u >= 0x20 && u < 0x7F && !(u >= 'a' && u <= 'z');
+    }
+    if (!semplice) return vb::AsText(s.FormatAN(Variant(std::move(t)), Variant(n)));
+    if (k < n) t.resize(n, QLatin1Char(' '));
+    return t;
+}
+
 // The rows of one selection and what the file reads of them.
 class Righe {
 public:
@@ -46,9 +61,32 @@ public:
     QString An(const char* campo, int n) { return vb::AsText(m_s.FormatAN(Valore(campo), Variant(n))); }
     QString Dt(const char* campo) { return vb::AsText(m_s.FormatDT(Valore(campo))); }
     // Number and series of a document: "27/B", "27".
+    // Made in one text with room for the blanks of its slot: it is written for
+    // every record.
     QString Documento(const char* numero, const char* serie) {
-        return vb::AsText(m_s.FormatAN(
-            Variant(Testo(Valore(numero)) + mcr::FormattaSerieDocumento(Testo(Valore(serie)))), Variant(15)));
+        const Variant n = Valore(numero);
+        const Variant v = Valore(serie);
+        const QString s = Testo(v);
+        QString t;
+        t.reserve(24 + s.size());
+        if (n.type() == Variant::Type::Long) {
+            char16_t cifre[12];
+            const qint64 x = *n.get<qint32>();
+            quint64 u = x < 0 ? 0 - quint64(x) : quint64(x);
+            int k = 12;
+            do {
+                cifre[--k] = char16_t(u'0' + u % 10);
+                u /= 10;
+            } while (u);
+            if (x < 0) cifre[--k] = u'-';
+            t.append(QStringView(cifre + k, 12 - k));
+        } else {
+            t.append(Testo(n));
+        }
+        // The series after a slash, as FormattaSerieDocumento writes it.
+        if (std::any_of(s.begin(), s.end(), [](QChar c) { return c != QLatin1Char(' '); })) t.append(QLatin1Char('/'));
+        t.append(s);
+        return AllaLarghezza(m_s, std::move(t), 15);
     }
     // An amount in whole units (nearest, halves away from zero) in its nine digits;
     // a value they cannot hold refuses the file.
@@ -61,7 +99,11 @@ public:
             Rifiuta(QStringLiteral("L'importo %1 del campo %2 del record %3 non sta nelle 9 cifre senza segno "
                                    "del campo (%4).")
                         .arg(vb::AsText(v), QString::fromLatin1(campo), record, soggetto()));
-        return QString::number(qint64(d)).rightJustified(9, QLatin1Char('0'));
+        // The digits written into the zero-filled slot.
+        QString t(9, QLatin1Char('0'));
+        QChar* p = t.data() + 9;
+        for (qint64 x = qint64(d); x > 0; x /= 10) *--p = QLatin1Char(char('0' + x % 10));
+        return t;
     }
     QString Nu(const char* campo, int n, const Variant& difetto) {
         return vb::AsText(m_s.FormatNU(Valore(campo, difetto), Variant(n)));

@@ -6,6 +6,7 @@
 #include "telematics/FileTelematico.h"
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 #include <unistd.h>
 
 using namespace ravo;
@@ -233,10 +234,18 @@ TEST_P(FileAllegati, Formattatori) {
         {"NU", Variant(2.5), 4, "0003"}, {"NU", Variant(-2.5), 4, "-0003"}, {"NU", Variant("1.234,49"), 6, "001234"},
         {"NU", Variant("abc"), 5, "00000"}, {"NU", Variant(""), 3, "000"}, {"NU", Variant::null(), 2, "00"},
         {"NU", Variant(123456), 5, "123456"}, {"NU", Variant(" 42 "), 4, "0042"},
+        {"NU", Variant(qint16(7)), 3, "007"}, {"NU", Variant(qint16(-7)), 3, "-007"}, {"NU", Variant(qint32(-42)), 5, "-00042"},
+        {"NU", Variant(std::numeric_limits<qint32>::min()), 3, "-2147483648"}, {"NU", Variant(qint32(0)), 2, "00"},
+        {"NU", Variant("007"), 4, "0007"}, {"NU", Variant("0"), 3, "000"}, {"NU", Variant("123456789012345"), 11, "123456789012345"},
+        {"NU", Variant("1234567890123456"), 4, "1234567890123456"}, {"NU", Variant("-12"), 4, "-0012"},
+        {"NU", Variant("12 3"), 4, "0000"}, {"NU", Variant("１２"), 3, "000"}, {"NU", Variant(true), 2, "-01"},
         {"NP", Variant(-1234.5), 8, "   -1235"}, {"NP", Variant("x"), 3, "  0"}, {"NP", Variant(123456), 3, "123"},
         {"NN", Variant(Currency::fromDouble(0.5)), 4, "   1"},
         {"DT", Variant("05/03/2010"), 8, "05032010"}, {"DT", Variant(QDate(2011, 12, 31)), 8, "31122011"}, {"DT", Variant(QDate(2013, 2, 9)), 8, "09022013"},
         {"DT", Variant("32/13/2010"), 8, "00000000"}, {"DT", Variant(""), 8, "00000000"},
+        {"DT", Variant(QDateTime(QDate(2011, 12, 31), QTime(23, 59, 59))), 8, "31122011"},
+        {"DT", Variant(QDate(2012, 2, 29)), 8, "29022012"}, {"DT", Variant(QDate(987, 1, 2)), 8, "02010987"},
+        {"DT", Variant("29/02/2011"), 8, "00000000"}, {"DT", Variant::null(), 8, "00000000"},
     };
     for (const Caso& c : casi) {
         const QString f = QString::fromLatin1(c.formato);
@@ -304,6 +313,52 @@ TEST(FileTelematico, GuastoAlRecord50) {
         EXPECT_EQ(b.left(12), QByteArray("1Alfa    A\r\n"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ECF.txt"});
+}
+
+// Records of the tax files' length over several of the writer's blocks: each one
+// whole where a block ends, and a refusal after some blocks reached the disk still
+// leaves the older file as it was and no temporary file.
+TEST(FileTelematico, MoltiBlocchi) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ART21.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vecchio\r\n");
+    }
+    constexpr int kRecord = 1798, kRighe = 1500, kGuasto = 1200;
+    const auto numero = [](int i) { return QString::number(i).rightJustified(7, QLatin1Char('0')); };
+    for (const bool guasto : {true, false}) {
+        FileTelematico t(kRecord);
+        ASSERT_TRUE(t.Apri(file));
+        bool ok = true;
+        for (int i = 1; i <= kRighe && ok; ++i) {
+            const QString nome = guasto && i == kGuasto ? QStringLiteral("Ałfa") : QStringLiteral("Alfa");
+            ok = t.Scrivi({{"Tipo", "2", 1}, {"Numero", numero(i), 7, true}, {"Nome", nome, 10},
+                           {"Filler", QString(), kRecord - 19}, {"Fine", "A", 1}});
+            if (guasto && i == kGuasto) {
+                EXPECT_FALSE(ok);
+                EXPECT_TRUE(t.Errore().contains("record 1200")) << t.Errore().toStdString();
+            } else {
+                ASSERT_TRUE(ok) << i;
+            }
+        }
+        if (guasto) {
+            EXPECT_EQ(t.Records(), kGuasto - 1);
+            EXPECT_EQ(test::LeggiFile(file), "vecchio\r\n");
+            continue;
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    const QByteArray b = test::LeggiFile(file);
+    ASSERT_EQ(b.size(), qsizetype(kRighe) * (kRecord + 2));
+    for (int i = 1; i <= kRighe; ++i) {
+        const QByteArray r = b.mid(qsizetype(i - 1) * (kRecord + 2), kRecord + 2);
+        ASSERT_EQ(r.left(18), "2" + numero(i).toLatin1() + "Alfa      ") << i;
+        ASSERT_EQ(r.right(3), QByteArray("A\r\n")) << i;
+        ASSERT_EQ(r.mid(18, kRecord - 19), QByteArray(kRecord - 19, ' ')) << i;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ART21.txt"});
 }
 
 } // namespace

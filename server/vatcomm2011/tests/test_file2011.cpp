@@ -109,6 +109,32 @@ TEST_P(File2011, OgniRecordAlSuoPosto) {
     }
 }
 
+// The invoice number of record 2 (positions 21-35): number and series, the series
+// after a slash in capitals, blank or missing series left out, cut at 15.
+TEST_P(File2011, NumeroDellaFattura) {
+    struct Caso {
+        int numero;
+        const char* serie;  // nullptr: Null
+        const char* atteso;
+    };
+    const Caso casi[] = {{1, "b", "1/B"},       {28, "  ", "28"},   {-5, "A", "-5/A"},
+                         {123456789, "ABCDEFGHIJ", "123456789/ABCDE"}, {7, "è", "7/È"},
+                         {8, " x ", "8/X"},     {9, nullptr, "9"},  {0, "", "0"},
+                         {2147483647, "Z", "2147483647/Z"}};
+    for (const Caso& c : casi) {
+        Salva("", 2011, 0, "C", "C00001", 4000, 880, 1, 0, c.numero, "10/03/2011", c.serie ? c.serie : "");
+        if (!c.serie) cn->Execute("UPDATE [Spesometro riepilogato] SET [SerieDocumento] = NULL WHERE [NumeroDocumento] = 9");
+    }
+    const QString nome = dir.filePath("numeri.txt");
+    ASSERT_TRUE(Scrivi(nome));
+    QStringList numeri;
+    for (const QString& l : Linee(LeggiFile(nome)))
+        if (l.startsWith('2')) numeri << Pos(l, 21, 35);
+    QStringList attesi;
+    for (const Caso& c : casi) attesi << QString::fromUtf8(c.atteso).leftJustified(15);
+    EXPECT_EQ(numeri, attesi);
+}
+
 // Header cases: kind of send, natural person, names cut, empty selections.
 TEST_P(File2011, IntestazioneESelezioniVuote) {
     const QString nome = dir.filePath("vuoto.txt");
