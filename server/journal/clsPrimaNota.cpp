@@ -426,6 +426,43 @@ Contatore ContatoreRegistrazione(const Variant& DataRegistrazione, const Variant
 
 } // namespace
 
+// A reversal's balance moves summed per row and column and written once each at its
+// end, in the order first met: deleting a year of journal moves a few thousand
+// balance rows, one statement a row rather than one a line. The sums are exact and
+// the rows are moved inside the same transaction as the deletion.
+struct SpostamentiRinviati {
+    struct Voce {
+        QString tabella, where, colonna;
+        std::vector<Variant> params, valoriNuovi;
+        QStringList colonneNuove;
+        Currency importo;
+    };
+    std::vector<Voce> voci;
+    QHash<QString, size_t> posto;
+
+    void Aggiungi(const QString& tabella, const QString& where, const std::vector<Variant>& params, const QString& colonna,
+                  Currency importo, const QStringList& colonneNuove, const std::vector<Variant>& valoriNuovi) {
+        QString chiave = tabella + QChar(1) + colonna + QChar(1) + where;
+        for (const Variant& p : params) chiave += QChar(1) + vb::AsText(p);
+        if (const auto it = posto.constFind(chiave); it != posto.cend()) {
+            voci[*it].importo += importo;
+            return;
+        }
+        posto.insert(chiave, voci.size());
+        voci.push_back({tabella, where, colonna, params, valoriNuovi, colonneNuove, importo});
+    }
+    void Scrivi(const db::ConnectionPtr& cn) const {
+        for (const Voce& v : voci) Sposta(cn, v.tabella, v.where, v.params, v.colonna, v.importo, v.colonneNuove, v.valoriNuovi);
+    }
+};
+
+void clsPrimaNota::SpostaSaldo(const QString& tabella, const QString& where, const std::vector<Variant>& params,
+                               const QString& colonna, Currency importo, const QStringList& colonneNuove,
+                               const std::vector<Variant>& valoriNuovi) {
+    if (m_rinviati) m_rinviati->Aggiungi(tabella, where, params, colonna, importo, colonneNuove, valoriNuovi);
+    else Sposta(cn, tabella, where, params, colonna, importo, colonneNuove, valoriNuovi);
+}
+
 // ---- Warnings ----
 
 void clsPrimaNota::Avvisa(const QString& testo, const QString& titolo, bool beep) { Avvisi.Aggiungi(testo, titolo, beep); }
@@ -764,8 +801,17 @@ qint32 clsPrimaNota::StornaEliminate(const QString& where, const std::vector<Var
     rs.Open(QStringLiteral("DELETE FROM [Prima Nota] WHERE") + where + QStringLiteral(" RETURNING ") + kColonneSaldi, cn,
             db::LockType::ReadOnly, params);
     qint32 n = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++n) MovimentaRecordContabile(rs, true);
+    SpostamentiRinviati rinviati;
+    m_rinviati = &rinviati;
+    try {
+        for (; !rs.Eof(); rs.MoveNext(), ++n) MovimentaRecordContabile(rs, true);
+    } catch (...) {
+        m_rinviati = nullptr;
+        throw;
+    }
+    m_rinviati = nullptr;
     rs.Close();
+    rinviati.Scrivi(cn);
     return n;
 }
 
@@ -846,7 +892,7 @@ bool clsPrimaNota::MovimentaSaldiSottoconti(const Variant& CodiceGruppo, const V
     pianoconti::CondizioneCodice(k.where, k.params, QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"),
                                  QStringLiteral("[CodiceSottoconto]"), CodiceGruppo, CodiceConto, CodiceSottoconto);
     const Currency importo = mcr::ConvertiInCurrency(ImportoMovimento);
-    Sposta(cn, QStringLiteral("[Saldi Piano Dei Conti]"), k.where, k.params, colonna, segno < 0 ? -importo : importo,
+    SpostaSaldo(QStringLiteral("[Saldi Piano Dei Conti]"), k.where, k.params, colonna, segno < 0 ? -importo : importo,
            {QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"), QStringLiteral("[CodiceSottoconto]")},
            {Variant(TestoDi(CodiceGruppo)), Variant(TestoDi(CodiceConto)), Variant(TestoDi(CodiceSottoconto))});
     return true;
@@ -868,7 +914,7 @@ bool clsPrimaNota::MovimentaSaldiClientiFornitori(const Variant&, const Variant&
     const QString colonna = Colonna(TestoDi(OperativitaContabile), TestoDi(DareAvere), true, segno);
     const Currency importo = mcr::ConvertiInCurrency(ImportoMovimento);
     const Variant codice(TestoDi(codiceCliFor));
-    Sposta(cn, tabella, QStringLiteral(" [Codice Cliente] = ?"), {codice}, colonna, segno < 0 ? -importo : importo,
+    SpostaSaldo(tabella, QStringLiteral(" [Codice Cliente] = ?"), {codice}, colonna, segno < 0 ? -importo : importo,
            {QStringLiteral("[Codice Cliente]"), QStringLiteral("[Ragione Sociale]")}, {codice, Variant(QString())});
     return true;
 }

@@ -36,6 +36,8 @@ struct RigaPrimaNota {
     QString NoteRegistrazione, NumeroDocumentoEsteso;
 };
 
+struct SpostamentiRinviati;
+
 class clsPrimaNota {
 public:
     db::ConnectionPtr cn;
@@ -196,6 +198,11 @@ public:
 private:
     // Sub-accounts already looked up by a bulk reversal (null outside one).
     QHash<QString, bool>* m_sottoconti = nullptr;
+    // The balance moves of a reversal, written at its end (null outside one).
+    SpostamentiRinviati* m_rinviati = nullptr;
+    void SpostaSaldo(const QString& tabella, const QString& where, const std::vector<Variant>& params,
+                     const QString& colonna, Currency importo, const QStringList& colonneNuove,
+                     const std::vector<Variant>& valoriNuovi);
     // Outside a bulk reversal, the answers inside one transaction hold for the rest
     // of it, as the causals' operativity does (the warning of a missing sub-account is
     // all that hangs on them).

@@ -189,6 +189,46 @@ TEST_P(CancellazioneIndicatori, DeletionTakesBalancesBack) {
     EXPECT_EQ(SommaSaldi(), Currency());
 }
 
+TEST_P(CancellazioneIndicatori, DeletionMovesEachBalanceRowByTheSumOfItsLines) {
+    // Many lines on one sub-account and one customer, amounts of four decimals that a
+    // binary sum would not keep; then balance rows gone (a row missing at the
+    // take-back is created with the amount taken back).
+    struct Caso {
+        const char* nome;
+        bool senzaRighe;
+    } casi[] = {{"rows in place", false}, {"rows missing", true}};
+    const char* importi[] = {"0.1", "0.2", "1234.5678", "0.0001", "99.99", "7"};
+    for (const Caso& c : casi) {
+        Azzera();
+        Currency dare, avere, cliente;
+        int n = 0;
+        for (const char* importo : importi) {
+            const QString numero = QStringLiteral("%1").arg(++n, 5, 10, QLatin1Char('0'));
+            RigaPrimaNota r = Riga(numero, "", "001", "D", "0105003", importo, "01");
+            r.IndClienteFornitore = Variant("C");
+            r.CodClienteFornitore = Variant("000123");
+            Salva(r);
+            Salva(Riga(numero, "", "002", "A", "0101001", importo, "01"));
+            dare += Currency::fromDecimalText(QString::fromLatin1(importo));
+        }
+        avere = cliente = dare;
+        if (c.senzaRighe) {
+            cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+            cn->Execute("DELETE FROM [Anagrafica Clienti] WHERE [Codice Cliente] = '000123'");
+        }
+        EXPECT_EQ(pn.CancellaPrimaNota(Variant(""), Variant(""), Variant(""), Variant(""), Variant("")), 2 * n) << c.nome;
+        if (c.senzaRighe) {
+            EXPECT_EQ(Saldo("0105003"), "0/" + (-dare).toDecimalText() + "/0") << c.nome;
+            EXPECT_EQ(Saldo("0101001"), "0/0/" + (-avere).toDecimalText()) << c.nome;
+            EXPECT_EQ(SaldoCliFor("Anagrafica Clienti", "000123"), "0/" + (-cliente).toDecimalText() + "/0") << c.nome;
+            EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Saldi Piano Dei Conti]"), 2) << c.nome << ": one row each";
+        } else {
+            EXPECT_EQ(SommaSaldi(), Currency()) << c.nome;
+        }
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota]"), 0) << c.nome;
+    }
+}
+
 TEST_P(CancellazioneIndicatori, DeletionFailingHalfWayChangesNothing) {
     Salva(Riga("00001", "", "001", "D", "0105003", "100", "01"));
     Salva(Riga("00003", "", "001", "A", "0101001", "100", "01"));

@@ -294,7 +294,7 @@ TEST_P(StampaMastrini, ChiaviCheDifferisconoPerMaiuscole) {
     Riga("00011", "", "003", "D", "9701002", "C", "000300", "11/03/2024", "11/03/2024", 5, "", 9, "X1", "riga-tre", "30");
     Riga("00011", "", "001", "D", "9701002", "C", "000300", "11/03/2024", "11/03/2024", 5, "", 9, "X1", "riga-uno", "10");
     Riga("00011", "", "002", "A", "9701002", "C", "000300", "11/03/2024", "11/03/2024", 5, "", 9, "X1", "riga-due", "20");
-    Riga("00012", "", "001", "A", "9703001", "F", "000123", "12/03/2024", "", 0, "", 0, "X2", "fornitore", "8");
+    Riga("00012", "", "001", "A", "9703001", "F", "000123", "12/03/2024", "", 0, "", 0, "X2", "fornitura caffè", "8");
     Riga("00013", "", "001", "D", "9702002 ", "", "", "12/03/2024", "", 0, "", 0, "X2", "spazio", "6");
     Riga("00014", "", "001", "D", "9702002", "", "", "10/01/2024", "", 0, "", 0, "X2", "prima del periodo", "1");
 
@@ -322,6 +322,10 @@ TEST_P(StampaMastrini, ChiaviCheDifferisconoPerMaiuscole) {
         // The stored blank keeps that line off the card of the trimmed code, which comes empty.
         EXPECT_FALSE(testo.contains(QStringLiteral("spazio")));
         EXPECT_TRUE(barra.Schede().contains(QStringLiteral("9702002"))) << schede.toStdString();
+        // A line with a letter beyond ASCII is written in UTF-8, as wide as the others.
+        const QStringList accentate = righe.filter(QStringLiteral("fornitura caffè"));
+        ASSERT_EQ(accentate.size(), 2) << "on the supplier's card and on the sub-account's";
+        EXPECT_EQ(accentate[0].size(), righe.filter(QStringLiteral("cassa-uno")).value(0).size());
         // A customer's spellings on one card, and on the sub-account's.
         EXPECT_EQ(schede.count(QStringLiteral("9701001/ab1"), Qt::CaseInsensitive), 1) << schede.toStdString();
         EXPECT_EQ(testo.count(QStringLiteral("minuscolo")), 2);

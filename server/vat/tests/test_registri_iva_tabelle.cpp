@@ -527,6 +527,74 @@ TEST_P(RegistriIvaTabelle, Ricerche) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The names of a whole body read at once are those asked registration by
+// registration: the first accounting line (by line number) that names a customer or
+// supplier, VAT lines and blank codes skipped, the causal's description for
+// receipts.
+TEST_P(RegistriIvaTabelle, DescrizioniDelCorpo) {
+    cn->Execute("DELETE FROM [Anagrafica Clienti] WHERE [Codice Cliente] IN ('C00001', 'C00002')");
+    cn->Execute("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = 'F00001'");
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale]) VALUES ('C00001', 'Rossi Spa'), "
+                "('C00002', 'Verdi Snc')");
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale]) VALUES ('F00001', 'Bianchi Srl')");
+    Causale("C0", Variant("0"));
+    Causale("C2", Variant("2"), "Corrispettivi del giorno");
+    CodiceIva("22", 22, Variant(0));
+    struct Conto {
+        const char* numRiga;
+        const char* ind;
+        const char* codice;
+    };
+    const struct {
+        const char* caso;
+        const char* causale;
+        std::vector<Conto> conti;   // in the order they are written
+        const char* atteso;
+    } casi[] = {
+        {"customer after a line without code", "C0", {{"001", "", ""}, {"002", "C", "C00001"}}, "Rossi Spa"},
+        {"lowest line number wins", "C0", {{"003", "C", "C00001"}, {"002", "F", "F00001"}}, "Bianchi Srl"},
+        {"trailing blanks", "C0", {{"001", "C", "C00001   "}}, "Rossi Spa"},
+        {"blank code skipped", "C0", {{"001", "C", "   "}, {"002", "C", "C00002"}}, "Verdi Snc"},
+        {"unknown kind on the first coded line", "C0", {{"001", "X", "C00001"}, {"002", "C", "C00002"}}, ""},
+        {"unknown customer", "C0", {{"001", "C", "C99999"}}, ""},
+        {"no coded line", "C0", {{"001", "", ""}}, ""},
+        {"receipts", "C2", {{"001", "C", "C00001"}}, "Corrispettivi del giorno"},
+    };
+    QHash<QString, int> registrazioni;   // registration -> its case
+    for (int i = 0; i < int(std::size(casi)); ++i) {
+        const auto& c = casi[i];
+        Riga iva;
+        iva.registrazione = Nuova();
+        iva.causale = c.causale;
+        // The VAT line's own code never counts.
+        iva.indCliFor = "C";
+        iva.codCliFor = "C00002";
+        Inserisci(iva);
+        for (const Conto& k : c.conti) {
+            Riga r = iva;
+            r.tipoRiga = "";
+            r.numRiga = k.numRiga;
+            r.indCliFor = k.ind;
+            r.codCliFor = k.codice;
+            Inserisci(r);
+        }
+        registrazioni.insert(iva.registrazione, i);
+    }
+    ASSERT_TRUE(reg.MakeTable_RegistroIvaVenditeCorpo(Variant("01"), QDate(2024, 5, 1), QDate(2024, 5, 31), "_", false,
+                                                      Variant("0")));
+    const QHash<QString, QString> insieme = reg.DescrizioniRigheIva("_" + clsRegistriIva::TabellaVenditeCorpo);
+    EXPECT_EQ(insieme.size(), registrazioni.size());
+    for (auto it = registrazioni.cbegin(); it != registrazioni.cend(); ++it) {
+        const auto& c = casi[it.value()];
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(insieme.contains(it.key()));
+        EXPECT_EQ(insieme.value(it.key()).toStdString(), c.atteso);
+        const Variant tipo(QString::fromLatin1(c.causale) == QLatin1String("C2") ? "2" : "0");
+        EXPECT_EQ(reg.GetDescrizioneRigaIva(Variant(c.causale), tipo, Variant(it.key())).toStdString(), c.atteso);
+    }
+    reg.EliminaTabelleTemporaneeIvaVendite("_");
+}
+
 // The deferred-VAT totals: from the journal (invoice and credit note cancel out, a
 // 50 % code counts half, a deleted code in full, other registers and ordinary
 // invoices left out) and from the progressives ("D" and "R", two codes summed).
