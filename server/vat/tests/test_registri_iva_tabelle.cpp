@@ -527,6 +527,39 @@ TEST_P(RegistriIvaTabelle, Ricerche) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A body built straight from its selection keeps the column types a declared work
+// table has: texts compare regardless of case (the registers' codes are typed either
+// way), amounts stay exact decimals, and the lines appended afterwards fit it.
+TEST_P(RegistriIvaTabelle, TipiDelCorpo) {
+    CodiceIva("a22", 22, Variant(40));
+    Causale("C0", Variant("0"));
+    Riga r;
+    r.registrazione = Nuova();
+    r.tipoRegistro = "2";
+    r.codiceIva = "a22";
+    r.imponibile = 100.03;
+    r.imposta = 22.01;
+    Inserisci(r);
+    ASSERT_TRUE(reg.MakeTable_RegistroIvaAcquistiCorpo(Variant("01"), QDate(2024, 5, 1), QDate(2024, 5, 31), "_", false));
+    const QString corpo = "[_" + clsRegistriIva::TabellaAcquistiCorpo + "]";
+    EXPECT_EQ(Righe("SELECT count(*) FROM " + corpo + " WHERE [CodiceIva] = 'A22' AND [NumRegistroIva] = '01'"),
+              QStringList{"1"});
+    // 40 % of 100.03 and 22.01, each rounded once; the sum is exact.
+    EXPECT_EQ(Righe("SELECT [ImponibileIndetraibile], [ImpostaIndetraibile], [ImponibileRigo] + [Imposta] FROM " + corpo),
+              QStringList{"40,01|8,8|122,04"});
+    cn->Execute("INSERT INTO " + corpo + " ([NumeroRegistrazione], [Descrizione], [ImponibileRigo]) VALUES ('X', 'x', 0.125)");
+    EXPECT_EQ(Righe("SELECT [ImponibileRigo] FROM " + corpo + " WHERE [NumeroRegistrazione] = 'x'"), QStringList{"0,125"});
+    if (cn->kind() == db::Kind::PostgreSQL) {
+        // The types the server gives the columns: none left as bare text or unscaled numeric.
+        const QStringList tipi = Righe(
+            "SELECT DISTINCT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('pg_temp.\"" +
+            ("_" + clsRegistriIva::TabellaAcquistiCorpo).toLower() + "\"') AND attnum > 0 ORDER BY 1");
+        EXPECT_EQ(tipi, QStringList({"citext", "double precision", "integer", "numeric(19,4)",
+                                     "timestamp without time zone"}));
+    }
+    reg.EliminaTabelleTemporaneeIvaAcquisti("_");
+}
+
 // The names of a whole body read at once are those asked registration by
 // registration: the first accounting line (by line number) that names a customer or
 // supplier, VAT lines and blank codes skipped, the causal's description for
