@@ -153,6 +153,7 @@ void frmCespiti::costruisci() {
     imgAnteprima->setObjectName(QStringLiteral("imgAnteprima"));
     imgAnteprima->setScaledContents(true);
     Posiziona(imgAnteprima, (10335 - 2400) / 2, 540, 2400, 2400);
+    imgAnteprima->setVisible(false);   // until a picture is read: the caption below stands in
     lblAnteprima = new QLabel(QStringLiteral("Anteprima non disponibile"), immagine);
     lblAnteprima->setObjectName(QStringLiteral("lblAnteprima"));
     lblAnteprima->setAlignment(Qt::AlignCenter);
@@ -339,6 +340,7 @@ void frmCespiti::sfoglia() {
 
 void frmCespiti::AggiornaAnteprima() {
     imgAnteprima->clear();
+    imgAnteprima->setVisible(false);
     lblAnteprima->setVisible(true);
     const QString percorso = txtImmagine->text().trimmed();
     if (percorso.isEmpty()) return;
@@ -351,6 +353,7 @@ void frmCespiti::AggiornaAnteprima() {
     const QImage img = lettore.read();
     if (img.isNull()) return;
     imgAnteprima->setPixmap(QPixmap::fromImage(img));
+    imgAnteprima->setVisible(true);
     lblAnteprima->setVisible(false);
 }
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -136,6 +137,21 @@ bool etichettaTrasparente(const QLabel* l) {
     const QVariant v = l->property("BackStyle");
     if (v.isValid()) return v.toInt() == 0;
     return !l->autoFillBackground();
+}
+
+// A label sized to its caption. Its text may change after this (a total, a date
+// set on load), so it never shrinks below the place drawn for it: it only grows
+// where its caption needs more, a wrapping one in height alone.
+void adattaEtichetta(QLabel* l) {
+    l->setProperty("AutoSize", true);
+    if (l->parentWidget() && l->parentWidget()->layout()) return;
+    if (l->wordWrap()) {
+        const int alta = l->heightForWidth(l->width());
+        if (alta > l->height()) l->resize(l->width(), alta);
+        return;
+    }
+    const QSize serve = l->sizeHint();
+    l->resize(std::max(l->width(), serve.width()), std::max(l->height(), serve.height()));
 }
 
 void etichettaLink(QLabel* l) {
@@ -488,10 +504,7 @@ void InizializzaControlliForm(QWidget* form, int altezzaTwips, const Variant& de
             default: break;
             }
         }
-        if (auto* l = qobject_cast<QLabel*>(c); l && etichettaTrasparente(l)) {
-            l->setProperty("AutoSize", true);
-            if (!l->parentWidget() || !l->parentWidget()->layout()) l->adjustSize();
-        }
+        if (auto* l = qobject_cast<QLabel*>(c); l && etichettaTrasparente(l)) adattaEtichetta(l);
     }
 }
 
@@ -515,8 +528,7 @@ void ImpostaControlliForm(QWidget* form, int altezzaTwips, const Variant& decima
         case Tipo::Label:
             if (auto* l = qobject_cast<QLabel*>(c); l && etichettaTrasparente(l)) {
                 applicaFont(c, fontMaschere());
-                l->setProperty("AutoSize", true);
-                if (!l->parentWidget() || !l->parentWidget()->layout()) l->adjustSize();
+                adattaEtichetta(l);
             }
             break;
         default: break;

@@ -271,7 +271,7 @@ void frmPrimaNota::creaControlli() {
     txtRegistroIva = testo(QStringLiteral("txtRegistroIva"), f, 2);
     posiziona(txtRegistroIva, 6250, 960, 500);
     lblRegistroCorr = etichetta(QStringLiteral("lblRegistroCorr"), QStringLiteral("N.Reg.C."), f);
-    posiziona(lblRegistroCorr, 6850, 720, 800, 240);
+    posiziona(lblRegistroCorr, 6850, 720, 750, 240);
     txtRegistroCorr = testo(QStringLiteral("txtRegistroCorr"), f, 2);
     posiziona(txtRegistroCorr, 6850, 960, 500);
     lblCompetenzaIva = etichetta(QStringLiteral("lblCompetenzaIva"), QStringLiteral("Comp. IVA"), f);

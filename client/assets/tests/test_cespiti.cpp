@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "assets/frmCespiti.h"
 #include "common/modComuniRavo.h"
+#include "controls/modRavoClientFinestre.h"
 #include "controls/FlexGrid.h"
 #include "core/modFWRavo.h"
 #include "db/Recordset.h"
@@ -24,6 +25,7 @@ namespace ravo::test {
 namespace {
 
 using client::frmCespiti;
+namespace mrc = client::modRavoClient;
 
 class Cespiti : public FinestraTest<frmCespiti> {
 public:
@@ -279,6 +281,9 @@ TEST_P(Cespiti, PreviewOfPathsThatAreNoPicture) {
         EXPECT_EQ(w->lblAnteprima->isVisibleTo(w.get()) || !w->lblAnteprima->isHidden(), !c.anteprima)
             << c.percorso.toStdString();
         EXPECT_EQ(!w->imgAnteprima->pixmap().isNull(), c.anteprima) << c.percorso.toStdString();
+        // The picture shows in the place drawn for it, not in a box shrunk to nothing.
+        EXPECT_EQ(!w->imgAnteprima->isHidden(), c.anteprima) << c.percorso.toStdString();
+        EXPECT_EQ(w->imgAnteprima->size(), QSize(mrc::TwipInPixel(2400), mrc::TwipInPixel(2400))) << c.percorso.toStdString();
     }
     w->txtImmagine->setText(testo);
     w->Nuovo();

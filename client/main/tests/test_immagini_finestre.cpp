@@ -32,6 +32,7 @@
 #include "vat/frmDatiVersamento.h"
 #include "vat/frmProgressivoIva.h"
 #include "reference_tables/tests/ReferenceTest.h"
+#include "common/modComuniRavo.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -49,6 +50,7 @@
 
 using namespace ravo;
 namespace mrc = ravo::client::modRavoClient;
+namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
@@ -179,6 +181,60 @@ TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
                              QString::fromStdString(test::kindName({GetParam(), 0}));
     QDir().mkpath(cartella);
     const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella, {}, true);
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+// The form and grid fonts the program's start-up sets when the user changed
+// nothing (the face installed, 9 pt bold on the fields, 8 pt in the grids);
+// the settings before are back when the look ends, whatever case ran first.
+class FontDiAvvio {
+public:
+    FontDiAvvio()
+        : m_nome(mcr::FontNameMaschere), m_dimensione(mcr::FontSizeMaschere), m_grassetto(mcr::FontBoldMaschere),
+          m_corsivo(mcr::FontItalicMaschere), m_nomeGriglie(mcr::FontNameGriglie),
+          m_dimensioneGriglie(mcr::FontSizeGriglie), m_grassettoGriglie(mcr::FontBoldGriglie),
+          m_corsivoGriglie(mcr::FontItalicGriglie) {
+        const QString faccia = mcr::EsisteFont(QStringLiteral("Calibri")) ? QStringLiteral("Calibri") : QStringLiteral("Arial");
+        mcr::FontNameMaschere = faccia;
+        mcr::FontSizeMaschere = 9;
+        mcr::FontBoldMaschere = true;
+        mcr::FontItalicMaschere = false;
+        mcr::FontNameGriglie = faccia;
+        mcr::FontSizeGriglie = 8;
+        mcr::FontBoldGriglie = false;
+        mcr::FontItalicGriglie = false;
+    }
+    ~FontDiAvvio() {
+        mcr::FontNameMaschere = m_nome;
+        mcr::FontSizeMaschere = m_dimensione;
+        mcr::FontBoldMaschere = m_grassetto;
+        mcr::FontItalicMaschere = m_corsivo;
+        mcr::FontNameGriglie = m_nomeGriglie;
+        mcr::FontSizeGriglie = m_dimensioneGriglie;
+        mcr::FontBoldGriglie = m_grassettoGriglie;
+        mcr::FontItalicGriglie = m_corsivoGriglie;
+    }
+
+private:
+    QString m_nome;
+    qint16 m_dimensione;
+    bool m_grassetto, m_corsivo;
+    QString m_nomeGriglie;
+    qint16 m_dimensioneGriglie;
+    bool m_grassettoGriglie, m_corsivoGriglie;
+};
+
+// Every window again under the fonts the start-up sets: the fields take them
+// (bold where their formatting says), and the layout still holds them.
+TEST_P(ImmaginiFinestre, OgniFinestraConIFontDiAvvio) {
+    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
+                             QString::fromStdString(test::kindName({GetParam(), 0})) + QStringLiteral("-avvio");
+    QDir().mkpath(cartella);
+    QStringList difetti;
+    {
+        FontDiAvvio fontAvvio;
+        difetti = GuardaFinestre(QSize(1920, 1080), cartella, {}, true);
+    }
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
