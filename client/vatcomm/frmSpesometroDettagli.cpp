@@ -100,14 +100,14 @@ frmSpesometroDettagli::frmSpesometroDettagli(QWidget* parent)
     }
     riga("lblImponibile", "Imponibile");
     Posiziona(txtImporto[0], xc, y, 1800, 315);
-    dsp::Etichetta(QStringLiteral("lblImposta"), QStringLiteral("Imposta"), s, 5100, y);
+    dsp::Etichetta(QStringLiteral("lblImposta"), QStringLiteral("Imposta"), s, 4860, y);
     Posiziona(txtImporto[1], 6600, y, 1800, 315);
     y += h;
     riga("lblDataDoc", "Data documento");
     txtDataDoc = new TextBoxDate(s);
     txtDataDoc->setObjectName(QStringLiteral("txtDataDoc"));
     Posiziona(txtDataDoc, xc, y, 1500, 315);
-    dsp::Etichetta(QStringLiteral("lblNumeroDoc"), QStringLiteral("Numero documento"), s, 5100, y);
+    dsp::Etichetta(QStringLiteral("lblNumeroDoc"), QStringLiteral("Numero documento"), s, 4860, y);
     txtNumeroDoc = CampoTesto(QStringLiteral("txtNumeroDoc"), s, 6, 6600, y, 900);
     txtNumeroDoc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dsp::Etichetta(QStringLiteral("lblBarra"), QStringLiteral("/"), s, 7560, y);

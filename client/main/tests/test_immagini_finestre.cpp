@@ -54,18 +54,62 @@ namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
+// The form and grid font settings, kept as they were and put back when the case
+// ends, so that no case sees what another (a start-up) left behind.
+class FontMaschere {
+public:
+    FontMaschere()
+        : m_nome(mcr::FontNameMaschere), m_dimensione(mcr::FontSizeMaschere), m_grassetto(mcr::FontBoldMaschere),
+          m_corsivo(mcr::FontItalicMaschere), m_nomeGriglie(mcr::FontNameGriglie),
+          m_dimensioneGriglie(mcr::FontSizeGriglie), m_grassettoGriglie(mcr::FontBoldGriglie),
+          m_corsivoGriglie(mcr::FontItalicGriglie) {}
+    ~FontMaschere() { imposta(m_nome, m_dimensione, m_grassetto, m_corsivo, m_nomeGriglie, m_dimensioneGriglie,
+                              m_grassettoGriglie, m_corsivoGriglie); }
+    // None set: the fields keep the program's font, as before the start-up.
+    static void Nessuno() { imposta(QString(), 0, false, false, QString(), 0, false, false); }
+    // What the start-up sets when the user changed nothing: the face installed,
+    // 9 pt bold on the fields, 8 pt in the grids.
+    static void DiAvvio() {
+        const QString faccia = mcr::EsisteFont(QStringLiteral("Calibri")) ? QStringLiteral("Calibri") : QStringLiteral("Arial");
+        imposta(faccia, 9, true, false, faccia, 8, false, false);
+    }
+
+private:
+    static void imposta(const QString& nome, qint16 dimensione, bool grassetto, bool corsivo, const QString& nomeGriglie,
+                        qint16 dimensioneGriglie, bool grassettoGriglie, bool corsivoGriglie) {
+        mcr::FontNameMaschere = nome;
+        mcr::FontSizeMaschere = dimensione;
+        mcr::FontBoldMaschere = grassetto;
+        mcr::FontItalicMaschere = corsivo;
+        mcr::FontNameGriglie = nomeGriglie;
+        mcr::FontSizeGriglie = dimensioneGriglie;
+        mcr::FontBoldGriglie = grassettoGriglie;
+        mcr::FontItalicGriglie = corsivoGriglie;
+    }
+    QString m_nome;
+    qint16 m_dimensione;
+    bool m_grassetto, m_corsivo;
+    QString m_nomeGriglie;
+    qint16 m_dimensioneGriglie;
+    bool m_grassettoGriglie, m_corsivoGriglie;
+};
+
 class ImmaginiFinestre : public test::AziendaTest {
 protected:
     void SetUp() override {
         test::AziendaTest::SetUp();
         m_font = QApplication::font();
         QApplication::setFont(mrc::FontProgramma());
+        m_fontMaschere = std::make_unique<FontMaschere>();
+        FontMaschere::Nessuno();
     }
     void TearDown() override {
+        m_fontMaschere.reset();
         QApplication::setFont(m_font);
         test::AziendaTest::TearDown();
     }
     QFont m_font;
+    std::unique_ptr<FontMaschere> m_fontMaschere;
 };
 
 // The row dialogs that no menu command opens: their owners open them on a row.
@@ -184,57 +228,14 @@ TEST_P(ImmaginiFinestre, OgniFinestraRegistrata) {
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
-// The form and grid fonts the program's start-up sets when the user changed
-// nothing (the face installed, 9 pt bold on the fields, 8 pt in the grids);
-// the settings before are back when the look ends, whatever case ran first.
-class FontDiAvvio {
-public:
-    FontDiAvvio()
-        : m_nome(mcr::FontNameMaschere), m_dimensione(mcr::FontSizeMaschere), m_grassetto(mcr::FontBoldMaschere),
-          m_corsivo(mcr::FontItalicMaschere), m_nomeGriglie(mcr::FontNameGriglie),
-          m_dimensioneGriglie(mcr::FontSizeGriglie), m_grassettoGriglie(mcr::FontBoldGriglie),
-          m_corsivoGriglie(mcr::FontItalicGriglie) {
-        const QString faccia = mcr::EsisteFont(QStringLiteral("Calibri")) ? QStringLiteral("Calibri") : QStringLiteral("Arial");
-        mcr::FontNameMaschere = faccia;
-        mcr::FontSizeMaschere = 9;
-        mcr::FontBoldMaschere = true;
-        mcr::FontItalicMaschere = false;
-        mcr::FontNameGriglie = faccia;
-        mcr::FontSizeGriglie = 8;
-        mcr::FontBoldGriglie = false;
-        mcr::FontItalicGriglie = false;
-    }
-    ~FontDiAvvio() {
-        mcr::FontNameMaschere = m_nome;
-        mcr::FontSizeMaschere = m_dimensione;
-        mcr::FontBoldMaschere = m_grassetto;
-        mcr::FontItalicMaschere = m_corsivo;
-        mcr::FontNameGriglie = m_nomeGriglie;
-        mcr::FontSizeGriglie = m_dimensioneGriglie;
-        mcr::FontBoldGriglie = m_grassettoGriglie;
-        mcr::FontItalicGriglie = m_corsivoGriglie;
-    }
-
-private:
-    QString m_nome;
-    qint16 m_dimensione;
-    bool m_grassetto, m_corsivo;
-    QString m_nomeGriglie;
-    qint16 m_dimensioneGriglie;
-    bool m_grassettoGriglie, m_corsivoGriglie;
-};
-
 // Every window again under the fonts the start-up sets: the fields take them
-// (bold where their formatting says), and the layout still holds them.
+// (bold where their formatting says), and the layouts still hold them.
 TEST_P(ImmaginiFinestre, OgniFinestraConIFontDiAvvio) {
     const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
                              QString::fromStdString(test::kindName({GetParam(), 0})) + QStringLiteral("-avvio");
     QDir().mkpath(cartella);
-    QStringList difetti;
-    {
-        FontDiAvvio fontAvvio;
-        difetti = GuardaFinestre(QSize(1920, 1080), cartella, {}, true);
-    }
+    FontMaschere::DiAvvio();
+    const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella, {}, true);
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
