@@ -1,6 +1,7 @@
 // The company of the VAT register workloads (registri, vatsim): about 300,000
 // journal lines of 2024, 99,999 three-line invoices, every other one a purchase on
-// register "01", one purchase in five on a 40 % non-deductible code; and the bare
+// register "01", one purchase in five on a 40 % non-deductible code, the first accounting
+// line of each naming its customer or supplier; and the bare
 // selections a register's work tables stand for, with parameters (from, day after
 // the end, register type).
 #pragma once

@@ -1,16 +1,18 @@
 // ravo-bench registri [sqlite|postgresql] [--rounds N]: the VAT register work tables
 // of one month (May 2024) of a sales and a purchases register over a journal of
 // about 300,000 lines (99,999 three-line invoices, every other one a purchase, one
-// purchase in five on a 40 % non-deductible code): body and totals of each through
-// clsRegistriIva, against the same selections (the body's lines with their joins,
-// the sums per code) read bare through each engine's C API. N rounds (default 5).
+// purchase in five on a 40 % non-deductible code; the first accounting line of each
+// names its customer or supplier): body and totals of each through clsRegistriIva,
+// against the same selections (the body's lines with their joins, the sums per
+// code) read bare through each engine's C API. N rounds (default 5).
 // Then the trial prints of the month's sales and purchases registers, each against
-// the bare body selection and sums; the sales lines as receipts with VAT
-// separation, as suspended VAT and (their accounting lines) as receipts with
-// apportionment, each May print against its bare selection; the settlement's
+// the bare body selection (with the names) and sums; the sales lines as receipts
+// with VAT separation, as suspended VAT and (their accounting lines) as receipts
+// with apportionment, each May print against its bare selection; the settlement's
 // apportionment over the year's purchases of goods for resale and the deferred-VAT
-// sales and purchase totals of a quarter, against the same sums run bare. One line
-// per database kind and measure ending in "ratio X.XX" (services/raw).
+// sales and purchase totals of a quarter, against the same sums run bare. Each print
+// and total is taken in N turns against its bare form (medians of one run each).
+// One line per database kind and measure ending in "ratio X.XX" (services/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "RegistriIvaBench.h"
@@ -55,9 +57,33 @@ void ravo::bench::PreparaRegistriIva(const db::ConnectionPtr& cn) {
     if (cn->kind() == db::Kind::PostgreSQL) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
 }
 
+namespace {
+// The first accounting line of each registration names its customer (sales) or
+// supplier (purchases), as the journal window stores it, so that a print looks up
+// and shows the names. A company built before gets them once, under a mark of its own.
+void ClientiFornitoriSulleRighe(const db::ConnectionPtr& cn) {
+    const QString marca = QStringLiteral("RavoBenchRegistriCliFor");
+    if (!cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"), {Variant(marca)})
+             .isNull())
+        return;
+    const QString codice = cn->kind() == db::Kind::PostgreSQL
+                               ? QStringLiteral("lpad((1 + ([NumeroDocumento] - 1) % %1)::text, 6, '0')").arg(kClienti)
+                               : QStringLiteral("printf('%06d', 1 + ([NumeroDocumento] - 1) % %1)").arg(kClienti);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [IndClienteFornitore] = CASE WHEN [NumeroDocumento] % 2 = 0 "
+                               "THEN 'F' ELSE 'C' END, [CodClienteFornitore] = %1 "
+                               "WHERE [TipoRigaIvaNormale] = '' AND [NumRigaAVideo] = '001'")
+                    .arg(codice));
+    cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES (?, '1')"),
+                {Variant(marca)});
+    cn->CommitTrans();
+}
+} // namespace
+
 bool ravo::bench::ApriAziendaRegistriIva(db::Kind kind, Azienda& a) {
     if (!ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), PreparaRegistriIva, a))
         return false;
+    ClientiFornitoriSulleRighe(a.cn);
     // The workloads on this company rewrite or roll back many of its lines: earlier
     // runs' dead rows are swept before anything is timed.
     if (kind == db::Kind::PostgreSQL) a.cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
@@ -84,10 +110,20 @@ const QString ravo::bench::kTotaliRegistroIva = QStringLiteral(
     "WHERE P.[DataCompetenzaIVA] >= ? AND P.[DataCompetenzaIVA] < ? AND P.[TipoRegistroIva] = ? "
     "AND P.[NumRegistroIva] = '01' AND coalesce(P.[TipoRigaIvaNormale], '') = 'I' "
     "GROUP BY P.[CodiceIva], I.[Aliquota], C.[TipoCausale]");
-// A print reads its body in the register's order; the bare form does the same.
-const QString ravo::bench::kCorpoStampaRegistroIva =
-    kCorpoRegistroIva + QStringLiteral(" ORDER BY P.[DataCompetenza], P.[SerieDocumento], P.[NumeroDocumento], "
-                                       "P.[NumeroRegistrazione], P.[NumRigaAVideo]");
+// A print reads its body in the register's order, with the name of the customer or
+// supplier on the registration's first line that names one (looked up through the
+// journal's key and the registries' keys); the bare form does the same.
+const QString ravo::bench::kCorpoStampaRegistroIva = QString(kCorpoRegistroIva).replace(
+    QStringLiteral(" FROM [Prima Nota] P "),
+    QStringLiteral(", (SELECT CASE WHEN G.[IndClienteFornitore] = 'C' THEN (SELECT AC.[Ragione Sociale] FROM "
+                   "[Anagrafica Clienti] AC WHERE AC.[Codice Cliente] = CAST(rtrim(G.[CodClienteFornitore]) AS citext)) "
+                   "WHEN G.[IndClienteFornitore] = 'F' THEN (SELECT AF.[Ragione Sociale] FROM [Anagrafica Fornitori] AF "
+                   "WHERE AF.[Codice Cliente] = CAST(rtrim(G.[CodClienteFornitore]) AS citext)) END FROM [Prima Nota] G "
+                   "WHERE G.[NumeroRegistrazione] = P.[NumeroRegistrazione] AND G.[TipoRigaIvaNormale] = '' "
+                   "AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '' ORDER BY G.[NumRigaAVideo] LIMIT 1) "
+                   "FROM [Prima Nota] P ")) +
+    QStringLiteral(" ORDER BY P.[DataCompetenza], P.[SerieDocumento], P.[NumeroDocumento], P.[NumeroRegistrazione], "
+                   "P.[NumRigaAVideo]");
 
 namespace {
 
@@ -112,15 +148,15 @@ std::vector<Nuda> SelezioneRegistro(const char* tipo) {
     return {{kCorpoStampaRegistroIva, p}, {kTotaliRegistroIva, p}};
 }
 
-double MisuraNuda(Azienda& a, int giri, const std::vector<Nuda>& nude) {
+double MisuraNuda(Azienda& a, const std::vector<Nuda>& nude) {
     auto g = a.grezzo();
     return Secondi([&] {
-        for (int k = 0; k < giri; ++k)
-            for (const Nuda& n : nude) g->Scorri(n.sql, n.valori);
+        for (const Nuda& n : nude) g->Scorri(n.sql, n.valori);
     });
 }
 
-// The trial print of the month of one register, against its bare selection.
+// The trial print of the month of one register, against its bare selection, in
+// turns (one print, one bare read).
 void MisuraStampa(Azienda& a, int giri, const char* nome, const std::vector<Nuda>& nude, const StampaRegistro& stampa) {
     QTemporaryDir cartella;
     clsRegistriIva reg;
@@ -133,33 +169,34 @@ void MisuraStampa(Azienda& a, int giri, const char* nome, const std::vector<Nuda
     reg.cn = azienda.cn = progressivi.cn = primaNota.cn = numerazione.cn = fogli.cn = a.cn;
     const QString file = cartella.path() + QStringLiteral("/Regiva.txt");
     long righe = 0;
-    const double servizi = Secondi([&] {
-        for (int g = 0; g < giri; ++g)
-            if (!stampa(reg, barra, azienda, progressivi, primaNota, numerazione, fogli, file) || !reg.Avvisi.empty())
-                Fallisci(QStringLiteral("the %1 print failed").arg(QLatin1String(nome)));
-    });
+    const Mediane m = InTurni(
+        giri,
+        [&] {
+            return Secondi([&] {
+                if (!stampa(reg, barra, azienda, progressivi, primaNota, numerazione, fogli, file) || !reg.Avvisi.empty())
+                    Fallisci(QStringLiteral("the %1 print failed").arg(QLatin1String(nome)));
+            });
+        },
+        [&] { return MisuraNuda(a, nude); });
     {
         QFile f(file);
         if (f.open(QIODevice::ReadOnly)) righe = f.readAll().count('\n');
     }
     if (righe < 1000) Fallisci(QStringLiteral("the %1 print has %2 lines").arg(QLatin1String(nome)).arg(righe));
-    const double raw = MisuraNuda(a, giri, nude);
     std::printf("%-10s %-8s %-26s %6ld print lines x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind, "registri",
-                nome, righe, giri, servizi, raw, servizi / raw);
+                nome, righe, giri, m.servizio, m.raw, m.ratio);
     std::fflush(stdout);
 }
 
-// A total of the settlement against the same sum run bare.
+// A total of the settlement against the same sum run bare, in turns.
 void MisuraTotale(Azienda& a, int giri, const char* nome, const std::vector<Nuda>& nude,
                   const std::function<double()>& totale) {
     double valore = 0;
-    const double servizi = Secondi([&] {
-        for (int g = 0; g < giri; ++g) valore = totale();
-    });
+    const Mediane m = InTurni(
+        giri, [&] { return Secondi([&] { valore = totale(); }); }, [&] { return MisuraNuda(a, nude); });
     if (valore == 0) Fallisci(QStringLiteral("the %1 total is 0").arg(QLatin1String(nome)));
-    const double raw = MisuraNuda(a, giri, nude);
     std::printf("%-10s %-8s %-26s %14.2f x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind, "registri", nome,
-                valore, giri, servizi, raw, servizi / raw);
+                valore, giri, m.servizio, m.raw, m.ratio);
     std::fflush(stdout);
 }
 

@@ -2,8 +2,8 @@
 // register company printed final through frmRegistriIVA as the user asks it (the
 // window on view offscreen, its print tool, the trial run, the destination dialog
 // answered with a PDF file, the final run and the PDF in one transaction), rolled
-// back after each measure; against the bare body selection and sums read through
-// each engine's C API. Turns as the other workloads.
+// back after each measure; against the same reads and writes done bare through each
+// engine's C API. Turns as the other workloads.
 #include "BenchComune.h"
 #include "RegistriIvaBench.h"
 #include "common/modComuniRavo.h"
@@ -96,16 +96,58 @@ void ravo::bench::MisuraFinestraRegistri(db::Kind kind, int turni) {
             }
             return s;
         };
+        // The same work done bare, in one transaction rolled back: the trial run's and
+        // the final run's reads (the register's body with the names and its sums, the
+        // deferred-VAT sales register's body), then the final run's writes: the month's
+        // lines marked printed, each code's month added to the year and period
+        // progressives, the register's last final-print date.
         auto raw = [&]() -> double {
-            long lette = 0;
+            long lette = 0, marcate = 0;
             const double s = Secondi([&] {
                 auto g = az.grezzo();
+                g->Esegui("BEGIN");
                 const std::vector<Valore> p{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01")),
                                             Valore(QByteArray("1"))};
-                lette = g->Scorri(kCorpoStampaRegistroIva, p);
-                g->Scorri(kTotaliRegistroIva, p);
+                const std::vector<Valore> differita{p[0], p[1], Valore(QByteArray("6"))};
+                struct Somma {
+                    QByteArray codice, imponibile, imposta;
+                };
+                std::vector<Somma> somme;
+                for (int corsa = 0; corsa < 2; ++corsa) {
+                    lette = g->Scorri(kCorpoStampaRegistroIva, p);
+                    somme.clear();
+                    g->Scorri(kTotaliRegistroIva, p, [&](const std::vector<QByteArray>& r) {
+                        somme.push_back({r[0], r[3], r[4]});
+                    });
+                    g->Scorri(kCorpoStampaRegistroIva, differita);
+                }
+                marcate = g->Comando(
+                    QStringLiteral("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'R' || "
+                                   "substr(coalesce([Stringa10indicatori], ''), 2) WHERE [DataCompetenzaIVA] >= ? "
+                                   "AND [DataCompetenzaIVA] < ? AND [TipoRegistroIva] = ? AND [NumRegistroIva] = '01' "
+                                   "AND coalesce([TipoRigaIvaNormale], '') = 'I'"),
+                    p);
+                const auto progressivo = [&](const QByteArray& fisso, const QByteArray& record, const QByteArray& codice,
+                                             const QByteArray& imponibile, const QByteArray& imposta) {
+                    const std::vector<Valore> v{Valore(imponibile), Valore(imposta), Valore(fisso), Valore(record),
+                                                Valore(codice)};
+                    if (g->Comando(QStringLiteral("UPDATE [Progressivi Registri Iva] SET [Imponibile] = "
+                                                  "coalesce([Imponibile], 0) + ?, [IVA] = coalesce([IVA], 0) + ? "
+                                                  "WHERE [IndicatoreFisso] = ? AND [IndTipoRecord] = ? AND "
+                                                  "[TipoRegistroIva] = '1' AND [NumRegistroIva] = '01' AND [CodiceIva] = ?"),
+                                   v) == 0)
+                        g->Comando(QStringLiteral("INSERT INTO [Progressivi Registri Iva] ([IndicatoreFisso], "
+                                                  "[IndTipoRecord], [TipoRegistroIva], [NumRegistroIva], [CodiceIva], "
+                                                  "[Imponibile], [IVA]) VALUES (?, ?, '1', '01', ?, ?, ?)"),
+                                   {Valore(fisso), Valore(record), Valore(codice), Valore(imponibile), Valore(imposta)});
+                };
+                for (const Somma& m : somme)
+                    for (const char* record : {"R", "D"}) progressivo("PI", record, m.codice, m.imponibile, m.imposta);
+                progressivo("P2", "R", "00", "0", "0");
+                g->Esegui("ROLLBACK");
             });
-            if (lette != righe) Fallisci(QStringLiteral("the bare selection read %1 of %2 lines").arg(lette).arg(righe));
+            if (lette != righe || marcate < righe)
+                Fallisci(QStringLiteral("the bare run read %1 and marked %2 of %3 lines").arg(lette).arg(marcate).arg(righe));
             return s;
         };
         const Mediane m = InTurni(turni, finestra, raw);

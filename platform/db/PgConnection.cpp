@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <libpq-fe.h>
 
@@ -194,7 +195,8 @@ public:
         ResultPtr r = run(sql, params);
         std::vector<Oid> oids;
         describe(r.get(), out, types, oids);
-        appendRows(r.get(), out, oids);
+        std::vector<UltimoTesto> ultimi;
+        appendRows(r.get(), out, oids, ultimi);
     }
 
     std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
@@ -582,15 +584,40 @@ private:
         }
     }
 
-    static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids) {
+    // The last short text of a column: a name, a code or a series repeated down a
+    // result is decoded once and its value shared by the cells that follow.
+    struct UltimoTesto {
+        static constexpr int kMax = 32;
+        char byte[kMax];
+        int n = -1;
+        Variant valore;
+    };
+
+    static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids, std::vector<UltimoTesto>& ultimi) {
         const int ncol = int(out.columns.size());
         const int nrow = PQntuples(r);
+        if (ultimi.size() != size_t(ncol)) ultimi.assign(size_t(ncol), UltimoTesto());
         static const Variant null = Variant::null();
         for (int row = 0; row < nrow; ++row) {
             std::vector<Variant>& cells = out.current();
             for (int c = 0; c < ncol; ++c) {
                 if (PQgetisnull(r, row, c)) { cells.push_back(null); continue; }
-                cells.push_back(readText(PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type, oids[size_t(c)]));
+                const char* p = PQgetvalue(r, row, c);
+                const int n = PQgetlength(r, row, c);
+                const LogicalType type = out.columns[size_t(c)].type;
+                if (n <= UltimoTesto::kMax && (type == LogicalType::Text || type == LogicalType::Memo || type == LogicalType::Unknown)) {
+                    UltimoTesto& u = ultimi[size_t(c)];
+                    if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) {
+                        cells.push_back(u.valore);
+                        continue;
+                    }
+                    cells.push_back(readText(p, n, type, oids[size_t(c)]));
+                    std::memcpy(u.byte, p, size_t(n));
+                    u.n = n;
+                    u.valore = cells.back();
+                    continue;
+                }
+                cells.push_back(readText(p, n, type, oids[size_t(c)]));
             }
             out.endRow();
         }
@@ -630,6 +657,7 @@ private:
         PgConnection* m_cn;
         ResultSet& m_out;
         std::vector<Oid> m_oids;
+        std::vector<UltimoTesto> m_ultimi;   // across the single-row results of the stream
         bool m_savepoint;   // inside a transaction: the read runs in its own savepoint
     };
 
@@ -709,7 +737,7 @@ private:
             switch (PQresultStatus(r.get())) {
             case PGRES_SINGLE_TUPLE:
             case PGRES_TUPLES_OK:
-                appendRows(r.get(), s.m_out, s.m_oids);
+                appendRows(r.get(), s.m_out, s.m_oids, s.m_ultimi);
                 n += size_t(PQntuples(r.get()));
                 break;
             default:

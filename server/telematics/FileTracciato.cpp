@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 
 namespace ravo {
 
@@ -28,7 +29,7 @@ bool FileTracciato::Byte1252(QChar c, char& out) {
 
 namespace {
 // The records go to the file a quarter of a megabyte at a time: one write for some
-// 145 records of the tax files, from a buffer that stays in the processor's cache.
+// 145 records of the tax files.
 constexpr qsizetype kBlocco = 256 * 1024;
 
 QString NomeCampo(const char* nome) { return QString::fromUtf8(nome); }
@@ -69,6 +70,7 @@ bool FileTracciato::Apri(const QString& percorso) {
         m_file.reset();
         return false;
     }
+    m_inviati = 0;
     m_dati.reserve(kBlocco + m_lunghezza + 2);
     return true;
 }
@@ -123,6 +125,13 @@ bool FileTracciato::Componi(const Campi& campi, const QString& soggetto) {
                        m_file->errorString();
             return false;
         }
+        // The disk is asked to start on the block now, while the next ones are made:
+        // the sync before the rename then waits for the last blocks only.
+#ifdef __linux__
+        if (m_file->flush() && m_file->handle() >= 0)
+            ::sync_file_range(m_file->handle(), m_inviati, m_dati.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+        m_inviati += m_dati.size();
         m_dati.resize(0);
     }
     return true;

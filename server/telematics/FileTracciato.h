@@ -57,6 +57,7 @@ private:
 
     int m_lunghezza;
     int m_records = 0;
+    qint64 m_inviati = 0;   // bytes already handed to the file
     QByteArray m_dati;
     QString m_errore;
     std::unique_ptr<QSaveFile> m_file;

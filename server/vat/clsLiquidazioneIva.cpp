@@ -71,19 +71,24 @@ std::vector<clsLiquidazioneIva::Registro> clsLiquidazioneIva::ElencoRegistriIva(
                                                                                  const QDate& ultimoGiorno) {
     std::vector<Registro> elenco;
     if (!primoGiorno.isValid() || !ultimoGiorno.isValid()) return elenco;
-    // Two ranges, each on its own indexed date column, each grouped on its own: the
-    // union then merges a few rows instead of every line of the period.
+    // The file kind: two ranges, each on its own indexed date column, each grouped on
+    // its own, so the union merges a few rows instead of every line of the period. The
+    // server kind reads both ranges in one scan (with its parallel workers over a
+    // year) instead of two.
     const QString righe = QStringLiteral("([TipoRigaIvaNormale] = 'I' OR [TipoRegistroIva] = '4') "
                                          "GROUP BY [TipoRegistroIva], [NumRegistroIva]");
+    const QString ordine = QStringLiteral(" ORDER BY coalesce([TipoRegistroIva], ''), coalesce([NumRegistroIva], '')");
     const QString sql =
-        QStringLiteral("SELECT [TipoRegistroIva], [NumRegistroIva] FROM (SELECT [TipoRegistroIva], [NumRegistroIva] "
-                       "FROM [Prima Nota] WHERE [DataCompetenza] >= ? AND [DataCompetenza] < ? AND ") +
-        righe +
-        QStringLiteral(" UNION SELECT [TipoRegistroIva], [NumRegistroIva] FROM [Prima Nota] WHERE [DataCompetenzaIVA] >= ? "
-                       "AND [DataCompetenzaIVA] < ? AND ") +
-        righe +
-        QStringLiteral(") r GROUP BY [TipoRegistroIva], [NumRegistroIva] "
-                       "ORDER BY coalesce([TipoRegistroIva], ''), coalesce([NumRegistroIva], '')");
+        cn->kind() == db::Kind::PostgreSQL
+            ? QStringLiteral("SELECT [TipoRegistroIva], [NumRegistroIva] FROM [Prima Nota] WHERE (([DataCompetenza] >= ? "
+                             "AND [DataCompetenza] < ?) OR ([DataCompetenzaIVA] >= ? AND [DataCompetenzaIVA] < ?)) AND ") +
+                  righe + ordine
+            : QStringLiteral("SELECT [TipoRegistroIva], [NumRegistroIva] FROM (SELECT [TipoRegistroIva], [NumRegistroIva] "
+                             "FROM [Prima Nota] WHERE [DataCompetenza] >= ? AND [DataCompetenza] < ? AND ") +
+                  righe +
+                  QStringLiteral(" UNION SELECT [TipoRegistroIva], [NumRegistroIva] FROM [Prima Nota] WHERE "
+                                 "[DataCompetenzaIVA] >= ? AND [DataCompetenzaIVA] < ? AND ") +
+                  righe + QStringLiteral(") r GROUP BY [TipoRegistroIva], [NumRegistroIva]") + ordine;
     const Variant da(primoGiorno), a(ultimoGiorno.addDays(1));
     db::Recordset rs;
     rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {da, a, da, a});

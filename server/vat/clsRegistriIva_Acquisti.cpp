@@ -54,6 +54,9 @@ bool clsRegistriIva::RegistroIvaAcquisti(
     // The marker rows of the simplified regime carry protocol 0: left out, or they
     // would lower a series' stored protocol to 0.
     s.colonnaSerie = QStringLiteral("NumeroDiProtocollo");
+    s.colonne = QStringLiteral("[NumeroRegistrazione], [Descrizione], [DataRegistrazione], [DataDocumento], "
+                               "[NumeroDocumento], [SerieDocumento], [NumeroDiProtocollo], [TipoDiCausale], "
+                               "[TotaleDocumento], [ImponibileRigo], [CodiceIva], [Imposta], [Descrizione Iva]");
     s.filtroSerie = QStringLiteral("WHERE coalesce([Descrizione], '') <> '%1'").arg(kMarcatore);
     s.elimina = [&] { EliminaTabelleTemporaneeIvaAcquisti(pre); };
     // The registrations' texts are read before the body's lines stream (see the

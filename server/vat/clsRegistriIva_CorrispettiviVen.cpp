@@ -42,6 +42,8 @@ bool clsRegistriIva::RegistroIvaCorrispettiviVen(
     s.ordine = QStringLiteral("[DataRegistrazione], coalesce([NumeroDocumento], 0), coalesce([SerieDocumento], ''), "
                               "[NumeroRegistrazione], coalesce([NumRigaAVideo], '')");
     s.colonnaSerie = QStringLiteral("NumeroDocumento");
+    s.colonne = QStringLiteral("[NumeroRegistrazione], [Descrizione], [DataRegistrazione], [DataDocumento], "
+                               "[NumeroDocumento], [SerieDocumento], [CodiceCausale], [TipoDiCausale], [TotaleDocumento]");
     s.elimina = [&] { EliminaTabelleTemporaneeIvaCorrispettiviVen(pre); };
     s.costruisci = [&] {
         MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(avar_NumeroRegistro, c.da, c.a, pre, false,

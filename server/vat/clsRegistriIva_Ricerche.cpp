@@ -110,29 +110,30 @@ QString clsRegistriIva::GetDescrizioneRigaIva(const Variant& avar_CodiceCausale,
 }
 
 // GetDescrizioneRigaIva for every registration of a body table in one statement, so
-// that a register print does not ask twice per registration; the journal is read
-// only for the registrations that show a customer or supplier.
+// that a register print does not ask twice per registration. The first line naming a
+// customer or supplier is looked up registration by registration through the
+// journal's key (registration, then line kind, a key column and never Null): a join
+// over the month's registrations lets the server's planner scan the whole journal
+// instead.
 QHash<QString, QString> clsRegistriIva::DescrizioniRigheIva(const QString& tabellaCorpo) {
+    // rtrim() answers plain text: cast back to the registry's key type (case-insensitive
+    // text) so that the key is used on the server kind too.
+    const QString codice = QStringLiteral("CAST(rtrim(G.[CodClienteFornitore]) AS citext)");
     QHash<QString, QString> r;
     db::Recordset rs;
     rs.Open(QStringLiteral(
                 "SELECT R.[NumeroRegistrazione], CASE WHEN R.[TipoCausale] IN ('2', '3') THEN C.[DescrizioneCausale] "
                 "WHEN R.[TipoCausale] IN ('0', '1', '4', '5', '6', '7', '8', '9', ':', ';') THEN "
-                "CASE WHEN F.[IndClienteFornitore] = 'C' THEN AC.[Ragione Sociale] "
-                "WHEN F.[IndClienteFornitore] = 'F' THEN AF.[Ragione Sociale] END END "
+                "(SELECT CASE WHEN G.[IndClienteFornitore] = 'C' THEN "
+                "(SELECT AC.[Ragione Sociale] FROM [Anagrafica Clienti] AC WHERE AC.[Codice Cliente] = %2) "
+                "WHEN G.[IndClienteFornitore] = 'F' THEN "
+                "(SELECT AF.[Ragione Sociale] FROM [Anagrafica Fornitori] AF WHERE AF.[Codice Cliente] = %2) END "
+                "FROM [Prima Nota] G WHERE G.[NumeroRegistrazione] = R.[NumeroRegistrazione] "
+                "AND G.[TipoRigaIvaNormale] = '' AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '' "
+                "ORDER BY G.[NumRigaAVideo] LIMIT 1) END "
                 "FROM (SELECT DISTINCT [NumeroRegistrazione], [CodiceCausale], [TipoCausale] FROM [%1]) R "
-                "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = R.[CodiceCausale] "
-                "LEFT JOIN (SELECT G.[NumeroRegistrazione], G.[IndClienteFornitore], G.[CodClienteFornitore], "
-                "row_number() OVER (PARTITION BY G.[NumeroRegistrazione] ORDER BY G.[NumRigaAVideo]) AS [Ordine] "
-                "FROM [Prima Nota] G WHERE G.[NumeroRegistrazione] IN (SELECT [NumeroRegistrazione] FROM [%1] "
-                "WHERE [TipoCausale] IN ('0', '1', '4', '5', '6', '7', '8', '9', ':', ';')) "
-                "AND coalesce(G.[TipoRigaIvaNormale], '') = '' AND coalesce(rtrim(G.[CodClienteFornitore]), '') <> '') F "
-                "ON F.[NumeroRegistrazione] = R.[NumeroRegistrazione] AND F.[Ordine] = 1 "
-                "LEFT JOIN [Anagrafica Clienti] AC ON F.[IndClienteFornitore] = 'C' "
-                "AND AC.[Codice Cliente] = rtrim(F.[CodClienteFornitore]) "
-                "LEFT JOIN [Anagrafica Fornitori] AF ON F.[IndClienteFornitore] = 'F' "
-                "AND AF.[Codice Cliente] = rtrim(F.[CodClienteFornitore])")
-                .arg(tabellaCorpo),
+                "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = R.[CodiceCausale]")
+                .arg(tabellaCorpo, codice),
             cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString numero = Testo(rs.Fields(0).Value());

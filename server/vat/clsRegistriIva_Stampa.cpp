@@ -167,7 +167,8 @@ bool clsRegistriIva::EseguiStampa(const Stampa& s, Corsa& c) {
     s.costruisci();
     {
         db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM [%1] ORDER BY %2").arg(s.corpo, s.ordine), cn, db::CursorType::ForwardOnly,
+        rs.Open(QStringLiteral("SELECT %3 FROM [%1] ORDER BY %2").arg(s.corpo, s.ordine, s.colonne), cn,
+                db::CursorType::ForwardOnly,
                 db::LockType::ReadOnly);
         if (rs.Eof()) {
             rs.Close();

@@ -37,6 +37,7 @@ struct clsRegistriIva::Stampa {
     int colonnaTitoloTotali;
     QString corpo;                 // the body work table, prefix included
     QString ordine;                // its ORDER BY
+    QString colonne = QStringLiteral("*");   // the body columns the lines print (fewer travel faster)
     QString colonnaSerie;          // the number stored as the highest printed per series ("" none)
     QString filtroSerie;           // rows left out of that maximum
     QString nessunDato = QStringLiteral("Nessun dato da stampare.");

@@ -1,11 +1,13 @@
 // The VAT register work tables: each body and each total is one INSERT ... SELECT
-// into a temporary table of the connection; only the purchases totals ask for the
-// deductible twin of each partly deductible code, once per code.
+// (a body on the server kind one CREATE TEMP TABLE ... AS SELECT) into a temporary
+// table of the connection; only the purchases totals ask for the deductible twin of
+// each partly deductible code, once per code.
 #include "vat/clsRegistriIva.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/VbRuntime.h"
+#include "schema/DdlGenerator.h"
 #include <QStringList>
 #include <algorithm>
 
@@ -134,8 +136,9 @@ bool clsRegistriIva::Corpo(const Genere& g, const Variant& numero, const QDate& 
     if (acquisti) PercentualiIndetraibilitàNullToZero();
     const QString tabella = Nome(prefisso, g.corpo);
     const auto colonne = ColonneCorpo(g.tracciato);
+    const bool pg = cn->kind() == db::Kind::PostgreSQL;
     modRavoServer::EliminaTemporanea(cn, tabella);
-    modRavoServer::CreaTemporanea(cn, tabella, colonne);
+    if (!pg) modRavoServer::CreaTemporanea(cn, tabella, colonne);
 
     const bool perDataIva = vb::Trim(autotrasportatori) == QLatin1String("1");
     const QString periodo =
@@ -169,8 +172,27 @@ bool clsRegistriIva::Corpo(const Genere& g, const Variant& numero, const QDate& 
     valori << QStringLiteral("P.[NumRigaAVideo]") << QStringLiteral("P.[TipoRigaIvaNormale]")
            << QStringLiteral("P.[DareAvere]");
 
-    QString sql = QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [Prima Nota] P ")
-                      .arg(tabella, Elenco(colonne), valori.join(QStringLiteral(", ")));
+    QString sql;
+    if (pg) {
+        // The server runs an INSERT ... SELECT in one process, a CREATE TABLE ... AS
+        // SELECT with its parallel workers: a year's body is read several times
+        // faster. Each value is cast to its column's type, as the insert would.
+        QStringList campi;
+        schema::Table t;
+        for (size_t i = 0; i < colonne.size(); ++i) {
+            schema::Column c;
+            c.name = QString::fromUtf8(colonne[i].nome);
+            c.type = colonne[i].tipo;
+            c.size = colonne[i].lunghezza;
+            campi << QStringLiteral("CAST(%1 AS %2) AS [%3]")
+                         .arg(valori[int(i)], schema::columnDefinition(c, t, cn->kind()), c.name);
+        }
+        sql = QStringLiteral("CREATE TEMP TABLE [%1] AS SELECT %2 FROM [Prima Nota] P ")
+                  .arg(tabella, campi.join(QStringLiteral(", ")));
+    } else {
+        sql = QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [Prima Nota] P ")
+                  .arg(tabella, Elenco(colonne), valori.join(QStringLiteral(", ")));
+    }
     if (!ventilazione) sql += QStringLiteral("LEFT JOIN [Codici Iva] I ON I.[Codice IVA] = P.[CodiceIva] ");
     sql += QStringLiteral("LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
                           "WHERE %1 >= ? AND %1 < ? AND P.[TipoRegistroIva] = '%2' AND P.[NumRegistroIva] = ? AND ")
@@ -188,6 +210,7 @@ bool clsRegistriIva::Corpo(const Genere& g, const Variant& numero, const QDate& 
     else if (g.filtroLiquidazione)
         sql += QStringLiteral(" AND C.[TipoCausale] NOT IN ('7', '8')");
     cn->Execute(sql, {Variant(da), Variant(a.addDays(1)), Variant(vb::AsText(numero))});
+    if (pg) cn->InvalidateCatalog();
     return true;
 }
 

@@ -104,6 +104,9 @@ bool clsRegistriIva::RegistroTipoVendite(const GenereVendite& g, Corsa& c, const
     s.corpo = pre + g.corpo;
     s.ordine = OrdineCorpo(IndOrdinamRegistriIVA, QStringLiteral("[NumeroDocumento]"));
     s.colonnaSerie = QStringLiteral("NumeroDocumento");
+    s.colonne = QStringLiteral("[NumeroRegistrazione], [Descrizione], [DataRegistrazione], [DataDocumento], "
+                               "[NumeroDocumento], [SerieDocumento], [TipoDiCausale], [TotaleDocumento], "
+                               "[ImponibileRigo], [CodiceIva], [Imposta], [Descrizione Iva]");
     s.elimina = g.elimina;
     // The registrations' texts are read before the body's lines stream: on the
     // server kind a second statement would first have to buffer the whole stream.

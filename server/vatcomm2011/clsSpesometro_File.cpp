@@ -60,29 +60,13 @@ public:
     }
     QString An(const char* campo, int n) { return vb::AsText(m_s.FormatAN(Valore(campo), Variant(n))); }
     QString Dt(const char* campo) { return vb::AsText(m_s.FormatDT(Valore(campo))); }
-    // Number and series of a document: "27/B", "27".
-    // Made in one text with room for the blanks of its slot: it is written for
-    // every record.
+    // Number and series of a document: "27/B", "27"; made in one text with room for
+    // the blanks of its slot (it is written for every record).
     QString Documento(const char* numero, const char* serie) {
-        const Variant n = Valore(numero);
-        const Variant v = Valore(serie);
-        const QString s = Testo(v);
+        const QString s = Testo(Valore(serie));
         QString t;
         t.reserve(24 + s.size());
-        if (n.type() == Variant::Type::Long) {
-            char16_t cifre[12];
-            const qint64 x = *n.get<qint32>();
-            quint64 u = x < 0 ? 0 - quint64(x) : quint64(x);
-            int k = 12;
-            do {
-                cifre[--k] = char16_t(u'0' + u % 10);
-                u /= 10;
-            } while (u);
-            if (x < 0) cifre[--k] = u'-';
-            t.append(QStringView(cifre + k, 12 - k));
-        } else {
-            t.append(Testo(n));
-        }
+        t.append(Testo(Valore(numero)));
         // The series after a slash, as FormattaSerieDocumento writes it.
         if (std::any_of(s.begin(), s.end(), [](QChar c) { return c != QLatin1Char(' '); })) t.append(QLatin1Char('/'));
         t.append(s);
@@ -99,11 +83,7 @@ public:
             Rifiuta(QStringLiteral("L'importo %1 del campo %2 del record %3 non sta nelle 9 cifre senza segno "
                                    "del campo (%4).")
                         .arg(vb::AsText(v), QString::fromLatin1(campo), record, soggetto()));
-        // The digits written into the zero-filled slot.
-        QString t(9, QLatin1Char('0'));
-        QChar* p = t.data() + 9;
-        for (qint64 x = qint64(d); x > 0; x /= 10) *--p = QLatin1Char(char('0' + x % 10));
-        return t;
+        return vb::AsText(m_s.FormatNU(Variant(qint32(d)), Variant(9)));
     }
     QString Nu(const char* campo, int n, const Variant& difetto) {
         return vb::AsText(m_s.FormatNU(Valore(campo, difetto), Variant(n)));

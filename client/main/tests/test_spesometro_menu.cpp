@@ -55,7 +55,10 @@ TEST_P(SpesometroDalMenu, F3ApreLeNazioniSopraLEstrazione) {
     QStringList visto;
     test::rispondiModale<client::frmSpesometroEstraiDati>([&](client::frmSpesometroEstraiDati* e) {
         visto << QStringLiteral("estrazione");
-        if (!QTest::qWaitForWindowActive(e)) return e->close();
+        if (!QTest::qWaitForWindowActive(e)) {
+            e->close();
+            return;
+        }
         e->txtCodiceNazione->setFocus();
         QApplication::processEvents();
         test::rispondiModale<client::frmNazioni>([&](client::frmNazioni* n) {

@@ -32,6 +32,64 @@ RAVO_DB_BOTH_KINDS(DbStream);
 
 const QString kAll = QStringLiteral("SELECT [Id], [Conto], [Importo] FROM [Righe] ORDER BY [Id]");
 
+// Short texts repeated down a result are read as they were written, whether they
+// follow one another or not, next to Null, the empty text, other cases of the
+// same letters and texts just longer than those the engines share; in a column,
+// a memo and an expression, streamed and not; a value changed in one row leaves
+// the same text of the next row as it was.
+TEST_P(DbStream, RepeatedShortTextsReadAsWritten) {
+    createTable(QStringLiteral("Testi"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true},
+                                          {QStringLiteral("T"), QStringLiteral("TEXT(50)")},
+                                          {QStringLiteral("M"), QStringLiteral("MEMO")}});
+    const QString e16 = QString(16, QChar(0xE9));   // 32 bytes in UTF-8
+    const QString testi[] = {QStringLiteral("A"),  QStringLiteral("A"),  QStringLiteral("B"),  QStringLiteral("A"),
+                             QString(),            QStringLiteral(""),   QStringLiteral(""),   QStringLiteral("a"),
+                             QStringLiteral("A "), QStringLiteral("A"),  QString::fromUtf8("àèì"), QString::fromUtf8("àèì"),
+                             QString(32, 'x'),     QString(32, 'x'),     QString(33, 'x'),     QString(33, 'x'),
+                             e16,                  e16,                  e16 + QChar(0xE9),    QString(),
+                             QStringLiteral("A")};
+    const int n = int(std::size(testi));
+    cn->BeginTrans();
+    for (int i = 0; i < n; ++i) {
+        const Variant v = testi[i].isNull() ? Variant::null() : Variant(testi[i]);
+        cn->Execute(QStringLiteral("INSERT INTO [Testi] VALUES (?, ?, ?)"), {Variant(i), v, v});
+    }
+    cn->CommitTrans();
+    const QString sql = QStringLiteral("SELECT [Id], [T], [M], [T] || '' AS [E] FROM [Testi] ORDER BY [Id]");
+    for (const CursorType tipo : {CursorType::ForwardOnly, CursorType::Static}) {
+        Recordset rs;
+        rs.Open(sql, cn, tipo);
+        int i = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++i) {
+            ASSERT_LT(i, n);
+            ASSERT_EQ(rs.Fields(0).Value().toLong(), i);
+            for (int c = 1; c <= 3; ++c) {
+                const Variant& v = rs.Fields(c).Value();
+                if (testi[i].isNull()) {
+                    EXPECT_TRUE(v.isNull()) << i << " " << c;
+                    continue;
+                }
+                ASSERT_EQ(v.type(), Variant::Type::String) << i << " " << c;
+                EXPECT_EQ(*v.get<QString>(), testi[i]) << i << " " << c;
+            }
+        }
+        EXPECT_EQ(i, n);
+    }
+    // Rows 0 and 1 hold the same text: the first changed, the second as it was.
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Id], [T] FROM [Testi] ORDER BY [Id]"), cn, CursorType::Static, LockType::Optimistic);
+    rs.Fields(1) = Variant(QStringLiteral("Z"));
+    rs.Update();
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("A"));
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("Z"));
+    rs.Close();
+    for (const int id : {0, 1})
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [T] FROM [Testi] WHERE [Id] = ?"), {Variant(id)}).toString(),
+                  id == 0 ? QStringLiteral("Z") : QStringLiteral("A"));
+}
+
 TEST_P(DbStream, EveryRowOnceInOrderAcrossBatches) {
     Recordset rs;
     rs.Open(kAll, cn, CursorType::ForwardOnly);

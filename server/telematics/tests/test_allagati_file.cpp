@@ -275,15 +275,17 @@ TEST_P(FileAllegati, Formattatori) {
 
 RAVO_BOTH_KINDS(FileAllegati);
 
+// An older file the writer's tests expect to find untouched after a refusal.
+bool FileVecchio(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write("vecchio\r\n") == 9;
+}
+
 // The writer alone: a refusal at the 50th record leaves the older file as it was.
 TEST(FileTelematico, GuastoAlRecord50) {
     QTemporaryDir dir;
     const QString file = dir.filePath("ECF.txt");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("vecchio\r\n");
-    }
+    ASSERT_TRUE(FileVecchio(file));
     for (const bool guasto : {true, false}) {
         FileTelematico t(10);
         ASSERT_TRUE(t.Apri(file));
@@ -321,11 +323,7 @@ TEST(FileTelematico, GuastoAlRecord50) {
 TEST(FileTelematico, MoltiBlocchi) {
     QTemporaryDir dir;
     const QString file = dir.filePath("ART21.txt");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("vecchio\r\n");
-    }
+    ASSERT_TRUE(FileVecchio(file));
     constexpr int kRecord = 1798, kRighe = 1500, kGuasto = 1200;
     const auto numero = [](int i) { return QString::number(i).rightJustified(7, QLatin1Char('0')); };
     for (const bool guasto : {true, false}) {

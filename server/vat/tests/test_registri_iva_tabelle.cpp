@@ -527,6 +527,107 @@ TEST_P(RegistriIvaTabelle, Ricerche) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A body built straight from its selection keeps the column types a declared work
+// table has: texts compare regardless of case (the registers' codes are typed either
+// way), amounts stay exact decimals, and the lines appended afterwards fit it.
+TEST_P(RegistriIvaTabelle, TipiDelCorpo) {
+    CodiceIva("a22", 22, Variant(40));
+    Causale("C0", Variant("0"));
+    Riga r;
+    r.registrazione = Nuova();
+    r.tipoRegistro = "2";
+    r.codiceIva = "a22";
+    r.imponibile = 100.03;
+    r.imposta = 22.01;
+    Inserisci(r);
+    ASSERT_TRUE(reg.MakeTable_RegistroIvaAcquistiCorpo(Variant("01"), QDate(2024, 5, 1), QDate(2024, 5, 31), "_", false));
+    const QString corpo = "[_" + clsRegistriIva::TabellaAcquistiCorpo + "]";
+    EXPECT_EQ(Righe("SELECT count(*) FROM " + corpo + " WHERE [CodiceIva] = 'A22' AND [NumRegistroIva] = '01'"),
+              QStringList{"1"});
+    // 40 % of 100.03 and 22.01, each rounded once; the sum is exact.
+    EXPECT_EQ(Righe("SELECT [ImponibileIndetraibile], [ImpostaIndetraibile], [ImponibileRigo] + [Imposta] FROM " + corpo),
+              QStringList{"40,01|8,8|122,04"});
+    cn->Execute("INSERT INTO " + corpo + " ([NumeroRegistrazione], [Descrizione], [ImponibileRigo]) VALUES ('X', 'x', 0.125)");
+    EXPECT_EQ(Righe("SELECT [ImponibileRigo] FROM " + corpo + " WHERE [NumeroRegistrazione] = 'x'"), QStringList{"0,125"});
+    if (cn->kind() == db::Kind::PostgreSQL) {
+        // The types the server gives the columns: none left as bare text or unscaled numeric.
+        const QStringList tipi = Righe(
+            "SELECT DISTINCT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('pg_temp.\"" +
+            ("_" + clsRegistriIva::TabellaAcquistiCorpo).toLower() + "\"') AND attnum > 0 ORDER BY 1");
+        EXPECT_EQ(tipi, QStringList({"citext", "double precision", "integer", "numeric(19,4)",
+                                     "timestamp without time zone"}));
+    }
+    reg.EliminaTabelleTemporaneeIvaAcquisti("_");
+}
+
+// The names of a whole body read at once are those asked registration by
+// registration: the first accounting line (by line number) that names a customer or
+// supplier, VAT lines and blank codes skipped, the causal's description for
+// receipts.
+TEST_P(RegistriIvaTabelle, DescrizioniDelCorpo) {
+    cn->Execute("DELETE FROM [Anagrafica Clienti] WHERE [Codice Cliente] IN ('C00001', 'C00002')");
+    cn->Execute("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = 'F00001'");
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale]) VALUES ('C00001', 'Rossi Spa'), "
+                "('C00002', 'Verdi Snc')");
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale]) VALUES ('F00001', 'Bianchi Srl')");
+    Causale("C0", Variant("0"));
+    Causale("C2", Variant("2"), "Corrispettivi del giorno");
+    CodiceIva("22", 22, Variant(0));
+    struct Conto {
+        const char* numRiga;
+        const char* ind;
+        const char* codice;
+    };
+    const struct {
+        const char* caso;
+        const char* causale;
+        std::vector<Conto> conti;   // in the order they are written
+        const char* atteso;
+    } casi[] = {
+        {"customer after a line without code", "C0", {{"001", "", ""}, {"002", "C", "C00001"}}, "Rossi Spa"},
+        {"lowest line number wins", "C0", {{"003", "C", "C00001"}, {"002", "F", "F00001"}}, "Bianchi Srl"},
+        {"trailing blanks", "C0", {{"001", "C", "C00001   "}}, "Rossi Spa"},
+        {"blank code skipped", "C0", {{"001", "C", "   "}, {"002", "C", "C00002"}}, "Verdi Snc"},
+        {"unknown kind on the first coded line", "C0", {{"001", "X", "C00001"}, {"002", "C", "C00002"}}, ""},
+        {"unknown customer", "C0", {{"001", "C", "C99999"}}, ""},
+        {"no coded line", "C0", {{"001", "", ""}}, ""},
+        {"receipts", "C2", {{"001", "C", "C00001"}}, "Corrispettivi del giorno"},
+    };
+    QHash<QString, int> registrazioni;   // registration -> its case
+    for (int i = 0; i < int(std::size(casi)); ++i) {
+        const auto& c = casi[i];
+        Riga iva;
+        iva.registrazione = Nuova();
+        iva.causale = c.causale;
+        // The VAT line's own code never counts.
+        iva.indCliFor = "C";
+        iva.codCliFor = "C00002";
+        Inserisci(iva);
+        for (const Conto& k : c.conti) {
+            Riga r = iva;
+            r.tipoRiga = "";
+            r.numRiga = k.numRiga;
+            r.indCliFor = k.ind;
+            r.codCliFor = k.codice;
+            Inserisci(r);
+        }
+        registrazioni.insert(iva.registrazione, i);
+    }
+    ASSERT_TRUE(reg.MakeTable_RegistroIvaVenditeCorpo(Variant("01"), QDate(2024, 5, 1), QDate(2024, 5, 31), "_", false,
+                                                      Variant("0")));
+    const QHash<QString, QString> insieme = reg.DescrizioniRigheIva("_" + clsRegistriIva::TabellaVenditeCorpo);
+    EXPECT_EQ(insieme.size(), registrazioni.size());
+    for (auto it = registrazioni.cbegin(); it != registrazioni.cend(); ++it) {
+        const auto& c = casi[it.value()];
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(insieme.contains(it.key()));
+        EXPECT_EQ(insieme.value(it.key()).toStdString(), c.atteso);
+        const Variant tipo(QString::fromLatin1(c.causale) == QLatin1String("C2") ? "2" : "0");
+        EXPECT_EQ(reg.GetDescrizioneRigaIva(Variant(c.causale), tipo, Variant(it.key())).toStdString(), c.atteso);
+    }
+    reg.EliminaTabelleTemporaneeIvaVendite("_");
+}
+
 // The deferred-VAT totals: from the journal (invoice and credit note cancel out, a
 // 50 % code counts half, a deleted code in full, other registers and ordinary
 // invoices left out) and from the progressives ("D" and "R", two codes summed).
