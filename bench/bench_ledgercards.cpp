@@ -1,11 +1,11 @@
-// ravo-bench ledgercards [sqlite|postgresql] [--saldo]: StampaTutti over a journal of
+// ravo-bench ledgercards [sqlite|postgresql] [--saldo] [--turns N]: StampaTutti over a journal of
 // 300,000 lines of 2024 (150,000 two-line registrations: a debit on one of the
 // 3,000 sub-accounts, a credit of one of 2,000 customers on their sub-account),
 // that is 5,000 cards (2,000 customers, 3,000 sub-accounts) and 450,000 card lines
 // written continuously under the common pages, against the bare line query reading
 // the same lines in card order straight through each engine's C API. --saldo adds
 // the balance brought forward to every card. One line per database kind ending in
-// "ratio X.XX".
+// "ratio X.XX": medians of N turns (default 3), each side run once before them.
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "ledger/clsSaldiContabili.h"
@@ -14,6 +14,7 @@
 #include "setup/clsProgAzienda.h"
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 
 using namespace ravo;
@@ -69,7 +70,7 @@ QString LineeInOrdine(bool clienti) {
                           "P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo]");
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool saldo) {
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool saldo, int turni) {
     Riempi(cn);
     const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
     const QString file = QDir::tempPath() + QStringLiteral("/ravo-bench-ledgercards-%1.txt").arg(QString::fromLatin1(kind));
@@ -77,29 +78,36 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
     clsSaldiContabili saldi;
     clsProgAzienda prog;
     stampa.cn = saldi.cn = prog.cn = cn;
-    BarraMuta barra;
-    const double servizi = Secondi([&] {
-        stampa.StampaTutti(barra, saldi, prog, QStringLiteral("AZIENDA DI PROVA SRL").leftJustified(40),
-                           QStringLiteral("STUDIO DI PROVA").leftJustified(40), QStringLiteral("01234567890"), file,
-                           Variant("01/01/2024"), Variant("31/12/2024"), Variant(false), Variant(saldo), Variant(true),
-                           Variant(false), Variant(110));
-    });
-    const qint64 dimensione = QFile(file).size();
-    QFile::remove(file);
-    // Cards, each opened by a status text, and the closing one.
-    const long schede = barra.messaggi - 1;
-    if (schede != 5000) Fallisci(QStringLiteral("%1 cards printed").arg(schede));
-    double raw = 0;
-    long lette = 0;
-    {
-        auto g = grezzo();
-        const std::vector<Valore> p{Valore(QByteArray("2024-01-01")), Valore(QByteArray("2024-12-31"))};
-        raw = Secondi([&] { lette = g->Scorri(LineeInOrdine(true), p) + g->Scorri(LineeInOrdine(false), p); });
-    }
-    if (lette != righe + righe / 2) Fallisci(QStringLiteral("the raw queries read %1 lines").arg(lette));
-    std::printf("%-10s %-11s %5ld cards %7ld lines%s  print %6.2f s (%lld bytes)  raw query %6.2f s  ratio %.2f\n", kind,
-                "ledgercards", schede, lette, saldo ? " +saldo" : "", servizi, static_cast<long long>(dimensione), raw,
-                servizi / raw);
+    qint64 dimensione = 0;
+    long schede = 0, lette = 0;
+    const auto servizi = [&] {
+        BarraMuta barra;
+        const double t = Secondi([&] {
+            stampa.StampaTutti(barra, saldi, prog, QStringLiteral("AZIENDA DI PROVA SRL").leftJustified(40),
+                               QStringLiteral("STUDIO DI PROVA").leftJustified(40), QStringLiteral("01234567890"), file,
+                               Variant("01/01/2024"), Variant("31/12/2024"), Variant(false), Variant(saldo), Variant(true),
+                               Variant(false), Variant(110));
+        });
+        dimensione = QFile(file).size();
+        QFile::remove(file);
+        // Cards, each opened by a status text, and the closing one.
+        schede = barra.messaggi - 1;
+        if (schede != 5000) Fallisci(QStringLiteral("%1 cards printed").arg(schede));
+        return t;
+    };
+    auto g = grezzo();
+    const std::vector<Valore> p{Valore(QByteArray("2024-01-01")), Valore(QByteArray("2024-12-31"))};
+    const auto raw = [&] {
+        const double t = Secondi([&] { lette = g->Scorri(LineeInOrdine(true), p) + g->Scorri(LineeInOrdine(false), p); });
+        if (lette != righe + righe / 2) Fallisci(QStringLiteral("the raw queries read %1 lines").arg(lette));
+        return t;
+    };
+    const Mediane m = InTurni(turni, servizi, raw);
+    g.reset();
+    std::printf("%-10s %-11s %5ld cards %7ld lines%s  print %6.2f s (%lld bytes)  raw query %6.2f s  ratio %.2f  "
+                "(medians of %d turns)\n",
+                kind, "ledgercards", schede, lette, saldo ? " +saldo" : "", m.servizio, static_cast<long long>(dimensione),
+                m.raw, m.ratio, turni);
     std::fflush(stdout);
     SvuotaPrimaNota(cn);
 }
@@ -108,12 +116,15 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::Ledgercards(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "ledgercards [sqlite|postgresql] [--saldo]", {}, {QStringLiteral("--saldo")}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "ledgercards [sqlite|postgresql] [--saldo] [--turns N]", {QStringLiteral("--turns")},
+                        {QStringLiteral("--saldo")}, a))
+        return 2;
     const bool saldo = a.soli.contains(QStringLiteral("--saldo"));
+    const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 51);
     // A company of this workload's own: other workloads empty the shared one's journal.
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo, saldo);
+            Misura(nome, cn, grezzo, saldo, turni);
         }, QStringLiteral("ledgercards"));
     });
 }
