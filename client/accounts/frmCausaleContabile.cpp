@@ -217,10 +217,10 @@ void frmCausaleContabile::costruisciPartite(QWidget* p) {
 void frmCausaleContabile::costruisciIva(QWidget* p) {
     Etichetta(QStringLiteral("lblTipoRegistroIva"), QStringLiteral("Tipo registro IVA"), p, 120, 120);
     cmbTipoRegistroIVA = Disposizione::Lista(QStringLiteral("cmbTipoRegistroIVA"), p, 1800, 120, 4455);
-    Etichetta(QStringLiteral("lblRegistroIva"), QStringLiteral("Num. reg."), p, 6480, 120);
-    txtRegistroIva = CampoTesto(QStringLiteral("txtRegistroIva"), p, 2, 7560, 120, 435);
-    lblRegistroIvaCorr = Etichetta(QStringLiteral("lblRegistroIvaCorr"), QStringLiteral("Num. reg. corr."), p, 6480, 480);
-    txtRegistroIvaCorr = CampoTesto(QStringLiteral("txtRegistroIvaCorr"), p, 2, 7560, 480, 435);
+    Etichetta(QStringLiteral("lblRegistroIva"), QStringLiteral("Num. reg."), p, 6360, 120);
+    txtRegistroIva = CampoTesto(QStringLiteral("txtRegistroIva"), p, 2, 7680, 120, 435);
+    lblRegistroIvaCorr = Etichetta(QStringLiteral("lblRegistroIvaCorr"), QStringLiteral("Num. reg. corr."), p, 6360, 480);
+    txtRegistroIvaCorr = CampoTesto(QStringLiteral("txtRegistroIvaCorr"), p, 2, 7680, 480, 435);
     auto* frame = new LabelBox(p);
     frame->setObjectName(QStringLiteral("FrameBox1"));
     frame->SetCaption(QStringLiteral("Tipo di causale"));

@@ -199,11 +199,11 @@ void FormSoggetto::CreaCampi() {
     Etichetta(QStringLiteral("lblProvinciaNascita"), QStringLiteral("Provincia"), f, 5300, 1400);
     txtProvinciaNascita = CampoTesto(QStringLiteral("txtProvinciaNascita"), f, 2, 6200, 1400, 450);
     lblNazioneNascita = Etichetta(QStringLiteral("lblNazioneNascita"), QStringLiteral("Nazione di nascita"), f, 120, 1820);
-    txtCodiceNazioneNascita = CampoTesto(QStringLiteral("txtCodiceNazioneNascita"), f, 3, 1500, 1820, 600);
-    txtDescrizioneNazioneNascita = CampoTesto(QStringLiteral("txtDescrizioneNazioneNascita"), f, 20, 2160, 1820, 1900);
-    lblNazioneDomicilio = Etichetta(QStringLiteral("lblNazioneDomicilio"), QStringLiteral("Nazione domicilio"), f, 4150, 1820);
-    txtCodiceNazioneDomicilio = CampoTesto(QStringLiteral("txtCodiceNazioneDomicilio"), f, 3, 5500, 1820, 600);
-    txtDescrizioneNazioneDomicilio = CampoTesto(QStringLiteral("txtDescrizioneNazioneDomicilio"), f, 20, 6160, 1820, 1800);
+    txtCodiceNazioneNascita = CampoTesto(QStringLiteral("txtCodiceNazioneNascita"), f, 3, 1680, 1820, 480);
+    txtDescrizioneNazioneNascita = CampoTesto(QStringLiteral("txtDescrizioneNazioneNascita"), f, 20, 2220, 1820, 1780);
+    lblNazioneDomicilio = Etichetta(QStringLiteral("lblNazioneDomicilio"), QStringLiteral("Nazione domicilio"), f, 4080, 1820);
+    txtCodiceNazioneDomicilio = CampoTesto(QStringLiteral("txtCodiceNazioneDomicilio"), f, 3, 5640, 1820, 480);
+    txtDescrizioneNazioneDomicilio = CampoTesto(QStringLiteral("txtDescrizioneNazioneDomicilio"), f, 20, 6180, 1820, 1780);
     for (QLabel* l : {lblNazioneNascita, lblNazioneDomicilio})
         l->setToolTip(QStringLiteral("Cliccare per lista nazioni (per una visualizzazione completa pulire il campo codice)"));
 

@@ -140,12 +140,12 @@ frmAgenti::frmAgenti(QWidget* parent)
     txtAliquota = CampoTesto(QStringLiteral("txtAliquota"), Frame2, 5, 5420, 200, 700);
     destra(txtAliquota);
     Etichetta(QStringLiteral("lblRitenuta"), QStringLiteral("Ritenuta d'acconto"), Frame2, 120, 620);
-    txtPercRitenuta = CampoTesto(QStringLiteral("txtPercRitenuta"), Frame2, 6, 1700, 620, 700);
-    Etichetta(QStringLiteral("lblCalcolata"), QStringLiteral("calcolata sul"), Frame2, 2500, 620);
-    txtPercImpRitenuta = CampoTesto(QStringLiteral("txtPercImpRitenuta"), Frame2, 6, 3500, 620, 700);
-    Etichetta(QStringLiteral("lblImponibile"), QStringLiteral("% dell'imponibile"), Frame2, 4250, 620);
-    Etichetta(QStringLiteral("lblEnasarco"), QStringLiteral("% Enasarco"), Frame2, 5650, 620);
-    txtEnasarco = CampoTesto(QStringLiteral("txtEnasarco"), Frame2, 6, 6500, 620, 600);
+    txtPercRitenuta = CampoTesto(QStringLiteral("txtPercRitenuta"), Frame2, 6, 1700, 620, 600);
+    Etichetta(QStringLiteral("lblCalcolata"), QStringLiteral("calcolata sul"), Frame2, 2400, 620);
+    txtPercImpRitenuta = CampoTesto(QStringLiteral("txtPercImpRitenuta"), Frame2, 6, 3460, 620, 600);
+    Etichetta(QStringLiteral("lblImponibile"), QStringLiteral("% dell'imponibile"), Frame2, 4120, 620);
+    Etichetta(QStringLiteral("lblEnasarco"), QStringLiteral("% Enasarco"), Frame2, 5620, 620);
+    txtEnasarco = CampoTesto(QStringLiteral("txtEnasarco"), Frame2, 6, 6560, 620, 540);
     destra(txtEnasarco);
     mfc::ImpostaBackColor(txtEnasarco, mfc::ColoreSolaLettura);
 

@@ -199,9 +199,9 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     chkNumerazioneRI = casella(QStringLiteral("chkNumerazioneRI"), "Numerazione automatica su Registri IVA/Liquidazione",
                                Frame4, 240, 7200 + giu);
     etichetta(QStringLiteral("Label13"), "Liquidazione IVA su", Frame4, 5880, 6840 + giu);
-    cmbLiquidazioneSu = lista(QStringLiteral("cmbLiquidazioneSu"), Frame4, 7680, 6840 + giu, 3015);
+    cmbLiquidazioneSu = lista(QStringLiteral("cmbLiquidazioneSu"), Frame4, 7860, 6840 + giu, 3015);
     lblRegistroIva = etichetta(QStringLiteral("lblRegistroIva(0)"), "Registro su cui stampare", Frame4, 5880, 7200 + giu);
-    txtRegistroIva = testo(QStringLiteral("txtRegistroIva"), Frame4, 7680, 7200 + giu, 435, 2);
+    txtRegistroIva = testo(QStringLiteral("txtRegistroIva"), Frame4, 7860, 7200 + giu, 435, 2);
     txtRegistroIva->setText(QStringLiteral("01"));
 
     banda(1, "INTRA CESSIONI", Frame4, 120, 7560 + giu, 5535);

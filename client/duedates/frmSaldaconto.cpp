@@ -155,10 +155,10 @@ void frmSaldaconto::creaControlli() {
     lblDataDoc = sc::Etichetta("lblDataDoc", QStringLiteral("Data doc."), Frame1, 120, y);
     txtDataDoc = sc::Data("txtDataDoc", Frame1, 1480, y);
     lblNumeroDoc = sc::Etichetta("lblNumeroDoc", QStringLiteral("N. Doc."), Frame1, 3060, y);
-    txtNumeroDoc = sc::Testo("txtNumeroDoc", Frame1, 3620, y, 700, 6);
+    txtNumeroDoc = sc::Testo("txtNumeroDoc", Frame1, 3720, y, 620, 6);
     txtNumeroDoc->setAlignment(Qt::AlignRight);
-    sc::Etichetta("lblSerieDoc", QStringLiteral("/"), Frame1, 4360, y);
-    txtSerieDoc = sc::Testo("txtSerieDoc", Frame1, 4480, y, 600, 6);
+    sc::Etichetta("lblSerieDoc", QStringLiteral("/"), Frame1, 4380, y);
+    txtSerieDoc = sc::Testo("txtSerieDoc", Frame1, 4500, y, 580, 6);
     cmdFiltriAvanzati = Pulsante("cmdFiltriAvanzati", QStyle::SP_FileDialogDetailedView, QStringLiteral("Filtri avanzati"), Frame1);
     dsp::Posiziona(cmdFiltriAvanzati, 8150, y - 20, 420, 360);
     cmdCarica = Pulsante("cmdCarica", QStyle::SP_BrowserReload, QStringLiteral("Carica le partite aperte"), Frame1);

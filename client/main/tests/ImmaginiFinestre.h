@@ -246,6 +246,18 @@ private:
                 if (stessaRiga && fb.left() - fa.right() < 5 && fb.left() > fa.left())
                     difetto(b, QStringLiteral("attaccata a %1").arg(nomeDi(a)));
             }
+        // A caption whose text runs up to the field after it on its line.
+        for (QWidget* a : controlli) {
+            const QRect fa = testoEtichetta(a);
+            if (fa.isNull()) continue;
+            for (QWidget* b : controlli) {
+                if (b == a || qobject_cast<QLabel*>(b) || riquadro(b)) continue;
+                const QRect g = b->geometry();
+                const bool stessaRiga = fa.top() < g.bottom() && g.top() < fa.bottom();
+                if (stessaRiga && g.left() > fa.left() && g.left() - fa.right() < 4)
+                    difetto(a, QStringLiteral("didascalia attaccata a %1").arg(nomeDi(b)));
+            }
+        }
     }
 
     static bool riquadro(const QWidget* w) {

@@ -340,6 +340,15 @@ TEST(EsameFinestra, TrovaOgniDifetto) {
              etichetta(w, "lblData", "Data", QRect(fine + 2, 10, 70, 15));
          },
          {"lblData attaccata a lblRegistroCorr"}},
+        {"didascalia attaccata al campo",
+         [&](QWidget& w) {
+             const int fine = 10 + QFontMetrics(w.font()).horizontalAdvance(QStringLiteral("Numero documento"));
+             etichetta(w, "lblNumeroDoc", "Numero documento", QRect(10, 10, fine - 10, 20));
+             casella(w, "txtNumeroDoc", "", QRect(fine + 1, 9, 60, 22));
+             etichetta(w, "lblImposta", "Imposta", QRect(10, 40, 80, 20));   // its text ends well before the field
+             casella(w, "txtImposta", "", QRect(fine + 1, 39, 60, 22));
+         },
+         {"lblNumeroDoc didascalia attaccata a txtNumeroDoc"}},
         {"segnaposto",
          [&](QWidget& w) {
              auto* b = new client::LabelBox(&w);
