@@ -4,6 +4,7 @@
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "controls/modRavoClientFinestre.h"
+#include "common/modComuniRavo.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -639,6 +640,70 @@ TEST(StatiCampi, ControlliCompostiPerProprieta) {
     EXPECT_FALSE(v->isEnabled());
     EXPECT_EQ(v->text(), QStringLiteral("12")) << "only a plain text box is emptied";
     EXPECT_EQ(mfc::BackColor(v), mfc::ColoreSolaLettura);
+}
+
+// A transparent label fits its caption at load without losing the place drawn for
+// it: a short caption (or one set later) keeps the width, a long one widens the
+// label, a wrapping one keeps its width and grows to hold its lines; an opaque
+// label keeps its size. Both set-up paths (the second with the form font) agree.
+TEST(StatiCampi, EtichetteAllaLoroDidascalia) {
+    namespace mcr = ravo::client::modComuniRavo;
+    const QString lungo = QStringLiteral("Questa procedura va utilizzata al termine di un esercizio IVA prima di "
+                                         "eseguire le stampe IVA dell'esercizio successivo.");
+    struct Caso {
+        const char* nome;
+        QString testo;
+        bool aCapo, opaca;
+        QSize disegno;
+    };
+    const std::vector<Caso> casi = {
+        {"corta", QStringLiteral("Anno"), false, false, QSize(200, 20)},
+        {"vuota", QString(), false, false, QSize(120, 20)},
+        {"lunga", QStringLiteral("Registro su cui stampare le liquidazioni periodiche"), false, false, QSize(40, 12)},
+        {"a capo", lungo, true, false, QSize(150, 16)},
+        {"a capo larga", lungo, true, false, QSize(900, 40)},
+        {"opaca", lungo, false, true, QSize(40, 12)},
+    };
+    const QString nomePrima = mcr::FontNameMaschere;
+    const qint16 dimensionePrima = mcr::FontSizeMaschere;
+    for (int via = 0; via < 2; ++via) {
+        if (via == 1) {
+            mcr::FontNameMaschere = QApplication::font().family();
+            mcr::FontSizeMaschere = 9;
+        }
+        for (const Caso& c : casi) {
+            QWidget w;
+            auto* l = new QLabel(c.testo, &w);
+            l->setObjectName(QStringLiteral("lblProva"));
+            l->setWordWrap(c.aCapo);
+            l->setAutoFillBackground(c.opaca);
+            l->setGeometry(QRect(QPoint(10, 10), c.disegno));
+            if (via == 0) mfc::InizializzaControlliForm(&w);
+            else mfc::ImpostaControlliForm(&w, 315);
+            const std::string dove = std::string(c.nome) + (via == 0 ? " (a inizio)" : " (con il font)");
+            EXPECT_EQ(l->pos(), QPoint(10, 10)) << dove;
+            if (c.opaca) {
+                EXPECT_EQ(l->size(), c.disegno) << dove;
+                continue;
+            }
+            EXPECT_TRUE(l->property("AutoSize").toBool()) << dove;
+            if (c.aCapo) {
+                EXPECT_EQ(l->width(), c.disegno.width()) << dove;
+                EXPECT_EQ(l->height(), std::max(c.disegno.height(), l->heightForWidth(c.disegno.width()))) << dove;
+                EXPECT_GE(l->height(), QFontMetrics(l->font())
+                                           .boundingRect(QRect(0, 0, l->width(), 100000), Qt::TextWordWrap, c.testo)
+                                           .height())
+                    << dove;
+            } else {
+                const int serve = QFontMetrics(l->font()).horizontalAdvance(c.testo);
+                EXPECT_EQ(l->width(), std::max(c.disegno.width(), l->sizeHint().width())) << dove;
+                EXPECT_GE(l->width(), serve) << dove;
+                EXPECT_GE(l->height(), c.disegno.height()) << dove;
+            }
+        }
+    }
+    mcr::FontNameMaschere = nomePrima;
+    mcr::FontSizeMaschere = dimensionePrima;
 }
 
 class FinestraComandi : public QWidget {
