@@ -23,6 +23,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace ravo::client {
 
@@ -755,20 +758,80 @@ QString clsInternalMailer::MXQuery(const QString& IPDomain)
 // Encodings
 // ============================================================================
 
+namespace {
+
+const char kCifre64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12-bit value.
+const std::array<char, 2 * 4096>& coppie64()
+{
+    static const auto t = [] {
+        std::array<char, 2 * 4096> c{};
+        for (int v = 0; v < 4096; ++v) {
+            c[size_t(2 * v)] = kCifre64[v >> 6];
+            c[size_t(2 * v + 1)] = kCifre64[v & 63];
+        }
+        return c;
+    }();
+    return t;
+}
+
+// Whole groups of three bytes, two table look-ups each.
+inline char* gruppi64(const unsigned char* in, qsizetype gruppi, char* o, const char* coppie)
+{
+    for (qsizetype g = 0; g < gruppi; ++g, in += 3, o += 4) {
+        const quint32 v = (quint32(in[0]) << 16) | (quint32(in[1]) << 8) | in[2];
+        std::memcpy(o, coppie + 2 * (v >> 12), 2);
+        std::memcpy(o + 2, coppie + 2 * (v & 4095), 2);
+    }
+    return o;
+}
+
+#if defined(__x86_64__)
+// Full lines of 57 bytes, each as sixteen groups and three groups: every group's
+// bytes are placed as b1 b0 b2 b1, four 6-bit fields picked from each, and the
+// fields looked up in the alphabet, 64 characters at once. The masked loads stay
+// inside the line.
+#define RAVO_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+RAVO_VBMI inline void gruppi64Vbmi(const unsigned char* da, __mmask64 letti, char* a, __mmask64 scritti)
+{
+    const __m512i ordine = _mm512_setr_epi32(0x01020001, 0x04050304, 0x07080607, 0x0a0b090a, 0x0d0e0c0d, 0x10110f10,
+                                             0x13141213, 0x16171516, 0x191a1819, 0x1c1d1b1c, 0x1f201e1f, 0x22232122,
+                                             0x25262425, 0x28292728, 0x2b2c2a2b, 0x2e2f2d2e);
+    const __m512i campi = _mm512_set1_epi64(0x3036242a1016040aLL);
+    const __m512i alfabeto = _mm512_loadu_si512(kCifre64);
+    const __mmask64 tutti = ~__mmask64(0);
+    const __m512i v = _mm512_maskz_permutexvar_epi8(tutti, ordine, _mm512_maskz_loadu_epi8(letti, da));
+    const __m512i indici = _mm512_maskz_multishift_epi64_epi8(tutti, campi, v);
+    _mm512_mask_storeu_epi8(a, scritti, _mm512_maskz_permutexvar_epi8(tutti, indici, alfabeto));
+}
+
+RAVO_VBMI char* righe64Vbmi(const unsigned char* in, qsizetype righe, char* o)
+{
+    for (qsizetype r = 0; r < righe; ++r, in += 57, o += 78) {
+        gruppi64Vbmi(in, (__mmask64(1) << 48) - 1, o, ~__mmask64(0));
+        gruppi64Vbmi(in + 48, (__mmask64(1) << 9) - 1, o + 64, (__mmask64(1) << 12) - 1);
+        o[76] = '\r';
+        o[77] = '\n';
+    }
+    return o;
+}
+
+bool conVbmi()
+{
+    static const bool si = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    return si;
+}
+#undef RAVO_VBMI
+#endif
+
+} // namespace
+
 void clsInternalMailer::Base64AppendBytes(const char* bytes, qsizetype n, QByteArray& out)
 {
-    static const char kCifre[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    // The two characters of every 12-bit value.
-    static const auto kCoppie = [] {
-        std::array<char, 2 * 4096> t{};
-        for (int v = 0; v < 4096; ++v) {
-            t[size_t(2 * v)] = kCifre[v >> 6];
-            t[size_t(2 * v + 1)] = kCifre[v & 63];
-        }
-        return t;
-    }();
     if (n <= 0)
         return;
+    const char* coppie = coppie64().data();
     const qsizetype caratteri = (n + 2) / 3 * 4;
     const qsizetype righe = (caratteri + 75) / 76;
     const qsizetype inizio = out.size();
@@ -776,24 +839,31 @@ void clsInternalMailer::Base64AppendBytes(const char* bytes, qsizetype n, QByteA
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     char* o = out.data() + inizio;
     // 57 bytes make one line of 76 characters.
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype fine = qMin(n, i + 57);
-        for (; i + 3 <= fine; i += 3) {
-            const quint32 v = (quint32(in[i]) << 16) | (quint32(in[i + 1]) << 8) | in[i + 2];
-            std::memcpy(o, &kCoppie[size_t(2 * (v >> 12))], 2);
-            std::memcpy(o + 2, &kCoppie[size_t(2 * (v & 4095))], 2);
-            o += 4;
-        }
-        if (i < fine) {   // the last one or two bytes of the whole
-            const bool due = fine - i == 2;
-            const quint32 v = (quint32(in[i]) << 16) | (due ? quint32(in[i + 1]) << 8 : 0);
-            o[0] = kCifre[v >> 18];
-            o[1] = kCifre[(v >> 12) & 63];
-            o[2] = due ? kCifre[(v >> 6) & 63] : '=';
+    qsizetype piene = n / 57;
+#if defined(__x86_64__)
+    if (conVbmi()) {
+        o = righe64Vbmi(in, piene, o);
+        in += piene * 57;
+        piene = 0;
+    }
+#endif
+    for (qsizetype r = 0; r < piene; ++r, in += 57) {
+        o = gruppi64(in, 19, o, coppie);
+        *o++ = '\r';
+        *o++ = '\n';
+    }
+    const qsizetype resto = n % 57;
+    if (resto > 0) {
+        o = gruppi64(in, resto / 3, o, coppie);
+        in += resto / 3 * 3;
+        if (resto % 3 != 0) {   // the last one or two bytes of the whole
+            const bool due = resto % 3 == 2;
+            const quint32 v = (quint32(in[0]) << 16) | (due ? quint32(in[1]) << 8 : 0);
+            o[0] = kCifre64[v >> 18];
+            o[1] = kCifre64[(v >> 12) & 63];
+            o[2] = due ? kCifre64[(v >> 6) & 63] : '=';
             o[3] = '=';
             o += 4;
-            i = fine;
         }
         *o++ = '\r';
         *o++ = '\n';
@@ -1054,7 +1124,7 @@ bool clsInternalMailer::EmbedHtmlFiles()
 void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sink& out)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(mode == 0 ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly))
         throw RuntimeError(53, f.errorString() + QStringLiteral(": ") + QFileInfo(path).fileName());
     if (mode == 0) {
         // Read a chunk at a time, handed over a block of chunks at a time: each chunk
@@ -1065,9 +1135,16 @@ void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sin
             blocco.clear();
             blocco.reserve(qsizetype(kChunkPerBlocco) * (kChunk / 57) * 78);
             for (int k = 0; k < kChunkPerBlocco; ++k) {
-                const qint64 letti = f.read(pezzo.data(), kChunk);
-                if (letti < 0)
-                    throw RuntimeError(57, f.errorString());
+                // Unbuffered: straight from the file into the chunk, which must be
+                // whole but at the end for the lines to fall where they do.
+                qint64 letti = 0;
+                for (qint64 r; letti < kChunk; letti += r) {
+                    r = f.read(pezzo.data() + letti, kChunk - letti);
+                    if (r < 0)
+                        throw RuntimeError(57, f.errorString());
+                    if (r == 0)
+                        break;
+                }
                 if (letti == 0) {
                     fine = true;
                     break;

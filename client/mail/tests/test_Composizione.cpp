@@ -220,7 +220,8 @@ TEST(MailerCodifiche, Base64UuencodeAndDecodingVectors)
     for (int k = 0; k < 3 * 256; ++k)
         tutti += char((k * 167 + k / 256) & 0xFF);
     for (const qsizetype n : {qsizetype(1), qsizetype(2), qsizetype(56), qsizetype(57), qsizetype(58), qsizetype(59),
-                              qsizetype(113), qsizetype(114), qsizetype(115), qsizetype(767), qsizetype(768)}) {
+                              qsizetype(105), qsizetype(106), qsizetype(113), qsizetype(114), qsizetype(115),
+                              qsizetype(162), qsizetype(171), qsizetype(172), qsizetype(767), qsizetype(768)}) {
         const QByteArray in = tutti.left(n);
         const QList<QByteArray> righe = clsInternalMailer::Base64EncodeBytes(in).split('\n');
         ASSERT_EQ(righe.size(), (n + 56) / 57 + 1) << n;
