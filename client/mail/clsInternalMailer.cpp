@@ -1132,7 +1132,8 @@ void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sin
         constexpr int kChunkPerBlocco = 23;
         QByteArray pezzo(kChunk, Qt::Uninitialized), blocco;
         for (bool fine = false; !fine;) {
-            blocco.clear();
+            // The socket copies what it is given: the block keeps its memory.
+            blocco.resize(0);
             blocco.reserve(qsizetype(kChunkPerBlocco) * (kChunk / 57) * 78);
             for (int k = 0; k < kChunkPerBlocco; ++k) {
                 // Unbuffered: straight from the file into the chunk, which must be
