@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace ravo::client {
@@ -57,8 +58,12 @@ public:
     static void OrdinaRighe(std::vector<RigaModuloIVA>& righe, int colonna);
 
     // The document of the quarter (rows in the order given); `moduli` receives the
-    // modules written.
-    static QByteArray Documento(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe, int& moduli);
+    // modules written, `parti` (when given) where the frontispiece and each module begin.
+    static QByteArray Documento(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe, int& moduli,
+                                std::vector<std::pair<qsizetype, QString>>* parti = nullptr);
+    // The report lines of what the schema or the character rule of the tax files
+    // would refuse in the quarter's data, each naming the field and its subject.
+    static QStringList Rifiuti(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe);
 
     // Writes the file of number `progressivo` and the report (UTF-8, replaced).
     // anomalie grows by one per anomaly line and per schema error. True once the
