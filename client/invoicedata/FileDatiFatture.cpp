@@ -39,9 +39,9 @@ struct Controparte {
     QString indicatore, codice, nome;
 };
 
-// A counterpart's block in one file: its documents from `da` up to `a` (excluded).
 const char* const kTipi[8] = {"TD01", "TD04", "TD05", "TD07", "TD08", "TD10", "TD11", "TD12"};
 
+// A counterpart's block in one file: its documents from `da` up to `a` (excluded).
 struct Voce {
     const Controparte* controparte;
     int da, a;
@@ -363,7 +363,8 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 x.testo("Carica", r.codiceCaricaDich);
                 x.chiudi();
                 if (primaParte) {
-                    const QString d = QStringLiteral("Dichiarante: ") + r.codiceFiscaleDich + QLatin1Char(' ');
+                    const QString d =
+                        QStringLiteral("Dichiarante: ") + caratteri_fiscali::Leggibile(r.codiceFiscaleDich) + QLatin1Char(' ');
                     rifiuta(d, ctl::CodiceFiscale("Codice fiscale", r.codiceFiscaleDich));
                     rifiuta(d, ctl::Numero("Codice carica", r.codiceCaricaDich, 15));
                 }

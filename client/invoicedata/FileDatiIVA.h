@@ -2,9 +2,11 @@
 // (IVP17) of one quarter, from the frontispiece and the module rows of the
 // window's grid, with its anomaly report.
 //
-// The document is checked against the official schema before it is kept: a file
-// the schema refuses is not written, its errors go to the report, and the
-// progressive is not advanced. The progressive is reserved first (see
+// A code the schema would refuse, or a control character or one outside basic
+// Latin in any of them, is reported first, naming the field and its subject; then
+// the document is checked against the official schema before it is kept, the last
+// guard, each error with the part of the communication that holds it. Either way
+// the file is not written and the progressive is not advanced. The progressive is reserved first (see
 // ProgressivoInvio.h); a file not kept gives it back. The file is written whole
 // or not at all.
 #pragma once
