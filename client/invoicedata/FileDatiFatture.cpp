@@ -428,7 +428,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     else if (pfAzienda == 1) {
                         rifiuta(t, ctl::Testo("Nome", Tronca(az.nome, 60), ctl::Alfabeto::Latin1, true));
                         rifiuta(t, ctl::Testo("Cognome", Tronca(az.cognome, 60), ctl::Alfabeto::Latin1, true));
-                    }
+                    } else
+                        rifiuta(t, QStringLiteral(", il campo 'Persona fisica' dell'azienda vale '") +
+                                       caratteri_fiscali::Leggibile(az.personaFisica) + QStringLiteral("' ma deve valere 0 o 1"));
                     rifiuta(t, ctl::Testo("Indirizzo", Tronca(az.indirizzo, 60), ctl::Alfabeto::Latin1, true));
                     if (!ctl::CapValido(az.cap))
                         rifiuta(t, ctl::CapItaliano(az.cap).isEmpty()
@@ -516,6 +518,17 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                                                   : QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
                                                                    "il 'Cognome' (campo non obbligatorio)")));
                     }
+                    // The lines above are advice; the schema itself wants a name: the
+                    // denomination, or both first name and surname.
+                    if (pf == 0 || pf == 1) {
+                        if (pf == 0 ? unito.trimmed().isEmpty() : nome.trimmed().isEmpty() || cognome.trimmed().isEmpty())
+                            rifiutaSoggetto(testa, QStringLiteral(", lo schema del file richiede la denominazione oppure "
+                                                                  "nome e cognome: il soggetto non può essere trasmesso "
+                                                                  "senza"));
+                    } else
+                        rifiutaSoggetto(testa, QStringLiteral(", il campo 'Persona Fisica' vale '") +
+                                                   caratteri_fiscali::Leggibile(flag) +
+                                                   QStringLiteral("' ma deve valere 0 o 1"));
                     const bool italiano = isoCf.compare(QLatin1String("IT"), Qt::CaseInsensitive) == 0;
                     if (!isoCf.isEmpty() || !cap.isEmpty() || !localita.isEmpty() || !indirizzo.isEmpty() ||
                         !provincia.isEmpty()) {

@@ -427,7 +427,7 @@ TEST_P(FileDatiFattureTest, DatiNonTrasmissibili) {
     const struct Caso {
         int tipo;
         const char *archivio, *codice, *campo;
-        QString valore;
+        Variant valore;
         QString riga;   // "" for a sound file
     } casi[] = {
         {0, "Clienti", "C00003", "Cap", "8001", ""},
@@ -463,18 +463,25 @@ TEST_P(FileDatiFattureTest, DatiNonTrasmissibili) {
         {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Łódź"),
          QString::fromUtf8("DTR - Fornitore: F00002 Lieferant GmbH , il campo 'Località' contiene il carattere «Ł» "
                            "(U+0141), che il file non ammette")},
+        // No name the schema takes: advice lines, then the refusal.
+        {0, "Clienti", "000001", "Persona Fisica", Variant(qint32(1)),
+         "DTE - Cliente: 000001 Alfa S.p.A. , lo schema del file richiede la denominazione oppure nome e cognome: il "
+         "soggetto non può essere trasmesso senza"},
+        {0, "Clienti", "000001", "Persona Fisica", Variant(qint32(2)),
+         "DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Persona Fisica' vale '2' ma deve valere 0 o 1"},
         {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Berlin\u2028Mitte"),
          QString::fromUtf8("DTR - Fornitore: F00002 Lieferant GmbH , il campo 'Località' contiene il carattere «\u2028» "
                            "(U+2028), che il file non ammette")},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.codice, c.campo, c.valore).toStdString());
+        const QString valore = vb::AsText(c.valore);
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.codice, c.campo, valore).toStdString());
         const QString tabella = QStringLiteral("[Anagrafica %1]").arg(QLatin1String(c.archivio));
         const QString colonna = QStringLiteral("[%1]").arg(QString::fromUtf8(c.campo));
         const Variant prima = cn->Scalar("SELECT " + colonna + " FROM " + tabella + " WHERE [Codice Cliente] = ?",
                                          {Variant(c.codice)});
         cn->Execute("UPDATE " + tabella + " SET " + colonna + " = ? WHERE [Codice Cliente] = ?",
-                    {Variant(c.valore), Variant(c.codice)});
+                    {c.valore, Variant(c.codice)});
         Progressivo("7");
         auto r = Richiesta(c.tipo, "caso.xml");
         QFile::remove(r.nomeFile);
@@ -490,8 +497,8 @@ TEST_P(FileDatiFattureTest, DatiNonTrasmissibili) {
             const QStringList a = Albero(xml);
             const QString sede = c.tipo == 0 ? "DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Sede/"
                                              : "DTR/CedentePrestatoreDTR/AltriDatiIdentificativi/Sede/";
-            if (QLatin1String(c.campo) == QLatin1String("Cap")) EXPECT_FALSE(a.contains(sede + "CAP=" + c.valore));
-            else EXPECT_TRUE(a.contains(sede + "Comune=" + c.valore));
+            if (QLatin1String(c.campo) == QLatin1String("Cap")) EXPECT_FALSE(a.contains(sede + "CAP=" + valore));
+            else EXPECT_TRUE(a.contains(sede + "Comune=" + valore));
             // The received invoices carry one nature anomaly of their own.
             EXPECT_EQ(righe.filter("Cap").size() + righe.filter("carattere").size(), 0) << righe.join("\n").toStdString();
             EXPECT_EQ(w.ProgressivoMemorizzato(), 8);
