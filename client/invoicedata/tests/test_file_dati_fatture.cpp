@@ -424,6 +424,13 @@ TEST_P(FileDatiFattureTest, PiuDiMilleDocumentiDiUnCliente) {
 // the file with a line naming the subject, the field and the character by its code.
 TEST_P(FileDatiFattureTest, DatiNonTrasmissibili) {
     Trimestre();
+    // The refusal of a character: the subject as the log shows it, the field, the character.
+    const auto carattere = [](const char* soggetto, const char* campo, const char* c) {
+        return QString::fromUtf8(soggetto) + QStringLiteral(" , il campo '") + QString::fromUtf8(campo) +
+               QStringLiteral("' contiene il carattere ") + QString::fromUtf8(c) + QStringLiteral(", che il file non ammette");
+    };
+    const char* const alfa = "DTE - Cliente: 000001 Alfa";
+    const char* const lieferant = "DTR - Fornitore: F00002 Lieferant GmbH";
     const struct Caso {
         int tipo;
         const char *archivio, *codice, *campo;
@@ -439,39 +446,28 @@ TEST_P(FileDatiFattureTest, DatiNonTrasmissibili) {
          "DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Cap' vale 'SW1A 1AA' ma deve contenere 5 cifre per un soggetto "
          "italiano"},
         {0, "Clienti", "000001", "Ragione Sociale", "Alfa\rS.p.A.",
-         "DTE - Cliente: 000001 Alfa[U+000D]S.p.A. , il campo 'Ragione Sociale' contiene il carattere CR (U+000D), che il "
-         "file non ammette"},
+         carattere("DTE - Cliente: 000001 Alfa[U+000D]S.p.A.", "Ragione Sociale", "CR (U+000D)")},
         {0, "Clienti", "000001", "Ragione Sociale", "Alfa\nS.p.A.",
-         "DTE - Cliente: 000001 Alfa[U+000A]S.p.A. , il campo 'Ragione Sociale' contiene il carattere LF (U+000A), che il "
-         "file non ammette"},
+         carattere("DTE - Cliente: 000001 Alfa[U+000A]S.p.A.", "Ragione Sociale", "LF (U+000A)")},
         {1, "Fornitori", "F00002", "Ragione Sociale", "Lieferant\tGmbH",
-         "DTR - Fornitore: F00002 Lieferant[U+0009]GmbH , il campo 'Ragione Sociale' contiene il carattere TAB (U+0009), "
-         "che il file non ammette"},
+         carattere("DTR - Fornitore: F00002 Lieferant[U+0009]GmbH", "Ragione Sociale", "TAB (U+0009)")},
         {0, "Clienti", "C00003", "Ragione Sociale", QString::fromUtf8("Łódź Sp. z o.o."),
-         QString::fromUtf8("DTE - Cliente: C00003 Łódź Sp. z o.o. , il campo 'Ragione Sociale' contiene il carattere «Ł» "
-                           "(U+0141), che il file non ammette")},
+         carattere("DTE - Cliente: C00003 Łódź Sp. z o.o.", "Ragione Sociale", "«Ł» (U+0141)")},
         {0, "Clienti", "000001", "Ragione Sociale", QString::fromUtf8("Alfa\u2028S.p.A."),
-         QString::fromUtf8("DTE - Cliente: 000001 Alfa[U+2028]S.p.A. , il campo 'Ragione Sociale' contiene il carattere "
-                           "«\u2028» (U+2028), che il file non ammette")},
-        {0, "Clienti", "C00002", "Indirizzo", "Via\tRoma 1",
-         "DTE - Cliente: C00002 Dell'Orto & Figli , il campo 'Indirizzo' contiene il carattere TAB (U+0009), che il file "
-         "non ammette"},
-        {1, "Fornitori", "F00002", "Indirizzo", "Hauptstr.\r\n5",
-         "DTR - Fornitore: F00002 Lieferant GmbH , il campo 'Indirizzo' contiene il carattere CR (U+000D), che il file "
-         "non ammette"},
+         carattere("DTE - Cliente: 000001 Alfa[U+2028]S.p.A.", "Ragione Sociale", "«\u2028» (U+2028)")},
+        {0, "Clienti", "000001", "Indirizzo", "Via\tRoma 1",
+         carattere((QByteArray(alfa) + " S.p.A.").constData(), "Indirizzo", "TAB (U+0009)")},
+        {1, "Fornitori", "F00002", "Indirizzo", "Hauptstr.\r\n5", carattere(lieferant, "Indirizzo", "CR (U+000D)")},
         {0, "Clienti", "C00003", "Località", QString::fromUtf8("Kraków"), ""},
-        {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Łódź"),
-         QString::fromUtf8("DTR - Fornitore: F00002 Lieferant GmbH , il campo 'Località' contiene il carattere «Ł» "
-                           "(U+0141), che il file non ammette")},
+        {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Łódź"), carattere(lieferant, "Località", "«Ł» (U+0141)")},
+        {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Berlin\u2028Mitte"),
+         carattere(lieferant, "Località", "«\u2028» (U+2028)")},
         // No name the schema takes: advice lines, then the refusal.
         {0, "Clienti", "000001", "Persona Fisica", Variant(qint32(1)),
          "DTE - Cliente: 000001 Alfa S.p.A. , lo schema del file richiede la denominazione oppure nome e cognome: il "
          "soggetto non può essere trasmesso senza"},
         {0, "Clienti", "000001", "Persona Fisica", Variant(qint32(2)),
          "DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Persona Fisica' vale '2' ma deve valere 0 o 1"},
-        {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Berlin\u2028Mitte"),
-         QString::fromUtf8("DTR - Fornitore: F00002 Lieferant GmbH , il campo 'Località' contiene il carattere «\u2028» "
-                           "(U+2028), che il file non ammette")},
     };
     for (const Caso& c : casi) {
         const QString valore = vb::AsText(c.valore);
