@@ -509,6 +509,45 @@ TEST_P(FileDatiFattureTest, DatiNonTrasmissibili) {
     }
 }
 
+// The company's data and the identifiers typed in the window, refused before the
+// schema as a counterpart's are: the line names the company or the file to cancel.
+TEST_P(FileDatiFattureTest, AziendaEAnnullamentoNonTrasmissibili) {
+    Trimestre();
+    const struct Caso {
+        const char *colonna, *valore;
+        int tipo;
+        const char *idFile, *riga;
+    } casi[] = {
+        {"Ragione Sociale", "Ditta\tProva", 0, "",
+         "DTE - Azienda: Ditta[U+0009]Prova , il campo 'Ragione Sociale' contiene il carattere TAB (U+0009), che il file "
+         "non ammette"},
+        {"Cap", "2012", 1, "",
+         "DTR - Azienda: Ditta Prova S.r.l. , il campo 'Cap' vale '2012' ma deve contenere 5 cifre per un soggetto "
+         "italiano"},
+        {"Indirizzo", "", 0, "", "DTE - Azienda: Ditta Prova S.r.l. , il campo 'Indirizzo' è obbligatorio e non è valorizzato"},
+        {"Cap", "20121", 2, "1234567890123456789",
+         "ANN - Annullamento , il campo 'Id file' supera i 18 caratteri ammessi dal file"},
+        {"Cap", "20121", 2, "12345\u00e8", "ANN - Annullamento , il campo 'Id file' contiene il carattere «è» (U+00E8), che il "
+                                          "file non ammette"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga);
+        cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [%1] = ?").arg(QLatin1String(c.colonna)),
+                    {Variant(QString::fromUtf8(c.valore))});
+        auto r = Richiesta(c.tipo, "azienda.xml");
+        r.idFileRettAnn = QString::fromUtf8(c.idFile);
+        qint32 log = 0;
+        QStringList scritti;
+        QString errore;
+        EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+        EXPECT_FALSE(QFile::exists(r.nomeFile));
+        EXPECT_TRUE(Anomalie(r.nomeFileLog).contains(QString::fromUtf8(c.riga))) << Anomalie(r.nomeFileLog).join("\n").toStdString();
+        EXPECT_EQ(w.ProgressivoMemorizzato(), 0);
+        cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', [Indirizzo] = 'Via Roma 1', "
+                    "[Cap] = '20121'");
+    }
+}
+
 RAVO_BOTH_KINDS(FileDatiFattureTest);
 
 } // namespace
