@@ -1,5 +1,6 @@
 // The invoice-data XML file and its anomaly log.
 #include "invoicedata/FileDatiFatture.h"
+#include "invoicedata/ControlliDatiFatture.h"
 #include "invoicedata/ProgressivoInvio.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
@@ -18,11 +19,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <functional>
 #include <vector>
 
 namespace ravo::client {
 
 namespace mcr = modComuniRavo;
+namespace ctl = controlli_dati_fatture;
 
 const QString FileDatiFatture::kChiaveProgressivo = QStringLiteral("Comunicazione dati fatture - Progressivo file");
 
@@ -35,6 +38,38 @@ QString Tronca(const QString& s, int n) { return s.left(n); }
 struct Controparte {
     QString indicatore, codice, nome;
 };
+
+const char* const kTipi[8] = {"TD01", "TD04", "TD05", "TD07", "TD08", "TD10", "TD11", "TD12"};
+
+// A counterpart's block in one file: its documents from `da` up to `a` (excluded).
+struct Voce {
+    const Controparte* controparte;
+    int da, a;
+};
+
+constexpr int kMassimoDocumenti = 1000;
+
+// The files of a period: each takes at most 1,000 counterparts and 1,000 documents
+// of one counterpart. A counterpart with more documents goes on in the files after,
+// one block in each, so that no file holds a counterpart twice; the counterparts
+// after it fill the first file with room.
+template <class Documenti>
+std::vector<std::vector<Voce>> Suddividi(const std::vector<Controparte>& controparti, Documenti documenti) {
+    std::vector<std::vector<Voce>> parti(1);
+    size_t libera = 0;   // the first file with room for a counterpart
+    for (const Controparte& c : controparti) {
+        const int n = documenti(c);
+        size_t f = libera;
+        for (int da = 0; da == 0 || da < n; da += kMassimoDocumenti) {
+            while (f < parti.size() && int(parti[f].size()) >= FileDatiFatture::kMassimoControparti) ++f;
+            if (f == parti.size()) parti.emplace_back();
+            parti[f].push_back({&c, da, std::min(n, da + kMassimoDocumenti)});
+            ++f;
+        }
+        while (libera < parti.size() && int(parti[libera].size()) >= FileDatiFatture::kMassimoControparti) ++libera;
+    }
+    return parti;
+}
 
 // The company's data, as the file writes them.
 struct Azienda {
@@ -94,16 +129,20 @@ QString FileDatiFatture::GetCodiceNaturaIva(const QString& codiceIva) {
 }
 
 namespace {
-// The log's records of the schema's errors; false when there are any.
-bool RegistraErroriXSD(QStringList& log, qint32& numeroErroriRiscontrati, const std::vector<ErroreSchema>& errori) {
+// The log's records of the schema's errors; false when there are any. `soggetto`
+// names whose data an error concerns ("" when it cannot tell).
+bool RegistraErroriXSD(QStringList& log, qint32& numeroErroriRiscontrati, const std::vector<ErroreSchema>& errori,
+                       const std::function<QString(const ErroreSchema&)>& soggetto = {}) {
     if (errori.empty()) return true;
     log << QString() << QString() << QString() << kRiga
         << Ora() + QStringLiteral(" - ERRORI RISCONTRATI DURANTE LA FASE DI VERIFICA OFFLINE DEL FILE 'FATTURA "
                                   "ELETTRONICA' TRAMITE FILE XSD")
         << kRiga;
     for (const ErroreSchema& e : errori) {
-        log << QStringLiteral("Linea    : %1").arg(e.linea) << QStringLiteral("Colonna  : %1").arg(e.colonna)
-            << QStringLiteral("Messaggio: ") + e.messaggio << QString();
+        log << QStringLiteral("Linea    : %1").arg(e.linea) << QStringLiteral("Colonna  : %1").arg(e.colonna);
+        const QString chi = soggetto ? soggetto(e) : QString();
+        if (!chi.isEmpty()) log << QStringLiteral("Soggetto : ") + chi;
+        log << QStringLiteral("Messaggio: ") + e.messaggio << QString();
         ++numeroErroriRiscontrati;
     }
     return false;
@@ -132,6 +171,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
     const auto anomalia = [&](const QString& riga) {
         log << riga;
         ++numeroLog;
+    };
+    // What the file cannot carry: logged as an anomaly, and no file is kept.
+    int rifiuti = 0;
+    const auto rifiuta = [&](const QString& soggetto, const QString& motivo) {
+        if (motivo.isEmpty()) return;
+        anomalia(soggetto + motivo);
+        ++rifiuti;
     };
     const auto salvaLog = [&] {
         QSaveFile f(r.nomeFileLog);
@@ -179,50 +225,14 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         az.iso = n.GetCodiceIsoNazione(nazione);
     }
 
-    // The counterparts, in files of at most 1,000.
-    std::vector<std::vector<Controparte>> parti(1);
+    // The counterparts of the period.
+    std::vector<Controparte> controparti;
     if (dte || dtr) {
         db::Recordset rs;
         dati.LocalizzaRiepilogoCliForFatture(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (int(parti.back().size()) == kMassimoControparti) parti.emplace_back();
-            parti.back().push_back({vb::AsText(rs.Fields("IndicatoreCliFor").Value()),
-                                    vb::AsText(rs.Fields("CodiceCliFor").Value()), QString()});
-        }
-    }
-
-    // The numbers, reserved before anything is written: the stored value must still
-    // be the one the window showed.
-    const qint32 primo = mcr::ConvertiInLong(Variant(r.progressivoInvio));
-    const qint32 ultimo = primo + qint32(parti.size()) - 1;
-    Variant letto;
-    const bool riservato = RiservaProgressivo(cn, kChiaveProgressivo, primo, ultimo, letto);
-    if (!riservato) {
-        salvaLog();
-        errore = QStringLiteral("Il progressivo di invio %1 è già stato utilizzato da un'altra postazione: "
-                                "verificare il numero dell'ultimo file inviato e ripetere la generazione.")
-                     .arg(primo);
-        return false;
-    }
-    const auto restituisci = [&] { RestituisciProgressivo(cn, kChiaveProgressivo, letto, ultimo); };
-
-    // The rows of the side's documents, read in one pass.
-    struct RigaDoc {
-        Currency imponibile, imposta, aliquota;
-        Variant natura;
-        bool split;
-    };
-    QHash<QString, std::vector<RigaDoc>> righeDi;
-    if (dte || dtr) {
-        db::Recordset rs;
-        dati.LocalizzaDatiFattureRigheCliFor(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
-        const auto importo = [](const Variant& v) {
-            return v.isNull() || v.isEmpty() ? Currency() : mcr::ConvertiInCurrency(v);
-        };
         for (; !rs.Eof(); rs.MoveNext())
-            righeDi[vb::AsText(rs.Fields(0).Value()).trimmed()].push_back(
-                {importo(rs.Fields(4).Value()), importo(rs.Fields(5).Value()), importo(rs.Fields(3).Value()),
-                 rs.Fields(6).Value(), !rs.Fields(7).Value().isNull() && vb::CBool(rs.Fields(7).Value())});
+            controparti.push_back({vb::AsText(rs.Fields("IndicatoreCliFor").Value()),
+                                   vb::AsText(rs.Fields("CodiceCliFor").Value()), QString()});
     }
 
     // The side's documents and their counterparts' registry data, read in one pass each.
@@ -271,8 +281,51 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                              testo("Persona Fisica", QStringLiteral("0")), testo("Nome"), testo("Cognome")});
     }
 
+    // The files: at most 1,000 counterparts each and 1,000 documents of one
+    // counterpart; the documents beyond go on, in order, into the next files.
+    const std::vector<std::vector<Voce>> parti = Suddividi(controparti, [&](const Controparte& c) {
+        const auto d = documentiDi.constFind(c.codice);
+        return d == documentiDi.constEnd() ? 0 : int(d->size());
+    });
+
+    // The numbers, reserved before anything is written: the stored value must still
+    // be the one the window showed.
+    const qint32 primo = mcr::ConvertiInLong(Variant(r.progressivoInvio));
+    const qint32 ultimo = primo + qint32(parti.size()) - 1;
+    Variant letto;
+    const bool riservato = RiservaProgressivo(cn, kChiaveProgressivo, primo, ultimo, letto);
+    if (!riservato) {
+        salvaLog();
+        errore = QStringLiteral("Il progressivo di invio %1 è già stato utilizzato da un'altra postazione: "
+                                "verificare il numero dell'ultimo file inviato e ripetere la generazione.")
+                     .arg(primo);
+        return false;
+    }
+    const auto restituisci = [&] { RestituisciProgressivo(cn, kChiaveProgressivo, letto, ultimo); };
+
+    // The rows of the side's documents, read in one pass.
+    struct RigaDoc {
+        Currency imponibile, imposta, aliquota;
+        Variant natura;
+        bool split;
+    };
+    QHash<QString, std::vector<RigaDoc>> righeDi;
+    if (dte || dtr) {
+        db::Recordset rs;
+        dati.LocalizzaDatiFattureRigheCliFor(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
+        const auto importo = [](const Variant& v) {
+            return v.isNull() || v.isEmpty() ? Currency() : mcr::ConvertiInCurrency(v);
+        };
+        for (; !rs.Eof(); rs.MoveNext())
+            righeDi[vb::AsText(rs.Fields(0).Value()).trimmed()].push_back(
+                {importo(rs.Fields(4).Value()), importo(rs.Fields(5).Value()), importo(rs.Fields(3).Value()),
+                 rs.Fields(6).Value(), !rs.Fields(7).Value().isNull() && vb::CBool(rs.Fields(7).Value())});
+    }
+
     std::vector<QByteArray> documenti;
     std::vector<std::vector<ErroreSchema>> erroriSchema;
+    // Where each subject's block begins in each file, to name whose data the schema refused.
+    std::vector<std::vector<std::pair<qsizetype, QString>>> soggettiDi;
     try {
         clsNazioni naz;
         naz.cn = cn;
@@ -284,6 +337,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         };
         qint32 contatore = 0;
         for (size_t parte = 0; parte < parti.size(); ++parte) {
+            const bool primaParte = parte == 0;
+            soggettiDi.emplace_back();
+            const auto soggetto = [&](QByteArray& o, const QString& chi) { soggettiDi.back().push_back({o.size(), chi}); };
             QByteArray out;
             out.reserve(1 << 20);
             ScritturaXml x(out, true);
@@ -298,6 +354,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
             x.apri("ns3:DatiFattura", "xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\" "
                                       "xmlns:ns3=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0\" "
                                       "versione=\"DAT20\"");
+            soggetto(out, QStringLiteral("intestazione del file"));
             x.apri("DatiFatturaHeader");
             x.testo("ProgressivoInvio", FormatProgressivoInvio(Variant(primo + qint32(parte))));
             if (!r.codiceFiscaleDich.isEmpty()) {
@@ -305,17 +362,30 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 x.testo("CodiceFiscale", r.codiceFiscaleDich);
                 x.testo("Carica", r.codiceCaricaDich);
                 x.chiudi();
+                if (primaParte) {
+                    const QString d =
+                        QStringLiteral("Dichiarante: ") + caratteri_fiscali::Leggibile(r.codiceFiscaleDich) + QLatin1Char(' ');
+                    rifiuta(d, ctl::CodiceFiscale("Codice fiscale", r.codiceFiscaleDich));
+                    rifiuta(d, ctl::Numero("Codice carica", r.codiceCaricaDich, 15));
+                }
             }
             x.chiudi();
             if (ann) {
+                soggetto(out, QStringLiteral("annullamento"));
                 x.apri("ANN");
                 x.testo("IdFile", r.idFileRettAnn);
                 if (!r.posizioneFileRettAnn.isEmpty()) x.testo("Posizione", r.posizioneFileRettAnn);
                 x.chiudi();
+                rifiuta(QStringLiteral("ANN - Annullamento "),
+                        ctl::Testo("Id file", r.idFileRettAnn, ctl::Alfabeto::Ascii, true, 18));
+                if (!r.posizioneFileRettAnn.isEmpty())
+                    rifiuta(QStringLiteral("ANN - Annullamento "), ctl::Numero("Posizione", r.posizioneFileRettAnn, 9999999));
             } else if (dte || dtr) {
-                const bool primaParte = parte == 0;
                 x.apri(dte ? "DTE" : "DTR");
                 // The company.
+                const QString testaAzienda = (dte ? QStringLiteral("DTE - Azienda: ") : QStringLiteral("DTR - Azienda: ")) +
+                                             caratteri_fiscali::Leggibile(az.ragioneSociale) + QLatin1Char(' ');
+                soggetto(out, QStringLiteral("azienda ") + caratteri_fiscali::Leggibile(az.ragioneSociale));
                 x.apri(dte ? "CedentePrestatoreDTE" : "CessionarioCommittenteDTR");
                 x.apri("IdentificativiFiscali");
                 x.apri("IdFiscaleIVA");
@@ -324,8 +394,10 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 x.chiudi();
                 if (!az.codiceFiscale.isEmpty()) x.testo("CodiceFiscale", az.codiceFiscale);
                 x.chiudi();
-                if (dtr && az.partitaIva.isEmpty() && primaParte)
+                if (dtr && az.partitaIva.isEmpty() && primaParte) {
                     anomalia(QStringLiteral("DTR - PartitaIVAAzienda: deve essere valorizzato la partita IVA"));
+                    ++rifiuti;
+                }
                 x.apri("AltriDatiIdentificativi");
                 const float pfAzienda = mcr::ConvertiInSingle(Variant(az.personaFisica));
                 if (pfAzienda == 0) {
@@ -343,9 +415,34 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 x.chiudi();
                 x.chiudi();
                 x.chiudi();
+                if (primaParte) {
+                    const QString& t = testaAzienda;
+                    if (az.iso != QLatin1String("IT"))
+                        rifiuta(t, QStringLiteral(", il codice ISO della nazione dell'azienda deve essere IT (valore '") +
+                                       az.iso + QStringLiteral("')"));
+                    if (!dtr) rifiuta(t, ctl::Testo("Partita Iva", az.partitaIva, ctl::Alfabeto::Ascii, true, 28));
+                    else rifiuta(t, ctl::Testo("Partita Iva", az.partitaIva, ctl::Alfabeto::Ascii, false, 28));
+                    if (!az.codiceFiscale.isEmpty()) rifiuta(t, ctl::CodiceFiscale("Codice Fiscale", az.codiceFiscale));
+                    if (pfAzienda == 0)
+                        rifiuta(t, ctl::Testo("Ragione Sociale", Tronca(az.ragioneSociale, 80), ctl::Alfabeto::Latin1, true));
+                    else if (pfAzienda == 1) {
+                        rifiuta(t, ctl::Testo("Nome", Tronca(az.nome, 60), ctl::Alfabeto::Latin1, true));
+                        rifiuta(t, ctl::Testo("Cognome", Tronca(az.cognome, 60), ctl::Alfabeto::Latin1, true));
+                    } else
+                        rifiuta(t, QStringLiteral(", il campo 'Persona fisica' dell'azienda vale '") +
+                                       caratteri_fiscali::Leggibile(az.personaFisica) + QStringLiteral("' ma deve valere 0 o 1"));
+                    rifiuta(t, ctl::Testo("Indirizzo", Tronca(az.indirizzo, 60), ctl::Alfabeto::Latin1, true));
+                    if (!ctl::CapValido(az.cap))
+                        rifiuta(t, ctl::CapItaliano(az.cap).isEmpty()
+                                       ? QStringLiteral(", il campo 'Cap' è obbligatorio e non è valorizzato")
+                                       : ctl::CapItaliano(az.cap));
+                    rifiuta(t, ctl::Testo("Città", Tronca(az.citta, 60), ctl::Alfabeto::Latin1, true));
+                    if (!az.provincia.isEmpty()) rifiuta(t, ctl::Sigla("Provincia", az.provincia));
+                }
 
                 const QString chi = dte ? QStringLiteral("DTE - Cliente: ") : QStringLiteral("DTR - Fornitore: ");
-                for (const Controparte& c : parti[parte]) {
+                for (const Voce& voce : parti[parte]) {
+                    const Controparte& c = *voce.controparte;
                     // A counterpart without a registry row: empty values, not a natural person.
                     const Anagrafe ag = anagrafe.value(c.codice.trimmed().toUpper(), Anagrafe{{}, {}, {}, {}, {}, {}, {}, {},
                                                                                              {}, QStringLiteral("0"), {}, {}});
@@ -353,14 +450,24 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                                   &indirizzo = ag.indirizzo, &cap = ag.cap, &localita = ag.localita,
                                   &provincia = ag.provincia, &flag = ag.flag, &nome = ag.nome, &cognome = ag.cognome;
                     const QString isoCf = isoDi(ag.nazione);
-                    ++contatore;
-                    if (barra) {
+                    // A counterpart is counted and checked once, in the file of its first documents.
+                    const bool primaVoce = voce.da == 0;
+                    if (primaVoce) ++contatore;
+                    if (barra && primaVoce) {
                         barra->MsgBar((dte ? QStringLiteral("Cliente n.") : QStringLiteral("Fornitore n.")) +
                                           QString::number(contatore) + QStringLiteral(": ") + c.codice +
                                           QLatin1Char(' ') + ragSoc,
                                       0);
                     }
-                    const QString testa = chi + c.codice + QLatin1Char(' ') + ragSoc + QLatin1Char(' ');
+                    const QString testa = chi + caratteri_fiscali::Leggibile(c.codice) + QLatin1Char(' ') +
+                                          caratteri_fiscali::Leggibile(ragSoc) + QLatin1Char(' ');
+                    const auto anomaliaSoggetto = [&](const QString& riga) {
+                        if (primaVoce) anomalia(riga);
+                    };
+                    const auto rifiutaSoggetto = [&](const QString& t, const QString& motivo) {
+                        if (primaVoce) rifiuta(t, motivo);
+                    };
+                    soggetto(out, (dte ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) + testa.mid(chi.size()).trimmed());
                     x.apri(dte ? "CessionarioCommittenteDTE" : "CedentePrestatoreDTR");
                     x.apri("IdentificativiFiscali");
                     if (dtr || !pIva.isEmpty()) {
@@ -372,49 +479,85 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     if (!codFisc.isEmpty()) x.testo("CodiceFiscale", codFisc);
                     x.chiudi();
                     if (dte && pIva.isEmpty() && codFisc.isEmpty())
-                        anomalia(testa + QStringLiteral(", deve essere valorizzato almeno un campo fra codice fiscale e "
+                        anomaliaSoggetto(testa + QStringLiteral(", deve essere valorizzato almeno un campo fra codice fiscale e "
                                                         "partita IVA"));
-                    if (dtr && pIva.isEmpty()) anomalia(testa + QStringLiteral(", deve essere valorizzata la partita IVA"));
+                    if (dtr && pIva.isEmpty()) rifiutaSoggetto(testa, QStringLiteral(", deve essere valorizzata la partita IVA"));
+                    if (dtr || !pIva.isEmpty()) {
+                        if (!isoCf.isEmpty()) rifiutaSoggetto(testa, ctl::Sigla("Codice Nazione (codice ISO)", isoCf));
+                        rifiutaSoggetto(testa, ctl::Testo("Partita Iva", pIva, ctl::Alfabeto::Ascii, false, 28));
+                    }
+                    if (!codFisc.isEmpty()) rifiutaSoggetto(testa, ctl::CodiceFiscale("Codice Fiscale", codFisc));
                     x.apri("AltriDatiIdentificativi");
                     const float pf = mcr::ConvertiInSingle(Variant(flag));
-                    const QString unito = ragSoc + QLatin1Char(' ') + ragSoc2;
+                    // The second line only when it holds something: no trailing blank.
+                    const QString unito = ragSoc2.trimmed().isEmpty() ? ragSoc : ragSoc + QLatin1Char(' ') + ragSoc2;
                     if (pf == 0) {
-                        if (!unito.trimmed().isEmpty()) x.testo("Denominazione", Tronca(unito, 80));
-                        else
-                            anomalia(testa + (dte ? QStringLiteral(", si consiglia di valorizzare la 'denominazione' "
+                        if (!unito.trimmed().isEmpty()) {
+                            x.testo("Denominazione", Tronca(unito, 80));
+                            rifiutaSoggetto(testa, ctl::Testo("Ragione Sociale", Tronca(unito, 80), ctl::Alfabeto::Latin1, false));
+                        } else
+                            anomaliaSoggetto(testa + (dte ? QStringLiteral(", si consiglia di valorizzare la 'denominazione' "
                                                                    "(campo non obbligatorio)")
                                                   : QStringLiteral(", si consigli di valorizzare la 'Denominazione' "
                                                                    "(campo non obbligatorio)")));
                     } else if (pf == 1) {
-                        if (!nome.trimmed().isEmpty()) x.testo("Nome", Tronca(nome, 60));
-                        else
-                            anomalia(testa + (dte ? QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
+                        if (!nome.trimmed().isEmpty()) {
+                            x.testo("Nome", Tronca(nome, 60));
+                            rifiutaSoggetto(testa, ctl::Testo("Nome", Tronca(nome, 60), ctl::Alfabeto::Latin1, false));
+                        } else
+                            anomaliaSoggetto(testa + (dte ? QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
                                                                    "il 'nome' (campo non obbligatorio)")
                                                   : QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
                                                                    "il 'Nome' (campo non obbligatorio)")));
-                        if (!cognome.trimmed().isEmpty()) x.testo("Cognome", Tronca(cognome, 60));
-                        else
-                            anomalia(testa + (dte ? QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
+                        if (!cognome.trimmed().isEmpty()) {
+                            x.testo("Cognome", Tronca(cognome, 60));
+                            rifiutaSoggetto(testa, ctl::Testo("Cognome", Tronca(cognome, 60), ctl::Alfabeto::Latin1, false));
+                        } else
+                            anomaliaSoggetto(testa + (dte ? QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
                                                                    "il 'cognome' (campo non obbligatorio)")
                                                   : QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
                                                                    "il 'Cognome' (campo non obbligatorio)")));
                     }
+                    // The lines above are advice; the schema itself wants a name: the
+                    // denomination, or both first name and surname.
+                    if (pf == 0 || pf == 1) {
+                        if (pf == 0 ? unito.trimmed().isEmpty() : nome.trimmed().isEmpty() || cognome.trimmed().isEmpty())
+                            rifiutaSoggetto(testa, QStringLiteral(", lo schema del file richiede la denominazione oppure "
+                                                                  "nome e cognome: il soggetto non può essere trasmesso "
+                                                                  "senza"));
+                    } else
+                        rifiutaSoggetto(testa, QStringLiteral(", il campo 'Persona Fisica' vale '") +
+                                                   caratteri_fiscali::Leggibile(flag) +
+                                                   QStringLiteral("' ma deve valere 0 o 1"));
+                    const bool italiano = isoCf.compare(QLatin1String("IT"), Qt::CaseInsensitive) == 0;
                     if (!isoCf.isEmpty() || !cap.isEmpty() || !localita.isEmpty() || !indirizzo.isEmpty() ||
                         !provincia.isEmpty()) {
                         x.apri("Sede");
                         if (!indirizzo.isEmpty()) x.testo("Indirizzo", Tronca(indirizzo, 60));
-                        if (!cap.isEmpty()) x.testo("CAP", cap);
+                        // A foreign postcode is left out unless it is one the schema takes (five
+                        // digits); an Italian one that is not is refused below.
+                        if (!cap.isEmpty() && (italiano || ctl::CapValido(cap))) x.testo("CAP", cap);
                         if (!localita.isEmpty()) x.testo("Comune", Tronca(localita, 60));
-                        if (isoCf.compare(QLatin1String("IT"), Qt::CaseInsensitive) == 0 && !provincia.isEmpty())
-                            x.testo("Provincia", provincia);
+                        if (italiano && !provincia.isEmpty()) x.testo("Provincia", provincia);
                         if (!isoCf.isEmpty()) x.testo("Nazione", isoCf);
                         x.chiudi();
                     }
                     x.chiudi();
+                    rifiutaSoggetto(testa, ctl::Testo("Indirizzo", Tronca(indirizzo, 60), ctl::Alfabeto::Latin1, true));
+                    if (italiano) rifiutaSoggetto(testa, ctl::CapItaliano(cap));
+                    rifiutaSoggetto(testa, ctl::Testo("Località", Tronca(localita, 60), ctl::Alfabeto::Latin1, true));
+                    if (italiano && !provincia.isEmpty()) rifiutaSoggetto(testa, ctl::Sigla("Provincia", provincia));
+                    if (isoCf.isEmpty())
+                        rifiutaSoggetto(testa, QStringLiteral(", la nazione non ha un codice ISO (campo 'Codice Nazione' "
+                                                      "dell'anagrafica o della tabella delle nazioni)"));
+                    else if (!dtr && pIva.isEmpty())
+                        rifiutaSoggetto(testa, ctl::Sigla("Codice Nazione (codice ISO)", isoCf));
 
                     static const std::vector<Documento> kNessuno;
                     const auto docs = documentiDi.constFind(c.codice);
-                    for (const Documento& doc : docs == documentiDi.constEnd() ? kNessuno : docs.value()) {
+                    const std::vector<Documento>& tutti = docs == documentiDi.constEnd() ? kNessuno : docs.value();
+                    for (int iDoc = voce.da; iDoc < voce.a; ++iDoc) {
+                        const Documento& doc = tutti[size_t(iDoc)];
                         const int tipoDoc = doc.tipo;
                         const bool segno = tipoDoc == 1 || tipoDoc == 4;
                         const QString& serie = doc.serie;
@@ -422,13 +565,31 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                         QString numero = vb::Format(Variant(mcr::ConvertiInLong(numeroDoc)), QStringLiteral("#####0"));
                         if (!serie.isEmpty()) numero += QLatin1Char('/') + serie;
                         const QString& esteso = doc.esteso;
+                        const QString numeroScritto = dtr && !esteso.isEmpty() ? esteso : numero;
+                        {
+                            const QString d = testa + QStringLiteral(", documento n. ") + caratteri_fiscali::Leggibile(numeroScritto);
+                            rifiuta(d, ctl::Testo("Numero documento", numeroScritto, ctl::Alfabeto::Ascii, true, 20));
+                            if (tipoDoc < 0 || tipoDoc > 6)
+                                rifiuta(d, QStringLiteral(", il tipo documento %1 non è previsto dallo schema del file")
+                                               .arg(tipoDoc >= 0 && tipoDoc < 8 ? QString::fromLatin1(kTipi[tipoDoc])
+                                                                                : QString::number(tipoDoc)));
+                            const auto data = [&](const char* campo, const Variant& v) {
+                                const QString t = FormatDataDatiFatture(v);
+                                if (t.isEmpty()) return QStringLiteral(", il campo '") + QString::fromUtf8(campo) +
+                                                        QStringLiteral("' non contiene una data");
+                                if (t < QLatin1String("1970-01-01"))
+                                    return QStringLiteral(", il campo '") + QString::fromUtf8(campo) +
+                                           QStringLiteral("' contiene una data anteriore al 1970");
+                                return QString();
+                            };
+                            rifiuta(d, data("Data documento", doc.dataDocumento));
+                            if (dtr) rifiuta(d, data("Data registrazione", doc.dataRegistrazione));
+                        }
                         x.apri(dte ? "DatiFatturaBodyDTE" : "DatiFatturaBodyDTR");
                         x.apri("DatiGenerali");
-                        static const char* const kTipi[8] = {"TD01", "TD04", "TD05", "TD07",
-                                                             "TD08", "TD10", "TD11", "TD12"};
                         x.testo("TipoDocumento", tipoDoc >= 0 && tipoDoc < 8 ? QString::fromLatin1(kTipi[tipoDoc]) : QString());
                         x.testo("Data", FormatDataDatiFatture(doc.dataDocumento));
-                        x.testo("Numero", dtr && !esteso.isEmpty() ? esteso : numero);
+                        x.testo("Numero", numeroScritto);
                         if (dtr) x.testo("DataRegistrazione", FormatDataDatiFatture(doc.dataRegistrazione));
                         x.chiudi();
                         const auto trovate = righeDi.constFind(doc.numeroRegistrazione);
@@ -478,14 +639,22 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     if (out.size() - passati > 256 * 1024) passa();
                 }
                 if (!r.idFileRettAnn.isEmpty()) {
+                    soggetto(out, QStringLiteral("rettifica"));
                     x.apri("Rettifica");
                     x.testo("IdFile", r.idFileRettAnn);
                     x.testo("Posizione", r.posizioneFileRettAnn);
                     x.chiudi();
-                    if (r.posizioneFileRettAnn.isEmpty() && primaParte)
-                        anomalia(dte ? QStringLiteral("DTE - Rettifica, blocco campo 'Posizione' obbligatorio e non "
-                                                      "valorizzato")
-                                     : QStringLiteral("DTR - Rettifica, campo 'Posizione' obbligatorio e non valorizzato"));
+                    if (primaParte) {
+                        const QString t = dte ? QStringLiteral("DTE - Rettifica") : QStringLiteral("DTR - Rettifica");
+                        if (r.posizioneFileRettAnn.isEmpty()) {
+                            anomalia(dte ? QStringLiteral("DTE - Rettifica, blocco campo 'Posizione' obbligatorio e non "
+                                                          "valorizzato")
+                                         : QStringLiteral("DTR - Rettifica, campo 'Posizione' obbligatorio e non "
+                                                          "valorizzato"));
+                            ++rifiuti;
+                        } else rifiuta(t, ctl::Numero("Posizione", r.posizioneFileRettAnn, 9999999));
+                        rifiuta(t, ctl::Testo("Id file", r.idFileRettAnn, ctl::Alfabeto::Ascii, true, 18));
+                    }
                 }
                 x.chiudi();
             }
@@ -501,15 +670,32 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         throw;
     }
 
-    // Every file checked before any is kept.
+    // Every file checked before any is kept; the schema stays the last guard, each
+    // of its errors told with the subject whose block holds it.
     bool validi = true;
-    for (const auto& e : erroriSchema) validi = RegistraErroriXSD(log, numeroLog, e) && validi;
-    if (!validi) {
+    for (size_t i = 0; i < erroriSchema.size(); ++i)
+        validi = RegistraErroriXSD(log, numeroLog, erroriSchema[i], [&](const ErroreSchema& e) {
+                     const qsizetype pos = PosizioneErrore(documenti[i], e);
+                     QString chi;
+                     for (const auto& [inizio, nome] : soggettiDi[i])
+                         if (pos >= 0 && inizio <= pos) chi = nome;
+                     if (documenti.size() > 1)
+                         chi += QStringLiteral(" (file con progressivo di invio %1)")
+                                    .arg(FormatProgressivoInvio(Variant(primo + qint32(i))));
+                     return chi;
+                 }) && validi;
+    if (rifiuti > 0 || !validi) {
         restituisci();
         salvaLog();
-        errore = QStringLiteral("Il file generato non rispetta lo schema ufficiale della comunicazione dati fatture: "
-                                "il file non è stato salvato. Le segnalazioni sono riportate nel file ") +
-                 r.nomeFileLog + QLatin1Char('.');
+        errore = rifiuti > 0
+                     ? QStringLiteral("Alcuni dati non possono essere trasmessi così come sono (%1 segnalazioni): il "
+                                      "file non è stato salvato. Correggere i dati indicati nel file %2 e ripetere la "
+                                      "generazione.")
+                           .arg(rifiuti)
+                           .arg(r.nomeFileLog)
+                     : QStringLiteral("Il file generato non rispetta lo schema ufficiale della comunicazione dati "
+                                      "fatture: il file non è stato salvato. Le segnalazioni sono riportate nel file ") +
+                           r.nomeFileLog + QLatin1Char('.');
         return false;
     }
     QStringList percorsi;

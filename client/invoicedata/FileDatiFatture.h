@@ -2,11 +2,17 @@
 // 2.0, "DAT20") of one year and period: issued invoices (DTE), received invoices
 // (DTR) or the cancellation of a file already sent (ANN), with its anomaly log.
 //
-// Each file is checked against the official schema before it is kept: a file the
-// schema refuses is not written (an older one of that name stays), its errors go
-// to the log, and the send progressive is not advanced. A period of more than
-// 1,000 counterparts (the schema's limit) is written as several files, each with a
-// send progressive of its own. The progressives are reserved first, with an update
+// What the schema would refuse (postcodes, tax codes, VAT numbers, lengths,
+// characters) and what no tax file may carry (a control character, a character
+// Windows-1252 lacks) is looked for first and logged in Italian, naming the
+// subject, the document and the field: such a period gives no file. A foreign
+// postcode the schema does not take (not five digits) is left out, as the schema
+// allows. Each file is then checked against the official schema before it is kept,
+// the last guard: a file the schema refuses is not written (an older one of that
+// name stays), its errors go to the log with the subject whose block holds them,
+// and the send progressive is not advanced. A period of more than 1,000
+// counterparts, or of more than 1,000 documents of one counterpart (the schema's
+// limits), is written as several files, each with a send progressive of its own. The progressives are reserved first, with an update
 // that holds only while the stored value is still the one the window showed, so two
 // workstations never send two files under one number; a file not written gives its
 // numbers back.
@@ -45,8 +51,8 @@ public:
     // Writes the file(s) and the log. numeroLog grows by one for every anomaly line
     // and every schema error logged. True once every file is saved and the
     // progressive stored; False with `errore` set when nothing was kept (the
-    // progressive taken meanwhile, a file refused by the schema, a file that could
-    // not be written). `scritti` receives the paths written.
+    // progressive taken meanwhile, data the file cannot carry, a file refused by the
+    // schema, a file that could not be written). `scritti` receives the paths written.
     bool MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qint32& numeroLog, QStringList& scritti,
                              QString& errore);
 

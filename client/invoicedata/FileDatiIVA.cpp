@@ -5,6 +5,7 @@
 #include "invoicedata/FileDatiFatture.h"
 #include "invoicedata/ProgressivoInvio.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/CaratteriFiscali.h"
 #include "telematics/SchemaUfficiale.h"
 #include "telematics/ScritturaXml.h"
 #include <QDateTime>
@@ -22,6 +23,55 @@ const QString kRiga(123, QLatin1Char('-'));
 
 // An amount cell as displayed ("1.234,56"), exact.
 Currency Importo(const QString& cella) { return mcr::ConvertiInCurrency(Variant(cella)); }
+
+bool Tra(QChar c, char16_t da, char16_t a) { return c.unicode() >= da && c.unicode() <= a; }
+bool Cifre(QStringView v) {
+    for (const QChar c : v)
+        if (!Tra(c, u'0', u'9')) return false;
+    return true;
+}
+// The schema's tax code: 11 digits, or the 16 characters of a person's code.
+bool CodiceFiscaleValido(QStringView v) {
+    if (v.size() == 11) return Cifre(v);
+    if (v.size() != 16) return false;
+    static const char kForma[] = "AAAAAANNANNANNNA";   // A a letter, N a digit or its letter for omocodia
+    for (int i = 0; i < 16; ++i) {
+        const QChar c = v[i];
+        const bool lettera = Tra(c, u'A', u'Z');
+        if (kForma[i] == 'A' ? !lettera : !(Tra(c, u'0', u'9') || QStringView(u"LMNPQRSTUV").contains(c))) return false;
+    }
+    return true;
+}
+
+// The reason a code of the frontispiece is refused, "" when the schema takes it.
+QString MotivoCodice(QStringView v, bool obbligatorio, int tipo /*0 tax code, 1 VAT number, 2 numeric tax code*/) {
+    if (v.isEmpty()) return obbligatorio ? QStringLiteral("è obbligatorio e non è valorizzato") : QString();
+    const QString c = caratteri_fiscali::Rifiutato(v, caratteri_fiscali::Alfabeto::Ascii);
+    if (!c.isEmpty()) return QStringLiteral("contiene ") + c + QStringLiteral(", che il file non ammette");
+    switch (tipo) {
+    case 0:
+        return CodiceFiscaleValido(v) ? QString()
+                                      : QStringLiteral("vale '") + v.toString() +
+                                            QStringLiteral("' ma deve contenere un codice fiscale (11 cifre o 16 "
+                                                           "caratteri)");
+    case 1:
+        return v.size() == 11 && Cifre(v) && Tra(v[0], u'0', u'7')
+                   ? QString()
+                   : QStringLiteral("vale '") + v.toString() +
+                         QStringLiteral("' ma deve contenere una partita IVA (11 cifre, la prima da 0 a 7)");
+    default:
+        return v.size() == 11 && Cifre(v) ? QString()
+                                          : QStringLiteral("vale '") + v.toString() +
+                                                QStringLiteral("' ma deve contenere un codice fiscale numerico (11 "
+                                                               "cifre)");
+    }
+}
+
+// How a report line names a module.
+QString NomeModulo(const RigaModuloIVA& r, int modalita) {
+    return modalita == 0 ? QStringLiteral("modulo del mese ") + r.value(0).trimmed()
+                         : QStringLiteral("modulo del trimestre ") + r.value(1).trimmed();
+}
 } // namespace
 
 QString FileDatiIVA::FormatNumeri(const Variant& valore, qint16 decimali) {
@@ -47,14 +97,19 @@ void FileDatiIVA::OrdinaRighe(std::vector<RigaModuloIVA>& righe, int colonna) {
     });
 }
 
-QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe, int& moduli) {
+QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe, int& moduli,
+                                  std::vector<std::pair<qsizetype, QString>>* parti) {
+    QByteArray out("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>");
+    const auto parte = [&](const QString& nome) {
+        if (parti) parti->push_back({out.size(), nome});
+    };
     static const char* const kImporti[15] = {
         "iv:TotaleOperazioniAttive", "iv:TotaleOperazioniPassive", "iv:IvaEsigibile", "iv:IvaDetratta",
         "iv:IvaDovuta", "iv:IvaCredito", "iv:DebitoPrecedente", "iv:CreditoPeriodoPrecedente",
         "iv:CreditoAnnoPrecedente", "iv:VersamentiAutoUE", "iv:CreditiImposta", "iv:InteressiDovuti",
         "iv:Acconto", "iv:ImportoDaVersare", "iv:ImportoACredito"};
-    QByteArray out("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>");
     ScritturaXml x(out, true);
+    parte(QStringLiteral("intestazione"));
     x.apri("iv:Fornitura", "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
                            "xmlns:iv=\"urn:www.agenziaentrate.gov.it:specificheTecniche:sco:ivp\"");
     const bool dichiarante = !f.codiceFiscaleDichiarante.trimmed().isEmpty();
@@ -65,6 +120,7 @@ QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vecto
     x.chiudi();
     // The schema requires the communication's identifier.
     x.apri("iv:Comunicazione", "identificativo=\"00001\"");
+    parte(QStringLiteral("frontespizio"));
     x.apri("iv:Frontespizio");
     x.testo("iv:CodiceFiscale", f.codiceFiscaleSoggetto);
     x.testo("iv:AnnoImposta", FormatNumeri(Variant(f.anno), 0));
@@ -91,6 +147,7 @@ QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vecto
         else if (f.modalita == 2)
             trimestre = r.value(1).trimmed();
         ++moduli;
+        parte(NomeModulo(r, f.modalita));
         x.apri("iv:Modulo");
         if (f.modalita != 0 && !trimestre.isEmpty()) x.testo("iv:Trimestre", trimestre);
         if (f.modalita == 0 && mese != 0) x.testo("iv:Mese", QString::number(mese));
@@ -109,6 +166,33 @@ QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vecto
     return out;
 }
 
+QStringList FileDatiIVA::Rifiuti(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe) {
+    QStringList out;
+    const auto codice = [&](const char* soggetto, const char* campo, const QString& valore, bool obbligatorio, int tipo) {
+        const QString motivo = MotivoCodice(valore.trimmed().isEmpty() ? QStringView() : QStringView(valore), obbligatorio, tipo);
+        if (!motivo.isEmpty())
+            out << QStringLiteral("Frontespizio, %1: il campo '%2' ").arg(QString::fromUtf8(soggetto), QString::fromUtf8(campo)) +
+                       motivo + QLatin1Char('.');
+    };
+    codice("contribuente", "Codice fiscale", f.codiceFiscaleSoggetto, true, 0);
+    codice("contribuente", "Partita IVA", f.partitaIVA, true, 1);
+    codice("dichiarante", "Codice fiscale del dichiarante", f.codiceFiscaleDichiarante, false, 0);
+    codice("società dichiarante", "Codice fiscale della società dichiarante", f.codiceFiscaleSocieta, false, 2);
+    codice("intermediario", "Codice fiscale dell'intermediario", f.codFiscIntermediario, false, 0);
+    for (const RigaModuloIVA& r : righe) {
+        const int mese = int(mcr::ConvertiInLong(Variant(r.value(0))));
+        if (mese < f.trimestre * 3 + 1 || mese > f.trimestre * 3 + 3) continue;
+        const QString eventi = r.value(3);
+        if (eventi.isEmpty() || eventi == QLatin1String("1") || eventi == QLatin1String("9")) continue;
+        const QString c = caratteri_fiscali::Rifiutato(eventi, caratteri_fiscali::Alfabeto::Ascii);
+        out << QStringLiteral("Contribuente %1, %2: il campo 'Eventi eccezionali' ")
+                       .arg(f.codiceFiscaleSoggetto.trimmed(), NomeModulo(r, f.modalita)) +
+                   (c.isEmpty() ? QStringLiteral("vale '") + eventi + QStringLiteral("' ma può valere solo 1 o 9.")
+                                : QStringLiteral("contiene ") + c + QStringLiteral(", che il file non ammette."));
+    }
+    return out;
+}
+
 bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiIVA& f,
                                 const std::vector<RigaModuloIVA>& righe, qint32 progressivo, qint16& anomalie,
                                 const QString& percorsoReport, QString& errore) {
@@ -123,7 +207,8 @@ bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiI
                r.commit();
     };
     int moduli = 0;
-    const QByteArray documento = Documento(f, righe, moduli);
+    std::vector<std::pair<qsizetype, QString>> parti;
+    const QByteArray documento = Documento(f, righe, moduli, &parti);
     if (f.modalita != 0 && moduli != 1) {
         report << QStringLiteral("Numero moduli errato, per i soggetti con liquidazione trimestrale normalmente è "
                                  "atteso un modulo, è stata riscontrata la presenza di n.%1 moduli.")
@@ -135,21 +220,37 @@ bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiI
                       .arg(moduli);
         ++anomalie;
     }
-    // ValidaTramiteXSD: the schema's errors, one record each.
+    // What the file cannot carry, named before the schema check.
+    const QStringList rifiuti = Rifiuti(f, righe);
+    report << rifiuti;
+    anomalie = qint16(anomalie + rifiuti.size());
+    // ValidaTramiteXSD, the last guard: the schema's errors, one record each, with
+    // the part of the communication that holds it.
     const std::vector<ErroreSchema> errori = ElencoErroriSchema(SchemaUfficiale::Ivp17, documento);
     if (!errori.empty()) {
         report << QString() << kRiga
                << QStringLiteral("ERRORI RISCONTRATI DURANTE LA VERIFICA DEL FILE TRAMITE LO SCHEMA UFFICIALE (XSD)")
                << kRiga;
         for (const ErroreSchema& e : errori) {
-            report << QStringLiteral("Linea    : %1").arg(e.linea) << QStringLiteral("Colonna  : %1").arg(e.colonna)
-                   << QStringLiteral("Messaggio: ") + e.messaggio << QString();
+            report << QStringLiteral("Linea    : %1").arg(e.linea) << QStringLiteral("Colonna  : %1").arg(e.colonna);
+            const qsizetype pos = PosizioneErrore(documento, e);
+            QString dove;
+            for (const auto& [inizio, nome] : parti)
+                if (pos >= 0 && inizio <= pos) dove = nome;
+            if (!dove.isEmpty()) report << QStringLiteral("Parte    : ") + dove;
+            report << QStringLiteral("Messaggio: ") + e.messaggio << QString();
             ++anomalie;
         }
+    }
+    if (!rifiuti.isEmpty() || !errori.empty()) {
         salvaReport();
-        errore = QStringLiteral("Il file generato non rispetta lo schema ufficiale della comunicazione periodica IVA: "
-                                "il file non è stato salvato. Le segnalazioni sono riportate nel file ") +
-                 percorsoReport + QLatin1Char('.');
+        errore = !rifiuti.isEmpty()
+                     ? QStringLiteral("Alcuni dati non possono essere trasmessi così come sono: il file non è stato "
+                                      "salvato. Correggere i dati indicati nel file ") +
+                           percorsoReport + QStringLiteral(" e ripetere la generazione.")
+                     : QStringLiteral("Il file generato non rispetta lo schema ufficiale della comunicazione periodica "
+                                      "IVA: il file non è stato salvato. Le segnalazioni sono riportate nel file ") +
+                           percorsoReport + QLatin1Char('.');
         return false;
     }
     Variant letto;

@@ -2,9 +2,11 @@
 // (IVP17) of one quarter, from the frontispiece and the module rows of the
 // window's grid, with its anomaly report.
 //
-// The document is checked against the official schema before it is kept: a file
-// the schema refuses is not written, its errors go to the report, and the
-// progressive is not advanced. The progressive is reserved first (see
+// A code the schema would refuse, or a control character or one outside basic
+// Latin in any of them, is reported first, naming the field and its subject; then
+// the document is checked against the official schema before it is kept, the last
+// guard, each error with the part of the communication that holds it. Either way
+// the file is not written and the progressive is not advanced. The progressive is reserved first (see
 // ProgressivoInvio.h); a file not kept gives it back. The file is written whole
 // or not at all.
 #pragma once
@@ -13,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace ravo::client {
@@ -57,8 +60,12 @@ public:
     static void OrdinaRighe(std::vector<RigaModuloIVA>& righe, int colonna);
 
     // The document of the quarter (rows in the order given); `moduli` receives the
-    // modules written.
-    static QByteArray Documento(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe, int& moduli);
+    // modules written, `parti` (when given) where the frontispiece and each module begin.
+    static QByteArray Documento(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe, int& moduli,
+                                std::vector<std::pair<qsizetype, QString>>* parti = nullptr);
+    // The report lines of what the schema or the character rule of the tax files
+    // would refuse in the quarter's data, each naming the field and its subject.
+    static QStringList Rifiuti(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe);
 
     // Writes the file of number `progressivo` and the report (UTF-8, replaced).
     // anomalie grows by one per anomaly line and per schema error. True once the

@@ -172,6 +172,20 @@ std::vector<ErroreSchema> ElencoErroriSchema(SchemaUfficiale schema, const QByte
     return ValidaMemoria(schema, documento, massimo);
 }
 
+qsizetype PosizioneErrore(const QByteArray& documento, const ErroreSchema& errore) {
+    if (errore.linea <= 0) return -1;
+    const char* p = documento.constData();
+    const char* fine = p + documento.size();
+    for (int l = 1; l < errore.linea && p < fine; ++p)
+        if (*p == '\n') ++l;
+    // Columns count characters from 1: a UTF-8 continuation byte starts none.
+    for (int c = 1; c < errore.colonna && p < fine; ++c) {
+        ++p;
+        while (p < fine && (uchar(*p) & 0xC0) == 0x80) ++p;
+    }
+    return p - documento.constData();
+}
+
 struct VerificaSchema::Stato {
     SchemaUfficiale schema;
     std::mutex m;

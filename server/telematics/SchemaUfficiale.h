@@ -26,6 +26,10 @@ struct ErroreSchema {
 QString ErroriSchema(SchemaUfficiale schema, const QByteArray& documento);
 // Every error of the document (at most `massimo`), with line and column.
 std::vector<ErroreSchema> ElencoErroriSchema(SchemaUfficiale schema, const QByteArray& documento, int massimo = 100);
+// The byte of the document where the parser was when it found the error (its line
+// and its column, which counts characters): a writer that knows where each of its
+// subjects begins can say whose data the schema refused. -1 for no position.
+qsizetype PosizioneErrore(const QByteArray& documento, const ErroreSchema& errore);
 
 // The same check of a document handed over a block at a time while it is being
 // written: it runs on a thread of its own, so a long document is checked while the

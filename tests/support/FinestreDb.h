@@ -11,18 +11,38 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 
 namespace ravo::test {
 
+// A file dialog that no test answered fails the test at once and is closed, so a
+// window that reaches one by mistake gives a failure, not a program waiting for a
+// click that never comes.
+class DialoghiFileNonPrevisti : public QObject {
+public:
+    DialoghiFileNonPrevisti() { QCoreApplication::instance()->installEventFilter(this); }
+    ~DialoghiFileNonPrevisti() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QFileDialog*>(o)) {
+                ADD_FAILURE() << "file dialog not scripted by the test: " << d->windowTitle().toStdString();
+                QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+            }
+        return false;
+    }
+};
+
 template <class Base> class FinestreDb : public Base {
 protected:
     ScriptedUserInterface ui;
+    DialoghiFileNonPrevisti m_dialoghiFile;
     std::unique_ptr<QTemporaryDir> dir;
     QByteArray m_home;
 

@@ -35,11 +35,11 @@ TEST(FileDatiFattureFormati, NumeriDateProgressivi) {
 class FileDatiFattureTest : public FileDatiFattureDb {};
 
 // Issued invoices: the company, one block per customer with its documents, credit
-// notes written positive, nature sub-codes as their nature, valid against the schema.
+// notes written positive, nature sub-codes as their nature, names without a
+// trailing blank, valid against the schema.
 TEST_P(FileDatiFattureTest, FileDTE) {
-    // Characters XML cannot carry are dropped.
-    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = '000001'",
-                {Variant(QStringLiteral("Alfa\u0001 S.p.\u000bA."))});
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale 2] = 'Divisione Nord' WHERE [Codice Cliente] = 'C00002'");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale 2] = '  ' WHERE [Codice Cliente] = 'C00003'");
     Trimestre();
     Progressivo("41");
     auto r = Richiesta(0);
@@ -83,10 +83,11 @@ TEST_P(FileDatiFattureTest, FileDTE) {
     // No credit-note amount keeps its stored minus sign.
     EXPECT_TRUE(a.filter("=-").isEmpty());
     EXPECT_EQ(a.filter(QRegularExpression("^DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=")),
-              (QStringList{"DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=Alfa S.p.A. ",
-                           "DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=Dell'Orto & Figli ",
+              (QStringList{"DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=Alfa S.p.A.",
+                           "DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione=Dell'Orto & Figli "
+                           "Divisione Nord",
                            QString::fromUtf8("DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Denominazione="
-                                             "Société Française ")}));
+                                             "Société Française")}));
     // A foreign customer's province is left out; no received-invoice block.
     EXPECT_EQ(a.filter("Provincia=RM").size(), 2);
     EXPECT_TRUE(a.filter("DTR").isEmpty());
@@ -184,12 +185,13 @@ TEST_P(FileDatiFattureTest, Anomalie) {
 }
 
 // A file the schema refuses is not kept: an older file of that name stays, the
-// errors are in the log, the progressive does not move.
+// errors are in the log with the counterpart whose block holds them, the
+// progressive does not move. (A rate above 100 is no field the writer checks: the
+// schema is the last guard.)
 TEST_P(FileDatiFattureTest, FileNonValidoNonSalvato) {
+    cn->Execute("UPDATE [Codici Iva] SET [Aliquota] = 150 WHERE [Codice IVA] = 'QIC'");
     Trimestre();
     Progressivo("7");
-    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00003'",
-                {Variant(QString::fromUtf8("Łódź Sp. z o.o.\t"))});
     auto r = Richiesta(0, "vecchio.xml");
     {
         QFile f(r.nomeFile);
@@ -208,10 +210,14 @@ TEST_P(FileDatiFattureTest, FileNonValidoNonSalvato) {
     const QStringList l = Anomalie(r.nomeFileLog);
     const int inizio = int(l.indexOf(QRegularExpression(".* - ERRORI RISCONTRATI DURANTE LA FASE DI VERIFICA OFFLINE.*")));
     ASSERT_GT(inizio, 0) << l.join("\n").toStdString();
+    EXPECT_EQ(inizio, 4) << "no anomaly line before the schema's three blank lines and rule";
+    ASSERT_GE(l.size(), inizio + 7);
     EXPECT_TRUE(l[inizio + 2].startsWith("Linea    : ")) << l[inizio + 2].toStdString();
     EXPECT_TRUE(l[inizio + 3].startsWith("Colonna  : "));
-    EXPECT_TRUE(l[inizio + 4].startsWith("Messaggio: "));
-    EXPECT_EQ(log, (l.size() - inizio - 2) / 4);
+    EXPECT_EQ(l[inizio + 4], QString::fromUtf8("Soggetto : cliente C00003 Société Française"));
+    EXPECT_TRUE(l[inizio + 5].startsWith("Messaggio: ") && l[inizio + 5].contains("Aliquota"))
+        << l[inizio + 5].toStdString();
+    EXPECT_EQ(log, (l.size() - inizio - 2) / 5);
     EXPECT_GE(log, 1);
 }
 
@@ -321,6 +327,225 @@ TEST_P(FileDatiFattureTest, DatiMancanti) {
     EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
     EXPECT_EQ(Anomalie(r.nomeFileLog).value(0), "DTR - PartitaIVAAzienda: deve essere valorizzato la partita IVA");
     EXPECT_EQ(w.ProgressivoMemorizzato(), 1);
+}
+
+// One document of every kind the writer handles: its code, and the stored sign
+// turned back for the two credit notes only (the stored amounts here are positive,
+// as an editor may leave them). The summary document goes to a file of its own,
+// whose kind the schema does not know: refused, naming the document.
+TEST_P(FileDatiFattureTest, OgniTipoDocumento) {
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray n = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')).toLatin1();
+        Giornale({n.constData(), "001", "C", "000001", "15/01/2018", "15/01/2018", "1", "QFT", "Q22", 100, 22, "01", i + 1});
+    }
+    ASSERT_EQ(Estrai(Variant(2018), Variant(6)), 8);
+    for (int i = 0; i < 8; ++i)
+        cn->Execute("UPDATE [DatiFattureTestate] SET [TipoDocumento] = ? WHERE [NumeroRegistrazione] = ?",
+                    {Variant(qint32(i)), Variant(QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')))});
+    auto r = Richiesta(0, "tipi.xml");
+    r.periodo = 6;
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    const QByteArray xml = Leggi(r.nomeFile);
+    EXPECT_EQ(ErroriDatiFattura(xml), "");
+    // Document by document, in number order: its kind and the sign of its amounts.
+    QStringList visti;
+    const QString body = "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/";
+    for (const QString& e : Albero(xml))
+        if (e.startsWith(body + "DatiGenerali/TipoDocumento=") || e.startsWith(body + "DatiRiepilogo/ImponibileImporto=") ||
+            e.startsWith(body + "DatiRiepilogo/DatiIVA/Imposta="))
+            visti << e.mid(e.indexOf('=') + 1);
+    EXPECT_EQ(visti, (QStringList{"TD01", "100.00", "22.00", "TD04", "-100.00", "-22.00", "TD05", "100.00", "22.00",
+                                  "TD07", "100.00", "22.00", "TD08", "-100.00", "-22.00", "TD10", "100.00", "22.00",
+                                  "TD11", "100.00", "22.00"}));
+    EXPECT_EQ(log, 0);
+
+    r = Richiesta(0, "riepilogativi.xml");
+    r.periodo = 6;
+    r.documentiRiepilogativi = true;
+    r.nomeFileLog = dir->filePath("SegnalazioniGenerazioneFileTelematicoDocRiep.txt");
+    log = 0;
+    EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+    EXPECT_FALSE(QFile::exists(r.nomeFile));
+    EXPECT_EQ(Anomalie(r.nomeFileLog).value(0), "DTE - Cliente: 000001 Alfa S.p.A. , documento n. 8/A, il tipo documento "
+                                                "TD12 non è previsto dallo schema del file");
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 1);
+}
+
+// More than 1,000 documents of one customer: the first 1,000 in the first file, the
+// rest in the next under its own number; a later customer fills the first file.
+TEST_P(FileDatiFattureTest, PiuDiMilleDocumentiDiUnCliente) {
+    Progressivo("41");
+    cn->BeginTrans();
+    for (int i = 1; i <= 1001; ++i) {
+        const QByteArray numero = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')).toLatin1();
+        Giornale({numero.constData(), "001", "C", "000001", "15/01/2018", "15/01/2018", "1", "QFT", "Q22", 100, 22, "01", i});
+    }
+    Giornale({"02000", "001", "C", "C00002", "16/01/2018", "16/01/2018", "1", "QFT", "Q22", 50, 11, "01", 2000});
+    cn->CommitTrans();
+    ASSERT_EQ(Estrai(Variant(2018), Variant(6)), 1002);
+    auto r = Richiesta(0);
+    r.periodo = 6;
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    ASSERT_TRUE(w.MakeFileDatiFatture(r, log, scritti, errore)) << errore.toStdString();
+    ASSERT_EQ(scritti.size(), 2);
+    EXPECT_EQ(QFileInfo(scritti[1]).fileName(), "IT01234567897_DF_00043.xml");
+    const struct {
+        int controparti, documenti;
+        const char* progressivo;
+    } attesi[] = {{2, 1001, "00042"}, {1, 1, "00043"}};
+    QStringList numeri;
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray xml = Leggi(scritti[i]);
+        EXPECT_EQ(ErroriDatiFattura(xml), "") << i;
+        const QStringList a = Albero(xml);
+        EXPECT_TRUE(a.contains(QStringLiteral("DatiFatturaHeader/ProgressivoInvio=") + attesi[i].progressivo)) << i;
+        EXPECT_EQ(a.filter(QRegularExpression("^DTE/CessionarioCommittenteDTE=")).size(), attesi[i].controparti) << i;
+        EXPECT_EQ(a.filter(QRegularExpression("^DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE=")).size(),
+                  attesi[i].documenti)
+            << i;
+        numeri << a.filter(QRegularExpression("/DatiGenerali/Numero="));
+    }
+    // Every document once, the last of customer 000001 in the second file.
+    EXPECT_EQ(numeri.size(), 1002);
+    EXPECT_EQ(numeri.last(), "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/Numero=1001/A");
+    EXPECT_EQ(numeri.removeDuplicates(), 0);
+    EXPECT_EQ(log, 0);
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 43);
+}
+
+// Data the file cannot carry, in a name and an address of each side: a foreign
+// postcode the schema does not take is left out (a sound file); an Italian one, a
+// control character, a character outside Latin-1 or an invisible separator refuse
+// the file with a line naming the subject, the field and the character by its code.
+TEST_P(FileDatiFattureTest, DatiNonTrasmissibili) {
+    Trimestre();
+    // The refusal of a character: the subject as the log shows it, the field, the character.
+    const auto carattere = [](const char* soggetto, const char* campo, const char* c) {
+        return QString::fromUtf8(soggetto) + QStringLiteral(" , il campo '") + QString::fromUtf8(campo) +
+               QStringLiteral("' contiene il carattere ") + QString::fromUtf8(c) + QStringLiteral(", che il file non ammette");
+    };
+    const char* const alfa = "DTE - Cliente: 000001 Alfa";
+    const char* const lieferant = "DTR - Fornitore: F00002 Lieferant GmbH";
+    const struct Caso {
+        int tipo;
+        const char *archivio, *codice, *campo;
+        Variant valore;
+        QString riga;   // "" for a sound file
+    } casi[] = {
+        {0, "Clienti", "C00003", "Cap", "8001", ""},
+        {0, "Clienti", "C00003", "Cap", "SW1A 1AA", ""},
+        {1, "Fornitori", "F00002", "Cap", "8001", ""},
+        {0, "Clienti", "000001", "Cap", "8001",
+         "DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Cap' vale '8001' ma deve contenere 5 cifre per un soggetto italiano"},
+        {0, "Clienti", "000001", "Cap", "SW1A 1AA",
+         "DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Cap' vale 'SW1A 1AA' ma deve contenere 5 cifre per un soggetto "
+         "italiano"},
+        {0, "Clienti", "000001", "Ragione Sociale", "Alfa\rS.p.A.",
+         carattere("DTE - Cliente: 000001 Alfa[U+000D]S.p.A.", "Ragione Sociale", "CR (U+000D)")},
+        {0, "Clienti", "000001", "Ragione Sociale", "Alfa\nS.p.A.",
+         carattere("DTE - Cliente: 000001 Alfa[U+000A]S.p.A.", "Ragione Sociale", "LF (U+000A)")},
+        {1, "Fornitori", "F00002", "Ragione Sociale", "Lieferant\tGmbH",
+         carattere("DTR - Fornitore: F00002 Lieferant[U+0009]GmbH", "Ragione Sociale", "TAB (U+0009)")},
+        {0, "Clienti", "C00003", "Ragione Sociale", QString::fromUtf8("Łódź Sp. z o.o."),
+         carattere("DTE - Cliente: C00003 Łódź Sp. z o.o.", "Ragione Sociale", "«Ł» (U+0141)")},
+        {0, "Clienti", "000001", "Ragione Sociale", QString::fromUtf8("Alfa\u2028S.p.A."),
+         carattere("DTE - Cliente: 000001 Alfa[U+2028]S.p.A.", "Ragione Sociale", "«\u2028» (U+2028)")},
+        {0, "Clienti", "000001", "Indirizzo", "Via\tRoma 1",
+         carattere((QByteArray(alfa) + " S.p.A.").constData(), "Indirizzo", "TAB (U+0009)")},
+        {1, "Fornitori", "F00002", "Indirizzo", "Hauptstr.\r\n5", carattere(lieferant, "Indirizzo", "CR (U+000D)")},
+        {0, "Clienti", "C00003", "Località", QString::fromUtf8("Kraków"), ""},
+        {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Łódź"), carattere(lieferant, "Località", "«Ł» (U+0141)")},
+        {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Berlin\u2028Mitte"),
+         carattere(lieferant, "Località", "«\u2028» (U+2028)")},
+        // No name the schema takes: advice lines, then the refusal.
+        {0, "Clienti", "000001", "Persona Fisica", Variant(qint32(1)),
+         "DTE - Cliente: 000001 Alfa S.p.A. , lo schema del file richiede la denominazione oppure nome e cognome: il "
+         "soggetto non può essere trasmesso senza"},
+        {0, "Clienti", "000001", "Persona Fisica", Variant(qint32(2)),
+         "DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Persona Fisica' vale '2' ma deve valere 0 o 1"},
+    };
+    for (const Caso& c : casi) {
+        const QString valore = vb::AsText(c.valore);
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.codice, c.campo, valore).toStdString());
+        const QString tabella = QStringLiteral("[Anagrafica %1]").arg(QLatin1String(c.archivio));
+        const QString colonna = QStringLiteral("[%1]").arg(QString::fromUtf8(c.campo));
+        const Variant prima = cn->Scalar("SELECT " + colonna + " FROM " + tabella + " WHERE [Codice Cliente] = ?",
+                                         {Variant(c.codice)});
+        cn->Execute("UPDATE " + tabella + " SET " + colonna + " = ? WHERE [Codice Cliente] = ?",
+                    {c.valore, Variant(c.codice)});
+        Progressivo("7");
+        auto r = Richiesta(c.tipo, "caso.xml");
+        QFile::remove(r.nomeFile);
+        qint32 log = 0;
+        QStringList scritti;
+        QString errore;
+        const bool scritto = w.MakeFileDatiFatture(r, log, scritti, errore);
+        const QStringList righe = Anomalie(r.nomeFileLog);
+        if (c.riga.isEmpty()) {
+            ASSERT_TRUE(scritto) << errore.toStdString();
+            const QByteArray xml = Leggi(r.nomeFile);
+            EXPECT_EQ(ErroriDatiFattura(xml), "");
+            const QStringList a = Albero(xml);
+            const QString sede = c.tipo == 0 ? "DTE/CessionarioCommittenteDTE/AltriDatiIdentificativi/Sede/"
+                                             : "DTR/CedentePrestatoreDTR/AltriDatiIdentificativi/Sede/";
+            if (QLatin1String(c.campo) == QLatin1String("Cap")) EXPECT_FALSE(a.contains(sede + "CAP=" + valore));
+            else EXPECT_TRUE(a.contains(sede + "Comune=" + valore));
+            // The received invoices carry one nature anomaly of their own.
+            EXPECT_EQ(righe.filter("Cap").size() + righe.filter("carattere").size(), 0) << righe.join("\n").toStdString();
+            EXPECT_EQ(w.ProgressivoMemorizzato(), 8);
+        } else {
+            EXPECT_FALSE(scritto);
+            EXPECT_TRUE(errore.contains("non è stato salvato")) << errore.toStdString();
+            EXPECT_FALSE(QFile::exists(r.nomeFile));
+            EXPECT_TRUE(righe.contains(c.riga)) << righe.join("\n").toStdString();
+            EXPECT_EQ(w.ProgressivoMemorizzato(), 7);
+        }
+        cn->Execute("UPDATE " + tabella + " SET " + colonna + " = ? WHERE [Codice Cliente] = ?", {prima, Variant(c.codice)});
+    }
+}
+
+// The company's data and the identifiers typed in the window, refused before the
+// schema as a counterpart's are: the line names the company or the file to cancel.
+TEST_P(FileDatiFattureTest, AziendaEAnnullamentoNonTrasmissibili) {
+    Trimestre();
+    const struct Caso {
+        const char *colonna, *valore;
+        int tipo;
+        const char *idFile, *riga;
+    } casi[] = {
+        {"Ragione Sociale", "Ditta\tProva", 0, "",
+         "DTE - Azienda: Ditta[U+0009]Prova , il campo 'Ragione Sociale' contiene il carattere TAB (U+0009), che il file "
+         "non ammette"},
+        {"Cap", "2012", 1, "",
+         "DTR - Azienda: Ditta Prova S.r.l. , il campo 'Cap' vale '2012' ma deve contenere 5 cifre per un soggetto "
+         "italiano"},
+        {"Indirizzo", "", 0, "", "DTE - Azienda: Ditta Prova S.r.l. , il campo 'Indirizzo' è obbligatorio e non è valorizzato"},
+        {"Cap", "20121", 2, "1234567890123456789",
+         "ANN - Annullamento , il campo 'Id file' supera i 18 caratteri ammessi dal file"},
+        {"Cap", "20121", 2, "12345\u00e8", "ANN - Annullamento , il campo 'Id file' contiene il carattere «è» (U+00E8), che il "
+                                          "file non ammette"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga);
+        cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [%1] = ?").arg(QLatin1String(c.colonna)),
+                    {Variant(QString::fromUtf8(c.valore))});
+        auto r = Richiesta(c.tipo, "azienda.xml");
+        r.idFileRettAnn = QString::fromUtf8(c.idFile);
+        qint32 log = 0;
+        QStringList scritti;
+        QString errore;
+        EXPECT_FALSE(w.MakeFileDatiFatture(r, log, scritti, errore));
+        EXPECT_FALSE(QFile::exists(r.nomeFile));
+        EXPECT_TRUE(Anomalie(r.nomeFileLog).contains(QString::fromUtf8(c.riga))) << Anomalie(r.nomeFileLog).join("\n").toStdString();
+        EXPECT_EQ(w.ProgressivoMemorizzato(), 0);
+        cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', [Indirizzo] = 'Via Roma 1', "
+                    "[Cap] = '20121'");
+    }
 }
 
 RAVO_BOTH_KINDS(FileDatiFattureTest);

@@ -184,22 +184,26 @@ TEST_P(FileDatiIVATest, FileSalvatoEConteggioModuli) {
     EXPECT_EQ(Memorizzato(cn), "2");
 }
 
-// What the schema refuses is not kept and stores no number.
+// What the schema refuses is not kept and stores no number; the report says which
+// part of the communication holds each error.
 TEST_P(FileDatiIVATest, FileNonValidoNonSalvato) {
     struct Caso {
         const char* nome;
         FrontespizioDatiIVA f;
         std::vector<RigaModuloIVA> righe;
+        const char* parte;
     };
     FrontespizioDatiIVA carica = Frontespizio(1, 0);
     carica.codiceFiscaleDichiarante = "RSSMRA80A01F205X";
     carica.codiceCarica = "10";
     const std::vector<Caso> casi = {
-        {"carica 10", carica, {Modulo(3, 1, {"1,00"})}},
-        {"VP7 negativo", Frontespizio(1, 0), {Modulo(3, 1, {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "-1,00"})}},
+        {"carica 10", carica, {Modulo(3, 1, {"1,00"})}, "intestazione"},
+        {"VP7 negativo", Frontespizio(1, 0), {Modulo(3, 1, {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "-1,00"})},
+         "modulo del trimestre 1"},
         {"VP14 negativo", Frontespizio(1, 0), {Modulo(3, 1, {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00",
-                                                             "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "-5,00"})}},
-        {"nessun modulo", Frontespizio(1, 1), {Modulo(3, 1, {"1,00"})}},
+                                                             "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "-5,00"})},
+         "modulo del trimestre 1"},
+        {"nessun modulo", Frontespizio(1, 1), {Modulo(3, 1, {"1,00"})}, "frontespizio"},
     };
     for (const Caso& c : casi) {
         const QString path = dir->filePath(QString::fromLatin1(c.nome) + ".xml"), rep = dir->filePath("rep.txt");
@@ -209,8 +213,67 @@ TEST_P(FileDatiIVATest, FileNonValidoNonSalvato) {
         EXPECT_FALSE(QFile::exists(path)) << c.nome;
         EXPECT_GT(anomalie, 0) << c.nome;
         EXPECT_TRUE(QString::fromUtf8(Leggi(rep)).contains("Messaggio: ")) << c.nome;
+        EXPECT_TRUE(QString::fromUtf8(Leggi(rep)).contains(QStringLiteral("\r\nParte    : ") + c.parte + "\r\nMessaggio: "))
+            << c.nome << "\n" << Leggi(rep).toStdString();
         EXPECT_TRUE(errore.contains("non rispetta lo schema")) << c.nome;
         EXPECT_EQ(Memorizzato(cn), "") << c.nome;
+    }
+    EXPECT_TRUE(aperti.isEmpty());
+}
+
+// What the file cannot carry in the codes it holds: a control character, a
+// character outside basic Latin or an invisible separator, a code of the wrong
+// shape, an event code the schema does not know. Refused before the schema check
+// with a line naming the field and its subject, nothing kept, no number.
+TEST_P(FileDatiIVATest, DatiNonTrasmissibili) {
+    const struct Caso {
+        std::function<void(FrontespizioDatiIVA&, RigaModuloIVA&)> guasto;
+        QString riga;
+    } casi[] = {
+        {[](auto& f, auto&) { f.codiceFiscaleSoggetto = "01234567\t897"; },
+         "Frontespizio, contribuente: il campo 'Codice fiscale' contiene il carattere TAB (U+0009), che il file non "
+         "ammette."},
+        {[](auto& f, auto&) { f.partitaIVA = "0123456789\r"; },
+         "Frontespizio, contribuente: il campo 'Partita IVA' contiene il carattere CR (U+000D), che il file non ammette."},
+        {[](auto& f, auto&) { f.codiceFiscaleDichiarante = "RSSMRA80A01F205X\n"; },
+         "Frontespizio, dichiarante: il campo 'Codice fiscale del dichiarante' contiene il carattere LF (U+000A), che il "
+         "file non ammette."},
+        {[](auto& f, auto&) { f.codFiscIntermediario = QString::fromUtf8("ŁSSMRA80A01F205X"); },
+         QString::fromUtf8("Frontespizio, intermediario: il campo 'Codice fiscale dell'intermediario' contiene il "
+                           "carattere «Ł» (U+0141), che il file non ammette.")},
+        {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\u2028"); },
+         QString::fromUtf8("Frontespizio, società dichiarante: il campo 'Codice fiscale della società dichiarante' "
+                           "contiene il carattere «\u2028» (U+2028), che il file non ammette.")},
+        {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\u00a0"); },
+         QString::fromUtf8("Frontespizio, società dichiarante: il campo 'Codice fiscale della società dichiarante' "
+                           "contiene il carattere «\u00a0» (U+00A0), che il file non ammette.")},
+        {[](auto& f, auto&) { f.partitaIVA = "81234567897"; },
+         "Frontespizio, contribuente: il campo 'Partita IVA' vale '81234567897' ma deve contenere una partita IVA (11 "
+         "cifre, la prima da 0 a 7)."},
+        {[](auto& f, auto&) { f.codiceFiscaleDichiarante = "RSSMRA80A01F205"; },
+         "Frontespizio, dichiarante: il campo 'Codice fiscale del dichiarante' vale 'RSSMRA80A01F205' ma deve contenere "
+         "un codice fiscale (11 cifre o 16 caratteri)."},
+        {[](auto&, auto& r) { r[3] = "2"; },
+         "Contribuente 01234567897, modulo del trimestre 1: il campo 'Eventi eccezionali' vale '2' ma può valere solo 1 "
+         "o 9."},
+        {[](auto&, auto& r) { r[3] = "\t"; },
+         "Contribuente 01234567897, modulo del trimestre 1: il campo 'Eventi eccezionali' contiene il carattere TAB "
+         "(U+0009), che il file non ammette."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga.toStdString());
+        FrontespizioDatiIVA f = Frontespizio(1, 0);
+        RigaModuloIVA r = Modulo(3, 1, {"1,00"}, "0", "9");
+        c.guasto(f, r);
+        const QString path = dir->filePath("x.xml"), rep = dir->filePath("rep.txt");
+        qint16 anomalie = 0;
+        QString errore;
+        EXPECT_FALSE(iva.MakeFornitura(path, f, {r}, 1, anomalie, rep, errore));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(errore.contains("non è stato salvato")) << errore.toStdString();
+        const QStringList righe = QString::fromUtf8(Leggi(rep)).split("\r\n");
+        EXPECT_EQ(righe.value(3), c.riga) << Leggi(rep).toStdString();
+        EXPECT_EQ(Memorizzato(cn), "");
     }
     EXPECT_TRUE(aperti.isEmpty());
 }

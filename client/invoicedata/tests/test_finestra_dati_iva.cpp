@@ -16,7 +16,14 @@
 #include "invoicedata/frmDatiIVA.h"
 #include "invoicedata/frmDatiIVADettagli.h"
 #include "telematics/clsDatiIVA.h"
+#include "print/PageDocument.h"
+#include "print/ReportLayout.h"
+#include "print/clsKelmo.h"
+#include "print/frmKelmoDestinazioneStampa.h"
+#include "print/tests/DestinazioneTestEnv.h"
+#include "print/tests/ReportTestEnv.h"
 #include "ui/ScriptedUserInterface.h"
+#include <QRadioButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,6 +213,10 @@ TEST_P(FinestraDatiIVA, EditorStatoETotali) {
         // December: 1.000,00 + 10,00 - 200,00 - 300,00.
         {{{2, "1.000,00"}, {6, "10,00"}, {7, "200,00"}, {12, "300,00"}}, "1.000,00", "0,00", "510,00", "0,00"},
         {{{2, "0,10"}, {3, "0,30"}, {6, "0,05"}}, "0,00", "0,20", "0,00", "0,15"},
+        // A quarterly filer's interest (VP12) adds to the debit, and can turn a credit into one.
+        {{{2, "1.000,00"}, {11, "15,50"}}, "1.000,00", "0,00", "1.015,50", "0,00"},
+        {{{3, "100,00"}, {11, "150,00"}, {10, "20,00"}}, "0,00", "100,00", "30,00", "0,00"},
+        {{{2, "50,00"}, {11, "10,00"}, {8, "100,00"}}, "50,00", "0,00", "0,00", "40,00"},
     };
     for (const auto& t : totali) {
         for (ValutaBox* b : e.txtImporto) b->SetText("0,00");
@@ -446,6 +457,48 @@ TEST_P(FinestraDatiIVA, FileStampaCSV) {
     ASSERT_EQ(righe.size(), 3);
     EXPECT_TRUE(righe[0].startsWith("Mese;Trimestre;Subforn.;Ev.Ecc.;Tot. Operaz. Attive")) << righe[0].toStdString();
     EXPECT_TRUE(righe[1].startsWith("9;3;0;9;900,00")) << righe[1].toStdString();
+}
+
+// The print of the quarter chosen in the window: its modules alone, the quarter
+// before and after left out.
+TEST_P(FinestraDatiIVA, StampaTrimestreScelto) {
+    Modalita(1, false);
+    Modulo(6, 2, "600");
+    Modulo(9, 3, "900");
+    Modulo(12, 4, "1200");
+    print::AggiornaLayout(QStringLiteral(RAVO_LAYOUT_INSTALLATI), QString());
+    auto w = Apri<frmDatiIVA>();
+    Anno(*w, "2018");
+    std::vector<QString> testi;
+    clsKelmo::RegistraStampa([&](const print::PageDocument& d) {
+        for (qint32 p = 0; p < d.PageCount(); ++p)
+            for (const QString& t : SoloTesti(d, p)) testi.push_back(t);
+    });
+    const auto ha = [&](const char* s) {
+        return std::any_of(testi.begin(), testi.end(), [&](const QString& t) { return t.contains(QLatin1String(s)); });
+    };
+    for (const auto& [indice, dentro, fuori1, fuori2] :
+         {std::tuple{2, "900,00", "600,00", "1.200,00"}, std::tuple{1, "600,00", "900,00", "1.200,00"}}) {
+        SCOPED_TRACE(indice);
+        testi.clear();
+        w->cmbPeriodo->setCurrentIndex(indice);
+        {
+            CopioneDestinazione copione({[](frmKelmoDestinazioneStampa& f) {
+                f.findChild<QRadioButton*>(QStringLiteral("optTipoStampa(0)"))->click();
+                f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+                    ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+                    ->action()
+                    ->trigger();
+            }});
+            w->Stampa();
+            EXPECT_EQ(copione.mostrati(), 1u);
+        }
+        ASSERT_FALSE(testi.empty()) << (ui.messages.empty() ? std::string() : ui.messages.back().prompt.toStdString());
+        EXPECT_TRUE(ha(dentro));
+        EXPECT_FALSE(ha(fuori1));
+        EXPECT_FALSE(ha(fuori2));
+    }
+    clsKelmo::RegistraStampa({});
 }
 
 RAVO_BOTH_KINDS(FinestraDatiIVA);

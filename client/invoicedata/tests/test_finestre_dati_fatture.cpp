@@ -152,12 +152,13 @@ TEST_P(FinestreDatiFatture, GenerazioneFile) {
     w->Elabora();
     EXPECT_EQ(proposti, (QStringList{"IT01234567897_DF_00042.xml", "IT01234567897_DF_00043.xml"}));
     // The schema of the communication knows no summary document (TD12): that file
-    // is refused, its errors logged, its number not taken.
+    // is refused before the schema check, naming the document, its number not taken.
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.messages[0].prompt.startsWith("ATTENZIONE: per il periodo richiesto è stata individuata"));
     EXPECT_TRUE(ui.messages[0].prompt.endsWith("Verrà ora generato il file 'Dati fatture emesse (DTE)' contenente i "
                                                "soli documenti riepilogativi."));
-    EXPECT_TRUE(ui.messages[1].prompt.startsWith("Il file generato non rispetta lo schema ufficiale"));
+    EXPECT_TRUE(ui.messages[1].prompt.startsWith("Alcuni dati non possono essere trasmessi"))
+        << ui.messages[1].prompt.toStdString();
     EXPECT_EQ(w->txtProgressivoInvioGlobale->text(), "42");
     const QStringList primo = Albero(Leggi(dir->path() + "/Stampe/IT01234567897_DF_00042.xml"));
     EXPECT_TRUE(primo.contains("DatiFatturaHeader/Dichiarante/Carica=12"));
@@ -165,7 +166,7 @@ TEST_P(FinestreDatiFatture, GenerazioneFile) {
     EXPECT_EQ(primo.filter("TipoDocumento=").size(), 5);
     EXPECT_FALSE(QFile::exists(dir->path() + "/Stampe/IT01234567897_DF_00043.xml"));
     EXPECT_TRUE(QString::fromUtf8(Leggi(dir->path() + "/Temp/SegnalazioniGenerazioneFileTelematicoDocRiep.txt"))
-                    .contains("'TD12'"));
+                    .contains("il tipo documento TD12 non è previsto dallo schema del file"));
     EXPECT_EQ(aperti.filter("SegnalazioniGenerazioneFileTelematicoDocRiep.txt").size(), 1);
 
     // A cancelled dialog writes nothing, the summary documents are still proposed.
