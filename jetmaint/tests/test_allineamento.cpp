@@ -1,15 +1,18 @@
 // The archive-version check and the alignment run on files made by the test: an
 // older prototype, a company made from it with data, and a newer prototype.
+#include "AltroProgramma.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "FileDiProva.h"
 #include "jetmaint/clsMurvex.h"
+#include "jetmaint/modMurvex.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace ravo;
@@ -181,6 +184,32 @@ TEST_F(AllineamentoTest, VersionCheck) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Localita\"")).toLong(), 2);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT \"Localita\" || '/' || \"ISTAT\" FROM \"Localita\" WHERE \"Codice\" = 'F205'")).toString(),
               QStringLiteral("Milano/015146"));
+}
+
+// The version check asked of the open company (the file's and the prototype's
+// existence, the prototype's hash, the question answered No) and the engine version
+// read from its header: the program's connection keeps its lock, and what it writes
+// reaches the file the other programs read. The same of the prototype held open.
+TEST_F(AllineamentoTest, ChecksBesideTheOpenCompanyKeepItsLock) {
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    QString versione;
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, azienda,
+                                          [&] {
+                                              ui.answer(vbNo);
+                                              EXPECT_EQ(murvex.VerificaVersioneArchivi(msgBar, prototipo, azienda, QString()), -1);
+                                              versione = murvex.GetDBVersion(azienda, QString());
+                                          }),
+              "");
+    EXPECT_EQ(ui.messages.size(), 1u);
+    const int n = sqlite3_libversion_number();
+    EXPECT_EQ(versione, QStringLiteral("%1.%2.%3").arg(n / 1000000).arg(n / 1000 % 1000).arg(n % 1000));
+    cn->Close();
+
+    db::ConnectionPtr proto = db::Connection::OpenFile(prototipo);
+    QString impronta;
+    EXPECT_EQ(test::ScrittureVisteDaAltri(proto, prototipo, [&] { impronta = murvex::ImprontaPrototipo(prototipo); }), "");
+    EXPECT_EQ(impronta.size(), 64);
+    proto->Close();
 }
 
 TEST_F(AllineamentoTest, UnwritableRecordEndsTheProgramAfterTheAlignment) {
