@@ -3,6 +3,7 @@
 #include "AltroProgramma.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/FilePassword.h"
 #include "FileDiProva.h"
 #include "jetmaint/clsMurvex.h"
 #include "jetmaint/modMurvex.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <functional>
 #include <thread>
 
 using namespace ravo;
@@ -186,20 +188,34 @@ TEST_F(AllineamentoTest, VersionCheck) {
               QStringLiteral("Milano/015146"));
 }
 
-// The version check asked of the open company (the file's and the prototype's
-// existence, the prototype's hash, the question answered No) and the engine version
-// read from its header: the program's connection keeps its lock, and what it writes
-// reaches the file the other programs read. The same of the prototype held open.
+// The maintenance's looks at the open company (the version check with its
+// existence tests, the prototype's hash and the question answered No; the engine
+// version read from the header; the copy, the test of a free file, the password and
+// version-table probes): the program's connection keeps its lock on the file, and
+// what it writes afterwards reaches the file that other programs read. The same of
+// the prototype held open while its hash is taken.
 TEST_F(AllineamentoTest, ChecksBesideTheOpenCompanyKeepItsLock) {
     db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
     QString versione;
-    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, azienda,
-                                          [&] {
-                                              ui.answer(vbNo);
-                                              EXPECT_EQ(murvex.VerificaVersioneArchivi(msgBar, prototipo, azienda, QString()), -1);
-                                              versione = murvex.GetDBVersion(azienda, QString());
-                                          }),
-              "");
+    const struct {
+        const char* nome;
+        std::function<void()> luogo;
+    } luoghi[] = {
+        {"controllo della versione",
+         [&] {
+             ui.answer(vbNo);
+             EXPECT_EQ(murvex.VerificaVersioneArchivi(msgBar, prototipo, azienda, QString()), -1);
+         }},
+        {"versione del motore", [&] { versione = murvex.GetDBVersion(azienda, QString()); }},
+        {"copia", [&] { EXPECT_TRUE(murvex::CopiaArchivio(azienda, QString(), home.filePath(QStringLiteral("COPIA.MDB")), true)); }},
+        {"file libero", [&] { EXPECT_FALSE(murvex::FileLibero(azienda, QString())); }},
+        {"password", [&] { EXPECT_FALSE(db::FileHasPassword(azienda)); }},
+        {"tabella delle versioni", [&] { EXPECT_FALSE(murvex.ExistTableVersioneArchivi(azienda, QString())); }},
+    };
+    for (const auto& l : luoghi) {
+        SCOPED_TRACE(l.nome);
+        EXPECT_EQ(test::ScrittureVisteDaAltri(cn, azienda, l.luogo), "");
+    }
     EXPECT_EQ(ui.messages.size(), 1u);
     const int n = sqlite3_libversion_number();
     EXPECT_EQ(versione, QStringLiteral("%1.%2.%3").arg(n / 1000000).arg(n / 1000 % 1000).arg(n % 1000));
