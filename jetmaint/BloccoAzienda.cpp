@@ -1,7 +1,7 @@
 // The lock file beside a company file (there only while held), the rename that never replaces, and the
 // record of the prototype a company file was aligned to.
 #include "jetmaint/modMurvex.h"
-#include <QCryptographicHash>
+#include "db/SqliteFile.h"
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -116,11 +116,8 @@ bool RegistraAllineamento(const QString& fileAzienda, const QString& impronta) {
 }
 
 QString ImprontaPrototipo(const QString& prototipo) {
-    QFile f(prototipo.trimmed());
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return QString();
-    return QString::fromLatin1(h.result().toHex());
+    // Through the engine: the program may hold the prototype open meanwhile.
+    return QString::fromLatin1(db::SqliteFileSha256(prototipo.trimmed()).toHex());
 }
 
 } // namespace ravo::murvex

@@ -68,9 +68,11 @@ using murvex::CartellaProgramma;
 namespace {
 QString nomeProgramma() { return murvex::NomeProgramma(); }
 QString cartellaProgramma() { return CartellaProgramma(); }
+// Asked without opening the file: a company file's descriptor closed here would
+// drop the lock of the program's connection on it.
 bool esisteFile(const QString& path) {
-    QFile f(path);
-    return !path.isEmpty() && f.open(QIODevice::ReadOnly);
+    const QFileInfo f(path);
+    return !path.isEmpty() && f.isFile() && f.isReadable();
 }
 QStringList leggiRighe(const QString& file) {
     QStringList righe;

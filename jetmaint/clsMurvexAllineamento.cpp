@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/FilePassword.h"
 #include "db/Recordset.h"
+#include "db/SqliteFile.h"
 #include "modMurvex.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
@@ -212,11 +213,10 @@ bool clsMurvex::CopiaQuery(db::Connection& DBOrigine, const QString& NomeOrigine
 QString clsMurvex::GetDBVersion(const QString& DbaseName, const QString& DbasePwd) {
     try {
         db::ConnectionPtr cn = db::Connection::OpenFile(DbaseName.trimmed(), DbasePwd);
+        // The header keeps the number of the engine version that last wrote the file;
+        // read through the connection, which may not be the program's only one on it.
+        const QByteArray h = db::SqliteFileBytes(*cn, 0, 100);
         cn->Close();
-        // The header keeps the number of the engine version that last wrote the file.
-        QFile f(DbaseName.trimmed());
-        if (!f.open(QIODevice::ReadOnly)) erroreFile(DbaseName);
-        const QByteArray h = f.read(100);
         if (h.size() < 100) errore(kFormatoNonRiconosciuto, DbaseName);
         const quint32 n = (quint32(quint8(h[96])) << 24) | (quint32(quint8(h[97])) << 16) |
                           (quint32(quint8(h[98])) << 8) | quint32(quint8(h[99]));

@@ -6,7 +6,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -19,7 +18,7 @@ namespace ravo::client {
 
 namespace {
 
-constexpr qint32 kOk = 0, kAbort = 9, kRead = 11, kNone = 12, kWrite = 14, kCreate = 15, kParms = 16;
+constexpr qint32 kOk = 0, kFormat = 3, kAbort = 9, kRead = 11, kNone = 12, kWrite = 14, kCreate = 15, kParms = 16;
 constexpr int kMaxSpecs = 1022;
 
 bool jolly(const QString& s)
@@ -199,10 +198,13 @@ qint32 cZip::esegui(bool cancella)
         return kNone;
     }
 
+    // An archive that fails the library's stricter checks (an entry listed twice, a
+    // name held twice, a directory that disagrees with the entries) is refused as it
+    // is: written to, it would stay damaged.
     int errore = 0;
-    zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE, &errore);
+    zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE | ZIP_CHECKCONS, &errore);
     if (!za)
-        return kCreate;
+        return errore == ZIP_ER_INCONS || errore == ZIP_ER_EXISTS ? kFormat : kCreate;
     auto abbandona = [za](qint32 codice) {
         zip_discard(za);
         return codice;
@@ -279,13 +281,6 @@ qint32 cZip::esegui(bool cancella)
     }
     const QByteArray pw = password.toUtf8();
 
-    // Every entry under each name: an archive may hold one name twice, and an
-    // update replaces them all.
-    QHash<QByteArray, QList<zip_uint64_t>> perNome;
-    for (zip_int64_t i = 0, n = zip_get_num_entries(za, 0); i < n; ++i)
-        if (const char* nome = zip_get_name(za, zip_uint64_t(i), 0))
-            perNome[QByteArray(nome)] << zip_uint64_t(i);
-
     for (const Voce& v : voci) {
         const QByteArray nome = v.nome.toUtf8();
         if (v.file.isEmpty()) {
@@ -332,9 +327,6 @@ qint32 cZip::esegui(bool cancella)
             zip_source_free(src);
             return abbandona(kWrite);
         }
-        for (zip_uint64_t doppio : perNome.value(nome))
-            if (doppio != zip_uint64_t(idx) && zip_delete(za, doppio) != 0)
-                return abbandona(kWrite);
         zip_file_set_mtime(za, zip_uint64_t(idx), time_t(fi.lastModified().toSecsSinceEpoch()), 0);
         if (m_encrypt && zip_file_set_encryption(za, zip_uint64_t(idx), ZIP_EM_AES_256, pw.constData()) != 0)
             return abbandona(kWrite);

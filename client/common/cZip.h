@@ -2,11 +2,13 @@
 // the options and events the callers use (libzip does the archive). Options are
 // kept as flags of 1/0 as the callers read them; the run never changes the
 // process's current folder: relative patterns are taken from BasePath.
-// Result codes of a run: 0 done, 9 cancelled by an event, 12 nothing to do (no file
-// matched), 11 a file could not be read, 15 the archive could not be opened or
-// created, 14 it could not be written, 16 the two passwords differ. A failed or
-// cancelled run leaves an existing archive as it was. Adding a file replaces every
-// entry of its name; deleting every entry leaves an empty archive, not no file.
+// Result codes of a run: 0 done, 3 the archive is damaged (it fails the library's
+// consistency check: an entry listed twice, a name held twice...), 9 cancelled by an
+// event, 12 nothing to do (no file matched), 11 a file could not be read, 15 the
+// archive could not be opened or created, 14 it could not be written, 16 the two
+// passwords differ. A failed or cancelled run leaves an existing archive as it was.
+// Adding a file replaces the entry of its name; deleting every entry leaves an empty
+// archive, not no file.
 #pragma once
 #include <QString>
 #include <QStringList>

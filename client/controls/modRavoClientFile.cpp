@@ -2,6 +2,7 @@
 #include "common/cZip.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "jetmaint/modMurvex.h"
 #include "ui/UserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -91,18 +92,10 @@ bool CopiaArchivioSicurezza() {
         MsgBox(QStringLiteral("Errore non gestito. Codice: 53"), vbExclamation, QStringLiteral("Copia degli archivi"));
         return false;
     }
-    // Copy beside the target first, so a failure never leaves the old copy deleted
-    // and no new one.
-    const QString temp = copia + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    if (!QFile::copy(archivio, temp)) {
-        QFile::remove(temp);
-        MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, QStringLiteral("Copia archivi di sicurezza"));
-        return false;
-    }
-    QFile::remove(copia);
-    if (!QFile::rename(temp, copia)) {
-        QFile::remove(temp);
+    // Through the engine while the company stays open: a plain copy would drop the
+    // lock of the program's connection on the file and miss the pages still in its
+    // log. The old copy is replaced only by a whole one.
+    if (!murvex::CopiaArchivio(archivio, PasswordDatabase, copia, true)) {
         MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, QStringLiteral("Copia archivi di sicurezza"));
         return false;
     }

@@ -76,7 +76,18 @@ inline QString Quadratura(const Currency& differenza, Currency& arrotondamenti, 
     if (differenza.isZero()) return QString();
     arrotondamenti += differenza;
     const qint64 tolleranza = qint64(std::max<size_t>(righeCosto, 1)) * 100;
-    if (differenza.raw() >= -tolleranza && differenza.raw() <= tolleranza)   // no llabs: INT64_MIN has no opposite
+    const bool piccola = differenza.raw() >= -tolleranza && differenza.raw() <= tolleranza;   // no llabs: INT64_MIN has no opposite
+    // The difference may cancel the roundings the document states: then no rounding
+    // row is written, and the line says so.
+    if (arrotondamenti.isZero())
+        return piccola ? QStringLiteral("- Per la fattura n. %1 la differenza di arrotondamento di %2 pareggia gli "
+                                        "arrotondamenti indicati nel documento: nessuna riga di arrotondamento registrata.")
+                             .arg(documento, Testo(differenza))
+                       : QStringLiteral("- Attenzione per la fattura n. %1 le righe del documento differiscono dai "
+                                        "riepiloghi IVA di %2, pari agli arrotondamenti indicati nel documento: nessuna "
+                                        "riga di arrotondamento registrata, verificarla.")
+                             .arg(documento, Testo(differenza));
+    if (piccola)
         return QStringLiteral("- Per la fattura n. %1 la differenza di arrotondamento di %2 è stata registrata sul "
                               "sottoconto degli arrotondamenti.")
             .arg(documento, Testo(differenza));
@@ -85,10 +96,19 @@ inline QString Quadratura(const Currency& differenza, Currency& arrotondamenti, 
         .arg(documento, Testo(differenza));
 }
 
-// The total the supplier is credited against ImportoTotaleDocumento: "" when equal,
-// else the line naming both and the difference (nothing is refused for it).
-inline QString ConfrontoTotale(const Currency& totaleFile, const Currency& registrato, const QString& documento) {
+// The document's total as registered against ImportoTotaleDocumento: "" when equal,
+// else the line naming both and the difference (nothing is refused for it). With VAT
+// in split payment the registered total is not what the supplier is credited: the
+// line names both parts.
+inline QString ConfrontoTotale(const Currency& totaleFile, const Currency& registrato, const Currency& ivaSplit,
+                               const QString& documento) {
     if (totaleFile == registrato) return QString();
+    if (!ivaSplit.isZero())
+        return QStringLiteral("- Attenzione per la fattura n. %1 l'importo totale del documento (%2) differisce dal "
+                              "totale registrato (%3: %4 accreditati al fornitore e %5 di IVA in scissione dei "
+                              "pagamenti): differenza di %6, verificarla.")
+            .arg(documento, Testo(totaleFile), Testo(registrato), Testo(registrato - ivaSplit), Testo(ivaSplit),
+                 Testo(totaleFile - registrato));
     return QStringLiteral("- Attenzione per la fattura n. %1 l'importo totale del documento (%2) differisce dal totale "
                           "registrato al fornitore (%3): differenza di %4, verificarla.")
         .arg(documento, Testo(totaleFile), Testo(registrato), Testo(totaleFile - registrato));

@@ -135,6 +135,11 @@ void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoF
             if (nome == QLatin1String("AliquotaIVA")) {
                 r.aliquota = ConvertiNumeroXML(t);
                 r.aliquotaTesto = t;
+                Importo8 tasso8 = 0;
+                if ((!Decimale(t, tasso8) || tasso8 < 0) && d.erroreImporti.isEmpty())
+                    d.erroreImporti = QStringLiteral("l'aliquota IVA \"%1\" del riepilogo %2 non è utilizzabile")
+                                          .arg(t.trimmed().left(20))
+                                          .arg(riepiloghi.size() + 1);
             }
             else if (nome == QLatin1String("Natura")) r.natura = t;
             else if (nome == QLatin1String("Arrotondamento")) r.arrotondamento = Importo(t, "Arrotondamento");
@@ -219,10 +224,22 @@ void clsImportFattureXML::LeggiSemplificata(const DocumentoFE& doc, DocumentoLet
         }
         const Importo8 lordo = Importo(importo, "Importo");
         Importo8 tasso8 = 0;
-        Decimale(aliquota, tasso8);
+        const bool letta = Decimale(aliquota, tasso8);
+        const bool scorporo = !conImposta && tasso8 != 0;
+        // No VAT rate is negative, and the VAT taken out of the gross amount needs a
+        // rate below 100: another stops the document, never divides.
+        if (!letta || tasso8 < 0 || (scorporo && tasso8 >= Importo8(100) * kScala)) {
+            if (d.erroreImporti.isEmpty())
+                d.erroreImporti = QStringLiteral("l'aliquota IVA \"%1\" della riga %2 non è utilizzabile%3")
+                                      .arg(aliquota.trimmed().left(20))
+                                      .arg(n)
+                                      .arg(scorporo ? QStringLiteral(" per scorporare l'imposta dall'importo")
+                                                    : QString());
+            continue;
+        }
         const double tasso = double(tasso8) / double(kScala);
         Importo8 iva = Importo(imposta, "Imposta");
-        if (!conImposta && tasso != 0) {
+        if (scorporo) {
             // Importo includes the VAT: taken out at the rate, to the cent, rounded
             // once in integers (lordo × rate ÷ (100 + rate), half away from zero).
             const Importo8 centesimo = kScala / 100;
@@ -487,7 +504,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         !riga.isEmpty())
         righeDopo << riga;
     if (d.totalePresente)
-        if (const QString riga = ConfrontoTotale(Arrotonda(totaleDocumento, decimali), importoDocumento,
+        if (const QString riga = ConfrontoTotale(Arrotonda(totaleDocumento, decimali), importoDocumento, ivaSplit,
                                                  nFattura + suffisso);
             !riga.isEmpty())
             righeDopo << riga;

@@ -326,7 +326,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const Currency totaleFornitore = fornitoreCosti + ivaAltri;
     if (d.totalePresente)
         if (const QString riga =
-                ConfrontoTotale(Arrotonda(d.totaleDocumento, decimali), totaleFornitore, nFattura + suffisso);
+                ConfrontoTotale(Arrotonda(d.totaleDocumento, decimali), totaleFornitore, ivaSplit, nFattura + suffisso);
             !riga.isEmpty())
             righeDopo << riga;
     // The due dates: what the supplier is owed, no withholding deducted.

@@ -1,15 +1,20 @@
 // The archive-version check and the alignment run on files made by the test: an
 // older prototype, a company made from it with data, and a newer prototype.
+#include "AltroProgramma.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/FilePassword.h"
 #include "FileDiProva.h"
 #include "jetmaint/clsMurvex.h"
+#include "jetmaint/modMurvex.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <functional>
 #include <thread>
 
 using namespace ravo;
@@ -181,6 +186,46 @@ TEST_F(AllineamentoTest, VersionCheck) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Localita\"")).toLong(), 2);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT \"Localita\" || '/' || \"ISTAT\" FROM \"Localita\" WHERE \"Codice\" = 'F205'")).toString(),
               QStringLiteral("Milano/015146"));
+}
+
+// The maintenance's looks at the open company (the version check with its
+// existence tests, the prototype's hash and the question answered No; the engine
+// version read from the header; the copy, the test of a free file, the password and
+// version-table probes): the program's connection keeps its lock on the file, and
+// what it writes afterwards reaches the file that other programs read. The same of
+// the prototype held open while its hash is taken.
+TEST_F(AllineamentoTest, ChecksBesideTheOpenCompanyKeepItsLock) {
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    QString versione;
+    const struct {
+        const char* nome;
+        std::function<void()> luogo;
+    } luoghi[] = {
+        {"controllo della versione",
+         [&] {
+             ui.answer(vbNo);
+             EXPECT_EQ(murvex.VerificaVersioneArchivi(msgBar, prototipo, azienda, QString()), -1);
+         }},
+        {"versione del motore", [&] { versione = murvex.GetDBVersion(azienda, QString()); }},
+        {"copia", [&] { EXPECT_TRUE(murvex::CopiaArchivio(azienda, QString(), home.filePath(QStringLiteral("COPIA.MDB")), true)); }},
+        {"file libero", [&] { EXPECT_FALSE(murvex::FileLibero(azienda, QString())); }},
+        {"password", [&] { EXPECT_FALSE(db::FileHasPassword(azienda)); }},
+        {"tabella delle versioni", [&] { EXPECT_FALSE(murvex.ExistTableVersioneArchivi(azienda, QString())); }},
+    };
+    for (const auto& l : luoghi) {
+        SCOPED_TRACE(l.nome);
+        EXPECT_EQ(test::ScrittureVisteDaAltri(cn, azienda, l.luogo), "");
+    }
+    EXPECT_EQ(ui.messages.size(), 1u);
+    const int n = sqlite3_libversion_number();
+    EXPECT_EQ(versione, QStringLiteral("%1.%2.%3").arg(n / 1000000).arg(n / 1000 % 1000).arg(n % 1000));
+    cn->Close();
+
+    db::ConnectionPtr proto = db::Connection::OpenFile(prototipo);
+    QString impronta;
+    EXPECT_EQ(test::ScrittureVisteDaAltri(proto, prototipo, [&] { impronta = murvex::ImprontaPrototipo(prototipo); }), "");
+    EXPECT_EQ(impronta.size(), 64);
+    proto->Close();
 }
 
 TEST_F(AllineamentoTest, UnwritableRecordEndsTheProgramAfterTheAlignment) {

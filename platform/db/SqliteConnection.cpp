@@ -8,6 +8,7 @@
 #include "db/FilePassword.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
+#include "db/SqliteFile.h"
 #include "db/Values.h"
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -363,15 +364,16 @@ private:
         const auto damaged = [this](const QString& why) {
             raise(NotADatabase, QStringLiteral("Unrecognized database format: the file '%1' is damaged (%2).").arg(m_path, why));
         };
-        QFile f(m_path);
-        if (!f.open(QIODevice::ReadOnly)) damaged(f.errorString());
-        const QByteArray h = f.read(100);
-        if (h.isEmpty() && f.size() == 0) return;   // a new file: nothing written yet
+        // Through the engine's own descriptor: another connection of this process may
+        // hold a lock on the file, which closing a descriptor of our own would drop.
+        const qint64 size = SqliteFileSize(*this);
+        const QByteArray h = SqliteFileBytes(*this, 0, 100);
+        if (h.isEmpty() && size == 0) return;   // a new file: nothing written yet
         const auto byte = [&h](int i) { return unsigned(static_cast<unsigned char>(h[i])); };
         const unsigned pageSize = (byte(16) << 8 | byte(17)) == 1 ? 65536u : (byte(16) << 8 | byte(17));
         if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")) || pageSize < 512 || (pageSize & (pageSize - 1))
             || byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2 || byte(21) != 64 || byte(22) != 32 || byte(23) != 32
-            || f.size() % pageSize != 0)
+            || size % pageSize != 0)
             damaged(QStringLiteral("header"));
         ResultSet rs;
         try {
@@ -1081,6 +1083,8 @@ ConnectionPtr Connection::CreateFile(const QString& path) {
         throw;
     }
 }
+
+sqlite3* sqliteHandle(Connection& cn) { return static_cast<SqliteConnection&>(cn).handle(); }
 
 void engine::SqliteSetReadOnly(Connection& cn, bool on) { static_cast<SqliteConnection&>(cn).SetReadOnly(on); }
 void engine::SqliteSetStatementTimeLimit(Connection& cn, int ms) { static_cast<SqliteConnection&>(cn).SetStatementTimeLimit(ms); }

@@ -308,12 +308,10 @@ Currency DividiImporto(const Currency& importo, double& cambio) {
 
 bool EsisteFile(const QString& path) {
     if (path.isEmpty()) return false;
-    QFileInfo fi(path);
-    if (fi.isDir()) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    f.close();
-    return true;
+    // Never opened to find out: closing a descriptor of a company file would drop
+    // the lock that this process's connection holds on it.
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.isReadable();
 }
 
 // ---- Dates ----

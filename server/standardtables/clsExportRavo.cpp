@@ -882,8 +882,52 @@ Variant clsExportRavo::ExportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
 
 namespace {
 
+// A number of the file that its column cannot hold: the error names the column, as
+// the layer's own refusals do.
+[[noreturn]] void FuoriMisura(const char* campo) {
+    throw RuntimeError(err::Overflow, QStringLiteral("Overflow (field '%1')").arg(QLatin1String(campo)));
+}
+// A number of the file for a column of doubles.
+Variant NumeroCampo(const QString& t, const char* campo) {
+    try {
+        const Variant v = NumeroFile(t);
+        if (!std::isfinite(vb::CDbl(v))) FuoriMisura(campo);
+        return v;
+    } catch (const RuntimeError& e) {
+        if (e.Number() != err::Overflow) throw;
+        FuoriMisura(campo);
+    }
+}
+// An amount for a currency column.
+Variant ImportoFile(const QString& t, const char* campo) {
+    const Variant v = NumeroCampo(t, campo);
+    try {
+        (void)Currency::fromDouble(vb::CDbl(v));
+    } catch (const RuntimeError& e) {
+        if (e.Number() != err::Overflow) throw;
+        FuoriMisura(campo);
+    }
+    return v;
+}
+// A whole number for a long column.
+Variant InteroFile(const QString& t, const char* campo) {
+    const Variant v = NumeroCampo(t, campo);
+    const double d = vb::CDbl(v);
+    if (!std::isfinite(d) || d > 2147483647.0 || d < -2147483648.0) FuoriMisura(campo);
+    return v;
+}
+qint32 LongFile(const QString& t, const char* campo) {
+    try {
+        return mcr::ConvertiInLong(Variant(t));
+    } catch (const RuntimeError& e) {
+        if (e.Number() != err::Overflow) throw;
+        FuoriMisura(campo);
+    }
+}
+
 // One PRI line decoded into the journal's values; false (with the reason) when it
-// carries no registration number.
+// carries no registration number. A number beyond its column raises the overflow
+// naming the column.
 bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCli, const QString& PrefissoFor,
                              QString& numeroFile, RigaPrimaNota& r, QString& motivo) {
     auto c = [&campi](int n) { return campi[n - 1].trimmed(); };
@@ -908,22 +952,22 @@ bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCl
     r.NumRegistroIva = Variant(registro.isEmpty() || vb::IsNumeric(Variant(registro))
                                    ? vb::Format(Variant(vb::Val(Variant(registro))), QStringLiteral("00"))
                                    : registro);
-    r.NumeroDiProtocollo = Variant(mcr::ConvertiInLong(Variant(c(10))));
+    r.NumeroDiProtocollo = Variant(LongFile(c(10), "NumeroDiProtocollo"));
     r.DataDocumento = mcr::DataImport(Variant(c(11)));
     r.SerieDocumento = Variant(c(12).toUpper());
-    r.NumeroDocumento = Variant(mcr::ConvertiInLong(Variant(c(13))));
+    r.NumeroDocumento = Variant(LongFile(c(13), "NumeroDocumento"));
     r.CodiceCausale = Variant(c(14));
     r.DescrizioneSupplem = Variant(c(17).left(20));
-    r.ImportoMovimento = NumeroFile(c(18));
-    r.Imponibile = NumeroFile(c(19));
+    r.ImportoMovimento = ImportoFile(c(18), "ImportoMovimento");
+    r.Imponibile = ImportoFile(c(19), "Imponibile");
     r.CodiceIva = Variant(mcr::NumeroImport3Cifre(Variant(c(20))));
     r.ContropIvaIndeduc = Variant(c(22));
     r.IndicatoreCliFor = Variant(mcr::IndClienteFornitoreImport(Variant(c(23))));
     r.CodiceCliFor = Variant(PrefissoRiga(mcr::NumeroImport6Cifre(Variant(c(24))), vb::AsText(r.IndicatoreCliFor),
                                           PrefissoCli, PrefissoFor));
-    r.TotaleDocumento = NumeroFile(c(25));
+    r.TotaleDocumento = ImportoFile(c(25), "TotaleDocumento");
     r.RegIvaCorrMonteAcq = Variant(mcr::NumeroImport2Cifre(Variant(c(26))));
-    r.RigaLibroGiornale = NumeroFile(c(27));
+    r.RigaLibroGiornale = InteroFile(c(27), "RigaLibroGiornale");
     const QString operativita = c(16);
     r.Stringa10indicatori = Variant(mcr::IndicatoreRImport(Variant(c(28))) + mcr::IndicatoreGImport(Variant(c(29))) +
                                     (operativita.isEmpty() ? QStringLiteral(" ") : operativita.left(1)) +
@@ -932,15 +976,15 @@ bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCl
     r.Valuta = Variant(!valuta.isEmpty() && vb::IsNumeric(Variant(valuta))
                            ? vb::Format(Variant(vb::Val(Variant(valuta))), QStringLiteral("00"))
                            : valuta);
-    r.ImportoInValuta = NumeroFile(c(38));
-    r.Cambio = NumeroFile(c(39));
+    r.ImportoInValuta = ImportoFile(c(38), "ImportoInValuta");
+    r.Cambio = NumeroCampo(c(39), "Cambio");
     r.DataDelCambio = mcr::DataImport(Variant(c(40)));
     r.TipoRigaIvaNormale = Variant(mcr::TipoRigaIvaImport(Variant(c(41))));
-    r.NumRigaAVideo = Variant(vb::Format(NumeroFile(c(42)), QStringLiteral("000")));
+    r.NumRigaAVideo = Variant(vb::Format(InteroFile(c(42), "NumRigaAVideo"), QStringLiteral("000")));
     r.DataCompetenzaIVA = mcr::DataImport(Variant(c(43)));
-    r.KeyDortel = NumeroFile(c(44));
-    r.TotaleDocumentoVal = NumeroFile(c(45));
-    r.ImponibileValuta = NumeroFile(c(46));
+    r.KeyDortel = InteroFile(c(44), "KeyDortel");
+    r.TotaleDocumentoVal = ImportoFile(c(45), "TotaleDocumentoVal");
+    r.ImponibileValuta = ImportoFile(c(46), "ImponibileValuta");
     r.TrasfQuirn = r.TrasfRavo = r.TrasfSabeln = r.TrasfDortel = Variant(QString());
     r.KeyScadenze = Variant(0);
     r.IndSpesometro = 0;
@@ -1024,7 +1068,9 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
             if (analizza && AnalisiPrimaNota(prima, righeSalvate)) cn->Execute(QStringLiteral("ANALYZE [Prima Nota]"));
         } catch (const RuntimeError& e) {
             try { cn->RollbackTrans(); } catch (...) {}
-            if (e.Number() != err::Overflow)
+            // Only a number past 99999 is the end of the numbering; any other
+            // overflow is a value of the registration's lines.
+            if (e.Number() != err::Overflow || numero.toLongLong() <= 99999)
                 throw RecordNonRegistrato(e,
                                           primaRiga == ultimaRiga
                                               ? QStringLiteral("alla riga %1").arg(primaRiga)
@@ -1057,9 +1103,13 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
             if (campi.isEmpty()) return;
             QString numeroFile, motivo;
             RigaPrimaNota r;
-            if (!DecodificaRigaPrimaNota(campi, PrefissoCli, PrefissoFor, numeroFile, r, motivo)) {
-                scarti.push_back({n, motivo});
-                return;
+            try {
+                if (!DecodificaRigaPrimaNota(campi, PrefissoCli, PrefissoFor, numeroFile, r, motivo)) {
+                    scarti.push_back({n, motivo});
+                    return;
+                }
+            } catch (const RuntimeError& e) {
+                throw RecordNonRegistrato(e, QStringLiteral("alla riga %1").arg(n), nomeFile);
             }
             if (numeroFile != numeroPrecedente) {
                 salva();

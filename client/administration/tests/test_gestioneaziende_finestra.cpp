@@ -2,6 +2,7 @@
 // company from a model (a consistent copy, its password, the parameter file), the
 // change and the deletion, and the closing rule. The openings of the program are
 // replaced by the test's own.
+#include "AltroProgramma.h"
 #include "administration/frmGestioneAziende.h"
 #include "common/FileTesto.h"
 #include "common/modComuniRavo.h"
@@ -178,6 +179,27 @@ TEST_F(GestioneAziende, ElencoDeiFileParametri) {
     EXPECT_EQ(mrc::PasswordDatabase, QStringLiteral("segreta"));
     EXPECT_TRUE(mrc::objDB->cn && mrc::objDB->cn->IsOpen());
     EXPECT_EQ(FileTesto::LeggiRighe(home.filePath(QStringLiteral("Aziatti.ini"))).value(1), QStringLiteral("BBB"));
+}
+
+// The window opened while a company is open: it asks of every company file whether
+// it is there, the open one's too, and the program's connection keeps its lock on
+// it, so what it writes afterwards reaches the file that other programs read.
+TEST_F(GestioneAziende, FinestraConLAziendaApertaTieneIlLock) {
+    const QString f = database(QStringLiteral("APE"), QStringLiteral("APERTA SRL"));
+    database(QStringLiteral("ALT"), QStringLiteral("ALTRA SRL"));
+    parametri(QStringLiteral("APE"), archivi, QStringLiteral("0"));
+    parametri(QStringLiteral("ALT"), archivi, QStringLiteral("0"));
+    mrc::CodiceAziendaAttiva = QStringLiteral("APE");
+    mrc::ArchivioAzienda = f;
+    ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(f), Variant(QString()), true));
+    EXPECT_EQ(test::ScrittureVisteDaAltri(mrc::objDB->cn, f,
+                                          [&] {
+                                              frmGestioneAziende w;
+                                              EXPECT_EQ(righe(w), (QStringList{QStringLiteral("ALT|ALTRA SRL"),
+                                                                               QStringLiteral("APE|APERTA SRL")}));
+                                          }),
+              "");
+    EXPECT_TRUE(test::LockDelProcesso(f));
 }
 
 TEST_F(GestioneAziende, NessunaAziendaEChiusura) {

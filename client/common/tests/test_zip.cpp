@@ -300,41 +300,64 @@ TEST_F(ZipTest, OptionProperties)
     EXPECT_THROW(z.Zip(), RuntimeError);
 }
 
-// Updating an archive that holds a name twice leaves one entry of it, the new one;
-// deleting every entry leaves an archive that opens and holds nothing.
-TEST_F(ZipTest, NameHeldTwiceIsReplacedWholeAndAnEmptyArchiveStays)
+// An archive that fails the library's consistency check (a name held twice, one
+// entry listed twice in the directory) is refused, adding or deleting, and left as it
+// was; deleting every entry of a sound one leaves an archive that opens and holds nothing.
+TEST_F(ZipTest, DamagedArchiveIsRefusedAndAnEmptyArchiveStays)
 {
     const QString a = scrivi(QStringLiteral("a.txt"), "nuovo");
-    struct Caso {
-        const char* nome;
-        QStringList prima;
-        QList<std::pair<QString, QByteArray>> dopo;
-    };
-    const Caso casi[] = {
-        {"due volte a.txt", {"a.txt", "b.txt", "a.txt"}, {{"b.txt", "vecchio1"}, {"a.txt", "nuovo"}}},
-        {"tre volte a.txt", {"a.txt", "a.txt", "a.txt"}, {{"a.txt", "nuovo"}}},
-        {"una volta", {"b.txt", "a.txt"}, {{"b.txt", "vecchio0"}, {"a.txt", "nuovo"}}},
-    };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        const QString arch = home() + QStringLiteral("/doppio.zip");
-        QFile::remove(arch);
-        ASSERT_TRUE(archivioPython(arch, c.prima));
-        ASSERT_EQ(voci(arch).size(), c.prima.size());
+    const QString doppio = home() + QStringLiteral("/doppio.zip");
+    ASSERT_TRUE(archivioPython(doppio, {"a.txt", "b.txt", "a.txt"}));
+    // One entry listed twice: its directory record repeated, the counts raised.
+    const QString ripetuta = home() + QStringLiteral("/ripetuta.zip");
+    {
+        ASSERT_TRUE(archivioPython(ripetuta, {"a.txt"}));
+        QFile f(ripetuta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray b = f.readAll();
+        f.close();
+        const qsizetype fine = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
+        ASSERT_GT(fine, 0);
+        const auto u32 = [&](qsizetype p) {
+            return quint32(quint8(b[p])) | quint32(quint8(b[p + 1])) << 8 | quint32(quint8(b[p + 2])) << 16 |
+                   quint32(quint8(b[p + 3])) << 24;
+        };
+        const quint32 dimensione = u32(fine + 12), inizio = u32(fine + 16);
+        const QByteArray directory = b.mid(inizio, dimensione);
+        QByteArray coda = b.mid(fine);
+        coda[8] = coda[10] = 2;
+        const quint32 nuova = 2 * dimensione;
+        for (int k = 0; k < 4; ++k)
+            coda[12 + k] = char((nuova >> (8 * k)) & 0xFF);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b.left(inizio) + directory + directory + coda);
+    }
+    for (const QString& arch : {doppio, ripetuta}) {
+        SCOPED_TRACE(arch.toStdString());
+        int err = 0;
+        ASSERT_EQ(zip_open(QFile::encodeName(arch).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err), nullptr);
+        const QByteArray prima = [&] {
+            QFile f(arch);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
         cZip z;
         z.setZipFile(arch);
         z.AddFileSpec(a);
         z.Zip();
-        EXPECT_TRUE(z.Success());
-        auto dopo = voci(arch);
-        std::sort(dopo.begin(), dopo.end());
-        auto attese = c.dopo;
-        std::sort(attese.begin(), attese.end());
-        EXPECT_EQ(dopo, attese);
+        EXPECT_FALSE(z.Success());
+        EXPECT_EQ(z.Risultato(), 3);
+        cZip del;
+        del.setZipFile(arch);
+        del.AddFileSpec(QStringLiteral("*.txt"));
+        del.Delete();
+        EXPECT_EQ(del.Risultato(), 3);
+        QFile f(arch);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), prima);
     }
 
     const QString arch = home() + QStringLiteral("/vuoto.zip");
-    ASSERT_TRUE(archivioPython(arch, {"a.txt", "b.txt", "a.txt"}));
+    ASSERT_TRUE(archivioPython(arch, {"a.txt", "b.txt"}));
     cZip del;
     del.setZipFile(arch);
     del.AddFileSpec(QStringLiteral("*.txt"));

@@ -197,6 +197,37 @@ TEST_P(ImportDocumentiFornitori, TabellaDiDocumenti) {
           "|003|A|0403002|22||0||IVA split payment", "I|001|D|0601001|22|S22|100||", "I|002|D|0601001|5|10|50||"},
          {"-155|-155|30/04/2019"},
          {scad}},
+        // The file's total written net of the split VAT: the line tells the registered
+        // total from what the supplier is credited.
+        {"split payment, totale del file al netto dell'IVA in scissione",
+         [](FatturaDiProva& f) {
+             f.riepiloghi = {R("100.00", "22.00", "22.00", "", "S")};
+             f.totale = "100.00";
+             f.pagamenti = {P("100.00")};
+         },
+         true,
+         {"|001|A|0401001|100||0|000001|", "|002|D|0701001|100||0||Fornitore Spa",
+          "|003|A|0403002|22||0||IVA split payment", "I|001|D|0601001|22|S22|100||"},
+         {"-100|-100|30/04/2019"},
+         {"- Attenzione per la fattura n. 123/FT l'importo totale del documento (100,00) differisce dal totale "
+          "registrato (122,00: 100,00 accreditati al fornitore e 22,00 di IVA in scissione dei pagamenti): "
+          "differenza di -22,00, verificarla.",
+          scad}},
+        // The summary's rounding already in the lines: the difference cancels it and no
+        // rounding row is written.
+        {"arrotondamento del riepilogo compreso nelle righe",
+         [](FatturaDiProva& f) {
+             f.linee = {L("100.00")};
+             f.riepiloghi = {R("100.00", "22.00", "22.00", "", "I", "0.01")};
+             f.totale = "122.00";
+             f.pagamenti = {P("122.00")};
+         },
+         true,
+         {"|001|A|0401001|122||0|000001|", "|002|D|0701001|100||0||Fornitore Spa", "I|001|D|0601001|22|22|100||"},
+         {"-122|-122|30/04/2019"},
+         {"- Per la fattura n. 123/FT la differenza di arrotondamento di -0,01 pareggia gli arrotondamenti indicati nel "
+          "documento: nessuna riga di arrotondamento registrata.",
+          scad}},
         {"split payment senza un codice IVA per esso",
          [](FatturaDiProva& f) {
              f.linee = {L("100.00", "10.00")};

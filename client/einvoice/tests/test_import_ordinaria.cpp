@@ -211,6 +211,14 @@ TEST_P(ImportOrdinaria, Arresti) {
          [](FatturaDiProva& f, ServiziImportFE&) { f.ritenuta = "12345678901234567.00"; }, {},
          {"- Impossibile elaborare la fattura n. FT123: l'importo \"12345678901234567.00\" dell'elemento ImportoRitenuta "
           "non è leggibile o supera il massimo gestito."}},
+        // A rate no invoice can carry: the document stops, naming the summary.
+        {"aliquota negativa in un riepilogo",
+         [](FatturaDiProva& f, ServiziImportFE&) {
+             f.linee = {L("100.00", "-100.00")};
+             f.riepiloghi = {R("100.00", "22.00"), R("100.00", "0.00", "-100.00")};
+         },
+         {},
+         {"- Impossibile elaborare la fattura n. FT123: l'aliquota IVA \"-100.00\" del riepilogo 2 non è utilizzabile."}},
         {"paese sconosciuto di un nuovo fornitore",
          [](FatturaDiProva& f, ServiziImportFE&) {
              f.paeseCedente = "XI";

@@ -199,6 +199,12 @@ TEST_P(ImportReverseCharge, ArrestiSenzaScritture) {
              f.riepiloghi = {R("100.00", "0.00", "0.00", "N6.3"), R("100.00", "7.00", "7.00", "")};
          },
          {rc, ord}},
+        {"aliquota negativa accanto a N6.3",
+         [&](FatturaDiProva& f, ServiziImportRevChargeFE&) {
+             f.linee = {L("100.00", "0.00", "N6.3"), L("100.00", "-22.00", "")};
+             f.riepiloghi = {R("100.00", "0.00", "0.00", "N6.3"), R("100.00", "-22.00", "-22.00", "")};
+         },
+         {"- Impossibile elaborare la fattura n. FT123: l'aliquota IVA \"-22.00\" del riepilogo 2 non è utilizzabile."}},
         {"causale vendite di un registro acquisti",
          [&](FatturaDiProva& f, ServiziImportRevChargeFE& s) {
              s.CodiceCausale_AnnotazioneVendite_Fatt = "VX";

@@ -105,6 +105,43 @@ TEST_P(ImportSemplificata, GruppiERighe) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A rate the VAT cannot be taken out at (negative, 100 or more without the tax) or
+// a negative one beside the tax: the document stops naming the line and the rate,
+// nothing is written and nothing divides by zero.
+TEST_P(ImportSemplificata, AliquoteInutilizzabili) {
+    const struct {
+        const char* nome;
+        std::vector<LineaSemplificataFE> linee;
+        const char* motivo;
+    } casi[] = {
+        {"-100 senza imposta", {LS("122.00", "", "-100.00")},
+         "l'aliquota IVA \"-100.00\" della riga 1 non è utilizzabile per scorporare l'imposta dall'importo"},
+        {"100 senza imposta, seconda riga", {LS("122.00", "22.00", "22.00"), LS("50.00", "", "100.00")},
+         "l'aliquota IVA \"100.00\" della riga 2 non è utilizzabile per scorporare l'imposta dall'importo"},
+        {"250 senza imposta", {LS("10.00", "", "250.00")},
+         "l'aliquota IVA \"250.00\" della riga 1 non è utilizzabile per scorporare l'imposta dall'importo"},
+        {"-22 con l'imposta", {LS("122.00", "22.00", "-22.00")},
+         "l'aliquota IVA \"-22.00\" della riga 1 non è utilizzabile"},
+    };
+    const QString prima = Istantanea();
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        FatturaDiProva f = Semplificata(c.linee);
+        f.tipo = "TD07";
+        f.numero = QStringLiteral("S%1").arg(++n);
+        LogImportFE log;
+        qint32 numero = -1;
+        EXPECT_FALSE(ImportaS(f, log, numero));
+        EXPECT_EQ(log.righe.join("\n").toStdString(),
+                  QStringLiteral("- Impossibile elaborare la fattura n. %1: %2.").arg(f.numero, QString::fromUtf8(c.motivo)).toStdString());
+        EXPECT_EQ(numero, -1);
+        EXPECT_EQ(Istantanea(), prima);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_P(ImportSemplificata, ScadenzeDalPagamentoDelFornitore) {
     cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = 'T3' WHERE [Codice Cliente] = '000001'");
     FatturaDiProva f = Semplificata({LS("300.00", "0.00", "0.00", "N2.2")});

@@ -397,6 +397,35 @@ TEST_P(ImportEsecuzione, Cartella) {
     EXPECT_FALSE(w->isVisible());
 }
 
+// A simplified invoice whose line takes the VAT out at -100% stops with its line and
+// rate named, and the run goes on with the next file of the folder.
+TEST_P(ImportEsecuzione, CartellaConAliquotaInutilizzabile) {
+    FatturaDiProva ostile = Fattura("2024-01-05", "S1");
+    ostile.semplificata = true;
+    ostile.tipo = QStringLiteral("TD07");
+    LineaSemplificataFE riga;
+    riga.importo = QStringLiteral("122.00");
+    riga.imposta.clear();
+    riga.aliquota = QStringLiteral("-100.00");
+    ostile.lineeSemplificate = {riga};
+    Scrivi(QStringLiteral("A.xml"), ostile.Xml());
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+    ASSERT_NO_FATAL_FAILURE(apri());
+    w->tabStandard->setCurrentIndex(1);
+    w->txtCartella->setText(sorgente);
+    w->Elabora();
+    QApplication::processEvents();
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("- Impossibile elaborare la fattura n. S1: l'aliquota IVA \"-100.00\" della "
+                                            "riga 1 non è utilizzabile per scorporare l'imposta dall'importo.")))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("- Import file '" + sorgente + "/A.xml' fallito")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("- Import file '" + sorgente + "/B.xml' eseguito con successo")) << log.join('\n').toStdString();
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]")), 1);
+    EXPECT_TRUE(QFile::exists(sorgente + "/A.xml"));
+    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+}
+
 // An empty folder: the header alone in the log, then the end of the run.
 TEST_P(ImportEsecuzione, CartellaVuota) {
     ASSERT_NO_FATAL_FAILURE(apri());

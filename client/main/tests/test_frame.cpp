@@ -1,7 +1,9 @@
 // The frame without a database: the menu vocabulary, the toolbar stand-in, the
 // status-bar message, shortcuts, linked windows, child-window placing, notices,
 // the logo, the about window, the file outputs and the archive check.
+#include "AltroProgramma.h"
 #include "QtPrinters.h"
+#include "db/Connection.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FormRegistry.h"
@@ -519,14 +521,18 @@ TEST(FileOutput, CsvQuotesSeparatorsQuotesAndLineBreaks) {
     mrc::setSceltaFileSalvataggio(nullptr);
 }
 
+// The backup copy of the open company: made through the engine, the pages still in
+// the connection's log included; the connection keeps its lock on the file.
 TEST(FileOutput, BackupCopyReplacesTheOlderOne) {
     ScriptedUserInterface ui;
     QTemporaryDir dir;
     mrc::ArchivioAzienda = dir.filePath(QStringLiteral("01ARCHI.MDB"));
-    scrivi(mrc::ArchivioAzienda, "nuovo");
-    scrivi(dir.filePath(QStringLiteral("01ARCHI.BAK")), "vecchio");
-    EXPECT_TRUE(mrc::CopiaArchivioSicurezza());
-    EXPECT_EQ(leggi(dir.filePath(QStringLiteral("01ARCHI.BAK"))), QStringLiteral("nuovo"));
+    const db::ConnectionPtr cn = db::Connection::CreateFile(mrc::ArchivioAzienda);
+    const QString bak = dir.filePath(QStringLiteral("01ARCHI.BAK"));
+    scrivi(bak, "vecchio");
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, mrc::ArchivioAzienda, [] { EXPECT_TRUE(mrc::CopiaArchivioSicurezza()); }), "");
+    cn->Close();
+    EXPECT_EQ(db::Connection::OpenFile(bak)->Scalar(QStringLiteral("SELECT count(*) FROM [Prova Altri]")).toLong(), 1);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("CREAZIONE COPIA .BAK"));
     EXPECT_EQ(mrc::GetPrefissoTabelleTmp(0).toString(), QStringLiteral("_"));

@@ -1,5 +1,7 @@
 // Conversions, formats, SQL literals and exchange mappers of modComuniRavo.
+#include "AltroProgramma.h"
 #include "QtPrinters.h"
+#include "db/Connection.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
 #include "runtime/RuntimeError.h"
@@ -260,6 +262,18 @@ TEST_F(ComuniRavo, SqlConditions) {
             EXPECT_EQ(e.Number(), b.error) << b.text.left(12).toStdString();
         }
     }
+}
+
+// The open company file asked for: its connection keeps the file's lock, and what
+// it writes reaches the file that other programs read.
+TEST_F(ComuniRavo, EsisteFileOfTheOpenCompanyKeepsItsLock) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString f = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const db::ConnectionPtr cn = db::Connection::CreateFile(f);
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, f, [&] { EXPECT_TRUE(EsisteFile(f)); }), "");
+    EXPECT_TRUE(test::LockDelProcesso(f));
+    cn->Close();
 }
 
 TEST_F(ComuniRavo, EsisteFileAndFolders) {

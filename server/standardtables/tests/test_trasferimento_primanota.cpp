@@ -622,6 +622,48 @@ TEST_P(TrasferimentoPrimaNota, GiornaleGrandeInAziendaNuova) {
     if (isPostgres()) { EXPECT_GE(stimate(), double(2 * clsExportRavo::kRigheAnalisiPrimaNota)); }
 }
 
+// A number of the file that its column cannot hold: the import stops naming the line
+// and the column, not as a numbering past 99999 nor with a bare "Overflow"; the
+// registrations before it stay, nothing of its own is stored.
+TEST_P(TrasferimentoPrimaNota, NumeroFuoriMisura) {
+    Registrazione("00001");
+    Registrazione("00002");
+    ex.ExportPrimaNota(barra, cc, file, 124, QString(), QString());
+    const QByteArray buono = leggi(file);
+    const struct {
+        int campo;   // from 0
+        const char* valore;
+        const char* colonna;
+    } casi[] = {
+        {17, "99999999999999999999.00", "ImportoMovimento"},
+        {18, "-1e300", "Imponibile"},
+        {9, "99999999999", "NumeroDiProtocollo"},
+        {26, "4294967296", "RigaLibroGiornale"},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.colonna);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        ui.messages.clear();
+        QList<QByteArray> righeFile = buono.split('\n');
+        QList<QByteArray> campi = righeFile[3].split('|');
+        campi[k.campo] = k.valore;
+        righeFile[3] = campi.join('|');
+        scrivi(righeFile.join('\n'));
+        try {
+            importa();
+            ADD_FAILURE() << "no error";
+        } catch (const ErroreImport& e) {
+            EXPECT_EQ(e.Description(),
+                      QStringLiteral("Import interrotto alla riga 4 del file %1: il campo \"%2\" non può essere registrato "
+                                     "(il valore supera i limiti del campo). I record precedenti sono stati importati.")
+                          .arg(file, QLatin1String(k.colonna)));
+        }
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(righe(), (QStringList{"00001||001|D|0105001|100.00|", "00001||002|A|0601001|100.00|"}));
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
+}
+
 RAVO_BOTH_KINDS(TrasferimentoPrimaNota);
 
 } // namespace

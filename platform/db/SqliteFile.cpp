@@ -1,0 +1,91 @@
+// Reading a database file's bytes through the engine's own descriptor (see SqliteFile.h).
+#include "db/SqliteFile.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Values.h"
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace ravo::db {
+
+using values::raise;
+
+// The engine handle of a file-kind connection (SqliteConnection.cpp).
+sqlite3* sqliteHandle(Connection& cn);
+
+namespace {
+
+struct Aperto {
+    sqlite3* db = nullptr;
+    ~Aperto() { sqlite3_close_v2(db); }
+};
+
+sqlite3_file* fileDi(sqlite3* db) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        raise(dberr::Generic, QStringLiteral("The database file cannot be read through the engine."));
+    return f;
+}
+
+qint64 dimensione(sqlite3_file* f) {
+    sqlite3_int64 n = 0;
+    if (f->pMethods->xFileSize(f, &n) != SQLITE_OK)
+        raise(dberr::Generic, QStringLiteral("The size of the database file cannot be read."));
+    return n;
+}
+
+QByteArray leggi(sqlite3_file* f, qint64 offset, qint64 length) {
+    const qint64 fine = std::min(dimensione(f), offset + std::max<qint64>(length, 0));
+    if (offset < 0 || fine <= offset) return QByteArray();
+    QByteArray out(fine - offset, Qt::Uninitialized);
+    if (f->pMethods->xRead(f, out.data(), int(out.size()), offset) != SQLITE_OK)
+        raise(dberr::Generic, QStringLiteral("The database file cannot be read."));
+    return out;
+}
+
+// A connection of its own on the path: read-only, the file left as it is (no
+// statement runs, so nothing of it is looked at but its bytes).
+void apri(const QString& path, Aperto& a) {
+    if (!QFileInfo(path).isFile()) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1'.").arg(path));
+}
+
+sqlite3_file* fileDi(Connection& cn) {
+    if (cn.kind() != Kind::SQLite || !cn.IsOpen())
+        raise(dberr::Generic, QStringLiteral("Not an open connection of the file kind."));
+    return fileDi(sqliteHandle(cn));
+}
+
+} // namespace
+
+qint64 SqliteFileSize(Connection& cn) { return dimensione(fileDi(cn)); }
+
+QByteArray SqliteFileBytes(Connection& cn, qint64 offset, qint64 length) { return leggi(fileDi(cn), offset, length); }
+
+QByteArray SqliteFileBytes(const QString& path, qint64 offset, qint64 length) {
+    Aperto a;
+    apri(path, a);
+    return leggi(fileDi(a.db), offset, length);
+}
+
+QByteArray SqliteFileSha256(const QString& path) {
+    try {
+        Aperto a;
+        apri(path, a);
+        sqlite3_file* f = fileDi(a.db);
+        const qint64 n = dimensione(f);
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        constexpr qint64 kBlocco = 1 << 20;
+        for (qint64 p = 0; p < n; p += kBlocco) h.addData(leggi(f, p, kBlocco));
+        return h.result();
+    } catch (const DbError&) {
+        return QByteArray();
+    }
+}
+
+} // namespace ravo::db

@@ -1,0 +1,28 @@
+// The bytes of an embedded database file, read through the engine. POSIX locks
+// belong to the process: closing any descriptor of a file drops every lock the
+// process holds on it, those of its open connections too, and the next program that
+// opens and closes the file then takes it for free and removes the log the
+// connection still writes into. The engine keeps one descriptor of a file for all
+// the connections of the process and closes a descriptor only when no lock of the
+// process is left on the file: whatever reads a database file that the program may
+// hold reads it through here, never with a file of its own.
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace ravo::db {
+
+class Connection;
+
+// `length` bytes from `offset` of the file behind an open file-kind connection
+// (fewer at the end of the file).
+QByteArray SqliteFileBytes(Connection& cn, qint64 offset, qint64 length);
+// The size of the file behind an open file-kind connection.
+qint64 SqliteFileSize(Connection& cn);
+// The same bytes of a file by its path (any file: it need not be a database), opened
+// read-only through the engine for the read; FileNotFound when it does not exist.
+QByteArray SqliteFileBytes(const QString& path, qint64 offset, qint64 length);
+// The SHA-256 of the whole file by its path, read as above; empty when it cannot be read.
+QByteArray SqliteFileSha256(const QString& path);
+
+} // namespace ravo::db
