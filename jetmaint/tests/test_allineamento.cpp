@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "FileDiProva.h"
-#include "jetmaint/clsMurvex.h"
+#include "clsMurvex.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
