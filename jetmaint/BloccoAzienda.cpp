@@ -1,6 +1,6 @@
 // The lock file beside a company file (there only while held), the rename that never replaces, and the
 // record of the prototype a company file was aligned to.
-#include "jetmaint/modMurvex.h"
+#include "modMurvex.h"
 #include "db/SqliteFile.h"
 #include <QDeadlineTimer>
 #include <QFile>

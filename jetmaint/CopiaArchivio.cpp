@@ -1,6 +1,6 @@
 // murvex::CopiaArchivio: a consistent copy of a company database file.
 #include "db/Connection.h"
-#include "jetmaint/modMurvex.h"
+#include "modMurvex.h"
 #include "runtime/RuntimeError.h"
 #include <QDateTime>
 #include <QDir>

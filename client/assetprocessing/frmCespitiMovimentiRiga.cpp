@@ -13,7 +13,7 @@
 #include "fields/FormAnagrafica.h"
 #include "fields/FormEvents.h"
 #include "fields/LunghezzaMassima.h"
-#include "assetprocessing/TestoMultiriga.h"
+#include "fields/TestoMultiriga.h"
 #include "fields/RigheGriglia.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"

@@ -1,5 +1,5 @@
 #include "frmPAContratti.h"
-#include "assetprocessing/TestoMultiriga.h"
+#include "fields/TestoMultiriga.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "fields/FormEvents.h"

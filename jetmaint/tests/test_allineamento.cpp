@@ -5,8 +5,8 @@
 #include "db/DbError.h"
 #include "db/FilePassword.h"
 #include "FileDiProva.h"
-#include "jetmaint/clsMurvex.h"
-#include "jetmaint/modMurvex.h"
+#include "clsMurvex.h"
+#include "modMurvex.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // copy's remains behind, and a file aligned by one workstation is not aligned again
 // by the next one that opens it (the one that did keeps its writes).
 #include "db/Connection.h"
-#include "jetmaint/clsMurvex.h"
-#include "jetmaint/modMurvex.h"
+#include "clsMurvex.h"
+#include "modMurvex.h"
 #include "SecondaPostazione.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // Compaction, integrity check and the password members of the file maintenance.
 #include "FileDiProva.h"
-#include "jetmaint/clsMurvex.h"
-#include "jetmaint/modMurvex.h"
+#include "clsMurvex.h"
+#include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FilePassword.h"

@@ -2,7 +2,7 @@
 // standard places.
 #include "db/Connection.h"
 #include "db/Recordset.h"
-#include "jetmaint/clsMurvex.h"
+#include "clsMurvex.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>

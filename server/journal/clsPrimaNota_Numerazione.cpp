@@ -1,0 +1,173 @@
+// clsPrimaNota: the numbering of registrations and the counters of the document
+// and protocol series a registration moves.
+#include "clsCausaliContabili.h"
+#include "clsPianoConti.h"
+#include "clsPrimaNota.h"
+#include "clsPrimaNota_Interno.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/TransactionId.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/VbRuntime.h"
+#include "setup/SetupUtil.h"
+#include "ui/UserInterface.h"
+#include <QHash>
+#include <QSet>
+#include <mutex>
+
+namespace ravo {
+
+namespace mcr = modComuniRavo;
+using namespace primanota;
+
+namespace {
+
+// ---- Series counters ----
+
+Condizione DellaSerie(const Variant& tipo, const Variant& registro, const Variant& serie) {
+    Condizione k;
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[TipoRegistro]"), Variant(TestoDi(tipo)));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[IndOrdiniImpegni]"), Variant(QString()));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[NumeroRegistro]"), Variant(TestoDi(registro)));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[Deposito]"), Variant(QStringLiteral("000")));
+    setup::CondizioneTesto(k.where, k.params, QStringLiteral("[SerieDocumento]"), Variant(TestoDi(serie)));
+    return k;
+}
+
+struct StatoSerie {
+    bool esiste = false;
+    qint32 numero = 0;
+    Variant data;
+};
+
+StatoSerie LeggiSerie(const db::ConnectionPtr& cn, const Condizione& k) {
+    StatoSerie s;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [NumeroUltimoDoc], [DataUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE") +
+                k.where,
+            cn, db::LockType::ReadOnly, k.params);
+    if (rs.Eof()) return s;
+    s.esiste = true;
+    s.numero = mcr::ConvertiInLong(mcr::GetValoreCampo(rs.Fields(0), Variant(0)));
+    s.data = rs.Fields(1).Value();
+    return s;
+}
+
+// A number not smaller than the series' last whose date is earlier than the last one's.
+bool DataInferiore(const StatoSerie& s, qint32 numero, const Variant& data) {
+    if (!s.esiste || numero < s.numero) return false;
+    const Variant d = DataDi(data), ultima = DataDi(s.data);
+    return !d.isNull() && !ultima.isNull() && d.toDate().date() < ultima.toDate().date();
+}
+
+} // namespace
+
+// ---- Numbering ----
+
+bool clsPrimaNota::RecordSuccessivo(Variant& numeroRegistrazione) {
+    return PassoRegistrazione(cn, numeroRegistrazione, true);
+}
+
+bool clsPrimaNota::RecordPrecedente(Variant& numeroRegistrazione) {
+    return PassoRegistrazione(cn, numeroRegistrazione, false);
+}
+
+Variant clsPrimaNota::GetMaxRegistrazionePrimaNota() {
+    const Currency n =
+        mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+    return Variant(vb::Format(Variant(n), QStringLiteral("00000")));
+}
+
+Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
+    // Holds the company counters' row to the end of the save: a second workstation
+    // asking meanwhile waits and then sees this registration.
+    if (cn->TransactionLevel() > 0) BloccaProgressiviPrimaNota();
+    const Currency n =
+        mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+    return Variant(n + Currency(1));
+}
+
+bool clsPrimaNota::ExistRegistrazione(const Variant& numeroRegistrazione) {
+    return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? LIMIT 1"),
+                       {Variant(NumeroChiave(numeroRegistrazione))})
+                .isNull();
+}
+
+bool clsPrimaNota::AggiornaNumeroUltimaRegistrazione(const Variant& UltimaRegistrazionePN, const Variant& clientID,
+                                                     qint32 hWnd) {
+    const std::vector<Variant> v{Variant(mcr::ConvertiInLong(Variant(TestoDi(UltimaRegistrazionePN)))),
+                                 Variant(TestoDi(clientID)), Variant(hWnd)};
+    if (cn->Execute(
+            QStringLiteral(
+                "UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = ?, [clientName] = ?, [hWnd] = ?"),
+            v) == 0)
+        cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimaRegistrazionePN], [clientName], "
+                                   "[hWnd]) VALUES (?, ?, ?)"),
+                    v);
+    return true;
+}
+
+bool clsPrimaNota::AggiornaNumeroUltimoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                                 const Variant& SerieDocumento, const Variant& NumeroUltimoDoc,
+                                                 const Variant& DataUltimoDoc, bool ConfermaDataInferiore) {
+    const Condizione k = DellaSerie(TipoRegistro, NumeroRegistro, SerieDocumento);
+    const qint32 numero = mcr::ConvertiInLong(NumeroUltimoDoc);
+    const Variant data = DataDi(DataUltimoDoc);
+    for (int tentativo = 0;; ++tentativo) {
+        const StatoSerie s = LeggiSerie(cn, k);
+        if (s.esiste) {
+            if (numero < s.numero) return false;
+            if (DataInferiore(s, numero, data) && !ConfermaDataInferiore) return false;
+            // Only ever forward, also against a save that moved it since the read.
+            std::vector<Variant> p{Variant(numero), data};
+            p.insert(p.end(), k.params.begin(), k.params.end());
+            p.emplace_back(numero);
+            return cn->Execute(QStringLiteral("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = ?, "
+                                              "[DataUltimoDoc] = ? WHERE") +
+                                   k.where + QStringLiteral(" AND coalesce([NumeroUltimoDoc], 0) <= ?"),
+                               p) > 0;
+        }
+        try {
+            modRavoServer::EseguiProtetto(cn, [&] {
+                cn->Execute(
+                    QStringLiteral("INSERT INTO [Progressivi Numerazione Ravo] ([TipoRegistro], [IndOrdiniImpegni], "
+                                   "[NumeroRegistro], [Deposito], [SerieDocumento], [NumeroUltimoDoc], "
+                                   "[DataUltimoDoc], [NumeroUltimoDocBollato]) VALUES (?, '', ?, '000', ?, ?, ?, 0)"),
+                    {Variant(vb::Trim(Variant(TestoDi(TipoRegistro)))), Variant(TestoDi(NumeroRegistro)),
+                     Variant(TestoDi(SerieDocumento)), Variant(numero), data});
+            });
+            return true;
+        } catch (const RuntimeError& e) {
+            if (!IsChiaveDuplicata(e) || tentativo > 0) throw;
+        }
+    }
+}
+
+bool clsPrimaNota::DomandaDataInferiore(const Variant& DataRegistrazione, const Variant& TipoRegistroIva,
+                                        const Variant& NumRegistroIva, const Variant& SerieDocumento,
+                                        const Variant& NumeroDocumento, const Variant& DataDocumento,
+                                        const Variant& NumeroDiProtocollo) {
+    const Contatore c = ContatoreRegistrazione(DataRegistrazione, TipoRegistroIva, NumRegistroIva, SerieDocumento,
+                                               NumeroDocumento, DataDocumento, NumeroDiProtocollo);
+    if (!c.muove) return true;
+    const qint32 numero = mcr::ConvertiInLong(c.numero);
+    if (!DataInferiore(LeggiSerie(cn, DellaSerie(c.tipo, c.registro, c.serie)), numero, c.data)) return true;
+    const QString serie = TestoDi(c.serie);
+    const QString testo =
+        TestoDi(c.tipo) == QLatin1String("2")
+            ? QStringLiteral("La registrazione di acquisto che si sta memorizzando ha una data regitrazione inferiore "
+                             "alla data di ultimo numero di protocollo ma numero di protocollo superiore.") +
+                  QChar(13) + QStringLiteral("Proseguo ugualmente con l'aggiornamento del protocollo?")
+            : QStringLiteral("Il numero del documento '") + QString::number(numero) +
+                  QStringLiteral("' che si sta registrando per la serie '") + serie +
+                  QStringLiteral("' ha una data documento inferiore alla data dell'ultimo documento registrato.") +
+                  QChar(13) +
+                  QStringLiteral(
+                      "Proseguo ugualmente con l'aggiornamento del numero dell'ultimo documento per la serie '") +
+                  serie + QStringLiteral("'?");
+    mcr::MousePointerDefault();
+    Beep();
+    return MsgBox(testo, vbYesNo + vbQuestion, QStringLiteral("Metodo AggiornaNumeroUltimoDocumento")) == vbYes;
+}
+
+} // namespace ravo

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Checks that every client module includes only headers of the client modules it
+declares as dependencies (directly or through them), and that no platform, server
+or maintenance file names a client header. Run by CTest as include_layers."""
+import os, re, sys
+
+root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+client = os.path.join(root, 'client')
+module_re = re.compile(r'ravo_module\(\s*(\w+)(.*?)\)', re.S)
+include_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+folders = sorted(d for d in os.listdir(client) if os.path.isfile(os.path.join(client, d, 'CMakeLists.txt')))
+deps = {}
+for d in folders:
+    text = open(os.path.join(client, d, 'CMakeLists.txt'), encoding='utf-8').read()
+    m = module_re.search(text)
+    if not m:
+        continue
+    words = m.group(2).split()
+    own = []
+    if 'DEPS' in words:
+        for w in words[words.index('DEPS') + 1:]:
+            if w == 'TEST_DEPS':
+                break
+            own.append(w)
+    deps[m.group(1)] = [w for w in own if w.startswith('client_')]
+
+def closure(name, seen=None):
+    seen = set() if seen is None else seen
+    for dep in deps.get(name, []):
+        if dep not in seen:
+            seen.add(dep)
+            closure(dep, seen)
+    return seen
+
+def sources(folder):
+    for base, dirs, files in os.walk(folder):
+        dirs[:] = [x for x in dirs if x != 'tests']
+        for f in files:
+            if f.endswith(('.h', '.cpp')):
+                yield os.path.join(base, f)
+
+def client_header(inc):
+    """The client folder an include names, or None when it names no client header."""
+    path = inc[len('client/'):] if inc.startswith('client/') else inc
+    parts = path.split('/')
+    if len(parts) < 2 or parts[0] not in folders:
+        return None
+    if not inc.startswith('client/') and os.path.exists(os.path.join(root, 'server', path)):
+        return None   # the server root comes first: this is the server's header
+    return parts[0] if os.path.exists(os.path.join(client, path)) else None
+
+faults = []
+for d in folders:
+    name = 'client_' + d
+    allowed = closure(name) | {name}
+    for src in sources(os.path.join(client, d)):
+        for inc in include_re.findall(open(src, encoding='utf-8').read()):
+            other = client_header(inc)
+            if other and 'client_' + other not in allowed:
+                faults.append('%s: includes "%s" but %s does not depend on client_%s'
+                              % (os.path.relpath(src, root), inc, name, other))
+for layer in ('platform', 'server', 'jetmaint'):
+    for src in sources(os.path.join(root, layer)):
+        for inc in include_re.findall(open(src, encoding='utf-8').read()):
+            if inc.startswith('client/'):
+                faults.append('%s: a %s file includes the client header "%s"' % (os.path.relpath(src, root), layer, inc))
+for f in faults:
+    print(f)
+sys.exit(1 if faults else 0)
