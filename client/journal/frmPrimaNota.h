@@ -294,6 +294,9 @@ public:
     double GetTotaleImponibile() const;
     double GetTotaleIvaIndeducibile() const;
     void Aggiorna_Stato_cmdGenFatIntAut();
+    // The integration of the purchase's reverse-charge and intra-EU VAT in the sales register.
+    void cmdGenFatIntAut_Click();
+    std::vector<QStringList> RigheIvaDaIntegrare();
 
     // ==== Saving, loading, navigation, deletion and the other tools ====
     // Save-and-new, also run by Enter in data entry (by name).
