@@ -13,6 +13,7 @@
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
 #include "vat/tests/LiquidazioneFixture.h"
+#include <QDir>
 #include <QTemporaryDir>
 
 using namespace ravo;
@@ -140,6 +141,12 @@ TEST_P(IntegrazioneIva, AcquistoIntraDaTastieraIntegratoNelRegistroVendite) {
     ASSERT_EQ(w->vsMovimenti->Rows(), 4) << messaggi().join('|').toStdString();
     EXPECT_FALSE(w->lblQuadratura->isVisible()) << w->txtTotali[0]->text().toStdString() << " / "
                                                 << w->txtTotali[1]->text().toStdString();
+    // The window as the user sees it, the command in view.
+    {
+        const QString cartella = QDir::tempPath() + QStringLiteral("/ravo-immagini");
+        QDir().mkpath(cartella);
+        EXPECT_TRUE(w->grab().toImage().save(cartella + QStringLiteral("/frmPrimaNota-integrazione.png")));
+    }
     // Code 322 is reverse charge: the supplier's due dates take the taxable amount alone.
     const auto documenti = w->DocumentiScadenze();
     ASSERT_EQ(documenti.size(), 1u);

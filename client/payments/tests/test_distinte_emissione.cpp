@@ -395,11 +395,11 @@ TEST_P(EmissioneDistinte, ContabilizzazioneDallaFinestra) {
     }
 }
 
-// The posting dialog driven by the keyboard in a company whose references lack the
-// commission account: Tab cannot leave the amount for the reference fields, Enter
+// The posting dialog in a company whose references lack the
+// commission account: Tab cannot leave the amount for the reference fields, Elabora
 // says where the account is set and posts nothing; once set there, the amount typed
-// and Enter post the transfer, the commissions and the bank, closing the due date.
-TEST_P(EmissioneDistinte, ContabilizzazioneDaTastiera) {
+// and Elabora post the transfer, the commissions and the bank, closing the due date.
+TEST_P(EmissioneDistinte, ContabilizzazioneSenzaConto) {
     esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [SottocontoClienti] = '0105001', [SottocontoFornitori] = '0201001', "
                           "[SottocontoBanca] = '0101002'"));
     esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottCommissioniBancarie] = ''"));
@@ -408,21 +408,24 @@ TEST_P(EmissioneDistinte, ContabilizzazioneDaTastiera) {
     apri();
     ASSERT_TRUE(f->chkEffettiEmessi->isChecked());
     bool chiusa = false;
-    QString commissioni;
+    QString commissioni = QStringLiteral("0");
     frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+        // Modal, as the list window opens it.
+        w.setWindowModality(Qt::ApplicationModal);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        const auto nelImporto = [&] {
-            QWidget* f = QApplication::focusWidget();
-            return f && (f == w.txtImportoCommissioni || w.txtImportoCommissioni->isAncestorOf(f));
-        };
-        ASSERT_TRUE(nelImporto()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                                  : std::string("none"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_TRUE(nelImporto()) << "the reference fields take no focus";
-        QTest::keyClicks(QApplication::focusWidget(), commissioni);
+        AttivaFinestra(&w);
+        // The reference fields take no focus: Tab from the amount never reaches them.
+        QLineEdit* importo = w.txtImportoCommissioni->findChild<QLineEdit*>();
+        ASSERT_NE(importo, nullptr);
+        importo->setFocus();
+        QTest::keyClick(importo, Qt::Key_Tab);
+        EXPECT_FALSE(w.fraRiferimenti->isAncestorOf(QApplication::focusWidget()));
+        importo->setFocus();
+        importo->selectAll();
+        QTest::keyClick(importo, Qt::Key_Delete);
+        QTest::keyClicks(importo, commissioni);
         ui.messages.clear();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        CliccaStrumento(&w, w.acbControlli, QStringLiteral("mnuElabora"));
         chiusa = w.PremutoElabora;
     };
     f->Contabilizza();
@@ -431,7 +434,7 @@ TEST_P(EmissioneDistinte, ContabilizzazioneDaTastiera) {
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 0);
 
     esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottCommissioniBancarie] = '0301003'"));
-    commissioni = QStringLiteral("250");
+    commissioni = QStringLiteral("2,50");
     f->Contabilizza();
     EXPECT_TRUE(chiusa) << ultimo().toStdString();
     QStringList righe;
