@@ -301,9 +301,10 @@ void frmPrimaNota::creaControlli() {
     txtCambio->setEnabled(false);
     posiziona(etichetta(QStringLiteral("lblNoteReg"), QStringLiteral("Note reg."), f), 5150, 1320, 1000, 240);
     txtNoteReg = testo(QStringLiteral("txtNoteReg"), f, 255);
-    posiziona(txtNoteReg, 5150, 1560, 4300);
+    // The note leaves the integration command room for its whole caption.
+    posiziona(txtNoteReg, 5150, 1560, 3700);
     cmdGenFatIntAut = pulsante(QStringLiteral("cmdGenFatIntAut"), QStringLiteral("Gen. fatt. &integr./autofatt."), f);
-    posiziona(cmdGenFatIntAut, 9550, 1520, 1650, 380);
+    posiziona(cmdGenFatIntAut, 8950, 1520, 2250, 380);
     cmdGenFatIntAut->setVisible(false);
     cmdGenFatIntAut->setEnabled(false);
 

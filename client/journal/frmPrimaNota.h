@@ -305,6 +305,8 @@ public:
     // windows write it into txtNumeroReg) the registration is loaded for changing.
     Q_INVOKABLE void txtDataReg_GotFocus();
     bool Salva_Record(bool& Cancel);
+    // The changed entry saved as save-and-new saves it; a failure said, a refusal silent.
+    bool SalvaModifiche();
     // The registration as the window shows it, for the save.
     RegistrazioneVideo RegistrazioneDaVideo();
     void Carica_Registrazione_PN();

@@ -117,15 +117,7 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
     mcr::MousePointerClessidra();
     const bool salvataAdesso = bool_DatiModificati;
     if (bool_DatiModificati) {
-        CheckEstremiDocumentoScadenzeColl();
-        bool Cancel = false;
-        if (!Salva_Record(Cancel)) {
-            mcr::MousePointerDefault();
-            if (Cancel) return;
-            Beep();
-            MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
-            return;
-        }
+        if (!SalvaModifiche()) return;
         bool_DatiModificati = false;
     }
     const RegistrazioneVideo acquisto = RegistrazioneDaVideo();

@@ -54,10 +54,9 @@ public:
         QApplication::processEvents();
     }
     void rigaContabile(const QString& dare, const QString& avere, const QString& fornitore, const QString& importo) {
-        if (!dare.isEmpty()) campo(w->txtDare, dare);
-        if (!avere.isEmpty()) campo(w->txtAvere, avere);
-        if (dare.isEmpty()) w->txtDare->clear();
-        if (avere.isEmpty()) w->txtAvere->clear();
+        // Both sides typed, an empty one emptied as the user does (a proposal deleted).
+        campo(w->txtDare, dare);
+        campo(w->txtAvere, avere);
         if (!fornitore.isEmpty()) campo(w->txtCliFor, fornitore);
         campo(w->txtCausale, QStringLiteral("27"));
         campoBox(w->txtImporto, importo);
@@ -111,7 +110,7 @@ TEST_P(IntegrazioneIva, AcquistoIntraDaTastieraIntegratoNelRegistroVendite) {
     // The VAT account keyed as an accounting row on the VAT side would double the tax.
     ui.messages.clear();
     campo(w->txtDare, QStringLiteral("0701002"));
-    w->txtAvere->clear();
+    campo(w->txtAvere, QString());
     campo(w->txtCausale, QStringLiteral("27"));
     campoBox(w->txtImporto, QStringLiteral("220,00"));
     premi(w->cmdIns);
