@@ -305,6 +305,8 @@ void frmPrimaNota::creaControlli() {
     posiziona(txtNoteReg, 5150, 1560, 3700);
     cmdGenFatIntAut = pulsante(QStringLiteral("cmdGenFatIntAut"), QStringLiteral("Gen. fatt. &integr./autofatt."), f);
     posiziona(cmdGenFatIntAut, 8950, 1520, 2250, 380);
+    cmdGenFatIntAut->setToolTip(QStringLiteral("Registra l'acquisto e ne integra l'IVA reverse charge o "
+                                               "intracomunitaria nel registro IVA vendite (Alt+I)"));
     cmdGenFatIntAut->setVisible(false);
     cmdGenFatIntAut->setEnabled(false);
 

@@ -213,6 +213,14 @@ TEST_P(IntegrazioneIva, AcquistoIntraDaTastieraIntegratoNelRegistroVendite) {
     EXPECT_EQ(liq.Riepilogo.ImpostaFattureEmesse, Currency::fromDecimalText(QStringLiteral("220")));
     EXPECT_EQ(liq.Riepilogo.ImpostaFattureRicevute, Currency::fromDecimalText(QStringLiteral("220")));
     EXPECT_EQ(liq.Quantita.SaldoLiquidazione, Currency());
+    // Each register's line names the supplier.
+    registri.cn = cn;
+    EXPECT_EQ(registri.GetDescrizioneRigaIva(Variant(QStringLiteral("27")), Variant(QStringLiteral("0")),
+                                             Variant(QStringLiteral("00001"))),
+              QStringLiteral("Muller GmbH"));
+    EXPECT_EQ(registri.GetDescrizioneRigaIva(Variant(QStringLiteral("29")), Variant(QStringLiteral("0")),
+                                             Variant(QStringLiteral("00002"))),
+              QStringLiteral("Muller GmbH"));
 }
 
 RAVO_BOTH_KINDS(IntegrazioneIva);
