@@ -1,5 +1,5 @@
-// An intra-EU purchase keyed from the keyboard under the standard causal 27 with the
-// standard VAT code 322: the VAT account keyed by hand is refused (the VAT rows post
+// An intra-EU purchase keyed from the keyboard under the standard causal 27, as the
+// standard tables load it, with the standard VAT code 322: the VAT account keyed by hand is refused (the VAT rows post
 // it), the integration command says how the entry must square, then (Alt+I) saves the
 // purchase and integrates its VAT in the sales register. Both registers hold the
 // 220.00, the supplier owes the taxable amount and the month's settlement nets to 0.
@@ -7,6 +7,7 @@
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "setup/clsImportiFissi.h"
+#include "standardtables/clsCaricaTabelleStandard.h"
 #include "setup/clsProgAzienda.h"
 #include "vat/RegistriIvaPerLiquidazione.h"
 #include "vat/clsLiquidazioneIva.h"
@@ -14,6 +15,7 @@
 #include "vat/clsRegistriIva.h"
 #include "vat/tests/LiquidazioneFixture.h"
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace ravo;
@@ -23,9 +25,24 @@ namespace {
 
 class IntegrazioneIva : public PrimaNotaTest {
 public:
+    QTemporaryDir prototipo;
     void SetUp() override {
         PrimaNotaTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The causals as a new company's standard tables load them.
+        QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo.filePath(QStringLiteral("Ravo.mdb")));
+        QFile::setPermissions(prototipo.filePath(QStringLiteral("Ravo.mdb")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        esegui(QStringLiteral("DELETE FROM [Causali Contabili]"));
+        {
+            clsCaricaTabelleStandard standard;
+            standard.ConnettiDatabaseOrigine(Variant(prototipo.filePath(QStringLiteral("Ravo.mdb"))));
+            standard.cn = cn;
+            ASSERT_TRUE(standard.CaricaCausaliContabiliStandard(nullptr, false));
+        }
+        ASSERT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT [OperativitaIntAut] FROM [Causali Contabili] "
+                                                     "WHERE [CodiceCausale] = '27'"))),
+                  4);
         esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], "
                               "[SottocontoApparten]) VALUES ('000050', 'Muller GmbH', '1402001')"));
         apri();
