@@ -1,5 +1,6 @@
 #include "journal/IntegrazioneIva.h"
 #include "common/modComuniRavo.h"
+#include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 
 namespace ravo::client {
@@ -20,6 +21,28 @@ QStringList sedici(QStringList celle) {
 
 QString NotaIntegrazione(const QString& numeroAcquisto) {
     return QStringLiteral("Integrazione IVA della reg. n. ") + numeroAcquisto.trimmed();
+}
+
+int ContaIntegrazioni(const db::ConnectionPtr& cn, const QString& numeroAcquisto, QString* ultima) {
+    // The note is on every line of the integration: its VAT line stands for it.
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [NumeroRegistrazione] FROM [Prima Nota] WHERE [NoteRegistrazione] = ? AND "
+                           "[TipoRigaIvaNormale] = 'I' GROUP BY [NumeroRegistrazione] ORDER BY [NumeroRegistrazione]"),
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(NotaIntegrazione(numeroAcquisto))});
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++n;
+        if (ultima) *ultima = vb::AsText(rs.Fields(0).Value()).trimmed();
+    }
+    return n;
+}
+
+QString IntegrazioneNelFrattempo(const db::ConnectionPtr& cn, const QString& numeroAcquisto, int viste) {
+    QString ultima;
+    if (ContaIntegrazioni(cn, numeroAcquisto, &ultima) <= viste) return QString();
+    return QStringLiteral("Per la registrazione n. ") + numeroAcquisto.trimmed() +
+           QStringLiteral(" è stata generata nel frattempo l'integrazione n. ") + ultima +
+           QStringLiteral(" da un'altra postazione: nessuna nuova integrazione.");
 }
 
 RegistrazioneVideo RegistrazioneIntegrazione(const RegistrazioneVideo& acquisto, const std::vector<QStringList>& righeIva,

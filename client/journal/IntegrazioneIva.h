@@ -23,6 +23,11 @@ struct CausaleIntegrazione {
 
 // The note that links an integration to the purchase it integrates.
 QString NotaIntegrazione(const QString& numeroAcquisto);
+// The integrations stored for a purchase, and the number of the last one ("" when none).
+int ContaIntegrazioni(const db::ConnectionPtr& cn, const QString& numeroAcquisto, QString* ultima = nullptr);
+// The refusal of an integration when another was stored for the purchase after the
+// user saw `viste` of them (another workstation, meanwhile); "" when none was.
+QString IntegrazioneNelFrattempo(const db::ConnectionPtr& cn, const QString& numeroAcquisto, int viste);
 
 // The integration of the purchase `acquisto` (saved, with its number) for its VAT
 // rows `righeIva` (cells as in the VAT grid); `importo` formats an amount in the

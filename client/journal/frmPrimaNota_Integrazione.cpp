@@ -100,15 +100,16 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
     }
     if (!Verifica_campi_obbligatori()) return;
 
-    // An integration already generated for the stored purchase is asked about.
+    // An integration already generated for the stored purchase is asked about; one
+    // stored meanwhile by another workstation is refused by the save itself.
+    int viste = 0;
     if (!NuovaRegistrazione()) {
-        const Variant esistente = objPrimaNota->cn->Scalar(
-            QStringLiteral("SELECT [NumeroRegistrazione] FROM [Prima Nota] WHERE [NoteRegistrazione] = ? LIMIT 1"),
-            {Variant(NotaIntegrazione(txtNumeroReg->text()))});
-        if (!esistente.isNull() &&
+        QString ultima;
+        viste = ContaIntegrazioni(objPrimaNota->cn, txtNumeroReg->text(), &ultima);
+        if (viste > 0 &&
             MsgBox(QStringLiteral("Per la registrazione n. ") + txtNumeroReg->text().trimmed() +
-                       QStringLiteral(" è già stata generata l'integrazione n. ") + vb::AsText(esistente).trimmed() +
-                       QStringLiteral(".") + QLatin1Char('\r') + QStringLiteral("Generarne un'altra?"),
+                       QStringLiteral(" è già stata generata l'integrazione n. ") + ultima + QStringLiteral(".") +
+                       QLatin1Char('\r') + QStringLiteral("Generarne un'altra?"),
                    vbYesNo + vbQuestion + vbDefaultButton2, windowTitle()) != vbYes)
             return;
     }
@@ -142,11 +143,16 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
     RegistrazioneVideo integrazione = RegistrazioneIntegrazione(acquisto, righe, c, importo);
     bool Cancel = false;
     bool generata = false;
+    const QString numeroAcquisto = acquisto.numeroReg;
+    objSalvataggio->controlloInTransazione = [numeroAcquisto, viste](const db::ConnectionPtr& cn) {
+        return IntegrazioneNelFrattempo(cn, numeroAcquisto, viste);
+    };
     try {
         generata = objSalvataggio->Salva(integrazione, Cancel);
     } catch (const std::exception&) {
         generata = false;
     }
+    objSalvataggio->controlloInTransazione = nullptr;
     mcr::MousePointerDefault();
     if (generata) {
         MsgBox(QStringLiteral("Generata la registrazione n. ") + integrazione.numeroReg +
