@@ -208,24 +208,10 @@ TEST_P(IntegrazioneIva, AcquistoIntraDaTastieraIntegratoNelRegistroVendite) {
     FinestraLiquidazione finestra;
     AziendaLiquidazione azienda;
     ParametriLiquidazioneSimulazione p;
-    p.formAttiva = &finestra;
-    p.objAnagraficaAzienda = &azienda;
-    p.objProgressiviIVA = &progIva;
-    p.objProgressiviAzienda = &prog;
-    p.objImportiFissi = &fissi;
-    p.objRegistriIva = &adattatore;
-    p.AzRagSoc = Variant(QStringLiteral("STUDIO BIANCHI").leftJustified(40));
-    p.AzParIva = Variant(QStringLiteral("09876543210"));
-    p.nomeFile = Variant(cartella.filePath(QStringLiteral("Liqiva.txt")));
+    ParametriDiProva(p, finestra, azienda, progIva, prog, fissi, adattatore, cartella.filePath(QStringLiteral("Liqiva.txt")));
     p.avar_RegimeIva = Variant(QStringLiteral("M"));
     p.avar_Mese = Variant(11);
     p.avar_Anno = Variant(QStringLiteral("2026"));
-    p.avar_RegistroStampa = Variant(QStringLiteral("L"));
-    p.avar_RighePagina = Variant(110);
-    for (Variant* v : {&p.NumRegIVAVenditeLiq, &p.NumRegIVAAcquistiLiq, &p.NumRegIVACorrispScorpLiq,
-                       &p.NumRegIVACorrispVentilLiq})
-        *v = Variant(99);
-    p.avar_PrefissoTabelleTmp = Variant(QStringLiteral("_"));
     modRavoServer::cnGlobale = cn;
     const bool liquidata = liq.LiquidazioneIvaSimulazione(p);
     modRavoServer::cnGlobale.reset();
