@@ -3,13 +3,10 @@
 // registration (see IntegrazioneIva.h for the postings).
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
-#include "fields/modFormattazioneCampi.h"
 #include "frmPrimaNota.h"
-#include "inputs/TextBoxDate.h"
 #include "journal/IntegrazioneIva.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPrimaNota.h"
-#include "journal/clsPianoConti.h"
 #include "registry/clsCodiciIva.h"
 #include "registry/clsValute.h"
 #include "runtime/VbRuntime.h"
@@ -22,7 +19,6 @@
 namespace ravo::client {
 
 namespace mcr = modComuniRavo;
-namespace mfc = modFormattazioneCampi;
 
 namespace {
 
