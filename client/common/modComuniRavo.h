@@ -125,6 +125,12 @@ void RegistraGestoreDesktop(GestoreDesktopFn fn);
 QString DoveSiTrova(const QString& file);
 // Opens a document the program offers to show; when nothing opens it, says where it is.
 void MostraDocumento(QWidget* finestra, const QString& documento);
+// A report the program wrote for the user (refusals, anomalies): shown in the
+// program's own viewer, which needs nothing from the desktop; when it cannot be
+// read, says where it was written.
+void MostraReport(const QString& file);
+// The line of a message that names the report just written.
+QString ReportScrittoIn(const QString& file);
 // An address built from record data (map, call): opened only when it is valid and
 // of a scheme the program hands out (http, https, mailto, tel, skype), as encoded.
 bool ApriIndirizzo(QWidget* finestra, const QUrl& indirizzo);

@@ -225,6 +225,20 @@ void MostraDocumento(QWidget* finestra, const QString& documento)
            vbExclamation, QStringLiteral("Ravo 7"));
 }
 
+void MostraReport(const QString& file)
+{
+    if (frmVisualizzaTesto::Mostra(file))
+        return;
+    Beep();
+    MsgBox(QStringLiteral("Impossibile leggere il file delle segnalazioni.") + QLatin1Char('\r') + DoveSiTrova(file),
+           vbExclamation, QStringLiteral("Ravo 7"));
+}
+
+QString ReportScrittoIn(const QString& file)
+{
+    return QStringLiteral("Le segnalazioni sono nel file:") + QLatin1Char('\r') + QFileInfo(file).absoluteFilePath();
+}
+
 bool ApriIndirizzo(QWidget*, const QUrl& indirizzo)
 {
     static const QStringList schemi{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),

@@ -1,4 +1,5 @@
 #include "invoicedata/ProgressivoInvio.h"
+#include "common/modComuniRavo.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
@@ -11,7 +12,8 @@
 
 namespace ravo::client {
 
-namespace mcr = modComuniRavo;
+namespace mcr = ::ravo::modComuniRavo;
+namespace cmr = ::ravo::client::modComuniRavo;
 
 bool RiservaProgressivo(const db::ConnectionPtr& cn, const QString& chiave, qint32 primo, qint32 ultimo,
                         Variant& letto) {
@@ -80,12 +82,14 @@ void AvvisaEsitoGenerazione(bool ok, const QString& errore, qint32 anomalie, con
         ui().MsgBox(errore, vbExclamation, caption);
     } else if (anomalie > 0) {
         ui().Beep();
-        ui().MsgBox(QStringLiteral("Attenzione durante la generazione del file relativo alla '") + comunicazione +
+        QString testo = QStringLiteral("Attenzione durante la generazione del file relativo alla '") + comunicazione +
                         QStringLiteral("' sono stati riscontrate una serie di anomalie, si consiglia di risolverle e "
-                                       "di rigenerarlo."),
-                    vbExclamation, caption);
+                                       "di rigenerarlo.");
+        if (mcr::EsisteFile(report)) testo += QLatin1Char('\r') + cmr::ReportScrittoIn(report);
+        ui().MsgBox(testo, vbExclamation, caption);
     }
-    if (anomalie > 0 && mcr::EsisteFile(report)) modRavoServer::ApriDocumento(report);
+    // The program's own viewer: a desktop program may start and show nothing.
+    if (anomalie > 0 && mcr::EsisteFile(report)) cmr::MostraReport(report);
 }
 
 } // namespace ravo::client

@@ -358,7 +358,8 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         pn.DomandaDataInferiore(t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva), Variant(t.serie),
                                 Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo));
 
-    enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova, Bloccato, Residuo };
+    enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova, Bloccato, Residuo, Rifiutato };
+    QString rifiuto;
     QString numero;
     AvvisiDifferiti avvisiScadenze;
     QString rifiutoScadenza;
@@ -369,6 +370,10 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             const qint64 n = mcr::ConvertiInCurrency(pn.GetNumeroNuovaRegistrazionePrimaNota()).toDouble();
             if (n > 99999) return Esito::Esaurita;
             numero = cinqueCifre(Variant(qint32(n)));
+            if (controlloInTransazione) {
+                rifiuto = controlloInTransazione(cn);
+                if (!rifiuto.isEmpty()) return Esito::Rifiutato;
+            }
         } else {
             numero = numeroMemorizzato;
             // The counters' row first, as every save and deletion takes it: a save of
@@ -548,6 +553,11 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     case Esito::Bloccato:
         Beep();
         MsgBox(kBloccato, vbExclamation, caption);
+        Cancel = true;
+        return false;
+    case Esito::Rifiutato:
+        Beep();
+        MsgBox(rifiuto, vbExclamation, caption);
         Cancel = true;
         return false;
     case Esito::Residuo:

@@ -96,6 +96,11 @@ public:
     // Whether an account is a customer or supplier account (the window's
     // GetIndClienteFornitoreFast); without it no account is.
     std::function<bool(const QString& conto)> contoCliFor;
+    // A check that must hold when the registration is written, run inside the save's
+    // transaction once the journal's counters are held (a second workstation saving
+    // meanwhile has committed or waits): a non-empty answer refuses the save, and is
+    // shown after the rollback.
+    std::function<QString(const db::ConnectionPtr& cn)> controlloInTransazione;
 
     // Stores the registration in one transaction. True when committed: r.numeroReg
     // then holds the number stored and the empty competence dates the registration

@@ -170,6 +170,7 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     m_eventi->onFormKeyPress([this](int& k) { mfc::KeyPressFormNuovo(this, txtNumeroReg, k); });
     m_eventi->onGotFocus(cmdGenFatIntAut,
                          [this] { MsgBar(QStringLiteral("Premere per generare una fattura integrativa/autofattura")); });
+    connect(cmdGenFatIntAut, &QPushButton::clicked, this, [this] { cmdGenFatIntAut_Click(); });
     Azzera_campi_collegati_causale();
     collegaTestata();
     collegaDocumento();
@@ -300,9 +301,12 @@ void frmPrimaNota::creaControlli() {
     txtCambio->setEnabled(false);
     posiziona(etichetta(QStringLiteral("lblNoteReg"), QStringLiteral("Note reg."), f), 5150, 1320, 1000, 240);
     txtNoteReg = testo(QStringLiteral("txtNoteReg"), f, 255);
-    posiziona(txtNoteReg, 5150, 1560, 4300);
-    cmdGenFatIntAut = pulsante(QStringLiteral("cmdGenFatIntAut"), QStringLiteral("Gen. fatt. integr./autofatt."), f);
-    posiziona(cmdGenFatIntAut, 9550, 1520, 1650, 380);
+    // The note leaves the integration command room for its whole caption.
+    posiziona(txtNoteReg, 5150, 1560, 3700);
+    cmdGenFatIntAut = pulsante(QStringLiteral("cmdGenFatIntAut"), QStringLiteral("Gen. fatt. &integr./autofatt."), f);
+    posiziona(cmdGenFatIntAut, 8950, 1520, 2250, 380);
+    cmdGenFatIntAut->setToolTip(QStringLiteral("Registra l'acquisto e ne integra l'IVA reverse charge o "
+                                               "intracomunitaria nel registro IVA vendite (Alt+I)"));
     cmdGenFatIntAut->setVisible(false);
     cmdGenFatIntAut->setEnabled(false);
 
@@ -410,12 +414,13 @@ void frmPrimaNota::creaControlli() {
 
     // Tab follows the fields as they stand on screen; after the last field of a
     // row come its Ins., Var. and Canc. and then its grid, so a row is keyed and
-    // inserted without the mouse.
+    // inserted without the mouse. The integration command, shown only for the
+    // causals that integrate, comes after the VAT rows that it integrates.
     const QList<QWidget*> ordine = {
         txtDare, txtAvere, txtDesSottoconti, txtCliFor, txtCausale, txtImporto, txtDescrizione, txtDescr, txtDescr2,
         txtSaldo, cmdIns, cmdVar, cmdCanc, vsMovimenti,
         txtCodIva, txtAliquota, txtImponibile, txtImposta, txtND, txtDifferenzaIva, txtContoIndeducibile,
-        cmdInsIva, cmdVarIva, cmdCancIva, vsIVA,
+        cmdInsIva, cmdVarIva, cmdCancIva, vsIVA, cmdGenFatIntAut,
         txtTotali[0], txtTotali[1], txtCIva, txtDareAvereIva};
     for (int i = 1; i < ordine.size(); ++i) QWidget::setTabOrder(ordine[i - 1], ordine[i]);
 

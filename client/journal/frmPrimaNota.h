@@ -294,6 +294,9 @@ public:
     double GetTotaleImponibile() const;
     double GetTotaleIvaIndeducibile() const;
     void Aggiorna_Stato_cmdGenFatIntAut();
+    // The integration of the purchase's reverse-charge and intra-EU VAT in the sales register.
+    void cmdGenFatIntAut_Click();
+    std::vector<QStringList> RigheIvaDaIntegrare();
 
     // ==== Saving, loading, navigation, deletion and the other tools ====
     // Save-and-new, also run by Enter in data entry (by name).
@@ -302,6 +305,8 @@ public:
     // windows write it into txtNumeroReg) the registration is loaded for changing.
     Q_INVOKABLE void txtDataReg_GotFocus();
     bool Salva_Record(bool& Cancel);
+    // The changed entry saved as save-and-new saves it; a failure said, a refusal silent.
+    bool SalvaModifiche();
     // The registration as the window shows it, for the save.
     RegistrazioneVideo RegistrazioneDaVideo();
     void Carica_Registrazione_PN();

@@ -90,6 +90,22 @@ bool frmPrimaNota::ControlliRiga() {
         mfc::ImpostaFocus(conto);
         return false;
     }
+    // The VAT rows post the causal's VAT account on its side: the same account keyed
+    // on that side as an accounting row would count the tax twice.
+    const QString contoIva = txtCIva->text().left(7).trimmed();
+    QLineEdit* latoIva = txtDareAvereIva->text() == QLatin1String("Dare")    ? txtDare
+                         : txtDareAvereIva->text() == QLatin1String("Avere") ? txtAvere
+                                                                              : nullptr;
+    if (latoIva && contoIva.size() == 7 && latoIva->text() == contoIva) {
+        Beep();
+        MsgBox(QStringLiteral("Il sottoconto ") + contoIva +
+                   QStringLiteral(" è il conto IVA della causale: l'IVA si indica nelle righe IVA, che lo movimentano "
+                                  "in ") +
+                   txtDareAvereIva->text().toLower() + QStringLiteral("."),
+               vbExclamation, windowTitle());
+        mfc::ImpostaFocus(latoIva);
+        return false;
+    }
     const QString indDare = GetIndClienteFornitoreFast(dare);
     const QString indAvere = GetIndClienteFornitoreFast(avere);
     if (!indDare.isEmpty() && !indAvere.isEmpty()) {

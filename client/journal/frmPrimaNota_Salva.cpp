@@ -127,19 +127,22 @@ bool frmPrimaNota::Salva_Record(bool& Cancel) {
     return salvata;
 }
 
+bool frmPrimaNota::SalvaModifiche() {
+    CheckEstremiDocumentoScadenzeColl();
+    bool Cancel = false;
+    if (Salva_Record(Cancel)) return true;
+    mcr::MousePointerDefault();
+    if (Cancel) return false;
+    Beep();
+    MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
+    return false;
+}
+
 void frmPrimaNota::Nuovo() {
     if (!Verifica_campi_obbligatori()) return;
     mcr::MousePointerClessidra();
     if (bool_DatiModificati) {
-        CheckEstremiDocumentoScadenzeColl();
-        bool Cancel = false;
-        if (!Salva_Record(Cancel)) {
-            mcr::MousePointerDefault();
-            if (Cancel) return;
-            Beep();
-            MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
-            return;
-        }
+        if (!SalvaModifiche()) return;
         mfc::ImpostaFocus(txtCodValuta);
         mcr::MousePointerDefault();
         // After the commit: the windows that go with the saved entry.

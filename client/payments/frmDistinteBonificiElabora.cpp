@@ -131,20 +131,31 @@ bool frmDistinteBonificiElabora::Carica_Riferimenti() {
 }
 
 bool frmDistinteBonificiElabora::Verifica_campi_obbligatori() {
+    // The reference fields take no typing: the message says where their value is set.
+    const char* const sottoconti = "Sottoconti', riquadro 'SOTTOCONTI STANDARD";
+    const char* const pagamenti = "CEE, IVA e ammortamenti', riquadro 'PAGAMENTI FORNITORI";
     const struct {
         QLineEdit* campo;
         const char* messaggio;
+        const char* scheda;
     } obbligatori[] = {
-        {txtNumeroDistinta, "Il numero distinta è un campo obbligatorio, impossibile proseguire."},
-        {txtContoClienti, "Il conto clienti standard è un campo obbligatorio, impossibile proseguire."},
-        {txtContoFornitori, "Il conto fornitori standard è un campo obbligatorio, impossibile proseguire."},
-        {txtSottocontoBanca, "Il sottoconto banca standard è un campo obbligatorio, impossibile proseguire."},
-        {txtSottocontoCommissioni, "Il sottoconto commissioni è un campo obbligatorio, impossibile proseguire."},
-        {txtCausaleBonifici, "La causale standard per i bonifici è un campo obbligatorio, impossibile proseguire."}};
+        {txtNumeroDistinta, "Il numero distinta è un campo obbligatorio, impossibile proseguire.", nullptr},
+        {txtContoClienti, "Il conto clienti standard è un campo obbligatorio, impossibile proseguire.", sottoconti},
+        {txtContoFornitori, "Il conto fornitori standard è un campo obbligatorio, impossibile proseguire.", sottoconti},
+        {txtSottocontoBanca, "Il sottoconto banca standard è un campo obbligatorio, impossibile proseguire.", sottoconti},
+        {txtSottocontoCommissioni, "Il sottoconto commissioni è un campo obbligatorio, impossibile proseguire.",
+         pagamenti},
+        {txtCausaleBonifici, "La causale standard per i bonifici è un campo obbligatorio, impossibile proseguire.",
+         pagamenti}};
     for (const auto& o : obbligatori) {
         if (!o.campo->text().isEmpty()) continue;
+        QString testo = QString::fromUtf8(o.messaggio);
+        if (o.scheda)
+            testo += QStringLiteral("\rIl valore si imposta nella finestra 'Riferimenti contabili' (menu Archivi, Azienda), "
+                                    "scheda '") +
+                     QString::fromUtf8(o.scheda) + QStringLiteral("'.");
         Beep();
-        MsgBox(QString::fromUtf8(o.messaggio), vbExclamation, windowTitle());
+        MsgBox(testo, vbExclamation, windowTitle());
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // The bank-file window of a transfer list; see frmDistinteBonificiFlusso.h.
 #include "payments/frmDistinteBonificiFlusso.h"
 #include "payments/ImpaginaElabora.h"
+#include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
@@ -27,6 +28,7 @@ namespace ravo::client {
 
 namespace mfc = modFormattazioneCampi;
 namespace mrc = modRavoClient;
+namespace cmr = ::ravo::client::modComuniRavo;
 namespace dsp = Disposizione;
 
 namespace {
@@ -126,19 +128,24 @@ void frmDistinteBonificiFlusso::Elabora() {
                 MsgBox(objFlusso->Errore, vbExclamation, windowTitle());
                 return;
             }
-            MsgBox(QStringLiteral("Attenzione durante la generazione della distinta bonifici sepa sono stati riscontrati "
-                                  "una serie di errori, si consiglia di correggerli e di rigenerare la distinta."),
-                   vbExclamation, windowTitle());
-            // The report gets a name of its own in Temp, in UTF-8.
+            // The report gets a name of its own in Temp, in UTF-8; the message names it
+            // and the program's own viewer shows it, whatever the desktop has.
             const QString cartella = mrc::PathApplicazione() + QStringLiteral("/Temp");
             QDir().mkpath(cartella);
             QTemporaryFile report(cartella + QStringLiteral("/ErroriGenerazioneDistintaSEPA_XXXXXX.txt"));
             report.setAutoRemove(false);
+            QString scritto;
             if (report.open()) {
                 report.write(clsFlussoBonifici::ReportErroriSEPA(errori, adesso).toUtf8());
                 report.close();
-                modRavoServer::ApriDocumento(report.fileName());
+                scritto = report.fileName();
             }
+            QString testo = QStringLiteral("Attenzione durante la generazione della distinta bonifici sepa sono stati "
+                                           "riscontrati una serie di errori, si consiglia di correggerli e di rigenerare "
+                                           "la distinta.");
+            if (!scritto.isEmpty()) testo += QLatin1Char('\r') + cmr::ReportScrittoIn(scritto);
+            MsgBox(testo, vbExclamation, windowTitle());
+            if (!scritto.isEmpty()) cmr::MostraReport(scritto);
             return;
         }
         modRavoServer::ApriDocumento(percorso);

@@ -12,6 +12,7 @@
 #include "inputs/ListaCombo.h"
 #include "inputs/NoteFisse.h"
 #include "runtime/VbRuntime.h"
+#include "core/clsRiferimentiStandard.h"
 #include "telematics/BloccoAllegati.h"
 #include "telematics/clsAllagatiCliFor.h"
 #include "ui/UserInterface.h"
@@ -128,6 +129,14 @@ void frmAllegatiCliForEstraiDati::Elabora() {
         return;
     }
     MsgBar(QString(), 0);
+    // The data grid opens on the year just extracted.
+    try {
+        clsRiferimentiStandard riferimenti;
+        riferimenti.cn = m_allegati->cn;
+        riferimenti.SetRiferimentoStandard(Variant(kChiaveAnnoAllegati), Variant(anno));
+    } catch (const std::exception&) {
+        // An unwritable setting leaves the grid's year as it was.
+    }
     Beep();
     if (estratti == 0)
         MsgBox(QStringLiteral("Non è stato individuato nessun record relativo agli elenchi clienti/fornitori."),

@@ -124,10 +124,9 @@ FinestraComunicazione::Impostazioni impostazioniFinestra() {
     FinestraComunicazione::Impostazioni i;
     i.nome = QStringLiteral("frmGestioneDatiAllegati");
     i.caption = QStringLiteral("Gestione dati elenchi clienti/fornitori");
-    QComboBox anni;
-    ListaCombo lista(&anni);
-    clsAllagatiCliFor().InitAnni(lista);
-    for (int a = 0; a < anni.count(); ++a) i.anni << anni.itemText(a);
+    ListaTesti anni;
+    clsAllagatiCliFor().InitAnni(anni);
+    i.anni = anni.voci;
     i.chiaveAnno = kChiaveAnnoAllegati;
     // Rows are never added here: the band without "Aggiungi".
     i.strumentoAggiungi = false;

@@ -5,6 +5,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "fields/BarraRecord.h"
+#include "inputs/ListaCombo.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "runtime/VbRuntime.h"
@@ -35,7 +36,10 @@ FinestraComunicazione::Impostazioni impostazioniFinestra()
     i.nome = QStringLiteral("frmSpesometroGestione");
     i.caption = QStringLiteral("Gestione operazioni spesometro - Dati estratti da Prima Nota");
     i.tipi = {QStringLiteral("Spesometro (agg. 2013)"), QStringLiteral("Black List"), QStringLiteral("Acquisti R.S.M.")};
-    for (int a = 2012; a <= 2016; ++a) i.anni << QString::number(a);
+    // Every year the extraction offers, so that what it extracts can be shown here.
+    ListaTesti anni;
+    clsSpesometro2013().InitAnni(anni);
+    i.anni = anni.voci;
     i.periodi = {QStringLiteral("Tutti"),    QStringLiteral("Gennaio"),      QStringLiteral("Febbraio"),
                  QStringLiteral("Marzo"),    QStringLiteral("Aprile"),       QStringLiteral("Maggio"),
                  QStringLiteral("Giugno"),   QStringLiteral("Luglio"),       QStringLiteral("Agosto"),

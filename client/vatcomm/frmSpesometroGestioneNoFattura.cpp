@@ -9,6 +9,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
+#include "inputs/ListaCombo.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "registry/clsClientiFornitori.h"
@@ -137,7 +138,10 @@ FinestraComunicazione::Impostazioni impostazioniFinestra()
     FinestraComunicazione::Impostazioni i;
     i.nome = QStringLiteral("frmSpesometroGestioneNoFattura");
     i.caption = QStringLiteral("Gestione operazioni spesometro 2013 - Caricamento manuale di operazioni senza fattura");
-    for (int a = 2012; a <= 2015; ++a) i.anni << QString::number(a);
+    // Every year the extraction offers, so that what it extracts can be shown here.
+    ListaTesti anni;
+    clsSpesometro2013().InitAnni(anni);
+    i.anni = anni.voci;
     i.chiaveAnno = QStringLiteral("Spesometro anno corrente no fattura");
     i.captionAggiorna = QStringLiteral("Aggiorna campi coll.");
     i.legenda = true;

@@ -139,7 +139,10 @@ const QStringList& clsCaricaTabelleStandard::ColonneCausaliContabili() {
         QStringList{QStringLiteral("FlagNonUtilizzata"), QStringLiteral("TrasferitaSabeln"),
                     QStringLiteral("TrasferitaQuirn"), QStringLiteral("No su allegati IVA"),
                     QStringLiteral("TipoRegistroIVACRSemp"), QStringLiteral("RegistroIVACRSemp"),
-                    QStringLiteral("SottocontoIVARSM")};
+                    QStringLiteral("SottocontoIVARSM"),
+                    // The integration kind too: without it the standard intra-EU and
+                    // reverse-charge purchases lose the journal's integration command.
+                    QStringLiteral("OperativitaIntAut")};
     return c;
 }
 

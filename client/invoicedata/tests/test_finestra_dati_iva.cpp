@@ -4,7 +4,9 @@
 // a refused save putting the row back, the file generation, the print query and
 // the CSV of the grid.
 #include "FileDatiFattureFixture.h"
+#include "common/frmVisualizzaTesto.h"
 #include "common/modRavoClient.h"
+#include "core/modRavoServer.h"
 #include "controls/FlexGrid.h"
 #include "controls/modRavoClientFile.h"
 #include "core/clsDB.h"
@@ -28,7 +30,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -371,6 +375,37 @@ TEST_P(FinestraDatiIVA, GrigliaEditor) {
     EXPECT_EQ(w->vsIVA->Rows(), 3);
     EXPECT_TRUE(cn->Scalar("SELECT [Mese] FROM [DatiIVA] WHERE [Anno] = 2018 AND [Mese] = 3").isNull());
     EXPECT_EQ(w->vsIVA->TextMatrix(2, 0), "6");
+}
+
+// A file kept with anomalies (two modules of a monthly filer in one quarter): the
+// message names the report written in Temp and the program's own viewer shows it,
+// nothing being handed to the desktop.
+TEST_P(FinestraDatiIVA, AnomalieNelVisoreDelProgramma) {
+    Modalita(0, false);
+    Modulo(1, 1, "100");
+    Modulo(2, 1, "200");
+    QStringList aperti;
+    modRavoServer::RegistraApriDocumento([&](const QString& p) { aperti << p; });
+    auto w = Apri<frmDatiIVA>();
+    Anno(*w, "2018");
+    w->cmbPeriodo->setCurrentIndex(0);
+    w->ScegliNomeFile = [&](const QString& cartella, const QString& nome) { return cartella + "/" + nome; };
+    ui.messages.clear();
+    w->Elabora();
+    modRavoServer::RegistraApriDocumento(nullptr);
+    const QString report = QFileInfo(dir->path() + "/Temp/SegnalazioniGenerazioneFileTelematico.txt").absoluteFilePath();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt,
+              "Attenzione durante la generazione del file relativo alla 'comunicazione periodica IVA' sono stati "
+              "riscontrate una serie di anomalie, si consiglia di risolverle e di rigenerarlo.\r"
+              "Le segnalazioni sono nel file:\r" + report);
+    EXPECT_EQ(aperti.filter("Segnalazioni").size(), 0);
+    frmVisualizzaTesto* v = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<frmVisualizzaTesto*>(t); c && c->isVisible()) v = c;
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->txtTesto->toPlainText().contains("n.2 moduli")) << v->txtTesto->toPlainText().toStdString();
+    v->close();
 }
 
 // The file from the window: rows sorted by month, the quarter's rows only, the

@@ -3,6 +3,7 @@
 // they leave, the proposed names and the change of the send progressive.
 #include "FileDatiFattureFixture.h"
 #include "RifiutaScrittura.h"
+#include "common/frmVisualizzaTesto.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
 #include "core/clsRiferimentiStandard.h"
@@ -167,7 +168,15 @@ TEST_P(FinestreDatiFatture, GenerazioneFile) {
     EXPECT_FALSE(QFile::exists(dir->path() + "/Stampe/IT01234567897_DF_00043.xml"));
     EXPECT_TRUE(QString::fromUtf8(Leggi(dir->path() + "/Temp/SegnalazioniGenerazioneFileTelematicoDocRiep.txt"))
                     .contains("il tipo documento TD12 non è previsto dallo schema del file"));
-    EXPECT_EQ(aperti.filter("SegnalazioniGenerazioneFileTelematicoDocRiep.txt").size(), 1);
+    // The report is shown by the program's own viewer, not handed to the desktop.
+    EXPECT_EQ(aperti.filter("SegnalazioniGenerazioneFileTelematicoDocRiep.txt").size(), 0);
+    QStringList visori;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmVisualizzaTesto*>(t); v && v->isVisible()) {
+            visori << v->windowTitle();
+            v->close();
+        }
+    EXPECT_EQ(visori, QStringList{"SegnalazioniGenerazioneFileTelematicoDocRiep.txt"});
 
     // A cancelled dialog writes nothing, the summary documents are still proposed.
     proposti.clear();

@@ -18,7 +18,9 @@
 #include "payments/frmDistinteBonificiFlusso.h"
 #include "payments/frmDistinteBonificiSelezione.h"
 #include "runtime/VbRuntime.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -30,6 +32,12 @@ using namespace ravo::test;
 namespace {
 
 Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
+
+// The refusal of a posting without the commission account, which the window cannot take.
+const QString kCommissioniMancanti =
+    QStringLiteral("Il sottoconto commissioni è un campo obbligatorio, impossibile proseguire.\rIl valore si imposta "
+                   "nella finestra 'Riferimenti contabili' (menu Archivi, Azienda), scheda 'CEE, IVA e ammortamenti', "
+                   "riquadro 'PAGAMENTI FORNITORI'.");
 
 class EmissioneDistinte : public ListingTest {
 protected:
@@ -241,7 +249,7 @@ TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
     frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
         EXPECT_EQ(w.txtNumeroDistinta->text(), QStringLiteral("1"));
         w.Elabora();
-        EXPECT_EQ(ultimo(), QStringLiteral("Il sottoconto commissioni è un campo obbligatorio, impossibile proseguire."));
+        EXPECT_EQ(ultimo(), kCommissioniMancanti);
         w.txtSottocontoCommissioni->setText(QStringLiteral("0301003"));
         w.txtImportoCommissioni->SetText(QStringLiteral("2,50"));
         w.Elabora();
@@ -385,6 +393,92 @@ TEST_P(EmissioneDistinte, ContabilizzazioneDallaFinestra) {
         f.reset();
         cn->RollbackTrans();
     }
+}
+
+// The posting dialog in a company whose references lack the
+// commission account: Tab cannot leave the amount for the reference fields, Elabora
+// says where the account is set and posts nothing; once set there, the amount typed
+// and Elabora post the transfer, the commissions and the bank, closing the due date.
+TEST_P(EmissioneDistinte, ContabilizzazioneSenzaConto) {
+    esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [SottocontoClienti] = '0105001', [SottocontoFornitori] = '0201001', "
+                          "[SottocontoBanca] = '0101002'"));
+    esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottCommissioniBancarie] = ''"));
+    esegui(QStringLiteral("UPDATE [Scadenziario] SET [Emesso] = 1"));
+    esegui(QStringLiteral("UPDATE [Distinte Bonifici] SET [EffettiEmessi] = 1"));
+    apri();
+    ASSERT_TRUE(f->chkEffettiEmessi->isChecked());
+    bool chiusa = false;
+    QString commissioni = QStringLiteral("0");
+    frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+        // Modal, as the list window opens it.
+        w.setWindowModality(Qt::ApplicationModal);
+        w.show();
+        AttivaFinestra(&w);
+        // The reference fields take no focus: Tab from the amount never reaches them.
+        QLineEdit* importo = w.txtImportoCommissioni->findChild<QLineEdit*>();
+        ASSERT_NE(importo, nullptr);
+        importo->setFocus();
+        QTest::keyClick(importo, Qt::Key_Tab);
+        EXPECT_FALSE(w.fraRiferimenti->isAncestorOf(QApplication::focusWidget()));
+        importo->setFocus();
+        importo->selectAll();
+        QTest::keyClick(importo, Qt::Key_Delete);
+        QTest::keyClicks(importo, commissioni);
+        ui.messages.clear();
+        CliccaStrumento(&w, w.acbControlli, QStringLiteral("mnuElabora"));
+        chiusa = w.PremutoElabora;
+    };
+    f->Contabilizza();
+    EXPECT_FALSE(chiusa);
+    EXPECT_EQ(ultimo(), kCommissioniMancanti);
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 0);
+
+    esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottCommissioniBancarie] = '0301003'"));
+    commissioni = QStringLiteral("2,50");
+    f->Contabilizza();
+    EXPECT_TRUE(chiusa) << ultimo().toStdString();
+    QStringList righe;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [DareAvere], [ContoPrimaNota], [ImportoMovimento] FROM [Prima Nota] "
+                           "ORDER BY [NumRigaAVideo]"),
+            cn);
+    for (; !rs.Eof(); rs.MoveNext())
+        righe << vb::AsText(rs.Fields(0).Value()) + u' ' + vb::AsText(rs.Fields(1).Value()) + u' ' +
+                     QString::number(vb::CDbl(rs.Fields(2).Value()), 'f', 2);
+    rs.Close();
+    EXPECT_EQ(righe, QStringList({"D 0201001 400.00", "D 0301003 2.50", "A 0101002 402.50"}));
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [Numero Progressivo] = 11 "
+                                                 "AND [Contabilizzato] = 1"))),
+              1);
+}
+
+// What another workstation or window stored since the list was loaded: a reload
+// shows it (the due dates' bank columns, the issue), and a second copy of the
+// window opened afterwards shows the list as stored.
+TEST_P(EmissioneDistinte, RicaricaMostraIlMemorizzato) {
+    apri();
+    ASSERT_EQ(f->vsScadenze->Rows(), 3);
+    EXPECT_FALSE(f->chkEffettiEmessi->isChecked());
+    EXPECT_EQ(f->vsScadenze->TextMatrix(2, 6), QStringLiteral("Banca Nord"));
+    esegui(QStringLiteral("UPDATE [Scadenziario] SET [Descrizione Banca] = 'Banca Sud', [Descrizione Agenzia] = 'Filiale Bari', "
+                          "[Emesso] = 1"));
+    esegui(QStringLiteral("UPDATE [Distinte Bonifici] SET [EffettiEmessi] = 1"));
+    auto g = std::make_unique<frmDistinteBonifici>();
+    g->resize(900, 560);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.get()));
+    DigitaTesto(g->txtNumeroDistinta, QStringLiteral("1"));
+    QTest::keyClick(g->txtNumeroDistinta, Qt::Key_Tab);
+    EXPECT_TRUE(g->chkEffettiEmessi->isChecked());
+    EXPECT_EQ(g->vsScadenze->TextMatrix(2, 6), QStringLiteral("Banca Sud"));
+    g.reset();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ui.answer(vbYes);
+    CliccaStrumento(f.get(), f->acbControlli, QStringLiteral("mnuRipristina"));
+    EXPECT_TRUE(f->chkEffettiEmessi->isChecked());
+    EXPECT_EQ(f->vsScadenze->TextMatrix(2, 6), QStringLiteral("Banca Sud"));
+    EXPECT_EQ(f->vsScadenze->TextMatrix(2, 7), QStringLiteral("Filiale Bari"));
 }
 
 TEST_P(EmissioneDistinte, StampaDellaDistinta) {

@@ -7,9 +7,13 @@
 #include "core/modRavoServer.h"
 #include "duedates/clsDistinteBonifici.h"
 #include "main/tests/ImmaginiFinestre.h"
+#include "common/frmVisualizzaTesto.h"
 #include "payments/frmDistinteBonificiFlusso.h"
 #include "runtime/VbRuntime.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -143,15 +147,26 @@ TEST_P(FinestraFlusso, SepaConErrori) {
     EXPECT_FALSE(QFile::exists(scelta));
     EXPECT_EQ(emesso(), QStringLiteral("False/False"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Attenzione durante la generazione")));
-    // The report, opened in the desktop's application, numbers its lines.
-    ASSERT_EQ(aperti.size(), 1);
-    EXPECT_TRUE(aperti[0].contains(QStringLiteral("/Temp/ErroriGenerazioneDistintaSEPA_")));
-    QFile r(aperti[0]);
+    // The message names the report; the program's own viewer shows it (nothing is
+    // handed to the desktop, whose program may start and show nothing).
+    const QStringList righe = ui.messages[0].prompt.split(QLatin1Char('\r'));
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_TRUE(righe[0].startsWith(QStringLiteral("Attenzione durante la generazione")));
+    EXPECT_EQ(righe[1], QStringLiteral("Le segnalazioni sono nel file:"));
+    EXPECT_TRUE(righe[2].contains(QStringLiteral("/Temp/ErroriGenerazioneDistintaSEPA_"))) << righe[2].toStdString();
+    EXPECT_TRUE(aperti.isEmpty());
+    frmVisualizzaTesto* v = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<frmVisualizzaTesto*>(t); c && c->isVisible()) v = c;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblPercorso"))->text(), righe[2]);
+    QFile r(righe[2]);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(r.readAll());
     EXPECT_TRUE(testo.contains(QStringLiteral("\r\n1) Campo obbligatorio non valorizzato: Codice Univoco CBI")));
     EXPECT_TRUE(testo.contains(QStringLiteral("\r\n2) Campo errato: ImportoScadenza zero o negativo")));
+    EXPECT_TRUE(v->txtTesto->toPlainText().contains(QStringLiteral("1) Campo obbligatorio non valorizzato: Codice Univoco CBI")));
+    v->close();
 }
 
 RAVO_BOTH_KINDS(FinestraFlusso);

@@ -7,7 +7,11 @@
 #include "SecondaPostazione.h"
 #include "controls/clsAvviso.h"
 #include "telematics/BloccoAllegati.h"
+#include "controls/ActiveBar.h"
+#include "controls/FlexGrid.h"
+#include "vatcomm/AllegatiComune.h"
 #include "vatcomm/frmAllegatiCliForEstraiDati.h"
+#include "vatcomm/frmGestioneDatiAllegati.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -175,6 +179,20 @@ TEST_P(EstraiAllegati, DuePostazioni) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM (SELECT [NumeroRegistrazione] FROM [Allegati CliFor] WHERE [Anno] = 2012 "
                     "GROUP BY [NumeroRegistrazione], [NumRigaAVideo] HAVING COUNT(*) > 1) d"),
               0);
+}
+
+// The data grid opens on the year the extraction just wrote, not on the first of
+// its list, and shows its rows.
+TEST_P(EstraiAllegati, LaGrigliaApreSullAnnoEstratto) {
+    Imposta(kChiaveAnnoAllegati, "2006");
+    auto w = Pronta("2012");
+    w->Elabora();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].prompt, "Estratti n. 5 record relativi agli elenchi clienti/fornitori.");
+    EXPECT_EQ(Riferimento(kChiaveAnnoAllegati), "2012");
+    auto g = Apri<frmGestioneDatiAllegati>();
+    EXPECT_EQ(g->GetAnnoFromToolbar(), "2012");
+    EXPECT_EQ(g->vsMovimenti->Rows(), 6);
 }
 
 RAVO_BOTH_KINDS(EstraiAllegati);

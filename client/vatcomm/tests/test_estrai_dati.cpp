@@ -6,7 +6,11 @@
 #include "SecondaPostazione.h"
 #include "fields/FormEvents.h"
 #include "vatcomm/BloccoSpesometro.h"
+#include "controls/ActiveBar.h"
+#include "controls/FlexGrid.h"
 #include "vatcomm/frmSpesometroEstraiDati.h"
+#include "vatcomm/frmSpesometroGestione.h"
+#include "vatcomm/frmSpesometroGestioneNoFattura.h"
 #include <QElapsedTimer>
 #include <atomic>
 #include <thread>
@@ -373,6 +377,29 @@ TEST_P(EstraiDatiSpesometro, DuePostazioniComeProcessi) {
                     "GROUP BY [NumeroRegistrazione], [NumRigaAVideo] HAVING count(*) > 1) d"),
               0);
     EXPECT_FALSE(CodiceSenzaTipo());
+}
+
+// Every year the extraction offers is offered by both grids, which open on the
+// year just extracted: the last one, 2018, shows its operations.
+TEST_P(EstraiDatiSpesometro, LeGriglieMostranoLAnnoEstratto) {
+    Giornale({"00040", "001", "C", "C00001", "10/11/2018", "1", "QFT", "Q22", 300, 66});
+    Imposta("Spesometro anno corrente", "2012");
+    auto w = Pronta("2018", 0, 0);
+    QStringList anni;
+    for (int i = 0; i < w->cmbAnno->count(); ++i) anni << w->cmbAnno->itemText(i);
+    ASSERT_EQ(anni.back(), "2018");
+    w->Elabora();
+    ASSERT_EQ(Riepilogo(0, 2018), 1);
+    auto g = Apri<frmSpesometroGestione>();
+    auto n = Apri<frmSpesometroGestioneNoFattura>();
+    for (FinestraComunicazione* f : {static_cast<FinestraComunicazione*>(g.get()), static_cast<FinestraComunicazione*>(n.get())}) {
+        QStringList offerti;
+        for (int i = 0; i < f->mnuAnno->ListCount(); ++i) offerti << f->mnuAnno->comboBox()->itemText(i);
+        EXPECT_EQ(offerti, anni) << f->objectName().toStdString();
+        EXPECT_EQ(f->GetAnnoFromToolbar(), "2018") << f->objectName().toStdString();
+    }
+    ASSERT_EQ(g->vsMovimenti->Rows(), 2);
+    EXPECT_EQ(g->vsMovimenti->TextMatrix(1, 2), "2018");
 }
 
 RAVO_BOTH_KINDS(EstraiDatiSpesometro);

@@ -61,7 +61,7 @@ TEST_P(NoFatturaSpesometro, AnnoSenzaOperazioniEAnnoRicordato)
     auto w = apri("2011");
     const FlexGrid& g = *w->vsMovimenti;
     EXPECT_EQ(w->GetAnnoFromToolbar(), "2012");
-    EXPECT_EQ(w->mnuAnno->ListCount(), 4);
+    EXPECT_EQ(w->mnuAnno->ListCount(), 7);
     EXPECT_EQ(w->mnuTipo, nullptr);
     EXPECT_EQ(w->mnuPeriodo, nullptr);
     ASSERT_EQ(g.Rows(), 1);

@@ -198,6 +198,31 @@ struct VersamentoProva : DatiVersamento {
     Variant TipoVersamento() const override { return tipo; }
 };
 
+// A trial settlement of June 2024, quarterly, on the settlements register, over
+// every register, with the services given and the print written to nomeFile.
+inline void ParametriDiProva(ParametriLiquidazioneSimulazione& p, FinestraLiquidazione& finestra,
+                             AziendaLiquidazione& azienda, clsProgressiviIva& progIva, clsProgAzienda& prog,
+                             clsImportiFissi& fissi, RegistriIvaLiquidazione& registri, const QString& nomeFile) {
+    p.formAttiva = &finestra;
+    p.objAnagraficaAzienda = &azienda;
+    p.objProgressiviIVA = &progIva;
+    p.objProgressiviAzienda = &prog;
+    p.objImportiFissi = &fissi;
+    p.objRegistriIva = &registri;
+    p.AzRagSoc = Variant(QStringLiteral("STUDIO BIANCHI").leftJustified(40));
+    p.AzParIva = Variant("09876543210");
+    p.nomeFile = Variant(nomeFile);
+    p.avar_RegimeIva = Variant("T");
+    p.avar_Mese = Variant(6);
+    p.avar_Anno = Variant("2024");
+    p.avar_RegistroStampa = Variant("L");
+    p.avar_RighePagina = Variant(110);
+    for (Variant* v : {&p.NumRegIVAVenditeLiq, &p.NumRegIVAAcquistiLiq, &p.NumRegIVACorrispScorpLiq,
+                       &p.NumRegIVACorrispVentilLiq})
+        *v = Variant(99);
+    p.avar_PrefissoTabelleTmp = Variant("_");
+}
+
 class LiquidazioneFixture : public DbTest {
 protected:
     QTemporaryDir home;
@@ -224,24 +249,8 @@ protected:
         decimali = modFWRavo::Decimali_importi;
         modFWRavo::Decimali_importi = 2;
         cn->Execute("DELETE FROM [Prima Nota]");
-        p.formAttiva = &finestra;
-        p.objAnagraficaAzienda = &azienda;
-        p.objProgressiviIVA = &progIva;
-        p.objProgressiviAzienda = &prog;
-        p.objImportiFissi = &fissi;
-        p.objRegistriIva = &registri;
-        p.AzRagSoc = Variant(QStringLiteral("STUDIO BIANCHI").leftJustified(40));
-        p.AzParIva = Variant("09876543210");
-        p.nomeFile = Variant(home.path() + QStringLiteral("/Temp/Liqiva.txt"));
-        p.avar_RegimeIva = Variant("T");
-        p.avar_Mese = Variant(6);
-        p.avar_Anno = Variant("2024");
-        p.avar_RegistroStampa = Variant("L");
-        p.avar_RighePagina = Variant(110);
-        for (Variant* v : {&p.NumRegIVAVenditeLiq, &p.NumRegIVAAcquistiLiq, &p.NumRegIVACorrispScorpLiq,
-                           &p.NumRegIVACorrispVentilLiq})
-            *v = Variant(99);
-        p.avar_PrefissoTabelleTmp = Variant("_");
+        ParametriDiProva(p, finestra, azienda, progIva, prog, fissi, registri,
+                         home.path() + QStringLiteral("/Temp/Liqiva.txt"));
     }
     void TearDown() override {
         if (cn && cn->IsOpen())
