@@ -1,6 +1,7 @@
 // The import run of the e-invoice import window: the checks before it starts, a
 // single file (plain or signed) and a folder imported into the journal, the log,
 // the moves of imported files and the two results read by the journal window.
+#include "common/frmVisualizzaTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -801,6 +803,49 @@ TEST_P(ImportEsecuzione, DallaPrimaNota) {
         if (r.startsWith(QLatin1String("- Import file"))) esiti << r;
     EXPECT_EQ(esiti, (QStringList{"- Import file '" + sorgente + "/B.xml' eseguito con successo",
                                   "- Import file '" + sorgente + "/C.xml' eseguito con successo"}));
+    const qint32 primo = vb::CLng(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota]"));
+    ASSERT_GT(primo, 0);
+    EXPECT_EQ(prima.txtNumeroReg->text(), QString::number(primo).rightJustified(5, QLatin1Char('0')));
+}
+
+// The same run on a desktop with no program for text: the log opens in the
+// program's own viewer, a window of the import window's; the import window then
+// closes under it, the viewer with it, and the journal gets the registration.
+TEST_P(ImportEsecuzione, DallaPrimaNotaConVisualizzatore) {
+    if (!FormRegistry::Exists(QStringLiteral("frmImportFattureXML")))
+        FormRegistry::Register(QStringLiteral("frmImportFattureXML"), [] { return new frmImportFattureXML; });
+    struct Via {
+        ~Via() {
+            FormRegistry::Unregister(QStringLiteral("frmImportFattureXML"));
+            mcr::RegistraGestoreDesktop(nullptr);
+        }
+    } via;
+    mcr::RegistraGestoreDesktop([](const QString&) { return false; });
+    QPointer<frmVisualizzaTesto> visualizzatore;
+    bool visto = false;
+    modRavoServer::RegistraApriDocumento([&](const QString& p) {
+        aperti << p;
+        mcr::MostraDocumento(nullptr, p);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frmVisualizzaTesto*>(w); v && v->isVisible()) visualizzatore = v;
+        visto = visualizzatore && qobject_cast<frmImportFattureXML*>(visualizzatore->parentWidget());
+    });
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+    frmPrimaNota prima;
+    prima.resize(900, 700);
+    prima.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prima));
+    QApplication::processEvents();
+    rispondiDialogo<frmImportFattureXML>([&](frmImportFattureXML* f) {
+        f->tabStandard->setCurrentIndex(1);
+        f->txtCartella->setText(sorgente);
+        f->Elabora();
+    });
+    prima.Strumento(QStringLiteral("mnuImportFattureXML"))->action()->trigger();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visto) << "the log was shown in the program's viewer over the import window";
+    EXPECT_TRUE(visualizzatore.isNull()) << "the viewer closed with its window";
     const qint32 primo = vb::CLng(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota]"));
     ASSERT_GT(primo, 0);
     EXPECT_EQ(prima.txtNumeroReg->text(), QString::number(primo).rightJustified(5, QLatin1Char('0')));
