@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -97,6 +99,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(apri());
         w->txtNomeFile->setText(percorso);
         w->Elabora();
+        QApplication::processEvents();
+    }
+    // The journal window, shown and active, from which the import is opened.
+    static void MostraPrimaNota(frmPrimaNota& prima) {
+        prima.resize(900, 700);
+        prima.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&prima));
         QApplication::processEvents();
     }
     void apri() {
@@ -783,10 +792,7 @@ TEST_P(ImportEsecuzione, DallaPrimaNota) {
     Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
     Scrivi(QStringLiteral("C.xml"), Fattura("2024-02-11", "FT2").Xml());
     frmPrimaNota prima;
-    prima.resize(900, 700);
-    prima.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&prima));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(MostraPrimaNota(prima));
     ASSERT_TRUE(prima.Strumento(QStringLiteral("mnuImportFattureXML"))->Enabled());
     bool aperta = false;
     rispondiDialogo<frmImportFattureXML>([&](frmImportFattureXML* f) {
@@ -809,8 +815,8 @@ TEST_P(ImportEsecuzione, DallaPrimaNota) {
 }
 
 // The same run on a desktop with no program for text: the log opens in the
-// program's own viewer, a window of the import window's; the import window then
-// closes under it, the viewer with it, and the journal gets the registration.
+// program's own viewer over the import window; the import window then closes
+// under it, the viewer stays to be read, and the journal gets the registration.
 TEST_P(ImportEsecuzione, DallaPrimaNotaConVisualizzatore) {
     if (!FormRegistry::Exists(QStringLiteral("frmImportFattureXML")))
         FormRegistry::Register(QStringLiteral("frmImportFattureXML"), [] { return new frmImportFattureXML; });
@@ -832,10 +838,7 @@ TEST_P(ImportEsecuzione, DallaPrimaNotaConVisualizzatore) {
     });
     Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
     frmPrimaNota prima;
-    prima.resize(900, 700);
-    prima.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&prima));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(MostraPrimaNota(prima));
     rispondiDialogo<frmImportFattureXML>([&](frmImportFattureXML* f) {
         f->tabStandard->setCurrentIndex(1);
         f->txtCartella->setText(sorgente);
@@ -845,7 +848,13 @@ TEST_P(ImportEsecuzione, DallaPrimaNotaConVisualizzatore) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(visto) << "the log was shown in the program's viewer over the import window";
-    EXPECT_TRUE(visualizzatore.isNull()) << "the viewer closed with its window";
+    ASSERT_FALSE(visualizzatore.isNull()) << "the viewer outlives the import window";
+    EXPECT_TRUE(visualizzatore->isVisible());
+    EXPECT_TRUE(visualizzatore->txtTesto->toPlainText().contains("eseguito con successo"));
+    visualizzatore->cmdChiudi->click();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visualizzatore.isNull());
     const qint32 primo = vb::CLng(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota]"));
     ASSERT_GT(primo, 0);
     EXPECT_EQ(prima.txtNumeroReg->text(), QString::number(primo).rightJustified(5, QLatin1Char('0')));

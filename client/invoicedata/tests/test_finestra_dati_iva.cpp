@@ -83,6 +83,19 @@ protected:
         w.cmbAnno->setCurrentIndex(w.cmbAnno->findText(anno));
         w.CaricaGriglia();
     }
+    // The first module changed in the editor to this VP2 and confirmed.
+    static void CambiaVp2(frmDatiIVA& w, const char* vp2) {
+        w.MostraEditor = [vp2](frmDatiIVADettagli& e) {
+            e.show();
+            QApplication::processEvents();
+            e.txtImporto[0]->SetText(vp2);
+            e.AggiornaTotali();
+            e.Ok();
+        };
+        w.vsIVA->setRow(1);
+        w.vsIVA->setIsSelected(1, true);
+        w.cmdVar->click();
+    }
 };
 
 TEST(FinestraDatiIVAModalita, Caption) {
@@ -511,16 +524,7 @@ TEST_P(FinestraDatiIVA, HandleDellaFinestra) {
     }
     ui.messages.clear();
     ui.answer(vbNo);
-    w->MostraEditor = [](frmDatiIVADettagli& e) {
-        e.show();
-        QApplication::processEvents();
-        e.txtImporto[0]->SetText("9,00");
-        e.AggiornaTotali();
-        e.Ok();
-    };
-    w->vsIVA->setRow(1);
-    w->vsIVA->setIsSelected(1, true);
-    w->cmdVar->click();
+    CambiaVp2(*w, "9,00");
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_TRUE(ui.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
     EXPECT_EQ(Vp2Memorizzato(1), "1");
@@ -579,16 +583,7 @@ TEST_P(FinestraDatiIVA, SovrascritturaDopoLaDomanda) {
             esito = altra.Esito();
         };
         sonda.answer(vbYes);
-        w->MostraEditor = [](frmDatiIVADettagli& e) {
-            e.show();
-            QApplication::processEvents();
-            e.txtImporto[0]->SetText("99,00");
-            e.AggiornaTotali();
-            e.Ok();
-        };
-        w->vsIVA->setRow(1);
-        w->vsIVA->setIsSelected(1, true);
-        w->cmdVar->click();
+        CambiaVp2(*w, "99,00");
         ASSERT_EQ(sonda.messages.size(), 1u) << sonda.messages.back().prompt.toStdString();
         EXPECT_TRUE(sonda.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
         EXPECT_EQ(sonda.livelli, std::vector<int>{0});
