@@ -83,6 +83,15 @@ protected:
         w.cmbAnno->setCurrentIndex(w.cmbAnno->findText(anno));
         w.CaricaGriglia();
     }
+    // Another window, on another connection, loads the year 2018 (its stamp on every row).
+    void CaricaAltrove(qint32 hWnd) {
+        clsDatiIVA altra;
+        altra.cn = openAgain();
+        db::Recordset T;
+        altra.LocalizzaRecordPerAnno(T, Variant(2018), Variant("NODO2"), hWnd);
+        T.Close();
+        altra.cn->Close();
+    }
     // The first module changed in the editor to this VP2 and confirmed.
     static void CambiaVp2(frmDatiIVA& w, const char* vp2) {
         w.MostraEditor = [vp2](frmDatiIVADettagli& e) {
@@ -343,14 +352,7 @@ TEST_P(FinestraDatiIVA, GrigliaEditor) {
 
     // Another window loads the year: our change asks the overwrite question; No
     // puts the row back as stored.
-    {
-        clsDatiIVA altra;
-        altra.cn = openAgain();
-        db::Recordset T;
-        altra.LocalizzaRecordPerAnno(T, Variant(2018), Variant("NODO2"), 99);
-        T.Close();
-        altra.cn->Close();
-    }
+    CaricaAltrove(99);
     ui.messages.clear();
     ui.answer(vbNo);
     copione = [&](frmDatiIVADettagli& e) {
@@ -551,14 +553,7 @@ TEST_P(FinestraDatiIVA, SovrascritturaDopoLaDomanda) {
     Modulo(1, 1, "1");
     auto w = Apri<frmDatiIVA>();
     Anno(*w, "2018");
-    {
-        clsDatiIVA altra;
-        altra.cn = openAgain();
-        db::Recordset T;
-        altra.LocalizzaRecordPerAnno(T, Variant(2018), Variant("NODO2"), 77);
-        T.Close();
-        altra.cn->Close();
-    }
+    CaricaAltrove(77);
     struct Sonda : ScriptedUserInterface {
         db::ConnectionPtr cn;
         std::function<void()> allaDomanda;
