@@ -57,12 +57,44 @@ frmVisualizzaTesto::frmVisualizzaTesto(const QString& file, QWidget* parent) : Q
     resize(dimensione);
 }
 
+namespace {
+
+// A viewer opened over a window outlives it, as the program it stands for would:
+// when that window goes (a modal window closing after the run whose log is shown),
+// the viewer passes to the window under it, or stands alone.
+class Sopravvive : public QObject {
+public:
+    Sopravvive(QWidget* viewer, QWidget* finestra) : QObject(viewer), m_viewer(viewer) {
+        finestra->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Hide || e->spontaneous() || o != m_viewer->parentWidget()) return false;
+        auto* finestra = static_cast<QWidget*>(o);
+        finestra->removeEventFilter(this);
+        QWidget* sotto = finestra->parentWidget() ? finestra->parentWidget()->window() : nullptr;
+        const QRect dove = m_viewer->geometry();
+        m_viewer->setParent(sotto, m_viewer->windowFlags());
+        m_viewer->setGeometry(dove);
+        m_viewer->show();
+        if (sotto) new Sopravvive(m_viewer, sotto);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget* m_viewer;
+};
+
+} // namespace
+
 bool frmVisualizzaTesto::Mostra(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return false;
     f.close();
-    auto* v = new frmVisualizzaTesto(file, QApplication::activeWindow());
+    QWidget* sopra = QApplication::activeWindow();
+    auto* v = new frmVisualizzaTesto(file, sopra);
     v->setAttribute(Qt::WA_DeleteOnClose);
+    if (sopra) new Sopravvive(v, sopra);
     v->show();
     v->raise();
     v->activateWindow();

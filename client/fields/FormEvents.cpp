@@ -441,21 +441,25 @@ FormEvents::FormEvents(QWidget* form) : QObject(form), m_form(form) {
     setObjectName(QStringLiteral("_formEvents"));
 }
 
+// The window holds its event model through a guarded pointer: the model, a child
+// of the window, goes among the first when the window is deleted, while windows
+// of its own (a text viewer over it) are still closing and their focus events
+// still look for it.
 FormEvents* FormEvents::install(QWidget* form) {
     if (!form) return nullptr;
     const QVariant v = form->property(kFormProperty);
     if (v.isValid())
-        if (auto* fe = qobject_cast<FormEvents*>(v.value<QObject*>())) return fe;
+        if (FormEvents* fe = v.value<QPointer<FormEvents>>()) return fe;
     FormEventsDispatcher::ensure();
     auto* fe = new FormEvents(form);
-    form->setProperty(kFormProperty, QVariant::fromValue<QObject*>(fe));
+    form->setProperty(kFormProperty, QVariant::fromValue(QPointer<FormEvents>(fe)));
     return fe;
 }
 
 FormEvents* FormEvents::of(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         const QVariant v = w->property(kFormProperty);
-        if (v.isValid()) return qobject_cast<FormEvents*>(v.value<QObject*>());
+        if (v.isValid()) return v.value<QPointer<FormEvents>>();
     }
     return nullptr;
 }

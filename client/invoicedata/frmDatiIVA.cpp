@@ -7,6 +7,8 @@
 #include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsRiferimentiStandard.h"
+#include "core/modRavoServer.h"
+#include "db/DbError.h"
 #include "fields/FormEvents.h"
 #include "fields/RigheGriglia.h"
 #include "fields/modFormattazioneCampi.h"
@@ -16,6 +18,7 @@
 #include "inputs/ValutaBox.h"
 #include "invoicedata/ProgressivoInvio.h"
 #include "invoicedata/frmDatiIVADettagli.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsParametriAzienda.h"
@@ -31,7 +34,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
-#include <atomic>
 
 namespace ravo::client {
 
@@ -56,9 +58,18 @@ const char* const kCampiImporto[15] = {
     "txtImportoACredito"};
 constexpr int kTwipsSotto = 1100, kTwipsLato = 350;
 
-std::atomic<qint32> gFinestre{0};
-
 int Px(int twips) { return int(twips / FlexGrid::TwipsPerPixel()); }
+
+// The reason a save failed, for the user.
+QString MotivoErrore(const std::exception& e) {
+    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
+    if (errore && errore->Number() == db::dberr::FileLocked)
+        return QStringLiteral("Il modulo è in corso di salvataggio su un'altra postazione: nulla è stato salvato, "
+                              "riprovare tra poco.");
+    return QStringLiteral("Errore durante il salvataggio dei dati.") + QLatin1Char('\r') +
+           (errore ? errore->Description() : QString::fromUtf8(e.what()));
+}
+
 } // namespace
 
 QString frmDatiIVA::CaptionModalita(bool trimestrale, bool versamento4Trim) {
@@ -75,7 +86,7 @@ frmDatiIVA::frmDatiIVA(QWidget* parent)
     m_dati->cn = mrc::ConnessioneAziendaAttiva();
     m_riferimenti->cn = m_dati->cn;
     m_file.cn = m_dati->cn;
-    m_hWnd = ++gFinestre;
+    m_hWnd = mrc::HandleFinestra(this);
     ActiveBarBand* banda = acbControlli->Band(kBanda);
     banda->addTool(QStringLiteral("mnuElabora"), QStringLiteral("Genera file"), QStringLiteral("Genera file telematico"))
         ->setDescription(QStringLiteral("Genera il file telematico"));
@@ -421,38 +432,69 @@ bool frmDatiIVA::Salva_Record(bool& Cancel, int indiceRiga) {
     for (int c = 0; c < 15; ++c)
         *importi[c] = Variant(mcr::ConvertiInCurrency(Variant(vsIVA->TextMatrix(indiceRiga, 4 + c))));
     db::Connection& cn = *m_dati->cn;
-    const QString occupato = Modalita() == QLatin1Char('0')
-                                 ? QStringLiteral("Il mese indicato è già presente nella tabella")
-                                 : QStringLiteral("Il trimestre indicato è già presente nella tabella");
-    bool ok = false;
-    cn.BeginTrans();
-    try {
-        bool libero = true;
+    const Variant vAnno{anno}, vMese{qint32(mese)};
+    enum class Esito { Salvato, Occupato, Altrui };
+    db::Recordset stampo;
+    // One transaction: the key taken or the stored stamp checked under lock, then
+    // the values. The ownership question comes between two transactions, never
+    // inside one; after Yes the row is written as it then stands.
+    const auto scrivi = [&](bool verifica) {
         if (salvato != mese) {
-            // A new month takes a free key only: a row made first (the write lock taken
-            // here) for the values to fill; a moved module leaves its old month.
-            libero = cn.Execute(QStringLiteral("INSERT INTO [DatiIVA] ([Anno], [Mese], [clientName], [hWnd]) "
-                                               "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-                                {Variant(anno), Variant(qint32(mese)), mrc::clientID, Variant(m_hWnd)}) > 0;
-            if (libero && salvato != 0)
+            // A new month takes a free key only: a row made first for the values to
+            // fill; a moved module leaves its old month.
+            if (cn.Execute(QStringLiteral("INSERT INTO [DatiIVA] ([Anno], [Mese], [clientName], [hWnd]) "
+                                          "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+                           {vAnno, vMese, mrc::clientID, Variant(m_hWnd)}) == 0)
+                return Esito::Occupato;
+            if (salvato != 0)
                 cn.Execute(QStringLiteral("DELETE FROM [DatiIVA] WHERE [Anno] = ? AND [Mese] = ?"),
-                           {Variant(anno), Variant(qint32(salvato))});
+                           {vAnno, Variant(qint32(salvato))});
+        } else if (m_dati->BloccaRecord(stampo, vAnno, vMese) && verifica &&
+                   modRavoServer::RecordVariato(stampo, mrc::clientID, m_hWnd)) {
+            return Esito::Altrui;
         }
-        if (!libero) {
-            cn.RollbackTrans();
-            Beep();
-            MsgBox(occupato, vbExclamation, kCaption);
-        } else {
-            ok = m_dati->SalvaRecord(Variant(anno), Variant(qint32(mese)), v, mrc::clientID, m_hWnd, Cancel, false);
-            if (ok) cn.CommitTrans();
+        bool nessuno = false;
+        m_dati->SalvaRecord(vAnno, vMese, v, mrc::clientID, m_hWnd, nessuno, true);
+        return Esito::Salvato;
+    };
+    for (const bool verifica : {true, false}) {
+        Esito esito = Esito::Salvato;
+        cn.BeginTrans();
+        try {
+            esito = scrivi(verifica);
+            if (esito == Esito::Salvato) cn.CommitTrans();
             else cn.RollbackTrans();
+        } catch (const std::exception& e) {
+            if (cn.TransactionLevel() > 0) cn.RollbackTrans();
+            Beep();
+            MsgBox(MotivoErrore(e), vbInformation, kCaption);
+            m_motivoMostrato = true;
+            return false;
         }
-    } catch (...) {
-        if (cn.TransactionLevel() > 0) cn.RollbackTrans();
-        ok = false;
+        if (esito == Esito::Salvato) {
+            m_mesi[size_t(indiceRiga)] = mese;
+            return true;
+        }
+        if (esito == Esito::Occupato) {
+            // Held by a row of this grid, or stored meanwhile by another workstation.
+            const bool inGriglia = std::find(m_mesi.begin(), m_mesi.end(), mese) != m_mesi.end();
+            QString testo = Modalita() == QLatin1Char('0') ? QStringLiteral("Il mese indicato è già presente nella tabella")
+                                                           : QStringLiteral("Il trimestre indicato è già presente nella tabella");
+            if (!inGriglia)
+                testo += QStringLiteral(": un'altra postazione lo ha memorizzato per prima. Scegliere di nuovo l'anno "
+                                        "per vedere i moduli memorizzati.");
+            Beep();
+            MsgBox(testo, vbExclamation, kCaption);
+            m_motivoMostrato = true;
+            return false;
+        }
+        // The stamp as read under the lock, asked about with the lock released.
+        if (modRavoServer::AnnullaPerRecordVariato(stampo, mrc::clientID, m_hWnd)) {
+            Cancel = true;
+            return false;
+        }
     }
-    if (ok) m_mesi[size_t(indiceRiga)] = mese;
-    return ok;
+    return false;
 }
 
 int frmDatiIVA::Editor(int r) {
@@ -490,10 +532,12 @@ void frmDatiIVA::NuovoModulo() {
     if (r <= 0) return;
     m_mesi.push_back(0);
     bool Cancel = false;
+    m_motivoMostrato = false;
     if (Salva_Record(Cancel, r)) return;
     // The grid shows what is stored: the new row goes.
     vsIVA->RemoveItem(r);
     m_mesi.erase(m_mesi.begin() + r);
+    if (m_motivoMostrato) return;
     Beep();
     MsgBox(QStringLiteral("Errore durante il salvataggio dei dati."), vbInformation, kCaption);
 }
@@ -510,9 +554,11 @@ void frmDatiIVA::ModificaModulo() {
     const int r = Editor(corrente);
     if (r <= 0) return;
     bool Cancel = false;
+    m_motivoMostrato = false;
     if (Salva_Record(Cancel, r)) return;
     // The grid shows what is stored: the row as it was.
     for (int c = 0; c < vsIVA->Cols(); ++c) vsIVA->setTextMatrix(r, c, prima.value(c));
+    if (m_motivoMostrato) return;
     Beep();
     MsgBox(QStringLiteral("Errore durante il salvataggio dei dati."), vbInformation, kCaption);
 }

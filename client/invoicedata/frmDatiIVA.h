@@ -41,8 +41,9 @@ public:
     void CaricaDatiContribuente();
     void SalvaRiferimenti();
     void CaricaGriglia();
-    // Saves grid row indiceRiga as the module of the year; on failure the row goes
-    // back to what is stored (a new one is removed).
+    // Saves grid row indiceRiga as the module of the year. False when refused: a
+    // month held elsewhere and a database error are told here (with their reason);
+    // No to the ownership question sets Cancel.
     bool Salva_Record(bool& Cancel, int indiceRiga);
     void NuovoModulo();      // cmdIns
     void ModificaModulo();   // cmdVar, double click
@@ -110,6 +111,9 @@ private:
     std::vector<int> m_mesi;
     qint32 m_hWnd = 0;
     bool m_salvati = false;
+    // The last save's refusal was told to the user with its reason.
+    bool m_motivoMostrato = false;
+
 };
 
 } // namespace ravo::client

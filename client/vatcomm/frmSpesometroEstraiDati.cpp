@@ -18,12 +18,14 @@
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "vatcomm/AllegatiComune.h"
 #include "vatcomm/BloccoSpesometro.h"
 #include "vatcomm/EstrazioneDati.h"
 #include "vatcomm/FrontespizioTelematico.h"
 #include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,12 +139,18 @@ frmSpesometroEstraiDati::frmSpesometroEstraiDati(QWidget* parent)
     Inizializza(cmbAnno);
 }
 
-frmSpesometroEstraiDati::~frmSpesometroEstraiDati() {
-    // Closing stores the San Marino code, also when nothing was extracted.
-    try {
-        SalvaImpostazioni();
-    } catch (...) {
+frmSpesometroEstraiDati::~frmSpesometroEstraiDati() = default;
+
+void frmSpesometroEstraiDati::closeEvent(QCloseEvent* e) {
+    if (!m_salvate) {
+        m_salvate = true;
+        try {
+            SalvaImpostazioni();
+        } catch (const std::exception& err) {
+            SegnalaErroreAllegati(err, kCaption);
+        }
     }
+    FinestraElaborazione::closeEvent(e);
 }
 
 void frmSpesometroEstraiDati::Init_Controlli() {
@@ -226,16 +234,21 @@ Variant frmSpesometroEstraiDati::CodicePeriodo(int posizione) {
 }
 
 qint32 frmSpesometroEstraiDati::EstraiInTransazione(clsSpesometro2013& s, int tipo, const QString& anno,
-                                                    const Variant& periodo, const QString& nazione, bool senzaFiltri) {
+                                                    const Variant& periodo, const QString& nazione, bool senzaFiltri,
+                                                    const std::function<void()>& conIDati) {
     return InTransazioneAnnoSpesometro(s.cn, vb::CLng(Variant(anno)), [&] {
         s.ForzaTipoOperazioneSpesometroZeroSeNull();
+        qint32 n = 0;
         if (tipo == 0) {
             s.EstraiDatiSpesometroDaPrimaNota(Variant(tipo), Variant(anno), nazione, senzaFiltri);
-            return s.AccodaASpesometro2013RiepilogatoDatiSpesometro(Variant(tipo), Variant(anno));
+            n = s.AccodaASpesometro2013RiepilogatoDatiSpesometro(Variant(tipo), Variant(anno));
+        } else {
+            if (tipo == 1) s.EstraiDatiBlackListDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
+            else s.EstraiDatiAcquistiRSMDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
+            n = s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(Variant(tipo), Variant(anno), periodo);
         }
-        if (tipo == 1) s.EstraiDatiBlackListDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
-        else s.EstraiDatiAcquistiRSMDaPrimaNota(Variant(tipo), Variant(anno), periodo, nazione);
-        return s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(Variant(tipo), Variant(anno), periodo);
+        if (conIDati) conIDati();
+        return n;
     });
 }
 
@@ -289,19 +302,23 @@ void frmSpesometroEstraiDati::Elabora() {
 
     // The forcing of the VAT codes, the extraction and its operations commit
     // together under the year's lock: a failure leaves the old rows.
+    // The year the file windows propose next and the San Marino code go with the
+    // rows, before the run is announced as done.
     qint32 estratti = 0;
     try {
-        estratti = EstraiInTransazione(*m_spesometro, tipo, anno, periodo, nazione, senzaFiltri);
+        estratti = EstraiInTransazione(*m_spesometro, tipo, anno, periodo, nazione, senzaFiltri, [&] {
+            SalvaImpostazioni();
+            if (!anno.isEmpty()) {
+                m_riferimenti->SetRiferimentoStandard(Variant(kChiaveAnno), Variant(anno));
+                m_riferimenti->SetRiferimentoStandard(Variant(kChiaveAnnoNoFattura), Variant(anno));
+            }
+        });
     } catch (...) {
         MsgBar(QString(), 0);
         throw;
     }
     MsgBar(QString(), 0);
     estrazione::AvvisaEstratti(estratti, kCaption);
-    if (!anno.isEmpty()) {
-        m_riferimenti->SetRiferimentoStandard(Variant(kChiaveAnno), Variant(anno));
-        m_riferimenti->SetRiferimentoStandard(Variant(kChiaveAnnoNoFattura), Variant(anno));
-    }
 }
 
 } // namespace ravo::client

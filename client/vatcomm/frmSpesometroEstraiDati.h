@@ -3,6 +3,7 @@
 // a month or quarter (black list, purchases from San Marino), after a question when
 // data exist, and remembers the year for the grids and the file generation.
 #pragma once
+#include <functional>
 #include "fields/FinestraElaborazione.h"
 #include "runtime/Variant.h"
 #include <memory>
@@ -34,9 +35,10 @@ public:
     static Variant CodicePeriodo(int posizione);
     // One extraction as the window runs it: the forcing of the VAT codes, the
     // kind's extraction and its operations in one transaction under the year's
-    // lock; the operations written.
+    // lock, then what the caller stores with them (its settings); the operations written.
     static qint32 EstraiInTransazione(clsSpesometro2013& s, int tipo, const QString& anno, const Variant& periodo,
-                                      const QString& nazione, bool senzaFiltri);
+                                      const QString& nazione, bool senzaFiltri,
+                                      const std::function<void()>& conIDati = {});
 
     QComboBox* cmbAnno = nullptr;
     QComboBox* cmbTipo = nullptr;
@@ -48,6 +50,10 @@ public:
     QLineEdit* txtDescrizioneNazione = nullptr;
     QLabel* lblNazione = nullptr;
     QPlainTextEdit* txtNote = nullptr;
+
+protected:
+    // Closing stores the San Marino code, also when nothing was extracted.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Init_Controlli();
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<clsSpesometro2013> m_spesometro;
     std::unique_ptr<clsNazioni> m_nazioni;
     std::unique_ptr<clsRiferimentiStandard> m_riferimenti;
+    bool m_salvate = false;
 };
 
 } // namespace ravo::client

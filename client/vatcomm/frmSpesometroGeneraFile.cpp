@@ -22,6 +22,7 @@
 #include "vatcomm/FrontespizioTelematico.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -344,12 +345,24 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     Completa(13680, 8940, cmbAnno);
 }
 
-frmSpesometroGeneraFile::~frmSpesometroGeneraFile() {
+frmSpesometroGeneraFile::~frmSpesometroGeneraFile() = default;
+
+bool frmSpesometroGeneraFile::ImpostazioniSalvate() {
     try {
         SalvaImpostazioni();
+        return true;
     } catch (const std::exception& e) {
         ErroreNonGestito(e);
+        return false;
     }
+}
+
+void frmSpesometroGeneraFile::closeEvent(QCloseEvent* e) {
+    if (!m_salvate) {
+        m_salvate = true;
+        ImpostazioniSalvate();
+    }
+    FinestraStampa::closeEvent(e);
 }
 
 void frmSpesometroGeneraFile::showEvent(QShowEvent* e) {
@@ -793,13 +806,16 @@ QString frmSpesometroGeneraFile::RichiediNomeFile(const QString& anno) {
 
 void frmSpesometroGeneraFile::Elabora(int scelta) {
     if (!Verifica_campi_obbligatori()) return;
+    QString nome;
     if (scelta == 1) {
-        const QString nome = RichiediNomeFile(cmbAnno->currentText());
+        nome = RichiediNomeFile(cmbAnno->currentText());
         if (nome.isEmpty()) return;
-        EseguiFile(nome);
-    } else {
-        EseguiStampa();
     }
+    // The sender data of the run are kept before it is announced: a failure to keep
+    // them stops the run instead of following its success.
+    if (!ImpostazioniSalvate()) return;
+    if (scelta == 1) EseguiFile(nome);
+    else EseguiStampa();
 }
 
 void frmSpesometroGeneraFile::EseguiFile(const QString& nomeFile) {

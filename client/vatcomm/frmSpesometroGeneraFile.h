@@ -85,12 +85,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closing stores the sender data, whatever was changed.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Init_Controlli();
     void CaricaImpostazioni();
     void CaricaDatiAzienda();
     void SalvaImpostazioni();
+    // SalvaImpostazioni with its error reported; false when it failed.
+    bool ImpostazioniSalvate();
     void RegoleClick();
     void VisibilitaPeriodo();
     // The natural-person or the entity fields of the kind's tab.
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<clsAnagraficaAzienda> m_azienda;
     std::unique_ptr<clsRiferimentiStandard> m_riferimenti;
     bool m_mostrata = false;
+    bool m_salvate = false;
 };
 
 } // namespace ravo::client

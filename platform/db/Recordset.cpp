@@ -404,11 +404,21 @@ void Recordset::AddNew() {
     d->dirty.assign(d->nfields, 0);
 }
 
-void Recordset::Update() {
+void Recordset::Update() { updateRow(true); }
+
+bool Recordset::UpdateOverwrite() {
+    if (!d || d->mode != Impl::Mode::Edit) {
+        Update();
+        return true;
+    }
+    return updateRow(false);
+}
+
+bool Recordset::updateRow(bool check) {
     changing();
     Impl& s = *d;
     s.requireOpen();
-    if (s.mode == Impl::Mode::None) return;
+    if (s.mode == Impl::Mode::None) return true;
     s.requireUpdatable();
     std::vector<Variant> params;
     params.reserve(s.nfields + s.hidden);
@@ -419,8 +429,9 @@ void Recordset::Update() {
         if (i < 63) mask |= quint64(2) << i;
     }
     QString scratch;
-    // Statements are kept per set of changed fields; beyond 63 fields they are built each time.
-    QString& sql = s.nfields < 63 ? s.updateSql[mask] : scratch;
+    // Statements are kept per set of changed fields; beyond 63 fields, and for the
+    // writes without the check, they are built each time.
+    QString& sql = s.nfields < 63 && check ? s.updateSql[mask] : scratch;
     ResultSet out;
     if (s.mode == Impl::Mode::Add) {
         if (sql.isEmpty()) {
@@ -455,7 +466,7 @@ void Recordset::Update() {
         s.requireRow();
         if (params.empty()) {
             s.mode = Impl::Mode::None;
-            return;
+            return true;
         }
         // The row keeps the values written (as a client cursor does); only a ctid moves.
         const bool ctid = s.locator.size() == 1 && s.locator.front() == QLatin1String("ctid");
@@ -468,13 +479,17 @@ void Recordset::Update() {
                 sets << bracket(s.writeName[i]) + QStringLiteral(" = ?");
                 same << sameValue(s.cn->kind(), bracket(s.writeName[i]), s.writeType[i]);
             }
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
-                      .arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere(), same.join(QStringLiteral(" AND ")));
+            sql = check ? QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+                                  .arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere(),
+                                       same.join(QStringLiteral(" AND ")))
+                            : QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(bracket(s.table), sets.join(QStringLiteral(", ")), s.locatorWhere());
             if (ctid) sql += QStringLiteral(" RETURNING ctid");
         }
         for (size_t k = 0; k < s.hidden; ++k) params.push_back(s.cell(s.pos, k));
-        for (size_t i = 0; i < s.nfields; ++i)
-            if (s.dirty[i]) params.push_back(readValue(s.cn->kind(), s.writeType[i], s.cell(s.pos, s.hidden + i)));
+        if (check)
+            for (size_t i = 0; i < s.nfields; ++i)
+                if (s.dirty[i]) params.push_back(readValue(s.cn->kind(), s.writeType[i], s.cell(s.pos, s.hidden + i)));
         long changed;
         if (ctid) {
             static const std::vector<LogicalType> ctidType{LogicalType::Memo};
@@ -482,6 +497,12 @@ void Recordset::Update() {
             changed = long(out.rows);
         } else {
             changed = s.cn->Execute(sql, params);
+        }
+        if (changed == 0 && !check) {
+            s.mode = Impl::Mode::None;
+            s.pending.clear();
+            s.dirty.clear();
+            return false;
         }
         if (changed == 0)
             raise(dberr::RowNotLocated,
@@ -497,6 +518,7 @@ void Recordset::Update() {
     s.mode = Impl::Mode::None;
     s.pending.clear();
     s.dirty.clear();
+    return true;
 }
 
 void Recordset::CancelUpdate() {

@@ -84,6 +84,11 @@ public:
 
     void AddNew();
     void Update();          // writes the pending new row or changes; refreshes the current row
+    // Writes the pending changes of the current row whatever another user wrote to
+    // those columns since it was read, for a value whose last writer wins (the
+    // ownership stamp). False, nothing written and the changes dropped, when the row
+    // is no longer there. A new row is added as Update does.
+    bool UpdateOverwrite();
     void CancelUpdate();
     void Delete();          // deletes the current row from the table
     bool EditMode() const;  // a new row or changes are pending
@@ -95,6 +100,8 @@ private:
     friend class Field;
     struct Impl;
     void changing() { m_current = nullptr; }
+    // Update with or without the check of the values read; false: no row.
+    bool updateRow(bool check);
     std::unique_ptr<Impl> d;
     // The visible cells of the current row while it is only read (on a row, nothing
     // pending): fields read in a loop take their value without the checks. Every

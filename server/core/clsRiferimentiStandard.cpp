@@ -28,19 +28,13 @@ Variant clsRiferimentiStandard::leggi(const QString& colonna, const Variant& nom
 }
 
 bool clsRiferimentiStandard::scrivi(const QString& colonna, const Variant& nome, const Variant& valore) {
-    const Variant chiave(vb::AsText(nome));
-    const Variant testo = testoDaSalvare(valore);
-    const Variant esiste =
-        cn->Scalar(QStringLiteral("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"), {chiave});
-    if (modComuniRavo::ConvertiInLong(esiste) == 0) {
-        cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], ") + colonna +
-                        QStringLiteral(") VALUES (?, ?)"),
-                    {chiave, testo});
-    } else {
-        cn->Execute(QStringLiteral("UPDATE [Riferimenti Standard] SET ") + colonna +
-                        QStringLiteral(" = ? WHERE [Nome riferimento] = ?"),
-                    {testo, chiave});
-    }
+    // One statement: two workstations storing a name for the first time at once
+    // both succeed, the later value staying, instead of the second one's insert
+    // failing on the key.
+    cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], ") + colonna +
+                    QStringLiteral(") VALUES (?, ?) ON CONFLICT ([Nome riferimento]) DO UPDATE SET ") + colonna +
+                    QStringLiteral(" = excluded.") + colonna,
+                {Variant(vb::AsText(nome)), testoDaSalvare(valore)});
     return true;
 }
 

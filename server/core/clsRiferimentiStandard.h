@@ -14,7 +14,8 @@ public:
     // never stored or a Null value.
     Variant GetRiferimentoStandard(const Variant& NomeRiferimento, const Variant& Default = Variant());
     Variant GetRiferimentoStandardMemo(const Variant& NomeRiferimento, const Variant& Default = Variant());
-    // Stores the value's text form (Null stays Null); every row of the name receives it.
+    // Stores the value's text form (Null stays Null) in one statement that adds the
+    // name when it is new: writers of the same new name at once never collide.
     bool SetRiferimentoStandard(const Variant& NomeRiferimento, const Variant& ValoreRiferimento);
     bool SetRiferimentoStandardMemo(const Variant& NomeRiferimento, const Variant& ValoreRiferimento);
     // A counter kept as text that only grows: the stored value, read as a whole

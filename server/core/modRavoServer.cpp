@@ -20,7 +20,9 @@ void MarcaRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd) 
     const bool pending = rs.EditMode();
     rs.Fields(QStringLiteral("clientName")) = clientID;
     rs.Fields(QStringLiteral("hWnd")) = Variant(hWnd);
-    if (!pending) rs.Update();
+    // The last window to open the row owns it, whoever stamped it since the read; a
+    // row deleted meanwhile keeps no stamp, and its save then asks as for any other's.
+    if (!pending) rs.UpdateOverwrite();
 }
 
 void MarcaTuttiRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {

@@ -18,7 +18,8 @@ namespace ravo::modRavoServer {
 extern db::ConnectionPtr cnGlobale;
 
 // ---- Record ownership stamp (columns clientName, hWnd) ----
-// Stamps the current row; saved at once unless an edit or insertion is pending.
+// Stamps the current row; saved at once unless an edit or insertion is pending,
+// over whatever stamp another window or workstation wrote since the row was read.
 void MarcaRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
 // Stamps every row from the current one to the end, then moves back to the first.
 void MarcaTuttiRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd);

@@ -43,6 +43,15 @@ bool clsDatiIVA::LocalizzaRecord(db::Recordset& T, const Variant& anno, const Va
     return registry::LocalizzaRecord(T, cn, kTabella, DelMese(anno, Mese), clientID, hWnd);
 }
 
+bool clsDatiIVA::BloccaRecord(db::Recordset& T, const Variant& anno, const Variant& Mese) {
+    if (T.IsOpen()) T.Close();
+    const Chiave chiave = DelMese(anno, Mese);
+    T.Open(QStringLiteral("SELECT [clientName], [hWnd] FROM [DatiIVA]") + chiave.Where() +
+               (cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+           cn, db::LockType::ReadOnly, chiave.Parametri());
+    return !T.Eof();
+}
+
 Variant clsDatiIVA::VerificaCambiamentiAltriUtenti() { return Variant(); }
 
 bool clsDatiIVA::SalvaRecord(const Variant& anno, const Variant& Mese, const DatiIVAPeriodo& v, const Variant& clientID,

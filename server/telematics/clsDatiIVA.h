@@ -28,6 +28,10 @@ public:
     // The month into T, stamped for the caller.
     bool LocalizzaRecord(db::Recordset& T, const Variant& anno, const Variant& Mese, const Variant& clientID,
                          qint32 hWnd);
+    // The month's row into T under lock, for a save that checks its stamp and then
+    // writes it in the same transaction: the server kind locks the row, the file
+    // kind's transaction already holds the database. False when there is no row.
+    bool BloccaRecord(db::Recordset& T, const Variant& anno, const Variant& Mese);
     // Nothing to check: always Empty.
     Variant VerificaCambiamentiAltriUtenti();
     // Adds the month or replaces every column of it but the key. A row stamped by

@@ -1,6 +1,7 @@
 // The import run of the e-invoice import window: the checks before it starts, a
 // single file (plain or signed) and a folder imported into the journal, the log,
 // the moves of imported files and the two results read by the journal window.
+#include "common/frmVisualizzaTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -20,6 +21,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -95,6 +99,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(apri());
         w->txtNomeFile->setText(percorso);
         w->Elabora();
+        QApplication::processEvents();
+    }
+    // The journal window, shown and active, from which the import is opened.
+    static void MostraPrimaNota(frmPrimaNota& prima) {
+        prima.resize(900, 700);
+        prima.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&prima));
         QApplication::processEvents();
     }
     void apri() {
@@ -810,10 +821,7 @@ TEST_P(ImportEsecuzione, DallaPrimaNota) {
     Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
     Scrivi(QStringLiteral("C.xml"), Fattura("2024-02-11", "FT2").Xml());
     frmPrimaNota prima;
-    prima.resize(900, 700);
-    prima.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&prima));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(MostraPrimaNota(prima));
     ASSERT_TRUE(prima.Strumento(QStringLiteral("mnuImportFattureXML"))->Enabled());
     bool aperta = false;
     rispondiDialogo<frmImportFattureXML>([&](frmImportFattureXML* f) {
@@ -830,6 +838,52 @@ TEST_P(ImportEsecuzione, DallaPrimaNota) {
         if (r.startsWith(QLatin1String("- Import file"))) esiti << r;
     EXPECT_EQ(esiti, (QStringList{"- Import file '" + sorgente + "/B.xml' eseguito con successo",
                                   "- Import file '" + sorgente + "/C.xml' eseguito con successo"}));
+    const qint32 primo = vb::CLng(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota]"));
+    ASSERT_GT(primo, 0);
+    EXPECT_EQ(prima.txtNumeroReg->text(), QString::number(primo).rightJustified(5, QLatin1Char('0')));
+}
+
+// The same run on a desktop with no program for text: the log opens in the
+// program's own viewer over the import window; the import window then closes
+// under it, the viewer stays to be read, and the journal gets the registration.
+TEST_P(ImportEsecuzione, DallaPrimaNotaConVisualizzatore) {
+    if (!FormRegistry::Exists(QStringLiteral("frmImportFattureXML")))
+        FormRegistry::Register(QStringLiteral("frmImportFattureXML"), [] { return new frmImportFattureXML; });
+    struct Via {
+        ~Via() {
+            FormRegistry::Unregister(QStringLiteral("frmImportFattureXML"));
+            mcr::RegistraGestoreDesktop(nullptr);
+        }
+    } via;
+    mcr::RegistraGestoreDesktop([](const QString&) { return false; });
+    QPointer<frmVisualizzaTesto> visualizzatore;
+    bool visto = false;
+    modRavoServer::RegistraApriDocumento([&](const QString& p) {
+        aperti << p;
+        mcr::MostraDocumento(nullptr, p);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frmVisualizzaTesto*>(w); v && v->isVisible()) visualizzatore = v;
+        visto = visualizzatore && qobject_cast<frmImportFattureXML*>(visualizzatore->parentWidget());
+    });
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+    frmPrimaNota prima;
+    ASSERT_NO_FATAL_FAILURE(MostraPrimaNota(prima));
+    rispondiDialogo<frmImportFattureXML>([&](frmImportFattureXML* f) {
+        f->tabStandard->setCurrentIndex(1);
+        f->txtCartella->setText(sorgente);
+        f->Elabora();
+    });
+    prima.Strumento(QStringLiteral("mnuImportFattureXML"))->action()->trigger();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visto) << "the log was shown in the program's viewer over the import window";
+    ASSERT_FALSE(visualizzatore.isNull()) << "the viewer outlives the import window";
+    EXPECT_TRUE(visualizzatore->isVisible());
+    EXPECT_TRUE(visualizzatore->txtTesto->toPlainText().contains("eseguito con successo"));
+    visualizzatore->cmdChiudi->click();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visualizzatore.isNull());
     const qint32 primo = vb::CLng(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota]"));
     ASSERT_GT(primo, 0);
     EXPECT_EQ(prima.txtNumeroReg->text(), QString::number(primo).rightJustified(5, QLatin1Char('0')));

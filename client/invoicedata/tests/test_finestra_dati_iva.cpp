@@ -5,6 +5,7 @@
 // the CSV of the grid.
 #include "FileDatiFattureFixture.h"
 #include "common/frmVisualizzaTesto.h"
+#include "SecondaPostazione.h"
 #include "common/modRavoClient.h"
 #include "core/modRavoServer.h"
 #include "controls/FlexGrid.h"
@@ -34,7 +35,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -90,6 +93,28 @@ protected:
     static void Anno(frmDatiIVA& w, const char* anno) {
         w.cmbAnno->setCurrentIndex(w.cmbAnno->findText(anno));
         w.CaricaGriglia();
+    }
+    // Another window, on another connection, loads the year 2018 (its stamp on every row).
+    void CaricaAltrove(qint32 hWnd) {
+        clsDatiIVA altra;
+        altra.cn = openAgain();
+        db::Recordset T;
+        altra.LocalizzaRecordPerAnno(T, Variant(2018), Variant("NODO2"), hWnd);
+        T.Close();
+        altra.cn->Close();
+    }
+    // The first module changed in the editor to this VP2 and confirmed.
+    static void CambiaVp2(frmDatiIVA& w, const char* vp2) {
+        w.MostraEditor = [vp2](frmDatiIVADettagli& e) {
+            e.show();
+            QApplication::processEvents();
+            e.txtImporto[0]->SetText(vp2);
+            e.AggiornaTotali();
+            e.Ok();
+        };
+        w.vsIVA->setRow(1);
+        w.vsIVA->setIsSelected(1, true);
+        w.cmdVar->click();
     }
 };
 
@@ -322,7 +347,7 @@ TEST_P(FinestraDatiIVA, GrigliaEditor) {
     };
     w->vsIVA->setRow(3);
     w->cmdVar->click();
-    ASSERT_FALSE(ui.messages.empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].prompt, "Il mese indicato è già presente nella tabella");
     EXPECT_EQ(RigaGriglia(w->vsIVA, 3).mid(0, 5), (QStringList{"6", "2", "0", "", "60,00"}));
 
@@ -334,22 +359,15 @@ TEST_P(FinestraDatiIVA, GrigliaEditor) {
         e.Ok();
     };
     w->cmdIns->click();
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0].prompt, "Il mese indicato è già presente nella tabella");
-    EXPECT_EQ(ui.messages[1].prompt, "Errore durante il salvataggio dei dati.");
+    ASSERT_EQ(ui.messages.size(), 1u) << "one box, with the reason";
+    EXPECT_EQ(ui.messages[0].prompt, "Il mese indicato è già presente nella tabella: un'altra postazione lo ha "
+                                     "memorizzato per prima. Scegliere di nuovo l'anno per vedere i moduli memorizzati.");
     EXPECT_EQ(w->vsIVA->Rows(), 4);
     EXPECT_EQ(Vp2Memorizzato(7), "7");
 
     // Another window loads the year: our change asks the overwrite question; No
     // puts the row back as stored.
-    {
-        clsDatiIVA altra;
-        altra.cn = openAgain();
-        db::Recordset T;
-        altra.LocalizzaRecordPerAnno(T, Variant(2018), Variant("NODO2"), 99);
-        T.Close();
-        altra.cn->Close();
-    }
+    CaricaAltrove(99);
     ui.messages.clear();
     ui.answer(vbNo);
     copione = [&](frmDatiIVADettagli& e) {
@@ -534,6 +552,130 @@ TEST_P(FinestraDatiIVA, StampaTrimestreScelto) {
         EXPECT_FALSE(ha(fuori2));
     }
     clsKelmo::RegistraStampa({});
+}
+
+// Another workstation loading the year, over and over, as soon as the others are
+// ready: argument 0 the meeting folder, 1 its number.
+RAVO_SECONDA_POSTAZIONE(CaricaAnnoDatiIVA) {
+    const QDir cartella(argomenti.value(0));
+    QFile pronta(cartella.filePath("pronta" + argomenti.value(1)));
+    if (!pronta.open(QIODevice::WriteOnly)) return QStringLiteral("cartella non scrivibile");
+    pronta.close();
+    for (int i = 0; i < 6000 && !QFile::exists(cartella.filePath("via")); ++i) QThread::msleep(5);
+    clsDatiIVA dati;
+    dati.cn = cn;
+    for (int i = 0; i < 25; ++i) {
+        db::Recordset T;
+        if (!dati.LocalizzaRecordPerAnno(T, Variant(2018), Variant("NODO" + argomenti.value(1)), 10 + i))
+            return QStringLiteral("anno vuoto");
+    }
+    return QStringLiteral("fatto");
+}
+
+// Four workstations opening the window on one year at once: every load succeeds,
+// each row left with one loader's stamp.
+TEST_P(FinestraDatiIVA, QuattroPostazioniApronoLAnno) {
+    for (int m = 1; m <= 12; ++m) Modulo(m, (m - 1) / 3 + 1, "1");
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    std::vector<std::unique_ptr<SecondaPostazione>> postazioni;
+    for (int i = 0; i < 4; ++i)
+        postazioni.push_back(std::make_unique<SecondaPostazione>(*this, "CaricaAnnoDatiIVA",
+                                                                 QStringList{cartella.path(), QString::number(i)}));
+    const auto pronte = [&] {
+        for (int i = 0; i < 4; ++i)
+            if (!QFile::exists(QDir(cartella.path()).filePath("pronta" + QString::number(i)))) return false;
+        return true;
+    };
+    for (int i = 0; i < 6000 && !pronte(); ++i) QThread::msleep(5);
+    QFile via(QDir(cartella.path()).filePath("via"));
+    ASSERT_TRUE(via.open(QIODevice::WriteOnly));
+    via.close();
+    QStringList esiti;
+    for (auto& p : postazioni) esiti << p->Esito();
+    EXPECT_EQ(esiti, QStringList(4, "fatto"));
+    EXPECT_EQ(cn->Scalar("SELECT count(*) FROM [DatiIVA] WHERE [Anno] = 2018 AND [clientName] LIKE 'NODO%'").toLong(),
+              12);
+}
+
+// The stamp carries the window's handle, unique among the programs of the
+// workstation: another window of this program on the year makes a save ask.
+TEST_P(FinestraDatiIVA, HandleDellaFinestra) {
+    Modalita(0, false);
+    Modulo(1, 1, "1");
+    auto w = Apri<frmDatiIVA>();
+    Anno(*w, "2018");
+    const qint32 handle = mrc::HandleFinestra(w.get());
+    EXPECT_EQ(cn->Scalar("SELECT [hWnd] FROM [DatiIVA] WHERE [Anno] = 2018 AND [Mese] = 1").toLong(), handle);
+    {
+        frmDatiIVA altra;
+        EXPECT_NE(mrc::HandleFinestra(&altra), handle);
+        Anno(altra, "2018");
+    }
+    ui.messages.clear();
+    ui.answer(vbNo);
+    CambiaVp2(*w, "9,00");
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
+    EXPECT_EQ(Vp2Memorizzato(1), "1");
+}
+
+// What another workstation saves of a module while this one's question is shown.
+RAVO_SECONDA_POSTAZIONE(SalvaModuloDatiIVA) {
+    clsDatiIVA dati;
+    dati.cn = cn;
+    DatiIVAPeriodo v;
+    v.trimestre = Variant(qint32(1));
+    v.TotaleOperazioniAttive = Variant(Currency::fromDecimalText(QStringLiteral("55")));
+    bool annullato = false;
+    return dati.SalvaRecord(Variant(2018), Variant(qint32(1)), v, Variant("NODO2"), 77, annullato, true)
+               ? QStringLiteral("fatto")
+               : QStringLiteral("rifiutato");
+}
+
+// A module changed here after another workstation loaded the year: the question
+// comes with no transaction open; while it is shown the other workstation saves
+// the module; Yes then stores this one's values, with no further box.
+TEST_P(FinestraDatiIVA, SovrascritturaDopoLaDomanda) {
+    Modalita(0, false);
+    Modulo(1, 1, "1");
+    auto w = Apri<frmDatiIVA>();
+    Anno(*w, "2018");
+    CaricaAltrove(77);
+    struct Sonda : ScriptedUserInterface {
+        db::ConnectionPtr cn;
+        std::function<void()> allaDomanda;
+        std::vector<int> livelli;
+        MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+            livelli.push_back(cn->TransactionLevel());
+            if ((style & 7) == vbYesNo && allaDomanda) allaDomanda();
+            return ScriptedUserInterface::MsgBox(prompt, style, title);
+        }
+    };
+    QString esito;
+    {
+        // The fixture's interface back once the probe has gone.
+        struct Ripristina {
+            ScriptedUserInterface* u;
+            ~Ripristina() { setUserInterface(u); }
+        } ripristina{&ui};
+        Sonda sonda;
+        sonda.cn = cn;
+        sonda.allaDomanda = [&] {
+            SecondaPostazione altra(*this, "SalvaModuloDatiIVA");
+            esito = altra.Esito();
+        };
+        sonda.answer(vbYes);
+        CambiaVp2(*w, "99,00");
+        ASSERT_EQ(sonda.messages.size(), 1u) << sonda.messages.back().prompt.toStdString();
+        EXPECT_TRUE(sonda.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
+        EXPECT_EQ(sonda.livelli, std::vector<int>{0});
+    }
+    EXPECT_EQ(esito, "fatto");
+    EXPECT_EQ(Vp2Memorizzato(1), "99");
+    EXPECT_EQ(RigaGriglia(w->vsIVA, 1)[4], "99,00");
+    EXPECT_EQ(cn->Scalar("SELECT [clientName] FROM [DatiIVA] WHERE [Anno] = 2018 AND [Mese] = 1").toString(),
+              mrc::clientID.toString());
 }
 
 RAVO_BOTH_KINDS(FinestraDatiIVA);

@@ -217,6 +217,20 @@ TEST_P(EstraiDatiSpesometro, ErroreNelRiepilogoLasciaIDatiVecchi) {
     ASSERT_EQ(ui.messages.size(), 1u);  // the question alone: no count announced
 }
 
+// The year remembered and the San Marino code are stored with the rows, before
+// the count is announced: a store that fails leaves no rows and announces nothing.
+TEST_P(EstraiDatiSpesometro, ImpostazioniConIDati) {
+    Imposta("Spesometro anno corrente", "2012");
+    RifiutaInserimento(cn, isPostgres(), "Riferimenti Standard", "Nome riferimento",
+                       "Spesometro anno corrente no fattura");
+    auto w = Pronta("2013", 0, -1);
+    ui.messages.clear();
+    EXPECT_ANY_THROW(w->Elabora());
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().prompt.toStdString();
+    EXPECT_TRUE(Operazioni(0, 2013).isEmpty());
+    EXPECT_EQ(Riferimento("Spesometro anno corrente"), "2012");
+}
+
 // The black-list and San Marino kinds send the period code of their list
 // position; the rows of another period stay.
 TEST_P(EstraiDatiSpesometro, PeriodiInviati) {
@@ -293,6 +307,12 @@ TEST_P(EstraiDatiSpesometro, CodiceSanMarino) {
         EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro2013] WHERE [Tipo] = 2 AND [CodiceNazione] = 'ZS'"), 1);
     }
     EXPECT_EQ(Riferimento("Spesometro codice nazione RSM"), "ZS");
+    {
+        auto w = Apri<frmSpesometroEstraiDati>();
+        w->txtCodiceNazione->setText("ZB");
+        w->close();
+    }
+    EXPECT_EQ(Riferimento("Spesometro codice nazione RSM"), "ZB");
     // An unknown stored code: no description and no message at load.
     Imposta("Spesometro codice nazione RSM", "QQ");
     ui.messages.clear();

@@ -257,6 +257,7 @@ TEST_P(GeneraFileSpesometro, ValoriMemorizzati) {
         w->txtDenominazioneSTC->setText("Studio S.r.l.");
         w->optFSTC->setChecked(true);
         w->txtEmailSRC->setText("a@b.it");
+        w->close();
     }
     struct Atteso {
         const char* chiave;
@@ -294,11 +295,23 @@ TEST_P(GeneraFileSpesometro, ImpostazioniTutteONessuna) {
         auto w = Apri<frmSpesometroGeneraFile>();
         w->txtCodFiscIntermediario->setText("NUOVO");
         ui.messages.clear();
+        w->close();
     }
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].prompt.startsWith("Errore non gestito. Codice: ")) << ui.messages[0].prompt.toStdString();
     EXPECT_EQ(Riferimento("Spesometro codice fiscale intermediario"), "VECCHIO");
     EXPECT_EQ(Riferimento("Spesometro partita IVA SRC"), "<nessuno>");
+
+    // A run whose sender data cannot be kept stops before its file: the error alone.
+    auto w = Valida();
+    bool scritto = false;
+    w->ScegliNomeFile = [this](const QString&, const QString& proposto) { return dir->filePath(proposto); };
+    w->ScriviFile = [&scritto](ParametriFileSpesometro&) { scritto = true; };
+    ui.messages.clear();
+    w->Elabora(1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Errore non gestito. Codice: ")) << ui.messages[0].prompt.toStdString();
+    EXPECT_FALSE(scritto);
 }
 
 // The checks in order: message and the field that takes the focus (its tab in
@@ -551,7 +564,9 @@ TEST_P(GeneraFileSpesometro, EsitoDelFile) {
         const QString nome = dir->filePath("SPE13001.txt");
         QFile::remove(nome);
         w->ScegliNomeFile = [&nome](const QString&, const QString&) { return nome; };
-        w->ScriviFile = [&c](ParametriFileSpesometro& p) {
+        w->ScriviFile = [&c, this](ParametriFileSpesometro& p) {
+            // The sender data are kept before the run is announced.
+            EXPECT_EQ(Riferimento("Spesometro codice fiscale SRC"), "01234567897");
             if (c.errore) throw RuntimeError(75, QStringLiteral("Percorso non trovato"));
             QFile f(p.nomeFile);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

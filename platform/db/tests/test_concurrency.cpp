@@ -94,6 +94,33 @@ TEST_P(DbTwoUsers, UpdateOvertakenByAnotherUsersChangeWritesNothing) {
     }
 }
 
+// A write whose last writer wins: another user's change of the same column since
+// the read is written over; a row gone meanwhile answers false and nothing is stored.
+TEST_P(DbTwoUsers, UpdateOverwriteWritesOverAnotherUsersChange) {
+    createTable(QStringLiteral("Marche"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true},
+                                           {QStringLiteral("Chi"), QStringLiteral("TEXT(30)")},
+                                           {QStringLiteral("Nota"), QStringLiteral("TEXT(30)")}});
+    cn->Execute(QStringLiteral("INSERT INTO [Marche] VALUES (1, 'A', 'x'), (2, 'A', 'y')"));
+    ConnectionPtr other = openSecond();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Marche] ORDER BY [Id]"), cn, LockType::Optimistic);
+    other->Execute(QStringLiteral("UPDATE [Marche] SET [Chi] = 'B', [Nota] = 'sua'"));
+    other->Execute(QStringLiteral("DELETE FROM [Marche] WHERE [Id] = 2"));
+    rs.Fields(QStringLiteral("Chi")) = Variant(QStringLiteral("C"));
+    EXPECT_TRUE(rs.UpdateOverwrite());
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT [Chi] || [Nota] FROM [Marche] WHERE [Id] = 1")).toString(), "Csua")
+        << "only the column written";
+    rs.Fields(QStringLiteral("Chi")) = Variant(QStringLiteral("D"));
+    EXPECT_TRUE(rs.UpdateOverwrite()) << "written again through the same recordset";
+    rs.MoveNext();
+    rs.Fields(QStringLiteral("Chi")) = Variant(QStringLiteral("C"));
+    EXPECT_FALSE(rs.UpdateOverwrite());
+    EXPECT_FALSE(rs.EditMode());
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT count(*) FROM [Marche]")).toLong(), 1);
+    EXPECT_EQ(other->Scalar(QStringLiteral("SELECT [Chi] FROM [Marche] WHERE [Id] = 1")).toString(), "D");
+    other->Close();
+}
+
 // Values written and read back by the layer itself match the check again: a second
 // and third update of the same rows through one recordset go through.
 TEST_P(DbTwoUsers, RowsWrittenByTheRecordsetCanBeWrittenAgain) {

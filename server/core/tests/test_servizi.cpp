@@ -1,6 +1,8 @@
 // Settings store, users and menu rights, ownership stamp, table probe and drop,
 // lookup and currency decimals, on both kinds.
 #include "DbTest.h"
+#include "RifiutaScrittura.h"
+#include "SecondaPostazione.h"
 #include "QtPrinters.h"
 #include "core/PasswordHash.h"
 #include "core/clsLookup.h"
@@ -13,6 +15,10 @@
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 
 using namespace ravo;
 
@@ -86,6 +92,27 @@ TEST_P(Servizi, SettingsWritesFollowTheCallersTransaction) {
     EXPECT_EQ(rif.GetRiferimentoStandard(Variant("In transazione"), Variant("no")), Variant("no"));
 }
 
+// A name stored by another writer between the look for it and the insert: the
+// store still succeeds, with its value, in the one row of the name. (On the server
+// kind the row a trigger adds counts as the statement's own, as no other
+// workstation's row ever does: the eight workstations below cover that kind.)
+TEST_P(Servizi, SettingStoredMeanwhileIsWrittenOver) {
+    if (isPostgres()) GTEST_SKIP() << "the file kind's case";
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    for (const bool memo : {false, true}) {
+        const QString nome = memo ? QStringLiteral("Nota presa altrove") : QStringLiteral("Presa altrove");
+        test::OccupaChiave(cn, isPostgres(), QStringLiteral("Riferimenti Standard"), {{"Nome riferimento", nome}},
+                           {"Nome riferimento"});
+        if (memo) EXPECT_NO_THROW(rif.SetRiferimentoStandardMemo(Variant(nome), Variant("mia")));
+        else EXPECT_NO_THROW(rif.SetRiferimentoStandard(Variant(nome), Variant("mia")));
+        EXPECT_EQ(memo ? rif.GetRiferimentoStandardMemo(Variant(nome)) : rif.GetRiferimentoStandard(Variant(nome)),
+                  Variant("mia"));
+        EXPECT_EQ(count("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?", {Variant(nome)}), 1);
+        cn->Execute("DROP TRIGGER occupa");
+    }
+}
+
 TEST_P(Servizi, NumericSettingOnlyGrows) {
     clsRiferimentiStandard rif;
     rif.cn = cn;
@@ -106,6 +133,60 @@ TEST_P(Servizi, NumericSettingOnlyGrows) {
     rif.SetRiferimentoStandard(k, Variant::null());
     EXPECT_TRUE(rif.AlzaRiferimentoNumerico(k, 3));
     EXPECT_EQ(rif.GetRiferimentoStandard(k), Variant("3"));
+}
+
+// A workstation that stores a new setting as soon as the others are ready: its
+// index as the value; "memo" stores the long value.
+RAVO_SECONDA_POSTAZIONE(ScriveImpostazioneNuova) {
+    const QDir cartella(argomenti.value(0));
+    QFile pronta(cartella.filePath(QStringLiteral("pronta") + argomenti.value(1)));
+    if (!pronta.open(QIODevice::WriteOnly)) return QStringLiteral("cartella non scrivibile");
+    pronta.close();
+    for (int i = 0; i < 6000 && !QFile::exists(cartella.filePath(QStringLiteral("via"))); ++i) QThread::msleep(5);
+    clsRiferimentiStandard rif;
+    rif.cn = cn;
+    const Variant valore(QStringLiteral("CF") + argomenti.value(1));
+    if (argomenti.value(2) == QLatin1String("memo"))
+        rif.SetRiferimentoStandardMemo(Variant(QStringLiteral("Liquidazioni periodiche - note")), valore);
+    else
+        rif.SetRiferimentoStandard(Variant(QStringLiteral("Spesometro codice fiscale intermediario")), valore);
+    return QStringLiteral("fatto");
+}
+
+// Eight workstations store one setting that none had yet, all at once: each one's
+// store succeeds and one row keeps the value of one of them.
+TEST_P(Servizi, EightWorkstationsStoreOneNewSettingAtOnce) {
+    for (const bool memo : {false, true}) {
+        SCOPED_TRACE(memo ? "memo" : "short value");
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        std::vector<std::unique_ptr<test::SecondaPostazione>> postazioni;
+        for (int i = 0; i < 8; ++i)
+            postazioni.push_back(std::make_unique<test::SecondaPostazione>(
+                *this, "ScriveImpostazioneNuova",
+                QStringList{cartella.path(), QString::number(i), memo ? QStringLiteral("memo") : QString()}));
+        const auto pronte = [&] {
+            for (int i = 0; i < 8; ++i)
+                if (!QFile::exists(QDir(cartella.path()).filePath(QStringLiteral("pronta") + QString::number(i))))
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < 6000 && !pronte(); ++i) QThread::msleep(5);
+        QFile via(QDir(cartella.path()).filePath(QStringLiteral("via")));
+        ASSERT_TRUE(via.open(QIODevice::WriteOnly));
+        via.close();
+        QStringList esiti;
+        for (auto& p : postazioni) esiti << p->Esito();
+        EXPECT_EQ(esiti, QStringList(8, QStringLiteral("fatto")));
+        const QString nome = memo ? QStringLiteral("Liquidazioni periodiche - note")
+                                  : QStringLiteral("Spesometro codice fiscale intermediario");
+        EXPECT_EQ(count("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?", {Variant(nome)}), 1);
+        clsRiferimentiStandard rif;
+        rif.cn = cn;
+        const QString valore =
+            vb::AsText(memo ? rif.GetRiferimentoStandardMemo(Variant(nome)) : rif.GetRiferimentoStandard(Variant(nome)));
+        EXPECT_TRUE(valore.startsWith(QLatin1String("CF"))) << valore.toStdString();
+    }
 }
 
 // ---- literals in real statements ----
@@ -322,6 +403,32 @@ TEST_P(Stamp, StampingEveryRowReturnsToTheFirst) {
     EXPECT_EQ(vb::CLng(rs.Fields("ID").Value()), 1);
     rs.Close();
     EXPECT_EQ(count("SELECT count(*) FROM [Prova Marca] WHERE [clientName] = 'PC-B' AND [hWnd] = 5"), 3);
+}
+
+// Another workstation opening the rows: its stamp on every row.
+RAVO_SECONDA_POSTAZIONE(MarcaProvaAltrove) {
+    cn->Execute("UPDATE [Prova Marca] SET [clientName] = 'PC-B', [hWnd] = 9");
+    return QStringLiteral("fatto");
+}
+
+// Rows another workstation stamped, or deleted, after this one read them: the
+// opening still stamps every row left, and the other's save then asks.
+TEST_P(Stamp, StampsWrittenSinceTheReadAreTakenOver) {
+    db::Recordset rs;
+    rs.Open("SELECT * FROM [Prova Marca] ORDER BY [ID]", cn, db::LockType::Optimistic);
+    {
+        test::SecondaPostazione altra(*this, "MarcaProvaAltrove");
+        ASSERT_EQ(altra.Esito(), "fatto");
+    }
+    cn->Execute("DELETE FROM [Prova Marca] WHERE [ID] = 2");
+    EXPECT_NO_THROW(modRavoServer::MarcaTuttiRecordUtente(rs, Variant("PC-A"), 100));
+    rs.Close();
+    EXPECT_EQ(count("SELECT count(*) FROM [Prova Marca] WHERE [clientName] = 'PC-A' AND [hWnd] = 100"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM [Prova Marca]"), 2);
+    ui.answer(vbNo);
+    EXPECT_FALSE(salva("PC-B", 9, "di B"));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(descrizione(), "riga");
 }
 
 // ---- tables, lookup, unknown code, currency decimals ----

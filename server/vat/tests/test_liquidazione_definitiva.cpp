@@ -4,6 +4,10 @@
 // and the VAT advance print.
 #include "LiquidazioneFixture.h"
 #include "SecondaPostazione.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include "setup/clsNumerazioneFogli.h"
 #include "telematics/clsDatiIVA.h"
 
@@ -474,6 +478,67 @@ TEST_P(LiquidazioneDefinitiva, UnaSolaLiquidazioneDelMese) {
     EXPECT_TRUE(Avvisi()[0].startsWith("La numerazione dei fogli del registro è stata modificata")) << Avvisi()[0].toStdString();
     EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche] WHERE [MeseVersamento] = '14'"), 0);
     EXPECT_EQ(Valore("SELECT [Numero] FROM [Numerazione Fogli] WHERE [TipoStampa] = 'L'"), 6);
+}
+
+// Another workstation's final print moving the book, its transaction open while
+// this one reads the book's page: it tells when it holds the row (a file "bloccata"
+// in the folder of argument 0) and commits once this one waits for the row (the
+// server kind sees the wait; the file kind gives it a second).
+RAVO_SECONDA_POSTAZIONE(SpostaLibroLiquidazione) {
+    const QDir cartella(argomenti.value(0));
+    cn->BeginTrans();
+    cn->Execute("UPDATE [Numerazione Fogli] SET [Numero] = [Numero] + 2, [clientName] = 'altra', [hWnd] = 5");
+    QFile segnale(cartella.filePath("bloccata"));
+    if (!segnale.open(QIODevice::WriteOnly)) return QStringLiteral("cartella non scrivibile");
+    segnale.close();
+    if (cn->kind() == db::Kind::PostgreSQL) {
+        for (int i = 0; i < 4000; ++i) {
+            if (cn->Scalar("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
+                           "pg_backend_pid() = ANY (pg_blocking_pids(pid))")
+                    .toLong() > 0)
+                break;
+            QThread::msleep(5);
+        }
+    } else {
+        QThread::msleep(1000);
+    }
+    cn->CommitTrans();
+    return QStringLiteral("fatto");
+}
+
+// Two final prints of the same book at once: the one that reads the book while
+// the other stores it is refused with the Italian reason, never an unhandled
+// error, and stores nothing.
+TEST_P(LiquidazioneDefinitiva, LibroSpostatoDuranteLaLettura) {
+    Periodo(800, 200);
+    b.avar_NumerazionePagine = Variant(true);
+    b.NumRegLiquidazione = Variant("01");
+    cn->Execute("INSERT INTO [Numerazione Fogli] ([TipoStampa], [TipoRegistro], [NumeroRegistro], [Anno], [Serie], "
+                "[Numero], [clientName], [hWnd]) VALUES ('L', '', '01', '2024', '2024', 4, 'prima', 1)");
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    std::unique_ptr<SecondaPostazione> altra;
+    registri.aOgniChiamata = [&](const QString&) {
+        if (altra) return;
+        altra = std::make_unique<SecondaPostazione>(*this, "SpostaLibroLiquidazione", QStringList{cartella.path()});
+        for (int i = 0; i < 6000 && !QFile::exists(QDir(cartella.path()).filePath("bloccata")); ++i)
+            QThread::msleep(5);
+    };
+    const bool esito = liq.LiquidazioneIvaBollata(b);
+    registri.aOgniChiamata = nullptr;
+    ASSERT_TRUE(altra);
+    EXPECT_EQ(altra->Esito(), "fatto");
+    for (const QString& a : Avvisi()) EXPECT_FALSE(a.startsWith("Errore non gestito")) << a.toStdString();
+    if (esito) cn->CommitTrans();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(Valore("SELECT [Numero] FROM [Numerazione Fogli] WHERE [TipoStampa] = 'L'"), esito ? 7 : 6);
+    // The server kind's order is certain: this run read the book before the other stored it.
+    if (!esito || isPostgres()) {
+        EXPECT_FALSE(esito);
+        ASSERT_EQ(Avvisi().size(), 1);
+        EXPECT_TRUE(Avvisi()[0].contains("modificati da un'altra postazione")) << Avvisi()[0].toStdString();
+        EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
+    }
 }
 
 } // namespace
