@@ -3,10 +3,10 @@
 // change and the deletion, and the closing rule. The openings of the program are
 // replaced by the test's own.
 #include "administration/frmGestioneAziende.h"
-#include "CartellaAziende.h"
 #include "common/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "CartellaAziende.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/MainFrame.h"
