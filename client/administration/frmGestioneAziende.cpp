@@ -71,6 +71,7 @@ std::function<void()> frmGestioneAziende::RiapriGestione = [] {
 
 namespace {
 
+// The parameter files and company files as the file-company service names them.
 using Parametri = clsAziendeFile::Parametri;
 QString Percorso(const QString& s) { return clsAziendeFile::Percorso(s); }
 QString CartellaDAzi() { return clsAziendeFile::CartellaDAzi(); }
