@@ -1,8 +1,8 @@
 #include "frmGestioneAziende.h"
+#include "administration/clsAziendeFile.h"
 #include "administration/CorniceDialogo.h"
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmDuplicazioneAzienda.h"
-#include "core/SegretiAzienda.h"
 #include "common/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -13,7 +13,6 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsDB.h"
-#include "core/clsUtenti.h"
 #include "db/Connection.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
@@ -24,7 +23,6 @@
 #include "jetmaint/modMurvex.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
-#include "standardtables/clsCaricaTabelleStandard.h"
 #include "ui/UserInterface.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -73,46 +71,14 @@ std::function<void()> frmGestioneAziende::RiapriGestione = [] {
 
 namespace {
 
-// A company parameter file read by position (sixteen lines, eight values).
-struct Parametri {
-    bool vuoto = true;
-    QString comuni, cartella, nodo, tipo, utente, password, server, database;
-};
-
-QString Percorso(const QString& s) {
-    QString p = s.trimmed();
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return mcr::TogliBarraFinale(p);
-}
-
-QString CartellaDAzi() { return mrc::PathApplicazione() + QStringLiteral("/D_AZI"); }
-
-QString FileParametri(const QString& codice) {
-    return FileTesto::TrovaFile(CartellaDAzi(), codice + QStringLiteral("PARAM.INI"));
-}
-
-Parametri Leggi(const QString& file) {
-    Parametri p;
-    const QStringList r = FileTesto::LeggiRighe(file);
-    if (QFileInfo(file).size() == 0) return p;
-    p.vuoto = false;
-    auto riga = [&r](int n) { return n <= r.size() ? r.at(n - 1).trimmed() : QString(); };
-    p.comuni = riga(2);
-    p.cartella = riga(4);
-    p.nodo = riga(6);
-    p.tipo = riga(8);
-    p.utente = riga(10);
-    p.password = mcr::DecodificaPasswordDatabase(riga(12));
-    p.server = riga(14);
-    p.database = riga(16);
-    return p;
-}
-
-QString Database(const QString& cartella, const QString& codice) {
-    return Percorso(cartella) + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
-}
-
-QString Prototipo() { return mrc::PathApplicazione() + QStringLiteral("/Ravo.mdb"); }
+// The parameter files and company files as the file-company service names them.
+using Parametri = clsAziendeFile::Parametri;
+QString Percorso(const QString& s) { return clsAziendeFile::Percorso(s); }
+QString CartellaDAzi() { return clsAziendeFile::CartellaDAzi(); }
+QString FileParametri(const QString& codice) { return clsAziendeFile::FileParametri(codice); }
+Parametri Leggi(const QString& file) { return clsAziendeFile::Leggi(file); }
+QString Database(const QString& cartella, const QString& codice) { return clsAziendeFile::Database(cartella, codice); }
+QString Prototipo() { return clsAziendeFile::Prototipo(); }
 
 clsMurvex::MsgBarFn Barra(frmGestioneAziende* w) {
     return [w](const QString& t, int f) { w->MsgBar(t, f); };
@@ -125,7 +91,6 @@ frmGestioneAziende::frmGestioneAziende(QWidget* parent) : QDialog(parent) {
     setWindowTitle(kCaptionLista);
     setModal(true);
     objAnagraficaAzienda = std::make_unique<clsAnagraficaAzienda>();
-    objGestioneAziende = std::make_unique<clsGestioneAziende>();
     creaControlli();
     collegaCampi();
     ImpostaGriglia();
@@ -487,22 +452,7 @@ void frmGestioneAziende::TabelleStandard() {
     w->exec();
 }
 
-void frmGestioneAziende::offriTabelleStandard(const QString& database, const QString& password) {
-    bool vuote = false;
-    try {
-        vuote = objGestioneAziende->PianoDeiContiVuotoJet(Variant(database), Variant(password)) &&
-                objGestioneAziende->CausaliContabiliVuoteJet(Variant(database), Variant(password));
-    } catch (const RuntimeError& e) {
-        // Said, no offer; the creation goes on.
-        avvisa(e.Description());
-        return;
-    }
-    if (!vuote) return;
-    Beep();
-    if (MsgBox(QStringLiteral("Attenzione le tabelle contabili risultano vuote, si desidera caricare le tabelle "
-                              "contabili standard?"),
-               vbYesNo + vbQuestion, windowTitle()) != vbYes)
-        return;
+void frmGestioneAziende::caricaTabelleStandard(const QString& database, const QString& password) {
     std::unique_ptr<frmCaricaTabelleStandard> w;
     {
         Clessidra clessidra;
@@ -547,12 +497,6 @@ void frmGestioneAziende::Ok() {
         if (!Verifica_campi_obbligatori()) return;
         Beep();
         if (MsgBox(QStringLiteral("Confermi i dati di creazione?"), vbYesNo + vbQuestion, caption) != vbYes) return;
-        // A new archive made from the prototype has no users: its Supervisore gets a
-        // password now, asked before anything is written (Annulla creates nothing).
-        m_passwordSupervisore.clear();
-        if (cmbTipoDB->currentIndex() != 1 && NuovoArchivioDalPrototipo() &&
-            !ChiediPasswordSupervisore(m_passwordSupervisore))
-            return;
         const bool creata = cmbTipoDB->currentIndex() == 1 ? CreaNuovaAziendaSql() : CreaNuovaAziendaJet();
         // Nothing registered: the window stays in creation mode with its data.
         if (!creata) return;
@@ -571,15 +515,6 @@ void frmGestioneAziende::Ok() {
         }
         CambiaAzienda(grdAziende->TextMatrix(riga, 0), false);
     }
-}
-
-bool frmGestioneAziende::NuovoArchivioDalPrototipo() const {
-    const QString cartella = Percorso(txtArchiviSpecifici->text());
-    const QString codice = txtCodAzienda->text().trimmed().toUpper();
-    const QString modello = txtAzModello->text().trimmed();
-    if (QFileInfo::exists(Database(cartella, codice))) return false;
-    return modello.isEmpty() || !mcr::EsisteFile(modello) ||
-           QFileInfo(modello).canonicalFilePath() == QFileInfo(Prototipo()).canonicalFilePath();
 }
 
 bool frmGestioneAziende::ChiediPasswordSupervisore(QString& password) {
@@ -605,112 +540,31 @@ bool frmGestioneAziende::ChiediPasswordSupervisore(QString& password) {
     }
 }
 
+clsAziendeFile::NuovaAzienda frmGestioneAziende::datiNuovaAzienda() const {
+    return {txtCodAzienda->text(),   txtArchiviComuni->text(), txtArchiviSpecifici->text(),
+            txtNodoID->text(),       txtNomeUtenteDB->text(),  txtPasswordDB->text(),
+            txtNomeServer->text(),   txtNomeDatabase->text(),  txtAzModello->text()};
+}
+
+clsAziendeFile frmGestioneAziende::servizioFile() {
+    clsAziendeFile servizio(windowTitle());
+    servizio.MsgBar = Barra(this);
+    servizio.SuFileSystemDiRete = SuFileSystemDiRete;
+    return servizio;
+}
+
 bool frmGestioneAziende::CreaNuovaAziendaJet() {
-    const QString codice = txtCodAzienda->text().trimmed().toUpper();
-    txtArchiviSpecifici->setText(Percorso(txtArchiviSpecifici->text()));
-    txtArchiviComuni->setText(Percorso(txtArchiviComuni->text()));
-    QString cartella = txtArchiviSpecifici->text();
-    mcr::CreaCartella(cartella);
-    const QString target = Database(cartella, codice);
-    const QString prototipo = Prototipo();
-    // One workstation at a time makes the company's file: another creating the same
-    // company waits here and then finds the file made.
-    const murvex::BloccoAzienda blocco(target);
-    if (!blocco.Preso()) {
-        avvisa(QStringLiteral("L'archivio azienda ") + target +
-               QStringLiteral(" è in lavorazione su un'altra postazione, riprovare più tardi."));
-        return false;
-    }
-    // Created by the workstation this one waited for: its file is not touched.
-    if (QFileInfo::exists(FileParametri(codice))) {
-        avvisa(QStringLiteral("Azienda ") + codice + QStringLiteral(" gia' codificata"));
-        return false;
-    }
-    clsMurvex murvex;
-    const QString archivioPrima = mrc::ArchivioAzienda, passwordPrima = mrc::PasswordDatabase;
-    auto ripristina = [&] {
-        mrc::ArchivioAzienda = archivioPrima;
-        mrc::PasswordDatabase = passwordPrima;
+    clsAziendeFile servizio = servizioFile();
+    servizio.ChiediPasswordSupervisore = [this](QString& password) { return ChiediPasswordSupervisore(password); };
+    servizio.CaricaTabelleStandard = [this](const QString& database, const QString& password) {
+        caricaTabelleStandard(database, password);
     };
-    QString password = txtPasswordDB->text();
-    bool offri = false;
-    if (QFileInfo::exists(target)) {
-        // An archive already there is registered as it is.
-        if (!murvex.VerificaPasswordDB(target, password)) {
-            avvisa(QStringLiteral("Attenzione l'archivio azienda ") + mcr::NomeFile(Variant(target)) +
-                   QStringLiteral(" è già esistente, ma ha una password diversa da quella immessa.\r\n"
-                                  "E' necessario immettere la password di amministrazione del database corretta."));
-            if (!murvex.RichiediPasswordDB(target, password)) {
-                ripristina();
-                return false;
-            }
-            txtPasswordDB->setText(password);
-        }
-        avvisa(QStringLiteral("L'archivio azienda ") + target +
-               QStringLiteral(" è già esistente,\r\nAggiornato il riferimento ad esso.\r\n\r\n"
-                              "(Cancellare il file manualmente per forzarne la ricreazione)"));
-        // Local archives only: an alignment over a network file system is not safe.
-        if (!SuFileSystemDiRete(target)) {
-            if (murvex.EseguiAllineamentoArchivi(Barra(this), prototipo, target, password))
-                offri = true;
-            else
-                avvisa(QStringLiteral("A causa degli archivi bloccati da un'altro utente non è stato possibile eseguire "
-                                      "il loro riallineamento e l'eventuale inserimento delle tabelle standard, si "
-                                      "consiglia di eseguire le due operazioni manualmente."));
-        }
-    } else {
-        const QString modello = txtAzModello->text().trimmed();
-        const bool daModello = !modello.isEmpty() && mcr::EsisteFile(modello);
-        const QString sorgente = daModello ? modello : prototipo;
-        QString passwordModello;
-        if (daModello && murvex.PresentePasswordInDB(sorgente) && !murvex.RichiediPasswordDB(sorgente, passwordModello)) {
-            ripristina();
-            return false;
-        }
-        if (!murvex::CopiaArchivio(sorgente, passwordModello, target)) {
-            avvisa(QStringLiteral("Errore. File non copiato."));
-            ripristina();
-            return false;
-        }
-        if (!murvex.ImpostaPasswordDB(target, passwordModello, password)) {
-            ripristina();
-            return false;
-        }
-        // A copy of the prototype is aligned already.
-        if (daModello && QFileInfo(sorgente).canonicalFilePath() != QFileInfo(prototipo).canonicalFilePath())
-            offri = murvex.EseguiAllineamentoArchivi(Barra(this), prototipo, target, password);
-        const bool dalPrototipo =
-            !daModello || QFileInfo(sorgente).canonicalFilePath() == QFileInfo(prototipo).canonicalFilePath();
-        if (dalPrototipo && !m_passwordSupervisore.isEmpty()) {
-            try {
-                db::ConnectionPtr nuova = db::Connection::OpenFile(target, password);
-                clsUtenti utenti;
-                utenti.cn = nuova;
-                utenti.Salva_Record(Variant(QStringLiteral("Supervisore")), Variant(m_passwordSupervisore),
-                                    Variant(qint32(0)), Variant(qint32(0)));
-                nuova->Close();
-            } catch (const RuntimeError& e) {
-                QFile::remove(target);
-                avvisa(QStringLiteral("Impossibile impostare la password del Supervisore: ") + e.Description());
-                ripristina();
-                return false;
-            }
-        }
-        m_passwordSupervisore.clear();
-    }
-    if (offri) offriTabelleStandard(target, password);
-    Clessidra clessidra;
-    // A code taken meanwhile by another workstation is not written over.
-    if (QFileInfo::exists(FileParametri(codice))) {
-        avvisa(QStringLiteral("Azienda ") + codice + QStringLiteral(" gia' codificata"));
-        return false;
-    }
-    mcr::SalvaParametriAzienda(Variant(codice), Variant(txtArchiviComuni->text()), Variant(cartella),
-                               Variant(txtNodoID->text()), Variant(QStringLiteral("0")),
-                               Variant(txtNomeUtenteDB->text()), Variant(password), Variant(txtNomeServer->text()),
-                               Variant(txtNomeDatabase->text()));
-    murvex.AggiornaInfoUltimoAllineamento(Barra(this), prototipo, target);
-    return true;
+    clsAziendeFile::NuovaAzienda dati = datiNuovaAzienda();
+    const bool creata = servizio.CreaNuovaAziendaJet(dati);
+    txtArchiviSpecifici->setText(dati.cartella);
+    txtArchiviComuni->setText(dati.archiviComuni);
+    txtPasswordDB->setText(dati.password);
+    return creata;
 }
 
 void frmGestioneAziende::DuplicaAziendaJet() {
@@ -722,51 +576,7 @@ void frmGestioneAziende::DuplicaAziendaJet() {
     const QString sorgente = grdAziende->TextMatrix(riga, 0).toUpper();
     const QString nuovo = ChiediCodiceDuplicato(this, sorgente).trimmed().toUpper();
     if (nuovo.isEmpty()) return;
-    if (QFileInfo::exists(FileParametri(nuovo))) {
-        avvisa(QStringLiteral("Azienda ") + nuovo + QStringLiteral(" già codificata, impossibile continuare."));
-        return;
-    }
-    const Parametri p = Leggi(FileParametri(sorgente));
-    const QString cartella = Percorso(p.cartella);
-    const QString origine = Database(cartella, sorgente), target = Database(cartella, nuovo);
-    // Held to the end: a second duplication under the same code waits, then finds the file.
-    const murvex::BloccoAzienda blocco(target);
-    if (!blocco.Preso()) {
-        avvisa(QStringLiteral("L'archivio azienda ") + target +
-               QStringLiteral(" è in lavorazione su un'altra postazione, riprovare più tardi."));
-        return;
-    }
-    if (!mcr::EsisteFile(origine)) {
-        avvisa(QStringLiteral("File di archivio ") + origine + QStringLiteral(" non trovato, impossibile continuare."));
-        return;
-    }
-    if (QFileInfo::exists(target)) {
-        avvisa(QStringLiteral("Il file di archivio ") + target + QStringLiteral(" è già esistente, impossibile continuare."));
-        return;
-    }
-    {
-        Clessidra clessidra;
-        // Through the engine while the company may stay open: its log's pages come too.
-        if (!murvex::CopiaArchivio(origine, p.password, target)) {
-            avvisa(QStringLiteral("Errore. File non copiato."));
-            return;
-        }
-        const QString logo = cartella + QLatin1Char('/') + nuovo + QStringLiteral("logo.img");
-        if (!QFileInfo::exists(logo)) {
-            QString da = cartella + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
-            if (!QFileInfo::exists(da)) da = mrc::PathApplicazione() + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
-            if (QFileInfo::exists(da)) QFile::copy(da, logo);
-        }
-        // The copy's protected values are readable only with the source's key.
-        const QString chiave = SegretiAzienda::PercorsoChiave(sorgente), chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
-        if (QFileInfo::exists(chiave) && !QFileInfo::exists(chiaveNuova) && QFile::copy(chiave, chiaveNuova))
-            QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        mcr::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo), Variant(p.tipo),
-                                   Variant(p.utente), Variant(p.password), Variant(p.server), Variant(p.database));
-        clsMurvex murvex;
-        murvex.AggiornaInfoUltimoAllineamento(Barra(this), Prototipo(), target);
-    }
-    CambiaAzienda(nuovo, true);
+    if (servizioFile().DuplicaAziendaJet(sorgente, nuovo)) CambiaAzienda(nuovo, true);
 }
 
 bool frmGestioneAziende::CreaNuovaAziendaSql() {

@@ -4,6 +4,7 @@
 // copied from a model, or a server company registered), shows and changes one, or
 // deletes one; and opens the standard-table window.
 #pragma once
+#include "administration/clsAziendeFile.h"
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -18,7 +19,6 @@ class ActiveBar;
 class FlexGrid;
 class StatusBar;
 class clsAnagraficaAzienda;
-class clsGestioneAziende;
 namespace client {
 class GroupBox;
 }
@@ -106,16 +106,17 @@ private:
     // The code of the selected row; "" after the message when none is selected.
     QString codiceSelezionato();
     void avvisa(const QString& testo, const QString& titolo = QString());
-    void offriTabelleStandard(const QString& database, const QString& password);
-    // True when the creation makes a new archive from the prototype (no users yet).
-    bool NuovoArchivioDalPrototipo() const;
+    // The standard-table window on a new archive, every table checked.
+    void caricaTabelleStandard(const QString& database, const QString& password);
     // Asks the new company's Supervisore password twice; false on Annulla.
     bool ChiediPasswordSupervisore(QString& password);
+    // The creation's data as typed, and the file-company service with this window's
+    // title, status line and network test.
+    clsAziendeFile::NuovaAzienda datiNuovaAzienda() const;
+    clsAziendeFile servizioFile();
 
     std::unique_ptr<clsAnagraficaAzienda> objAnagraficaAzienda;
-    std::unique_ptr<clsGestioneAziende> objGestioneAziende;
     QString m_passwordCaricata;
-    QString m_passwordSupervisore;
     bool m_soloVisualizza = false;
     bool m_chiusuraConfermata = false;
 };

@@ -1,10 +1,12 @@
 // The SEPA credit-transfer request of a supplier transfer list (CBIPaymentRequest
 // 00.04.01, the version banks accept): built with Qt's XML writer, the data tests
 // of the bank's profile run while it is built, and the file kept only when none of
-// them failed.
+// them failed. A control character or a character Windows-1252 lacks in a written
+// text is one of those failures, naming the field and whose data it is.
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "duedates/clsDistinteBonifici.h"
+#include "telematics/CaratteriFiscali.h"
 #include "telematics/SchemaUfficiale.h"
 #include "telematics/ScritturaXml.h"
 #include "duedates/clsFlussoBonifici.h"
@@ -14,6 +16,7 @@
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsBancheAzienda.h"
 #include <QHash>
+#include <QSet>
 #include <QSaveFile>
 #include <string_view>
 #include <vector>
@@ -74,6 +77,18 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                                                QStringList& errori) {
     errori.clear();
     const auto errore = [&](const QString& t) { errori << QString::number(errori.size() + 1) + t; };
+    // A refused character is told once per field and subject, however many rows repeat it.
+    QSet<QString> rifiutati;
+    const auto ammesso = [&](const QString& valore, const char* campo, const QString& soggetto) {
+        const QString c = caratteri_fiscali::Rifiutato(valore, caratteri_fiscali::Alfabeto::Windows1252);
+        if (c.isEmpty()) return;
+        const QString nome = QString::fromUtf8(campo);
+        const QString chiave = soggetto + QChar(1) + nome;
+        if (rifiutati.contains(chiave)) return;
+        rifiutati.insert(chiave);
+        errore(QStringLiteral(") Campo errato: il campo '") + nome + QStringLiteral("' ") + soggetto +
+               QStringLiteral(" contiene ") + c + QStringLiteral(", che il file non ammette"));
+    };
     const Variant lista(ConvertiInLong(Numero_Distinta));
     clsAnagraficaAzienda azienda;
     clsBancheAzienda bancheAzienda;
@@ -93,11 +108,27 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     bancheAzienda.GetDatiBancaAziendaGenerazioneFlussi(Variant(codiceBanca), Variant(codiceAgenzia), sia, abi, cab, conto,
                                                        firma, iban, bban, cuc, bic);
 
+    {
+        const QString azienda = QStringLiteral("dell'azienda ") + caratteri_fiscali::Leggibile(nome.trimmed());
+        const std::pair<const char*, QString> campi[] = {
+            {"ragione sociale azienda", nome},
+            {"identificativo fiscale azienda", fiscale},
+            {"indirizzo azienda", fisso(indirizzo, 25)},
+            {"CAP azienda", fisso(cap, 5)},
+            {"città azienda", fisso(citta, 25)},
+            {"codice CUC", testo(cuc)},
+            {"codice ABI", testo(abi)},
+            {"IBAN azienda", testo(iban) + testo(bban)},
+            {"codice BIC azienda", testo(bic).left(11)},
+        };
+        for (const auto& [campo, valore] : campi) ammesso(valore, campo, azienda);
+    }
+
     // The rows, read once: their count and the control sum come first in the file.
     struct Riga {
         qint32 progressivo;
         qint64 centesimi;
-        QString valuta, nazione, banca, agenzia, nome, indirizzo, cap, localita, iban, causale;
+        QString fornitore, valuta, nazione, banca, agenzia, nome, indirizzo, cap, localita, iban, causale;
     };
     std::vector<Riga> righe;
     righe.reserve(size_t(RigheDistinta(lista)));
@@ -113,7 +144,8 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                       cRagione = colonna("Ragione Sociale"), cIndirizzo = colonna("Indirizzo"), cCap = colonna("Cap"),
                       cLocalita = colonna("Località"), cIban = colonna("IBANFornitore"), cBban = colonna("BBANFornitore"),
                       cDocumento = colonna("Numero Documento"), cSerie = colonna("Serie"),
-                      cData = colonna("Data Documento"), cCup = colonna("CUP"), cCig = colonna("CIG");
+                      cData = colonna("Data Documento"), cCup = colonna("CUP"), cCig = colonna("CIG"),
+                      cFornitore = colonna("Codice Cliente");
             const auto f = [&](int c) { return testo(rs.Fields(c).Value()); };
             // Invoices of a list share a few dates: each written once.
             QHash<qint64, QString> date;
@@ -129,6 +161,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                 r.progressivo = ConvertiInLong(rs.Fields(cRiga).Value());
                 r.centesimi = -Centesimi(rs.Fields(cImporto).Value());
                 if (r.centesimi > 0) controllo += r.centesimi;
+                r.fornitore = f(cFornitore);
                 r.valuta = f(cValuta);
                 r.nazione = f(cNazione);
                 r.banca = f(cBanca);
@@ -321,6 +354,19 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
             errore(kObbligatorio + QStringLiteral("Codice BIC obbligatorio per i bonifici esteri (verificare di aver "
                                                   "inserito il codice BIC Agenzia per la banca ") +
                    r.banca + u'/' + r.agenzia);
+        }
+        {
+            const QString chi = QStringLiteral("del fornitore ") + r.fornitore + u' ' + caratteri_fiscali::Leggibile(r.nome);
+            const std::pair<const char*, QString> campi[] = {
+                {"ragione sociale fornitore", r.nome.left(70)},
+                {"indirizzo fornitore", r.indirizzo.left(70)},
+                {"CAP fornitore", r.cap.left(16)},
+                {"località fornitore", r.localita.left(35)},
+                {"IBAN fornitore", r.iban},
+                {"codice BIC fornitore", bicFornitore},
+                {"causale", r.causale},
+            };
+            for (const auto& [campo, valore] : campi) ammesso(valore, campo, chi);
         }
         x.apri("Cdtr");
         x.testo("Nm", r.nome.left(70));

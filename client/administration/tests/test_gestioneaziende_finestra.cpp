@@ -7,6 +7,7 @@
 #include "common/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "CartellaAziende.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/MainFrame.h"
@@ -35,23 +36,13 @@ namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
-class GestioneAziende : public ::testing::Test {
+class GestioneAziende : public test::CartellaAziende {
 protected:
-    QTemporaryDir home;
-    ScriptedUserInterface ui;
-    QString archivi;
     QStringList aperture;
 
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        qputenv("RAVO_HOME", home.path().toUtf8());
-        qputenv("RAVO_KEY_FILE", (home.path() + QStringLiteral("/key")).toUtf8());
-        mrc::AzzeraValoriAzienda();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), home.filePath(QStringLiteral("Ravo.mdb"))));
-        QFile::setPermissions(home.filePath(QStringLiteral("Ravo.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        archivi = home.filePath(QStringLiteral("ARCHIVI"));
-        QDir().mkpath(archivi);
-        QDir().mkpath(home.filePath(QStringLiteral("D_AZI")));
+        CartellaAziende::SetUp();
+        if (HasFatalFailure()) return;
         mrc::objDB = std::make_shared<clsDB>();
         frmGestioneAziende::aperture = {
             [] {
@@ -80,48 +71,11 @@ protected:
         frmGestioneAziende::aperture = {};
         frmGestioneAziende::SuFileSystemDiRete = murvex::SuFileSystemDiRete;
     }
-    // A company file: a copy of the prototype, its name in the company record.
-    QString database(const QString& codice, const QString& ragione, const QString& password = QString()) {
-        const QString f = archivi + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
-        EXPECT_TRUE(QFile::copy(home.filePath(QStringLiteral("Ravo.mdb")), f));
-        QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const db::ConnectionPtr c = db::Connection::OpenFile(f);
-        c->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?"), {Variant(ragione)});
-        c->Close();
-        if (!password.isEmpty()) db::SetFilePassword(f, QString(), password);
-        return f;
-    }
-    void parametri(const QString& codice, const QString& cartella, const QString& tipo, const QString& password = QString(),
-                   const QString& database = QString()) {
-        mcr::SalvaParametriAzienda(Variant(codice), Variant(QString()), Variant(cartella), Variant(QStringLiteral("NODO")),
-                                   Variant(tipo), Variant(QStringLiteral("Admin")), Variant(password), Variant(QString()),
-                                   Variant(database));
-    }
     static QStringList righe(const frmGestioneAziende& w) {
         QStringList out;
         for (int r = 1; r < w.grdAziende->Rows(); ++r)
             out << w.grdAziende->TextMatrix(r, 0) + QLatin1Char('|') + w.grdAziende->TextMatrix(r, 1);
         return out;
-    }
-    QStringList messaggi() const {
-        QStringList out;
-        for (const auto& m : ui.messages) out << m.prompt;
-        return out;
-    }
-    // The test's prototype with an empty chart and causals, so the standard-table
-    // offer shows whether a creation aligned the new file.
-    void prototipoSenzaTabelle() {
-        const db::ConnectionPtr c = db::Connection::OpenFile(home.filePath(QStringLiteral("Ravo.mdb")));
-        c->Execute(QStringLiteral("DELETE FROM [Piano Dei Conti]"));
-        c->Execute(QStringLiteral("DELETE FROM [Causali Contabili]"));
-        c->Close();
-    }
-    static bool haTabella(const QString& file, const QString& password, const QString& tabella) {
-        const db::ConnectionPtr c = db::Connection::OpenFile(file, password);
-        const bool c1 = vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                           {Variant(tabella)})) == 1;
-        c->Close();
-        return c1;
     }
     void creazione(frmGestioneAziende& w, const QString& codice, const QString& modello, const QString& password) {
         w.NuovaAzienda();
@@ -130,15 +84,11 @@ protected:
         w.txtAzModello->setText(modello);
         w.txtPasswordDB->setText(password);
     }
-    static const QString kOfferta;
     static void seleziona(frmGestioneAziende& w, const QString& codice) {
         for (int r = 1; r < w.grdAziende->Rows(); ++r)
             if (w.grdAziende->TextMatrix(r, 0) == codice) w.grdAziende->Select(r, 0, r, 1);
     }
 };
-
-const QString GestioneAziende::kOfferta =
-    QStringLiteral("Attenzione le tabelle contabili risultano vuote, si desidera caricare le tabelle contabili standard?");
 
 TEST_F(GestioneAziende, ElencoDeiFileParametri) {
     database(QStringLiteral("AAA"), QStringLiteral("ALFA SRL"));

@@ -413,6 +413,67 @@ TEST_P(FlussoSepa, ErroriNessunFile) {
     EXPECT_FALSE(QFile::exists(file));
 }
 
+// A control character or one Windows-1252 lacks, in the supplier's name or address or
+// in the company's data, refuses the file before the schema check, naming the field
+// and the subject (the supplier by code and name, shown with the character's code):
+// told once for the two rows that repeat it, and no file kept.
+TEST_P(FlussoSepa, CaratteriRifiutati) {
+    struct Caso {
+        const char* nome;
+        const char* colonna;   // of the supplier; "" the company's address
+        QString valore;
+        QString atteso;
+    };
+    const QString nome = QStringLiteral("Fornitura Àlfa di Bianchi Giovanni e figli s.n.c.");
+    const QString suNome = QStringLiteral("1) Campo errato: il campo 'ragione sociale fornitore' del fornitore 000200 ");
+    const QString suVia = QStringLiteral("1) Campo errato: il campo 'indirizzo fornitore' del fornitore 000200 ") + nome;
+    const QString fine = QStringLiteral(", che il file non ammette");
+    const Caso casi[] = {
+        {"CR nel nome", "Ragione Sociale", QStringLiteral("Rossi\rSpA"),
+         suNome + QStringLiteral("Rossi[U+000D]SpA contiene il carattere CR (U+000D)") + fine},
+        {"LF nel nome", "Ragione Sociale", QStringLiteral("Rossi\nSpA"),
+         suNome + QStringLiteral("Rossi[U+000A]SpA contiene il carattere LF (U+000A)") + fine},
+        {"TAB nel nome", "Ragione Sociale", QStringLiteral("Rossi\tSpA"),
+         suNome + QStringLiteral("Rossi[U+0009]SpA contiene il carattere TAB (U+0009)") + fine},
+        {"Ł nel nome", "Ragione Sociale", QStringLiteral("Łukasz Sp. z o.o."),
+         suNome + QStringLiteral("Łukasz Sp. z o.o. contiene il carattere «Ł» (U+0141)") + fine},
+        {"U+2028 nel nome", "Ragione Sociale", QStringLiteral("Rossi\u2028SpA"),
+         suNome + QStringLiteral("Rossi[U+2028]SpA contiene il carattere «\u2028» (U+2028)") + fine},
+        {"CR nell'indirizzo", "Indirizzo", QStringLiteral("Via\rRoma 1"), suVia + QStringLiteral(" contiene il carattere CR (U+000D)") + fine},
+        {"LF nell'indirizzo", "Indirizzo", QStringLiteral("Via\nRoma 1"), suVia + QStringLiteral(" contiene il carattere LF (U+000A)") + fine},
+        {"TAB nell'indirizzo", "Indirizzo", QStringLiteral("Via\tRoma 1"), suVia + QStringLiteral(" contiene il carattere TAB (U+0009)") + fine},
+        {"Ł nell'indirizzo", "Indirizzo", QStringLiteral("ul. Łódzka 5"), suVia + QStringLiteral(" contiene il carattere «Ł» (U+0141)") + fine},
+        {"U+2028 nell'indirizzo", "Indirizzo", QStringLiteral("Via\u2028Roma 1"),
+         suVia + QStringLiteral(" contiene il carattere «\u2028» (U+2028)") + fine},
+        {"TAB nell'indirizzo dell'azienda", "", QStringLiteral("Via\tRoma 1"),
+         QStringLiteral("1) Campo errato: il campo 'indirizzo azienda' dell'azienda Società € Rossi contiene il carattere "
+                        "TAB (U+0009)") + fine},
+    };
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                "[Codice Nazione] = 'ZI'");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->BeginTrans();
+        riga(10, "-100", 1);
+        riga(11, "-50", 2);
+        if (*c.colonna)
+            cn->Execute(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [%1] = ?").arg(QLatin1String(c.colonna)),
+                        {Variant(c.valore)});
+        else
+            cn->Execute("UPDATE [Tabella Azienda] SET [Indirizzo] = ?", {Variant(c.valore)});
+        EXPECT_FALSE(sepa());
+        EXPECT_EQ(errori, QStringList{c.atteso});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        cn->RollbackTrans();
+    }
+    // The same list with plain names is written.
+    cn->BeginTrans();
+    riga(10, "-100", 1);
+    ASSERT_TRUE(sepa()) << errori.join('\n').toStdString();
+    cn->RollbackTrans();
+    EXPECT_EQ(testi("Nm").count(nome), 1);
+}
+
 // Markup characters in a name are escaped; a list long enough to be checked and
 // written in several blocks is whole and valid, and an error of the schema in a late
 // transfer still keeps no file.

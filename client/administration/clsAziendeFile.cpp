@@ -1,0 +1,255 @@
+// The files of a file company; see clsAziendeFile.h.
+#include "administration/clsAziendeFile.h"
+#include "common/FileTesto.h"
+#include "common/modComuniRavo.h"
+#include "common/modRavoClient.h"
+#include "core/SegretiAzienda.h"
+#include "core/clsUtenti.h"
+#include "db/Connection.h"
+#include "fields/BarraRecord.h"
+#include "jetmaint/modMurvex.h"
+#include "runtime/VbRuntime.h"
+#include "standardtables/clsCaricaTabelleStandard.h"
+#include "ui/UserInterface.h"
+#include <QFile>
+#include <QFileInfo>
+
+namespace ravo::client {
+
+namespace mcr = modComuniRavo;
+namespace mrc = modRavoClient;
+
+QString clsAziendeFile::Percorso(const QString& s) {
+    QString p = s.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return mcr::TogliBarraFinale(p);
+}
+
+QString clsAziendeFile::CartellaDAzi() { return mrc::PathApplicazione() + QStringLiteral("/D_AZI"); }
+
+QString clsAziendeFile::FileParametri(const QString& codice) {
+    return FileTesto::TrovaFile(CartellaDAzi(), codice + QStringLiteral("PARAM.INI"));
+}
+
+clsAziendeFile::Parametri clsAziendeFile::Leggi(const QString& file) {
+    Parametri p;
+    const QStringList r = FileTesto::LeggiRighe(file);
+    if (QFileInfo(file).size() == 0) return p;
+    p.vuoto = false;
+    auto riga = [&r](int n) { return n <= r.size() ? r.at(n - 1).trimmed() : QString(); };
+    p.comuni = riga(2);
+    p.cartella = riga(4);
+    p.nodo = riga(6);
+    p.tipo = riga(8);
+    p.utente = riga(10);
+    p.password = mcr::DecodificaPasswordDatabase(riga(12));
+    p.server = riga(14);
+    p.database = riga(16);
+    return p;
+}
+
+QString clsAziendeFile::Database(const QString& cartella, const QString& codice) {
+    return Percorso(cartella) + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
+}
+
+QString clsAziendeFile::Prototipo() { return mrc::PathApplicazione() + QStringLiteral("/Ravo.mdb"); }
+
+void clsAziendeFile::avvisa(const QString& testo) const {
+    Beep();
+    MsgBox(testo, vbExclamation, m_titolo);
+}
+
+namespace {
+
+bool StessoFile(const QString& a, const QString& b) {
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+QString InLavorazione(const QString& target) {
+    return QStringLiteral("L'archivio azienda ") + target +
+           QStringLiteral(" è in lavorazione su un'altra postazione, riprovare più tardi.");
+}
+
+} // namespace
+
+bool clsAziendeFile::NuovoArchivioDalPrototipo(const NuovaAzienda& dati) {
+    const QString modello = dati.modello.trimmed();
+    if (QFileInfo::exists(Database(dati.cartella, dati.codice.trimmed().toUpper()))) return false;
+    return modello.isEmpty() || !mcr::EsisteFile(modello) || StessoFile(modello, Prototipo());
+}
+
+bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
+    const QString codice = dati.codice.trimmed().toUpper();
+    dati.cartella = Percorso(dati.cartella);
+    dati.archiviComuni = Percorso(dati.archiviComuni);
+    const auto giaCodificata = [&] {
+        if (!QFileInfo::exists(FileParametri(codice))) return false;
+        avvisa(QStringLiteral("Azienda ") + codice + QStringLiteral(" gia' codificata"));
+        return true;
+    };
+    if (giaCodificata()) return false;
+    // A new archive made from the prototype has no users: its Supervisore gets a
+    // password now, asked before anything is written (Annulla creates nothing).
+    QString passwordSupervisore;
+    if (ChiediPasswordSupervisore && NuovoArchivioDalPrototipo(dati) && !ChiediPasswordSupervisore(passwordSupervisore))
+        return false;
+    QString cartella = dati.cartella;
+    mcr::CreaCartella(cartella);
+    const QString target = Database(cartella, codice);
+    const QString prototipo = Prototipo();
+    // One workstation at a time makes the company's file: another creating the same
+    // company waits here and then finds the file made.
+    const murvex::BloccoAzienda blocco(target);
+    if (!blocco.Preso()) {
+        avvisa(InLavorazione(target));
+        return false;
+    }
+    // Created by the workstation this one waited for: its file is not touched.
+    if (giaCodificata()) return false;
+    clsMurvex murvex;
+    const QString archivioPrima = mrc::ArchivioAzienda, passwordPrima = mrc::PasswordDatabase;
+    auto ripristina = [&] {
+        mrc::ArchivioAzienda = archivioPrima;
+        mrc::PasswordDatabase = passwordPrima;
+    };
+    QString password = dati.password;
+    bool offri = false;
+    if (QFileInfo::exists(target)) {
+        // An archive already there is registered as it is.
+        if (!murvex.VerificaPasswordDB(target, password)) {
+            avvisa(QStringLiteral("Attenzione l'archivio azienda ") + mcr::NomeFile(Variant(target)) +
+                   QStringLiteral(" è già esistente, ma ha una password diversa da quella immessa.\r\n"
+                                  "E' necessario immettere la password di amministrazione del database corretta."));
+            if (!murvex.RichiediPasswordDB(target, password)) {
+                ripristina();
+                return false;
+            }
+            dati.password = password;
+        }
+        avvisa(QStringLiteral("L'archivio azienda ") + target +
+               QStringLiteral(" è già esistente,\r\nAggiornato il riferimento ad esso.\r\n\r\n"
+                              "(Cancellare il file manualmente per forzarne la ricreazione)"));
+        // Local archives only: an alignment over a network file system is not safe.
+        if (!SuFileSystemDiRete(target)) {
+            if (murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, target, password))
+                offri = true;
+            else
+                avvisa(QStringLiteral("A causa degli archivi bloccati da un'altro utente non è stato possibile eseguire "
+                                      "il loro riallineamento e l'eventuale inserimento delle tabelle standard, si "
+                                      "consiglia di eseguire le due operazioni manualmente."));
+        }
+    } else {
+        const QString modello = dati.modello.trimmed();
+        const bool daModello = !modello.isEmpty() && mcr::EsisteFile(modello);
+        const QString sorgente = daModello ? modello : prototipo;
+        QString passwordModello;
+        if (daModello && murvex.PresentePasswordInDB(sorgente) && !murvex.RichiediPasswordDB(sorgente, passwordModello)) {
+            ripristina();
+            return false;
+        }
+        if (!murvex::CopiaArchivio(sorgente, passwordModello, target)) {
+            avvisa(QStringLiteral("Errore. File non copiato."));
+            ripristina();
+            return false;
+        }
+        if (!murvex.ImpostaPasswordDB(target, passwordModello, password)) {
+            ripristina();
+            return false;
+        }
+        const bool dalPrototipo = !daModello || StessoFile(sorgente, prototipo);
+        // A copy of the prototype is aligned already.
+        if (!dalPrototipo) offri = murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, target, password);
+        if (dalPrototipo && !passwordSupervisore.isEmpty()) {
+            try {
+                db::ConnectionPtr nuova = db::Connection::OpenFile(target, password);
+                clsUtenti utenti;
+                utenti.cn = nuova;
+                utenti.Salva_Record(Variant(QStringLiteral("Supervisore")), Variant(passwordSupervisore),
+                                    Variant(qint32(0)), Variant(qint32(0)));
+                nuova->Close();
+            } catch (const RuntimeError& e) {
+                QFile::remove(target);
+                avvisa(QStringLiteral("Impossibile impostare la password del Supervisore: ") + e.Description());
+                ripristina();
+                return false;
+            }
+        }
+    }
+    if (offri) offriTabelleStandard(target, password);
+    Clessidra clessidra;
+    // A code taken meanwhile by another workstation is not written over.
+    if (giaCodificata()) return false;
+    mcr::SalvaParametriAzienda(Variant(codice), Variant(dati.archiviComuni), Variant(cartella), Variant(dati.nodoID),
+                               Variant(QStringLiteral("0")), Variant(dati.utenteDB), Variant(password),
+                               Variant(dati.nomeServer), Variant(dati.nomeDatabase));
+    murvex.AggiornaInfoUltimoAllineamento(MsgBar, prototipo, target);
+    return true;
+}
+
+void clsAziendeFile::offriTabelleStandard(const QString& database, const QString& password) const {
+    if (!CaricaTabelleStandard) return;
+    bool vuote = false;
+    try {
+        clsGestioneAziende gestione;
+        vuote = gestione.PianoDeiContiVuotoJet(Variant(database), Variant(password)) &&
+                gestione.CausaliContabiliVuoteJet(Variant(database), Variant(password));
+    } catch (const RuntimeError& e) {
+        // Said, no offer; the creation goes on.
+        avvisa(e.Description());
+        return;
+    }
+    if (!vuote) return;
+    Beep();
+    if (MsgBox(QStringLiteral("Attenzione le tabelle contabili risultano vuote, si desidera caricare le tabelle "
+                              "contabili standard?"),
+               vbYesNo + vbQuestion, m_titolo) != vbYes)
+        return;
+    CaricaTabelleStandard(database, password);
+}
+
+bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& nuovo) {
+    if (QFileInfo::exists(FileParametri(nuovo))) {
+        avvisa(QStringLiteral("Azienda ") + nuovo + QStringLiteral(" già codificata, impossibile continuare."));
+        return false;
+    }
+    const Parametri p = Leggi(FileParametri(sorgente));
+    const QString cartella = Percorso(p.cartella);
+    const QString origine = Database(cartella, sorgente), target = Database(cartella, nuovo);
+    // Held to the end: a second duplication under the same code waits, then finds the file.
+    const murvex::BloccoAzienda blocco(target);
+    if (!blocco.Preso()) {
+        avvisa(InLavorazione(target));
+        return false;
+    }
+    if (!mcr::EsisteFile(origine)) {
+        avvisa(QStringLiteral("File di archivio ") + origine + QStringLiteral(" non trovato, impossibile continuare."));
+        return false;
+    }
+    if (QFileInfo::exists(target)) {
+        avvisa(QStringLiteral("Il file di archivio ") + target + QStringLiteral(" è già esistente, impossibile continuare."));
+        return false;
+    }
+    Clessidra clessidra;
+    // Through the engine while the company may stay open: its log's pages come too.
+    if (!murvex::CopiaArchivio(origine, p.password, target)) {
+        avvisa(QStringLiteral("Errore. File non copiato."));
+        return false;
+    }
+    const QString logo = cartella + QLatin1Char('/') + nuovo + QStringLiteral("logo.img");
+    if (!QFileInfo::exists(logo)) {
+        QString da = cartella + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
+        if (!QFileInfo::exists(da)) da = mrc::PathApplicazione() + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
+        if (QFileInfo::exists(da)) QFile::copy(da, logo);
+    }
+    // The copy's protected values are readable only with the source's key.
+    const QString chiave = SegretiAzienda::PercorsoChiave(sorgente), chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
+    if (QFileInfo::exists(chiave) && !QFileInfo::exists(chiaveNuova) && QFile::copy(chiave, chiaveNuova))
+        QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    mcr::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo), Variant(p.tipo),
+                               Variant(p.utente), Variant(p.password), Variant(p.server), Variant(p.database));
+    clsMurvex murvex;
+    murvex.AggiornaInfoUltimoAllineamento(MsgBar, Prototipo(), target);
+    return true;
+}
+
+} // namespace ravo::client

@@ -1,0 +1,297 @@
+// The file-company service without its window: the creation from the prototype
+// (the Supervisore's password in the new file) or from a model (its password, the
+// alignment, the standard-table offer), a code already used, an archive already
+// there registered as it is, the duplication, and two workstations creating the
+// same company at once.
+#include "administration/clsAziendeFile.h"
+#include "CartellaAziende.h"
+#include "SecondaPostazione.h"
+#include "common/FileTesto.h"
+#include "core/SegretiAzienda.h"
+#include "core/clsUtenti.h"
+#include <QThread>
+
+using namespace ravo;
+using namespace ravo::client;
+using ravo::test::SecondaPostazione;
+
+namespace {
+
+class AziendeFile : public test::CartellaAziende {
+protected:
+    QStringList chiamate;   // the callbacks, in order
+
+    clsAziendeFile servizio(const QString& supervisore = QString()) {
+        clsAziendeFile s(QStringLiteral("Creazione nuova azienda"));
+        s.ChiediPasswordSupervisore = [this, supervisore](QString& password) {
+            chiamate << QStringLiteral("supervisore");
+            password = supervisore;
+            return !supervisore.isEmpty();
+        };
+        s.CaricaTabelleStandard = [this](const QString& database, const QString& password) {
+            chiamate << QStringLiteral("tabelle ") + QFileInfo(database).fileName() + QLatin1Char(' ') + password;
+        };
+        s.SuFileSystemDiRete = [](const QString&) { return false; };
+        return s;
+    }
+    clsAziendeFile::NuovaAzienda dati(const QString& codice, const QString& modello, const QString& password) const {
+        return {codice, QString(), archivi + QLatin1Char('/'), QStringLiteral("nodo1"), QStringLiteral("Admin"),
+                password, QString(), QString(), modello};
+    }
+    QString archivio(const QString& codice) const { return archivi + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB"); }
+    QString fileParametri(const QString& codice) const {
+        return home.filePath(QStringLiteral("D_AZI/") + codice + QStringLiteral("PARAM.INI"));
+    }
+    static QString ragione(const QString& file, const QString& password) {
+        const db::ConnectionPtr c = db::Connection::OpenFile(file, password);
+        const QString r = vb::AsText(c->Scalar(QStringLiteral("SELECT [Ragione Sociale] FROM [Tabella Azienda]")));
+        c->Close();
+        return r;
+    }
+    static bool accede(const QString& file, const QString& password, const QString& utente, const QString& chiave) {
+        clsUtenti utenti;
+        utenti.cn = db::Connection::OpenFile(file, password);
+        const bool ok = utenti.Verifica_Password(Variant(utente), Variant(chiave));
+        utenti.cn->Close();
+        return ok;
+    }
+};
+
+// From the prototype: the Supervisore's password asked first (Annulla makes
+// nothing), then set in the new file, which gets the database password and a
+// parameter file; a copy of the prototype is neither aligned nor offered tables.
+TEST_F(AziendeFile, CreazioneDalPrototipoConSupervisore) {
+    prototipoSenzaTabelle();
+    {
+        clsAziendeFile s = servizio();
+        auto d = dati(QStringLiteral("pro"), QString(), QStringLiteral("db"));
+        EXPECT_FALSE(s.CreaNuovaAziendaJet(d));
+        EXPECT_EQ(chiamate, QStringList{QStringLiteral("supervisore")});
+        EXPECT_FALSE(QFile::exists(archivio(QStringLiteral("PRO"))));
+        EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("PRO"))));
+    }
+    chiamate.clear();
+    clsAziendeFile s = servizio(QStringLiteral("capo"));
+    auto d = dati(QStringLiteral("pro"), home.filePath(QStringLiteral("Ravo.mdb")), QStringLiteral("db"));
+    ASSERT_TRUE(s.CreaNuovaAziendaJet(d)) << messaggi().join(u'\n').toStdString();
+    EXPECT_EQ(chiamate, QStringList{QStringLiteral("supervisore")});
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+    EXPECT_EQ(d.cartella, archivi) << "the folder as stored";
+    const QString f = archivio(QStringLiteral("PRO"));
+    EXPECT_ANY_THROW(db::Connection::OpenFile(f, QString())->Close());
+    EXPECT_TRUE(accede(f, QStringLiteral("db"), QStringLiteral("Supervisore"), QStringLiteral("capo")));
+    EXPECT_FALSE(accede(f, QStringLiteral("db"), QStringLiteral("Supervisore"), QString()));
+    const clsAziendeFile::Parametri p = clsAziendeFile::Leggi(fileParametri(QStringLiteral("PRO")));
+    EXPECT_FALSE(p.vuoto);
+    EXPECT_EQ(p.cartella, archivi);
+    EXPECT_EQ(p.nodo, QStringLiteral("NODO1"));
+    EXPECT_EQ(p.tipo, QStringLiteral("0"));
+    EXPECT_EQ(p.utente, QStringLiteral("Admin"));
+    EXPECT_EQ(p.password, QStringLiteral("db"));
+    // Recorded as aligned, so its first opening does not align it again.
+    EXPECT_FALSE(clsMurvex::GetKeyIni(clsMurvex::FileConvers(), f).isEmpty());
+}
+
+// From a model with a password: asked (Annulla gives up), the copy gets the typed
+// password, keeps the model's data, is aligned (a table the model lacks comes from
+// the prototype) and, its chart and causals empty, offered the standard tables.
+TEST_F(AziendeFile, CreazioneDaModello) {
+    prototipoSenzaTabelle();
+    const QString modello = database(QStringLiteral("MOD"), QStringLiteral("MODELLO SPA"), QStringLiteral("pm"));
+    {
+        const db::ConnectionPtr c = db::Connection::OpenFile(modello, QStringLiteral("pm"));
+        c->Execute(QStringLiteral("DELETE FROM [Piano Dei Conti]"));
+        c->Execute(QStringLiteral("DELETE FROM [Causali Contabili]"));
+        c->Execute(QStringLiteral("DROP TABLE [Contropartite]"));
+        c->Close();
+    }
+    clsAziendeFile s = servizio(QStringLiteral("mai"));
+    QStringList stati;
+    s.MsgBar = [&stati](const QString& t, int) { stati << t; };
+    auto d = dati(QStringLiteral("NUO"), modello, QStringLiteral("nuova"));
+    EXPECT_FALSE(s.CreaNuovaAziendaJet(d));
+    EXPECT_EQ(ui.passwordPrompts.size(), 1u);
+    EXPECT_FALSE(QFile::exists(archivio(QStringLiteral("NUO"))));
+
+    ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("pm"));
+    ui.answer(vbNo);    // the alignment's report
+    ui.answer(vbYes);   // the standard tables
+    ASSERT_TRUE(s.CreaNuovaAziendaJet(d)) << messaggi().join(u'\n').toStdString();
+    const QString f = archivio(QStringLiteral("NUO"));
+    EXPECT_EQ(ragione(f, QStringLiteral("nuova")), QStringLiteral("MODELLO SPA"));
+    EXPECT_TRUE(haTabella(f, QStringLiteral("nuova"), QStringLiteral("Contropartite")));
+    ASSERT_EQ(messaggi().size(), 2) << messaggi().join(u'\n').toStdString();
+    EXPECT_EQ(messaggi()[1], kOfferta);
+    EXPECT_EQ(ui.messages[1].title, QStringLiteral("Creazione nuova azienda"));
+    EXPECT_EQ(chiamate, QStringList{QStringLiteral("tabelle NUOARCHI.MDB nuova")}) << "no Supervisore asked for a model";
+    EXPECT_FALSE(stati.isEmpty()) << "the alignment shows its steps";
+    EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("NUO"))).password, QStringLiteral("nuova"));
+    EXPECT_EQ(ragione(modello, QStringLiteral("pm")), QStringLiteral("MODELLO SPA")) << "the model is left alone";
+}
+
+// A code with a parameter file is refused before anything is asked or made, whether
+// or not its archive exists.
+TEST_F(AziendeFile, CodiceGiaUsato) {
+    for (const bool conArchivio : {false, true}) {
+        SCOPED_TRACE(conArchivio);
+        const QString codice = conArchivio ? QStringLiteral("USA") : QStringLiteral("USB");
+        if (conArchivio) database(codice, QStringLiteral("GIA"));
+        parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
+        const QStringList prima = FileTesto::LeggiRighe(fileParametri(codice));
+        ui.messages.clear();
+        chiamate.clear();
+        clsAziendeFile s = servizio(QStringLiteral("capo"));
+        auto d = dati(codice.toLower(), QString(), QStringLiteral("nuova"));
+        EXPECT_FALSE(s.CreaNuovaAziendaJet(d));
+        EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Azienda ") + codice + QStringLiteral(" gia' codificata")});
+        EXPECT_EQ(ui.messages.front().title, QStringLiteral("Creazione nuova azienda"));
+        EXPECT_TRUE(chiamate.isEmpty());
+        EXPECT_EQ(QFile::exists(archivio(codice)), conArchivio);
+        EXPECT_EQ(FileTesto::LeggiRighe(fileParametri(codice)), prima);
+    }
+}
+
+// An archive already at the target is registered as it is: a password that does not
+// open it is told and the right one asked; the file is never copied over, and on a
+// network file system not even aligned.
+TEST_F(AziendeFile, ArchivioEsistenteRegistratoComE) {
+    const QString f = database(QStringLiteral("ESI"), QStringLiteral("ESISTENTE"), QStringLiteral("vera"));
+    const QByteArray prima = [&] {
+        QFile x(f);
+        x.open(QIODevice::ReadOnly);
+        return x.readAll();
+    }();
+    clsAziendeFile s = servizio(QStringLiteral("capo"));
+    s.SuFileSystemDiRete = [](const QString&) { return true; };
+    auto d = dati(QStringLiteral("ESI"), QString(), QStringLiteral("errata"));
+    ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("vera"));
+    ASSERT_TRUE(s.CreaNuovaAziendaJet(d)) << messaggi().join(u'\n').toStdString();
+    EXPECT_EQ(messaggi(),
+              (QStringList{QStringLiteral("Attenzione l'archivio azienda ESIARCHI.MDB è già esistente, ma ha una password "
+                                          "diversa da quella immessa.\r\nE' necessario immettere la password di "
+                                          "amministrazione del database corretta."),
+                           QStringLiteral("L'archivio azienda ") + f +
+                               QStringLiteral(" è già esistente,\r\nAggiornato il riferimento ad esso.\r\n\r\n"
+                                              "(Cancellare il file manualmente per forzarne la ricreazione)")}));
+    EXPECT_TRUE(chiamate.isEmpty()) << "no Supervisore asked for an archive already there";
+    EXPECT_EQ(d.password, QStringLiteral("vera"));
+    EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("ESI"))).password, QStringLiteral("vera"));
+    QFile x(f);
+    x.open(QIODevice::ReadOnly);
+    EXPECT_EQ(x.readAll(), prima);
+}
+
+// The duplication copies the archive (its password kept), the logo, the company's
+// key file (owner-only) and the parameter file under the new code; a code in use, a
+// missing source archive or a target archive already there stop it.
+TEST_F(AziendeFile, Duplicazione) {
+    const QString origine = database(QStringLiteral("SRC"), QStringLiteral("SORGENTE SRL"), QStringLiteral("pw"));
+    parametri(QStringLiteral("SRC"), archivi, QStringLiteral("0"), QStringLiteral("pw"));
+    {
+        QFile logo(archivi + QStringLiteral("/SRClogo.img"));
+        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+        logo.write("logo");
+        QFile chiave(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")));
+        ASSERT_TRUE(chiave.open(QIODevice::WriteOnly));
+        chiave.write("chiave");
+    }
+    clsAziendeFile s(QStringLiteral("Aziende"));
+    ASSERT_TRUE(s.DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP"))) << messaggi().join(u'\n').toStdString();
+    EXPECT_TRUE(messaggi().isEmpty());
+    const QString copia = archivio(QStringLiteral("DUP"));
+    EXPECT_EQ(ragione(copia, QStringLiteral("pw")), QStringLiteral("SORGENTE SRL"));
+    const auto contenuto = [](const QString& file) {
+        QFile x(file);
+        return x.open(QIODevice::ReadOnly) ? x.readAll() : QByteArray("(manca)");
+    };
+    EXPECT_EQ(contenuto(archivi + QStringLiteral("/DUPlogo.img")), QByteArray("logo"));
+    const QString chiave = SegretiAzienda::PercorsoChiave(QStringLiteral("DUP"));
+    EXPECT_EQ(contenuto(chiave), QByteArray("chiave"));
+    EXPECT_EQ(QFile::permissions(chiave) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    const clsAziendeFile::Parametri a = clsAziendeFile::Leggi(fileParametri(QStringLiteral("SRC")));
+    const clsAziendeFile::Parametri b = clsAziendeFile::Leggi(fileParametri(QStringLiteral("DUP")));
+    EXPECT_EQ(QStringList({b.comuni, b.cartella, b.nodo, b.tipo, b.utente, b.password, b.server, b.database}),
+              QStringList({a.comuni, a.cartella, a.nodo, a.tipo, a.utente, a.password, a.server, a.database}));
+    EXPECT_EQ(b.password, QStringLiteral("pw"));
+    EXPECT_FALSE(clsMurvex::GetKeyIni(clsMurvex::FileConvers(), copia).isEmpty());
+
+    // What stops it, each with nothing written.
+    database(QStringLiteral("OCC"), QStringLiteral("OCCUPATO"));
+    parametri(QStringLiteral("MAN"), archivi, QStringLiteral("0"));
+    struct Caso {
+        const char *sorgente, *nuovo;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"SRC", "DUP", QStringLiteral("Azienda DUP già codificata, impossibile continuare.")},
+        {"MAN", "NEW", QStringLiteral("File di archivio ") + archivio(QStringLiteral("MAN")) +
+                           QStringLiteral(" non trovato, impossibile continuare.")},
+        {"SRC", "OCC", QStringLiteral("Il file di archivio ") + archivio(QStringLiteral("OCC")) +
+                           QStringLiteral(" è già esistente, impossibile continuare.")},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nuovo);
+        ui.messages.clear();
+        const QString nuovo = QString::fromLatin1(k.nuovo);
+        const bool aveva = QFile::exists(fileParametri(nuovo));
+        EXPECT_FALSE(s.DuplicaAziendaJet(QString::fromLatin1(k.sorgente), nuovo));
+        EXPECT_EQ(messaggi(), QStringList{k.messaggio});
+        EXPECT_EQ(QFile::exists(fileParametri(nuovo)), aveva);
+    }
+    EXPECT_EQ(ragione(archivio(QStringLiteral("OCC")), QString()), QStringLiteral("OCCUPATO"));
+}
+
+// The second workstation: once started it says so (a file), then creates "XYZ"
+// from the prototype. Its outcome: "creata" or "rifiutata", then its messages.
+RAVO_SECONDA_POSTAZIONE(CreaXYZConIlServizio) {
+    const QString archivi = argomenti.value(0), partita = argomenti.value(1);
+    clsAziendeFile s(QStringLiteral("Creazione nuova azienda"));
+    s.ChiediPasswordSupervisore = [](QString& password) {
+        password = QStringLiteral("seconda");
+        return true;
+    };
+    clsAziendeFile::NuovaAzienda d{QStringLiteral("XYZ"), QString(), archivi, QStringLiteral("nodo2"),
+                                   QStringLiteral("Admin"), QString(), QString(), QString(), QString()};
+    QFile segnale(partita);
+    if (!segnale.open(QIODevice::WriteOnly)) return QStringLiteral("segnale non scritto");
+    segnale.close();
+    return s.CreaNuovaAziendaJet(d) ? QStringLiteral("creata") : QStringLiteral("rifiutata");
+}
+
+// Two workstations create "XYZ" at once: while the first copies and aligns its model
+// the second waits for the company's lock, then finds the company made and leaves
+// the first's file and parameter file alone.
+TEST_F(AziendeFile, DuePostazioniCreanoLaStessaAzienda) {
+    const QString modello = database(QStringLiteral("MOD"), QStringLiteral("PRIMA SPA"));
+    const QString partita = home.filePath(QStringLiteral("partita"));
+    std::unique_ptr<SecondaPostazione> seconda;
+    bool attendeva = false;
+    clsAziendeFile s = servizio(QStringLiteral("mai"));
+    s.MsgBar = [&](const QString&, int) {
+        if (seconda) return;
+        seconda = std::make_unique<SecondaPostazione>(
+            QString(), "CreaXYZConIlServizio", QStringList{archivi, partita}, std::vector<int>{},
+            QStringList{QStringLiteral("RAVO_HOME=") + home.path(),
+                        QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))});
+        for (int i = 0; i < 4000 && !QFile::exists(partita); ++i) QThread::msleep(5);
+        attendeva = QFile::exists(partita) && !seconda->Finita(500);
+    };
+    for (int i = 0; i < 4; ++i) ui.answer(vbNo);
+    auto d = dati(QStringLiteral("XYZ"), modello, QString());
+    ASSERT_TRUE(s.CreaNuovaAziendaJet(d)) << messaggi().join(u'\n').toStdString();
+    ASSERT_TRUE(seconda) << "the alignment showed no step";
+    EXPECT_TRUE(attendeva) << "the second workstation waits for the first";
+    EXPECT_EQ(seconda->Esito(), QStringLiteral("rifiutata"));
+    EXPECT_EQ(seconda->Messaggi(), QStringList{QStringLiteral("Azienda XYZ gia' codificata")});
+    const QString f = archivio(QStringLiteral("XYZ"));
+    EXPECT_EQ(ragione(f, QString()), QStringLiteral("PRIMA SPA"));
+    EXPECT_FALSE(accede(f, QString(), QStringLiteral("Supervisore"), QStringLiteral("seconda")));
+    EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("XYZ"))).nodo, QStringLiteral("NODO1"));
+    const QStringList accanto = QDir(archivi).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // Beside the company, its alignment record only: no copy, lock or journal left.
+    EXPECT_EQ(accanto.filter(QStringLiteral("XYZ")),
+              (QStringList{QStringLiteral(".XYZARCHI.MDB.allineamento"), QStringLiteral("XYZARCHI.MDB")}))
+        << accanto.join(' ').toStdString();
+}
+
+} // namespace
