@@ -3,6 +3,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "jetmaint/modMurvex.h"
+#include "core/CelleCsv.h"
 #include "ui/UserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -44,14 +45,7 @@ QString testoCella(const QAbstractItemModel* m, int row, int col) {
 
 void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta) { sceltaFile() = std::move(scelta); }
 
-QString CellaCSV(const QString& testo) {
-    if (!testo.contains(QLatin1Char(';')) && !testo.contains(QLatin1Char('"')) &&
-        !testo.contains(QLatin1Char('\n')) && !testo.contains(QLatin1Char('\r')))
-        return testo;
-    QString t = testo;
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
+QString CellaCSV(const QString& testo) { return csv::Cella(testo); }
 
 bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file) {
     QSaveFile out(file);

@@ -14,7 +14,8 @@ class QWidget;
 namespace ravo::client::modRavoClient {
 
 // Saves the grid as a ";"-separated file chosen by the user; headings first, one
-// line per grid row. A cell holding ";", a quote or a line break is quoted.
+// line per grid row. A cell holding ";", a quote or a line break is quoted; one
+// that a spreadsheet would run as a formula is written as a text formula.
 void EsportaGrigliaCSV(QTableView* griglia, QWidget* finestra);
 // The writing itself; False when the file cannot be written.
 bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file);

@@ -202,6 +202,9 @@ bool frmLookup::caricaDati(db::Recordset& rs, const QString& sql) {
     if (!cn) return false;
     clsLookup lookup;
     lookup.cn = cn;
+    // Its error is told once the read-only transaction is over.
+    AvvisiDifferiti errore;
+    lookup.avvisi = &errore;
     bool trovati = false;
     std::optional<db::ReadOnlyScope> solaLettura;
     try {
@@ -218,6 +221,7 @@ bool frmLookup::caricaDati(db::Recordset& rs, const QString& sql) {
         trovati = false;
     }
     solaLettura.reset();
+    errore.Mostra();
     return trovati;
 }
 

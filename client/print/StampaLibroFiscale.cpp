@@ -1,5 +1,6 @@
 // The trial-then-final print of a fiscal book; see StampaLibroFiscale.h.
 #include "print/StampaLibroFiscale.h"
+#include "print/RinvioAvvisiStampa.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
@@ -116,6 +117,8 @@ EsitoStampaLibro StampaLibroFiscale(const LibroFiscale& libro, bool definitiva, 
         AvvisiDifferiti avvisi;
         EsitoStampaLibro risultato = EsitoStampaLibro::Fallita;
         try {
+            // The print-out's messages wait for the commit or rollback.
+            const RinvioAvvisiStampa rinvio(avvisi);
             Transazione t;
             BloccaLibroFiscale(cn, libro.chiave);
             eliminaFile(libro.file);

@@ -5,6 +5,7 @@
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFile.h"
 #include "print/PageRenderer.h"
+#include "print/RinvioAvvisiStampa.h"
 #include "print/SpezzaRiga.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
@@ -25,6 +26,20 @@ namespace mcr = modComuniRavo;
 namespace {
 
 const QString kTitolo = QStringLiteral("Gestione stampe");
+
+// Where the messages go while a final print's transaction is open (none: shown).
+AvvisiDifferiti* g_rinvio = nullptr;
+
+void avvisoStampa(const QString& testo, bool beep = true)
+{
+    if (g_rinvio) {
+        g_rinvio->Aggiungi(testo, kTitolo, beep);
+        return;
+    }
+    if (beep)
+        Beep();
+    MsgBox(testo, vbExclamation, kTitolo);
+}
 
 QHash<qint32, clsKelmo::GestoreDestinazione>& gestori()
 {
@@ -53,9 +68,7 @@ clsKelmo::GestoreAnteprimaReport& anteprimaReport()
 // The PDF was not produced: the report path and the drawn path word it apart.
 void pdfNonGenerato(bool report)
 {
-    Beep();
-    MsgBox(report ? QStringLiteral("Impossibile generare il file PDF.") : QStringLiteral("Impossibile generare il file PDF"),
-           vbExclamation, kTitolo);
+    avvisoStampa(report ? QStringLiteral("Impossibile generare il file PDF.") : QStringLiteral("Impossibile generare il file PDF"));
 }
 
 // A single-precision value as the surface receives it: its decimal digits, not
@@ -130,9 +143,7 @@ bool clsKelmo::LoadDoc(const QString& file)
         return true;
     }
     cambiaStile();
-    Beep();
-    MsgBox(QStringLiteral("Impossibile aprire la stampa memorizzata %1.").arg(file) + QLatin1Char('\r') + errore,
-           vbExclamation, kTitolo);
+    avvisoStampa(QStringLiteral("Impossibile aprire la stampa memorizzata %1.").arg(file) + QLatin1Char('\r') + errore);
     return false;
 }
 
@@ -516,8 +527,7 @@ void clsKelmo::MostraAnteprimaReport(const print::PagineReport& report, QWidget*
 void clsKelmo::apriFile(const QString& file, const QString& messaggioNessunProgramma) const
 {
     if (!mcr::ApriDocumento(nullptr, file)) {
-        Beep();
-        MsgBox(messaggioNessunProgramma + QLatin1Char('\r') + mcr::DoveSiTrova(file), vbExclamation, kTitolo);
+        avvisoStampa(messaggioNessunProgramma + QLatin1Char('\r') + mcr::DoveSiTrova(file));
     }
 }
 
@@ -589,16 +599,13 @@ void clsKelmo::destinazionePdf(bool email, bool report)
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
         if (e.Number() == 10)
-            MsgBox(QStringLiteral("File in uso oppure nome file errato. Codice errore: %1").arg(e.Number()),
-                   vbExclamation, kTitolo);
+            avvisoStampa(QStringLiteral("File in uso oppure nome file errato. Codice errore: %1").arg(e.Number()), false);
         else
-            MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()),
-                   vbExclamation, kTitolo);
+            avvisoStampa(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()), false);
         return;
     } catch (const std::exception& e) {
         mcr::MousePointerDefault();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(5).arg(QString::fromLocal8Bit(e.what())),
-               vbExclamation, kTitolo);
+        avvisoStampa(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(5).arg(QString::fromLocal8Bit(e.what())), false);
         return;
     }
     mcr::MousePointerDefault();
@@ -665,8 +672,7 @@ void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
         if (m_apriDocumento)
             apriFile(m_fileName, f.nessunProgramma);
     } else {
-        Beep();
-        MsgBox(f.nonFatto, vbExclamation, kTitolo);
+        avvisoStampa(f.nonFatto);
     }
 }
 
@@ -755,13 +761,14 @@ void clsKelmo::ConvertFileToPDF(const QString& vsPrinterFile, const QString& fil
     print::PageDocument doc;
     QString errore;
     if (!doc.Load(vsPrinterFile, &errore)) {
-        Beep();
-        MsgBox(QStringLiteral("Impossibile aprire la stampa memorizzata %1.").arg(vsPrinterFile) + QLatin1Char('\r')
-                   + errore,
-               vbExclamation, kTitolo);
+        avvisoStampa(QStringLiteral("Impossibile aprire la stampa memorizzata %1.").arg(vsPrinterFile) + QLatin1Char('\r')
+                     + errore);
         return;
     }
     scriviPdf(fileName, doc);
 }
+
+RinvioAvvisiStampa::RinvioAvvisiStampa(AvvisiDifferiti& avvisi) : m_prima(g_rinvio) { g_rinvio = &avvisi; }
+RinvioAvvisiStampa::~RinvioAvvisiStampa() { g_rinvio = m_prima; }
 
 } // namespace ravo::client

@@ -21,6 +21,7 @@
 #include "vat/clsLiquidazioneIva.h"
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
+#include "print/RinvioAvvisiStampa.h"
 #include "print/StampaTesto.h"
 #include "registry/clsCodiciIva.h"
 #include "print/clsKelmo.h"
@@ -658,9 +659,11 @@ void frmLiquidazioneIva::Elabora() {
         mcr::CancellaFileSeEsiste(file);
         if (!Chiama(QLatin1Char('B'), regime, file, dv)) return;
         bool stampato = true, vuoto = false;
+        AvvisiDifferiti avvisiStampa;
         if (mcr::EsisteFile(file)) {
             // The print goes out inside the final run's transaction; an error of the
             // destination rolls it back (below), its message after.
+            const RinvioAvvisiStampa rinvio(avvisiStampa);
             mcr::MousePointerClessidra();
             const mrc::FileComposto composto = mrc::ComponiFileTesto(k, file, righe, font, mcr::FontSizeStampa,
                                                                      mcr::FontBoldStampa, mcr::FontItalicStampa);
@@ -669,6 +672,7 @@ void frmLiquidazioneIva::Elabora() {
             if (composto == mrc::FileComposto::Composto) stampato = mrc::ConsegnaDocumento(k);
         }
         chiudi(stampato);
+        avvisiStampa.Mostra();
         mrc::ScaricaFormPerNome(QStringLiteral("frmDatiVersamento"));
         if (!stampato) return;
         if (vuoto) {

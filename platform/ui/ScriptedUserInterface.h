@@ -1,5 +1,9 @@
 // Test double of the user interface: records every message and answers from a
-// script; with the script empty it answers the box's default button.
+// script; with the script empty it answers the box's default button. With every
+// message it records how many transactions the company connection had open, and a
+// question asked while one is open (a box with more than one button, a prompt) is
+// a fault of the code under test: it is kept and reported (the test programs fail
+// the running test).
 #pragma once
 #include "UserInterface.h"
 #include <QStringList>
@@ -10,7 +14,14 @@ namespace ravo {
 
 class ScriptedUserInterface : public UserInterface {
 public:
-    struct Message { QString prompt; int style; QString title; MsgBoxResult answer; };
+    struct Message { QString prompt; int style; QString title; MsgBoxResult answer; int transactionLevel = 0; };
+
+    // How many transactions the company connection has open (the test programs
+    // install it); and what is called for a question asked while one is open.
+    static inline int (*transactionLevel)() = nullptr;
+    static inline void (*questionInTransaction)(const QString& question, int level) = nullptr;
+    // What is called for a plain message shown while one is open (none: only recorded).
+    static inline void (*messageInTransaction)(const QString& message, int level) = nullptr;
 
     ScriptedUserInterface() { setUserInterface(this); }
     ~ScriptedUserInterface() override { setUserInterface(nullptr); }
@@ -25,7 +36,10 @@ public:
     MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
         MsgBoxResult r = DefaultButtonOf(style);
         if (!m_answers.empty()) { r = m_answers.front(); m_answers.pop_front(); }
-        messages.push_back({prompt, style, title, r});
+        const int level = currentLevel();
+        messages.push_back({prompt, style, title, r, level});
+        if ((style & 7) != vbOKOnly) checkQuestion(prompt, level);
+        else if (level > 0 && messageInTransaction) messageInTransaction(prompt, level);
         return r;
     }
     void Beep() override { ++beeps; }
@@ -33,6 +47,7 @@ public:
     void SetStatusText(const QString& text) override { statusTexts << text; }
     std::optional<QString> InputBox(const QString& prompt, const QString&, const QString& def) override {
         prompts << prompt;
+        checkQuestion(prompt, currentLevel());
         if (m_inputs.empty()) return def;
         const Input in = m_inputs.front();
         m_inputs.pop_front();
@@ -42,6 +57,7 @@ public:
 
     PasswordPromptAnswer PasswordPrompt(const QString& caption, const QString& prompt, const QString& fileName) override {
         passwordPrompts.push_back({caption, prompt, fileName});
+        checkQuestion(prompt, currentLevel());
         if (m_passwords.empty()) return {PasswordPromptAnswer::Annulla, {}};
         const PasswordPromptAnswer a = m_passwords.front();
         m_passwords.pop_front();
@@ -55,8 +71,17 @@ public:
     QStringList prompts;
     int beeps = 0;
     bool hourglass = false;
+    // The questions asked while the company connection had a transaction open.
+    QStringList questionsInTransaction;
 
 private:
+    static int currentLevel() { return transactionLevel ? transactionLevel() : 0; }
+    void checkQuestion(const QString& question, int level) {
+        if (level <= 0) return;
+        questionsInTransaction << question;
+        if (questionInTransaction) questionInTransaction(question, level);
+    }
+
     std::deque<MsgBoxResult> m_answers;
     struct Input { bool cancelled; QString text; };
     std::deque<Input> m_inputs;

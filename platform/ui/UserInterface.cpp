@@ -1,4 +1,5 @@
 #include "UserInterface.h"
+#include "UiDefaults.h"
 
 namespace ravo {
 namespace {
@@ -12,14 +13,20 @@ public:
 };
 HeadlessUserInterface g_headless;
 UserInterface* g_ui = nullptr;
+UserInterface* g_default = nullptr;
+int (*g_probe)() = nullptr;
 } // namespace
 
 PasswordPromptAnswer UserInterface::PasswordPrompt(const QString&, const QString&, const QString&) {
     return {PasswordPromptAnswer::Annulla, {}};
 }
 
-UserInterface& ui() { return g_ui ? *g_ui : g_headless; }
+UserInterface& ui() { return g_ui ? *g_ui : g_default ? *g_default : g_headless; }
 void setUserInterface(UserInterface* impl) { g_ui = impl; }
+void setDefaultUserInterface(UserInterface* impl) { g_default = impl; }
+
+void setCompanyTransactionProbe(int (*probe)()) { g_probe = probe; }
+int CompanyTransactionLevel() { return g_probe ? g_probe() : 0; }
 
 MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) { return ui().MsgBox(prompt, style, title); }
 void Beep() { ui().Beep(); }

@@ -16,9 +16,14 @@ bool clsLookup::CaricaDati(db::Recordset& T, const Variant& Istruzioni_sql) {
         T = std::move(rs);
         return righe;
     } catch (const RuntimeError& e) {
+        const QString testo = QStringLiteral("Codice errore: ") + QString::number(e.Number()) + QChar(13) + e.Description();
+        const QString titolo = QStringLiteral("Errore in fase di esecuzione codice SQL");
+        if (avvisi) {
+            avvisi->Aggiungi(testo, titolo);
+            return false;
+        }
         Beep();
-        MsgBox(QStringLiteral("Codice errore: ") + QString::number(e.Number()) + QChar(13) + e.Description(),
-               vbExclamation, QStringLiteral("Errore in fase di esecuzione codice SQL"));
+        MsgBox(testo, vbExclamation, titolo);
         return false;
     }
 }

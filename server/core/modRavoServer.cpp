@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "runtime/VbRuntime.h"
 #include "schema/DdlGenerator.h"
+#include "ui/UiDefaults.h"
 #include "ui/UserInterface.h"
 #include <QProcess>
 
@@ -13,6 +14,12 @@ namespace ravo::modRavoServer {
 using namespace ravo::modComuniRavo;
 
 db::ConnectionPtr cnGlobale;
+
+namespace {
+// The rule of no question inside a transaction watches the company's connection.
+int livelloTransazioni() { return cnGlobale && cnGlobale->IsOpen() ? cnGlobale->TransactionLevel() : 0; }
+[[maybe_unused]] const bool sondaInstallata = (setCompanyTransactionProbe(&livelloTransazioni), true);
+} // namespace
 
 // ---- Record ownership stamp ----
 

@@ -194,15 +194,19 @@ bool Accettata(const Selezione& s, const Variant* riga) {
     return true;
 }
 
-// Opens the selection, forward only; without a line, the warning and false.
+// Opens the selection, forward only; false without a line.
 bool ApriSelezione(db::Recordset& rs, const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params) {
     rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, params);
     if (!rs.Eof()) return true;
     rs.Close();
+    return false;
+}
+
+// The warning of an empty selection (shown with no transaction open).
+void NessunDato() {
     mcr::MousePointerDefault();
     Beep();
     MsgBox(QStringLiteral("Nessun dato da stampare."), vbExclamation + vbOKOnly, kTitolo);
-    return false;
 }
 
 
@@ -396,7 +400,10 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
     if (righe == 0) {
         // Nothing passed: without a line at all, the warning.
         db::Recordset rs;
-        if (!ApriSelezione(rs, cn, s.sql(false), s.params(false))) return false;
+        if (!ApriSelezione(rs, cn, s.sql(false), s.params(false))) {
+            NessunDato();
+            return false;
+        }
     } else {
         // One statement: the status names the last registration it took, not each in turn.
         frm_FormAttiva.MsgBar(QStringLiteral("Stampa registrazione numero ") +
@@ -597,7 +604,11 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
         }
     } lettura(cn);
     db::Recordset rs;
-    if (!ApriSelezione(rs, cn, s.sql(s.conTest()) + Selezione::ordine(cn->kind()), s.params(s.conTest()))) return;
+    if (!ApriSelezione(rs, cn, s.sql(s.conTest()) + Selezione::ordine(cn->kind()), s.params(s.conTest()))) {
+        lettura.fine();
+        NessunDato();
+        return;
+    }
     const int colonne = rs.FieldCount();
     std::vector<Variant> riga(static_cast<size_t>(colonne));
     Currency totaleDare, totaleAvere;

@@ -1,6 +1,7 @@
 // Reading a written telematic file back: the check report, the field-code
 // dictionary, the CSV export and the grid view. None reads the database.
 #include "vatcomm/clsSpesometro2013.h"
+#include "core/CelleCsv.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
@@ -146,32 +147,6 @@ const QHash<QString, QString>& Dizionario() {
     return d;
 }
 
-// A CSV cell as a formula that gives text; one holding a quote or a separator is
-// written as a quoted field, so the line keeps its cells.
-QString Formula(const QString& t) {
-    const QString f = QStringLiteral("=\"") + t + QLatin1Char('"');
-    if (!t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char(';'))) return f;
-    QString doppia = f;
-    doppia.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doppia + QLatin1Char('"');
-}
-// Formula(t) appended to out.
-void AccodaFormula(QString& out, const QString& t) {
-    if (t.contains(QLatin1Char('"')) || t.contains(QLatin1Char(';'))) {
-        out += Formula(t);
-        return;
-    }
-    out += QLatin1String("=\"");
-    out += t;
-    out += QLatin1Char('"');
-}
-QString Nudo(const QString& t) {
-    if (!t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char(';'))) return t;
-    QString d = t;
-    d.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + d + QLatin1Char('"');
-}
-
 } // namespace
 
 QString clsSpesometro2013::InsertWildCardRigaColonna(const QString& quadroRigaColonna) {
@@ -303,15 +278,16 @@ bool clsSpesometro2013::MakeFileCSV(const QString& nomeFileSpesometro, const QSt
             auto it = perCodice.constFind(codice);
             if (it == perCodice.constEnd()) {
                 const QString s = slot.toString();
-                it = perCodice.insert(codice, {Nudo(s.left(2)) + QLatin1Char(';') + Formula(s.mid(2, 3)) +
-                                                   QLatin1Char(';') + Formula(s.mid(5, 3)) + QLatin1Char(';'),
-                                               QLatin1Char(';') + Nudo(GetDescrizioneCampo(codice).trimmed()) +
+                it = perCodice.insert(codice, {csv::Cella(s.left(2)) + QLatin1Char(';') + csv::Formula(s.mid(2, 3)) +
+                                                   QLatin1Char(';') + csv::Formula(s.mid(5, 3)) + QLatin1Char(';'),
+                                               QLatin1Char(';') + csv::Cella(GetDescrizioneCampo(codice).trimmed()) +
                                                    QStringLiteral("\r\n")});
             }
-            testo += modulo;
+            // The module as read: a file made elsewhere may hold anything there.
+            csv::AccodaCella(testo, modulo);
             testo += QLatin1Char(';');
             testo += it->first;
-            AccodaFormula(testo, Da1252(slot.mid(8)));
+            csv::AccodaFormula(testo, Da1252(slot.mid(8)));
             testo += it->second;
             if (testo.size() >= (1 << 20)) scarica();
         });

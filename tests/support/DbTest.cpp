@@ -5,13 +5,17 @@
 #include "db/Recordset.h"
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
+#include "ui/ScriptedUserInterface.h"
+#include "ui/UiDefaults.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSysInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 
 #ifndef RAVO_PROTOTYPE_MDB
@@ -195,9 +199,52 @@ std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
     return info.param == Kind::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
 
-DbTestBase::~DbTestBase() = default;
+namespace {
+// The running fixture's cn (the member itself: a test may replace the connection).
+const db::ConnectionPtr* g_cnDelTest = nullptr;
+thread_local bool t_connessionePropria = false;
+thread_local const db::Connection* t_connessione = nullptr;
+
+int Livello(const db::Connection* c) { return c && c->IsOpen() ? c->TransactionLevel() : 0; }
+
+int LivelloTransazioniAzienda() {
+    if (t_connessionePropria) return Livello(t_connessione);
+    const int programma = CompanyTransactionLevel();
+    return std::max(programma, g_cnDelTest ? Livello(g_cnDelTest->get()) : 0);
+}
+
+void DomandaInTransazione(const QString& domanda, int livello) {
+    ADD_FAILURE() << "a question asked while the company connection has " << livello
+                  << " transaction(s) open (ask before the transaction, or after its commit or rollback): "
+                  << domanda.toStdString();
+}
+// With RAVO_TEST_MESSAGGI_IN_TRANSAZIONE set, the plain messages shown inside a
+// transaction are listed on the error output (they are always recorded).
+void MessaggioInTransazione(const QString& messaggio, int livello) {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "[messaggio in transazione %d] %s.%s: %s\n", livello, t ? t->test_suite_name() : "-",
+                 t ? t->name() : "-", qPrintable(QString(messaggio).replace(u'\r', u' ').replace(u'\n', u' ')));
+}
+} // namespace
+
+void ControllaDomandeInTransazione(bool failTests) {
+    ScriptedUserInterface::transactionLevel = &LivelloTransazioniAzienda;
+    ScriptedUserInterface::questionInTransaction = failTests ? &DomandaInTransazione : nullptr;
+    ScriptedUserInterface::messageInTransaction =
+        failTests && qEnvironmentVariableIsSet("RAVO_TEST_MESSAGGI_IN_TRANSAZIONE") ? &MessaggioInTransazione : nullptr;
+}
+
+void ConnessioneAziendaDelThread(const db::Connection* cn) {
+    t_connessionePropria = cn != nullptr;
+    t_connessione = cn;
+}
+
+DbTestBase::~DbTestBase() {
+    if (g_cnDelTest == &cn) g_cnDelTest = nullptr;
+}
 
 void DbTestBase::SetUp() {
+    g_cnDelTest = &cn;
     if (kind() == Kind::SQLite) {
         m_dir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_dir->isValid()) << m_dir->errorString().toStdString();

@@ -61,6 +61,15 @@ protected:
     DbTestEmpty() : DbTestBase(false) {}
 };
 
+// No question while the company connection has a transaction open, on in every
+// test program: the company connection is the program's (cnGlobale) and the test's
+// cn, or on a second workstation's thread or process the workstation's own.
+// Installs the probe; with failTests a question inside a transaction fails the test.
+void ControllaDomandeInTransazione(bool failTests);
+// The connection whose transactions count on this thread (nullptr: back to the
+// program's and the test's).
+void ConnessioneAziendaDelThread(const ravo::db::Connection* cn);
+
 // Readable instance names: ".../SQLite", ".../PostgreSQL".
 std::string kindName(const ::testing::TestParamInfo<ravo::db::Kind>& info);
 

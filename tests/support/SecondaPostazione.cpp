@@ -19,6 +19,7 @@ const char kFile[] = "--ravo-file=";
 const char kRisposte[] = "--ravo-risposte=";
 const QString kEsito = QStringLiteral("\x1e" "ESITO:");
 const QString kMessaggio = QStringLiteral("\x1e" "MSG:");
+const QString kDomanda = QStringLiteral("\x1e" "DOMANDA:");
 
 QMap<QString, CorpoPostazione>& Corpi() {
     static QMap<QString, CorpoPostazione> corpi;
@@ -86,6 +87,7 @@ int EseguiPostazioneRichiesta(int argc, char** argv) {
             cn = db::Connection::OpenFile(file);
             cn->SetBusyTimeout(30000);
         }
+        ConnessioneAziendaDelThread(cn.get());
         esito = Esegui(corpo, cn, argomenti);
         if (cn) cn->Close();
     } catch (const std::exception& e) {
@@ -93,6 +95,7 @@ int EseguiPostazioneRichiesta(int argc, char** argv) {
     }
     QByteArray out;
     for (const auto& m : ui.messages) out += (u'\n' + kMessaggio + Riga(m.prompt)).toUtf8();
+    for (const QString& d : ui.questionsInTransaction) out += (u'\n' + kDomanda + Riga(d)).toUtf8();
     out += (u'\n' + kEsito + Riga(esito) + u'\n').toUtf8();
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     std::fflush(stdout);
@@ -114,6 +117,7 @@ SecondaPostazione::SecondaPostazione(const DbTestBase& test, const char* nome, c
         for (int x : risposte) m_ui->answer(MsgBoxResult(x));
     }
     m_thread = std::thread([this, corpo, argomenti] {
+        ConnessioneAziendaDelThread(m_cn.get());
         m_esito = corpo ? Esegui(corpo, m_cn, argomenti) : QStringLiteral("errore: corpo sconosciuto");
         m_finito = true;
     });
@@ -179,6 +183,9 @@ void SecondaPostazione::Raccogli() {
         m_esito = QStringLiteral("errore: uscita senza esito: ") + uscita;
         for (const QString& r : uscita.split(u'\n')) {
             if (r.startsWith(kMessaggio)) m_messaggi << DaRiga(r.mid(kMessaggio.size()));
+            else if (r.startsWith(kDomanda))
+                ADD_FAILURE() << "the second workstation asked a question while its connection had a transaction open: "
+                              << DaRiga(r.mid(kDomanda.size())).toStdString();
             else if (r.startsWith(kEsito)) m_esito = DaRiga(r.mid(kEsito.size()));
         }
         return;

@@ -1,6 +1,9 @@
 // gtest main for every test program: a QApplication on the offscreen platform so
 // widgets, timers and events work headless.
+#include "DbTest.h"
 #include "SecondaPostazione.h"
+#include "ui/ScriptedUserInterface.h"
+#include "ui/UiDefaults.h"
 #include <QApplication>
 #include <QFont>
 #include <gtest/gtest.h>
@@ -12,8 +15,15 @@ int main(int argc, char** argv) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(8);
     QApplication::setFont(f);
-    // Started again as another workstation of a test: that body alone.
+    // Started again as another workstation of a test: that body alone (which keeps
+    // its questions inside a transaction and hands them back to the test).
+    ravo::test::ControllaDomandeInTransazione(false);
     if (const int codice = ravo::test::EseguiPostazioneRichiesta(argc, argv); codice >= 0) return codice;
     ::testing::InitGoogleTest(&argc, argv);
+    ravo::test::ControllaDomandeInTransazione(true);
+    // A test without a scripted interface of its own has its boxes checked too.
+    static ravo::ScriptedUserInterface predefinita;
+    ravo::setUserInterface(nullptr);
+    ravo::setDefaultUserInterface(&predefinita);
     return RUN_ALL_TESTS();
 }

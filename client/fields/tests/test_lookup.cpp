@@ -131,6 +131,7 @@ TEST_P(Lookup, IstruzioneCheFallisceOCheScrive) {
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].title, QStringLiteral("Errore in fase di esecuzione codice SQL"));
             EXPECT_TRUE(ui.messages[0].prompt.startsWith(QLatin1String("Codice errore: ")));
+            EXPECT_EQ(ui.messages[0].transactionLevel, 0) << "told after the read-only transaction";
             EXPECT_TRUE(l.righe.empty());
         }
     }

@@ -181,6 +181,7 @@ TEST_P(StampaPrimaNotaDialogo, NessunDatoERighe) {
         stampa(1);
         EXPECT_EQ(mostrati, 0u) << report;
         EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Nessun dato da stampare.")}) << report;
+        for (const auto& m : ui.messages) EXPECT_EQ(m.transactionLevel, 0) << report;
     }
     EXPECT_TRUE(pagine.empty());
     EXPECT_TRUE(QDir(home.path() + QStringLiteral("/Temp")).entryList({QStringLiteral("StamPrim*")}, QDir::Files).isEmpty());

@@ -2,6 +2,7 @@
 // status-bar message, shortcuts, linked windows, child-window placing, notices,
 // the logo, the about window, the file outputs and the archive check.
 #include "AltroProgramma.h"
+#include "LetturaCsv.h"
 #include "QtPrinters.h"
 #include "db/Connection.h"
 #include "common/modRavoClient.h"
@@ -30,6 +31,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -519,6 +521,27 @@ TEST(FileOutput, CsvQuotesSeparatorsQuotesAndLineBreaks) {
     EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il file ") + scelto + QStringLiteral(" è stato creato con successo."));
     EXPECT_EQ(leggi(scelto).count(QStringLiteral("\r\n")), 4);
     mrc::setSceltaFileSalvataggio(nullptr);
+}
+
+// A name from an imported e-invoice that a spreadsheet would run reads as text;
+// amounts stay numbers.
+TEST(FileOutput, CsvCellThatWouldRunAsAFormulaReadsAsText) {
+    QTemporaryDir dir;
+    const QStringList celle = {"=HYPERLINK(\"http://esempio.invalid/?x\";\"Apri\")", "+39 06 1234", "@SUM(A1:A9)",
+                               "-2+3", "  =1+1", "-", "-1.234,56", "+5", "Rossi S.r.l.", QString(300, 'x').prepend('=')};
+    QTableWidget g(int(celle.size()), 1);
+    g.horizontalHeader()->hide();
+    for (int r = 0; r < celle.size(); ++r) g.setItem(r, 0, new QTableWidgetItem(celle[r]));
+    const QString file = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(mrc::ScriviGrigliaCSV(&g, file));
+    const std::vector<QStringList> righe = test::RecordCsv(leggi(file));
+    ASSERT_EQ(righe.size(), size_t(celle.size()));
+    for (int r = 0; r < celle.size(); ++r) {
+        ASSERT_EQ(righe[size_t(r)].size(), 1) << r;
+        EXPECT_EQ(test::TestoCella(righe[size_t(r)][0]), celle[r]) << righe[size_t(r)][0].toStdString();
+    }
+    EXPECT_EQ(righe[6][0], "-1.234,56");
+    EXPECT_EQ(righe[7][0], "+5");
 }
 
 // The backup copy of the open company: made through the engine, the pages still in

@@ -532,6 +532,7 @@ TEST_P(ElaboraLiquidazione, BollatoNonProdottoEServizioFallito) {
         [this](QWidget*, const QString&, const QStringList&, const QString&) {
             return home.path() + "/manca/cartella/Liqiva.pdf";
         });
+    ui.messages.clear();
     {
         versamento();
         CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) { scegliDestinazione(f, 3); }});
@@ -539,6 +540,13 @@ TEST_P(ElaboraLiquidazione, BollatoNonProdottoEServizioFallito) {
     }
     EXPECT_EQ(servizi.Servizi(), QStringList({"P", "B"}));
     EXPECT_EQ(cn->TransactionLevel(), 0);
+    // The print-out's failure is told after the final run's rollback.
+    bool detto = false;
+    for (const auto& m : ui.messages) {
+        detto = detto || m.prompt.startsWith("File in uso oppure nome file errato.");
+        EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
+    }
+    EXPECT_TRUE(detto);
     EXPECT_EQ(ultima(), "2024-02-29");
     EXPECT_EQ(righeLiquidazioni(), 0);
     EXPECT_TRUE(w->isVisible());

@@ -189,6 +189,38 @@ TEST_P(LibroGiornale, ProgressoEStampaBollata) {
     EXPECT_TRUE(w->chkStampaFineEsercizio->isEnabled());
 }
 
+// A final print whose output fails (a PDF into a folder that does not exist)
+// stores nothing, and its failure is told after the rollback.
+TEST_P(LibroGiornale, UscitaFallitaAvvisaDopoIlRollback) {
+    Progresso("2025-10-31", 40, 1000, 1000);
+    Registrazione("00001", "2025-11-03", 150);
+    apri();
+    periodo("11", "2025", true);
+    frmKelmoDestinazioneStampa::RegistraSceltaFile(
+        [this](QWidget*, const QString&, const QStringList&, const QString&) {
+            return home.path() + "/manca/cartella/Giornale.pdf";
+        });
+    ui.messages.clear();
+    EXPECT_EQ(stampa([](frmKelmoDestinazioneStampa& f) {
+                  QTest::mouseClick(f.findChild<QLabel*>(QStringLiteral("imgOutput(3)")), Qt::LeftButton);
+                  f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+                      ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+                      ->action()
+                      ->trigger();
+              }),
+              1u);
+    frmKelmoDestinazioneStampa::RegistraSceltaFile({});
+    EXPECT_EQ(Marcate(), 0);
+    EXPECT_EQ(Stato(), "2025-10-31|40|1000|1000");
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    bool detto = false;
+    for (const auto& m : ui.messages) {
+        detto = detto || m.prompt.startsWith("File in uso oppure nome file errato.");
+        EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
+    }
+    EXPECT_TRUE(detto) << messaggi().join(" | ").toStdString();
+}
+
 // A cancelled destination leaves marks, progress and page number as they were; a
 // second final then prints the month again.
 TEST_P(LibroGiornale, DestinazioneAnnullata) {

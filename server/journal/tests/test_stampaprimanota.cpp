@@ -372,6 +372,7 @@ TEST_P(StampaPrimaNota, TextPrintTotalsAndSelection) {
     Testo(Variant(110), Variant(false), Variant(""), Variant("01/01/2030"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].prompt, "Nessun dato da stampare.");
+    EXPECT_EQ(ui.messages[0].transactionLevel, 0) << "the warning comes after the reading transaction";
     EXPECT_FALSE(QFile::exists(Uscita()));
 }
 

@@ -2,6 +2,7 @@
 // arguments, page records from the module lists, quadri FE and FR with their
 // warnings, records E and Z, and a failed run that leaves the old files.
 #include "FileSpesometroFixture.h"
+#include "LetturaCsv.h"
 #include "ui/ScriptedUserInterface.h"
 #include "vatcomm/FileSpesometro2013.h"
 #include <QCoreApplication>
@@ -484,7 +485,7 @@ TEST_F(SpesometroRilettura, ReportCSVEGrigliaDiUnFileQualsiasi) {
     const QStringList linee = LeggiRighe(csv);
     ASSERT_EQ(linee.size(), 15 + 2);
     // A value with a quote and a separator is one quoted cell.
-    EXPECT_EQ(linee[15], QString::fromUtf8("00000001;FE;=\"002\";=\"009\";\"=\"\"A;\"\"B            \"\"\";"
+    EXPECT_EQ(linee[15], QString::fromUtf8("00000001;FE;=\"002\";=\"009\";\"=\"\"A;\"\"\"\"B            \"\"\";"
                                            "N° fattura / Documento riepilogativo"));
     EXPECT_EQ(linee[14], "00000001;bl;=\"002\";=\"002\";=\"               1\";" +
                              QString::fromUtf8("Operazioni con paesi con fiscalità privilegiata"));
@@ -569,6 +570,38 @@ TEST_F(SpesometroRilettura, RigheTroncateERiletturaWindows1252) {
         EXPECT_TRUE(linee[int(c.righe)].startsWith("00000007;FE;=\"001\";=\"" + ultima[4] + "\";=\"" +
                                                    c.ultimoValore + "\";"))
             << linee[int(c.righe)].toStdString();
+    }
+    EXPECT_TRUE(interfaccia.messages.empty());
+}
+
+// A file made elsewhere, opened in a spreadsheet: a name holding quotes and a
+// formula, a CR inside a value, a value that is a formula and a module number with
+// a separator each stay in their own cell and read as the text they are.
+TEST_F(SpesometroRilettura, CsvDiUnFileAltruiLettoComeTesto) {
+    const QString valori[] = {"\"=SUM(1+1)\"", "AB\rCD", "=1+1", "@A1"};
+    QByteArray pagina = Pagina('D', 1, {F("FE001002", valori[0], false), F("FE001003", valori[1], false),
+                                        F("FE001004", valori[2], false), F("FE001005", valori[3], false)});
+    pagina.replace(17, 8, "0001;002");
+    {
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pagina);
+    }
+    ASSERT_TRUE(s.MakeFileCSV(nome, csv));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<QStringList> righe = test::RecordCsv(QString::fromUtf8(f.readAll()));
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[0], (QStringList{"N.Modulo", "Quadro", "Riga", "Colonna", "Valore", "Descrizione campo"}));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QStringList& r = righe[size_t(i) + 1];
+        ASSERT_EQ(r.size(), 6);
+        QStringList viste;
+        for (const QString& c : r) viste << test::TestoCella(c);
+        const QString codice = QString("FE00100%1").arg(i + 2);
+        EXPECT_EQ(viste, (QStringList{"0001;002", "FE", "001", codice.mid(5), valori[i].leftJustified(16),
+                                      s.GetDescrizioneCampo(codice).trimmed()}));
     }
     EXPECT_TRUE(interfaccia.messages.empty());
 }
