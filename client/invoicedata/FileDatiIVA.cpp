@@ -55,6 +55,7 @@ QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vecto
         "iv:Acconto", "iv:ImportoDaVersare", "iv:ImportoACredito"};
     QByteArray out("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>");
     ScritturaXml x(out, true);
+    x.aCapo();
     x.apri("iv:Fornitura", "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
                            "xmlns:iv=\"urn:www.agenziaentrate.gov.it:specificheTecniche:sco:ivp\"");
     const bool dichiarante = !f.codiceFiscaleDichiarante.trimmed().isEmpty();
