@@ -172,6 +172,8 @@ frmScadenze::frmScadenze(QWidget* parent)
         ->setDescription(QStringLiteral("Chiude il form"));
     creaControlli();
     acbControlli->attach(static_cast<QWidget*>(this));
+    // Ctrl+letter for each tool, its letter underlined (Ritorno Ctrl+T, Chiudi Ctrl+H).
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) {
         const QString& nome = t->Name();
         if (nome == QLatin1String("mnuChiudi")) {
