@@ -504,6 +504,8 @@ void frmScadenze::validaPagamento(bool& Cancel) {
     ControlloCampo c(txtCodicePagamento);
     txtDesPagamento->setText(
         Testo(objPagamenti->GetDescrizionePagamento(Variant(txtCodicePagamento->text()), &Cancel, &c)));
+    // Shown from its first letter even where the box is narrower than the text.
+    txtDesPagamento->setCursorPosition(0);
 }
 
 void frmScadenze::validaBanca(bool& Cancel) { campiBanca().ValidaBanca(Cancel); }
