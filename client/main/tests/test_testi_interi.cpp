@@ -3,8 +3,8 @@
 // document's due dates, the bottom of the spesometro control print. Each window
 // opens as the program opens it, a child of the main window; its picture is kept
 // beside the test program ("finestre/schermo-piccolo/").
+#include "FontMaschere.h"
 #include "ImmaginiFinestre.h"
-#include "common/modComuniRavo.h"
 #include "controls/FormRegistry.h"
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
@@ -24,7 +24,6 @@
 
 using namespace ravo;
 namespace mrc = ravo::client::modRavoClient;
-namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
@@ -35,18 +34,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         m_font = QApplication::font();
         QApplication::setFont(mrc::FontProgramma());
-        // The fields' fonts the start-up sets when the user changed nothing.
-        m_nome = mcr::FontNameMaschere;
-        m_dimensione = mcr::FontSizeMaschere;
-        m_grassetto = mcr::FontBoldMaschere;
-        m_nomeGriglie = mcr::FontNameGriglie;
-        m_dimensioneGriglie = mcr::FontSizeGriglie;
-        const QString faccia = mcr::EsisteFont(QStringLiteral("Calibri")) ? QStringLiteral("Calibri") : QStringLiteral("Arial");
-        mcr::FontNameMaschere = faccia;
-        mcr::FontSizeMaschere = 9;
-        mcr::FontBoldMaschere = true;
-        mcr::FontNameGriglie = faccia;
-        mcr::FontSizeGriglie = 8;
+        m_fontMaschere = std::make_unique<test::FontMaschere>();
+        test::FontMaschere::DiAvvio();
         m = std::make_unique<frmMain>();
         // The main window of a 1366x768 screen, less its title bar and the desktop's panel.
         m->resize(1366, 768 - 68);
@@ -57,12 +46,10 @@ protected:
     }
     void TearDown() override {
         m.reset();
-        mcr::FontNameMaschere = m_nome;
-        mcr::FontSizeMaschere = m_dimensione;
-        mcr::FontBoldMaschere = m_grassetto;
-        mcr::FontNameGriglie = m_nomeGriglie;
-        mcr::FontSizeGriglie = m_dimensioneGriglie;
-        QApplication::setFont(m_font);
+        if (m_fontMaschere) {
+            m_fontMaschere.reset();
+            QApplication::setFont(m_font);
+        }
         test::AziendaTest::TearDown();
     }
     // The window the menu command opens, its frame and what a look at it finds wrong.
@@ -87,9 +74,7 @@ protected:
 
 private:
     QFont m_font;
-    QString m_nome, m_nomeGriglie;
-    qint16 m_dimensione = 0, m_dimensioneGriglie = 0;
-    bool m_grassetto = false;
+    std::unique_ptr<test::FontMaschere> m_fontMaschere;
 };
 
 TEST_P(TestiInteri, StatoDellaFinestraSql) {
