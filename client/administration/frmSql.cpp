@@ -13,6 +13,7 @@
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QFile>
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStringConverter>
@@ -54,6 +55,7 @@ QString SoloIstruzioni(const QString& t) {
     }
     return out;
 }
+const QString kSuggerimentoTesto = QStringLiteral("Introdurre una Query di comando (non restituente record).");
 } // namespace
 
 frmSql::frmSql(QWidget* parent) : QWidget(parent) {
@@ -71,8 +73,10 @@ frmSql::frmSql(QWidget* parent) : QWidget(parent) {
     const int margine = int(120 / FlexGrid::TwipsPerPixel());
     l->setContentsMargins(margine, margine, margine, margine);
     l->addWidget(txtSql);
-    superficie->setMinimumSize(int(3000 / FlexGrid::TwipsPerPixel()), int(1500 / FlexGrid::TwipsPerPixel()));
     stbStato = BarraStatoDialogo(this, cornice.layout);
+    // Never narrower than the status line its text box shows.
+    const int riga = stbStato->fontMetrics().horizontalAdvance(kSuggerimentoTesto) + int(600 / FlexGrid::TwipsPerPixel());
+    superficie->setMinimumSize(std::max(int(3000 / FlexGrid::TwipsPerPixel()), riga), int(1500 / FlexGrid::TwipsPerPixel()));
     resize(int(9000 / FlexGrid::TwipsPerPixel()), int(6000 / FlexGrid::TwipsPerPixel()));
     acbControlli->attach(static_cast<QWidget*>(this));
     mrc::ImpostaScorciatoieTastiera(acbControlli);
@@ -92,7 +96,7 @@ frmSql::frmSql(QWidget* parent) : QWidget(parent) {
             ui().SetHourglass(false);
         }
     });
-    fe->onGotFocus(txtSql, [this] { MsgBar(QStringLiteral("Introdurre una Query di comando (non restituente record).")); });
+    fe->onGotFocus(txtSql, [this] { MsgBar(kSuggerimentoTesto); });
 }
 
 void frmSql::MsgBar(const QString& rsMsg, int rPauseFlag) { stbStato->MsgBar(rsMsg, rPauseFlag); }

@@ -2,6 +2,7 @@
 #include "ActiveBar.h"
 #include "FormRegistry.h"
 #include "MainFrame.h"
+#include "SelezioneAlClic.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QAbstractSpinBox>
@@ -42,7 +43,14 @@ void coloraSfondo(QWidget* w, unsigned bgr) {
     w->setPalette(p);
 }
 
+// The line edit a composite box (amount, number, date) hands its focus to.
+QLineEdit* casellaInterna(QWidget* w) {
+    auto* e = w ? qobject_cast<QLineEdit*>(w->focusProxy()) : nullptr;
+    return e && w->isAncestorOf(e) ? e : nullptr;
+}
+
 QString testo(QWidget* w) {
+    if (QLineEdit* interna = casellaInterna(w)) w = interna;
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
     if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
@@ -52,6 +60,7 @@ QString testo(QWidget* w) {
 }
 
 void impostaTesto(QWidget* w, const QString& t) {
+    if (QLineEdit* interna = casellaInterna(w)) w = interna;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
     else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(t);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(t);
@@ -66,6 +75,7 @@ void trimTesto(QWidget* w) {
 }
 
 void selezionaTutto(QWidget* w) {
+    if (QLineEdit* interna = casellaInterna(w)) w = interna;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->lineEdit()) c->lineEdit()->selectAll();
@@ -461,6 +471,7 @@ void RipristinaCampo(QWidget* control) {
 }
 
 void EvidenziaSuFocus(QWidget* control) {
+    InstallaSelezioneAlClic();
     static FocusHighlight* filtro = new FocusHighlight(qApp);
     control->installEventFilter(filtro);
 }

@@ -111,6 +111,7 @@ frmSedi::frmSedi(QWidget* parent)
     stbStato->AddPanel();
     v->addWidget(stbStato);
     acbControlli->attach(static_cast<QWidget*>(this));
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { toolClick(t->Name()); });
     setTabOrder(cmbTipo, txtCliFor);
     setTabOrder(txtCliFor, cmdIns);

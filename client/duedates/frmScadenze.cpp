@@ -172,6 +172,8 @@ frmScadenze::frmScadenze(QWidget* parent)
         ->setDescription(QStringLiteral("Chiude il form"));
     creaControlli();
     acbControlli->attach(static_cast<QWidget*>(this));
+    // Ctrl+letter for each tool, its letter underlined (Ritorno Ctrl+T, Chiudi Ctrl+H).
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) {
         const QString& nome = t->Name();
         if (nome == QLatin1String("mnuChiudi")) {
@@ -502,6 +504,8 @@ void frmScadenze::validaPagamento(bool& Cancel) {
     ControlloCampo c(txtCodicePagamento);
     txtDesPagamento->setText(
         Testo(objPagamenti->GetDescrizionePagamento(Variant(txtCodicePagamento->text()), &Cancel, &c)));
+    // Shown from its first letter even where the box is narrower than the text.
+    txtDesPagamento->setCursorPosition(0);
 }
 
 void frmScadenze::validaBanca(bool& Cancel) { campiBanca().ValidaBanca(Cancel); }

@@ -3,6 +3,7 @@
 // checked where it enters the window (before the platform moves the focus); a
 // focus change that slipped past the checks is validated as it happens and put back.
 #include "FormEvents.h"
+#include "controls/SelezioneAlClic.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QAbstractButton>
@@ -133,6 +134,17 @@ QWidget* controlloConMotore(QWidget* w) {
     return nullptr;
 }
 
+// Ctrl+A selects the whole text of a text box, whatever its key handlers would
+// make of the character: what the user types next replaces it. True when done.
+bool selezionaTuttoConCtrlA(QWidget* receiver, QKeyEvent* e) {
+    if (e->key() != Qt::Key_A || (e->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    if (auto* le = qobject_cast<QLineEdit*>(receiver)) le->selectAll();
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(receiver)) pe->selectAll();
+    else if (auto* te = qobject_cast<QTextEdit*>(receiver)) te->selectAll();
+    else return false;
+    return true;
+}
+
 // What is left of a key after the handlers: nothing (0), the key itself, or
 // another character typed in its place. True when the original event is done.
 bool consegna(const QPointer<QWidget>& fw, int k, int ascii, bool swallow) {
@@ -163,6 +175,7 @@ bool tastoSoloMotore(QWidget* receiver, QKeyEvent* e) {
         if (!fw) return true;
         if (code == 0) swallow = true;
     }
+    if (!swallow && selezionaTuttoConCtrlA(receiver, e)) return true;
     const int ascii = KeyAsciiOf(e);
     if (!ascii) return swallow;
     int k = ascii;
@@ -249,6 +262,7 @@ public:
         if (!d) {
             d = new FormEventsDispatcher(qApp);
             qApp->installEventFilter(d);
+            InstallaSelezioneAlClic();
         }
     }
 
@@ -655,6 +669,7 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
             if (code == 0) swallow = true;
         }
     }
+    if (!swallow && selezionaTuttoConCtrlA(receiver, e)) return true;
     const int ascii = KeyAsciiOf(e);
     if (!ascii) return swallow;
     int k = ascii;

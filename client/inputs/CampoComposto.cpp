@@ -1,5 +1,6 @@
 #include "CampoComposto.h"
 #include "MotoreImporti.h"
+#include "controls/SelezioneAlClic.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/FormEvents.h"
 #include "ui/UserInterface.h"
@@ -8,7 +9,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <utility>
 
 namespace ravo::client {
 
@@ -42,18 +42,11 @@ void CampoTesto::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     const bool ritorno = diFinestra(e->reason()) && m_altrove;
     m_altrove = false;
-    m_entratoConClic = e->reason() == Qt::MouseFocusReason;
     if (!ritorno && entrato) entrato();
-}
-
-void CampoTesto::mouseReleaseEvent(QMouseEvent* e) {
-    QLineEdit::mouseReleaseEvent(e);
-    if (std::exchange(m_entratoConClic, false) && !hasSelectedText() && cliccatoEntrando) cliccatoEntrando();
 }
 
 void CampoTesto::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    m_entratoConClic = false;
     m_altrove = diFinestra(e->reason());
     if (!m_altrove && uscito) uscito();
 }
@@ -80,12 +73,12 @@ CampoComposto::~CampoComposto() {
     if (auto* t = dynamic_cast<CampoTesto*>(m_testo.data())) {
         t->entrato = nullptr;
         t->uscito = nullptr;
-        t->cliccatoEntrando = nullptr;
     }
 }
 
 void CampoComposto::impostaLineEdit(QLineEdit* testo) {
     m_testo = testo;
+    InstallaSelezioneAlClic();
     setFocusProxy(testo);
     setFocusPolicy(testo->focusPolicy());
     testo->installEventFilter(this);

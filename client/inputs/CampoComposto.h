@@ -25,9 +25,6 @@ public:
     explicit CampoTesto(QWidget* parent) : QLineEdit(parent) {}
     std::function<void()> entrato;
     std::function<void()> uscito;
-    // Runs when the mouse button that gave the focus is released without having
-    // selected anything (the press moved the caret and cleared the selection).
-    std::function<void()> cliccatoEntrando;
     // Paste and cut keys refused here too, whatever the platform calls them.
     bool senzaIncolla = false;
 
@@ -35,11 +32,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     bool m_altrove = false;   // the focus went to another window
-    bool m_entratoConClic = false;
 };
 
 class CampoComposto : public ControlloUtente {

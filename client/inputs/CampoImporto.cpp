@@ -17,8 +17,6 @@ CampoImporto::CampoImporto(QWidget* parent, const char* tipo, bool conDouble)
     txt->senzaIncolla = true;
     txt->entrato = [this] { focusEntrato(); };
     txt->uscito = [this] { focusUscito(); };
-    // The click that brought the focus places the caret after the focus rule ran.
-    txt->cliccatoEntrando = [this] { focusEntrato(); };
     txt->move(0, 0);
     impostaLineEdit(txt);
     // The settings every placed instance stores.

@@ -343,6 +343,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
             QByteArray out;
             out.reserve(1 << 20);
             ScritturaXml x(out, true);
+            x.aCapo();
             // The schema check reads the file while it is made.
             VerificaSchema verifica(SchemaUfficiale::DatiFattura);
             qsizetype passati = 0;

@@ -109,6 +109,7 @@ QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vecto
         "iv:CreditoAnnoPrecedente", "iv:VersamentiAutoUE", "iv:CreditiImposta", "iv:InteressiDovuti",
         "iv:Acconto", "iv:ImportoDaVersare", "iv:ImportoACredito"};
     ScritturaXml x(out, true);
+    x.aCapo();
     parte(QStringLiteral("intestazione"));
     x.apri("iv:Fornitura", "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
                            "xmlns:iv=\"urn:www.agenziaentrate.gov.it:specificheTecniche:sco:ivp\"");

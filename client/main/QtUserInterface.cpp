@@ -3,7 +3,6 @@
 #include "frmPasswordDB.h"
 #include <QApplication>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -78,7 +77,7 @@ std::optional<QString> QtUserInterface::InputBox(const QString& prompt, const QS
 PasswordPromptAnswer QtUserInterface::PasswordPrompt(const QString& caption, const QString& prompt, const QString& fileName) {
     frmPasswordDB f(QApplication::activeWindow());
     f.setWindowTitle(caption);
-    if (QLabel* l = f.findChild<QLabel*>(QStringLiteral("Label1"))) l->setText(prompt);
+    f.ImpostaMessaggio(prompt);
     f.ImpostaNomeDatabase(fileName);
     const bool hg = m_hourglass;
     if (hg) QApplication::restoreOverrideCursor();

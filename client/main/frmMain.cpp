@@ -114,12 +114,17 @@ frmMain* frmMain::instance() { return g_main; }
 void frmMain::creaMenu() {
     for (const frmMainMenu::BandDef& bd : frmMainMenu::Bande()) {
         ActiveBarBand* band = m_bar->addBand(bd.name, bd.caption, bd.type);
-        for (const frmMainMenu::ToolDef& td : bd.tools) {
+        // Every menu title and command answers to its Alt letter.
+        const bool menu = bd.type == BandType::Popup || bd.type == BandType::MenuBar;
+        const std::vector<QString> captions =
+            menu ? frmMainMenu::CaptionConAcceleratori(bd.tools) : std::vector<QString>{};
+        for (size_t i = 0; i < bd.tools.size(); ++i) {
+            const frmMainMenu::ToolDef& td = bd.tools[i];
             if (td.name == QLatin1String("|")) {
                 band->addSeparator();
                 continue;
             }
-            ActiveBarTool* t = band->addTool(td.name, td.caption, td.tooltip, td.subBand);
+            ActiveBarTool* t = band->addTool(td.name, menu ? captions[i] : td.caption, td.tooltip, td.subBand);
             if (!td.description.isEmpty()) t->setDescription(td.description);
             if (bd.type == BandType::Toolbar) t->setPicture(figura(td.name));
             // The status-bar label keeps its look; its command simply does nothing.

@@ -1,5 +1,7 @@
 #include "frmMainMenu.h"
+#include <QHash>
 #include <QStringList>
+#include <functional>
 
 namespace ravo::frmMainMenu {
 
@@ -223,6 +225,85 @@ const std::vector<BandDef>& Bande() {
     }},
     };
     return bande;
+}
+
+namespace {
+
+// The letter a caption marks with "&" ("&&" is a plain "&"), or none.
+QChar letteraMarcata(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&')) continue;
+        if (caption.at(i + 1) != QLatin1Char('&')) return caption.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+bool inizioParola(const QString& t, qsizetype i) { return i == 0 || !t.at(i - 1).isLetterOrNumber(); }
+
+// The keys a caption may answer to, the initials of its words first.
+QString candidate(const QString& caption) {
+    QString iniziali, altre;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i).toLower();
+        const bool tasto = (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('?');
+        if (!tasto || iniziali.contains(c) || altre.contains(c)) continue;
+        (inizioParola(caption, i) ? iniziali : altre) += c;
+    }
+    return iniziali + altre;
+}
+
+} // namespace
+
+std::vector<QString> CaptionConAcceleratori(const std::vector<ToolDef>& tools) {
+    const size_t n = tools.size();
+    std::vector<QString> candidati(n);
+    std::vector<QChar> scelta(n);
+    // Key -> the item holding it; the letters the captions mark are nobody's to take.
+    QHash<QChar, int> titolare;
+    constexpr int kFissa = -1;
+    for (size_t i = 0; i < n; ++i) {
+        if (const QChar c = letteraMarcata(tools[i].caption); !c.isNull()) titolare.insert(c, kFissa);
+        else if (tools[i].name != QLatin1String("|")) candidati[i] = candidate(tools[i].caption);
+    }
+    constexpr int kLibera = -2;
+    // The first free key of the item; when all are taken, an earlier item moves to
+    // another of its own keys to make room (so that as many items as the captions
+    // allow get a key).
+    std::function<bool(int, QString&)> assegna = [&](int i, QString& visti) {
+        const QString& mie = candidati[size_t(i)];
+        const auto prendi = [&](QChar c) {
+            titolare.insert(c, i);
+            scelta[size_t(i)] = c;
+            return true;
+        };
+        for (const QChar c : mie)
+            if (!visti.contains(c) && titolare.value(c, kLibera) == kLibera) return prendi(c);
+        for (const QChar c : mie) {
+            const int t = titolare.value(c, kLibera);
+            if (visti.contains(c) || t == kFissa) continue;
+            visti += c;
+            if (assegna(t, visti)) return prendi(c);
+        }
+        return false;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        QString visti;
+        if (!candidati[i].isEmpty()) assegna(int(i), visti);
+    }
+    std::vector<QString> out;
+    for (size_t i = 0; i < n; ++i) {
+        QString caption = tools[i].caption;
+        if (const QChar c = scelta[i]; !c.isNull()) {
+            // Under the initial of a word when the key is one, else its first place.
+            qsizetype dove = -1;
+            for (qsizetype k = 0; k < caption.size() && (dove < 0 || !inizioParola(caption, dove)); ++k)
+                if (caption.at(k).toLower() == c && (dove < 0 || inizioParola(caption, k))) dove = k;
+            caption.insert(dove, QLatin1Char('&'));
+        }
+        out.push_back(caption);
+    }
+    return out;
 }
 
 const std::vector<ComandoDef>& Comandi() {

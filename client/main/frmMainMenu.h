@@ -32,6 +32,12 @@ struct ComandoDef {
     Kind kind;
 };
 
+// The captions of a menu with their Alt letters: a caption that marks its letter
+// with "&" keeps it; every other one gets the first letter or digit of its
+// caption that no other item of the menu uses (case aside), marked with "&".
+// Separators and tools without caption stay as they are.
+std::vector<QString> CaptionConAcceleratori(const std::vector<ToolDef>& tools);
+
 // Commands that open a window (child window or modal dialog), in the dispatcher's order.
 const std::vector<ComandoDef>& Comandi();
 // The row of a command, or nullptr (exact, case-sensitive).

@@ -2,9 +2,11 @@
 #include "controls/modRavoClientFinestre.h"
 #include "fields/modFormattazioneCampi.h"
 #include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 namespace ravo {
@@ -53,7 +55,34 @@ frmPasswordDB::frmPasswordDB(QWidget* parent) : QDialog(parent) {
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmPasswordDB::cmdAnnulla_Click);
 }
 
-void frmPasswordDB::ImpostaNomeDatabase(const QString& nome) { lblNomeDatabase->setText(nome); }
+void frmPasswordDB::ImpostaMessaggio(const QString& testo) {
+    Label1->setText(testo);
+    disponi();
+}
+
+void frmPasswordDB::ImpostaNomeDatabase(const QString& nome) {
+    lblNomeDatabase->setText(nome);
+    disponi();
+}
+
+void frmPasswordDB::disponi() {
+    // The design's margins (300 twips left, 240 right) around the widest text,
+    // never narrower than the design and never wider than the screen.
+    const int sinistra = TwipInPixel(300), destra = TwipInPixel(240);
+    int testo = TwipInPixel(2955);
+    for (const QLabel* l : {Label1, lblNomeDatabase})
+        testo = std::max(testo, l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 4);
+    int larghezza = sinistra + testo + destra;
+    if (const QScreen* s = screen()) larghezza = std::min(larghezza, s->availableGeometry().width() - 20);
+    testo = larghezza - sinistra - destra;
+    setFixedSize(larghezza, height());
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, lblNomeDatabase, txtPasswordDB})
+        w->setGeometry(sinistra, w->y(), testo, w->height());
+    // The buttons keep their place about the middle: 780 and 1800 twips of 3495.
+    const int centro = larghezza / 2;
+    cmdOk->move(centro - TwipInPixel(967), cmdOk->y());
+    cmdAnnulla->move(centro + TwipInPixel(53), cmdAnnulla->y());
+}
 
 void frmPasswordDB::cmdOk_Click() {
     PremutoAnnulla = false;

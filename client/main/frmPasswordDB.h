@@ -17,7 +17,9 @@ public:
     bool PremutoAnnulla = false;
     QString PasswordDB;
 
-    // The file's name shown under the prompt, set before each showing.
+    // The prompt, and the file's name shown under it, set before each showing; a
+    // text wider than the window widens it (the field and the buttons follow).
+    void ImpostaMessaggio(const QString& testo);
     void ImpostaNomeDatabase(const QString& nome);
 
     void cmdOk_Click();
@@ -28,6 +30,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void disponi();
+
     QLabel* Label1;
     QLabel* lblNomeDatabase;
     QLineEdit* txtPasswordDB;

@@ -135,18 +135,26 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
 
     QWidget* s = superficie();
 
+    // The supply and, on its second line, the sending type: the whole window fits
+    // the main window of a 1366x768 screen without scrolling.
     GroupBox* fornitura =
-        dsp::Riquadro(QStringLiteral("fraFornitura"), QStringLiteral("Estremi della fornitura"), s, 120, 60, 13440, 780);
+        dsp::Riquadro(QStringLiteral("fraFornitura"), QStringLiteral("Estremi della fornitura"), s, 120, 60, 13440, 1200);
     ft::Etichetta("lblAnno", "Anno di riferimento", fornitura, 240, 330);
     cmbAnno = dsp::Lista(QStringLiteral("cmbAnno"), fornitura, 2040, 330, 1000);
     ft::Etichetta("lblTipo", "Tipo di comunicazione", fornitura, 3360, 330);
     cmbTipo = dsp::Lista(QStringLiteral("cmbTipo"), fornitura, 5280, 330, 2800);
     lblPeriodo = ft::Etichetta("lblPeriodo", "Periodo", fornitura, 8400, 330);
     cmbPeriodo = dsp::Lista(QStringLiteral("cmbPeriodo"), fornitura, 9360, 330, 2400);
+    ft::Etichetta("lblTipologiaInvio", "Tip. invio", fornitura, 240, 750);
+    cmbTipologiaInvio = dsp::Lista(QStringLiteral("cmbTipologiaInvio"), fornitura, 2040, 750, 2400);
+    ft::Etichetta("lblProtoSostituzione", "Protoc. da sostit./annull.", fornitura, 4800, 750);
+    txtProtoSostituzione = ft::Testo("txtProtoSostituzione", fornitura, 6840, 750, 2400, 17);
+    ft::Etichetta("lblProtoDocumento", "Protoc. documento", fornitura, 9600, 750);
+    txtProtoDocumento = ft::Testo("txtProtoDocumento", fornitura, 11160, 750, 1200, 6);
 
     tabStandard = new QTabWidget(s);
     tabStandard->setObjectName(QStringLiteral("tabStandard"));
-    dsp::Posiziona(tabStandard, 120, 900, 13440, 7260);
+    dsp::Posiziona(tabStandard, 120, 1320, 13440, 5940);
     auto pagina = [this](const char* nome, const char* caption) {
         auto* p = new QWidget;
         p->setObjectName(QString::fromUtf8(nome));
@@ -162,8 +170,12 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     txtCFSoggettoObbligato = ft::Testo("txtCFSoggettoObbligato", p1, 2880, 240, 2400, 16);
     lblFormato = ft::Etichetta("lblFormato", "Formato", p1, 5760, 240);
     cmbFormato = dsp::Lista(QStringLiteral("cmbFormato"), p1, 6600, 240, 3600);
+    // The print's lines per page beside them.
+    ft::Etichetta("lblRighePagina", "Righe per pagina", p1, 10560, 240);
+    txtRighePagina = ft::Testo("txtRighePagina", p1, 12120, 240, 720, 3);
+    txtRighePagina->setText(QStringLiteral("105"));
     GroupBox* tipologia = dsp::Riquadro(QStringLiteral("fraTipologia"), QStringLiteral("Tipologia di comunicazione"),
-                                        p1, 120, 720, 13080, 5040);
+                                        p1, 120, 720, 13080, 4680);
     auto sezione = [tipologia](const char* nome, const char* titolo, int top) {
         auto* l = new QLabel(QStringLiteral("____________________ ") + QString::fromUtf8(titolo) +
                                  QStringLiteral(" ____________________"),
@@ -173,10 +185,10 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
         dsp::Posiziona(l, 240, top, 12600, 300);
     };
     sezione("lblSezioneAggregata", "QUADRI ESPOSTI IN FORMA AGGREGATA", 300);
-    sezione("lblSezioneAnalitica", "QUADRI PER PROSPETTI ESPOSTI IN FORMA ANALITICA", 1620);
-    sezione("lblSezioneAltri", "ALTRI QUADRI", 4200);
-    const int righe[GeneratoreFileSpesometro::NumeroQuadri] = {600, 900, 1200, 1920, 2220, 2520, 2820,
-                                                               3120, 3420, 3720, 4500};
+    sezione("lblSezioneAnalitica", "QUADRI PER PROSPETTI ESPOSTI IN FORMA ANALITICA", 1500);
+    sezione("lblSezioneAltri", "ALTRI QUADRI", 3960);
+    const int righe[GeneratoreFileSpesometro::NumeroQuadri] = {600, 900, 1200, 1800, 2100, 2400, 2700,
+                                                               3000, 3300, 3600, 4260};
     for (int q = 0; q < GeneratoreFileSpesometro::NumeroQuadri; ++q)
         chkQuadro[size_t(q)] = dsp::Casella(QString::fromUtf8(kQuadri[q][0]), QString::fromUtf8(kQuadri[q][1]),
                                             tipologia, 480, righe[q], 12360);
@@ -227,7 +239,7 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     anagrafica(p2, "SRC", 2100, txtCognomeSRC, txtNomeSRC, optMSRC, optFSRC, txtDataNascitaSRC, txtLocalitaNascitaSRC,
                txtProvinciaNascitaSRC, txtDenominazioneSRC);
 
-    // Tab 3: the signatory, the intermediary and the print.
+    // Tab 3: the signatory and the intermediary.
     ft::Etichetta("lblTipoSoggettoSTC", "Tipo soggetto", p3, 240, 240);
     cmbTipoSoggettoSTC = dsp::Lista(QStringLiteral("cmbTipoSoggettoSTC"), p3, 1800, 240, 2400);
     GroupBox* stc = dsp::Riquadro(QStringLiteral("fraSTC"), QStringLiteral("Soggetto tenuto alla comunicazione"), p3,
@@ -246,7 +258,7 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
                txtProvinciaNascitaSTC, txtDenominazioneSTC);
     GroupBox* impegno = dsp::Riquadro(QStringLiteral("fraImpegno"),
                                       QStringLiteral("Dati soggetto che assume l'impegno alla trasmissione telematica"),
-                                      p3, 120, 4260, 13080, 1260);
+                                      p3, 120, 4200, 13080, 1260);
     ft::Etichetta("lblCodFiscIntermediario", "Codice fiscale intermedio", impegno, 240, 300);
     txtCodFiscIntermediario = ft::Testo("txtCodFiscIntermediario", impegno, 2400, 300, 2400, 16);
     ft::Etichetta("lblIscrizioneAlbo", "N.Iscriz. albo CAF", impegno, 5280, 300);
@@ -255,19 +267,6 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     cmbImpegnoTrasmettere = dsp::Lista(QStringLiteral("cmbImpegnoTrasmettere"), impegno, 2400, 720, 4560);
     ft::Etichetta("lblDataImpegno", "Data impegno", impegno, 7320, 720);
     txtDataImpegno = ft::Data("txtDataImpegno", impegno, 8520, 720);
-    GroupBox* stampa = dsp::Riquadro(QStringLiteral("fraStampa"), QString(), p3, 120, 5640, 13080, 660);
-    ft::Etichetta("lblRighePagina", "Righe per pagina", stampa, 240, 240);
-    txtRighePagina = ft::Testo("txtRighePagina", stampa, 1800, 240, 720, 3);
-    txtRighePagina->setText(QStringLiteral("105"));
-
-    // The sending type, under the tabs.
-    GroupBox* invio = dsp::Riquadro(QStringLiteral("fraInvio"), QString(), s, 120, 8220, 13440, 660);
-    ft::Etichetta("lblTipologiaInvio", "Tip. invio", invio, 240, 240);
-    cmbTipologiaInvio = dsp::Lista(QStringLiteral("cmbTipologiaInvio"), invio, 1320, 240, 2400);
-    ft::Etichetta("lblProtoSostituzione", "Protoc. da sostit./annull.", invio, 4080, 240);
-    txtProtoSostituzione = ft::Testo("txtProtoSostituzione", invio, 6240, 240, 2400, 17);
-    ft::Etichetta("lblProtoDocumento", "Protoc. documento", invio, 9000, 240);
-    txtProtoDocumento = ft::Testo("txtProtoDocumento", invio, 10680, 240, 1200, 6);
 
     ScegliNomeFile = ft::DialogoFileTelematico(this);
 
@@ -342,7 +341,7 @@ frmSpesometroGeneraFile::frmSpesometroGeneraFile(QWidget* parent)
     CaricaImpostazioni();
     if (Testo(txtCFSoggettoObbligato).isEmpty()) CaricaDatiAzienda();
     txtRighePagina->setText(QString::number(mcr::RighePaginaStampa > 0 ? mcr::RighePaginaStampa : 108));
-    Completa(13680, 8940, cmbAnno);
+    Completa(13680, 7320, cmbAnno);
 }
 
 frmSpesometroGeneraFile::~frmSpesometroGeneraFile() = default;

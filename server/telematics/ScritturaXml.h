@@ -17,7 +17,16 @@ public:
     // scartaNonXml: characters XML 1.0 cannot carry (control characters, lone
     // surrogates, U+FFFE, U+FFFF) are dropped instead of written.
     explicit ScritturaXml(QByteArray& out, bool scartaNonXml = false) : o(out), m_scarta(scartaNonXml) {}
+    // From here on one element a line (CR LF), indented two blanks a level, text
+    // elements whole on their line: the file reads in a viewer, and the line a
+    // schema check names is the element's.
+    void aCapo() { m_aCapo = true; }
     void apri(std::string_view nome, std::string_view attributi = {}) {
+        if (m_aCapo) {
+            rientro(aperti.size());
+            if (!conFigli.empty()) conFigli.back() = true;
+            conFigli.push_back(false);
+        }
         aperti.push_back(nome);
         o.append('<').append(nome.data(), qsizetype(nome.size()));
         if (!attributi.empty()) o.append(' ').append(attributi.data(), qsizetype(attributi.size()));
@@ -26,7 +35,12 @@ public:
     void chiudi() {
         const std::string_view nome = aperti.back();
         aperti.pop_back();
+        if (m_aCapo && !conFigli.empty()) {
+            if (conFigli.back()) rientro(aperti.size());
+            conFigli.pop_back();
+        }
         o.append("</", 2).append(nome.data(), qsizetype(nome.size())).append('>');
+        if (m_aCapo && aperti.empty()) o.append("\r\n", 2);
     }
     void testo(std::string_view nome, const QString& t) {
         apri(nome);
@@ -52,6 +66,10 @@ public:
     }
 
 private:
+    void rientro(size_t livello) {
+        if (!o.isEmpty()) o.append("\r\n", 2);
+        o.append(qsizetype(2 * livello), ' ');
+    }
     void caratteriLenti(const QString& t) {
         const QChar* p = t.constData();
         const QChar* fine = p + t.size();
@@ -76,7 +94,9 @@ private:
 
     QByteArray& o;
     bool m_scarta;
+    bool m_aCapo = false;
     std::vector<std::string_view> aperti;
+    std::vector<bool> conFigli;   // per open element, with m_aCapo: a child element written
 };
 
 } // namespace ravo

@@ -305,6 +305,43 @@ TEST_P(FinestraScadenze, DocumentoDigitatoERitornoConInvio) {
     EXPECT_EQ(Documento(cn), memorizzato);
 }
 
+// Opened from the journal entry (Ritorno and Chiudi alone on view), the window
+// answers to the keys its tools underline: Ctrl+T is Ritorno, which stores the
+// due dates and closes; Ctrl+H is Chiudi; the hidden tools' keys do nothing.
+TEST_P(FinestraScadenze, RitornoEChiudiDallaTastiera) {
+    for (const char* caso : {"Ctrl+T", "Ctrl+H", "Ctrl+N nascosto"}) {
+        SCOPED_TRACE(caso);
+        const QString c = QString::fromLatin1(caso);
+        esegui("UPDATE [Scadenziario] SET [Conto Corrente] = NULL");
+        apri();
+        w->ImpostaModoDati8();
+        ASSERT_TRUE(w->Localizza_Record());
+        ActiveBarBand* b = w->acbControlli->Band(QStringLiteral("tlbStandard"));
+        for (const char* t : {"mnuPrecedente", "mnuSuccessivo", "mnuCerca", "mnuCancella", "mnuNuovo", "mnuRipristina"})
+            b->Tool(QString::fromLatin1(t))->setVisible(false);
+        b->Tool(QStringLiteral("mnuRitorno"))->setVisible(true);
+        EXPECT_EQ(b->Tool(QStringLiteral("mnuRitorno"))->Caption(), "Ri&torno");
+        EXPECT_EQ(b->Tool(QStringLiteral("mnuChiudi"))->Caption(), "C&hiudi");
+        // A change that Ritorno stores and Chiudi leaves.
+        DigitaTesto(w->txtNumeroCC, "4455");
+        ASSERT_EQ(QApplication::focusWidget(), w->txtNumeroCC);
+        const Qt::Key tasto = c.startsWith("Ctrl+T") ? Qt::Key_T : c.startsWith("Ctrl+H") ? Qt::Key_H : Qt::Key_N;
+        if (tasto == Qt::Key_H) ui.answer(vbNo);   // Chiudi asks; the changes are not kept
+        QTest::keyClick(w->txtNumeroCC, tasto, Qt::ControlModifier);
+        QApplication::processEvents();
+        const Variant conto = cn->Scalar("SELECT [Conto Corrente] FROM [Scadenziario] WHERE [Numero Progressivo] = 101");
+        if (c == QLatin1String("Ctrl+N nascosto")) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(ui.messages.empty()) << messaggi().join('\n').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(w->isVisible()) << messaggi().join('\n').toStdString();
+        EXPECT_EQ(vb::AsText(conto) == QLatin1String("4455"), tasto == Qt::Key_T);
+        EXPECT_EQ(ui.messages.size(), tasto == Qt::Key_H ? 1u : 0u) << messaggi().join('\n').toStdString();
+        ui.messages.clear();
+    }
+}
+
 } // namespace
 
 namespace {

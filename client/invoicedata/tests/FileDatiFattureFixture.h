@@ -21,7 +21,8 @@ inline QStringList Albero(const QByteArray& xml) {
         if (r.isStartElement()) {
             pila << r.qualifiedName().toString();
             testo.clear();
-        } else if (r.isCharacters()) {
+        } else if (r.isCharacters() && !r.isWhitespace()) {
+            // The line breaks and indentation between elements are no text.
             testo += r.text();
         } else if (r.isEndElement()) {
             if (pila.size() > 1) out << pila.mid(1).join('/') + "=" + testo;
@@ -30,6 +31,33 @@ inline QStringList Albero(const QByteArray& xml) {
         }
     }
     return out;
+}
+
+// "" when the document after its declaration is one element a line, each line
+// ended by CR LF and indented two blanks a level; else the first line that is not.
+inline std::string FormaRighe(const QByteArray& xml) {
+    const QList<QByteArray> righe = xml.split('\n');
+    int livello = 0;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        QByteArray r = righe[i];
+        const std::string dove = "riga " + std::to_string(i + 1) + ": " + r.toStdString();
+        if (i == righe.size() - 1) return r.isEmpty() && livello == 0 ? "" : dove + " (fine)";
+        if (!r.endsWith('\r')) return dove + " (senza CR)";
+        r.chop(1);
+        if (i == 0) {
+            if (!r.startsWith("<?xml") || !r.endsWith("?>")) return dove;
+            continue;
+        }
+        const qsizetype rientro = r.size() - r.trimmed().size();
+        r = r.trimmed();
+        const bool chiusura = r.startsWith("</");
+        const bool intero = !chiusura && (r.endsWith("/>") || r.indexOf("</") > 0);
+        if (chiusura) --livello;
+        if (!r.startsWith('<') || !r.endsWith('>') || rientro != 2 * livello || r.count('<') > (intero ? 2 : 1))
+            return dove;
+        if (!chiusura && !intero) ++livello;
+    }
+    return "vuoto";
 }
 
 inline QByteArray Leggi(const QString& path) {

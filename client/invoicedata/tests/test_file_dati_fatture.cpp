@@ -2,6 +2,7 @@
 // the anomaly log, the schema check before a file is kept, files of at most 1,000
 // counterparts and the reservation of the send progressive.
 #include "FileDatiFattureFixture.h"
+#include "telematics/SchemaUfficiale.h"
 #include <QFileInfo>
 
 using namespace ravo;
@@ -51,12 +52,23 @@ TEST_P(FileDatiFattureTest, FileDTE) {
     EXPECT_EQ(scritti, QStringList{r.nomeFile});
     EXPECT_EQ(aperti, QStringList{r.nomeFile});
     const QByteArray xml = Leggi(r.nomeFile);
-    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><ns3:DatiFattura "
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<ns3:DatiFattura "
                                "xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\" "
                                "xmlns:ns3=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0\" "
-                               "versione=\"DAT20\">"))
+                               "versione=\"DAT20\">\r\n  <DatiFatturaHeader>\r\n    <ProgressivoInvio>00042</ProgressivoInvio>\r\n"))
         << xml.left(300).toStdString();
+    EXPECT_EQ(FormaRighe(xml), "");
     EXPECT_EQ(ErroriDatiFattura(xml), "");
+    // A schema error names the line of the element it is about.
+    {
+        QByteArray guasto = xml;
+        const qsizetype p = guasto.indexOf("<IdPaese>IT</IdPaese>", guasto.indexOf("<CessionarioCommittenteDTE>"));
+        ASSERT_GT(p, 0);
+        guasto.replace(p, 21, "<IdPaese>ITA</IdPaese>");
+        const QString riga = QStringLiteral("riga %1:").arg(guasto.left(p).count('\n') + 1);
+        const QString errori = ErroriSchema(SchemaUfficiale::DatiFattura, guasto);
+        EXPECT_TRUE(errori.startsWith(riga) && errori.contains(QStringLiteral("IdPaese"))) << errori.toStdString();
+    }
     const QStringList a = Albero(xml);
     const QStringList attese = {
         "DatiFatturaHeader/ProgressivoInvio=00042",

@@ -104,6 +104,7 @@ TEST(FileDatiIVADocumento, AlberoPerModalita) {
         for (const char* a : c.assenti) EXPECT_FALSE(albero.contains(QString::fromUtf8(a))) << a;
         EXPECT_TRUE(albero.contains("iv:Intestazione/iv:CodiceFornitura=IVP17"));
         EXPECT_TRUE(xml.contains("<iv:Comunicazione identificativo=\"00001\">"));
+        EXPECT_EQ(FormaRighe(xml), "");
         EXPECT_EQ(ErroriIvp17(xml).toStdString(), "") << xml.toStdString();
     }
 }

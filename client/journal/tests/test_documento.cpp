@@ -5,6 +5,7 @@
 #include "PrimaNotaTest.h"
 #include "journal/DatePrimaNota.h"
 #include <QDate>
+#include <QDir>
 #include <QTimer>
 #include <functional>
 
@@ -458,6 +459,33 @@ TEST_P(Documento, DialogoFuoriSequenza) {
     d.cmdOk_Click();
     EXPECT_EQ(w->txtNumeroDoc->text(), QStringLiteral("007"));
     EXPECT_TRUE(w->bool_DatiModificati);
+}
+
+// The dialog as the user meets it: its buttons in Italian, each pressed by the
+// letter its caption underlines (Alt+A gives up and writes nothing, Alt+O writes).
+TEST_P(Documento, DialogoFuoriSequenzaDallaTastiera) {
+    for (const Qt::Key tasto : {Qt::Key_A, Qt::Key_O}) {
+        w->txtNumeroDoc->clear();
+        client::frmFuoriSequenza d(w.get());
+        d.Form_Padre = w.get();
+        d.str_Numero_Proposto = QStringLiteral("12");
+        d.str_Tipo_registro_IVA = QStringLiteral("1");
+        d.txtNumeroDoc->setText(QStringLiteral("12"));
+        EXPECT_EQ(d.cmdOk->text(), QStringLiteral("&Ok"));
+        EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("&Annulla"));
+        // Shown modally, as the numbering check shows it.
+        QTimer::singleShot(0, &d, [&d, tasto] {
+            if (!QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; })) d.activateWindow();
+            const QString cartella = QDir::tempPath() + QStringLiteral("/ravo-immagini");
+            QDir().mkpath(cartella);
+            EXPECT_TRUE(d.grab().save(cartella + QStringLiteral("/frmFuoriSequenza.png")));
+            QTest::keyClick(d.txtNumeroDoc, tasto, Qt::AltModifier);
+        });
+        QTimer::singleShot(5000, &d, [&d] { d.done(-1); });   // never left waiting
+        d.exec();
+        EXPECT_EQ(d.result(), tasto == Qt::Key_O ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(w->txtNumeroDoc->text(), tasto == Qt::Key_O ? QStringLiteral("12") : QString());
+    }
 }
 
 // A changed entry: the previous number's document date from the journal.

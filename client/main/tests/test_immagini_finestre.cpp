@@ -7,6 +7,7 @@
 // value wider than its place, an option without caption, a status text cut with
 // "…", and a surface that scrolls although the screen has room for it.
 #include "AzioniUtente.h"
+#include "FontMaschere.h"
 #include "ImmaginiFinestre.h"
 #include "controls/FormRegistry.h"
 #include "controls/StatusBar.h"
@@ -54,54 +55,14 @@ namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
-// The form and grid font settings, kept as they were and put back when the case
-// ends, so that no case sees what another (a start-up) left behind.
-class FontMaschere {
-public:
-    FontMaschere()
-        : m_nome(mcr::FontNameMaschere), m_dimensione(mcr::FontSizeMaschere), m_grassetto(mcr::FontBoldMaschere),
-          m_corsivo(mcr::FontItalicMaschere), m_nomeGriglie(mcr::FontNameGriglie),
-          m_dimensioneGriglie(mcr::FontSizeGriglie), m_grassettoGriglie(mcr::FontBoldGriglie),
-          m_corsivoGriglie(mcr::FontItalicGriglie) {}
-    ~FontMaschere() { imposta(m_nome, m_dimensione, m_grassetto, m_corsivo, m_nomeGriglie, m_dimensioneGriglie,
-                              m_grassettoGriglie, m_corsivoGriglie); }
-    // None set: the fields keep the program's font, as before the start-up.
-    static void Nessuno() { imposta(QString(), 0, false, false, QString(), 0, false, false); }
-    // What the start-up sets when the user changed nothing: the face installed,
-    // 9 pt bold on the fields, 8 pt in the grids.
-    static void DiAvvio() {
-        const QString faccia = mcr::EsisteFont(QStringLiteral("Calibri")) ? QStringLiteral("Calibri") : QStringLiteral("Arial");
-        imposta(faccia, 9, true, false, faccia, 8, false, false);
-    }
-
-private:
-    static void imposta(const QString& nome, qint16 dimensione, bool grassetto, bool corsivo, const QString& nomeGriglie,
-                        qint16 dimensioneGriglie, bool grassettoGriglie, bool corsivoGriglie) {
-        mcr::FontNameMaschere = nome;
-        mcr::FontSizeMaschere = dimensione;
-        mcr::FontBoldMaschere = grassetto;
-        mcr::FontItalicMaschere = corsivo;
-        mcr::FontNameGriglie = nomeGriglie;
-        mcr::FontSizeGriglie = dimensioneGriglie;
-        mcr::FontBoldGriglie = grassettoGriglie;
-        mcr::FontItalicGriglie = corsivoGriglie;
-    }
-    QString m_nome;
-    qint16 m_dimensione;
-    bool m_grassetto, m_corsivo;
-    QString m_nomeGriglie;
-    qint16 m_dimensioneGriglie;
-    bool m_grassettoGriglie, m_corsivoGriglie;
-};
-
 class ImmaginiFinestre : public test::AziendaTest {
 protected:
     void SetUp() override {
         test::AziendaTest::SetUp();
         m_font = QApplication::font();
         QApplication::setFont(mrc::FontProgramma());
-        m_fontMaschere = std::make_unique<FontMaschere>();
-        FontMaschere::Nessuno();
+        m_fontMaschere = std::make_unique<test::FontMaschere>();
+        test::FontMaschere::Nessuno();
     }
     void TearDown() override {
         m_fontMaschere.reset();
@@ -109,7 +70,7 @@ protected:
         test::AziendaTest::TearDown();
     }
     QFont m_font;
-    std::unique_ptr<FontMaschere> m_fontMaschere;
+    std::unique_ptr<test::FontMaschere> m_fontMaschere;
 };
 
 // The row dialogs that no menu command opens: their owners open them on a row.
@@ -234,7 +195,7 @@ TEST_P(ImmaginiFinestre, OgniFinestraConIFontDiAvvio) {
     const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/") +
                              QString::fromStdString(test::kindName({GetParam(), 0})) + QStringLiteral("-avvio");
     QDir().mkpath(cartella);
-    FontMaschere::DiAvvio();
+    test::FontMaschere::DiAvvio();
     const QStringList difetti = GuardaFinestre(QSize(1920, 1080), cartella, {}, true);
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }

@@ -3,6 +3,7 @@
 #include "main/QtUserInterface.h"
 #include "main/frmPasswordDB.h"
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,34 @@ TEST(frmPasswordDB, AnnullaEscAndCloseBox) {
         EXPECT_EQ(a.kind, c.atteso);
         EXPECT_TRUE(a.password.isEmpty());
     }
+}
+
+// A prompt longer than the design width widens the window to show it whole, with
+// the field and the buttons laid out across the new width.
+TEST(frmPasswordDB, IlMessaggioLungoSiVedeIntero) {
+    const QString prompt = QStringLiteral("Password dell'utente Supervisore della nuova azienda:");
+    QtUserInterface qui;
+    QTimer::singleShot(0, [prompt] {
+        frmPasswordDB* f = promptAperto();
+        ASSERT_NE(f, nullptr);
+        auto* l = f->findChild<QLabel*>(QStringLiteral("Label1"));
+        EXPECT_EQ(l->text(), prompt);
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(prompt), l->contentsRect().width());
+        EXPECT_LE(l->geometry().right(), f->width());
+        auto* txt = f->findChild<QLineEdit*>(QStringLiteral("txtPasswordDB"));
+        EXPECT_EQ(txt->width(), l->width());
+        auto* ok = f->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+        auto* annulla = f->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"));
+        // The buttons stay centred, side by side.
+        EXPECT_NEAR(ok->geometry().left() + annulla->geometry().right(), f->width(), 4);
+        EXPECT_LT(ok->geometry().right(), annulla->geometry().left());
+        const QString cartella = QDir::tempPath() + QStringLiteral("/ravo-immagini");
+        QDir().mkpath(cartella);
+        EXPECT_TRUE(f->grab().save(cartella + QStringLiteral("/frmPasswordDB-supervisore.png")));
+        f->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"))->click();
+    });
+    EXPECT_EQ(qui.PasswordPrompt(QStringLiteral("Password del Supervisore"), prompt, QString()).kind,
+              PasswordPromptAnswer::Annulla);
 }
 
 } // namespace

@@ -145,6 +145,33 @@ public:
     qint16 m_decimali = 2;
 };
 
+// The month shown is replaced by what the user types, however the field is
+// entered (a click, Tab, Ctrl+A after a second click): "10" over "01" reads October.
+TEST_P(RegistriIva, MeseDigitatoSostituisceIlMostrato) {
+    apri();
+    for (const char* via : {"clic", "Tab", "due clic Ctrl+A"}) {
+        SCOPED_TRACE(via);
+        const QString v = QString::fromLatin1(via);
+        w->txtMese->setText(QStringLiteral("01"));
+        w->txtAnno->setFocus();
+        QApplication::processEvents();
+        const QPoint sinistra(3, w->txtMese->height() / 2);
+        if (v == QLatin1String("Tab")) w->txtMese->setFocus(Qt::TabFocusReason);
+        else QTest::mouseClick(w->txtMese, Qt::LeftButton, Qt::NoModifier, sinistra);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w->txtMese);
+        if (v.startsWith(QLatin1String("due clic"))) {
+            QTest::mouseClick(w->txtMese, Qt::LeftButton, Qt::NoModifier, sinistra);
+            QTest::keyClick(w->txtMese, Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(w->txtMese, QStringLiteral("10"));
+        QTest::keyClick(w->txtMese, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(w->txtMese->text(), "10");
+        EXPECT_EQ(w->txtDesMese->text(), "Ottobre");
+    }
+}
+
 // The register proposed at opening from the one printed last and the counts.
 TEST_P(RegistriIva, RegistroProposto) {
     struct Caso {

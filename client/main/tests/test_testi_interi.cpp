@@ -1,0 +1,127 @@
+// Texts the user reads whole on a 1366x768 screen under the start-up fonts: the
+// SQL window's status line while its text has the focus, the payment of a
+// document's due dates, the bottom of the spesometro control print. Each window
+// opens as the program opens it, a child of the main window; its picture is kept
+// beside the test program ("finestre/schermo-piccolo/").
+#include "FontMaschere.h"
+#include "ImmaginiFinestre.h"
+#include "controls/FormRegistry.h"
+#include "controls/StatusBar.h"
+#include "controls/modRavoClientFinestre.h"
+#include "duedates/frmScadenze.h"
+#include "main/frmMain.h"
+#include "reference_tables/tests/ReferenceTest.h"
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+namespace mrc = ravo::client::modRavoClient;
+
+namespace {
+
+class TestiInteri : public test::AziendaTest {
+protected:
+    void SetUp() override {
+        test::AziendaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_font = QApplication::font();
+        QApplication::setFont(mrc::FontProgramma());
+        m_fontMaschere = std::make_unique<test::FontMaschere>();
+        test::FontMaschere::DiAvvio();
+        m = std::make_unique<frmMain>();
+        // The main window of a 1366x768 screen, less its title bar and the desktop's panel.
+        m->resize(1366, 768 - 68);
+        m->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
+        cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/schermo-piccolo");
+        QDir().mkpath(cartella);
+    }
+    void TearDown() override {
+        m.reset();
+        if (m_fontMaschere) {
+            m_fontMaschere.reset();
+            QApplication::setFont(m_font);
+        }
+        test::AziendaTest::TearDown();
+    }
+    // The window the menu command opens, its frame and what a look at it finds wrong.
+    QWidget* apri(const QString& comando) {
+        m->Esegui_Comando_Form(comando);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        const QList<QMdiSubWindow*> figli = m->mdiArea()->subWindowList();
+        return figli.isEmpty() ? nullptr : figli.last()->widget();
+    }
+    QStringList difetti(QWidget* w, const QString& nome) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        EXPECT_TRUE((sub ? static_cast<QWidget*>(sub) : w)->grab().save(cartella + QLatin1Char('/') + nome + ".png"));
+        QStringList out;
+        for (const test::DifettoFinestra& d : test::DifettiFinestra(w, m->mdiArea()->viewport()->size(), false))
+            out << d.controllo + QLatin1Char(' ') + d.difetto;
+        return out;
+    }
+
+    std::unique_ptr<frmMain> m;
+    QString cartella;
+
+private:
+    QFont m_font;
+    std::unique_ptr<test::FontMaschere> m_fontMaschere;
+};
+
+TEST_P(TestiInteri, StatoDellaFinestraSql) {
+    QWidget* w = apri(QStringLiteral("mnuSql"));
+    ASSERT_NE(w, nullptr);
+    auto* txt = w->findChild<QPlainTextEdit*>(QStringLiteral("txtSql"));
+    txt->setFocus();
+    QApplication::processEvents();
+    auto* stato = w->findChild<StatusBar*>();
+    ASSERT_NE(stato, nullptr);
+    EXPECT_EQ(stato->Panel(1)->Text(), QStringLiteral("Introdurre una Query di comando (non restituente record)."));
+    const QStringList d = difetti(w, QStringLiteral("frmSql-testo"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+}
+
+TEST_P(TestiInteri, PagamentoDelleScadenze) {
+    auto* w = qobject_cast<client::frmScadenze*>(apri(QStringLiteral("mnuScadenzario")));
+    ASSERT_NE(w, nullptr);
+    w->ImpostaModoDati8();
+    w->txtCodicePagamento->setText(QStringLiteral("009"));
+    w->txtCodicePagamento->setFocus();
+    QApplication::processEvents();
+    w->txtDescrizione->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtDesPagamento->text(), QStringLiteral("BONIFICO 30/60 GG D.F.F.M."));
+    // The description shows from its first letter.
+    EXPECT_EQ(w->txtDesPagamento->cursorPosition(), 0);
+    const QStringList d = difetti(w, QStringLiteral("frmScadenze-pagamento"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+}
+
+TEST_P(TestiInteri, FondoDellaStampaDiControlloSpesometro) {
+    QWidget* w = apri(QStringLiteral("mnuSpesometroGeneraFile"));
+    ASSERT_NE(w, nullptr);
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("tabStandard"));
+    ASSERT_NE(schede, nullptr);
+    // Every page whole, and the sending type with them: nothing to scroll to.
+    for (int i = 0; i < schede->count(); ++i) {
+        schede->setCurrentIndex(i);
+        const QStringList d = difetti(w, QStringLiteral("frmSpesometroGeneraFile-%1").arg(i + 1));
+        EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+        for (QScrollArea* a : w->findChildren<QScrollArea*>())
+            EXPECT_FALSE(a->verticalScrollBar()->isVisible()) << "page " << i + 1;
+    }
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("txtProtoDocumento"))->isVisible());
+}
+
+RAVO_BOTH_KINDS(TestiInteri);
+
+} // namespace
