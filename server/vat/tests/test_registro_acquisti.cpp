@@ -99,29 +99,11 @@ protected:
 
     bool Stampa(const char* prova, const char* rif = "0", const char* mese = "5", double credito = 0,
                 const char* ordine = "0") {
-        return reg.RegistroIvaAcquisti({.formAttiva = barra,
-                                        .objAnagraficaAzienda = azienda,
-                                        .objProgressiviIVA = progressivi,
-                                        .objPrimaNota = primaNota,
-                                        .objProgrNumerazione = numerazione,
-                                        .objNumerazioneFogli = fogli,
-                                        .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                        .AzParIva = QStringLiteral("01234567890"),
-                                        .nomeFile = file,
-                                        .avar_NumeroRegistro = Variant("01"),
-                                        .avar_Mese = Variant(mese),
-                                        .avar_Anno = Variant("2024"),
-                                        .avar_ProvaBollato = Variant(prova),
-                                        .avar_PrefissoTabelleTmp = QStringLiteral("_"),
-                                        .avar_RighePagina = Variant(110),
-                                        .avar_NumerazionePagine = false,
-                                        .IndOrdinamRegistriIVA = Variant(ordine),
-                                        .avar_RegimeContabile = 0,
-                                        .str_RegIVASemSoloContiEco = Variant("0"),
-                                        .RifDocContrRegistriIVA = Variant(rif),
-                                        .acur_CreditoIva = Variant(Currency::fromDouble(credito)),
-                                        .clientID = Variant("test"),
-                                        .hWnd = 7});
+        ParametriRegistroIva p = Parametri(barra, prova, mese);
+        p.IndOrdinamRegistriIVA = Variant(ordine);
+        p.RifDocContrRegistriIVA = Variant(rif);
+        p.acur_CreditoIva = Variant(Currency::fromDouble(credito));
+        return reg.RegistroIvaAcquisti(p);
     }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [CodiceIva], [Imponibile], [IVA], "
@@ -290,29 +272,12 @@ TEST_P(RegistroAcquisti, Semplificata) {
     linea("00021", QDate(2024, 6, 13), "001", "D", "2401001", 50, "saldo");
     linea("00021", QDate(2024, 6, 13), "002", "A", "1801001", 50, "cassa");
     const auto stampa = [&](const char* prova, const char* rif, const char* soloEconomici) {
-        return reg.RegistroIvaAcquisti({.formAttiva = barra,
-                                        .objAnagraficaAzienda = azienda,
-                                        .objProgressiviIVA = progressivi,
-                                        .objPrimaNota = primaNota,
-                                        .objProgrNumerazione = numerazione,
-                                        .objNumerazioneFogli = fogli,
-                                        .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                        .AzParIva = QStringLiteral("01234567890"),
-                                        .nomeFile = file,
-                                        .avar_NumeroRegistro = Variant("01"),
-                                        .avar_Mese = Variant("6"),
-                                        .avar_Anno = Variant("2024"),
-                                        .avar_ProvaBollato = Variant(prova),
-                                        .avar_PrefissoTabelleTmp = QStringLiteral("_"),
-                                        .avar_RighePagina = Variant(110),
-                                        .avar_NumerazionePagine = false,
-                                        .IndOrdinamRegistriIVA = Variant("0"),
-                                        .avar_RegimeContabile = 1,
-                                        .str_RegIVASemSoloContiEco = Variant(soloEconomici),
-                                        .RifDocContrRegistriIVA = Variant(rif),
-                                        .acur_CreditoIva = Variant(Currency()),
-                                        .clientID = Variant("test"),
-                                        .hWnd = 7});
+        ParametriRegistroIva p = Parametri(barra, prova, "6");
+        p.avar_RegimeContabile = 1;
+        p.str_RegIVASemSoloContiEco = Variant(soloEconomici);
+        p.RifDocContrRegistriIVA = Variant(rif);
+        p.acur_CreditoIva = Variant(Currency());
+        return reg.RegistroIvaAcquisti(p);
     };
     // Columns: date 1-8, number 19-24, "/"-series 25-31, account and description
     // 40-73, amount 75-89, D/A 90, "Descr.Op.:" 91-102, the line's description 103-122.

@@ -85,51 +85,16 @@ protected:
 
     bool Corrispettivi(const char* prova, const char* mese = "5", const char* autotrasportatori = "0",
                        const char* ordine = "0") {
-        return reg.RegistroIvaCorrispettivi({.formAttiva = barra,
-                                             .objAnagraficaAzienda = azienda,
-                                             .objProgressiviIVA = progressivi,
-                                             .objPrimaNota = primaNota,
-                                             .objProgrNumerazione = numerazione,
-                                             .objNumerazioneFogli = fogli,
-                                             .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                             .AzParIva = QStringLiteral("01234567890"),
-                                             .nomeFile = file,
-                                             .avar_NumeroRegistro = Variant("01"),
-                                             .avar_Mese = Variant(mese),
-                                             .avar_Anno = Variant("2024"),
-                                             .avar_ProvaBollato = Variant(prova),
-                                             .avar_PrefissoTabelleTmp = QStringLiteral("_"),
-                                             .avar_RighePagina = Variant(110),
-                                             .avar_NumerazionePagine = false,
-                                             .IndOrdinamRegistriIVA = Variant(ordine),
-                                             .str_IndIVAAutotrasportatori = Variant(autotrasportatori),
-                                             .avar_RegimeContabile = 0,
-                                             .str_RegIVASemSoloContiEco = Variant("0"),
-                                             .clientID = Variant("test"),
-                                             .hWnd = 7});
+        ParametriRegistroIva p = Parametri(barra, prova, mese);
+        p.IndOrdinamRegistriIVA = Variant(ordine);
+        p.str_IndIVAAutotrasportatori = Variant(autotrasportatori);
+        return reg.RegistroIvaCorrispettivi(p);
     }
     bool Sospensione(const char* prova, bool numeri = false) {
-        return reg.RegistroIvaSospensione({.formAttiva = barra,
-                                           .objAnagraficaAzienda = azienda,
-                                           .objProgressiviIVA = progressivi,
-                                           .objPrimaNota = primaNota,
-                                           .objProgrNumerazione = numerazione,
-                                           .objNumerazioneFogli = fogli,
-                                           .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                           .AzParIva = QStringLiteral("01234567890"),
-                                           .nomeFile = file,
-                                           .avar_NumeroRegistro = Variant("01"),
-                                           .avar_Mese = Variant("5"),
-                                           .avar_Anno = Variant("2024"),
-                                           .avar_ProvaBollato = Variant(prova),
-                                           .avar_PrefissoTabelleTmp = QStringLiteral("_"),
-                                           .avar_RighePagina = Variant(16),
-                                           .avar_NumerazionePagine = numeri,
-                                           .IndOrdinamRegistriIVA = Variant("0"),
-                                           .avar_RegimeContabile = 0,
-                                           .str_RegIVASemSoloContiEco = Variant("0"),
-                                           .clientID = Variant("test"),
-                                           .hWnd = 7});
+        ParametriRegistroIva p = Parametri(barra, prova);
+        p.avar_RighePagina = Variant(16);
+        p.avar_NumerazionePagine = numeri;
+        return reg.RegistroIvaSospensione(p);
     }
     // The print's own lines: page lines 10 to length - 2 of every page, barred ones left out.
     QStringList Contenuto(int righePagina = 110) {
@@ -324,28 +289,9 @@ TEST_P(RegistroCorrispettivi, Semplificata) {
         QString(131, '-'),
     });
     const auto stampa = [&](const char* prova) {
-        return reg.RegistroIvaCorrispettivi({.formAttiva = barra,
-                                             .objAnagraficaAzienda = azienda,
-                                             .objProgressiviIVA = progressivi,
-                                             .objPrimaNota = primaNota,
-                                             .objProgrNumerazione = numerazione,
-                                             .objNumerazioneFogli = fogli,
-                                             .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                             .AzParIva = QStringLiteral("01234567890"),
-                                             .nomeFile = file,
-                                             .avar_NumeroRegistro = Variant("01"),
-                                             .avar_Mese = Variant("6"),
-                                             .avar_Anno = Variant("2024"),
-                                             .avar_ProvaBollato = Variant(prova),
-                                             .avar_PrefissoTabelleTmp = QStringLiteral("_"),
-                                             .avar_RighePagina = Variant(110),
-                                             .avar_NumerazionePagine = false,
-                                             .IndOrdinamRegistriIVA = Variant("0"),
-                                             .str_IndIVAAutotrasportatori = Variant("0"),
-                                             .avar_RegimeContabile = 1,
-                                             .str_RegIVASemSoloContiEco = Variant("0"),
-                                             .clientID = Variant("test"),
-                                             .hWnd = 7});
+        ParametriRegistroIva p = Parametri(barra, prova, "6");
+        p.avar_RegimeContabile = 1;
+        return reg.RegistroIvaCorrispettivi(p);
     };
     QStringList dopoPrima;
     for (int volta = 0; volta < 2; ++volta) {

@@ -86,29 +86,15 @@ protected:
     bool Stampa(const char* prova, bool numeri = false, const char* mese = "5", int righe = 110,
                 const char* autotrasportatori = "0", qint16 regime = 0, const char* soloEconomici = "0",
                 const char* anno = "2024") {
-        return reg.RegistroIvaCorrispettiviVen({.formAttiva = barra,
-                                                .objAnagraficaAzienda = azienda,
-                                                .objProgressiviIVA = progressivi,
-                                                .objPrimaNota = primaNota,
-                                                .objProgrNumerazione = numerazione,
-                                                .objNumerazioneFogli = fogli,
-                                                .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                                .AzParIva = QStringLiteral("01234567890"),
-                                                .nomeFile = file,
-                                                .avar_NumeroRegistro = Variant("01"),
-                                                .avar_Mese = Variant(mese),
-                                                .avar_Anno = Variant(anno),
-                                                .avar_ProvaBollato = Variant(prova),
-                                                .avar_PrefissoTabelleTmp = QStringLiteral("_"),
-                                                .avar_RighePagina = Variant(righe),
-                                                .avar_NumerazionePagine = numeri,
-                                                .str_IndIVAAutotrasportatori = Variant(autotrasportatori),
-                                                .avar_RegimeContabile = regime,
-                                                .str_RegIVASemSoloContiEco = Variant(soloEconomici),
-                                                .PeriodicitaLiquidazione = Variant("M"),
-                                                .clientID = Variant("test"),
-                                                .hWnd = 7},
-                                               causali);
+        ParametriRegistroIva p = Parametri(barra, prova, mese);
+        p.avar_Anno = Variant(anno);
+        p.avar_RighePagina = Variant(righe);
+        p.avar_NumerazionePagine = numeri;
+        p.str_IndIVAAutotrasportatori = Variant(autotrasportatori);
+        p.avar_RegimeContabile = regime;
+        p.str_RegIVASemSoloContiEco = Variant(soloEconomici);
+        p.PeriodicitaLiquidazione = Variant("M");
+        return reg.RegistroIvaCorrispettiviVen(p, causali);
     }
     QStringList Corrispettivi() {
         return Query("SELECT [NumRegistriCorrisp], [CorrispettiviPeriodo], [CorrispettiviAnno] FROM [Corrispettivi Ventilazione] "

@@ -103,28 +103,13 @@ protected:
 
     bool Stampa(const char* prova, int righe = 110, bool numeri = false, const char* mese = "5",
                 const char* ordine = "0", const char* autotrasportatori = "0", const char* anno = "2024") {
-        return reg.RegistroIvaVendite({.formAttiva = barra,
-                                       .objAnagraficaAzienda = azienda,
-                                       .objProgressiviIVA = progressivi,
-                                       .objPrimaNota = primaNota,
-                                       .objProgrNumerazione = numerazione,
-                                       .objNumerazioneFogli = fogli,
-                                       .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                       .AzParIva = QStringLiteral("01234567890"),
-                                       .nomeFile = file,
-                                       .avar_NumeroRegistro = Variant("01"),
-                                       .avar_Mese = Variant(mese),
-                                       .avar_Anno = Variant(anno),
-                                       .avar_ProvaBollato = Variant(prova),
-                                       .avar_PrefissoTabelleTmp = QStringLiteral("_"),
-                                       .avar_RighePagina = Variant(righe),
-                                       .avar_NumerazionePagine = numeri,
-                                       .IndOrdinamRegistriIVA = Variant(ordine),
-                                       .str_IndIVAAutotrasportatori = Variant(autotrasportatori),
-                                       .avar_RegimeContabile = 0,
-                                       .str_RegIVASemSoloContiEco = Variant("0"),
-                                       .clientID = Variant("test"),
-                                       .hWnd = 7});
+        ParametriRegistroIva p = Parametri(barra, prova, mese);
+        p.avar_Anno = Variant(anno);
+        p.avar_RighePagina = Variant(righe);
+        p.avar_NumerazionePagine = numeri;
+        p.IndOrdinamRegistriIVA = Variant(ordine);
+        p.str_IndIVAAutotrasportatori = Variant(autotrasportatori);
+        return reg.RegistroIvaVendite(p);
     }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [NumRegistroIva], [CodiceIva], [Imponibile], "
@@ -367,28 +352,10 @@ TEST_P(RegistroVendite, Semplificata) {
     linea("001", "D", "1401001", 122, "fatt. 8");
     linea("002", "A", "4001001", 100, "merce");
     const auto stampa = [&](const char* prova, const char* soloEconomici) {
-        return reg.RegistroIvaVendite({.formAttiva = barra,
-                                       .objAnagraficaAzienda = azienda,
-                                       .objProgressiviIVA = progressivi,
-                                       .objPrimaNota = primaNota,
-                                       .objProgrNumerazione = numerazione,
-                                       .objNumerazioneFogli = fogli,
-                                       .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                       .AzParIva = QStringLiteral("01234567890"),
-                                       .nomeFile = file,
-                                       .avar_NumeroRegistro = Variant("01"),
-                                       .avar_Mese = Variant("6"),
-                                       .avar_Anno = Variant("2024"),
-                                       .avar_ProvaBollato = Variant(prova),
-                                       .avar_PrefissoTabelleTmp = QStringLiteral("_"),
-                                       .avar_RighePagina = Variant(110),
-                                       .avar_NumerazionePagine = false,
-                                       .IndOrdinamRegistriIVA = Variant("0"),
-                                       .str_IndIVAAutotrasportatori = Variant("0"),
-                                       .avar_RegimeContabile = 1,
-                                       .str_RegIVASemSoloContiEco = Variant(soloEconomici),
-                                       .clientID = Variant("test"),
-                                       .hWnd = 7});
+        ParametriRegistroIva p = Parametri(barra, prova, "6");
+        p.avar_RegimeContabile = 1;
+        p.str_RegIVASemSoloContiEco = Variant(soloEconomici);
+        return reg.RegistroIvaVendite(p);
     };
     // Columns: date 1-8, number 19-24, "/"-series 25-31, account and description
     // 33-66, amount 74-88, D/A 89, "Descr.Op.:" 91-100, the line's description 102-121.
