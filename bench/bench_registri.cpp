@@ -132,9 +132,7 @@ public:
     void MsgBar(const QString&, int) override {}
 };
 
-using StampaRegistro = std::function<bool(clsRegistriIva&, modRavoServer::BarraStato&, clsAnagraficaAzienda&,
-                                          clsProgressiviIva&, clsPrimaNota&, clsProgrNumerazione&, clsNumerazioneFogli&,
-                                          const QString&)>;
+using StampaRegistro = std::function<bool(clsRegistriIva&, const ParametriRegistroIva&)>;
 
 // The bare side of a measure: statements with their parameters, each read to the end.
 struct Nuda {
@@ -155,8 +153,8 @@ double MisuraNuda(Azienda& a, const std::vector<Nuda>& nude) {
     });
 }
 
-// The trial print of the month of one register, against its bare selection, in
-// turns (one print, one bare read).
+// The trial print of May 2024 of register 01, against its bare selection, in turns
+// (one print, one bare read). Every register gets the same parameters.
 void MisuraStampa(Azienda& a, int giri, const char* nome, const std::vector<Nuda>& nude, const StampaRegistro& stampa) {
     QTemporaryDir cartella;
     clsRegistriIva reg;
@@ -168,12 +166,37 @@ void MisuraStampa(Azienda& a, int giri, const char* nome, const std::vector<Nuda
     BarraMuta barra;
     reg.cn = azienda.cn = progressivi.cn = primaNota.cn = numerazione.cn = fogli.cn = a.cn;
     const QString file = cartella.path() + QStringLiteral("/Regiva.txt");
+    const ParametriRegistroIva parametri{.formAttiva = barra,
+                                         .objAnagraficaAzienda = azienda,
+                                         .objProgressiviIVA = progressivi,
+                                         .objPrimaNota = primaNota,
+                                         .objProgrNumerazione = numerazione,
+                                         .objNumerazioneFogli = fogli,
+                                         .AzRagSoc = QStringLiteral("STUDIO").leftJustified(40),
+                                         .AzParIva = QStringLiteral("01234567890"),
+                                         .nomeFile = file,
+                                         .avar_NumeroRegistro = Variant("01"),
+                                         .avar_Mese = Variant("5"),
+                                         .avar_Anno = Variant("2024"),
+                                         .avar_ProvaBollato = Variant("P"),
+                                         .avar_PrefissoTabelleTmp = QStringLiteral("_"),
+                                         .avar_RighePagina = Variant(110),
+                                         .avar_NumerazionePagine = true,
+                                         .IndOrdinamRegistriIVA = Variant("0"),
+                                         .str_IndIVAAutotrasportatori = Variant("0"),
+                                         .avar_RegimeContabile = 0,
+                                         .str_RegIVASemSoloContiEco = Variant("0"),
+                                         .RifDocContrRegistriIVA = Variant("1"),
+                                         .acur_CreditoIva = Variant(Currency()),
+                                         .PeriodicitaLiquidazione = Variant("M"),
+                                         .clientID = Variant("bench"),
+                                         .hWnd = 1};
     long righe = 0;
     const Mediane m = InTurni(
         giri,
         [&] {
             return Secondi([&] {
-                if (!stampa(reg, barra, azienda, progressivi, primaNota, numerazione, fogli, file) || !reg.Avvisi.empty())
+                if (!stampa(reg, parametri) || !reg.Avvisi.empty())
                     Fallisci(QStringLiteral("the %1 print failed").arg(QLatin1String(nome)));
             });
         },
@@ -312,42 +335,19 @@ void Misura(db::Kind kind, int giri) {
                 "registri", vendite, acquisti, giri, servizi, raw, servizi / raw);
     std::fflush(stdout);
 
-    const QString azRagSoc = QStringLiteral("STUDIO").leftJustified(40), azParIva = QStringLiteral("01234567890");
     MisuraStampa(a, giri, "trial sales print", SelezioneRegistro("1"),
-                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
-                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
-                     return r.RegistroIvaVendite(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
-                                                 Variant("5"), Variant("2024"), Variant("P"), Variant(110), Variant("0"),
-                                                 true, pre, Variant("0"), 0, Variant("0"), Variant("bench"), 1);
-                 });
+                 [](clsRegistriIva& r, const ParametriRegistroIva& p) { return r.RegistroIvaVendite(p); });
     MisuraStampa(a, giri, "trial purchases print", SelezioneRegistro("2"),
-                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
-                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
-                     return r.RegistroIvaAcquisti(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
-                                                  Variant("5"), Variant("2024"), Variant("P"), Variant(110), Variant("0"),
-                                                  Variant("1"), Variant(Currency()), true, pre, 0, Variant("0"),
-                                                  Variant("bench"), 1);
-                 });
+                 [](clsRegistriIva& r, const ParametriRegistroIva& p) { return r.RegistroIvaAcquisti(p); });
 
     // The sales lines as receipts with VAT separation, then as suspended VAT.
     RipristinaTipi(a.cn);
     Cambia(a.cn, {TipoAnno("1", "3", "[TipoRigaIvaNormale] = 'I'")});
     MisuraStampa(a, giri, "trial receipts print", SelezioneRegistro("3"),
-                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
-                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
-                     return r.RegistroIvaCorrispettivi(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
-                                                       Variant("5"), Variant("2024"), Variant("P"), Variant(110),
-                                                       Variant("0"), true, pre, Variant("0"), 0, Variant("0"),
-                                                       Variant("bench"), 1);
-                 });
+                 [](clsRegistriIva& r, const ParametriRegistroIva& p) { return r.RegistroIvaCorrispettivi(p); });
     Cambia(a.cn, {TipoAnno("3", "5", "[TipoRigaIvaNormale] = 'I'")});
     MisuraStampa(a, giri, "trial suspended VAT print", SelezioneRegistro("5"),
-                 [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az, clsProgressiviIva& pr,
-                     clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo, const QString& file) {
-                     return r.RegistroIvaSospensione(b, az, pr, pn, nu, fo, azRagSoc, azParIva, file, Variant("01"),
-                                                     Variant("5"), Variant("2024"), Variant("P"), Variant(110),
-                                                     Variant("0"), true, pre, 0, Variant("0"), Variant("bench"), 1);
-                 });
+                 [](clsRegistriIva& r, const ParametriRegistroIva& p) { return r.RegistroIvaSospensione(p); });
     // The accounting lines of the sales registrations as receipts with apportionment.
     Cambia(a.cn, {TipoAnno("5", "1", "[TipoRigaIvaNormale] = 'I'"),
                   TipoAnno("1", "4", "[TipoRigaIvaNormale] <> 'I'")});
@@ -356,13 +356,8 @@ void Misura(db::Kind kind, int giri) {
         causali.cn = a.cn;
         const std::vector<Valore> maggio{Valore(QByteArray("2024-05-01")), Valore(QByteArray("2024-06-01"))};
         MisuraStampa(a, giri, "trial apportionment print", {{kCorpoVentilazione, maggio}, {kSommaVentilazione, maggio}},
-                     [&](clsRegistriIva& r, modRavoServer::BarraStato& b, clsAnagraficaAzienda& az,
-                         clsProgressiviIva& pr, clsPrimaNota& pn, clsProgrNumerazione& nu, clsNumerazioneFogli& fo,
-                         const QString& file) {
-                         return r.RegistroIvaCorrispettiviVen(b, az, pr, pn, nu, fo, causali, azRagSoc, azParIva, file,
-                                                              Variant("01"), Variant("5"), Variant("2024"), Variant("P"),
-                                                              Variant(110), true, pre, Variant("0"), 0, Variant("0"),
-                                                              Variant("M"), Variant("bench"), 1);
+                     [&](clsRegistriIva& r, const ParametriRegistroIva& p) {
+                         return r.RegistroIvaCorrispettiviVen(p, causali);
                      });
     }
     RipristinaTipi(a.cn);

@@ -414,42 +414,44 @@ bool frmRegistriIVA::EseguiRegistro(const QString& tipo, const QString& modo, co
             r.Avvisi.clear();
         }
     } raccogli{r, avvisi};
+    // One set for every register: each reads what its kind needs.
+    const ParametriRegistroIva par{.formAttiva = *this,
+                                   .objAnagraficaAzienda = *m_anagrafica,
+                                   .objProgressiviIVA = *m_progressiviIva,
+                                   .objPrimaNota = *m_primaNota,
+                                   .objProgrNumerazione = *m_progrNumerazione,
+                                   .objNumerazioneFogli = *m_numerazione,
+                                   .AzRagSoc = ragioneSociale,
+                                   .AzParIva = partitaIva,
+                                   .nomeFile = file,
+                                   .avar_NumeroRegistro = numero,
+                                   .avar_Mese = mese,
+                                   .avar_Anno = anno,
+                                   .avar_ProvaBollato = prova,
+                                   .avar_PrefissoTabelleTmp = prefisso,
+                                   .avar_RighePagina = righe,
+                                   .avar_NumerazionePagine = pagine,
+                                   .IndOrdinamRegistriIVA = p.IndOrdinamRegistriIVA,
+                                   .str_IndIVAAutotrasportatori = Variant(p.IndIVAAutotrasportatori),
+                                   .avar_RegimeContabile = p.regimeContabile,
+                                   .str_RegIVASemSoloContiEco = Variant(p.RegIVASemSoloContiEco),
+                                   .RifDocContrRegistriIVA = p.RifDocContrRegistriIVA,
+                                   .acur_CreditoIva = credito,
+                                   .PeriodicitaLiquidazione = p.PeriodicitaLiquidazione,
+                                   .clientID = mrc::clientID,
+                                   .hWnd = hWnd};
     if (tipo == QLatin1String("1")) {
-        r.RegistroIvaVendite(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota, *m_progrNumerazione,
-                             *m_numerazione, ragioneSociale, partitaIva, file, numero, mese, anno, prova, righe,
-                             p.IndOrdinamRegistriIVA, pagine, prefisso, Variant(p.IndIVAAutotrasportatori),
-                             p.regimeContabile, Variant(p.RegIVASemSoloContiEco), mrc::clientID, hWnd);
-        esito = r.RegistroIvaDifferitaVendite(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota,
-                                              *m_progrNumerazione, *m_numerazione, ragioneSociale, partitaIva, file,
-                                              numero, mese, anno, prova, righe, p.IndOrdinamRegistriIVA, pagine,
-                                              prefisso, mrc::clientID, hWnd);
+        r.RegistroIvaVendite(par);
+        esito = r.RegistroIvaDifferitaVendite(par);
     } else if (tipo == QLatin1String("2")) {
-        r.RegistroIvaAcquisti(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota, *m_progrNumerazione,
-                              *m_numerazione, ragioneSociale, partitaIva, file, numero, mese, anno, prova, righe,
-                              p.IndOrdinamRegistriIVA, p.RifDocContrRegistriIVA, credito, pagine, prefisso,
-                              p.regimeContabile, Variant(p.RegIVASemSoloContiEco), mrc::clientID, hWnd);
-        esito = r.RegistroIvaDifferitaAcquisti(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota,
-                                               *m_progrNumerazione, *m_numerazione, ragioneSociale, partitaIva, file,
-                                               numero, mese, anno, prova, righe, p.IndOrdinamRegistriIVA, credito,
-                                               pagine, prefisso, mrc::clientID, hWnd);
+        r.RegistroIvaAcquisti(par);
+        esito = r.RegistroIvaDifferitaAcquisti(par);
     } else if (tipo == QLatin1String("3")) {
-        esito = r.RegistroIvaCorrispettivi(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota, *m_progrNumerazione,
-                                           *m_numerazione, ragioneSociale, partitaIva, file, numero, mese, anno, prova,
-                                           righe, p.IndOrdinamRegistriIVA, pagine, prefisso,
-                                           Variant(p.IndIVAAutotrasportatori), p.regimeContabile,
-                                           Variant(p.RegIVASemSoloContiEco), mrc::clientID, hWnd);
+        esito = r.RegistroIvaCorrispettivi(par);
     } else if (tipo == QLatin1String("4")) {
-        esito = r.RegistroIvaCorrispettiviVen(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota,
-                                              *m_progrNumerazione, *m_numerazione, *m_causali, ragioneSociale,
-                                              partitaIva, file, numero, mese, anno, prova, righe, pagine, prefisso,
-                                              Variant(p.IndIVAAutotrasportatori), p.regimeContabile,
-                                              Variant(p.RegIVASemSoloContiEco), p.PeriodicitaLiquidazione,
-                                              mrc::clientID, hWnd);
+        esito = r.RegistroIvaCorrispettiviVen(par, *m_causali);
     } else if (tipo == QLatin1String("5")) {
-        esito = r.RegistroIvaSospensione(*this, *m_anagrafica, *m_progressiviIva, *m_primaNota, *m_progrNumerazione,
-                                         *m_numerazione, ragioneSociale, partitaIva, file, numero, mese, anno, prova,
-                                         righe, p.IndOrdinamRegistriIVA, pagine, prefisso, p.regimeContabile,
-                                         Variant(p.RegIVASemSoloContiEco), mrc::clientID, hWnd);
+        esito = r.RegistroIvaSospensione(par);
     }
     return esito;
 }

@@ -34,6 +34,48 @@ namespace modRavoServer {
 class BarraStato;
 }
 
+// What the register prints take, one set for all of them. Each print reads the
+// fields its group names and leaves the others. Built with designated
+// initializers: the objects must be given, the values left out are empty.
+struct ParametriRegistroIva {
+    // The run's objects. The progressives and the journal serve every register; the
+    // status bar, the company, the series numbers and the book's pages the printed
+    // ones (all but the deferred-VAT runs, which print nothing).
+    modRavoServer::BarraStato& formAttiva;
+    clsAnagraficaAzienda& objAnagraficaAzienda;
+    clsProgressiviIva& objProgressiviIVA;
+    clsPrimaNota& objPrimaNota;
+    clsProgrNumerazione& objProgrNumerazione;
+    clsNumerazioneFogli& objNumerazioneFogli;
+    // The heading and the output file: the printed registers.
+    QString AzRagSoc{}, AzParIva{}, nomeFile{};
+    // The register, the month and year, trial ("P") or final ("B"), the work tables'
+    // prefix: every register.
+    Variant avar_NumeroRegistro{}, avar_Mese{}, avar_Anno{}, avar_ProvaBollato{};
+    QString avar_PrefissoTabelleTmp{};
+    // The page's lines and whether pages are numbered: the printed registers.
+    Variant avar_RighePagina{};
+    bool avar_NumerazionePagine = false;
+    // The company's choices. The body's order: sales, receipts with VAT separation,
+    // suspended VAT.
+    Variant IndOrdinamRegistriIVA{};
+    // Haulage firms ("1"): lines by their VAT date, headed "Data Ann"; sales and both
+    // receipts registers.
+    Variant str_IndIVAAutotrasportatori{};
+    // The simplified regime (1) and its income-statement-only lines: the printed
+    // registers.
+    qint16 avar_RegimeContabile = 0;
+    Variant str_RegIVASemSoloContiEco{};
+    // The supplier's document beside the protocol, the start-of-year VAT credit:
+    // purchases.
+    Variant RifDocContrRegistriIVA{}, acur_CreditoIva{};
+    // Read by none (the apportionment register's caller gives it).
+    Variant PeriodicitaLiquidazione{};
+    // The caller, for the stores' records: every register.
+    Variant clientID{};
+    qint32 hWnd = 0;
+};
+
 class clsRegistriIva {
 public:
     db::ConnectionPtr cn;
@@ -91,18 +133,10 @@ public:
     // the register's period and year receipts, stores the last print date and the
     // highest document number per series, marks the printed journal lines by key and
     // the register's VAT lines of the month, all in the caller's transaction. The
-    // checks and the result are those of the sales register. PeriodicitaLiquidazione
-    // is not read.
-    bool RegistroIvaCorrispettiviVen(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-                                     clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
-                                     clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
-                                     clsCausaliContabili& objCausaliContabili, const QString& AzRagSoc,
-                                     const QString& AzParIva, const QString& nomeFile, const Variant& avar_NumeroRegistro,
-                                     const Variant& avar_Mese, const Variant& avar_Anno, const Variant& avar_ProvaBollato,
-                                     const Variant& avar_RighePagina, bool avar_NumerazionePagine,
-                                     const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
-                                     qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
-                                     const Variant& PeriodicitaLiquidazione, const Variant& clientID, qint32 hWnd);
+    // checks and the result are those of the sales register. The parameters the
+    // registers share are in ParametriRegistroIva; IndOrdinamRegistriIVA and
+    // PeriodicitaLiquidazione are not read.
+    bool RegistroIvaCorrispettiviVen(const ParametriRegistroIva& p, clsCausaliContabili& objCausaliContabili);
     bool AppendCostiRicavi_RegistroIvaCorrispettiviVentilazioneCorpo(const Variant& avar_NumeroRegistro,
                                                                      const QDate& daData, const QDate& aData,
                                                                      const QString& avar_PrefissoTabelleTmp);
@@ -132,6 +166,7 @@ public:
                                               const Variant& avar_NumRegistroIva);
 
     // ---- Register prints ----
+    // The parameters the registers share are in ParametriRegistroIva.
     // One month of one register as a text print into nomeFile: the body of
     // registrations with their VAT lines and the legend, the totals per VAT code with
     // the year progressives; pages headed, barred and, when asked, numbered. A final
@@ -141,81 +176,32 @@ public:
     // year that is not one raises error 13 and a page shorter than 12 lines is refused
     // (False, a warning), both before any file or table. True otherwise, also when
     // there is nothing to print ("Nessun dato da stampare." in Avvisi, no file).
-    bool RegistroIvaVendite(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-                            clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
-                            clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
-                            const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-                            const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-                            const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
-                            const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
-                            const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
-                            qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
-                            const Variant& clientID, qint32 hWnd);
+    bool RegistroIvaVendite(const ParametriRegistroIva& p);
 
     // The register of receipts with VAT separation (type 3) and the suspended-VAT
     // register (type 5): the sales register's layout and run, their progressives
-    // moved per code under their own type.
-    bool RegistroIvaCorrispettivi(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-                                  clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
-                                  clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
-                                  const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-                                  const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-                                  const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
-                                  const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
-                                  const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
-                                  qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
-                                  const Variant& clientID, qint32 hWnd);
-    bool RegistroIvaSospensione(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-                                clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
-                                clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
-                                const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-                                const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-                                const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
-                                const Variant& IndOrdinamRegistriIVA, bool avar_NumerazionePagine,
-                                const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile,
-                                const Variant& str_RegIVASemSoloContiEco, const Variant& clientID, qint32 hWnd);
+    // moved per code under their own type. The suspended-VAT register does not read
+    // str_IndIVAAutotrasportatori.
+    bool RegistroIvaCorrispettivi(const ParametriRegistroIva& p);
+    bool RegistroIvaSospensione(const ParametriRegistroIva& p);
 
     // The purchases register: protocol order, the supplier's document beside the
     // protocol when RifDocContrRegistriIVA is "1", the start-of-year VAT credit in
     // January, totals split into deductible and non-deductible VAT; a final print
     // also adds the month's purchases of goods for resale to the pool of register
-    // "00" and stores the highest protocol per series. IndOrdinamRegistriIVA is not
-    // read.
-    bool RegistroIvaAcquisti(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-                             clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
-                             clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
-                             const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-                             const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-                             const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
-                             const Variant& IndOrdinamRegistriIVA, const Variant& RifDocContrRegistriIVA,
-                             const Variant& acur_CreditoIva, bool avar_NumerazionePagine,
-                             const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile,
-                             const Variant& str_RegIVASemSoloContiEco, const Variant& clientID, qint32 hWnd);
+    // "00" and stores the highest protocol per series. IndOrdinamRegistriIVA and
+    // str_IndIVAAutotrasportatori are not read.
+    bool RegistroIvaAcquisti(const ParametriRegistroIva& p);
 
     // The month of the collections of deferred-VAT sales invoices (type 6) and of the
     // payments of deferred-VAT purchase invoices (type 8) of one register: no print;
     // a final run ("B") adds the month per code to the register's progressives (a
     // non-deductible share adds no VAT), stores the last print date and marks the
-    // lines, unless there is neither a line nor a year progressive. The parameters
-    // the register prints share are accepted and not used.
-    bool RegistroIvaDifferitaVendite(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-                                     clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
-                                     clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
-                                     const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-                                     const Variant& avar_NumeroRegistro, const Variant& avar_Mese,
-                                     const Variant& avar_Anno, const Variant& avar_ProvaBollato,
-                                     const Variant& avar_RighePagina, const Variant& IndOrdinamRegistriIVA,
-                                     bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp,
-                                     const Variant& clientID, qint32 hWnd);
-    bool RegistroIvaDifferitaAcquisti(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-                                      clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
-                                      clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
-                                      const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-                                      const Variant& avar_NumeroRegistro, const Variant& avar_Mese,
-                                      const Variant& avar_Anno, const Variant& avar_ProvaBollato,
-                                      const Variant& avar_RighePagina, const Variant& IndOrdinamRegistriIVA,
-                                      const Variant& acur_CreditoIva, bool avar_NumerazionePagine,
-                                      const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd);
+    // lines, unless there is neither a line nor a year progressive. Of
+    // ParametriRegistroIva they read the register, the month and year, the mode, the
+    // prefix, the progressives, the journal and the caller; the rest is not used.
+    bool RegistroIvaDifferitaVendite(const ParametriRegistroIva& p);
+    bool RegistroIvaDifferitaAcquisti(const ParametriRegistroIva& p);
 
     // ---- Apportionment totals for the settlement ----
     // The receipts of the apportionment body table (0 when it has no row).
@@ -320,14 +306,7 @@ private:
     bool RegistroTipoVendite(const GenereVendite& g, Corsa& c, const Variant& IndOrdinamRegistriIVA,
                              const Variant& str_IndIVAAutotrasportatori, qint16 avar_RegimeContabile,
                              const Variant& str_RegIVASemSoloContiEco);
-    static Corsa NuovaCorsa(modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-                            clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota,
-                            clsProgrNumerazione& objProgrNumerazione, clsNumerazioneFogli& objNumerazioneFogli,
-                            const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-                            const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-                            const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
-                            bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp,
-                            const Variant& clientID, qint32 hWnd);
+    static Corsa NuovaCorsa(const ParametriRegistroIva& p);
     void ScriviCostiRicavi(const Scrivi& riga, const QString& numeroRegistrazione, bool primaDare,
                            const Variant& str_RegIVASemSoloContiEco, const Variant& numeroDocumento,
                            const Variant& serieDocumento, int parteDocumento, int spazio);

@@ -24,22 +24,11 @@ QString RigaImporti(const Currency& imp, const Currency& iva, const Currency& pr
 
 } // namespace
 
-bool clsRegistriIva::RegistroIvaAcquisti(
-    modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-    clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota, clsProgrNumerazione& objProgrNumerazione,
-    clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-    const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-    const Variant& avar_ProvaBollato, const Variant& avar_RighePagina, const Variant& /*IndOrdinamRegistriIVA*/,
-    const Variant& RifDocContrRegistriIVA, const Variant& acur_CreditoIva, bool avar_NumerazionePagine,
-    const QString& avar_PrefissoTabelleTmp, qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
-    const Variant& clientID, qint32 hWnd) {
-    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
-                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
-                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
-                         hWnd);
-    const QString pre = avar_PrefissoTabelleTmp;
-    const bool semplificata = avar_RegimeContabile == 1;
-    const bool rifDoc = Testo(RifDocContrRegistriIVA) == QLatin1String("1");
+bool clsRegistriIva::RegistroIvaAcquisti(const ParametriRegistroIva& p) {
+    Corsa c = NuovaCorsa(p);
+    const QString pre = p.avar_PrefissoTabelleTmp;
+    const bool semplificata = p.avar_RegimeContabile == 1;
+    const bool rifDoc = Testo(p.RifDocContrRegistriIVA) == QLatin1String("1");
 
     Stampa s;
     s.tipoRegistro = QStringLiteral("2");
@@ -63,8 +52,8 @@ bool clsRegistriIva::RegistroIvaAcquisti(
     // sales register).
     QHash<QString, QString> descrizioni;
     s.costruisci = [&] {
-        MakeTable_RegistroIvaAcquistiCorpo(avar_NumeroRegistro, c.da, c.a, pre, false);
-        if (semplificata) AppendCostiRicavi_RegistroIvaAcquistiCorpo(avar_NumeroRegistro, c.da, c.a, pre);
+        MakeTable_RegistroIvaAcquistiCorpo(p.avar_NumeroRegistro, c.da, c.a, pre, false);
+        if (semplificata) AppendCostiRicavi_RegistroIvaAcquistiCorpo(p.avar_NumeroRegistro, c.da, c.a, pre);
         descrizioni = DescrizioniRigheIva(s.corpo);
     };
     s.scriviCorpo = [&](db::Recordset& rs, const Scrivi& riga) {
@@ -76,7 +65,7 @@ bool clsRegistriIva::RegistroIvaAcquisti(
             riga(Etichette({{1, "Data Reg Data Doc"}, {20, "N.Prot"}, {28, nome}, {66, "Tipo"}, {73, "Totale Doc."},
                             {86, "Imponibile"}, {97, "CI"}, {104, "Imposta"}, {112, "Note"}}));
         riga(kRiga);
-        const Currency credito = mcr::ConvertiInCurrency(acur_CreditoIva);
+        const Currency credito = mcr::ConvertiInCurrency(p.acur_CreditoIva);
         if (mcr::ConvertiInCurrency(c.mese) == Currency::fromDouble(1) && credito != Currency())
             riga(QStringLiteral("CREDITO IVA INIZIO ANNO: ") + Importo(Variant(credito), 18));
         // With the supplier's document the description and the note are narrower.
@@ -95,7 +84,7 @@ bool clsRegistriIva::RegistroIvaAcquisti(
                 continue;
             }
             if (Testo(v("Descrizione")) == kMarcatore) {
-                ScriviCostiRicavi(riga, numero, true, str_RegIVASemSoloContiEco, v("NumeroDocumento"),
+                ScriviCostiRicavi(riga, numero, true, p.str_RegIVASemSoloContiEco, v("NumeroDocumento"),
                                   v("SerieDocumento"), 39, 1);
                 continue;
             }

@@ -13,23 +13,13 @@ namespace ravo {
 using namespace registri;
 namespace mcr = modComuniRavo;
 
-bool clsRegistriIva::RegistroIvaCorrispettiviVen(
-    modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-    clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota, clsProgrNumerazione& objProgrNumerazione,
-    clsNumerazioneFogli& objNumerazioneFogli, clsCausaliContabili& objCausaliContabili, const QString& AzRagSoc,
-    const QString& AzParIva, const QString& nomeFile, const Variant& avar_NumeroRegistro, const Variant& avar_Mese,
-    const Variant& avar_Anno, const Variant& avar_ProvaBollato, const Variant& avar_RighePagina,
-    bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp, const Variant& str_IndIVAAutotrasportatori,
-    qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco, const Variant& /*PeriodicitaLiquidazione*/,
-    const Variant& clientID, qint32 hWnd) {
-    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
-                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
-                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
-                         hWnd);
-    const QString pre = avar_PrefissoTabelleTmp;
-    const bool semplificata = avar_RegimeContabile == 1;
-    const bool autotrasp = Testo(str_IndIVAAutotrasportatori) == QLatin1String("1");
-    const QString autotraspTesto = Testo(str_IndIVAAutotrasportatori);
+bool clsRegistriIva::RegistroIvaCorrispettiviVen(const ParametriRegistroIva& p,
+                                                 clsCausaliContabili& objCausaliContabili) {
+    Corsa c = NuovaCorsa(p);
+    const QString pre = p.avar_PrefissoTabelleTmp;
+    const bool semplificata = p.avar_RegimeContabile == 1;
+    const bool autotrasp = Testo(p.str_IndIVAAutotrasportatori) == QLatin1String("1");
+    const QString autotraspTesto = Testo(p.str_IndIVAAutotrasportatori);
 
     Stampa s;
     s.tipoRegistro = QStringLiteral("4");
@@ -46,9 +36,10 @@ bool clsRegistriIva::RegistroIvaCorrispettiviVen(
                                "[NumeroDocumento], [SerieDocumento], [CodiceCausale], [TipoDiCausale], [TotaleDocumento]");
     s.elimina = [&] { EliminaTabelleTemporaneeIvaCorrispettiviVen(pre); };
     s.costruisci = [&] {
-        MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(avar_NumeroRegistro, c.da, c.a, pre, false,
-                                                            str_IndIVAAutotrasportatori);
-        if (semplificata) AppendCostiRicavi_RegistroIvaCorrispettiviVentilazioneCorpo(avar_NumeroRegistro, c.da, c.a, pre);
+        MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(p.avar_NumeroRegistro, c.da, c.a, pre, false,
+                                                            p.str_IndIVAAutotrasportatori);
+        if (semplificata)
+            AppendCostiRicavi_RegistroIvaCorrispettiviVentilazioneCorpo(p.avar_NumeroRegistro, c.da, c.a, pre);
     };
     s.scriviCorpo = [&](db::Recordset& rs, const Scrivi& riga) {
         riga(Etichette({{1, autotrasp ? "Data Ann" : "Data Reg"}, {10, "Data Doc"}, {20, "N.Doc"}, {26, "S.Doc"},
@@ -70,7 +61,7 @@ bool clsRegistriIva::RegistroIvaCorrispettiviVen(
             const QString numero = Testo(v("NumeroRegistrazione"));
             const bool apre = inizio(numero);
             if (apre && Testo(v("Descrizione")) == kMarcatore) {
-                ScriviCostiRicavi(riga, numero, false, str_RegIVASemSoloContiEco, v("NumeroDocumento"),
+                ScriviCostiRicavi(riga, numero, false, p.str_RegIVASemSoloContiEco, v("NumeroDocumento"),
                                   v("SerieDocumento"), 32, 7);
                 continue;
             }

@@ -96,22 +96,13 @@ bool clsRegistriIva::RegistroDifferita(Corsa& c, const QString& tipo, const QStr
     return true;
 }
 
-bool clsRegistriIva::RegistroIvaDifferitaVendite(
-    modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-    clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota, clsProgrNumerazione& objProgrNumerazione,
-    clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-    const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-    const Variant& avar_ProvaBollato, const Variant& avar_RighePagina, const Variant&, bool avar_NumerazionePagine,
-    const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd) {
-    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
-                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
-                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
-                         hWnd);
-    const QString pre = avar_PrefissoTabelleTmp, totali = pre + TabellaDifferitaVenditeTotali;
+bool clsRegistriIva::RegistroIvaDifferitaVendite(const ParametriRegistroIva& p) {
+    Corsa c = NuovaCorsa(p);
+    const QString pre = p.avar_PrefissoTabelleTmp, totali = pre + TabellaDifferitaVenditeTotali;
     return RegistroDifferita(
         c, QStringLiteral("6"), pre + TabellaDifferitaVenditeCorpo,
         [&] {
-            MakeTable_RegistroIvaDifferitaVenditeCorpo(avar_NumeroRegistro, c.da, c.a, pre, false);
+            MakeTable_RegistroIvaDifferitaVenditeCorpo(p.avar_NumeroRegistro, c.da, c.a, pre, false);
             MakeTable_RegistroIvaDifferitaVenditeTotali(pre);
             cn->Execute(QStringLiteral("INSERT INTO [%1] ([CodiceIva], [Aliquota], [SommadiImponibileRigo], "
                                        "[SommadiImposta], [ProgressivoImponibile], [ProgressivoImposta]) "
@@ -131,23 +122,14 @@ bool clsRegistriIva::RegistroIvaDifferitaVendite(
                        "ad esigibilità differita."));
 }
 
-bool clsRegistriIva::RegistroIvaDifferitaAcquisti(
-    modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-    clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota, clsProgrNumerazione& objProgrNumerazione,
-    clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-    const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-    const Variant& avar_ProvaBollato, const Variant& avar_RighePagina, const Variant&, const Variant&,
-    bool avar_NumerazionePagine, const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd) {
-    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
-                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
-                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
-                         hWnd);
-    const QString pre = avar_PrefissoTabelleTmp, generali = pre + TabellaDifferitaAcquistiTotaliGenerali;
+bool clsRegistriIva::RegistroIvaDifferitaAcquisti(const ParametriRegistroIva& p) {
+    Corsa c = NuovaCorsa(p);
+    const QString pre = p.avar_PrefissoTabelleTmp, generali = pre + TabellaDifferitaAcquistiTotaliGenerali;
     // A non-deductible share adds its taxable amount and no VAT.
     return RegistroDifferita(
         c, QStringLiteral("8"), pre + TabellaDifferitaAcquistiCorpo,
         [&] {
-            MakeTable_RegistroIvaDifferitaAcquistiCorpo(avar_NumeroRegistro, c.da, c.a, pre, false);
+            MakeTable_RegistroIvaDifferitaAcquistiCorpo(p.avar_NumeroRegistro, c.da, c.a, pre, false);
             MakeTable_RegistroIvaDifferitaAcquistiTotali(pre);
             TotaliGeneraliAcquisti(pre + TabellaDifferitaAcquistiTotali, generali, {QStringLiteral("8")}, c.numero);
         },

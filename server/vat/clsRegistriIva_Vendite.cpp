@@ -155,42 +155,33 @@ bool clsRegistriIva::RegistroTipoVendite(const GenereVendite& g, Corsa& c, const
     return EseguiStampa(s, c);
 }
 
-#define RAVO_PARAMETRI_REGISTRO                                                                                         \
-    modRavoServer::BarraStato &formAttiva, clsAnagraficaAzienda &objAnagraficaAzienda,                                \
-        clsProgressiviIva &objProgressiviIVA, clsPrimaNota &objPrimaNota, clsProgrNumerazione &objProgrNumerazione,    \
-        clsNumerazioneFogli &objNumerazioneFogli, const QString &AzRagSoc, const QString &AzParIva,                    \
-        const QString &nomeFile, const Variant &avar_NumeroRegistro, const Variant &avar_Mese,                         \
-        const Variant &avar_Anno, const Variant &avar_ProvaBollato, const Variant &avar_RighePagina,                   \
-        const Variant &IndOrdinamRegistriIVA, bool avar_NumerazionePagine, const QString &avar_PrefissoTabelleTmp
-
-clsRegistriIva::Corsa clsRegistriIva::NuovaCorsa(
-    modRavoServer::BarraStato& formAttiva, clsAnagraficaAzienda& objAnagraficaAzienda,
-    clsProgressiviIva& objProgressiviIVA, clsPrimaNota& objPrimaNota, clsProgrNumerazione& objProgrNumerazione,
-    clsNumerazioneFogli& objNumerazioneFogli, const QString& AzRagSoc, const QString& AzParIva, const QString& nomeFile,
-    const Variant& avar_NumeroRegistro, const Variant& avar_Mese, const Variant& avar_Anno,
-    const Variant& avar_ProvaBollato, const Variant& avar_RighePagina, bool avar_NumerazionePagine,
-    const QString& avar_PrefissoTabelleTmp, const Variant& clientID, qint32 hWnd) {
-    return Corsa{formAttiva,        objAnagraficaAzienda,
-                 objProgressiviIVA, objPrimaNota,
-                 &objProgrNumerazione, objNumerazioneFogli,
-                 AzRagSoc,          AzParIva,
-                 nomeFile,          avar_NumeroRegistro,
-                 avar_Mese,         avar_Anno,
-                 Testo(avar_ProvaBollato) == QLatin1String("B"),
-                 avar_RighePagina,  avar_NumerazionePagine,
-                 avar_PrefissoTabelleTmp, clientID,
-                 hWnd,              QString(),
-                 QDate(),           QDate()};
+clsRegistriIva::Corsa clsRegistriIva::NuovaCorsa(const ParametriRegistroIva& p) {
+    return Corsa{p.formAttiva,
+                 p.objAnagraficaAzienda,
+                 p.objProgressiviIVA,
+                 p.objPrimaNota,
+                 &p.objProgrNumerazione,
+                 p.objNumerazioneFogli,
+                 p.AzRagSoc,
+                 p.AzParIva,
+                 p.nomeFile,
+                 p.avar_NumeroRegistro,
+                 p.avar_Mese,
+                 p.avar_Anno,
+                 Testo(p.avar_ProvaBollato) == QLatin1String("B"),
+                 p.avar_RighePagina,
+                 p.avar_NumerazionePagine,
+                 p.avar_PrefissoTabelleTmp,
+                 p.clientID,
+                 p.hWnd,
+                 QString(),
+                 QDate(),
+                 QDate()};
 }
 
-bool clsRegistriIva::RegistroIvaVendite(RAVO_PARAMETRI_REGISTRO, const Variant& str_IndIVAAutotrasportatori,
-                                        qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
-                                        const Variant& clientID, qint32 hWnd) {
-    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
-                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
-                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
-                         hWnd);
-    const QString pre = avar_PrefissoTabelleTmp;
+bool clsRegistriIva::RegistroIvaVendite(const ParametriRegistroIva& p) {
+    Corsa c = NuovaCorsa(p);
+    const QString pre = p.avar_PrefissoTabelleTmp;
     GenereVendite g;
     g.tipoRegistro = QStringLiteral("1");
     g.libro = QStringLiteral("V");
@@ -204,22 +195,17 @@ bool clsRegistriIva::RegistroIvaVendite(RAVO_PARAMETRI_REGISTRO, const Variant& 
     g.tipoPerCausale = QStringLiteral("CASE WHEN [TipoCausale] IN ('7', '8') THEN '7' ELSE '1' END");
     g.elimina = [&] { EliminaTabelleTemporaneeIvaVendite(pre); };
     g.costruisci = [&](const QDate& da, const QDate& a, bool semplificata) {
-        MakeTable_RegistroIvaVenditeCorpo(avar_NumeroRegistro, da, a, pre, false, str_IndIVAAutotrasportatori);
-        if (semplificata) AppendCostiRicavi_RegistroIvaVenditeCorpo(avar_NumeroRegistro, da, a, pre);
+        MakeTable_RegistroIvaVenditeCorpo(p.avar_NumeroRegistro, da, a, pre, false, p.str_IndIVAAutotrasportatori);
+        if (semplificata) AppendCostiRicavi_RegistroIvaVenditeCorpo(p.avar_NumeroRegistro, da, a, pre);
     };
     g.costruisciTotali = [&] { MakeTable_RegistroIvaVenditeTotali(pre); };
-    return RegistroTipoVendite(g, c, IndOrdinamRegistriIVA, str_IndIVAAutotrasportatori, avar_RegimeContabile,
-                               str_RegIVASemSoloContiEco);
+    return RegistroTipoVendite(g, c, p.IndOrdinamRegistriIVA, p.str_IndIVAAutotrasportatori, p.avar_RegimeContabile,
+                               p.str_RegIVASemSoloContiEco);
 }
 
-bool clsRegistriIva::RegistroIvaCorrispettivi(RAVO_PARAMETRI_REGISTRO, const Variant& str_IndIVAAutotrasportatori,
-                                              qint16 avar_RegimeContabile, const Variant& str_RegIVASemSoloContiEco,
-                                              const Variant& clientID, qint32 hWnd) {
-    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
-                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
-                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
-                         hWnd);
-    const QString pre = avar_PrefissoTabelleTmp;
+bool clsRegistriIva::RegistroIvaCorrispettivi(const ParametriRegistroIva& p) {
+    Corsa c = NuovaCorsa(p);
+    const QString pre = p.avar_PrefissoTabelleTmp;
     GenereVendite g;
     g.tipoRegistro = QStringLiteral("3");
     g.libro = QStringLiteral("C");
@@ -233,9 +219,9 @@ bool clsRegistriIva::RegistroIvaCorrispettivi(RAVO_PARAMETRI_REGISTRO, const Var
     g.aliquotaPerTipo = true;
     g.elimina = [&] { EliminaTabelleTemporaneeIvaCorrispettivi(pre); };
     g.costruisci = [&](const QDate& da, const QDate& a, bool semplificata) {
-        MakeTable_RegistroIvaCorrispettiviScorporoCorpo(avar_NumeroRegistro, da, a, pre, false,
-                                                        str_IndIVAAutotrasportatori);
-        if (semplificata) AppendCostiRicavi_RegistroIvaCorrispettiviScorporoCorpo(avar_NumeroRegistro, da, a, pre);
+        MakeTable_RegistroIvaCorrispettiviScorporoCorpo(p.avar_NumeroRegistro, da, a, pre, false,
+                                                        p.str_IndIVAAutotrasportatori);
+        if (semplificata) AppendCostiRicavi_RegistroIvaCorrispettiviScorporoCorpo(p.avar_NumeroRegistro, da, a, pre);
     };
     // The one builder that traps its errors: a failure must not print empty totals.
     g.costruisciTotali = [&] {
@@ -243,18 +229,13 @@ bool clsRegistriIva::RegistroIvaCorrispettivi(RAVO_PARAMETRI_REGISTRO, const Var
             throw RuntimeError(3001, QStringLiteral("Totali del registro corrispettivi non calcolati."),
                                QStringLiteral("clsRegistriIva"));
     };
-    return RegistroTipoVendite(g, c, IndOrdinamRegistriIVA, str_IndIVAAutotrasportatori, avar_RegimeContabile,
-                               str_RegIVASemSoloContiEco);
+    return RegistroTipoVendite(g, c, p.IndOrdinamRegistriIVA, p.str_IndIVAAutotrasportatori, p.avar_RegimeContabile,
+                               p.str_RegIVASemSoloContiEco);
 }
 
-bool clsRegistriIva::RegistroIvaSospensione(RAVO_PARAMETRI_REGISTRO, qint16 avar_RegimeContabile,
-                                            const Variant& str_RegIVASemSoloContiEco, const Variant& clientID,
-                                            qint32 hWnd) {
-    Corsa c = NuovaCorsa(formAttiva, objAnagraficaAzienda, objProgressiviIVA, objPrimaNota, objProgrNumerazione,
-                         objNumerazioneFogli, AzRagSoc, AzParIva, nomeFile, avar_NumeroRegistro, avar_Mese, avar_Anno,
-                         avar_ProvaBollato, avar_RighePagina, avar_NumerazionePagine, avar_PrefissoTabelleTmp, clientID,
-                         hWnd);
-    const QString pre = avar_PrefissoTabelleTmp;
+bool clsRegistriIva::RegistroIvaSospensione(const ParametriRegistroIva& p) {
+    Corsa c = NuovaCorsa(p);
+    const QString pre = p.avar_PrefissoTabelleTmp;
     GenereVendite g;
     g.tipoRegistro = QStringLiteral("5");
     g.libro = QStringLiteral("S");
@@ -266,11 +247,12 @@ bool clsRegistriIva::RegistroIvaSospensione(RAVO_PARAMETRI_REGISTRO, qint16 avar
     g.tipiProgressivi = {QStringLiteral("5")};
     g.elimina = [&] { EliminaTabelleTemporaneeIvaSospensione(pre); };
     g.costruisci = [&](const QDate& da, const QDate& a, bool semplificata) {
-        MakeTable_RegistroIvaSospensioneCorpo(avar_NumeroRegistro, da, a, pre, false);
-        if (semplificata) AppendCostiRicavi_RegistroIvaSospensioneCorpo(avar_NumeroRegistro, da, a, pre);
+        MakeTable_RegistroIvaSospensioneCorpo(p.avar_NumeroRegistro, da, a, pre, false);
+        if (semplificata) AppendCostiRicavi_RegistroIvaSospensioneCorpo(p.avar_NumeroRegistro, da, a, pre);
     };
     g.costruisciTotali = [&] { MakeTable_RegistroIvaSospensioneTotali(pre); };
-    return RegistroTipoVendite(g, c, IndOrdinamRegistriIVA, Variant(), avar_RegimeContabile, str_RegIVASemSoloContiEco);
+    return RegistroTipoVendite(g, c, p.IndOrdinamRegistriIVA, Variant(), p.avar_RegimeContabile,
+                               p.str_RegIVASemSoloContiEco);
 }
 
 } // namespace ravo

@@ -118,6 +118,34 @@ protected:
         DbTest::TearDown();
     }
 
+    // What the prints of these tests share: register 01 of 2024 for the heading's
+    // firm into file, 110 lines a page unnumbered, the prefix "_", the company's
+    // choices all "0"; a test changes what it looks at.
+    ParametriRegistroIva Parametri(modRavoServer::BarraStato& barra, const char* prova, const char* mese = "5") {
+        return {.formAttiva = barra,
+                .objAnagraficaAzienda = azienda,
+                .objProgressiviIVA = progressivi,
+                .objPrimaNota = primaNota,
+                .objProgrNumerazione = numerazione,
+                .objNumerazioneFogli = fogli,
+                .AzRagSoc = QStringLiteral("STUDIO ROSSI").leftJustified(40),
+                .AzParIva = QStringLiteral("01234567890"),
+                .nomeFile = file,
+                .avar_NumeroRegistro = Variant("01"),
+                .avar_Mese = Variant(mese),
+                .avar_Anno = Variant("2024"),
+                .avar_ProvaBollato = Variant(prova),
+                .avar_PrefissoTabelleTmp = QStringLiteral("_"),
+                .avar_RighePagina = Variant(110),
+                .avar_NumerazionePagine = false,
+                .IndOrdinamRegistriIVA = Variant("0"),
+                .str_IndIVAAutotrasportatori = Variant("0"),
+                .avar_RegimeContabile = 0,
+                .str_RegIVASemSoloContiEco = Variant("0"),
+                .clientID = Variant("test"),
+                .hWnd = 7};
+    }
+
     QStringList Righe() const { return RigheFile(file); }
     QStringList Query(const QString& sql) const { return RigheQuery(cn, sql); }
 

@@ -64,16 +64,31 @@ protected:
                      Variant(causale), Variant(codice), Variant(imponibile), Variant(imposta), Variant(data),
                      Variant(data)});
     }
+    // The deferred runs print nothing: no heading, no file.
+    ParametriRegistroIva Parametri(const char* prova, const char* mese) {
+        return {.formAttiva = barra,
+                .objAnagraficaAzienda = azienda,
+                .objProgressiviIVA = progressivi,
+                .objPrimaNota = primaNota,
+                .objProgrNumerazione = numerazione,
+                .objNumerazioneFogli = fogli,
+                .avar_NumeroRegistro = Variant("01"),
+                .avar_Mese = Variant(mese),
+                .avar_Anno = Variant("2024"),
+                .avar_ProvaBollato = Variant(prova),
+                .avar_PrefissoTabelleTmp = "_",
+                .avar_RighePagina = Variant(110),
+                .avar_NumerazionePagine = false,
+                .IndOrdinamRegistriIVA = Variant("0"),
+                .acur_CreditoIva = Variant(0),
+                .clientID = Variant("t"),
+                .hWnd = 7};
+    }
     bool Vendite(const char* prova, const char* mese = "5") {
-        return reg.RegistroIvaDifferitaVendite(barra, azienda, progressivi, primaNota, numerazione, fogli, QString(),
-                                               QString(), QString(), Variant("01"), Variant(mese), Variant("2024"),
-                                               Variant(prova), Variant(110), Variant("0"), false, "_", Variant("t"), 7);
+        return reg.RegistroIvaDifferitaVendite(Parametri(prova, mese));
     }
     bool Acquisti(const char* prova, const char* mese = "5") {
-        return reg.RegistroIvaDifferitaAcquisti(barra, azienda, progressivi, primaNota, numerazione, fogli, QString(),
-                                                QString(), QString(), Variant("01"), Variant(mese), Variant("2024"),
-                                                Variant(prova), Variant(110), Variant("0"), Variant(0), false, "_",
-                                                Variant("t"), 7);
+        return reg.RegistroIvaDifferitaAcquisti(Parametri(prova, mese));
     }
     QStringList Query(const QString& sql) { return test::RigheQuery(cn, sql); }
     QStringList Progressivi() {

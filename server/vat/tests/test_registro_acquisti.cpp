@@ -99,11 +99,11 @@ protected:
 
     bool Stampa(const char* prova, const char* rif = "0", const char* mese = "5", double credito = 0,
                 const char* ordine = "0") {
-        return reg.RegistroIvaAcquisti(barra, azienda, progressivi, primaNota, numerazione, fogli,
-                                       QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
-                                       file, Variant("01"), Variant(mese), Variant("2024"), Variant(prova), Variant(110),
-                                       Variant(ordine), Variant(rif), Variant(Currency::fromDouble(credito)), false,
-                                       QStringLiteral("_"), 0, Variant("0"), Variant("test"), 7);
+        ParametriRegistroIva p = Parametri(barra, prova, mese);
+        p.IndOrdinamRegistriIVA = Variant(ordine);
+        p.RifDocContrRegistriIVA = Variant(rif);
+        p.acur_CreditoIva = Variant(Currency::fromDouble(credito));
+        return reg.RegistroIvaAcquisti(p);
     }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [CodiceIva], [Imponibile], [IVA], "
@@ -272,11 +272,12 @@ TEST_P(RegistroAcquisti, Semplificata) {
     linea("00021", QDate(2024, 6, 13), "001", "D", "2401001", 50, "saldo");
     linea("00021", QDate(2024, 6, 13), "002", "A", "1801001", 50, "cassa");
     const auto stampa = [&](const char* prova, const char* rif, const char* soloEconomici) {
-        return reg.RegistroIvaAcquisti(barra, azienda, progressivi, primaNota, numerazione, fogli,
-                                       QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
-                                       file, Variant("01"), Variant("6"), Variant("2024"), Variant(prova), Variant(110),
-                                       Variant("0"), Variant(rif), Variant(Currency()), false, QStringLiteral("_"), 1,
-                                       Variant(soloEconomici), Variant("test"), 7);
+        ParametriRegistroIva p = Parametri(barra, prova, "6");
+        p.avar_RegimeContabile = 1;
+        p.str_RegIVASemSoloContiEco = Variant(soloEconomici);
+        p.RifDocContrRegistriIVA = Variant(rif);
+        p.acur_CreditoIva = Variant(Currency());
+        return reg.RegistroIvaAcquisti(p);
     };
     // Columns: date 1-8, number 19-24, "/"-series 25-31, account and description
     // 40-73, amount 75-89, D/A 90, "Descr.Op.:" 91-102, the line's description 103-122.

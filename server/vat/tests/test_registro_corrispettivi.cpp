@@ -85,17 +85,16 @@ protected:
 
     bool Corrispettivi(const char* prova, const char* mese = "5", const char* autotrasportatori = "0",
                        const char* ordine = "0") {
-        return reg.RegistroIvaCorrispettivi(barra, azienda, progressivi, primaNota, numerazione, fogli,
-                                            QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
-                                            file, Variant("01"), Variant(mese), Variant("2024"), Variant(prova),
-                                            Variant(110), Variant(ordine), false, QStringLiteral("_"),
-                                            Variant(autotrasportatori), 0, Variant("0"), Variant("test"), 7);
+        ParametriRegistroIva p = Parametri(barra, prova, mese);
+        p.IndOrdinamRegistriIVA = Variant(ordine);
+        p.str_IndIVAAutotrasportatori = Variant(autotrasportatori);
+        return reg.RegistroIvaCorrispettivi(p);
     }
     bool Sospensione(const char* prova, bool numeri = false) {
-        return reg.RegistroIvaSospensione(barra, azienda, progressivi, primaNota, numerazione, fogli,
-                                          QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
-                                          file, Variant("01"), Variant("5"), Variant("2024"), Variant(prova), Variant(16),
-                                          Variant("0"), numeri, QStringLiteral("_"), 0, Variant("0"), Variant("test"), 7);
+        ParametriRegistroIva p = Parametri(barra, prova);
+        p.avar_RighePagina = Variant(16);
+        p.avar_NumerazionePagine = numeri;
+        return reg.RegistroIvaSospensione(p);
     }
     // The print's own lines: page lines 10 to length - 2 of every page, barred ones left out.
     QStringList Contenuto(int righePagina = 110) {
@@ -290,11 +289,9 @@ TEST_P(RegistroCorrispettivi, Semplificata) {
         QString(131, '-'),
     });
     const auto stampa = [&](const char* prova) {
-        return reg.RegistroIvaCorrispettivi(barra, azienda, progressivi, primaNota, numerazione, fogli,
-                                            QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
-                                            file, Variant("01"), Variant("6"), Variant("2024"), Variant(prova),
-                                            Variant(110), Variant("0"), false, QStringLiteral("_"), Variant("0"), 1,
-                                            Variant("0"), Variant("test"), 7);
+        ParametriRegistroIva p = Parametri(barra, prova, "6");
+        p.avar_RegimeContabile = 1;
+        return reg.RegistroIvaCorrispettivi(p);
     };
     QStringList dopoPrima;
     for (int volta = 0; volta < 2; ++volta) {

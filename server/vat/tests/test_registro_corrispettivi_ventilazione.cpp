@@ -86,12 +86,15 @@ protected:
     bool Stampa(const char* prova, bool numeri = false, const char* mese = "5", int righe = 110,
                 const char* autotrasportatori = "0", qint16 regime = 0, const char* soloEconomici = "0",
                 const char* anno = "2024") {
-        return reg.RegistroIvaCorrispettiviVen(barra, azienda, progressivi, primaNota, numerazione, fogli, causali,
-                                               QStringLiteral("STUDIO ROSSI").leftJustified(40),
-                                               QStringLiteral("01234567890"), file, Variant("01"), Variant(mese),
-                                               Variant(anno), Variant(prova), Variant(righe), numeri, QStringLiteral("_"),
-                                               Variant(autotrasportatori), regime, Variant(soloEconomici), Variant("M"),
-                                               Variant("test"), 7);
+        ParametriRegistroIva p = Parametri(barra, prova, mese);
+        p.avar_Anno = Variant(anno);
+        p.avar_RighePagina = Variant(righe);
+        p.avar_NumerazionePagine = numeri;
+        p.str_IndIVAAutotrasportatori = Variant(autotrasportatori);
+        p.avar_RegimeContabile = regime;
+        p.str_RegIVASemSoloContiEco = Variant(soloEconomici);
+        p.PeriodicitaLiquidazione = Variant("M");
+        return reg.RegistroIvaCorrispettiviVen(p, causali);
     }
     QStringList Corrispettivi() {
         return Query("SELECT [NumRegistriCorrisp], [CorrispettiviPeriodo], [CorrispettiviAnno] FROM [Corrispettivi Ventilazione] "

@@ -103,11 +103,13 @@ protected:
 
     bool Stampa(const char* prova, int righe = 110, bool numeri = false, const char* mese = "5",
                 const char* ordine = "0", const char* autotrasportatori = "0", const char* anno = "2024") {
-        return reg.RegistroIvaVendite(barra, azienda, progressivi, primaNota, numerazione, fogli,
-                                      QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
-                                      file, Variant("01"), Variant(mese), Variant(anno), Variant(prova), Variant(righe),
-                                      Variant(ordine), numeri, QStringLiteral("_"), Variant(autotrasportatori), 0,
-                                      Variant("0"), Variant("test"), 7);
+        ParametriRegistroIva p = Parametri(barra, prova, mese);
+        p.avar_Anno = Variant(anno);
+        p.avar_RighePagina = Variant(righe);
+        p.avar_NumerazionePagine = numeri;
+        p.IndOrdinamRegistriIVA = Variant(ordine);
+        p.str_IndIVAAutotrasportatori = Variant(autotrasportatori);
+        return reg.RegistroIvaVendite(p);
     }
     QStringList Progressivi() {
         return Query("SELECT [IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], [NumRegistroIva], [CodiceIva], [Imponibile], "
@@ -350,11 +352,10 @@ TEST_P(RegistroVendite, Semplificata) {
     linea("001", "D", "1401001", 122, "fatt. 8");
     linea("002", "A", "4001001", 100, "merce");
     const auto stampa = [&](const char* prova, const char* soloEconomici) {
-        return reg.RegistroIvaVendite(barra, azienda, progressivi, primaNota, numerazione, fogli,
-                                      QStringLiteral("STUDIO ROSSI").leftJustified(40), QStringLiteral("01234567890"),
-                                      file, Variant("01"), Variant("6"), Variant("2024"), Variant(prova), Variant(110),
-                                      Variant("0"), false, QStringLiteral("_"), Variant("0"), 1, Variant(soloEconomici),
-                                      Variant("test"), 7);
+        ParametriRegistroIva p = Parametri(barra, prova, "6");
+        p.avar_RegimeContabile = 1;
+        p.str_RegIVASemSoloContiEco = Variant(soloEconomici);
+        return reg.RegistroIvaVendite(p);
     };
     // Columns: date 1-8, number 19-24, "/"-series 25-31, account and description
     // 33-66, amount 74-88, D/A 89, "Descr.Op.:" 91-100, the line's description 102-121.
