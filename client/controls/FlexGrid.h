@@ -63,6 +63,10 @@ public:
     // The same from the cells of each column (moved in; a short or missing column
     // gives empty cells): a load read column by column makes no rows to copy.
     void AppendColumns(std::vector<std::vector<QString>>&& columns);
+    // The cells that appends have moved to new storage so far: appending keeps the earlier
+    // rows in place but for a bounded number of growths, so this stays within about twice
+    // the cells appended.
+    qint64 RelocatedCells() const;
     // Opens the editor of a cell (as a double click would), through BeforeEdit.
     void EditCell(int row, int col);
 
