@@ -282,7 +282,11 @@ public:
             Colonna& col = m_colonne[size_t(c)];
             const Spostamento s(col.celle, m_spostate);
             cresci(col.celle, size_t(prima + n));
-            for (const QStringList& r : righe) col.celle.push_back(c < r.size() ? m_grid->formatted(c, r.at(c)) : QString());
+            const bool formato = !col.formato.isEmpty();
+            for (const QStringList& r : righe) {
+                if (c >= r.size()) col.celle.emplace_back();
+                else col.celle.push_back(formato ? m_grid->formatted(c, r.at(c)) : r.at(c));
+            }
         }
         m_stili.resize(size_t(prima + n));
         m_righe += n;
