@@ -31,7 +31,8 @@ const std::vector<Dimensionato>& Dimensionati() {
         {"companylist", "--count", 300, 3000},           {"deprun", "--assets", 5000, 100000},
         {"doccheck", "--count", 20000, 1000000},         {"einvoice", "--count", 1000, 50000},
         {"einvoicebrowse", "--files", 5000, 200000},     {"historyview", "--lines", 100000, 1000000},
-        {"invoiceposting", "--invoices", 5000, 99000},   {"journalsave", "--count", 10000, 99999},
+        {"invoiceposting", "--invoices", 5000, 99000},   {"journalbook", "--lines", 300000, 1999980},
+        {"journalsave", "--count", 10000, 99999},
         {"ledgerview", "--lines", 100000, 800000},       {"mail", "--mb", 20, 1000},
         {"posting", "--count", 99999, 99999},            {"rebuild", "--lines", 1000000, 1999980},
         {"receipts", "--days", 365, 3650},               {"statement", "--documents", 2000, 100000},
@@ -53,20 +54,25 @@ Figura LeggiRiga(const QString& riga) {
     Figura f;
     qsizetype crudo = riga.indexOf(QLatin1String(" raw"));
     if (crudo < 0) crudo = riga.indexOf(QLatin1String(" bare"));
-    qsizetype dove = -1;
+    qsizetype dove = -1, fine = -1;
     for (auto it = tempo.globalMatch(riga); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (dove >= 0 && crudo >= 0 && m.capturedStart() > crudo) break;
-        f.secondi = m.captured(1).toDouble();
-        dove = m.capturedStart();
+        // "a s + b s": the parts of one time.
+        const bool parte = fine >= 0 && riga.mid(fine, m.capturedStart() - fine).trimmed().startsWith(QLatin1Char('+'));
+        f.secondi = (parte ? f.secondi : 0) + m.captured(1).toDouble();
+        if (!parte) dove = m.capturedStart();
+        fine = m.capturedEnd();
         if (crudo < 0) break;
     }
     if (const QRegularExpressionMatch m = ratio.match(riga); m.hasMatch()) f.ratio = m.captured(1).toDouble();
     if (f.secondi < 0) return f;
-    // Its name: the kind and workload, then the word before the time.
+    // Its name: the words up to its size (kind, workload, mode), then the word before the time.
     const QStringList parole = riga.left(dove).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList nome = parole.mid(0, 2);
-    if (parole.size() > 2 && !parole.last().front().isDigit()) nome << parole.last();
+    QStringList nome;
+    qsizetype i = 0;
+    for (; i < parole.size() && !parole[i].front().isDigit(); ++i) nome << parole[i];
+    if (i < parole.size() && !parole.last().front().isDigit()) nome << parole.last();
     f.etichetta = nome.join(QLatin1Char(' '));
     return f;
 }
