@@ -33,9 +33,11 @@ const std::vector<Dimensionato>& Dimensionati() {
         {"einvoicebrowse", "--files", 5000, 200000},     {"historyview", "--lines", 100000, 1000000},
         {"invoiceposting", "--invoices", 5000, 99000},   {"journalbook", "--lines", 300000, 1999980},
         {"journalsave", "--count", 10000, 99999},
-        {"ledgerview", "--lines", 100000, 800000},       {"mail", "--mb", 20, 1000},
+        {"ledgerview", "--lines", 100000, 800000},       {"listing", "--registrations", 60000, 99999},
+        {"mail", "--mb", 20, 1000},
         {"posting", "--count", 99999, 99999},            {"rebuild", "--lines", 1000000, 1999980},
         {"receipts", "--days", 365, 3650},               {"statement", "--documents", 2000, 100000},
+        {"transferexport", "--registrations", 60000, 99999},
         {"vatcommfile", "--docs", 100000, 1000000},      {"yearchange", "--lines", 1000000, 1600000},
     };
     return elenco;
@@ -47,7 +49,7 @@ struct Figura {
 };
 
 // A figure line's service time: the last time before its raw side ("raw", "bare"), or
-// its first time; and its ratio.
+// its first time, leaving out times in brackets; and its ratio.
 Figura LeggiRiga(const QString& riga) {
     static const QRegularExpression tempo(QStringLiteral("(\\d+\\.\\d+) s\\b"));
     static const QRegularExpression ratio(QStringLiteral("ratio (\\d+\\.\\d+)"));
@@ -58,6 +60,9 @@ Figura LeggiRiga(const QString& riga) {
     for (auto it = tempo.globalMatch(riga); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (dove >= 0 && crudo >= 0 && m.capturedStart() > crudo) break;
+        // A time in brackets is a part or a note of the figure, not its time.
+        const QStringView prima = QStringView(riga).left(m.capturedStart());
+        if (prima.count(u'(') > prima.count(u')')) continue;
         // "a s + b s": the parts of one time.
         const bool parte = fine >= 0 && riga.mid(fine, m.capturedStart() - fine).trimmed().startsWith(QLatin1Char('+'));
         f.secondi = (parte ? f.secondi : 0) + m.captured(1).toDouble();
