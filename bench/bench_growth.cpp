@@ -33,7 +33,7 @@ const std::vector<Dimensionato>& Dimensionati() {
         {"einvoicebrowse", "--files", 5000, 200000},     {"historyview", "--lines", 100000, 1000000},
         {"invoiceposting", "--invoices", 5000, 99000},   {"journalbook", "--lines", 300000, 1999980},
         {"journalsave", "--count", 10000, 99999},
-        {"ledgerview", "--lines", 100000, 800000},       {"listing", "--registrations", 60000, 99999},
+        {"ledgercards", "--registrations", 150000, 999999}, {"ledgerview", "--lines", 100000, 800000},       {"listing", "--registrations", 60000, 99999},
         {"mail", "--mb", 20, 1000},
         {"posting", "--count", 99999, 99999},            {"rebuild", "--lines", 1000000, 1999980},
         {"receipts", "--days", 365, 3650},               {"statement", "--documents", 2000, 100000},
