@@ -25,6 +25,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace ravo {
 
@@ -272,8 +273,11 @@ public:
             endRemoveColumns();
         }
     }
-    // Rows appended from their cells, one insertion for them all.
-    void accoda(const std::vector<QStringList>& righe) {
+    // Rows appended from their cells, one insertion for them all; rows given to keep
+    // have the cells of the columns without a format moved out of them.
+    template <typename Righe>
+    void accoda(Righe& righe) {
+        constexpr bool sposta = !std::is_const_v<Righe>;
         if (righe.empty()) return;
         const int prima = m_righe;
         const int n = int(righe.size());
@@ -283,9 +287,11 @@ public:
             const Spostamento s(col.celle, m_spostate);
             cresci(col.celle, size_t(prima + n));
             const bool formato = !col.formato.isEmpty();
-            for (const QStringList& r : righe) {
+            for (auto& r : righe) {
                 if (c >= r.size()) col.celle.emplace_back();
-                else col.celle.push_back(formato ? m_grid->formatted(c, r.at(c)) : r.at(c));
+                else if (formato) col.celle.push_back(m_grid->formatted(c, r.at(c)));
+                else if constexpr (sposta) col.celle.push_back(std::move(r[c]));
+                else col.celle.push_back(r.at(c));
             }
         }
         m_stili.resize(size_t(prima + n));
@@ -568,6 +574,8 @@ int FlexGrid::InsertRow(const QStringList& cells, int index) {
 }
 
 void FlexGrid::AppendRows(const std::vector<QStringList>& rows) { m_model->accoda(rows); }
+
+void FlexGrid::AppendRows(std::vector<QStringList>&& rows) { m_model->accoda(rows); }
 
 void FlexGrid::AppendColumns(std::vector<std::vector<QString>>&& columns) { m_model->accodaColonne(std::move(columns)); }
 

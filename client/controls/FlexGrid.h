@@ -60,6 +60,8 @@ public:
     int InsertRow(const QStringList& cells, int index = -1);
     // Appends many rows at once, laying the grid out once instead of per row.
     void AppendRows(const std::vector<QStringList>& rows);
+    // The same taking the rows' cells instead of sharing them.
+    void AppendRows(std::vector<QStringList>&& rows);
     // The same from the cells of each column (moved in; a short or missing column
     // gives empty cells): a load read column by column makes no rows to copy.
     void AppendColumns(std::vector<std::vector<QString>>&& columns);

@@ -19,7 +19,7 @@ void FlexGridGriglia::AddItem(const QStringList& celle, int indice) {
 
 void FlexGridGriglia::Flush() {
     if (!m_attesa.empty()) {
-        m_grid.AppendRows(m_attesa);
+        m_grid.AppendRows(std::move(m_attesa));
         m_attesa.clear();
     }
     std::vector<Colore> colori;
