@@ -5,6 +5,11 @@
 
 namespace ravo::bench {
 
+// "growth [workload] [sqlite|postgresql] [--turns N]": each workload that takes a
+// size run at its default size and at four times it, with the factor between the
+// times of each figure.
+int Growth(const QStringList& argomenti);
+
 // "pdf [pages]": pages of 110 fixed-width lines drawn through the print object and
 // written to PDF, against QPdfWriter drawing the same lines directly.
 int Pdf(const QStringList& argomenti);

@@ -1,5 +1,5 @@
-// ravo-bench historyview [sqlite|postgresql]: an account's 100,000 history lines
-// over two years loaded through the history inquiry window (its fields, Elabora,
+// ravo-bench historyview [sqlite|postgresql] [--lines N]: an account's N history
+// lines (100,000 by default, 1,000 to 1,000,000) over two years loaded through the history inquiry window (its fields, Elabora,
 // its laid-out grid, offscreen), against the bare line query reading the same
 // rows straight through each engine's C API, in turns (--turns, default 5). One line
 // per database kind ending in "ratio X.XX" (the median ratio).
@@ -22,12 +22,11 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kRighe = 100000;
 const char* const kConto = "0201001";
 
 // The account's history in one statement: debits and credits, a causal that exists
 // on most lines, dates rising over 2022 and 2023.
-void RiempiStorico(const db::ConnectionPtr& cn) {
+void RiempiStorico(const db::ConnectionPtr& cn, int kRighe) {
     const GiornaleSintetico g = Sintetico(cn, kRighe);
     cn->BeginTrans();
     cn->Execute(QStringLiteral("DELETE FROM [Storico Contabile]"));
@@ -44,8 +43,8 @@ void RiempiStorico(const db::ConnectionPtr& cn) {
     if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Storico Contabile]"));
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni) {
-    RiempiStorico(cn);
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni, int kRighe) {
+    RiempiStorico(cn, kRighe);
     namespace mrc = client::modRavoClient;
     mrc::objDB = std::make_shared<clsDB>();
     mrc::objDB->cn = cn;
@@ -83,12 +82,14 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::HistoryView(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "historyview [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "historyview [sqlite|postgresql] [--lines N] [--turns N]",
+                        {QStringLiteral("--lines"), QStringLiteral("--turns")}, {}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 51);
+    const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 100000), 1000, 1000000);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo, turni);
+            Misura(nome, cn, grezzo, turni, righe);
         }, QStringLiteral("historyview"));
     });
 }

@@ -1,5 +1,6 @@
-// ravo-bench journalbook [sqlite|postgresql] [--turns N]: a final month of the journal
-// book (June of a 300,000-line journal over 2024, about 25,000 lines) through the
+// ravo-bench journalbook [sqlite|postgresql] [--lines N] [--turns N]: a final month of
+// the journal book (June of an N-line journal over 2024, 300,000 lines by default,
+// 12,000 to 1,999,980: about 25,000 lines a month at the default) through the
 // journal book window's print path as the user asks it: the window on view
 // (offscreen), its print tool, the trial run, the destination dialog answered with
 // a PDF file, the final run and the PDF in one transaction. Everything is rolled
@@ -10,6 +11,7 @@
 // The bare query alone is printed too. Turns as the other workloads (default 3).
 #include "Workloads.h"
 #include "BenchComune.h"
+#include <algorithm>
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "SceltaPdf.h"
@@ -37,7 +39,8 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kRighe = 300000;
+// The journal's lines, from --lines.
+int righeGiornale = 300000;
 namespace mrc = ravo::client::modRavoClient;
 
 // The month's lines not yet on the book with the print's joins, the chart by its key parts as the print reads it.
@@ -139,7 +142,7 @@ int PdfDiretto(const std::vector<QString>& righe, int perPagina, const QString& 
 
 void Prepara(const db::ConnectionPtr& cn) {
     // Lines not yet on the book (the synthetic journal marks them all printed there).
-    GiornaleClienti(cn, kRighe, {QStringLiteral("UPDATE [Prima Nota] SET [Stringa10indicatori] = "
+    GiornaleClienti(cn, righeGiornale, {QStringLiteral("UPDATE [Prima Nota] SET [Stringa10indicatori] = "
                                                 "substr([Stringa10indicatori], 1, 1) || ' ' || "
                                                 "substr([Stringa10indicatori], 3)")});
     cn->Execute(QStringLiteral("DELETE FROM [Progressivi Azienda Ravo]"));
@@ -240,7 +243,7 @@ void Misura(const Azienda& az, int turni) {
         const Mediane m = InTurni(turni, finestra, raw);
         std::printf("%-10s %-12s %6ld lines of %d  PDF %8lld bytes  window %7.3f s  raw (2 readings, marks, PDF of %d "
                     "pages) %6.3f s  ratio %.2f  (bare query alone, last turn: %.3f s)\n",
-                    az.kind, "journalbook", mese, kRighe, static_cast<long long>(dimensione), m.servizio, pagineGrezze,
+                    az.kind, "journalbook", mese, righeGiornale, static_cast<long long>(dimensione), m.servizio, pagineGrezze,
                     m.raw, m.ratio, soloQuery);
         std::fflush(stdout);
         w.close();
@@ -257,13 +260,15 @@ namespace ravo::bench {
 
 int JournalBook(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "journalbook [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "journalbook [sqlite|postgresql] [--lines N] [--turns N]",
+                        {QStringLiteral("--lines"), QStringLiteral("--turns")}, {}, a))
         return 2;
+    righeGiornale = std::clamp(a.numero(QStringLiteral("--lines"), 300000), 12000, 1999980);
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL}) {
             if (!a.vuole(k)) continue;
             Azienda az;
-            if (!ApriAzienda(k, QStringLiteral("bench_journalbook"), QStringLiteral("RavoBenchLibroGiornale%1").arg(kRighe),
+            if (!ApriAzienda(k, QStringLiteral("bench_journalbook"), QStringLiteral("RavoBenchLibroGiornale%1").arg(righeGiornale),
                              Prepara, az))
                 continue;
             modRavoServer::cnGlobale = az.cn;

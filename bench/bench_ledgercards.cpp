@@ -1,7 +1,8 @@
-// ravo-bench ledgercards [sqlite|postgresql] [--saldo] [--turns N]: StampaTutti over a journal of
-// 300,000 lines of 2024 (150,000 two-line registrations: a debit on one of the
+// ravo-bench ledgercards [sqlite|postgresql] [--registrations N] [--saldo] [--turns N]:
+// StampaTutti over a journal of 2N lines of 2024 (N two-line registrations, 150,000
+// by default, 3,000 to 999,999: a debit on one of the
 // 3,000 sub-accounts, a credit of one of 2,000 customers on their sub-account),
-// that is 5,000 cards (2,000 customers, 3,000 sub-accounts) and 450,000 card lines
+// that is 5,000 cards (2,000 customers, 3,000 sub-accounts) and 3N card lines
 // written continuously under the common pages, against the bare line query reading
 // the same lines in card order straight through each engine's C API. --saldo adds
 // the balance brought forward to every card. One line per database kind ending in
@@ -22,14 +23,14 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kRegistrazioni = 150000, kClientiSchede = 2000;
+constexpr int kClientiSchede = 2000;
 
 struct BarraMuta : modRavoServer::BarraStato {
     long messaggi = 0;
     void MsgBar(const QString&, int) override { ++messaggi; }
 };
 
-void Riempi(const db::ConnectionPtr& cn) {
+void Riempi(const db::ConnectionPtr& cn, int registrazioni) {
     SvuotaPrimaNota(cn);
     const bool pg = cn->kind() == db::Kind::PostgreSQL;
     const auto cifre = [pg](const QString& espressione, int n) {
@@ -40,8 +41,8 @@ void Riempi(const db::ConnectionPtr& cn) {
     const QString conto = cifre(QStringLiteral("1 + (i % 3000) / 300"), 2) + QStringLiteral(" || ") +
                           cifre(QStringLiteral("1 + ((i % 3000) / 30) % 10"), 2) + QStringLiteral(" || ") +
                           cifre(QStringLiteral("1 + i % 30"), 3);
-    const QString data = pg ? QStringLiteral("(date '2024-01-01' + (i * 360 / %1))::timestamp").arg(kRegistrazioni)
-                            : QStringLiteral("date('2024-01-01', '+' || (i * 360 / %1) || ' days')").arg(kRegistrazioni);
+    const QString data = pg ? QStringLiteral("(date '2024-01-01' + (i * 360 / %1))::timestamp").arg(registrazioni)
+                            : QStringLiteral("date('2024-01-01', '+' || (i * 360 / %1) || ' days')").arg(registrazioni);
     cn->Execute(QStringLiteral(
                     "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
                     "[ContoPrimaNota], [IndClienteFornitore], [CodClienteFornitore], [DataRegistrazione], [DataCompetenza], "
@@ -53,7 +54,7 @@ void Riempi(const db::ConnectionPtr& cn) {
                     "CASE WHEN j = 0 THEN %3 ELSE '0105001' END, CASE WHEN j = 0 THEN '' ELSE 'C' END, "
                     "CASE WHEN j = 0 THEN '' ELSE %4 END, %5, %5, %5, i + 1, '', i + 1, 'FV', 'fattura', 100, "
                     "'  0       ' FROM n, l")
-                    .arg(kRegistrazioni - 1)
+                    .arg(registrazioni - 1)
                     .arg(cifre(QStringLiteral("i + 1"), 6), conto, cifre(QStringLiteral("1 + i % %1").arg(kClientiSchede), 6),
                          data));
     if (pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
@@ -70,8 +71,9 @@ QString LineeInOrdine(bool clienti) {
                           "P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo]");
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool saldo, int turni) {
-    Riempi(cn);
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool saldo, int turni,
+            int registrazioni) {
+    Riempi(cn, registrazioni);
     const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
     const QString file = QDir::tempPath() + QStringLiteral("/ravo-bench-ledgercards-%1.txt").arg(QString::fromLatin1(kind));
     clsStampaMastrini stampa;
@@ -116,15 +118,16 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::Ledgercards(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "ledgercards [sqlite|postgresql] [--saldo] [--turns N]", {QStringLiteral("--turns")},
-                        {QStringLiteral("--saldo")}, a))
+    if (!LeggiArgomenti(argomenti, "ledgercards [sqlite|postgresql] [--registrations N] [--saldo] [--turns N]",
+                        {QStringLiteral("--registrations"), QStringLiteral("--turns")}, {QStringLiteral("--saldo")}, a))
         return 2;
+    const int registrazioni = std::clamp(a.numero(QStringLiteral("--registrations"), 150000), 3000, 999999);
     const bool saldo = a.soli.contains(QStringLiteral("--saldo"));
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 51);
     // A company of this workload's own: other workloads empty the shared one's journal.
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo, saldo, turni);
+            Misura(nome, cn, grezzo, saldo, turni, registrazioni);
         }, QStringLiteral("ledgercards"));
     });
 }

@@ -1,6 +1,7 @@
-// ravo-bench ledgerview [sqlite|postgresql]: a VAT account's ledger of 100,000 lines
-// of one year (50,000 three-line registrations, each with an accounting and a VAT
-// line on the account) loaded through clsVisualizzaMastrini into a FlexGrid on
+// ravo-bench ledgerview [sqlite|postgresql] [--lines N]: a VAT account's ledger of
+// N lines (100,000 by default, 2,000 to 800,000) of one year (at most 50,000
+// registrations, each with a debit on another account and its credits and VAT line on
+// the account: three-line registrations at the default size) loaded through clsVisualizzaMastrini into a FlexGrid on
 // view (offscreen), then through the ledger inquiry window itself (its fields,
 // Elabora, its laid-out grid), each against the bare line query reading the same
 // rows straight through each engine's C API, in turns (--turns, default 5). Two
@@ -30,7 +31,7 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kRegistrazioni = 50000, kRighe = 3;
+constexpr int kRegistrazioni = 50000;
 const char* const kConto = "0201001";
 
 class Finestra : public FormVisualizzaMastrini {
@@ -66,8 +67,10 @@ double PerFinestra(const db::ConnectionPtr& cn, long righe) {
     return secondi;
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni) {
-    RiempiPrimaNota(cn, kRegistrazioni, kRighe);
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni, int lineeConto) {
+    // The registration numbers run to 99,999: a larger card has more lines a registration.
+    const int registrazioni = std::min(lineeConto / 2, kRegistrazioni);
+    RiempiPrimaNota(cn, registrazioni, 1 + lineeConto / registrazioni);
     const long righe = long(
         cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [ContoPrimaNota] = '%1'").arg(QLatin1String(kConto)))
             .toDouble());
@@ -119,13 +122,15 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::Ledgerview(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "ledgerview [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "ledgerview [sqlite|postgresql] [--lines N] [--turns N]",
+                        {QStringLiteral("--lines"), QStringLiteral("--turns")}, {}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 51);
+    const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 100000), 2000, 800000);
     // A company of this workload's own: other workloads empty the shared one's journal.
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo, turni);
+            Misura(nome, cn, grezzo, turni, righe);
         }, QStringLiteral("ledgerview"));
     });
 }

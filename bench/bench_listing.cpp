@@ -1,5 +1,5 @@
-// ravo-bench listing [sqlite|postgresql]: the journal listing over a journal of
-// 300,000 lines (60,000 five-line registrations): the work table and the text print
+// ravo-bench listing [sqlite|postgresql] [--registrations N]: the journal listing over
+// a journal of N five-line registrations (60,000 by default, 1,000 to 99,999: 300,000 lines): the work table and the text print
 // through clsStampaPrimaNota, against the bare selection with the same joins, read
 // once for each form straight through each engine's C API, in turns (--turns,
 // default 5). One line per database kind ending in "ratio X.XX" (the median
@@ -171,8 +171,8 @@ double MisuraDialogo(const db::ConnectionPtr& cn, long righe, long& pagineReport
     return secondi;
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni) {
-    RiempiPrimaNota(cn, kRegistrazioni, kRighe);
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni, int registrazioni) {
+    RiempiPrimaNota(cn, registrazioni, kRighe);
     const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
     const QString file = QDir::tempPath() + QStringLiteral("/ravo-bench-listing-%1.txt").arg(QString::fromLatin1(kind));
     double tabella = 0, testo = 0;
@@ -233,11 +233,14 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::Listing(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "listing [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "listing [sqlite|postgresql] [--registrations N] [--turns N]",
+                        {QStringLiteral("--registrations"), QStringLiteral("--turns")}, {}, a))
+        return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 51);
+    const int registrazioni = std::clamp(a.numero(QStringLiteral("--registrations"), kRegistrazioni), 1000, 99999);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo, turni);
+            Misura(nome, cn, grezzo, turni, registrazioni);
         });
     });
 }

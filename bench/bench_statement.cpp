@@ -10,6 +10,7 @@
 #include "controls/FlexGrid.h"
 #include "core/modFWRavo.h"
 #include "db/Recordset.h"
+#include <algorithm>
 #include "duedates/clsEstrattoContoContabile.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPrimaNota.h"
@@ -139,9 +140,9 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::Statement(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "statement [sqlite|postgresql] [--documents N]", {QStringLiteral("documents")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "statement [sqlite|postgresql] [--documents N]", {QStringLiteral("--documents")}, {}, a))
         return 2;
-    const int documenti = a.numero(QStringLiteral("documents"), 2000);
+    const int documenti = std::clamp(a.numero(QStringLiteral("--documents"), 2000), 10, 100000);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool sqlite) {
             Misura(nome, cn, grezzo, sqlite, documenti);

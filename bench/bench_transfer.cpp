@@ -1,11 +1,12 @@
 // ravo-bench transferexport / transferimport [sqlite|postgresql] [--turns N]: the
 // journal and customer records of the archive transfer file.
 //
-// transferexport: the journal of 300,000 lines (60,000 five-line registrations)
+// transferexport [--registrations N]: the journal of N five-line registrations
+// (60,000 by default, 1,000 to 99,999: 300,000 lines)
 // written as PRI records through clsExportRavo, against the bare ordered query read
 // straight through each engine's C API writing the same bytes through QFile; then
 // the 10,000 customers as CLI records against the bare table read writing the
-// same bytes.
+// same bytes (--customers: that line alone).
 // transferimport: that PRI file (or its first --count registrations) imported into an empty journal through
 // clsExportRavo and clsPrimaNota (60,000 registrations, one transaction each),
 // against the posting workload's raw inserts and balance upserts of the same lines,
@@ -75,8 +76,8 @@ double EsportaGrezzo(Grezzo& g, const QString& sql, const std::vector<QByteArray
     });
 }
 
-void Esporta(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni) {
-    RiempiPrimaNota(cn, kRegistrazioni, kRighe);
+void Esporta(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni, bool soloClienti,
+             int registrazioni) {
     clsExportRavo ex;
     ex.cn = cn;
     clsCausaliContabili cc;
@@ -88,16 +89,19 @@ void Esporta(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
     auto g = grezzo();
 
     auto servizi = [&] { return Secondi([&] { ex.ExportPrimaNota(barra, cc, pri, kSeparatore, QString(), QString()); }); };
-    servizi();
-    const std::vector<QByteArray> righe = Righe(pri);
-    if (righe.size() != size_t(kRegistrazioni * kRighe)) Fallisci(QStringLiteral("the export wrote %1 lines").arg(righe.size()));
-    const Mediane m = InTurni(turni, servizi, [&] { return EsportaGrezzo(*g, clsExportRavo::SqlEsportaPrimaNota(), righe, copia); });
-    if (QFile(copia).size() != QFile(pri).size()) Fallisci(QStringLiteral("the raw file differs in size"));
-    std::printf("%-10s %-15s %7zu lines %10lld bytes  services %6.2f s  raw query + write %6.2f s  ratio %.2f  "
-                "(medians of %d turns)\n",
-                kind, "transferexport", righe.size(), static_cast<long long>(QFile(pri).size()), m.servizio, m.raw, m.ratio,
-                turni);
-    std::fflush(stdout);
+    if (!soloClienti) {
+        RiempiPrimaNota(cn, registrazioni, kRighe);
+        servizi();
+        const std::vector<QByteArray> righe = Righe(pri);
+        if (righe.size() != size_t(registrazioni * kRighe)) Fallisci(QStringLiteral("the export wrote %1 lines").arg(righe.size()));
+        const Mediane m = InTurni(turni, servizi, [&] { return EsportaGrezzo(*g, clsExportRavo::SqlEsportaPrimaNota(), righe, copia); });
+        if (QFile(copia).size() != QFile(pri).size()) Fallisci(QStringLiteral("the raw file differs in size"));
+        std::printf("%-10s %-15s %7zu lines %10lld bytes  services %6.2f s  raw query + write %6.2f s  ratio %.2f  "
+                    "(medians of %d turns)\n",
+                    kind, "transferexport", righe.size(), static_cast<long long>(QFile(pri).size()), m.servizio, m.raw, m.ratio,
+                    turni);
+        std::fflush(stdout);
+    }
 
     auto serviziCli = [&] {
         return Secondi([&] { ex.ExportCliFor(barra, naz, banche, Variant("C"), QString(), QString(), cli, kSeparatore); });
@@ -266,12 +270,14 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
 
 int ravo::bench::TransferExport(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "transferexport [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "transferexport [sqlite|postgresql] [--registrations N] [--turns N] [--customers]",
+                        {QStringLiteral("--registrations"), QStringLiteral("--turns")}, {QStringLiteral("--customers")}, a))
         return 2;
+    const int registrazioni = std::clamp(a.numero(QStringLiteral("--registrations"), kRegistrazioni), 1000, 99999);
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 51);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Esporta(nome, cn, grezzo, turni);
+            Esporta(nome, cn, grezzo, turni, a.soli.contains(QStringLiteral("--customers")), registrazioni);
         }, kAzienda);
     });
 }

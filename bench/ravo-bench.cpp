@@ -25,6 +25,7 @@ int main(int argc, char** argv)
         {QStringLiteral("assetbook"), ravo::bench::Assetbook},
         {QStringLiteral("einvoice"), ravo::bench::Einvoice},
         {QStringLiteral("einvoicebrowse"), ravo::bench::EinvoiceBrowse},
+        {QStringLiteral("growth"), ravo::bench::Growth},
         {QStringLiteral("commgrid"), ravo::bench::CommGrid},
         {QStringLiteral("companycopy"), ravo::bench::CompanyCopy},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace ravo {
 
@@ -272,16 +273,26 @@ public:
             endRemoveColumns();
         }
     }
-    // Rows appended from their cells, one insertion for them all.
-    void accoda(const std::vector<QStringList>& righe) {
+    // Rows appended from their cells, one insertion for them all; rows given to keep
+    // have the cells of the columns without a format moved out of them.
+    template <typename Righe>
+    void accoda(Righe& righe) {
+        constexpr bool sposta = !std::is_const_v<Righe>;
         if (righe.empty()) return;
         const int prima = m_righe;
         const int n = int(righe.size());
         beginInsertRows({}, prima, prima + n - 1);
         for (int c = 0; c < int(m_colonne.size()); ++c) {
             Colonna& col = m_colonne[size_t(c)];
-            col.celle.reserve(size_t(prima + n));
-            for (const QStringList& r : righe) col.celle.push_back(c < r.size() ? m_grid->formatted(c, r.at(c)) : QString());
+            const Spostamento s(col.celle, m_spostate);
+            cresci(col.celle, size_t(prima + n));
+            const bool formato = !col.formato.isEmpty();
+            for (auto& r : righe) {
+                if (c >= r.size()) col.celle.emplace_back();
+                else if (formato) col.celle.push_back(m_grid->formatted(c, r.at(c)));
+                else if constexpr (sposta) col.celle.push_back(std::move(r[c]));
+                else col.celle.push_back(r.at(c));
+            }
         }
         m_stili.resize(size_t(prima + n));
         m_righe += n;
@@ -304,7 +315,8 @@ public:
             if (col.celle.empty()) {
                 col.celle = std::move(nuove);
             } else {
-                col.celle.reserve(size_t(prima) + n);
+                const Spostamento s(col.celle, m_spostate);
+                cresci(col.celle, size_t(prima) + n);
                 std::move(nuove.begin(), nuove.end(), std::back_inserter(col.celle));
             }
         }
@@ -377,8 +389,29 @@ public:
         Q_EMIT layoutChanged();
     }
 
+    qint64 celleSpostate() const { return m_spostate; }
+
 private:
+    // Room for `n` cells: at least twice the room there was, so that rows appended a few
+    // at a time move the earlier ones a bounded number of times (an exact reserve moves
+    // them all at every append).
+    static void cresci(std::vector<QString>& celle, size_t n) {
+        if (n > celle.capacity()) celle.reserve(std::max(n, 2 * celle.capacity()));
+    }
+    // Counts the cells an append moved to new storage.
+    struct Spostamento {
+        Spostamento(const std::vector<QString>& c, qint64& conto) : celle(c), dati(c.data()), prima(c.size()), n(conto) {}
+        ~Spostamento() {
+            if (celle.data() != dati) n += qint64(prima);
+        }
+        const std::vector<QString>& celle;
+        const QString* dati;
+        size_t prima;
+        qint64& n;
+    };
+
     FlexGrid* m_grid;
+    qint64 m_spostate = 0;
     std::vector<Colonna> m_colonne;
     int m_righe = 0;
     std::vector<std::unique_ptr<QHash<int, Stile>>> m_stili;   // per row; empty for most
@@ -542,7 +575,11 @@ int FlexGrid::InsertRow(const QStringList& cells, int index) {
 
 void FlexGrid::AppendRows(const std::vector<QStringList>& rows) { m_model->accoda(rows); }
 
+void FlexGrid::AppendRows(std::vector<QStringList>&& rows) { m_model->accoda(rows); }
+
 void FlexGrid::AppendColumns(std::vector<std::vector<QString>>&& columns) { m_model->accodaColonne(std::move(columns)); }
+
+qint64 FlexGrid::RelocatedCells() const { return m_model->celleSpostate(); }
 
 void FlexGrid::RemoveItem(int row) {
     if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");

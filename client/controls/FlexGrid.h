@@ -60,9 +60,15 @@ public:
     int InsertRow(const QStringList& cells, int index = -1);
     // Appends many rows at once, laying the grid out once instead of per row.
     void AppendRows(const std::vector<QStringList>& rows);
+    // The same taking the rows' cells instead of sharing them.
+    void AppendRows(std::vector<QStringList>&& rows);
     // The same from the cells of each column (moved in; a short or missing column
     // gives empty cells): a load read column by column makes no rows to copy.
     void AppendColumns(std::vector<std::vector<QString>>&& columns);
+    // The cells that appends have moved to new storage so far: appending keeps the earlier
+    // rows in place but for a bounded number of growths, so this stays within about twice
+    // the cells appended.
+    qint64 RelocatedCells() const;
     // Opens the editor of a cell (as a double click would), through BeforeEdit.
     void EditCell(int row, int col);
 

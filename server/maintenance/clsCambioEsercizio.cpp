@@ -136,16 +136,20 @@ void clsCambioEsercizio::GeneraTabelleSaldi(const QDate& da, const QDate& a, con
         "CASE WHEN [DareAvere] = 'D' THEN coalesce([ImportoMovimento], 0) ELSE -coalesce([ImportoMovimento], 0) END");
     // The period's lines, one movement per sub-account and customer or supplier:
     // their signed sum on the side of its sign. Every balance and total built on the
-    // table is what the single lines would give.
+    // table is what the single lines would give. The lines of this run are found by
+    // their numbers: the file engine, which keeps no statistics, would read the whole
+    // period through the date's index instead (a unary plus keeps it off that index).
+    const bool soloNuove = !numeroDa.isEmpty() && cn->kind() == db::Kind::SQLite;
+    const QString data = soloNuove ? QStringLiteral("+[DataCompetenza]") : QStringLiteral("[DataCompetenza]");
     const QString giornale =
         QStringLiteral("INSERT INTO [%1] (%2) SELECT G.[Data], substr(G.[Conto], 1, 2), G.[Conto], G.[Ind], G.[Cod], "
                        "CASE WHEN G.[Saldo] < 0 THEN 'A' ELSE 'D' END, abs(G.[Saldo]) FROM (SELECT %3 AS [Conto], "
                        "upper(%4) AS [Ind], %5 AS [Cod], round(sum(%6), 4) AS [Saldo], min([DataCompetenza]) AS [Data] "
-                       "FROM [Prima Nota] WHERE [DataCompetenza] >= ? AND [DataCompetenza] < ?%7 GROUP BY %3, upper(%4), %5) G "
+                       "FROM [Prima Nota] WHERE %8 >= ? AND %8 < ?%7 GROUP BY %3, upper(%4), %5) G "
                        "WHERE G.[Saldo] <> 0")
             .arg(TabellaMovimenti, kColonneMovimenti, Chiave("ContoPrimaNota"), Chiave("IndClienteFornitore"),
                  Chiave("CodClienteFornitore"), importoConSegno,
-                 numeroDa.isEmpty() ? QString() : QStringLiteral(" AND [NumeroRegistrazione] >= ?"));
+                 numeroDa.isEmpty() ? QString() : QStringLiteral(" AND [NumeroRegistrazione] >= ?"), data);
     std::vector<Variant> periodo{Variant(da), Variant(a.addDays(1))};
     if (!numeroDa.isEmpty()) {
         // The lines this run wrote since the full build: nobody else can post meanwhile.

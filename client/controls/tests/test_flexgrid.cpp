@@ -210,6 +210,32 @@ TEST(FlexGrid, RigaDaCelleInseritaDopoLaSelezionataConTestiInteri) {
     EXPECT_EQ(g.TextMatrix(505, 2), QStringLiteral("499,5"));
 }
 
+// Rows appended a few at a time, as a fill flushes them, leave the earlier rows where
+// they are but for a bounded number of growths: the cells moved stay within twice
+// the cells appended (a column grown to its exact new size moves them all each time).
+TEST(FlexGrid, RigheAccodateNonRicopianoLePrecedenti) {
+    constexpr int kColonne = 4, kVolte = 2000;
+    for (const int perVolta : {1, 3}) {
+        for (const bool perColonne : {false, true}) {
+            SCOPED_TRACE(testing::Message() << perVolta << (perColonne ? " by columns" : " by rows"));
+            FlexGrid g;
+            g.setCols(kColonne);
+            for (int v = 0; v < kVolte; ++v) {
+                if (perColonne) {
+                    std::vector<std::vector<QString>> colonne(kColonne, std::vector<QString>(size_t(perVolta), QString::number(v)));
+                    g.AppendColumns(std::move(colonne));
+                } else {
+                    g.AppendRows(std::vector<QStringList>(size_t(perVolta), QStringList(kColonne, QString::number(v))));
+                }
+            }
+            const qint64 celle = qint64(kColonne) * kVolte * perVolta;
+            ASSERT_EQ(g.Rows(), 1 + kVolte * perVolta);
+            EXPECT_EQ(g.TextMatrix(g.Rows() - 1, kColonne - 1), QString::number(kVolte - 1));
+            EXPECT_LE(g.RelocatedCells(), 2 * celle);
+        }
+    }
+}
+
 // Rows given column by column: the same cells as rows would give, a short or
 // missing column padded with empty cells, the column's format applied.
 TEST(FlexGrid, RigheAccodatePerColonne) {

@@ -2,6 +2,7 @@
 // rows inserted in between land in order, cells kept whole, colours of a range.
 #include "controls/FlexGridGriglia.h"
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using ravo::FlexGrid;
 using ravo::FlexGridGriglia;
@@ -13,9 +14,14 @@ TEST(FlexGridGriglia, RigheInAttesaInseriteEColoriInOrdine) {
         FlexGridGriglia griglia(g);
         griglia.AddItem({QStringLiteral("1"), QStringLiteral("a|b"), QStringLiteral("x\ty")}, 1);
         griglia.AddItem({QStringLiteral("2"), QString(), QString()}, 2);
-        EXPECT_EQ(g.Rows(), 1) << "appended rows wait for the next refresh";
+        // A refresh and a colour inside the fill leave them waiting: they go in once per
+        // event interval, not every few rows.
         griglia.Refresh();
-        EXPECT_EQ(g.Rows(), 3);
+        griglia.Cell(FlexGridGriglia::flexcpForeColor, 1, 1, 2, 2, 0x0000FF);
+        EXPECT_EQ(g.Rows(), 1) << "appended rows wait for the events";
+        griglia.Flush();
+        ASSERT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.CellForeColor(2, 2), FlexGrid::ColoreVB(0x0000FF)) << "a waiting row's colour goes in with it";
         griglia.AddItem({QStringLiteral("3"), QString(), QString()}, 3);
         // An insertion in between first writes the rows waiting.
         griglia.AddItem({QString(), QStringLiteral("contropartita"), QString()}, 2);
@@ -34,4 +40,9 @@ TEST(FlexGridGriglia, RigheInAttesaInseriteEColoriInOrdine) {
     EXPECT_EQ(g.CellForeColor(2, 1), FlexGrid::ColoreVB(0xC00000));
     EXPECT_NE(g.CellBackColor(2, 0), FlexGrid::ColoreVB(0xC0FFFF)) << "column 0 keeps its colour";
     EXPECT_NE(g.CellBackColor(3, 1), FlexGrid::ColoreVB(0xC0FFFF));
+    // A range past the rows there will be is refused as the grid refuses it.
+    FlexGridGriglia griglia(g);
+    griglia.AddItem({QStringLiteral("5"), QString(), QString()}, 6);
+    EXPECT_THROW(griglia.Cell(FlexGridGriglia::flexcpBackColor, 7, 0, 7, 0, 0xC0FFFF), std::out_of_range);
+    EXPECT_EQ(g.Rows(), 7);
 }
