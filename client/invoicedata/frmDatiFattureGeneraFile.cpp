@@ -10,10 +10,10 @@
 #include "inputs/GroupBox.h"
 #include "inputs/ListaCombo.h"
 #include "invoicedata/EsitoGenerazione.h"
-#include "telematics/ProgressivoInvio.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
+#include "telematics/ProgressivoInvio.h"
 #include "telematics/clsDatiFatture.h"
 #include "ui/UserInterface.h"
 #include <QComboBox>
