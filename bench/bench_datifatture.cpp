@@ -15,7 +15,7 @@
 #include "Workloads.h"
 #include "telematics/DatiFattureSql.h"
 #include "telematics/clsDatiFatture.h"
-#include "invoicedata/FileDatiFatture.h"
+#include "telematics/FileDatiFatture.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -159,10 +159,7 @@ QString DataPerMaschera(const Variant& v)
     return IsDate(Variant(s)) ? s : vuota;
 }
 
-QString DataOVuoto(const Variant& v)
-{
-    return (!v.isNull() && IsDate(v)) ? Format(Variant(DateValue(v)), QStringLiteral("dd/mm/yyyy")) : QString();
-}
+QString DataOVuoto(const Variant& v) { return srv::DataOVuoto(v); }
 
 Variant DataODefault(const Variant& v, const Variant& def)
 {
@@ -227,7 +224,7 @@ QString FormattaCodicePagamento(const Variant& v) { return srv::FormattaCodice3(
 QString FormattaCodiceSpedizione(const Variant& v) { return codiceConZeri(v, QStringLiteral("00")); }
 QString FormattaNumeroListino(const Variant& v) { return codiceConZeri(v, QStringLiteral("00")); }
 QString FormattaCodiceValuta(const Variant& v) { return codiceConZeri(v, QStringLiteral("00")); }
-QString FormattaTreCifre(const Variant& v) { return Format(v, QStringLiteral("000")); }
+QString FormattaTreCifre(const Variant& v) { return srv::FormattaTreCifre(v); }
 QString FormattaCodiceCategoria(const Variant& v) { return AsText(v).toUpper(); }
 QString FormattaCodiceNazione(const Variant& v) { return AsText(v).toUpper(); }
 QString FormattaCodiceCespite(const Variant& v) { return Trim(AsText(v)).toUpper(); }

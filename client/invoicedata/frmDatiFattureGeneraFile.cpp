@@ -9,10 +9,11 @@
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
 #include "inputs/ListaCombo.h"
-#include "invoicedata/ProgressivoInvio.h"
+#include "invoicedata/EsitoGenerazione.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
+#include "telematics/ProgressivoInvio.h"
 #include "telematics/clsDatiFatture.h"
 #include "ui/UserInterface.h"
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // and their log opened.
 #pragma once
 #include "fields/FinestraElaborazione.h"
-#include "invoicedata/FileDatiFatture.h"
+#include "telematics/FileDatiFatture.h"
 #include <functional>
 #include <memory>
 

@@ -4,8 +4,8 @@
 // saved row by row; the IVP17 file of a quarter (mnuElabora, Enter), its print
 // (mnuStampa) and the grid as CSV.
 #pragma once
-#include "invoicedata/FileDatiIVA.h"
 #include "listings/FinestraStampa.h"
+#include "telematics/FileDatiIVA.h"
 #include <functional>
 #include <memory>
 #include <vector>

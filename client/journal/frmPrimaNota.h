@@ -309,6 +309,8 @@ public:
     bool SalvaModifiche();
     // The registration as the window shows it, for the save.
     RegistrazioneVideo RegistrazioneDaVideo();
+    // Hands the save the program's run-time decimals as they are now.
+    void DecimaliSalvataggio();
     void Carica_Registrazione_PN();
     void Carica_Testata_Contabile_PN(const RegistrazioneVideo& r, const StatoCaricamento& stato);
     void Carica_Testata_Iva_PN(const RegistrazioneVideo& r);

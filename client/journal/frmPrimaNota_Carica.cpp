@@ -29,6 +29,7 @@ void frmPrimaNota::Carica_Registrazione_PN() {
     r.causaleStornoIvaInded = str_CausStornoIvaInded;
     StatoCaricamento stato;
     objSalvataggio->caption = windowTitle();
+    DecimaliSalvataggio();
     bool trovata = false;
     try {
         trovata = objSalvataggio->Carica(numero, r, stato);

@@ -8,7 +8,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "frmFuoriSequenza.h"
 #include "DatePrimaNota.h"
-#include "SalvataggioPrimaNota.h"
+#include "journal/SalvataggioPrimaNota.h"
 #include "common/modRavoClient.h"
 #include "core/clsRiferimentiStandard.h"
 #include "fields/FormEvents.h"
@@ -280,7 +280,8 @@ bool frmPrimaNota::Verifica_campi_obbligatori() {
             video.registroIva = txtRegistroIva->text();
             video.codValuta = txtCodValuta->text();
             video.cambio = txtCambio->Text();
-            const QString variazione = SalvataggioPrimaNota::VariazioneStampataIva(video, memorizzati);
+            const QString variazione = SalvataggioPrimaNota::VariazioneStampataIva(video, memorizzati,
+                                                                                  mrc::Decimali_Cambi);
             if (!variazione.isEmpty())
                 return rifiuto(variazione + QChar(13) + kImpossibileMemorizzare, nullptr, false);
         }

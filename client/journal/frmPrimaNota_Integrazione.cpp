@@ -143,6 +143,7 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
     objSalvataggio->controlloInTransazione = [numeroAcquisto, viste](const db::ConnectionPtr& cn) {
         return IntegrazioneNelFrattempo(cn, numeroAcquisto, viste);
     };
+    DecimaliSalvataggio();
     try {
         generata = objSalvataggio->Salva(integrazione, Cancel);
     } catch (const std::exception&) {

@@ -35,6 +35,11 @@ std::vector<QStringList> righeGriglia(const FlexGrid* g) {
 
 } // namespace
 
+void frmPrimaNota::DecimaliSalvataggio() {
+    objSalvataggio->decimaliImporti = mrc::Decimali_importi;
+    objSalvataggio->decimaliCambi = mrc::Decimali_Cambi;
+}
+
 RegistrazioneVideo frmPrimaNota::RegistrazioneDaVideo() {
     RegistrazioneVideo r;
     r.nuova = NuovaRegistrazione();
@@ -113,6 +118,7 @@ bool frmPrimaNota::Salva_Record(bool& Cancel) {
     }
     RegistrazioneVideo r = RegistrazioneDaVideo();
     objSalvataggio->caption = windowTitle();
+    DecimaliSalvataggio();
     objSalvataggio->contoCliFor = [this](const QString& conto) { return !GetIndClienteFornitoreFast(conto).isEmpty(); };
     bool salvata = false;
     try {

@@ -331,6 +331,10 @@ Variant FormattaData(const Variant& v) {
     return Variant(Format(Variant(DateValue(v)), QStringLiteral("dd/mm/yyyy")));
 }
 
+QString DataOVuoto(const Variant& v) {
+    return (!v.isNull() && IsDate(v)) ? Format(Variant(DateValue(v)), QStringLiteral("dd/mm/yyyy")) : QString();
+}
+
 QString DataSQL(const Variant& v) {
     if (v.isNull() || v.isEmpty() || !IsDate(v)) return QStringLiteral("NULL");
     const QDate d = DateValue(v).date();
@@ -348,6 +352,7 @@ QString FormattaCodice5(const Variant& v) {
     return Format(v, QStringLiteral("00000"));
 }
 QString FormattaCodice3Bis(const Variant& v) { return FormattaCodice3(v); }
+QString FormattaTreCifre(const Variant& v) { return Format(v, QStringLiteral("000")); }
 
 // ---- SQL conditions ----
 

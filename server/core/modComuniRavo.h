@@ -90,6 +90,8 @@ bool EsisteFile(const QString& path);
 QString DataAAAAMMGGInMaschera(const Variant& v);
 // "dd/mm/yyyy" of a value that is a date, else Null.
 Variant FormattaData(const Variant& v);
+// "dd/mm/yyyy" of a value that is a date, else "".
+QString DataOVuoto(const Variant& v);
 // The SQL date literal, the same for both engines: 'YYYY-MM-DD' of the date part,
 // or NULL for a value that is no date.
 QString DataSQL(const Variant& v);
@@ -98,6 +100,8 @@ QString DataSQL(const Variant& v);
 QString FormattaCodice3(const Variant& v);     // "007", or "" for 0 / Null / ""
 QString FormattaCodice5(const Variant& v);
 QString FormattaCodice3Bis(const Variant& v);
+// Three digits at least ("007", "000" for 0): a row number as the grids and the lines keep it.
+QString FormattaTreCifre(const Variant& v);
 
 // ---- SQL conditions (each begins with a blank; the column is the caller's SQL text) ----
 QString CondizioneSQLTesto(const Variant& valore, const QString& colonna);

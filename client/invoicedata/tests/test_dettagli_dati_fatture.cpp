@@ -1,7 +1,7 @@
 // The invoice-data document editor: the checks in their order with message and
 // focus, the confirmation, the proposed numbers, the VAT rows added and removed,
 // the tax of a row, the totals and the extended number of a received invoice.
-#include "FileDatiFattureFixture.h"
+#include "FinestreInvoicedataFixture.h"
 #include "controls/FlexGrid.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"

@@ -3,7 +3,7 @@
 // totals and refusals, the grid's insert, change, move and delete with the table,
 // a refused save putting the row back, the file generation, the print query and
 // the CSV of the grid.
-#include "FileDatiFattureFixture.h"
+#include "FinestreInvoicedataFixture.h"
 #include "common/frmVisualizzaTesto.h"
 #include "SecondaPostazione.h"
 #include "common/modRavoClient.h"

@@ -1,7 +1,7 @@
 // The extraction window and the file generation window: their fields at opening,
 // the checks, the question before an extraction that replaces data, the settings
 // they leave, the proposed names and the change of the send progressive.
-#include "FileDatiFattureFixture.h"
+#include "FinestreInvoicedataFixture.h"
 #include "RifiutaScrittura.h"
 #include "common/frmVisualizzaTesto.h"
 #include "common/modRavoClient.h"

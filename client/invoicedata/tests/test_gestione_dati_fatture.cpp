@@ -1,7 +1,7 @@
 // The invoice-data grid, its editor and the file analyser: the tax of a row, the
 // totals, the save of header and rows as one, the table read from a file and the
 // find by line and column.
-#include "FileDatiFattureFixture.h"
+#include "FinestreInvoicedataFixture.h"
 #include "RifiutaScrittura.h"
 #include "SecondaPostazione.h"
 #include "common/tests/FakeVies.h"

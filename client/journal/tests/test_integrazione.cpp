@@ -4,10 +4,6 @@
 // purchase and integrates its VAT in the sales register. Both registers hold the
 // 220.00, the supplier owes the taxable amount and the month's settlement nets to 0.
 #include "PrimaNotaTest.h"
-#include "SecondaPostazione.h"
-#include "journal/IntegrazioneIva.h"
-#include "journal/SalvataggioPrimaNota.h"
-#include "journal/clsPrimaNota.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "setup/clsImportiFissi.h"
@@ -230,71 +226,6 @@ TEST_P(IntegrazioneIva, AcquistoIntraDaTastieraIntegratoNelRegistroVendite) {
               QStringLiteral("Muller GmbH"));
 }
 
-// The integration of purchase 00001 saved as the window saves it, with the window's
-// check that no integration was stored since the user asked for it.
-RAVO_SECONDA_POSTAZIONE(IntegraAcquisto) {
-    modFWRavo::Decimali_importi = 2;
-    mrc::Decimali_importi = 2;
-    client::RegistrazioneVideo acquisto;
-    acquisto.numeroReg = QStringLiteral("00001");
-    acquisto.dataReg = acquisto.competenzaIva = QStringLiteral("15/11/2026");
-    acquisto.cambio = QStringLiteral("1");
-    acquisto.indicatoreCliFor = QStringLiteral("F");
-    acquisto.codiceCliFor = Variant(QStringLiteral("000050"));
-    QStringList fornitore(16), iva(16);
-    fornitore[1] = QStringLiteral("1402001");
-    fornitore[3] = QStringLiteral("000050");
-    fornitore[7] = QStringLiteral("F");
-    acquisto.movimenti = {fornitore};
-    iva[0] = QStringLiteral("322");
-    iva[1] = QStringLiteral("22,00");
-    iva[2] = QStringLiteral("1.000,00");
-    iva[3] = QStringLiteral("220,00");
-    client::CausaleIntegrazione c{QStringLiteral("29"), QStringLiteral("ANNOT.VEND.INTRA UE"), QStringLiteral("1"),
-                                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("01"), QString(),
-                                  QStringLiteral("1"), QStringLiteral("1501001"), QStringLiteral("Avere")};
-    client::RegistrazioneVideo r = client::RegistrazioneIntegrazione(
-        acquisto, {iva}, c, [](const Currency& v) { return mcr::FormattaImporto(Variant(v)); });
-    client::SalvataggioPrimaNota s;
-    s.cn = cn;
-    s.clientID = Variant(QStringLiteral("PC2"));
-    s.hWnd = 9;
-    s.contoCliFor = [](const QString& conto) { return conto.startsWith(QLatin1String("1402")); };
-    s.controlloInTransazione = [](const db::ConnectionPtr& c2) {
-        return client::IntegrazioneNelFrattempo(c2, QStringLiteral("00001"), 0);
-    };
-    bool cancel = false;
-    return s.Salva(r, cancel) ? QStringLiteral("salvata") : QStringLiteral("rifiutata");
-}
-
 RAVO_BOTH_KINDS(IntegrazioneIva);
-
-// Two workstations integrating the same purchase: the second, asked before the
-// first committed, waits for the journal's counters and then finds the first's
-// integration, so it stores nothing and says why.
-class IntegrazioneDuePostazioni : public PrimaNotaTest {};
-
-TEST_P(IntegrazioneDuePostazioni, LaSecondaTrovaLaPrima) {
-    cn->SetBusyTimeout(30000);
-    cn->BeginTrans();
-    clsPrimaNota pn;
-    pn.cn = cn;
-    const Variant numero = pn.GetNumeroNuovaRegistrazionePrimaNota();   // holds the counters
-    esegui(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
-                          "[DareAvere], [TipoRegistroIva], [NoteRegistrazione]) VALUES (?, 'I', '001', 'A', '1', ?)"),
-           {Variant(QStringLiteral("%1").arg(mcr::ConvertiInLong(numero), 5, 10, QLatin1Char('0'))),
-            Variant(client::NotaIntegrazione(QStringLiteral("00001")))});
-    SecondaPostazione b(*this, "IntegraAcquisto", {}, &ui);
-    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
-    cn->CommitTrans();
-    EXPECT_EQ(b.Esito(), QStringLiteral("rifiutata"));
-    ASSERT_FALSE(b.Messaggi().isEmpty());
-    EXPECT_TRUE(b.Messaggi().back().contains(QStringLiteral("è stata generata nel frattempo l'integrazione n. ")))
-        << b.Messaggi().join('|').toStdString();
-    EXPECT_EQ(client::ContaIntegrazioni(cn, QStringLiteral("00001")), 1);
-    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 1);
-}
-
-RAVO_BOTH_KINDS(IntegrazioneDuePostazioni);
 
 } // namespace

@@ -1,5 +1,5 @@
 // The checks of the invoice-data fields before the schema; see ControlliDatiFatture.h.
-#include "invoicedata/ControlliDatiFatture.h"
+#include "telematics/ControlliDatiFatture.h"
 
 namespace ravo::client::controlli_dati_fatture {
 

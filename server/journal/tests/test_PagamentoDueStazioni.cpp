@@ -2,9 +2,8 @@
 // reads what is left under the due date's lock, so the due date is never paid
 // beyond its amount and a refused save stores nothing of its registration.
 #include "journal/SalvataggioPrimaNota.h"
-#include "server/journal/tests/PrimaNotaFixture.h"
+#include "PrimaNotaFixture.h"
 #include "SecondaPostazione.h"
-#include "common/modRavoClient.h"
 #include "core/modFWRavo.h"
 
 using namespace ravo;
@@ -41,7 +40,6 @@ RegistrazioneVideo Incasso(qint32 scadenza, const QString& importo) {
 // Saves the collection through the journal window's save on connection c.
 bool SalvaIncasso(const db::ConnectionPtr& c, qint32 scadenza, const QString& importo) {
     modFWRavo::Decimali_importi = 2;
-    modRavoClient::Decimali_importi = 2;
     SalvataggioPrimaNota s;
     s.cn = c;
     s.clientID = Variant(QStringLiteral("PC2"));
@@ -59,17 +57,15 @@ RAVO_SECONDA_POSTAZIONE(PagaScadenza) {
 
 class PagamentoDueStazioni : public PrimaNotaDb {
 protected:
-    qint16 m_decimali = 2, m_decimaliClient = 2;
+    qint16 m_decimali = 2;
     void SetUp() override {
         PrimaNotaDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         m_decimali = modFWRavo::Decimali_importi;
-        m_decimaliClient = modRavoClient::Decimali_importi;
         cn->SetBusyTimeout(30000);
     }
     void TearDown() override {
         modFWRavo::Decimali_importi = m_decimali;
-        modRavoClient::Decimali_importi = m_decimaliClient;
         PrimaNotaDb::TearDown();
     }
     void Scadenza(const char* tipo, const char* importo) {

@@ -33,10 +33,4 @@ QString NomeFileProposto(const db::ConnectionPtr& cn, const QString& tipo, qint3
 // ends it. True when a number was stored.
 bool ChiediProgressivo(clsRiferimentiStandard& riferimenti, const QString& chiave, const QString& caption);
 
-// The outcome of a file generation for the user: the reason no file was kept, or
-// the warning that anomalies were found (the communication named as the text
-// wants it); the report opened when it holds anomalies.
-void AvvisaEsitoGenerazione(bool ok, const QString& errore, qint32 anomalie, const QString& comunicazione,
-                            const QString& caption, const QString& report);
-
 } // namespace ravo::client

@@ -101,6 +101,10 @@ public:
     // meanwhile has committed or waits): a non-empty answer refuses the save, and is
     // shown after the rollback.
     std::function<QString(const db::ConnectionPtr& cn)> controlloInTransazione;
+    // The run-time decimals the caller shows and rounds with: account amounts
+    // (Decimali_importi) and rates (Decimali_Cambi), the window's own before each
+    // call. Unset, the server's copy of the run-time parameters (modFWRavo).
+    std::optional<qint16> decimaliImporti, decimaliCambi;
 
     // Stores the registration in one transaction. True when committed: r.numeroReg
     // then holds the number stored and the empty competence dates the registration
@@ -137,8 +141,9 @@ public:
     // For a registration printed on the VAT registers: the refusal's first line when
     // r changes the stored counterpart or header, "" when it keeps both. The rate is
     // compared as shown (Decimali_Cambi), so a stored rate with more decimals than
-    // the field shows is no change.
-    static QString VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d);
+    // the field shows (decimaliCambi) is no change.
+    static QString VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d,
+                                         qint16 decimaliCambi);
     // The start of the messages about VAT rows on the side opposite to the header's.
     static QString RigheIvaLatoOpposto(const RegistrazioneVideo& r);
     // The settings key of the last document number of a simplified-regime register.
@@ -151,6 +156,8 @@ public:
                               AvvisiDifferiti& avvisi, QString& rifiuto);
 
 private:
+    qint16 DecimaliImporti() const;
+    qint16 DecimaliCambi() const;
     // The two lines that move one VAT row's non-deductible tax from the VAT account
     // to its counter account: riga holds the header values and the line number,
     // DareAvereContoIva the side of the registration's VAT lines. True when both

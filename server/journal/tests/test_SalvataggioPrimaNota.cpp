@@ -2,12 +2,11 @@
 // accounting and VAT rows, the non-deductible VAT transfer, the currency rounding,
 // the counters and what another holder did since the load.
 #include "journal/SalvataggioPrimaNota.h"
-#include "server/journal/tests/PrimaNotaFixture.h"
+#include "PrimaNotaFixture.h"
 #include "core/clsRiferimentiStandard.h"
 #include "duedates/clsScadenze.h"
+#include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
-#include "common/modComuniRavo.h"
-#include "common/modRavoClient.h"
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -39,9 +38,7 @@ protected:
         s.hWnd = 7;
         s.contoCliFor = [](const QString& conto) { return conto.startsWith(QLatin1String("0105")); };
         m_decimali = modFWRavo::Decimali_importi;
-        m_decimaliClient = modRavoClient::Decimali_importi;
         modFWRavo::Decimali_importi = 2;
-        modRavoClient::Decimali_importi = 2;
         cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
                     "('01', '07', '', 'Erario'), ('01', '07', '001', 'IVA su acquisti')");
         cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [OperativitaContabile]) "
@@ -50,10 +47,9 @@ protected:
     // A purchase: cost 100 + VAT 22 (half non-deductible) against the customer account.
     void TearDown() override {
         modFWRavo::Decimali_importi = m_decimali;
-        modRavoClient::Decimali_importi = m_decimaliClient;
         PrimaNotaDb::TearDown();
     }
-    qint16 m_decimali = 2, m_decimaliClient = 2;
+    qint16 m_decimali = 2;
     RegistrazioneVideo Acquisto() {
         RegistrazioneVideo r;
         r.nuova = true;
@@ -598,7 +594,7 @@ TEST_P(SalvataggioPN, ChiudeLeScadenzePagateNellaTransazione) {
                 cn, db::LockType::ReadOnly);
         for (; !rs.Eof(); rs.MoveNext())
             out << QStringList{T(rs.Fields(0).Value()), T(rs.Fields(1).Value()), Importo(rs.Fields(2).Value()),
-                               T(rs.Fields(3).Value()), client::modComuniRavo::DataOVuoto(rs.Fields(4).Value()), T(rs.Fields(5).Value())}
+                               T(rs.Fields(3).Value()), modComuniRavo::DataOVuoto(rs.Fields(4).Value()), T(rs.Fields(5).Value())}
                        .join(' ');
         return out;
     };

@@ -2,7 +2,7 @@
 // mode, the period filter, the module-count lines, the schema check before a file
 // is kept and the reservation of the progressive.
 #include "FileDatiFattureFixture.h"
-#include "invoicedata/FileDatiIVA.h"
+#include "telematics/FileDatiIVA.h"
 #include <QFileInfo>
 #include <QProcess>
 

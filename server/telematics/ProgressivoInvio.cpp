@@ -1,9 +1,8 @@
-#include "invoicedata/ProgressivoInvio.h"
-#include "common/modComuniRavo.h"
+#include "telematics/ProgressivoInvio.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
-#include "invoicedata/FileDatiFatture.h"
+#include "telematics/FileDatiFatture.h"
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
@@ -13,7 +12,6 @@
 namespace ravo::client {
 
 namespace mcr = ::ravo::modComuniRavo;
-namespace cmr = ::ravo::client::modComuniRavo;
 
 bool RiservaProgressivo(const db::ConnectionPtr& cn, const QString& chiave, qint32 primo, qint32 ultimo,
                         Variant& letto) {
@@ -73,23 +71,6 @@ bool ChiediProgressivo(clsRiferimentiStandard& riferimenti, const QString& chiav
         ui().Beep();
         ui().MsgBox(QStringLiteral("Inserire un valore numerico valido."), vbExclamation, caption);
     }
-}
-
-void AvvisaEsitoGenerazione(bool ok, const QString& errore, qint32 anomalie, const QString& comunicazione,
-                            const QString& caption, const QString& report) {
-    if (!ok) {
-        ui().Beep();
-        ui().MsgBox(errore, vbExclamation, caption);
-    } else if (anomalie > 0) {
-        ui().Beep();
-        QString testo = QStringLiteral("Attenzione durante la generazione del file relativo alla '") + comunicazione +
-                        QStringLiteral("' sono stati riscontrate una serie di anomalie, si consiglia di risolverle e "
-                                       "di rigenerarlo.");
-        if (mcr::EsisteFile(report)) testo += QLatin1Char('\r') + cmr::ReportScrittoIn(report);
-        ui().MsgBox(testo, vbExclamation, caption);
-    }
-    // The program's own viewer: a desktop program may start and show nothing.
-    if (anomalie > 0 && mcr::EsisteFile(report)) cmr::MostraReport(report);
 }
 
 } // namespace ravo::client

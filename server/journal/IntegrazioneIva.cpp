@@ -1,11 +1,11 @@
 #include "journal/IntegrazioneIva.h"
-#include "common/modComuniRavo.h"
+#include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 
 namespace ravo::client {
 
-namespace mcr = modComuniRavo;
+namespace mcr = ::ravo::modComuniRavo;
 
 namespace {
 

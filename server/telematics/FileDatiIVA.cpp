@@ -1,9 +1,9 @@
 // The periodic VAT settlement communication file and its anomaly report.
-#include "invoicedata/FileDatiIVA.h"
+#include "telematics/FileDatiIVA.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
-#include "invoicedata/FileDatiFatture.h"
-#include "invoicedata/ProgressivoInvio.h"
+#include "telematics/FileDatiFatture.h"
+#include "telematics/ProgressivoInvio.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CaratteriFiscali.h"
 #include "telematics/SchemaUfficiale.h"

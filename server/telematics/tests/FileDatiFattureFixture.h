@@ -1,10 +1,9 @@
 // The invoice-data company with the company record, addresses and ISO codes a
 // file needs, a quarter of documents, and readers of a written file.
 #pragma once
-#include "FinestreDb.h"
 #include "SchemaXml.h"
-#include "invoicedata/FileDatiFatture.h"
-#include "server/telematics/tests/DatiFattureFixture.h"
+#include "telematics/FileDatiFatture.h"
+#include "DatiFattureFixture.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -127,10 +126,5 @@ protected:
         return l.mid(3);
     }
 };
-
-// The windows of the module, as the vatcomm windows' fixtures: scripted answers,
-// the test connection as the program's, a home of their own (its dir hides the
-// file fixture's, which only the file requests use).
-class FinestreInvoicedataDb : public FinestreDb<FileDatiFattureDb> {};
 
 } // namespace ravo::test

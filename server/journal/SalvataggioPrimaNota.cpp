@@ -1,6 +1,7 @@
 #include "journal/SalvataggioPrimaNota.h"
-#include "common/modComuniRavo.h"
 #include "core/clsRiferimentiStandard.h"
+#include "core/modComuniRavo.h"
+#include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
@@ -19,7 +20,7 @@
 
 namespace ravo::client {
 
-namespace mcr = modComuniRavo;
+namespace mcr = ::ravo::modComuniRavo;
 
 namespace {
 
@@ -42,10 +43,12 @@ struct Testata {
     QString serie, registroCorr, valuta, registroIva, causale, contoIva, latoIva;
     double cambio = 1;
     bool inValuta = false;
+    int decimaliImporti = 0;   // the account decimals the amounts are shown with
 };
 
-Testata leggiTestata(const RegistrazioneVideo& r) {
+Testata leggiTestata(const RegistrazioneVideo& r, int decimaliImporti) {
     Testata t;
+    t.decimaliImporti = decimaliImporti;
     t.dataReg = mcr::FormattaData(Variant(r.dataReg));
     t.dataComp = mcr::FormattaData(Variant(r.dataComp));
     t.dataDoc = mcr::FormattaData(Variant(r.dataDoc));
@@ -64,11 +67,26 @@ Testata leggiTestata(const RegistrazioneVideo& r) {
     return t;
 }
 
+// The registration's rate is never 0 (Cambio gives 1 for it), so the division
+// leaves it as it is.
+Currency dividi(const Currency& importo, double cambio) { return mcr::DividiImporto(importo, cambio); }
+
+// An amount rounded to the account decimals, as the amount shown with them reads.
+Currency arrotonda(const Currency& importo, int decimali) {
+    return mcr::ConvertiInCurrency(Variant(mcr::FormattaNumero(Variant(importo), Variant(decimali))));
+}
+
+// The decimals of an amount in the registration's currency: the account's without a
+// code (at most the four a Currency keeps), the currency's own with one.
+int decimaliValuta(const Testata& t, const db::ConnectionPtr& cn) {
+    return t.valuta.isEmpty() ? std::clamp(t.decimaliImporti, 0, 4) : mcr::DecimaliImporto(Variant(t.valuta), cn);
+}
+
 // An amount of the registration's currency in account currency; rounded to the
 // account's decimals only for a currency registration.
 Currency converti(const QString& testo, const Testata& t) {
-    const Currency c = mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(testo)), t.cambio);
-    return t.inValuta ? mcr::ArrotondaImporto(Variant(c)) : c;
+    const Currency c = dividi(mcr::ConvertiInCurrency(Variant(testo)), t.cambio);
+    return t.inValuta ? arrotonda(c, t.decimaliImporti) : c;
 }
 
 // The columns every kind of line fills from the header.
@@ -163,6 +181,9 @@ bool caricatoCon(const RegistrazioneVideo& r, int posizione, QChar c) {
 
 } // namespace
 
+qint16 SalvataggioPrimaNota::DecimaliImporti() const { return decimaliImporti.value_or(modFWRavo::Decimali_importi); }
+qint16 SalvataggioPrimaNota::DecimaliCambi() const { return decimaliCambi.value_or(modFWRavo::Decimali_Cambi); }
+
 bool SalvataggioPrimaNota::IsRegistrazioneInValuta(const RegistrazioneVideo& r) {
     if (!r.codValuta.trimmed().isEmpty()) return true;
     return mcr::ConvertiInDouble(Variant(r.cambio)) != 1.0;
@@ -185,7 +206,8 @@ bool SalvataggioPrimaNota::LeggiDatiIva(clsPrimaNota& pn, const QString& numeroR
                                       d.dataDocumento, d.serieDocumento, d.numeroDocumento, d.valuta, d.cambio);
 }
 
-QString SalvataggioPrimaNota::VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d) {
+QString SalvataggioPrimaNota::VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d,
+                                                    qint16 decimaliCambi) {
     if (d.indicatoreCliFor.trimmed() != r.indicatoreCliFor.trimmed() ||
         mcr::ConvertiInLong(Variant(d.codiceCliFor)) != mcr::ConvertiInLong(r.codiceCliFor))
         return QStringLiteral("Per la registrazione già stampata sui registri IVA è stata modificata la controparte.");
@@ -193,7 +215,9 @@ QString SalvataggioPrimaNota::VariazioneStampataIva(const RegistrazioneVideo& r,
     const auto testo = [](const QString& s) { return s.trimmed(); };
     const auto numero = [](const QString& s) { return mcr::ConvertiInLong(Variant(s)); };
     // An empty rate counts 1, as the save writes it.
-    const auto cambio = [](double c) { return mcr::FormattaCambio(Variant(c == 0 ? 1.0 : c)); };
+    const auto cambio = [decimaliCambi](double c) {
+        return mcr::FormattaNumero(Variant(c == 0 ? 1.0 : c), Variant(decimaliCambi));
+    };
     if (data(d.dataCompetenzaIva) != data(r.competenzaIva) || data(d.dataDocumento) != data(r.dataDoc) ||
         data(d.dataRegistrazione) != data(r.dataReg) || d.numeroDocumento != numero(r.numeroDoc) ||
         d.numeroDiProtocollo != numero(r.protocollo) || testo(d.codiceCausale) != testo(r.codCausale) ||
@@ -212,12 +236,12 @@ QString SalvataggioPrimaNota::ChiaveUltimoNumDoc(const RegistrazioneVideo& r) {
 bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVideo& r, QString& lato, int& riga,
                                                           double& delta) const {
     if (!IsRegistrazioneInValuta(r)) return false;
-    const Testata t = leggiTestata(r);
+    const Testata t = leggiTestata(r, DecimaliImporti());
     Currency dare, avere;
     int ultimaDare = 0, ultimaAvere = 0;
     for (size_t i = 0; i < r.movimenti.size(); ++i) {
         const QStringList& m = r.movimenti[i];
-        const Currency c = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(cella(m, 5))), t.cambio)));
+        const Currency c = arrotonda(dividi(mcr::ConvertiInCurrency(Variant(cella(m, 5))), t.cambio), t.decimaliImporti);
         if (!cellaTrim(m, 0).isEmpty()) {
             dare = dare + c;
             ultimaDare = int(i) + 1;
@@ -228,7 +252,7 @@ bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVid
         }
     }
     for (const QStringList& v : r.iva) {
-        const Currency c = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(cella(v, 3))), t.cambio)));
+        const Currency c = arrotonda(dividi(mcr::ConvertiInCurrency(Variant(cella(v, 3))), t.cambio), t.decimaliImporti);
         if (t.latoIva == QLatin1String("D")) dare = dare + c;
         else if (t.latoIva == QLatin1String("A")) avere = avere + c;
     }
@@ -292,7 +316,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     // Competence dates left empty take the registration date, on screen too.
     if (!r.dataCompAbilitata || dataVuota(r.dataComp)) r.dataComp = r.dataReg;
     if (dataVuota(r.competenzaIva)) r.competenzaIva = r.dataReg;
-    const Testata t = leggiTestata(r);
+    const Testata t = leggiTestata(r, DecimaliImporti());
 
     QString latoDelta;
     int rigaDelta = 0;
@@ -323,7 +347,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         if (registri && !caricatoCon(r, 0, QLatin1Char('R'))) {
             DatiIvaMemorizzati d;
             if (LeggiDatiIva(pn, numeroMemorizzato, d)) {
-                const QString messaggio = VariazioneStampataIva(r, d);
+                const QString messaggio = VariazioneStampataIva(r, d, DecimaliCambi());
                 if (!messaggio.isEmpty()) {
                     MsgBox(messaggio + QLatin1Char('\r') + kImpossibile, vbExclamation, caption);
                     Cancel = true;
@@ -435,12 +459,12 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             l.CodiceCausale = Variant(t.causale);
             l.DescrizioneSupplem = Variant(QString());
             l.ImportoMovimento = Variant(converti(cella(v, 3), t));
-            l.Imponibile = Variant(mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(cella(v, 2))), t.cambio));
+            l.Imponibile = Variant(dividi(mcr::ConvertiInCurrency(Variant(cella(v, 2))), t.cambio));
             l.CodiceIva = Variant(cellaTrim(v, 0));
             l.ContropIvaIndeduc = Variant(cellaTrim(v, 6));
             l.IndicatoreCliFor = Variant(r.indicatoreCliFor);
             l.CodiceCliFor = r.codiceCliFor;
-            l.TotaleDocumento = Variant(mcr::DividiImporto(r.totaleDocumento, t.cambio));
+            l.TotaleDocumento = Variant(dividi(r.totaleDocumento, t.cambio));
             l.ImportoInValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(v, 3))));
             l.ImponibileValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(v, 2))));
             l.TotaleDocumentoVal = Variant(r.totaleDocumento);
@@ -461,11 +485,10 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 inValuta = r.girocontiIva[rigaIva]->inValuta;
                 diConto = r.girocontiIva[rigaIva]->diConto;
             } else {
-                inValuta = mcr::PercentualeImporto(mcr::ConvertiInCurrency(Variant(cella(v, 3))),
-                                                   mcr::ConvertiInDouble(Variant(cella(v, 4))),
-                                                   t.valuta.isEmpty() ? Variant() : Variant(t.valuta));
+                inValuta = mcr::ConvertiInCurrency(Variant(cella(v, 3)))
+                               .percent(mcr::ConvertiInDouble(Variant(cella(v, 4))), decimaliValuta(t, cn));
                 const Currency indeducibile = inValuta;
-                diConto = mcr::ArrotondaImporto(Variant(mcr::DividiImporto(indeducibile, t.cambio)));
+                diConto = arrotonda(dividi(indeducibile, t.cambio), t.decimaliImporti);
             }
             RigaPrimaNota base = rigaContabile(t, numero, r, contatore, QString(), QString());
             base.TipoRegistroIva = Variant(QStringLiteral("0"));
@@ -740,7 +763,7 @@ bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& 
                 r.codValuta = testo("Valuta");
                 const double cambio = mcr::ConvertiInDouble(valore("Cambio"));
                 r.cambioCaricato = valore("Cambio").isNull() || cambio == 0 ? 1.0 : cambio;
-                r.cambio = mcr::FormattaCambio(Variant(*r.cambioCaricato));
+                r.cambio = mcr::FormattaNumero(Variant(*r.cambioCaricato), Variant(DecimaliCambi()));
                 r.dataComp = data("DataCompetenza");
                 r.numeroDoc = numeroOVuoto("NumeroDocumento");
                 r.serieDoc = testo("SerieDocumento");

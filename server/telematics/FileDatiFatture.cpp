@@ -1,7 +1,7 @@
 // The invoice-data XML file and its anomaly log.
-#include "invoicedata/FileDatiFatture.h"
-#include "invoicedata/ControlliDatiFatture.h"
-#include "invoicedata/ProgressivoInvio.h"
+#include "telematics/FileDatiFatture.h"
+#include "telematics/ControlliDatiFatture.h"
+#include "telematics/ProgressivoInvio.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
