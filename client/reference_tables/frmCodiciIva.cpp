@@ -262,10 +262,14 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
     CampoDati(cmbTipoAllegatoCliFor,
               QStringLiteral("Indicatore del tipo di operazione su elenchi clienti/fornitori collegato al codice IVA."),
               false);
-    CampoDati(cmbTipoOperazioneBlackList,
-              QStringLiteral("Indicatore del tipo di operazione su comunicazione black list (valido per "
-                             "cessioni/acquisti)"),
-              false);
+    // What the black-list quadro does with it: without a kind, no amount is sent.
+    const QString hintBlackList = QStringLiteral(
+        "Tipo di operazione (beni o servizi; imponibile, non imponibile, esente, non soggetta) con cui il quadro BL "
+        "della comunicazione "
+        "black list riporta gli importi: con 'Non definito' le operazioni con paesi black list su questo codice IVA "
+        "sono comunicate senza importi");
+    cmbTipoOperazioneBlackList->setToolTip(hintBlackList);
+    CampoDati(cmbTipoOperazioneBlackList, hintBlackList, false);
     CampoDati(cmbTipoOperazioneSpesometro,
               QStringLiteral("Indicatore del tipo di operazione su comunicazione spesometro"), false);
     CampoDati(cmbNaturaFatturePA,

@@ -227,13 +227,24 @@ TEST_P(FileQuadri, AggregatiEOperazioniSenzaFattura) {
     const QString importo = QString::fromUtf8(" è stato riscontrato un importo inferiore a 3600 euro.");
     const QString codice = QString::fromUtf8(" è stata riscontrata l'assenza del codice fiscale, occorre impostare uno "
                                              "di questo campo.");
+    // The subjects neither list takes are named before the quadro's own lines.
+    const QString scartati = QString::fromUtf8(": le sue operazioni non sono comunicate, occorre correggere l'anagrafica.");
     EXPECT_EQ(Avvisi(p.nomeFileSegnalazioni),
-              (QStringList{df1 + "C00001 e l'operazione del 05/03/2013" + importo,
+              (QStringList{QString::fromUtf8("Quadro FA: Per il soggetto C C00014 Privato senza codici è stata "
+                                             "riscontrata l'assenza della partita IVA e del codice fiscale") +
+                               scartati,
+                           QString::fromUtf8("Quadro SA: Per il soggetto C C00014 Privato senza codici è stata "
+                                             "riscontrata l'assenza del codice fiscale") +
+                               scartati,
+                           QString::fromUtf8("Quadro SA: Per il soggetto C C00099 è stata riscontrata l'assenza del "
+                                             "codice fiscale") +
+                               scartati,
+                           df1 + "C00001 e l'operazione del 05/03/2013" + importo,
                            df1 + "C00005 e l'operazione del 10/03/2013" + importo,
                            df1 + "C00014 e l'operazione del 12/03/2013" + codice,
                            df1 + "C00099 e l'operazione del 13/03/2013" + codice,
                            df1 + "C00099 e l'operazione del 13/03/2013" + importo}));
-    EXPECT_EQ(p.numeroSegnalazioni, 5);
+    EXPECT_EQ(p.numeroSegnalazioni, 8);
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
@@ -356,13 +367,24 @@ TEST_P(FileQuadri, NonResidenti) {
                        "verificare questo documento.";
     const char* negativo = " è stato riscontrato un imponibile o un'imposta negativa, si consiglia di verificare "
                            "questo documento.";
-    EXPECT_EQ(Avvisi(p.nomeFileSegnalazioni),
+    // First the operations no quadro asked for takes: the residents' eleven and the
+    // black-list customer (its own communication reports it).
+    QStringList avvisi = Avvisi(p.nomeFileSegnalazioni);
+    const QStringList escluse = avvisi.filter(QRegularExpression(QStringLiteral("^Operazione non comunicata")));
+    ASSERT_EQ(escluse.size(), 12) << avvisi.join('\n').toStdString();
+    EXPECT_EQ(avvisi.mid(0, 12), escluse);
+    EXPECT_EQ(escluse.filter(QStringLiteral("nessuno dei quadri richiesti")).size(), 12);
+    EXPECT_EQ(escluse.back(), QString::fromUtf8("Operazione non comunicata per il soggetto C C00002 Offshore Ltd, "
+                                                "documento numero 41/A del 05/02/2013 (imponibile 70,00): nessuno dei "
+                                                "quadri richiesti accoglie l'operazione (area 2, tipo soggetto 2), "
+                                                "occorre correggere l'anagrafica o l'operazione."));
+    EXPECT_EQ(avvisi.mid(12),
               (QStringList{riga("FN", "C", "C00013", 33, zero), riga("FN", "C", "C00012", 34, negativo),
                            riga("SE", "F", "F00012", 37,
                                 " è stata riscontrata l'assenza della partita IVA e del codice fiscale, dato "
                                 "obbligatorio per acquisti da operatori San Marino."),
                            riga("SE", "F", "F00002", 38, zero), riga("TU", "C", "C00012", 40, zero)}));
-    EXPECT_EQ(p.numeroSegnalazioni, 5);
+    EXPECT_EQ(p.numeroSegnalazioni, 17);
     // The tourism document of an entity: one box for the section, with the count.
     ASSERT_EQ(interfaccia.messages.size(), 1u);
     EXPECT_EQ(interfaccia.messages[0].prompt,
