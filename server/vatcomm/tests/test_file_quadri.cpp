@@ -644,6 +644,73 @@ TEST_P(FileQuadri, FileComeIlGolden) {
         EXPECT_EQ(Voce(righe, QString::fromUtf8(etichetta)), QString::number(valore)) << etichetta;
 }
 
+// The check report of the year's file, every one of its 46 lines, each figure
+// worked out from the fixture: whole units without sign, a counterpart's amounts
+// summed before they are written (FA, SA, BL), one line per document elsewhere.
+TEST_P(FileQuadri, ReportDiControlloCompleto) {
+    ASSERT_TRUE(dir.isValid());
+    Anno();
+    ParametriFileSpesometro p = Tutti();
+    Scrivi(p);
+    const QString report = dir.path() + "/Report.txt";
+    s.EseguiVerificheFileSpesometroGenerato(p.nomeFile, report);
+    const QStringList righe = LeggiRighe(report);
+    ASSERT_EQ(righe.size(), 4 + 46 + 1);
+    const std::pair<const char*, int> attese[46] = {
+        // FA: 01234567890 (C00001 and F00021), 22222222222, 33333333333 and C00005's tax code.
+        {"FA Numero totale di soggetti", 4},
+        {"FA Operazioni attive - Totale imponibile/non imponibile/esente", 100 + 40},
+        {"FA Operazioni attive - Totale imposta", 22 + 9},
+        {"FA Operazioni attive - Totale operazioni IVA non esposta", 50},
+        {"FA Operazioni attive - Totale note variazione a debito", 10},
+        {"FA Operazioni attive - Totale imposta note variazione a debito", 2},
+        {"FA Operazioni passive - Totale imponibile/non imponibile/esente", 200 + 300 + 300},
+        {"FA Operazioni passive - Totale imposta", 44 + 66 + 66},
+        {"FA Operazioni passive - Totale operazioni IVA non esposta", 30},
+        {"FA Operazioni passive - Totale imponib. note variazione a credito", 20},
+        {"FA Operazioni passive - Totale imposta note variazione a credito", 4},
+        {"SA Numero totale di soggetti", 2},
+        {"SA Importo totale operazioni", 3600 + 1001000},
+        {"BL Numero operazioni con paesi fiscalità privilegiata", 0},
+        {"BL Numero operazioni con soggetti non residenti", 3},
+        {"BL Numero acquisti di servizi con soggetti non residenti", 3},
+        {"BL Importo operazioni attive imponibili/non imponibili/esenti", 1001000 + 400 + 0},
+        {"BL Imposta operazioni attive imponibili/non imponibili/esenti", 110 - 22},
+        {"BL Cessione beni - Importo operazioni attive non soggette IVA", 0},
+        {"BL Prestazione Servizi - Importo operazioni attive non soggette IVA", 0},
+        {"BL Importo operazioni attive note di variazione", 0},
+        {"BL Importo operazioni passive imponibili/non imponibili/esenti", 800 + 100},
+        {"BL Imposta operazioni passive imponibili/non imponibili/esenti", 176},
+        {"BL Importo operazioni passive non soggette IVA", 0},
+        {"BL Importo operazioni passive note di variazione", 0},
+        {"BL Imposta operazioni passive note di variazione", 0},
+        {"FE Numero totale di fatture", 5},
+        {"FE Imponibile totale", 100 + 50 + 0 + 40 + 70},
+        {"FE Imposta totale", 22 + 9 + 15},
+        {"FR Numero totale di fatture", 4},
+        {"FR Numero totale documenti riepilogativi", 0},
+        {"FR Imponibile totale", 200 + 30 + 300 + 300},
+        {"FR Imposta totale", 44 + 66 + 66},
+        {"NE Numero totale note di credito", 1},
+        {"NE Imponibile totale", 10},
+        {"NE Imposta totale", 2},
+        {"NR Numero totale note di credito", 1},
+        {"NR Imponibile totale", 20},
+        {"NR Imposta totale", 4},
+        {"DF Importo totale operazioni", 3600 + 1000 + 1000000 + 3600 + 0},
+        {"FN Imponibile totale", 1000 + 500 + 0 + 100 + 1000000},
+        {"FN Imposta totale", 110 + 22},
+        {"SE Imponibile totale", 800 + 100 + 0},
+        {"SE Imposta totale", 176},
+        {"TU Imponibile totale", 3000},
+        {"TU Imposta totale", 660}};
+    for (int i = 0; i < 46; ++i)
+        EXPECT_EQ(righe[4 + i], QString::fromUtf8(attese[i].first).leftJustified(67) + ": " +
+                                    QString::number(attese[i].second))
+            << i + 1;
+    EXPECT_EQ(righe.back(), QString());
+}
+
 // Another workstation's file of quadro FA (its hash), written on its own
 // connection into the folder given.
 RAVO_SECONDA_POSTAZIONE(FileQuadroFA) {
