@@ -264,10 +264,8 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
               false);
     // What the black-list quadro does with it: without a kind, no amount is sent.
     const QString hintBlackList = QStringLiteral(
-        "Tipo di operazione (beni o servizi; imponibile, non imponibile, esente, non soggetta) con cui il quadro BL "
-        "della comunicazione "
-        "black list riporta gli importi: con 'Non definito' le operazioni con paesi black list su questo codice IVA "
-        "sono comunicate senza importi");
+        "Colonna del quadro BL per gli importi: con 'Non definito' le operazioni black list del codice vanno "
+        "senza importi");
     cmbTipoOperazioneBlackList->setToolTip(hintBlackList);
     CampoDati(cmbTipoOperazioneBlackList, hintBlackList, false);
     CampoDati(cmbTipoOperazioneSpesometro,

@@ -187,6 +187,12 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
         Fine(299),
         kA,
     };
+    // An operation no record would take is refused before any file is written.
+    const QString fuori = SoggettoSenzaRecord(AnnoRiferimento);
+    if (!fuori.isEmpty())
+        Rifiuta(QStringLiteral("Operazione che nessun record del file accoglie (%1): occorre correggere l'anagrafica o "
+                               "l'operazione.")
+                    .arg(fuori));
     const QString dichiarante = QStringLiteral("contribuente");
     FileTelematico file(kLunghezzaRecord);
     // The header is checked before the file is opened.

@@ -38,6 +38,15 @@ protected:
         ASSERT_TRUE(g.open(QIODevice::ReadOnly));
         EXPECT_EQ(g.readAll(), "vecchio");
     }
+    // The file of a period of the black-list or San Marino kind with one quadro.
+    ParametriFileSpesometro DelPeriodo(int tipo, const char* periodo, Variant ParametriFileSpesometro::*quadro) {
+        ParametriFileSpesometro p = Parametri(dir.path());
+        p.indiceTipo = Variant(tipo);
+        p.PeriodoRiferimento = Variant(periodo);
+        p.*quadro = Variant(1);
+        s.MakeFileTelematicoSpesometro(p);
+        return p;
+    }
     QString Errore(ParametriFileSpesometro& p, bool anteriore) {
         try {
             if (anteriore) Anteriore(s, p);
@@ -174,11 +183,7 @@ TEST_P(FileRifiuti, BlackListSenzaTipoOperazione) {
     Giornale({"00011", "001", "C", "C00002", "01/03/2013", "1", "QFT", "Q22", 800, 176});
     ASSERT_EQ(s.EstraiDatiBlackListDaPrimaNota(1, 2013, "T1", "ZS"), 2);
     ASSERT_EQ(s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(1, 2013, "T1"), 2);
-    ParametriFileSpesometro p = Parametri(dir.path());
-    p.indiceTipo = Variant(1);
-    p.PeriodoRiferimento = Variant("T1");
-    p.quadroBL = Variant(1);
-    s.MakeFileTelematicoSpesometro(p);
+    const ParametriFileSpesometro p = DelPeriodo(1, "T1", &ParametriFileSpesometro::quadroBL);
     const QStringList avvisi = AvvisiDelFile(p.nomeFileSegnalazioni);
     EXPECT_EQ(avvisi, QStringList{QString::fromUtf8(
                           "Quadro BL: Per il soggetto C C00002 Offshore Ltd ed il documento numero 1/A del 28/02/2013 "
@@ -203,11 +208,7 @@ TEST_P(FileRifiuti, SanMarinoInBlackListNellaComunicazioneRSM) {
     ASSERT_EQ(s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(2, 2013, "6"), 1);
     ASSERT_EQ(Conta("SELECT count(*) FROM [Spesometro2013Riepilogato] WHERE [Tipo] = 2 AND [FlagBlackList] <> 0"), 1)
         << "the extraction marks it black-list";
-    ParametriFileSpesometro p = Parametri(dir.path());
-    p.indiceTipo = Variant(2);
-    p.PeriodoRiferimento = Variant("6");
-    p.quadroSE = Variant(1);
-    s.MakeFileTelematicoSpesometro(p);
+    const ParametriFileSpesometro p = DelPeriodo(2, "6", &ParametriFileSpesometro::quadroSE);
     const QStringList r = Records(p.nomeFile);
     ASSERT_EQ(r.size(), 5);
     EXPECT_EQ(Pos(r[2], 1, 1), "D");

@@ -272,6 +272,35 @@ TEST_P(File2011, DatiRifiutatiNominanoCampoESoggetto) {
         cn->RollbackTrans();
         EXPECT_EQ(LeggiFile(nome), buono);
     }
+    // An operation no record takes: an Italian customer of a non-resident kind, a
+    // foreign one of a resident kind, one without a country; each refused by name.
+    struct Fuori {
+        const char* nome;
+        int soggetto;
+        const char* codice;
+        QStringList parole;
+    };
+    const Fuori fuori[] = {
+        {"italiano di tipo 2", 2, "C00001", {"cliente C00001 Alfa S.p.A., documento 47/A", "area 0", "tipo soggetto 2"}},
+        {"estero di tipo 0", 0, "C00004", {"cliente C00004 Titano S.A., documento 47/A", "area 2", "tipo soggetto 0"}},
+        {"senza paese", 0, "C00007", {"cliente C00007 Senza nazione, documento 47/A", "non ha un paese"}},
+    };
+    for (const Fuori& f : fuori) {
+        SCOPED_TRACE(f.nome);
+        cn->BeginTrans();
+        Salva("", 2011, f.soggetto, "C", f.codice, 5000, 1100, 0, 0, 47);
+        try {
+            Scrivi(nome);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            for (const QString& p : f.parole) EXPECT_TRUE(e.Description().contains(p)) << e.Description().toStdString();
+        }
+        cn->RollbackTrans();
+        EXPECT_EQ(LeggiFile(nome), buono);
+    }
+    // Below the year's threshold it is in no record by rule: no refusal.
+    Salva("", 2011, 2, "C", "C00001", 2999, 0, 0, 0, 48);
+    EXPECT_TRUE(Scrivi(nome));
     // A private customer (kind 1) has no VAT number to give: record 1, no refusal.
     Salva("", 2011, 1, "C", "C00005", 4000, 880, 1, 0, 46);
     EXPECT_TRUE(Scrivi(nome));
