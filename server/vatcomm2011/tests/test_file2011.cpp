@@ -234,6 +234,17 @@ TEST_P(File2011, DatiRifiutatiNominanoCampoESoggetto) {
         QString valore;
         QStringList parole;     // what the message must name
     };
+    // The file refused with a message naming every word, the older file kept.
+    const auto Rifiutato = [&](const QStringList& parole) {
+        try {
+            Scrivi(nome);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            for (const QString& p : parole) EXPECT_TRUE(e.Description().contains(p)) << e.Description().toStdString();
+        }
+        cn->RollbackTrans();
+        EXPECT_EQ(LeggiFile(nome), buono);
+    };
     const QStringList nomeCampo = {"Ragione sociale", "documento 43/A"};
     const QStringList indirizzoCampo = {"Indirizzo della sede legale", "cliente Titano S.A.", "documento 43/A"};
     const Caso casi[] = {
@@ -263,14 +274,7 @@ TEST_P(File2011, DatiRifiutatiNominanoCampoESoggetto) {
             if (QString::fromUtf8(c.nome).contains("record 2")) Salva("", 2011, 0, "C", "C00001", 4000, 880, 1, 0, 44);
             else Salva("", 2011, 0, "C", "C00001", -100, -22, 0, 2, 45);
         }
-        try {
-            Scrivi(nome);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            for (const QString& p : c.parole) EXPECT_TRUE(e.Description().contains(p)) << e.Description().toStdString();
-        }
-        cn->RollbackTrans();
-        EXPECT_EQ(LeggiFile(nome), buono);
+        Rifiutato(c.parole);
     }
     // An operation no record takes: an Italian customer of a non-resident kind, a
     // foreign one of a resident kind, one without a country; each refused by name.
@@ -289,14 +293,7 @@ TEST_P(File2011, DatiRifiutatiNominanoCampoESoggetto) {
         SCOPED_TRACE(f.nome);
         cn->BeginTrans();
         Salva("", 2011, f.soggetto, "C", f.codice, 5000, 1100, 0, 0, 47);
-        try {
-            Scrivi(nome);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            for (const QString& p : f.parole) EXPECT_TRUE(e.Description().contains(p)) << e.Description().toStdString();
-        }
-        cn->RollbackTrans();
-        EXPECT_EQ(LeggiFile(nome), buono);
+        Rifiutato(f.parole);
     }
     // Below the year's threshold it is in no record by rule: no refusal.
     Salva("", 2011, 2, "C", "C00001", 2999, 0, 0, 0, 48);
