@@ -262,10 +262,12 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
     CampoDati(cmbTipoAllegatoCliFor,
               QStringLiteral("Indicatore del tipo di operazione su elenchi clienti/fornitori collegato al codice IVA."),
               false);
-    CampoDati(cmbTipoOperazioneBlackList,
-              QStringLiteral("Indicatore del tipo di operazione su comunicazione black list (valido per "
-                             "cessioni/acquisti)"),
-              false);
+    // What the black-list quadro does with it: without a kind, no amount is sent.
+    const QString hintBlackList = QStringLiteral(
+        "Colonna del quadro BL per gli importi: con 'Non definito' le operazioni black list del codice vanno "
+        "senza importi");
+    cmbTipoOperazioneBlackList->setToolTip(hintBlackList);
+    CampoDati(cmbTipoOperazioneBlackList, hintBlackList, false);
     CampoDati(cmbTipoOperazioneSpesometro,
               QStringLiteral("Indicatore del tipo di operazione su comunicazione spesometro"), false);
     CampoDati(cmbNaturaFatturePA,

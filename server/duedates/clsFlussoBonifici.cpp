@@ -169,8 +169,9 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
         const auto campo = [&](int c) { return testo(rs.Fields(c).Value()); };
         for (; !rs.Eof(); rs.MoveNext()) {
             ++bonifici;
-            const QString soggettoFornitore =
-                QStringLiteral("fornitore %1, riga %2 della distinta").arg(campo(cFornitore), campo(cRiga));
+            // Code and name: the name alone may be the field refused.
+            const QString soggettoFornitore = QStringLiteral("fornitore %1 %2, riga %3 della distinta")
+                                                  .arg(campo(cFornitore), campo(cRagione).trimmed(), campo(cRiga));
             soggetto = soggettoFornitore;
             const Variant importo = valore(cImporto);
             const qint64 cent = Centesimi(importo);

@@ -43,19 +43,19 @@ bool FileTracciato::Ammesso(QChar c, const QString& campo, int record, const QSt
     char b;
     if (!Controllo(u) && Byte1252(c, b)) return true;
     const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + soggetto + QLatin1Char(')');
+    const QString delRecord = record > 0 ? QStringLiteral(" del record %1").arg(record) : QString();
     if (Controllo(u))
-        errore = QStringLiteral("Il campo %1 del record %2 contiene un carattere di controllo (codice %3), non ammesso "
+        errore = QStringLiteral("Il campo %1%2 contiene un carattere di controllo (codice %3), non ammesso "
                                 "nel file%4.")
-                     .arg(campo)
-                     .arg(record)
+                     .arg(campo, delRecord)
                      .arg(u)
                      .arg(di);
     else
-        errore = QStringLiteral("Il carattere \"%1\" del campo %2 del record %3 non è ammesso nel file%4.")
+        // The code too: a line separator or an odd blank cannot be told by its look.
+        errore = QStringLiteral("Il carattere \"%1\" (U+%2) del campo %3%4 non è ammesso nel file%5.")
                      .arg(c)
-                     .arg(campo)
-                     .arg(record)
-                     .arg(di);
+                     .arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                     .arg(campo, delRecord, di);
     return false;
 }
 

@@ -46,7 +46,8 @@ public:
     // The Windows-1252 byte of a character; False when it has none.
     static bool Byte1252(QChar c, char& out);
     // Whether a character may stand in a record: a Windows-1252 character that is no
-    // control character. False with the message naming field, record and subject.
+    // control character. False with the message naming field, record (when above 0),
+    // subject and the character's code.
     static bool Ammesso(QChar c, const QString& campo, int record, const QString& soggetto, QString& errore);
 
 private:

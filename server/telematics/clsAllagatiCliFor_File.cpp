@@ -118,15 +118,17 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
             continue;
         Lista lista(file, clienti ? QLatin1Char('1') : QLatin1Char('2'));
         qint32 soggetti = 0;
-        QString precedente;
+        QString precedente, soggetto;
         bool primo = true;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString codice =
                 vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("CodiceCliFor")), Variant(QString())));
-            const QString soggetto = tipoSoggetto + codice;
             if (primo || codice != precedente) {
                 primo = false;
                 precedente = codice;
+                const QString nome =
+                    vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("RagioneSociale")), Variant(QString())));
+                soggetto = tipoSoggetto + codice + (nome.isEmpty() ? QString() : QLatin1Char(' ') + nome);
                 ++soggetti;
                 lista.Accoda(prefisso + QStringLiteral("001001"), vb::AsText(FormatNPNonPosizionale(Variant(soggetti), Variant(16))), 16,
                              soggetto);
@@ -134,9 +136,13 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
                     lista.Accoda(prefisso + QStringLiteral("002001"),
                                  Codice(mcr::GetValoreCampo(rs.Fields(QStringLiteral("CodiceFiscale")), Variant(QString()))),
                                  16, soggetto);
-                lista.Accoda(prefisso + QStringLiteral("003001"),
-                             Codice(mcr::GetValoreCampo(rs.Fields(QStringLiteral("PartitaIVA")), Variant(QString()))), 11,
-                             soggetto);
+                const QString pi = Codice(mcr::GetValoreCampo(rs.Fields(QStringLiteral("PartitaIVA")), Variant(QString())));
+                // The lists hold subjects with a VAT number only: a blank one would be sent as such.
+                if (pi.isEmpty())
+                    Rifiuta(QStringLiteral("Il campo %1 (partita IVA) è vuoto: il %2 deve avere la partita IVA "
+                                           "nell'anagrafica per essere comunicato.")
+                                .arg(prefisso + QStringLiteral("003001"), soggetto));
+                lista.Accoda(prefisso + QStringLiteral("003001"), pi, 11, soggetto);
             }
             const Variant valore = mcr::GetValoreCampo(rs.Fields(QStringLiteral("Valore")), Variant(0));
             const QString identificativo =

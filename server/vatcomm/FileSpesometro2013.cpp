@@ -26,18 +26,11 @@ using namespace lettura_riga;
 bool Uguale(const Variant& v, double n) { return Numerico(v) && mcr::ConvertiInDouble(v) == n; }
 qint32 Intero(const Variant& v) { return Numerico(v) ? qint32(mcr::ConvertiInDouble(v)) : -1; }
 
-// A tab, CR or LF inside a text would split the record: it travels as a blank.
-QString SenzaControlli(QString t) {
-    const auto controllo = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
-    // Most texts hold none: they are not copied.
-    if (std::none_of(t.cbegin(), t.cend(), controllo)) return t;
-    for (QChar& c : t)
-        if (controllo(c)) c = QLatin1Char(' ');
-    return t;
-}
+// A value of the positional records as it stands: a control character or one
+// outside Windows-1252 is refused by the record's own check, naming the field.
 Variant Pulito(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return Variant(QString());
-    return v.isString() ? Variant(SenzaControlli(v.toString())) : v;
+    return v;
 }
 
 FileTelematico::Campo C(const char* nome, const QString& testo, int larghezza, bool intero = false) {
@@ -76,11 +69,61 @@ void GeneratoreFileSpesometro::Segnala(const QString& riga) {
 
 void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valore, const QString& tipo) {
     qint16 cifre = 0;
-    m_s.AccodaCampoNonPosizionale(modulo, codice, valore.isString() ? Pulito(valore) : valore, tipo, cifre);
+    const qsizetype da = modulo.size();
+    m_s.AccodaCampoNonPosizionale(modulo, codice, valore, tipo, cifre);
+    // Checked here, where the row is known: a module page holds several subjects,
+    // and a tab or a line break would split the record.
+    const QChar* t = modulo.constData();
+    for (qsizetype i = da, n = modulo.size(); i < n; ++i) {
+        const ushort u = t[i].unicode();
+        if (u >= 0x20 && u < 0x7F) continue;
+        QString errore;
+        if (!FileTracciato::Ammesso(t[i], codice, 0, SoggettoCorrente(), errore)) throw RuntimeError(5, errore);
+    }
+}
+
+namespace {
+// A column of the row when the lookup has it, else the empty text.
+QString Colonna(db::Recordset& T, const char* nome) {
+    const QString n = QString::fromLatin1(nome);
+    for (int i = 0, k = T.FieldCount(); i < k; ++i)
+        if (T.Fields(i).Name().compare(n, Qt::CaseInsensitive) == 0)
+            return vb::AsText(mcr::GetValoreCampo(T.Fields(i), Variant(QString()))).trimmed();
+    return QString();
+}
+} // namespace
+
+// Made only for a refusal: the quadro, the side, code and name of the row's subject
+// (the registry's name when the row carries none).
+QString GeneratoreFileSpesometro::SoggettoCorrente() const {
+    QString chi = m_chiave;
+    if (m_riga && !m_riga->Eof()) {
+        db::Recordset& T = *m_riga;
+        const QString ind = Colonna(T, "IndicatoreCliFor");
+        const QString codice = Colonna(T, "CodiceCliFor");
+        QString nome = Colonna(T, "RagioneSociale");
+        if (nome.isEmpty()) nome = (Colonna(T, "Cognome") + QLatin1Char(' ') + Colonna(T, "Nome")).trimmed();
+        if (nome.isEmpty() && !codice.isEmpty()) {
+            const Variant v = m_s.cn->Scalar(ind == QLatin1String("F")
+                                                 ? QStringLiteral("SELECT [Ragione Sociale] FROM [Anagrafica Fornitori] "
+                                                                  "WHERE [Codice Cliente] = ?")
+                                                 : QStringLiteral("SELECT [Ragione Sociale] FROM [Anagrafica Clienti] "
+                                                                  "WHERE [Codice Cliente] = ?"),
+                                             {Variant(codice)});
+            if (!v.isNull()) nome = vb::AsText(v).trimmed();
+        }
+        chi = (ind == QLatin1String("F") ? QStringLiteral("fornitore ") : QStringLiteral("cliente ")) + codice +
+              (nome.isEmpty() ? QString() : QLatin1Char(' ') + nome);
+    }
+    if (m_quadro < 0) return chi;
+    return QStringLiteral("quadro ") + Sigla(Quadro(m_quadro)) + (chi.isEmpty() ? QString() : QStringLiteral(", ") + chi);
 }
 
 void GeneratoreFileSpesometro::IniziaQuadro(Quadro q, bool conDati) {
     modulo.clear();
+    m_quadro = q;
+    m_riga = nullptr;
+    m_chiave.clear();
     StatoQuadro& st = quadri[q];
     st.contatoreModulo = conDati ? 1 : 0;
     st.contatoreRiga = conDati ? 1 : 0;
@@ -97,6 +140,9 @@ void GeneratoreFileSpesometro::ChiudiRiga(Quadro q) {
 }
 
 void GeneratoreFileSpesometro::ChiudiQuadro(Quadro q) {
+    m_quadro = -1;
+    m_riga = nullptr;
+    m_chiave.clear();
     StatoQuadro& st = quadri[q];
     if (modulo.isEmpty() || st.contatoreModulo < 1) return;
     if (st.moduli.size() <= size_t(st.contatoreModulo)) st.moduli.resize(size_t(st.contatoreModulo) + 1);
@@ -302,7 +348,7 @@ void GeneratoreFileSpesometro::ScriviPagine(bool tipoC) {
     for (const Pagina& p : pagine) {
         r.clear();
         TestaPagina(r, tipo, cf, p.numero);
-        CorpoPagina(r, SenzaControlli(quadri[p.quadro].moduli[size_t(p.indice)].mid(p.da, kPagina)));
+        CorpoPagina(r, quadri[p.quadro].moduli[size_t(p.indice)].mid(p.da, kPagina));
         Scrivi(r, QStringLiteral("quadro %1, modulo %2").arg(Sigla(p.quadro)).arg(p.numero));
         ++(tipoC ? pagineC : pagineD);
     }
@@ -310,6 +356,9 @@ void GeneratoreFileSpesometro::ScriviPagine(bool tipoC) {
 
 std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordE() {
     modulo.clear();
+    m_quadro = -1;
+    m_riga = nullptr;
+    m_chiave.clear();
     static const char* const codici[] = {"TA001001", "TA002001", "TA003001", "TA003002", "TA003003",
                                          "TA004001", "TA004002", "TA005001", "TA005002", "TA006001",
                                          "TA007001", "TA008001", "TA009001", "TA010001", "TA011001"};
@@ -340,6 +389,7 @@ void GeneratoreFileSpesometro::Sezione(const DescrizioneSezione& d) {
     db::Recordset T;
     if ((m_s.*d.localizza)(T, m_p.AnnoRiferimento)) {
         IniziaQuadro(q, true);
+        m_riga = &T;
         for (; !T.Eof(); T.MoveNext()) {
             ++letti;
             const QString riga = Sigla(q) + Zeri(quadri[q].contatoreRiga, 3);
@@ -489,11 +539,23 @@ void GeneratoreFileSpesometro::Esegui() {
                               QStringLiteral(" - SEGNALAZIONI FILE TELEMATICO\r\n") + regola + QStringLiteral("\r\n\r\n");
         buffer.write(testa.toUtf8());
         m_s.VerificaIndSoggettoSpesometro(m_p.indiceTipo, m_p.AnnoRiferimento, m_p.PeriodoRiferimento, segnalazioni);
+        // Nothing extracted leaves the file unsaid: what no chosen quadro takes, and
+        // black-list operations that would go without their amounts.
+        clsSpesometro2013::QuadriScelti scelti;
+        scelti.FA = Richiesto(FA), scelti.SA = Richiesto(SA), scelti.BL = Richiesto(BL), scelti.FE = Richiesto(FE);
+        scelti.FR = Richiesto(FR), scelti.NE = Richiesto(NE), scelti.NR = Richiesto(NR), scelti.DF = Richiesto(DF);
+        scelti.FN = Richiesto(FN), scelti.SE = Richiesto(SE), scelti.TU = Richiesto(TU);
+        m_s.VerificaOperazioniSenzaQuadro(m_p.indiceTipo, m_p.AnnoRiferimento, m_p.PeriodoRiferimento, scelti,
+                                          segnalazioni);
+        const auto tipo = clsSpesometro2013::Tipo(m_p.indiceTipo);
+        if (scelti.BL && tipo && *tipo == 1)
+            m_s.VerificaTipoOperazioneBlackList(m_p.indiceTipo, m_p.AnnoRiferimento, m_p.PeriodoRiferimento,
+                                                segnalazioni);
         m_p.numeroSegnalazioni = segnalazioni.numeroSegnalazioni;
     }
     if (!m_file.Apri(m_p.nomeFile)) throw RuntimeError(75, m_file.Errore());
-    Scrivi(RecordA());
-    Scrivi(RecordB());
+    Scrivi(RecordA(), QStringLiteral("fornitore del file"));
+    Scrivi(RecordB(), QStringLiteral("frontespizio"));
     // The sections in the writer's order: FA, SA, BL, FE, FR, NE, NR, DF, FN, SE, TU.
     if (leggiQuadri) {
         if (Richiesto(FA)) SezioneFA();

@@ -144,7 +144,14 @@ private:
     // One row of FA or SA for a VAT number or tax code from the quadro's totals.
     void RigaAggregata(Quadro q, const QString& chiave, bool perPartitaIVA);
     void AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine);
+    void AvvisoScartati(Quadro q);
     void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());
+    // Who the fields being appended belong to, for a refusal: the quadro, then the
+    // subject of the row being read or the key of an aggregated row.
+    QString SoggettoCorrente() const;
+    int m_quadro = -1;
+    db::Recordset* m_riga = nullptr;
+    QString m_chiave;
     void QuadroVuoto(Quadro q);
     clsSpesometro2013& m_s;
     ParametriFileSpesometro& m_p;

@@ -1,6 +1,7 @@
 // The file writer's sections of quadri FA, SA, BL, DF, FN, SE and TU.
 #include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/LetturaRiga.h"
+#include "vatcomm/Spesometro2013Sql.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include "runtime/Currency.h"
 #include "ui/UserInterface.h"
@@ -44,6 +45,7 @@ void GeneratoreFileSpesometro::SezioneAnalitica(
     db::Recordset T;
     if (localizza(T)) {
         IniziaQuadro(q, true);
+        m_riga = &T;
         for (; !T.Eof(); T.MoveNext()) {
             ++letti;
             ++operazioni[size_t(contatore)];
@@ -96,6 +98,7 @@ void GeneratoreFileSpesometro::RigaAggregata(Quadro q, const QString& chiave, bo
     const QString rrr = Zeri(quadri[q].contatoreRiga, 3);
     const QString testa = Sigla(q) + rrr;
     const Variant k(chiave);
+    m_chiave = (perPartitaIVA ? QStringLiteral("partita IVA ") : QStringLiteral("codice fiscale ")) + chiave;
     ++operazioni[q == FA ? cFA : cSA];
     if (q == FA) {
         Accoda(testa + (perPartitaIVA ? QStringLiteral("001") : QStringLiteral("002")), k, perPartitaIVA ? PI : CF);
@@ -130,6 +133,43 @@ std::vector<QString> Elenco(db::Recordset& T, const char* colonna) {
 }
 } // namespace
 
+// The aggregated subjects that neither list of the quadro holds (no VAT number nor
+// tax code in FA, no tax code or a VAT number in SA): not in the file, so named.
+void GeneratoreFileSpesometro::AvvisoScartati(Quadro q) {
+    if (m_senzaVerifiche) return;
+    const bool fa = q == FA;
+    const QString pi = QStringLiteral("coalesce(trim(t.[PartitaIVA]), '')"),
+                  cf = QStringLiteral("coalesce(trim(t.[CodiceFiscale]), '')");
+    const QString fuori = fa ? pi + QStringLiteral(" = '' AND ") + cf + QStringLiteral(" = ''")
+                             : QStringLiteral("(") + cf + QStringLiteral(" = '' OR ") + pi + QStringLiteral(" <> '')");
+    QString da, a;
+    spesometro_sql::IntervalloQuadro(Sigla(q), da, a);
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT t.[IndicatoreCliFor], t.[CodiceCliFor], coalesce(max(nullif(trim(t.[RagioneSociale]), "
+                          "'')), max(CASE WHEN t.[IndicatoreCliFor] = 'F' THEN f.[Ragione Sociale] ELSE "
+                          "c.[Ragione Sociale] END)) AS [RagioneSociale], max(%2) AS [CodiceFiscale] "
+                          "FROM [Spesometro2013Totali] t "
+                          "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = t.[CodiceCliFor] "
+                          "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = t.[CodiceCliFor] "
+                          "WHERE t.[Anno] = ? AND t.[Identificativo] >= ? AND t.[Identificativo] < ? AND %1 "
+                          "GROUP BY t.[IndicatoreCliFor], t.[CodiceCliFor] ORDER BY t.[IndicatoreCliFor], t.[CodiceCliFor]")
+               .arg(fuori, cf),
+           m_s.cn, db::LockType::ReadOnly, {Variant(vb::CLng(m_p.AnnoRiferimento)), Variant(da), Variant(a)});
+    std::vector<QString> righe;
+    for (; !T.Eof(); T.MoveNext()) {
+        const QString nome = Testo(T, "RagioneSociale");
+        righe.push_back(QStringLiteral("Quadro %1: Per il soggetto ").arg(Sigla(q)) + Testo(T, "IndicatoreCliFor") +
+                        QLatin1Char(' ') + Testo(T, "CodiceCliFor") + (nome.isEmpty() ? QString() : QLatin1Char(' ') + nome) +
+                        (fa ? QStringLiteral(" è stata riscontrata l'assenza della partita IVA e del codice fiscale")
+                         : Testo(T, "CodiceFiscale").isEmpty()
+                             ? QStringLiteral(" è stata riscontrata l'assenza del codice fiscale")
+                             : QStringLiteral(" è stata riscontrata la presenza della partita IVA")) +
+                        QStringLiteral(": le sue operazioni non sono comunicate, occorre correggere l'anagrafica."));
+    }
+    T.Close();
+    for (const QString& r : righe) Segnala(r);
+}
+
 void GeneratoreFileSpesometro::SezioneFA() {
     // Rebuilt and committed under the year's lock; the reads and the warning follow.
     m_s.AggregaAnno(m_p.AnnoRiferimento, true, false);
@@ -142,6 +182,7 @@ void GeneratoreFileSpesometro::SezioneFA() {
         for (const QString& cf : Elenco(T, "CodiceFiscale")) RigaAggregata(FA, cf, false);
     T.Close();
     ChiudiQuadro(FA);
+    AvvisoScartati(FA);
     if (operazioni[cFA] == 0) QuadroVuoto(FA);
 }
 
@@ -153,6 +194,7 @@ void GeneratoreFileSpesometro::SezioneSA() {
         for (const QString& cf : Elenco(T, "CodiceFiscale")) RigaAggregata(SA, cf, false);
     T.Close();
     ChiudiQuadro(SA);
+    AvvisoScartati(SA);
     if (operazioni[cSA] == 0) QuadroVuoto(SA);
 }
 
@@ -195,6 +237,7 @@ void GeneratoreFileSpesometro::SezioneBL() {
     const auto righe = [&](const Tipo& t, bool trovate) {
         quadri[BL].contatoreRiga = 1;
         if (!trovate) return;
+        m_riga = &T;
         for (; !T.Eof(); T.MoveNext()) {
             ++operazioni[size_t(t.contatore)];
             Soggetto(T, [](int colonna) { return QStringLiteral("BL001") + Zeri(colonna, 3); });

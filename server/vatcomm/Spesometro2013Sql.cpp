@@ -319,8 +319,10 @@ QString QuadroSE(bool conPeriodo, bool soloRSM) {
                      QStringLiteral("r.[Tipo] = ? AND r.[Anno] = ?") +
                          (conPeriodo ? QStringLiteral(" AND r.[Periodo] = ?") : QString()) +
                          QLatin1String(kNonResidenti) + QStringLiteral(" AND r.[IndicatoreCliFor] = 'F'") +
-                         No("FlagOperazTurismo") + No("FlagBlackList") + No("FlagNotaVariazione") +
-                         (soloRSM ? Si("FlagSanMarino") : QString()),
+                         No("FlagOperazTurismo") + No("FlagNotaVariazione") +
+                         // San Marino is black-listed, yet its purchases have a
+                         // communication of their own: there the mark excludes none.
+                         (soloRSM ? Si("FlagSanMarino") : No("FlagBlackList")),
                      true, QLatin1String(kOrdineDocumento));
 }
 

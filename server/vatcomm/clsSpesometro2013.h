@@ -266,6 +266,20 @@ public:
     // a kind is not reported. False.
     bool VerificaIndSoggettoSpesometro(const Variant& tipo, const Variant& anno, const Variant& periodo,
                                        SegnalazioniSpesometro& segnalazioni);
+    // Which quadri a communication's file takes, for the check below.
+    struct QuadriScelti {
+        bool FA = false, SA = false, BL = false, FE = false, FR = false, NE = false, NR = false, DF = false,
+             FN = false, SE = false, TU = false;
+    };
+    // Operations of the communication that none of the chosen quadri takes: one
+    // line each, naming the subject, the document and the reason. The number of lines.
+    qint32 VerificaOperazioniSenzaQuadro(const Variant& tipo, const Variant& anno, const Variant& periodo,
+                                         const QuadriScelti& quadri, SegnalazioniSpesometro& segnalazioni);
+    // Black-list operations whose VAT code has no black-list kind (quadro BL then
+    // carries the subject without amounts): one line each, naming the VAT code. The
+    // number of lines.
+    qint32 VerificaTipoOperazioneBlackList(const Variant& tipo, const Variant& anno, const Variant& periodo,
+                                           SegnalazioniSpesometro& segnalazioni);
     // Purchases from San Marino in a communication of kind 0 or 1; True for kind 2
     // (nothing checked), else False.
     bool VerificaEsclusivitàAcquistiSanMarino(const Variant& tipo, const Variant& anno, const Variant& periodo,

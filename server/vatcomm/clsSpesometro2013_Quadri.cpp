@@ -18,11 +18,13 @@ Variant Anno(const Variant& anno) {
 }
 
 // A VAT number or tax code to look up: nothing for an empty, blank or Null one,
-// which belongs to no list.
-std::optional<QString> Chiave(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) return std::nullopt;
+// which belongs to no list. `vuotaAmmessa`: the empty (or blank) text is looked up
+// as itself, for the subjects without a tax code; Null still finds nothing.
+std::optional<QString> Chiave(const Variant& v, bool vuotaAmmessa = false) {
+    if (v.isNull()) return std::nullopt;
+    if (v.isEmpty()) return vuotaAmmessa ? std::optional<QString>(QString()) : std::nullopt;
     const QString t = vb::Trim(v);
-    if (t.isEmpty()) return std::nullopt;
+    if (t.isEmpty() && !vuotaAmmessa) return std::nullopt;
     return t;
 }
 
@@ -36,9 +38,10 @@ std::optional<std::vector<Variant>> AnnoQuadro(const Variant& anno, const Varian
 
 // Year, VAT number or tax code and field-code range of a counterpart's lookup:
 // all Null (no row) when any of them is none.
-std::vector<Variant> AnnoChiaveQuadro(const Variant& anno, const Variant& chiave, const Variant& quadro) {
+std::vector<Variant> AnnoChiaveQuadro(const Variant& anno, const Variant& chiave, const Variant& quadro,
+                                      bool vuotaAmmessa = false) {
     const auto p = AnnoQuadro(anno, quadro);
-    const auto k = Chiave(chiave);
+    const auto k = Chiave(chiave, vuotaAmmessa);
     if (!p || !k) return {Variant::null(), Variant::null(), Variant::null(), Variant::null()};
     return {(*p)[0], Variant(*k), (*p)[1], (*p)[2]};
 }
@@ -115,7 +118,8 @@ bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoByPartitaIVA(db::Recordset
 bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoByCodiceFiscale(db::Recordset& T, const Variant& anno,
                                                                       const Variant& CodiceFiscale,
                                                                       const Variant& tipo) {
-    return Quadro(T, sql::Aggregato(QStringLiteral("CF")), AnnoChiaveQuadro(anno, CodiceFiscale, tipo));
+    // The empty tax code is a key of its own: the subjects without one, shown apart.
+    return Quadro(T, sql::Aggregato(QStringLiteral("CF")), AnnoChiaveQuadro(anno, CodiceFiscale, tipo, true));
 }
 
 bool clsSpesometro2013::LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(db::Recordset& T,

@@ -497,6 +497,39 @@ const QString kNonResidente5 =
     QString::fromUtf8(kNonResidente) + QStringLiteral("r.[Imponibile], r.[Imposta], ") + QLatin1String(kNota);
 } // namespace
 
+QString clsSpesometro::SoggettoSenzaRecord(const Variant& anno) {
+    for (const bool clienti : {true, false}) {
+        // The rows a record would take by their amount and kind, whose country
+        // matches neither the residents' records nor the non-residents'.
+        db::Recordset rs;
+        const bool trovate = Seleziona(
+            rs,
+            QStringLiteral("SELECT r.[CodiceCliFor], a.[Ragione Sociale] AS [RagioneSociale], r.[NumeroDocumento], "
+                           "r.[SerieDocumento], r.[IndSoggettoSpesometro], n.[Area Nazione] AS [Area] "
+                           "FROM [Spesometro riepilogato] r %1WHERE r.[Anno] = ? AND r.[IndicatoreCliFor] = '%2' "
+                           "AND ((r.[TipologiaNV] = 0 AND %3) OR (r.[TipologiaNV] = 2 AND %4)) "
+                           "AND NOT ((coalesce(n.[Area Nazione], -1) = 0 AND r.[IndSoggettoSpesometro] IN (0, 1)) OR "
+                           "(coalesce(n.[Area Nazione], -1) IN (1, 2) AND r.[IndSoggettoSpesometro] IN (2, 3, 4))) "
+                           "ORDER BY r.[ID] LIMIT 1")
+                .arg(JoinLato(clienti), clienti ? QStringLiteral("C") : QStringLiteral("F"), SogliaAnno(anno),
+                     kNonEscluso),
+            anno);
+        if (!trovate) continue;
+        const auto t = [&](const char* c) {
+            return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromLatin1(c)), Variant(QString()))).trimmed();
+        };
+        const QString serie = t("SerieDocumento");
+        const QString area = t("Area");
+        return (clienti ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) + t("CodiceCliFor") +
+               QLatin1Char(' ') + t("RagioneSociale") + QStringLiteral(", documento ") + t("NumeroDocumento") +
+               (serie.isEmpty() ? QString() : QLatin1Char('/') + serie) +
+               (area.isEmpty() ? QStringLiteral(": l'anagrafica non ha un paese")
+                               : QStringLiteral(": il paese dell'anagrafica (area %1) e il tipo soggetto %2 non concordano")
+                                     .arg(area, t("IndSoggettoSpesometro")));
+    }
+    return QString();
+}
+
 QString clsSpesometro::SqlRecord2(bool clienti, const Variant& anno) {
     return Dettaglio(clienti, kResidente2, Residenza::Residente, "0", 0, anno, SogliaAnno(anno));
 }

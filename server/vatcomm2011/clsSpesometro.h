@@ -127,6 +127,11 @@ public:
     // written in and the year its one parameter: the benchmark sends the very same
     // text straight to each engine.
     static QString SqlRecord2(bool clienti, const Variant& anno);
+    // The first row of the year the file would leave out unsaid because its
+    // counterpart's country and subject kind disagree (a resident country with a
+    // non-resident kind, or the other way round, or no country), as "cliente
+    // CODE NAME, documento N" with the reason; empty when there is none.
+    QString SoggettoSenzaRecord(const Variant& anno);
     // The threshold of a manual operation without an invoice, any year.
     static constexpr qint32 kSogliaNoPIVA = 3600;
 

@@ -187,6 +187,12 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
         Fine(299),
         kA,
     };
+    // An operation no record would take is refused before any file is written.
+    const QString fuori = SoggettoSenzaRecord(AnnoRiferimento);
+    if (!fuori.isEmpty())
+        Rifiuta(QStringLiteral("Operazione che nessun record del file accoglie (%1): occorre correggere l'anagrafica o "
+                               "l'operazione.")
+                    .arg(fuori));
     const QString dichiarante = QStringLiteral("contribuente");
     FileTelematico file(kLunghezzaRecord);
     // The header is checked before the file is opened.
@@ -230,6 +236,17 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                     t += QStringLiteral(", documento ") + riga.Documento("NumeroDocumento", "SerieDocumento").trimmed();
                 return QStringLiteral("record ") + record + QStringLiteral(", ") + t;
             };
+            // A resident with a VAT number (kind 0) sent with blanks in its place
+            // would be an operation with nobody: refused, naming the subject.
+            const auto partitaIVA = [&] {
+                const QString pi = vb::AsText(FormatPI(riga.Valore("PartitaIVACliFor")));
+                if (pi.trimmed().isEmpty() &&
+                    mcr::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0))) == 0)
+                    Rifiuta(QStringLiteral("Il campo Partita IVA del record %1 è vuoto (%2): il soggetto residente "
+                                           "con partita IVA deve averla nell'anagrafica per essere comunicato.")
+                                .arg(record, soggetto()));
+                return pi;
+            };
             switch (g.record) {
             case '1':
                 r.push_back({QStringLiteral("Codice fiscale"), Codice(riga.Valore("CodiceFiscaleCliFor")), 16, true});
@@ -239,7 +256,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                 r.push_back(Fine(35));
                 break;
             case '2':
-                r.push_back({QStringLiteral("Partita IVA"), vb::AsText(FormatPI(riga.Valore("PartitaIVACliFor"))), 11, true});
+                r.push_back({QStringLiteral("Partita IVA"), partitaIVA(), 11, true});
                 r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
                 r.push_back({QStringLiteral("Numero della fattura"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});
                 r.push_back({QStringLiteral("Modalita' di pagamento"), riga.Nu("ModalitaPagamento", 1, Variant(1)), 1, true});
@@ -249,7 +266,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                 r.push_back(Fine(55));
                 break;
             case '4':
-                r.push_back({QStringLiteral("Partita IVA"), vb::AsText(FormatPI(riga.Valore("PartitaIVACliFor"))), 11, true});
+                r.push_back({QStringLiteral("Partita IVA"), partitaIVA(), 11, true});
                 r.push_back({QStringLiteral("Codice fiscale"), Codice(riga.Valore("CodiceFiscaleCliFor")), 16, true});
                 r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
                 r.push_back({QStringLiteral("Numero della nota"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});

@@ -595,6 +595,20 @@ TEST_P(CodiciIva, StampaNelleColonne) {
             }
 }
 
+// The black-list kind says what it is for where the user sees it: on the status
+// line when the field is entered, and on its tooltip.
+TEST_P(CodiciIva, TipoBlackListSpiegato) {
+    carica(QStringLiteral("022"));
+    w->cmbTipoOperazioneBlackList->setFocus();
+    QApplication::processEvents();
+    const QString testo = w->stbStato->Panel(1)->Text();
+    for (const char* parola : {"quadro BL", "Non definito", "senza importi"}) {
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(parola))) << testo.toStdString();
+        EXPECT_TRUE(w->cmbTipoOperazioneBlackList->toolTip().contains(QString::fromUtf8(parola)));
+    }
+    if (qEnvironmentVariableIsSet("RAVO_IMMAGINI")) w->grab().save(QStringLiteral("codici_iva_black_list.png"));
+}
+
 RAVO_BOTH_KINDS(CodiciIva);
 
 } // namespace

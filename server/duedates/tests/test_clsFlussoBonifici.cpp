@@ -207,7 +207,7 @@ TEST_P(FlussoCbi, Rifiuti) {
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("ABC\r\nSPA"))});
          },
          "Il campo ragione sociale fornitore del record 5 contiene un carattere di controllo (codice 13), non ammesso nel "
-         "file (fornitore 000200, riga 1 della distinta)."},
+         "file (fornitore 000200 ABC\r\nSPA, riga 1 della distinta)."},
         {"tabulazione nel nome del supporto", [this] { scadenza(1, "-100", 1); },
          "Il campo nome supporto del record 1 contiene un carattere di controllo (codice 9), non ammesso nel file "
          "(distinta 4).",

@@ -91,7 +91,7 @@ TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
     Coppia(2010, 1, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL004001", 1235);
     Coppia(2010, 2, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL004002", 272);
     Coppia(2010, 3, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL005001", -101);
-    Coppia(2010, 5, "C", "000002", "Senza partita IVA", "", "", "CL006001", 50);
+    Coppia(2010, 5, "C", "000002", "Senza codice fiscale", "", "55555555555", "CL006001", 50);
     Coppia(2010, 7, "F", "F00001", "Uno", "09876543210", "09876543210", "FR005001", 500);
     Coppia(2010, 8, "F", "F00001", "Uno", "09876543210", "09876543210", "FR004001", 100);
     Coppia(2010, 9, "F", "F00001", "Uno", "09876543210", "09876543210", "FR004002", 22);
@@ -114,8 +114,10 @@ TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
     EXPECT_EQ(QString(r[0]).mid(95, 5), QString::fromLatin1("FORL\xCC"));
     // A negative amount: the sign right before the digits.
     EXPECT_EQ(r[1].mid(1 + 24 * 5, 24), "CL005001            -101");
-    // An empty VAT number still has its field: the code and 16 blanks.
-    EXPECT_EQ(r[1].mid(1 + 24 * 8, 24), "CL003001" + QString(16, ' '));
+    // An empty tax code still has its field: the code and 16 blanks (an empty VAT
+    // number is refused, see below).
+    EXPECT_EQ(r[1].mid(1 + 24 * 7, 24), "CL002001" + QString(16, ' '));
+    EXPECT_EQ(r[1].mid(1 + 24 * 8, 24), "CL003001" + QString("55555555555").leftJustified(16));
 }
 
 TEST_P(FileAllegati, UnaListaDi71Campi) {
@@ -168,6 +170,7 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
         std::function<void(DatiFileTelematico&)> cambia;
         const char* coppia;  // a customer's tax code written into its pair, or nullptr
         QStringList parole;  // what the message must name
+        const char* partitaIVA = "11111111111";  // the pair's VAT number
     };
     const Caso casi[] = {
         {"CAF di sei cifre", [](DatiFileTelematico& d) { d.NumIscrizioneCaf = Variant(123456); }, nullptr,
@@ -185,13 +188,37 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
          [](DatiFileTelematico& d) { d.ComuneNascita = Variant(QStringLiteral("For\tlì")); }, nullptr,
          {"carattere di controllo (codice 9)", "contribuente"}},
         {"tabulazione nel codice fiscale del cliente", [](DatiFileTelematico&) {}, "RSSMRA\t0A01H501U",
-         {"CL002001", "cliente 000002", "carattere di controllo (codice 9)"}},
+         {"CL002001", "cliente 000002 Beta", "carattere di controllo (codice 9)"}},
+        // The name and the seat the file carries: every character that would split
+        // a record or that Windows-1252 lacks, shown by its code.
+        {"a capo nella denominazione", [](DatiFileTelematico& d) { d.Denominazione = Variant(QStringLiteral("Alfa\nSpA")); },
+         nullptr, {"Denominazione", "contribuente", "codice 10"}},
+        {"tabulazione nella denominazione",
+         [](DatiFileTelematico& d) { d.Denominazione = Variant(QStringLiteral("Alfa\tSpA")); }, nullptr,
+         {"Denominazione", "contribuente", "codice 9"}},
+        {"L barrata nella denominazione",
+         [](DatiFileTelematico& d) { d.Denominazione = Variant(QStringLiteral("\u0141odz SpA")); }, nullptr,
+         {"Denominazione", "contribuente", "(U+0141)"}},
+        {"separatore nella denominazione",
+         [](DatiFileTelematico& d) { d.Denominazione = Variant(QStringLiteral("Alfa\u2028SpA")); }, nullptr,
+         {"Denominazione", "contribuente", "(U+2028)"}},
+        {"ritorno nel comune della sede",
+         [](DatiFileTelematico& d) { d.ComuneSedeLegale = Variant(QStringLiteral("Mi\rlano")); }, nullptr,
+         {"Comune della sede legale", "contribuente", "codice 13"}},
+        {"separatore nel comune della sede",
+         [](DatiFileTelematico& d) { d.ComuneSedeLegale = Variant(QStringLiteral("Mi\u2028lano")); }, nullptr,
+         {"Comune della sede legale", "contribuente", "(U+2028)"}},
+        // A subject of the lists without its VAT number would be sent with blanks.
+        {"cliente senza partita IVA", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
+         {"CL003001", "cliente 000002 Beta", "partita IVA"}, ""},
+        {"cliente con partita IVA di soli spazi", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
+         {"CL003001", "cliente 000002 Beta"}, "   "},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         DatiFileTelematico d = PersonaFisica();
         c.cambia(d);
-        if (c.coppia) Coppia(2010, 2, "C", "000002", "Beta", c.coppia, "11111111111", "CL004001", 1);
+        if (c.coppia) Coppia(2010, 2, "C", "000002", "Beta", c.coppia, c.partitaIVA, "CL004001", 1);
         try {
             a.MakeFileTelematico(file, d);
             ADD_FAILURE() << "no error";

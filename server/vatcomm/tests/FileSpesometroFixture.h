@@ -42,7 +42,7 @@ inline ParametriFileSpesometro Parametri(const QString& dir) {
     p.codiceFiscaleSTC = Variant("RSSMRA70A01F205X");
     p.codiceCaricaSTC = Variant(1);
     p.cognomeSTC = Variant("Rossi");
-    p.nomeSTC = Variant("Mario\tLuigi");
+    p.nomeSTC = Variant("Mario Luigi");
     p.dataNascitaSTC = Variant("01/01/1970");
     p.codiceFiscaleIntermediario = Variant("NTRMDR80A01H501Z");
     p.iscrizioneCAFIntermediario = Variant(123);

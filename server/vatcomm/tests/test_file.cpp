@@ -62,7 +62,6 @@ TEST(SpesometroFile, RecordAeB) {
         EXPECT_EQ(Pos(b, 316, 381), QString::fromUtf8("DITTA À PROVA €").leftJustified(60) + "2013" + c.b380_381);
         EXPECT_EQ(Pos(b, 382, 399), "RSSMRA70A01F205X01");
         EXPECT_EQ(Pos(b, 400, 415), "0000000000000000");
-        // The tab becomes a blank: it would split the record.
         EXPECT_EQ(Pos(b, 416, 468), "ROSSI" + Blank(19) + "MARIO LUIGI" + Blank(9) + " " + "01011970");
         EXPECT_EQ(Pos(b, 571, 601), c.b571_601);
         EXPECT_EQ(Pos(b, 602, 1898), Blank(1296) + "A");
@@ -379,6 +378,10 @@ TEST_P(SpesometroFileDb, RifiutoLasciaIFileVecchi) {
     const Caso casi[] = {
         {"carattere", [](ParametriFileSpesometro& p) { p.cognomeSTC = Variant(QString::fromUtf8("Miłosz")); },
          "non è ammesso"},
+        // A tab would split the record: refused, not turned into a blank.
+        {"tabulazione", [](ParametriFileSpesometro& p) { p.nomeSTC = Variant("Mario\tLuigi"); },
+         "Il campo nome firmatario del record 2 contiene un carattere di controllo (codice 9), non ammesso nel file "
+         "(frontespizio)."},
         {"protocollo di 18 cifre",
          [](ParametriFileSpesometro& p) { p.Protocollo_telematico_da_sostituire_o_annullare = Variant("123456789012345678"); },
          "supera"},

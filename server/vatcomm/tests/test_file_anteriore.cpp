@@ -415,6 +415,32 @@ TEST_P(SpesometroFileAnterioreDb, ModuliPieni) {
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
+// A module text longer than a page goes out as two records: record Z counts the
+// records written, not the modules.
+TEST_P(SpesometroFileAnterioreDb, RecordZContaIPezziDiUnModuloLungo) {
+    ASSERT_TRUE(dir.isValid());
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroFN = p.quadroBL = p.quadroSE = Variant(1);
+    G g(s, p, true);
+    g.leggiQuadri = false;
+    const QString lungo = M("FN001001") + QString(2400 - 24, QLatin1Char('x'));
+    Moduli(g, G::FN, {lungo, M("FN001001")});
+    Moduli(g, G::SE, {M("SE001001") + QString(3700 - 24, QLatin1Char('y'))});
+    Moduli(g, G::BL, {M("BL001001")});
+    g.Esegui();
+    const QStringList r = Records(p.nomeFile);
+    QString tipi;
+    for (const QString& x : r) tipi += x.left(1);
+    EXPECT_EQ(tipi, "ABC" + QString(6, 'D') + "EZ");
+    EXPECT_EQ(Pos(r.back(), 1, 51), "Z" + Blank(14) + "000000001" + "000000001" + "000000006" + "000000001");
+    // The pieces follow each other under one module number.
+    EXPECT_EQ(Pos(r[3], 18, 25), "00000001");
+    EXPECT_EQ(Pos(r[4], 18, 25), "00000001");
+    EXPECT_EQ(Pos(r[4], 90, 1889), QString(600, QLatin1Char('x')).leftJustified(1800));
+    EXPECT_EQ(Pos(r[5], 18, 25), "00000002");
+    EXPECT_EQ(Pos(r[8], 18, 25), "00000003");
+}
+
 // The older writer runs no check on an operation: wrong signs and zero amounts are
 // written as any other, with no line and no box.
 TEST_P(SpesometroFileAnterioreDb, NessunaVerificaSulleOperazioni) {
@@ -458,7 +484,10 @@ TEST_P(SpesometroFileAnterioreDb, ErroreLasciaIlFileVecchio) {
         Anteriore(s, p);
         ADD_FAILURE() << "no error";
     } catch (const RuntimeError& e) {
-        EXPECT_TRUE(e.Description().contains("quadro FE, modulo 40")) << e.Description().toStdString();
+        // The subject whose document it is, not the module page that holds forty.
+        EXPECT_TRUE(e.Description().contains(QString::fromUtf8("Il carattere \"Ł\" (U+0141) del campo FE")))
+            << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("(quadro FE, cliente C00001 Alfa S.p.A.)")) << e.Description().toStdString();
     }
     EXPECT_EQ(LeggiFile(p.nomeFile), "vecchio");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"NSP00.txt"});

@@ -227,13 +227,24 @@ TEST_P(FileQuadri, AggregatiEOperazioniSenzaFattura) {
     const QString importo = QString::fromUtf8(" è stato riscontrato un importo inferiore a 3600 euro.");
     const QString codice = QString::fromUtf8(" è stata riscontrata l'assenza del codice fiscale, occorre impostare uno "
                                              "di questo campo.");
+    // The subjects neither list takes are named before the quadro's own lines.
+    const QString scartati = QString::fromUtf8(": le sue operazioni non sono comunicate, occorre correggere l'anagrafica.");
     EXPECT_EQ(Avvisi(p.nomeFileSegnalazioni),
-              (QStringList{df1 + "C00001 e l'operazione del 05/03/2013" + importo,
+              (QStringList{QString::fromUtf8("Quadro FA: Per il soggetto C C00014 Privato senza codici è stata "
+                                             "riscontrata l'assenza della partita IVA e del codice fiscale") +
+                               scartati,
+                           QString::fromUtf8("Quadro SA: Per il soggetto C C00014 Privato senza codici è stata "
+                                             "riscontrata l'assenza del codice fiscale") +
+                               scartati,
+                           QString::fromUtf8("Quadro SA: Per il soggetto C C00099 è stata riscontrata l'assenza del "
+                                             "codice fiscale") +
+                               scartati,
+                           df1 + "C00001 e l'operazione del 05/03/2013" + importo,
                            df1 + "C00005 e l'operazione del 10/03/2013" + importo,
                            df1 + "C00014 e l'operazione del 12/03/2013" + codice,
                            df1 + "C00099 e l'operazione del 13/03/2013" + codice,
                            df1 + "C00099 e l'operazione del 13/03/2013" + importo}));
-    EXPECT_EQ(p.numeroSegnalazioni, 5);
+    EXPECT_EQ(p.numeroSegnalazioni, 8);
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
@@ -356,13 +367,24 @@ TEST_P(FileQuadri, NonResidenti) {
                        "verificare questo documento.";
     const char* negativo = " è stato riscontrato un imponibile o un'imposta negativa, si consiglia di verificare "
                            "questo documento.";
-    EXPECT_EQ(Avvisi(p.nomeFileSegnalazioni),
+    // First the operations no quadro asked for takes: the residents' eleven and the
+    // black-list customer (its own communication reports it).
+    QStringList avvisi = Avvisi(p.nomeFileSegnalazioni);
+    const QStringList escluse = avvisi.filter(QRegularExpression(QStringLiteral("^Operazione non comunicata")));
+    ASSERT_EQ(escluse.size(), 12) << avvisi.join('\n').toStdString();
+    EXPECT_EQ(avvisi.mid(0, 12), escluse);
+    EXPECT_EQ(escluse.filter(QStringLiteral("nessuno dei quadri richiesti")).size(), 12);
+    EXPECT_EQ(escluse.back(), QString::fromUtf8("Operazione non comunicata per il soggetto C C00002 Offshore Ltd, "
+                                                "documento numero 41/A del 05/02/2013 (imponibile 70,00): nessuno dei "
+                                                "quadri richiesti accoglie l'operazione (area 2, tipo soggetto 2), "
+                                                "occorre correggere l'anagrafica o l'operazione."));
+    EXPECT_EQ(avvisi.mid(12),
               (QStringList{riga("FN", "C", "C00013", 33, zero), riga("FN", "C", "C00012", 34, negativo),
                            riga("SE", "F", "F00012", 37,
                                 " è stata riscontrata l'assenza della partita IVA e del codice fiscale, dato "
                                 "obbligatorio per acquisti da operatori San Marino."),
                            riga("SE", "F", "F00002", 38, zero), riga("TU", "C", "C00012", 40, zero)}));
-    EXPECT_EQ(p.numeroSegnalazioni, 5);
+    EXPECT_EQ(p.numeroSegnalazioni, 17);
     // The tourism document of an entity: one box for the section, with the count.
     ASSERT_EQ(interfaccia.messages.size(), 1u);
     EXPECT_EQ(interfaccia.messages[0].prompt,
@@ -620,6 +642,73 @@ TEST_P(FileQuadri, FileComeIlGolden) {
         {"TU Imposta totale", tu[1]}};
     for (const auto& [etichetta, valore] : attese)
         EXPECT_EQ(Voce(righe, QString::fromUtf8(etichetta)), QString::number(valore)) << etichetta;
+}
+
+// The check report of the year's file, every one of its 46 lines, each figure
+// worked out from the fixture: whole units without sign, a counterpart's amounts
+// summed before they are written (FA, SA, BL), one line per document elsewhere.
+TEST_P(FileQuadri, ReportDiControlloCompleto) {
+    ASSERT_TRUE(dir.isValid());
+    Anno();
+    ParametriFileSpesometro p = Tutti();
+    Scrivi(p);
+    const QString report = dir.path() + "/Report.txt";
+    s.EseguiVerificheFileSpesometroGenerato(p.nomeFile, report);
+    const QStringList righe = LeggiRighe(report);
+    ASSERT_EQ(righe.size(), 4 + 46 + 1);
+    const std::pair<const char*, int> attese[46] = {
+        // FA: 01234567890 (C00001 and F00021), 22222222222, 33333333333 and C00005's tax code.
+        {"FA Numero totale di soggetti", 4},
+        {"FA Operazioni attive - Totale imponibile/non imponibile/esente", 100 + 40},
+        {"FA Operazioni attive - Totale imposta", 22 + 9},
+        {"FA Operazioni attive - Totale operazioni IVA non esposta", 50},
+        {"FA Operazioni attive - Totale note variazione a debito", 10},
+        {"FA Operazioni attive - Totale imposta note variazione a debito", 2},
+        {"FA Operazioni passive - Totale imponibile/non imponibile/esente", 200 + 300 + 300},
+        {"FA Operazioni passive - Totale imposta", 44 + 66 + 66},
+        {"FA Operazioni passive - Totale operazioni IVA non esposta", 30},
+        {"FA Operazioni passive - Totale imponib. note variazione a credito", 20},
+        {"FA Operazioni passive - Totale imposta note variazione a credito", 4},
+        {"SA Numero totale di soggetti", 2},
+        {"SA Importo totale operazioni", 3600 + 1001000},
+        {"BL Numero operazioni con paesi fiscalità privilegiata", 0},
+        {"BL Numero operazioni con soggetti non residenti", 3},
+        {"BL Numero acquisti di servizi con soggetti non residenti", 3},
+        {"BL Importo operazioni attive imponibili/non imponibili/esenti", 1001000 + 400 + 0},
+        {"BL Imposta operazioni attive imponibili/non imponibili/esenti", 110 - 22},
+        {"BL Cessione beni - Importo operazioni attive non soggette IVA", 0},
+        {"BL Prestazione Servizi - Importo operazioni attive non soggette IVA", 0},
+        {"BL Importo operazioni attive note di variazione", 0},
+        {"BL Importo operazioni passive imponibili/non imponibili/esenti", 800 + 100},
+        {"BL Imposta operazioni passive imponibili/non imponibili/esenti", 176},
+        {"BL Importo operazioni passive non soggette IVA", 0},
+        {"BL Importo operazioni passive note di variazione", 0},
+        {"BL Imposta operazioni passive note di variazione", 0},
+        {"FE Numero totale di fatture", 5},
+        {"FE Imponibile totale", 100 + 50 + 0 + 40 + 70},
+        {"FE Imposta totale", 22 + 9 + 15},
+        {"FR Numero totale di fatture", 4},
+        {"FR Numero totale documenti riepilogativi", 0},
+        {"FR Imponibile totale", 200 + 30 + 300 + 300},
+        {"FR Imposta totale", 44 + 66 + 66},
+        {"NE Numero totale note di credito", 1},
+        {"NE Imponibile totale", 10},
+        {"NE Imposta totale", 2},
+        {"NR Numero totale note di credito", 1},
+        {"NR Imponibile totale", 20},
+        {"NR Imposta totale", 4},
+        {"DF Importo totale operazioni", 3600 + 1000 + 1000000 + 3600 + 0},
+        {"FN Imponibile totale", 1000 + 500 + 0 + 100 + 1000000},
+        {"FN Imposta totale", 110 + 22},
+        {"SE Imponibile totale", 800 + 100 + 0},
+        {"SE Imposta totale", 176},
+        {"TU Imponibile totale", 3000},
+        {"TU Imposta totale", 660}};
+    for (int i = 0; i < 46; ++i)
+        EXPECT_EQ(righe[4 + i], QString::fromUtf8(attese[i].first).leftJustified(67) + ": " +
+                                    QString::number(attese[i].second))
+            << i + 1;
+    EXPECT_EQ(righe.back(), QString());
 }
 
 // Another workstation's file of quadro FA (its hash), written on its own

@@ -364,7 +364,13 @@ TEST_P(SpesometroOperazioni, VerificheEIlFileDelleSegnalazioni) {
         o.RagioneSociale = Variant(nome);
         ASSERT_TRUE(s.SalvaRecord(Variant(0), o, id, "WS1", 7, cancel));
     };
-    // C00001 is kind 0 as a customer and as a supplier; C00005 kind 1; C99999 has no row.
+    // C00001 is kind 0 as a customer and as a supplier; C00005 kind 1 as a customer
+    // and kind 0 as a supplier, so each side's operation is compared with its own
+    // registry only; C99999 has no row.
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Nazione], [Tipo soggetto allegati]) VALUES ('C00005', 'Rossi fornitrice', '55555555555', "
+                "'IT', 0)");
+    salva(0, "9", "F", "C00005", 0, false, "Rossi fornitrice");
     salva(0, "3", "C", "C00001", 1, false, "  Alfa cambiata ");
     salva(0, "4", "F", "C00001", 0, false, "Alfa fornitore");
     salva(0, "5", "C", "C99999", 3, false, "Nessuno");

@@ -314,9 +314,15 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
     EXPECT_EQ(RigheElenco(T), (QStringList{"|FAXXX007|10", "|FAXXX008|2.2"}));
     for (const Variant& vuoto : {Variant(""), Variant("   "), Variant::null()}) {
         EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, vuoto, "FA"));
-        EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, vuoto, "SA"));
         EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(2013, vuoto, "FA"), 0);
     }
+    // The empty tax code finds the subjects without one (C00006), shown apart in
+    // the draft; Null finds nothing.
+    for (const Variant& vuoto : {Variant(""), Variant("   ")}) {
+        ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, vuoto, "SA"));
+        EXPECT_EQ(RigheElenco(T), (QStringList{"|SAXXX003|4000"}));
+    }
+    EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, Variant::null(), "SA"));
     EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, "01234567890", "F'"));
 
     // Counts: registrations, a Null one counting once, by side.

@@ -72,6 +72,20 @@ TEST_P(Estrazione2011, UnaRigaPerDocumentoDelleRigheAmmesse) {
     EXPECT_EQ(Riepilogo(2011), atteso) << "another year's extraction touched 2011";
 }
 
+// The year's bounds are its first and last day: a customer's line registered on
+// 1 January is in, one of 1 January of the next year is not.
+TEST_P(Estrazione2011, PrimoGennaioDentroEQuelloDopoFuori) {
+    Giornale({"00031", "001", "C", "C00001", "01/01/2011", "1", "QFT", "Q22", 4000, 880});
+    Giornale({"00032", "001", "C", "C00001", "31/12/2011", "1", "QFT", "Q22", 4100, 902});
+    Giornale({"00033", "001", "C", "C00001", "01/01/2012", "1", "QFT", "Q22", 4200, 924});
+    Giornale({"00034", "001", "C", "C00001", "31/12/2010", "1", "QFT", "Q22", 4300, 946});
+    EXPECT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 2);
+    EXPECT_EQ(Riepilogo(2011), QStringList({"00031|0|0|C|C00001|Alfa S.p.A.|4000|880|0|||1|1|31",
+                                            "00032|0|0|C|C00001|Alfa S.p.A.|4100|902|0|||1|1|32"}));
+    EXPECT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2012), 1);
+    EXPECT_EQ(Riepilogo(2012), QStringList({"00033|0|0|C|C00001|Alfa S.p.A.|4200|924|0|||1|1|33"}));
+}
+
 TEST_P(Estrazione2011, UnaNuovaEstrazionePerdeLeCorrezioni) {
     Giornale2011();
     ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 8);

@@ -200,6 +200,109 @@ TEST_P(File2011, RifiutiLascianoIlFileVecchio) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"art21.txt"}));
 }
 
+// Record 4 carries each amount's own direction (positions 93 and 94 apart); record
+// 5 carries a non-resident note's VAT without its sign.
+TEST_P(File2011, DirezioniENoteDiNonResidenti) {
+    Salva("", 2011, 0, "C", "C00001", -100, -22, 0, 2, 41);
+    cn->Execute("UPDATE [Spesometro riepilogato] SET [TipoVariazioneImpostaNV] = 'C' WHERE [NumeroDocumento] = 41");
+    Salva("", 2011, 2, "C", "C00004", -500, -110, 0, 2, 42);
+    const QString nome = dir.filePath("note.txt");
+    ASSERT_TRUE(Scrivi(nome));
+    const QStringList linee = Linee(LeggiFile(nome));
+    ASSERT_EQ(linee.size(), 4);
+    EXPECT_EQ(Pos(linee[1], 1, 1), "4");
+    EXPECT_EQ(Pos(linee[1], 52, 69), "000000100000000022");
+    EXPECT_EQ(Pos(linee[1], 93, 95), "DC ");
+    EXPECT_EQ(Pos(linee[2], 1, 1), "5");
+    EXPECT_EQ(Pos(linee[2], 250, 308),
+              QString("42/A").leftJustified(15) + "000000500000000110" + "01022011" + QString("1042/B").leftJustified(15) +
+                  "DD ");
+}
+
+// The bad input of the file, one case a row: a character that would split a record
+// or that Windows-1252 lacks in a non-resident's name or address, an Italian company
+// without a VAT number in record 2 or 4. Each refuses the file naming the field and
+// the subject; the older file stays.
+TEST_P(File2011, DatiRifiutatiNominanoCampoESoggetto) {
+    const QString nome = dir.filePath("art21.txt");
+    Salva("", 2011, 2, "C", "C00004", 5000, 0, 0, 0, 43);
+    ASSERT_TRUE(Scrivi(nome));
+    const QByteArray buono = LeggiFile(nome);
+    struct Caso {
+        const char* nome;
+        const char* colonna;    // of the customers' registry, or nullptr
+        QString valore;
+        QStringList parole;     // what the message must name
+    };
+    // The file refused with a message naming every word, the older file kept.
+    const auto Rifiutato = [&](const QStringList& parole) {
+        try {
+            Scrivi(nome);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            for (const QString& p : parole) EXPECT_TRUE(e.Description().contains(p)) << e.Description().toStdString();
+        }
+        cn->RollbackTrans();
+        EXPECT_EQ(LeggiFile(nome), buono);
+    };
+    const QStringList nomeCampo = {"Ragione sociale", "documento 43/A"};
+    const QStringList indirizzoCampo = {"Indirizzo della sede legale", "cliente Titano S.A.", "documento 43/A"};
+    const Caso casi[] = {
+        {"tabulazione nel nome", "Ragione Sociale", "Titano\tS.A.", nomeCampo + QStringList{"codice 9"}},
+        {"a capo nel nome", "Ragione Sociale", "Titano\nS.A.", nomeCampo + QStringList{"codice 10"}},
+        {"ritorno nel nome", "Ragione Sociale", "Titano\rS.A.", nomeCampo + QStringList{"codice 13"}},
+        {"L barrata nel nome", "Ragione Sociale", QString::fromUtf8("Titano \u0141"), nomeCampo + QStringList{"U+0141"}},
+        {"separatore nel nome", "Ragione Sociale", QString::fromUtf8("Titano\u2028S.A."), nomeCampo + QStringList{"U+2028"}},
+        {"tabulazione nell'indirizzo", "Indirizzo", "Contrada\t5", indirizzoCampo + QStringList{"codice 9"}},
+        {"a capo nell'indirizzo", "Indirizzo", "Contrada\r\n5", indirizzoCampo + QStringList{"codice 13"}},
+        {"L barrata nell'indirizzo", "Indirizzo", QString::fromUtf8("\u0141odz 5"), indirizzoCampo + QStringList{"U+0141"}},
+        {"separatore nell'indirizzo", "Indirizzo", QString::fromUtf8("Contrada\u20285"), indirizzoCampo + QStringList{"U+2028"}},
+        {"società italiana senza partita IVA (record 2)", nullptr, QString(),
+         {"Partita IVA del record 2", "cliente Alfa S.p.A.", "documento 44/A"}},
+        {"società italiana senza partita IVA (record 4)", nullptr, QString(),
+         {"Partita IVA del record 4", "cliente Alfa S.p.A.", "documento 45/A"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->BeginTrans();
+        if (c.colonna)
+            cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [%1] = ? WHERE [Codice Cliente] = 'C00004'")
+                            .arg(QLatin1String(c.colonna)),
+                        {Variant(c.valore)});
+        else {
+            cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '' WHERE [Codice Cliente] = 'C00001'");
+            if (QString::fromUtf8(c.nome).contains("record 2")) Salva("", 2011, 0, "C", "C00001", 4000, 880, 1, 0, 44);
+            else Salva("", 2011, 0, "C", "C00001", -100, -22, 0, 2, 45);
+        }
+        Rifiutato(c.parole);
+    }
+    // An operation no record takes: an Italian customer of a non-resident kind, a
+    // foreign one of a resident kind, one without a country; each refused by name.
+    struct Fuori {
+        const char* nome;
+        int soggetto;
+        const char* codice;
+        QStringList parole;
+    };
+    const Fuori fuori[] = {
+        {"italiano di tipo 2", 2, "C00001", {"cliente C00001 Alfa S.p.A., documento 47/A", "area 0", "tipo soggetto 2"}},
+        {"estero di tipo 0", 0, "C00004", {"cliente C00004 Titano S.A., documento 47/A", "area 2", "tipo soggetto 0"}},
+        {"senza paese", 0, "C00007", {"cliente C00007 Senza nazione, documento 47/A", "non ha un paese"}},
+    };
+    for (const Fuori& f : fuori) {
+        SCOPED_TRACE(f.nome);
+        cn->BeginTrans();
+        Salva("", 2011, f.soggetto, "C", f.codice, 5000, 1100, 0, 0, 47);
+        Rifiutato(f.parole);
+    }
+    // Below the year's threshold it is in no record by rule: no refusal.
+    Salva("", 2011, 2, "C", "C00001", 2999, 0, 0, 0, 48);
+    EXPECT_TRUE(Scrivi(nome));
+    // A private customer (kind 1) has no VAT number to give: record 1, no refusal.
+    Salva("", 2011, 1, "C", "C00005", 4000, 880, 1, 0, 46);
+    EXPECT_TRUE(Scrivi(nome));
+}
+
 RAVO_BOTH_KINDS(File2011);
 
 } // namespace

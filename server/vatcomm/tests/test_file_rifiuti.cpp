@@ -1,0 +1,223 @@
+// What the 2013 file must not send as it stands: a character that would split a
+// record or that Windows-1252 lacks, refused with its field and subject by both
+// writers; operations that no chosen quadro takes, black-list operations without
+// their kind and subjects without a tax code, each named in the warnings; San
+// Marino purchases of a black-listed San Marino in their own communication.
+#include "FileSpesometroFixture.h"
+#include "runtime/RuntimeError.h"
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+using G = GeneratoreFileSpesometro;
+
+QStringList AvvisiDelFile(const QString& file) {
+    QStringList righe = LeggiRighe(file).mid(4);
+    if (!righe.isEmpty() && righe.last().isEmpty()) righe.removeLast();
+    return righe;
+}
+
+class FileRifiuti : public SpesometroFileDb {
+protected:
+    // The old pair of files, which a refused run must leave as it found them.
+    void Vecchi(const ParametriFileSpesometro& p) {
+        for (const QString& n : {p.nomeFile, p.nomeFileSegnalazioni}) {
+            QFile f(n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("vecchio");
+        }
+    }
+    void RestanoVecchi(const ParametriFileSpesometro& p, bool segnalazioni = true) {
+        QFile f(p.nomeFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "vecchio");
+        if (!segnalazioni) return;
+        QFile g(p.nomeFileSegnalazioni);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_EQ(g.readAll(), "vecchio");
+    }
+    // The file of a period of the black-list or San Marino kind with one quadro.
+    ParametriFileSpesometro DelPeriodo(int tipo, const char* periodo, Variant ParametriFileSpesometro::*quadro) {
+        ParametriFileSpesometro p = Parametri(dir.path());
+        p.indiceTipo = Variant(tipo);
+        p.PeriodoRiferimento = Variant(periodo);
+        p.*quadro = Variant(1);
+        s.MakeFileTelematicoSpesometro(p);
+        return p;
+    }
+    QString Errore(ParametriFileSpesometro& p, bool anteriore) {
+        try {
+            if (anteriore) Anteriore(s, p);
+            else s.MakeFileTelematicoSpesometro(p);
+        } catch (const RuntimeError& e) {
+            return e.Description();
+        }
+        return QStringLiteral("(nessun errore)");
+    }
+};
+
+// A control character, a character Windows-1252 lacks and an invisible one, in a
+// non-resident's name and address (quadri FN and BL) and in the signatory's name:
+// refused, naming field, quadro and subject, the character shown by its code.
+TEST_P(FileRifiuti, CaratteriRifiutatiConCampoESoggetto) {
+    ASSERT_TRUE(dir.isValid());
+    Op o{0, "", "C", "C00004", "07001", "05/02/2013", Variant(7), "A", 7, 500, 0, 2, 2};
+    Scrivi(o);
+    struct Carattere {
+        const char* nome;
+        QString testo;
+        const char* atteso;
+    };
+    const Carattere caratteri[] = {
+        {"tabulazione", QStringLiteral("\t"), "carattere di controllo (codice 9)"},
+        {"ritorno a capo", QStringLiteral("\r"), "carattere di controllo (codice 13)"},
+        {"a capo", QStringLiteral("\n"), "carattere di controllo (codice 10)"},
+        {"L barrata", QStringLiteral("\u0141"), "\"\u0141\" (U+0141)"},
+        {"separatore di riga", QStringLiteral("\u2028"), "(U+2028)"},
+    };
+    struct Dove {
+        const char* nome;
+        const char* colonna;  // of the customer's registry; nullptr: the signatory's name
+        const char* quadro;
+        const char* campo;
+    };
+    const Dove dove[] = {
+        {"nome in FN", "Ragione Sociale", "FN", "FN001007"},
+        {"indirizzo in FN", "Indirizzo", "FN", "FN001010"},
+        {"nome in BL", "Ragione Sociale", "BL", "BL001007"},
+        {"indirizzo in BL", "Indirizzo", "BL", "BL001010"},
+        {"nome del firmatario", nullptr, "FN", "nome firmatario"},
+    };
+    for (const bool anteriore : {false, true})
+        for (const Dove& d : dove)
+            for (const Carattere& c : caratteri) {
+                SCOPED_TRACE(std::string(anteriore ? "anteriore, " : "corrente, ") + d.nome + ", " + c.nome);
+                cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = 'Titano S.A.', "
+                            "[Indirizzo] = 'Contrada 5' WHERE [Codice Cliente] = 'C00004'");
+                ParametriFileSpesometro p = Parametri(dir.path());
+                (QByteArray(d.quadro) == "FN" ? p.quadroFN : p.quadroBL) = Variant(1);
+                if (d.colonna)
+                    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [%1] = ? WHERE [Codice Cliente] = 'C00004'")
+                                    .arg(QLatin1String(d.colonna)),
+                                {Variant(QStringLiteral("Titano") + c.testo + QStringLiteral("Due"))});
+                else
+                    p.nomeSTC = Variant(QStringLiteral("Mario") + c.testo + QStringLiteral("Luigi"));
+                Vecchi(p);
+                const QString e = Errore(p, anteriore);
+                EXPECT_TRUE(e.contains(QString::fromUtf8(c.atteso))) << e.toStdString();
+                EXPECT_TRUE(e.contains(QLatin1String(d.campo))) << e.toStdString();
+                if (d.colonna) {
+                    EXPECT_TRUE(e.contains(QStringLiteral("quadro %1, cliente C00004").arg(QLatin1String(d.quadro))))
+                        << e.toStdString();
+                    if (QByteArray(d.colonna) == "Indirizzo") EXPECT_TRUE(e.contains("Titano S.A.")) << e.toStdString();
+                } else {
+                    EXPECT_TRUE(e.contains("frontespizio")) << e.toStdString();
+                }
+                RestanoVecchi(p, !anteriore);
+                interfaccia.messages.clear();
+            }
+    // A no-break space is a Windows-1252 character: written as it is.
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroFN = Variant(1);
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00004'",
+                {Variant(QStringLiteral("Titano\u00a0Tre"))});
+    s.MakeFileTelematicoSpesometro(p);
+    QFile f(p.nomeFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("FN001007TITANO\xa0TRE"));
+}
+
+// Nothing extracted leaves the ordinary file unsaid: an Italian counterpart whose
+// registry says non-resident, and a black-list one (its own communication takes
+// it), are named with their document; a subject without a tax code in SA is named too.
+TEST_P(FileRifiuti, OperazioniCheNessunQuadroPrende) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                "('C00031', 'Italiana estera', '', '', 'IT', 2), ('C00032', 'Privato senza codice', '', '', 'IT', 1)");
+    Op italiana{0, "", "C", "C00031", "08001", "10/03/2013", Variant(81), "A", 0, 1826, 401.72, 0, 2};
+    Scrivi(italiana);
+    Op offshore{0, "", "C", "C00002", "08002", "11/03/2013", Variant(82), "A", 0, 700, 0, 2, 2};
+    offshore.blackList = true;
+    Scrivi(offshore);
+    Documento("C", "C00001", 83, "12/03/2013", 100, 22);
+    cn->Execute("INSERT INTO [Spesometro2013NoFattura] ([Anno], [IndicatoreCliFor], [CodiceCliFor], "
+                "[RagioneSociale], [DataOperazione], [ImportoDocumento], [IndTipoNoleggio]) VALUES "
+                "(2013, 'C', 'C00032', 'x', ?, 40, 0), (2013, 'C', 'C00005', 'x', ?, 1000, 0)",
+                {Variant(QDate(2013, 3, 5)), Variant(QDate(2013, 3, 6))});
+    ParametriFileSpesometro p = Parametri(dir.path());
+    for (Variant* q : {&p.quadroSA, &p.quadroFE, &p.quadroFR, &p.quadroNE, &p.quadroNR, &p.quadroFN, &p.quadroSE,
+                       &p.quadroTU})
+        *q = Variant(1);
+    s.MakeFileTelematicoSpesometro(p);
+    const QStringList avvisi = AvvisiDelFile(p.nomeFileSegnalazioni);
+    const QString italianaRiga = QString::fromUtf8(
+        "Operazione non comunicata per il soggetto C C00031 Italiana estera, documento numero 81/A del 10/03/2013 "
+        "(imponibile 1.826,00): il paese (area 0, residente) e il tipo soggetto (2, non residente) non concordano, "
+        "occorre correggere l'anagrafica o l'operazione.");
+    EXPECT_TRUE(avvisi.contains(italianaRiga)) << avvisi.join('\n').toStdString();
+    const auto una = [&](const QString& parte) {
+        return std::count_if(avvisi.begin(), avvisi.end(), [&](const QString& r) { return r.contains(parte); });
+    };
+    EXPECT_EQ(una(QStringLiteral("C C00002 Offshore Ltd, documento numero 82/A")), 1) << avvisi.join('\n').toStdString();
+    EXPECT_EQ(una(QStringLiteral("nessuno dei quadri richiesti")), 1);
+    EXPECT_EQ(una(QStringLiteral("C00001")), 0) << "FE takes it";
+    EXPECT_EQ(una(QStringLiteral("Quadro SA: Per il soggetto C C00032 Privato senza codice è stata riscontrata "
+                                 "l'assenza del codice fiscale")),
+              1)
+        << avvisi.join('\n').toStdString();
+    EXPECT_EQ(una(QStringLiteral("C00005")), 0) << "SA takes it";
+    EXPECT_EQ(p.numeroSegnalazioni, avvisi.size());
+}
+
+// A black-list quarter: a line of a VAT code without black-list kind would go in
+// BL002002 without its amounts, and is named with its VAT code; a line with a kind
+// gives none.
+TEST_P(FileRifiuti, BlackListSenzaTipoOperazione) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], "
+                "[Tipo operazione spesometro], [Tipo operazione black list]) VALUES ('QB0', 22, 'Senza tipo BL', 0, 0)");
+    Giornale({"00010", "001", "C", "C00002", "28/02/2013", "1", "QFT", "QB0", 700, 154});
+    Giornale({"00011", "001", "C", "C00002", "01/03/2013", "1", "QFT", "Q22", 800, 176});
+    ASSERT_EQ(s.EstraiDatiBlackListDaPrimaNota(1, 2013, "T1", "ZS"), 2);
+    ASSERT_EQ(s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(1, 2013, "T1"), 2);
+    const ParametriFileSpesometro p = DelPeriodo(1, "T1", &ParametriFileSpesometro::quadroBL);
+    const QStringList avvisi = AvvisiDelFile(p.nomeFileSegnalazioni);
+    EXPECT_EQ(avvisi, QStringList{QString::fromUtf8(
+                          "Quadro BL: Per il soggetto C C00002 Offshore Ltd ed il documento numero 1/A del 28/02/2013 "
+                          "(imponibile 700,00) il codice IVA QB0 non ha il tipo operazione black list: l'operazione è "
+                          "comunicata senza importi, occorre impostare il tipo operazione black list del codice IVA.")})
+        << avvisi.join('\n').toStdString();
+    // The amounts of the line with a kind are in the file, the other's are not.
+    QFile f(p.nomeFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dati = f.readAll();
+    EXPECT_TRUE(dati.contains("BL003001             800")) << dati.mid(1900 * 2, 400).constData();
+    EXPECT_FALSE(dati.contains("700"));
+}
+
+// San Marino black-listed: its purchases still make quadro SE of the San Marino
+// communication, not an empty quadro.
+TEST_P(FileRifiuti, SanMarinoInBlackListNellaComunicazioneRSM) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("UPDATE [Nazioni] SET [Nazione Black List] = 1 WHERE [Codice Nazione] = 'ZS'");
+    Giornale({"00017", "001", "F", "F00002", "10/06/2013", "9", "QFT", "Q22", 1000, 0});
+    ASSERT_EQ(s.EstraiDatiAcquistiRSMDaPrimaNota(2, 2013, "6", "ZS"), 1);
+    ASSERT_EQ(s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(2, 2013, "6"), 1);
+    ASSERT_EQ(Conta("SELECT count(*) FROM [Spesometro2013Riepilogato] WHERE [Tipo] = 2 AND [FlagBlackList] <> 0"), 1)
+        << "the extraction marks it black-list";
+    const ParametriFileSpesometro p = DelPeriodo(2, "6", &ParametriFileSpesometro::quadroSE);
+    const QStringList r = Records(p.nomeFile);
+    ASSERT_EQ(r.size(), 5);
+    EXPECT_EQ(Pos(r[2], 1, 1), "D");
+    EXPECT_TRUE(r[2].contains("SE001007FORNITORE TITANO")) << r[2].left(300).toStdString();
+    EXPECT_TRUE(r[2].contains("SE001011SM99999")) << r[2].left(400).toStdString();
+    EXPECT_TRUE(interfaccia.messages.empty());
+    EXPECT_TRUE(AvvisiDelFile(p.nomeFileSegnalazioni).isEmpty()) << AvvisiDelFile(p.nomeFileSegnalazioni).join('\n').toStdString();
+}
+
+RAVO_BOTH_KINDS(FileRifiuti);
+
+} // namespace
