@@ -1,4 +1,5 @@
 #include "FormAnagrafica.h"
+#include "ConfermaSovrascritturaRecord.h"
 #include "BarraRecord.h"
 #include "FormEvents.h"
 #include "LunghezzaMassima.h"
@@ -467,6 +468,33 @@ bool FormAnagrafica::ConfermaSovrascrittura(std::initializer_list<RigaRegistrata
         modRavoServer::MarcaRecordUtente(rs, clientID(), hWnd());
     }
     return true;
+}
+
+bool FormAnagrafica::SalvaRigheVerificate(std::initializer_list<RigaRegistrata> righe,
+                                          const std::function<bool(bool&)>& scrittura, bool& Cancel) {
+    const db::ConnectionPtr cn = Connessione();
+    const std::vector<RigaRegistrata> daVerificare(righe);
+    const auto verifica = [&] {
+        int variate = 0;
+        for (const RigaRegistrata& r : daVerificare) {
+            QString dove;
+            if (!r.condizione.isEmpty()) dove = QStringLiteral(" WHERE ") + r.condizione;
+            // The file kind's transaction holds the write lock from its start.
+            if (cn->kind() == db::Kind::PostgreSQL)
+                cn->Scalar(QStringLiteral("SELECT 1 FROM [%1]%2 FOR UPDATE").arg(r.tabella, dove), r.parametri);
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT * FROM [%1]").arg(r.tabella) + dove, cn, db::LockType::Optimistic, r.parametri);
+            if (rs.Eof()) continue;
+            if (modRavoServer::RecordVariato(rs, clientID(), hWnd())) ++variate;
+            // Rolled back when the user is asked first.
+            modRavoServer::MarcaRecordUtente(rs, clientID(), hWnd());
+        }
+        return variate;
+    };
+    Cancel = false;
+    const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(*cn, verifica, [&] { return scrittura(Cancel); });
+    if (esito == EsitoSovrascrittura::Rifiutato) Cancel = true;
+    return esito == EsitoSovrascrittura::Salvato;
 }
 
 bool FormAnagrafica::SalvaInTransazione(const std::function<bool(bool&)>& scrittura, bool& Cancel) {

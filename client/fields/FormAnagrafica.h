@@ -166,6 +166,12 @@ protected:
     // Runs the record routines in one transaction of the company's connection:
     // all written or none. A routine that returns False, or an error, rolls back.
     bool SalvaInTransazione(const std::function<bool(bool& Cancel)>& scrittura, bool& Cancel);
+    // Both as one save (ConfermaSovrascritturaRecord): the rows locked and checked in
+    // the transaction of the routines; when another holder stamped some, rolled back
+    // and asked about with none open (a No writes nothing, Cancel), then locked again,
+    // stamped for this window and written, so the services ask nothing inside.
+    bool SalvaRigheVerificate(std::initializer_list<RigaRegistrata> righe,
+                              const std::function<bool(bool& Cancel)>& scrittura, bool& Cancel);
 
     // ---- Hooks of the table ----
     // The service's load of the code: fills the fields from the row; True when found.
