@@ -32,13 +32,15 @@ int inTransazione(db::Connection& cn, const std::function<int()>& verifica, cons
 } // namespace
 
 EsitoSovrascrittura ConfermaSovrascritturaRecord(db::Connection& cn, const std::function<int()>& verifica,
-                                                 const std::function<bool()>& scrivi, const QString& titolo) {
+                                                 const std::function<bool()>& scrivi, const QString& titolo,
+                                                 const std::function<void()>& confermato) {
     bool scritto = false;
     const int variati = inTransazione(cn, verifica, scrivi, true, scritto);
     if (variati == 0) return scritto ? EsitoSovrascrittura::Salvato : EsitoSovrascrittura::NonSalvato;
     if (variati < 0) return EsitoSovrascrittura::NonSalvato;
     for (int i = 0; i < variati; ++i)
         if (!modRavoServer::ConfermaSovrascrittura(titolo)) return EsitoSovrascrittura::Rifiutato;
+    if (confermato) confermato();
     if (inTransazione(cn, verifica, scrivi, false, scritto) < 0) return EsitoSovrascrittura::NonSalvato;
     return scritto ? EsitoSovrascrittura::Salvato : EsitoSovrascrittura::NonSalvato;
 }

@@ -28,8 +28,11 @@ enum class EsitoSovrascrittura {
 // negative count refuses the save (the caller says why once this returns).
 // scrivi: the writes, in the same transaction; False rolls back. titolo: the
 // question's title (the window's caption where the window titles its own).
+// confermato: run after the Yes, with no transaction open, before the second one
+// (a window that keeps the answer even when the write then fails).
 EsitoSovrascrittura ConfermaSovrascritturaRecord(db::Connection& cn, const std::function<int()>& verifica,
                                                  const std::function<bool()>& scrivi,
-                                                 const QString& titolo = QStringLiteral("Ravo Plus"));
+                                                 const QString& titolo = QStringLiteral("Ravo Plus"),
+                                                 const std::function<void()>& confermato = {});
 
 } // namespace ravo::client
