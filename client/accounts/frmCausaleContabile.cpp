@@ -847,11 +847,8 @@ bool frmCausaleContabile::Salva_Record(bool& Cancel) {
     }
 
     // The ownership question, at most once, before anything is written.
-    if (!ConfermaSovrascrittura({{QStringLiteral("Causali Contabili"), QStringLiteral("[CodiceCausale] = ?"), {Variant(cod)}}})) {
-        Cancel = true;
-        return false;
-    }
-    return SalvaInTransazione(
+    return SalvaRigheVerificate(
+        {{QStringLiteral("Causali Contabili"), QStringLiteral("[CodiceCausale] = ?"), {Variant(cod)}}},
         [&](bool& c) {
             return m_causali->SalvaRecord(d, clientID(), hWnd(), c, true) &&
                    m_causali->SalvaRecordSottocontiProposti(Variant(cod), dare, avere, clientID(), hWnd(), c, true);

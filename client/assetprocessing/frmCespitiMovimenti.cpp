@@ -618,14 +618,6 @@ bool frmCespitiMovimenti::Verifica_campi_obbligatori() {
 
 bool frmCespitiMovimenti::Salva_Record(bool& Cancel) {
     const qint32 numero = mcr::ConvertiInLong(Variant(txtNumeroMovimento->text()));
-    // The ownership question before anything is written; then header, row
-    // deletion and rows all or nothing.
-    if (!RecordNuovo() &&
-        !ConfermaSovrascrittura({{QStringLiteral("CespitiMovimentiTestate"), QStringLiteral("[NumeroMovimento] = ?"),
-                                  {Variant(numero)}}})) {
-        Cancel = true;
-        return false;
-    }
     const Variant dataDoc = DataDi(txtDataDoc);
     DatiMovimentoCespiti d;
     d.NumeroMovimento = Variant(numero);
@@ -644,7 +636,14 @@ bool frmCespitiMovimenti::Salva_Record(bool& Cancel) {
     d.numeroRegistrazione = Variant(txtNumReg->text());
     d.Note = Variant(txtNote->toPlainText());
     const bool nuovo = RecordNuovo();
-    return SalvaInTransazione(
+    // The ownership question before anything is written; then header, row
+    // deletion and rows all or nothing.
+    std::vector<RigaRegistrata> verificate;
+    if (!nuovo)
+        verificate.push_back({QStringLiteral("CespitiMovimentiTestate"), QStringLiteral("[NumeroMovimento] = ?"),
+                              {Variant(numero)}});
+    return SalvaRigheVerificate(
+        verificate,
         [&](bool& annulla) {
             if (!m_movimenti->SalvaRecord(d, clientID(), hWnd(), annulla, true, nuovo)) return false;
             m_movimenti->CancellaRecordRighe(Variant(numero));

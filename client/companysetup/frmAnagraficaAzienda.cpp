@@ -675,12 +675,9 @@ bool frmAnagraficaAzienda::Verifica_campi_obbligatori() {
 // ---- Saving ----
 
 bool frmAnagraficaAzienda::SalvaRecordFinestra(bool& Cancel) {
-    if (!ConfermaSovrascrittura({{QStringLiteral("Tabella Azienda"), QString(), {}},
-                                 {QStringLiteral("Tabella Azienda Ravo"), QString(), {}}})) {
-        Cancel = true;
-        return false;
-    }
-    return SalvaInTransazione([this](bool& c) { return Salva_Record(c) && Salva_Record_Ravo(c); }, Cancel);
+    return SalvaRigheVerificate({{QStringLiteral("Tabella Azienda"), QString(), {}},
+                                 {QStringLiteral("Tabella Azienda Ravo"), QString(), {}}},
+                                [this](bool& c) { return Salva_Record(c) && Salva_Record_Ravo(c); }, Cancel);
 }
 
 bool frmAnagraficaAzienda::Salva_Record(bool& Cancel) {

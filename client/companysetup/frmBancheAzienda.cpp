@@ -452,13 +452,6 @@ bool frmBancheAzienda::Salva_Record(bool& Cancel) {
     Cancel = false;
     const Variant banca = Stringa(txtCodiceBanca);
     const Variant agenzia = Stringa(txtCodiceAgenzia);
-    // Asked before the transaction: no question while it holds the company's locks.
-    if (!ConfermaSovrascrittura({{QStringLiteral("Banche Azienda"),
-                                  QStringLiteral("[Codice Banca] = ? AND [Codice Agenzia] = ?"),
-                                  {banca, agenzia}}})) {
-        Cancel = true;
-        return false;
-    }
     DatiBancaAzienda d;
     d.Codice_Banca = banca;
     d.Codice_Agenzia = agenzia;
@@ -481,7 +474,11 @@ bool frmBancheAzienda::Salva_Record(bool& Cancel) {
     d.IBAN = Stringa(txtIban);
     d.BBAN = Stringa(txtBban);
     d.CodiceCUC = Stringa(txtCodiceCUC);
-    return m_banche->SalvaRecordConBolli(d, RigheBolliUtilizzati(), clientID(), hWnd(), Cancel);
+    // Checked under the lock, asked with none open: no question while a transaction holds the company's locks.
+    return SalvaRigheVerificate(
+        {{QStringLiteral("Banche Azienda"), QStringLiteral("[Codice Banca] = ? AND [Codice Agenzia] = ?"), {banca, agenzia}}},
+        [&](bool& c) { return m_banche->SalvaRecordConBolli(d, RigheBolliUtilizzati(), clientID(), hWnd(), c); },
+        Cancel);
 }
 
 // The bank and its stamp rows go together.

@@ -604,12 +604,8 @@ void frmParametriAzienda::Verifica_Iva_Autotrasportatori() {
 // ---- Saving ----
 
 bool frmParametriAzienda::SalvaRecordFinestra(bool& Cancel) {
-    if (!ConfermaSovrascrittura({{QStringLiteral("Tabella Azienda"), QString(), {}},
-                                 {QStringLiteral("Parametri Ravo"), QString(), {}}})) {
-        Cancel = true;
-        return false;
-    }
-    return SalvaInTransazione(
+    return SalvaRigheVerificate(
+        {{QStringLiteral("Tabella Azienda"), QString(), {}}, {QStringLiteral("Parametri Ravo"), QString(), {}}},
         [this](bool& c) { return Salva_Record(c) && Salva_Record_Parametri_Ravo(c) && Salva_Record_Parametri_Ravo_2(c); },
         Cancel);
 }

@@ -1,5 +1,7 @@
 #include "frmProgressiviNumerazione.h"
 #include "fields/BarraRecord.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
+#include "core/modRavoServer.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -258,41 +260,40 @@ bool frmProgressiviNumerazione::Salva_Record(bool& Cancel) {
     std::vector<SerieNumerazione> serie;
     for (int r = 1; r < vsProgressivi->Rows(); ++r) serie.push_back(SerieDaCelle(Celle(r)));
 
-    // What other workstations did since the load, asked about before any write.
-    std::set<QString> caricate, registrate;
-    for (const SerieNumerazione& s : m_caricate) caricate.insert(ChiaveSerie(s));
-    const std::vector<SerieNumerazione> adesso = SerieRegistrate();
-    for (const SerieNumerazione& s : adesso) registrate.insert(ChiaveSerie(s));
-    for (const SerieNumerazione& s : serie) {
-        const QString k = ChiaveSerie(s);
-        if (!caricate.count(k) && registrate.count(k)) {
+    // What other workstations did since the load, checked under the lock and asked
+    // about with none open, before any write.
+    db::Connection& cn = *m_progressivi->cn;
+    bool occupato = false;
+    const auto verifica = [&] {
+        modRavoServer::BloccaLavoro(m_progressivi->cn, QStringLiteral("ProgressiviNumerazione"), 0);
+        std::set<QString> caricate, registrate;
+        for (const SerieNumerazione& s : m_caricate) caricate.insert(ChiaveSerie(s));
+        const std::vector<SerieNumerazione> adesso = SerieRegistrate();
+        for (const SerieNumerazione& s : adesso) registrate.insert(ChiaveSerie(s));
+        for (const SerieNumerazione& s : serie) {
+            const QString k = ChiaveSerie(s);
             // Added here and stored meanwhile elsewhere: never written over.
-            ui().SetHourglass(false);
-            Beep();
-            MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
-            Cancel = true;
-            return false;
+            if (!caricate.count(k) && registrate.count(k)) return occupato = true, -1;
         }
-    }
-    bool variate = caricate != registrate;
-    for (const SerieNumerazione& s : adesso) {
-        if (variate) break;
-        for (const SerieNumerazione& c : m_caricate)
-            if (ChiaveSerie(c) == ChiaveSerie(s) && !StessiNumeri(c, s)) variate = true;
-    }
-    if (variate) {
-        ui().SetHourglass(false);
-        Beep();
-        if (MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QChar(13) + QChar(10) +
-                       QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
-                   vbYesNo + vbQuestion, QStringLiteral("Ravo Plus")) != vbYes) {
-            Cancel = true;
-            return false;
+        bool variate = caricate != registrate;
+        for (const SerieNumerazione& s : adesso) {
+            if (variate) break;
+            for (const SerieNumerazione& c : m_caricate)
+                if (ChiaveSerie(c) == ChiaveSerie(s) && !StessiNumeri(c, s)) variate = true;
         }
-    }
+        return variate ? 1 : 0;
+    };
     ui().SetHourglass(true);
-    const bool scritto = m_progressivi->SalvaTuttiRecord(serie, mrc::clientID, mrc::HandleFinestra(this), Cancel);
+    const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(cn, verifica, [&] {
+        return m_progressivi->SalvaTuttiRecord(serie, mrc::clientID, mrc::HandleFinestra(this), Cancel);
+    });
     ui().SetHourglass(false);
+    if (occupato) {
+        Beep();
+        MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
+    }
+    Cancel = occupato || esito == EsitoSovrascrittura::Rifiutato;
+    const bool scritto = esito == EsitoSovrascrittura::Salvato;
     // What is stored now is what a later save compares with.
     if (scritto) m_caricate = serie;
     return scritto;
@@ -350,38 +351,13 @@ void frmProgressiviNumerazione::ApriRiga(bool nuova) {
 }
 
 void frmProgressiviNumerazione::closeEvent(QCloseEvent* e) {
-    if (!DatiModificati) {
+    if (ConfermaAbbandono(this, QStringLiteral("Vuoi mantenere le modifiche?"),
+                          windowTitle() + QStringLiteral(" - Dati modificati"),
+                          [this](bool& Cancel) { return Verifica_campi_obbligatori() && Salva_Record(Cancel); },
+                          QStringLiteral("Errore in fase di salvataggio")))
         e->accept();
-        return;
-    }
-    Beep();
-    const MsgBoxResult r = MsgBox(QStringLiteral("Vuoi mantenere le modifiche?"), vbYesNoCancel + vbQuestion,
-                                  windowTitle() + QStringLiteral(" - Dati modificati"));
-    if (r == vbCancel) {
+    else
         e->ignore();
-        return;
-    }
-    if (r == vbYes) {
-        bool Cancel = false;
-        bool scritto = false;
-        try {
-            scritto = Verifica_campi_obbligatori() && Salva_Record(Cancel);
-        } catch (const std::exception&) {
-            scritto = false;
-        }
-        ui().SetHourglass(false);
-        if (!scritto) {
-            // Not stored: the window stays open with the user's rows.
-            if (!Cancel) {
-                Beep();
-                MsgBox(QStringLiteral("Errore in fase di salvataggio"), vbExclamation, windowTitle());
-            }
-            e->ignore();
-            return;
-        }
-        DatiModificati = false;
-    }
-    e->accept();
 }
 
 void frmProgressiviNumerazione::showEvent(QShowEvent* e) {

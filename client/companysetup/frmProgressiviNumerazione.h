@@ -6,6 +6,7 @@
 // brings the ownership question first, so issued numbers are never put back
 // without the user's consent.
 #pragma once
+#include "fields/GrigliaModificabile.h"
 #include "journal/clsCausaliContabili.h"
 #include "setup/clsProgrNumerazione.h"
 #include <QStringList>
@@ -26,7 +27,7 @@ namespace ravo::client {
 
 class FormEvents;
 
-class frmProgressiviNumerazione : public QWidget {
+class frmProgressiviNumerazione : public QWidget, public GrigliaModificabile {
     Q_OBJECT
 public:
     explicit frmProgressiviNumerazione(QWidget* parent = nullptr);
@@ -53,7 +54,6 @@ public:
     Q_INVOKABLE void Aggiorna();
     void MsgBar(const QString& testo, bool pausa = false);
 
-    bool DatiModificati = false;
     ActiveBar* acbControlli = nullptr;
     QScrollArea* vsSfondo = nullptr;
     StatusBar* stbStato = nullptr;

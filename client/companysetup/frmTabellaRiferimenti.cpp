@@ -445,12 +445,8 @@ Variant frmTabellaRiferimenti::Valore(const char* colonna) const {
 }
 
 bool frmTabellaRiferimenti::SalvaRecordFinestra(bool& Cancel) {
-    if (!ConfermaSovrascrittura({{QStringLiteral("Riferimenti Contabili"), QString(), {}},
-                                 {QStringLiteral("Tabella Azienda"), QString(), {}}})) {
-        Cancel = true;
-        return false;
-    }
-    return SalvaInTransazione(
+    return SalvaRigheVerificate(
+        {{QStringLiteral("Riferimenti Contabili"), QString(), {}}, {QStringLiteral("Tabella Azienda"), QString(), {}}},
         [this](bool& c) { return Salva_record_01(c) && Salva_record_02(c) && Salva_record_03(c) && Salva_record_04(c); },
         Cancel);
 }

@@ -6,6 +6,8 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/BarraRecord.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
+#include "core/modRavoServer.h"
 #include "fields/CampoCodice.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/FormAnagrafica.h"
@@ -328,7 +330,7 @@ bool frmSedi::Verifica_campi_obbligatori() {
     return true;
 }
 
-bool frmSedi::verificaProprieta() {
+int frmSedi::variazioniAltrui(bool& occupato) {
     db::Recordset rs;
     const registry::Chiave chiave = registry::Chiave()
                                         .Uguale(QStringLiteral("[Destinazioni].[Tipo clifor]"), Variant(TipoCliFor()))
@@ -346,12 +348,8 @@ bool frmSedi::verificaProprieta() {
         registrate.insert(codice);
         const auto caricata = m_caricate.constFind(codice);
         if (caricata == m_caricate.constEnd()) {
-            if (nellaGriglia.contains(codice)) {
-                // Added here, and stored meanwhile by another holder under the same code.
-                Beep();
-                MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
-                return false;
-            }
+            // Added here, and stored meanwhile by another holder under the same code.
+            if (nellaGriglia.contains(codice)) return occupato = true, -1;
             variate = true;
         } else if (caricata.value() != Timbro(rs)) {
             variate = true;
@@ -359,24 +357,21 @@ bool frmSedi::verificaProprieta() {
     }
     for (auto it = m_caricate.constBegin(); it != m_caricate.constEnd(); ++it)
         variate = variate || !registrate.contains(it.key());
-    if (!variate) return true;
-    ui().SetHourglass(false);
-    Beep();
-    return MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
-                      QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
-                  vbYesNo + vbQuestion + vbDefaultButton1, QStringLiteral("Ravo Plus")) == vbYes;
+    return variate ? 1 : 0;
 }
 
 bool frmSedi::Salva_Record(bool& Cancel) {
     Cancel = false;
-    if (!verificaProprieta()) {
-        Cancel = true;
-        return false;
-    }
     const Variant tipo(TipoCliFor());
     const Variant codice(txtCliFor->text());
     const qint32 handle = mrc::HandleFinestra(this);
-    return InTransazione([&] {
+    bool occupato = false;
+    // The other holders' changes checked under the lock of the customer's rows.
+    const auto verifica = [&] {
+        modRavoServer::BloccaLavoro(mrc::ConnessioneAziendaAttiva(), kTabella, vb::AsText(tipo) + vb::AsText(codice));
+        return variazioniAltrui(occupato);
+    };
+    const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(*mrc::ConnessioneAziendaAttiva(), verifica, [&] {
         m_sedi->CancellaTuttiRecords(codice, tipo);
         for (int r = 1; r < vsGriglia->Rows(); ++r) {
             auto cella = [this, r](int c) { return Variant(vsGriglia->TextMatrix(r, c).trimmed()); };
@@ -401,6 +396,12 @@ bool frmSedi::Salva_Record(bool& Cancel) {
         }
         return true;
     });
+    if (occupato) {
+        Beep();
+        MsgBox(QStringLiteral("Codice già utilizzato."), vbExclamation, windowTitle());
+    }
+    Cancel = occupato || esito == EsitoSovrascrittura::Rifiutato;
+    return esito == EsitoSovrascrittura::Salvato;
 }
 
 bool frmSedi::salva() {
@@ -466,16 +467,18 @@ void frmSedi::Precedente() { sposta(false); }
 void frmSedi::Successivo() { sposta(true); }
 
 bool frmSedi::chiediMantieniModifiche(bool validaCampo) {
-    if (txtCliFor->text().trimmed().isEmpty() || !DatiModificati) return true;
-    Beep();
-    const MsgBoxResult r = MsgBox(QStringLiteral("Vuoi mantenere le modifiche?"), vbYesNoCancel + vbQuestion,
-                                  windowTitle() + QStringLiteral(" - Dati modificati"));
-    if (r == vbCancel) return !validaCampo;   // navigation moves on as with No; closing stays
-    if (r != vbYes) return true;
-    if (validaCampo && !m_eventi->ValidateActiveControl()) return false;
-    if (!Verifica_campi_obbligatori()) return false;
-    Clessidra c;
-    return salva();
+    if (txtCliFor->text().trimmed().isEmpty()) return true;
+    // Navigation moves on at Cancel as with No; closing stays.
+    return ConfermaAbbandono(
+        this, QStringLiteral("Vuoi mantenere le modifiche?"), windowTitle() + QStringLiteral(" - Dati modificati"),
+        [&](bool& Cancel) {
+            // A field or a mandatory check that stops the save has said why.
+            Cancel = (validaCampo && !m_eventi->ValidateActiveControl()) || !Verifica_campi_obbligatori();
+            if (Cancel) return false;
+            Clessidra c;
+            return Salva_Record(Cancel);
+        },
+        kErroreScrittura, !validaCampo);
 }
 
 void frmSedi::sposta(bool successivo) {

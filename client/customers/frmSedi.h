@@ -10,6 +10,7 @@
 // another holder stored meanwhile is refused. A save refused or failed keeps the
 // list on screen.
 #pragma once
+#include "fields/GrigliaModificabile.h"
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsNazioni.h"
 #include "registry/clsSedi.h"
@@ -36,7 +37,7 @@ class FormEvents;
 class GroupBox;
 class frmSede;
 
-class frmSedi : public QWidget {
+class frmSedi : public QWidget, public GrigliaModificabile {
     Q_OBJECT
 public:
     explicit frmSedi(QWidget* parent = nullptr);
@@ -60,7 +61,6 @@ public:
     // The subject's type letter: "C" or "F".
     QString TipoCliFor() const;
 
-    bool DatiModificati = false;
 
     ActiveBar* acbControlli = nullptr;
     StatusBar* stbStato = nullptr;
@@ -100,8 +100,9 @@ private:
     frmSede* nuovaSede();
     // The save with its messages: True when stored.
     bool salva();
-    // Asked before the transaction: False when the save must not go on.
-    bool verificaProprieta();
+    // The stored rows another holder changed since the load (1), none (0), or a
+    // code added here and stored meanwhile (-1, occupato set).
+    int variazioniAltrui(bool& occupato);
     // "Vuoi mantenere le modifiche?": True to go on.
     bool chiediMantieniModifiche(bool validaCampo);
 

@@ -10,6 +10,7 @@
 #include "db/Recordset.h"
 #include "duedates/clsScadenze.h"
 #include "fields/BarraRecord.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/RigheGriglia.h"
 #include "fields/modFormattazioneCampi.h"
@@ -145,43 +146,33 @@ bool frmPagamentiRegistrazione::Salva_Record(bool& Cancel) {
         righe.push_back(d);
     }
 
-    // What another holder did since the load is settled before the transaction:
-    // one question, at the first row changed (or removed) meanwhile.
-    {
-        Clessidra clessidra;
+    // What another holder did since the load, checked under the rows' lock and
+    // asked about with none open: one question, for any row changed (or removed) meanwhile.
+    const auto verifica = [&] {
+        int variate = 0;
         for (const PagamentoDati& d : righe) {
             db::Recordset rs;
             rs.Open(QStringLiteral("SELECT [clientName], [hWnd] FROM [Scadenziario Pagamenti] "
-                                   "WHERE [Numero Progressivo] = ? AND [Riga] = ?"),
+                                   "WHERE [Numero Progressivo] = ? AND [Riga] = ?") +
+                        (cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
                     cn, db::LockType::ReadOnly, {d.Numero_progressivo, d.Riga});
-            if (!rs.Eof() && !modRavoServer::RecordVariato(rs, mrc::clientID, hWnd)) continue;
-            bool rifiutato;
-            if (rs.Eof()) {
-                ui().SetHourglass(false);
-                Beep();
-                rifiutato = MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
-                                       QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
-                                   vbYesNo + vbQuestion + vbDefaultButton1, windowTitle()) != vbYes;
-            } else {
-                rifiutato = modRavoServer::AnnullaPerRecordVariato(rs, mrc::clientID, hWnd);
-            }
-            if (rifiutato) {
-                Cancel = true;
-                return false;
-            }
-            break;
+            if (rs.Eof() || modRavoServer::RecordVariato(rs, mrc::clientID, hWnd)) variate = 1;
         }
-    }
-
+        return variate;
+    };
     const bool salvato = SalvaConAvviso(this, [&](bool& c) {
         Clessidra clessidra;
-        return InTransazione([&] {
+        const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(*cn, verifica, [&] {
             for (const PagamentoDati& d : righe) {
                 if (!objScadenze->SalvaRecordPagamento(d, mrc::clientID, hWnd, c, false, true)) return false;
                 objScadenze->RiallineaImportoPagatoScadenza(d.Numero_progressivo);
             }
             return true;
-        });
+        }, windowTitle());
+        // A No is the caller's refusal as well: nothing said, the window kept.
+        Cancel = esito == EsitoSovrascrittura::Rifiutato;
+        c = c || Cancel;
+        return esito == EsitoSovrascrittura::Salvato;
     });
     if (salvato) Modificato = false;
     return salvato;

@@ -12,6 +12,8 @@
 #include "duedates/clsScadenze.h"
 #include "duedates/frmEffetto.h"
 #include "fields/BarraRecord.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
+#include "core/modRavoServer.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"
 #include "fields/LunghezzaMassima.h"
@@ -987,27 +989,25 @@ void frmScadenze::EliminaRiferimentiPagamentiRigheCancellate(QString& report) {
 bool frmScadenze::Salva_Record(bool& Cancel) {
     Cancel = false;
     const qint32 hWnd = mrc::HandleFinestra(this);
-    // What another holder did to the document since the load is settled before the
-    // transaction, with one question.
-    if (statoMemorizzato() != m_caricati) {
-        ui().SetHourglass(false);
-        Beep();
-        if (MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
-                       QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
-                   vbYesNo + vbQuestion + vbDefaultButton1, windowTitle()) != vbYes) {
-            Cancel = true;
-            return false;
-        }
-    }
     auto cella = [this](int r, int c) { return Variant(vsScadenze->TextMatrix(r, c)); };
     auto testo = [this](int r, int c) { return Variant(vsScadenze->TextMatrix(r, c).trimmed()); };
     auto x = [this](int r, int c) { return Variant(vsScadenze->TextMatrix(r, c) == QLatin1String("x")); };
     auto campo = [](const QLineEdit* e) { return Variant(e->text().trimmed()); };
 
     QString report;
+    // What another holder did to the document since the load, checked under the
+    // document's lock and asked about with none open, with one question.
+    const auto verifica = [&] {
+        modRavoServer::BloccaLavoro(objScadenze->cn, QStringLiteral("Scadenziario"),
+                                    QStringList{Tipo(), txtCliFor->text(), txtDataDoc->Text(), txtSerieDoc->text(),
+                                                txtNumeroDoc->text()}
+                                        .join(QChar(0x1f)));
+        return statoMemorizzato() != m_caricati ? 1 : 0;
+    };
     const bool salvato = SalvaConAvviso(this, [&](bool& c) {
         Clessidra clessidra;
-        return InTransazione([&] {
+        report.clear();
+        const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(*objScadenze->cn, verifica, [&] {
             EliminaRiferimentiPagamentiRigheCancellate(report);
             qint32 gruppo = mcr::ConvertiInLong(Variant(txtProgressivoDocumento->text()));
             objScadenze->CancellaRecordDocumento(Variant(gruppo));
@@ -1071,7 +1071,11 @@ bool frmScadenze::Salva_Record(bool& Cancel) {
             if (scritte == 0) return false;
             txtProgressivoDocumento->setText(QString::number(gruppo));
             return true;
-        });
+        }, windowTitle());
+        // A No is the caller's refusal as well: nothing said, the window kept.
+        Cancel = esito == EsitoSovrascrittura::Rifiutato;
+        c = c || Cancel;
+        return esito == EsitoSovrascrittura::Salvato;
     });
     if (salvato && !report.isEmpty()) {
         ui().SetHourglass(false);

@@ -32,7 +32,7 @@
 //   (invioSalva False: Enter does nothing). Closing asks domandaChiusura whenever
 //   DatiModificati is set. A failed or refused save keeps the flag, so closing
 //   asks again. Windows that write several rows or tables do it in their
-//   Salva_Record, through ConfermaSovrascrittura and SalvaInTransazione.
+//   Salva_Record, through SalvaRigheVerificate.
 // - Two-part key (ImpostaChiave2 before Inizializza): a first key control (a
 //   list of record types...) before the code. Key entry begins when the first
 //   part takes the focus, and the modes are ImpostaModoChiave2/ImpostaModoDati2
@@ -105,7 +105,7 @@ public:
     virtual void Azzera_Campi() = 0;
     // The window's record routines in their order, as one save: by default
     // Salva_Record alone. A window storing several rows or tables overrides it:
-    // ConfermaSovrascrittura first, then SalvaInTransazione over the routines.
+    // SalvaRigheVerificate over the routines.
     virtual bool SalvaRecordFinestra(bool& Cancel) { return Salva_Record(Cancel); }
 
     bool DatiModificati = false;
@@ -158,14 +158,16 @@ protected:
         QString condizione;  // "" for a one-row table
         std::vector<Variant> parametri;
     };
-    // The ownership question, before any write, once for each of the rows that
-    // another holder stamped since this window loaded it; each Yes stamps the row
-    // for this window, so the services ask nothing while the transaction is open.
-    // False (Cancel) at the first No.
-    bool ConfermaSovrascrittura(std::initializer_list<RigaRegistrata> righe);
     // Runs the record routines in one transaction of the company's connection:
     // all written or none. A routine that returns False, or an error, rolls back.
     bool SalvaInTransazione(const std::function<bool(bool& Cancel)>& scrittura, bool& Cancel);
+    // The record routines as one save (ConfermaSovrascritturaRecord): the rows locked
+    // and checked in the routines' transaction; when another holder stamped some,
+    // rolled back and the ownership question asked with none open, once for each (a
+    // No writes nothing, Cancel), then locked again, stamped for this window and
+    // written, so the services ask nothing inside.
+    bool SalvaRigheVerificate(const std::vector<RigaRegistrata>& righe,
+                              const std::function<bool(bool& Cancel)>& scrittura, bool& Cancel);
 
     // ---- Hooks of the table ----
     // The service's load of the code: fills the fields from the row; True when found.

@@ -9,6 +9,7 @@
 #include "core/clsRiferimentiStandard.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/RigheGriglia.h"
 #include "fields/modFormattazioneCampi.h"
@@ -434,67 +435,59 @@ bool frmDatiIVA::Salva_Record(bool& Cancel, int indiceRiga) {
         *importi[c] = Variant(mcr::ConvertiInCurrency(Variant(vsIVA->TextMatrix(indiceRiga, 4 + c))));
     db::Connection& cn = *m_dati->cn;
     const Variant vAnno{anno}, vMese{qint32(mese)};
-    enum class Esito { Salvato, Occupato, Altrui };
     db::Recordset stampo;
-    // One transaction: the key taken or the stored stamp checked under lock, then
-    // the values. The ownership question comes between two transactions, never
-    // inside one; after Yes the row is written as it then stands.
-    const auto scrivi = [&](bool verifica) {
+    bool occupato = false;
+    // The key taken or the stored stamp checked under lock, then the values; the
+    // ownership question comes with no transaction open, and after Yes the row is
+    // written as it then stands.
+    const auto verifica = [&] {
         if (salvato != mese) {
             // A new month takes a free key only: a row made first for the values to
             // fill; a moved module leaves its old month.
             if (cn.Execute(QStringLiteral("INSERT INTO [DatiIVA] ([Anno], [Mese], [clientName], [hWnd]) "
                                           "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"),
                            {vAnno, vMese, mrc::clientID, Variant(m_hWnd)}) == 0)
-                return Esito::Occupato;
+                return occupato = true, -1;
             if (salvato != 0)
                 cn.Execute(QStringLiteral("DELETE FROM [DatiIVA] WHERE [Anno] = ? AND [Mese] = ?"),
                            {vAnno, Variant(qint32(salvato))});
-        } else if (m_dati->BloccaRecord(stampo, vAnno, vMese) && verifica &&
-                   modRavoServer::RecordVariato(stampo, mrc::clientID, m_hWnd)) {
-            return Esito::Altrui;
+            return 0;
         }
-        bool nessuno = false;
-        m_dati->SalvaRecord(vAnno, vMese, v, mrc::clientID, m_hWnd, nessuno, true);
-        return Esito::Salvato;
+        return m_dati->BloccaRecord(stampo, vAnno, vMese) && modRavoServer::RecordVariato(stampo, mrc::clientID, m_hWnd)
+                   ? 1
+                   : 0;
     };
-    for (const bool verifica : {true, false}) {
-        Esito esito = Esito::Salvato;
-        cn.BeginTrans();
-        try {
-            esito = scrivi(verifica);
-            if (esito == Esito::Salvato) cn.CommitTrans();
-            else cn.RollbackTrans();
-        } catch (const std::exception& e) {
-            if (cn.TransactionLevel() > 0) cn.RollbackTrans();
-            Beep();
-            MsgBox(MotivoErrore(e), vbInformation, kCaption);
-            m_motivoMostrato = true;
-            return false;
-        }
-        if (esito == Esito::Salvato) {
-            m_mesi[size_t(indiceRiga)] = mese;
+    EsitoSovrascrittura esito = EsitoSovrascrittura::NonSalvato;
+    try {
+        esito = ConfermaSovrascritturaRecord(cn, verifica, [&] {
+            bool nessuno = false;
+            m_dati->SalvaRecord(vAnno, vMese, v, mrc::clientID, m_hWnd, nessuno, true);
             return true;
-        }
-        if (esito == Esito::Occupato) {
-            // Held by a row of this grid, or stored meanwhile by another workstation.
-            const bool inGriglia = std::find(m_mesi.begin(), m_mesi.end(), mese) != m_mesi.end();
-            QString testo = Modalita() == QLatin1Char('0') ? QStringLiteral("Il mese indicato è già presente nella tabella")
-                                                           : QStringLiteral("Il trimestre indicato è già presente nella tabella");
-            if (!inGriglia)
-                testo += QStringLiteral(": un'altra postazione lo ha memorizzato per prima. Scegliere di nuovo l'anno "
-                                        "per vedere i moduli memorizzati.");
-            Beep();
-            MsgBox(testo, vbExclamation, kCaption);
-            m_motivoMostrato = true;
-            return false;
-        }
-        // The stamp as read under the lock, asked about with the lock released.
-        if (modRavoServer::AnnullaPerRecordVariato(stampo, mrc::clientID, m_hWnd)) {
-            Cancel = true;
-            return false;
-        }
+        });
+    } catch (const std::exception& e) {
+        Beep();
+        MsgBox(MotivoErrore(e), vbInformation, kCaption);
+        m_motivoMostrato = true;
+        return false;
     }
+    if (esito == EsitoSovrascrittura::Salvato) {
+        m_mesi[size_t(indiceRiga)] = mese;
+        return true;
+    }
+    if (occupato) {
+        // Held by a row of this grid, or stored meanwhile by another workstation.
+        const bool inGriglia = std::find(m_mesi.begin(), m_mesi.end(), mese) != m_mesi.end();
+        QString testo = Modalita() == QLatin1Char('0') ? QStringLiteral("Il mese indicato è già presente nella tabella")
+                                                       : QStringLiteral("Il trimestre indicato è già presente nella tabella");
+        if (!inGriglia)
+            testo += QStringLiteral(": un'altra postazione lo ha memorizzato per prima. Scegliere di nuovo l'anno "
+                                    "per vedere i moduli memorizzati.");
+        Beep();
+        MsgBox(testo, vbExclamation, kCaption);
+        m_motivoMostrato = true;
+        return false;
+    }
+    Cancel = esito == EsitoSovrascrittura::Rifiutato;
     return false;
 }
 

@@ -547,15 +547,13 @@ bool frmStoricoPrimaNota::Verifica_campi_obbligatori() {
 }
 
 bool frmStoricoPrimaNota::SalvaRecordFinestra(bool& Cancel) {
-    // The ownership question comes before the transaction; the row and the
+    // The ownership question comes with no transaction open; the row and the
     // company's highest identifier are then written together.
-    if (!RecordNuovo() &&
-        !ConfermaSovrascrittura({{QStringLiteral("Storico Contabile"), QStringLiteral("[IDProgressivo] = ?"),
-                                  {clsStoricoPrimaNota::Chiave(Variant(txtProgressivo->text()))}}})) {
-        Cancel = true;
-        return false;
-    }
-    return SalvaInTransazione([this](bool& c) { return Salva_Record(c); }, Cancel);
+    std::vector<RigaRegistrata> verificate;
+    if (!RecordNuovo())
+        verificate.push_back({QStringLiteral("Storico Contabile"), QStringLiteral("[IDProgressivo] = ?"),
+                              {clsStoricoPrimaNota::Chiave(Variant(txtProgressivo->text()))}});
+    return SalvaRigheVerificate(verificate, [this](bool& c) { return Salva_Record(c); }, Cancel);
 }
 
 bool frmStoricoPrimaNota::Salva_Record(bool& Cancel) {

@@ -556,17 +556,14 @@ bool frmDistinteBonifici::Salva_Record(bool& Cancel) {
         Cancel = true;
         return false;
     }
-    // Asked before the transaction: no question while it holds the company's locks.
-    if (!ConfermaSovrascrittura({{QStringLiteral("Distinte Bonifici"), QStringLiteral("[Numero Distinta] = ?"),
-                                  {Variant(vb::CLng(numero))}}})) {
-        Cancel = true;
-        return false;
-    }
     const Variant id = clientID();
     const qint32 h = hWnd();
     bool scritto = false;
     try {
-        scritto = SalvaInTransazione(
+        // Checked under the lock, asked with none open: no question while a
+        // transaction holds the company's locks.
+        scritto = SalvaRigheVerificate(
+            {{QStringLiteral("Distinte Bonifici"), QStringLiteral("[Numero Distinta] = ?"), {Variant(vb::CLng(numero))}}},
             [&](bool& c) {
                 if (!objDistinteBonifici->SalvaRecord(
                         numero, DataONull(txtDataDistinta->Text()), DataONull(txtDataEsecuzione->Text()),
@@ -631,13 +628,11 @@ bool frmDistinteBonifici::CancellazioneAmmessa() {
 
 void frmDistinteBonifici::CancellaRecord(const QString& codice) {
     const Variant numero(codice.trimmed());
-    if (!ConfermaSovrascrittura({{QStringLiteral("Distinte Bonifici"), QStringLiteral("[Numero Distinta] = ?"),
-                                  {Variant(vb::CLng(numero))}}}))
-        return;
     // The list's own due dates are released through its stored rows: a due date on
     // screen only may belong to another list by now and is left alone.
     bool Cancel = false;
-    SalvaInTransazione(
+    SalvaRigheVerificate(
+        {{QStringLiteral("Distinte Bonifici"), QStringLiteral("[Numero Distinta] = ?"), {Variant(vb::CLng(numero))}}},
         [&](bool&) {
             objDistinteBonifici->SmarcaPresentazioneDistintaTutteLeRighe(numero);
             objDistinteBonifici->CancellaRecord(numero);

@@ -9,6 +9,8 @@
 #include "controls/modRavoClientFinestre.h"
 #include "db/Recordset.h"
 #include "fields/BarraRecord.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
+#include "core/modRavoServer.h"
 #include "fields/FormEvents.h"
 #include "fields/RigheGriglia.h"
 #include "fields/modFormattazioneCampi.h"
@@ -435,23 +437,22 @@ bool frmProgressiviIva::ScriviFamiglia(int tipo, bool& Cancel) {
 
 bool frmProgressiviIva::Salva_Record(int tipo, bool& Cancel) {
     if (tipo < 0 || tipo > 5) return false;
-    // What another window or workstation stored since the load is asked about first.
-    if (tipo != m_tipoCaricato || FamigliaRegistrata(tipo) != m_caricata) {
-        ui().SetHourglass(false);
-        Beep();
-        if (MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QChar(13) + QChar(10) +
-                       QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
-                   vbYesNo + vbQuestion, QStringLiteral("Ravo Plus")) != vbYes) {
-            Cancel = true;
-            return false;
-        }
+    // What another window or workstation stored since the load, checked under the
+    // lock and asked about with none open, before any write.
+    const auto verifica = [&] {
+        modRavoServer::BloccaLavoro(m_progressivi->cn, QStringLiteral("ProgressiviIva"), qint32(tipo));
+        if (tipo == m_tipoCaricato && FamigliaRegistrata(tipo) == m_caricata) return 0;
         // The settlements' own amounts are taken as they are now.
         if (tipo == 5) FamigliaRegistrata(tipo, &m_nascosti);
-    }
+        return 1;
+    };
     ui().SetHourglass(true);
     bool scritto = false;
     try {
-        scritto = InTransazione([&] { return ScriviFamiglia(tipo, Cancel); });
+        const EsitoSovrascrittura esito =
+            ConfermaSovrascritturaRecord(*m_progressivi->cn, verifica, [&] { return ScriviFamiglia(tipo, Cancel); });
+        Cancel = esito == EsitoSovrascrittura::Rifiutato;
+        scritto = esito == EsitoSovrascrittura::Salvato;
     } catch (const std::exception&) {
         scritto = false;
     }
@@ -527,17 +528,9 @@ void frmProgressiviIva::MsgBar(const QString& testo, bool pausa) {
 }
 
 void frmProgressiviIva::closeEvent(QCloseEvent* e) {
-    if (!DatiModificati) {
-        e->accept();
-        return;
-    }
-    Beep();
-    const MsgBoxResult r = MsgBox(QStringLiteral("I dati sono stati modificati.") + QChar(13) +
-                                      QStringLiteral("Vuoi salvare?"),
-                                  vbYesNoCancel + vbQuestion, windowTitle());
-    if (r == vbCancel ||
-        (r == vbYes && !SalvaConAvviso(this, [this](bool& c) { return Salva_Record(TipoSelezionato(), c); },
-                                       QStringLiteral("Errore in fase di salvataggio")))) {
+    if (!ConfermaAbbandono(this, QStringLiteral("I dati sono stati modificati.") + QChar(13) + QStringLiteral("Vuoi salvare?"),
+                           windowTitle(), [this](bool& c) { return Salva_Record(TipoSelezionato(), c); },
+                           QStringLiteral("Errore in fase di salvataggio"))) {
         e->ignore();
         return;
     }

@@ -7,6 +7,7 @@
 // whole family from the grid in one transaction, after the ownership question
 // when another window or workstation changed the family since the load.
 #pragma once
+#include "fields/GrigliaModificabile.h"
 #include "vat/clsProgressiviIva.h"
 #include <QHash>
 #include <QStringList>
@@ -30,7 +31,7 @@ namespace ravo::client {
 
 class FormEvents;
 
-class frmProgressiviIva : public QWidget {
+class frmProgressiviIva : public QWidget, public GrigliaModificabile {
     Q_OBJECT
 public:
     explicit frmProgressiviIva(QWidget* parent = nullptr);
@@ -64,7 +65,6 @@ public:
     // The cells of a grid row.
     QStringList Celle(int riga) const;
 
-    bool DatiModificati = false;
     ActiveBar* acbControlli = nullptr;
     QScrollArea* vsSfondo = nullptr;
     StatusBar* stbStato = nullptr;

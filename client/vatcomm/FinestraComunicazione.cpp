@@ -8,6 +8,7 @@
 #include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/BarraRecord.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
 #include "fields/modFormattazioneCampi.h"
 #include "print/StampaGriglia.h"
 #include "runtime/VbRuntime.h"
@@ -342,12 +343,14 @@ void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool
     // The rows as loaded, remembered by key for the check before a change.
     m_caricate.clear();
     if (!m_memorizzata.colonneGriglia.empty() && campi > 0) {
-        std::vector<size_t> impronte(size_t(righe), 0);
-        for (int c : m_memorizzata.colonneGriglia)
-            if (c < campi)
-                for (int r = 0; r < righe; ++r) impronte[size_t(r)] = Impronta(impronte[size_t(r)], colonne[size_t(c)][size_t(r)]);
         m_caricate.reserve(righe);
-        for (int r = 0; r < righe; ++r) m_caricate.insert(colonne[0][size_t(r)].toInt(), impronte[size_t(r)]);
+        for (int r = 0; r < righe; ++r) {
+            QStringList valori;
+            valori.reserve(qsizetype(m_memorizzata.colonneGriglia.size()));
+            for (int c : m_memorizzata.colonneGriglia)
+                if (c < campi) valori << colonne[size_t(c)][size_t(r)];
+            m_caricate.insert(colonne[0][size_t(r)].toInt(), valori);
+        }
     }
     g.AppendColumns(std::move(colonne));
     g.AutoSize(0, g.Cols() - 1);
@@ -427,12 +430,7 @@ bool FinestraComunicazione::RigoValido()
     return false;
 }
 
-size_t FinestraComunicazione::Impronta(size_t finora, const QString& cella)
-{
-    return qHashMulti(0, finora, cella);
-}
-
-std::optional<size_t> FinestraComunicazione::improntaMemorizzata(qint32 id, bool lock)
+std::optional<QStringList> FinestraComunicazione::valoriMemorizzati(qint32 id, bool lock)
 {
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT [%1] FROM [%2] WHERE [ID] = ?%3")
@@ -440,58 +438,32 @@ std::optional<size_t> FinestraComunicazione::improntaMemorizzata(qint32 id, bool
                      lock && cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
             cn, db::LockType::ReadOnly, {Variant(id)});
     if (rs.Eof()) return std::nullopt;
-    size_t h = 0;
-    for (int c = 0; c < rs.FieldCount(); ++c) h = Impronta(h, TestoCella(rs.Fields(c).Value()));
-    return h;
+    QStringList valori;
+    for (int c = 0; c < rs.FieldCount(); ++c) valori << TestoCella(rs.Fields(c).Value());
+    return valori;
 }
 
 bool FinestraComunicazione::SalvaConVerifica(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi,
                                              bool& annullato)
 {
     annullato = false;
-    const auto scriviERicorda = [&]() {
-        qint32 nuovo = 0;
-        if (!scrivi(nuovo)) return false;
-        if (const auto i = improntaMemorizzata(nuovo, false)) m_caricate.insert(nuovo, *i);
-        return true;
+    qint32 nuovo = 0;
+    const bool verificare = id > 0 && !m_memorizzata.tabella.isEmpty();
+    // The file kind's transaction holds the write lock from its start; the server
+    // kind locks the row it reads. Gone, or other values than loaded: changed.
+    const auto verifica = [&] {
+        if (!verificare) return 0;
+        const std::optional<QStringList> ora = valoriMemorizzati(id, true);
+        const auto caricata = m_caricate.constFind(id);
+        return ora && caricata != m_caricate.constEnd() && *ora == *caricata ? 0 : 1;
     };
-    const auto caricata = m_caricate.find(id);
-    bool verificare = id > 0 && !m_memorizzata.tabella.isEmpty();
-    if (verificare) {
-        // The file kind's transaction holds the write lock from its start; the server
-        // kind locks the row it reads.
-        cn->BeginTrans();
-        try {
-            const std::optional<size_t> ora = improntaMemorizzata(id, true);
-            if (ora && caricata != m_caricate.end() && *ora == *caricata) {
-                const bool fatto = scriviERicorda();
-                if (fatto) cn->CommitTrans();
-                else cn->RollbackTrans();
-                return fatto;
-            }
-            cn->RollbackTrans();
-        } catch (...) {
-            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
-            throw;
-        }
-        Beep();
-        if (MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QLatin1Char('\r') +
-                       QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
-                   vbYesNo | vbQuestion, windowTitle()) != vbYes) {
-            annullato = true;
-            return false;
-        }
-    }
-    cn->BeginTrans();
-    try {
-        const bool fatto = scriviERicorda();
-        if (fatto) cn->CommitTrans();
-        else cn->RollbackTrans();
-        return fatto;
-    } catch (...) {
-        if (cn->TransactionLevel() > 0) cn->RollbackTrans();
-        throw;
-    }
+    const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(*cn, verifica, [&] {
+        if (!scrivi(nuovo)) return false;
+        if (const auto v = valoriMemorizzati(nuovo, false)) m_caricate.insert(nuovo, *v);
+        return true;
+    }, windowTitle());
+    annullato = esito == EsitoSovrascrittura::Rifiutato;
+    return esito == EsitoSovrascrittura::Salvato;
 }
 
 bool FinestraComunicazione::SalvaRigo(qint32 id, const std::function<bool(qint32& nuovoID)>& scrivi, qint32& nuovoID)

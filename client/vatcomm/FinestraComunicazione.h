@@ -181,19 +181,17 @@ protected:
         std::vector<int> colonneGriglia;
     };
     void setRigaMemorizzata(const RigaMemorizzata& r) { m_memorizzata = r; }
-    // The fingerprint of a row's stored cells, one cell at a time.
-    static size_t Impronta(size_t finora, const QString& cella);
 
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
     void combo(ActiveBarTool* t, bool ricarica);
-    // The stored row's fingerprint, read now (locked when lock); nothing when gone.
-    std::optional<size_t> improntaMemorizzata(qint32 id, bool lock);
+    // The stored row's compared cells, read now (locked when lock); nothing when gone.
+    std::optional<QStringList> valoriMemorizzati(qint32 id, bool lock);
     QLabel* m_titoloLegenda = nullptr;
     RigaMemorizzata m_memorizzata;
-    QHash<qint32, size_t> m_caricate;
+    QHash<qint32, QStringList> m_caricate;
     Impostazioni m_imp;
     bool m_primaVisualizzazione = true;
     bool m_salvate = false;

@@ -55,15 +55,16 @@ bool RecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {
     return ConvertiInDouble(storedHWnd) != double(hWnd);
 }
 
-bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {
-    if (!RecordVariato(rs, clientID, hWnd)) return false;
+bool ConfermaSovrascrittura(const QString& titolo) {
     MousePointerDefault();
     Beep();
-    const MsgBoxResult r =
-        MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
-                   QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
-               vbYesNo + vbQuestion + vbDefaultButton1, QStringLiteral("Ravo Plus"));
-    return r != vbYes;
+    return MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
+                      QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
+                  vbYesNo + vbQuestion + vbDefaultButton1, titolo) == vbYes;
+}
+
+bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {
+    return RecordVariato(rs, clientID, hWnd) && !ConfermaSovrascrittura();
 }
 
 void EseguiProtetto(const db::ConnectionPtr& cn, const std::function<void()>& fn) {

@@ -25,6 +25,9 @@ void MarcaRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
 void MarcaTuttiRecordUtente(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
 // True when the stored stamp is not the caller's (a Null stamp is somebody else's).
 bool RecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
+// The ownership question ("Il record è stato variato da un altro utente/istanza."),
+// the one text every save asks with no transaction open, titled titolo; True for Yes.
+bool ConfermaSovrascrittura(const QString& titolo = QStringLiteral("Ravo Plus"));
 // Asks "overwrite?" when the stamp is somebody else's; True means: abandon the save.
 bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
 

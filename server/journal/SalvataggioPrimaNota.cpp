@@ -355,26 +355,20 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 }
             }
         }
-        // Deleted by another workstation since the load: written again only when the user says so.
-        if (prima.empty()) {
-            Beep();
-            if (MsgBox(QStringLiteral("Il record è stato variato da un altro utente/istanza.") + QLatin1Char('\r') +
-                           QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"),
-                       vbYesNo + vbQuestion, caption) != vbYes) {
-                Cancel = true;
-                return false;
-            }
-        }
-        if (!estraneo.isEmpty()) {
+        // Deleted by another workstation since the load, or a line stamped by another:
+        // written again only when the user says so, with one question.
+        bool variata = prima.empty();
+        if (!variata && !estraneo.isEmpty()) {
             const QStringList k = estraneo.split(QLatin1Char('|'));
             db::Recordset rs;
             rs.Open(QStringLiteral("SELECT [clientName], [hWnd] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND "
                                    "[TipoRigaIvaNormale] = ? AND [NumRigaAVideo] = ? AND [DareAvere] = ?"),
                     cn, db::LockType::ReadOnly, {Variant(numeroMemorizzato), Variant(k.value(0)), Variant(k.value(1)), Variant(k.value(2))});
-            if (!rs.Eof() && modRavoServer::AnnullaPerRecordVariato(rs, clientID, hWnd)) {
-                Cancel = true;
-                return false;
-            }
+            variata = !rs.Eof() && modRavoServer::RecordVariato(rs, clientID, hWnd);
+        }
+        if (variata && !modRavoServer::ConfermaSovrascrittura(caption)) {
+            Cancel = true;
+            return false;
         }
     }
     // The question about an earlier document date, asked before the transaction.

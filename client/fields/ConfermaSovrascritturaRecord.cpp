@@ -1,0 +1,48 @@
+// The check under the lock, the rollback, the question, then the write.
+#include "fields/ConfermaSovrascritturaRecord.h"
+#include "core/modRavoServer.h"
+
+namespace ravo::client {
+
+namespace {
+// One transaction of the check and the write. Rolled back, nothing written: the
+// check refused (negative) or, with chiedi, found changed rows (their count). Else
+// 0 once the write ran, scritto saying how it ended.
+int inTransazione(db::Connection& cn, const std::function<int()>& verifica, const std::function<bool()>& scrivi,
+                  bool chiedi, bool& scritto) {
+    cn.BeginTrans();
+    try {
+        const int variati = verifica();
+        if (variati < 0 || (chiedi && variati > 0)) {
+            cn.RollbackTrans();
+            return variati;
+        }
+        scritto = scrivi();
+    } catch (...) {
+        try {
+            if (cn.TransactionLevel() > 0) cn.RollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+    if (scritto) cn.CommitTrans();
+    else cn.RollbackTrans();
+    return 0;
+}
+} // namespace
+
+EsitoSovrascrittura ConfermaSovrascritturaRecord(db::Connection& cn, const std::function<int()>& verifica,
+                                                 const std::function<bool()>& scrivi, const QString& titolo,
+                                                 const std::function<void()>& confermato) {
+    bool scritto = false;
+    const int variati = inTransazione(cn, verifica, scrivi, true, scritto);
+    if (variati == 0) return scritto ? EsitoSovrascrittura::Salvato : EsitoSovrascrittura::NonSalvato;
+    if (variati < 0) return EsitoSovrascrittura::NonSalvato;
+    for (int i = 0; i < variati; ++i)
+        if (!modRavoServer::ConfermaSovrascrittura(titolo)) return EsitoSovrascrittura::Rifiutato;
+    if (confermato) confermato();
+    if (inTransazione(cn, verifica, scrivi, false, scritto) < 0) return EsitoSovrascrittura::NonSalvato;
+    return scritto ? EsitoSovrascrittura::Salvato : EsitoSovrascrittura::NonSalvato;
+}
+
+} // namespace ravo::client
