@@ -19,9 +19,9 @@
 #include "telematics/AllegatiCliForSql.h"
 #include "telematics/DatiFattureSql.h"
 #include "vatcomm/Spesometro2013Sql.h"
-#include "vatcomm/frmGestioneDatiAllegati.h"
-#include "vatcomm/frmSpesometroAnalizza.h"
-#include "vatcomm/frmSpesometroGestione.h"
+#include "client/vatcomm/frmGestioneDatiAllegati.h"
+#include "client/vatcomm/frmSpesometroAnalizza.h"
+#include "client/vatcomm/frmSpesometroGestione.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>

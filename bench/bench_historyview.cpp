@@ -11,7 +11,7 @@
 #include "core/modFWRavo.h"
 #include "inputs/TextBoxDate.h"
 #include "maintenance/clsVisualizzaStorico.h"
-#include "maintenance/frmVisualizzaStorico.h"
+#include "client/maintenance/frmVisualizzaStorico.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <algorithm>

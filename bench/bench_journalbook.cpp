@@ -19,7 +19,7 @@
 #include "core/clsDB.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "ui/ScriptedUserInterface.h"
-#include "vat/frmLibroGiornale.h"
+#include "client/vat/frmLibroGiornale.h"
 #include <QAction>
 #include <QApplication>
 #include <QFontMetricsF>

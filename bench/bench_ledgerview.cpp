@@ -17,7 +17,7 @@
 #include "core/clsDB.h"
 #include "core/modFWRavo.h"
 #include "inputs/TextBoxDate.h"
-#include "maintenance/frmVisualizzaMastrini.h"
+#include "client/maintenance/frmVisualizzaMastrini.h"
 #include <QLineEdit>
 #include "runtime/RuntimeError.h"
 #include "setup/clsProgAzienda.h"

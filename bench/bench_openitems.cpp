@@ -10,7 +10,7 @@
 #include "controls/FlexGrid.h"
 #include "core/clsDB.h"
 #include "core/modFWRavo.h"
-#include "duedates/frmSaldaconto.h"
+#include "client/duedates/frmSaldaconto.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <algorithm>

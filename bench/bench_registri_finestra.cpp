@@ -14,7 +14,7 @@
 #include "core/modFWRavo.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "ui/ScriptedUserInterface.h"
-#include "vat/frmRegistriIVA.h"
+#include "client/vat/frmRegistriIVA.h"
 #include <QAction>
 #include <QApplication>
 #include <QFile>

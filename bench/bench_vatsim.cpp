@@ -29,8 +29,8 @@
 #include "core/clsDB.h"
 #include "inputs/TextBoxDate.h"
 #include "print/frmKelmoDestinazioneStampa.h"
-#include "vat/frmDatiVersamento.h"
-#include "vat/frmLiquidazioneIva.h"
+#include "client/vat/frmDatiVersamento.h"
+#include "client/vat/frmLiquidazioneIva.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

@@ -50,6 +50,8 @@ def client_header(inc):
         return None   # the server root comes first: this is the server's header
     return parts[0] if os.path.exists(os.path.join(client, path)) else None
 
+# Folders that exist on both sides: a client header in one is named with "client/".
+both_sides = {d for d in folders if os.path.isdir(os.path.join(root, 'server', d))}
 faults = []
 for d in folders:
     name = 'client_' + d
@@ -57,6 +59,8 @@ for d in folders:
     for src in sources(os.path.join(client, d)):
         for inc in include_re.findall(open(src, encoding='utf-8').read()):
             other = client_header(inc)
+            if other in both_sides and not inc.startswith('client/'):
+                faults.append('%s: "%s" names a folder that server/ has too: write "client/%s"' % (os.path.relpath(src, root), inc, inc))
             if other and 'client_' + other not in allowed:
                 faults.append('%s: includes "%s" but %s does not depend on client_%s'
                               % (os.path.relpath(src, root), inc, name, other))

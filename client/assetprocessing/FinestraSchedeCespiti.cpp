@@ -30,7 +30,7 @@ namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
-namespace srv = ravo::modComuniRavo;
+namespace mcs = ravo::modComuniRavo;
 
 FinestraSchedeCespiti::FinestraSchedeCespiti(const QString& nome, const QString& caption, int righeSopra,
                                              bool f3Categoria, QWidget* parent)
@@ -171,7 +171,7 @@ QString FinestraSchedeCespiti::OrigineSchede() {
 QStringList FinestraSchedeCespiti::CondizioniSchede(const QString& clientName, const QString& codiceCategoria,
                                                     const QString& daCodiceCespite, const QString& aCodiceCespite,
                                                     qint16 naturaPosizione) {
-    const auto testo = [](const QString& t) { return srv::TestoSQL(Variant(t)); };
+    const auto testo = [](const QString& t) { return mcs::TestoSQL(Variant(t)); };
     QStringList c;
     c << QStringLiteral("(w.[ClientName] = %1)").arg(testo(clientName));
     if (!codiceCategoria.isEmpty()) c << QStringLiteral("(c.[CodiceCategoria] = %1)").arg(testo(codiceCategoria));

@@ -19,7 +19,7 @@
 #include "setup/clsNumerazioneFogli.h"
 #include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
-#include "vat/frmNumerazioneFogli.h"
+#include "client/vat/frmNumerazioneFogli.h"
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +37,6 @@ namespace {
 const QString kCaption = QStringLiteral("Stampa libro cespiti");
 const QString kDataVuota = QStringLiteral("__/__/____");
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 } // namespace
 
@@ -210,13 +209,13 @@ void frmCespitiRegistro::Elabora() {
     m_numerazione->GetDatiNumerazioneAutomatica(Variant(QStringLiteral("B")), Variant(QString()), Variant(QString()),
                                                 testoAnno, testoAnno, azienda, partitaIva, descrizione, indirizzo, sede,
                                                 daNumero, mrc::clientID, mrc::HandleFinestra(this));
-    const QString intestazione = IntestazioneAzienda(Testo(azienda), Testo(partitaIva));
+    const QString intestazione = IntestazioneAzienda(vb::AsText(azienda), vb::AsText(partitaIva));
     const qint32 primo = std::max<qint32>(1, mcr::ConvertiInLong(daNumero));
 
     // The last-print date only once the book was printed: a cancelled or failed
     // print-out leaves the year to print again.
-    const bool stampato = StampaLibroCespiti(tag, anno, txtDataStampa->Text(), Testo(descrizione), intestazione,
-                                             Testo(indirizzo), txtAnno->text(), primo);
+    const bool stampato = StampaLibroCespiti(tag, anno, txtDataStampa->Text(), vb::AsText(descrizione), intestazione,
+                                             vb::AsText(indirizzo), txtAnno->text(), primo);
     if (!bollato || !stampato) return;
     m_progAzienda->AggiornaDataUltimoLibroCespiti(QDateTime(QDate(anno, 12, 31), QTime()), mrc::clientID,
                                                   mrc::HandleFinestra(this));
@@ -236,13 +235,13 @@ bool frmCespitiRegistro::StampaLibroCespiti(const QString& clientName, qint16 an
 
     Variant ragione, indEs, capEs, locEs, provEs, indDom, capDom, locDom, provDom, cf, piva;
     m_anagrafica->GetDatiFiscaliAzienda(ragione, indEs, capEs, locEs, provEs, indDom, capDom, locDom, provDom, cf, piva);
-    k.SetTestoParametro(QStringLiteral("@nomeazienda"), Testo(ragione));
-    k.SetTestoParametro(QStringLiteral("@indirizzoazienda"), Testo(indDom));
-    k.SetTestoParametro(QStringLiteral("@capazienda"), Testo(capDom));
-    k.SetTestoParametro(QStringLiteral("@localitaazienda"), Testo(locDom));
-    k.SetTestoParametro(QStringLiteral("@provinciaazienda"), Testo(provDom));
-    k.SetTestoParametro(QStringLiteral("@partitaiva"), Testo(piva));
-    k.SetTestoParametro(QStringLiteral("@codicefiscale"), Testo(cf));
+    k.SetTestoParametro(QStringLiteral("@nomeazienda"), vb::AsText(ragione));
+    k.SetTestoParametro(QStringLiteral("@indirizzoazienda"), vb::AsText(indDom));
+    k.SetTestoParametro(QStringLiteral("@capazienda"), vb::AsText(capDom));
+    k.SetTestoParametro(QStringLiteral("@localitaazienda"), vb::AsText(locDom));
+    k.SetTestoParametro(QStringLiteral("@provinciaazienda"), vb::AsText(provDom));
+    k.SetTestoParametro(QStringLiteral("@partitaiva"), vb::AsText(piva));
+    k.SetTestoParametro(QStringLiteral("@codicefiscale"), vb::AsText(cf));
     k.SetTestoParametro(QStringLiteral("@datastampa"), dataStampa);
     k.SetTestoParametro(QStringLiteral("@periodo"), QStringLiteral("ESERCIZIO: ") + QString::number(anno));
     k.SetTestoParametro(QStringLiteral("@numerazionefoglidescrizione"), descrizione);

@@ -31,7 +31,7 @@ namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
-namespace srv = ravo::modComuniRavo;
+namespace mcs = ravo::modComuniRavo;
 
 namespace {
 
@@ -46,8 +46,8 @@ QString Intervallo(const QString& colonna, const QString& da, const QString& a) 
     return {};
 }
 
-QString Numero(qint32 n) { return n == 0 ? QString() : srv::ImportoSQL(Variant(n)); }
-QString Data(const QString& d) { return d.isEmpty() ? QString() : srv::DataSQL(Variant(d)); }
+QString Numero(qint32 n) { return n == 0 ? QString() : mcs::ImportoSQL(Variant(n)); }
+QString Data(const QString& d) { return d.isEmpty() ? QString() : mcs::DataSQL(Variant(d)); }
 
 } // namespace
 
@@ -295,11 +295,11 @@ QString frmCespitiStampaMovimenti::QueryMovimentiCespiti(qint32 daNumeroMov, qin
     aggiungi(Intervallo(QStringLiteral("t.[DataMovimento]"), Data(daDataMov), Data(aDataMov)));
     aggiungi(Intervallo(QStringLiteral("t.[DataCompetenza]"), Data(daDataComp), Data(aDataComp)));
     if (!codiceCategoria.isEmpty())
-        condizioni << QStringLiteral("(c.[CodiceCategoria] = %1)").arg(srv::TestoSQL(Variant(codiceCategoria)));
+        condizioni << QStringLiteral("(c.[CodiceCategoria] = %1)").arg(mcs::TestoSQL(Variant(codiceCategoria)));
     if (!codCausale.isEmpty())
-        condizioni << QStringLiteral("(t.[CausaleCespiti] = %1)").arg(srv::TestoSQL(Variant(codCausale)));
+        condizioni << QStringLiteral("(t.[CausaleCespiti] = %1)").arg(mcs::TestoSQL(Variant(codCausale)));
     if (!codiceCespite.isEmpty())
-        condizioni << QStringLiteral("(r.[CodiceCespite] = %1)").arg(srv::TestoSQL(Variant(codiceCespite)));
+        condizioni << QStringLiteral("(r.[CodiceCespite] = %1)").arg(mcs::TestoSQL(Variant(codiceCespite)));
     if (naturaPosizione == 1) condizioni << QStringLiteral("(k.[IndNatura] = 0)");
     else if (naturaPosizione == 2) condizioni << QStringLiteral("(k.[IndNatura] = 1)");
 

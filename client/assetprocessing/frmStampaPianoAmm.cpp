@@ -24,7 +24,7 @@ namespace mfc = modFormattazioneCampi;
 namespace mcr = modComuniRavo;
 namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
-namespace srv = ravo::modComuniRavo;
+namespace mcs = ravo::modComuniRavo;
 
 frmStampaPianoAmm::frmStampaPianoAmm(QWidget* parent)
     : FinestraSchedeCespiti(QStringLiteral("frmStampaPianoAmm"), QStringLiteral("Stampa piano di ammortamento"), 1,
@@ -107,7 +107,7 @@ QString frmStampaPianoAmm::QueryPianoAmmortamento(const QString& clientName, qin
         << somma("MinusvalenzaCiv", "RettificaMinusvalenzaCiv", "MinusValCiv")
         << QStringLiteral("w.[PlusvalenzaReinvestitaCiv]");
     QStringList condizioni = CondizioniSchede(clientName, codiceCategoria, daCodiceCespite, aCodiceCespite, naturaPosizione);
-    condizioni << QStringLiteral("(w.[Anno] = %1)").arg(srv::ImportoSQL(Variant(anno)));
+    condizioni << QStringLiteral("(w.[Anno] = %1)").arg(mcs::ImportoSQL(Variant(anno)));
     // Tangible goods before intangible ones, by the same test that names the group:
     // a category of another nature, or none, prints among the tangible goods.
     return QStringLiteral("SELECT ") + col.join(QStringLiteral(", ")) + QLatin1Char(' ') + OrigineSchede() +

@@ -1,5 +1,5 @@
 // The row editor of a fixed-asset list.
-#include "assets/FormRigaCespiti.h"
+#include "client/assets/FormRigaCespiti.h"
 #include "common/modComuniRavo.h"
 #include "controls/ActiveBar.h"
 #include "controls/modRavoClientFinestre.h"

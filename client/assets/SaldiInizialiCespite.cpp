@@ -1,4 +1,4 @@
-#include "assets/SaldiInizialiCespite.h"
+#include "client/assets/SaldiInizialiCespite.h"
 #include "assets/clsCespiti.h"
 #include "assets/clsCespitiMovimenti.h"
 #include "common/modComuniRavo.h"

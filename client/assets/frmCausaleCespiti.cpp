@@ -1,5 +1,5 @@
 // The row editor of the fixed-asset movement causals.
-#include "assets/frmCausaleCespiti.h"
+#include "client/assets/frmCausaleCespiti.h"
 #include "assets/TipiMovimentazione.h"
 #include "assets/clsCausaliCespiti.h"
 #include "common/modComuniRavo.h"

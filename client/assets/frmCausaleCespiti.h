@@ -1,7 +1,7 @@
 // frmCausaleCespiti: the row editor of the fixed-asset movement causals: code,
 // description and the movement kind that says what the causal's movements do.
 #pragma once
-#include "assets/FormRigaCespiti.h"
+#include "client/assets/FormRigaCespiti.h"
 #include <memory>
 
 class QComboBox;

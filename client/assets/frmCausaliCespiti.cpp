@@ -1,5 +1,5 @@
 // The list of the fixed-asset movement causals.
-#include "assets/frmCausaliCespiti.h"
+#include "client/assets/frmCausaliCespiti.h"
 #include "assets/TipiMovimentazione.h"
 #include "assets/clsCausaliCespiti.h"
 #include "common/modComuniRavo.h"

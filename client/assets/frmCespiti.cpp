@@ -1,6 +1,6 @@
 // The asset window: one asset of the register, its movement lines and the print
 // of every asset.
-#include "assets/frmCespiti.h"
+#include "client/assets/frmCespiti.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

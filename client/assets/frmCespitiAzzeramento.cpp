@@ -1,5 +1,5 @@
 // The fixed-asset movement reset window.
-#include "assets/frmCespitiAzzeramento.h"
+#include "client/assets/frmCespitiAzzeramento.h"
 #include "assets/clsCespitiMovimenti.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"

@@ -1,5 +1,5 @@
 // The depreciation run window.
-#include "assets/frmCespitiCalcoloAmm.h"
+#include "client/assets/frmCespitiCalcoloAmm.h"
 #include "assets/clsCausaliCespiti.h"
 #include "assets/clsCespiti.h"
 #include "assets/clsCespitiAmm.h"

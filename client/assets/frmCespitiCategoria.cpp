@@ -1,5 +1,5 @@
 // The row editor of the fixed-asset categories.
-#include "assets/frmCespitiCategoria.h"
+#include "client/assets/frmCespitiCategoria.h"
 #include "assets/clsCespitiCategorie.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"

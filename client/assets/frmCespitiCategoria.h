@@ -2,7 +2,7 @@
 // description, the nature of the goods, the four depreciation percentages and the
 // four sub-accounts on which the category's depreciation is posted.
 #pragma once
-#include "assets/FormRigaCespiti.h"
+#include "client/assets/FormRigaCespiti.h"
 #include <array>
 #include <memory>
 

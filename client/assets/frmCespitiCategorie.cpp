@@ -1,5 +1,5 @@
 // The list of the fixed-asset categories.
-#include "assets/frmCespitiCategorie.h"
+#include "client/assets/frmCespitiCategorie.h"
 #include "assets/clsCespitiCategorie.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"

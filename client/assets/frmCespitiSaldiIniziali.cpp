@@ -1,11 +1,11 @@
 // The opening-balance window; see frmCespitiSaldiIniziali.h.
-#include "assets/frmCespitiSaldiIniziali.h"
+#include "client/assets/frmCespitiSaldiIniziali.h"
 #include "assets/clsCausaliCespiti.h"
 #include "assets/clsCespiti.h"
 #include "assets/clsCespitiAmm.h"
 #include "assets/clsCespitiCategorie.h"
 #include "assets/clsCespitiMovimenti.h"
-#include "assets/frmCespiti.h"
+#include "client/assets/frmCespiti.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

@@ -6,7 +6,7 @@
 // funds spread year by year) in one transaction, lists them, shows them in the
 // asset window and clears the entries for the next asset.
 #pragma once
-#include "assets/SaldiInizialiCespite.h"
+#include "client/assets/SaldiInizialiCespite.h"
 #include "fields/FinestraElaborazione.h"
 #include <array>
 #include <memory>

@@ -24,7 +24,7 @@ void scriviTutto(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, f.errorString()));
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, f.errorString()));
 }
 
 // Calls f(line, lineEnd) for each line of the bytes; CR LF, LF and CR alone end a line.

@@ -9,7 +9,7 @@
 
 namespace ravo::client::modComuniRavo {
 
-namespace srv = ravo::modComuniRavo;
+namespace mcs = ravo::modComuniRavo;
 using namespace ravo::vb;
 
 namespace {
@@ -28,7 +28,7 @@ bool dato(const Variant& v) { return !v.isEmpty(); }
 // anything else the empty text.
 QString codiceConZeri(const Variant& v, const QString& maschera)
 {
-    if (srv::ConvertiInCurrency(v).isZero())
+    if (mcs::ConvertiInCurrency(v).isZero())
         return QString();
     return Format(v, maschera);
 }
@@ -37,13 +37,13 @@ QString codiceConZeri(const Variant& v, const QString& maschera)
 
 // ---- Conversions ----
 
-Currency ConvertiInCurrency(const Variant& v) { return srv::ConvertiInCurrency(v); }
-double ConvertiInDouble(const Variant& v) { return srv::ConvertiInDouble(v); }
-float ConvertiInSingle(const Variant& v) { return srv::ConvertiInSingle(v); }
-float ConvertiInSingleBis(const Variant& v) { return srv::ConvertiInSingleBis(v); }
-qint32 ConvertiInLong(const Variant& v) { return srv::ConvertiInLong(v); }
-QString ConvertiInStringa(const Variant& v) { return srv::ConvertiInStringaBis(v); }
-QString NumeroInStringa(const Variant& v) { return srv::ConvertiInStringa(v); }
+Currency ConvertiInCurrency(const Variant& v) { return mcs::ConvertiInCurrency(v); }
+double ConvertiInDouble(const Variant& v) { return mcs::ConvertiInDouble(v); }
+float ConvertiInSingle(const Variant& v) { return mcs::ConvertiInSingle(v); }
+float ConvertiInSingleBis(const Variant& v) { return mcs::ConvertiInSingleBis(v); }
+qint32 ConvertiInLong(const Variant& v) { return mcs::ConvertiInLong(v); }
+QString ConvertiInStringa(const Variant& v) { return mcs::ConvertiInStringaBis(v); }
+QString NumeroInStringa(const Variant& v) { return mcs::ConvertiInStringa(v); }
 
 bool CheckInBoolean(const Variant& valore)
 {
@@ -56,12 +56,12 @@ qint16 BooleanInCheck(bool b) { return b ? 1 : 0; }
 
 Variant GetValoreCampo(const db::Field& field, const Variant& def, const Variant& override)
 {
-    return srv::GetValoreCampo(field, def, override);
+    return mcs::GetValoreCampo(field, def, override);
 }
 
 Variant GetValoreCampoGrezzo(const db::Field& field, const Variant& def, const Variant& override)
 {
-    return srv::GetValoreCampoGrezzo(field, def, override);
+    return mcs::GetValoreCampoGrezzo(field, def, override);
 }
 
 // Without a decimals argument a currency field takes the program's amount decimals.
@@ -69,7 +69,7 @@ Variant GetValoreCampoFormattato(const Variant& value, int adoType, const QStrin
                                  const Variant& decimali)
 {
     const Variant n = dato(decimali) ? decimali : Variant(modRavoClient::Decimali_importi);
-    return srv::GetValoreCampoFormattato(value, adoType, def, override, n);
+    return mcs::GetValoreCampoFormattato(value, adoType, def, override, n);
 }
 
 Variant GetValoreCampoFormattato(const db::Field& field, const QString& def, const Variant& override,
@@ -92,10 +92,10 @@ QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Var
         else if (flagVero)
             n = modRavoClient::Decimali_prezzi_valuta_conto;
     } else if (!codiceValuta.isNull() && !Trim(AsText(codiceValuta)).isEmpty()) {
-        n = srv::ConvertiInLong(modRavoClient::GetDecimaliValuta(codiceValuta));
+        n = mcs::ConvertiInLong(modRavoClient::GetDecimaliValuta(codiceValuta));
     } else {
         if (!flagDato || flagFalso)
-            n = srv::ConvertiInLong(modRavoClient::GetDecimaliValuta(codiceValuta));
+            n = mcs::ConvertiInLong(modRavoClient::GetDecimaliValuta(codiceValuta));
         else if (flagVero)
             n = modRavoClient::Decimali_prezzi_valuta_conto;
     }
@@ -104,13 +104,13 @@ QString FormattaImporto(const Variant& v, const Variant& codiceValuta, const Var
 
 Currency ArrotondaImporto(const Variant& v, const Variant& codiceValuta)
 {
-    return srv::ConvertiInCurrency(Variant(FormattaImporto(v, codiceValuta)));
+    return mcs::ConvertiInCurrency(Variant(FormattaImporto(v, codiceValuta)));
 }
 
 namespace {
 int DecimaliImporto(const Variant& codiceValuta)
 {
-    const int n = dato(codiceValuta) ? int(srv::ConvertiInLong(modRavoClient::GetDecimaliValuta(codiceValuta)))
+    const int n = dato(codiceValuta) ? int(mcs::ConvertiInLong(modRavoClient::GetDecimaliValuta(codiceValuta)))
                                      : int(modRavoClient::Decimali_importi);
     return std::clamp(n, 0, 4);
 }
@@ -131,22 +131,22 @@ QString FormattaCambio(const Variant& v)
     return Format(v, mascheraNumero(modRavoClient::Decimali_Cambi));
 }
 
-QString FormattaNumero(const Variant& v, const Variant& decimali) { return srv::FormattaNumero(v, decimali); }
-QString FormattaNumeroBis(const Variant& v, const Variant& decimali) { return srv::FormattaNumero(v, decimali); }
-double ArrotondaDecimali(double v, qint16 decimali) { return srv::ArrotondaDecimali(v, decimali); }
+QString FormattaNumero(const Variant& v, const Variant& decimali) { return mcs::FormattaNumero(v, decimali); }
+QString FormattaNumeroBis(const Variant& v, const Variant& decimali) { return mcs::FormattaNumero(v, decimali); }
+double ArrotondaDecimali(double v, qint16 decimali) { return mcs::ArrotondaDecimali(v, decimali); }
 
 Currency DividiImporto(const Currency& importo, double cambio)
 {
-    return srv::DividiImporto(importo, cambio);
+    return mcs::DividiImporto(importo, cambio);
 }
 
-QString SostituisciVirgolaConPunto(const Variant& v) { return srv::SostituisciVirgolaConPunto(v); }
-QString AllineaADestra(const Variant& v, int larghezza) { return srv::AllineaADestra(AsText(v), larghezza); }
-QString AllineaASinistra(const Variant& v, int larghezza) { return srv::AllineaASinistra(AsText(v), larghezza); }
+QString SostituisciVirgolaConPunto(const Variant& v) { return mcs::SostituisciVirgolaConPunto(v); }
+QString AllineaADestra(const Variant& v, int larghezza) { return mcs::AllineaADestra(AsText(v), larghezza); }
+QString AllineaASinistra(const Variant& v, int larghezza) { return mcs::AllineaASinistra(AsText(v), larghezza); }
 
 // ---- Dates ----
 
-Variant FormattaData(const Variant& v) { return srv::FormattaData(v); }
+Variant FormattaData(const Variant& v) { return mcs::FormattaData(v); }
 
 QString DataPerMaschera(const Variant& v)
 {
@@ -159,14 +159,14 @@ QString DataPerMaschera(const Variant& v)
     return IsDate(Variant(s)) ? s : vuota;
 }
 
-QString DataOVuoto(const Variant& v) { return srv::DataOVuoto(v); }
+QString DataOVuoto(const Variant& v) { return mcs::DataOVuoto(v); }
 
 Variant DataODefault(const Variant& v, const Variant& def)
 {
     return (!v.isNull() && IsDate(v)) ? Variant(Format(Variant(DateValue(v)), QStringLiteral("dd/mm/yyyy"))) : def;
 }
 
-QString DataAAAAMMGGInMaschera(const Variant& v) { return srv::DataAAAAMMGGInMaschera(v); }
+QString DataAAAAMMGGInMaschera(const Variant& v) { return mcs::DataAAAAMMGGInMaschera(v); }
 
 bool CompletaData(QString& t)
 {
@@ -179,24 +179,24 @@ bool CompletaData(QString& t)
     return false;
 }
 
-QString NomeMese(const Variant& mese) { return srv::NomeMese(mese); }
+QString NomeMese(const Variant& mese) { return mcs::NomeMese(mese); }
 
 QString SostituisciCarattere(const QString& testo, const QString& carattere, const QString& sostituto)
 {
-    return srv::SostituisciCarattere(testo, carattere, sostituto);
+    return mcs::SostituisciCarattere(testo, carattere, sostituto);
 }
 
-void MousePointerClessidra() { srv::MousePointerClessidra(); }
-void MousePointerDefault() { srv::MousePointerDefault(); }
+void MousePointerClessidra() { mcs::MousePointerClessidra(); }
+void MousePointerDefault() { mcs::MousePointerDefault(); }
 
 // ---- SQL literals and conditions ----
 
-QString DataSQL(const Variant& v) { return srv::DataSQL(v); }
-QString ImportoSQL(const Variant& v) { return srv::ImportoSQL(v); }
-QString RaddoppiaApici(const Variant& testo) { return srv::RaddoppiaApici(testo); }
+QString DataSQL(const Variant& v) { return mcs::DataSQL(v); }
+QString ImportoSQL(const Variant& v) { return mcs::ImportoSQL(v); }
+QString RaddoppiaApici(const Variant& testo) { return mcs::RaddoppiaApici(testo); }
 QString CondizioneSQLTesto(const Variant& valore, const QString& colonna)
 {
-    return srv::CondizioneSQLTesto(valore, colonna);
+    return mcs::CondizioneSQLTesto(valore, colonna);
 }
 
 // The value enters as ImportoSQL writes it: a text that is no number is 0. An
@@ -211,20 +211,20 @@ QString CondizioneSQLNumerica(const Variant& valore, const QString& colonna)
 
 QString CondizioneSQLData(const Variant& valore, const QString& colonna)
 {
-    return srv::CondizioneSQLData(valore, colonna);
+    return mcs::CondizioneSQLData(valore, colonna);
 }
 
 // ---- Code formats ----
 
 QString FormattaCodiceAnagrafico(const Variant& v) { return codiceConZeri(v, QStringLiteral("000000")); }
-QString FormattaCodiceIva(const Variant& v) { return srv::FormattaCodice3(v); }
-QString FormattaCodiceAbiCab(const Variant& v) { return srv::FormattaCodice5(v); }
-QString FormattaNumeroRegistrazione(const Variant& v) { return srv::FormattaCodice5(v); }
-QString FormattaCodicePagamento(const Variant& v) { return srv::FormattaCodice3(v); }
+QString FormattaCodiceIva(const Variant& v) { return mcs::FormattaCodice3(v); }
+QString FormattaCodiceAbiCab(const Variant& v) { return mcs::FormattaCodice5(v); }
+QString FormattaNumeroRegistrazione(const Variant& v) { return mcs::FormattaCodice5(v); }
+QString FormattaCodicePagamento(const Variant& v) { return mcs::FormattaCodice3(v); }
 QString FormattaCodiceSpedizione(const Variant& v) { return codiceConZeri(v, QStringLiteral("00")); }
 QString FormattaNumeroListino(const Variant& v) { return codiceConZeri(v, QStringLiteral("00")); }
 QString FormattaCodiceValuta(const Variant& v) { return codiceConZeri(v, QStringLiteral("00")); }
-QString FormattaTreCifre(const Variant& v) { return srv::FormattaTreCifre(v); }
+QString FormattaTreCifre(const Variant& v) { return mcs::FormattaTreCifre(v); }
 QString FormattaCodiceCategoria(const Variant& v) { return AsText(v).toUpper(); }
 QString FormattaCodiceNazione(const Variant& v) { return AsText(v).toUpper(); }
 QString FormattaCodiceCespite(const Variant& v) { return Trim(AsText(v)).toUpper(); }
@@ -261,7 +261,7 @@ QString FormattaContoCorrente(const Variant& numero)
 {
     QString s = AsText(numero);
     s.remove(QLatin1Char(' '));
-    s = srv::AllineaADestra(s, 12);
+    s = mcs::AllineaADestra(s, 12);
     s.replace(QLatin1Char(' '), QLatin1Char('0'));
     return s;
 }

@@ -261,7 +261,7 @@ void CancellaFileSeEsiste(const QString& path)
         return;
     QFile f(path);
     if (!f.remove())
-        throw RuntimeError(75, QStringLiteral("Impossibile eliminare il file %1: %2").arg(path, f.errorString()));
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile eliminare il file %1: %2").arg(path, f.errorString()));
 }
 
 void ScaricaForm(QWidget* finestra)

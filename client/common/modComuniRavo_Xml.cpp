@@ -194,11 +194,11 @@ bool MakeAnteprimaFatturaElettronica(const QString& fileXml, const QString& file
 
     QSaveFile out(fileOutput);
     if (!out.open(QIODevice::WriteOnly))
-        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileOutput, out.errorString()));
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileOutput, out.errorString()));
     out.write(html);
     out.write("\r\n");
     if (!out.commit())
-        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileOutput, out.errorString()));
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileOutput, out.errorString()));
     return true;
 }
 

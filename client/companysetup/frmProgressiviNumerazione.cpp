@@ -39,12 +39,11 @@ const char* const kTipiProgressivo[] = {"0 = Documenti di trasporto", "1 = Fattu
                              "5 = Fatture in sospensione", "6 = Ordini a fornitori", "7 = Impegni da clienti",
                              "8 = Documentale", "9 = Non definito"};
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
 
 // The values a document issued elsewhere moves: last number, its date, last stamped.
 bool StessiNumeri(const SerieNumerazione& a, const SerieNumerazione& b) {
     const auto data = [](const Variant& v) {
-        return v.isNull() || v.isEmpty() || Testo(v).isEmpty() ? QDate() : vb::CDate(v).date();
+        return v.isNull() || v.isEmpty() || vb::AsTrimmedText(v).isEmpty() ? QDate() : vb::CDate(v).date();
     };
     return mcr::ConvertiInLong(a.NumeroUltimoDoc) == mcr::ConvertiInLong(b.NumeroUltimoDoc) &&
            mcr::ConvertiInLong(a.NumeroUltimoDocBollato) == mcr::ConvertiInLong(b.NumeroUltimoDocBollato) &&
@@ -194,8 +193,8 @@ SerieNumerazione frmProgressiviNumerazione::SerieDaCelle(const QStringList& cell
 }
 
 QString frmProgressiviNumerazione::ChiaveSerie(const SerieNumerazione& s) {
-    return QStringList{Testo(s.TipoRegistro), Testo(s.IndOrdiniImpegni), Testo(s.NumeroRegistro), Testo(s.Deposito),
-                       Testo(s.SerieDocumento)}
+    return QStringList{vb::AsTrimmedText(s.TipoRegistro), vb::AsTrimmedText(s.IndOrdiniImpegni), vb::AsTrimmedText(s.NumeroRegistro), vb::AsTrimmedText(s.Deposito),
+                       vb::AsTrimmedText(s.SerieDocumento)}
         .join(QChar(0x1f))
         .toUpper();
 }
@@ -226,13 +225,13 @@ void frmProgressiviNumerazione::Carica_Griglia() {
     std::vector<QStringList> righe;
     int n = 1;
     for (const SerieNumerazione& s : m_caricate) {
-        const QString tipo = Testo(s.TipoRegistro);
-        const QString ind = Testo(s.IndOrdiniImpegni);
+        const QString tipo = vb::AsTrimmedText(s.TipoRegistro);
+        const QString ind = vb::AsTrimmedText(s.IndOrdiniImpegni);
         QString registro;
         if (!tipo.isEmpty()) {
             QString descrizione;
             try {
-                descrizione = Testo(m_causali->GetDescrizioneTipoRegistroIva(Variant(tipo)));
+                descrizione = vb::AsTrimmedText(m_causali->GetDescrizioneTipoRegistroIva(Variant(tipo)));
             } catch (const std::exception&) {
                 // A code that is no number has no text.
             }
@@ -240,9 +239,9 @@ void frmProgressiviNumerazione::Carica_Griglia() {
         }
         const Variant data = s.DataUltimoDoc;
         righe.push_back({QString::number(n++), GetTipoProgressivo(tipo, ind), registro, TestoIndicatore(ind),
-                         Testo(s.NumeroRegistro), Testo(s.Deposito), Testo(s.SerieDocumento), Testo(s.NumeroUltimoDoc),
+                         vb::AsTrimmedText(s.NumeroRegistro), vb::AsTrimmedText(s.Deposito), vb::AsTrimmedText(s.SerieDocumento), vb::AsTrimmedText(s.NumeroUltimoDoc),
                          data.isNull() || data.isEmpty() ? QString() : vb::Format(data, QStringLiteral("dd/mm/yyyy")),
-                         Testo(s.NumeroUltimoDocBollato)});
+                         vb::AsTrimmedText(s.NumeroUltimoDocBollato)});
     }
     vsProgressivi->AppendRows(righe);
     ui().SetHourglass(false);

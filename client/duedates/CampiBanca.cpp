@@ -1,4 +1,4 @@
-#include "duedates/CampiBanca.h"
+#include "client/duedates/CampiBanca.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
@@ -19,7 +19,6 @@ namespace mrc = modRavoClient;
 
 namespace {
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 } // namespace
 
@@ -28,7 +27,7 @@ void CampiBanca::ValidaBanca(bool& Cancel) const {
     codiceBanca->setText(mcr::FormattaCodiceAbiCab(Variant(codiceBanca->text())));
     ControlloCampo c(codiceBanca);
     descrizioneBanca->setText(
-        Testo(banche->GetDescrizioneBanca(Variant(codiceBanca->text()), Variant(QString()), &Cancel, &c)));
+        vb::AsText(banche->GetDescrizioneBanca(Variant(codiceBanca->text()), Variant(QString()), &Cancel, &c)));
     if (codiceBanca->text().isEmpty()) {
         codiceAgenzia->clear();
         bool locale = false;
@@ -40,7 +39,7 @@ void CampiBanca::ValidaAgenzia(bool& Cancel) const {
     Cancel = false;
     codiceAgenzia->setText(mcr::FormattaCodiceAbiCab(Variant(codiceAgenzia->text())));
     ControlloCampo c(codiceAgenzia);
-    descrizioneAgenzia->setText(Testo(banche->GetDescrizioneAgenzia(Variant(codiceBanca->text()),
+    descrizioneAgenzia->setText(vb::AsText(banche->GetDescrizioneAgenzia(Variant(codiceBanca->text()),
                                                                     Variant(codiceAgenzia->text()), &Cancel, &c)));
 }
 
@@ -72,7 +71,7 @@ bool CampiBanca::F4() const {
         scelta = FormAnagrafica::ListeF4().F4_Banche(Variant(codiceBanca->text()), Variant(qint16(1)));
     }
     // The key: the bank in characters 1-5, the branch in 7-11.
-    const QString chiave = Testo(scelta);
+    const QString chiave = vb::AsText(scelta);
     const QString banca = chiave.left(5).trimmed(), agenzia = chiave.mid(6, 5).trimmed();
     const bool cambiato = banca != codiceBanca->text() || agenzia != codiceAgenzia->text();
     codiceBanca->setText(banca);
@@ -97,9 +96,9 @@ bool CampiBanca::CalcolaBbanIban(const QString& titolo, const QString& iso, cons
                vbInformation, titolo);
         return false;
     }
-    const QString abi = Testo(banche->GetAbiBanca(Variant(codiceBanca->text()))).trimmed();
+    const QString abi = vb::AsText(banche->GetAbiBanca(Variant(codiceBanca->text()))).trimmed();
     const QString cab =
-        Testo(banche->GetCabBanca(Variant(codiceBanca->text()), Variant(codiceAgenzia->text()))).trimmed();
+        vb::AsText(banche->GetCabBanca(Variant(codiceBanca->text()), Variant(codiceAgenzia->text()))).trimmed();
     if (conto->text().trimmed().isEmpty() || cab.isEmpty() || abi.isEmpty()) {
         Beep();
         MsgBox(QStringLiteral("Per poter effettuare il calcolo dei codici IBAN e BBAN deveno essere specificati il "

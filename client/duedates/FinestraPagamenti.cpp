@@ -1,5 +1,5 @@
 // The shared shape of the payment-row windows; see FinestraPagamenti.h.
-#include "duedates/FinestraPagamenti.h"
+#include "client/duedates/FinestraPagamenti.h"
 #include "controls/modRavoClientFinestre.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -8,7 +8,7 @@
 #include "controls/StatusBar.h"
 #include "db/Recordset.h"
 #include "duedates/clsScadenze.h"
-#include "duedates/frmPagamento.h"
+#include "client/duedates/frmPagamento.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/RigheGriglia.h"

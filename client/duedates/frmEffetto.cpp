@@ -1,14 +1,14 @@
 // The single due-date dialog; see frmEffetto.h.
 #include "fields/LunghezzaMassima.h"
-#include "duedates/frmEffetto.h"
+#include "client/duedates/frmEffetto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/modRavoClientFinestre.h"
-#include "duedates/DisposizioneScadenze.h"
+#include "client/duedates/DisposizioneScadenze.h"
 #include "duedates/clsScadenze.h"
-#include "duedates/frmScadenzePagamenti.h"
+#include "client/duedates/frmScadenzePagamenti.h"
 #include "fields/BarraRecord.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"
@@ -51,7 +51,6 @@ const char* const kTipiPagamento[] = {
     "CE Cessioni",        "BO Bonifico",    "AC Assegno Cir.", "CT Contrassegno", "RI R.I.D.",
     "AS Assegno Banc.",   "CP Carta Pagam.", "GR Giroconto",   "TT Trattenute", "PA PagoPA"};
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 // A date box's text as a grid cell: only a date is written (an empty box gives "").
 QString DataDi(const TextBoxDate* box) {
@@ -472,7 +471,7 @@ void frmEffetto::cmdCalcolaBBAN_Click() {
     const int indice = tipo ? tipo->currentIndex() : -1;
     QString nazione;
     if (indice == 0 || indice == 1)
-        nazione = Testo(objClientiFornitori->GetNazioneCliFor(Variant(indice == 0 ? QStringLiteral("C") : QStringLiteral("F")),
+        nazione = vb::AsText(objClientiFornitori->GetNazioneCliFor(Variant(indice == 0 ? QStringLiteral("C") : QStringLiteral("F")),
                                                               Variant(testoPadre("txtCliFor"))));
     const QString iso = nazione.trimmed().isEmpty() ? QString() : objNazioni->GetCodiceIsoNazione(nazione);
     campiBanca().CalcolaBbanIban(windowTitle(), iso, txtContoCorrente, txtBban, txtIban);
@@ -481,7 +480,7 @@ void frmEffetto::cmdCalcolaBBAN_Click() {
 void frmEffetto::showEvent(QShowEvent* e) {
     // The company bank the bill was presented to, by name (nothing said when unknown).
     if (!txtCodiceBancaPres->text().trimmed().isEmpty())
-        txtDescrizioneBancaPres->setText(Testo(objBancheAzienda->GetDescrizioneBanca(
+        txtDescrizioneBancaPres->setText(vb::AsText(objBancheAzienda->GetDescrizioneBanca(
             Variant(txtCodiceBancaPres->text().trimmed()), Variant(txtCodiceAgenziaPres->text().trimmed()))));
     Aggiorna_Totali();
     DialogoRiga::showEvent(e);

@@ -11,7 +11,7 @@
 // "txtCodValuta", "txtCambio" and the invokable GetDecimaliValuta): another
 // window lacking them only loses the features that need them.
 #pragma once
-#include "duedates/CampiBanca.h"
+#include "client/duedates/CampiBanca.h"
 #include "fields/DialogoRiga.h"
 #include <QPointer>
 #include <QStringList>

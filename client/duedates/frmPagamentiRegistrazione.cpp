@@ -1,5 +1,5 @@
 // The payments of one registration; see frmPagamentiRegistrazione.h.
-#include "duedates/frmPagamentiRegistrazione.h"
+#include "client/duedates/frmPagamentiRegistrazione.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -35,7 +35,6 @@ namespace mrc = modRavoClient;
 namespace dsp = Disposizione;
 
 namespace {
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 } // namespace
 
 frmPagamentiRegistrazione::frmPagamentiRegistrazione(QWidget* parent)
@@ -116,7 +115,7 @@ void frmPagamentiRegistrazione::Aggiorna_Totali() {
         double cambio = mcr::ConvertiInDouble(Variant(vsPagamenti->TextMatrix(r, 12)));
         totale += mcr::DividiImporto(mcr::ConvertiInCurrency(Variant(vsPagamenti->TextMatrix(r, 3))), cambio);
     }
-    txtTotali0->SetText(Testo(objValute->FormatValuta(Variant(totale))));
+    txtTotali0->SetText(vb::AsText(objValute->FormatValuta(Variant(totale))));
 }
 
 bool frmPagamentiRegistrazione::Salva_Record(bool& Cancel) {

@@ -6,7 +6,7 @@
 // holder changed a row since the load. A deletion is stored at once, the row and
 // its due date's realignment in one transaction.
 #pragma once
-#include "duedates/FinestraPagamenti.h"
+#include "client/duedates/FinestraPagamenti.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,5 +1,5 @@
 // The payment dialog; see frmPagamento.h.
-#include "duedates/frmPagamento.h"
+#include "client/duedates/frmPagamento.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
@@ -31,15 +31,14 @@ namespace {
 constexpr int kLarghezza = 8700, kCampo = 2100, kPasso = 400;
 const QString kMascheraVuota = QStringLiteral("__/__/____");
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 // A date cell as the masked box takes it: only a valid date is written.
 void ImpostaData(TextBoxDate* box, const QString& cella) {
     const Variant d = mcr::FormattaData(Variant(cella));
-    if (!d.isNull() && !Testo(d).isEmpty()) box->SetText(Testo(d));
+    if (!d.isNull() && !vb::AsText(d).isEmpty()) box->SetText(vb::AsText(d));
 }
 
-QString DataDi(const TextBoxDate* box) { return Testo(mcr::FormattaData(Variant(box->Text()))); }
+QString DataDi(const TextBoxDate* box) { return vb::AsText(mcr::FormattaData(Variant(box->Text()))); }
 
 } // namespace
 
@@ -167,11 +166,11 @@ void frmPagamento::CaricaDaGriglia(const FlexGrid* g, int riga, clsClientiFornit
     txtImportoPagatoValuta->SetDecimali(
         int(mcr::ConvertiInLong(cella(11).isEmpty() ? Variant(mrc::Decimali_importi) : valute.GetDecimaliValuta(Variant(cella(11))))));
     // Codes not found leave the name and the description empty, without a word.
-    txtRagioneSociale->setText(Testo(clsClientiFornitori::RagioneSocialeSilenziosa(
+    txtRagioneSociale->setText(vb::AsText(clsClientiFornitori::RagioneSocialeSilenziosa(
         clienti.cn, Variant(cmbTipo->currentText().left(1)), Variant(txtCliFor->text()))));
     Variant descrizione, simbolo, cambio, decimali;
     valute.GetParametriValuta(Variant(txtCodValuta->text()), Variant(), descrizione, simbolo, cambio, decimali);
-    txtDesValuta->setText(Testo(descrizione));
+    txtDesValuta->setText(vb::AsText(descrizione));
 }
 
 bool frmPagamento::Verifica_campi_obbligatori() {

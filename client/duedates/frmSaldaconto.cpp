@@ -1,5 +1,5 @@
 // The open-item settlement window; see frmSaldaconto.h.
-#include "duedates/frmSaldaconto.h"
+#include "client/duedates/frmSaldaconto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -7,7 +7,7 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "db/Recordset.h"
-#include "duedates/DisposizioneScadenze.h"
+#include "client/duedates/DisposizioneScadenze.h"
 #include "duedates/clsSaldaconto.h"
 #include "duedates/clsScadenze.h"
 #include "fields/BarraRecord.h"
@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kLarghezza = 9350;   // the window's 9600 twips less 250, as the due-date window
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 QString Data(const Variant& v) {
     return vb::IsDate(v) ? vb::DateValue(v).date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
@@ -335,7 +334,7 @@ void frmSaldaconto::validaCliFor(bool& Cancel) {
     }
     txtCliFor->setText(mcr::FormattaCodiceAnagrafico(Variant(txtCliFor->text())));
     ControlloCampo c(txtCliFor);
-    txtRagioneSociale->setText(Testo(objClientiFornitori->GetRagioneSocialeCliFor(
+    txtRagioneSociale->setText(vb::AsText(objClientiFornitori->GetRagioneSocialeCliFor(
         Variant(cmbTipo->currentText().left(1)), Variant(txtCliFor->text()), Variant(), &Cancel, &c)));
     // An unknown code lists nothing, but it lists.
     if (!txtCliFor->text().isEmpty()) CaricaPartiteAperte();
@@ -369,7 +368,7 @@ void frmSaldaconto::validaCliForCon(bool& Cancel) {
     }
     txtCliForCon->setText(mcr::FormattaCodiceAnagrafico(Variant(txtCliForCon->text())));
     ControlloCampo c(txtCliForCon);
-    txtRagSociale->setText(Testo(objClientiFornitori->GetRagioneSocialeCliFor(
+    txtRagSociale->setText(vb::AsText(objClientiFornitori->GetRagioneSocialeCliFor(
         Variant(lblCliForCon->text().left(1)), Variant(txtCliForCon->text()), Variant(txtSottoconto->text()), &Cancel, &c)));
 }
 
@@ -382,7 +381,7 @@ void frmSaldaconto::f4CliFor() {
                                                                Variant(txtCliFor->text()), Variant(QString()),
                                                                Variant(qint16(1)));
     }
-    txtCliFor->setText(Testo(scelta));
+    txtCliFor->setText(vb::AsText(scelta));
     bool Cancel = false;
     validaCliFor(Cancel);
     mrc::EvidenziaCampo(txtCliFor);
@@ -395,7 +394,7 @@ void frmSaldaconto::f4Sottoconto() {
     mrc::RipristinaCampo(txtSottoconto);
     Variant codice(txtSottoconto->text());
     const Variant scelta = FormAnagrafica::ListeF4().F4_PianoDeiConti(codice, Variant(qint16(1)));
-    txtSottoconto->setText(mcr::RimuoviPunti(Testo(scelta)));
+    txtSottoconto->setText(mcr::RimuoviPunti(vb::AsText(scelta)));
     bool Cancel = false;
     validaSottoconto(Cancel);
     mrc::EvidenziaCampo(txtSottoconto);
@@ -407,7 +406,7 @@ void frmSaldaconto::f4CliForCon() {
     const Variant scelta = FormAnagrafica::ListeF4().F4_ClientiFornitori(
         Variant(lblCliForCon->text().left(1)), Variant(txtCliForCon->text()), Variant(txtSottoconto->text()),
         Variant(qint16(1)));
-    txtCliForCon->setText(Testo(scelta));
+    txtCliForCon->setText(vb::AsText(scelta));
     bool Cancel = false;
     validaCliForCon(Cancel);
     mrc::EvidenziaCampo(txtCliForCon);
@@ -415,7 +414,7 @@ void frmSaldaconto::f4CliForCon() {
 }
 
 void frmSaldaconto::sottocontoCambiato() {
-    const QString ind = Testo(objParametriAzienda->GetIndClienteFornitore(Variant(txtSottoconto->text())));
+    const QString ind = vb::AsText(objParametriAzienda->GetIndClienteFornitore(Variant(txtSottoconto->text())));
     if (ind == QLatin1String("C") || ind == QLatin1String("F")) {
         lblCliForCon->setText(ind == QLatin1String("C") ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
         lblCliForCon->adjustSize();
@@ -470,14 +469,14 @@ void frmSaldaconto::CaricaPartiteAperte() {
     std::vector<QStringList> righe;
     int rata = 0;
     for (; !T.Eof(); T.MoveNext()) {
-        const QString effetto = Testo(fEffetto.Value()).trimmed().left(2);
+        const QString effetto = vb::AsText(fEffetto.Value()).trimmed().left(2);
         const Variant sospeso = fSospeso.Value();
-        const QString cambio = Testo(fCambio.Value());
-        righe.push_back({Testo(fTipo.Value()).left(1),
-                         Testo(fCodice.Value()),
-                         Testo(fNome.Value()),
-                         Testo(fNumero.Value()),
-                         Testo(fSerie.Value()),
+        const QString cambio = vb::AsText(fCambio.Value());
+        righe.push_back({vb::AsText(fTipo.Value()).left(1),
+                         vb::AsText(fCodice.Value()),
+                         vb::AsText(fNome.Value()),
+                         vb::AsText(fNumero.Value()),
+                         vb::AsText(fSerie.Value()),
                          Data(fDataDoc.Value()),
                          QString::number(++rata),
                          effetto.leftJustified(2, QLatin1Char(' ')) + QLatin1Char(' ') +
@@ -487,9 +486,9 @@ void frmSaldaconto::CaricaPartiteAperte() {
                                                       mcr::ConvertiInCurrency(fPagato.Value()))),
                          zero,
                          !sospeso.isNull() && !sospeso.isEmpty() && vb::CBool(sospeso) ? QStringLiteral("x") : QString(),
-                         Testo(fDescrizione.Value()),
-                         Testo(fProgressivo.Value()),
-                         Testo(fValuta.Value()),
+                         vb::AsText(fDescrizione.Value()),
+                         vb::AsText(fProgressivo.Value()),
+                         vb::AsText(fValuta.Value()),
                          cambio.isEmpty() ? QStringLiteral("1") : cambio});
     }
     vsScadenze->AppendRows(righe);

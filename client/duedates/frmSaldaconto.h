@@ -6,7 +6,7 @@
 // reached by name only (object names, properties, invokable members); opened from
 // the menu there is none, and Elabora writes nowhere.
 #pragma once
-#include "duedates/CampiBanca.h"
+#include "client/duedates/CampiBanca.h"
 #include <QPointer>
 #include <QString>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
-#include "duedates/frmSaldaconto.h"
+#include "client/duedates/frmSaldaconto.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/ValutaBox.h"
@@ -24,7 +24,6 @@ namespace mfc = modFormattazioneCampi;
 
 namespace {
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 // The journal-entry window's control of that name (never one of this window's).
 QWidget* Controllo(QWidget* padre, const char* nome) {
@@ -100,7 +99,7 @@ void frmSaldaconto::Elabora() {
                     descrizione = cella(colRagioneSociale);
             }
             Scrivi(pn, "txtDescrizione", descrizione);
-            const QString mastro = Testo(objClientiFornitori->GetSottocontoCliFor(Variant(cella(colTipo)), Variant(cella(colCodice))));
+            const QString mastro = vb::AsText(objClientiFornitori->GetSottocontoCliFor(Variant(cella(colTipo)), Variant(cella(colCodice))));
             // One side per row: a side left by a refused row is not carried over.
             Scrivi(pn, "txtAvere", x > 0 ? mastro : QString());
             Scrivi(pn, "txtDare", x < 0 ? mastro : QString());
@@ -124,7 +123,7 @@ void frmSaldaconto::Elabora() {
         Scrivi(pn, "txtDare", dare ? conto : QString());
         Scrivi(pn, "txtAvere", dare ? QString() : conto);
         Scrivi(pn, "txtDesSottoconti", txtDesSottoconto->text());
-        pn->setProperty("str_IndClientefornitore", Testo(objParametriAzienda->GetIndClienteFornitore(Variant(conto))));
+        pn->setProperty("str_IndClientefornitore", vb::AsText(objParametriAzienda->GetIndClienteFornitore(Variant(conto))));
         Scrivi(pn, "txtCliFor", txtCliForCon->text());
         Scrivi(pn, "txtCausale", txtCausale->text());
         Scrivi(pn, "txtImporto", txtImporto->Text());

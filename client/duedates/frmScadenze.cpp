@@ -1,5 +1,5 @@
 // The due-date window: state, loading and saving; see frmScadenze.h.
-#include "duedates/frmScadenze.h"
+#include "client/duedates/frmScadenze.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -8,9 +8,9 @@
 #include "controls/modRavoClientFinestre.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
-#include "duedates/DisposizioneScadenze.h"
+#include "client/duedates/DisposizioneScadenze.h"
 #include "duedates/clsScadenze.h"
-#include "duedates/frmEffetto.h"
+#include "client/duedates/frmEffetto.h"
 #include "fields/BarraRecord.h"
 #include "fields/ConfermaSovrascritturaRecord.h"
 #include "core/modRavoServer.h"
@@ -60,9 +60,8 @@ const QString kCaption = QStringLiteral("Scadenze");
 const QString kMascheraVuota = QStringLiteral("__/__/____");
 constexpr int kLarghezza = 9350;   // the groups and the grid: the window's 9600 twips less 250
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 QString Campo(db::Recordset& rs, const char* nome) {
-    return Testo(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(QString()))).trimmed();
+    return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(QString()))).trimmed();
 }
 QString Data(db::Recordset& rs, const char* nome) {
     const Variant v = rs.Fields(QString::fromUtf8(nome)).Value();
@@ -147,7 +146,7 @@ QStringList CelleScadenza(db::Recordset& rs) {
             Campo(rs, "Codice Agenzia presentazione"),
             Data(rs, "Data presentazione"),
             X(Flag(rs, "Contabilizzato")),
-            insoluto.isNull() || insoluto.isEmpty() ? QString() : Testo(insoluto)};
+            insoluto.isNull() || insoluto.isEmpty() ? QString() : vb::AsText(insoluto)};
 }
 
 } // namespace
@@ -486,17 +485,17 @@ void frmScadenze::validaCliFor(bool& Cancel) {
             modRavoServer::EvidenziaControllo(c);
         }
     } else {
-        txtRagioneSociale->setText(Testo(objClientiFornitori->GetRagioneSocialeCliFor(
+        txtRagioneSociale->setText(vb::AsText(objClientiFornitori->GetRagioneSocialeCliFor(
             Variant(LetteraTipo()), Variant(txtCliFor->text()), Variant(), &Cancel, &c)));
     }
     Variant nome, indirizzo, cap, localita, provincia;
     if (LetteraTipo() != QLatin1String("A"))
         objClientiFornitori->GetIntestazioneCliFor(Variant(LetteraTipo()), Variant(txtCliFor->text()), nome, indirizzo,
                                                    cap, localita, provincia);
-    txtIndirizzo->setText(Testo(indirizzo));
-    txtCap->setText(Testo(cap));
-    txtLocalità->setText(Testo(localita));
-    txtProvincia->setText(Testo(provincia));
+    txtIndirizzo->setText(vb::AsText(indirizzo));
+    txtCap->setText(vb::AsText(cap));
+    txtLocalità->setText(vb::AsText(localita));
+    txtProvincia->setText(vb::AsText(provincia));
 }
 
 void frmScadenze::validaPagamento(bool& Cancel) {
@@ -505,7 +504,7 @@ void frmScadenze::validaPagamento(bool& Cancel) {
         txtCodicePagamento->setText(mcr::FormattaCodicePagamento(Variant(txtCodicePagamento->text())));
     ControlloCampo c(txtCodicePagamento);
     txtDesPagamento->setText(
-        Testo(objPagamenti->GetDescrizionePagamento(Variant(txtCodicePagamento->text()), &Cancel, &c)));
+        vb::AsText(objPagamenti->GetDescrizionePagamento(Variant(txtCodicePagamento->text()), &Cancel, &c)));
     // Shown from its first letter even where the box is narrower than the text.
     txtDesPagamento->setCursorPosition(0);
 }
@@ -523,7 +522,7 @@ void frmScadenze::validaRecapito(bool& Cancel) {
     if (mcr::ConvertiInSingle(Variant(txtCodRec->text())) != 0)
         txtCodRec->setText(QStringLiteral("%1").arg(mcr::ConvertiInLong(Variant(txtCodRec->text())), 6, 10, QLatin1Char('0')));
     ControlloCampo c(txtCodRec);
-    txtDesRec->setText(Testo(objSedi->GetDescrizione(Variant(LetteraTipo()), Variant(txtCliFor->text()),
+    txtDesRec->setText(vb::AsText(objSedi->GetDescrizione(Variant(LetteraTipo()), Variant(txtCliFor->text()),
                                                      Variant(txtCodRec->text()), &Cancel, &c)));
 }
 
@@ -550,8 +549,8 @@ void frmScadenze::validaValuta(bool& Cancel, bool campo) {
                                       cambio, decimali)) {
         // Left with the code it had on entry: the rate the user may have typed stays.
         if (campo && mfc::ValoreInvariato(txtCodValuta)) return;
-        txtDesValuta->setText(Testo(descrizione));
-        txtSimValuta->setText(Testo(simbolo));
+        txtDesValuta->setText(vb::AsText(descrizione));
+        txtSimValuta->setText(vb::AsText(simbolo));
         txtCambio->SetText(mcr::FormattaCambio(cambio));
         mfc::AbilitaControllo(txtCambio);
         impostaDecimali(int(mcr::ConvertiInLong(decimali)));
@@ -667,8 +666,8 @@ bool frmScadenze::Localizza_Record() {
             txtCodValuta->setText(codiceValuta);
             if (codiceValuta.isEmpty()) mfc::DisabilitaControllo(txtCambio);
             else mfc::AbilitaControllo(txtCambio);
-            txtDesValuta->setText(codiceValuta.isEmpty() ? QString() : Testo(objValute->GetDescrizioneValuta(Variant(codiceValuta))));
-            txtSimValuta->setText(Testo(objValute->GetSimboloValuta(Variant(codiceValuta))));
+            txtDesValuta->setText(codiceValuta.isEmpty() ? QString() : vb::AsText(objValute->GetDescrizioneValuta(Variant(codiceValuta))));
+            txtSimValuta->setText(vb::AsText(objValute->GetSimboloValuta(Variant(codiceValuta))));
             const Variant cambio = T.Fields(QStringLiteral("Cambio")).Value();
             const double c = cambio.isNull() || cambio.isEmpty() ? 1.0 : mcr::ConvertiInDouble(cambio);
             txtCambio->SetText(mcr::FormattaCambio(Variant(c == 0 ? 1.0 : c)));
@@ -676,7 +675,7 @@ bool frmScadenze::Localizza_Record() {
             impostaDecimali(int(mcr::ConvertiInLong(mrc::GetDecimaliValuta(Variant(codiceValuta)))));
             txtDescrizione->setText(Campo(T, "Descrizione"));
             txtCodicePagamento->setText(
-                Testo(objClientiFornitori->GetPagamentoCliFor(Variant(LetteraTipo()), Variant(txtCliFor->text()))));
+                vb::AsText(objClientiFornitori->GetPagamentoCliFor(Variant(LetteraTipo()), Variant(txtCliFor->text()))));
             txtNumeroCC->setText(Campo(T, "Conto Corrente"));
             txtCodiceBanca->setText(Campo(T, "Codice Banca"));
             txtCodiceAgenzia->setText(Campo(T, "Codice Agenzia"));
@@ -687,7 +686,7 @@ bool frmScadenze::Localizza_Record() {
             const QString dataReg = Data(T, "DataRegistrazione");
             txtDataReg->SetText(dataReg.isEmpty() ? kMascheraVuota : dataReg);
             const Variant protocollo = T.Fields(QStringLiteral("NumeroDiProtocollo")).Value();
-            txtProtocollo->setText(protocollo.isNull() || protocollo.isEmpty() ? QStringLiteral("0") : Testo(protocollo));
+            txtProtocollo->setText(protocollo.isNull() || protocollo.isEmpty() ? QStringLiteral("0") : vb::AsText(protocollo));
             std::vector<QStringList> righe;
             for (; !T.Eof(); T.MoveNext()) righe.push_back(CelleScadenza(T));
             T.Close();
@@ -722,14 +721,14 @@ bool frmScadenze::Localizza_Record() {
     } else {
         if (!txtCliFor->text().trimmed().isEmpty()) {
             const Variant lettera(LetteraTipo()), codice(txtCliFor->text());
-            txtCodValuta->setText(Testo(objClientiFornitori->GetValutaCliFor(lettera, codice)));
-            txtCodiceBanca->setText(Testo(objClientiFornitori->GetBancaCliFor(lettera, codice)));
-            txtCodiceAgenzia->setText(Testo(objClientiFornitori->GetAgenziaCliFor(lettera, codice)));
-            txtNumeroCC->setText(Testo(objClientiFornitori->GetContoCorrenteCliFor(lettera, codice)));
-            txtIban->setText(Testo(objClientiFornitori->GetIBANCliFor(lettera, codice)));
-            txtBban->setText(Testo(objClientiFornitori->GetBBANCliFor(lettera, codice)));
-            txtCodicePagamento->setText(Testo(objClientiFornitori->GetPagamentoCliFor(lettera, codice)));
-            txtCodRec->setText(Testo(objSedi->GetPrimaDestinazione(lettera, codice, Variant(QStringLiteral("S")))));
+            txtCodValuta->setText(vb::AsText(objClientiFornitori->GetValutaCliFor(lettera, codice)));
+            txtCodiceBanca->setText(vb::AsText(objClientiFornitori->GetBancaCliFor(lettera, codice)));
+            txtCodiceAgenzia->setText(vb::AsText(objClientiFornitori->GetAgenziaCliFor(lettera, codice)));
+            txtNumeroCC->setText(vb::AsText(objClientiFornitori->GetContoCorrenteCliFor(lettera, codice)));
+            txtIban->setText(vb::AsText(objClientiFornitori->GetIBANCliFor(lettera, codice)));
+            txtBban->setText(vb::AsText(objClientiFornitori->GetBBANCliFor(lettera, codice)));
+            txtCodicePagamento->setText(vb::AsText(objClientiFornitori->GetPagamentoCliFor(lettera, codice)));
+            txtCodRec->setText(vb::AsText(objSedi->GetPrimaDestinazione(lettera, codice, Variant(QStringLiteral("S")))));
             validaCliFor(Cancel);
             validaValuta(Cancel);
             validaBanca(Cancel);
@@ -760,8 +759,8 @@ void frmScadenze::Aggiorna_Totali() {
     }
     const QString valuta = txtCodValuta->text().trimmed();
     const Variant codice = valuta.isEmpty() ? Variant() : Variant(valuta);
-    txtTotali[0]->SetText(Testo(objValute->FormatValuta(Variant(dovuto), codice)));
-    txtTotali[1]->SetText(Testo(objValute->FormatValuta(Variant(pagato), codice)));
+    txtTotali[0]->SetText(vb::AsText(objValute->FormatValuta(Variant(dovuto), codice)));
+    txtTotali[1]->SetText(vb::AsText(objValute->FormatValuta(Variant(pagato), codice)));
     txtTotali[2]->SetText(mcr::FormattaImporto(Variant(mcr::DividiImporto(dovuto, cambio))));
     txtTotali[3]->SetText(mcr::FormattaImporto(Variant(mcr::DividiImporto(pagato, cambio))));
 }

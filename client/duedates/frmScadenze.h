@@ -10,7 +10,7 @@
 // group key, takes its key from the "DOC" counter inside a transaction. A failure
 // rolls back, is said, and leaves the window with its data.
 #pragma once
-#include "duedates/CampiBanca.h"
+#include "client/duedates/CampiBanca.h"
 #include <QString>
 #include <QStringList>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // The payments of one due date; see frmScadenzePagamenti.h.
-#include "duedates/frmScadenzePagamenti.h"
+#include "client/duedates/frmScadenzePagamenti.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -7,7 +7,7 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "duedates/clsScadenze.h"
-#include "duedates/frmPagamento.h"
+#include "client/duedates/frmPagamento.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/TextBoxDate.h"

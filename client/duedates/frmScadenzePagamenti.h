@@ -4,7 +4,7 @@
 // viewer: a row opens in the payment dialog with amount and date locked, and what
 // the dialog writes back changes only the grid.
 #pragma once
-#include "duedates/FinestraPagamenti.h"
+#include "client/duedates/FinestraPagamenti.h"
 #include <array>
 
 class QLabel;

@@ -10,8 +10,8 @@
 #include "controls/modRavoClientFinestre.h"
 #include "db/Recordset.h"
 #include "duedates/clsScadenze.h"
-#include "duedates/frmEffetto.h"
-#include "duedates/frmScadenze.h"
+#include "client/duedates/frmEffetto.h"
+#include "client/duedates/frmScadenze.h"
 #include "fields/BarraRecord.h"
 #include "fields/CampoCodice.h"
 #include "fields/FormAnagrafica.h"
@@ -49,7 +49,6 @@ namespace {
 const QString kMascheraVuota = QStringLiteral("__/__/____");
 const QChar kCr(13);
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 struct RicercaInCorso {
     RicercaInCorso() { mfc::RicercaF4InCorso = true; }
@@ -93,7 +92,7 @@ void frmScadenze::Ricerca() {
             Variant(txtSerieDoc->text()), Variant(txtNumeroDoc->text()));
     }
     ui().SetHourglass(false);
-    const QString k = Testo(chiave);
+    const QString k = vb::AsText(chiave);
     if (k.trimmed().isEmpty()) return;
     txtCliFor->setText(k.mid(0, 6));
     impostaTipo(k.mid(6, 2));
@@ -218,11 +217,11 @@ void frmScadenze::muovi(bool successivo) {
         Beep();
         return;
     }
-    impostaTipo(Testo(tipo));
-    txtCliFor->setText(Testo(codice));
-    txtDataDoc->SetText(Testo(mcr::FormattaData(data)));
+    impostaTipo(vb::AsText(tipo));
+    txtCliFor->setText(vb::AsText(codice));
+    txtDataDoc->SetText(vb::AsText(mcr::FormattaData(data)));
     txtNumeroDoc->setText(mcr::NumeroInStringa(numero));
-    txtSerieDoc->setText(Testo(serie).trimmed());
+    txtSerieDoc->setText(vb::AsText(serie).trimmed());
     passaAModoDati();
     Localizza_Record();
     m_eventi->FocusDaCodice(txtTotaleDocValuta);
@@ -248,7 +247,7 @@ void frmScadenze::f4Banca() {
 
 void frmScadenze::f4Contratto() {
     mrc::RipristinaCampo(txtCodContratto[0]);
-    const QString scelta = Testo(FormAnagrafica::ListeF4().F4_PAContratti(Variant(txtCodContratto[0]->text())));
+    const QString scelta = vb::AsText(FormAnagrafica::ListeF4().F4_PAContratti(Variant(txtCodContratto[0]->text())));
     if (scelta != txtCodContratto[0]->text()) Modificato = true;
     txtCodContratto[0]->setText(scelta);
     bool Cancel = false;
@@ -264,8 +263,8 @@ void frmScadenze::f4Valuta() {
         RicercaInCorso inCorso;
         scelta = FormAnagrafica::ListeF4().F4_Valute(Variant(txtCodValuta->text()), Variant(qint16(1)));
     }
-    if (Testo(scelta) != txtCodValuta->text()) Modificato = true;
-    txtCodValuta->setText(Testo(scelta));
+    if (vb::AsText(scelta) != txtCodValuta->text()) Modificato = true;
+    txtCodValuta->setText(vb::AsText(scelta));
     // The currency itself is applied when the field is left.
     mrc::EvidenziaCampo(txtCodValuta);
     mfc::ImpostaFocus(txtCodValuta);
@@ -439,7 +438,7 @@ void frmScadenze::cmdCalcolaBBAN_Click() {
     const QString lettera = LetteraTipo();
     QString nazione;
     if (lettera == QLatin1String("C") || lettera == QLatin1String("F"))
-        nazione = Testo(objClientiFornitori->GetNazioneCliFor(Variant(lettera), Variant(txtCliFor->text())));
+        nazione = vb::AsText(objClientiFornitori->GetNazioneCliFor(Variant(lettera), Variant(txtCliFor->text())));
     const QString iso = nazione.trimmed().isEmpty() ? QString() : objNazioni->GetCodiceIsoNazione(nazione);
     if (campiBanca().CalcolaBbanIban(windowTitle(), iso, txtNumeroCC, txtBban, txtIban)) Modificato = true;
 }

@@ -119,7 +119,7 @@ qint32 clsImportFattureXML::GetCharPos(const QString& LpStr, QChar lFindChar, qi
 void clsImportFattureXML::SaveFile(const QString& lpFile, const QByteArray& lpData) {
     QSaveFile f(lpFile);
     if (!f.open(QIODevice::WriteOnly) || f.write(lpData) != lpData.size() || !f.commit())
-        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(lpFile, f.errorString()));
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(lpFile, f.errorString()));
 }
 
 // ---- Header parse ----

@@ -137,7 +137,7 @@ bool clsImportFattureXML::ShowAttachmentsFatturaPAPR(const QString& nomeFile, co
 
     QString cartella = GetPathAttachmentTmp(pathFilesTmp, nomeFile);
     if (!QDir().mkpath(cartella))
-        throw RuntimeError(75, QStringLiteral("Impossibile creare la cartella '%1'").arg(cartella));
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare la cartella '%1'").arg(cartella));
     NomiLiberi nomi;
     for (const Allegato& a : allegati) {
         ++indiceAllegati;

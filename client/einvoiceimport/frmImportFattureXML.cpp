@@ -114,7 +114,6 @@ const char* const kCaptionSottoconti[11] = {"S/Conto RAVO",     "IVA c/acquisti"
 constexpr int kEtichetta = 240, kCodice = 2520, kDescrizione = 3720, kRiquadro = 9000, kPasso = 360;
 constexpr int kLarghezza = 9600;
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 } // namespace
 
@@ -439,7 +438,7 @@ void frmImportFattureXML::ImpostaValoriIniziali() {
 
 void frmImportFattureXML::CaricaImpostazioni() {
     auto leggi = [this](const QString& chiave, const QString& predefinito = QString()) {
-        return Testo(objRiferimentiStandard->GetRiferimentoStandard(Variant(kPrefisso + chiave), Variant(predefinito)));
+        return vb::AsText(objRiferimentiStandard->GetRiferimentoStandard(Variant(kPrefisso + chiave), Variant(predefinito)));
     };
     auto causale = [&](int i) { txtCodCausale[size_t(i)]->setText(leggi(QString::fromLatin1(kChiaviCausali[i]))); };
     auto sottoconto = [&](int i) { txtSottoconto[size_t(i)]->setText(leggi(QString::fromLatin1(kChiaviSottoconti[i]))); };
@@ -606,7 +605,7 @@ void frmImportFattureXML::Verifica(QLineEdit* campo, bool& Cancel) {
         d = objAnagraficaListini->GetDescrizioneListino(Variant(campo->text()), &Cancel);
         break;
     }
-    descrizione->setText(Testo(d));
+    descrizione->setText(vb::AsText(d));
     if (lista == Lista::Causale) campo->setText(campo->text().toUpper());
     if (Cancel) mrc::EvidenziaCampo(campo);
 }

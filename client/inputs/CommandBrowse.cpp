@@ -418,7 +418,7 @@ void CommandBrowse::CreaElencoOggetti(Lancio& l) {
             throw RuntimeError(76, QStringLiteral("Impossibile trovare il percorso %1").arg(cartella));
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-            throw RuntimeError(75, QStringLiteral("Impossibile creare il file %1: %2").arg(file, out.errorString()));
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file %1: %2").arg(file, out.errorString()));
         ui().SetHourglass(true);
         {
             QTextStream s(&out);
@@ -440,7 +440,7 @@ void CommandBrowse::CreaElencoOggetti(Lancio& l) {
         ui().SetHourglass(false);
         l.valori = {};
         if (!out.commit())
-            throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(file, out.errorString()));
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file %1: %2").arg(file, out.errorString()));
         modComuniRavo::ApriDocumento(owner, file);
     } catch (const RuntimeError& e) {
         l.valori = {};

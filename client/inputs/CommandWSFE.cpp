@@ -207,7 +207,7 @@ void CommandWSFE::mnuWizard_Click() {
     // A name of its own, so two windows or workstations never read each other's answer.
     QTemporaryFile risposta(temp + QStringLiteral("/ResultQueryWsPA-XXXXXX.txt"));
     if (!risposta.open())
-        throw RuntimeError(75, QStringLiteral("Impossibile creare il file %1: %2")
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file %1: %2")
                                    .arg(risposta.fileTemplate(), risposta.errorString()));
     risposta.close();
     const QString percorsoRisposta = risposta.fileName();

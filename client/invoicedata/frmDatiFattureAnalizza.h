@@ -3,7 +3,7 @@
 // counterparts (tab "Formato tabella") and as its text (tab "Formato XML"), where
 // frmDatiFattureAnalizzaTrova selects the text at a line and column. Reads only.
 #pragma once
-#include "vatcomm/FinestraComunicazione.h"
+#include "client/vatcomm/FinestraComunicazione.h"
 #include <QDialog>
 #include <functional>
 

@@ -15,7 +15,7 @@
 #include "inputs/ValutaBox.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/CampoCliFor.h"
+#include "client/vatcomm/CampoCliFor.h"
 #include <QComboBox>
 #include <QDate>
 #include <QFont>

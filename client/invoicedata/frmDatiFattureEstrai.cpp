@@ -13,7 +13,7 @@
 #include "runtime/VbRuntime.h"
 #include "telematics/clsDatiFatture.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/EstrazioneDati.h"
+#include "client/vatcomm/EstrazioneDati.h"
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>

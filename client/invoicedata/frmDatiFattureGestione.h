@@ -9,7 +9,7 @@
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsNazioni.h"
 #include "telematics/clsDatiFatture.h"
-#include "vatcomm/FinestraComunicazione.h"
+#include "client/vatcomm/FinestraComunicazione.h"
 #include <functional>
 #include <vector>
 

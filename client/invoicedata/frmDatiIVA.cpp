@@ -26,7 +26,7 @@
 #include "telematics/ProgressivoInvio.h"
 #include "telematics/clsDatiIVA.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/FrontespizioTelematico.h"
+#include "client/vatcomm/FrontespizioTelematico.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "Application.h"
-#include "duedates/frmInserimentoDataDiversa.h"
+#include "client/duedates/frmInserimentoDataDiversa.h"
 #include "inputs/ToniTelefonici.h"
 #include "print/ReportLayout.h"
 #include "QtUserInterface.h"

@@ -1,5 +1,5 @@
 // The ledger inquiry window's frame; see FinestraMastrini.h.
-#include "maintenance/FinestraMastrini.h"
+#include "client/maintenance/FinestraMastrini.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

@@ -36,7 +36,6 @@ enum Ruolo { RuoloNumero = Qt::UserRole, RuoloSerie, RuoloData };
 
 const int kPosGenerato = 66, kPosElaborata = 77; // 0-based positions 67 and 78
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 QString Campo(const QString& t, int larghezza) { return t.leftJustified(larghezza, QLatin1Char(' '), true); }
 
@@ -128,13 +127,13 @@ void frmManipolazioneDocumenti::InitCombo() {
 }
 
 QString frmManipolazioneDocumenti::RigaFattura(db::Recordset& T) {
-    const QString serie = Testo(T["Serie"]).trimmed();
+    const QString serie = vb::AsText(T["Serie"]).trimmed();
     const Variant data = T["Data"];
-    const QString cliente = Testo(T["Codice Cliente"]) + QLatin1Char(' ') + Testo(T["Ragione Sociale"]);
-    const bool stampata = Testo(T["Stampata"]) == QLatin1String("1");
+    const QString cliente = vb::AsText(T["Codice Cliente"]) + QLatin1Char(' ') + vb::AsText(T["Ragione Sociale"]);
+    const bool stampata = vb::AsText(T["Stampata"]) == QLatin1String("1");
     const Variant elaborata = T["Elaborata"];
     const bool contabilizzata = !elaborata.isNull() && !elaborata.isEmpty() && vb::CBool(elaborata);
-    return mcr::AllineaADestra(Testo(T["Numero"]), 6) + (serie.isEmpty() ? QStringLiteral(" ") : QStringLiteral("/")) +
+    return mcr::AllineaADestra(vb::AsText(T["Numero"]), 6) + (serie.isEmpty() ? QStringLiteral(" ") : QStringLiteral("/")) +
            mcr::AllineaASinistra(serie, 6) + QLatin1Char(' ') +
            Campo(data.isNull() || data.isEmpty() ? QString() : vb::Format(data, QStringLiteral("dd/mm/yyyy")), 10) +
            QLatin1Char(' ') + Campo(cliente, 40) + QLatin1Char(' ') +
@@ -152,7 +151,7 @@ void frmManipolazioneDocumenti::CaricaFatture() {
         auto* item = new QListWidgetItem(RigaFattura(T), lstDocumenti);
         const Variant numero = T["Numero"], data = T["Data"];
         item->setData(RuoloNumero, numero.isNull() || numero.isEmpty() ? QVariant() : QVariant(vb::CLng(numero)));
-        item->setData(RuoloSerie, Testo(T["Serie"]).trimmed());
+        item->setData(RuoloSerie, vb::AsText(T["Serie"]).trimmed());
         item->setData(RuoloData, data.isNull() || data.isEmpty() ? QVariant() : QVariant(vb::DateValue(data).date()));
     }
     T.Close();

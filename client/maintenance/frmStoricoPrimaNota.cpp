@@ -1,4 +1,4 @@
-#include "maintenance/frmStoricoPrimaNota.h"
+#include "client/maintenance/frmStoricoPrimaNota.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

@@ -1,4 +1,4 @@
-#include "maintenance/frmVisualizzaMastrini.h"
+#include "client/maintenance/frmVisualizzaMastrini.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"

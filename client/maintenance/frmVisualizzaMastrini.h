@@ -5,7 +5,7 @@
 // in the journal window; a double click unfolds the registration's other lines
 // under the row, or folds them again. The journal window drives it too (its F6).
 #pragma once
-#include "maintenance/FinestraMastrini.h"
+#include "client/maintenance/FinestraMastrini.h"
 #include <memory>
 
 namespace ravo {

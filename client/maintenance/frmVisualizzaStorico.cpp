@@ -1,4 +1,4 @@
-#include "maintenance/frmVisualizzaStorico.h"
+#include "client/maintenance/frmVisualizzaStorico.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
 #include "inputs/TextBoxDate.h"

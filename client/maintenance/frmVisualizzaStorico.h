@@ -4,7 +4,7 @@
 // balance, no default dates, no print, no export. F3 or a double click on a row
 // opens that history row in the history editor.
 #pragma once
-#include "maintenance/FinestraMastrini.h"
+#include "client/maintenance/FinestraMastrini.h"
 #include <memory>
 
 namespace ravo {

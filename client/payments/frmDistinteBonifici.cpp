@@ -56,7 +56,6 @@ Variant DataONull(const QString& t) { return DataValida(t) ? Variant(vb::DateVal
 QString TestoData(const Variant& v) {
     return v.isNull() || v.isEmpty() ? kDataVuota : vb::Format(v, QStringLiteral("dd/mm/yyyy"));
 }
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
 
 // A bank or branch code as five digits; zero or empty: no code.
 QString CodiceCinqueCifre(const QString& t) {
@@ -311,7 +310,7 @@ bool frmDistinteBonifici::RecordVicino(QString& codice, bool successivo) {
     // In key entry the search starts from no list: the lowest or the highest.
     Variant n(property("Tag").toString().isEmpty() ? QString() : codice.trimmed());
     const bool trovato = successivo ? objDistinteBonifici->RecordSuccessivo(n) : objDistinteBonifici->RecordPrecedente(n);
-    if (trovato) codice = Testo(n);
+    if (trovato) codice = vb::AsTrimmedText(n);
     return trovato;
 }
 
@@ -331,8 +330,8 @@ bool frmDistinteBonifici::CaricaRecord(const QString& codice) {
         if (trovato) {
             txtDataDistinta->SetText(TestoData(T[QStringLiteral("Data Distinta")]));
             txtDataEsecuzione->SetText(TestoData(T[QStringLiteral("Data Esecuzione")]));
-            txtCodiceBanca->setText(Testo(T[QStringLiteral("Codice Banca")]));
-            txtCodiceAgenzia->setText(Testo(T[QStringLiteral("Codice Agenzia")]));
+            txtCodiceBanca->setText(vb::AsTrimmedText(T[QStringLiteral("Codice Banca")]));
+            txtCodiceAgenzia->setText(vb::AsTrimmedText(T[QStringLiteral("Codice Agenzia")]));
             const Variant& massimo = T[QStringLiteral("ImportoLimiteBO")];
             txtMaxBonifici->SetText(massimo.isNull() || massimo.isEmpty() ? QStringLiteral("0")
                                                                          : mcr::FormattaImporto(massimo));
@@ -342,11 +341,11 @@ bool frmDistinteBonifici::CaricaRecord(const QString& codice) {
             m_caricamento = false;
             // The issued state is read from the due dates, not from the header.
             chkEffettiEmessi->setChecked(objDistinteBonifici->ExistEffettiEmessiDistinta(numero));
-            txtNumReg->setText(Testo(T[QStringLiteral("numeroRegistrazione")]));
+            txtNumReg->setText(vb::AsTrimmedText(T[QStringLiteral("numeroRegistrazione")]));
             txtDataReg->setText(TestoData(T[QStringLiteral("DataRegistrazione")]));
-            txtSottoconto0->setText(Testo(T[QStringLiteral("SottocontoBanca")]));
+            txtSottoconto0->setText(vb::AsTrimmedText(T[QStringLiteral("SottocontoBanca")]));
             txtDescrizioneBanca->setText(
-                Testo(objBancheAzienda->GetDescrizioneBanca(Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()))));
+                vb::AsTrimmedText(objBancheAzienda->GetDescrizioneBanca(Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()))));
             txtDesSottoconto0->setText(txtSottoconto0->text().isEmpty()
                                            ? QString()
                                            : objPianoConti->GetDescrizioneSottoconto(Variant(txtSottoconto0->text())));
@@ -474,7 +473,7 @@ void frmDistinteBonifici::ValidaAgenzia(bool& Cancel) {
     }
     txtCodiceAgenzia->setText(CodiceCinqueCifre(txtCodiceAgenzia->text()));
     ControlloCampo controllo(txtCodiceAgenzia);
-    txtDescrizioneBanca->setText(Testo(objBancheAzienda->GetDescrizioneBanca(
+    txtDescrizioneBanca->setText(vb::AsTrimmedText(objBancheAzienda->GetDescrizioneBanca(
         Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()), &Cancel, &controllo)));
 }
 
@@ -701,7 +700,7 @@ bool frmDistinteBonifici::VerificaRigheDistinta() {
             return rifiuta(riga(r) + QStringLiteral(" manca l'IBAN del fornitore, impossibile proseguire."));
     for (int r = 1; r < righe; ++r) {
         const QString fornitore = vsScadenze->TextMatrix(r, 2);
-        if (!Testo(objClientiFornitori->GetCodiceFiscaleCliFor(Variant(QStringLiteral("F")), Variant(fornitore))).isEmpty())
+        if (!vb::AsTrimmedText(objClientiFornitori->GetCodiceFiscaleCliFor(Variant(QStringLiteral("F")), Variant(fornitore))).isEmpty())
             continue;
         return rifiuta(QStringLiteral("Attenzione per il fornitore ") + fornitore + QLatin1Char(' ') +
                        vsScadenze->TextMatrix(r, 3) + QStringLiteral(" utilizzato nella riga n. %1").arg(r) +
@@ -816,7 +815,7 @@ void frmDistinteBonifici::Contabilizza() {
                           "WHERE [Numero Distinta] = ?"),
            Connessione(), db::CursorType::Static, db::LockType::ReadOnly, {Variant(vb::CLng(numero))});
     if (!T.Eof()) {
-        txtNumReg->setText(Testo(T[QStringLiteral("numeroRegistrazione")]));
+        txtNumReg->setText(vb::AsTrimmedText(T[QStringLiteral("numeroRegistrazione")]));
         txtDataReg->setText(TestoData(T[QStringLiteral("DataRegistrazione")]));
     }
     // The posting stored the list's mark and registration: closing has nothing to
@@ -879,11 +878,11 @@ void frmDistinteBonifici::StampaReportDistinta(qint32 numero) {
     Variant ragione, indirizzo, cap, localita, provincia, indFiscale, capFiscale, locFiscale, provFiscale, cf, piva;
     objAnagraficaAzienda->GetDatiFiscaliAzienda(ragione, indirizzo, cap, localita, provincia, indFiscale, capFiscale,
                                                 locFiscale, provFiscale, cf, piva);
-    k.SetTestoParametro(QStringLiteral("@denominazioneazienda"), Testo(ragione));
-    k.SetTestoParametro(QStringLiteral("@indirizzoazienda"), Testo(indirizzo));
-    k.SetTestoParametro(QStringLiteral("@capazienda"), Testo(cap));
-    k.SetTestoParametro(QStringLiteral("@localitaazienda"), Testo(localita));
-    k.SetTestoParametro(QStringLiteral("@provinciaazienda"), Testo(provincia));
+    k.SetTestoParametro(QStringLiteral("@denominazioneazienda"), vb::AsTrimmedText(ragione));
+    k.SetTestoParametro(QStringLiteral("@indirizzoazienda"), vb::AsTrimmedText(indirizzo));
+    k.SetTestoParametro(QStringLiteral("@capazienda"), vb::AsTrimmedText(cap));
+    k.SetTestoParametro(QStringLiteral("@localitaazienda"), vb::AsTrimmedText(localita));
+    k.SetTestoParametro(QStringLiteral("@provinciaazienda"), vb::AsTrimmedText(provincia));
     const QString formato = mrc::GetFormatoNumero(mrc::Decimali_importi);
     k.SetOutputFormatCampo(QStringLiteral("txtImporto"), formato);
     k.SetOutputFormatCampo(QStringLiteral("txtImportoTotale"), formato);

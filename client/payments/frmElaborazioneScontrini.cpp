@@ -58,7 +58,6 @@ const QString kMascheraVuota = QStringLiteral("__/__/____");
 constexpr int kEtichetta = 240, kCampo = 3000, kLarghezza = 5400, kPasso = 400;
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 } // namespace
 
@@ -249,7 +248,7 @@ QString frmElaborazioneScontrini::DataInizialeProposta() {
     const Currency m = mcr::ConvertiInCurrency(mese);
     if (m < Currency(1) || m > Currency(12)) return Data(QDate(Oggi().year(), 1, 1));
     const Variant logica = objParametriAzienda->GetDataLogicaAperturaBilancio(mese);
-    return vb::IsDate(logica) ? Data(vb::DateValue(logica).date()) : Testo(logica);
+    return vb::IsDate(logica) ? Data(vb::DateValue(logica).date()) : vb::AsText(logica);
 }
 
 bool frmElaborazioneScontrini::Carica_Riferimenti() {
@@ -267,7 +266,7 @@ bool frmElaborazioneScontrini::Carica_Riferimenti() {
         MsgBox(QStringLiteral("Mancano i dati nell'archivio Riferimenti azienda."), vbExclamation, windowTitle());
     }
     txtCodCausaleMagazzino->setText(
-        Testo(objRiferimentiStandard->GetRiferimentoStandard(Variant(kChiaveCausale), Variant(QString()))));
+        vb::AsText(objRiferimentiStandard->GetRiferimentoStandard(Variant(kChiaveCausale), Variant(QString()))));
     return letti;
 }
 

@@ -715,7 +715,7 @@ void clsKelmo::EndDoc(QWidget* objFormCovering)
         const bool ok = m_doc->Save(m_fileName, 1, -1, &errore);
         mcr::MousePointerDefault();
         if (!ok)
-            throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
         break;
     }
     case 4:
@@ -747,7 +747,7 @@ void clsKelmo::SaveDoc(const QString& fileName, std::optional<qint32> frompage, 
     }
     QString errore;
     if (!m_doc->Save(fileName, primo, ultimo, &errore))
-        throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
 }
 
 void clsKelmo::ConvertDocumentoToPDF(const QString& fileName)

@@ -312,7 +312,7 @@ void clsKelmo::ShowReport(QWidget* objFormCovering)
         const bool ok = m_report->Salva(m_fileName, &errore);
         mcr::MousePointerDefault();
         if (!ok)
-            throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
         return;
     }
     // The pages go where the drawn documents' outputs read them.

@@ -1,5 +1,5 @@
 // The settlement's offsets and deductions; see frmCompensazioni.h.
-#include "vat/frmCompensazioni.h"
+#include "client/vat/frmCompensazioni.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "fields/FormEvents.h"
@@ -9,7 +9,7 @@
 #include "inputs/ValutaBox.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vat/PannelloCompensazioni.h"
+#include "client/vat/PannelloCompensazioni.h"
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>

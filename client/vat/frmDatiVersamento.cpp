@@ -1,5 +1,5 @@
 // The payment-data dialog; see frmDatiVersamento.h.
-#include "vat/frmDatiVersamento.h"
+#include "client/vat/frmDatiVersamento.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -12,7 +12,7 @@
 #include "inputs/TextBoxDate.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vat/clsDatiVersamento.h"
+#include "client/vat/clsDatiVersamento.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The journal book print window; see frmLibroGiornale.h.
-#include "vat/frmLibroGiornale.h"
+#include "client/vat/frmLibroGiornale.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -20,7 +20,7 @@
 #include "setup/clsParametriAzienda.h"
 #include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
-#include "vat/frmNumerazioneFogli.h"
+#include "client/vat/frmNumerazioneFogli.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -38,13 +38,12 @@ namespace {
 
 const QString kDataVuota = QStringLiteral("__/__/____");
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 double Numero(const QString& testo) { return mcr::ConvertiInCurrency(Variant(testo.trimmed())).toDouble(); }
 
 QDate DataDi(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return {};
     if (v.isDate()) return v.toDate().date();
-    const QString t = Testo(v).trimmed();
+    const QString t = vb::AsText(v).trimmed();
     if (!vb::IsDate(Variant(t))) return {};
     return vb::CDate(Variant(t)).date();
 }
@@ -163,7 +162,7 @@ void frmLibroGiornale::txtMese_Validate() {
 bool frmLibroGiornale::Refresh_Progressivi() {
     Variant pagine;
     if (m_parametriAzienda->GetParametriLibroGiornale(pagine)) {
-        const QString p = Testo(pagine).trimmed();
+        const QString p = vb::AsText(pagine).trimmed();
         if (p == QLatin1String("0")) chkNumerazioneFogli->setChecked(false);
         else if (p == QLatin1String("1")) chkNumerazioneFogli->setChecked(true);
         chkNumerazioneFogli_Click();
@@ -179,7 +178,7 @@ bool frmLibroGiornale::Refresh_Progressivi() {
     }
     const QDate d = DataDi(ultima);
     txtDataUltimaStampa->SetText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : kDataVuota);
-    txtProgressivoRiga->setText(Testo(riga));
+    txtProgressivoRiga->setText(vb::AsText(riga));
     if (d.isValid()) {
         const QDate dopo = d.addMonths(1);
         txtMese->setText(QString::number(dopo.month()));
@@ -235,7 +234,7 @@ void frmLibroGiornale::Elabora() {
     const bool bollato = optTipoStampa[1]->isChecked();
     const bool codiciConti = chkStampaCodiciConti->isChecked();
     const bool pagine = chkNumerazioneFogli->isChecked();
-    const QString prefisso = Testo(mrc::GetPrefissoTabelleTmp(mrc::HandleFinestra(this)));
+    const QString prefisso = vb::AsText(mrc::GetPrefissoTabelleTmp(mrc::HandleFinestra(this)));
     const int mese = int(Numero(txtMese->text())), anno = int(Numero(txtAnno->text()));
     const int righe = int(Numero(txtRighePagina->text()));
     const QString cartella = mrc::PathApplicazione() + QStringLiteral("/Temp");

@@ -1,5 +1,5 @@
 // The VAT settlement window; see frmLiquidazioneIva.h.
-#include "vat/frmLiquidazioneIva.h"
+#include "client/vat/frmLiquidazioneIva.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -27,10 +27,10 @@
 #include "print/clsKelmo.h"
 #include "runtime/RuntimeError.h"
 #include "vat/RegistriIvaPerLiquidazione.h"
-#include "vat/ServiziLiquidazioneIva.h"
-#include "vat/clsDatiVersamento.h"
-#include "vat/frmCompensazioni.h"
-#include "vat/frmNumerazioneFogli.h"
+#include "client/vat/ServiziLiquidazioneIva.h"
+#include "client/vat/clsDatiVersamento.h"
+#include "client/vat/frmCompensazioni.h"
+#include "client/vat/frmNumerazioneFogli.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +60,6 @@ const char* const kVociPannello[26] = {
     "Percentuale prorata",           "Cred.IVA infr.A38b in detr.",        "Cred.IVA infr.A38b a rimb.",
     "Cred.IVA infr.A38b comp.",      "Indic. gest. IVA autotrasp."};
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 QString Importo(const Variant& v) { return mcr::FormattaImporto(v); }
 QString DueDecimali(const Variant& v) { return mcr::FormattaNumero(v, Variant(2)); }
 Currency Valore(const QString& testo) { return mcr::ConvertiInCurrency(Variant(testo)); }
@@ -276,14 +275,14 @@ void frmLiquidazioneIva::ImpostaCompensazione(int indice, const QString& testo) 
 
 bool frmLiquidazioneIva::Refresh_Progressivi() {
     if (m_parametriAzienda->GetParametriIva(m_parametri)) {
-        const QString periodicita = Testo(m_parametri.PeriodicitaLiquidazione).trimmed();
+        const QString periodicita = vb::AsText(m_parametri.PeriodicitaLiquidazione).trimmed();
         if (periodicita == QLatin1String("0")) lblPeriodicitàLiquidazione->setText(QStringLiteral("0 = Mensile"));
         else if (periodicita == QLatin1String("1")) lblPeriodicitàLiquidazione->setText(QStringLiteral("1 = Trimestrale"));
-        const QString pagine = Testo(m_parametri.NumPagineAutoRegIVA).trimmed();
+        const QString pagine = vb::AsText(m_parametri.NumPagineAutoRegIVA).trimmed();
         if (pagine == QLatin1String("0")) chkNumerazioneFogli->setChecked(false);
         else if (pagine == QLatin1String("1")) chkNumerazioneFogli->setChecked(true);
         chkNumerazioneFogli_Click();
-        ImpostaCompensazione(20, Testo(m_parametri.GestioneProrataIVA));
+        ImpostaCompensazione(20, vb::AsText(m_parametri.GestioneProrataIVA));
         ImpostaCompensazione(21, DueDecimali(m_parametri.PercentualeProrata));
         ImpostaCompensazione(25, m_parametri.IndIVAAutotrasportatori);
     } else {
@@ -426,7 +425,7 @@ void frmLiquidazioneIva::cmdNumerazioneFogli_Click() {
         m_parametri.NumRegLiquidazione = Variant(QStringLiteral("01"));
     mcr::MousePointerClessidra();
     const ChiaveLibro chiave =
-        ChiaveLiquidazioneIva(Testo(m_parametri.TipoRegLiquidazione), Testo(m_parametri.NumRegLiquidazione), anno);
+        ChiaveLiquidazioneIva(vb::AsText(m_parametri.TipoRegLiquidazione), vb::AsText(m_parametri.NumRegLiquidazione), anno);
     mcr::MousePointerDefault();
     ApriNumerazioneFogli(chiave);
 }

@@ -7,7 +7,7 @@
 #pragma once
 #include "fields/FinestraElaborazione.h"
 #include "setup/clsParametriAzienda.h"
-#include "vat/PannelloCompensazioni.h"
+#include "client/vat/PannelloCompensazioni.h"
 #include <QDate>
 #include <QPointer>
 #include <array>

@@ -1,5 +1,5 @@
 // The VAT progressives window; see frmProgressiviIva.h.
-#include "vat/frmProgressiviIva.h"
+#include "client/vat/frmProgressiviIva.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -19,7 +19,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vat/frmProgressivoIva.h"
+#include "client/vat/frmProgressivoIva.h"
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -101,15 +101,14 @@ const char* const kNomiNascosti[20] = {
     "DebitoInferioreMinimo",   "CreditoPeriodoPrecedente", "IVADovuta",         "IVACredito",
     "CreditiSpeciali",         "AccontoVersato",           "ImportoDaVersare",  "ImportoVersato"};
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 // The field's display text (trimmed text, amounts with the mask, dates dd/mm/yyyy).
 QString Formattato(db::Recordset& T, const char* campo) {
-    return Testo(mcr::GetValoreCampoFormattato(T.Fields(QLatin1String(campo)), QString()));
+    return vb::AsText(mcr::GetValoreCampoFormattato(T.Fields(QLatin1String(campo)), QString()));
 }
 // The field's plain value as text.
 QString Grezzo(db::Recordset& T, const char* campo) {
-    return Testo(mcr::GetValoreCampo(T.Fields(QLatin1String(campo)), Variant(QString()))).trimmed();
+    return vb::AsText(mcr::GetValoreCampo(T.Fields(QLatin1String(campo)), Variant(QString()))).trimmed();
 }
 
 // A register or month number as stored: two digits when it is a number other than 0.
@@ -270,14 +269,14 @@ void frmProgressiviIva::Carica_Griglia(int tipo) {
     const auto descrizioneIva = [&](const QString& codice) {
         auto it = descrizioniIva.find(codice);
         if (it == descrizioniIva.end())
-            it = descrizioniIva.insert(codice, Testo(m_codiciIva->GetDescrizioneIva(Variant(codice))).trimmed());
+            it = descrizioniIva.insert(codice, vb::AsText(m_codiciIva->GetDescrizioneIva(Variant(codice))).trimmed());
         return it.value();
     };
     const auto tipoRegistro = [&](db::Recordset& r) {
         const QString t = Grezzo(r, "TipoRegistroIva");
         QString descrizione;
         try {
-            descrizione = Testo(m_causali->GetDescrizioneTipoRegistroIva(Variant(t)));
+            descrizione = vb::AsText(m_causali->GetDescrizioneTipoRegistroIva(Variant(t)));
         } catch (const std::exception&) {
             // A type that is no number has no description.
         }
@@ -340,7 +339,7 @@ QStringList frmProgressiviIva::FamigliaRegistrata(int tipo, QHash<QString, Liqui
                 if (nome.compare(QLatin1String("clientName"), Qt::CaseInsensitive) == 0 ||
                     nome.compare(QLatin1String("hWnd"), Qt::CaseInsensitive) == 0)
                     continue;
-                valori << Testo(mcr::GetValoreCampo(T.Fields(i), Variant(QString()))).trimmed();
+                valori << vb::AsText(mcr::GetValoreCampo(T.Fields(i), Variant(QString()))).trimmed();
             }
             firme << valori.join(QChar(0x1f));
             if (nascosti && tipo == 5) {

@@ -1,5 +1,5 @@
 // The VAT progressive row dialog; see frmProgressivoIva.h.
-#include "vat/frmProgressivoIva.h"
+#include "client/vat/frmProgressivoIva.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
@@ -15,7 +15,7 @@
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vat/frmProgressiviIva.h"
+#include "client/vat/frmProgressiviIva.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>

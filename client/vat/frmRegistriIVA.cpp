@@ -1,5 +1,5 @@
 // The VAT register print window; see frmRegistriIVA.h.
-#include "vat/frmRegistriIVA.h"
+#include "client/vat/frmRegistriIVA.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFile.h"
@@ -21,8 +21,8 @@
 #include "ui/UserInterface.h"
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
-#include "vat/frmLiquidazioneIva.h"
-#include "vat/frmNumerazioneFogli.h"
+#include "client/vat/frmLiquidazioneIva.h"
+#include "client/vat/frmNumerazioneFogli.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -61,7 +61,6 @@ const Genere kGeneri[5] = {
     {"Sospensione", "Registro IVA in sospensione", "5", 5},
 };
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 double Numero(const QString& testo) { return mcr::ConvertiInCurrency(Variant(testo.trimmed())).toDouble(); }
 QString DueCifre(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -84,7 +83,7 @@ TextBoxDate* DataSolaLettura(const QString& nome, QWidget* padre, int left, int 
 QDate DataDi(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return {};
     if (v.isDate()) return v.toDate().date();
-    const QString t = Testo(v).trimmed();
+    const QString t = vb::AsText(v).trimmed();
     if (!vb::IsDate(Variant(t))) return {};
     return vb::CDate(Variant(t)).date();
 }
@@ -221,7 +220,7 @@ int frmRegistriIVA::Conteggio(const QString& tipo) const {
                                   &m_parametri.NumRegIVASospensione};
     const int i = tipo.trimmed().toInt() - 1;
     if (tipo.trimmed().size() != 1 || i < 0 || i > 4) return 0;
-    return int(Numero(Testo(*conteggi[i])));
+    return int(Numero(vb::AsText(*conteggi[i])));
 }
 
 void frmRegistriIVA::chkNumerazioneFogli_Click() {
@@ -297,10 +296,10 @@ void frmRegistriIVA::Refresh_DatiLiquidazione() {
 void frmRegistriIVA::Refresh_Progressivi() {
     Refresh_DatiLiquidazione();
     if (m_parametriAzienda->GetParametriIva(m_parametri)) {
-        const QString periodicita = Testo(m_parametri.PeriodicitaLiquidazione).trimmed();
+        const QString periodicita = vb::AsText(m_parametri.PeriodicitaLiquidazione).trimmed();
         if (periodicita == QLatin1String("0")) lblPeriodicitàLiquidazione->setText(QStringLiteral("0 = Mensile"));
         else if (periodicita == QLatin1String("1")) lblPeriodicitàLiquidazione->setText(QStringLiteral("1 = Trimestrale"));
-        const QString pagine = Testo(m_parametri.NumPagineAutoRegIVA).trimmed();
+        const QString pagine = vb::AsText(m_parametri.NumPagineAutoRegIVA).trimmed();
         if (pagine == QLatin1String("0")) chkNumerazioneFogli->setChecked(false);
         else if (pagine == QLatin1String("1")) chkNumerazioneFogli->setChecked(true);
         chkNumerazioneFogli_Click();
@@ -312,9 +311,9 @@ void frmRegistriIVA::Refresh_Progressivi() {
     // The register after the one printed last: the next number of its kind, else
     // the first register of the next kind that keeps any. One turn over the five
     // kinds at most: with no register at all the window keeps its choice.
-    const QString tipoStampato = Testo(m_riferimenti->GetRiferimentoStandard(Variant(kTipoUltimoRegistro))).trimmed();
+    const QString tipoStampato = vb::AsText(m_riferimenti->GetRiferimentoStandard(Variant(kTipoUltimoRegistro))).trimmed();
     const QString numeroStampato =
-        Testo(m_riferimenti->GetRiferimentoStandard(Variant(kNumeroUltimoRegistro))).trimmed();
+        vb::AsText(m_riferimenti->GetRiferimentoStandard(Variant(kNumeroUltimoRegistro))).trimmed();
     QString t = tipoStampato;
     qint64 n = qint64(Numero(numeroStampato)) + 1;
     bool ricominciato = false;
@@ -398,7 +397,7 @@ bool frmRegistriIVA::EseguiRegistro(const QString& tipo, const QString& modo, co
     const Variant righe(mcr::ConvertiInCurrency(Variant(txtRighePagina->text())));
     const Variant credito(mcr::ConvertiInCurrency(Variant(txtCreditoIva->Text())));
     const bool pagine = chkNumerazioneFogli->isChecked();
-    const QString prefisso = Testo(mrc::GetPrefissoTabelleTmp(mrc::HandleFinestra(this)));
+    const QString prefisso = vb::AsText(mrc::GetPrefissoTabelleTmp(mrc::HandleFinestra(this)));
     const QString ragioneSociale = mrc::ElaboratoPressoRagioneSociale();
     const QString partitaIva = mrc::ElaboratoPressoPartitaIva();
     const qint32 hWnd = mrc::HandleFinestra(this);

@@ -1,5 +1,5 @@
 // The purchase-protocol renumbering window.
-#include "vat/frmRiprotocollazioneAcquisti.h"
+#include "client/vat/frmRiprotocollazioneAcquisti.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "fields/FormEvents.h"

@@ -1,4 +1,4 @@
-#include "vatcomm/AllegatiComune.h"
+#include "client/vatcomm/AllegatiComune.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsRiferimentiStandard.h"

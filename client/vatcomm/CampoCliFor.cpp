@@ -1,5 +1,5 @@
 // The counterpart code field of the editors; see CampoCliFor.h.
-#include "vatcomm/CampoCliFor.h"
+#include "client/vatcomm/CampoCliFor.h"
 #include "common/modComuniRavo.h"
 #include "fields/CampoCodice.h"
 #include "fields/ControlloCampo.h"

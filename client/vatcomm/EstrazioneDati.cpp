@@ -1,4 +1,4 @@
-#include "vatcomm/EstrazioneDati.h"
+#include "client/vatcomm/EstrazioneDati.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "ui/UserInterface.h"

@@ -1,5 +1,5 @@
 // The frame of the communication grid windows; see FinestraComunicazione.h.
-#include "vatcomm/FinestraComunicazione.h"
+#include "client/vatcomm/FinestraComunicazione.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

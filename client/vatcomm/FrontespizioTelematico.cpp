@@ -1,4 +1,4 @@
-#include "vatcomm/FrontespizioTelematico.h"
+#include "client/vatcomm/FrontespizioTelematico.h"
 #include "controls/ActiveBar.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"

@@ -1,5 +1,5 @@
 // The control prints of the annual lists; see StampeControlloAllegati.h.
-#include "vatcomm/StampeControlloAllegati.h"
+#include "client/vatcomm/StampeControlloAllegati.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -14,7 +14,7 @@
 #include "setup/clsAnagraficaAzienda.h"
 #include "telematics/clsAllagatiCliFor.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/AllegatiComune.h"
+#include "client/vatcomm/AllegatiComune.h"
 #include <QComboBox>
 #include <QLineEdit>
 

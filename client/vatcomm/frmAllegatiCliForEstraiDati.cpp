@@ -1,5 +1,5 @@
 // The extraction window of the annual lists; see frmAllegatiCliForEstraiDati.h.
-#include "vatcomm/frmAllegatiCliForEstraiDati.h"
+#include "client/vatcomm/frmAllegatiCliForEstraiDati.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -16,8 +16,8 @@
 #include "telematics/BloccoAllegati.h"
 #include "telematics/clsAllagatiCliFor.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/AllegatiComune.h"
-#include "vatcomm/EstrazioneDati.h"
+#include "client/vatcomm/AllegatiComune.h"
+#include "client/vatcomm/EstrazioneDati.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 // The print and file screen of the annual lists; see frmAllegatiCliForStampa.h.
-#include "vatcomm/frmAllegatiCliForStampa.h"
+#include "client/vatcomm/frmAllegatiCliForStampa.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -15,8 +15,8 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/AllegatiComune.h"
-#include "vatcomm/FrontespizioTelematico.h"
+#include "client/vatcomm/AllegatiComune.h"
+#include "client/vatcomm/FrontespizioTelematico.h"
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The annual-list rows of a year and their dialog; see frmGestioneDatiAllegati.h.
-#include "vatcomm/frmGestioneDatiAllegati.h"
+#include "client/vatcomm/frmGestioneDatiAllegati.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -14,8 +14,8 @@
 #include "registry/clsClientiFornitori.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/AllegatiComune.h"
-#include "vatcomm/CampoCliFor.h"
+#include "client/vatcomm/AllegatiComune.h"
+#include "client/vatcomm/CampoCliFor.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>

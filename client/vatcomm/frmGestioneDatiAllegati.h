@@ -7,7 +7,7 @@
 #include "fields/DialogoRiga.h"
 #include "runtime/Currency.h"
 #include "telematics/clsAllagatiCliFor.h"
-#include "vatcomm/FinestraComunicazione.h"
+#include "client/vatcomm/FinestraComunicazione.h"
 #include <functional>
 #include <memory>
 

@@ -1,5 +1,5 @@
 // The viewer of a VAT-communication file; see frmSpesometroAnalizza.h.
-#include "vatcomm/frmSpesometroAnalizza.h"
+#include "client/vatcomm/frmSpesometroAnalizza.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/FlexGridGriglia.h"

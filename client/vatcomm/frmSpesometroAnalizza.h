@@ -3,7 +3,7 @@
 // (module, quadro, row, column, value as written, description), printed or
 // exported to CSV from the file itself. Changes nothing. A viewer of the frame.
 #pragma once
-#include "vatcomm/FinestraComunicazione.h"
+#include "client/vatcomm/FinestraComunicazione.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <functional>
 

@@ -1,5 +1,5 @@
 // The operation editor of the VAT communication; see frmSpesometroDettagli.h.
-#include "vatcomm/frmSpesometroDettagli.h"
+#include "client/vatcomm/frmSpesometroDettagli.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/StatusBar.h"
@@ -13,7 +13,7 @@
 #include "registry/clsClientiFornitori.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/CampoCliFor.h"
+#include "client/vatcomm/CampoCliFor.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

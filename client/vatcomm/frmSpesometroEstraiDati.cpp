@@ -1,5 +1,5 @@
 // The VAT-communication extraction window.
-#include "vatcomm/frmSpesometroEstraiDati.h"
+#include "client/vatcomm/frmSpesometroEstraiDati.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -18,10 +18,10 @@
 #include "registry/clsNazioni.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/AllegatiComune.h"
+#include "client/vatcomm/AllegatiComune.h"
 #include "vatcomm/BloccoSpesometro.h"
-#include "vatcomm/EstrazioneDati.h"
-#include "vatcomm/FrontespizioTelematico.h"
+#include "client/vatcomm/EstrazioneDati.h"
+#include "client/vatcomm/FrontespizioTelematico.h"
 #include "inputs/ListaCombo.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>

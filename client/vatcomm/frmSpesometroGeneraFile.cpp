@@ -1,5 +1,5 @@
 // The VAT-communication file screen: its fields, lists, settings and runs.
-#include "vatcomm/frmSpesometroGeneraFile.h"
+#include "client/vatcomm/frmSpesometroGeneraFile.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -19,7 +19,7 @@
 #include "setup/clsAnagraficaAzienda.h"
 #include "ui/UserInterface.h"
 #include "inputs/ListaCombo.h"
-#include "vatcomm/FrontespizioTelematico.h"
+#include "client/vatcomm/FrontespizioTelematico.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <QCheckBox>
 #include <QCloseEvent>

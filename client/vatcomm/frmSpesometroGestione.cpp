@@ -1,5 +1,5 @@
 // The operations grid of the VAT communication; see frmSpesometroGestione.h.
-#include "vatcomm/frmSpesometroGestione.h"
+#include "client/vatcomm/frmSpesometroGestione.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -10,7 +10,7 @@
 #include "inputs/ValutaBox.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/frmSpesometroDettagli.h"
+#include "client/vatcomm/frmSpesometroDettagli.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>

@@ -4,7 +4,7 @@
 // (or why it fits none), and the operations added, changed and deleted through the
 // operation editor. A communication grid of the frame (FinestraComunicazione).
 #pragma once
-#include "vatcomm/FinestraComunicazione.h"
+#include "client/vatcomm/FinestraComunicazione.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <optional>
 

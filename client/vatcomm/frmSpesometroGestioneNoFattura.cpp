@@ -1,5 +1,5 @@
 // The operations without invoice and their editor; see frmSpesometroGestioneNoFattura.h.
-#include "vatcomm/frmSpesometroGestioneNoFattura.h"
+#include "client/vatcomm/frmSpesometroGestioneNoFattura.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
@@ -15,7 +15,7 @@
 #include "registry/clsClientiFornitori.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "vatcomm/CampoCliFor.h"
+#include "client/vatcomm/CampoCliFor.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>

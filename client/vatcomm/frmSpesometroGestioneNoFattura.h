@@ -4,7 +4,7 @@
 #pragma once
 #include "fields/DialogoRiga.h"
 #include "runtime/Currency.h"
-#include "vatcomm/FinestraComunicazione.h"
+#include "client/vatcomm/FinestraComunicazione.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <memory>
 

@@ -29,6 +29,7 @@ constexpr long DivisionByZero = 11;
 constexpr long TypeMismatch = 13;
 constexpr long FileNotFound = 53;
 constexpr long PermissionDenied = 70;
+constexpr long PathFileAccessError = 75;   // a file that cannot be written, renamed or removed
 constexpr long InvalidUseOfNull = 94;
 }
 

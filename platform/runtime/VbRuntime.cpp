@@ -151,6 +151,7 @@ bool IsNull(const Variant& v) { return v.isNull(); }
 bool IsEmpty(const Variant& v) { return v.isEmpty(); }
 
 QString AsText(const Variant& v) { return v.isNull() ? QString() : v.toString(); }
+QString AsTrimmedText(const Variant& v) { return AsText(v).trimmed(); }
 
 Variant Nz(const Variant& v, const Variant& valueIfNull) {
     return v.isNull() || v.isEmpty() ? valueIfNull : v;

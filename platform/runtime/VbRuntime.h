@@ -53,6 +53,8 @@ bool IsEmpty(const Variant& v);
 
 // The language's `v & ""`: Null and Empty give "", anything else CStr.
 QString AsText(const Variant& v);
+// The same without the blanks and line ends around it.
+QString AsTrimmedText(const Variant& v);
 // Nz: the value, or valueIfNull when it is Null or Empty.
 Variant Nz(const Variant& v, const Variant& valueIfNull = Variant(""));
 

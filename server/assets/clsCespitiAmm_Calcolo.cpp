@@ -16,7 +16,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace cespiti;
 
 namespace {
@@ -54,8 +54,8 @@ DatiMovimentoCespiti Testata(const QDate& data, const QString& causale, const QS
 DatiRigaMovimentoCespiti Riga(qint32 numero, qint32 riga, const QString& codice, double fisc, double ded, double civ,
                               const QString& descrizione, qint16 decimali) {
     return {Variant(numero), Variant(riga), Variant(codice),
-            Variant(mcr::ArrotondaDecimali(fisc, decimali)), Variant(mcr::ArrotondaDecimali(ded, decimali)),
-            Variant(mcr::ArrotondaDecimali(civ, decimali)), Variant(descrizione)};
+            Variant(mcs::ArrotondaDecimali(fisc, decimali)), Variant(mcs::ArrotondaDecimali(ded, decimali)),
+            Variant(mcs::ArrotondaDecimali(civ, decimali)), Variant(descrizione)};
 }
 
 const Variant kSenzaClient{QString()};
@@ -171,16 +171,16 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
         const Variant zero{0};
         for (; !rs.Eof(); rs.MoveNext()) {
             Cespite c;
-            c.codice = vb::AsText(mcr::GetValoreCampo(rs.Fields(0), vuoto));
-            c.categoria = vb::AsText(mcr::GetValoreCampo(rs.Fields(1), vuoto));
+            c.codice = vb::AsText(mcs::GetValoreCampo(rs.Fields(0), vuoto));
+            c.categoria = vb::AsText(mcs::GetValoreCampo(rs.Fields(1), vuoto));
             c.categoriaEsiste = !rs.Fields(2).Value().isNull();
-            c.natura = qRound(mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(3), zero)));
-            c.limite = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(4), zero));
-            c.percDeduc = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(5), zero));
-            c.integrale = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(6), zero)) != 0;
-            c.percOrdFisc = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(7), zero));
-            c.percAntFisc = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(8), zero));
-            c.percOrdCiv = mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(9), zero));
+            c.natura = qRound(mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(3), zero)));
+            c.limite = mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(4), zero));
+            c.percDeduc = mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(5), zero));
+            c.integrale = mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(6), zero)) != 0;
+            c.percOrdFisc = mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(7), zero));
+            c.percAntFisc = mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(8), zero));
+            c.percOrdCiv = mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(9), zero));
             cespiti.push_back(c);
         }
     }
@@ -192,10 +192,10 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
     }
 
     auto errore = [&](const QString& codice, const QString& messaggio) {
-        stringaErroriRiscontrati += QStringLiteral("Cespite: ") + mcr::AllineaASinistra(codice.trimmed(), 23) + messaggio +
+        stringaErroriRiscontrati += QStringLiteral("Cespite: ") + mcs::AllineaASinistra(codice.trimmed(), 23) + messaggio +
                                     QStringLiteral("\r\n");
     };
-    const int N = mcr::AnnoBisestile(Variant(Y)) ? 366 : 365;
+    const int N = mcs::AnnoBisestile(Variant(Y)) ? 366 : 365;
     MovimentoAnno ordinario, anticipato;
     const QString descrOrd = QStringLiteral("Amm.to ordinario per l'anno %1").arg(Y);
     const QString descrAnt = QStringLiteral("Amm.to anticipato per l'anno %1").arg(Y);

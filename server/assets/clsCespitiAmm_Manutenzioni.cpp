@@ -10,7 +10,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -32,7 +32,7 @@ double clsCespitiAmm::GetBaseCalcoloLimiteDeducibilita(modRavoServer::BarraStato
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT [CodiceCespite] FROM [Cespiti] ORDER BY [CodiceCespite]"), cn,
                 db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-        for (; !rs.Eof(); rs.MoveNext()) codici.push_back(vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QString()))));
+        for (; !rs.Eof(); rs.MoveNext()) codici.push_back(vb::AsText(mcs::GetValoreCampo(rs.Fields(0), Variant(QString()))));
     }
     if (codici.empty()) {
         Beep();
@@ -77,7 +77,7 @@ double clsCespitiAmm::GetBaseCalcoloLimiteDeducibilita(modRavoServer::BarraStato
             const qint16 riferimento = primoAnno ? anno : qint16(anno - 1);
             if (objFormAttiva) objFormAttiva->MsgBar(QStringLiteral("Creazione scheda cespite: ") + codice, 1);
             MakeSchedaCespite(objFormAttiva, clientName, objCespiti, numeroRiga, codice, true, riferimento);
-            const double valore = mcr::ConvertiInDouble(
+            const double valore = mcs::ConvertiInDouble(
                 cn->Scalar(QStringLiteral("SELECT [ValoreCespiteFisc] FROM [%1] WHERE [ClientName] = ? AND "
                                           "[CodiceCespite] = ? AND [Anno] = ?")
                                .arg(TabellaSchede),
@@ -86,7 +86,7 @@ double clsCespitiAmm::GetBaseCalcoloLimiteDeducibilita(modRavoServer::BarraStato
             if (perc == 0) perc = 100;
             // The deductible value of the asset, rounded once: the base is the sum of
             // the values listed.
-            const double deducibile = mcr::PercentualeImporto(Currency::fromDouble(valore), perc, Variant(), cn).toDouble();
+            const double deducibile = mcs::PercentualeImporto(Currency::fromDouble(valore), perc, Variant(), cn).toDouble();
             stringaDatiBaseCalcolo += QStringLiteral("Cespite: ") + codice + QStringLiteral(" - Valore cespite al 31/12/") +
                                       QString::number(riferimento) + QStringLiteral(" : ") +
                                       Colonna(vb::Format(Variant(deducibile), QStringLiteral("###,###,###,##0.000")), 16) +

@@ -15,7 +15,7 @@
 namespace ravo {
 
 using namespace cespiti;
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 const QString clsCespitiAmm::TabellaSchede = QStringLiteral("Elaborazione cespiti schede contabili");
 
@@ -278,7 +278,7 @@ std::vector<RigaSchedaCespite> clsCespitiAmm::CalcolaSchedaCespite(const QString
 
         // The note, from the fiscal values before any zeroing.
         const MetaSchedaCespite& f = r.Fisc;
-        const auto imp = [](double v) { return mcr::FormattaImporto(Variant(v)); };
+        const auto imp = [](double v) { return mcs::FormattaImporto(Variant(v)); };
         if (rigaVendita) {
             r.Nota = QStringLiteral("Cespite venduto/dismesso\r\nValore cespite: ") + imp(r.ValoreCespiteFiscNoLimite) +
                      QStringLiteral("   -   Valore ammortizzabile cespite: ") + imp(f.ValoreCespite);
@@ -351,8 +351,8 @@ std::vector<CespiteSelezionato> LeggiCespiti(const db::ConnectionPtr& cn, const 
                 QStringLiteral(" ORDER BY c.[CodiceCespite]"),
             cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, p);
     for (; !rs.Eof(); rs.MoveNext())
-        v.push_back({vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QString()))),
-                     mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(1), Variant(0)))});
+        v.push_back({vb::AsText(mcs::GetValoreCampo(rs.Fields(0), Variant(QString()))),
+                     mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(1), Variant(0)))});
     return v;
 }
 

@@ -10,7 +10,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -31,7 +31,6 @@ QDate Data(const Variant& v) {
     return vb::DateValue(v).date();
 }
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
 
 } // namespace
 
@@ -64,7 +63,7 @@ Variant clsCespitiContabilizza::LocalizzaAmmDaContab(db::Recordset& T, const Var
             "t.[CodiceValuta], t.[DataCompetenza] "
             "ORDER BY g.[IndNatura], g.[CodiceCategoria], k.[TipoMovimentazione], t.[DataCompetenza], "
             "t.[CodiceValuta] NULLS FIRST");
-    T.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(mcr::ConvertiInLong(anno))});
+    T.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(mcs::ConvertiInLong(anno))});
     return Variant(!T.Eof());
 }
 
@@ -92,19 +91,19 @@ qint32 clsCespitiContabilizza::GeneraScritturaPrimaNota(
             qint32 scritte = 0;
             for (int i = 1; i < vsMovimenti.Rows(); ++i) {
                 if (!data.isValid() || Data(vsMovimenti.Valore(i, P::colDataReg)) != data) continue;
-                const qint32 tipo = mcr::ConvertiInLong(vsMovimenti.Valore(i, P::colTipoMovimentazione));
+                const qint32 tipo = mcs::ConvertiInLong(vsMovimenti.Valore(i, P::colTipoMovimentazione));
                 if (tipo != tipoMovimentiDiAmmDaContab) continue;
-                const Currency importo = mcr::ConvertiInCurrency(vsMovimenti.Valore(i, P::colImporto));
+                const Currency importo = mcs::ConvertiInCurrency(vsMovimenti.Valore(i, P::colImporto));
                 if (importo == Currency()) continue;
                 ++scritte;
                 const Variant causale(tipo == 11 ? codiceCausaleAmmOrd : codiceCausaleAmmAnt);
                 for (const char* lato : {"D", "A"}) {
                     const int colonna = *lato == 'D' ? P::colCDare : P::colCAvere;
                     RigaAutomaticaPrimaNota r = clsElaboraFatture::RigaSenzaIva(
-                        numero, dataRegistrazione, scritte, lato, Testo(vsMovimenti.Valore(i, colonna)), causale,
+                        numero, dataRegistrazione, scritte, lato, vb::AsTrimmedText(vsMovimenti.Valore(i, colonna)), causale,
                         QString(), importo);
-                    r.ValutaTmp = Variant(Testo(vsMovimenti.Valore(i, P::colCodiceValuta)));
-                    r.CambioTmp = mcr::ConvertiInDouble(vsMovimenti.Valore(i, P::colCambio));
+                    r.ValutaTmp = Variant(vb::AsTrimmedText(vsMovimenti.Valore(i, P::colCodiceValuta)));
+                    r.CambioTmp = mcs::ConvertiInDouble(vsMovimenti.Valore(i, P::colCambio));
                     objElaboraFatture.ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
                 }
             }

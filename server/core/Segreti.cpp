@@ -24,7 +24,7 @@ struct CtxFree { void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(
 using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
 [[noreturn]] void failKey(const QString& percorso, const QString& why) {
-    throw RuntimeError(75, QStringLiteral("Chiave per le password non disponibile (%1): %2").arg(percorso, why),
+    throw RuntimeError(err::PathFileAccessError, QStringLiteral("Chiave per le password non disponibile (%1): %2").arg(percorso, why),
                        QStringLiteral("Segreti"));
 }
 

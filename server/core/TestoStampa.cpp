@@ -10,7 +10,7 @@ namespace ravo {
 namespace {
 
 [[noreturn]] void ErroreFile(const QString& percorso, const QString& testo) {
-    throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + testo);
+    throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + testo);
 }
 
 } // namespace

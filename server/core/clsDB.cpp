@@ -463,7 +463,7 @@ bool clsDB::AggiornaCampiDb() {
     const QString percorso = PercorsoLogAggiornamento();
     QFile file(percorso);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + percorso);
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + percorso);
     QTextStream log(&file);
     log.setEncoding(QStringConverter::Utf8);
     log << QStringLiteral("Segnalazioni per aggiornamento DB Ravo - Data: ")

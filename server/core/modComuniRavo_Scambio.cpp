@@ -242,7 +242,7 @@ void CreaCartella(QString& path) {
     path = TogliBarraFinale(Trim(Variant(path)));
     if (path.isEmpty()) return;
     if (!QDir().mkpath(path))
-        throw RuntimeError(75, QStringLiteral("Impossibile creare la cartella ") + path);
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare la cartella ") + path);
 }
 
 void AttivaApplicazione(const Variant&, bool) {}

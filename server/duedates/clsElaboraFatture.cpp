@@ -10,15 +10,15 @@ namespace ravo {
 
 namespace {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 bool Vuoto(const Variant& v) { return v.isNull() || v.isEmpty() || vb::AsText(v).trimmed().isEmpty(); }
 
 // The hourglass for the length of a member, put back on every way out.
 class Clessidra {
 public:
-    Clessidra() : m_prima(mcr::MousePointerIsClessidra()) { mcr::MousePointerClessidra(); }
-    ~Clessidra() { mcr::MousePointerRipristina(m_prima); }
+    Clessidra() : m_prima(mcs::MousePointerIsClessidra()) { mcs::MousePointerClessidra(); }
+    ~Clessidra() { mcs::MousePointerRipristina(m_prima); }
     Clessidra(const Clessidra&) = delete;
     Clessidra& operator=(const Clessidra&) = delete;
 
@@ -59,8 +59,8 @@ const QString kOrdine = QStringLiteral(" ORDER BY [Numero] NULLS FIRST, [Serie] 
 QString clsElaboraFatture::RigaFatturaNonStampata(const Variant& numero, const Variant& serie, const Variant& data) {
     const QString n = numero.isNull() || numero.isEmpty() ? QString() : vb::AsText(numero);
     const QString s = serie.isNull() || serie.isEmpty() ? QString() : vb::AsText(serie);
-    const Variant d = data.isNull() || data.isEmpty() ? Variant::null() : mcr::FormattaData(data);
-    return QStringLiteral("Fattura n. ") + mcr::AllineaADestra(n, 6) + mcr::AllineaADestra(s, 6) +
+    const Variant d = data.isNull() || data.isEmpty() ? Variant::null() : mcs::FormattaData(data);
+    return QStringLiteral("Fattura n. ") + mcs::AllineaADestra(n, 6) + mcs::AllineaADestra(s, 6) +
            QStringLiteral(" del ") + (d.isNull() ? QStringLiteral("00.00.0000") : vb::AsText(d));
 }
 
@@ -88,7 +88,7 @@ bool clsElaboraFatture::PresentiFattureNonStampate(const Variant& avar_DaData, c
 
     QSaveFile out(nomeFile);
     if (!out.open(QIODevice::WriteOnly) || out.write(testo.toUtf8()) < 0 || !out.commit())
-        throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + nomeFile);
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + nomeFile);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 namespace ravo::client {
 
-namespace mcr = ::ravo::modComuniRavo;
+namespace mcs = ::ravo::modComuniRavo;
 
 namespace {
 
@@ -76,8 +76,8 @@ RegistrazioneVideo RegistrazioneIntegrazione(const RegistrazioneVideo& acquisto,
 
     Currency imponibile, iva;
     for (const QStringList& v : righeIva) {
-        imponibile = imponibile + mcr::ConvertiInCurrency(Variant(cella(v, 2)));
-        iva = iva + mcr::ConvertiInCurrency(Variant(cella(v, 3)));
+        imponibile = imponibile + mcs::ConvertiInCurrency(Variant(cella(v, 2)));
+        iva = iva + mcs::ConvertiInCurrency(Variant(cella(v, 3)));
         // Code, rate, taxable, tax; no non-deductible share on a sales register.
         r.iva.push_back(sedici({cella(v, 0), cella(v, 1), cella(v, 2), cella(v, 3), QStringLiteral("0,00"),
                                 cella(v, 5)}));

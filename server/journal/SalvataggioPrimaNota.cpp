@@ -20,7 +20,7 @@
 
 namespace ravo::client {
 
-namespace mcr = ::ravo::modComuniRavo;
+namespace mcs = ::ravo::modComuniRavo;
 
 namespace {
 
@@ -34,7 +34,7 @@ bool dataVuota(const QString& d) { return d.trimmed().isEmpty() || d == kVuota; 
 QString cella(const QStringList& riga, int c) { return c < riga.size() ? riga.at(c) : QString(); }
 QString cellaTrim(const QStringList& riga, int c) { return cella(riga, c).trimmed(); }
 
-QString cinqueCifre(const Variant& v) { return vb::Format(Variant(mcr::ConvertiInLong(v)), QStringLiteral("00000")); }
+QString cinqueCifre(const Variant& v) { return vb::Format(Variant(mcs::ConvertiInLong(v)), QStringLiteral("00000")); }
 
 // The values every line of the registration repeats, read once per save.
 struct Testata {
@@ -49,12 +49,12 @@ struct Testata {
 Testata leggiTestata(const RegistrazioneVideo& r, int decimaliImporti) {
     Testata t;
     t.decimaliImporti = decimaliImporti;
-    t.dataReg = mcr::FormattaData(Variant(r.dataReg));
-    t.dataComp = mcr::FormattaData(Variant(r.dataComp));
-    t.dataDoc = mcr::FormattaData(Variant(r.dataDoc));
-    t.competenzaIva = mcr::FormattaData(Variant(r.competenzaIva));
-    t.protocollo = mcr::ConvertiInLong(Variant(r.protocollo));
-    t.numeroDoc = mcr::ConvertiInLong(Variant(r.numeroDoc));
+    t.dataReg = mcs::FormattaData(Variant(r.dataReg));
+    t.dataComp = mcs::FormattaData(Variant(r.dataComp));
+    t.dataDoc = mcs::FormattaData(Variant(r.dataDoc));
+    t.competenzaIva = mcs::FormattaData(Variant(r.competenzaIva));
+    t.protocollo = mcs::ConvertiInLong(Variant(r.protocollo));
+    t.numeroDoc = mcs::ConvertiInLong(Variant(r.numeroDoc));
     t.serie = r.serieDoc;
     t.registroCorr = r.registroCorr.trimmed();
     t.valuta = r.codValuta.trimmed();
@@ -69,23 +69,23 @@ Testata leggiTestata(const RegistrazioneVideo& r, int decimaliImporti) {
 
 // The registration's rate is never 0 (Cambio gives 1 for it), so the division
 // leaves it as it is.
-Currency dividi(const Currency& importo, double cambio) { return mcr::DividiImporto(importo, cambio); }
+Currency dividi(const Currency& importo, double cambio) { return mcs::DividiImporto(importo, cambio); }
 
 // An amount rounded to the account decimals, as the amount shown with them reads.
 Currency arrotonda(const Currency& importo, int decimali) {
-    return mcr::ConvertiInCurrency(Variant(mcr::FormattaNumero(Variant(importo), Variant(decimali))));
+    return mcs::ConvertiInCurrency(Variant(mcs::FormattaNumero(Variant(importo), Variant(decimali))));
 }
 
 // The decimals of an amount in the registration's currency: the account's without a
 // code (at most the four a Currency keeps), the currency's own with one.
 int decimaliValuta(const Testata& t, const db::ConnectionPtr& cn) {
-    return t.valuta.isEmpty() ? std::clamp(t.decimaliImporti, 0, 4) : mcr::DecimaliImporto(Variant(t.valuta), cn);
+    return t.valuta.isEmpty() ? std::clamp(t.decimaliImporti, 0, 4) : mcs::DecimaliImporto(Variant(t.valuta), cn);
 }
 
 // An amount of the registration's currency in account currency; rounded to the
 // account's decimals only for a currency registration.
 Currency converti(const QString& testo, const Testata& t) {
-    const Currency c = dividi(mcr::ConvertiInCurrency(Variant(testo)), t.cambio);
+    const Currency c = dividi(mcs::ConvertiInCurrency(Variant(testo)), t.cambio);
     return t.inValuta ? arrotonda(c, t.decimaliImporti) : c;
 }
 
@@ -117,7 +117,7 @@ RigaPrimaNota rigaContabile(const Testata& t, const QString& numero, const Regis
                             const QString& lato, const QString& conto) {
     RigaPrimaNota l = rigaBase(t, numero, r);
     l.TipoRigaIvaNormale = Variant(QString());
-    l.NumRigaAVideo = Variant(mcr::FormattaTreCifre(Variant(nRiga)));
+    l.NumRigaAVideo = Variant(mcs::FormattaTreCifre(Variant(nRiga)));
     l.DareAvere = Variant(lato);
     l.ContoPrimaNota = Variant(conto);
     l.IndClienteFornitore = Variant(QString());
@@ -136,7 +136,7 @@ RigaPrimaNota rigaContabile(const Testata& t, const QString& numero, const Regis
 
 // The grid's hidden columns 8-15 of a row (flags, journal-book row, transfers, keys).
 void colonneNascoste(RigaPrimaNota& l, const QStringList& riga, const RegistrazioneVideo& r) {
-    l.RigaLibroGiornale = Variant(mcr::ConvertiInLong(Variant(cella(riga, 9))));
+    l.RigaLibroGiornale = Variant(mcs::ConvertiInLong(Variant(cella(riga, 9))));
     l.Stringa10indicatori =
         Variant(SalvataggioPrimaNota::AggiornaStringa10Indicatori(cella(riga, 8), r.operativitaContabile));
     l.TrasfQuirn = Variant(cellaTrim(riga, 10));
@@ -144,8 +144,8 @@ void colonneNascoste(RigaPrimaNota& l, const QStringList& riga, const Registrazi
     l.TrasfSabeln = Variant(cellaTrim(riga, 12));
     l.TrasfDortel = Variant(cellaTrim(riga, 13));
     // Whole numbers: due-date keys above 16,777,216 must stay exact.
-    l.KeyDortel = Variant(mcr::ConvertiInLong(Variant(cella(riga, 14))));
-    l.KeyScadenze = Variant(mcr::ConvertiInLong(Variant(cella(riga, 15))));
+    l.KeyDortel = Variant(mcs::ConvertiInLong(Variant(cella(riga, 14))));
+    l.KeyScadenze = Variant(mcs::ConvertiInLong(Variant(cella(riga, 15))));
 }
 
 struct LineaMemorizzata {
@@ -163,7 +163,7 @@ std::vector<LineaMemorizzata> lineeMemorizzate(const db::ConnectionPtr& cn, cons
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto t = [&](int i) { return vb::AsText(rs.Fields(i).Value()); };
         v.push_back({t(0) + QLatin1Char('|') + t(1) + QLatin1Char('|') + t(2),
-                     t(3) + QLatin1Char('|') + QString::number(mcr::ConvertiInLong(rs.Fields(4).Value())), t(5)});
+                     t(3) + QLatin1Char('|') + QString::number(mcs::ConvertiInLong(rs.Fields(4).Value())), t(5)});
     }
     return v;
 }
@@ -186,11 +186,11 @@ qint16 SalvataggioPrimaNota::DecimaliCambi() const { return decimaliCambi.value_
 
 bool SalvataggioPrimaNota::IsRegistrazioneInValuta(const RegistrazioneVideo& r) {
     if (!r.codValuta.trimmed().isEmpty()) return true;
-    return mcr::ConvertiInDouble(Variant(r.cambio)) != 1.0;
+    return mcs::ConvertiInDouble(Variant(r.cambio)) != 1.0;
 }
 
 double SalvataggioPrimaNota::Cambio(const RegistrazioneVideo& r) {
-    const double c = r.cambioCaricato ? *r.cambioCaricato : mcr::ConvertiInDouble(Variant(r.cambio));
+    const double c = r.cambioCaricato ? *r.cambioCaricato : mcs::ConvertiInDouble(Variant(r.cambio));
     return c == 0 ? 1.0 : c;
 }
 
@@ -209,14 +209,14 @@ bool SalvataggioPrimaNota::LeggiDatiIva(clsPrimaNota& pn, const QString& numeroR
 QString SalvataggioPrimaNota::VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d,
                                                     qint16 decimaliCambi) {
     if (d.indicatoreCliFor.trimmed() != r.indicatoreCliFor.trimmed() ||
-        mcr::ConvertiInLong(Variant(d.codiceCliFor)) != mcr::ConvertiInLong(r.codiceCliFor))
+        mcs::ConvertiInLong(Variant(d.codiceCliFor)) != mcs::ConvertiInLong(r.codiceCliFor))
         return QStringLiteral("Per la registrazione già stampata sui registri IVA è stata modificata la controparte.");
-    const auto data = [](const QString& s) { return vb::AsText(mcr::FormattaData(Variant(s))); };
+    const auto data = [](const QString& s) { return vb::AsText(mcs::FormattaData(Variant(s))); };
     const auto testo = [](const QString& s) { return s.trimmed(); };
-    const auto numero = [](const QString& s) { return mcr::ConvertiInLong(Variant(s)); };
+    const auto numero = [](const QString& s) { return mcs::ConvertiInLong(Variant(s)); };
     // An empty rate counts 1, as the save writes it.
     const auto cambio = [decimaliCambi](double c) {
-        return mcr::FormattaNumero(Variant(c == 0 ? 1.0 : c), Variant(decimaliCambi));
+        return mcs::FormattaNumero(Variant(c == 0 ? 1.0 : c), Variant(decimaliCambi));
     };
     if (data(d.dataCompetenzaIva) != data(r.competenzaIva) || data(d.dataDocumento) != data(r.dataDoc) ||
         data(d.dataRegistrazione) != data(r.dataReg) || d.numeroDocumento != numero(r.numeroDoc) ||
@@ -241,7 +241,7 @@ bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVid
     int ultimaDare = 0, ultimaAvere = 0;
     for (size_t i = 0; i < r.movimenti.size(); ++i) {
         const QStringList& m = r.movimenti[i];
-        const Currency c = arrotonda(dividi(mcr::ConvertiInCurrency(Variant(cella(m, 5))), t.cambio), t.decimaliImporti);
+        const Currency c = arrotonda(dividi(mcs::ConvertiInCurrency(Variant(cella(m, 5))), t.cambio), t.decimaliImporti);
         if (!cellaTrim(m, 0).isEmpty()) {
             dare = dare + c;
             ultimaDare = int(i) + 1;
@@ -252,7 +252,7 @@ bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVid
         }
     }
     for (const QStringList& v : r.iva) {
-        const Currency c = arrotonda(dividi(mcr::ConvertiInCurrency(Variant(cella(v, 3))), t.cambio), t.decimaliImporti);
+        const Currency c = arrotonda(dividi(mcs::ConvertiInCurrency(Variant(cella(v, 3))), t.cambio), t.decimaliImporti);
         if (t.latoIva == QLatin1String("D")) dare = dare + c;
         else if (t.latoIva == QLatin1String("A")) avere = avere + c;
     }
@@ -277,7 +277,7 @@ bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVid
     }
     // More than one unit either way is no rounding: the lines go as they are.
     if (std::fabs(valore) > 1) {
-        mcr::MousePointerDefault();
+        mcs::MousePointerDefault();
         Beep();
         MsgBox(QStringLiteral("Attenzione per questa registrazione è stato rilevato un arrotondamento per conversione "
                               "importo in valuta di ") +
@@ -385,7 +385,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         bool ok = true;
         avvisiScadenze.clear();
         if (r.nuova) {
-            const qint64 n = mcr::ConvertiInCurrency(pn.GetNumeroNuovaRegistrazionePrimaNota()).toDouble();
+            const qint64 n = mcs::ConvertiInCurrency(pn.GetNumeroNuovaRegistrazionePrimaNota()).toDouble();
             if (n > 99999) return Esito::Esaurita;
             numero = cinqueCifre(Variant(qint32(n)));
             if (controlloInTransazione) {
@@ -431,9 +431,9 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 l.DescrizioneSupplem = Variant(cellaTrim(m, 6));
                 Currency importo = converti(cella(m, 5), t);
                 if (nRiga == rigaDelta && lato == latoDelta && delta != 0)
-                    importo = importo + mcr::ConvertiInCurrency(Variant(delta));
+                    importo = importo + mcs::ConvertiInCurrency(Variant(delta));
                 l.ImportoMovimento = Variant(importo);
-                l.ImportoInValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(m, 5))));
+                l.ImportoInValuta = Variant(mcs::ConvertiInCurrency(Variant(cella(m, 5))));
                 colonneNascoste(l, m, r);
                 salvaRiga(l);
             }
@@ -443,7 +443,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             const QStringList& v = r.iva[i];
             RigaPrimaNota l = rigaBase(t, numero, r);
             l.TipoRigaIvaNormale = Variant(QStringLiteral("I"));
-            l.NumRigaAVideo = Variant(mcr::FormattaTreCifre(Variant(int(i) + 1)));
+            l.NumRigaAVideo = Variant(mcs::FormattaTreCifre(Variant(int(i) + 1)));
             l.DareAvere = Variant(t.latoIva);
             l.ContoPrimaNota = Variant(t.contoIva);
             l.IndClienteFornitore = Variant(QString());
@@ -453,14 +453,14 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             l.CodiceCausale = Variant(t.causale);
             l.DescrizioneSupplem = Variant(QString());
             l.ImportoMovimento = Variant(converti(cella(v, 3), t));
-            l.Imponibile = Variant(dividi(mcr::ConvertiInCurrency(Variant(cella(v, 2))), t.cambio));
+            l.Imponibile = Variant(dividi(mcs::ConvertiInCurrency(Variant(cella(v, 2))), t.cambio));
             l.CodiceIva = Variant(cellaTrim(v, 0));
             l.ContropIvaIndeduc = Variant(cellaTrim(v, 6));
             l.IndicatoreCliFor = Variant(r.indicatoreCliFor);
             l.CodiceCliFor = r.codiceCliFor;
             l.TotaleDocumento = Variant(dividi(r.totaleDocumento, t.cambio));
-            l.ImportoInValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(v, 3))));
-            l.ImponibileValuta = Variant(mcr::ConvertiInCurrency(Variant(cella(v, 2))));
+            l.ImportoInValuta = Variant(mcs::ConvertiInCurrency(Variant(cella(v, 3))));
+            l.ImponibileValuta = Variant(mcs::ConvertiInCurrency(Variant(cella(v, 2))));
             l.TotaleDocumentoVal = Variant(r.totaleDocumento);
             colonneNascoste(l, v, r);
             salvaRiga(l);
@@ -479,8 +479,8 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 inValuta = r.girocontiIva[rigaIva]->inValuta;
                 diConto = r.girocontiIva[rigaIva]->diConto;
             } else {
-                inValuta = mcr::ConvertiInCurrency(Variant(cella(v, 3)))
-                               .percent(mcr::ConvertiInDouble(Variant(cella(v, 4))), decimaliValuta(t, cn));
+                inValuta = mcs::ConvertiInCurrency(Variant(cella(v, 3)))
+                               .percent(mcs::ConvertiInDouble(Variant(cella(v, 4))), decimaliValuta(t, cn));
                 const Currency indeducibile = inValuta;
                 diConto = arrotonda(dividi(indeducibile, t.cambio), t.decimaliImporti);
             }
@@ -665,9 +665,9 @@ bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& 
         const Variant v = valore(c);
         return v.isNull() || !vb::IsDate(v) ? kVuota : vb::Format(v, QStringLiteral("dd/mm/yyyy"));
     };
-    const auto importo = [&](const char* c) { return vb::AsText(Variant(mcr::ConvertiInCurrency(valore(c)))); };
+    const auto importo = [&](const char* c) { return vb::AsText(Variant(mcs::ConvertiInCurrency(valore(c)))); };
     const auto numeroOVuoto = [&](const char* c) {
-        const qint32 n = mcr::ConvertiInLong(valore(c));
+        const qint32 n = mcs::ConvertiInLong(valore(c));
         return n == 0 ? QString() : QString::number(n);
     };
     const auto nascoste = [&](QStringList& riga, int primaNascosta) {
@@ -677,8 +677,8 @@ bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& 
         riga[11] = testo("TrasfRavo");
         riga[12] = testo("TrasfSabeln");
         riga[13] = testo("TrasfDortel");
-        riga[14] = QString::number(mcr::ConvertiInLong(valore("KeyDortel")));
-        riga[15] = QString::number(mcr::ConvertiInLong(valore("KeyScadenze")));
+        riga[14] = QString::number(mcs::ConvertiInLong(valore("KeyDortel")));
+        riga[15] = QString::number(mcs::ConvertiInLong(valore("KeyScadenze")));
     };
     const auto stampe = [&](const QString& indicatori) {
         stato.stampataIva = stato.stampataIva || conIndicatore(indicatori, 0, QLatin1Char('R'));
@@ -731,8 +731,8 @@ bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& 
             if (!giroconto.isEmpty() && testo("codiceCausale").compare(giroconto, Qt::CaseInsensitive) == 0) {
                 r.indicatoriGiroconto << grezzo("Stringa10indicatori");
                 if (indice != indiceGiroconto) {
-                    giroconti.push_back({mcr::ConvertiInCurrency(valore("ImportoMovimento")),
-                                         mcr::ConvertiInCurrency(valore("ImportoInValuta"))});
+                    giroconti.push_back({mcs::ConvertiInCurrency(valore("ImportoMovimento")),
+                                         mcs::ConvertiInCurrency(valore("ImportoInValuta"))});
                     indiceGiroconto = indice;
                 }
                 continue;
@@ -755,9 +755,9 @@ bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& 
                 r.codCausale = testo("codiceCausale");
                 r.tipoRegistroIva = testo("TipoRegistroIva");
                 r.codValuta = testo("Valuta");
-                const double cambio = mcr::ConvertiInDouble(valore("Cambio"));
+                const double cambio = mcs::ConvertiInDouble(valore("Cambio"));
                 r.cambioCaricato = valore("Cambio").isNull() || cambio == 0 ? 1.0 : cambio;
-                r.cambio = mcr::FormattaNumero(Variant(*r.cambioCaricato), Variant(DecimaliCambi()));
+                r.cambio = mcs::FormattaNumero(Variant(*r.cambioCaricato), Variant(DecimaliCambi()));
                 r.dataComp = data("DataCompetenza");
                 r.numeroDoc = numeroOVuoto("NumeroDocumento");
                 r.serieDoc = testo("SerieDocumento");
@@ -766,7 +766,7 @@ bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& 
                 r.competenzaIva = data("DataCompetenzaIVA");
                 r.noteReg = testo("noteRegistrazione");
                 r.numeroDocEsteso = testo("numeroDocumentoEsteso");
-                r.indSpesometro = qint16(mcr::ConvertiInLong(valore("IndSpesometro")));
+                r.indSpesometro = qint16(mcs::ConvertiInLong(valore("IndSpesometro")));
             }
             Lato& l = lato == QLatin1String("D") ? dare : avere;
             l.c = true;
@@ -780,13 +780,13 @@ bool SalvataggioPrimaNota::Carica(const QString& numeroReg, RegistrazioneVideo& 
         const Variant quota = ci.GetPercentualeIndetraibile(Variant(codice));
         QStringList riga(16);
         riga[0] = codice;
-        riga[1] = vb::AsText(Variant(mcr::ConvertiInDouble(aliquota)));
+        riga[1] = vb::AsText(Variant(mcs::ConvertiInDouble(aliquota)));
         riga[2] = importo("ImponibileValuta");
         riga[3] = importo("ImportoInValuta");
-        riga[4] = vb::AsText(Variant(mcr::ConvertiInDouble(quota)));
+        riga[4] = vb::AsText(Variant(mcs::ConvertiInDouble(quota)));
         riga[5] = vb::AsText(va.FormatValuta(
-            Variant(pn.GetDifferenzaIva(Variant(mcr::ConvertiInCurrency(valore("ImponibileValuta"))),
-                                        Variant(mcr::ConvertiInCurrency(valore("ImportoInValuta"))), aliquota)),
+            Variant(pn.GetDifferenzaIva(Variant(mcs::ConvertiInCurrency(valore("ImponibileValuta"))),
+                                        Variant(mcs::ConvertiInCurrency(valore("ImportoInValuta"))), aliquota)),
             valore("Valuta")));
         riga[6] = testo("ContropIvaIndeduc");
         riga[7] = riga[6].isEmpty() ? QString() : pc.GetDescrizioneSottoconto(Variant(riga[6]));
@@ -825,11 +825,11 @@ bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<q
     clsScadenze scadenze;
     scadenze.cn = cn;
     enum class Esito { Eliminata, Stampata, Bloccata, Fallita } esito = Esito::Fallita;
-    mcr::MousePointerClessidra();
+    mcs::MousePointerClessidra();
     try {
         cn->BeginTrans();
     } catch (const std::exception& e) {
-        mcr::MousePointerDefault();
+        mcs::MousePointerDefault();
         const auto* d = dynamic_cast<const db::DbError*>(&e);
         Beep();
         MsgBox(d && d->Number() == db::dberr::FileLocked ? kBloccato : kErroreCancellazione, vbExclamation, caption);
@@ -853,7 +853,7 @@ bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<q
                 rs.Open(QStringLiteral("SELECT DISTINCT [Numero Progressivo] FROM [Scadenziario Pagamenti] "
                                        "WHERE [NumeroRegistrazione] = ?"),
                         cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(numero)});
-                for (; !rs.Eof(); rs.MoveNext()) daRiallineare.push_back(mcr::ConvertiInLong(rs.Fields(0).Value()));
+                for (; !rs.Eof(); rs.MoveNext()) daRiallineare.push_back(mcs::ConvertiInLong(rs.Fields(0).Value()));
                 rs.Close();
                 qint32 cancellate = 0;
                 scadenze.CancellaRecordPagamentiRegistrazione(Variant(numero), cancellate);
@@ -881,7 +881,7 @@ bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<q
             }
         }
     }
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     pn.MostraAvvisi();
     if (esito == Esito::Stampata) {
         Beep();

@@ -7,7 +7,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace pianoconti {
 
@@ -313,7 +313,7 @@ QString clsPianoConti::GetDareAvereSaldoSottoconto(const Variant& sottoconto, Va
             cn, db::LockType::ReadOnly, k.params);
     Currency v[6];
     if (!rs.Eof())
-        for (int i = 0; i < 6; ++i) v[i] = mcr::ConvertiInCurrency(mcr::GetValoreCampo(rs.Fields(i), Variant(0)));
+        for (int i = 0; i < 6; ++i) v[i] = mcs::ConvertiInCurrency(mcs::GetValoreCampo(rs.Fields(i), Variant(0)));
     rs.Close();
     const Currency iniziale = v[0] + v[3];
     const Currency attuale = v[0] + v[1] - v[2] + v[3] + v[4] - v[5];

@@ -17,7 +17,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace primanota;
 
 namespace {
@@ -154,7 +154,7 @@ Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice) {
             db::LockType::ReadOnly, {Variant(codice)});
     if (!rs.Eof()) {
         letta.esiste = true;
-        letta.operativita = vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QStringLiteral("0"))));
+        letta.operativita = vb::AsText(mcs::GetValoreCampo(rs.Fields(0), Variant(QStringLiteral("0"))));
     }
     rs.Close();
     if (transazione == 0) return letta;
@@ -182,7 +182,7 @@ const QString kColonneSaldi = QStringLiteral(
     "[ImportoMovimento], [Stringa10indicatori]");
 
 RigaSaldi LeggiRiga(db::Recordset& T) {
-    auto testo = [&](const char* c) { return vb::AsText(mcr::GetValoreCampo(T.Fields(QString::fromLatin1(c)), Variant(QString()))); };
+    auto testo = [&](const char* c) { return vb::AsText(mcs::GetValoreCampo(T.Fields(QString::fromLatin1(c)), Variant(QString()))); };
     RigaSaldi r;
     r.causale = testo("CodiceCausale");
     r.conto = testo("ContoPrimaNota");
@@ -190,7 +190,7 @@ RigaSaldi LeggiRiga(db::Recordset& T) {
     r.codCliFor = testo("CodClienteFornitore");
     r.dareAvere = testo("DareAvere");
     // The amount exactly as it was applied, never rounded to the display decimals.
-    r.importo = mcr::ConvertiInCurrency(T.Fields(QStringLiteral("ImportoMovimento")).Value());
+    r.importo = mcs::ConvertiInCurrency(T.Fields(QStringLiteral("ImportoMovimento")).Value());
     // The operativity the line was posted under; blank on lines older than the flag.
     const Variant s = T.Fields(QStringLiteral("Stringa10indicatori")).Value();
     const QString str = s.isNull() ? QString() : vb::AsText(s);
@@ -412,7 +412,7 @@ bool clsPrimaNota::SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, 
     const QString numero = NumeroDaMemorizzare(r.NumeroRegistrazione);
     const QString conto = vb::Trim(Variant(TestoDi(r.ContoPrimaNota)));
     const QString causale = vb::Trim(Variant(TestoDi(r.CodiceCausale)));
-    const Currency importo = mcr::ConvertiInCurrency(ImportoDi(r.ImportoMovimento));
+    const Currency importo = mcs::ConvertiInCurrency(ImportoDi(r.ImportoMovimento));
     const bool muove = !conto.isEmpty() && !importo.isZero();
 
     // The operativity applied now is the one the line keeps for its take-back.
@@ -611,7 +611,7 @@ bool clsPrimaNota::SalvaRecordNuovi(const std::vector<RigaPrimaNota>& righe, con
             const QString numero = NumeroDaMemorizzare(r.NumeroRegistrazione);
             const QString conto = vb::Trim(Variant(TestoDi(r.ContoPrimaNota)));
             const QString causale = vb::Trim(Variant(TestoDi(r.CodiceCausale)));
-            const Currency importo = mcr::ConvertiInCurrency(ImportoDi(r.ImportoMovimento));
+            const Currency importo = mcs::ConvertiInCurrency(ImportoDi(r.ImportoMovimento));
             const Causale c = LeggiCausale(cn, causale);
             const QString operativita = c.esiste ? c.operativita : QStringLiteral("0");
             ValoriRiga(valori, r, numero, operativita, clientID, hWnd);
@@ -629,7 +629,7 @@ bool clsPrimaNota::SalvaRecordNuovi(const std::vector<RigaPrimaNota>& righe, con
             QString colonna = Colonna(op, dareAvere, false, segno);
             saldi.Muovi({Variant(conto.mid(0, 2)), Variant(conto.mid(2, 2)), Variant(conto.mid(4, 3))}, colonna,
                         segno < 0 ? -importo : importo);
-            if (mcr::ConvertiInCurrency(Variant(cod)).isZero()) continue;
+            if (mcs::ConvertiInCurrency(Variant(cod)).isZero()) continue;
             SommeTabella* cliFor = ind == QLatin1String("C") ? &clienti : ind == QLatin1String("F") ? &fornitori : nullptr;
             if (!cliFor)
                 throw db::DbError(db::dberr::Generic,
@@ -735,8 +735,8 @@ bool clsPrimaNota::CancellaRecordEccedentiRigoReg(const Variant& numeroRegistraz
 
 Currency clsPrimaNota::GetDifferenzaIva(const Variant& ImponibileIva, const Variant& ImpostaIva,
                                         const Variant& AliquotaIva) {
-    const double d = mcr::ConvertiInDouble(ImpostaIva) -
-                     mcr::ConvertiInDouble(AliquotaIva) * mcr::ConvertiInDouble(ImponibileIva) / 100.0;
+    const double d = mcs::ConvertiInDouble(ImpostaIva) -
+                     mcs::ConvertiInDouble(AliquotaIva) * mcs::ConvertiInDouble(ImponibileIva) / 100.0;
     return Currency::fromDouble(d);
 }
 
@@ -754,7 +754,7 @@ bool clsPrimaNota::MovimentaSaldiContabili(const Variant& codiceCausale, const V
                                            const Variant&) {
     Movimenta(vb::Trim(Variant(TestoDi(codiceCausale))), vb::Trim(Variant(TestoDi(ContoPrimaNota))),
               vb::Trim(Variant(TestoDi(IndClienteFornitore))), vb::Trim(Variant(TestoDi(CodClienteFornitore))),
-              vb::Trim(Variant(TestoDi(DareAvere))), mcr::ConvertiInCurrency(ImportoMovimento), QString());
+              vb::Trim(Variant(TestoDi(DareAvere))), mcs::ConvertiInCurrency(ImportoMovimento), QString());
     return true;
 }
 
@@ -768,7 +768,7 @@ void clsPrimaNota::Movimenta(const QString& causale, const QString& conto, const
         Avvisa(QStringLiteral("Sottoconto ") + conto + QStringLiteral(" inesistente."),
                QStringLiteral("Funzione MovimentaSaldiContabili"), false);
     MovimentaSaldiSottoconti(g, c, s, Variant(dareAvere), Variant(importo), Variant(op));
-    if (!mcr::ConvertiInCurrency(Variant(codCliFor)).isZero())
+    if (!mcs::ConvertiInCurrency(Variant(codCliFor)).isZero())
         MovimentaSaldiClientiFornitori(Variant(conto), Variant(ind), Variant(codCliFor), Variant(dareAvere),
                                        Variant(importo), Variant(op));
 }
@@ -781,7 +781,7 @@ bool clsPrimaNota::MovimentaSaldiSottoconti(const Variant& CodiceGruppo, const V
     Condizione k;
     pianoconti::CondizioneCodice(k.where, k.params, QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"),
                                  QStringLiteral("[CodiceSottoconto]"), CodiceGruppo, CodiceConto, CodiceSottoconto);
-    const Currency importo = mcr::ConvertiInCurrency(ImportoMovimento);
+    const Currency importo = mcs::ConvertiInCurrency(ImportoMovimento);
     SpostaSaldo(QStringLiteral("[Saldi Piano Dei Conti]"), k.where, k.params, colonna, segno < 0 ? -importo : importo,
            {QStringLiteral("[CodiceGruppo]"), QStringLiteral("[CodiceConto]"), QStringLiteral("[CodiceSottoconto]")},
            {Variant(TestoDi(CodiceGruppo)), Variant(TestoDi(CodiceConto)), Variant(TestoDi(CodiceSottoconto))});
@@ -802,7 +802,7 @@ bool clsPrimaNota::MovimentaSaldiClientiFornitori(const Variant&, const Variant&
                               .arg(ind, TestoDi(codiceCliFor)));
     int segno = 1;
     const QString colonna = Colonna(TestoDi(OperativitaContabile), TestoDi(DareAvere), true, segno);
-    const Currency importo = mcr::ConvertiInCurrency(ImportoMovimento);
+    const Currency importo = mcs::ConvertiInCurrency(ImportoMovimento);
     const Variant codice(TestoDi(codiceCliFor));
     SpostaSaldo(tabella, QStringLiteral(" [Codice Cliente] = ?"), {codice}, colonna, segno < 0 ? -importo : importo,
            {QStringLiteral("[Codice Cliente]"), QStringLiteral("[Ragione Sociale]")}, {codice, Variant(QString())});

@@ -16,7 +16,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace primanota;
 
 namespace {
@@ -25,8 +25,8 @@ namespace {
 Condizione Intervallo(const Variant& numDa, const Variant& numA, const Variant& dataDa, const Variant& dataA,
                       const Variant& causale, const QString& colonnaData) {
     auto numero = [](const Variant& v, const char* predefinito) {
-        const Currency c = mcr::ConvertiInCurrency(Vuoto(v) ? Variant() : v);
-        return c.isZero() ? QString::fromLatin1(predefinito) : mcr::FormattaCodice5(Variant(c));
+        const Currency c = mcs::ConvertiInCurrency(Vuoto(v) ? Variant() : v);
+        return c.isZero() ? QString::fromLatin1(predefinito) : mcs::FormattaCodice5(Variant(c));
     };
     auto data = [](const Variant& v, const QDate& predefinita) {
         return v.isDate() || (!Vuoto(v) && vb::IsDate(v)) ? vb::DateValue(v).date() : predefinita;
@@ -107,7 +107,7 @@ bool clsPrimaNota::ManipolaIndicatoriPrimaNota(const Variant& NumeroRegistrazion
                                                const Variant& Tipo_Manipolazione, const Variant& Valore_Indicatori,
                                                const QString& IndIVAAutotrasportatori) {
     const QString tipo = Tr(Tipo_Manipolazione);
-    const qint32 valore = mcr::ConvertiInLong(Valore_Indicatori);
+    const qint32 valore = mcs::ConvertiInLong(Valore_Indicatori);
     if ((tipo != QLatin1String("G") && tipo != QLatin1String("R")) || (valore != 0 && valore != 1)) return true;
     auto intervallo = [&](const QString& colonnaData) {
         return Intervallo(NumeroRegistrazione_Iniziale, NumeroRegistrazione_Finale, DataRegistrazione_Iniziale,

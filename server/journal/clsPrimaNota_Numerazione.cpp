@@ -17,7 +17,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace primanota;
 
 namespace {
@@ -48,7 +48,7 @@ StatoSerie LeggiSerie(const db::ConnectionPtr& cn, const Condizione& k) {
             cn, db::LockType::ReadOnly, k.params);
     if (rs.Eof()) return s;
     s.esiste = true;
-    s.numero = mcr::ConvertiInLong(mcr::GetValoreCampo(rs.Fields(0), Variant(0)));
+    s.numero = mcs::ConvertiInLong(mcs::GetValoreCampo(rs.Fields(0), Variant(0)));
     s.data = rs.Fields(1).Value();
     return s;
 }
@@ -74,7 +74,7 @@ bool clsPrimaNota::RecordPrecedente(Variant& numeroRegistrazione) {
 
 Variant clsPrimaNota::GetMaxRegistrazionePrimaNota() {
     const Currency n =
-        mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+        mcs::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
     return Variant(vb::Format(Variant(n), QStringLiteral("00000")));
 }
 
@@ -83,7 +83,7 @@ Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
     // asking meanwhile waits and then sees this registration.
     if (cn->TransactionLevel() > 0) BloccaProgressiviPrimaNota();
     const Currency n =
-        mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+        mcs::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
     return Variant(n + Currency(1));
 }
 
@@ -95,7 +95,7 @@ bool clsPrimaNota::ExistRegistrazione(const Variant& numeroRegistrazione) {
 
 bool clsPrimaNota::AggiornaNumeroUltimaRegistrazione(const Variant& UltimaRegistrazionePN, const Variant& clientID,
                                                      qint32 hWnd) {
-    const std::vector<Variant> v{Variant(mcr::ConvertiInLong(Variant(TestoDi(UltimaRegistrazionePN)))),
+    const std::vector<Variant> v{Variant(mcs::ConvertiInLong(Variant(TestoDi(UltimaRegistrazionePN)))),
                                  Variant(TestoDi(clientID)), Variant(hWnd)};
     if (cn->Execute(
             QStringLiteral(
@@ -111,7 +111,7 @@ bool clsPrimaNota::AggiornaNumeroUltimoDocumento(const Variant& TipoRegistro, co
                                                  const Variant& SerieDocumento, const Variant& NumeroUltimoDoc,
                                                  const Variant& DataUltimoDoc, bool ConfermaDataInferiore) {
     const Condizione k = DellaSerie(TipoRegistro, NumeroRegistro, SerieDocumento);
-    const qint32 numero = mcr::ConvertiInLong(NumeroUltimoDoc);
+    const qint32 numero = mcs::ConvertiInLong(NumeroUltimoDoc);
     const Variant data = DataDi(DataUltimoDoc);
     for (int tentativo = 0;; ++tentativo) {
         const StatoSerie s = LeggiSerie(cn, k);
@@ -150,7 +150,7 @@ bool clsPrimaNota::DomandaDataInferiore(const Variant& DataRegistrazione, const 
     const Contatore c = ContatoreRegistrazione(DataRegistrazione, TipoRegistroIva, NumRegistroIva, SerieDocumento,
                                                NumeroDocumento, DataDocumento, NumeroDiProtocollo);
     if (!c.muove) return true;
-    const qint32 numero = mcr::ConvertiInLong(c.numero);
+    const qint32 numero = mcs::ConvertiInLong(c.numero);
     if (!DataInferiore(LeggiSerie(cn, DellaSerie(c.tipo, c.registro, c.serie)), numero, c.data)) return true;
     const QString serie = TestoDi(c.serie);
     const QString testo =
@@ -165,7 +165,7 @@ bool clsPrimaNota::DomandaDataInferiore(const Variant& DataRegistrazione, const 
                   QStringLiteral(
                       "Proseguo ugualmente con l'aggiornamento del numero dell'ultimo documento per la serie '") +
                   serie + QStringLiteral("'?");
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     Beep();
     return MsgBox(testo, vbYesNo + vbQuestion, QStringLiteral("Metodo AggiornaNumeroUltimoDocumento")) == vbYes;
 }

@@ -16,7 +16,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace primanota;
 
 // ---- Look-ups ----
@@ -62,11 +62,11 @@ QString TestoData(const Variant& v) {
 }
 
 QString TestoCampo(db::Recordset& rs, const QString& nome) {
-    return vb::AsText(mcr::GetValoreCampo(rs.Fields(nome), Variant(QString())));
+    return vb::AsText(mcs::GetValoreCampo(rs.Fields(nome), Variant(QString())));
 }
 
 QString PrimaDataAnno(const db::ConnectionPtr& cn, const QString& colonnaLetta, const Variant& anno, Condizione k) {
-    const qint32 a = mcr::ConvertiInLong(anno);
+    const qint32 a = mcs::ConvertiInLong(anno);
     CondizioneIntervallo(k, QStringLiteral("[DataCompetenza]"), QDate(a, 1, 1), QDate(a, 12, 31));
     return TestoData(cn->Scalar(QStringLiteral("SELECT ") + colonnaLetta +
                                     QStringLiteral(" FROM [Prima Nota] WHERE [TipoRigaIvaNormale] = 'I'") + k.where +
@@ -78,7 +78,7 @@ QString PrimaDataAnno(const db::ConnectionPtr& cn, const QString& colonnaLetta, 
 
 qint32 clsPrimaNota::GetMaxRigheVideo(const Variant& numeroRegistrazione, const Variant& TipoRigaIvaNormale) {
     const bool iva = Tr(TipoRigaIvaNormale) == QLatin1String("I");
-    return mcr::ConvertiInLong(cn->Scalar(
+    return mcs::ConvertiInLong(cn->Scalar(
         QStringLiteral("SELECT MAX([NumRigaAVideo]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND ") +
             (iva ? QStringLiteral("[TipoRigaIvaNormale] = 'I'")
                  : QStringLiteral("coalesce([TipoRigaIvaNormale], '') <> 'I'")),
@@ -86,14 +86,14 @@ qint32 clsPrimaNota::GetMaxRigheVideo(const Variant& numeroRegistrazione, const 
 }
 
 qint32 clsPrimaNota::GetNumeroRecordContabili(const Variant& numeroRegistrazione) {
-    return mcr::ConvertiInLong(
+    return mcs::ConvertiInLong(
         cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
                                   "AND coalesce([TipoRigaIvaNormale], '') <> 'I'"),
                    {Variant(NumeroChiave(numeroRegistrazione))}));
 }
 
 qint32 clsPrimaNota::GetNumeroRecordIva(const Variant& numeroRegistrazione) {
-    return mcr::ConvertiInLong(
+    return mcs::ConvertiInLong(
         cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
                                   "AND [TipoRigaIvaNormale] = 'I'"),
                    {Variant(NumeroChiave(numeroRegistrazione))}));
@@ -133,7 +133,7 @@ QDate clsPrimaNota::GetDataCompetenzaIVAPropostaAutotrasportatori(const QString&
 
 qint32 clsPrimaNota::GetNumeroScadenzeCollegate(const Variant& numeroRegistrazione) {
     // A key of 0 is the column's default, not a due date.
-    return mcr::ConvertiInLong(
+    return mcs::ConvertiInLong(
         cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? "
                                   "AND [KeyScadenze] IS NOT NULL AND [KeyScadenze] <> 0"),
                    {Variant(NumeroChiave(numeroRegistrazione))}));
@@ -238,13 +238,13 @@ bool clsPrimaNota::GetDatiIVARegistrazione(const QString& numeroRegistrazione, Q
     DataCompetenzaIVA = TestoData(rs[QStringLiteral("DataCompetenzaIVA")]);
     codiceCausale = TestoCampo(rs, QStringLiteral("CodiceCausale"));
     NumRegistroIva = TestoCampo(rs, QStringLiteral("NumRegistroIva"));
-    NumeroDiProtocollo = mcr::ConvertiInLong(rs[QStringLiteral("NumeroDiProtocollo")]);
+    NumeroDiProtocollo = mcs::ConvertiInLong(rs[QStringLiteral("NumeroDiProtocollo")]);
     DataDocumento = TestoData(rs[QStringLiteral("DataDocumento")]);
     SerieDocumento = TestoCampo(rs, QStringLiteral("SerieDocumento"));
-    NumeroDocumento = mcr::ConvertiInLong(rs[QStringLiteral("NumeroDocumento")]);
+    NumeroDocumento = mcs::ConvertiInLong(rs[QStringLiteral("NumeroDocumento")]);
     Valuta = TestoCampo(rs, QStringLiteral("Valuta"));
     const Variant& c = rs[QStringLiteral("Cambio")];
-    Cambio = c.isNull() ? 1.0 : mcr::ConvertiInDouble(c);
+    Cambio = c.isNull() ? 1.0 : mcs::ConvertiInDouble(c);
     return true;
 }
 
@@ -263,7 +263,7 @@ bool clsPrimaNota::GetEstremiDocumento(const QString& numeroRegistrazione, QStri
     codiceCliFor = TestoCampo(rs, QStringLiteral("CodiceCliFor"));
     DataDocumento = TestoData(rs[QStringLiteral("DataDocumento")]);
     SerieDocumento = TestoCampo(rs, QStringLiteral("SerieDocumento"));
-    NumeroDocumento = mcr::ConvertiInLong(rs[QStringLiteral("NumeroDocumento")]);
+    NumeroDocumento = mcs::ConvertiInLong(rs[QStringLiteral("NumeroDocumento")]);
     return true;
 }
 

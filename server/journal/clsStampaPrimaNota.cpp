@@ -13,7 +13,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 const QString clsStampaPrimaNota::TabellaElaborazione = QStringLiteral("Elaborazione stampa prima nota");
 
@@ -40,7 +40,7 @@ bool Vero(const Variant& v) {
 QDate Limite(const Variant& v, const QDate& predefinita) {
     const bool data = v.isDate() || (!Testo(v).isEmpty() && vb::IsDate(v));
     const QDate d = data ? vb::DateValue(v).date() : predefinita;
-    return mcr::CorreggiSecolo(QDateTime(d, QTime(0, 0), Qt::UTC)).date();
+    return mcs::CorreggiSecolo(QDateTime(d, QTime(0, 0), Qt::UTC)).date();
 }
 
 // Column positions of the selection.
@@ -188,9 +188,9 @@ Selezione Seleziona(const Variant& DaData, const Variant& AData, const Variant& 
 // Whether the line's registration passes the tests asked for (the row carries the
 // registration's aggregate when a test is asked).
 bool Accettata(const Selezione& s, const Variant* riga) {
-    if (s.soloErrate && mcr::ConvertiInCurrency(riga[cSaldoRegistrazione]).isZero()) return false;
-    if (s.conSottoconto && mcr::ConvertiInLong(riga[cConSottoconto]) == 0) return false;
-    if (s.conCodIva && mcr::ConvertiInLong(riga[cConCodIva]) == 0) return false;
+    if (s.soloErrate && mcs::ConvertiInCurrency(riga[cSaldoRegistrazione]).isZero()) return false;
+    if (s.conSottoconto && mcs::ConvertiInLong(riga[cConSottoconto]) == 0) return false;
+    if (s.conCodIva && mcs::ConvertiInLong(riga[cConCodIva]) == 0) return false;
     return true;
 }
 
@@ -204,7 +204,7 @@ bool ApriSelezione(db::Recordset& rs, const db::ConnectionPtr& cn, const QString
 
 // The warning of an empty selection (shown with no transaction open).
 void NessunDato() {
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     Beep();
     MsgBox(QStringLiteral("Nessun dato da stampare."), vbExclamation + vbOKOnly, kTitolo);
 }
@@ -233,7 +233,7 @@ Variant clsStampaPrimaNota::GetSaldoRegistrazione(const db::ConnectionPtr& cn, c
         QStringLiteral("SELECT round(sum(CASE WHEN [DareAvere] = 'D' THEN [ImportoMovimento] ELSE -[ImportoMovimento] END), 4) "
                        "AS [SaldoRegistrazione] FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"),
         {Variant(Testo(numeroRegistrazione))});
-    return Variant(mcr::ConvertiInCurrency(v));
+    return Variant(mcs::ConvertiInCurrency(v));
 }
 
 bool clsStampaPrimaNota::ThereIsSottocontoInReg(const db::ConnectionPtr& cn, const Variant& numeroRegistrazione,
@@ -422,23 +422,23 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
 namespace {
 
 QString DataBreve(const Variant& v, const QString& mancante) {
-    return v.isDate() ? vb::AsText(mcr::FormattaDataBreve(v)) : mancante;
+    return v.isDate() ? vb::AsText(mcs::FormattaDataBreve(v)) : mancante;
 }
 
-QString Importo(Currency c) { return mcr::FormattaImporto(Variant(c)); }
+QString Importo(Currency c) { return mcs::FormattaImporto(Variant(c)); }
 
 QString RigaTestata(const Variant* r) {
-    const QString numeroDoc = NumeroNonZero(r[cNumeroDocumento]) ? QString::number(mcr::ConvertiInLong(r[cNumeroDocumento])) : QString();
+    const QString numeroDoc = NumeroNonZero(r[cNumeroDocumento]) ? QString::number(mcs::ConvertiInLong(r[cNumeroDocumento])) : QString();
     const QString protocollo =
-        NumeroNonZero(r[cNumeroDiProtocollo]) ? QString::number(mcr::ConvertiInLong(r[cNumeroDiProtocollo])) : QString();
+        NumeroNonZero(r[cNumeroDiProtocollo]) ? QString::number(mcs::ConvertiInLong(r[cNumeroDiProtocollo])) : QString();
     const QString mancante = QStringLiteral("00.00.00");
-    return QStringLiteral("*N.Reg.: ") + vb::Format(Variant(mcr::ConvertiInLong(r[cNumeroRegistrazione])), QStringLiteral("00000")) +
-           QStringLiteral(" Data Reg.: ") + mcr::AllineaASinistra(DataBreve(r[cDataRegistrazione], mancante), 8) +
-           QStringLiteral(" Data Comp.: ") + mcr::AllineaASinistra(DataBreve(r[cDataCompetenza], mancante), 8) +
-           QStringLiteral(" Data doc.: ") + mcr::AllineaASinistra(DataBreve(r[cDataDocumento], QString()), 8) +
-           QStringLiteral(" N.Doc.: ") + mcr::AllineaASinistra(numeroDoc + mcr::FormattaSerieDocumento(r[cSerieDocumento]), 13) +
-           QStringLiteral(" Prot.: ") + mcr::AllineaADestra(protocollo, 6) + QStringLiteral(" Comp.IVA: ") +
-           mcr::AllineaASinistra(DataBreve(r[cDataCompetenzaIva], mancante), 8) + QLatin1Char('*');
+    return QStringLiteral("*N.Reg.: ") + vb::Format(Variant(mcs::ConvertiInLong(r[cNumeroRegistrazione])), QStringLiteral("00000")) +
+           QStringLiteral(" Data Reg.: ") + mcs::AllineaASinistra(DataBreve(r[cDataRegistrazione], mancante), 8) +
+           QStringLiteral(" Data Comp.: ") + mcs::AllineaASinistra(DataBreve(r[cDataCompetenza], mancante), 8) +
+           QStringLiteral(" Data doc.: ") + mcs::AllineaASinistra(DataBreve(r[cDataDocumento], QString()), 8) +
+           QStringLiteral(" N.Doc.: ") + mcs::AllineaASinistra(numeroDoc + mcs::FormattaSerieDocumento(r[cSerieDocumento]), 13) +
+           QStringLiteral(" Prot.: ") + mcs::AllineaADestra(protocollo, 6) + QStringLiteral(" Comp.IVA: ") +
+           mcs::AllineaASinistra(DataBreve(r[cDataCompetenzaIva], mancante), 8) + QLatin1Char('*');
 }
 
 // A line of the listing built in one buffer: each column trimmed of its blanks, then
@@ -489,7 +489,7 @@ private:
 
 void RigaMovimento(QString& riga, const Variant* r, Currency importo, bool dare) {
     Colonne c(riga);
-    const Currency imponibile = mcr::ConvertiInCurrency(r[cImponibile]);
+    const Currency imponibile = mcs::ConvertiInCurrency(r[cImponibile]);
     const QString cifra = Importo(importo);
     c.sinistra(c.testo(r[cCodiceCausale]), 2).spazi(1);
     c.sinistra(c.testo(r[cDescrizioneCausale]), 18).spazi(1);
@@ -521,7 +521,7 @@ QString RigaDitta(FonteDatiFiscali& azienda) {
     azienda.GetDatiFiscaliAzienda(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
     const QString indirizzo = Fisso(v[5], 25).trimmed() + QStringLiteral(" - ") + Fisso(v[6], 5) + QLatin1Char(' ') +
                               Fisso(v[7], 25).trimmed() + QStringLiteral(" (") + Fisso(v[8], 2) + QLatin1Char(')');
-    return QStringLiteral("DITTA : ") + Fisso(v[0], 40) + QLatin1Char(' ') + mcr::AllineaASinistra(indirizzo, 62) +
+    return QStringLiteral("DITTA : ") + Fisso(v[0], 40) + QLatin1Char(' ') + mcs::AllineaASinistra(indirizzo, 62) +
            QStringLiteral(" P.IVA : ") + Fisso(v[10], 11);
 }
 
@@ -531,10 +531,10 @@ QString RigaSelezione(const Variant& DaData, const Variant& AData, const Variant
         return v.isDate() || (!Testo(v).isEmpty() && vb::IsDate(v)) ? vb::AsText(v) : vuota;
     };
     auto o = [](const Variant& v, const QString& vuoto) { return Testo(v).isEmpty() ? vuoto : vb::AsText(v); };
-    return mcr::AllineaASinistra(QStringLiteral("Da data reg. : ") + data(DaData, QStringLiteral("Iniziale")), 26) +
-           QLatin1Char(' ') + mcr::AllineaASinistra(QStringLiteral("A data reg. : ") + data(AData, QStringLiteral("Finale")), 26) +
-           QStringLiteral("    Da numero reg. : ") + mcr::AllineaASinistra(o(DaRegistrazione, QStringLiteral("Prima")), 6) +
-           QStringLiteral("   A numero reg. : ") + mcr::AllineaASinistra(o(ARegistrazione, QStringLiteral("Ultima")), 6) +
+    return mcs::AllineaASinistra(QStringLiteral("Da data reg. : ") + data(DaData, QStringLiteral("Iniziale")), 26) +
+           QLatin1Char(' ') + mcs::AllineaASinistra(QStringLiteral("A data reg. : ") + data(AData, QStringLiteral("Finale")), 26) +
+           QStringLiteral("    Da numero reg. : ") + mcs::AllineaASinistra(o(DaRegistrazione, QStringLiteral("Prima")), 6) +
+           QStringLiteral("   A numero reg. : ") + mcs::AllineaASinistra(o(ARegistrazione, QStringLiteral("Ultima")), 6) +
            QStringLiteral("    Causale : ") + o(Causale, QStringLiteral("Tutte"));
 }
 
@@ -551,17 +551,17 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
                                               const Variant& avar_CodValuta, const Variant& avar_CodIva) {
     // A page without room for one body line could never be completed: refused
     // before anything is read or written.
-    const qint32 righe = mcr::ConvertiInLong(avar_RighePagina);
+    const qint32 righe = mcs::ConvertiInLong(avar_RighePagina);
     if (righe < RigheMinime)
         throw RuntimeError(err::InvalidProcedureCall,
                            QStringLiteral("Righe per pagina insufficienti: ne occorrono almeno %1.").arg(RigheMinime));
 
     QString cartella = TempFolder();
-    mcr::CreaCartella(cartella);
+    mcs::CreaCartella(cartella);
     // A name of its own, so that two listings never share a body file; removed on
     // every way out.
     QTemporaryFile corpo(cartella + QStringLiteral("/StamPrim_XXXXXX.tmp"));
-    if (!corpo.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
+    if (!corpo.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
     QByteArray buffer;
     buffer.reserve(1 << 17);
     QStringEncoder utf8(QStringEncoder::Utf8);
@@ -573,7 +573,7 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
         *fine++ = '\n';
         buffer.resize(fine - buffer.constData());
         if (buffer.size() >= (1 << 16)) {
-            if (corpo.write(buffer) != buffer.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+            if (corpo.write(buffer) != buffer.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
             buffer.resize(0);
         }
     };
@@ -623,7 +623,7 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
             accettata = Accettata(s, riga.data());
         }
         if (!accettata) continue;
-        const Currency importo = mcr::ConvertiInCurrency(riga[cImportoMovimento]);
+        const Currency importo = mcs::ConvertiInCurrency(riga[cImportoMovimento]);
         const bool dare = Testo(riga[cDareAvere]) == QLatin1String("D");
         (dare ? totaleDare : totaleAvere) += importo;
         if (scritta.isNull() || numero != scritta) {
@@ -642,24 +642,24 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
 
     scrivi(QString(131, QLatin1Char('-')));
     scrivi(QString(21, QLatin1Char(' ')) + QStringLiteral("T O T A L I   G E N E R A L I    Avere") + QString(15, QLatin1Char(' ')) +
-           mcr::AllineaADestra(Importo(totaleAvere), 18));
+           mcs::AllineaADestra(Importo(totaleAvere), 18));
     scrivi(QString(54, QLatin1Char(' ')) + QStringLiteral("Dare") + QString(9, QLatin1Char(' ')) +
-           mcr::AllineaADestra(Importo(totaleDare), 18));
+           mcs::AllineaADestra(Importo(totaleDare), 18));
     if (totaleDare != totaleAvere) scrivi(QString(100, QLatin1Char('*')) + QStringLiteral(" Non quadrano i totali"));
     if (corpo.write(buffer) != buffer.size() || !corpo.flush())
-        throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
 
     const QString uguali(131, QLatin1Char('=')), trattini(131, QLatin1Char('-'));
     const QString titolo = QStringLiteral("===") + QString(41, QLatin1Char(' ')) +
                            QStringLiteral("S T A M P A   P R I M A   N O T A") + QString(22, QLatin1Char(' ')) +
-                           QStringLiteral("Data: ") + vb::AsText(mcr::FormattaDataBreve(Variant(vb::Date()))) +
+                           QStringLiteral("Data: ") + vb::AsText(mcs::FormattaDataBreve(Variant(vb::Date()))) +
                            QStringLiteral("       Pag: 1  ===");
     const QString colonneTitolo = QStringLiteral(
         "Causale               Descr. Contabile         Imponibile CI  RI   %IND           DARE  AVERE   Conto   Cl/Fr  "
         "Descrizione Conto   ");
     const QString piede = QStringLiteral("****************** STAMPA ELABORATA PRESSO : ") + vb::AsText(AzRagSoc) +
                           QStringLiteral(" P. IVA: ") + vb::AsText(AzParIva) + QStringLiteral("  ************************");
-    mcr::ImpaginaFileStampaEstesa(corpo.fileName(), nomeFile, Variant(righe), QString(), RigaDitta(objAnagraficaAzienda),
+    mcs::ImpaginaFileStampaEstesa(corpo.fileName(), nomeFile, Variant(righe), QString(), RigaDitta(objAnagraficaAzienda),
                                   uguali, titolo, uguali,
                                   RigaSelezione(avar_DaData, avar_AData, avar_DaRegistrazione, avar_ARegistrazione, avar_Causale),
                                   trattini, colonneTitolo, trattini, piede, QString(), QString(), QString(), Variant(4),

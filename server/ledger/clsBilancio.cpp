@@ -11,7 +11,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using LT = schema::LogicalType;
 
 namespace bilancio {
@@ -197,14 +197,14 @@ void CreaSaldi(const db::ConnectionPtr& cn, const QDate& da, const QDate& a, boo
 
 Currency Totale(const db::ConnectionPtr& cn, const QString& tabella, const char* sezione) {
     if (!modRavoServer::EsisteTabella(cn, tabella)) return Currency();
-    return mcr::ConvertiInCurrency(cn->Scalar(
+    return mcs::ConvertiInCurrency(cn->Scalar(
         QStringLiteral("SELECT round(sum([SaldoGruppo]), 4) AS [Totale] FROM [%1] WHERE [Sezione di bilancio] = ?").arg(tabella),
         {Variant(QString::fromLatin1(sezione))}));
 }
 
 qint32 Righe(const db::ConnectionPtr& cn, const QString& tabella) {
     if (!modRavoServer::EsisteTabella(cn, tabella)) return 0;
-    return mcr::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(tabella)));
+    return mcs::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(tabella)));
 }
 
 } // namespace
@@ -239,7 +239,7 @@ void clsBilancio::Bilancio(const QString& clientName, FinestraBilancio& frm_Form
     const bool suReport = Vero(bilancioSuReport);
     // The text print's page length is checked before the whole elaboration.
     if (!suReport && !RighePaginaAccettate(avar_RighePagina)) return;
-    mcr::MousePointerClessidra();
+    mcs::MousePointerClessidra();
     const bool conInizio = IsData(avar_DaData);
     const QDate da = conInizio ? vb::DateValue(avar_DaData).date() : QDate(1900, 1, 1);
     const QDate a = IsData(avar_AData) ? vb::DateValue(avar_AData).date() : QDate(3000, 12, 31);
@@ -261,7 +261,7 @@ void clsBilancio::Bilancio(const QString& clientName, FinestraBilancio& frm_Form
         const Currency r = GetRisultatoEsercizioEconomicoAData(
             frm_FormAttiva, Variant(QStringLiteral("01/01/%1").arg(apertura.year() - 1, 4, 10, QLatin1Char('0'))),
             Variant(apertura.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))), progressivi);
-        mcr::MousePointerClessidra();
+        mcs::MousePointerClessidra();
         lettera = r < Currency() ? QStringLiteral("A") : QStringLiteral("D");
         risultato = r < Currency() ? -r : r;
     }
@@ -304,13 +304,13 @@ void clsBilancio::Bilancio(const QString& clientName, FinestraBilancio& frm_Form
         EliminaTabelleTemporanee(frm_FormAttiva);
     });
     frm_FormAttiva.MsgBar(QString(), 0);
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
 }
 
 Currency clsBilancio::GetRisultatoEsercizioEconomicoAData(modRavoServer::BarraStato& frm_FormAttiva,
                                                           const Variant& avar_DaData, const Variant& avar_AData,
                                                           bool bool_ConsideraSaldiProgressivi) {
-    mcr::MousePointerClessidra();
+    mcs::MousePointerClessidra();
     const QDate da = IsData(avar_DaData) ? vb::DateValue(avar_DaData).date() : GetDataMinimaCompetenzaPrimaNota().date();
     const QDate a = IsData(avar_AData) ? vb::DateValue(avar_AData).date() : GetDataMassimaCompetenzaPrimaNota().date();
     Currency risultato;
@@ -325,7 +325,7 @@ Currency clsBilancio::GetRisultatoEsercizioEconomicoAData(modRavoServer::BarraSt
         EliminaTabelleTemporanee(frm_FormAttiva);
     });
     frm_FormAttiva.MsgBar(QString(), 0);
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     return risultato;
 }
 
@@ -352,7 +352,7 @@ QString clsBilancio::GetDescrizioneSottoconto(const db::ConnectionPtr& cn, const
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT [Descrizione conto] FROM [Piano conti fittizio] WHERE [Codice conto] = ?"), cn,
             db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(vb::AsText(Conto))});
-    return rs.Eof() ? QString() : vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QString())));
+    return rs.Eof() ? QString() : vb::AsText(mcs::GetValoreCampo(rs.Fields(0), Variant(QString())));
 }
 
 QString clsBilancio::FormatValutaBilancio(const Variant& Saldo) {
@@ -362,9 +362,9 @@ QString clsBilancio::FormatValutaBilancio(const Variant& Saldo) {
 QString clsBilancio::Formatta_saldo_per_bilancio(const Variant& Conto, const Variant& Saldo) {
     const QString importo = FormatValutaBilancio(Saldo).trimmed();
     switch (vb::AsText(Conto).size()) {
-    case 2: return mcr::AllineaADestra(importo, 15) + QString(7, QLatin1Char(' '));
-    case 7: return mcr::AllineaADestra(importo, 18) + QString(4, QLatin1Char(' '));
-    default: return mcr::AllineaADestra(importo, 22);
+    case 2: return mcs::AllineaADestra(importo, 15) + QString(7, QLatin1Char(' '));
+    case 7: return mcs::AllineaADestra(importo, 18) + QString(4, QLatin1Char(' '));
+    default: return mcs::AllineaADestra(importo, 22);
     }
 }
 

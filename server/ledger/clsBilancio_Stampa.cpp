@@ -13,7 +13,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace bilancio;
 using LT = schema::LogicalType;
 
@@ -38,8 +38,8 @@ std::vector<Cella> CaricaLato(const db::ConnectionPtr& cn, const QString& tabell
     rs.Open(QStringLiteral("SELECT [Conto], [Saldo] FROM [%1] ORDER BY [Conto]").arg(tabella), cn,
             db::CursorType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext())
-        celle.push_back({Testo(mcr::GetValoreCampo(rs.Fields(0), Variant(QString()))),
-                         mcr::GetValoreCampo(rs.Fields(1), Variant())});
+        celle.push_back({Testo(mcs::GetValoreCampo(rs.Fields(0), Variant(QString()))),
+                         mcs::GetValoreCampo(rs.Fields(1), Variant())});
     return celle;
 }
 
@@ -158,9 +158,9 @@ void clsBilancio::MakeDatiReportBilancio(const QString& clientName, modRavoServe
                 for (const std::vector<Cella>* lato : {&sx, &dx}) {
                     if (k < lato->size()) {
                         const Cella& c = (*lato)[k];
-                        v.emplace_back(mcr::FormattaCodiceContoBilancio(c.conto));
+                        v.emplace_back(mcs::FormattaCodiceContoBilancio(c.conto));
                         v.emplace_back(descrizione(c.conto));
-                        v.emplace_back(mcr::ConvertiInCurrency(c.saldo));
+                        v.emplace_back(mcs::ConvertiInCurrency(c.saldo));
                     } else {
                         v.emplace_back(S(9));
                         v.emplace_back(QString());
@@ -216,12 +216,12 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
                                  const Variant& avar_DaData, const Variant& avar_AData, bool patrimoniale,
                                  bool riepilogo, const Variant& avar_RighePagina, bool continuo) {
     if (!RighePaginaAccettate(avar_RighePagina)) return;
-    const qint64 corpoPagina = mcr::ConvertiInLong(avar_RighePagina) - 11;
+    const qint64 corpoPagina = mcs::ConvertiInLong(avar_RighePagina) - 11;
 
     QString cartella = TempFolder();
-    mcr::CreaCartella(cartella);
+    mcs::CreaCartella(cartella);
     QTemporaryFile corpo(cartella + QStringLiteral("/bilancio_XXXXXX.tmp"));
-    if (!corpo.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
+    if (!corpo.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
     QByteArray buffer;
     qint64 scritte = 0;
     auto scrivi = [&](const QString& riga) {
@@ -229,7 +229,7 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
         buffer += "\r\n";
         ++scritte;
         if (buffer.size() >= (1 << 16)) {
-            if (corpo.write(buffer) != buffer.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+            if (corpo.write(buffer) != buffer.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
             buffer.clear();
         }
     };
@@ -241,7 +241,7 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
     auto cella = [&](const std::vector<Cella>& lato, size_t k) {
         if (k >= lato.size()) return S(63);
         const Cella& c = lato[k];
-        return mcr::FormattaCodiceContoBilancio(c.conto) + QLatin1Char(' ') + mcr::AllineaASinistra(descrizione(c.conto), 30) +
+        return mcs::FormattaCodiceContoBilancio(c.conto) + QLatin1Char(' ') + mcs::AllineaASinistra(descrizione(c.conto), 30) +
                QLatin1Char(' ') + Formatta_saldo_per_bilancio(Variant(c.conto), c.saldo);
     };
     auto totale = [](Currency c) { return Formatta_saldo_per_bilancio(Variant(QString()), Variant(c)); };
@@ -297,7 +297,7 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
         else vuote((corpoPagina - scritte % corpoPagina) % corpoPagina);
     }
     if (corpo.write(buffer) != buffer.size() || !corpo.flush())
-        throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
 
     Variant d[11];
     objAnagraficaAzienda.GetDatiFiscaliAzienda(d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9], d[10]);
@@ -310,8 +310,8 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
     const QString indirizzo = S(20) + fisso(5, 25) + QLatin1Char(' ') + fisso(6, 5) + QLatin1Char(' ') + fisso(7, 25) +
                               QStringLiteral(" (") + fisso(8, 2) + QStringLiteral(")    P.I. ") + fisso(10, 11) +
                               QStringLiteral("     C.F. ") + fisso(9, 16);
-    const QString piede = mcr::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva));
-    mcr::ImpaginaFileStampa(corpo.fileName(), nomeFile, avar_RighePagina, QString(), QString(), QString(), ditta,
+    const QString piede = mcs::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva));
+    mcs::ImpaginaFileStampa(corpo.fileName(), nomeFile, avar_RighePagina, QString(), QString(), QString(), ditta,
                             QString(), indirizzo, QString(), piede, QString(), Variant(true));
     corpo.remove();
 }

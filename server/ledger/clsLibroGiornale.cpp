@@ -44,7 +44,7 @@ QDateTime mezzanotte(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
 void clsLibroGiornale::scrivi(const QString& riga) {
     const QByteArray b = riga.toUtf8() + "\r\n";
-    if (m_file.write(b) != b.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+    if (m_file.write(b) != b.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
 }
 
 // The month's lines to print: those whose keys this run took (one statement, so a
@@ -235,12 +235,12 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
     QTemporaryFile testoLibro(cartella + QStringLiteral("/libgio_XXXXXX.tmp"));
     QTemporaryFile pagine(cartella + QStringLiteral("/~libgio_XXXXXX.tmp"));
     if (!testoLibro.open() || !pagine.open())
-        throw RuntimeError(75, QStringLiteral("Impossibile creare i file di lavoro in ") + cartella);
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare i file di lavoro in ") + cartella);
     testoLibro.close();
     pagine.close();
     m_file.setFileName(testoLibro.fileName());
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + m_file.fileName());
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + m_file.fileName());
     try {
         // Day by day from one reading of the month.
         apriRighe();
@@ -293,7 +293,7 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
         QFile in(pagine.fileName());
         QSaveFile out(nomeFile);
         if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
-            throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + nomeFile);
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + nomeFile);
     }
     formAttiva.MsgBar(QString(), 0);
 

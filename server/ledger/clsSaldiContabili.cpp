@@ -8,7 +8,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -25,7 +25,7 @@ QString Condizioni(bool cliFor) {
                   : QStringLiteral(" WHERE [ContoPrimaNota] = ? AND [DataCompetenza] BETWEEN ? AND ?");
 }
 
-QString Testo(const Variant& v) { return mcr::ConvertiInStringaBis(v); }
+QString Testo(const Variant& v) { return mcs::ConvertiInStringaBis(v); }
 
 std::vector<Variant> Parametri(bool cliFor, const Variant& sottoconto, const Variant& ind, const Variant& cod,
                                const QDateTime& da, const QDateTime& a) {
@@ -42,7 +42,7 @@ std::vector<Variant> Parametri(bool cliFor, const Variant& sottoconto, const Var
 
 Currency Importo(db::Recordset& rs, const QString& colonna) {
     if (rs.Eof()) return Currency();
-    return mcr::ConvertiInCurrency(mcr::GetValoreCampo(rs.Fields(colonna), Variant(0)));
+    return mcs::ConvertiInCurrency(mcs::GetValoreCampo(rs.Fields(colonna), Variant(0)));
 }
 
 // The opening, debit and credit totals of the period in one pass over the lines.
@@ -72,7 +72,7 @@ QDateTime DataLimite(const db::ConnectionPtr& cn, const char* ordine, const QDat
     rs.Open(QStringLiteral("SELECT [DataCompetenza] FROM [Prima Nota] WHERE [DataCompetenza] IS NOT NULL "
                            "ORDER BY [DataCompetenza] %1 LIMIT 1").arg(QLatin1String(ordine)), cn);
     if (rs.Eof()) return mancante;
-    const Variant v = mcr::GetValoreCampo(rs.Fields(0), Variant());
+    const Variant v = mcs::GetValoreCampo(rs.Fields(0), Variant());
     return vb::IsDate(v) ? vb::DateValue(v) : mancante;
 }
 
@@ -174,8 +174,8 @@ void clsSaldiContabili::GetSaldiPeriodoCliFor(QDateTime& daData, QDateTime& aDat
                                               const Variant& avar_IndCliFor, const Variant& avar_CodCliFor,
                                               Currency& InizialePeriodoCliFor, Currency& DarePeriodoCliFor,
                                               Currency& AverePeriodoCliFor) {
-    daData = mcr::CorreggiSecolo(daData);
-    aData = mcr::CorreggiSecolo(aData);
+    daData = mcs::CorreggiSecolo(daData);
+    aData = mcs::CorreggiSecolo(aData);
     TotaliPeriodo(cn, true, daData, aData, avar_Sottoconto, avar_IndCliFor, avar_CodCliFor,
                   InizialePeriodoCliFor, DarePeriodoCliFor, AverePeriodoCliFor);
 }
@@ -252,8 +252,8 @@ Currency clsSaldiContabili::GetSaldoSottocontoCliForAData(const Variant& avar_AD
     const Currency base = Testo(avar_IndCliFor).isEmpty()
                               ? GetSaldoUltimoScaricoSottoconto(avar_Sottoconto)
                               : GetSaldoUltimoScaricoCliFor(avar_Sottoconto, avar_IndCliFor, avar_CodCliFor);
-    const QDateTime da = mcr::CorreggiSecolo(GetDataMinimaCompetenzaPrimaNota());
-    const QDateTime a = mcr::CorreggiSecolo(IsData(avar_AData) ? vb::DateValue(avar_AData)
+    const QDateTime da = mcs::CorreggiSecolo(GetDataMinimaCompetenzaPrimaNota());
+    const QDateTime a = mcs::CorreggiSecolo(IsData(avar_AData) ? vb::DateValue(avar_AData)
                                                                : GetDataMassimaCompetenzaPrimaNota());
     return SommaAData(cn, true, da, a, avar_Sottoconto, avar_IndCliFor, avar_CodCliFor) + base;
 }

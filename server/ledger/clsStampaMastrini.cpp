@@ -18,7 +18,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -56,12 +56,12 @@ enum CampoRiga {
     fNumeroDiProtocollo, fDescrizioneCausale, fDescrizioneSupplem, fDareAvere, fImportoMovimento
 };
 
-QString L(const QString& t, int n) { return mcr::AllineaASinistra(t, n); }
-QString R(const QString& t, int n) { return mcr::AllineaADestra(t, n); }
+QString L(const QString& t, int n) { return mcs::AllineaASinistra(t, n); }
+QString R(const QString& t, int n) { return mcs::AllineaADestra(t, n); }
 QString Spazi(int n) { return QString(n, QLatin1Char(' ')); }
-QString Importo(const Currency& c) { return mcr::FormattaImporto(Variant(c)); }
+QString Importo(const Currency& c) { return mcs::FormattaImporto(Variant(c)); }
 Currency Assoluto(const Currency& c) { return c < Currency() ? -c : c; }
-QString Testo(const Variant& v) { return mcr::ConvertiInStringaBis(v); }
+QString Testo(const Variant& v) { return mcs::ConvertiInStringaBis(v); }
 
 // A flag counts only when it holds True.
 bool Vero(const Variant& v) {
@@ -83,7 +83,7 @@ class FileTesto {
 public:
     explicit FileTesto(const QString& path) : m_file(path) {
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + path);
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + path);
     }
     void riga(const QString& t) {
         // Plain ASCII, as card lines mostly are, goes in as it is.
@@ -114,7 +114,7 @@ public:
 private:
     void svuota() {
         if (m_file.write(m_buffer) != m_buffer.size())
-            throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
         m_buffer.resize(0);
     }
     QFile m_file;
@@ -126,10 +126,10 @@ void Accoda(const QString& sorgente, const QString& destinazione) {
     QFile in(sorgente), out(destinazione);
     if (!in.exists()) return;
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + destinazione);
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + destinazione);
     while (!in.atEnd()) {
         const QByteArray b = in.read(1 << 20);
-        if (out.write(b) != b.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + destinazione);
+        if (out.write(b) != b.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + destinazione);
     }
 }
 
@@ -146,7 +146,7 @@ std::array<QString, 9> Titoli(const QString& ragioneSociale, const QString& sele
 // "Dal ..." / "Al ..." of a bound that is a date, else "".
 QString Limite(const char* prefisso, const Variant& v, bool breve) {
     if (!IsData(v)) return QString();
-    const QString t = breve ? vb::AsText(mcr::FormattaDataBreve(Variant(vb::DateValue(v)))) : vb::Trim(v);
+    const QString t = breve ? vb::AsText(mcs::FormattaDataBreve(Variant(vb::DateValue(v)))) : vb::Trim(v);
     return QLatin1String(prefisso) + t;
 }
 
@@ -219,7 +219,7 @@ std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out,
     bool ok = false;
     const qlonglong numero = cod.toLongLong(&ok);
     codice = cliFor ? (ok ? QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) : cod) + QLatin1Char(' ') + ind
-                    : mcr::FormattaCodiceConto(sottoconto);
+                    : mcs::FormattaCodiceConto(sottoconto);
     const QString nome = cliFor ? vb::AsText(servizio.GetRagioneSocialeCliFor(avar_IndCliFor, avar_CodCliFor))
                                 : servizio.GetDescrizioneSottoconto(avar_Sottoconto);
     out.riga(QString());
@@ -249,14 +249,14 @@ std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out,
     riga.reserve(kLarghezza + 8);
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto valore = [&](int i) -> const Variant& { return rs.Fields(i).Value(); };
-        const auto campo = [&](int i, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(i), def); };
+        const auto campo = [&](int i, const Variant& def) { return mcs::GetValoreCampo(rs.Fields(i), def); };
         const Variant& dataDoc = valore(fDataDocumento);
         const bool conDataDoc = !dataDoc.isNull() && IsData(dataDoc);
         const QString serie = vb::AsText(campo(fSerieDocumento, vuoto));
         const QChar separatore = serie.isEmpty() ? u' ' : u'/';
         const QString documento = NumeroONulla(campo(fNumeroDocumento, vuoto));
         const QString protocollo = NumeroONulla(campo(fNumeroDiProtocollo, vuoto));
-        const Currency importo = mcr::ConvertiInCurrency(campo(fImportoMovimento, Variant(0)));
+        const Currency importo = mcs::ConvertiInCurrency(campo(fImportoMovimento, Variant(0)));
         const bool dare = vb::AsText(campo(fDareAvere, vuoto)) == QLatin1String("D");
         if (dare) {
             saldo += importo;
@@ -357,7 +357,7 @@ struct Corsa {
     bool PaginaAccettata() const {
         const int minimo = Vero(noSaltoPagina) ? kRighePaginaContinua : kRighePaginaScheda;
         if (RighePagina(righe) >= minimo) return true;
-        mcr::MousePointerDefault();
+        mcs::MousePointerDefault();
         Beep();
         MsgBox(QStringLiteral("Il numero di righe per pagina deve essere almeno %1.").arg(minimo), vbExclamation, kTitolo);
         return false;
@@ -365,9 +365,9 @@ struct Corsa {
 
     void Stampa(const std::vector<Scheda>& schede) {
         QString temp = TempFolder();
-        mcr::CreaCartella(temp);
+        mcs::CreaCartella(temp);
         QTemporaryDir cartella(temp + QStringLiteral("/mastrini_XXXXXX"));
-        if (!cartella.isValid()) throw RuntimeError(75, QStringLiteral("Impossibile creare la cartella di lavoro in ") + temp);
+        if (!cartella.isValid()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare la cartella di lavoro in ") + temp);
         const QString stammast = cartella.filePath(QStringLiteral("stammast.tmp"));
         const QString mastrino = cartella.filePath(QStringLiteral("mastrino.txt"));
         if (Vero(noSaltoPagina)) {
@@ -388,21 +388,21 @@ struct Corsa {
         }
         if (Vero(noSaltoPagina)) {
             const auto t = Titoli(ragioneSociale, selezione, Vero(archivio));
-            mcr::ImpaginaFileStampaEstesa(
+            mcs::ImpaginaFileStampaEstesa(
                 stammast, nomeFile, righe, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
-                mcr::RigaElaboratoPresso(azRagSoc, azParIva),
+                mcs::RigaElaboratoPresso(azRagSoc, azParIva),
                 QString(), QString(), QString(), Variant(3), Variant(true));
         } else {
-            mcr::CancellaFileSeEsiste(nomeFile);
+            mcs::CancellaFileSeEsiste(nomeFile);
             if (!QFile::copy(stammast, nomeFile))
-                throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + nomeFile);
+                throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + nomeFile);
         }
         barra.MsgBar(QStringLiteral("Operazione completata"), 0);
     }
 };
 
 void NessunDato() {
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     Beep();
     MsgBox(QStringLiteral("Nessun dato da stampare."), vbExclamation, kTitolo);
 }
@@ -436,7 +436,7 @@ QString SqlCliFor(bool filtri, bool perNome) {
 }
 
 QString Campo(db::Recordset& rs, const char* nome) {
-    return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromLatin1(nome)), Variant(QString())));
+    return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromLatin1(nome)), Variant(QString())));
 }
 
 } // namespace
@@ -472,7 +472,7 @@ QString clsStampaMastrini::GetDescrizioneSottoconto(const Variant& sottoconto, b
             cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
             {Variant(codice.mid(0, 2)), Variant(codice.mid(2, 2)), Variant(codice.mid(4))});
     if (rs.Eof()) return inesistente(QString());
-    return vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QString())));
+    return vb::AsText(mcs::GetValoreCampo(rs.Fields(0), Variant(QString())));
 }
 
 Variant clsStampaMastrini::GetRagioneSocialeCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente) {
@@ -496,7 +496,7 @@ void clsStampaMastrini::Stampa_Completa_Mastrino(
     }
     // A card on its own pages goes through a work file of its own.
     QTemporaryFile lavoro(fileScheda + QStringLiteral("_XXXXXX.tmp"));
-    if (!lavoro.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro ") + lavoro.fileTemplate());
+    if (!lavoro.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro ") + lavoro.fileTemplate());
     lavoro.close();
     FileTesto out(lavoro.fileName());
     const auto chiusura = ScriviScheda(*this, out, frm_FormAttiva, cnScheda, objSaldiContabili, objProgAzienda, daData,
@@ -504,7 +504,7 @@ void clsStampaMastrini::Stampa_Completa_Mastrino(
                                        archivio, false);
     out.chiudi();
     const auto t = Titoli(RagioneSocialeAzienda, avar_StringaParametri, archivio);
-    mcr::ImpaginaFileStampaEstesa(lavoro.fileName(), fileScheda, avar_RighePagina, t[0], t[1], t[2], t[3], t[4], t[5],
+    mcs::ImpaginaFileStampaEstesa(lavoro.fileName(), fileScheda, avar_RighePagina, t[0], t[1], t[2], t[3], t[4], t[5],
                                   t[6], t[7], t[8], chiusura[0], chiusura[1], chiusura[2], chiusura[3], Variant(3),
                                   Variant(true));
 }
@@ -649,7 +649,7 @@ void clsStampaMastrini::VerificaIndicatoreCliFor(const QString& sqlstm, const st
         }
     }
     for (const QString& conto : anomali) {
-        mcr::MousePointerDefault();
+        mcs::MousePointerDefault();
         Beep();
         const MsgBoxResult risposta =
             MsgBox(QStringLiteral("Rilevato l'indicatore Cliente/Fornitore per il  sottoconto ") + conto +
@@ -668,11 +668,11 @@ void clsStampaMastrini::VerificaIndicatoreCliFor(const QString& sqlstm, const st
                                        "AND [IndClienteFornitore] IN ('C', 'F')"),
                         cn, db::LockType::ReadOnly, {Variant(conto)});
                 for (; !rs.Eof(); rs.MoveNext()) {
-                    const QString flags = vb::AsText(mcr::GetValoreCampoGrezzo(rs.Fields(QStringLiteral("Stringa10indicatori")), Variant(QString())));
+                    const QString flags = vb::AsText(mcs::GetValoreCampoGrezzo(rs.Fields(QStringLiteral("Stringa10indicatori")), Variant(QString())));
                     primaNota.MovimentaSaldiClientiFornitori(
                         Variant(conto), Variant(Campo(rs, "IndClienteFornitore")), Variant(Campo(rs, "CodClienteFornitore")),
                         Variant(Campo(rs, "DareAvere")),
-                        Variant(-mcr::ConvertiInCurrency(mcr::GetValoreCampo(rs.Fields(QStringLiteral("ImportoMovimento")), Variant(0)))),
+                        Variant(-mcs::ConvertiInCurrency(mcs::GetValoreCampo(rs.Fields(QStringLiteral("ImportoMovimento")), Variant(0)))),
                         Variant(vb::Mid(Variant(flags.leftJustified(3, QLatin1Char(' '))), 3, 1)));
                 }
                 rs.Close();
@@ -685,7 +685,7 @@ void clsStampaMastrini::VerificaIndicatoreCliFor(const QString& sqlstm, const st
                 throw;
             }
         }
-        mcr::MousePointerClessidra();
+        mcs::MousePointerClessidra();
     }
 }
 

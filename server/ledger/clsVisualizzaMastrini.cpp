@@ -9,7 +9,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using modRavoServer::Griglia;
 
 namespace {
@@ -44,11 +44,11 @@ const QString kContropartiteIva = QStringLiteral(
 const QString kContropartiteContabili = QStringLiteral(
     "(P.[NumRigaAVideo] <> ? OR P.[TipoRigaIvaNormale] = 'I' OR (P.[NumRigaAVideo] = ? AND P.[DareAvere] <> ?))");
 
-QString Testo(const Variant& v) { return mcr::ConvertiInStringaBis(v); }
-QString Importo(const Currency& c) { return mcr::FormattaImporto(Variant(c)); }
+QString Testo(const Variant& v) { return mcs::ConvertiInStringaBis(v); }
+QString Importo(const Currency& c) { return mcs::FormattaImporto(Variant(c)); }
 Currency Assoluto(const Currency& c) { return c < Currency() ? -c : c; }
 
-Variant Campo(db::Recordset& rs, int i, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(i), def); }
+Variant Campo(db::Recordset& rs, int i, const Variant& def) { return mcs::GetValoreCampo(rs.Fields(i), def); }
 QString CampoTesto(db::Recordset& rs, int i) { return vb::AsText(Campo(rs, i, Variant(QString()))); }
 QString DataBreve(db::Recordset& rs, int i) { return mastrini::DataRiga(rs.Fields(i).Value(), mastrini::FormatoData::Breve); }
 
@@ -63,14 +63,14 @@ QString clsVisualizzaMastrini::SqlRighe() { return kRighe; }
 void clsVisualizzaMastrini::Aggiorna_Specchietto_Saldi(FormVisualizzaMastrini& frm_FormAttiva, const Variant& TotaleDare,
                                                        const Variant& TotaleAvere, const Variant& SaldoProgressivo,
                                                        const Variant& SaldoAttuale, const Variant& SaldoUltimoScarico) {
-    const Currency progressivo = mcr::ConvertiInCurrency(SaldoProgressivo);
-    const Currency selezione = progressivo - mcr::ConvertiInCurrency(SaldoUltimoScarico);
-    const Currency attuale = mcr::ConvertiInCurrency(SaldoAttuale);
+    const Currency progressivo = mcs::ConvertiInCurrency(SaldoProgressivo);
+    const Currency selezione = progressivo - mcs::ConvertiInCurrency(SaldoUltimoScarico);
+    const Currency attuale = mcs::ConvertiInCurrency(SaldoAttuale);
     const auto scrivi = [&](const char* nome, const QString& testo) {
         frm_FormAttiva.Casella(QString::fromLatin1(nome)).setText(testo);
     };
-    scrivi("txtTotaleDare", Importo(mcr::ConvertiInCurrency(TotaleDare)));
-    scrivi("txtTotaleAvere", Importo(mcr::ConvertiInCurrency(TotaleAvere)));
+    scrivi("txtTotaleDare", Importo(mcs::ConvertiInCurrency(TotaleDare)));
+    scrivi("txtTotaleAvere", Importo(mcs::ConvertiInCurrency(TotaleAvere)));
     scrivi("txtSaldo", Importo(Assoluto(progressivo)));
     scrivi("txtSaldoDA", mastrini::LetteraSaldo(progressivo));
     scrivi("txtSaldoSelezione", Importo(Assoluto(selezione)));
@@ -119,7 +119,7 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
     const QString zero = Importo(Currency());
     int r = 2;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const Currency importo = mcr::ConvertiInCurrency(Campo(rs, fImportoMovimento, Variant(0)));
+        const Currency importo = mcs::ConvertiInCurrency(Campo(rs, fImportoMovimento, Variant(0)));
         const QString dareAvere = CampoTesto(rs, fDareAvere);
         const QString testoImporto = Importo(importo);
         const bool dare = mastrini::Accumula(dareAvere, importo, progressivo, totaleDare, totaleAvere);
@@ -128,7 +128,7 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
         celle << QString::number(r) << CampoTesto(rs, fNumeroRegistrazione) << DataBreve(rs, fDataRegistrazione)
               << DataBreve(rs, fDataCompetenza) << CampoTesto(rs, fCodiceCausale)
               << CampoTesto(rs, fDescrizioneCausale) + QLatin1Char('\t') +
-                     mcr::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSupplem))
+                     mcs::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSupplem))
               << QString() << CampoTesto(rs, fNumeroDiProtocollo) << CampoTesto(rs, fNumeroDocumento)
               << CampoTesto(rs, fSerieDocumento)
               << mastrini::DataRiga(rs.Fields(fDataDocumento).Value(), mastrini::FormatoData::Intera)
@@ -136,8 +136,8 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
               << (dare ? zero : testoImporto)
               << Importo(Assoluto(progressivo)) + QLatin1Char(' ') + mastrini::LetteraSaldo(progressivo)
               << CampoTesto(rs, fSimbolo)
-              << Importo(mcr::ConvertiInCurrency(Campo(rs, fImportoInValuta, Variant(0))))
-              << vb::Format(Variant(mcr::ConvertiInDouble(Campo(rs, fCambio, Variant(0)))),
+              << Importo(mcs::ConvertiInCurrency(Campo(rs, fImportoInValuta, Variant(0))))
+              << vb::Format(Variant(mcs::ConvertiInDouble(Campo(rs, fCambio, Variant(0)))),
                             QStringLiteral("###,##0.00000"))
               << CampoTesto(rs, fTipoRigaIvaNormale) << CampoTesto(rs, fNumRigaAVideo);
         griglia.AddItem(celle, r);
@@ -183,13 +183,13 @@ void clsVisualizzaMastrini::InserisciContropartiteRegistrazione(FormVisualizzaMa
     for (; !rs.Eof(); rs.MoveNext()) {
         ++riga;
         const QString dareAvere = CampoTesto(rs, 3);
-        const QString importo = Importo(mcr::ConvertiInCurrency(Campo(rs, 4, Variant(0))));
+        const QString importo = Importo(mcs::ConvertiInCurrency(Campo(rs, 4, Variant(0))));
         const bool dare = dareAvere == QLatin1String("D");
         QStringList celle(kColonne);
         celle[5] = CampoTesto(rs, 5);
         celle[8] = CampoTesto(rs, 2);
         celle[9] = CampoTesto(rs, 1);
-        celle[10] = mcr::FormattaCodiceConto(CampoTesto(rs, 0));
+        celle[10] = mcs::FormattaCodiceConto(CampoTesto(rs, 0));
         celle[11] = importo + QLatin1Char(' ') + dareAvere;
         celle[12] = dare ? importo : QString();
         celle[13] = dare ? QString() : importo;

@@ -8,7 +8,7 @@
 
 namespace ravo::manutenzione {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -40,7 +40,7 @@ std::vector<SommaSaldi> Leggi(const db::ConnectionPtr& cn, const QString& sql, c
     std::vector<SommaSaldi> out;
     db::Recordset rs;
     rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, parametri);
-    auto testo = [&](const char* c) { return vb::AsText(mcr::GetValoreCampo(rs.Fields(QLatin1String(c)), Variant(QString()))); };
+    auto testo = [&](const char* c) { return vb::AsText(mcs::GetValoreCampo(rs.Fields(QLatin1String(c)), Variant(QString()))); };
     for (; !rs.Eof(); rs.MoveNext()) {
         SommaSaldi s;
         if (cliFor) {
@@ -49,9 +49,9 @@ std::vector<SommaSaldi> Leggi(const db::ConnectionPtr& cn, const QString& sql, c
         } else {
             s.conto = testo("Conto");
         }
-        s.iniziale = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Iniziale")).Value());
-        s.dare = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Dare")).Value());
-        s.avere = mcr::ConvertiInCurrency(rs.Fields(QStringLiteral("Avere")).Value());
+        s.iniziale = mcs::ConvertiInCurrency(rs.Fields(QStringLiteral("Iniziale")).Value());
+        s.dare = mcs::ConvertiInCurrency(rs.Fields(QStringLiteral("Dare")).Value());
+        s.avere = mcs::ConvertiInCurrency(rs.Fields(QStringLiteral("Avere")).Value());
         out.push_back(s);
     }
     return out;

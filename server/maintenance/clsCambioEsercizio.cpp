@@ -13,7 +13,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using LT = schema::LogicalType;
 
 const QString clsCambioEsercizio::TabellaMovimenti = QStringLiteral("Tmp tabella movimenti prima nota");
@@ -238,7 +238,7 @@ Variant clsCambioEsercizio::SaldoSezione(const db::ConnectionPtr& c, const QStri
             .arg(dareNegativo ? QStringLiteral("-") : QString(), dareNegativo ? QString() : QStringLiteral("-")),
         {Variant(sezione)});
     if (v.isNull() || v.isEmpty()) return Variant(0);
-    return Variant(mcr::ConvertiInCurrency(v));
+    return Variant(mcs::ConvertiInCurrency(v));
 }
 
 Variant clsCambioEsercizio::GetSaldoContoEconomico(const db::ConnectionPtr& c) {
@@ -252,7 +252,7 @@ Variant clsCambioEsercizio::GetSaldoSituazionePatrimoniale(const db::ConnectionP
 // ---- The registrations ----
 
 void clsCambioEsercizio::ChiudiSaldi(Corsa& corsa, const Passo& p) {
-    corsa.numero = p.numeroNuovo ? mcr::ConvertiInLong(corsa.primaNota.GetNumeroNuovaRegistrazionePrimaNota())
+    corsa.numero = p.numeroNuovo ? mcs::ConvertiInLong(corsa.primaNota.GetNumeroNuovaRegistrazionePrimaNota())
                                  : corsa.numero + 1;
     db::Recordset rs = SelezionaSaldi(p.saldiDare, p.sezione);
     if (rs.Eof()) return;
@@ -265,7 +265,7 @@ void clsCambioEsercizio::ChiudiSaldi(Corsa& corsa, const Passo& p) {
                      p.causale, p.descrizione);
     };
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString gc = vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QString())));
+        const QString gc = vb::AsText(mcs::GetValoreCampo(rs.Fields(0), Variant(QString())));
         // A new account, or a registration full: its counterpart, then a new one.
         if (!primo && (gc != gruppoConto || riga >= kRigheMassime)) {
             chiudi();
@@ -275,9 +275,9 @@ void clsCambioEsercizio::ChiudiSaldi(Corsa& corsa, const Passo& p) {
         }
         primo = false;
         gruppoConto = gc;
-        const Currency saldo = mcr::ConvertiInCurrency(rs.Fields(1).Value());
+        const Currency saldo = mcs::ConvertiInCurrency(rs.Fields(1).Value());
         const Currency importo = saldo < Currency() ? -saldo : saldo;
-        auto testo = [&](int i) { return vb::AsText(mcr::GetValoreCampo(rs.Fields(i), Variant(QString()))).trimmed(); };
+        auto testo = [&](int i) { return vb::AsText(mcs::GetValoreCampo(rs.Fields(i), Variant(QString()))).trimmed(); };
         corsa.Scrivi(riga, p.latoConto, testo(2), testo(3), testo(4), importo, p.dataReg, p.dataComp, p.causale,
                      p.descrizione);
         ++riga;
@@ -310,10 +310,10 @@ bool clsCambioEsercizio::CambioEsercizioRavo(
         return false;
     }
 
-    const Variant regChiusura = mcr::FormattaData(avar_DataRegistrazioneChiusura);
-    const Variant compChiusura = mcr::FormattaData(avar_DataCompetenzaChiusura);
-    const Variant regApertura = mcr::FormattaData(avar_DataRegistrazioneApertura);
-    const Variant compApertura = mcr::FormattaData(avar_DataCompetenzaApertura);
+    const Variant regChiusura = mcs::FormattaData(avar_DataRegistrazioneChiusura);
+    const Variant compChiusura = mcs::FormattaData(avar_DataCompetenzaChiusura);
+    const Variant regApertura = mcs::FormattaData(avar_DataRegistrazioneApertura);
+    const Variant compApertura = mcs::FormattaData(avar_DataCompetenzaApertura);
     const QString profittiPerdite = bilancio::Testo(avar_SottocontoProfittiPerdite);
     const QString causaleChiusura = bilancio::Testo(avar_CausaleBilancioChiusura);
     const QString causaleApertura = bilancio::Testo(avar_CausaleBilancioApertura);
@@ -338,7 +338,7 @@ bool clsCambioEsercizio::CambioEsercizioRavo(
     try {
         // Numbers first: the journal's row lock keeps every other save out until the
         // end, so the balances read next stay those the registrations close.
-        const qint32 primoNumero = mcr::ConvertiInLong(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
+        const qint32 primoNumero = mcs::ConvertiInLong(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
 
         frm_FormAttiva.MsgBar(QStringLiteral("Generazione tabella 'Tmp tabella movimenti prima nota' per calcolo saldi "
                                              "alla data di cambio esercizio"),
@@ -352,7 +352,7 @@ bool clsCambioEsercizio::CambioEsercizioRavo(
 
         frm_FormAttiva.MsgBar(QStringLiteral(" Giroconto 'Profitti e Perdite' a 'Risultato di esercizio' (Stato Patrimoniale)"),
                               0);
-        const Currency risultato = mcr::ConvertiInCurrency(GetSaldoContoEconomico(cn));
+        const Currency risultato = mcs::ConvertiInCurrency(GetSaldoContoEconomico(cn));
         if (!risultato.isZero()) {
             ++corsa.numero;
             const bool utile = risultato > Currency();

@@ -10,7 +10,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -91,8 +91,8 @@ bool clsCompPrimaNota::CompattamentoPrimaNota(modRavoServer::BarraStato* frm, co
                                           "della prima nota, impossibile proseguire."),
                            caption);
     const bool primoScarico = !EUnaData(memorizzata);
-    primaData = mcr::CorreggiSecolo(primaData);
-    limite = mcr::CorreggiSecolo(limite);
+    primaData = mcs::CorreggiSecolo(primaData);
+    limite = mcs::CorreggiSecolo(limite);
 
     if (!abool_ForzaCompattamento) {
         if (!StampatoSuLibroGiornale(primaData, limite))
@@ -104,7 +104,7 @@ bool clsCompPrimaNota::CompattamentoPrimaNota(modRavoServer::BarraStato* frm, co
     }
 
     const std::vector<Variant> limiti = Limiti(primaData, limite);
-    const qint64 righe = mcr::ConvertiInCurrency(
+    const qint64 righe = mcs::ConvertiInCurrency(
                              cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE") + CondizioneRighe(), limiti))
                              .toDouble();
     if (righe == 0) return rifiuta(QStringLiteral("Non sono presenti movimenti di prima nota compattabili."), kTitoloNessunMovimento);
@@ -152,7 +152,7 @@ void clsCompPrimaNota::AggiornamentoSaldiProgressivi(modRavoServer::BarraStato* 
     const QString righe = Righe(QStringLiteral("P.[NumeroRegistrazione]"));
     for (const manutenzione::SommaSaldi& s : manutenzione::SommeSottoconti(cn, righe, limiti)) {
         if (frm)
-            frm->MsgBar(QStringLiteral("Aggiornamento saldi progressivi sottoconto ") + mcr::FormattaCodiceConto(s.conto), 0);
+            frm->MsgBar(QStringLiteral("Aggiornamento saldi progressivi sottoconto ") + mcs::FormattaCodiceConto(s.conto), 0);
         SalvaRecordSaldiProgressiviSottoconto(s.conto.mid(0, 2), s.conto.mid(2, 2), s.conto.mid(4, 3), s.iniziale, s.dare,
                                               s.avere, primoScarico, clientID, hWnd);
     }

@@ -9,7 +9,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -72,7 +72,7 @@ bool clsRicosContabile::RicostruisciSaldiContabili(modRavoServer::BarraStato* fr
                                "C.[CodiceCausale] = R.[Causale]) ORDER BY 1"),
                 cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
         for (; !rs.Eof(); rs.MoveNext())
-            avvisi.Aggiungi(QStringLiteral("Causale contabile '") + vb::AsText(mcr::GetValoreCampo(rs.Fields(0), Variant(QString()))) +
+            avvisi.Aggiungi(QStringLiteral("Causale contabile '") + vb::AsText(mcs::GetValoreCampo(rs.Fields(0), Variant(QString()))) +
                                 QStringLiteral("' inesistente. Possibile disallinamento dei saldi contabili."),
                             QStringLiteral("Movimenta Saldi Contabili"));
     }
@@ -147,7 +147,7 @@ bool clsRicosContabile::VerificaContiDoppiPianoConti() {
                                "GROUP BY X.[Sottoconto] ORDER BY X.[Sottoconto]"),
                 cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
         for (; !rs.Eof(); rs.MoveNext())
-            codici.push_back({vb::AsText(rs.Fields(0).Value()), mcr::ConvertiInLong(rs.Fields(1).Value())});
+            codici.push_back({vb::AsText(rs.Fields(0).Value()), mcs::ConvertiInLong(rs.Fields(1).Value())});
     }
     for (const Codice& c : codici)
         if (c.righe > 1) EliminaContiDoppiPianoConti(c.codice.mid(0, 2), c.codice.mid(2, 2), c.codice.mid(4, 3));

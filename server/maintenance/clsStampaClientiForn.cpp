@@ -17,7 +17,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace stampesaldi;
 
 const QString clsStampaClientiForn::TabellaElaborazione = QStringLiteral("Elaborazione stampa contabile clifor");
@@ -74,15 +74,15 @@ bool Elabora(const db::ConnectionPtr& cn, modRavoServer::BarraStato& barra, clsS
     const Variant indicatore(s.indicatore), vuoto{QString()};
     const clsSaldiContabili::DateFisse fisse(saldi);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString codice = Testo(mcr::GetValoreCampo(rs.Fields(0), vuoto));
-        const QString nome = Testo(mcr::GetValoreCampo(rs.Fields(1), vuoto));
-        const QString sottoconto = Testo(mcr::GetValoreCampo(rs.Fields(2), vuoto));
+        const QString codice = Testo(mcs::GetValoreCampo(rs.Fields(0), vuoto));
+        const QString nome = Testo(mcs::GetValoreCampo(rs.Fields(1), vuoto));
+        const QString sottoconto = Testo(mcs::GetValoreCampo(rs.Fields(2), vuoto));
         const QString& chiave = s.perNome ? nome : codice;
         if (!s.daCodice.isEmpty() && chiave < s.daCodice) continue;
         if (!s.aCodice.isEmpty() && chiave > s.aCodice) continue;
         if (!s.sottoconto.isEmpty() && s.sottoconto != sottoconto) continue;
-        if (!s.zona.isEmpty() && s.zona != Testo(mcr::GetValoreCampo(rs.Fields(3), vuoto))) continue;
-        if (!s.agente.isEmpty() && s.agente != Testo(mcr::GetValoreCampo(rs.Fields(4), vuoto))) continue;
+        if (!s.zona.isEmpty() && s.zona != Testo(mcs::GetValoreCampo(rs.Fields(3), vuoto))) continue;
+        if (!s.agente.isEmpty() && s.agente != Testo(mcs::GetValoreCampo(rs.Fields(4), vuoto))) continue;
         barra.MsgBar(codice + QLatin1Char(' ') + nome, 0);
         Currency c[6];
         saldi.GetSaldiADataCliFor(prog, daData, aData, Variant(sottoconto), indicatore, Variant(codice), c[0], c[1],
@@ -97,12 +97,12 @@ Currency Assoluto(Currency c) { return c < Currency() ? -c : c; }
 
 // An amount as the text prints show it, right-aligned in its column.
 QString Importo(Currency c, int larghezza) {
-    return mcr::AllineaImportoADestra(mcr::FormattaImporto(Variant(c)), larghezza);
+    return mcs::AllineaImportoADestra(mcs::FormattaImporto(Variant(c)), larghezza);
 }
 
 QString BodyLine(const RigaCliFor& r) {
     const Saldi& s = r.saldi;
-    return mcr::AllineaASinistra(r.codice, 6) + QLatin1Char(' ') + mcr::AllineaASinistra(r.ragioneSociale, 28) +
+    return mcs::AllineaASinistra(r.codice, 6) + QLatin1Char(' ') + mcs::AllineaASinistra(r.ragioneSociale, 28) +
            Importo(s.iniziale, 15) + Importo(s.dareProgressivo, 18) + Importo(s.avereProgressivo, 16) +
            Importo(s.darePeriodo, 15) + Importo(s.averePeriodo, 15) + Importo(Assoluto(s.attuale), 15) +
            QLatin1Char(' ') + LetteraSaldo(s.attuale);
@@ -119,7 +119,7 @@ public:
     }
     void Svuota() {
         if (m_file.write(m_buffer) != m_buffer.size())
-            throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
         m_buffer.clear();
         m_file.flush();
     }
@@ -137,7 +137,7 @@ int RighePagina(const Variant& v) {
     // The pagination counts lines in 16 bits.
     if (intero && n > 32767) throw RuntimeError(6, QStringLiteral("Overflow"));
     if (intero && n >= kRighePaginaMinime) return n;
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     Beep();
     MsgBox(QStringLiteral("Il numero di righe per pagina deve essere almeno 12."), vbExclamation,
            QStringLiteral("Stampa contabile clienti-fornitori"));
@@ -206,11 +206,11 @@ void clsStampaClientiForn::StampaContabileClientiFornitori(
     if (righePagina == 0) return;
 
     QString temp = TempFolder();
-    mcr::CreaCartella(temp);
+    mcs::CreaCartella(temp);
     QTemporaryFile lavoro(temp + QStringLiteral("/StamClFo_XXXXXX.tmp"));
-    if (!lavoro.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + temp);
+    if (!lavoro.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + temp);
     const QString dataStampa =
-        vb::AsText(mcr::FormattaDataBreve(Variant(bilancio::IsData(avar_DataStampa) ? vb::DateValue(avar_DataStampa)
+        vb::AsText(mcs::FormattaDataBreve(Variant(bilancio::IsData(avar_DataStampa) ? vb::DateValue(avar_DataStampa)
                                                                                     : vb::Date())));
     FileCorpo corpo(lavoro);
     Saldi totali;
@@ -239,23 +239,23 @@ void clsStampaClientiForn::StampaContabileClientiFornitori(
                                  : QStringLiteral("===  STAMPA CONTABILE FORNITORI       Azienda: ")) +
                             vb::AsText(RagioneSocialeAzienda) + QStringLiteral("     Data: ") + dataStampa +
                             QStringLiteral("           Pag: 1     ===");
-    const QString titolo5 = QStringLiteral(" Da Cod.: ") + mcr::AllineaASinistra(s.daCodice, 6) +
-                            QStringLiteral(" a Cod.: ") + mcr::AllineaASinistra(s.aCodice, 6) +
+    const QString titolo5 = QStringLiteral(" Da Cod.: ") + mcs::AllineaASinistra(s.daCodice, 6) +
+                            QStringLiteral(" a Cod.: ") + mcs::AllineaASinistra(s.aCodice, 6) +
                             QStringLiteral("Dalla data : ") +
-                            mcr::AllineaASinistra(LimitePeriodo(avar_DaData, QStringLiteral("Iniziale")), 13) +
+                            mcs::AllineaASinistra(LimitePeriodo(avar_DaData, QStringLiteral("Iniziale")), 13) +
                             QStringLiteral("Alla data : ") +
-                            mcr::AllineaASinistra(LimitePeriodo(avar_AData, QStringLiteral("Finale")), 13) +
-                            QStringLiteral(" Sottoconto: ") + mcr::AllineaASinistra(s.sottoconto, 11) +
-                            QStringLiteral(" Cod Agente: ") + mcr::AllineaASinistra(s.agente, 6);
-    const QString titolo6 = QStringLiteral(" Zona: ") + mcr::AllineaASinistra(s.zona, 6) +
+                            mcs::AllineaASinistra(LimitePeriodo(avar_AData, QStringLiteral("Finale")), 13) +
+                            QStringLiteral(" Sottoconto: ") + mcs::AllineaASinistra(s.sottoconto, 11) +
+                            QStringLiteral(" Cod Agente: ") + mcs::AllineaASinistra(s.agente, 6);
+    const QString titolo6 = QStringLiteral(" Zona: ") + mcs::AllineaASinistra(s.zona, 6) +
                             QStringLiteral(" Cod. Selez.: ") + QString(4, QLatin1Char(' ')) +
                             QStringLiteral(" Codice Pagamento: ") + QString(3, QLatin1Char(' ')) +
                             QStringLiteral(" Codice Gruppo clienti/fornitori: ");
     const QString titolo8 = QStringLiteral("Codice Ragione sociale                Saldo iniziale     Dare progr.    "
                                            "Avere progr.   Dare periodo  Avere periodo    Saldo attuale");
-    mcr::ImpaginaFileStampaEstesa(lavoro.fileName(), vb::AsText(nomeFile), Variant(righePagina), QString(), uguali,
+    mcs::ImpaginaFileStampaEstesa(lavoro.fileName(), vb::AsText(nomeFile), Variant(righePagina), QString(), uguali,
                                   titolo3, uguali, titolo5, titolo6, trattini, titolo8, trattini,
-                                  mcr::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva)), QString(),
+                                  mcs::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva)), QString(),
                                   QString(), QString(), Variant(3), Variant(true));
     frm_FormAttiva.MsgBar(QStringLiteral("Operazione completata"), 0);
 }

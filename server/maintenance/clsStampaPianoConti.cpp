@@ -11,7 +11,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace stampesaldi;
 using LT = schema::LogicalType;
 
@@ -24,7 +24,7 @@ const QStringList kImporti = {QStringLiteral("SaldoIniziale"), QStringLiteral("D
                               QStringLiteral("AvereProgressivo"), QStringLiteral("DarePeriodo"),
                               QStringLiteral("AverePeriodo")};
 
-Currency Importo(db::Recordset& rs, int i) { return mcr::ConvertiInCurrency(mcr::GetValoreCampo(rs.Fields(i), Variant(0))); }
+Currency Importo(db::Recordset& rs, int i) { return mcs::ConvertiInCurrency(mcs::GetValoreCampo(rs.Fields(i), Variant(0))); }
 
 struct Riga {
     QString conto, descrizione;
@@ -78,9 +78,9 @@ bool clsStampaPianoConti::MakeStampaContabilePianoConti(
                                               QStringLiteral("Descrizione")} +
                                       kImporti + QStringList{QStringLiteral("SaldoAttuale")});
         for (; !piano.Eof(); piano.MoveNext()) {
-            const QString conto = Testo(mcr::GetValoreCampo(piano.Fields(0), Variant(QString())));
-            const QString descrizione = Testo(mcr::GetValoreCampo(piano.Fields(1), Variant(QString())));
-            frm_FormAttiva.MsgBar(QStringLiteral("Calcolo saldi sottoconto ") + mcr::FormattaCodiceConto(conto) +
+            const QString conto = Testo(mcs::GetValoreCampo(piano.Fields(0), Variant(QString())));
+            const QString descrizione = Testo(mcs::GetValoreCampo(piano.Fields(1), Variant(QString())));
+            frm_FormAttiva.MsgBar(QStringLiteral("Calcolo saldi sottoconto ") + mcs::FormattaCodiceConto(conto) +
                                       QLatin1Char(' ') + descrizione,
                                   0);
             // Group and account rows take the sums of their sub-accounts below: their
@@ -109,8 +109,8 @@ bool clsStampaPianoConti::MakeStampaContabilePianoConti(
                     .arg(TabellaSaldi, kImporti.join(QStringLiteral("], ["))),
                 cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(clientName)});
         for (; !rs.Eof(); rs.MoveNext())
-            righe.push_back({Testo(mcr::GetValoreCampo(rs.Fields(0), Variant(QString()))),
-                             Testo(mcr::GetValoreCampo(rs.Fields(1), Variant(QString()))),
+            righe.push_back({Testo(mcs::GetValoreCampo(rs.Fields(0), Variant(QString()))),
+                             Testo(mcs::GetValoreCampo(rs.Fields(1), Variant(QString()))),
                              {Importo(rs, 2), Importo(rs, 3), Importo(rs, 4), Importo(rs, 5), Importo(rs, 6),
                               Importo(rs, 7)}});
     }
@@ -132,7 +132,7 @@ bool clsStampaPianoConti::MakeStampaContabilePianoConti(
     qint32 progressivo = 0;
     InserimentoABlocchi stampa(cn, TabellaStampa, CreaTabellaStampa(cn, TabellaStampa, "Conto", 9));
     for (const Riga& r : righe) {
-        const QString codice = mcr::FormattaCodiceConto(r.conto);
+        const QString codice = mcs::FormattaCodiceConto(r.conto);
         frm_FormAttiva.MsgBar(QStringLiteral("Stampa saldi sottoconto ") + codice + QLatin1Char(' ') + r.descrizione, 0);
         const Saldi s = r.conto.size() == 2 || r.conto.size() == 4 ? somme.value(r.conto) : r.saldi;
         if (diversiZero && s.attuale == Currency()) continue;

@@ -6,7 +6,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -37,7 +37,7 @@ bool Vicino(const db::ConnectionPtr& cn, Variant& IDProgressivo, bool successivo
     }
     const Variant trovato = cn->Scalar(sql, p);
     if (trovato.isNull() || trovato.isEmpty()) return false;
-    IDProgressivo = Variant(mcr::ConvertiInLong(trovato));
+    IDProgressivo = Variant(mcs::ConvertiInLong(trovato));
     return true;
 }
 
@@ -45,7 +45,7 @@ bool Vicino(const db::ConnectionPtr& cn, Variant& IDProgressivo, bool successivo
 
 Variant clsStoricoPrimaNota::Chiave(const Variant& IDProgressivo) {
     // Whole numbers beyond 32 bits stay what they are, so they match no row.
-    const double d = std::trunc(mcr::ConvertiInCurrency(IDProgressivo).toDouble());
+    const double d = std::trunc(mcs::ConvertiInCurrency(IDProgressivo).toDouble());
     return Variant(d);
 }
 
@@ -57,7 +57,7 @@ bool clsStoricoPrimaNota::LocalizzaRecord(db::Recordset& T, const Variant& IDPro
 bool clsStoricoPrimaNota::SalvaRecord(const RigaStorico& r, const Variant& clientID, qint32 hWnd, bool& Cancel,
                                       bool NuovoRecord) {
     const std::vector<registry::Assegnazione> valori{
-        {QStringLiteral("IDProgressivo"), Variant(mcr::ConvertiInLong(r.IDProgressivo))},
+        {QStringLiteral("IDProgressivo"), Variant(mcs::ConvertiInLong(r.IDProgressivo))},
         {QStringLiteral("SottocontoMovimento"), r.SottocontoMovimento},
         {QStringLiteral("IndClienteFornitore"), r.IndClienteFornitore},
         {QStringLiteral("CodClienteFornitore"), r.CodClienteFornitore},
@@ -103,7 +103,7 @@ bool clsStoricoPrimaNota::AzzeraStoricoPrimaNota() {
 }
 
 qint32 clsStoricoPrimaNota::GetMaxIDProgressivoStoricoContabile() {
-    return mcr::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT MAX([IDProgressivo]) FROM [Storico Contabile]")));
+    return mcs::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT MAX([IDProgressivo]) FROM [Storico Contabile]")));
 }
 
 } // namespace ravo

@@ -7,7 +7,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -34,10 +34,10 @@ const QString kRighe = QStringLiteral(
     "ORDER BY S.[DataCompetenza], S.[DataDocumento] NULLS FIRST, S.[NumeroDocumento] NULLS FIRST, "
     "S.[SerieDocumento] NULLS FIRST, S.[NumeroRegistrazione] NULLS FIRST");
 
-QString Testo(const Variant& v) { return mcr::ConvertiInStringaBis(v); }
-QString Importo(const Currency& c) { return mcr::FormattaImporto(Variant(c)); }
+QString Testo(const Variant& v) { return mcs::ConvertiInStringaBis(v); }
+QString Importo(const Currency& c) { return mcs::FormattaImporto(Variant(c)); }
 Currency Assoluto(const Currency& c) { return c < Currency() ? -c : c; }
-Variant Campo(db::Recordset& rs, int i, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(i), def); }
+Variant Campo(db::Recordset& rs, int i, const Variant& def) { return mcs::GetValoreCampo(rs.Fields(i), def); }
 QString CampoTesto(db::Recordset& rs, int i) { return vb::AsText(Campo(rs, i, Variant(QString()))); }
 
 } // namespace
@@ -46,9 +46,9 @@ QString clsVisualizzaStorico::SqlRighe() { return kRighe; }
 
 void clsVisualizzaStorico::Aggiorna_Specchietto_Saldi(FormVisualizzaMastrini& frm_FormAttiva, const Variant& TotaleDare,
                                                       const Variant& TotaleAvere, const Variant& SaldoProgressivo) {
-    const Currency progressivo = mcr::ConvertiInCurrency(SaldoProgressivo);
-    frm_FormAttiva.Casella(QStringLiteral("txtTotaleDare")).setText(Importo(mcr::ConvertiInCurrency(TotaleDare)));
-    frm_FormAttiva.Casella(QStringLiteral("txtTotaleAvere")).setText(Importo(mcr::ConvertiInCurrency(TotaleAvere)));
+    const Currency progressivo = mcs::ConvertiInCurrency(SaldoProgressivo);
+    frm_FormAttiva.Casella(QStringLiteral("txtTotaleDare")).setText(Importo(mcs::ConvertiInCurrency(TotaleDare)));
+    frm_FormAttiva.Casella(QStringLiteral("txtTotaleAvere")).setText(Importo(mcs::ConvertiInCurrency(TotaleAvere)));
     frm_FormAttiva.Casella(QStringLiteral("txtSaldo")).setText(Importo(Assoluto(progressivo)));
     frm_FormAttiva.Casella(QStringLiteral("txtSaldoDA")).setText(mastrini::LetteraSaldo(progressivo));
 }
@@ -68,7 +68,7 @@ void clsVisualizzaStorico::VisualizzaMastriniStorico(FormVisualizzaMastrini& frm
     const QString zero = Importo(Currency());
     int r = 1;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const Currency importo = mcr::ConvertiInCurrency(Campo(rs, fImportoMovimento, Variant(0)));
+        const Currency importo = mcs::ConvertiInCurrency(Campo(rs, fImportoMovimento, Variant(0)));
         const QString dareAvere = CampoTesto(rs, fDareAvere);
         const bool dare = mastrini::Accumula(dareAvere, importo, progressivo, totaleDare, totaleAvere);
         const Variant valoreImporto = rs.Fields(fImportoMovimento).Value();
@@ -80,16 +80,16 @@ void clsVisualizzaStorico::VisualizzaMastriniStorico(FormVisualizzaMastrini& frm
               << mastrini::DataRiga(rs.Fields(fDataCompetenza).Value(), mastrini::FormatoData::Breve)
               << CampoTesto(rs, fCausaleContabile)
               << CampoTesto(rs, fDescrizioneCausale) + QLatin1Char('\t') +
-                     mcr::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSuppleme))
+                     mcs::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSuppleme))
               << QString() << CampoTesto(rs, fNumeroDocumento) << CampoTesto(rs, fSerieDocumento)
               << mastrini::DataRiga(rs.Fields(fDataDocumento).Value(), mastrini::FormatoData::Intera)
               << (valoreImporto.isNull() ? QString() : testoImporto) + QLatin1Char(' ') + dareAvere
               << (dare ? testoImporto : zero) << (dare ? zero : testoImporto)
               << Importo(Assoluto(progressivo)) + QLatin1Char(' ') + mastrini::LetteraSaldo(progressivo)
               << CampoTesto(rs, fNumeroProtocollo) << CampoTesto(rs, fSimbolo)
-              << Importo(mcr::ConvertiInCurrency(Campo(rs, fImportoValuta, Variant(0))))
-              << vb::Format(Variant(mcr::ConvertiInDouble(Campo(rs, fCambio, Variant(0)))), QStringLiteral("###,##0.00000"))
-              << QString::number(mcr::ConvertiInLong(Campo(rs, fIDProgressivo, Variant(0))));
+              << Importo(mcs::ConvertiInCurrency(Campo(rs, fImportoValuta, Variant(0))))
+              << vb::Format(Variant(mcs::ConvertiInDouble(Campo(rs, fCambio, Variant(0)))), QStringLiteral("###,##0.00000"))
+              << QString::number(mcs::ConvertiInLong(Campo(rs, fIDProgressivo, Variant(0))));
         griglia.AddItem(celle, r);
         if (mastrini::DopoRiga(griglia, r, Break)) break;
     }

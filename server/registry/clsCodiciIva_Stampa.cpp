@@ -93,7 +93,7 @@ void clsCodiciIva::StampaCodiciIVA(modRavoServer::BarraStato& frm_FormAttiva, Fo
     // every way out.
     QTemporaryFile lavoro(cartella + QStringLiteral("/StamCIVA_XXXXXX.tmp"));
     if (!lavoro.open())
-        throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
 
     const QDateTime data = vb::IsDate(avar_DataStampa) ? vb::CDate(avar_DataStampa) : vb::Date();
 
@@ -112,10 +112,10 @@ void clsCodiciIva::StampaCodiciIVA(modRavoServer::BarraStato& frm_FormAttiva, Fo
         frm_FormAttiva.MsgBar(modComuniRavo::FormattaCodiceConto(vb::AsText(rs.Fields(QStringLiteral("Codice IVA")).Value())), 0);
         const QByteArray riga = RigaDettaglio(rs).toUtf8() + "\r\n";
         if (lavoro.write(riga) != riga.size())
-            throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + lavoro.fileName());
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + lavoro.fileName());
     }
     rs.Close();
-    if (!lavoro.flush()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + lavoro.fileName());
+    if (!lavoro.flush()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + lavoro.fileName());
 
     const QString uguali(131, QLatin1Char('='));
     const QString titolo =

@@ -14,7 +14,7 @@ namespace ravo {
 
 namespace {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 QStringList Serie(const QString& radice, int da, int a) {
     QStringList out;
@@ -56,7 +56,7 @@ void SorgenteVuota(AvvisiDifferiti* avvisi, const QString& messaggio, const QStr
         avvisi->Aggiungi(messaggio, titolo);
         return;
     }
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     Beep();
     MsgBox(messaggio, vbExclamation, titolo);
 }
@@ -345,7 +345,7 @@ bool LeggiPrimaRiga(const db::ConnectionPtr& sorgente, const QString& tabella, c
            sorgente);
     const bool trovata = !T.Eof();
     for (int i = 0; i < colonne.size(); ++i)
-        *uscite.at(size_t(i)) = trovata ? mcr::GetValoreCampo(T.Fields(i), vuoto) : vuoto;
+        *uscite.at(size_t(i)) = trovata ? mcs::GetValoreCampo(T.Fields(i), vuoto) : vuoto;
     T.Close();
     return trovata;
 }
@@ -419,7 +419,7 @@ QString clsCaricaTabelleStandard::GetDesSottocontoStandard(const Variant& sottoc
     db::Recordset T;
     T.Open(QStringLiteral("SELECT [Descrizione] FROM [Piano Dei Conti]") + where + QStringLiteral(" LIMIT 1"),
            cnDbPrototipo, db::LockType::ReadOnly, p);
-    const QString d = T.Eof() ? QString() : vb::AsText(mcr::GetValoreCampo(T.Fields(0), Variant(QString())));
+    const QString d = T.Eof() ? QString() : vb::AsText(mcs::GetValoreCampo(T.Fields(0), Variant(QString())));
     T.Close();
     return d;
 }

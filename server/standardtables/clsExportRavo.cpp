@@ -13,7 +13,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace trasferimento;
 
 namespace {
@@ -73,10 +73,10 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
     const QString titolo = QString::fromUtf8(tipo.titoloImport).replace(QStringLiteral("Import"), QStringLiteral("Export"));
     if (RifiutaSeparatore(Separatore, titolo)) return;
     const QChar sep = CarattereSeparatore(Separatore);
-    if (mcr::EsisteFile(nomeFile)) QFile::remove(nomeFile);
+    if (mcs::EsisteFile(nomeFile)) QFile::remove(nomeFile);
     QSaveFile file(nomeFile);
     if (!file.open(QIODevice::WriteOnly))
-        throw RuntimeError(75, QStringLiteral("Impossibile creare il file ") + nomeFile + QStringLiteral(": ") +
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file ") + nomeFile + QStringLiteral(": ") +
                                    file.errorString());
     db::Recordset rs;
     rs.Open(sql, cn, db::CursorType::ForwardOnly);
@@ -127,7 +127,7 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
         }
     }
     rs.Close();
-    if (!file.commit()) throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + nomeFile);
+    if (!file.commit()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + nomeFile);
     formAttiva.MsgBar(QStringLiteral("Elaborazione completata."), 0);
 }
 
@@ -157,7 +157,7 @@ void LeggiRighe(QFile& file, const std::function<void(const QByteArray&)>& riga)
 }
 
 bool ApriImport(QFile& file, const QString& nomeFile, const QString& titolo) {
-    if (!mcr::EsisteFile(nomeFile) || !file.open(QIODevice::ReadOnly)) {
+    if (!mcs::EsisteFile(nomeFile) || !file.open(QIODevice::ReadOnly)) {
         Beep();
         MsgBox(QStringLiteral("Impossibile trovare il file ") + nomeFile + QStringLiteral("."), vbExclamation, titolo);
         return false;

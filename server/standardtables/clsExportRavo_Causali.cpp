@@ -7,7 +7,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace trasferimento;
 
 namespace {
@@ -23,7 +23,7 @@ Variant clsExportRavo::ExportCausaliContabili(modRavoServer::BarraStato& formAtt
     Esporta(cn, formAttiva, nomeFile, Separatore, kCAC, QStringLiteral("SELECT * FROM [Causali Contabili]"),
             [&](db::Recordset& rs) {
                 auto t = [&rs](const char* c, const char* def) { return Valore(rs, c, Variant(QString::fromUtf8(def))); };
-                auto sx = [](const QString& v, int w) { return mcr::AllineaASinistra(v, w); };
+                auto sx = [](const QString& v, int w) { return mcs::AllineaASinistra(v, w); };
                 const QString registro = t("TipoRegistroIva", ""), causale = t("TipoCausale", "");
                 const QString chiaveIva = registro + u'|' + causale;
                 auto it = sottocontiIva.constFind(chiaveIva);
@@ -37,7 +37,7 @@ Variant clsExportRavo::ExportCausaliContabili(modRavoServer::BarraStato& formAtt
                 f << sx(t("CodiceCausale", ""), 3) << sx(t("DescrizioneCausale", ""), 20);
                 for (int i = 1; i <= 9; ++i) f << sx(Valore(rs, qPrintable(QStringLiteral("Conto%1").arg(i)), Variant(QString())), 4);
                 f << QString() << sx(causale, 1) << sx(registro, 1)
-                  << mcr::AllineaADestra(QString::number(mcr::ConvertiInSingle(rs.Fields(QStringLiteral("RegistroIVAProposto")).Value())), 2)
+                  << mcs::AllineaADestra(QString::number(mcs::ConvertiInSingle(rs.Fields(QStringLiteral("RegistroIVAProposto")).Value())), 2)
                   << QString() << sx(*it, 7);
                 for (int i = 18; i <= 27; ++i) f << QString();
                 for (int i = 1; i <= 5; ++i)
@@ -55,7 +55,7 @@ Variant clsExportRavo::ExportCausaliContabili(modRavoServer::BarraStato& formAtt
                 for (int i = 67; i <= 71; ++i) f << QString();
                 f << Flag(rs, "OperativitaRitenute", "0") << QStringLiteral("0") << sx(Flag(rs, "TrasferitaQuirn", "0"), 1)
                   << QStringLiteral("0")
-                  << mcr::AllineaADestra(vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("PosContrClifor")), Variant(0))), 2)
+                  << mcs::AllineaADestra(vb::AsText(mcs::GetValoreCampo(rs.Fields(QStringLiteral("PosContrClifor")), Variant(0))), 2)
                   << sx(Flag(rs, "FlagNonUtilizzata", "0"), 1) << sx(Flag(rs, "IndQuadratura", "0"), 1)
                   // Written whole, as the withholding operativity: the fixed-asset
                   // operativities "11" and "12" cut to one character came back "1"
@@ -91,7 +91,7 @@ Variant clsExportRavo::ImportCausaliContabili(modRavoServer::BarraStato& formAtt
         d.serieProposta = Variant(f[51].trimmed().left(6));
         const QString registro = f[14].trimmed();
         d.RegistroIVAProposto = Variant(registro.isEmpty() ? QString()
-                                                           : vb::Format(Variant(mcr::ConvertiInCurrency(Variant(registro)).toDouble()),
+                                                           : vb::Format(Variant(mcs::ConvertiInCurrency(Variant(registro)).toDouble()),
                                                                         QStringLiteral("00")));
         d.FlagInsoluto = c(49);
         d.Spostamento = c(53);

@@ -15,7 +15,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace trasferimento;
 
 namespace {
@@ -72,14 +72,14 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
             [&](db::Recordset& rs) {
                 const Variant vuoto{QString()};
                 auto t = [&](const char* c) {
-                    const Variant x = mcr::GetValoreCampo(col(rs, c), vuoto);
+                    const Variant x = mcs::GetValoreCampo(col(rs, c), vuoto);
                     return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
                 };
-                auto d = [&](const char* c, const Variant& def) { return mcr::GetValoreCampo(col(rs, c), def); };
+                auto d = [&](const char* c, const Variant& def) { return mcs::GetValoreCampo(col(rs, c), def); };
                 auto sx = [&t](const char* c, int w) { return Sx(t(c), w); };
                 auto dx = [&t](const char* c, int w) { return Dx(t(c), w); };
                 auto importo = [&](const char* c) { return Importo(d(c, Variant(0))); };
-                auto perc = [&](const char* c) { return Dx(mcr::PercentualeExport(d(c, Variant(0))), 9); };
+                auto perc = [&](const char* c) { return Dx(mcs::PercentualeExport(d(c, Variant(0))), 9); };
                 auto data = [&](const char* c) { return Dx(Data(col(rs, c).Value()), 8); };
                 auto codiceNumero = [&t](const char* c) { return NumeroCodice(t(c)); };
                 auto blanks = [](int n) { return QString(n, u' '); };
@@ -101,8 +101,8 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
                   << QString() << QString() << sx("Telefono", 18) << sx("Fax", 18) << QString() << data("Data nascita")
                   << sx("Località nascita", 30) << sx("Provincia nascita", 3)
                   << Sx(vb::AsText(d("Persona Fisica", Variant(QStringLiteral("0")))), 1)
-                  << mcr::SessoExport(d("Sesso", Variant(QStringLiteral("M")))) << sx("Contatto", 35)
-                  << sx("Codice selezione", 4) << mcr::ObsoletoExport(d("Obsoleto", Variant(0))) << QString() << QString()
+                  << mcs::SessoExport(d("Sesso", Variant(QStringLiteral("M")))) << sx("Contatto", 35)
+                  << sx("Codice selezione", 4) << mcs::ObsoletoExport(d("Obsoleto", Variant(0))) << QString() << QString()
                   << QStringLiteral("0") << QStringLiteral("0") << dx("Codice valuta", 2) << QString() << blanks(30)
                   << blanks(30) << blanks(20) << blanks(20) << QString();
                 for (int i = 47; i <= 50; ++i) f << QStringLiteral(" ");
@@ -143,7 +143,7 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
                   << Sx(vb::AsText(d("Tipo soggetto allegati", Variant(QStringLiteral("0")))), 1);
                 return f;
             },
-            [&](db::Recordset& rs) { return vb::AsText(mcr::GetValoreCampo(col(rs, "Codice Cliente"), Variant(QString()))); });
+            [&](db::Recordset& rs) { return vb::AsText(mcs::GetValoreCampo(col(rs, "Codice Cliente"), Variant(QString()))); });
     return Variant();
 }
 
@@ -173,7 +173,7 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
         auto g = [&f](int n) { return f[n - 1]; };   // untrimmed
         auto v = [&c](int n) { return Variant(c(n)); };
         auto numero = [&c](int n) { return NumeroFile(c(n)); };
-        const QString codice = mcr::NumeroImport6Cifre(Variant(c(1)));
+        const QString codice = mcs::NumeroImport6Cifre(Variant(c(1)));
         if (codice.isEmpty()) return QStringLiteral("codice cliente/fornitore vuoto o zero (\"%1\")").arg(c(1));
         chiave = ApplicaPrefisso(codice, prefisso);
         const Variant k(chiave);
@@ -203,25 +203,25 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
         a.Nome = v(4);
         a.Località_nascita = v(29);
         a.Provincia_nascita = v(30);
-        a.Data_nascita = mcr::DataImport(v(28));
-        a.Sesso = Variant(mcr::SessoImport(v(32)));
-        a.Obsoleto = Variant(mcr::ObsoletoImport(Variant(g(35))));
+        a.Data_nascita = mcs::DataImport(v(28));
+        a.Sesso = Variant(mcs::SessoImport(v(32)));
+        a.Obsoleto = Variant(mcs::ObsoletoImport(Variant(g(35))));
         for (Variant* x : {&a.Ragione_Sociale_2, &a.Telefono2, &a.Fax2, &a.Cellulare2, &a.Libero1, &a.Libero2, &a.Libero3,
                            &a.Libero4, &a.Libero5, &a.Libero6, &a.Libero7, &a.Libero8, &a.Libero9, &a.Libero10, &a.PEC,
                            &a.User_Web, &a.Password_Web, &a.Nazione_nascita, &a.Nazione_domicilio, &a.Note})
             *x = Variant(QString());
 
-        const QString iva = mcr::NumeroImport3Cifre(v(75)), zona = g(83).left(2).trimmed(), sottozona = c(84),
-                      pagamento = c(80), banca = mcr::CodiceImport5Cifre(Variant(g(81))),
-                      agenzia = mcr::CodiceImport5Cifre(Variant(g(82))), listino = c(89),
-                      agente = mcr::NumeroImport6Cifre(v(79));
+        const QString iva = mcs::NumeroImport3Cifre(v(75)), zona = g(83).left(2).trimmed(), sottozona = c(84),
+                      pagamento = c(80), banca = mcs::CodiceImport5Cifre(Variant(g(81))),
+                      agenzia = mcs::CodiceImport5Cifre(Variant(g(82))), listino = c(89),
+                      agente = mcs::NumeroImport6Cifre(v(79));
         CliForDatiCommerciali m;
         m.Codice_Cliente = k;
         m.CodiceIva = Variant(iva);
         m.Descrizione_Iva = cerca("iva", iva, [&] { return objCodiciIVA.GetDescrizioneIva(Variant(iva)); });
         m.aliquota = cerca("aliquota", iva, [&] { return objCodiciIVA.GetAliquotaIva(Variant(iva)); });
         m.Numero_Esenzione = v(76);
-        m.Data_Esenzione = mcr::DataImport(v(77));
+        m.Data_Esenzione = mcs::DataImport(v(77));
         m.Protocollo_Esenzione = v(78);
         m.Codice_Zona = Variant(zona);
         m.Codice_Sottozona = Variant(sottozona);
@@ -229,7 +229,7 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
             cerca("zona", zona, [&] { return objZone.GetDescrizioneZona(Variant(zona), Variant(QStringLiteral("   "))); });
         m.Descrizione_Sottozona = cerca("sottozona", zona + QChar(0) + sottozona,
                                         [&] { return objZone.GetDescrizioneSottozona(Variant(zona), Variant(sottozona)); });
-        m.CodiceGruppo = Variant(mcr::NumeroImport6Cifre(v(136)));
+        m.CodiceGruppo = Variant(mcs::NumeroImport6Cifre(v(136)));
         m.Codice_Pagamento = Variant(pagamento);
         m.Descrizione_Pagamento =
             cerca("pagamento", pagamento, [&] { return objPagamenti.GetDescrizionePagamento(Variant(pagamento)); });
@@ -248,7 +248,7 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
         m.Numero_Listino = Variant(listino);
         m.Descrizione_Listino =
             cerca("listino", listino, [&] { return objAnagraficaListini.GetDescrizioneListino(Variant(listino)); });
-        m.CodiceValuta = Variant(mcr::NumeroImport2Cifre(v(40)));
+        m.CodiceValuta = Variant(mcs::NumeroImport2Cifre(v(40)));
         m.Sconto_ = numero(90);
         m.Sconto2_ = numero(91);
         m.Saldo = Variant(0);
@@ -276,8 +276,8 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
 
         const CliForDatiRecord2 r2{Variant(0), Variant(0), Variant(QString()), Variant(0), Variant(0)};
 
-        const QString aspetto = mcr::CodiceImport2Cifre(Variant(g(107))), porto = mcr::CodiceImport2Cifre(Variant(g(88))),
-                      mezzo = mcr::CodiceImport2Cifre(Variant(g(85))), vettore = mcr::NumeroImport6Cifre(v(87));
+        const QString aspetto = mcs::CodiceImport2Cifre(Variant(g(107))), porto = mcs::CodiceImport2Cifre(Variant(g(88))),
+                      mezzo = mcs::CodiceImport2Cifre(Variant(g(85))), vettore = mcs::NumeroImport6Cifre(v(87));
         auto spedizione = [&](const char* tipo, const QString& cod) {
             return cerca(tipo, cod, [&] { return objSpedizioni.GetDescrizione(Variant(QString::fromLatin1(tipo)), Variant(cod)); });
         };
@@ -288,7 +288,7 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
         tr.Des_Porto = spedizione("P", porto);
         tr.Cod_Mezzo = Variant(mezzo);
         tr.Des_Mezzo = spedizione("M", mezzo);
-        tr.Mezzo_di_trasporto = Variant(mcr::IndiceOpzioneImport(Variant(g(86))));
+        tr.Mezzo_di_trasporto = Variant(mcs::IndiceOpzioneImport(Variant(g(86))));
         tr.Cod_Vettore = Variant(vettore);
         // A carrier imported earlier in this call is found: only a name is kept.
         if (vettore.isEmpty()) {
@@ -316,9 +316,9 @@ bool clsExportRavo::ImportCliFor(modRavoServer::BarraStato& formAttiva, clsClien
                         .arg(tabella),
                     cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {k});
             const bool esiste = !rs.Eof();
-            saldi.SaldoInizPeriodo = esiste ? mcr::GetValoreCampo(rs.Fields(0), Variant(0)) : Variant(0);
-            saldi.SaldoDarePeriodo = esiste ? mcr::GetValoreCampo(rs.Fields(1), Variant(0)) : Variant(0);
-            saldi.SaldoAverePeriodo = esiste ? mcr::GetValoreCampo(rs.Fields(2), Variant(0)) : Variant(0);
+            saldi.SaldoInizPeriodo = esiste ? mcs::GetValoreCampo(rs.Fields(0), Variant(0)) : Variant(0);
+            saldi.SaldoDarePeriodo = esiste ? mcs::GetValoreCampo(rs.Fields(1), Variant(0)) : Variant(0);
+            saldi.SaldoAverePeriodo = esiste ? mcs::GetValoreCampo(rs.Fields(2), Variant(0)) : Variant(0);
             rs.Close();
         }
         // The five blocks with one read and one write of the row.

@@ -4,7 +4,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace trasferimento;
 
 namespace {
@@ -18,14 +18,14 @@ Variant clsExportRavo::ExportCodiciIVA(modRavoServer::BarraStato& formAttiva, co
             [](db::Recordset& rs) {
                 auto t = [&rs](const char* c, const char* def) { return Valore(rs, c, Variant(QString::fromUtf8(def))); };
                 auto perc = [&rs](const char* c) {
-                    return mcr::AllineaADestra(
-                        mcr::PercentualeExport(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), Variant(0))), 9);
+                    return mcs::AllineaADestra(
+                        mcs::PercentualeExport(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), Variant(0))), 9);
                 };
                 QStringList f;
-                f << mcr::AllineaASinistra(NumeroCodice(t("Codice IVA", "")), 3) << mcr::AllineaASinistra(t("Descrizione Iva", ""), 20)
+                f << mcs::AllineaASinistra(NumeroCodice(t("Codice IVA", "")), 3) << mcs::AllineaASinistra(t("Descrizione Iva", ""), 20)
                   << perc("Aliquota") << perc("Percentuale indetraibilità") << QString(5, u' ') << QString(5, u' ')
                   << QString() << QString() << QString() << Flag(rs, "Flag Monte Acquisti", "0")
-                  << mcr::AllineaASinistra(NumeroCodice(t("Codice IVA ventilare", "")), 3) << QStringLiteral(" ")
+                  << mcs::AllineaASinistra(NumeroCodice(t("Codice IVA ventilare", "")), 3) << QStringLiteral(" ")
                   << QStringLiteral(" ") << Flag(rs, "Flag Fatture Esenti", "0") << Flag(rs, "Flag Articolo 8", "") << QString()
                   << QStringLiteral("0") << QStringLiteral("0") << Flag(rs, "Acquisto Intracomunitario", "0") << QString()
                   << QString() << QString() << QStringLiteral("0");
@@ -41,7 +41,7 @@ Variant clsExportRavo::ImportCodiciIVA(modRavoServer::BarraStato& formAttiva, cl
                                         const QString& nomeFile, qint16 Separatore, const Variant& clientID, qint32 hWnd) {
     Importa(cn, formAttiva, nomeFile, Separatore, kCIV, 31, [&](const QStringList& f, QString& chiave) {
         auto codice = [](const QString& testo) {
-            const double n = mcr::ConvertiInCurrency(Variant(testo.trimmed())).toDouble();
+            const double n = mcs::ConvertiInCurrency(Variant(testo.trimmed())).toDouble();
             return n != 0 ? vb::Format(Variant(n), QStringLiteral("000")) : QString();
         };
         chiave = codice(f[0]);

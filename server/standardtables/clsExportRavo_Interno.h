@@ -18,7 +18,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace trasferimento {
 
@@ -27,14 +27,14 @@ QChar CarattereSeparatore(int codice);
 
 // The text of a stored value as the export reads it: the default for Null, text trimmed.
 inline QString Valore(db::Recordset& rs, const char* campo, const Variant& predefinito) {
-    const Variant v = mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(campo)), predefinito);
+    const Variant v = mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(campo)), predefinito);
     return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v);
 }
 
 // A flag as the file carries it: "1" or "0" for a Yes/No column (never the
 // language's words for True and False), the text of any other column.
 inline QString Flag(db::Recordset& rs, const char* campo, const char* predefinito) {
-    const Variant v = mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(campo)), Variant(QString::fromLatin1(predefinito)));
+    const Variant v = mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(campo)), Variant(QString::fromLatin1(predefinito)));
     if (v.type() == Variant::Type::Boolean) return vb::CBool(v) ? QStringLiteral("1") : QStringLiteral("0");
     return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v);
 }
@@ -49,7 +49,7 @@ struct Tipo {
 
 // A numeric code as the file writes it: its value read as a number (0 when none).
 inline QString NumeroCodice(const QString& codice) {
-    return QString::number(qint64(mcr::ConvertiInCurrency(Variant(codice.trimmed())).toDouble()));
+    return QString::number(qint64(mcs::ConvertiInCurrency(Variant(codice.trimmed())).toDouble()));
 }
 
 // True (after the message) when the separator cannot be used.
@@ -143,13 +143,13 @@ inline bool InteroSemplice(const Variant& v, qint64& n) {
 inline QString InteroOVuoto(const Variant& v) {
     qint64 n;
     if (InteroSemplice(v, n)) return n ? QString::number(n) : QString();
-    return vb::AsText(mcr::NumeroExport(v));
+    return vb::AsText(mcs::NumeroExport(v));
 }
 
 // An amount right-aligned in 18 with two to four decimals ("1220.00", "0.1234"); a
 // Currency is written from its digits, anything else through the shared routine.
 inline QString Importo(const Variant& v) {
-    if (v.type() != Variant::Type::Currency) return mcr::ImportoExport(v, Variant(true));
+    if (v.type() != Variant::Type::Currency) return mcs::ImportoExport(v, Variant(true));
     const qint64 raw = v.toCurrency().raw();
     quint64 a = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
     char16_t buf[32];
@@ -187,7 +187,7 @@ inline QString Data(const Variant& v) {
             return QString(reinterpret_cast<const QChar*>(c), 8);
         }
     }
-    return mcr::DataExport(v);
+    return mcs::DataExport(v);
 }
 
 // A number read from the file (locale-free; 0 for the empty text).

@@ -4,7 +4,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace trasferimento;
 
 namespace {
@@ -30,13 +30,13 @@ Variant clsExportRavo::ExportPianoConti(modRavoServer::BarraStato& formAttiva, c
             [&codice](db::Recordset& rs) {
                 const QString c = codice(rs);
                 QStringList f;
-                f << mcr::AllineaADestra(vb::AsText(mcr::CodiceContoExport(Variant(c))), 7)
-                  << vb::AsText(mcr::LivelloConto(Variant(c)))
-                  << mcr::AllineaASinistra(Valore(rs, "Descrizione", Variant(QString())), 30);
+                f << mcs::AllineaADestra(vb::AsText(mcs::CodiceContoExport(Variant(c))), 7)
+                  << vb::AsText(mcs::LivelloConto(Variant(c)))
+                  << mcs::AllineaASinistra(Valore(rs, "Descrizione", Variant(QString())), 30);
                 for (const char* s : {"SaldoInizialePeriodo", "SaldoDarePeriodo", "SaldoAverePeriodo", "SaldoInizialeProgr",
                                       "DareProgressivo", "AvereProgressivo"})
-                    f << mcr::ImportoExport(mcr::GetValoreCampo(rs.Fields(QString::fromLatin1(s)), Variant(0)), Variant(true));
-                f << vb::AsText(mcr::SottocontoInBilancioExport(Variant(Valore(rs, "IndDiBilancio", Variant(QString())))))
+                    f << mcs::ImportoExport(mcs::GetValoreCampo(rs.Fields(QString::fromLatin1(s)), Variant(0)), Variant(true));
+                f << vb::AsText(mcs::SottocontoInBilancioExport(Variant(Valore(rs, "IndDiBilancio", Variant(QString())))))
                   << Valore(rs, "SottocontoInBilancio", Variant(QStringLiteral("0")));
                 return f;
             },

@@ -10,7 +10,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace trasferimento;
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // other than 0 of a customer ("C") or supplier ("F").
 QString PrefissoRiga(const QString& codice, const QString& indicatore, const QString& PrefissoCli,
                      const QString& PrefissoFor) {
-    if (mcr::ConvertiInCurrency(Variant(codice)).isZero()) return codice;
+    if (mcs::ConvertiInCurrency(Variant(codice)).isZero()) return codice;
     if (indicatore == QLatin1String("C")) return clsExportRavo::ApplicaPrefisso(codice, PrefissoCli);
     if (indicatore == QLatin1String("F")) return clsExportRavo::ApplicaPrefisso(codice, PrefissoFor);
     return codice;
@@ -31,11 +31,11 @@ const Tipo kPRI{"PRI", "RavoPlus - Funzione Import Prima Nota", "Export prima no
 // A whole number as text: "0" for Null or the empty text.
 QString Intero(const Variant& v) {
     qint64 n;
-    return InteroSemplice(v, n) ? QString::number(n) : QString::number(mcr::ConvertiInLong(v));
+    return InteroSemplice(v, n) ? QString::number(n) : QString::number(mcs::ConvertiInLong(v));
 }
 QString Numero(const Variant& v) {
     qint64 n;
-    return InteroSemplice(v, n) ? QString::number(n) : QString::number(double(mcr::ConvertiInSingle(v)), 'g', 9);
+    return InteroSemplice(v, n) ? QString::number(n) : QString::number(double(mcs::ConvertiInSingle(v)), 'g', 9);
 }
 // The one-character codes of the journal record, shared rather than made for each line.
 const QString& Carattere(char c) {
@@ -64,13 +64,13 @@ const QString& Indicatore(const QString& flag, int pos, char16_t lettera) {
 
 // A ledger code as the file writes it: a full sub-account as it is.
 QString CodiceConto(const QString& codice) {
-    return codice.size() == 7 ? codice : vb::AsText(mcr::CodiceContoExport(Variant(codice)));
+    return codice.size() == 7 ? codice : vb::AsText(mcs::CodiceContoExport(Variant(codice)));
 }
 // An exchange rate with six decimals; a whole rate (1, 0) without the general formatter.
 QString Cambio(const Variant& v) {
     if (const double* d = v.get<double>(); d && std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) < 1e15)
         return QString::number(qint64(*d)) + QStringLiteral(".000000");
-    return mcr::CambioExport(v);
+    return mcs::CambioExport(v);
 }
 
 } // namespace
@@ -104,9 +104,9 @@ Variant clsExportRavo::ExportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
             SqlEsportaPrimaNota(),
             [&](db::Recordset& rs) {
                 auto v = [&](ColonnaPri c) -> const Variant& { return rs.Fields(c).Value(); };
-                auto d = [&](ColonnaPri c, const Variant& def) { return mcr::GetValoreCampo(rs.Fields(c), def); };
+                auto d = [&](ColonnaPri c, const Variant& def) { return mcs::GetValoreCampo(rs.Fields(c), def); };
                 auto t = [&](ColonnaPri c) {
-                    const Variant x = mcr::GetValoreCampo(rs.Fields(c), Variant(vuoto));
+                    const Variant x = mcs::GetValoreCampo(rs.Fields(c), Variant(vuoto));
                     return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
                 };
                 auto data = [&](ColonnaPri c) { return Sx(Data(v(c)), 8); };
@@ -121,7 +121,7 @@ Variant clsExportRavo::ExportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
                 const QString flag = TestoDi(rs.Fields(pStringa10indicatori).Value(), appoggio);
                 const QString ind = t(pIndClienteFornitore), indDoc = t(pIndicatoreCliFor);
                 const QString tipoRegistro = [&] {
-                    const Variant x = mcr::GetValoreCampo(rs.Fields(pTipoRegistroIva), Variant(zero));
+                    const Variant x = mcs::GetValoreCampo(rs.Fields(pTipoRegistroIva), Variant(zero));
                     return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
                 }();
                 QStringList f;
@@ -132,7 +132,7 @@ Variant clsExportRavo::ExportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
                   << Dx(InteroOVuoto(Variant(PrefissoRiga(t(pCodClienteFornitore), ind, PrefissoCli, PrefissoFor))), 6)
                   << data(pDataCompetenza) << tipoRegistro << Dx(Numero(v(pNumRegistroIva)), 2)
                   << Dx(Intero(v(pNumeroDiProtocollo)), 5) << data(pDataDocumento) << Sx(t(pSerieDocumento), 6)
-                  << Sx(t(pNumeroDocumento), 12) << Sx(causale, 3) << mcr::TipoCausaleExport(Variant(it->tipo))
+                  << Sx(t(pNumeroDocumento), 12) << Sx(causale, 3) << mcs::TipoCausaleExport(Variant(it->tipo))
                   << Sx(it->operativita, 1) << Sx(t(pDescrizioneSupplem), 25) << importo(pImportoMovimento)
                   << importo(pImponibile) << Sx(InteroOVuoto(v(pCodiceIva)), 3) << zero
                   << Dx(CodiceConto(t(pContropIvaIndeduc)), 7)
@@ -191,7 +191,7 @@ Variant InteroFile(const QString& t, const char* campo) {
 }
 qint32 LongFile(const QString& t, const char* campo) {
     try {
-        return mcr::ConvertiInLong(Variant(t));
+        return mcs::ConvertiInLong(Variant(t));
     } catch (const RuntimeError& e) {
         if (e.Number() != err::Overflow) throw;
         FuoriMisura(campo);
@@ -213,48 +213,48 @@ bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCl
     }
     numeroFile = vb::Format(Variant(numero.toLongLong()), QStringLiteral("00000"));
     // The key read exactly as the file has it; the columns' own checks apply on saving.
-    r.DataRegistrazione = r.DataRegistrazione2 = mcr::DataImport(Variant(c(1)));
-    r.DareAvere = Variant(mcr::DareAvereImport(Variant(c(3))));
+    r.DataRegistrazione = r.DataRegistrazione2 = mcs::DataImport(Variant(c(1)));
+    r.DareAvere = Variant(mcs::DareAvereImport(Variant(c(3))));
     r.ContoPrimaNota = Variant(c(4));
-    r.IndClienteFornitore = Variant(mcr::IndClienteFornitoreImport(Variant(c(5))));
-    r.CodClienteFornitore = Variant(PrefissoRiga(mcr::NumeroImport6Cifre(Variant(c(6))), vb::AsText(r.IndClienteFornitore),
+    r.IndClienteFornitore = Variant(mcs::IndClienteFornitoreImport(Variant(c(5))));
+    r.CodClienteFornitore = Variant(PrefissoRiga(mcs::NumeroImport6Cifre(Variant(c(6))), vb::AsText(r.IndClienteFornitore),
                                                  PrefissoCli, PrefissoFor));
-    r.DataCompetenza = mcr::DataImport(Variant(c(7)));
+    r.DataCompetenza = mcs::DataImport(Variant(c(7)));
     r.TipoRegistroIva = Variant(c(8));
     const QString registro = c(9);
     r.NumRegistroIva = Variant(registro.isEmpty() || vb::IsNumeric(Variant(registro))
                                    ? vb::Format(Variant(vb::Val(Variant(registro))), QStringLiteral("00"))
                                    : registro);
     r.NumeroDiProtocollo = Variant(LongFile(c(10), "NumeroDiProtocollo"));
-    r.DataDocumento = mcr::DataImport(Variant(c(11)));
+    r.DataDocumento = mcs::DataImport(Variant(c(11)));
     r.SerieDocumento = Variant(c(12).toUpper());
     r.NumeroDocumento = Variant(LongFile(c(13), "NumeroDocumento"));
     r.CodiceCausale = Variant(c(14));
     r.DescrizioneSupplem = Variant(c(17).left(20));
     r.ImportoMovimento = ImportoFile(c(18), "ImportoMovimento");
     r.Imponibile = ImportoFile(c(19), "Imponibile");
-    r.CodiceIva = Variant(mcr::NumeroImport3Cifre(Variant(c(20))));
+    r.CodiceIva = Variant(mcs::NumeroImport3Cifre(Variant(c(20))));
     r.ContropIvaIndeduc = Variant(c(22));
-    r.IndicatoreCliFor = Variant(mcr::IndClienteFornitoreImport(Variant(c(23))));
-    r.CodiceCliFor = Variant(PrefissoRiga(mcr::NumeroImport6Cifre(Variant(c(24))), vb::AsText(r.IndicatoreCliFor),
+    r.IndicatoreCliFor = Variant(mcs::IndClienteFornitoreImport(Variant(c(23))));
+    r.CodiceCliFor = Variant(PrefissoRiga(mcs::NumeroImport6Cifre(Variant(c(24))), vb::AsText(r.IndicatoreCliFor),
                                           PrefissoCli, PrefissoFor));
     r.TotaleDocumento = ImportoFile(c(25), "TotaleDocumento");
-    r.RegIvaCorrMonteAcq = Variant(mcr::NumeroImport2Cifre(Variant(c(26))));
+    r.RegIvaCorrMonteAcq = Variant(mcs::NumeroImport2Cifre(Variant(c(26))));
     r.RigaLibroGiornale = InteroFile(c(27), "RigaLibroGiornale");
     const QString operativita = c(16);
-    r.Stringa10indicatori = Variant(mcr::IndicatoreRImport(Variant(c(28))) + mcr::IndicatoreGImport(Variant(c(29))) +
+    r.Stringa10indicatori = Variant(mcs::IndicatoreRImport(Variant(c(28))) + mcs::IndicatoreGImport(Variant(c(29))) +
                                     (operativita.isEmpty() ? QStringLiteral(" ") : operativita.left(1)) +
-                                    mcr::IndicatoreSImport(Variant(c(30))) + QString(6, u' '));
+                                    mcs::IndicatoreSImport(Variant(c(30))) + QString(6, u' '));
     const QString valuta = c(37);
     r.Valuta = Variant(!valuta.isEmpty() && vb::IsNumeric(Variant(valuta))
                            ? vb::Format(Variant(vb::Val(Variant(valuta))), QStringLiteral("00"))
                            : valuta);
     r.ImportoInValuta = ImportoFile(c(38), "ImportoInValuta");
     r.Cambio = NumeroCampo(c(39), "Cambio");
-    r.DataDelCambio = mcr::DataImport(Variant(c(40)));
-    r.TipoRigaIvaNormale = Variant(mcr::TipoRigaIvaImport(Variant(c(41))));
+    r.DataDelCambio = mcs::DataImport(Variant(c(40)));
+    r.TipoRigaIvaNormale = Variant(mcs::TipoRigaIvaImport(Variant(c(41))));
     r.NumRigaAVideo = Variant(vb::Format(InteroFile(c(42), "NumRigaAVideo"), QStringLiteral("000")));
-    r.DataCompetenzaIVA = mcr::DataImport(Variant(c(43)));
+    r.DataCompetenzaIVA = mcs::DataImport(Variant(c(43)));
     r.KeyDortel = InteroFile(c(44), "KeyDortel");
     r.TotaleDocumentoVal = ImportoFile(c(45), "TotaleDocumentoVal");
     r.ImponibileValuta = ImportoFile(c(46), "ImponibileValuta");

@@ -4,7 +4,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using namespace trasferimento;
 
 namespace {
@@ -18,12 +18,12 @@ Variant clsExportRavo::ExportValute(modRavoServer::BarraStato& formAttiva, const
             [](db::Recordset& rs) {
                 auto t = [&rs](const char* c, const char* def) { return Valore(rs, c, Variant(QString::fromUtf8(def))); };
                 const QString cambio =
-                    mcr::AllineaADestra(mcr::CambioExport(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Cambio")), Variant(0))), 18);
-                const QString data = mcr::AllineaASinistra(mcr::DataExport(rs.Fields(QStringLiteral("Data cambio")).Value()), 8);
-                const Variant emu = mcr::GetValoreCampo(rs.Fields(QStringLiteral("Flag valuta EMU")), Variant(false));
-                return QStringList{mcr::AllineaASinistra(NumeroCodice(t("Codice Valuta", "")), 3),
-                                   mcr::AllineaASinistra(t("Descrizione valuta", ""), 30),
-                                   mcr::AllineaASinistra(t("Simbolo valuta", ""), 5),
+                    mcs::AllineaADestra(mcs::CambioExport(mcs::GetValoreCampo(rs.Fields(QStringLiteral("Cambio")), Variant(0))), 18);
+                const QString data = mcs::AllineaASinistra(mcs::DataExport(rs.Fields(QStringLiteral("Data cambio")).Value()), 8);
+                const Variant emu = mcs::GetValoreCampo(rs.Fields(QStringLiteral("Flag valuta EMU")), Variant(false));
+                return QStringList{mcs::AllineaASinistra(NumeroCodice(t("Codice Valuta", "")), 3),
+                                   mcs::AllineaASinistra(t("Descrizione valuta", ""), 30),
+                                   mcs::AllineaASinistra(t("Simbolo valuta", ""), 5),
                                    cambio,
                                    data,
                                    QStringLiteral("0"),
@@ -40,10 +40,10 @@ Variant clsExportRavo::ExportValute(modRavoServer::BarraStato& formAttiva, const
 Variant clsExportRavo::ImportValute(modRavoServer::BarraStato& formAttiva, clsValute& objValute, const QString& nomeFile,
                                      qint16 Separatore, const Variant& clientID, qint32 hWnd) {
     Importa(cn, formAttiva, nomeFile, Separatore, kVAL, 11, [&](const QStringList& f, QString& chiave) {
-        const double n = mcr::ConvertiInCurrency(Variant(f[0].trimmed())).toDouble();
+        const double n = mcs::ConvertiInCurrency(Variant(f[0].trimmed())).toDouble();
         if (n == 0) return QStringLiteral("codice valuta vuoto o zero");
         chiave = vb::Format(Variant(n), QStringLiteral("00"));
-        Variant data = mcr::DataImport(Variant(f[10].trimmed()));
+        Variant data = mcs::DataImport(Variant(f[10].trimmed()));
         bool Cancel = false;
         objValute.SalvaRecord(Variant(chiave), Variant(f[1].trimmed()), Variant(f[2].trimmed()),
                               Variant(vb::Val(Variant(f[9].trimmed()))), Variant(f[7].trimmed()), Variant(f[8].trimmed()),

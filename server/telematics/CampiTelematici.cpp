@@ -8,7 +8,7 @@
 
 namespace ravo::campi_telematici {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 // The value of a text of 1 to 15 plain digits (exact in a double, so read as the
@@ -39,7 +39,7 @@ std::optional<qint64> NumeroIntero(const Variant& v) {
     }
     if (v.isNull() || v.isEmpty() || !vb::IsNumeric(v)) return std::nullopt;
     if (v.isString() && vb::Trim(v).isEmpty()) return std::nullopt;
-    const double d = mcr::ArrotondaAMultiplo(Variant(mcr::ConvertiInDouble(v)), Variant(1), 2).toDouble();
+    const double d = mcs::ArrotondaAMultiplo(Variant(mcs::ConvertiInDouble(v)), Variant(1), 2).toDouble();
     return qint64(std::llround(d));
 }
 
@@ -47,7 +47,7 @@ int Larghezza(const Variant& l) { return std::max<int>(0, vb::CLng(l)); }
 
 Variant Testo(const Variant& stringa, const Variant& Lunghezza) {
     if (stringa.isNull()) throw RuntimeError(err::InvalidUseOfNull, QStringLiteral("Uso non valido di Null"));
-    return Variant(mcr::AllineaASinistra(vb::AsText(stringa).toUpper(), Larghezza(Lunghezza)));
+    return Variant(mcs::AllineaASinistra(vb::AsText(stringa).toUpper(), Larghezza(Lunghezza)));
 }
 
 Variant Data(const Variant& stringa) {

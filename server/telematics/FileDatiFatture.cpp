@@ -24,7 +24,7 @@
 
 namespace ravo::client {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 namespace ctl = controlli_dati_fatture;
 
 const QString FileDatiFatture::kChiaveProgressivo = QStringLiteral("Comunicazione dati fatture - Progressivo file");
@@ -106,8 +106,8 @@ QString FileDatiFatture::FormatNumeri(const Variant& Numero, qint16 numeroDecima
     const QString maschera =
         QStringLiteral("#################0") + (dec > 0 ? QStringLiteral(".") + QString(dec, QLatin1Char('0')) : QString());
     // Currency keeps an amount exact; Format rounds its halves away from zero.
-    const Variant valore = Numero.type() == Variant::Type::Currency ? Numero : Variant(mcr::ConvertiInDouble(Numero));
-    return mcr::SostituisciVirgolaConPunto(Variant(vb::Format(valore, maschera)));
+    const Variant valore = Numero.type() == Variant::Type::Currency ? Numero : Variant(mcs::ConvertiInDouble(Numero));
+    return mcs::SostituisciVirgolaConPunto(Variant(vb::Format(valore, maschera)));
 }
 
 QString FileDatiFatture::FormatDataDatiFatture(const Variant& avar_Data) {
@@ -156,7 +156,7 @@ bool FileDatiFatture::ValidaTramiteXSD(QStringList& log, qint32& numeroErroriRis
 qint32 FileDatiFatture::ProgressivoMemorizzato() {
     clsRiferimentiStandard rif;
     rif.cn = cn;
-    return mcr::ConvertiInLong(rif.GetRiferimentoStandard(Variant(kChiaveProgressivo), Variant("0")));
+    return mcs::ConvertiInLong(rif.GetRiferimentoStandard(Variant(kChiaveProgressivo), Variant("0")));
 }
 
 // ---- The writer ----
@@ -251,13 +251,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         dati.LocalizzaDatiFattureTestateLato(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
         for (; !rs.Eof(); rs.MoveNext()) {
             const auto campo = [&](const char* n) {
-                return mcr::GetValoreCampo(rs.Fields(QLatin1String(n)), Variant(QString()));
+                return mcs::GetValoreCampo(rs.Fields(QLatin1String(n)), Variant(QString()));
             };
             documentiDi[vb::AsText(rs.Fields("CodiceCliFor").Value())].push_back(
                 {vb::AsText(campo("NumeroRegistrazione")), vb::AsText(campo("SerieDocumento")),
                  vb::AsText(campo("NumeroDocumentoEsteso")), campo("NumeroDocumento"),
                  rs.Fields("DataDocumento").Value(), rs.Fields("DataRegistrazione").Value(),
-                 int(mcr::ConvertiInLong(campo("TipoDocumento")))});
+                 int(mcs::ConvertiInLong(campo("TipoDocumento")))});
         }
         rs.Close();
         const QString archivio = dtr ? QStringLiteral("Anagrafica Fornitori") : QStringLiteral("Anagrafica Clienti");
@@ -268,7 +268,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
                 {Variant(clsDatiFatture::Intero(anno).value_or(-1)), Variant(qint32(r.periodo)), Variant(lato)});
         const auto formattato = [&](const char* n) {
-            return vb::AsText(mcr::GetValoreCampoFormattato(rs.Fields(QString::fromUtf8(n)), QString()));
+            return vb::AsText(mcs::GetValoreCampoFormattato(rs.Fields(QString::fromUtf8(n)), QString()));
         };
         const auto testo = [&](const char* n, const QString& def = QString()) {
             return registry::TestoCampo(rs, QString::fromUtf8(n), def);
@@ -290,7 +290,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
 
     // The numbers, reserved before anything is written: the stored value must still
     // be the one the window showed.
-    const qint32 primo = mcr::ConvertiInLong(Variant(r.progressivoInvio));
+    const qint32 primo = mcs::ConvertiInLong(Variant(r.progressivoInvio));
     const qint32 ultimo = primo + qint32(parti.size()) - 1;
     Variant letto;
     const bool riservato = RiservaProgressivo(cn, kChiaveProgressivo, primo, ultimo, letto);
@@ -314,7 +314,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         db::Recordset rs;
         dati.LocalizzaDatiFattureRigheCliFor(rs, anno, periodo, Variant(lato), r.documentiRiepilogativi);
         const auto importo = [](const Variant& v) {
-            return v.isNull() || v.isEmpty() ? Currency() : mcr::ConvertiInCurrency(v);
+            return v.isNull() || v.isEmpty() ? Currency() : mcs::ConvertiInCurrency(v);
         };
         for (; !rs.Eof(); rs.MoveNext())
             righeDi[vb::AsText(rs.Fields(0).Value()).trimmed()].push_back(
@@ -400,7 +400,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     ++rifiuti;
                 }
                 x.apri("AltriDatiIdentificativi");
-                const float pfAzienda = mcr::ConvertiInSingle(Variant(az.personaFisica));
+                const float pfAzienda = mcs::ConvertiInSingle(Variant(az.personaFisica));
                 if (pfAzienda == 0) {
                     x.testo("Denominazione", Tronca(az.ragioneSociale, 80));
                 } else if (pfAzienda == 1) {
@@ -489,7 +489,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     }
                     if (!codFisc.isEmpty()) rifiutaSoggetto(testa, ctl::CodiceFiscale("Codice Fiscale", codFisc));
                     x.apri("AltriDatiIdentificativi");
-                    const float pf = mcr::ConvertiInSingle(Variant(flag));
+                    const float pf = mcs::ConvertiInSingle(Variant(flag));
                     // The second line only when it holds something: no trailing blank.
                     const QString unito = ragSoc2.trimmed().isEmpty() ? ragSoc : ragSoc + QLatin1Char(' ') + ragSoc2;
                     if (pf == 0) {
@@ -563,7 +563,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                         const bool segno = tipoDoc == 1 || tipoDoc == 4;
                         const QString& serie = doc.serie;
                         const Variant& numeroDoc = doc.numero;
-                        QString numero = vb::Format(Variant(mcr::ConvertiInLong(numeroDoc)), QStringLiteral("#####0"));
+                        QString numero = vb::Format(Variant(mcs::ConvertiInLong(numeroDoc)), QStringLiteral("#####0"));
                         if (!serie.isEmpty()) numero += QLatin1Char('/') + serie;
                         const QString& esteso = doc.esteso;
                         const QString numeroScritto = dtr && !esteso.isEmpty() ? esteso : numero;
@@ -603,7 +603,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                             const QString natura =
                                 posizione.isNull()
                                     ? QString()
-                                    : clsDatiFatture::CodiceNatura(mcr::ConvertiInLong(posizione)).value_or(QString());
+                                    : clsDatiFatture::CodiceNatura(mcs::ConvertiInLong(posizione)).value_or(QString());
                             x.apri("DatiRiepilogo");
                             x.testo("ImponibileImporto", FormatNumeri(Variant(imponibile), 2));
                             x.apri("DatiIVA");
@@ -721,7 +721,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         errore = QStringLiteral("Impossibile scrivere il file ") + r.nomeFileLog;
     }
     for (const QString& p : scritti)
-        if (mcr::EsisteFile(p)) modRavoServer::ApriDocumento(p);
+        if (mcs::EsisteFile(p)) modRavoServer::ApriDocumento(p);
     return true;
 }
 

@@ -14,7 +14,7 @@
 
 namespace ravo::client {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 const QString FileDatiIVA::kChiaveProgressivo = QStringLiteral("Liquidazioni periodiche - Progressivo file");
 
@@ -22,7 +22,7 @@ namespace {
 const QString kRiga(123, QLatin1Char('-'));
 
 // An amount cell as displayed ("1.234,56"), exact.
-Currency Importo(const QString& cella) { return mcr::ConvertiInCurrency(Variant(cella)); }
+Currency Importo(const QString& cella) { return mcs::ConvertiInCurrency(Variant(cella)); }
 
 bool Tra(QChar c, char16_t da, char16_t a) { return c.unicode() >= da && c.unicode() <= a; }
 bool Cifre(QStringView v) {
@@ -140,11 +140,11 @@ QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vecto
     x.apri("iv:DatiContabili");
     moduli = 0;
     for (const RigaModuloIVA& r : righe) {
-        const int mese = int(mcr::ConvertiInLong(Variant(r.value(0))));
+        const int mese = int(mcs::ConvertiInLong(Variant(r.value(0))));
         if (mese < f.trimestre * 3 + 1 || mese > f.trimestre * 3 + 3) continue;
         QString trimestre;
         if (f.modalita == 1)
-            trimestre = mcr::ConvertiInDouble(Variant(r.value(1))) == 4 ? QStringLiteral("5") : r.value(1).trimmed();
+            trimestre = mcs::ConvertiInDouble(Variant(r.value(1))) == 4 ? QStringLiteral("5") : r.value(1).trimmed();
         else if (f.modalita == 2)
             trimestre = r.value(1).trimmed();
         ++moduli;
@@ -152,7 +152,7 @@ QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vecto
         x.apri("iv:Modulo");
         if (f.modalita != 0 && !trimestre.isEmpty()) x.testo("iv:Trimestre", trimestre);
         if (f.modalita == 0 && mese != 0) x.testo("iv:Mese", QString::number(mese));
-        const int sub = int(mcr::ConvertiInSingle(Variant(r.value(2))));
+        const int sub = int(mcs::ConvertiInSingle(Variant(r.value(2))));
         if (sub != 0) x.testo("iv:Subfornitura", QString::number(std::abs(sub)));
         if (!r.value(3).isEmpty()) x.testo("iv:EventiEccezionali", r.value(3));
         for (int c = 0; c < 15; ++c) {
@@ -181,7 +181,7 @@ QStringList FileDatiIVA::Rifiuti(const FrontespizioDatiIVA& f, const std::vector
     codice("società dichiarante", "Codice fiscale della società dichiarante", f.codiceFiscaleSocieta, false, 2);
     codice("intermediario", "Codice fiscale dell'intermediario", f.codFiscIntermediario, false, 0);
     for (const RigaModuloIVA& r : righe) {
-        const int mese = int(mcr::ConvertiInLong(Variant(r.value(0))));
+        const int mese = int(mcs::ConvertiInLong(Variant(r.value(0))));
         if (mese < f.trimestre * 3 + 1 || mese > f.trimestre * 3 + 3) continue;
         const QString eventi = r.value(3);
         if (eventi.isEmpty() || eventi == QLatin1String("1") || eventi == QLatin1String("9")) continue;
@@ -271,7 +271,7 @@ bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiI
         return false;
     }
     if (!salvaReport()) errore = QStringLiteral("Impossibile scrivere il file ") + percorsoReport;
-    if (mcr::EsisteFile(percorso)) modRavoServer::ApriDocumento(percorso);
+    if (mcs::EsisteFile(percorso)) modRavoServer::ApriDocumento(percorso);
     return true;
 }
 

@@ -11,14 +11,14 @@
 
 namespace ravo::client {
 
-namespace mcr = ::ravo::modComuniRavo;
+namespace mcs = ::ravo::modComuniRavo;
 
 bool RiservaProgressivo(const db::ConnectionPtr& cn, const QString& chiave, qint32 primo, qint32 ultimo,
                         Variant& letto) {
     letto = cn->Scalar(QStringLiteral("SELECT [Valore riferimento] FROM [Riferimenti Standard] "
                                       "WHERE [Nome riferimento] = ?"),
                        {Variant(chiave)});
-    if (mcr::ConvertiInLong(letto) != primo - 1) return false;
+    if (mcs::ConvertiInLong(letto) != primo - 1) return false;
     if (letto.isNull() && cn->Scalar(QStringLiteral("SELECT 1 FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"),
                                      {Variant(chiave)})
                               .isNull())

@@ -13,12 +13,12 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
 Variant Testo(db::Recordset& rs, const char* campo) {
-    return mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(campo)), Variant(QString()));
+    return mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(campo)), Variant(QString()));
 }
 
 Currency Importo(db::Recordset& rs, const char* campo) {
@@ -120,7 +120,7 @@ bool clsAllagatiCliFor::SalvaRecord(const Variant& ID, const Variant& indicatore
                        "[Imponibile] = ?, [Imposta] = ?, [Tipo allegato clifor] = ?, [VarAnniPrec] = ?, "
                        "[clientName] = ?, [hWnd] = ? WHERE [ID] = ?"),
         {Variant(vb::AsText(indicatoreCliFor)), Variant(vb::AsText(codiceCliFor)), Variant(vb::AsText(RagioneSociale)),
-         Variant(mcr::ConvertiInCurrency(imponibile)), Variant(mcr::ConvertiInCurrency(imposta)), tipo,
+         Variant(mcs::ConvertiInCurrency(imponibile)), Variant(mcs::ConvertiInCurrency(imposta)), tipo,
          Variant(variazione), clientID, Variant(hWnd), Variant(qint32(vb::CLng(ID)))});
     return n > 0;
 }
@@ -130,7 +130,7 @@ bool clsAllagatiCliFor::SalvaRecordTotali(const Variant& anno, const Variant& Pr
                                           const Variant& RagioneSociale, const Variant& CodiceFiscale,
                                           const Variant& PartitaIVA, const Variant& Identificativo,
                                           const Variant& valore, const Variant& clientID, qint32 hWnd, bool& Cancel) {
-    const Currency v = mcr::ConvertiInCurrency(valore);
+    const Currency v = mcs::ConvertiInCurrency(valore);
     if (v == Currency()) return true;
     const auto a = Anno(anno);
     if (!a) return true;
@@ -184,7 +184,7 @@ Variant clsAllagatiCliFor::FormatIDCampo(const Variant& stringa) { return Format
 
 Variant clsAllagatiCliFor::FormatNPNonPosizionale(const Variant& stringa, const Variant& Lunghezza) {
     const auto n = NumeroIntero(stringa);
-    return Variant(mcr::AllineaADestra(QString::number(n.value_or(0)), Larghezza(Lunghezza)));
+    return Variant(mcs::AllineaADestra(QString::number(n.value_or(0)), Larghezza(Lunghezza)));
 }
 
 Variant clsAllagatiCliFor::FormatNUNonPosizionale(const Variant& stringa, const Variant& Lunghezza) {
@@ -248,8 +248,8 @@ void clsAllagatiCliFor::TotaliAnno(qint32 anno, const Variant& clientID, qint32 
         if (!Corpo(rs, Variant(anno), clienti, passaggio % 2 == 1)) continue;
         for (; !rs.Eof(); rs.MoveNext()) {
             const Variant tipoLetto =
-                mcr::GetValoreCampo(rs.Fields(QStringLiteral("Tipo allegato clifor")), Variant(qint32(0)));
-            const double tipoD = mcr::ConvertiInDouble(tipoLetto);
+                mcs::GetValoreCampo(rs.Fields(QStringLiteral("Tipo allegato clifor")), Variant(qint32(0)));
+            const double tipoD = mcs::ConvertiInDouble(tipoLetto);
             if (tipoD < 1 || tipoD > 5 || tipoD != std::floor(tipoD)) continue;
             const int tipo = int(tipoD);
             const CodiciPassaggio& codici = kPassaggi[passaggio];
@@ -308,7 +308,7 @@ qint32 clsAllagatiCliFor::GetNumeroCodiciIvaNonImpostati(const Variant& anno, co
     QSaveFile f(NomeFileAvvisi);
     const QByteArray dati = (righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit())
-        throw RuntimeError(75, QStringLiteral("Impossibile scrivere il file ") + NomeFileAvvisi + QStringLiteral(": ") +
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + NomeFileAvvisi + QStringLiteral(": ") +
                                    f.errorString());
     return codici;
 }
@@ -373,7 +373,7 @@ QString Estrazione(int anno, bool clienti, bool nettoIndetraibile) {
             .arg(notaCredito, imposta,
                  clienti ? QStringLiteral("Anagrafica Clienti") : QStringLiteral("Anagrafica Fornitori"),
                  clienti ? QStringLiteral("C") : QStringLiteral("F"),
-                 mcr::DataSQL(Variant(QDate(anno, 1, 1))), mcr::DataSQL(Variant(QDate(anno + 1, 1, 1))),
+                 mcs::DataSQL(Variant(QDate(anno, 1, 1))), mcs::DataSQL(Variant(QDate(anno + 1, 1, 1))),
                  clienti ? QStringLiteral("'1', '5', '7'") : QStringLiteral("'2', '9'"));
 }
 

@@ -9,7 +9,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -106,10 +106,10 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
         {QStringLiteral("Fine record"), QStringLiteral("A"), 1},
     };
     const QString dichiarante = QStringLiteral("contribuente");
-    if (!file.Apri(nomeFile)) throw RuntimeError(75, file.Errore());
+    if (!file.Apri(nomeFile)) throw RuntimeError(err::PathFileAccessError, file.Errore());
     if (!file.Scrivi(testa, dichiarante)) Rifiuta(file.Errore());
 
-    const bool conCodiceFiscale = mcr::ConvertiInDouble(d.DatiCliFor) == 0;
+    const bool conCodiceFiscale = mcs::ConvertiInDouble(d.DatiCliFor) == 0;
     for (const bool clienti : {true, false}) {
         const QString prefisso = clienti ? QStringLiteral("CL") : QStringLiteral("FR");
         const QString tipoSoggetto = clienti ? QStringLiteral("cliente ") : QStringLiteral("fornitore ");
@@ -122,21 +122,21 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
         bool primo = true;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString codice =
-                vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("CodiceCliFor")), Variant(QString())));
+                vb::AsText(mcs::GetValoreCampo(rs.Fields(QStringLiteral("CodiceCliFor")), Variant(QString())));
             if (primo || codice != precedente) {
                 primo = false;
                 precedente = codice;
                 const QString nome =
-                    vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("RagioneSociale")), Variant(QString())));
+                    vb::AsText(mcs::GetValoreCampo(rs.Fields(QStringLiteral("RagioneSociale")), Variant(QString())));
                 soggetto = tipoSoggetto + codice + (nome.isEmpty() ? QString() : QLatin1Char(' ') + nome);
                 ++soggetti;
                 lista.Accoda(prefisso + QStringLiteral("001001"), vb::AsText(FormatNPNonPosizionale(Variant(soggetti), Variant(16))), 16,
                              soggetto);
                 if (conCodiceFiscale)
                     lista.Accoda(prefisso + QStringLiteral("002001"),
-                                 Codice(mcr::GetValoreCampo(rs.Fields(QStringLiteral("CodiceFiscale")), Variant(QString()))),
+                                 Codice(mcs::GetValoreCampo(rs.Fields(QStringLiteral("CodiceFiscale")), Variant(QString()))),
                                  16, soggetto);
-                const QString pi = Codice(mcr::GetValoreCampo(rs.Fields(QStringLiteral("PartitaIVA")), Variant(QString())));
+                const QString pi = Codice(mcs::GetValoreCampo(rs.Fields(QStringLiteral("PartitaIVA")), Variant(QString())));
                 // The lists hold subjects with a VAT number only: a blank one would be sent as such.
                 if (pi.isEmpty())
                     Rifiuta(QStringLiteral("Il campo %1 (partita IVA) è vuoto: il %2 deve avere la partita IVA "
@@ -144,9 +144,9 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
                                 .arg(prefisso + QStringLiteral("003001"), soggetto));
                 lista.Accoda(prefisso + QStringLiteral("003001"), pi, 11, soggetto);
             }
-            const Variant valore = mcr::GetValoreCampo(rs.Fields(QStringLiteral("Valore")), Variant(0));
+            const Variant valore = mcs::GetValoreCampo(rs.Fields(QStringLiteral("Valore")), Variant(0));
             const QString identificativo =
-                vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Identificativo")), Variant(0)));
+                vb::AsText(mcs::GetValoreCampo(rs.Fields(QStringLiteral("Identificativo")), Variant(0)));
             // The whole number, right-aligned; a longer one would lose its first digits.
             const QString numero = vb::AsText(FormatNUNonPosizionale(valore, Variant(40))).trimmed();
             if (numero.size() > 16)
@@ -176,7 +176,7 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
 
     testa.front().testo = QStringLiteral("9");
     if (!file.Scrivi(testa, dichiarante)) Rifiuta(file.Errore());
-    if (!file.Chiudi()) throw RuntimeError(75, file.Errore());
+    if (!file.Chiudi()) throw RuntimeError(err::PathFileAccessError, file.Errore());
     return Variant();
 }
 

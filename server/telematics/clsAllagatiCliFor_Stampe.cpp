@@ -12,9 +12,9 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
-using mcr::AllineaADestra;
-using mcr::AllineaASinistra;
+namespace mcs = modComuniRavo;
+using mcs::AllineaADestra;
+using mcs::AllineaASinistra;
 
 namespace {
 
@@ -48,15 +48,15 @@ QDateTime DataStampa(const Variant& v) {
 }
 
 QString Importo(const Variant& v) {
-    return mcr::AllineaImportoADestra(mcr::FormattaImporto(v.isNull() || v.isEmpty() ? Variant(0) : v), 18);
+    return mcs::AllineaImportoADestra(mcs::FormattaImporto(v.isNull() || v.isEmpty() ? Variant(0) : v), 18);
 }
 
 QString TestoCampo(db::Recordset& rs, const char* nome) {
-    return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(QString())));
+    return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(QString())));
 }
 
 Variant ImportoCampo(db::Recordset& rs, const char* nome) {
-    return mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(0));
+    return mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(0));
 }
 
 const char* const kCodiciClienti[] = {"CL004001", "CL004002", "CL005001", "CL006001", "CL007001",
@@ -115,7 +115,7 @@ bool clsAllagatiCliFor::MakeStampaBrogliaccioAllegati(FonteDatiFiscali& objAnagr
     corpo << QString();
     corpo << etichetta("Codice Fiscale          : ") + vb::AsText(FormatCF(d.CodiceFiscaleContrib));
     corpo << etichetta("Partita IVA             : ") + vb::AsText(FormatPI(d.PartitaIVAContri));
-    const double indice = mcr::ConvertiInDouble(IndiceTipoContribuente);
+    const double indice = mcs::ConvertiInDouble(IndiceTipoContribuente);
     if (indice == 0) {
         const QString nascita =
             !d.DataNascita.isNull() && !d.DataNascita.isEmpty() && vb::IsDate(d.DataNascita)
@@ -140,7 +140,7 @@ bool clsAllagatiCliFor::MakeStampaBrogliaccioAllegati(FonteDatiFiscali& objAnagr
     corpo << etichetta("Modalità impegno a tras.: ") + vb::AsText(d.ImpTrasmetViaTelemComun);
     corpo << etichetta("Data impegno a trasm.   : ") + vb::AsText(d.DataImpegno);
 
-    const bool conCodiceFiscale = mcr::ConvertiInDouble(d.DatiCliFor) == 0;
+    const bool conCodiceFiscale = mcs::ConvertiInDouble(d.DatiCliFor) == 0;
     const auto riga = [](const QString& descrizione, const QString& valore) {
         return AllineaASinistra(descrizione, 110) + QStringLiteral(" : ") + valore;
     };
@@ -195,15 +195,15 @@ bool clsAllagatiCliFor::MakeStampaBrogliaccioAllegati(FonteDatiFiscali& objAnagr
 
     Variant az[11];
     DatiAzienda(objAnagraficaAzienda, az);
-    const QStringList ditta = mcr::RigheAziendaStampa(az);
+    const QStringList ditta = mcs::RigheAziendaStampa(az);
     const QString titolo =
         QString(29, QLatin1Char(' ')) +
         QStringLiteral("B R O G L I A C C I O  E L E N C H I  C L I E N T I / F O R N I T O R I");
     const QString anno = QStringLiteral(" ANNO DI RIFERIMENTO     : ") + vb::AsText(FormatNU(d.AnnoRiferimento, Variant(4)));
     corpo.Pubblica(nomeFile, [&](const QString& sorgente, const QString& destinazione) {
-        mcr::ImpaginaFileStampa(sorgente, destinazione, avar_RighePagina, titolo, kUguali, ditta.value(0),
+        mcs::ImpaginaFileStampa(sorgente, destinazione, avar_RighePagina, titolo, kUguali, ditta.value(0),
                                 ditta.value(1), kUguali, anno, kMeno,
-                                mcr::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva)), QString(),
+                                mcs::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva)), QString(),
                                 Variant(true));
     });
     return true;
@@ -266,18 +266,18 @@ Variant clsAllagatiCliFor::MakeStampaControlloProgressivi(modRavoServer::BarraSt
             corpo << kMeno;
         }
         const Variant imp = ImportoCampo(rs, "Imponibile"), iva = ImportoCampo(rs, "Imposta");
-        const QString tipo = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Tipo allegato clifor")),
+        const QString tipo = vb::AsText(mcs::GetValoreCampo(rs.Fields(QStringLiteral("Tipo allegato clifor")),
                                                             Variant(QString())));
         corpo << AllineaASinistra(TestoCampo(rs, "CodiceCausale") + spazio + TestoCampo(rs, "DescrizioneCausale"), 25) +
                      spazio + AllineaADestra(TestoCampo(rs, "NumDoc"), 6) + spazio +
                      AllineaASinistra(TestoCampo(rs, "S"), 1) + spazio +
-                     AllineaASinistra(vb::AsText(mcr::FormattaDataBreve(rs.Fields(QStringLiteral("DataDoc")).Value())), 8) +
+                     AllineaASinistra(vb::AsText(mcs::FormattaDataBreve(rs.Fields(QStringLiteral("DataDoc")).Value())), 8) +
                      QStringLiteral("  ") +
                      AllineaASinistra(TestoCampo(rs, "CodiceIVA") + spazio + TestoCampo(rs, "Descrizione Iva"), 25) + spazio +
                      Importo(imp) + Importo(iva) + QStringLiteral("  ") + AllineaASinistra(tipo, 1) + spazio +
                      GetDesTipoAllegato(Variant(tipo));
-        imponibile += mcr::ConvertiInCurrency(imp);
-        imposta += mcr::ConvertiInCurrency(iva);
+        imponibile += mcs::ConvertiInCurrency(imp);
+        imposta += mcs::ConvertiInCurrency(iva);
     }
     rs.Close();
     parziale();
@@ -309,13 +309,13 @@ Variant clsAllagatiCliFor::MakeStampaControlloProgressivi(modRavoServer::BarraSt
         (lato == QLatin1String("C")
              ? QStringLiteral("===  S T A M P A   D E T T A G L I O   D O C U M E N T I   A L L E G A T I   C L I E N T I         Data: ")
              : QStringLiteral("===  S T A M P A   D E T T A G L I O   D O C U M E N T I   A L L E G A T I   F O R N I T O R I     Data: ")) +
-        vb::AsText(mcr::FormattaDataBreve(Variant(data))) + QStringLiteral("    Pag: 1     ===");
+        vb::AsText(mcs::FormattaDataBreve(Variant(data))) + QStringLiteral("    Pag: 1     ===");
     const QString colonne = QStringLiteral(
         "Causale                   Num.Doc. Data Doc. Codice IVA                        Imponibile           Imposta  "
         "Operaz. su allegati");
     const QString annoRiga = QStringLiteral(" ANNO DI RIFERIMENTO   : ") + vb::AsText(FormatNU(anno, Variant(4)));
     corpo.Pubblica(nomeFile, [&](const QString& sorgente, const QString& destinazione) {
-        mcr::ImpaginaFileStampaEstesa(sorgente, destinazione, avar_RighePagina, QString(), RigaDitta(az), kUguali,
+        mcs::ImpaginaFileStampaEstesa(sorgente, destinazione, avar_RighePagina, QString(), RigaDitta(az), kUguali,
                                       titolo, kUguali, annoRiga, kMeno, colonne, kMeno,
                                       RigaStampaElaborata(AzRagSoc, AzParIva), QString(), QString(), QString(),
                                       Variant(4), Variant(true));
@@ -394,10 +394,10 @@ Variant clsAllagatiCliFor::MakeStampaControlloDoppi(modRavoServer::BarraStato& f
     DatiAzienda(objAnagraficaAzienda, az);
     const QString titolo =
         QStringLiteral("===  S T A M P A  C O N T R O L L O  P A R T I T E  I V A / C O D I C I  F I S C A L I  D O P P I  Data: ") +
-        vb::AsText(mcr::FormattaDataBreve(Variant(data))) + QStringLiteral("    Pag: 1     ===");
+        vb::AsText(mcs::FormattaDataBreve(Variant(data))) + QStringLiteral("    Pag: 1     ===");
     const QString annoRiga = QStringLiteral(" ANNO DI RIFERIMENTO     : ") + vb::AsText(FormatNU(anno, Variant(4)));
     corpo.Pubblica(nomeFile, [&](const QString& sorgente, const QString& destinazione) {
-        mcr::ImpaginaFileStampaEstesa(sorgente, destinazione, avar_RighePagina, QString(), RigaDitta(az), kUguali,
+        mcs::ImpaginaFileStampaEstesa(sorgente, destinazione, avar_RighePagina, QString(), RigaDitta(az), kUguali,
                                       titolo, kUguali, annoRiga, kMeno, QString(), QString(),
                                       RigaStampaElaborata(AzRagSoc, AzParIva), QString(), QString(), QString(),
                                       Variant(4), Variant(true));

@@ -11,7 +11,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using LT = schema::LogicalType;
 
 const QString clsDatiFatture::TabellaDoppi = QStringLiteral("Elaborazione verifica PI CF duplicati");
@@ -191,7 +191,7 @@ bool clsDatiFatture::SalvaRecordRighe(const Variant& tipo, const Variant& anno, 
                                       const Variant& numeroRegistrazione, const Variant& NumRigaAVideo,
                                       const Variant& CodiceIva, const Variant& Imponib, const Variant& imposta) {
     const auto importo = [](const Variant& x) {
-        return x.isNull() || x.isEmpty() ? Variant::null() : Variant(mcr::ConvertiInCurrency(x));
+        return x.isNull() || x.isEmpty() ? Variant::null() : Variant(mcs::ConvertiInCurrency(x));
     };
     modRavoServer::EseguiProtetto(cn, [&] {
         cn->Execute(QStringLiteral("INSERT INTO [DatiFattureRighe] ([Tipo], [Anno], [Periodo], [NumeroRegistrazione], "
@@ -232,7 +232,7 @@ void clsDatiFatture::GetRangeDate(const Variant& anno, const Variant& periodo, Q
     daData = QDate(*a, m, 1);
     int ultimo = 31;
     if (m == 4 || m == 6 || m == 9 || m == 11) ultimo = 30;
-    else if (m == 2) ultimo = mcr::AnnoBisestile(Variant(*a)) ? 29 : 28;
+    else if (m == 2) ultimo = mcs::AnnoBisestile(Variant(*a)) ? 29 : 28;
     aData = QDate(*a, m, ultimo);
 }
 
@@ -256,7 +256,7 @@ qint32 clsDatiFatture::EstraiDatiFattureDaPrimaNota(const Variant& tipo, const V
         for (const char* tabella : {"DatiFatture", "DatiFattureTestate", "DatiFattureRighe"})
             cn->Execute(datifatture_sql::Cancella(tabella), chiave);
         long righe = 0;
-        const bool esteri = mcr::ConvertiInSingle(Variant(*a)) >= 2019;
+        const bool esteri = mcs::ConvertiInSingle(Variant(*a)) >= 2019;
         for (const bool clienti : {true, false}) {
             objForm.MsgBar(clienti ? QStringLiteral("Estrazione fatture di vendita...")
                                    : QStringLiteral("Estrazione fatture di acquisto..."),
@@ -356,8 +356,8 @@ bool clsDatiFatture::IsRegistrazioneImponibileImpostaZero(const Variant& anno, c
                            "WHERE [Tipo] = 0 AND [Anno] = ? AND [Periodo] = ? AND [NumeroRegistrazione] = ?"),
             cn, db::LockType::ReadOnly,
             {Bind(Intero(anno)), Bind(Intero(periodo)), Variant(vb::AsText(numeroRegistrazione))});
-    return mcr::ConvertiInCurrency(rs.Fields(0).Value()) == Currency() &&
-           mcr::ConvertiInCurrency(rs.Fields(1).Value()) == Currency();
+    return mcs::ConvertiInCurrency(rs.Fields(0).Value()) == Currency() &&
+           mcs::ConvertiInCurrency(rs.Fields(1).Value()) == Currency();
 }
 
 namespace {

@@ -6,7 +6,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using registry::Chiave;
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 const QString kTabella = QStringLiteral("DatiIVA");
 
 // Year, month and quarter as the statements compare them: whole numbers, 0 when empty.
-Variant Numero(const Variant& v) { return Variant(qint32(mcr::ConvertiInCurrency(v).toDouble())); }
+Variant Numero(const Variant& v) { return Variant(qint32(mcs::ConvertiInCurrency(v).toDouble())); }
 
 Chiave DelMese(const Variant& anno, const Variant& mese) {
     return Chiave().Uguale(QStringLiteral("[Anno]"), Numero(anno)).Uguale(QStringLiteral("[Mese]"), Numero(mese));

@@ -13,7 +13,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 std::vector<clsLiquidazioneIva::Registro> clsLiquidazioneIva::ElencoRegistriIvaBollata(bool annuale) {
     // No period condition: a register with any progressive row is listed; its
@@ -54,8 +54,8 @@ void clsLiquidazioneIva::TotaliDaiProgressivi(const QString& tabella, int tipo, 
                                "ON p.[CodiceIva] = c.[Codice Iva] WHERE p.[IndicatoreFisso] = 'PI' AND p.[IndTipoRecord] = %4 "
                                "AND p.[TipoRegistroIva] = %5 AND p.[NumRegistroIva] = %6 AND p.[CodiceIva] <> '00' "
                                "GROUP BY p.[CodiceIva], c.[Aliquota]")
-                    .arg(m_prefisso, tabella, importi, mcr::TestoSQL(Variant(m_indTipoRecord)),
-                         mcr::TestoSQL(Variant(QString::number(tipo))), mcr::TestoSQL(Variant(numero))));
+                    .arg(m_prefisso, tabella, importi, mcs::TestoSQL(Variant(m_indTipoRecord)),
+                         mcs::TestoSQL(Variant(QString::number(tipo))), mcs::TestoSQL(Variant(numero))));
     cn->InvalidateCatalog();
 }
 

@@ -17,17 +17,16 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
 QString Blank(int n) { return QString(n, QLatin1Char(' ')); }
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
-Currency Cur(const Variant& v) { return mcr::ConvertiInCurrency(v); }
+Currency Cur(const Variant& v) { return mcs::ConvertiInCurrency(v); }
 // An amount rounded to the account currency's decimals.
-Currency Arrotonda(const Currency& c) { return mcr::ArrotondaImporto(Variant(c)); }
+Currency Arrotonda(const Currency& c) { return mcs::ArrotondaImporto(Variant(c)); }
 QString Dx(const Currency& c, int larghezza) {
-    return mcr::AllineaImportoADestra(mcr::FormattaImporto(Variant(c)), larghezza);
+    return mcs::AllineaImportoADestra(mcs::FormattaImporto(Variant(c)), larghezza);
 }
 
 const QString kR1 = Blank(36) + QString(63, QLatin1Char('-'));
@@ -65,7 +64,7 @@ QStringList clsLiquidazioneIva::RigheSpecchiettoVersamento(const DatiVersamento&
 }
 
 void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p) {
-    const int mese = int(mcr::ConvertiInCurrency(p.avar_Mese).toDouble());
+    const int mese = int(mcs::ConvertiInCurrency(p.avar_Mese).toDouble());
     if (mese < 1 || mese > 13) return;
     if (!p.objProgressiviIVA) throw RuntimeError(91, QStringLiteral("Variabile oggetto non impostata"));
     clsProgressiviIva& progressivi = *p.objProgressiviIVA;
@@ -79,9 +78,9 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
     const Currency ivaAcquistiSP = Arrotonda(t.ImpostaFattureRicevuteSP);
     const Currency percForfSemp = Cur(PercForfSemp);
     const bool forfetaria = percForfSemp > Currency();
-    const bool prorata = Testo(p.GestioneProrataIVA) == QLatin1String("1");
-    const double percProrata = mcr::ConvertiInDouble(p.PercentualeProrata);
-    const Currency determinazione = mcr::PercentualeImporto(ivaVendite, percForfSemp.toDouble());
+    const bool prorata = vb::AsTrimmedText(p.GestioneProrataIVA) == QLatin1String("1");
+    const double percProrata = mcs::ConvertiInDouble(p.PercentualeProrata);
+    const Currency determinazione = mcs::PercentualeImporto(ivaVendite, percForfSemp.toDouble());
     const Currency debitoCreditoForfetario = Cur(p.DebitoCreditoForfetario);
     const Currency detrazione1 = Cur(p.Detrazione1), detrazione2 = Cur(p.Detrazione2);
     const Currency zero;
@@ -107,7 +106,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
     if (forfetaria) {
         Scrivi2(Riga("Totale  IVA  vendite ...........:", ivaVendite));
         Scrivi2(Blank(37) + QStringLiteral("Determinaz. forfetaria ") +
-                mcr::AllineaADestra(mcr::FormattaNumero(Variant(percForfSemp), Variant(2)), 6) + QStringLiteral(" %.:    ") +
+                mcs::AllineaADestra(mcs::FormattaNumero(Variant(percForfSemp), Variant(2)), 6) + QStringLiteral(" %.:    ") +
                 Dx(determinazione, 18) + QStringLiteral(" +"));
         Scrivi2(Riga("Totale  IVA  Vend. Split Payment:", ivaVenditeSP, " -"));
         Scrivi2(kR2);
@@ -122,10 +121,10 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
         if (TotaleIvaDifferitaAcquisti != zero)
             Scrivi2(Promemoria("Totale  IVA ad esig. diff. acqu.:   (", TotaleIvaDifferitaAcquisti));
         if (prorata) {
-            ivaDetraibile = mcr::PercentualeImporto(ivaRicevute, percProrata);
+            ivaDetraibile = mcs::PercentualeImporto(ivaRicevute, percProrata);
             Scrivi2(Blank(37) + QStringLiteral("IVA Detraibile su acquisti .....:") + Blank(4) + Dx(ivaRicevute, 16) +
                     QStringLiteral(" +"));
-            Scrivi2(Blank(37) + mcr::AllineaASinistra(mcr::FormattaNumero(Variant(percProrata), Variant(2)), 6) +
+            Scrivi2(Blank(37) + mcs::AllineaASinistra(mcs::FormattaNumero(Variant(percProrata), Variant(2)), 6) +
                     QStringLiteral(" % IVA detr. (PRORATA)....:    ") + Dx(ivaDetraibile, 16));
         }
         Scrivi2(Riga("Totale  IVA  Detraibile ........:", ivaDetraibile, " -"));
@@ -142,7 +141,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
         for (int k = 0; k < 2; ++k) {
             if (detrazioni[k] == zero) continue;
             Scrivi2(Blank(37) + QStringLiteral("Ulteriore detrazione IVA ........"));
-            Scrivi2(Blank(37) + mcr::AllineaASinistra(mcr::FormattaNumero(*percentuali[k], Variant(2)), 6) +
+            Scrivi2(Blank(37) + mcs::AllineaASinistra(mcs::FormattaNumero(*percentuali[k], Variant(2)), 6) +
                     QStringLiteral("% su   ") + Dx(Cur(*basi[k]), 18) + QStringLiteral(" :    ") + Dx(detrazioni[k], 18) +
                     QStringLiteral(" -"));
         }
@@ -174,7 +173,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
     const Currency compensazione = annuale ? progressivi.GetSommaDiCompensazioneArt38Bis() : Cur(p.CompensazioneArt38Bis);
     const bool art38 = rimborso > zero || compensazione > zero;
     const auto avviso38bis = [] {
-        mcr::MousePointerDefault();
+        mcs::MousePointerDefault();
         Beep();
         MsgBox(QStringLiteral("Attenzione l'importo totale indicato per il credito IVA infrannuale articolo 38 bis non è "
                               "coerente con gli importi risultanti in liquidazione, se si eseguendo la stampa su 'Bollato' "
@@ -224,7 +223,7 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
     }
     Scrivi2(kR3);
     // The final print leaves out the reminder to post the apportioned VAT.
-    const bool bollato = m_bollata && Testo(m_bollata->avar_ProvaBollato) == QLatin1String("B");
+    const bool bollato = m_bollata && vb::AsTrimmedText(m_bollata->avar_ProvaBollato) == QLatin1String("B");
     if (TotaleIvaVentilazione != zero && !bollato) {
         const QString importo = modFWRavo::Simbolo_valuta_conto + Dx(TotaleIvaVentilazione, 15);
         Scrivi2(Blank(5) +
@@ -242,13 +241,13 @@ void clsLiquidazioneIva::CalcoloLiquidazione(ParametriLiquidazioneSimulazione& p
         Scrivi2(Riga("Importo da Versare .............:", saldo));
         // The surcharge is the quarterly filers' own: the payment data hand it back
         // for a monthly settlement too (the dialog only hides it).
-        const bool trimestrale = Testo(p.avar_RegimeIva).trimmed() == QLatin1String("T");
+        const bool trimestrale = vb::AsTrimmedText(p.avar_RegimeIva).trimmed() == QLatin1String("T");
         const double perc = p.objDatiVersamento && trimestrale ? p.objDatiVersamento->PercMaggiorazioneTrim() : 0.0;
         if (perc != 0) {
-            maggiorazione = mcr::PercentualeImporto(saldo, perc);
+            maggiorazione = mcs::PercentualeImporto(saldo, perc);
             saldo += maggiorazione;
             Scrivi2(Blank(37) + QStringLiteral("Maggiorazione del ") +
-                    mcr::AllineaADestra(vb::Format(Variant(perc), QStringLiteral("##0.00")), 6) +
+                    mcs::AllineaADestra(vb::Format(Variant(perc), QStringLiteral("##0.00")), 6) +
                     QStringLiteral(" % .....:    ") + Dx(maggiorazione, 18));
             Scrivi2(Riga("Importo da Versare Maggiorato ..:", saldo));
         }

@@ -17,12 +17,11 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
-Currency Cur(const Variant& v) { return mcr::ConvertiInCurrency(v); }
+Currency Cur(const Variant& v) { return mcs::ConvertiInCurrency(v); }
 Currency Abs(const Currency& c) { return c < Currency() ? -c : c; }
 
 // The payment channel's letter by its position in the window's list; Null otherwise.
@@ -73,7 +72,7 @@ QString Righe(const db::ConnectionPtr& cn, const QString& sql, const std::vector
 } // namespace
 
 bool clsLiquidazioneIva::Bollato() const {
-    return m_bollata && Testo(m_bollata->avar_ProvaBollato) == QLatin1String("B");
+    return m_bollata && vb::AsTrimmedText(m_bollata->avar_ProvaBollato) == QLatin1String("B");
 }
 
 // A final periodic run of a period that ends on or before the last settled day
@@ -85,7 +84,7 @@ bool clsLiquidazioneIva::PeriodoGiaLiquidato() {
     if (ultima.isNull() || ultima.isEmpty() || !ultima.isDate()) return false;
     const QDate data = ultima.toDate().date();
     if (!data.isValid() || m_ultimoGiorno > data) return false;
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     Beep();
     MsgBox(QStringLiteral("La liquidazione IVA del periodo è già stata stampata su bollato (ultima liquidazione al ") +
                data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("): la stampa su bollato non viene eseguita."),
@@ -120,9 +119,9 @@ QString clsLiquidazioneIva::ImprontaLibro(const Variant& TipoRegLiquidazione, co
     QString tipoStampa, tipoRegistro;
     LibroLiquidazione(TipoRegLiquidazione, tipoStampa, tipoRegistro);
     if (tipoStampa.isEmpty()) return QString();
-    QString numero = Testo(NumRegLiquidazione);
+    QString numero = vb::AsTrimmedText(NumRegLiquidazione);
     if (Cur(NumRegLiquidazione) == Currency()) numero = QStringLiteral("01");
-    const QString anno = Testo(avar_Anno);
+    const QString anno = vb::AsTrimmedText(avar_Anno);
     return Righe(cn,
                  QStringLiteral("SELECT [Numero] FROM [Numerazione Fogli] WHERE [TipoStampa] = ? AND "
                                 "coalesce([TipoRegistro], '') = ? AND [NumeroRegistro] = ? AND [Anno] = ? AND [Serie] = ?") +
@@ -196,7 +195,7 @@ bool clsLiquidazioneIva::FaseFinale(ParametriLiquidazioneBollata& p) {
         bool annulla = false;
         progressivi.SalvaRecord_LiquidazioneIva(riga, id, p.hWnd, annulla);
 
-        if (mcr::ConvertiInSingle(p.avar_Anno) >= 2017) {
+        if (mcs::ConvertiInSingle(p.avar_Anno) >= 2017) {
             if (!p.objDatiIVA)
                 throw RuntimeError(91, QStringLiteral("Variabile oggetto o variabile del blocco With non impostata"));
             const TotaliRiepilogo& t = Riepilogo;
@@ -231,15 +230,15 @@ bool clsLiquidazioneIva::FaseFinale(ParametriLiquidazioneBollata& p) {
             d.Acconto = Centesimi(q.AccontoDaDetrarre);
             d.ImportoDaVersare = Centesimi(saldo > zero ? saldo : zero);
             d.ImportoACredito = Centesimi(saldo > zero ? zero : Abs(saldo));
-            const Variant anno{qint16(mcr::ConvertiInLong(p.avar_Anno))}, meseDati{qint16(mese)};
+            const Variant anno{qint16(mcs::ConvertiInLong(p.avar_Anno))}, meseDati{qint16(mese)};
             p.objDatiIVA->CancellaRecord(anno, meseDati);
             bool annullaDati = false;
             p.objDatiIVA->SalvaRecord(anno, meseDati, d, id, p.hWnd, annullaDati, true);
             // Shown by the caller once the transaction is committed.
             AvvisoDatiIva = QStringLiteral("Aggiornati i dati per la comunicazione trimestrale dei dati IVA richiesta dal "
                                            "2017.\n\nAnno: ") +
-                            QString::number(mcr::ConvertiInLong(p.avar_Anno)) +
-                            (Testo(p.avar_RegimeIva) == QLatin1String("M")
+                            QString::number(mcs::ConvertiInLong(p.avar_Anno)) +
+                            (vb::AsTrimmedText(p.avar_RegimeIva) == QLatin1String("M")
                                  ? QStringLiteral(" - Mese: ") + QString::number(mese)
                                  : QStringLiteral(" - Trimestre: ") + QString::number((mese - 1) / 3 + 1));
         }
@@ -272,7 +271,7 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
     try {
         if (!p.objDatiVersamento || !p.objProgressiviIVA || (p.avar_NumerazionePagine && !p.objNumerazioneFogli))
             throw RuntimeError(91, QStringLiteral("Variabile oggetto o variabile del blocco With non impostata"));
-        const bool bollato = Testo(p.avar_ProvaBollato) == QLatin1String("B");
+        const bool bollato = vb::AsTrimmedText(p.avar_ProvaBollato) == QLatin1String("B");
         // Read before anything is written: a display amount that is no amount stops here.
         const Currency totale = ImportoVisualizzato(p.avar_TotaleAcconto);
         // The book before the print is made from it: read again under the lock before
@@ -281,12 +280,12 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
         const QString improntaLibro =
             libro ? ImprontaLibro(p.TipoRegLiquidazione, p.NumRegLiquidazione, p.avar_Anno, false) : QString();
         QString temp = TempFolder();
-        mcr::CreaCartella(temp);
+        mcs::CreaCartella(temp);
 
         const auto lavoro = [&](const char* modello) {
             auto f = std::make_unique<QTemporaryFile>(temp + QLatin1Char('/') + QLatin1String(modello));
             f->setAutoRemove(true);
-            if (!f->open()) throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + temp);
+            if (!f->open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + temp);
             return f;
         };
         auto corpo = lavoro("liqiva-XXXXXX.tmp");
@@ -297,7 +296,7 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
         const auto importo = [](const char* etichetta, const Variant& v) {
             const QString e = QString(37, QLatin1Char(' ')) + QLatin1String(etichetta);
             return e.leftJustified(70, QLatin1Char(' ')) +
-                   mcr::AllineaADestra(vb::Format(Variant(ImportoVisualizzato(v)), QStringLiteral("###,###,###,##0.00")), 20);
+                   mcs::AllineaADestra(vb::Format(Variant(ImportoVisualizzato(v)), QStringLiteral("###,###,###,##0.00")), 20);
         };
         righe << QString() << regola;
         if (p.abool_StampaCompleta) {
@@ -309,20 +308,20 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
         QByteArray testo;
         for (const QString& r : righe) testo += r.toUtf8() + "\r\n";
         if (corpo->write(testo) != testo.size() || !corpo->flush())
-            throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + corpo->fileName());
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo->fileName());
         corpo->close();
 
         Variant dati[11];
         if (p.objAnagraficaAzienda)
             p.objAnagraficaAzienda->GetDatiFiscaliAzienda(dati[0], dati[1], dati[2], dati[3], dati[4], dati[5], dati[6],
                                                           dati[7], dati[8], dati[9], dati[10]);
-        const QStringList azienda = mcr::RigheAziendaStampa(dati);
+        const QStringList azienda = mcs::RigheAziendaStampa(dati);
         const QString uguali(131, QLatin1Char('='));
-        mcr::ImpaginaFileStampa(corpo->fileName(), pagine->fileName(), p.avar_RighePagina, QString(), QString(),
+        mcs::ImpaginaFileStampa(corpo->fileName(), pagine->fileName(), p.avar_RighePagina, QString(), QString(),
                                 QString(26, QLatin1Char(' ')) + QStringLiteral("ANNOTAZIONE ACCONTO I.V.A. ANNO ") +
-                                    Testo(p.avar_Anno),
+                                    vb::AsTrimmedText(p.avar_Anno),
                                 uguali, azienda[0], azienda[1], uguali,
-                                mcr::RigaElaboratoPresso(Testo(p.AzRagSoc), Testo(p.AzParIva)), QString(), Variant(true));
+                                mcs::RigaElaboratoPresso(vb::AsTrimmedText(p.AzRagSoc), vb::AsTrimmedText(p.AzParIva)), QString(), Variant(true));
         const QString nomeFile = vb::AsText(p.nomeFile);
         qint32 contatore = 0;
         if (p.avar_NumerazionePagine) {
@@ -330,9 +329,9 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
                                      p.NumRegLiquidazione, p.avar_Anno, p.avar_RighePagina, p.clientID, p.hWnd,
                                      contatore);
         } else {
-            mcr::CancellaFileSeEsiste(nomeFile);
+            mcs::CancellaFileSeEsiste(nomeFile);
             if (!QFile::copy(pagine->fileName(), nomeFile))
-                throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + nomeFile);
+                throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + nomeFile);
         }
 
         cn->BeginTrans();
@@ -340,7 +339,7 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
         if (libro && ImprontaLibro(p.TipoRegLiquidazione, p.NumRegLiquidazione, p.avar_Anno, true) != improntaLibro) {
             cn->RollbackTrans();
             transazione = false;
-            mcr::MousePointerDefault();
+            mcs::MousePointerDefault();
             Beep();
             MsgBox(QStringLiteral("La numerazione dei fogli del registro è stata modificata da un'altra postazione "
                                   "durante la stampa: nulla è stato aggiornato, ripetere la stampa dell'acconto."),
@@ -387,7 +386,7 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
             }
         }
         const auto* errore = dynamic_cast<const RuntimeError*>(&e);
-        mcr::MousePointerDefault();
+        mcs::MousePointerDefault();
         MsgBox(QStringLiteral("Errore non gestito. ") + QString::number(errore ? errore->Number() : 0) +
                    QLatin1Char(' ') + (errore ? errore->Description() : QString::fromUtf8(e.what())),
                vbExclamation, titolo);

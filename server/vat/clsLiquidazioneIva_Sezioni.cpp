@@ -11,20 +11,19 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
 QString Blank(int n) { return QString(n, QLatin1Char(' ')); }
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
 
 // An amount or a rate in the account currency's mask; an empty value prints empty,
 // an amount wider than its column as a row of "*".
 QString Importo(const Variant& v, int larghezza) {
-    if (v.isNull() || v.isEmpty() || (v.isString() && Testo(v).isEmpty())) return Blank(larghezza);
-    return mcr::AllineaImportoADestra(mcr::FormattaImporto(v), larghezza);
+    if (v.isNull() || v.isEmpty() || (v.isString() && vb::AsTrimmedText(v).isEmpty())) return Blank(larghezza);
+    return mcs::AllineaImportoADestra(mcs::FormattaImporto(v), larghezza);
 }
-QString Sx(const QString& t, int larghezza) { return mcr::AllineaASinistra(t, larghezza); }
+QString Sx(const QString& t, int larghezza) { return mcs::AllineaASinistra(t, larghezza); }
 
 // A line of 131 characters with texts placed from the columns given (1-based).
 QString Colonne(std::initializer_list<std::pair<int, const char*>> testi) {
@@ -78,25 +77,25 @@ std::vector<RigaRegistro> Leggi(const db::ConnectionPtr& cn, const QString& sql,
     return righe;
 }
 
-Currency Somma(const Variant& v) { return mcr::ConvertiInCurrency(v); }
+Currency Somma(const Variant& v) { return mcs::ConvertiInCurrency(v); }
 
 // A VAT code's line of an invoice or separation register's block.
 QString RigaCodice(const RigaRegistro& r, const QString& descrizione) {
-    return Blank(3) + Sx(Testo(r.codice), 3) + Blank(12) + Importo(r.aliquota, 9) + Blank(17) + Sx(descrizione, 31) +
+    return Blank(3) + Sx(vb::AsTrimmedText(r.codice), 3) + Blank(12) + Importo(r.aliquota, 9) + Blank(17) + Sx(descrizione, 31) +
            Blank(10) + Importo(r.imponibile, 15) + Blank(16) + Importo(r.imposta, 15);
 }
 
 } // namespace
 
 QString clsLiquidazioneIva::DescrizioneIva(const Variant& codice, RegistriIvaLiquidazione& registri) {
-    const QString c = Testo(codice);
+    const QString c = vb::AsTrimmedText(codice);
     auto it = m_descrizioni.constFind(c);
     if (it == m_descrizioni.constEnd()) it = m_descrizioni.insert(c, registri.GetDescrizioneIva(Variant(c)));
     return *it;
 }
 
 Variant clsLiquidazioneIva::GetPlafondIva(const Variant& CodiceIva) {
-    const QString c = Testo(CodiceIva);
+    const QString c = vb::AsTrimmedText(CodiceIva);
     auto it = m_plafond.constFind(c);
     if (it == m_plafond.constEnd()) {
         db::Recordset rs;
@@ -105,7 +104,7 @@ Variant clsLiquidazioneIva::GetPlafondIva(const Variant& CodiceIva) {
         // Yes/No here: "1" for any non-zero flag; "" without the row or with a Null flag.
         QString r;
         if (!rs.Eof() && !rs.Fields(0).Value().isNull())
-            r = mcr::ConvertiInDouble(rs.Fields(0).Value()) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            r = mcs::ConvertiInDouble(rs.Fields(0).Value()) != 0 ? QStringLiteral("1") : QStringLiteral("0");
         it = m_plafond.insert(c, r);
     }
     return Variant(*it);
@@ -125,7 +124,7 @@ Currency clsLiquidazioneIva::GetPlafondFattureAnniPrecedenti(const QDate& daData
     if (bool_NoFattureIvaDifferita)
         sql += QStringLiteral(" AND c.[CodiceCausale] IS NOT NULL AND coalesce(c.[TipoCausale], '') NOT IN ('7', '8')");
     return Somma(cn->Scalar(sql, {Variant(daData), Variant(aData.addDays(1)), Variant(QDate(daData.year(), 1, 1)),
-                                  Variant(Testo(TipoRegistroIva)), Variant(Testo(NumeroRegistro))}));
+                                  Variant(vb::AsTrimmedText(TipoRegistroIva)), Variant(vb::AsTrimmedText(NumeroRegistro))}));
 }
 
 void clsLiquidazioneIva::SezioneRegistroFatture(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p) {
@@ -290,11 +289,11 @@ void clsLiquidazioneIva::BloccoVentilazione(const QString& numero, const Currenc
     if (righe.empty()) {
         // Receipts that no purchase pool can split would leave the settlement in silence.
         if (corrispettivi != Currency()) {
-            mcr::MousePointerDefault();
+            mcs::MousePointerDefault();
             Beep();
             MsgBox(QStringLiteral("Attenzione il registro IVA corrispettivi in ventilazione n. ") + numero +
                        QStringLiteral(": non ci sono acquisti da ventilare, i corrispettivi del periodo (") +
-                       mcr::FormattaImporto(Variant(corrispettivi)) + QStringLiteral(") non vengono liquidati."),
+                       mcs::FormattaImporto(Variant(corrispettivi)) + QStringLiteral(") non vengono liquidati."),
                    vbExclamation, m_titoloAvvisi);
         }
         return;
@@ -307,7 +306,7 @@ void clsLiquidazioneIva::BloccoVentilazione(const QString& numero, const Currenc
                            {115, "Base Ventilazione"}}));
     Scrivi1(kMeno);
     for (const RigaRegistro& r : righe)
-        Scrivi1(Blank(3) + Sx(Testo(r.codice), 3) + Blank(12) + Importo(r.aliquota, 9) + Blank(17) +
+        Scrivi1(Blank(3) + Sx(vb::AsTrimmedText(r.codice), 3) + Blank(12) + Importo(r.aliquota, 9) + Blank(17) +
                       Sx(DescrizioneIva(r.codice, R), 26) + Importo(r.imponibile, 15) + Blank(8) + Importo(r.imposta, 15) +
                       Blank(8) + Importo(r.base, 15));
     const std::vector<RigaRegistro> totali =
@@ -356,8 +355,8 @@ void clsLiquidazioneIva::RiepilogoPerCodiceIva() {
         for (; !rs.Eof(); rs.MoveNext()) {
             Variant v[6];
             for (int i = 0; i < 6; ++i) v[i] = rs.Fields(3 + i).Value();
-            Scrivi2(Sx(Testo(rs.Fields(0).Value()), 3) + Importo(rs.Fields(1).Value(), 6) + QLatin1Char(' ') +
-                          Sx(Testo(rs.Fields(2).Value()), 15) + QStringLiteral(" |  ") + importi(v));
+            Scrivi2(Sx(vb::AsTrimmedText(rs.Fields(0).Value()), 3) + Importo(rs.Fields(1).Value(), 6) + QLatin1Char(' ') +
+                          Sx(vb::AsTrimmedText(rs.Fields(2).Value()), 15) + QStringLiteral(" |  ") + importi(v));
         }
     }
 

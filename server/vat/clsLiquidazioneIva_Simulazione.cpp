@@ -13,7 +13,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -25,16 +25,15 @@ const QString kOltreIlLimite =
 constexpr int kRighePaginaMinime = 12;
 
 void Avviso(const QString& testo, const QString& titolo) {
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     Beep();
     MsgBox(testo, vbExclamation, titolo);
 }
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 // The prefix names tables in statements: only letters, digits and "_" may pass.
 QString PrefissoTabelle(const Variant& v) {
-    const QString t = Testo(v);
+    const QString t = vb::AsText(v);
     for (const QChar c : t)
         if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'))))
             throw RuntimeError(err::InvalidProcedureCall,
@@ -59,22 +58,22 @@ public:
     explicit FileLavoro(const QString& modello) : m_file(TempFolder() + QLatin1Char('/') + modello) {
         m_file.setAutoRemove(true);
         if (!m_file.open())
-            throw RuntimeError(75, QStringLiteral("Impossibile creare il file di lavoro in ") + TempFolder());
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + TempFolder());
     }
     void Riga(const QString& testo) {
         QByteArray b = testo.toUtf8();
         b.append("\r\n", 2);
         if (m_file.write(b) != b.size())
-            throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
     }
     void Chiudi() {
         if (!m_file.isOpen()) return;
-        if (!m_file.flush()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+        if (!m_file.flush()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
         m_file.close();
     }
     void Elimina() {
         if (m_file.isOpen()) m_file.close();
-        mcr::CancellaFileSeEsiste(m_file.fileName());
+        mcs::CancellaFileSeEsiste(m_file.fileName());
     }
     QString Percorso() const { return m_file.fileName(); }
 
@@ -108,7 +107,7 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
     m_esclusi.clear();
     try {
         // Refused before any file: the pages could not hold the heading and the footer.
-        if (mcr::ConvertiInLong(p.avar_RighePagina) < kRighePaginaMinime) {
+        if (mcs::ConvertiInLong(p.avar_RighePagina) < kRighePaginaMinime) {
             Avviso(QStringLiteral("Il numero di righe per pagina deve essere almeno 12."), m_titoloAvvisi);
             return false;
         }
@@ -117,9 +116,9 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
         m_prefisso = PrefissoTabelle(p.avar_PrefissoTabelleTmp);
 
         QString temp = TempFolder();
-        mcr::CreaCartella(temp);
+        mcs::CreaCartella(temp);
         PeriodoLiquidazione(p.avar_Mese, p.avar_Anno, p.avar_RegimeIva, m_primoGiorno, m_ultimoGiorno);
-        const int mese = int(mcr::ConvertiInCurrency(p.avar_Mese).toDouble());
+        const int mese = int(mcs::ConvertiInCurrency(p.avar_Mese).toDouble());
         m_indTipoRecord = mese == 13 ? QStringLiteral("R") : QStringLiteral("D");
         // Read before the carry-overs it covers: a settlement another workstation
         // stores after this point is seen by the final phase, under its lock.
@@ -168,7 +167,7 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
             m_improntaLibro = ImprontaLibro(m_bollata->TipoRegLiquidazione, m_bollata->NumRegLiquidazione,
                                             m_bollata->avar_Anno, false);
             auto& b = *m_bollata;
-            NumeraStampaLiquidazione(unito->Percorso(), Testo(p.nomeFile), *b.objNumerazioneFogli, b.TipoRegLiquidazione,
+            NumeraStampaLiquidazione(unito->Percorso(), vb::AsText(p.nomeFile), *b.objNumerazioneFogli, b.TipoRegLiquidazione,
                                      b.NumRegLiquidazione, p.avar_Anno, p.avar_RighePagina, b.clientID, b.hWnd,
                                      m_contatore);
             unito->Elimina();
@@ -216,7 +215,7 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
             }
         }
         const auto* errore = dynamic_cast<const RuntimeError*>(&e);
-        mcr::MousePointerDefault();
+        mcs::MousePointerDefault();
         MsgBox(QStringLiteral("Errore non gestito. ") + QString::number(errore ? errore->Number() : 0) +
                    QLatin1Char(' ') + (errore ? errore->Description() : QString::fromUtf8(e.what())),
                vbExclamation, m_titoloErrore);
@@ -248,7 +247,7 @@ void clsLiquidazioneIva::EliminaTabelleTemporaneeLiquidazione(modRavoServer::Bar
 }
 
 bool clsLiquidazioneIva::OltreIlLimite(const QString& numero, const Variant& limite, const QString& avviso) {
-    if (!(mcr::ConvertiInSingle(limite) < mcr::ConvertiInSingle(Variant(numero)))) return false;
+    if (!(mcs::ConvertiInSingle(limite) < mcs::ConvertiInSingle(Variant(numero)))) return false;
     m_escluso = true;
     Avviso(avviso + numero + kOltreIlLimite, m_titoloAvvisi);
     return true;

@@ -8,21 +8,20 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
 QString Blank(int n) { return QString(n, QLatin1Char(' ')); }
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 } // namespace
 
 QStringList clsLiquidazioneIva::TitoliStampaLiquidazione(const Variant& avar_RegistroStampa, const Variant& avar_Mese,
                                                         const Variant& avar_RegimeIva, const Variant& avar_Anno) {
-    const int mese = int(mcr::ConvertiInCurrency(avar_Mese).toDouble());
+    const int mese = int(mcs::ConvertiInCurrency(avar_Mese).toDouble());
     if (mese < 1 || mese > 13) return {QString(), QString()};
-    const QString anno = Testo(avar_Anno);
-    const bool registroLiquidazioni = Testo(avar_RegistroStampa).trimmed() == QLatin1String("L");
+    const QString anno = vb::AsText(avar_Anno);
+    const bool registroLiquidazioni = vb::AsText(avar_RegistroStampa).trimmed() == QLatin1String("L");
     if (mese == 13) {
         if (registroLiquidazioni)
             return {QStringLiteral("LIQUIDAZIONE I.V.A. RIEPILOGATIVA") + Blank(4) +
@@ -33,8 +32,8 @@ QStringList clsLiquidazioneIva::TitoliStampaLiquidazione(const Variant& avar_Reg
                         QStringLiteral("DELL' ANNO ") + anno};
         return {QString(), Blank(28) + QStringLiteral("LIQUIDAZIONE I.V.A.RIEPILOGATIVA DELL' ANNO ") + anno};
     }
-    const auto nome = [](int m) { return mcr::NomeMese(Variant(m)).toUpper(); };
-    const QString periodo = Testo(avar_RegimeIva).trimmed() == QLatin1String("T")
+    const auto nome = [](int m) { return mcs::NomeMese(Variant(m)).toUpper(); };
+    const QString periodo = vb::AsText(avar_RegimeIva).trimmed() == QLatin1String("T")
                                 ? nome(mese - 2) + QLatin1Char('-') + nome(mese - 1) + QLatin1Char('-') + nome(mese)
                                 : nome(mese);
     if (registroLiquidazioni)
@@ -53,26 +52,26 @@ QStringList clsLiquidazioneIva::RighePaginaLiquidazione(const ParametriLiquidazi
         p.objAnagraficaAzienda->GetDatiFiscaliAzienda(dati[0], dati[1], dati[2], dati[3], dati[4], dati[5], dati[6],
                                                       dati[7], dati[8], dati[9], dati[10]);
     const QStringList titoli = TitoliStampaLiquidazione(p.avar_RegistroStampa, p.avar_Mese, p.avar_RegimeIva, p.avar_Anno);
-    const QStringList azienda = mcr::RigheAziendaStampa(dati);
+    const QStringList azienda = mcs::RigheAziendaStampa(dati);
     const QString uguali(132, QLatin1Char('='));
     return {QString(), titoli[0], titoli[1], uguali, azienda[0], azienda[1], uguali,
-            mcr::RigaElaboratoPresso(Testo(p.AzRagSoc), Testo(p.AzParIva)), QString()};
+            mcs::RigaElaboratoPresso(vb::AsText(p.AzRagSoc), vb::AsText(p.AzParIva)), QString()};
 }
 
 void clsLiquidazioneIva::ComponiStampaLiquidazione(const QString& fileRegistri, const QString& fileLiquidazione,
                                                    const QString& paginato, const ParametriLiquidazioneSimulazione& p,
                                                    const QString& destinazione) {
     const QStringList L = RighePaginaLiquidazione(p);
-    const QString nomeFile = destinazione.isEmpty() ? Testo(p.nomeFile) : destinazione;
-    mcr::ImpaginaFileStampa(fileRegistri, nomeFile, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6], L[7],
+    const QString nomeFile = destinazione.isEmpty() ? vb::AsText(p.nomeFile) : destinazione;
+    mcs::ImpaginaFileStampa(fileRegistri, nomeFile, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6], L[7],
                             L[8], Variant(true));
-    mcr::ImpaginaFileStampa(fileLiquidazione, paginato, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6],
+    mcs::ImpaginaFileStampa(fileLiquidazione, paginato, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6],
                             L[7], L[8], Variant(true));
-    mcr::AccodaFile(paginato, nomeFile);
+    mcs::AccodaFile(paginato, nomeFile);
 }
 
 void clsLiquidazioneIva::LibroLiquidazione(const Variant& TipoRegLiquidazione, QString& TipoStampa, QString& TipoRegistro) {
-    const QString t = Testo(TipoRegLiquidazione).trimmed();
+    const QString t = vb::AsText(TipoRegLiquidazione).trimmed();
     TipoStampa = TipoRegistro = QString();
     if (t == QLatin1String("0")) {
         TipoStampa = QStringLiteral("L");
@@ -89,20 +88,20 @@ void clsLiquidazioneIva::NumeraStampaLiquidazione(const QString& sorgente, const
                                                   qint32& contatore) {
     QString tipoStampa, tipoRegistro;
     LibroLiquidazione(TipoRegLiquidazione, tipoStampa, tipoRegistro);
-    if (mcr::ConvertiInCurrency(NumRegLiquidazione) == Currency()) NumRegLiquidazione = Variant(QStringLiteral("01"));
+    if (mcs::ConvertiInCurrency(NumRegLiquidazione) == Currency()) NumRegLiquidazione = Variant(QStringLiteral("01"));
     Variant azienda, partitaIva, descrizione, indirizzo, sede, daNumero;
     fogli.GetDatiNumerazioneAutomatica(Variant(tipoStampa), Variant(tipoRegistro), NumRegLiquidazione, avar_Anno, avar_Anno,
                                        azienda, partitaIva, descrizione, indirizzo, sede, daNumero, clientID, hWnd);
-    const QString piva = Testo(partitaIva).trimmed();
-    const QString riga1 = mcr::AllineaASinistra(Testo(azienda), 40) +
+    const QString piva = vb::AsText(partitaIva).trimmed();
+    const QString riga1 = mcs::AllineaASinistra(vb::AsText(azienda), 40) +
                           (piva.size() == 11 ? QStringLiteral("  P. IVA: ") : QStringLiteral("  COD. FISC.: ")) +
-                          mcr::AllineaASinistra(Testo(partitaIva), 16) + QLatin1Char(' ') + Testo(descrizione);
-    const QString riga2 = mcr::AllineaASinistra(Testo(indirizzo), 60);
+                          mcs::AllineaASinistra(vb::AsText(partitaIva), 16) + QLatin1Char(' ') + vb::AsText(descrizione);
+    const QString riga2 = mcs::AllineaASinistra(vb::AsText(indirizzo), 60);
     // A book outside the five is numbered from 1 and never stored.
-    contatore = tipoStampa.isEmpty() ? 1 : std::max<qint32>(1, mcr::ConvertiInLong(daNumero));
+    contatore = tipoStampa.isEmpty() ? 1 : std::max<qint32>(1, mcs::ConvertiInLong(daNumero));
     // The routine counts a page's lines from 2: the first two lines are 2 and 3.
-    mcr::NumeraPagineFileStampa(sorgente, destinazione, avar_RighePagina, 2, riga1, 3, riga2, 3,
-                                Testo(avar_Anno).trimmed(), contatore);
+    mcs::NumeraPagineFileStampa(sorgente, destinazione, avar_RighePagina, 2, riga1, 3, riga2, 3,
+                                vb::AsText(avar_Anno).trimmed(), contatore);
 }
 
 } // namespace ravo

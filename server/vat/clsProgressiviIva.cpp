@@ -9,7 +9,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using registry::Assegnazione;
 using registry::Chiave;
 
@@ -24,37 +24,36 @@ const QString kLiquidazioni = QStringLiteral("Liquidazioni Periodiche");
 // nor the advance ("14").
 const QString kMesi = QStringLiteral(" WHERE [MeseVersamento] >= '01' AND [MeseVersamento] <= '12'");
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 Chiave ChiaveProgressivo(const Variant& fisso, const Variant& tipoRecord, const Variant& tipoRegistro,
                          const Variant& numRegistro, const Variant& codiceIva) {
     return Chiave()
-        .Uguale(QStringLiteral("[IndicatoreFisso]"), Variant(Testo(fisso)))
-        .Uguale(QStringLiteral("[IndTipoRecord]"), Variant(Testo(tipoRecord)))
-        .Uguale(QStringLiteral("[TipoRegistroIva]"), Variant(Testo(tipoRegistro)))
-        .Uguale(QStringLiteral("[NumRegistroIva]"), Variant(Testo(numRegistro)))
-        .Uguale(QStringLiteral("[CodiceIva]"), Variant(Testo(codiceIva)));
+        .Uguale(QStringLiteral("[IndicatoreFisso]"), Variant(vb::AsText(fisso)))
+        .Uguale(QStringLiteral("[IndTipoRecord]"), Variant(vb::AsText(tipoRecord)))
+        .Uguale(QStringLiteral("[TipoRegistroIva]"), Variant(vb::AsText(tipoRegistro)))
+        .Uguale(QStringLiteral("[NumRegistroIva]"), Variant(vb::AsText(numRegistro)))
+        .Uguale(QStringLiteral("[CodiceIva]"), Variant(vb::AsText(codiceIva)));
 }
 
 Chiave ChiaveMonte(const Variant& registro, const Variant& codiceIva) {
     return Chiave()
         .Uguale(QStringLiteral("[IndicatoreFisso]"), Variant(QStringLiteral("MA")))
-        .Uguale(QStringLiteral("[NumRegistroCorrisp]"), Variant(Testo(registro)))
-        .Uguale(QStringLiteral("[CodiceIva]"), Variant(Testo(codiceIva)));
+        .Uguale(QStringLiteral("[NumRegistroCorrisp]"), Variant(vb::AsText(registro)))
+        .Uguale(QStringLiteral("[CodiceIva]"), Variant(vb::AsText(codiceIva)));
 }
 
 Chiave ChiaveCorrispettivi(const Variant& registro) {
     return Chiave()
         .Uguale(QStringLiteral("[IndicatoreFisso]"), Variant(QStringLiteral("CV")))
-        .Uguale(QStringLiteral("[NumRegistriCorrisp]"), Variant(Testo(registro)));
+        .Uguale(QStringLiteral("[NumRegistriCorrisp]"), Variant(vb::AsText(registro)));
 }
 
 // A month of one or two digits with two ("5" -> "05"); anything else as given.
 QString MeseDueCifre(const Variant& v) {
-    const QString t = Testo(v).trimmed();
+    const QString t = vb::AsText(v).trimmed();
     bool cifre = !t.isEmpty() && t.size() <= 2;
     for (const QChar c : t) cifre = cifre && c.isDigit();
-    return cifre ? t.rightJustified(2, QLatin1Char('0')) : Testo(v);
+    return cifre ? t.rightJustified(2, QLatin1Char('0')) : vb::AsText(v);
 }
 
 // The family's table and condition; tipo outside 0-5 raises error 5.
@@ -89,7 +88,7 @@ Famiglia FamigliaDi(int tipo) {
 }
 
 Currency Somma(const db::ConnectionPtr& cn, const QString& espressione, const QString& condizione) {
-    return mcr::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT round(coalesce(sum(") + espressione +
+    return mcs::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT round(coalesce(sum(") + espressione +
                                               QStringLiteral("), 0), 4) FROM [Liquidazioni Periodiche]") + kMesi +
                                               condizione));
 }
@@ -111,7 +110,7 @@ bool LeggiImporti(const db::ConnectionPtr& cn, const QString& sql, const std::ve
     rs.Open(sql, cn, db::LockType::ReadOnly, params);
     const bool trovato = !rs.Eof();
     int i = 0;
-    for (Currency* c : importi) *c = trovato ? mcr::ConvertiInCurrency(rs.Fields(i++).Value()) : Currency();
+    for (Currency* c : importi) *c = trovato ? mcs::ConvertiInCurrency(rs.Fields(i++).Value()) : Currency();
     return trovato;
 }
 
@@ -133,11 +132,11 @@ bool clsProgressiviIva::SalvaRecord_ProgressivoIva(const Variant& IndicatoreFiss
     (void)Cancel;
     return SalvaSenzaDomanda(cn, kProgressivi,
                              ChiaveProgressivo(IndicatoreFisso, IndTipoRecord, TipoRegistroIva, NumRegistroIva, CodiceIva),
-                             {{QStringLiteral("IndicatoreFisso"), Variant(Testo(IndicatoreFisso))},
-                              {QStringLiteral("IndTipoRecord"), Variant(Testo(IndTipoRecord))},
-                              {QStringLiteral("TipoRegistroIva"), Variant(Testo(TipoRegistroIva))},
-                              {QStringLiteral("NumRegistroIva"), Variant(Testo(NumRegistroIva))},
-                              {QStringLiteral("CodiceIva"), Variant(Testo(CodiceIva))},
+                             {{QStringLiteral("IndicatoreFisso"), Variant(vb::AsText(IndicatoreFisso))},
+                              {QStringLiteral("IndTipoRecord"), Variant(vb::AsText(IndTipoRecord))},
+                              {QStringLiteral("TipoRegistroIva"), Variant(vb::AsText(TipoRegistroIva))},
+                              {QStringLiteral("NumRegistroIva"), Variant(vb::AsText(NumRegistroIva))},
+                              {QStringLiteral("CodiceIva"), Variant(vb::AsText(CodiceIva))},
                               {QStringLiteral("Imponibile"), imponibile},
                               {QStringLiteral("IVA"), IVA},
                               {QStringLiteral("DataUltimaStampaBollato"), DataUltimaStampaBollato}},
@@ -202,8 +201,8 @@ bool clsProgressiviIva::SalvaRecord_MonteAcquisti(const Variant& NumRegistroCorr
     (void)Cancel;
     return SalvaSenzaDomanda(cn, kMonte, ChiaveMonte(NumRegistroCorrisp, CodiceIva),
                              {{QStringLiteral("IndicatoreFisso"), Variant(QStringLiteral("MA"))},
-                              {QStringLiteral("NumRegistroCorrisp"), Variant(Testo(NumRegistroCorrisp))},
-                              {QStringLiteral("CodiceIva"), Variant(Testo(CodiceIva))},
+                              {QStringLiteral("NumRegistroCorrisp"), Variant(vb::AsText(NumRegistroCorrisp))},
+                              {QStringLiteral("CodiceIva"), Variant(vb::AsText(CodiceIva))},
                               {QStringLiteral("ImportoMonteAcquisti"), ImportoMonteAcquisti},
                               {QStringLiteral("IndicatoreLibero"), IndicatoreLibero}},
                              clientID, hWnd);
@@ -216,7 +215,7 @@ bool clsProgressiviIva::SalvaRecord_CorrispettivoVen(const Variant& NumRegistriC
     (void)Cancel;
     return SalvaSenzaDomanda(cn, kCorrispettivi, ChiaveCorrispettivi(NumRegistriCorrisp),
                              {{QStringLiteral("IndicatoreFisso"), Variant(QStringLiteral("CV"))},
-                              {QStringLiteral("NumRegistriCorrisp"), Variant(Testo(NumRegistriCorrisp))},
+                              {QStringLiteral("NumRegistriCorrisp"), Variant(vb::AsText(NumRegistriCorrisp))},
                               {QStringLiteral("CorrispettiviPeriodo"), corrispettiviPeriodo},
                               {QStringLiteral("CorrispettiviAnno"), corrispettiviAnno}},
                              clientID, hWnd);
@@ -339,30 +338,30 @@ bool clsProgressiviIva::AzzeraProgressiviVentilazionePeriodo(const std::vector<s
 }
 
 Variant clsProgressiviIva::GetAccontoIvaVersato() {
-    return Variant(mcr::ConvertiInCurrency(
+    return Variant(mcs::ConvertiInCurrency(
         cn->Scalar(QStringLiteral("SELECT [Importo_versato] FROM [Liquidazioni Periodiche] WHERE [MeseVersamento] = '14'"))));
 }
 
 Variant clsProgressiviIva::GetDebitoIvaArticolo_27_33(const Variant& ImportoMinLiqIva, const Variant& avar_RegimeIva,
                                                       const Variant& avar_Mese, const Variant& avar_Anno) {
-    const QString regime = Testo(avar_RegimeIva).trimmed().toUpper();
-    const int mese = int(mcr::ConvertiInLong(avar_Mese));
+    const QString regime = vb::AsText(avar_RegimeIva).trimmed().toUpper();
+    const int mese = int(mcs::ConvertiInLong(avar_Mese));
     int precedente = 0;
     if (regime == QLatin1String("M") || regime == QLatin1String("T")) {
         if (mese == 13) {
             precedente = 12;
         } else if (mese >= 1 && mese <= 12) {
             // On the first day of the month: January (or the first quarter) follows December.
-            const int anno = qBound(100, int(mcr::ConvertiInLong(avar_Anno)), 9999);
+            const int anno = qBound(100, int(mcs::ConvertiInLong(avar_Anno)), 9999);
             precedente = QDate(anno, mese, 1).addMonths(regime == QLatin1String("M") ? -1 : -3).month();
         }
     }
     if (precedente == 0) return Variant(Currency());
-    const Currency debito = mcr::ConvertiInCurrency(
+    const Currency debito = mcs::ConvertiInCurrency(
         cn->Scalar(QStringLiteral("SELECT [Importo_versato] FROM [Liquidazioni Periodiche] WHERE [MeseVersamento] = ?"),
                    {Variant(QStringLiteral("%1").arg(precedente, 2, 10, QLatin1Char('0')))}));
     // A credit, or nothing stored, is no debt.
-    const bool carried = debito > Currency() && debito <= mcr::ConvertiInCurrency(ImportoMinLiqIva);
+    const bool carried = debito > Currency() && debito <= mcs::ConvertiInCurrency(ImportoMinLiqIva);
     return Variant(carried ? debito : Currency());
 }
 

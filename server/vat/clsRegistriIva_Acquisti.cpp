@@ -11,7 +11,7 @@
 namespace ravo {
 
 using namespace registri;
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 using LT = schema::LogicalType;
 
 namespace {
@@ -65,8 +65,8 @@ bool clsRegistriIva::RegistroIvaAcquisti(const ParametriRegistroIva& p) {
             riga(Etichette({{1, "Data Reg Data Doc"}, {20, "N.Prot"}, {28, nome}, {66, "Tipo"}, {73, "Totale Doc."},
                             {86, "Imponibile"}, {97, "CI"}, {104, "Imposta"}, {112, "Note"}}));
         riga(kRiga);
-        const Currency credito = mcr::ConvertiInCurrency(p.acur_CreditoIva);
-        if (mcr::ConvertiInCurrency(c.mese) == Currency::fromDouble(1) && credito != Currency())
+        const Currency credito = mcs::ConvertiInCurrency(p.acur_CreditoIva);
+        if (mcs::ConvertiInCurrency(c.mese) == Currency::fromDouble(1) && credito != Currency())
             riga(QStringLiteral("CREDITO IVA INIZIO ANNO: ") + Importo(Variant(credito), 18));
         // With the supplier's document the description and the note are narrower.
         const int colonnaImponibile = rifDoc ? 91 : 85, note = rifDoc ? 14 : 20;
@@ -93,7 +93,7 @@ bool clsRegistriIva::RegistroIvaAcquisti(const ParametriRegistroIva& p) {
                         QLatin1Char(' ') + Dx(Testo(v("NumeroDiProtocollo")), 6);
             if (rifDoc)
                 t += QLatin1Char(' ') + Dx(Testo(v("NumeroDocumento")), 6) +
-                     Sx(mcr::FormattaSerieDocumento(Variant(Testo(v("SerieDocumento")))), 7) + QLatin1Char(' ') +
+                     Sx(mcs::FormattaSerieDocumento(Variant(Testo(v("SerieDocumento")))), 7) + QLatin1Char(' ') +
                      Sx(descrizione, 34);
             else
                 t += Blank(3) + Sx(descrizione, 40);
@@ -116,7 +116,7 @@ void clsRegistriIva::ScriviTotaliAcquisti(Corsa& c, const Scrivi& riga) {
     const QString generali = pre + TabellaAcquistiTotaliGenerali;
     TotaliGeneraliAcquisti(pre + TabellaAcquistiTotali, generali, {QStringLiteral("2"), QStringLiteral("9")}, c.numero);
 
-    const auto cur = [](const Variant& v) { return mcr::ConvertiInCurrency(v); };
+    const auto cur = [](const Variant& v) { return mcs::ConvertiInCurrency(v); };
     riga(QStringLiteral(" Cod.Iva Aliquota  Descrizione                     Imponibile Mese         Imposta Mese        "
                         "Imponibile Tot.         Imposta Tot.")
              .leftJustified(131));
@@ -226,7 +226,7 @@ void clsRegistriIva::MuoviProgressiviMese(Corsa& c, const QString& sql) {
         g.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
         for (; !g.Eof(); g.MoveNext())
             gruppi.push_back({Testo(g.Fields(0).Value()), Testo(g.Fields(1).Value()),
-                              mcr::ConvertiInCurrency(g.Fields(2).Value()), mcr::ConvertiInCurrency(g.Fields(3).Value())});
+                              mcs::ConvertiInCurrency(g.Fields(2).Value()), mcs::ConvertiInCurrency(g.Fields(3).Value())});
     }
     for (const Gruppo& r : gruppi) {
         if (r.codice.isEmpty() && r.imponibile == Currency() && r.imposta == Currency()) continue;

@@ -11,7 +11,7 @@
 namespace ravo {
 
 using namespace registri;
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 bool clsRegistriIva::RegistroIvaCorrispettiviVen(const ParametriRegistroIva& p,
                                                  clsCausaliContabili& objCausaliContabili) {

@@ -8,7 +8,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -40,8 +40,8 @@ bool clsRegistriIva::VerificaCodiceIvaDeducibile(const QString& candidato, const
             cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(candidato)});
     if (rs.Eof()) return false;
     const Variant zero(0);
-    return mcr::ConvertiInCurrency(mcr::GetValoreCampo(rs.Fields(0), zero)) == mcr::ConvertiInCurrency(aliquota) &&
-           mcr::ConvertiInDouble(mcr::GetValoreCampo(rs.Fields(1), zero)) == 0 &&
+    return mcs::ConvertiInCurrency(mcs::GetValoreCampo(rs.Fields(0), zero)) == mcs::ConvertiInCurrency(aliquota) &&
+           mcs::ConvertiInDouble(mcs::GetValoreCampo(rs.Fields(1), zero)) == 0 &&
            StessoFlag(rs.Fields(2).Value(), flagMonte) && StessoFlag(rs.Fields(3).Value(), esente) &&
            StessoFlag(rs.Fields(4).Value(), plafond) && StessoFlag(rs.Fields(5).Value(), intra);
 }
@@ -68,7 +68,7 @@ QString clsRegistriIva::GetCodiceIvaDeducibile(const Variant& CodiceIva, const V
     rs.Open(QStringLiteral("SELECT [Codice IVA], [Flag Monte Acquisti], [Flag Fatture Esenti], [Flag Articolo 8], "
                            "[Acquisto Intracomunitario] FROM [Codici Iva] WHERE [Aliquota] = ? "
                            "AND coalesce([Percentuale indetraibilità], 0) = 0 ORDER BY [Codice IVA]"),
-            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(mcr::ConvertiInCurrency(aliquota))});
+            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(mcs::ConvertiInCurrency(aliquota))});
     for (; !rs.Eof(); rs.MoveNext()) {
         if (StessoFlag(rs.Fields(1).Value(), avar_FlagMonteAcquisti) &&
             StessoFlag(rs.Fields(2).Value(), avar_IndicatoreEsente) &&

@@ -19,7 +19,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace registri {
 
@@ -28,14 +28,14 @@ const QString kMarcatore = QStringLiteral("**COSTO/RICAVO SEMPLIFICATI**");
 const QString kRiga = QString(131, QLatin1Char('-'));
 
 QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::Trim(v); }
-QString Sx(const QString& t, int n) { return mcr::AllineaASinistra(t, n); }
-QString Dx(const QString& t, int n) { return mcr::AllineaADestra(t, n); }
+QString Sx(const QString& t, int n) { return mcs::AllineaASinistra(t, n); }
+QString Dx(const QString& t, int n) { return mcs::AllineaADestra(t, n); }
 QString Blank(int n) { return QString(std::max(n, 0), QLatin1Char(' ')); }
-QString Importo(const Variant& v, int n) { return mcr::AllineaImportoADestra(mcr::FormattaImporto(v), n); }
+QString Importo(const Variant& v, int n) { return mcs::AllineaImportoADestra(mcs::FormattaImporto(v), n); }
 QString Data(const Variant& v) {
     // The short-date routine would read "00.00.00" as the zero date (30/12/99).
     if (v.isNull() || v.isEmpty()) return QStringLiteral("00.00.00");
-    return vb::AsText(mcr::FormattaDataBreve(v));
+    return vb::AsText(mcs::FormattaDataBreve(v));
 }
 QString Etichette(std::initializer_list<std::pair<int, const char*>> etichette, int larghezza) {
     QString r;
@@ -72,17 +72,17 @@ void ScriviLegenda(const std::function<void(const QString&)>& riga) {
 
 FileLavoro::FileLavoro(const QString& cartella, const char* nome)
     : m_tmp(cartella + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral("_XXXXXX.tmp")) {
-    if (!m_tmp.open()) throw RuntimeError(75, QStringLiteral("Impossibile creare i file di lavoro in ") + cartella);
+    if (!m_tmp.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare i file di lavoro in ") + cartella);
     m_tmp.close();
 }
 void FileLavoro::apri() {
     m_file.setFileName(nome());
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + nome());
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + nome());
 }
 void FileLavoro::riga(const QString& t) {
     const QByteArray b = t.toUtf8() + "\r\n";
-    if (m_file.write(b) != b.size()) throw RuntimeError(75, QStringLiteral("Errore di scrittura: ") + nome());
+    if (m_file.write(b) != b.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + nome());
 }
 void FileLavoro::chiudi() {
     if (m_file.isOpen()) m_file.close();
@@ -98,14 +98,14 @@ void Copia(const QString& da, const QString& a) {
     QFile in(da);
     QSaveFile out(a);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
-        throw RuntimeError(75, QStringLiteral("Errore di accesso al file ") + a);
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + a);
 }
 
 QString TitoloRegistro(const QString& titolo, int colonna, const clsRegistriIva::Corsa& c) {
     QString r = Blank(colonna - 1) + titolo;
     if (r.size() < 66) r += Blank(66 - r.size());
     return r + QStringLiteral("nr. ") + vb::AsText(c.numeroRegistro) + Blank(5) +
-           QStringLiteral("di competenza del Mese di ") + mcr::NomeMese(Variant(Testo(c.mese).toInt())) +
+           QStringLiteral("di competenza del Mese di ") + mcs::NomeMese(Variant(Testo(c.mese).toInt())) +
            QLatin1Char(' ') + vb::AsText(c.anno);
 }
 
@@ -143,14 +143,14 @@ void clsRegistriIva::MarcaStampate(Corsa& c, const QString& corpo, const QString
 
 bool clsRegistriIva::EseguiStampa(const Stampa& s, Corsa& c) {
     PeriodoRegistro(c);
-    if (mcr::ConvertiInLong(c.righePagina) < kRighePaginaMinime) {
+    if (mcs::ConvertiInLong(c.righePagina) < kRighePaginaMinime) {
         Avvisi.Aggiungi(QStringLiteral("Il numero di righe per pagina deve essere almeno %1.").arg(kRighePaginaMinime),
                         kTitoloStampa);
         return false;
     }
 
     QString cartella = TempFolder();
-    mcr::CreaCartella(cartella);
+    mcs::CreaCartella(cartella);
     // The work tables go with the run, also when an error ends it.
     struct Pulizia {
         const Stampa& s;
@@ -196,18 +196,18 @@ bool clsRegistriIva::EseguiStampa(const Stampa& s, Corsa& c) {
 void clsRegistriIva::ComponiStampa(const Stampa& s, Corsa& c, const QString& fileCorpo, const QString& fileTotali) {
     Variant f[11];
     c.anagrafica.GetDatiFiscaliAzienda(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]);
-    const QStringList azienda = mcr::RigheAziendaStampa(f);
+    const QStringList azienda = mcs::RigheAziendaStampa(f);
     const QString uguali(131, QLatin1Char('='));
-    const QString banner = mcr::RigaElaboratoPresso(c.azRagSoc, c.azParIva);
+    const QString banner = mcs::RigaElaboratoPresso(c.azRagSoc, c.azParIva);
     const QString cartella = QFileInfo(fileCorpo).absolutePath();
     FileLavoro paginato(cartella, "~regiva"), totaliPaginati(cartella, "totiva");
-    mcr::ImpaginaFileStampa(fileCorpo, paginato.nome(), c.righePagina, QString(), QString(),
+    mcs::ImpaginaFileStampa(fileCorpo, paginato.nome(), c.righePagina, QString(), QString(),
                             TitoloRegistro(s.titolo, s.colonnaTitolo, c), uguali, azienda[0], azienda[1], uguali, banner,
                             QString(), Variant(true));
-    mcr::ImpaginaFileStampa(fileTotali, totaliPaginati.nome(), c.righePagina, QString(), QString(),
+    mcs::ImpaginaFileStampa(fileTotali, totaliPaginati.nome(), c.righePagina, QString(), QString(),
                             TitoloRegistro(s.titoloTotali, s.colonnaTitoloTotali, c), uguali, azienda[0], azienda[1], uguali,
                             banner, QString(), Variant(true));
-    mcr::AccodaFile(totaliPaginati.nome(), paginato.nome());
+    mcs::AccodaFile(totaliPaginati.nome(), paginato.nome());
     if (!c.numeraPagine) {
         Copia(paginato.nome(), c.nomeFile);
         return;
@@ -216,10 +216,10 @@ void clsRegistriIva::ComponiStampa(const Stampa& s, Corsa& c, const QString& fil
     Variant ditta, partitaIva, descrizione, indirizzo, sede, daNumero;
     c.fogli.GetDatiNumerazioneAutomatica(tipo, libro, numero, anno, anno, ditta, partitaIva, descrizione, indirizzo, sede,
                                          daNumero, c.clientID, c.hWnd);
-    const QStringList righe = mcr::RigheNumerazioneFogli(ditta, partitaIva, descrizione, indirizzo);
+    const QStringList righe = mcs::RigheNumerazioneFogli(ditta, partitaIva, descrizione, indirizzo);
     qint32 pagina = Testo(daNumero).isEmpty() ? 1 : vb::CLng(daNumero);
     // The routine counts a page's lines from 2: the first two lines are 2 and 3.
-    mcr::NumeraPagineFileStampa(paginato.nome(), c.nomeFile, c.righePagina, 2, righe[0], 3, righe[1], 3, Testo(c.anno),
+    mcs::NumeraPagineFileStampa(paginato.nome(), c.nomeFile, c.righePagina, 2, righe[0], 3, righe[1], 3, Testo(c.anno),
                                 pagina);
     if (c.bollato && !c.fogli.SalvaUltimoNumero(tipo, libro, numero, anno, anno, Variant(pagina), c.clientID, c.hWnd))
         Avvisi.Aggiungi(QStringLiteral("Errore in fase di aggiornamento ultimo numero pagina stampato"), kTitoloStampa);
@@ -266,7 +266,7 @@ void clsRegistriIva::ScriviCostiRicavi(const Scrivi& riga, const QString& numero
     for (; !T.Eof(); T.MoveNext()) {
         const auto v = [&](const char* col) -> const Variant& { return T.Fields(QString::fromLatin1(col)).Value(); };
         const QString testa = prima ? Sx(Data(v("DataRegistrazione")), 8) + Blank(10) + Dx(Testo(numeroDocumento), 6) +
-                                          Sx(mcr::FormattaSerieDocumento(Variant(Testo(serieDocumento))), 7) +
+                                          Sx(mcs::FormattaSerieDocumento(Variant(Testo(serieDocumento))), 7) +
                                           Blank(parteDocumento - 31)
                                     : Blank(parteDocumento);
         prima = false;

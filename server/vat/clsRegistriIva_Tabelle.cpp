@@ -50,7 +50,7 @@ struct clsRegistriIva::Genere {
     bool registrazioneCommutata;      // the haulier switch chooses the date shown
 };
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -121,8 +121,8 @@ QString ConSegno(const QString& colonna, const char* tipi) {
 // The non-deductible share of a signed amount, rounded once half away from zero to
 // the amount decimals.
 QString Indetraibile(const db::ConnectionPtr& cn, const QString& importo) {
-    return mcr::SqlPercentualeImporto(cn, importo, QStringLiteral("coalesce(I.[Percentuale indetraibilità], 0)"),
-                                      mcr::DecimaliImporto());
+    return mcs::SqlPercentualeImporto(cn, importo, QStringLiteral("coalesce(I.[Percentuale indetraibilità], 0)"),
+                                      mcs::DecimaliImporto());
 }
 
 QString Nome(const QString& prefisso, const QString& tabella) { return prefisso + tabella; }

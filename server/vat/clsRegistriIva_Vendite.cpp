@@ -10,7 +10,7 @@
 namespace ravo {
 
 using namespace registri;
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -46,7 +46,7 @@ void clsRegistriIva::ScriviTotaliStandard(Corsa& c, const QString& tabTotali, co
                         "Imponibile Tot.         Imposta Tot.")
              .leftJustified(131));
     riga(kRiga);
-    const auto cur = [](const Variant& v) { return mcr::ConvertiInCurrency(v); };
+    const auto cur = [](const Variant& v) { return mcs::ConvertiInCurrency(v); };
     {
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT [CodiceIva], [Aliquota], round(sum([SommadiImponibileRigo]), 4), "
@@ -60,7 +60,7 @@ void clsRegistriIva::ScriviTotaliStandard(Corsa& c, const QString& tabTotali, co
             const Variant aliquota = rs.Fields(1).Value();
             // The receipts register shows the rate as its column's type formats it.
             const QString testoAliquota =
-                aliquotaPerTipo ? Dx(vb::AsText(mcr::GetValoreCampoFormattato(rs.Fields(1), QString())), 9)
+                aliquotaPerTipo ? Dx(vb::AsText(mcs::GetValoreCampoFormattato(rs.Fields(1), QString())), 9)
                                 : (aliquota.isNull() ? Blank(9) : Importo(aliquota, 9));
             riga(Blank(4) + Sx(Testo(rs.Fields(0).Value()), 3) + testoAliquota +
                  Blank(3) + Sx(GetDescrizioneIva(rs.Fields(0).Value()), 31) + QLatin1Char(' ') +

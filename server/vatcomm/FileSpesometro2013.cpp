@@ -14,7 +14,7 @@
 #include <algorithm>
 
 namespace ravo {
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr int kPagina = 1800;
 
 using namespace lettura_riga;
 
-bool Uguale(const Variant& v, double n) { return Numerico(v) && mcr::ConvertiInDouble(v) == n; }
-qint32 Intero(const Variant& v) { return Numerico(v) ? qint32(mcr::ConvertiInDouble(v)) : -1; }
+bool Uguale(const Variant& v, double n) { return Numerico(v) && mcs::ConvertiInDouble(v) == n; }
+qint32 Intero(const Variant& v) { return Numerico(v) ? qint32(mcs::ConvertiInDouble(v)) : -1; }
 
 // A value of the positional records as it stands: a control character or one
 // outside Windows-1252 is refused by the record's own check, naming the field.
@@ -88,7 +88,7 @@ QString Colonna(db::Recordset& T, const char* nome) {
     const QString n = QString::fromLatin1(nome);
     for (int i = 0, k = T.FieldCount(); i < k; ++i)
         if (T.Fields(i).Name().compare(n, Qt::CaseInsensitive) == 0)
-            return vb::AsText(mcr::GetValoreCampo(T.Fields(i), Variant(QString()))).trimmed();
+            return vb::AsText(mcs::GetValoreCampo(T.Fields(i), Variant(QString()))).trimmed();
     return QString();
 }
 } // namespace
@@ -151,7 +151,7 @@ void GeneratoreFileSpesometro::ChiudiQuadro(Quadro q) {
 }
 
 void GeneratoreFileSpesometro::Avviso(const QString& testo, const QString& titolo) {
-    mcr::MousePointerDefault();
+    mcs::MousePointerDefault();
     ui().Beep();
     ui().MsgBox(testo, vbExclamation, titolo);
 }
@@ -209,7 +209,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
     const qint32 formato = Intero(m_p.indiceFormato);
     const qint32 impegno = Intero(m_p.indiceImpegnoTrasmettere);
     const Variant& periodo = m_p.PeriodoRiferimento;
-    const QString testoPeriodo = Numerico(periodo) ? vb::Format(Variant(mcr::ConvertiInDouble(periodo)), QStringLiteral("00"))
+    const QString testoPeriodo = Numerico(periodo) ? vb::Format(Variant(mcs::ConvertiInDouble(periodo)), QStringLiteral("00"))
                                                    : vb::AsText(m_s.FormatAN(Pulito(periodo), Variant(2)));
     std::vector<FileTelematico::Campo> r{
         C("tipo record", QStringLiteral("B"), 1),
@@ -553,7 +553,7 @@ void GeneratoreFileSpesometro::Esegui() {
                                                 segnalazioni);
         m_p.numeroSegnalazioni = segnalazioni.numeroSegnalazioni;
     }
-    if (!m_file.Apri(m_p.nomeFile)) throw RuntimeError(75, m_file.Errore());
+    if (!m_file.Apri(m_p.nomeFile)) throw RuntimeError(err::PathFileAccessError, m_file.Errore());
     Scrivi(RecordA(), QStringLiteral("fornitore del file"));
     Scrivi(RecordB(), QStringLiteral("frontespizio"));
     // The sections in the writer's order: FA, SA, BL, FE, FR, NE, NR, DF, FN, SE, TU.
@@ -577,9 +577,9 @@ void GeneratoreFileSpesometro::Esegui() {
         // The warnings go first: a refused rename of the file then leaves the old pair.
         QSaveFile f(m_p.nomeFileSegnalazioni);
         if (!f.open(QIODevice::WriteOnly) || f.write(m_segnalazioniTesto) != m_segnalazioniTesto.size() || !f.commit())
-            throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + f.errorString());
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + f.errorString());
     }
-    if (!m_file.Chiudi()) throw RuntimeError(75, m_file.Errore());
+    if (!m_file.Chiudi()) throw RuntimeError(err::PathFileAccessError, m_file.Errore());
 }
 
 } // namespace ravo

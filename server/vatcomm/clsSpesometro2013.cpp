@@ -11,7 +11,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -87,7 +87,7 @@ bool clsSpesometro2013::RangePeriodo(qint32 anno, const QString& periodo, QDate&
     dal = QDate(anno, m, 1);
     int ultimo = 31;
     if (m == 4 || m == 6 || m == 9 || m == 11) ultimo = 30;
-    else if (m == 2) ultimo = mcr::AnnoBisestile(Variant(anno)) ? 29 : 28;
+    else if (m == 2) ultimo = mcs::AnnoBisestile(Variant(anno)) ? 29 : 28;
     al = QDate(anno, m, ultimo);
     return true;
 }
@@ -283,7 +283,7 @@ bool clsSpesometro2013::SalvaRecord(const Variant& ID, const OperazioneSpesometr
                               Intero(d.AreaNazione),
                               Data(d.DataDocumento),
                               Testo(d.SerieDocumento),
-                              Variant(qint32(std::llround(mcr::ConvertiInCurrency(d.NumeroDocumento).toDouble()))),
+                              Variant(qint32(std::llround(mcs::ConvertiInCurrency(d.NumeroDocumento).toDouble()))),
                               SiNo(d.FlagNotaVariazione),
                               SiNo(d.FlagDocRiepilogativo),
                               SiNo(d.FlagIVANonEsposta),
@@ -377,7 +377,7 @@ namespace {
 // The side, code and name of the operation, trimmed, "" for Null.
 QString Soggetto(db::Recordset& rs) {
     const auto t = [&](const char* c) {
-        return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), Variant(QString())));
+        return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), Variant(QString())));
     };
     return t("IndicatoreCliFor") + QLatin1Char(' ') + t("CodiceCliFor") + QLatin1Char(' ') + t("RagioneSociale");
 }
@@ -454,15 +454,15 @@ QString E(std::initializer_list<QString> parti) {
 }
 QString Documento(db::Recordset& rs) {
     const auto t = [&](const char* c) {
-        return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), Variant(QString())));
+        return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), Variant(QString())));
     };
-    const Variant data = mcr::GetValoreCampo(rs.Fields(QStringLiteral("DataDocumento")), Variant(QString()));
+    const Variant data = mcs::GetValoreCampo(rs.Fields(QStringLiteral("DataDocumento")), Variant(QString()));
     QString numero = t("NumeroDocumento");
     const QString serie = t("SerieDocumento");
     if (!serie.isEmpty()) numero += QLatin1Char('/') + serie;
     return QStringLiteral("documento numero ") + numero + QStringLiteral(" del ") +
            (vb::IsDate(data) ? vb::CDate(data).date().toString(QStringLiteral("dd/MM/yyyy")) : vb::AsText(data)) +
-           QStringLiteral(" (imponibile ") + vb::Format(mcr::GetValoreCampo(rs.Fields(QStringLiteral("Imponibile")), Variant(0)),
+           QStringLiteral(" (imponibile ") + vb::Format(mcs::GetValoreCampo(rs.Fields(QStringLiteral("Imponibile")), Variant(0)),
                                                    QStringLiteral("#,##0.00")) +
            QLatin1Char(')');
 }
@@ -504,8 +504,8 @@ qint32 clsSpesometro2013::VerificaOperazioniSenzaQuadro(const Variant& tipo, con
             cn, db::LockType::ReadOnly, p);
     qint32 n = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const Variant area = mcr::GetValoreCampo(rs.Fields(QStringLiteral("AreaNazione")), Variant::null());
-        const Variant soggetto = mcr::GetValoreCampo(rs.Fields(QStringLiteral("IndSoggettoSpesometro")), Variant::null());
+        const Variant area = mcs::GetValoreCampo(rs.Fields(QStringLiteral("AreaNazione")), Variant::null());
+        const Variant soggetto = mcs::GetValoreCampo(rs.Fields(QStringLiteral("IndSoggettoSpesometro")), Variant::null());
         const int a = area.isNull() ? -1 : vb::CLng(area), t = soggetto.isNull() ? -1 : vb::CLng(soggetto);
         const bool residenteArea = a == 0 || a == 1, residenteTipo = t == 0 || t == 1;
         const bool discordi = (a >= 0 && a <= 2) && (t >= 0 && t <= 4) && residenteArea != residenteTipo;
@@ -543,7 +543,7 @@ qint32 clsSpesometro2013::VerificaTipoOperazioneBlackList(const Variant& tipo, c
             cn, db::LockType::ReadOnly, p);
     qint32 n = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString iva = vb::AsText(mcr::GetValoreCampo(rs.Fields(QStringLiteral("CodiceIVA")), Variant(QString())));
+        const QString iva = vb::AsText(mcs::GetValoreCampo(rs.Fields(QStringLiteral("CodiceIVA")), Variant(QString())));
         segnalazioni.Riga(QStringLiteral("Quadro BL: Per il soggetto ") + Soggetto(rs) + QStringLiteral(" ed il ") +
                           Documento(rs) +
                           (iva.isEmpty() ? QStringLiteral(" manca il tipo operazione black list")

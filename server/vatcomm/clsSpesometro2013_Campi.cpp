@@ -13,7 +13,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 namespace ct = campi_telematici;
 
 namespace {
@@ -40,11 +40,11 @@ QString Giorno(const Variant& v, const char* formato) {
     }
     return d.toString(QString::fromLatin1(formato));
 }
-QString Destra(const QString& t) { return mcr::AllineaADestra(t, kValore); }
+QString Destra(const QString& t) { return mcs::AllineaADestra(t, kValore); }
 QString Blanks() { return QString(kValore, QLatin1Char(' ')); }
 // The number of a value through a mask (halves away from zero).
 QString Maschera(const Variant& v, const QString& maschera) {
-    return vb::Format(Variant(mcr::ConvertiInDouble(v)), maschera);
+    return vb::Format(Variant(mcs::ConvertiInDouble(v)), maschera);
 }
 
 // A date field of the non-positional kinds DN, D4, D6.
@@ -65,7 +65,7 @@ Variant clsSpesometro2013::FormatCF(const Variant& stringa) { return ct::Testo(s
 
 Variant clsSpesometro2013::FormatPI(const Variant& stringa) {
     NonNull(stringa);
-    return Variant(mcr::AllineaASinistra(vb::Format(Variant(vb::AsText(stringa).toUpper()), QStringLiteral("00000000000")),
+    return Variant(mcs::AllineaASinistra(vb::Format(Variant(vb::AsText(stringa).toUpper()), QStringLiteral("00000000000")),
                                          16));
 }
 
@@ -210,7 +210,7 @@ void clsSpesometro2013::AccodaCampoNonPosizionale(QString& modulo, const QString
     const auto testoPulito = [&]() -> QString {
         return valore.isNull() || valore.isEmpty() ? QString() : vb::Trim(valore).toUpper();
     };
-    const auto numeroNonZero = [&] { return Numerico(valore) && mcr::ConvertiInDouble(valore) != 0; };
+    const auto numeroNonZero = [&] { return Numerico(valore) && mcs::ConvertiInDouble(valore) != 0; };
 
     if (tipo == QLatin1String("AN")) {
         const QString t = testoPulito();
@@ -275,8 +275,8 @@ void clsSpesometro2013::AccodaCampoNonPosizionale(QString& modulo, const QString
 }
 
 bool clsSpesometro2013::IsImportoOltre999999(Variant importo) {
-    const double d = std::fabs(mcr::ConvertiInDouble(importo));
-    return mcr::ArrotondaAMultiplo(Variant(d), Variant(1), 2).toDouble() > 999999.0;
+    const double d = std::fabs(mcs::ConvertiInDouble(importo));
+    return mcs::ArrotondaAMultiplo(Variant(d), Variant(1), 2).toDouble() > 999999.0;
 }
 
 } // namespace ravo

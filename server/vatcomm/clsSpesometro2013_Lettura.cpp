@@ -71,7 +71,7 @@ QString Intestazione(const QString& titolo) {
 
 void Salva(QSaveFile& f, const QByteArray& dati) {
     if (f.write(dati) != dati.size() || !f.commit())
-        throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + f.errorString());
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + f.errorString());
 }
 
 void ErroreLettura(const RuntimeError& e) {
@@ -223,7 +223,7 @@ Variant clsSpesometro2013::EseguiVerificheFileSpesometroGenerato(const QString& 
     }();
     QSaveFile report(nomeFileReport);
     if (!report.open(QIODevice::WriteOnly))
-        throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + report.errorString());
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + report.errorString());
     std::vector<double> valori(kLinee, 0.0);
     QString chiave(8, QLatin1Char(' '));  // reused: no text made for each field
     CampiDelFile(nomeFileSpesometro, [&](QStringView, QStringView slot) {
@@ -261,14 +261,14 @@ bool clsSpesometro2013::MakeFileCSV(const QString& nomeFileSpesometro, const QSt
     try {
         QSaveFile csv(nomeFileReport);
         if (!csv.open(QIODevice::WriteOnly))
-            throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + csv.errorString());
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + csv.errorString());
         QString testo = QStringLiteral("\xFEFFN.Modulo;Quadro;Riga;Colonna;Valore;Descrizione campo\r\n");
         // Written in pieces as it grows; what a field code gives (its cells and
         // description) is worked out once per code.
         const auto scarica = [&] {
             const QByteArray pezzo = testo.toUtf8();
             if (csv.write(pezzo) != pezzo.size())
-                throw RuntimeError(75, QStringLiteral("Errore di accesso al percorso/file: ") + csv.errorString());
+                throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + csv.errorString());
             testo.clear();
         };
         QHash<QString, std::pair<QString, QString>> perCodice;

@@ -13,7 +13,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -24,10 +24,10 @@ QString Blank(int n) { return QString(n, QLatin1Char(' ')); }
 // A line of cells; each cell is held at its width.
 class Riga {
 public:
-    Riga& L(const QString& t, int n) { return Cella(mcr::AllineaASinistra(t.trimmed(), n)); }
-    Riga& R(const QString& t, int n) { return Cella(mcr::AllineaADestra(t.trimmed(), n)); }
+    Riga& L(const QString& t, int n) { return Cella(mcs::AllineaASinistra(t.trimmed(), n)); }
+    Riga& R(const QString& t, int n) { return Cella(mcs::AllineaADestra(t.trimmed(), n)); }
     Riga& B(int n) { return Cella(Blank(n)); }
-    Riga& Importo(double v, int n) { return Cella(mcr::AllineaImportoADestra(TestoImporto(v), n)); }
+    Riga& Importo(double v, int n) { return Cella(mcs::AllineaImportoADestra(TestoImporto(v), n)); }
     Riga& Conteggio(qint64 v, int n) { return R(QString::number(v), n); }
     // A fixed tail of blank cells and separators, as it stands.
     Riga& Coda(const QString& t) {
@@ -54,7 +54,7 @@ public:
     explicit Totali(const QString& etichetta) : m_t(etichetta) {}
     Totali& Importo(double v, int n) {
         Separa();
-        m_t += mcr::AllineaImportoADestra(Riga::TestoImporto(v), n);
+        m_t += mcs::AllineaImportoADestra(Riga::TestoImporto(v), n);
         return *this;
     }
     Totali& B(int n) {
@@ -77,26 +77,26 @@ QString Etichetta(int blank, const char* testo) { return Blank(blank) + QString:
 
 // Null-safe column reads with the section defaults.
 QString Testo(db::Recordset& rs, const char* nome) {
-    return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(QString()))).trimmed();
+    return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(QString()))).trimmed();
 }
 
 double Arrotondato(const Variant& v) {
-    return mcr::ArrotondaAMultiplo(Variant(vb::CDbl(v)), Variant(1), 2).toDouble();
+    return mcs::ArrotondaAMultiplo(Variant(vb::CDbl(v)), Variant(1), 2).toDouble();
 }
 
 double Importo(db::Recordset& rs, const char* nome) {
-    return Arrotondato(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(0)));
+    return Arrotondato(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(0)));
 }
 
 QString Data(db::Recordset& rs, const char* nome) {
-    const Variant v = mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(QString()));
+    const Variant v = mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(QString()));
     if (v.isNull() || v.isEmpty() || (v.isString() && v.toString().trimmed().isEmpty()) || !vb::IsDate(v))
         return QString();
     return vb::CDate(v).date().toString(QStringLiteral("dd/MM/yy"));
 }
 
 QString Flag(db::Recordset& rs, const char* nome) {
-    const Variant v = mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(false));
+    const Variant v = mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(false));
     return !v.isNull() && vb::CBool(v) ? QStringLiteral("X") : QString();
 }
 
@@ -356,7 +356,7 @@ bool clsSpesometro2013::MakeStampaBrogliaccioSpesometro(
         int etichetta;
     };
     const auto soglia = [this](db::Recordset& rs, const char* nome) {
-        return IsImportoOltre999999(mcr::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(0)))
+        return IsImportoOltre999999(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(0)))
                    ? QStringLiteral("X")
                    : QString();
     };
@@ -541,7 +541,7 @@ bool clsSpesometro2013::MakeStampaBrogliaccioSpesometro(
     for (auto& v : az) v = QString();
     objAnagraficaAzienda.GetDatiFiscaliAzienda(az[0], az[1], az[2], az[3], az[4], az[5], az[6], az[7], az[8], az[9],
                                                az[10]);
-    const QStringList ditta = mcr::RigheAziendaStampa(az);
+    const QStringList ditta = mcs::RigheAziendaStampa(az);
     QString titolo;
     const QString periodo = vb::AsText(PeriodoRiferimento) + QLatin1Char('/') + vb::AsText(AnnoRiferimento);
     if (tipo && *tipo == 0)
@@ -553,9 +553,9 @@ bool clsSpesometro2013::MakeStampaBrogliaccioSpesometro(
     const QString uguali(131, QLatin1Char('=')), meno(131, QLatin1Char('-'));
     const QString anno4 =
         QStringLiteral(" ANNO DI RIFERIMENTO     : ") + vb::AsText(FormatNU(AnnoRiferimento, Variant(4)));
-    const QString piede = mcr::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva));
+    const QString piede = mcs::RigaElaboratoPresso(vb::AsText(AzRagSoc), vb::AsText(AzParIva));
     out.Pubblica(vb::AsText(nomeFile), [&](const QString& sorgente, const QString& destinazione) {
-        mcr::ImpaginaFileStampa(sorgente, destinazione, avar_RighePagina, titolo, uguali, ditta.value(0), ditta.value(1),
+        mcs::ImpaginaFileStampa(sorgente, destinazione, avar_RighePagina, titolo, uguali, ditta.value(0), ditta.value(1),
                                 uguali, anno4, meno, piede, QString(), Variant(true));
     });
     return true;

@@ -12,7 +12,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -43,7 +43,7 @@ Variant Importo(const Variant& v) {
 // A document number as a 32-bit integer read from the start of the value ("12a"
 // is 12, "" is 0), exactly: no single-precision step on the way.
 Variant Numero32(const Variant& v) {
-    const double d = std::round(mcr::ConvertiInDouble(v));
+    const double d = std::round(mcs::ConvertiInDouble(v));
     if (std::fabs(d) > 2147483647.0) throw RuntimeError(err::Overflow, QStringLiteral("Overflow: ") + vb::AsText(v));
     return Variant(qint32(d));
 }
@@ -180,7 +180,7 @@ QString Estrazione(bool clienti, qint32 anno) {
         .arg(nota, clienti ? QStringLiteral("1") : QStringLiteral("2"), Registro(clienti),
              clienti ? QStringLiteral("C") : QStringLiteral("F"),
              clienti ? QStringLiteral("'1', '5', '7'") : QStringLiteral("'2', '9'"))
-        .arg(mcr::DataSQL(Variant(QDate(anno, 1, 1))), mcr::DataSQL(Variant(QDate(anno + 1, 1, 1))));
+        .arg(mcs::DataSQL(Variant(QDate(anno, 1, 1))), mcs::DataSQL(Variant(QDate(anno + 1, 1, 1))));
 }
 
 // One summarised row per document of one indicator; parameters year, indicator.
@@ -516,7 +516,7 @@ QString clsSpesometro::SoggettoSenzaRecord(const Variant& anno) {
             anno);
         if (!trovate) continue;
         const auto t = [&](const char* c) {
-            return vb::AsText(mcr::GetValoreCampo(rs.Fields(QString::fromLatin1(c)), Variant(QString()))).trimmed();
+            return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromLatin1(c)), Variant(QString()))).trimmed();
         };
         const QString serie = t("SerieDocumento");
         const QString area = t("Area");

@@ -12,7 +12,7 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
@@ -21,15 +21,14 @@ using Campo = FileTelematico::Campo;
 
 [[noreturn]] void Rifiuta(const QString& errore) { throw RuntimeError(err::InvalidProcedureCall, errore); }
 
-QString Testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v); }
 
 // A tax code as the file holds it: capitals, trimmed and whole (a longer one is refused).
-QString Codice(const Variant& v) { return Testo(v).trimmed().toUpper(); }
+QString Codice(const Variant& v) { return vb::AsText(v).trimmed().toUpper(); }
 
 // The protocol of an earlier send from its digits, zero-filled to 17: a double
 // cannot hold every 17-digit number.
 QString Protocollo17(clsSpesometro& s, const Variant& v) {
-    const QString t = Testo(v).trimmed();
+    const QString t = vb::AsText(v).trimmed();
     bool cifre = !t.isEmpty();
     for (QChar c : t) cifre = cifre && c.isDigit() && c.unicode() < 128;
     if (cifre) return t.rightJustified(17, QLatin1Char('0'));
@@ -56,17 +55,17 @@ class Righe {
 public:
     Righe(clsSpesometro& s, db::Recordset& rs) : m_s(s), m_rs(rs) {}
     Variant Valore(const char* campo, const Variant& difetto = Variant(QString())) {
-        return mcr::GetValoreCampo(m_rs.Fields(Indice(campo)), difetto);
+        return mcs::GetValoreCampo(m_rs.Fields(Indice(campo)), difetto);
     }
     QString An(const char* campo, int n) { return vb::AsText(m_s.FormatAN(Valore(campo), Variant(n))); }
     QString Dt(const char* campo) { return vb::AsText(m_s.FormatDT(Valore(campo))); }
     // Number and series of a document: "27/B", "27"; made in one text with room for
     // the blanks of its slot (it is written for every record).
     QString Documento(const char* numero, const char* serie) {
-        const QString s = Testo(Valore(serie));
+        const QString s = vb::AsText(Valore(serie));
         QString t;
         t.reserve(24 + s.size());
-        t.append(Testo(Valore(numero)));
+        t.append(vb::AsText(Valore(numero)));
         // The series after a slash, as FormattaSerieDocumento writes it.
         if (std::any_of(s.begin(), s.end(), [](QChar c) { return c != QLatin1Char(' '); })) t.append(QLatin1Char('/'));
         t.append(s);
@@ -135,7 +134,7 @@ const Campo kA{QStringLiteral("Fine record"), QStringLiteral("A"), 1};
 } // namespace
 
 qint64 clsSpesometro::ImportoIntero(const Variant& importo) {
-    const double d = std::round(mcr::ConvertiInDouble(importo));
+    const double d = std::round(mcs::ConvertiInDouble(importo));
     // Beyond any amount a file or a print holds; kept from overflowing.
     return qint64(std::clamp(d, -1e15, 1e15));
 }
@@ -198,7 +197,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     // The header is checked before the file is opened.
     for (const Campo& c : testa)
         if (!file.Verifica(c, dichiarante)) Rifiuta(file.Errore());
-    if (!file.Apri(nomeFile)) throw RuntimeError(75, file.Errore());
+    if (!file.Apri(nomeFile)) throw RuntimeError(err::PathFileAccessError, file.Errore());
     Scrivi(file, testa, dichiarante);
 
     using Selezione = bool (clsSpesometro::*)(db::Recordset&, const Variant&);
@@ -231,7 +230,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
             r.push_back({QStringLiteral("Tipo record"), record, 1});
             const std::function<QString()> soggetto = [&] {
                 QString t = (g.clienti ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) +
-                            Testo(riga.Valore("RagioneSociale"));
+                            vb::AsText(riga.Valore("RagioneSociale"));
                 if (g.record != '1')
                     t += QStringLiteral(", documento ") + riga.Documento("NumeroDocumento", "SerieDocumento").trimmed();
                 return QStringLiteral("record ") + record + QStringLiteral(", ") + t;
@@ -241,7 +240,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
             const auto partitaIVA = [&] {
                 const QString pi = vb::AsText(FormatPI(riga.Valore("PartitaIVACliFor")));
                 if (pi.trimmed().isEmpty() &&
-                    mcr::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0))) == 0)
+                    mcs::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0))) == 0)
                     Rifiuta(QStringLiteral("Il campo Partita IVA del record %1 è vuoto (%2): il soggetto residente "
                                            "con partita IVA deve averla nell'anagrafica per essere comunicato.")
                                 .arg(record, soggetto()));
@@ -279,7 +278,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                 r.push_back(Fine(94));
                 break;
             default: {  // '3' and '5': the non-resident subject, then the operation
-                const double tipo = mcr::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0)));
+                const double tipo = mcs::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0)));
                 const bool personaNR = tipo == 3 || tipo == 4, societa = tipo == 2 || tipo == 4;
                 r.push_back({QStringLiteral("Cognome"), se(personaNR, riga.An("Cognome", 24)), 24});
                 r.push_back({QStringLiteral("Nome"), se(personaNR, riga.An("Nome", 20)), 20});
@@ -319,7 +318,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
 
     testa.front().testo = QStringLiteral("9");
     Scrivi(file, testa, dichiarante);
-    if (!file.Chiudi()) throw RuntimeError(75, file.Errore());
+    if (!file.Chiudi()) throw RuntimeError(err::PathFileAccessError, file.Errore());
     return true;
 }
 

@@ -9,17 +9,17 @@
 
 namespace ravo {
 
-namespace mcr = modComuniRavo;
+namespace mcs = modComuniRavo;
 
 namespace {
 
 const QString kUguali(131, QLatin1Char('='));
 const QString kMeno(131, QLatin1Char('-'));
 
-QString Sx(const QString& t, int w) { return mcr::AllineaASinistra(t, w); }
-QString Cx(const QString& t, int w) { return mcr::CentraTesto(t, w); }
+QString Sx(const QString& t, int w) { return mcs::AllineaASinistra(t, w); }
+QString Cx(const QString& t, int w) { return mcs::CentraTesto(t, w); }
 // An amount's digits right-aligned; "*" across the column when they do not fit.
-QString Dx(qint64 n, int w) { return mcr::AllineaImportoADestra(QString::number(n), w); }
+QString Dx(qint64 n, int w) { return mcs::AllineaImportoADestra(QString::number(n), w); }
 QString Vuota(int w) { return QString(w, QLatin1Char(' ')); }
 
 QString Unisci(const QStringList& colonne) { return colonne.join(QLatin1Char('|')); }
@@ -29,7 +29,7 @@ class Riga {
 public:
     Riga(clsSpesometro& s, db::Recordset& rs) : m_s(s), m_rs(rs) {}
     Variant Valore(const char* campo, const Variant& difetto = Variant(QString())) {
-        return mcr::GetValoreCampo(m_rs.Fields(QString::fromUtf8(campo)), difetto);
+        return mcs::GetValoreCampo(m_rs.Fields(QString::fromUtf8(campo)), difetto);
     }
     QString Testo(const char* campo) {
         const Variant v = Valore(campo);
@@ -43,9 +43,9 @@ public:
     qint64 Importo(const char* campo) { return clsSpesometro::ImportoIntero(Valore(campo, Variant(0))); }
     QString Modalita() { return m_s.GetDesModalitaPagamento(Valore("ModalitaPagamento", Variant(1))).trimmed(); }
     QString Tipologia() { return m_s.GetDesTipologiaOperazione(Valore("TipologiaOperazione", Variant(0))).trimmed(); }
-    QString Documento() { return Testo("NumeroDocumento") + mcr::FormattaSerieDocumento(Variant(Testo("SerieDocumento"))); }
+    QString Documento() { return Testo("NumeroDocumento") + mcs::FormattaSerieDocumento(Variant(Testo("SerieDocumento"))); }
     QString Riferimento() { return Testo("NumeroFattRifNV") + Testo("SerieFattRifNV"); }
-    int Soggetto() { return int(mcr::ConvertiInDouble(Valore("IndSoggettoSpesometro", Variant(0)))); }
+    int Soggetto() { return int(mcs::ConvertiInDouble(Valore("IndSoggettoSpesometro", Variant(0)))); }
 
 private:
     clsSpesometro& m_s;
@@ -211,7 +211,7 @@ bool clsSpesometro::MakeStampaBrogliaccioSpesometro(
     corpo << QString();
     corpo << e("Codice Fiscale          : ") + vb::AsText(FormatCF(CodiceFiscaleContrib));
     corpo << e("Partita IVA             : ") + vb::AsText(FormatPI(PartitaIVAContri));
-    const double indice = mcr::ConvertiInDouble(IndiceTipoContribuente);
+    const double indice = mcs::ConvertiInDouble(IndiceTipoContribuente);
     if (indice == 0) {
         const QString nascita = !DataNascita.isNull() && !DataNascita.isEmpty() && vb::IsDate(DataNascita)
                                     ? vb::CDate(DataNascita).date().toString(QStringLiteral("dd/MM/yyyy"))
@@ -277,14 +277,14 @@ bool clsSpesometro::MakeStampaBrogliaccioSpesometro(
     Variant az[11];
     objAnagraficaAzienda.GetDatiFiscaliAzienda(az[0], az[1], az[2], az[3], az[4], az[5], az[6], az[7], az[8], az[9],
                                                az[10]);
-    const QStringList ditta = mcr::RigheAziendaStampa(az);
+    const QStringList ditta = mcs::RigheAziendaStampa(az);
     const QString titolo =
         QString(39, QLatin1Char(' ')) + QStringLiteral("B R O G L I A C C I O     S P E S O M E T R O");
     const QString anno = QStringLiteral(" ANNO DI RIFERIMENTO     : ") + vb::AsText(FormatNU(AnnoRiferimento, Variant(4)));
     corpo.Pubblica(nomeFile, [&](const QString& sorgente, const QString& destinazione) {
-        mcr::ImpaginaFileStampa(sorgente, destinazione, avar_RighePagina, titolo, kUguali, ditta.value(0),
+        mcs::ImpaginaFileStampa(sorgente, destinazione, avar_RighePagina, titolo, kUguali, ditta.value(0),
                                 ditta.value(1), kUguali, anno, kMeno,
-                                mcr::RigaElaboratoPresso(testo(AzRagSoc), testo(AzParIva)), QString(), Variant(true));
+                                mcs::RigaElaboratoPresso(testo(AzRagSoc), testo(AzParIva)), QString(), Variant(true));
     });
     return true;
 }

@@ -5,7 +5,7 @@
 #include "QtPrinters.h"
 #include "assetprocessing/frmCespitiMovimenti.h"
 #include "assetprocessing/frmCespitiMovimentiRiga.h"
-#include "assets/frmCespiti.h"
+#include "client/assets/frmCespiti.h"
 #include "controls/FlexGrid.h"
 #include "controls/FormRegistry.h"
 #include "fields/RigheGriglia.h"

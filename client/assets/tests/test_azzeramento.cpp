@@ -1,7 +1,7 @@
 // The movement reset window: no option, the question, options 0+1, option 2 with
 // a year and with year 0 (after the other options ran), and a refused deletion
 // that undoes its option only.
-#include "assets/frmCespitiAzzeramento.h"
+#include "client/assets/frmCespitiAzzeramento.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QCheckBox>
 

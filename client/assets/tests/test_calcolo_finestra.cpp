@@ -1,7 +1,7 @@
 // The depreciation run window: the proposed year, the mandatory fields, the
 // message for each outcome with its optional lines, the last-run date written
 // with the run, and the error report.
-#include "assets/frmCespitiCalcoloAmm.h"
+#include "client/assets/frmCespitiCalcoloAmm.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QComboBox>
 #include <QFile>

@@ -4,8 +4,8 @@
 // shortcuts; the list's add / change / delete over a stand-in editor, and the
 // print statement.
 #include "accounts/tests/ModaleTest.h"
-#include "assets/frmCespitiCategoria.h"
-#include "assets/frmCespitiCategorie.h"
+#include "client/assets/frmCespitiCategoria.h"
+#include "client/assets/frmCespitiCategorie.h"
 #include "controls/FlexGrid.h"
 #include "controls/FormRegistry.h"
 #include "db/Recordset.h"

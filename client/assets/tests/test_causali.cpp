@@ -3,8 +3,8 @@
 // editor (new code appended, listed code edited in place), and the deletion that
 // keeps a causal named by movements.
 #include "accounts/tests/ModaleTest.h"
-#include "assets/frmCausaleCespiti.h"
-#include "assets/frmCausaliCespiti.h"
+#include "client/assets/frmCausaleCespiti.h"
+#include "client/assets/frmCausaliCespiti.h"
 #include "controls/FlexGrid.h"
 #include "controls/FormRegistry.h"
 #include "db/Recordset.h"

@@ -3,7 +3,7 @@
 // deletion that keeps the movements, the movements grid, the picture preview of
 // paths that are no picture, the linked asset's F3 and the print's statement.
 #include "QtPrinters.h"
-#include "assets/frmCespiti.h"
+#include "client/assets/frmCespiti.h"
 #include "common/modComuniRavo.h"
 #include "controls/modRavoClientFinestre.h"
 #include "controls/FlexGrid.h"

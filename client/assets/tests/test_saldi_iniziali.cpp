@@ -2,12 +2,12 @@
 // funds spread year by year, the limit and deductible share, the sale with the
 // state), a failure half-way that leaves nothing, and the window: computed rows,
 // checks, the outcome, the check in the asset window and the clearing.
-#include "assets/SaldiInizialiCespite.h"
+#include "client/assets/SaldiInizialiCespite.h"
 #include "common/modComuniRavo.h"
 #include "assets/clsCespiti.h"
 #include "assets/clsCespitiMovimenti.h"
-#include "assets/frmCespiti.h"
-#include "assets/frmCespitiSaldiIniziali.h"
+#include "client/assets/frmCespiti.h"
+#include "client/assets/frmCespitiSaldiIniziali.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "inputs/TextBoxDate.h"

@@ -7,8 +7,8 @@
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "db/Recordset.h"
-#include "duedates/frmScadenze.h"
-#include "duedates/tests/ScadenzeTest.h"
+#include "client/duedates/frmScadenze.h"
+#include "client/duedates/tests/ScadenzeTest.h"
 #include "inputs/TextBoxDate.h"
 #include "runtime/VbRuntime.h"
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The start-date prompt: it gives back only a valid date, and OK, Enter, Esc and
 // the close box all keep it open until one is typed.
-#include "duedates/frmInserimentoDataDiversa.h"
+#include "client/duedates/frmInserimentoDataDiversa.h"
 #include "main/tests/ImmaginiFinestre.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "ScadenzeTest.h"
 #include "controls/FlexGrid.h"
 #include "db/Recordset.h"
-#include "duedates/frmManipolazioneDocScadenze.h"
+#include "client/duedates/frmManipolazioneDocScadenze.h"
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>

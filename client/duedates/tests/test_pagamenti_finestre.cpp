@@ -10,13 +10,13 @@
 #include "controls/FlexGrid.h"
 #include "controls/StatusBar.h"
 #include "db/Recordset.h"
-#include "duedates/frmPagamentiRegistrazione.h"
-#include "duedates/frmPagamento.h"
-#include "duedates/frmScadenzePagamenti.h"
+#include "client/duedates/frmPagamentiRegistrazione.h"
+#include "client/duedates/frmPagamento.h"
+#include "client/duedates/frmScadenzePagamenti.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "main/tests/ImmaginiFinestre.h"
-#include "duedates/tests/ScadenzeTest.h"
+#include "client/duedates/tests/ScadenzeTest.h"
 #include "runtime/VbRuntime.h"
 #include <QComboBox>
 #include <QDir>

@@ -4,13 +4,13 @@
 #include "AzioniUtente.h"
 #include "QtPrinters.h"
 #include "controls/FlexGrid.h"
-#include "duedates/frmSaldaconto.h"
-#include "duedates/tests/ScadenzeTest.h"
+#include "client/duedates/frmSaldaconto.h"
+#include "client/duedates/tests/ScadenzeTest.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
-#include "journal/frmPrimaNota.h"
+#include "client/journal/frmPrimaNota.h"
 #include "main/tests/ImmaginiFinestre.h"
 #include <QComboBox>
 #include <QDir>

@@ -11,12 +11,12 @@
 #include "controls/FlexGrid.h"
 #include "core/modFWRavo.h"
 #include "db/Recordset.h"
-#include "duedates/frmScadenze.h"
+#include "client/duedates/frmScadenze.h"
 #include "inputs/CambioBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "main/tests/ImmaginiFinestre.h"
-#include "duedates/tests/FinestraScadenzeTest.h"
+#include "client/duedates/tests/FinestraScadenzeTest.h"
 #include "runtime/VbRuntime.h"
 #include <QComboBox>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "einvoiceimport/frmImportFattureXML.h"
 #include "fields/tests/RispostaDialogo.h"
 #include "inputs/TextBoxDate.h"
-#include "journal/frmPrimaNota.h"
+#include "client/journal/frmPrimaNota.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>

@@ -17,8 +17,8 @@
 #include "inputs/CambioBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
-#include "journal/frmFuoriSequenza.h"
-#include "journal/frmPrimaNota.h"
+#include "client/journal/frmFuoriSequenza.h"
+#include "client/journal/frmPrimaNota.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>

@@ -5,7 +5,7 @@
 // VAT account, never again by an accounting row.
 #include "PrimaNotaTest.h"
 #include "db/Recordset.h"
-#include "journal/frmScorporoIva.h"
+#include "client/journal/frmScorporoIva.h"
 #include <QTimer>
 
 using namespace ravo;

@@ -3,7 +3,7 @@
 // series, registers, and the numbering and document checks with the
 // out-of-sequence dialog.
 #include "PrimaNotaTest.h"
-#include "journal/DatePrimaNota.h"
+#include "client/journal/DatePrimaNota.h"
 #include <QDate>
 #include <QDir>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // the extraction dialog of receipts with VAT separation.
 #include "PrimaNotaTest.h"
 #include "fields/tests/RispostaLista.h"
-#include "journal/frmScorporoIva.h"
+#include "client/journal/frmScorporoIva.h"
 #include <QDir>
 #include <QLineEdit>
 #include <QTimer>

@@ -6,10 +6,10 @@
 #include "FinestraDalMenu.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
-#include "vatcomm/StampeControlloAllegati.h"
-#include "vatcomm/frmAllegatiCliForEstraiDati.h"
-#include "vatcomm/frmAllegatiCliForStampa.h"
-#include "vatcomm/frmGestioneDatiAllegati.h"
+#include "client/vatcomm/StampeControlloAllegati.h"
+#include "client/vatcomm/frmAllegatiCliForEstraiDati.h"
+#include "client/vatcomm/frmAllegatiCliForStampa.h"
+#include "client/vatcomm/frmGestioneDatiAllegati.h"
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QTest>

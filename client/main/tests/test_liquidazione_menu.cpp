@@ -2,7 +2,7 @@
 #include "accounts/tests/ModaleTest.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
-#include "vat/frmLiquidazioneIva.h"
+#include "client/vat/frmLiquidazioneIva.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>

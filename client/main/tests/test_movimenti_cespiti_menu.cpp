@@ -5,7 +5,7 @@
 #include "assetprocessing/frmCespitiStampaMovimenti.h"
 #include "assetprocessing/frmCespitiStampaSchede.h"
 #include "assetprocessing/frmStampaPianoAmm.h"
-#include "assets/frmCespiti.h"
+#include "client/assets/frmCespiti.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "assetprocessing/frmCespitiMovimenti.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
-#include "duedates/frmScadenze.h"
+#include "client/duedates/frmScadenze.h"
 #include "inputs/CambioBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
-#include "journal/frmPrimaNota.h"
+#include "client/journal/frmPrimaNota.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "main/frmMain.h"
 #include "controls/TabStrip.h"
 #include "reference_tables/tests/ReferenceTest.h"
-#include "vat/frmProgressiviIva.h"
+#include "client/vat/frmProgressiviIva.h"
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>

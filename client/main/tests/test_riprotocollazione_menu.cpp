@@ -2,7 +2,7 @@
 // child window; the tool is enabled once the window is registered.
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
-#include "vat/frmRiprotocollazioneAcquisti.h"
+#include "client/vat/frmRiprotocollazioneAcquisti.h"
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "main/Finestre.h"
 #include "main/frmMain.h"
 #include "controls/FlexGrid.h"
-#include "duedates/frmScadenze.h"
+#include "client/duedates/frmScadenze.h"
 #include "payments/frmElaborazioneScontrini.h"
 #include <QComboBox>
 #include <QMdiArea>

@@ -3,9 +3,9 @@
 #include "FinestraDalMenu.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
-#include "vatcomm/frmSpesometroAnalizza.h"
-#include "vatcomm/frmSpesometroGestione.h"
-#include "vatcomm/frmSpesometroGestioneNoFattura.h"
+#include "client/vatcomm/frmSpesometroAnalizza.h"
+#include "client/vatcomm/frmSpesometroGestione.h"
+#include "client/vatcomm/frmSpesometroGestioneNoFattura.h"
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QTest>

@@ -4,8 +4,8 @@
 #include "main/frmMain.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/tests/ReferenceTest.h"
-#include "vatcomm/frmSpesometroEstraiDati.h"
-#include "vatcomm/frmSpesometroGeneraFile.h"
+#include "client/vatcomm/frmSpesometroEstraiDati.h"
+#include "client/vatcomm/frmSpesometroGeneraFile.h"
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QTest>

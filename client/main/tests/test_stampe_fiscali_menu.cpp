@@ -2,7 +2,7 @@
 // children of the main window.
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
-#include "vat/frmRegistriIVA.h"
+#include "client/vat/frmRegistriIVA.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>

@@ -8,7 +8,7 @@
 #include "controls/FormRegistry.h"
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
-#include "duedates/frmScadenze.h"
+#include "client/duedates/frmScadenze.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>

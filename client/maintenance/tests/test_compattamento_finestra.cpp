@@ -8,7 +8,7 @@
 #include "fields/FormEvents.h"
 #include "inputs/TextBoxDate.h"
 #include "journal/clsPrimaNota.h"
-#include "maintenance/frmCompattamentoPrimaNota.h"
+#include "client/maintenance/frmCompattamentoPrimaNota.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
 #include "db/Recordset.h"
-#include "maintenance/frmManipolazioneDocumenti.h"
+#include "client/maintenance/frmManipolazioneDocumenti.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QComboBox>

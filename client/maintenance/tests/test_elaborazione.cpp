@@ -5,7 +5,7 @@
 #include "controls/StatusBar.h"
 #include "core/clsDB.h"
 #include "fields/FinestraElaborazione.h"
-#include "maintenance/ElaborazioneInTransazione.h"
+#include "client/maintenance/ElaborazioneInTransazione.h"
 #include "db/DbError.h"
 #include "ui/ScriptedUserInterface.h"
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "core/modFWRavo.h"
 #include "common/modRavoClient.h"
 #include "inputs/TextBoxDate.h"
-#include "maintenance/frmElaborazioneFatture.h"
+#include "client/maintenance/frmElaborazioneFatture.h"
 #include "server/journal/tests/PrimaNotaFixture.h"
 #include <QApplication>
 #include <QCheckBox>

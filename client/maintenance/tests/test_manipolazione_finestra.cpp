@@ -7,7 +7,7 @@
 #include "db/DbError.h"
 #include "inputs/TextBoxDate.h"
 #include "journal/clsPrimaNota.h"
-#include "maintenance/frmManipolazionePrimaNota.h"
+#include "client/maintenance/frmManipolazionePrimaNota.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCheckBox>

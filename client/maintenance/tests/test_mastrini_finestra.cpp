@@ -16,9 +16,9 @@
 #include "fields/tests/RispostaLista.h"
 #include "inputs/TextBoxDate.h"
 #include "journal/clsPrimaNota.h"
-#include "journal/frmPrimaNota.h"
+#include "client/journal/frmPrimaNota.h"
 #include "listings/frmStampaMastrini.h"
-#include "maintenance/frmVisualizzaMastrini.h"
+#include "client/maintenance/frmVisualizzaMastrini.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "controls/StatusBar.h"
 #include "core/clsDB.h"
 #include "journal/clsPrimaNota.h"
-#include "maintenance/frmRicostruzioneContabile.h"
+#include "client/maintenance/frmRicostruzioneContabile.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>

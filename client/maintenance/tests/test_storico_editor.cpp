@@ -12,7 +12,7 @@
 #include "inputs/CambioBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
-#include "maintenance/frmStoricoPrimaNota.h"
+#include "client/maintenance/frmStoricoPrimaNota.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>

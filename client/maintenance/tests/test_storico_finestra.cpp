@@ -11,7 +11,7 @@
 #include "core/clsDB.h"
 #include "core/modFWRavo.h"
 #include "inputs/TextBoxDate.h"
-#include "maintenance/frmVisualizzaStorico.h"
+#include "client/maintenance/frmVisualizzaStorico.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
 #include "inputs/TextBoxDate.h"
-#include "vat/clsDatiVersamento.h"
-#include "vat/frmDatiVersamento.h"
+#include "client/vat/clsDatiVersamento.h"
+#include "client/vat/frmDatiVersamento.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>

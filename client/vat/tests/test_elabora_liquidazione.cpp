@@ -14,11 +14,11 @@
 #include "print/clsKelmo.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
-#include "vat/ServiziLiquidazioneIva.h"
-#include "vat/clsDatiVersamento.h"
+#include "client/vat/ServiziLiquidazioneIva.h"
+#include "client/vat/clsDatiVersamento.h"
 #include "vat/clsLiquidazioneIva.h"
-#include "vat/frmDatiVersamento.h"
-#include "vat/frmLiquidazioneIva.h"
+#include "client/vat/frmDatiVersamento.h"
+#include "client/vat/frmLiquidazioneIva.h"
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>

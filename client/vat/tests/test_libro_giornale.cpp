@@ -17,8 +17,8 @@
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
 #include "print/tests/ReportTestEnv.h"
-#include "vat/frmLibroGiornale.h"
-#include "vat/frmNumerazioneFogli.h"
+#include "client/vat/frmLibroGiornale.h"
+#include "client/vat/frmNumerazioneFogli.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>

@@ -10,9 +10,9 @@
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
-#include "vat/frmCompensazioni.h"
-#include "vat/frmLiquidazioneIva.h"
-#include "vat/frmNumerazioneFogli.h"
+#include "client/vat/frmCompensazioni.h"
+#include "client/vat/frmLiquidazioneIva.h"
+#include "client/vat/frmNumerazioneFogli.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "reference_tables/tests/ReferenceTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
-#include "vat/frmNumerazioneFogli.h"
+#include "client/vat/frmNumerazioneFogli.h"
 #include <QComboBox>
 
 using namespace ravo;

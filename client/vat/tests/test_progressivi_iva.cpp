@@ -11,8 +11,8 @@
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
-#include "vat/frmProgressiviIva.h"
-#include "vat/frmProgressivoIva.h"
+#include "client/vat/frmProgressiviIva.h"
+#include "client/vat/frmProgressivoIva.h"
 #include "AzioniUtente.h"
 #include <QAbstractItemModel>
 #include <QComboBox>

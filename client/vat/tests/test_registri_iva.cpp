@@ -18,9 +18,9 @@
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
 #include "print/tests/ReportTestEnv.h"
-#include "vat/frmLiquidazioneIva.h"
-#include "vat/frmNumerazioneFogli.h"
-#include "vat/frmRegistriIVA.h"
+#include "client/vat/frmLiquidazioneIva.h"
+#include "client/vat/frmNumerazioneFogli.h"
+#include "client/vat/frmRegistriIVA.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>

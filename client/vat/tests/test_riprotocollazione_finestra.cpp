@@ -1,7 +1,7 @@
 // The purchase-protocol renumbering window: the year list, the register field's
 // rewrite, the checks in their order, the two result messages with the count.
 #include "reference_tables/tests/ReferenceTest.h"
-#include "vat/frmRiprotocollazioneAcquisti.h"
+#include "client/vat/frmRiprotocollazioneAcquisti.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>

@@ -8,9 +8,9 @@
 #include "inputs/TextBoxDate.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
-#include "vatcomm/AllegatiComune.h"
-#include "vatcomm/StampeControlloAllegati.h"
-#include "vatcomm/frmAllegatiCliForEstraiDati.h"
+#include "client/vatcomm/AllegatiComune.h"
+#include "client/vatcomm/StampeControlloAllegati.h"
+#include "client/vatcomm/frmAllegatiCliForEstraiDati.h"
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>

@@ -9,9 +9,9 @@
 #include "telematics/BloccoAllegati.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
-#include "vatcomm/AllegatiComune.h"
-#include "vatcomm/frmAllegatiCliForEstraiDati.h"
-#include "vatcomm/frmGestioneDatiAllegati.h"
+#include "client/vatcomm/AllegatiComune.h"
+#include "client/vatcomm/frmAllegatiCliForEstraiDati.h"
+#include "client/vatcomm/frmGestioneDatiAllegati.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -6,10 +6,10 @@
 #include "controls/FlexGrid.h"
 #include "controls/modRavoClientFile.h"
 #include "inputs/ValutaBox.h"
-#include "vatcomm/AllegatiComune.h"
-#include "vatcomm/StampeControlloAllegati.h"
-#include "vatcomm/frmAllegatiCliForEstraiDati.h"
-#include "vatcomm/frmGestioneDatiAllegati.h"
+#include "client/vatcomm/AllegatiComune.h"
+#include "client/vatcomm/StampeControlloAllegati.h"
+#include "client/vatcomm/frmAllegatiCliForEstraiDati.h"
+#include "client/vatcomm/frmGestioneDatiAllegati.h"
 #include "controls/ActiveBar.h"
 #include <QCheckBox>
 #include <QComboBox>

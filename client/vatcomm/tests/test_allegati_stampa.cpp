@@ -10,10 +10,10 @@
 #include "print/tests/DestinazioneTestEnv.h"
 #include "runtime/RuntimeError.h"
 #include "telematics/BloccoAllegati.h"
-#include "vatcomm/AllegatiComune.h"
-#include "vatcomm/frmAllegatiCliForEstraiDati.h"
-#include "vatcomm/frmAllegatiCliForStampa.h"
-#include "vatcomm/frmGestioneDatiAllegati.h"
+#include "client/vatcomm/AllegatiComune.h"
+#include "client/vatcomm/frmAllegatiCliForEstraiDati.h"
+#include "client/vatcomm/frmAllegatiCliForStampa.h"
+#include "client/vatcomm/frmGestioneDatiAllegati.h"
 #include "controls/FlexGrid.h"
 #include "controls/clsAvviso.h"
 #include "inputs/ValutaBox.h"
@@ -259,7 +259,7 @@ TEST_P(StampaAllegati, FileRifiutato) {
     QStringList visteDalloScrittore;
     w->ScriviFile = [&](const QString&, const DatiFileTelematico&) {
         visteDalloScrittore = Coppie(2012);
-        throw RuntimeError(75, QStringLiteral("Percorso non trovato"));
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Percorso non trovato"));
     };
     w->Elabora(1);
     ASSERT_EQ(ui.messages.size(), 1u);

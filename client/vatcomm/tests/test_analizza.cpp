@@ -3,7 +3,7 @@
 // files that are not telematic.
 #include "GriglieSpesometroFixture.h"
 #include "controls/FlexGrid.h"
-#include "vatcomm/frmSpesometroAnalizza.h"
+#include "client/vatcomm/frmSpesometroAnalizza.h"
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>

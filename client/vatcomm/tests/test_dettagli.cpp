@@ -4,7 +4,7 @@
 #include "common/modComuniRavo.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
-#include "vatcomm/frmSpesometroDettagli.h"
+#include "client/vatcomm/frmSpesometroDettagli.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>

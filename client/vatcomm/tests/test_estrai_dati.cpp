@@ -8,9 +8,9 @@
 #include "vatcomm/BloccoSpesometro.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
-#include "vatcomm/frmSpesometroEstraiDati.h"
-#include "vatcomm/frmSpesometroGestione.h"
-#include "vatcomm/frmSpesometroGestioneNoFattura.h"
+#include "client/vatcomm/frmSpesometroEstraiDati.h"
+#include "client/vatcomm/frmSpesometroGestione.h"
+#include "client/vatcomm/frmSpesometroGestioneNoFattura.h"
 #include <QElapsedTimer>
 #include <atomic>
 #include <thread>

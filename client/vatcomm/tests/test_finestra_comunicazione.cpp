@@ -4,7 +4,7 @@
 #include "GriglieSpesometroFixture.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
-#include "vatcomm/FinestraComunicazione.h"
+#include "client/vatcomm/FinestraComunicazione.h"
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>

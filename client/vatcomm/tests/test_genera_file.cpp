@@ -10,8 +10,8 @@
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
 #include "runtime/RuntimeError.h"
-#include "vatcomm/frmSpesometroEstraiDati.h"
-#include "vatcomm/frmSpesometroGeneraFile.h"
+#include "client/vatcomm/frmSpesometroEstraiDati.h"
+#include "client/vatcomm/frmSpesometroGeneraFile.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -567,7 +567,7 @@ TEST_P(GeneraFileSpesometro, EsitoDelFile) {
         w->ScriviFile = [&c, this](ParametriFileSpesometro& p) {
             // The sender data are kept before the run is announced.
             EXPECT_EQ(Riferimento("Spesometro codice fiscale SRC"), "01234567897");
-            if (c.errore) throw RuntimeError(75, QStringLiteral("Percorso non trovato"));
+            if (c.errore) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Percorso non trovato"));
             QFile f(p.nomeFile);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("A\r\nZ\r\n");

@@ -7,8 +7,8 @@
 #include "controls/FlexGrid.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
-#include "vatcomm/frmSpesometroDettagli.h"
-#include "vatcomm/frmSpesometroGestione.h"
+#include "client/vatcomm/frmSpesometroDettagli.h"
+#include "client/vatcomm/frmSpesometroGestione.h"
 #include <QComboBox>
 #include <QLineEdit>
 

@@ -8,7 +8,7 @@
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "common/modComuniRavo.h"
-#include "vatcomm/frmSpesometroGestioneNoFattura.h"
+#include "client/vatcomm/frmSpesometroGestioneNoFattura.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -16,7 +16,7 @@ using namespace ravo::test;
 
 namespace {
 
-namespace mcr = ravo::modComuniRavo;
+namespace mcs = ravo::modComuniRavo;
 
 // The integration of purchase 00001 saved as the window saves it, with the window's
 // check that no integration was stored since the user asked for it.
@@ -41,7 +41,7 @@ RAVO_SECONDA_POSTAZIONE(IntegraAcquisto) {
                           QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("01"), QString(),
                           QStringLiteral("1"), QStringLiteral("1501001"), QStringLiteral("Avere")};
     RegistrazioneVideo r = RegistrazioneIntegrazione(
-        acquisto, {iva}, c, [](const Currency& v) { return mcr::FormattaImporto(Variant(v)); });
+        acquisto, {iva}, c, [](const Currency& v) { return mcs::FormattaImporto(Variant(v)); });
     SalvataggioPrimaNota s;
     s.cn = cn;
     s.clientID = Variant(QStringLiteral("PC2"));
@@ -68,7 +68,7 @@ TEST_P(IntegrazioneDuePostazioni, LaSecondaTrovaLaPrima) {
     cn->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], "
                                "[NumRigaAVideo], [DareAvere], [TipoRegistroIva], [NoteRegistrazione]) "
                                "VALUES (?, 'I', '001', 'A', '1', ?)"),
-                {Variant(QStringLiteral("%1").arg(mcr::ConvertiInLong(numero), 5, 10, QLatin1Char('0'))),
+                {Variant(QStringLiteral("%1").arg(mcs::ConvertiInLong(numero), 5, 10, QLatin1Char('0'))),
                  Variant(NotaIntegrazione(QStringLiteral("00001")))});
     SecondaPostazione b(*this, "IntegraAcquisto", {}, &ui);
     EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
