@@ -331,7 +331,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     std::vector<RiepilogoLetto>& riepiloghi = d.riepiloghi;
 
     // 2. Buyer.
-    const QString pivaAzienda = s.objAnagraficaAzienda ? vb::AsText(s.objAnagraficaAzienda->GetPartitaIVAAzienda()) : QString();
+    const QString pivaAzienda = PartitaIvaAzienda(s);
     if (pivaAzienda != idCodiceCessionario) {
         const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
                                 .arg(denominazioneCessionario, idCodiceCessionario);
@@ -350,7 +350,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         return false;
     }
     // 4. A VAT code for every summary (the settings read once).
-    const CodiciStandardFE parametri = CodiciStandardFE::Leggi(cn);
+    const CodiciStandardFE parametri = CodiciStandard(s);
     bool senzaCodice = false;
     for (RiepilogoLetto& r : riepiloghi) {
         QString natura = r.natura;
@@ -453,7 +453,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     if (!dataRichiesta.isValid()) dataRichiesta = dataDocumento;
 
     // 17, 18. Register and duplicates.
-    const QString tipoCausale = s.objCausaliContabili->GetTipoCausale(Variant(causale));
+    const QString tipoCausale = TipoCausale(s, causale);
     // The registration of the same document another holds, empty when none; asked
     // before any transaction, and asked again when the registration's own check,
     // under the lock, meets one stored meanwhile.
@@ -478,7 +478,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
 
     // Amounts of the rows, each rounded once. The document's own rounding joins the
     // summaries' on the rounding row, so the supplier row is the document total.
-    const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
+    const int decimali = DecimaliValuta(s);
     Importo8 documento8 = d.arrotondamentoDocumento, arrotondamenti8 = d.arrotondamentoDocumento;
     Currency ivaSplit;   // VAT the buyer pays to the Treasury: never owed to the supplier
     for (const RiepilogoLetto& r : riepiloghi) {
