@@ -409,7 +409,7 @@ private:
     bool GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee, const QString& codiceFornitore,
                      const QString& ragioneSociale, const QString& documento,
                      std::vector<std::pair<QString, importfe::Importo8>>& gruppi, importfe::Importo8& accessori,
-                     LogImportFE& log);
+                     LogImportFE& log, const QString* contropartitaLetta = nullptr);
     // Inside the registration's transaction: the requested posting date moved on to
     // the register's last protocol date, then to the document's, with a log line each.
     QDate DataRegistrazione(const ServiziImportFE& s, const QDate& richiesta, const QDate& dataDocumento,

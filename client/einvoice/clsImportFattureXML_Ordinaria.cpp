@@ -415,8 +415,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                          .arg(codiceFornitore));
     }
     // 9. Supplier sub-account.
-    QString sottocontoFornitore =
-        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    const clsClientiFornitori::ContiCliFor conti =
+        s.objClientiFornitori->GetContiCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore));
+    QString sottocontoFornitore = vb::AsText(conti.sottoconto);
     if (sottocontoFornitore.trimmed().isEmpty()) {
         sottocontoFornitore = s.avar_FornitoriStandard;
     } else if (!s.objPrimaNota->ExistSottoconto(Variant(sottocontoFornitore.left(2)), Variant(sottocontoFornitore.mid(2, 2)),
@@ -436,8 +437,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     const QString causale = notaCredito ? s.avar_CausaleNoteCreditoAcq
                             : (professionale && !s.avar_CausaleFattureAcqProf.isEmpty()) ? s.avar_CausaleFattureAcqProf
                                                                                           : s.avar_CausaleFattureAcq;
-    const QString ragioneSociale =
-        vb::AsText(s.objClientiFornitori->GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    const QString ragioneSociale = vb::AsText(conti.ragioneSociale);
 
     // 14, 15, 16. Progress, document date, requested posting date.
     if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
@@ -473,7 +473,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     // Cost groups, exact; the transcoding window once, before the transaction.
     std::vector<std::pair<QString, Importo8>> gruppi;
     Importo8 totaleAccessori = 0;
-    if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log))
+    const QString contropartita = vb::AsText(conti.contropartita);
+    if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log,
+                     &contropartita))
         return false;
 
     // Amounts of the rows, each rounded once. The document's own rounding joins the
