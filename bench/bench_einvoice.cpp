@@ -143,6 +143,7 @@ void Misura(db::Kind kind, int quante) {
     ServiziImportPropriFE propri;
     clsPrimaNota pn;
     propri.Collega(a.cn, pn);
+    propri.InizioElaborazione();
     ServiziImportFE s = propri.Servizi(pn);
     s.avar_FornitoriStandard = Sottoconto(10);
     s.avar_CausaleFattureAcq = s.avar_CausaleNoteCreditoAcq = QStringLiteral("FA");

@@ -1,5 +1,6 @@
 // ravo-bench <workload> [arguments]: runs one workload and prints its figures.
 #include "Workloads.h"
+#include "db/MemoriaRisultati.h"
 #include <QApplication>
 #include <cstdio>
 #include <functional>
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's own heap setting (its start does the same).
+    ravo::db::TrattieniMemoriaRisultati();
     QApplication app(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> workloads = {
         {QStringLiteral("allegati"), ravo::bench::Allegati},

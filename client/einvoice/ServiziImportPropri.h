@@ -30,11 +30,15 @@ struct ServiziImportPropriFE {
     clsBanche banche;
     clsTrascodifiche trascodifiche;
     clsAnagraficaAzienda azienda;
+    // The current run's reads of the settings (none before the first run).
+    std::shared_ptr<LettureImportFE> letture;
 
     void Collega(const db::ConnectionPtr& c, clsPrimaNota& pn) {
         importFE.cn = clifor.cn = causali.cn = elabora.cn = pagamenti.cn = listini.cn = progr.cn = scadenze.cn =
             banche.cn = trascodifiche.cn = azienda.cn = pn.cn = c;
     }
+    // A run begins: its files read the settings once, at the first.
+    void InizioElaborazione() { letture = std::make_shared<LettureImportFE>(); }
     // The services only: the accounts, causals and defaults are the caller's to set.
     ServiziImportFE Servizi(clsPrimaNota& pn) {
         ServiziImportFE s;
@@ -49,6 +53,7 @@ struct ServiziImportPropriFE {
         s.objScadenze = &scadenze;
         s.objTrascodifiche = &trascodifiche;
         s.objAnagraficaAzienda = &azienda;
+        s.letture = letture;
         return s;
     }
 };

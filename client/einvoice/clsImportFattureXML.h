@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace ravo {
@@ -128,9 +130,21 @@ struct DocumentoLettoFE {
     QString erroreImporti;   // an amount that cannot be read or sums beyond the range: the document stops
 };
 
+// What one import run reads once of the settings it does not change: the company's
+// VAT number, the standard VAT codes, the causals' kinds, the currency's decimals.
+struct LettureImportFE {
+    std::optional<QString> pivaAzienda;
+    std::optional<CodiciStandardFE> codici;
+    QHash<QString, QString> tipiCausale;
+    std::optional<int> decimali;
+};
+
 // The services and the settings fields of an import, as the import window passes
 // them (a fresh copy of the defaults for each file).
 struct ServiziImportFE : ServiziControparteFE {
+    // The run's reads, shared by the copies of its files; none: read for each file.
+    std::shared_ptr<LettureImportFE> letture;
+
     clsClientiFornitori* objClientiFornitori = nullptr;
     clsPrimaNota* objPrimaNota = nullptr;
     clsCausaliContabili* objCausaliContabili = nullptr;
@@ -312,6 +326,11 @@ public:
                                   LogImportFE& log);
 
 private:
+    // The run's settings, read at the first file (each time without a run's reads).
+    QString PartitaIvaAzienda(const ServiziImportFE& s);
+    CodiciStandardFE CodiciStandard(const ServiziImportFE& s);
+    QString TipoCausale(const ServiziImportFE& s, const QString& causale);
+    int DecimaliValuta(const ServiziImportFE& s);
     friend class ImportFattureXMLAccesso;
 
     // ---- Counterparts (lowest code first; values bound) ----
@@ -390,7 +409,7 @@ private:
     bool GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee, const QString& codiceFornitore,
                      const QString& ragioneSociale, const QString& documento,
                      std::vector<std::pair<QString, importfe::Importo8>>& gruppi, importfe::Importo8& accessori,
-                     LogImportFE& log);
+                     LogImportFE& log, const QString* contropartitaLetta = nullptr);
     // Inside the registration's transaction: the requested posting date moved on to
     // the register's last protocol date, then to the document's, with a log line each.
     QDate DataRegistrazione(const ServiziImportFE& s, const QDate& richiesta, const QDate& dataDocumento,

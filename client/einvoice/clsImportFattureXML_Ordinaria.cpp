@@ -331,7 +331,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     std::vector<RiepilogoLetto>& riepiloghi = d.riepiloghi;
 
     // 2. Buyer.
-    const QString pivaAzienda = s.objAnagraficaAzienda ? vb::AsText(s.objAnagraficaAzienda->GetPartitaIVAAzienda()) : QString();
+    const QString pivaAzienda = PartitaIvaAzienda(s);
     if (pivaAzienda != idCodiceCessionario) {
         const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
                                 .arg(denominazioneCessionario, idCodiceCessionario);
@@ -350,7 +350,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         return false;
     }
     // 4. A VAT code for every summary (the settings read once).
-    const CodiciStandardFE parametri = CodiciStandardFE::Leggi(cn);
+    const CodiciStandardFE parametri = CodiciStandard(s);
     bool senzaCodice = false;
     for (RiepilogoLetto& r : riepiloghi) {
         QString natura = r.natura;
@@ -415,8 +415,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                          .arg(codiceFornitore));
     }
     // 9. Supplier sub-account.
-    QString sottocontoFornitore =
-        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    const clsClientiFornitori::ContiCliFor conti =
+        s.objClientiFornitori->GetContiCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore));
+    QString sottocontoFornitore = vb::AsText(conti.sottoconto);
     if (sottocontoFornitore.trimmed().isEmpty()) {
         sottocontoFornitore = s.avar_FornitoriStandard;
     } else if (!s.objPrimaNota->ExistSottoconto(Variant(sottocontoFornitore.left(2)), Variant(sottocontoFornitore.mid(2, 2)),
@@ -436,8 +437,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     const QString causale = notaCredito ? s.avar_CausaleNoteCreditoAcq
                             : (professionale && !s.avar_CausaleFattureAcqProf.isEmpty()) ? s.avar_CausaleFattureAcqProf
                                                                                           : s.avar_CausaleFattureAcq;
-    const QString ragioneSociale =
-        vb::AsText(s.objClientiFornitori->GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    const QString ragioneSociale = vb::AsText(conti.ragioneSociale);
 
     // 14, 15, 16. Progress, document date, requested posting date.
     if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
@@ -453,7 +453,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     if (!dataRichiesta.isValid()) dataRichiesta = dataDocumento;
 
     // 17, 18. Register and duplicates.
-    const QString tipoCausale = s.objCausaliContabili->GetTipoCausale(Variant(causale));
+    const QString tipoCausale = TipoCausale(s, causale);
     // The registration of the same document another holds, empty when none; asked
     // before any transaction, and asked again when the registration's own check,
     // under the lock, meets one stored meanwhile.
@@ -473,12 +473,14 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     // Cost groups, exact; the transcoding window once, before the transaction.
     std::vector<std::pair<QString, Importo8>> gruppi;
     Importo8 totaleAccessori = 0;
-    if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log))
+    const QString contropartita = vb::AsText(conti.contropartita);
+    if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log,
+                     &contropartita))
         return false;
 
     // Amounts of the rows, each rounded once. The document's own rounding joins the
     // summaries' on the rounding row, so the supplier row is the document total.
-    const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
+    const int decimali = DecimaliValuta(s);
     Importo8 documento8 = d.arrotondamentoDocumento, arrotondamenti8 = d.arrotondamentoDocumento;
     Currency ivaSplit;   // VAT the buyer pays to the Treasury: never owed to the supplier
     for (const RiepilogoLetto& r : riepiloghi) {

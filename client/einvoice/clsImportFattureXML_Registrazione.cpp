@@ -16,7 +16,7 @@ using importfe::Importo8;
 bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee,
                                       const QString& codiceFornitore, const QString& ragioneSociale,
                                       const QString& documento, std::vector<std::pair<QString, Importo8>>& gruppi,
-                                      Importo8& accessori, LogImportFE& log) {
+                                      Importo8& accessori, LogImportFE& log, const QString* contropartitaLetta) {
     const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
     const auto interno = [&](const QString& codice) {
         return s.objTrascodifiche->GetCodiceInterno(Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(0),
@@ -28,11 +28,15 @@ bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vecto
             if (l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty() && !senzaMappa.contains(l.codice) &&
                 interno(l.codice).isEmpty())
                 senzaMappa << l.codice;
-        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche)
+        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche) {
             s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
+            contropartitaLetta = nullptr;   // read after the window
+        }
     }
-    const QString contropartita = vb::AsText(
-        s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    const QString contropartita =
+        contropartitaLetta ? *contropartitaLetta
+                           : vb::AsText(s.objClientiFornitori->GetContropartitaCostoRicavo(Variant(QStringLiteral("F")),
+                                                                                         Variant(codiceFornitore)));
     gruppi.clear();
     accessori = 0;
     for (const LineaLetta& l : linee) {

@@ -89,7 +89,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
 
     // 2. Buyer.
     const QString pivaAzienda =
-        s.objAnagraficaAzienda ? vb::AsText(s.objAnagraficaAzienda->GetPartitaIVAAzienda()) : QString();
+        PartitaIvaAzienda(s);
     if (pivaAzienda != d.idCodiceCessionario) {
         const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
                                 .arg(d.denominazioneCessionario, d.idCodiceCessionario);
@@ -108,7 +108,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         return false;
     }
     // 4. A VAT code for every summary; all are examined before stopping.
-    const CodiciStandardFE parametri = CodiciStandardFE::Leggi(cn);
+    const CodiciStandardFE parametri = CodiciStandard(s);
     bool senzaCodice = false;
     for (RiepilogoLetto& r : d.riepiloghi) {
         if (RiepilogoReverseCharge(r)) {
@@ -236,7 +236,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
 
     // 15, 19. Registers of the purchase and sales causals. The register that gives the
     // protocol is the one its VAT rows and counters use, so the protocol advances.
-    const QString tipoCausaleAcquisti = s.objCausaliContabili->GetTipoCausale(Variant(causaleAcquisti));
+    const QString tipoCausaleAcquisti = TipoCausale(s, causaleAcquisti);
     const QString tipoRegistroAcquisti = s.objCausaliContabili->GetTipoRegistroIvaCausaleContabile(Variant(causaleAcquisti));
     const QString registroAcquisti = RegistroProposto(*s.objCausaliContabili, causaleAcquisti);
     const QString registroVendite = RegistroProposto(*s.objCausaliContabili, causaleVendite);
@@ -279,7 +279,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         return false;
 
     // 23. Amounts, each row rounded once; totals are sums of rounded rows.
-    const int decimali = modRavoServer::GetDecimaliValuta(Variant(QString()), cn);
+    const int decimali = DecimaliValuta(s);
     struct Riepilogo {
         bool reverseCharge;
         QString codiceIva;

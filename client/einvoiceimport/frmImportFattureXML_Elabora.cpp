@@ -375,6 +375,7 @@ frmImportFattureXML::Esito frmImportFattureXML::Importa(const QString& xml, cons
 // ---- Single file ----
 
 void frmImportFattureXML::ImportaFileSingolo(const QString& percorso, const QString& percorsoDbClient) {
+    m_servizi->InizioElaborazione();
     const QString temp = CartellaLavoro(QStringLiteral("Temp"));
     QFile file;
     if (!ApriLog(file)) {
@@ -444,6 +445,7 @@ void frmImportFattureXML::ImportaFileSingolo(const QString& percorso, const QStr
 // ---- Folder ----
 
 void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString& percorsoDbClient) {
+    m_servizi->InizioElaborazione();
     QFile file;
     if (!ApriLog(file)) {
         Avviso(QStringLiteral("Impossibile creare il file di log."));

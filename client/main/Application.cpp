@@ -6,6 +6,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
+#include "db/MemoriaRisultati.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QDateTime>
@@ -45,6 +46,7 @@ bool RavoApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void initApplication(QApplication& app) {
+    db::TrattieniMemoriaRisultati();
     QApplication::setOrganizationName(QStringLiteral("Ravo"));
     QApplication::setApplicationName(QStringLiteral("Ravo"));
     // The system's formats are the Italian ones whatever the workstation says:

@@ -398,6 +398,23 @@ Variant clsClientiFornitori::GetContropartitaCostoRicavo(const Variant& IndClien
     return Colonna(cn, *tabella, QStringLiteral("ContrCostoRic"), Codice_Cliente);
 }
 
+clsClientiFornitori::ContiCliFor clsClientiFornitori::GetContiCliFor(const Variant& IndClienteFornitore,
+                                                                     const Variant& Codice_Cliente) {
+    ContiCliFor c;
+    const QString tabella = Tabella(IndClienteFornitore);
+    const Chiave chiave = PerCodice(tabella, Codice_Cliente);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [SottocontoApparten], [Ragione Sociale], [ContrCostoRic] FROM [%1]").arg(tabella) +
+                chiave.Where() + QStringLiteral(" LIMIT 1"),
+            cn, db::LockType::ReadOnly, chiave.Parametri());
+    if (rs.Eof()) return c;
+    const Variant vuoto{QString()};
+    c.sottoconto = modComuniRavo::GetValoreCampo(rs.Fields(0), vuoto);
+    c.ragioneSociale = modComuniRavo::GetValoreCampo(rs.Fields(1), vuoto);
+    c.contropartita = modComuniRavo::GetValoreCampo(rs.Fields(2), vuoto);
+    return c;
+}
+
 Variant clsClientiFornitori::GetSottocontoCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente) {
     return Colonna(cn, Tabella(IndClienteFornitore), QStringLiteral("SottocontoApparten"), Codice_Cliente);
 }

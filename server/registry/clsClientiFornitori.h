@@ -109,6 +109,12 @@ public:
     // "" for a bad indicator.
     Variant GetContropartitaCostoRicavo(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     Variant GetSottocontoCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
+    // The sub-account, the name and the cost/revenue counterpart of a code in one
+    // read, as the three single reads give them ("" for Null and for a missing row).
+    struct ContiCliFor {
+        Variant sottoconto{QString()}, ragioneSociale{QString()}, contropartita{QString()};
+    };
+    ContiCliFor GetContiCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     // Opening and current balance, without sign, with their sides "D", "A" or "".
     void GetDareAvereSaldoClienteFornitore(Variant IndClienteFornitore, Variant Codice_Cliente,
                                            Variant& DareAvereIniziale, Variant& SaldoIniziale,

@@ -320,6 +320,34 @@ TEST_P(ImportOrdinaria, DomandeDateEFornitori) {
     EXPECT_EQ(Righe(numero).value(0), "|001|A|0499999|122||0|000001|");
 }
 
+// A run reads the standard VAT codes once, at its first file; the next run reads them again.
+TEST_P(ImportOrdinaria, ImpostazioniLetteUnaVoltaPerElaborazione) {
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES ('V22', 22, 'Iva 22% bis')");
+    const auto codiceIva = [&](int n) {
+        for (const QString& r : Righe(n))
+            if (r.startsWith("I|")) return r.section('|', 5, 5);
+        return QString();
+    };
+    FatturaDiProva f;
+    qint32 numero = 0;
+    InizioElaborazione();
+    ServiziImportFE prima = Servizi();
+    LogImportFE log;
+    ASSERT_TRUE(Importa(f, log, numero, QString(), &prima));
+    EXPECT_EQ(codiceIva(numero), "22");
+    Imposta("Codice IVA 1", "V22");
+    f.numero = "FT124";
+    LogImportFE log2;
+    ASSERT_TRUE(Importa(f, log2, numero, QString(), &prima));
+    EXPECT_EQ(codiceIva(numero), "22");
+    InizioElaborazione();
+    ServiziImportFE seconda = Servizi();
+    f.numero = "FT125";
+    LogImportFE log3;
+    ASSERT_TRUE(Importa(f, log3, numero, QString(), &seconda));
+    EXPECT_EQ(codiceIva(numero), "V22");
+}
+
 TEST_P(ImportOrdinaria, TrascodificaUnaVoltaPerDocumento) {
     trascodifiche.cn = cn;
     bool cancel = false;

@@ -10,6 +10,7 @@
 // when RAVO_TEST_PG holds libpq parameters (a database is created and dropped).
 // "dbbench sqlite" or "dbbench postgresql" runs one kind only.
 #include "db/Connection.h"
+#include "db/MemoriaRisultati.h"
 #include "db/Recordset.h"
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -420,6 +421,8 @@ void runPostgres() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's own heap setting (its start does the same).
+    TrattieniMemoriaRisultati();
     QCoreApplication app(argc, argv);
     try {
         const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLower() : QString();

@@ -309,6 +309,14 @@ TEST_P(CliFor, LookUps) {
         EXPECT_EQ(T((c.*membro)(Variant("C"), Variant("000002"))), "") << atteso;
         EXPECT_EQ(T((c.*membro)(Variant("F"), Variant("00'001"))), "") << atteso;
     }
+    // The three accounts of one read, as the single reads give them.
+    const auto conti = [&](const char* ind, const char* codice) {
+        const clsClientiFornitori::ContiCliFor k = c.GetContiCliFor(Variant(ind), Variant(codice));
+        return QStringList({T(k.sottoconto), T(k.ragioneSociale), T(k.contropartita)}).join("|");
+    };
+    EXPECT_EQ(conti("C", "00'001"), "1401001|Rossi Mario|4101001");
+    EXPECT_EQ(conti("C", "000002"), "||");
+    EXPECT_EQ(conti("F", "00'001"), "||");
     EXPECT_DOUBLE_EQ(c.GetFidoCliFor(Variant("C"), Variant("00'001")), 1500.5);
     EXPECT_EQ(c.GetFidoCliFor(Variant("C"), Variant("000002")), 0.0);
     EXPECT_TRUE(ui.messages.empty());
