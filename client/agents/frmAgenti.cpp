@@ -2,7 +2,6 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
-#include "fields/BarraRecord.h"
 #include "fields/CampoCodice.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"
