@@ -6,6 +6,7 @@
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "fields/BarraRecord.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/clsF4Ravo.h"
 #include "fields/modFormattazioneCampi.h"
@@ -753,29 +754,53 @@ const Riga kRigaSaldi{QStringLiteral("[Saldi Piano Dei Conti]"), QStringLiteral(
 
 bool frmPianoContiConto::Salva_Record(bool& Cancel) {
     Cancel = false;
+    const db::ConnectionPtr& cn = m_piano->cn;
     const Variant g(txtCodGruppo->text()), c(livelloCorrente() == Gruppo ? QString() : txtCodConto->text()),
         s(livelloCorrente() == Sottoconto ? txtCodSConto->text() : QString());
-    const bool saldi = chkVariaSaldi->isChecked();
-    // The ownership question, at most once, before anything is written.
+    const bool variaSaldi = chkVariaSaldi->isChecked();
     std::vector<Riga> righe{kRigaPiano};
-    if (saldi) righe.push_back(kRigaSaldi);
-    for (const Riga& r : righe) {
-        QString where;
-        std::vector<Variant> params;
-        pianoconti::CondizioneCodice(where, params, r.colG, r.colC, r.colS, g, c, s);
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM %1 WHERE").arg(r.tabella) + where, m_piano->cn, db::LockType::ReadOnly,
-                params);
-        if (rs.Eof() || !modRavoServer::RecordVariato(rs, clientID(), hWnd())) continue;
-        mcr::MousePointerDefault();
-        if (modRavoServer::AnnullaPerRecordVariato(rs, clientID(), hWnd())) {
-            Cancel = true;
+    if (variaSaldi) righe.push_back(kRigaSaldi);
+    // The rows locked and checked in the write's transaction; the ownership
+    // question at most once, asked with none open.
+    const auto verifica = [&] {
+        int variati = 0;
+        for (const Riga& r : righe) {
+            QString where;
+            std::vector<Variant> params;
+            pianoconti::CondizioneCodice(where, params, r.colG, r.colC, r.colS, g, c, s);
+            // The file kind's transaction holds the write lock from its start.
+            if (cn->kind() == db::Kind::PostgreSQL)
+                cn->Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE").arg(r.tabella) + where + QStringLiteral(" FOR UPDATE"),
+                           params);
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT * FROM %1 WHERE").arg(r.tabella) + where, cn, db::LockType::ReadOnly, params);
+            if (!rs.Eof() && modRavoServer::RecordVariato(rs, clientID(), hWnd())) variati = 1;
+        }
+        if (variati > 0) mcr::MousePointerDefault();
+        return variati;
+    };
+    bool saldiVariati = false;
+    const auto scrivi = [&] {
+        saldiVariati = false;
+        // Both rows carry this window's stamp: the writes below have nothing to ask.
+        for (const Riga& r : righe) {
+            QString where;
+            std::vector<Variant> params{clientID(), Variant(hWnd())};
+            pianoconti::CondizioneCodice(where, params, r.colG, r.colC, r.colS, g, c, s);
+            cn->Execute(QStringLiteral("UPDATE %1 SET [clientName] = ?, [hWnd] = ? WHERE").arg(r.tabella) + where, params);
+        }
+        if (variaSaldi && saldiDiversi(LeggiSaldi(), m_saldiCaricati)) {
+            // A posting moved them since the tab was loaded: storing would drop it.
+            saldiVariati = true;
             return false;
         }
-        break;
+        return ScriviRigaPiano(Cancel) && Salva_Record_Saldi(Cancel);
+    };
+    const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(*cn, verifica, scrivi);
+    if (esito == EsitoSovrascrittura::Rifiutato) {
+        Cancel = true;
+        return false;
     }
-    bool saldiVariati = false;
-    const bool scritto = scriviInTransazione(Cancel, saldiVariati);
     if (saldiVariati) {
         ui().SetHourglass(false);
         Beep();
@@ -785,40 +810,8 @@ bool frmPianoContiConto::Salva_Record(bool& Cancel) {
         Cancel = true;
         return false;
     }
-    return scritto;
-}
-
-bool frmPianoContiConto::scriviInTransazione(bool& Cancel, bool& saldiVariati) {
-    const db::ConnectionPtr& cn = m_piano->cn;
-    const Variant g(txtCodGruppo->text()), c(livelloCorrente() == Gruppo ? QString() : txtCodConto->text()),
-        s(livelloCorrente() == Sottoconto ? txtCodSConto->text() : QString());
-    cn->BeginTrans();
-    try {
-        // Both rows carry this window's stamp: the writes below have nothing to ask.
-        std::vector<Riga> righe{kRigaPiano};
-        if (chkVariaSaldi->isChecked()) righe.push_back(kRigaSaldi);
-        for (const Riga& r : righe) {
-            QString where;
-            std::vector<Variant> params{clientID(), Variant(hWnd())};
-            pianoconti::CondizioneCodice(where, params, r.colG, r.colC, r.colS, g, c, s);
-            cn->Execute(QStringLiteral("UPDATE %1 SET [clientName] = ?, [hWnd] = ? WHERE").arg(r.tabella) + where, params);
-        }
-        if (chkVariaSaldi->isChecked() && saldiDiversi(LeggiSaldi(), m_saldiCaricati)) {
-            // A posting moved them since the tab was loaded: storing would drop it.
-            cn->RollbackTrans();
-            saldiVariati = true;
-            return false;
-        }
-        if (!ScriviRigaPiano(Cancel) || !Salva_Record_Saldi(Cancel)) {
-            cn->RollbackTrans();
-            return false;
-        }
-        cn->CommitTrans();
-    } catch (...) {
-        cn->RollbackTrans();
-        throw;
-    }
-    if (chkVariaSaldi->isChecked()) m_saldiCaricati = LeggiSaldi();
+    if (esito != EsitoSovrascrittura::Salvato) return false;
+    if (variaSaldi) m_saldiCaricati = LeggiSaldi();
     return true;
 }
 

@@ -123,7 +123,6 @@ private:
     void variaSaldiClick();
     bool ScriviRigaPiano(bool& Cancel);
     void bloccaCampi(bool sezione, bool inBilancio, bool centri, bool rifIva, std::initializer_list<int> liberi);
-    bool scriviInTransazione(bool& Cancel, bool& saldiVariati);
 
     std::unique_ptr<clsPianoConti> m_piano;
     std::array<Intestazione, 3> m_livelli{};

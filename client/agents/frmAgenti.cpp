@@ -2,7 +2,6 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
-#include "fields/BarraRecord.h"
 #include "fields/CampoCodice.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"
@@ -385,21 +384,20 @@ bool frmAgenti::Salva_Record(bool& Cancel) {
     p.Note = Variant(mcr::ConvertiInStringa(Variant(txtNote->toPlainText())));
     p.Obsoleto = Variant(chkObsoleto->isChecked());
 
-    // The question before the transaction: no box while it holds the company's locks.
+    // Checked under the lock, asked with none open: no question while a transaction holds the company's locks.
     const registry::Chiave chiave =
         registry::Chiave().Uguale(QStringLiteral("[Anagrafica Agenti].[Codice Agente]"), codice);
-    if (registry::AnnullaPerRecordVariato(Connessione(), kTabella, chiave, clientID(), hWnd())) {
-        Cancel = true;
-        return false;
-    }
-    return InTransazione([&] {
-        {
-            // Stamped again with this window's pair: neither block asks.
-            db::Recordset T;
-            m_agenti->LocalizzaRecord(T, codice, clientID(), hWnd());
-        }
-        return m_agenti->SalvaRecord(p, clientID(), hWnd(), Cancel) && Salva_Record_Dati_Anagrafici(Cancel);
-    });
+    return SalvaRigheVerificate(
+        {{kTabella, chiave.Condizione(), chiave.Parametri()}},
+        [&](bool& c) {
+            {
+                // Stamped again with this window's pair: neither block asks.
+                db::Recordset T;
+                m_agenti->LocalizzaRecord(T, codice, clientID(), hWnd());
+            }
+            return m_agenti->SalvaRecord(p, clientID(), hWnd(), c) && Salva_Record_Dati_Anagrafici(c);
+        },
+        Cancel);
 }
 
 void frmAgenti::Azzera_Campi() {

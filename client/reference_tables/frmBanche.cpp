@@ -183,15 +183,12 @@ bool frmBanche::Salva_Record(bool& Cancel) {
     const Variant abi(Testo(txtAbi));
     const Variant id = clientID();
     const qint32 h = hWnd();
-    // Asked before the transaction: no question while it holds the company's locks.
+    // Checked under the lock, asked with none open: no question while a transaction holds the company's locks.
     const registry::Chiave rigaBanca = registry::Chiave()
                                            .Uguale(QStringLiteral("[Banche Clienti].[Codice Banca]"), banca)
                                            .Uguale(QStringLiteral("[Banche Clienti].[Codice Agenzia]"), vuoto);
-    if (registry::AnnullaPerRecordVariato(m_banche->cn, kTabella, rigaBanca, id, h)) {
-        Cancel = true;
-        return false;
-    }
-    return SalvaInTransazione(
+    return SalvaRigheVerificate(
+        {{kTabella, rigaBanca.Condizione(), rigaBanca.Parametri()}},
         [&](bool& c) {
             if (!m_banche->SalvaRecord(banca, vuoto, Variant(Testo(txtDescrizioneBanca)), abi, vuoto, vuoto, vuoto, vuoto,
                                        id, h, c, true))

@@ -164,17 +164,14 @@ bool frmZone::Salva_Record(bool& Cancel) {
     const Variant zona = Testo(txtCodiceZona->text());
     const Variant id = clientID();
     const qint32 h = hWnd();
-    // Asked before the transaction: no question while it holds the company's locks.
+    // Checked under the lock, asked with none open: no question while a transaction holds the company's locks.
     const registry::Chiave rigaZona =
         registry::Chiave()
             .Testo(QStringLiteral("[Zone Sottozone].[Codice Zona]"), zona)
             .Testo(QStringLiteral("[Zone Sottozone].[Codice Sottozona]"), Variant(QString()),
                    registry::Confronto::SenzaSpaziFinali);
-    if (registry::AnnullaPerRecordVariato(m_zone->cn, QStringLiteral("Zone Sottozone"), rigaZona, id, h)) {
-        Cancel = true;
-        return false;
-    }
-    return SalvaInTransazione(
+    return SalvaRigheVerificate(
+        {{QStringLiteral("Zone Sottozone"), rigaZona.Condizione(), rigaZona.Parametri()}},
         [&](bool& c) {
             if (!m_zone->SalvaRecord(zona, Variant(kRigaZona), Testo(txtDescrizioneZona->text()), Testo(txtNote[0]->text()),
                                      Testo(txtNote[1]->text()), Testo(txtLibero[0]->text()), Testo(txtLibero[1]->text()),

@@ -60,9 +60,14 @@ Chiave& Chiave::Sql(const QString& condizione, const std::vector<Variant>& param
     return *this;
 }
 
+QString Chiave::Condizione() const {
+    if (m_parti.isEmpty()) return QString();
+    return QLatin1Char('(') + m_parti.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
 QString Chiave::Where() const {
     if (m_parti.isEmpty()) return QString();
-    return QStringLiteral(" WHERE (") + m_parti.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    return QStringLiteral(" WHERE ") + Condizione();
 }
 
 QString ColonnaVuota(const QString& colonna, Confronto c) {

@@ -82,6 +82,7 @@ public:
     Chiave& Sql(const QString& condizione, const std::vector<Variant>& parametri = {});
 
     QString Where() const;   // " WHERE (...)", or "" without conditions
+    QString Condizione() const;  // the same without the WHERE, "" without conditions
     const std::vector<Variant>& Parametri() const { return m_parametri; }
 
 private:

@@ -113,7 +113,9 @@ bool clsBancheAzienda::SalvaRecordBolliUtilizzati(const Variant& Codice_Banca, c
             cn, db::LockType::Optimistic, params);
     Variant qta = Qta_bollo;
     if (!rs.Eof()) {
-        if (modRavoServer::AnnullaPerRecordVariato(rs, clientID, hWnd)) {
+        // Reported, never asked: the caller holds the transaction; its save
+        // routine asks once that is rolled back.
+        if (modRavoServer::RecordVariato(rs, clientID, hWnd)) {
             rs.Close();
             Cancel = true;
             return false;

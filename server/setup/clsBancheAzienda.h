@@ -34,6 +34,8 @@ public:
     bool LocalizzaRecordBolliUtilizzati(db::Recordset& T, const Variant& Codice_Banca, const Variant& Codice_Agenzia,
                                         const Variant& clientID, qint32 hWnd);
     // Adds Qta_bollo to the counter of the stamp value (the row is added when missing).
+    // A stored counter another window stamped is left as it is, with no question:
+    // False with Cancel True reports it changed.
     bool SalvaRecordBolliUtilizzati(const Variant& Codice_Banca, const Variant& Codice_Agenzia,
                                     const Variant& Valore_bollo, const Variant& Qta_bollo, const Variant& clientID,
                                     qint32 hWnd, bool& Cancel);

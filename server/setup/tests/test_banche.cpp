@@ -140,6 +140,16 @@ TEST_P(Banche, StampCountersAddUpAndSkipZeroValues) {
     EXPECT_EQ(Testo("SELECT [Qta bollo] FROM [Bolli Utilizzati] WHERE [Valore bollo]<>0 ORDER BY [Valore bollo]"),
               "15");
     EXPECT_EQ(cn->TransactionLevel(), 0);
+    // A counter another window stamped is reported changed, not asked about, and stays.
+    Imposta("Bolli Utilizzati", "[clientName] = 'ALTRO', [hWnd] = 7");
+    ui.messages.clear();
+    cancel = false;
+    EXPECT_FALSE(b.SalvaRecordBolliUtilizzati(banca, agenzia, Variant("1,81"), Variant(1), Variant("PC1"), 1, cancel));
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Testo("SELECT [Qta bollo] FROM [Bolli Utilizzati] WHERE [Valore bollo]<>0 ORDER BY [Valore bollo]"),
+              "15");
+    cancel = false;
     // A bank whose only rows have value 0 has none to show.
     EXPECT_TRUE(b.SalvaRecordBolliUtilizzati(Variant("05428"), Variant("00010"), Variant(0), Variant(1),
                                              Variant("PC1"), 1, cancel));
