@@ -140,8 +140,9 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
     bool Cancel = false;
     bool generata = false;
     const QString numeroAcquisto = acquisto.numeroReg;
-    objSalvataggio->controlloInTransazione = [numeroAcquisto, viste](const db::ConnectionPtr& cn) {
-        return IntegrazioneNelFrattempo(cn, numeroAcquisto, viste);
+    objSalvataggio->controlloInTransazione = [numeroAcquisto, viste, c](const db::ConnectionPtr& cn) {
+        const QString rifiuto = IntegrazioneNelFrattempo(cn, numeroAcquisto, viste);
+        return rifiuto.isEmpty() ? DocumentoNelFrattempo(cn, c) : rifiuto;
     };
     DecimaliSalvataggio();
     try {

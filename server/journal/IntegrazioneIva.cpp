@@ -1,6 +1,7 @@
 #include "journal/IntegrazioneIva.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
+#include "setup/clsProgrNumerazione.h"
 #include "runtime/VbRuntime.h"
 
 namespace ravo::client {
@@ -43,6 +44,17 @@ QString IntegrazioneNelFrattempo(const db::ConnectionPtr& cn, const QString& num
     return QStringLiteral("Per la registrazione n. ") + numeroAcquisto.trimmed() +
            QStringLiteral(" è stata generata nel frattempo l'integrazione n. ") + ultima +
            QStringLiteral(" da un'altra postazione: nessuna nuova integrazione.");
+}
+
+QString DocumentoNelFrattempo(const db::ConnectionPtr& cn, const CausaleIntegrazione& c) {
+    clsProgrNumerazione numerazione;
+    numerazione.cn = cn;
+    const QString prossimo = vb::AsText(numerazione.GetNumeroNuovoDocumento(
+        Variant(c.tipoRegistroIva), Variant(c.registroIva), Variant(c.serie)));
+    if (prossimo == c.numeroDocumento) return QString();
+    return QStringLiteral("Il documento n. ") + c.numeroDocumento +
+           QStringLiteral(" del registro IVA vendite è stato registrato nel frattempo da un'altra postazione: "
+                          "nessuna integrazione, ripetere il comando.");
 }
 
 RegistrazioneVideo RegistrazioneIntegrazione(const RegistrazioneVideo& acquisto, const std::vector<QStringList>& righeIva,

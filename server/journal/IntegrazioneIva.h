@@ -28,6 +28,10 @@ int ContaIntegrazioni(const db::ConnectionPtr& cn, const QString& numeroAcquisto
 // The refusal of an integration when another was stored for the purchase after the
 // user saw `viste` of them (another workstation, meanwhile); "" when none was.
 QString IntegrazioneNelFrattempo(const db::ConnectionPtr& cn, const QString& numeroAcquisto, int viste);
+// The refusal of the integration's sales document number, proposed before the save,
+// when another registration of the series took it meanwhile; "" when it is still
+// the next one. Run inside the save's transaction, under the counters' lock.
+QString DocumentoNelFrattempo(const db::ConnectionPtr& cn, const CausaleIntegrazione& c);
 
 // The integration of the purchase `acquisto` (saved, with its number) for its VAT
 // rows `righeIva` (cells as in the VAT grid); `importo` formats an amount in the

@@ -47,8 +47,9 @@ RAVO_SECONDA_POSTAZIONE(IntegraAcquisto) {
     s.clientID = Variant(QStringLiteral("PC2"));
     s.hWnd = 9;
     s.contoCliFor = [](const QString& conto) { return conto.startsWith(QLatin1String("1402")); };
-    s.controlloInTransazione = [](const db::ConnectionPtr& c2) {
-        return IntegrazioneNelFrattempo(c2, QStringLiteral("00001"), 0);
+    s.controlloInTransazione = [c](const db::ConnectionPtr& c2) {
+        const QString rifiuto = IntegrazioneNelFrattempo(c2, QStringLiteral("00001"), 0);
+        return rifiuto.isEmpty() ? DocumentoNelFrattempo(c2, c) : rifiuto;
     };
     bool cancel = false;
     return s.Salva(r, cancel) ? QStringLiteral("salvata") : QStringLiteral("rifiutata");
@@ -79,6 +80,27 @@ TEST_P(IntegrazioneDuePostazioni, LaSecondaTrovaLaPrima) {
         << b.Messaggi().join('|').toStdString();
     EXPECT_EQ(ContaIntegrazioni(cn, QStringLiteral("00001")), 1);
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 1);
+}
+
+// The sales document number the integration was proposed, taken meanwhile by a
+// registration of another workstation: the second waits, then stores nothing.
+TEST_P(IntegrazioneDuePostazioni, IlDocumentoPresoNelFrattempoERifiutato) {
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    clsPrimaNota pn;
+    pn.cn = cn;
+    pn.GetNumeroNuovaRegistrazionePrimaNota();   // holds the counters
+    ASSERT_TRUE(pn.AggiornaNumeroUltimoDocumento(Variant(QStringLiteral("1")), Variant(QStringLiteral("01")),
+                                                 Variant(QString()), Variant(qint32(1)),
+                                                 Variant(QDate(2026, 11, 15)), true));
+    SecondaPostazione b(*this, "IntegraAcquisto", {}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), QStringLiteral("rifiutata"));
+    ASSERT_FALSE(b.Messaggi().isEmpty());
+    EXPECT_TRUE(b.Messaggi().back().contains(QStringLiteral("Il documento n. 1 del registro IVA vendite")))
+        << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 0);
 }
 
 RAVO_BOTH_KINDS(IntegrazioneDuePostazioni);
