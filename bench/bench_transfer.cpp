@@ -36,6 +36,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 
@@ -95,10 +96,10 @@ void Esporta(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
         const std::vector<QByteArray> righe = Righe(pri);
         if (righe.size() != size_t(registrazioni * kRighe)) Fallisci(QStringLiteral("the export wrote %1 lines").arg(righe.size()));
         const Mediane m = InTurni(turni, servizi, [&] { return EsportaGrezzo(*g, clsExportRavo::SqlEsportaPrimaNota(), righe, copia); });
-        if (QFile(copia).size() != QFile(pri).size()) Fallisci(QStringLiteral("the raw file differs in size"));
+        if (QFileInfo(copia).size() != QFileInfo(pri).size()) Fallisci(QStringLiteral("the raw file differs in size"));
         std::printf("%-10s %-15s %7zu lines %10lld bytes  services %6.2f s  raw query + write %6.2f s  ratio %.2f  "
                     "(medians of %d turns)\n",
-                    kind, "transferexport", righe.size(), static_cast<long long>(QFile(pri).size()), m.servizio, m.raw, m.ratio,
+                    kind, "transferexport", righe.size(), static_cast<long long>(QFileInfo(pri).size()), m.servizio, m.raw, m.ratio,
                     turni);
         std::fflush(stdout);
     }

@@ -102,30 +102,29 @@ void RidimensionaSfondo(QWidget* form, bool conToolbar) {
     sfondo->setGeometry(0, barra, form->width(), a > 0 ? a : 0);
 }
 
-void ScorriAControlloForm(QWidget* form) {
+namespace {
+
+// Brings the form's active control into view. The two callers differ only in the
+// margins: the active window's scroll leaves 100 twips above the control and 500 to
+// its left; the form's own scroll goes to the control's container.
+void scorriAControllo(QWidget* form, bool conMargini) {
     QWidget* c = controlloAttivo(form);
     if (!c || nomiEsclusi().contains(c->objectName())) return;
     auto* s = form->findChild<QScrollArea*>(QStringLiteral("vsSfondo"));
     if (!s || !s->viewport()->isAncestorOf(c)) return;
     const int H = pixelInTwip(s->viewport()->height()), W = pixelInTwip(s->viewport()->width());
     const Posizione p = posizioneIn(c, s);
-    if (p.y < 0) spostaVerticale(s, p.y);
+    if (p.y < 0) spostaVerticale(s, conMargini ? p.y - 100 : p.y);
     else if (p.y > H - 560) spostaVerticale(s, p.y - H + 600);
-    if (p.x < 0 || p.x > W - 200) spostaOrizzontale(s, p.xContenitore);
+    if (p.x < 0 || p.x > W - 200) spostaOrizzontale(s, conMargini ? p.x - 500 : p.xContenitore);
 }
 
+} // namespace
+
+void ScorriAControlloForm(QWidget* form) { scorriAControllo(form, false); }
+
 void ScorriAControlloAttivo() {
-    QWidget* form = FormAttiva();
-    if (!form) return;
-    QWidget* c = controlloAttivo(form);
-    if (!c || nomiEsclusi().contains(c->objectName())) return;
-    auto* s = form->findChild<QScrollArea*>(QStringLiteral("vsSfondo"));
-    if (!s || !s->viewport()->isAncestorOf(c)) return;
-    const int H = pixelInTwip(s->viewport()->height()), W = pixelInTwip(s->viewport()->width());
-    const Posizione p = posizioneIn(c, s);
-    if (p.y < 0) spostaVerticale(s, p.y - 100);
-    else if (p.y > H - 560) spostaVerticale(s, p.y - H + 600);
-    if (p.x < 0 || p.x > W - 200) spostaOrizzontale(s, p.x - 500);
+    if (QWidget* form = FormAttiva()) scorriAControllo(form, true);
 }
 
 void ImpostaSchedaAttiva(int indice) {
