@@ -4,7 +4,7 @@
 #include "setup/clsProgrNumerazione.h"
 #include "runtime/VbRuntime.h"
 
-namespace ravo::client {
+namespace ravo {
 
 namespace mcs = ::ravo::modComuniRavo;
 
@@ -113,4 +113,4 @@ RegistrazioneVideo RegistrazioneIntegrazione(const RegistrazioneVideo& acquisto,
     return r;
 }
 
-} // namespace ravo::client
+} // namespace ravo

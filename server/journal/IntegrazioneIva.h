@@ -12,7 +12,7 @@
 #include "journal/SalvataggioPrimaNota.h"
 #include <functional>
 
-namespace ravo::client {
+namespace ravo {
 
 // The sales causal of the integration and what its document takes.
 struct CausaleIntegrazione {
@@ -40,4 +40,4 @@ RegistrazioneVideo RegistrazioneIntegrazione(const RegistrazioneVideo& acquisto,
                                              const CausaleIntegrazione& c,
                                              const std::function<QString(const Currency&)>& importo);
 
-} // namespace ravo::client
+} // namespace ravo

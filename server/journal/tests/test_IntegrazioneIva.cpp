@@ -11,7 +11,6 @@
 #include "runtime/VbRuntime.h"
 
 using namespace ravo;
-using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {

@@ -7,7 +7,6 @@
 #include "core/modFWRavo.h"
 
 using namespace ravo;
-using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {

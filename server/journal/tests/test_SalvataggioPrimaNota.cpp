@@ -12,7 +12,6 @@
 #include <thread>
 
 using namespace ravo;
-using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {
