@@ -8,7 +8,7 @@
 #include "BenchComune.h"
 #include "RegistrazioniGrezze.h"
 #include "db/Connection.h"
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include "runtime/RuntimeError.h"
 #include <QDate>
 #include <algorithm>

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks that every client module includes only headers of the client modules it
-declares as dependencies (directly or through them), and that no platform, server
-or maintenance file names a client header. Run by CTest as include_layers."""
+declares as dependencies (directly or through them), that every server module does
+the same with the server modules and names none that names it back, and that no
+platform, server or maintenance file names a client header. Run by CTest as
+include_layers."""
 import os, re, sys
 
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -64,6 +66,47 @@ for d in folders:
             if other and 'client_' + other not in allowed:
                 faults.append('%s: includes "%s" but %s does not depend on client_%s'
                               % (os.path.relpath(src, root), inc, name, other))
+# The server's folders: a module includes the server modules it declares, directly or
+# through them, and the declarations have no cycle (two libraries that need each other
+# link only by luck of their order).
+server = os.path.join(root, 'server')
+server_folders = sorted(d for d in os.listdir(server) if os.path.isfile(os.path.join(server, d, 'CMakeLists.txt')))
+server_deps = {}
+for d in server_folders:
+    m = module_re.search(open(os.path.join(server, d, 'CMakeLists.txt'), encoding='utf-8').read())
+    if not m:
+        continue
+    words = m.group(2).split()
+    own = []
+    if 'DEPS' in words:
+        for w in words[words.index('DEPS') + 1:]:
+            if w == 'TEST_DEPS':
+                break
+            own.append(w)
+    server_deps[m.group(1)] = [w for w in own if w.startswith('server_')]
+
+def server_closure(name, seen=None):
+    seen = set() if seen is None else seen
+    for dep in server_deps.get(name, []):
+        if dep not in seen:
+            seen.add(dep)
+            server_closure(dep, seen)
+    return seen
+
+for name in sorted(server_deps):
+    if name in server_closure(name):
+        faults.append('%s depends on itself through %s' % (name, ', '.join(
+            d for d in server_deps[name] if name in server_closure(d) | {d})))
+for d in server_folders:
+    name = 'server_' + d
+    allowed = server_closure(name) | {name}
+    for src in sources(os.path.join(server, d)):
+        for inc in include_re.findall(open(src, encoding='utf-8').read()):
+            parts = inc.split('/')
+            if len(parts) >= 2 and parts[0] in server_folders and os.path.exists(os.path.join(server, inc)) \
+                    and 'server_' + parts[0] not in allowed:
+                faults.append('%s: includes "%s" but %s does not depend on server_%s'
+                              % (os.path.relpath(src, root), inc, name, parts[0]))
 for layer in ('platform', 'server', 'jetmaint'):
     for src in sources(os.path.join(root, layer)):
         for inc in include_re.findall(open(src, encoding='utf-8').read()):

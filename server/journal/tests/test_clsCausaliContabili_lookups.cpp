@@ -3,6 +3,7 @@
 // descriptions, the series variables and the code lists of the causal window.
 #include "CausaliContabiliFixture.h"
 #include "core/modRavoServer.h"
+#include "core/tests/ControlloFinto.h"
 #include "journal/CodiciCausaliContabili.h"
 #include "runtime/RuntimeError.h"
 
@@ -162,21 +163,6 @@ TEST_P(CausaliLookup, SingleParameters) {
     EXPECT_TRUE(ui.messages.empty()) << "the code alone never warns";
 }
 
-class ControlloFinto : public modRavoServer::Controllo {
-public:
-    Variant Enabled() const override { return Variant(abilitato); }
-    void setEnabled(bool on) override { abilitato = on; }
-    void setBackColor(quint32 bgr) override { colore = bgr; }
-    QString Text() const override { return testo; }
-    void setText(const QString& t) override { testo = t; }
-    void setSelStart(int s) override { inizio = s; }
-    void setSelLength(int n) override { lunghezza = n; }
-    bool abilitato = false;
-    quint32 colore = 0;
-    QString testo = QStringLiteral(" QQ ");
-    int inizio = -1, lunghezza = -1;
-};
-
 TEST_P(CausaliLookup, DescriptionWarnsAndHighlightsOnlyOnRequest) {
     struct Caso { const char* nome; QString codice; bool conCancel, conControllo; bool avviso, evidenziato; };
     const Caso casi[] = {
@@ -193,7 +179,7 @@ TEST_P(CausaliLookup, DescriptionWarnsAndHighlightsOnlyOnRequest) {
         ui.messages.clear();
         ui.beeps = 0;
         bool cancel = false;
-        ControlloFinto controllo;
+        test::ControlloFinto controllo(QStringLiteral(" QQ "));
         const Variant d = c.GetDescrizioneCausale(Variant(k.codice), k.conCancel ? &cancel : nullptr,
                                                   k.conControllo ? &controllo : nullptr);
         EXPECT_EQ(ConTipo(d), "text ");
@@ -206,9 +192,9 @@ TEST_P(CausaliLookup, DescriptionWarnsAndHighlightsOnlyOnRequest) {
             EXPECT_EQ(ui.beeps, 1);
         }
         EXPECT_EQ(controllo.colore, k.evidenziato ? modRavoServer::ColoreGiallo : 0u);
-        EXPECT_EQ(controllo.abilitato, k.evidenziato);
+        EXPECT_EQ(controllo.enabled, k.evidenziato);
         EXPECT_EQ(controllo.testo, k.evidenziato ? "QQ" : " QQ ");
-        EXPECT_EQ(controllo.lunghezza, k.evidenziato ? 2 : -1);
+        EXPECT_EQ(controllo.selezione, k.evidenziato ? 2 : -1);
     }
     bool cancel = true;
     EXPECT_EQ(vb::AsText(c.GetDescrizioneCausale(Variant(kPiena), &cancel)), "Fattura d'acquisto");

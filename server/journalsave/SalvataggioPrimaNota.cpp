@@ -1,4 +1,4 @@
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"

@@ -9,7 +9,7 @@
 // account: the supplier is left owing the taxable amount, and the period's
 // settlement counts the tax once as debit and once as credit.
 #pragma once
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include <functional>
 
 namespace ravo {

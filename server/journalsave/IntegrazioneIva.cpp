@@ -1,4 +1,4 @@
-#include "journal/IntegrazioneIva.h"
+#include "journalsave/IntegrazioneIva.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "setup/clsProgrNumerazione.h"
