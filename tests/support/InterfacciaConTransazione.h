@@ -1,6 +1,6 @@
 #pragma once
-// The scripted interface of the maintenance jobs' tests: with the answers, it records
-// the company connection's transaction level at each message (0: asked outside any).
+// A scripted interface that records, with the answers, the transaction level of the
+// connection `cn` at each message (0: shown outside any transaction).
 #include "db/Connection.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QStringList>
