@@ -134,14 +134,16 @@ TEST_P(Contabilizza, YearToolHeadingsAndRowChecks) {
     }
 
     anno(QStringLiteral("2024"));
-    EXPECT_EQ(Std(griglia()), "A 11 3401001/0301001 1.000,00 | A 12 3401002/0301002 80,00 | B 11 3401002/0301002 500,00");
+    EXPECT_EQ(Std(griglia()),
+              "A 11 3401001/0301001 1.000,00 | A 12 3401002/0301002 80,00 | B 11 3401002/0301002 500,00");
     EXPECT_EQ(w->vsMovimenti->CellBackColor(1, 6), FlexGrid::ColoreVB(frmCespitiContabilizza::ColoreModificabile));
     EXPECT_EQ(w->vsMovimenti->CellBackColor(3, 7), FlexGrid::ColoreVB(frmCespitiContabilizza::ColoreModificabile));
     EXPECT_NE(w->vsMovimenti->CellBackColor(1, 8), FlexGrid::ColoreVB(frmCespitiContabilizza::ColoreModificabile));
 
     // A heading click sorts by that column, amounts as numbers.
     Q_EMIT w->vsMovimenti->horizontalHeader()->sectionClicked(8);
-    EXPECT_EQ(Std(griglia()), "A 12 3401002/0301002 80,00 | B 11 3401002/0301002 500,00 | A 11 3401001/0301001 1.000,00");
+    EXPECT_EQ(Std(griglia()),
+              "A 12 3401002/0301002 80,00 | B 11 3401002/0301002 500,00 | A 11 3401001/0301001 1.000,00");
 
     // Back to a year without depreciation: the headings alone.
     anno(QStringLiteral("2023"));
@@ -185,7 +187,8 @@ TEST_P(Contabilizza, CorrectedSortedAndThinnedProposalIsPosted) {
     ui.messages.clear();
     contabilizzaConfermando();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(Std(ui.messages[0].prompt), "Operazione terminata con successo, create n. 1 registrazioni in prima nota.");
+    EXPECT_EQ(Std(ui.messages[0].prompt),
+              "Operazione terminata con successo, create n. 1 registrazioni in prima nota.");
     // In the grid's order, with the corrected account; no accelerated registration.
     EXPECT_EQ(Std(righe()), "00001 001 D 3401002 63 500,00 31/12/2024 | 00001 001 A 0301001 63 500,00 31/12/2024 | "
                           "00001 002 D 3401001 63 1000,00 31/12/2024 | 00001 002 A 0301001 63 1000,00 31/12/2024");
@@ -254,7 +257,8 @@ TEST_P(Contabilizza, AFailureOnTheSecondRegistrationLeavesTheJournalAsItWas) {
     ui.messages.clear();
     contabilizzaConfermando();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(Std(ui.messages[0].prompt), "Operazione terminata con successo, create n. 2 registrazioni in prima nota.");
+    EXPECT_EQ(Std(ui.messages[0].prompt),
+              "Operazione terminata con successo, create n. 2 registrazioni in prima nota.");
     EXPECT_EQ(Std(righe()), "00001 001 D 3401001 63 120,00 30/06/2024 | 00001 001 A 0301001 63 120,00 30/06/2024 | "
                           "00002 001 D 3401001 63 1000,00 31/12/2024 | 00002 001 A 0301001 63 1000,00 31/12/2024");
 }

@@ -190,7 +190,8 @@ TEST_P(SchedeCespiti, SelectionsOrderAndTag) {
         {"an apostrophe matches nothing and breaks nothing", "", "A'", "A'", 0, {}},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(RigheUnite(anni(QString::fromLatin1(c.categoria), QString::fromLatin1(c.da), QString::fromLatin1(c.a), c.natura)),
+        EXPECT_EQ(RigheUnite(anni(QString::fromLatin1(c.categoria), QString::fromLatin1(c.da), QString::fromLatin1(c.a),
+                                  c.natura)),
                   RigheUnite(c.attese))
             << c.nome;
 

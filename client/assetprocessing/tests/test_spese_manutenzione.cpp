@@ -122,7 +122,8 @@ TEST_P(SpeseManutenzione, CalcolaChecksCeilingProposalAndReports) {
 
     // Not above the ceiling, or no percentage: the whole or none of it deductible.
     calcola("2010", "2000", "400,00");
-    EXPECT_EQ(Std(w->txtImportoDeducibile->Text() + "/" + w->txtImportoNonDeducibile->Text() + "/" + w->txtCostoIniziale->Text()),
+    EXPECT_EQ(Std(w->txtImportoDeducibile->Text() + "/" + w->txtImportoNonDeducibile->Text() + "/" +
+                  w->txtCostoIniziale->Text()),
               "400,00/0,00/0,00");
     calcola("2010", "2000", "400,00", "");
     EXPECT_EQ(Std(w->txtImportoDeducibile->Text() + "/" + w->txtImportoNonDeducibile->Text()), "0,00/400,00");
@@ -208,7 +209,8 @@ TEST_P(SpeseManutenzione, ElaboraChecksWritesTogetherAndRefusesASecondRun) {
         else if (i == 2 || i == 3 || i == 4 || i >= 8) v << QString::number(client::modComuniRavo::ConvertiInDouble(x));
         else v << vb::AsText(x);
     }
-    EXPECT_EQ(Std(v.join("|")), "Eccedenza manutenzione del 5,00 (anno 2010)|IMM|20|5|1|01|F|A|999999|01/01/2011|500|500|1");
+    EXPECT_EQ(Std(v.join("|")),
+              "Eccedenza manutenzione del 5,00 (anno 2010)|IMM|20|5|1|01|F|A|999999|01/01/2011|500|500|1");
     rs.Close();
 
     // A second run for the same year: refused by the existing code.

@@ -170,12 +170,13 @@ TEST_P(StampaMovimentiCespiti, ColumnsTheLayoutBinds) {
     rs.Open(query({}), cn);
     QStringList nomi;
     for (int i = 0; i < rs.FieldCount(); ++i) nomi << rs.Fields(i).Name().toLower();
-    EXPECT_EQ(RigheUnite(nomi), RigheUnite(QStringList{"nmov", "codicecespite", "descrizionecespite", "causalecespiti", "descrizione",
-                                 "importomovimentofisc", "importomovimentofiscded", "importomovimentociv",
-                                 "datadocumento", "annodocumento", "seriedocumento", "numerodocumento",
-                                 "datamovimento", "datacompetenza", "numeromovimento", "indnatura", "desindnatura",
-                                 "codicecategoria", "descrizionecategoria", "indclientefornitore",
-                                 "codclientefornitore", "ragclientefornitore"}));
+    EXPECT_EQ(RigheUnite(nomi),
+              RigheUnite(QStringList{"nmov", "codicecespite", "descrizionecespite", "causalecespiti", "descrizione",
+                                     "importomovimentofisc", "importomovimentofiscded", "importomovimentociv",
+                                     "datadocumento", "annodocumento", "seriedocumento", "numerodocumento",
+                                     "datamovimento", "datacompetenza", "numeromovimento", "indnatura", "desindnatura",
+                                     "codicecategoria", "descrizionecategoria", "indclientefornitore",
+                                     "codclientefornitore", "ragclientefornitore"}));
     QStringList righe;
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto f = [&](const char* n) {

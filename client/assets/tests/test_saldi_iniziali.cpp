@@ -338,10 +338,11 @@ TEST_P(SaldiIniziali, GenerationCheckInTheAssetWindowAndClearing) {
     ui.messages.clear();
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(Std(ui.messages[0].prompt), "Operazione conclusa con successo sono stati generati i seguenti movimenti cespiti:\r\n"
-                                        "- Registrazione n. 1 per la rilevazione del movimento di 'Acquisto' al 15/03/2007.\r\n"
-                                        "- Registrazione n. 2 per il riporto del saldo delle 'Manutenzioni e Riparazioni' al "
-                                        "31/12/2010.\r\n");
+    EXPECT_EQ(Std(ui.messages[0].prompt),
+              "Operazione conclusa con successo sono stati generati i seguenti movimenti cespiti:\r\n"
+              "- Registrazione n. 1 per la rilevazione del movimento di 'Acquisto' al 15/03/2007.\r\n"
+              "- Registrazione n. 2 per il riporto del saldo delle 'Manutenzioni e Riparazioni' al "
+              "31/12/2010.\r\n");
     EXPECT_EQ(Std(caption), "Caricamento saldi iniziali cespiti -> Verifica movimenti generati");
     EXPECT_EQ(righeMovimenti, 2) << "the asset window shows the movements generated";
     EXPECT_FALSE(nuovoVisibile);

@@ -16,29 +16,32 @@ using namespace ravo;
 using namespace ravo::client;
 using namespace ravo::test;
 
+// kAzienda, Colonna, colonne and uguale as the company record's test names its own: a
+// namespace of its own keeps them apart when the sources share a unit.
+namespace parametri_azienda {
 namespace {
 
-const QString kTabellaAzienda = QStringLiteral("Tabella Azienda");
+const QString kAzienda = QStringLiteral("Tabella Azienda");
 const QString kParametri = QStringLiteral("Parametri Ravo");
 
 // One column: the value set by SQL and the value expected after open and save.
-struct ColonnaParametro {
+struct Colonna {
     const QString& tabella;
     const char* nome;
     Variant valore;
     Variant atteso;
 };
 
-std::vector<ColonnaParametro> colonneParametri() {
-    auto c = [](const QString& t, const char* n, Variant v) { return ColonnaParametro{t, n, v, v}; };
-    std::vector<ColonnaParametro> r = {
-        c(kTabellaAzienda, "Valuta di conto", "L"), c(kTabellaAzienda, "Simbolo valuta conto", "Lit"),
-        c(kTabellaAzienda, "Descrizione valuta conto", "Lira italiana"), c(kTabellaAzienda, "Cambio fisso LIRE/EURO", 1936.27),
-        c(kTabellaAzienda, "Data reale passaggio EURO", QDate(2002, 1, 1)),
-        c(kTabellaAzienda, "Data logica passaggio EURO", QDate(2001, 12, 31)), c(kTabellaAzienda, "Codice valuta EURO", "06"),
-        c(kTabellaAzienda, "Codice valuta LIRE", "16"), c(kTabellaAzienda, "Decimali importi", 0), c(kTabellaAzienda, "Decimali cambi", 6),
-        c(kTabellaAzienda, "Mese chiusura fiscale", 6), c(kTabellaAzienda, "IAutorizBolliVirt", 1),
-        c(kTabellaAzienda, "ModalitaContabilizzEffetti", 1),
+std::vector<Colonna> colonne() {
+    auto c = [](const QString& t, const char* n, Variant v) { return Colonna{t, n, v, v}; };
+    std::vector<Colonna> r = {
+        c(kAzienda, "Valuta di conto", "L"), c(kAzienda, "Simbolo valuta conto", "Lit"),
+        c(kAzienda, "Descrizione valuta conto", "Lira italiana"), c(kAzienda, "Cambio fisso LIRE/EURO", 1936.27),
+        c(kAzienda, "Data reale passaggio EURO", QDate(2002, 1, 1)),
+        c(kAzienda, "Data logica passaggio EURO", QDate(2001, 12, 31)), c(kAzienda, "Codice valuta EURO", "06"),
+        c(kAzienda, "Codice valuta LIRE", "16"), c(kAzienda, "Decimali importi", 0), c(kAzienda, "Decimali cambi", 6),
+        c(kAzienda, "Mese chiusura fiscale", 6), c(kAzienda, "IAutorizBolliVirt", 1),
+        c(kAzienda, "ModalitaContabilizzEffetti", 1),
     };
     const char* registri[] = {"NumRegIVAVendite",      "NumRegIVAVenditeLiq",      "NumRegIvaAcquisti",
                               "NumRegIVAAcquistiLiq",  "NumRegIVACorrispScorp",    "NumRegIVACorrispScorpLiq",
@@ -53,8 +56,8 @@ std::vector<ColonnaParametro> colonneParametri() {
     for (const QString& g : gruppi) nomiGruppi.push_back(g.toLatin1());
     for (int i = 0; i < 10; ++i) r.push_back(c(kParametri, nomiGruppi[size_t(i)].constData(), QStringLiteral("%1").arg(1401 + i)));
     // Not shown: always written "0".
-    r.push_back(ColonnaParametro{kParametri, "IndGiornMacchina", "1", "0"});
-    r.push_back(ColonnaParametro{kParametri, "GestionePartiteAperte", "1", "0"});
+    r.push_back(Colonna{kParametri, "IndGiornMacchina", "1", "0"});
+    r.push_back(Colonna{kParametri, "GestionePartiteAperte", "1", "0"});
     for (const char* flag :
          {"GestioneStoricoContabile", "GestioneLingue", "DescrizSupplemRegIVA", "PeriodicitaLiquidazione",
           "GestMonteAcquistiUnico", "ParaRavoCampoLibero1", "ParaRavoCampoLibero2", "GestioneProrataIVA", "IVAArt74Ter",
@@ -79,7 +82,7 @@ std::vector<ColonnaParametro> colonneParametri() {
 }
 
 // Compares a stored value with the expected one by the expected value's kind.
-::testing::AssertionResult ugualeSenzaSpazi(const Variant& letto, const Variant& atteso) {
+::testing::AssertionResult uguale(const Variant& letto, const Variant& atteso) {
     if (letto.isNull()) return ::testing::AssertionFailure() << "Null";
     if (atteso.isDate()) {
         if (letto.toDate().date() == atteso.toDate().date()) return ::testing::AssertionSuccess();
@@ -95,10 +98,10 @@ std::vector<ColonnaParametro> colonneParametri() {
 class ParametriAzienda : public SetupTest<frmParametriAzienda> {
 public:
     void caricaTutto() {
-        for (const QString& t : {kTabellaAzienda, kParametri}) {
+        for (const QString& t : {kAzienda, kParametri}) {
             QStringList nomi;
             std::vector<Variant> valori;
-            for (const ColonnaParametro& c : colonneParametri())
+            for (const Colonna& c : colonne())
                 if (&c.tabella == &t || c.tabella == t) {
                     nomi << QString::fromUtf8(c.nome);
                     valori.push_back(c.valore);
@@ -129,10 +132,10 @@ TEST_P(ParametriAzienda, AndataERitorno) {
     strumento(QStringLiteral("mnuSalva"));
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].prompt.toStdString();
     EXPECT_FALSE(w->DatiModificati);
-    const auto tutte = colonneParametri();
+    const auto tutte = colonne();
     EXPECT_EQ(tutte.size(), 72u);
-    for (const ColonnaParametro& c : tutte)
-        EXPECT_TRUE(ugualeSenzaSpazi(colonna(c.tabella, QString::fromUtf8(c.nome)), c.atteso)) << c.nome;
+    for (const Colonna& c : tutte)
+        EXPECT_TRUE(uguale(colonna(c.tabella, QString::fromUtf8(c.nome)), c.atteso)) << c.nome;
     EXPECT_EQ(vb::AsText(colonna(kParametri, QStringLiteral("MeseChiusuraFiscale"))), QStringLiteral("09"));
     EXPECT_EQ(colonna(kParametri, QStringLiteral("NumeroDecimali")).toLong(), 3);
     EXPECT_EQ(colonna(kParametri, QStringLiteral("hWnd")).toLong(), mrc::HandleFinestra(w.get()));
@@ -141,7 +144,7 @@ TEST_P(ParametriAzienda, AndataERitorno) {
 // A row of Nulls shows the defaults; "01" of the register number is emptied by
 // the summary register; a specific register then needs its number.
 TEST_P(ParametriAzienda, RigaVuota) {
-    riga(kTabellaAzienda, {QStringLiteral("clientName")}, {Variant::null()});
+    riga(kAzienda, {QStringLiteral("clientName")}, {Variant::null()});
     riga(kParametri, {QStringLiteral("clientName")}, {Variant::null()});
     apri();
     EXPECT_TRUE(ui.messages.empty());
@@ -175,8 +178,8 @@ TEST_P(ParametriAzienda, RigaVuota) {
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(vb::AsText(colonna(kParametri, QStringLiteral("NumRegLiquidazione"))), QStringLiteral("01"));
     EXPECT_EQ(vb::AsText(colonna(kParametri, QStringLiteral("TipoRegLiquidazione"))), QStringLiteral("1"));
-    EXPECT_TRUE(colonna(kTabellaAzienda, QStringLiteral("Data reale passaggio EURO")).isNull());
-    EXPECT_EQ(vb::AsText(colonna(kTabellaAzienda, QStringLiteral("Valuta di conto"))), QStringLiteral("E"));
+    EXPECT_TRUE(colonna(kAzienda, QStringLiteral("Data reale passaggio EURO")).isNull());
+    EXPECT_EQ(vb::AsText(colonna(kAzienda, QStringLiteral("Valuta di conto"))), QStringLiteral("E"));
 }
 
 // A month outside 1-12 and an account group that is not four digits are refused.
@@ -215,7 +218,7 @@ TEST_P(ParametriAzienda, UnaSolaTransazione) {
     strumento(QStringLiteral("mnuSalva"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Il record è stato variato")));
-    EXPECT_EQ(vb::AsText(colonna(kTabellaAzienda, QStringLiteral("Simbolo valuta conto"))), QStringLiteral("EUR"));
+    EXPECT_EQ(vb::AsText(colonna(kAzienda, QStringLiteral("Simbolo valuta conto"))), QStringLiteral("EUR"));
     EXPECT_EQ(vb::AsText(colonna(kParametri, QStringLiteral("NumRegIVAVendite"))), QStringLiteral("1"));
     EXPECT_TRUE(w->DatiModificati);
     EXPECT_EQ(w->txtSimboloValConto->text(), QStringLiteral("XYZ"));
@@ -224,13 +227,13 @@ TEST_P(ParametriAzienda, UnaSolaTransazione) {
     ui.answer(vbNo);
     EXPECT_FALSE(w->close());
     // Yes to both questions writes both tables, with no question about the first.
-    stampaAltrove(kTabellaAzienda);
+    stampaAltrove(kAzienda);
     ui.messages.clear();
     ui.answer(vbYes);
     ui.answer(vbYes);
     strumento(QStringLiteral("mnuSalva"));
     EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(vb::AsText(colonna(kTabellaAzienda, QStringLiteral("Simbolo valuta conto"))), QStringLiteral("XYZ"));
+    EXPECT_EQ(vb::AsText(colonna(kAzienda, QStringLiteral("Simbolo valuta conto"))), QStringLiteral("XYZ"));
     EXPECT_EQ(vb::AsText(colonna(kParametri, QStringLiteral("NumRegIVAVendite"))), QStringLiteral("7"));
     ui.messages.clear();
     strumento(QStringLiteral("mnuSalva"));
@@ -286,3 +289,5 @@ TEST_P(ParametriAzienda, ValutaConLettere) {
 RAVO_BOTH_KINDS(ParametriAzienda);
 
 } // namespace
+
+} // namespace parametri_azienda

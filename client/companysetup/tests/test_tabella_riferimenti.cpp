@@ -15,13 +15,16 @@ using namespace ravo;
 using namespace ravo::client;
 using namespace ravo::test;
 
+// kAzienda as the other set-up tests name it: a namespace of its own keeps it apart
+// when the sources share a unit.
+namespace tabella_riferimenti {
 namespace {
 
 using Tipo = frmTabellaRiferimenti::Tipo;
 constexpr Tipo S = Tipo::Sottoconto, C = Tipo::Causale, A = Tipo::CausaleAmm, I = Tipo::Iva;
 
 const QString kRif = QStringLiteral("Riferimenti Contabili");
-const QString kTabellaRiferimentiAzienda = QStringLiteral("Tabella Azienda");
+const QString kAzienda = QStringLiteral("Tabella Azienda");
 
 // Index -1 is the check box.
 struct Riferimento { Tipo tipo; int indice; bool azienda; const char* colonna; int blocco; };
@@ -132,7 +135,7 @@ public:
                        {Variant(valore(r, serie))});
     }
     QString letto(const Riferimento& r) {
-        return vb::AsText(colonna(r.azienda ? kTabellaRiferimentiAzienda : kRif, QString::fromLatin1(r.colonna)));
+        return vb::AsText(colonna(r.azienda ? kAzienda : kRif, QString::fromLatin1(r.colonna)));
     }
     void imposta(const Riferimento& r, int serie) {
         if (r.indice < 0) w->chkRicaviAccessoriSeparati->setChecked(valore(r, serie) == QLatin1String("1"));
@@ -222,7 +225,7 @@ TEST_P(TabellaRiferimenti, TabelleVuote) {
     strumento(QStringLiteral("mnuSalva"));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(vb::AsText(colonna(kRif, QStringLiteral("SottocontoCassa1"))), QStringLiteral("9701001"));
-    EXPECT_EQ(vb::AsText(colonna(kTabellaRiferimentiAzienda, QStringLiteral("Codice Iva Standard"))), QStringLiteral("911"));
+    EXPECT_EQ(vb::AsText(colonna(kAzienda, QStringLiteral("Codice Iva Standard"))), QStringLiteral("911"));
     EXPECT_EQ(vb::AsText(colonna(kRif, QStringLiteral("TipoContabRicAcc"))), QStringLiteral("0"));
     w->Codice(S, 1)->setText(QStringLiteral("9701002"));
     strumento(QStringLiteral("mnuSalva"));
@@ -238,7 +241,7 @@ TEST_P(TabellaRiferimenti, DomandaPrimaDellaTransazione) {
     apri();
     for (const Riferimento& r : kRiferimenti) imposta(r, 2);
     stampaAltrove(kRif);
-    stampaAltrove(kTabellaRiferimentiAzienda);
+    stampaAltrove(kAzienda);
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuSalva"));
     EXPECT_EQ(ui.messages.size(), 1u);
@@ -308,3 +311,5 @@ TEST_P(TabellaRiferimenti, CodiciRegistratiErrati) {
 RAVO_BOTH_KINDS(TabellaRiferimenti);
 
 } // namespace
+
+} // namespace tabella_riferimenti

@@ -9,11 +9,14 @@
 using namespace ravo;
 using namespace ravo::test;
 
+// L and R build lines and summaries as in the other import tests, with this file's
+// defaults: a namespace of its own keeps them apart when the sources share a unit.
+namespace import_ordinaria {
 namespace {
 
 class ImportOrdinaria : public ImportDb {};
 
-LineaFE LineaOrdinaria(const char* importo, const char* aliquota = "22.00", const char* tipo = "", const char* contropartita = "") {
+LineaFE L(const char* importo, const char* aliquota = "22.00", const char* tipo = "", const char* contropartita = "") {
     LineaFE l;
     l.prezzoTotale = importo;
     l.aliquota = aliquota;
@@ -21,7 +24,7 @@ LineaFE LineaOrdinaria(const char* importo, const char* aliquota = "22.00", cons
     l.contropartita = contropartita;
     return l;
 }
-RiepilogoFE RiepilogoOrdinario(const char* imponibile, const char* imposta, const char* aliquota = "22.00", const char* natura = "",
+RiepilogoFE R(const char* imponibile, const char* imposta, const char* aliquota = "22.00", const char* natura = "",
               const char* arrotondamento = "") {
     RiepilogoFE r;
     r.imponibile = imponibile;
@@ -44,23 +47,23 @@ TEST_P(ImportOrdinaria, RigheDiUnaTabellaDiDocumenti) {
     const Caso casi[] = {
         {"fattura",
          [](FatturaDiProva& f, ServiziImportFE&) {
-             f.linee = {LineaOrdinaria("100.00"), LineaOrdinaria("100.00")};
-             f.riepiloghi = {RiepilogoOrdinario("200.00", "44.00")};
+             f.linee = {L("100.00"), L("100.00")};
+             f.riepiloghi = {R("200.00", "44.00")};
          },
          {"|001|A|0401001|244||0|000001|", "|002|D|0701001|200||0||Fornitore Spa", "I|001|D|0601001|44|22|200||"},
          {scad}},
         {"nota di credito",
          [](FatturaDiProva& f, ServiziImportFE&) {
              f.tipo = "TD04";
-             f.linee = {LineaOrdinaria("100.00")};
-             f.riepiloghi = {RiepilogoOrdinario("100.00", "22.00")};
+             f.linee = {L("100.00")};
+             f.riepiloghi = {R("100.00", "22.00")};
          },
          {"|001|D|0401001|122||0|000001|", "|002|A|0701001|100||0||Fornitore Spa", "I|001|A|0601001|22|22|100||"},
          {scad}},
         {"ritenuta senza conti da professionista",
          [](FatturaDiProva& f, ServiziImportFE&) {
-             f.linee = {LineaOrdinaria("1000.00")};
-             f.riepiloghi = {RiepilogoOrdinario("1000.00", "220.00")};
+             f.linee = {L("1000.00")};
+             f.riepiloghi = {R("1000.00", "220.00")};
              f.ritenuta = "200.00";
          },
          {"|001|A|0401001|1220||0|000001|", "|002|D|0701001|1000||0||Fornitore Spa",
@@ -69,9 +72,9 @@ TEST_P(ImportOrdinaria, RigheDiUnaTabellaDiDocumenti) {
          {scad}},
         {"ritenuta e cassa da professionista",
          [](FatturaDiProva& f, ServiziImportFE& s) {
-             f.linee = {LineaOrdinaria("1000.00")};
+             f.linee = {L("1000.00")};
              f.cassa = "40.00";
-             f.riepiloghi = {RiepilogoOrdinario("1040.00", "228.80")};
+             f.riepiloghi = {R("1040.00", "228.80")};
              f.ritenuta = "200.00";
              s.avar_CausaleFattureAcqProf = "FP";
              s.avar_CostiStandardProf = "0701009";
@@ -82,8 +85,8 @@ TEST_P(ImportOrdinaria, RigheDiUnaTabellaDiDocumenti) {
          {scad}},
         {"arrotondamento, sconto e oneri accessori",
          [](FatturaDiProva& f, ServiziImportFE&) {
-             f.linee = {LineaOrdinaria("100.00"), LineaOrdinaria("-10.00", "22.00", "SC"), LineaOrdinaria("5.00", "22.00", "AC")};
-             f.riepiloghi = {RiepilogoOrdinario("94.99", "20.90", "22.00", "", "-0.01")};
+             f.linee = {L("100.00"), L("-10.00", "22.00", "SC"), L("5.00", "22.00", "AC")};
+             f.riepiloghi = {R("94.99", "20.90", "22.00", "", "-0.01")};
          },
          {"|001|A|0401001|115.89||0|000001|", "|002|D|0701001|90||0||Fornitore Spa",
           "|003|D|0701003|5||0||Fornitore Spa", "|004|D|0701003|-0.01||0||Arrotondamenti",
@@ -91,15 +94,15 @@ TEST_P(ImportOrdinaria, RigheDiUnaTabellaDiDocumenti) {
          {scad}},
         {"totali di riga a 8 decimali sommati esatti",
          [](FatturaDiProva& f, ServiziImportFE&) {
-             f.linee = {LineaOrdinaria("33.33333333"), LineaOrdinaria("33.33333333"), LineaOrdinaria("33.33333334")};
-             f.riepiloghi = {RiepilogoOrdinario("100.00", "22.00")};
+             f.linee = {L("33.33333333"), L("33.33333333"), L("33.33333334")};
+             f.riepiloghi = {R("100.00", "22.00")};
          },
          {"|001|A|0401001|122||0|000001|", "|002|D|0701001|100||0||Fornitore Spa", "I|001|D|0601001|22|22|100||"},
          {scad}},
         {"un centesimo di differenza all'arrotondamento",
          [](FatturaDiProva& f, ServiziImportFE&) {
-             f.linee = {LineaOrdinaria("50.004"), LineaOrdinaria("50.004", "10.00")};
-             f.riepiloghi = {RiepilogoOrdinario("50.00", "11.00"), RiepilogoOrdinario("50.00", "5.00", "10.00")};
+             f.linee = {L("50.004"), L("50.004", "10.00")};
+             f.riepiloghi = {R("50.00", "11.00"), R("50.00", "5.00", "10.00")};
          },
          {"|001|A|0401001|116||0|000001|", "|002|D|0701001|100.01||0||Fornitore Spa",
           "|003|D|0701003|-0.01||0||Arrotondamenti", "I|001|D|0601001|11|22|50||", "I|002|D|0601001|5|10|50||"},
@@ -109,17 +112,17 @@ TEST_P(ImportOrdinaria, RigheDiUnaTabellaDiDocumenti) {
         {"natura senza aliquota e divisa con spazi",
          [](FatturaDiProva& f, ServiziImportFE&) {
              f.divisa = " EUR ";
-             f.linee = {LineaOrdinaria("50.00", "0.00")};
+             f.linee = {L("50.00", "0.00")};
              f.linee[0].natura = "N2.2";
-             f.riepiloghi = {RiepilogoOrdinario("50.00", "0.00", "0.00", "N2.2")};
+             f.riepiloghi = {R("50.00", "0.00", "0.00", "N2.2")};
          },
          {"|001|A|0401001|50||0|000001|", "|002|D|0701001|50||0||Fornitore Spa", "I|001|D|0601001|0|N22|50||"},
          {scad},
          false},
         {"importi di 11 cifre, come lo schema li ammette",
          [](FatturaDiProva& f, ServiziImportFE&) {
-             f.linee = {LineaOrdinaria("81967213114.74")};
-             f.riepiloghi = {RiepilogoOrdinario("81967213114.74", "18032786885.24")};
+             f.linee = {L("81967213114.74")};
+             f.riepiloghi = {R("81967213114.74", "18032786885.24")};
              f.totale = "99999999999.98";
          },
          {"|001|A|0401001|99999999999.98||0|000001|", "|002|D|0701001|81967213114.74||0||Fornitore Spa",
@@ -191,7 +194,7 @@ TEST_P(ImportOrdinaria, Arresti) {
           "impossibile proseguire"}},
         {"riepiloghi senza codice IVA",
          [](FatturaDiProva& f, ServiziImportFE&) {
-             f.riepiloghi = {RiepilogoOrdinario("10.00", "0.55", "5.50"), RiepilogoOrdinario("100.00", "22.00"), RiepilogoOrdinario("10.00", "0.40", "4.00")};
+             f.riepiloghi = {R("10.00", "0.55", "5.50"), R("100.00", "22.00"), R("10.00", "0.40", "4.00")};
          },
          {},
          {"- Attenzione non è stato possibile trovare un codice IVA con aliquota '5,5', impossibile proseguire.",
@@ -204,7 +207,7 @@ TEST_P(ImportOrdinaria, Arresti) {
          {"- Impossibile elaborare la fattura n. 123/FT, non è stato indicato il sottoconto dei costi standard."}},
         // Amounts beyond what the journal holds stop the document, naming the element.
         {"somma delle righe oltre il massimo",
-         [](FatturaDiProva& f, ServiziImportFE&) { f.linee = std::vector<LineaFE>(5000, LineaOrdinaria("99999999999.99")); }, {},
+         [](FatturaDiProva& f, ServiziImportFE&) { f.linee = std::vector<LineaFE>(5000, L("99999999999.99")); }, {},
          {"- Impossibile elaborare la fattura n. FT123: la somma degli importi dell'elemento PrezzoTotale supera il "
           "massimo gestito."}},
         {"importo di 17 cifre",
@@ -214,8 +217,8 @@ TEST_P(ImportOrdinaria, Arresti) {
         // A rate no invoice can carry: the document stops, naming the summary.
         {"aliquota negativa in un riepilogo",
          [](FatturaDiProva& f, ServiziImportFE&) {
-             f.linee = {LineaOrdinaria("100.00", "-100.00")};
-             f.riepiloghi = {RiepilogoOrdinario("100.00", "22.00"), RiepilogoOrdinario("100.00", "0.00", "-100.00")};
+             f.linee = {L("100.00", "-100.00")};
+             f.riepiloghi = {R("100.00", "22.00"), R("100.00", "0.00", "-100.00")};
          },
          {},
          {"- Impossibile elaborare la fattura n. FT123: l'aliquota IVA \"-100.00\" del riepilogo 2 non è utilizzabile."}},
@@ -354,9 +357,9 @@ TEST_P(ImportOrdinaria, TrascodificaUnaVoltaPerDocumento) {
     ASSERT_TRUE(trascodifiche.SalvaRecord(Variant("F"), Variant("000001"), Variant(0), Variant("Z"), Variant("0701002"),
                                           Variant("PC1"), 7, cancel));
     FatturaDiProva f;
-    f.linee = {LineaOrdinaria("10.00", "22.00", "", "A"), LineaOrdinaria("20.00", "22.00", "", "B"), LineaOrdinaria("30.00", "22.00", "", "A"),
-               LineaOrdinaria("40.00", "22.00", "", "Z")};
-    f.riepiloghi = {RiepilogoOrdinario("100.00", "22.00")};
+    f.linee = {L("10.00", "22.00", "", "A"), L("20.00", "22.00", "", "B"), L("30.00", "22.00", "", "A"),
+               L("40.00", "22.00", "", "Z")};
+    f.riepiloghi = {R("100.00", "22.00")};
     ASSERT_EQ(ErroriSchema(f.Xml(), false), "");
     ServiziImportFE s = Servizi();
     s.sottocontiControparteTmp = true;
@@ -382,8 +385,8 @@ TEST_P(ImportOrdinaria, TrascodificaUnaVoltaPerDocumento) {
 
 TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
     FatturaDiProva f;
-    f.linee = {LineaOrdinaria("1000.00")};
-    f.riepiloghi = {RiepilogoOrdinario("1000.00", "220.00")};
+    f.linee = {L("1000.00")};
+    f.riepiloghi = {R("1000.00", "220.00")};
     f.ritenuta = "200.00";
     f.pagamenti = {PagamentoFE{}};
     LogImportFE log0;
@@ -403,8 +406,8 @@ TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
 // once, whole, with its due dates, under the next number.
 TEST_P(ImportOrdinaria, NumeroPresoRiprovaConLaTransazioneNuova) {
     FatturaDiProva f;
-    f.linee = {LineaOrdinaria("1000.00")};
-    f.riepiloghi = {RiepilogoOrdinario("1000.00", "220.00")};
+    f.linee = {L("1000.00")};
+    f.riepiloghi = {R("1000.00", "220.00")};
     f.pagamenti = {PagamentoFE{}};
     LogImportFE log0;
     qint32 primo = 0, numero = 0;
@@ -458,3 +461,5 @@ TEST_P(ImportOrdinaria, DueConnessioni) {
 } // namespace
 
 RAVO_BOTH_KINDS(ImportOrdinaria);
+
+} // namespace import_ordinaria

@@ -11,6 +11,9 @@
 using namespace ravo;
 using namespace ravo::test;
 
+// L and R build lines and summaries as in the other import tests, with this file's
+// defaults: a namespace of its own keeps them apart when the sources share a unit.
+namespace import_reverse_charge {
 namespace {
 
 class ImportReverseCharge : public ImportRCDb {
@@ -35,14 +38,14 @@ protected:
     }
 };
 
-LineaFE LineaReverseCharge(const char* importo, const char* aliquota = "0.00", const char* natura = "N6.7") {
+LineaFE L(const char* importo, const char* aliquota = "0.00", const char* natura = "N6.7") {
     LineaFE l;
     l.prezzoTotale = importo;
     l.aliquota = aliquota;
     l.natura = natura;
     return l;
 }
-RiepilogoFE RiepilogoReverseCharge(const char* imponibile, const char* imposta, const char* aliquota = "0.00", const char* natura = "N6.7",
+RiepilogoFE R(const char* imponibile, const char* imposta, const char* aliquota = "0.00", const char* natura = "N6.7",
               const char* arrotondamento = "") {
     RiepilogoFE r;
     r.imponibile = imponibile;
@@ -58,8 +61,8 @@ RiepilogoFE RiepilogoReverseCharge(const char* imponibile, const char* imposta, 
 // same; with `pagato`, one payment of the whole.
 FatturaDiProva SoloReverseCharge(const char* importo, bool pagato = false) {
     FatturaDiProva f;
-    f.linee = {LineaReverseCharge(importo)};
-    f.riepiloghi = {RiepilogoReverseCharge(importo, "0.00")};
+    f.linee = {L(importo)};
+    f.riepiloghi = {R(importo, "0.00")};
     f.totale = importo;
     if (pagato) {
         f.pagamenti = {PagamentoFE{}};
@@ -79,8 +82,8 @@ TEST_P(ImportReverseCharge, RegistrazioniDiUnaTabellaDiDocumenti) {
     const Caso casi[] = {
         {"una natura N6.7",
          [](FatturaDiProva& f) {
-             f.linee = {LineaReverseCharge("1000.00")};
-             f.riepiloghi = {RiepilogoReverseCharge("1000.00", "0.00")};
+             f.linee = {L("1000.00")};
+             f.riepiloghi = {R("1000.00", "0.00")};
              f.totale = "1000.00";
          },
          {"|001|A|0401001|1220||0|000001|", "|002|A|0602001|220||0||Fornitore Spa",
@@ -91,8 +94,8 @@ TEST_P(ImportReverseCharge, RegistrazioniDiUnaTabellaDiDocumenti) {
          {"AR|FT|123|1|2019-03-27", "VR|RC|1|0|2019-03-31", "CR|FT|123|0|2019-03-27"}},
         {"con un riepilogo ordinario",
          [](FatturaDiProva& f) {
-             f.linee = {LineaReverseCharge("1000.00"), LineaReverseCharge("500.00", "22.00", "")};
-             f.riepiloghi = {RiepilogoReverseCharge("1000.00", "0.00"), RiepilogoReverseCharge("500.00", "110.00", "22.00", "")};
+             f.linee = {L("1000.00"), L("500.00", "22.00", "")};
+             f.riepiloghi = {R("1000.00", "0.00"), R("500.00", "110.00", "22.00", "")};
              f.totale = "1610.00";
          },
          {"|001|A|0401001|1830||0|000001|", "|002|A|0602001|220||0||Fornitore Spa",
@@ -105,8 +108,8 @@ TEST_P(ImportReverseCharge, RegistrazioniDiUnaTabellaDiDocumenti) {
         {"nota di credito, natura N6.2 a sé",
          [](FatturaDiProva& f) {
              f.tipo = "TD04";
-             f.linee = {LineaReverseCharge("200.00", "0.00", "N6.2")};
-             f.riepiloghi = {RiepilogoReverseCharge("200.00", "0.00", "0.00", "N6.2")};
+             f.linee = {L("200.00", "0.00", "N6.2")};
+             f.riepiloghi = {R("200.00", "0.00", "0.00", "N6.2")};
              f.totale = "200.00";
          },
          {"|001|D|0401001|220||0|000001|", "|002|D|0602001|20||0||Fornitore Spa",
@@ -117,8 +120,8 @@ TEST_P(ImportReverseCharge, RegistrazioniDiUnaTabellaDiDocumenti) {
          {"AN|FT|123|1|2019-03-27", "VN|RC|1|0|2019-03-31", "CN|FT|123|0|2019-03-27"}},
         {"arrotondamento, bollo e ritenuta",
          [](FatturaDiProva& f) {
-             f.linee = {LineaReverseCharge("999.99")};
-             f.riepiloghi = {RiepilogoReverseCharge("1000.00", "0.00", "0.00", "N6.7", "0.01")};
+             f.linee = {L("999.99")};
+             f.riepiloghi = {R("1000.00", "0.00", "0.00", "N6.7", "0.01")};
              f.bollo = "2.00";
              f.ritenuta = "100.00";
              f.totale = "1000.00";
@@ -131,8 +134,8 @@ TEST_P(ImportReverseCharge, RegistrazioniDiUnaTabellaDiDocumenti) {
          {}},
         {"IVA ordinaria di un centesimo diversa e imponibile dispari",
          [](FatturaDiProva& f) {
-             f.linee = {LineaReverseCharge("33.33"), LineaReverseCharge("500.00", "22.00", "")};
-             f.riepiloghi = {RiepilogoReverseCharge("33.33", "0.00"), RiepilogoReverseCharge("500.00", "110.01", "22.00", "")};
+             f.linee = {L("33.33"), L("500.00", "22.00", "")};
+             f.riepiloghi = {R("33.33", "0.00"), R("500.00", "110.01", "22.00", "")};
              f.totale = "643.34";
          },
          {"|001|A|0401001|650.67||0|000001|", "|002|A|0602001|7.33||0||Fornitore Spa",
@@ -188,28 +191,28 @@ TEST_P(ImportReverseCharge, ArrestiSenzaScritture) {
         {"N6.3 senza chiavi",
          [&](FatturaDiProva& f, ServiziImportRevChargeFE&) {
              Imposta("Codice IVA N6 R.C.", "");
-             f.linee = {LineaReverseCharge("100.00", "0.00", "N6.3")};
-             f.riepiloghi = {RiepilogoReverseCharge("100.00", "0.00", "0.00", "N6.3")};
+             f.linee = {L("100.00", "0.00", "N6.3")};
+             f.riepiloghi = {R("100.00", "0.00", "0.00", "N6.3")};
          },
          {rc}},
         {"aliquota ordinaria senza codice e N6.3 senza chiavi",
          [&](FatturaDiProva& f, ServiziImportRevChargeFE&) {
              Imposta("Codice IVA N6 R.C.", "");
-             f.linee = {LineaReverseCharge("100.00", "0.00", "N6.3"), LineaReverseCharge("100.00", "7.00", "")};
-             f.riepiloghi = {RiepilogoReverseCharge("100.00", "0.00", "0.00", "N6.3"), RiepilogoReverseCharge("100.00", "7.00", "7.00", "")};
+             f.linee = {L("100.00", "0.00", "N6.3"), L("100.00", "7.00", "")};
+             f.riepiloghi = {R("100.00", "0.00", "0.00", "N6.3"), R("100.00", "7.00", "7.00", "")};
          },
          {rc, ord}},
         {"aliquota negativa accanto a N6.3",
          [&](FatturaDiProva& f, ServiziImportRevChargeFE&) {
-             f.linee = {LineaReverseCharge("100.00", "0.00", "N6.3"), LineaReverseCharge("100.00", "-22.00", "")};
-             f.riepiloghi = {RiepilogoReverseCharge("100.00", "0.00", "0.00", "N6.3"), RiepilogoReverseCharge("100.00", "-22.00", "-22.00", "")};
+             f.linee = {L("100.00", "0.00", "N6.3"), L("100.00", "-22.00", "")};
+             f.riepiloghi = {R("100.00", "0.00", "0.00", "N6.3"), R("100.00", "-22.00", "-22.00", "")};
          },
          {"- Impossibile elaborare la fattura n. FT123: l'aliquota IVA \"-22.00\" del riepilogo 2 non è utilizzabile."}},
         {"causale vendite di un registro acquisti",
          [&](FatturaDiProva& f, ServiziImportRevChargeFE& s) {
              s.CodiceCausale_AnnotazioneVendite_Fatt = "VX";
-             f.linee = {LineaReverseCharge("100.00")};
-             f.riepiloghi = {RiepilogoReverseCharge("100.00", "0.00")};
+             f.linee = {L("100.00")};
+             f.riepiloghi = {R("100.00", "0.00")};
              f.pivaCedente = "05555555555";   // a new seller: not created either
          },
          {"- Attenzione la causale VX non è una causale del registro vendite, impossibile proseguire."}},
@@ -401,3 +404,5 @@ TEST_P(ImportReverseCharge, StessoDocumentoDueVolte) {
 } // namespace
 
 RAVO_BOTH_KINDS(ImportReverseCharge);
+
+} // namespace import_reverse_charge

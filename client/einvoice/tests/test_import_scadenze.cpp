@@ -9,6 +9,9 @@
 using namespace ravo;
 using namespace ravo::test;
 
+// P builds a payment as in the other import tests, with more of its fields: a
+// namespace of its own keeps it apart when the sources share a unit.
+namespace import_scadenze {
 namespace {
 
 class ImportScadenze : public ImportDb {
@@ -24,7 +27,7 @@ protected:
     }
 };
 
-PagamentoFE PagamentoScadenza(const char* modalita, const char* scadenza, const char* importo, const char* iban = "") {
+PagamentoFE P(const char* modalita, const char* scadenza, const char* importo, const char* iban = "") {
     PagamentoFE p;
     p.modalita = modalita;
     p.scadenza = scadenza;
@@ -47,8 +50,8 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
              f.riepiloghi[0].imponibile = "1000.00";
              f.riepiloghi[0].imposta = "220.00";
              f.totale = "1220.00";
-             f.pagamenti = {PagamentoScadenza("MP05", "2019-04-30", "610.00", "IT60X0542811101000000123456"),
-                            PagamentoScadenza("MP12", "2019-05-31", "610.00")};
+             f.pagamenti = {P("MP05", "2019-04-30", "610.00", "IT60X0542811101000000123456"),
+                            P("MP12", "2019-05-31", "610.00")};
          },
          "30/04/2019|BO|-1220|-610|||IT60|X0542811101000000123456|000000123456|00001\n"
          "31/05/2019|RB|-1220|-610||||||00001"},
@@ -59,7 +62,7 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
              f.riepiloghi[0].imponibile = "1000.00";
              f.riepiloghi[0].imposta = "220.00";
              f.totale = "1220.00";
-             f.pagamenti = {PagamentoScadenza("MP05", "2019-04-30", "610.00"), PagamentoScadenza("MP05", "2019-05-31", "610.00")};
+             f.pagamenti = {P("MP05", "2019-04-30", "610.00"), P("MP05", "2019-05-31", "610.00")};
          },
          "30/04/2019|BO|1220|610||||||00001\n31/05/2019|BO|1220|610||||||00001"},
         {"ritenuta", [](FatturaDiProva& f) {
@@ -68,7 +71,7 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
              f.linee[0].prezzoTotale = "1000.00";
              f.riepiloghi[0].imponibile = "1000.00";
              f.riepiloghi[0].imposta = "220.00";
-             f.pagamenti = {PagamentoScadenza("MP05", "2019-04-30", "1020.00")};
+             f.pagamenti = {P("MP05", "2019-04-30", "1020.00")};
          },
          "30/04/2019|BO|-1220|-1020||||||00001"},
         {"senza totale con ritenuta: il totale della registrazione", [](FatturaDiProva& f) {
@@ -77,11 +80,11 @@ TEST_P(ImportScadenze, TabellaDeiDettagli) {
              f.riepiloghi[0].imponibile = "5.00";
              f.riepiloghi[0].imposta = "1.10";
              f.ritenuta = "1.00";
-             f.pagamenti = {PagamentoScadenza("MP05", "2019-04-30", "5.10")};
+             f.pagamenti = {P("MP05", "2019-04-30", "5.10")};
          },
          "30/04/2019|BO|-6.1|-5.1||||||00001"},
         {"scadenza non valida e modalità fuori tabella", [](FatturaDiProva& f) {
-             f.pagamenti = {PagamentoScadenza("mp05", "", "122.00"), PagamentoScadenza("MP99", "", "0.00")};
+             f.pagamenti = {P("mp05", "", "122.00"), P("MP99", "", "0.00")};
          },
          "27/03/2019||-122|-122||||||00001\n27/03/2019||-122|0||||||00001",
          false},
@@ -122,7 +125,7 @@ TEST_P(ImportScadenze, ScadenzeGiaInserite) {
     bool cancel = false;
     ASSERT_TRUE(scadenze.SalvaRecord(n, v, Variant("PC1"), 7, cancel));
     FatturaDiProva f;
-    f.pagamenti = {PagamentoScadenza("MP05", "2019-04-30", "122.00")};
+    f.pagamenti = {P("MP05", "2019-04-30", "122.00")};
     LogImportFE log;
     qint32 numero = 0;
     ASSERT_TRUE(Importa(f, log, numero));
@@ -136,7 +139,7 @@ TEST_P(ImportScadenze, ScadenzeGiaInserite) {
 TEST_P(ImportScadenze, GuastoSullaSecondaScadenza) {
     FatturaDiProva f;
     f.totale = "1220.00";
-    f.pagamenti = {PagamentoScadenza("MP05", "2019-04-30", "610.00"), PagamentoScadenza("MP05", "2019-05-31", "610.00")};
+    f.pagamenti = {P("MP05", "2019-04-30", "610.00"), P("MP05", "2019-05-31", "610.00")};
     ImportFattureXMLAccesso(importFE).PrimaDellaScadenza([](int n) {
         if (n == 2) throw db::DbError(db::dberr::Generic, "guasto");
     });
@@ -151,7 +154,7 @@ TEST_P(ImportScadenze, DueDocumentiDaDueConnessioni) {
     FatturaDiProva a, b;
     a.numero = "FT1";
     b.numero = "FT2";
-    a.pagamenti = b.pagamenti = {PagamentoScadenza("MP05", "2019-04-30", "61.00"), PagamentoScadenza("MP05", "2019-05-31", "61.00")};
+    a.pagamenti = b.pagamenti = {P("MP05", "2019-04-30", "61.00"), P("MP05", "2019-05-31", "61.00")};
     LogImportFE log;
     qint32 n = 0;
     ASSERT_TRUE(Importa(a, log, n));
@@ -166,3 +169,5 @@ TEST_P(ImportScadenze, DueDocumentiDaDueConnessioni) {
 } // namespace
 
 RAVO_BOTH_KINDS(ImportScadenze);
+
+} // namespace import_scadenze

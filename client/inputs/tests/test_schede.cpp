@@ -61,10 +61,10 @@ TEST(SchedeCampi, IlFuocoPortaAvantiLaSuaPagina) {
          [](FinestraSchede& f) { return f.campo[1][1]; }, 1},
         {"Maiusc+Tab dal primo campo alla pagina prima", 2, [](FinestraSchede& f) { return f.campo[2][0]; },
          Qt::Key_Backtab, Qt::ShiftModifier, [](FinestraSchede& f) { return f.campo[1][1]; }, 1},
-        {"Tab dalla chiave alla prima pagina", 2, [](FinestraSchede& f) { return f.chiave; }, Qt::Key_Tab, Qt::NoModifier,
-         [](FinestraSchede& f) { return f.campo[0][0]; }, 0},
-        {"Maiusc+Tab dalla prima pagina alla chiave", 0, [](FinestraSchede& f) { return f.campo[0][0]; }, Qt::Key_Backtab,
-         Qt::ShiftModifier, [](FinestraSchede& f) { return f.chiave; }, 0},
+        {"Tab dalla chiave alla prima pagina", 2, [](FinestraSchede& f) { return f.chiave; }, Qt::Key_Tab,
+         Qt::NoModifier, [](FinestraSchede& f) { return f.campo[0][0]; }, 0},
+        {"Maiusc+Tab dalla prima pagina alla chiave", 0, [](FinestraSchede& f) { return f.campo[0][0]; },
+         Qt::Key_Backtab, Qt::ShiftModifier, [](FinestraSchede& f) { return f.chiave; }, 0},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

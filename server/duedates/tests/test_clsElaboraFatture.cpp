@@ -11,6 +11,10 @@
 using namespace ravo;
 using namespace ravo::test;
 
+// T and D here make the Variants the service reads (a text, a date from its text), not
+// the fixtures' text of a value and ISO date: a namespace of its own keeps them apart
+// when the sources share a unit.
+namespace elabora_fatture {
 namespace {
 
 class ElaboraFatture : public DbTest {
@@ -51,20 +55,20 @@ protected:
 };
 
 const Variant kNull = Variant::null();
-Variant VarianteData(const char* t) { return Variant(vb::DateValue(Variant(QString::fromLatin1(t)))); }
-Variant VarianteTesto(const char* t) { return Variant(QString::fromLatin1(t)); }
+Variant D(const char* t) { return Variant(vb::DateValue(Variant(QString::fromLatin1(t)))); }
+Variant T(const char* t) { return Variant(QString::fromLatin1(t)); }
 
 TEST_P(ElaboraFatture, ElencoDelleNonStampate) {
-    fattura(Variant(123), VarianteTesto("A"), VarianteData("15/03/2024"), VarianteTesto(" "), 0, Variant(qint16(1)));
-    fattura(Variant(7), kNull, VarianteData("31/03/2024 18:30:00"), kNull, 0, kNull);      // kind Null counts as 0: listed
-    fattura(Variant(8), VarianteTesto("B"), VarianteData("20/03/2024"), VarianteTesto(" "), 0, Variant(qint16(9)));   // kind 9: left out
-    fattura(Variant(9), VarianteTesto("B"), VarianteData("20/03/2024"), VarianteTesto("1"), 0, Variant(qint16(1)));   // printed
-    fattura(Variant(10), VarianteTesto("B"), VarianteData("20/03/2024"), VarianteTesto(" "), 1, Variant(qint16(1)));  // posted
-    fattura(Variant(11), VarianteTesto("B"), VarianteData("01/04/2024"), VarianteTesto(" "), 0, Variant(qint16(1)));  // after the range
-    fattura(Variant(1234567), VarianteTesto("SERIELUNGA"), VarianteData("01/03/2024"), VarianteTesto(""), 0, Variant(qint16(7)));
+    fattura(Variant(123), T("A"), D("15/03/2024"), T(" "), 0, Variant(qint16(1)));
+    fattura(Variant(7), kNull, D("31/03/2024 18:30:00"), kNull, 0, kNull);      // kind Null counts as 0: listed
+    fattura(Variant(8), T("B"), D("20/03/2024"), T(" "), 0, Variant(qint16(9)));   // kind 9: left out
+    fattura(Variant(9), T("B"), D("20/03/2024"), T("1"), 0, Variant(qint16(1)));   // printed
+    fattura(Variant(10), T("B"), D("20/03/2024"), T(" "), 1, Variant(qint16(1)));  // posted
+    fattura(Variant(11), T("B"), D("01/04/2024"), T(" "), 0, Variant(qint16(1)));  // after the range
+    fattura(Variant(1234567), T("SERIELUNGA"), D("01/03/2024"), T(""), 0, Variant(qint16(7)));
 
     const QString file = dir.filePath(QStringLiteral("FattureDaStampare.Txt"));
-    ASSERT_TRUE(f.PresentiFattureNonStampate(VarianteTesto("01/03/2024"), VarianteTesto("31/03/2024"), file));
+    ASSERT_TRUE(f.PresentiFattureNonStampate(T("01/03/2024"), T("31/03/2024"), file));
     const QString atteso = QStringLiteral(
         "Le seguenti fatture risultano ancora non stampate \r\n"
         "e quindi non contabilizzabili.                    \r\n"
@@ -77,23 +81,23 @@ TEST_P(ElaboraFatture, ElencoDelleNonStampate) {
     EXPECT_FALSE(ui.hourglass);
 
     // Nothing in the range: False and the file as it was.
-    EXPECT_FALSE(f.PresentiFattureNonStampate(VarianteTesto("01/01/2023"), VarianteTesto("31/12/2023"), file));
+    EXPECT_FALSE(f.PresentiFattureNonStampate(T("01/01/2023"), T("31/12/2023"), file));
     EXPECT_EQ(leggi(file), atteso);
-    EXPECT_FALSE(f.PresentiFattureNonStampate(VarianteTesto("01/01/2023"), VarianteTesto("31/12/2023"), dir.filePath(QStringLiteral("no.txt"))));
+    EXPECT_FALSE(f.PresentiFattureNonStampate(T("01/01/2023"), T("31/12/2023"), dir.filePath(QStringLiteral("no.txt"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no.txt"))));
 }
 
 TEST_P(ElaboraFatture, RigaSenzaData) {
-    EXPECT_EQ(clsElaboraFatture::RigaFatturaNonStampata(Variant(5), VarianteTesto(" B "), kNull),
+    EXPECT_EQ(clsElaboraFatture::RigaFatturaNonStampata(Variant(5), T(" B "), kNull),
               QStringLiteral("Fattura n.      5     B del 00.00.0000"));
 }
 
 TEST_P(ElaboraFatture, TutteLeFattureInOrdine) {
     db::Recordset R;
     EXPECT_FALSE(f.LocalizzaTuttiRecordFatture(R));
-    fattura(Variant(5), VarianteTesto("B"), VarianteData("02/02/2024"), VarianteTesto("1"), 0, Variant(qint16(1)));
-    fattura(Variant(5), VarianteTesto("A"), VarianteData("01/02/2024"), VarianteTesto("1"), 0, Variant(qint16(9)));
-    fattura(Variant(2), kNull, VarianteData("03/02/2024"), kNull, 0, kNull);
+    fattura(Variant(5), T("B"), D("02/02/2024"), T("1"), 0, Variant(qint16(1)));
+    fattura(Variant(5), T("A"), D("01/02/2024"), T("1"), 0, Variant(qint16(9)));
+    fattura(Variant(2), kNull, D("03/02/2024"), kNull, 0, kNull);
     ASSERT_TRUE(f.LocalizzaTuttiRecordFatture(R));
     QStringList ordine;
     for (; !R.Eof(); R.MoveNext()) ordine << vb::AsText(R["Numero"]) + vb::AsText(R["Serie"]) + vb::AsText(R["Ragione Sociale"]).left(1);
@@ -101,31 +105,33 @@ TEST_P(ElaboraFatture, TutteLeFattureInOrdine) {
 }
 
 TEST_P(ElaboraFatture, FlagPerNumeroSerieEData) {
-    fattura(Variant(5), VarianteTesto("A"), VarianteData("10/05/2023"), VarianteTesto("1"), 1, Variant(qint16(1)));
-    fattura(Variant(5), VarianteTesto("A"), VarianteData("10/05/2024"), VarianteTesto("1"), 1, Variant(qint16(1)));
-    fattura(Variant(6), VarianteTesto(""), VarianteData("10/05/2024"), VarianteTesto("1"), 0, Variant(qint16(1)));
-    fattura(Variant(6), kNull, VarianteData("11/05/2024"), VarianteTesto("1"), 0, Variant(qint16(1)));
-    fattura(Variant(6), VarianteTesto("C"), VarianteData("12/05/2024"), VarianteTesto("1"), 0, Variant(qint16(1)));
+    fattura(Variant(5), T("A"), D("10/05/2023"), T("1"), 1, Variant(qint16(1)));
+    fattura(Variant(5), T("A"), D("10/05/2024"), T("1"), 1, Variant(qint16(1)));
+    fattura(Variant(6), T(""), D("10/05/2024"), T("1"), 0, Variant(qint16(1)));
+    fattura(Variant(6), kNull, D("11/05/2024"), T("1"), 0, Variant(qint16(1)));
+    fattura(Variant(6), T("C"), D("12/05/2024"), T("1"), 0, Variant(qint16(1)));
 
     const QString tab = QStringLiteral("Fatture");
     // Only the invoice of that date, not its namesake of the other year.
-    EXPECT_TRUE(f.Aggiorna_Campo_Generato_Scadenze(tab, Variant(5), VarianteTesto("A"), false, VarianteData("10/05/2024")));
-    EXPECT_TRUE(f.Aggiorna_Campo_Fattura_Elaborata(tab, VarianteTesto("5"), VarianteTesto("A "), false, VarianteData("10/05/2024")));
+    EXPECT_TRUE(f.Aggiorna_Campo_Generato_Scadenze(tab, Variant(5), T("A"), false, D("10/05/2024")));
+    EXPECT_TRUE(f.Aggiorna_Campo_Fattura_Elaborata(tab, T("5"), T("A "), false, D("10/05/2024")));
     // A blank series matches the empty and the Null one, not "C".
-    EXPECT_TRUE(f.Aggiorna_Campo_Fattura_Elaborata(tab, Variant(6), VarianteTesto(""), true));
+    EXPECT_TRUE(f.Aggiorna_Campo_Fattura_Elaborata(tab, Variant(6), T(""), true));
     EXPECT_EQ(stati(), (QStringList{QStringLiteral("5/A/2023 [1] 1"), QStringLiteral("5/A/2024 [ ] 0"),
                                     QStringLiteral("6//2024 [1] 1"), QStringLiteral("6/null/2024 [1] 1"),
                                     QStringLiteral("6/C/2024 [1] 0")}));
     // Without a date every year's invoice of that number and series changes.
-    EXPECT_TRUE(f.Aggiorna_Campo_Generato_Scadenze(tab, Variant(5), VarianteTesto("A"), true));
+    EXPECT_TRUE(f.Aggiorna_Campo_Generato_Scadenze(tab, Variant(5), T("A"), true));
     EXPECT_EQ(stati().mid(0, 2), (QStringList{QStringLiteral("5/A/2023 [1] 1"), QStringLiteral("5/A/2024 [1] 0")}));
     // No such invoice: False, nothing changed.
     const QStringList prima = stati();
-    EXPECT_FALSE(f.Aggiorna_Campo_Generato_Scadenze(tab, Variant(99), VarianteTesto("A"), false));
-    EXPECT_FALSE(f.Aggiorna_Campo_Fattura_Elaborata(tab, Variant(5), VarianteTesto("A"), true, VarianteData("10/05/2022")));
+    EXPECT_FALSE(f.Aggiorna_Campo_Generato_Scadenze(tab, Variant(99), T("A"), false));
+    EXPECT_FALSE(f.Aggiorna_Campo_Fattura_Elaborata(tab, Variant(5), T("A"), true, D("10/05/2022")));
     EXPECT_EQ(stati(), prima);
 }
 
 RAVO_BOTH_KINDS(ElaboraFatture);
 
 } // namespace
+
+} // namespace elabora_fatture

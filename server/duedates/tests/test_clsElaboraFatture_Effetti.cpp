@@ -112,7 +112,8 @@ protected:
         PrimaNotaDb::TearDown();
     }
     void elabora(bool dataFattura, bool diretta) {
-        ElaboraEffetti(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, &barra, dataFattura, diretta, "PC1");
+        ElaboraEffetti(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, &barra, dataFattura, diretta,
+                       "PC1");
     }
     // "number|row|side|account|amount|currency|customer|key|description|date" of every line.
     QStringList righe() {

@@ -43,7 +43,9 @@ protected:
         }
         return out;
     }
-    QString Testo(const QString& sql, const std::vector<Variant>& p = {}) { return vb::AsTrimmedText(cn->Scalar(sql, p)); }
+    QString Testo(const QString& sql, const std::vector<Variant>& p = {}) {
+        return vb::AsTrimmedText(cn->Scalar(sql, p));
+    }
 
     // Section of the group of a code ("" when the group row is missing).
     QString Sezione(const QString& piano, const QString& codice) {
@@ -293,7 +295,9 @@ TEST_P(StandardTables, EveryVatCausalFindsItsVatAccount) {
             Variant conto, lato;
             ASSERT_TRUE(riferimenti.GetSottocontoIvaCausale(Variant(r[1]), Variant(r[2]), conto, lato));
             if (r[1] == QLatin1String("4")) continue;   // receipts by apportionment: the VAT comes later
-            EXPECT_TRUE(vb::AsTrimmedText(lato) == QLatin1String("Dare") || vb::AsTrimmedText(lato) == QLatin1String("Avere")) << vb::AsTrimmedText(lato).toStdString();
+            EXPECT_TRUE(vb::AsTrimmedText(lato) == QLatin1String("Dare") ||
+                        vb::AsTrimmedText(lato) == QLatin1String("Avere"))
+                << vb::AsTrimmedText(lato).toStdString();
             EXPECT_TRUE(Esiste(v.piano, vb::AsTrimmedText(conto))) << vb::AsTrimmedText(conto).toStdString();
         }
     }
@@ -396,8 +400,10 @@ TEST_P(StandardTables, WindowsOfANewCompanyFindWhatTheyLookUp) {
     EXPECT_EQ(vb::AsTrimmedText(liq.NumRegIVACorrispVentilLiq), vb::AsTrimmedText(liq.NumRegIVACorrispVentil));
 
     // Customer window and accounting parameters: the account groups and their descriptions.
-    for (const Variant& g : p.GruppiContiClienti) EXPECT_TRUE(Esiste(QStringLiteral("Piano Dei Conti"), vb::AsTrimmedText(g)));
-    for (const Variant& g : p.GruppiContiFornitori) EXPECT_TRUE(Esiste(QStringLiteral("Piano Dei Conti"), vb::AsTrimmedText(g)));
+    for (const Variant& g : p.GruppiContiClienti)
+        EXPECT_TRUE(Esiste(QStringLiteral("Piano Dei Conti"), vb::AsTrimmedText(g)));
+    for (const Variant& g : p.GruppiContiFornitori)
+        EXPECT_TRUE(Esiste(QStringLiteral("Piano Dei Conti"), vb::AsTrimmedText(g)));
     // Every causal the references name has a description.
     for (const char* c : {"CausEmisFatturaClienti", "CausIncassoCliente", "CausFatturaForn", "CausPagamentoForn",
                           "CausAperturaBilancio", "CausChiusuraBilancio"}) {

@@ -15,8 +15,9 @@ using namespace ravo;
 
 namespace {
 
-const QString kColonneClientiFornitori = QStringLiteral("[Codice], [Descrizione], [SaldoIniziale], [DareProgressivo], [AvereProgressivo], "
-                                        "[DarePeriodo], [AverePeriodo], [SaldoAttualeAssoluto], [DareAvereSaldoAttuale]");
+const QString kColonneClientiFornitori =
+    QStringLiteral("[Codice], [Descrizione], [SaldoIniziale], [DareProgressivo], [AvereProgressivo], "
+                   "[DarePeriodo], [AverePeriodo], [SaldoAttualeAssoluto], [DareAvereSaldoAttuale]");
 
 QString CartellaGolden() {
     QString sorgente = QStringLiteral(__FILE__);
@@ -91,7 +92,9 @@ protected:
             Variant(s.daCodice), Variant(s.aCodice), Variant(s.sottoconto), Variant(s.agente), Variant(s.zona), s.perNome,
             Variant(s.saldi), righe);
     }
-    QStringList Righe(const QString& clientName) { return ListinoSaldi::Righe(clsStampaClientiForn::TabellaElaborazione, clientName, kColonneClientiFornitori); }
+    QStringList Righe(const QString& clientName) {
+        return ListinoSaldi::Righe(clsStampaClientiForn::TabellaElaborazione, clientName, kColonneClientiFornitori);
+    }
     QStringList FileTemp() const { return QDir(TempFolder()).entryList(QDir::Files); }
     static QStringList Linee(const QByteArray& testo) {
         QStringList l = QString::fromUtf8(testo).split(QStringLiteral("\r\n"));

@@ -8,8 +8,9 @@ using namespace ravo;
 
 namespace {
 
-const QString kColonnePianoConti = QStringLiteral("[Conto], [Descrizione], [SaldoIniziale], [DareProgressivo], [AvereProgressivo], "
-                                        "[DarePeriodo], [AverePeriodo], [SaldoAttualeAssoluto], [DareAvereSaldoAttuale]");
+const QString kColonnePianoConti =
+    QStringLiteral("[Conto], [Descrizione], [SaldoIniziale], [DareProgressivo], [AvereProgressivo], "
+                   "[DarePeriodo], [AverePeriodo], [SaldoAttualeAssoluto], [DareAvereSaldoAttuale]");
 
 // An expected print row: the code as printed (9 characters), then the rest.
 QString R(const char* conto, const char* resto) {

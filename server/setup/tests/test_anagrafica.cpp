@@ -29,7 +29,9 @@ TEST_P(Anagrafica, EmptyTablesGiveTheDefaults) {
     EXPECT_FALSE(a.LocalizzaRecord(t, Variant("PC1"), 1));
     EXPECT_FALSE(a.LocalizzaRecordRavo(t, Variant("PC1"), 1));
     t.Close();
-    EXPECT_EQ(vb::AsText(a.GetRagioneSocialeAzienda()) + vb::AsText(a.GetPartitaIVAAzienda()) + vb::AsText(a.GetNazioneAzienda()), "");
+    EXPECT_EQ(vb::AsText(a.GetRagioneSocialeAzienda()) + vb::AsText(a.GetPartitaIVAAzienda()) +
+                  vb::AsText(a.GetNazioneAzienda()),
+              "");
 
     Variant out[11];
     for (auto& v : out) v = "x";

@@ -177,7 +177,8 @@ TEST_P(Parametri, CustomerOrSupplierFromTheAccountGroups) {
         {Variant(""), ""},         {Variant::null(), ""},    {Variant(), ""},
     };
     for (const auto& [sottoconto, atteso] : casi)
-        EXPECT_EQ(vb::AsText(p.GetIndClienteFornitore(sottoconto)), QString::fromLatin1(atteso)) << vb::AsText(sottoconto).toStdString();
+        EXPECT_EQ(vb::AsText(p.GetIndClienteFornitore(sottoconto)), QString::fromLatin1(atteso))
+            << vb::AsText(sottoconto).toStdString();
 
     std::array<Variant, 5> clienti, fornitori;
     EXPECT_TRUE(p.GetGruppiContiCliFor(clienti, fornitori));

@@ -45,7 +45,8 @@ TEST_P(Riferimenti, VatAccountOfACausal) {
     for (const auto& c : casi) {
         Variant conto("prima"), lato("prima");
         EXPECT_TRUE(r.GetSottocontoIvaCausale(c.registro, c.tipo, conto, lato));
-        EXPECT_EQ(vb::AsText(conto) + "|" + vb::AsText(lato), QString::fromLatin1(c.conto) + "|" + QString::fromLatin1(c.lato))
+        EXPECT_EQ(vb::AsText(conto) + "|" + vb::AsText(lato),
+                  QString::fromLatin1(c.conto) + "|" + QString::fromLatin1(c.lato))
             << vb::AsText(c.registro).toStdString() << "/" << vb::AsText(c.tipo).toStdString();
     }
     // A value that is no register type leaves the caller's values as they were.

@@ -33,7 +33,8 @@ TEST_P(TabelleVuote, CompanyRecordGetters) {
     for (auto& v : f) v = "x";
     EXPECT_FALSE(a.GetDatiFiscaliNumerazioneFogli(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
                                                  f[11]));
-    EXPECT_EQ(Unisci({vb::AsText(f[0]), vb::AsText(f[1]), vb::AsText(f[2]), vb::AsText(f[3]), vb::AsText(f[4]), vb::AsText(f[5]), vb::AsText(f[6]), vb::AsText(f[7]), vb::AsText(f[8]), vb::AsText(f[9]),
+    EXPECT_EQ(Unisci({vb::AsText(f[0]), vb::AsText(f[1]), vb::AsText(f[2]), vb::AsText(f[3]), vb::AsText(f[4]),
+                      vb::AsText(f[5]), vb::AsText(f[6]), vb::AsText(f[7]), vb::AsText(f[8]), vb::AsText(f[9]),
                       vb::AsText(f[10]), vb::AsText(f[11])}),
               "|||||||0||||");
 
@@ -41,7 +42,8 @@ TEST_P(TabelleVuote, CompanyRecordGetters) {
     for (auto& v : g) v = "x";
     EXPECT_TRUE(a.GetDatiFiscaliAllegatiCliFor(g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9], g[10],
                                                g[11], g[12], g[13]));
-    EXPECT_EQ(Unisci({vb::AsText(g[0]), vb::AsText(g[1]), vb::AsText(g[2]), vb::AsText(g[3]), vb::AsText(g[4]), vb::AsText(g[5]), vb::AsText(g[6]), vb::AsText(g[7]), vb::AsText(g[8]), vb::AsText(g[9]),
+    EXPECT_EQ(Unisci({vb::AsText(g[0]), vb::AsText(g[1]), vb::AsText(g[2]), vb::AsText(g[3]), vb::AsText(g[4]),
+                      vb::AsText(g[5]), vb::AsText(g[6]), vb::AsText(g[7]), vb::AsText(g[8]), vb::AsText(g[9]),
                       vb::AsText(g[10]), vb::AsText(g[11]), vb::AsText(g[12]), vb::AsText(g[13])}),
               "|||0||||||||||");
 
@@ -82,11 +84,14 @@ TEST_P(TabelleVuote, ParameterGetters) {
     pn.GruppiContiClienti.fill(Variant("x"));
     pn.GruppiContiFornitori.fill(Variant("x"));
     EXPECT_FALSE(p.GetParametriPrimaNota(pn));
-    EXPECT_EQ(Unisci({vb::AsText(pn.NumRegIVAVendite), vb::AsText(pn.NumRegIvaAcquisti), vb::AsText(pn.NumRegIVACorrispScorp),
-                      vb::AsText(pn.NumRegIVACorrispVentil), vb::AsText(pn.NumRegIVASospensione), vb::AsText(pn.GestDataCompetenzaIVA),
-                      vb::AsText(pn.MeseChiusuraFiscale), vb::AsText(pn.IndIVAAutotrasportatori), vb::AsText(pn.PeriodicitaLiquidazione)}),
-              "0|0|0|0|0|0|12|0|0");
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(vb::AsText(pn.GruppiContiClienti[k]) + vb::AsText(pn.GruppiContiFornitori[k]), "");
+    EXPECT_EQ(
+        Unisci({vb::AsText(pn.NumRegIVAVendite), vb::AsText(pn.NumRegIvaAcquisti), vb::AsText(pn.NumRegIVACorrispScorp),
+                vb::AsText(pn.NumRegIVACorrispVentil), vb::AsText(pn.NumRegIVASospensione),
+                vb::AsText(pn.GestDataCompetenzaIVA), vb::AsText(pn.MeseChiusuraFiscale),
+                vb::AsText(pn.IndIVAAutotrasportatori), vb::AsText(pn.PeriodicitaLiquidazione)}),
+        "0|0|0|0|0|0|12|0|0");
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(vb::AsText(pn.GruppiContiClienti[k]) + vb::AsText(pn.GruppiContiFornitori[k]), "");
 
     ParametriIva iva;
     for (Variant* v : {&iva.NumRegIVAVendite, &iva.NumRegIVAVenditeLiq, &iva.NumRegIvaAcquisti,
@@ -99,13 +104,26 @@ TEST_P(TabelleVuote, ParameterGetters) {
     iva.IndIVAAutotrasportatori = iva.RegIVASemSoloContiEco = "x";
     iva.regimeContabile = 9;
     EXPECT_FALSE(p.GetParametriIva(iva));
-    EXPECT_EQ(Unisci({vb::AsText(iva.NumRegIVAVendite), vb::AsText(iva.NumRegIVAVenditeLiq), vb::AsText(iva.NumRegIvaAcquisti),
-                      vb::AsText(iva.NumRegIVAAcquistiLiq), vb::AsText(iva.NumRegIVACorrispScorp), vb::AsText(iva.NumRegIVACorrispScorpLiq),
-                      vb::AsText(iva.NumRegIVACorrispVentil), vb::AsText(iva.NumRegIVACorrispVentilLiq), vb::AsText(iva.NumRegIVASospensione),
-                      vb::AsText(iva.PeriodicitaLiquidazione), vb::AsText(iva.IndOrdinamRegistriIVA), vb::AsText(iva.NumPagineAutoRegIVA),
-                      vb::AsText(iva.NumPagineAutoLibGior), vb::AsText(iva.TipoRegLiquidazione), vb::AsText(iva.NumRegLiquidazione),
-                      vb::AsText(iva.GestioneProrataIVA), vb::AsText(iva.PercentualeProrata), vb::AsText(iva.RifDocContrRegistriIVA),
-                      iva.IndIVAAutotrasportatori, iva.RegIVASemSoloContiEco}),
+    EXPECT_EQ(Unisci({vb::AsText(iva.NumRegIVAVendite),
+                      vb::AsText(iva.NumRegIVAVenditeLiq),
+                      vb::AsText(iva.NumRegIvaAcquisti),
+                      vb::AsText(iva.NumRegIVAAcquistiLiq),
+                      vb::AsText(iva.NumRegIVACorrispScorp),
+                      vb::AsText(iva.NumRegIVACorrispScorpLiq),
+                      vb::AsText(iva.NumRegIVACorrispVentil),
+                      vb::AsText(iva.NumRegIVACorrispVentilLiq),
+                      vb::AsText(iva.NumRegIVASospensione),
+                      vb::AsText(iva.PeriodicitaLiquidazione),
+                      vb::AsText(iva.IndOrdinamRegistriIVA),
+                      vb::AsText(iva.NumPagineAutoRegIVA),
+                      vb::AsText(iva.NumPagineAutoLibGior),
+                      vb::AsText(iva.TipoRegLiquidazione),
+                      vb::AsText(iva.NumRegLiquidazione),
+                      vb::AsText(iva.GestioneProrataIVA),
+                      vb::AsText(iva.PercentualeProrata),
+                      vb::AsText(iva.RifDocContrRegistriIVA),
+                      iva.IndIVAAutotrasportatori,
+                      iva.RegIVASemSoloContiEco}),
               "0|0|0|0|0|0|0|0|0|0|0|0|0|0|01|0|0|0|0|0");
     EXPECT_EQ(iva.regimeContabile, 0);
 

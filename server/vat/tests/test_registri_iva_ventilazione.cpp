@@ -12,9 +12,12 @@
 
 using namespace ravo;
 
+// kPre, the temporary tables' prefix, as the other register tests name it: a namespace
+// of its own keeps it apart when the sources share a unit.
+namespace registri_iva_ventilazione {
 namespace {
 
-const QString kPrefissoTemporanee = QStringLiteral("_");
+const QString kPre = QStringLiteral("_");
 
 struct Quota {
     double aliquota, imponibile, imposta, base;
@@ -100,7 +103,7 @@ TEST_P(RegistriIvaVentilazione, QuoteDalMonteAcquisti) {
     };
     for (const Caso& c : {Caso{"5", 1220}, Caso{"05", 1220}, Caso{"13", 5000}, Caso{"0", 0}, Caso{"14", 0}, Caso{"ab", 0}}) {
         SCOPED_TRACE(c.mese);
-        ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPrefissoTemporanee, prog, "01",
+        ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01",
                                                                                             Variant(c.mese)));
         auto t = Tabella();
         ASSERT_EQ(t.size(), 2u);
@@ -116,7 +119,7 @@ TEST_P(RegistriIvaVentilazione, QuoteDalMonteAcquisti) {
         EXPECT_NEAR(t["22"].imponibile + t["22"].imposta + t["10"].imponibile + t["10"].imposta, c.corrispettivi, 1e-9);
     }
     // The example's figures, to the cent.
-    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPrefissoTemporanee, prog, "01", Variant(5));
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(5));
     auto t = Tabella();
     EXPECT_NEAR(t["22"].imponibile, 600, 1e-9);
     EXPECT_NEAR(t["22"].imposta, 132, 1e-9);
@@ -153,7 +156,7 @@ TEST_P(RegistriIvaVentilazione, QuoteArrotondateUnaVolta) {
             Monte("00", codice, base);
         }
         Corrispettivi(c.corrispettivi, 0);
-        ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPrefissoTemporanee, prog, "01",
+        ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01",
                                                                                             Variant(1)));
         QStringList righe;
         for (const auto& [codice, q] : Tabella()) {
@@ -180,7 +183,7 @@ TEST_P(RegistriIvaVentilazione, MonteAcquistiRaggruppatoPerCodiceVentilato) {
     Monte("00", "2B", 100);
     Monte("00", "XX", 200);  // code gone: rate 0, whole share taxable
     Corrispettivi(1300, 0);
-    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPrefissoTemporanee, prog, "01", Variant(3));
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(3));
     auto t = Tabella();
     ASSERT_EQ(t.size(), 4u);
     EXPECT_DOUBLE_EQ(t["22"].base, 600);
@@ -197,7 +200,7 @@ TEST_P(RegistriIvaVentilazione, MonteAcquistiRaggruppatoPerCodiceVentilato) {
 
     // No purchases at all: shares 0 and bases written; an empty pool: an empty table.
     cn->Execute("UPDATE [Monte Acquisti Ventilazione] SET [ImportoMonteAcquisti] = 0");
-    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPrefissoTemporanee, prog, "01", Variant(3));
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(3));
     t = Tabella();
     ASSERT_EQ(t.size(), 4u);
     for (const auto& [codice, q] : t) {
@@ -205,11 +208,11 @@ TEST_P(RegistriIvaVentilazione, MonteAcquistiRaggruppatoPerCodiceVentilato) {
         EXPECT_EQ(q.base, 0);
     }
     cn->Execute("DELETE FROM [Monte Acquisti Ventilazione]");
-    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPrefissoTemporanee, prog, "01", Variant(3));
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(3));
     EXPECT_TRUE(Tabella().empty());
     // The register without a receipts row apportions nothing.
     Monte("00", "22", 10);
-    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPrefissoTemporanee, prog, "07", Variant(3));
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "07", Variant(3));
     t = Tabella();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t["22"].imponibile, 0);
@@ -241,14 +244,14 @@ TEST_P(RegistriIvaVentilazione, QuoteDallaPrimaNota) {
     Riga("CO", "", 0, 999, QDate(2024, 4, 30), "4", "01", "");
 
     // An empty body table gives no receipts.
-    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(Variant("01"), QDate(2024, 7, 1), QDate(2024, 7, 31), kPrefissoTemporanee,
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(Variant("01"), QDate(2024, 7, 1), QDate(2024, 7, 31), kPre,
                                                             true, Variant());
-    EXPECT_EQ(reg.GetCorrispettiviPeriodo(cn, kPrefissoTemporanee).toDecimalText(), "0");
+    EXPECT_EQ(reg.GetCorrispettiviPeriodo(cn, kPre).toDecimalText(), "0");
 
-    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(Variant("01"), QDate(2024, 5, 1), maggio, kPrefissoTemporanee, true,
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneCorpo(Variant("01"), QDate(2024, 5, 1), maggio, kPre, true,
                                                             Variant());
-    EXPECT_EQ(reg.GetCorrispettiviPeriodo(cn, kPrefissoTemporanee).toDecimalText(), "1220");
-    ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, kPrefissoTemporanee, maggio, " 01"));
+    EXPECT_EQ(reg.GetCorrispettiviPeriodo(cn, kPre).toDecimalText(), "1220");
+    ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, kPre, maggio, " 01"));
     auto t = Tabella();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_DOUBLE_EQ(t["22"].base, 610 + 122 - 122);
@@ -262,7 +265,7 @@ TEST_P(RegistriIvaVentilazione, QuoteDallaPrimaNota) {
     EXPECT_NEAR(t["22"].imponibile + t["22"].imposta + t["10"].imponibile + t["10"].imposta, 1220, 1e-9);
 
     // Each run starts from an empty table.
-    ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, kPrefissoTemporanee, QDate(2023, 5, 31), "01"));
+    ASSERT_TRUE(reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneSim(cn, kPre, QDate(2023, 5, 31), "01"));
     EXPECT_TRUE(Tabella().empty());
 }
 
@@ -270,19 +273,21 @@ TEST_P(RegistriIvaVentilazione, QuoteDallaPrimaNota) {
 TEST_P(RegistriIvaVentilazione, SalvaRecordSostituisce) {
     CodiceIva("22", 22);
     Monte("00", "22", 10);
-    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPrefissoTemporanee, prog, "01", Variant(1));
-    reg.SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(cn, kPrefissoTemporanee, Variant("22"), 22, 1.5, 2.5, 0, 0, 7);
-    reg.SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(cn, kPrefissoTemporanee, Variant("O'1"), 4, 1, 2, 0, 0, 3);
+    reg.MakeTable_RegistroIvaCorrispettiviVentilazioneTotaliLiquidazioneBol(cn, kPre, prog, "01", Variant(1));
+    reg.SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(cn, kPre, Variant("22"), 22, 1.5, 2.5, 0, 0, 7);
+    reg.SalvaRecordRegistroIvaCorrispettiviVentilazioneTotali(cn, kPre, Variant("O'1"), 4, 1, 2, 0, 0, 3);
     auto t = Tabella();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_DOUBLE_EQ(t["22"].imponibile, 1.5);
     EXPECT_DOUBLE_EQ(t["22"].base, 7);
     EXPECT_DOUBLE_EQ(t["O'1"].aliquota, 4);
     // The register's clean-up drops the table too.
-    reg.EliminaTabelleTemporaneeIvaCorrispettiviVen(kPrefissoTemporanee);
-    EXPECT_FALSE(modRavoServer::EsisteTemporanea(cn, kPrefissoTemporanee + clsRegistriIva::TabellaVentilazioneTotali));
+    reg.EliminaTabelleTemporaneeIvaCorrispettiviVen(kPre);
+    EXPECT_FALSE(modRavoServer::EsisteTemporanea(cn, kPre + clsRegistriIva::TabellaVentilazioneTotali));
 }
 
 RAVO_BOTH_KINDS(RegistriIvaVentilazione);
 
 } // namespace
+
+} // namespace registri_iva_ventilazione

@@ -173,7 +173,8 @@ TEST(SpesometroCampi, AccodaCampoNonPosizionale) {
         {"AN 16", s16, "AN", 0, CampoModulo("FE001001", s16)},
         {"AN 17", s16 + "Q", "AN", 0, CampoModulo("FE001001", s16) + CampoModulo("FE001001", "+Q")},
         {"AN 40", s40, "AN", 0,
-         CampoModulo("FE001001", s40.left(16)) + CampoModulo("FE001001", "+QRSTUVWXYZ01234") + CampoModulo("FE001001", "+56789ABCD")},
+         CampoModulo("FE001001", s40.left(16)) + CampoModulo("FE001001", "+QRSTUVWXYZ01234") +
+             CampoModulo("FE001001", "+56789ABCD")},
         {"AN blank all'inizio di un pezzo", "via Roma 1234567 snc", "AN", 0,
          CampoModulo("FE001001", "VIA ROMA 1234567") + CampoModulo("FE001001", "+ SNC")},
         {"AN solo blank", "     ", "AN", 0, ""},
