@@ -161,7 +161,7 @@ void MisuraFile(db::Kind kind, int turni) {
     modRavoServer::cnGlobale = az.cn;
     modRavoServer::RegistraApriDocumento([](const QString&) {});
     QTemporaryDir dir;
-    client::FileDatiFatture w;
+    FileDatiFatture w;
     w.cn = az.cn;
     w.clientID = Variant("BENCH");
     auto grezzo = az.grezzo();
@@ -170,8 +170,8 @@ void MisuraFile(db::Kind kind, int turni) {
     const auto servizi = [&] {
         return Secondi([&] {
             az.cn->Execute(QStringLiteral("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?"),
-                           {Variant(client::FileDatiFatture::kChiaveProgressivo)});
-            client::RichiestaFileDatiFatture r;
+                           {Variant(FileDatiFatture::kChiaveProgressivo)});
+            RichiestaFileDatiFatture r;
             r.nomeFile = dir.filePath(QStringLiteral("IT01234567897_DF_00001.xml"));
             r.anno = QStringLiteral("2018");
             r.progressivoInvio = QStringLiteral("1");

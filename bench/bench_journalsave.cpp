@@ -8,7 +8,7 @@
 #include "BenchComune.h"
 #include "RegistrazioniGrezze.h"
 #include "db/Connection.h"
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include "runtime/RuntimeError.h"
 #include <QDate>
 #include <algorithm>
@@ -48,9 +48,9 @@ QStringList Cella(std::initializer_list<QString> visibili) {
     return r;
 }
 
-client::RegistrazioneVideo Registrazione(int i) {
+RegistrazioneVideo Registrazione(int i) {
     const Importi x = ImportiFattura(i);
-    client::RegistrazioneVideo r;
+    RegistrazioneVideo r;
     r.nuova = true;
     r.dataReg = QDate(2024, 1, 1).addDays(i % 360).toString(QStringLiteral("dd/MM/yyyy"));
     r.dataComp = r.competenzaIva = r.dataDoc = r.dataReg;
@@ -92,14 +92,14 @@ DocumentoGrezzo Grezza(int i) {
 
 void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool sqlite, int quante) {
     SvuotaPrimaNota(cn);
-    client::SalvataggioPrimaNota s;
+    SalvataggioPrimaNota s;
     s.cn = cn;
     s.clientID = Variant(QStringLiteral("BENCH"));
     s.hWnd = 1;
     s.contoCliFor = [](const QString& conto) { return conto == QLatin1String("0101001"); };
     const double servizi = Secondi([&] {
         for (int i = 0; i < quante; ++i) {
-            client::RegistrazioneVideo r = Registrazione(i);
+            RegistrazioneVideo r = Registrazione(i);
             bool cancel = false;
             if (!s.Salva(r, cancel)) Fallisci(QStringLiteral("registration %1 was not saved").arg(i + 1));
         }

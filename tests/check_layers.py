@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks that every client module includes only headers of the client modules it
-declares as dependencies (directly or through them), and that no platform, server
-or maintenance file names a client header. Run by CTest as include_layers."""
+declares as dependencies (directly or through them), that every server module does
+the same with the server modules and names none that names it back, and that no
+platform, server or maintenance file names a client header. Run by CTest as
+include_layers."""
 import os, re, sys
 
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -9,29 +11,35 @@ client = os.path.join(root, 'client')
 module_re = re.compile(r'ravo_module\(\s*(\w+)(.*?)\)', re.S)
 include_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
-folders = sorted(d for d in os.listdir(client) if os.path.isfile(os.path.join(client, d, 'CMakeLists.txt')))
-deps = {}
-for d in folders:
-    text = open(os.path.join(client, d, 'CMakeLists.txt'), encoding='utf-8').read()
-    m = module_re.search(text)
-    if not m:
-        continue
-    words = m.group(2).split()
-    own = []
-    if 'DEPS' in words:
-        for w in words[words.index('DEPS') + 1:]:
-            if w == 'TEST_DEPS':
-                break
-            own.append(w)
-    deps[m.group(1)] = [w for w in own if w.startswith('client_')]
+def modules(layer):
+    """The folders of a layer that have a CMakeLists.txt, and for each module its
+    declared dependencies on modules of the same layer."""
+    top = os.path.join(root, layer)
+    names = sorted(d for d in os.listdir(top) if os.path.isfile(os.path.join(top, d, 'CMakeLists.txt')))
+    declared = {}
+    for d in names:
+        m = module_re.search(open(os.path.join(top, d, 'CMakeLists.txt'), encoding='utf-8').read())
+        if not m:
+            continue
+        words = m.group(2).split()
+        own = []
+        if 'DEPS' in words:
+            for w in words[words.index('DEPS') + 1:]:
+                if w == 'TEST_DEPS':
+                    break
+                own.append(w)
+        declared[m.group(1)] = [w for w in own if w.startswith(layer + '_')]
+    return names, declared
 
-def closure(name, seen=None):
+def closure(deps, name, seen=None):
     seen = set() if seen is None else seen
     for dep in deps.get(name, []):
         if dep not in seen:
             seen.add(dep)
-            closure(dep, seen)
+            closure(deps, dep, seen)
     return seen
+
+folders, deps = modules('client')
 
 def sources(folder):
     for base, dirs, files in os.walk(folder):
@@ -55,7 +63,7 @@ both_sides = {d for d in folders if os.path.isdir(os.path.join(root, 'server', d
 faults = []
 for d in folders:
     name = 'client_' + d
-    allowed = closure(name) | {name}
+    allowed = closure(deps, name) | {name}
     for src in sources(os.path.join(client, d)):
         for inc in include_re.findall(open(src, encoding='utf-8').read()):
             other = client_header(inc)
@@ -64,6 +72,25 @@ for d in folders:
             if other and 'client_' + other not in allowed:
                 faults.append('%s: includes "%s" but %s does not depend on client_%s'
                               % (os.path.relpath(src, root), inc, name, other))
+# The server's folders: a module includes the server modules it declares, directly or
+# through them, and the declarations have no cycle (two libraries that need each other
+# link only by luck of their order).
+server = os.path.join(root, 'server')
+server_folders, server_deps = modules('server')
+for name in sorted(server_deps):
+    if name in closure(server_deps, name):
+        faults.append('%s depends on itself through %s' % (name, ', '.join(
+            d for d in server_deps[name] if name in closure(server_deps, d) | {d})))
+for d in server_folders:
+    name = 'server_' + d
+    allowed = closure(server_deps, name) | {name}
+    for src in sources(os.path.join(server, d)):
+        for inc in include_re.findall(open(src, encoding='utf-8').read()):
+            parts = inc.split('/')
+            if len(parts) >= 2 and parts[0] in server_folders and os.path.exists(os.path.join(server, inc)) \
+                    and 'server_' + parts[0] not in allowed:
+                faults.append('%s: includes "%s" but %s does not depend on server_%s'
+                              % (os.path.relpath(src, root), inc, name, parts[0]))
 for layer in ('platform', 'server', 'jetmaint'):
     for src in sources(os.path.join(root, layer)):
         for inc in include_re.findall(open(src, encoding='utf-8').read()):

@@ -18,7 +18,7 @@
 #pragma once
 #include "controls/modRavoClientFinestre.h"
 #include "db/Connection.h"
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "frmFuoriSequenza.h"
 #include "DatePrimaNota.h"
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include "common/modRavoClient.h"
 #include "core/clsRiferimentiStandard.h"
 #include "fields/FormEvents.h"

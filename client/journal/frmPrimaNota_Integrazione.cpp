@@ -4,7 +4,7 @@
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
 #include "frmPrimaNota.h"
-#include "journal/IntegrazioneIva.h"
+#include "journalsave/IntegrazioneIva.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPrimaNota.h"
 #include "registry/clsCodiciIva.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace ravo::client::controlli_dati_fatture {
+namespace ravo::controlli_dati_fatture {
 
 using caratteri_fiscali::Alfabeto;
 
@@ -26,4 +26,4 @@ QString CodiceFiscale(const char* campo, QStringView valore);
 // A whole number from 1 to `massimo`, digits only.
 QString Numero(const char* campo, QStringView valore, int massimo);
 
-} // namespace ravo::client::controlli_dati_fatture
+} // namespace ravo::controlli_dati_fatture

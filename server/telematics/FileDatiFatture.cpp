@@ -22,7 +22,7 @@
 #include <functional>
 #include <vector>
 
-namespace ravo::client {
+namespace ravo {
 
 namespace mcs = modComuniRavo;
 namespace ctl = controlli_dati_fatture;
@@ -725,4 +725,4 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
     return true;
 }
 
-} // namespace ravo::client
+} // namespace ravo

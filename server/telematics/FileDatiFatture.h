@@ -23,7 +23,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ravo::client {
+namespace ravo {
 
 struct RichiestaFileDatiFatture {
     QString nomeFile;              // the (first) file
@@ -78,4 +78,4 @@ public:
     static constexpr int kMassimoControparti = 1000;
 };
 
-} // namespace ravo::client
+} // namespace ravo

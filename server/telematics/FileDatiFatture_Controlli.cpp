@@ -1,7 +1,7 @@
 // The checks of the invoice-data fields before the schema; see ControlliDatiFatture.h.
 #include "telematics/ControlliDatiFatture.h"
 
-namespace ravo::client::controlli_dati_fatture {
+namespace ravo::controlli_dati_fatture {
 
 namespace {
 
@@ -58,4 +58,4 @@ QString Numero(const char* campo, QStringView valore, int massimo) {
     return ok ? QString() : Codice(campo, valore, QStringLiteral("un numero da 1 a %1").arg(massimo));
 }
 
-} // namespace ravo::client::controlli_dati_fatture
+} // namespace ravo::controlli_dati_fatture

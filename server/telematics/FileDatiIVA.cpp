@@ -12,7 +12,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
-namespace ravo::client {
+namespace ravo {
 
 namespace mcs = modComuniRavo;
 
@@ -275,4 +275,4 @@ bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiI
     return true;
 }
 
-} // namespace ravo::client
+} // namespace ravo

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace ravo::client {
+namespace ravo {
 
 // The frontispiece as the window shows it.
 struct FrontespizioDatiIVA {
@@ -75,4 +75,4 @@ public:
                        qint32 progressivo, qint16& anomalie, const QString& percorsoReport, QString& errore);
 };
 
-} // namespace ravo::client
+} // namespace ravo

@@ -9,7 +9,7 @@
 #include "ui/UserInterface.h"
 #include <vector>
 
-namespace ravo::client {
+namespace ravo {
 
 namespace mcs = ::ravo::modComuniRavo;
 
@@ -73,4 +73,4 @@ bool ChiediProgressivo(clsRiferimentiStandard& riferimenti, const QString& chiav
     }
 }
 
-} // namespace ravo::client
+} // namespace ravo

@@ -7,7 +7,7 @@
 #include "runtime/Variant.h"
 #include <QString>
 
-namespace ravo::client {
+namespace ravo {
 
 // Stores `ultimo` under the key when it still holds primo - 1 (or nothing, for
 // primo 1). `letto` receives the stored value, for the give-back. False when
@@ -17,13 +17,7 @@ bool RiservaProgressivo(const db::ConnectionPtr& cn, const QString& chiave, qint
 // Puts `letto` back while the key still holds `ultimo`.
 void RestituisciProgressivo(const db::ConnectionPtr& cn, const QString& chiave, const Variant& letto, qint32 ultimo);
 
-} // namespace ravo::client
-
-namespace ravo {
 class clsRiferimentiStandard;
-}
-
-namespace ravo::client {
 
 // The proposed name of a communication file: the company's ISO code and tax code
 // (letters and digits only), the kind ("_DF_", "_LI_"), the progressive in five
@@ -33,4 +27,4 @@ QString NomeFileProposto(const db::ConnectionPtr& cn, const QString& tipo, qint3
 // ends it. True when a number was stored.
 bool ChiediProgressivo(clsRiferimentiStandard& riferimenti, const QString& chiave, const QString& caption);
 
-} // namespace ravo::client
+} // namespace ravo

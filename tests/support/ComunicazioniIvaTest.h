@@ -4,6 +4,7 @@
 // their company fixtures (rows read back, counts, journal VAT lines).
 #pragma once
 #include "DbTest.h"
+#include "ListaVoci.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "registry/clsCodiciIva.h"
@@ -17,12 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace ravo::test {
-
-// A year, month or period list of a screen.
-struct ListaVoci : modRavoServer::Lista {
-    QStringList voci;
-    void AddItem(const QString& v) override { voci << v; }
-};
 
 // The company of the prints' heading: a name, two addresses in Milan, one number
 // as tax code and VAT number; `esito` what the lookup answers.

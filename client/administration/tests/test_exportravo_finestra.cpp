@@ -23,9 +23,9 @@ using namespace ravo::test;
 namespace {
 
 const QString kCaption = QStringLiteral("Import/export ravo");
-const QString kFatto = QStringLiteral("Elaborazione completata.");
+const QString kElaborazioneCompletata = QStringLiteral("Elaborazione completata.");
 const QStringList kTipi = {"PCO", "CIV", "CAC", "VAL", "PRI", "CLI", "FOR"};
-const QStringList kTabelle = {"Piano Dei Conti", "Codici Iva",         "Causali Contabili",   "Valute",
+const QStringList kTabelleEsportate = {"Piano Dei Conti", "Codici Iva",         "Causali Contabili",   "Valute",
                               "Prima Nota",      "Anagrafica Clienti", "Anagrafica Fornitori"};
 const QString kDomande[] = {
     QStringLiteral("Stai procedendo all'export degli archivi selezionati. Desideri continuare?"),
@@ -158,7 +158,7 @@ TEST_P(ExportRavoFinestra, NomiEPercorsi) {
             cartella.path() + QStringLiteral("/a/b/"), {0, 3});
     ui.answer(vbYes);
     elabora(*w);
-    EXPECT_EQ(messaggi(), QStringList({kDomande[0], kFatto}));
+    EXPECT_EQ(messaggi(), QStringList({kDomande[0], kElaborazioneCompletata}));
     EXPECT_EQ(QDir(cartella.filePath(QStringLiteral("a/b"))).entryList(QDir::Files, QDir::Name),
               QStringList({"TRdimPCO", "TRdimVAL"}));
     EXPECT_EQ(w->stbStato->Panel(QStringLiteral("pnlMessaggi"))->Text(), QStringLiteral("Pronto"));
@@ -371,7 +371,7 @@ TEST_P(ExportRavoFinestra, DomandaENessunArchivio) {
     ui.messages.clear();
     ui.answer(vbYes);
     elabora(*w);
-    EXPECT_EQ(messaggi(), QStringList({kDomande[0], kFatto}));
+    EXPECT_EQ(messaggi(), QStringList({kDomande[0], kElaborazioneCompletata}));
     EXPECT_EQ(ui.messages[1].style, vbExclamation);
     EXPECT_TRUE(fileScritti().isEmpty());
 }
@@ -398,7 +398,7 @@ TEST_P(ExportRavoFinestra, ImportConFileMancanti) {
     ASSERT_EQ(messaggi(), QStringList({kDomande[1],
                                        QStringLiteral("Impossibile trovare il file ") + cartella.path() +
                                            QStringLiteral("/TRdimPCO."),
-                                       kFatto}));
+                                       kElaborazioneCompletata}));
     EXPECT_EQ(ui.messages[1].title, QStringLiteral("RavoPlus - Funzione Import Piano dei Conti"));
     EXPECT_EQ(conta(QStringLiteral("Codici Iva")), iva);
     EXPECT_EQ(conta(QStringLiteral("Valute")), valute);
@@ -494,7 +494,7 @@ TEST_P(ExportRavoFinestra, OrdineEdErrore) {
 // ones), so that a journal imported next does not count its movements twice.
 TEST_P(ExportRavoFinestra, AzzeraSoloLaSuaTabella) {
     auto semina = [&] {
-        for (const QString& t : kTabelle) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        for (const QString& t : kTabelleEsportate) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
         cn->Execute(QStringLiteral("DELETE FROM [Saldi Piano Dei Conti]"));
         cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
                     "VALUES ('01', '01', '001', 'Cassa')");
@@ -515,7 +515,7 @@ TEST_P(ExportRavoFinestra, AzzeraSoloLaSuaTabella) {
     // Rows of each table, then the six balances of the chart row and of each customer and supplier.
     auto foto = [&] {
         QStringList r;
-        for (const QString& t : kTabelle) r << t + QStringLiteral(": ") + QString::number(conta(t));
+        for (const QString& t : kTabelleEsportate) r << t + QStringLiteral(": ") + QString::number(conta(t));
         auto saldi = [&](const QString& sql) {
             QStringList v;
             for (const Riga& x : righe(sql))
@@ -538,7 +538,7 @@ TEST_P(ExportRavoFinestra, AzzeraSoloLaSuaTabella) {
     for (int archivio = 0; archivio < frmExportRavo::kArchivi; ++archivio) {
         semina();
         QStringList atteso = foto();
-        atteso[archivio] = kTabelle[archivio] + QStringLiteral(": 0");
+        atteso[archivio] = kTabelleEsportate[archivio] + QStringLiteral(": 0");
         if (archivio == 5) atteso[8] = QStringLiteral("Anagrafica Clienti saldi: ");
         if (archivio == 6) atteso[9] = QStringLiteral("Anagrafica Fornitori saldi: ");
         if (archivio == 4) {
@@ -550,7 +550,7 @@ TEST_P(ExportRavoFinestra, AzzeraSoloLaSuaTabella) {
         ui.messages.clear();
         ui.answer(vbYes);
         elabora(*w);
-        EXPECT_EQ(messaggi(), QStringList({kDomande[2], kFatto})) << archivio;
+        EXPECT_EQ(messaggi(), QStringList({kDomande[2], kElaborazioneCompletata})) << archivio;
         EXPECT_EQ(foto().join(u'\n').toStdString(), atteso.join(u'\n').toStdString()) << archivio;
     }
 }
@@ -723,7 +723,7 @@ TEST_P(ExportRavoFinestra, TrasferimentoCompletoTraIDueTipi) {
         prepara(*w, frmExportRavo::Export, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {0, 1, 2, 3, 4, 5, 6});
         ui.answer(vbYes);
         elabora(*w);
-        ASSERT_EQ(messaggi(), QStringList({kDomande[0], kFatto}));
+        ASSERT_EQ(messaggi(), QStringList({kDomande[0], kElaborazioneCompletata}));
         ASSERT_EQ(fileScritti(), QStringList({"TRdimCAC", "TRdimCIV", "TRdimCLI", "TRdimFOR", "TRdimPCO", "TRdimPRI", "TRdimVAL"}));
     }
 
@@ -739,12 +739,12 @@ TEST_P(ExportRavoFinestra, TrasferimentoCompletoTraIDueTipi) {
     prepara(*w, frmExportRavo::Azzera, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {0, 1, 2, 3, 4, 5, 6});
     ui.answer(vbYes);
     elabora(*w);
-    ASSERT_EQ(messaggi(), QStringList({kDomande[2], kFatto}));
+    ASSERT_EQ(messaggi(), QStringList({kDomande[2], kElaborazioneCompletata}));
     ui.messages.clear();
     prepara(*w, frmExportRavo::Import, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {0, 1, 2, 3, 4, 5, 6});
     ui.answer(vbYes);
     elabora(*w);
-    EXPECT_EQ(messaggi(), QStringList({kDomande[1], kFatto}));
+    EXPECT_EQ(messaggi(), QStringList({kDomande[1], kElaborazioneCompletata}));
     EXPECT_EQ(fotografia(altra.cn).join(u'\n').toStdString(), sorgente.join(u'\n').toStdString());
     mrc::objDB->cn = cn;
 }

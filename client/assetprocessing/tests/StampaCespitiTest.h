@@ -17,6 +17,9 @@
 
 namespace ravo::test {
 
+// Lines of a print joined in one text, so a failure shows them all.
+inline std::string RigheUnite(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
+
 template <class W> class StampaCespitiTest : public FinestraTest<W> {
 public:
     // The layouts (file names) the window's prints need, copied from the module's own.

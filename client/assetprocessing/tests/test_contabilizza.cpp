@@ -9,6 +9,7 @@
 #include "fields/FormEvents.h"
 #include "fields/tests/RispostaDialogo.h"
 #include "reference_tables/tests/ReferenceTest.h"
+#include "QtPrinters.h"
 #include <QComboBox>
 #include <QHeaderView>
 
@@ -19,7 +20,6 @@ using client::frmCespitiContabilizza;
 using client::frmCespitiContabilizzaParametri;
 using client::frmCespitiContabilizzaRiga;
 
-std::string S(const QString& t) { return t.toStdString(); }
 
 
 class Contabilizza : public FinestraTest<frmCespitiContabilizza> {
@@ -104,8 +104,8 @@ public:
     // Runs Contabilizza confirming the parameters dialog as it opens.
     void contabilizzaConfermando() {
         rispondiDialogo<frmCespitiContabilizzaParametri>([](frmCespitiContabilizzaParametri* d) {
-            EXPECT_EQ(S(d->txtCodCausale[0]->text()), "63");
-            EXPECT_EQ(S(d->txtCodCausale[1]->text()), "64");
+            EXPECT_EQ(Std(d->txtCodCausale[0]->text()), "63");
+            EXPECT_EQ(Std(d->txtCodCausale[1]->text()), "64");
             EXPECT_FALSE(d->txtDesCausale[0]->text().isEmpty());
             CliccaStrumento(d, d->acbControlli, QStringLiteral("mnuElabora"));
             QApplication::processEvents();
@@ -119,34 +119,36 @@ TEST_P(Contabilizza, YearToolHeadingsAndRowChecks) {
     movimento("11", "31/12/2024", "B1", 500);
     movimento("12", "31/12/2024", "A1", 80);
     apri();
-    EXPECT_EQ(S(w->mnuAnno->Text()), "2000");
-    EXPECT_EQ(S(w->mnuAnno->List(w->mnuAnno->ListCount() - 1)), std::to_string(QDate::currentDate().year() + 1));
+    EXPECT_EQ(Std(w->mnuAnno->Text()), "2000");
+    EXPECT_EQ(Std(w->mnuAnno->List(w->mnuAnno->ListCount() - 1)), std::to_string(QDate::currentDate().year() + 1));
     ASSERT_EQ(w->vsMovimenti->Cols(), 14);
     EXPECT_EQ(w->vsMovimenti->Rows(), 1);
-    EXPECT_EQ(S(w->vsMovimenti->TextMatrix(0, 7)), "cAvere");
-    EXPECT_EQ(S(w->vsMovimenti->TextMatrix(0, 13)), "DataReg");
+    EXPECT_EQ(Std(w->vsMovimenti->TextMatrix(0, 7)), "cAvere");
+    EXPECT_EQ(Std(w->vsMovimenti->TextMatrix(0, 13)), "DataReg");
     for (const char* t : {"mnuModifica", "mnuElimina"}) {
         ui.messages.clear();
         strumento(QString::fromLatin1(t));
         ASSERT_EQ(ui.messages.size(), 1u) << t;
-        EXPECT_EQ(S(ui.messages[0].prompt), "Selezionare un rigo valido.");
-        EXPECT_EQ(S(ui.messages[0].title), "Contabilizza ammortamenti");
+        EXPECT_EQ(Std(ui.messages[0].prompt), "Selezionare un rigo valido.");
+        EXPECT_EQ(Std(ui.messages[0].title), "Contabilizza ammortamenti");
     }
 
     anno(QStringLiteral("2024"));
-    EXPECT_EQ(S(griglia()), "A 11 3401001/0301001 1.000,00 | A 12 3401002/0301002 80,00 | B 11 3401002/0301002 500,00");
+    EXPECT_EQ(Std(griglia()),
+              "A 11 3401001/0301001 1.000,00 | A 12 3401002/0301002 80,00 | B 11 3401002/0301002 500,00");
     EXPECT_EQ(w->vsMovimenti->CellBackColor(1, 6), FlexGrid::ColoreVB(frmCespitiContabilizza::ColoreModificabile));
     EXPECT_EQ(w->vsMovimenti->CellBackColor(3, 7), FlexGrid::ColoreVB(frmCespitiContabilizza::ColoreModificabile));
     EXPECT_NE(w->vsMovimenti->CellBackColor(1, 8), FlexGrid::ColoreVB(frmCespitiContabilizza::ColoreModificabile));
 
     // A heading click sorts by that column, amounts as numbers.
     Q_EMIT w->vsMovimenti->horizontalHeader()->sectionClicked(8);
-    EXPECT_EQ(S(griglia()), "A 12 3401002/0301002 80,00 | B 11 3401002/0301002 500,00 | A 11 3401001/0301001 1.000,00");
+    EXPECT_EQ(Std(griglia()),
+              "A 12 3401002/0301002 80,00 | B 11 3401002/0301002 500,00 | A 11 3401001/0301001 1.000,00");
 
     // Back to a year without depreciation: the headings alone.
     anno(QStringLiteral("2023"));
     EXPECT_EQ(w->vsMovimenti->Rows(), 1);
-    EXPECT_EQ(S(w->vsMovimenti->TextMatrix(0, 8)), "Importo");
+    EXPECT_EQ(Std(w->vsMovimenti->TextMatrix(0, 8)), "Importo");
 }
 
 TEST_P(Contabilizza, CorrectedSortedAndThinnedProposalIsPosted) {
@@ -160,15 +162,15 @@ TEST_P(Contabilizza, CorrectedSortedAndThinnedProposalIsPosted) {
     // B's credit account changed in the row dialog.
     w->vsMovimenti->setRow(2);
     rispondiDialogo<frmCespitiContabilizzaRiga>([](frmCespitiContabilizzaRiga* d) {
-        EXPECT_EQ(S(d->txtRigo->text()), "2");
-        EXPECT_EQ(S(d->txtSottoconto[1]->text()), "0301002");
-        EXPECT_EQ(S(d->txtDesSottoconto[1]->text()), "F.DO AMM. COSTI DI SVILUPPO");
+        EXPECT_EQ(Std(d->txtRigo->text()), "2");
+        EXPECT_EQ(Std(d->txtSottoconto[1]->text()), "0301002");
+        EXPECT_EQ(Std(d->txtDesSottoconto[1]->text()), "F.DO AMM. COSTI DI SVILUPPO");
         DigitaTesto(d->txtSottoconto[1], QStringLiteral("0301001"));
         strumentoDialogo(d, QStringLiteral("mnuOk"));
     });
     strumento(QStringLiteral("mnuModifica"));
-    EXPECT_EQ(S(w->vsMovimenti->TextMatrix(2, 7)), "0301001");
-    EXPECT_EQ(S(w->vsMovimenti->TextMatrix(2, 10)), "F.DO AMM. COSTI DI IMPIANTO E AMPLIAMENTO");
+    EXPECT_EQ(Std(w->vsMovimenti->TextMatrix(2, 7)), "0301001");
+    EXPECT_EQ(Std(w->vsMovimenti->TextMatrix(2, 10)), "F.DO AMM. COSTI DI IMPIANTO E AMPLIAMENTO");
 
     // The accelerated row dropped (No first keeps it).
     w->vsMovimenti->setRow(1);
@@ -179,15 +181,16 @@ TEST_P(Contabilizza, CorrectedSortedAndThinnedProposalIsPosted) {
     ui.messages.clear();
     strumento(QStringLiteral("mnuElimina"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Sei conferma l'eliminazione della riga selezionata?");
+    EXPECT_EQ(Std(ui.messages[0].prompt), "Sei conferma l'eliminazione della riga selezionata?");
     EXPECT_EQ(w->vsMovimenti->Rows(), 3);
 
     ui.messages.clear();
     contabilizzaConfermando();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Operazione terminata con successo, create n. 1 registrazioni in prima nota.");
+    EXPECT_EQ(Std(ui.messages[0].prompt),
+              "Operazione terminata con successo, create n. 1 registrazioni in prima nota.");
     // In the grid's order, with the corrected account; no accelerated registration.
-    EXPECT_EQ(S(righe()), "00001 001 D 3401002 63 500,00 31/12/2024 | 00001 001 A 0301001 63 500,00 31/12/2024 | "
+    EXPECT_EQ(Std(righe()), "00001 001 D 3401002 63 500,00 31/12/2024 | 00001 001 A 0301001 63 500,00 31/12/2024 | "
                           "00001 002 D 3401001 63 1000,00 31/12/2024 | 00001 002 A 0301001 63 1000,00 31/12/2024");
     EXPECT_EQ(w->vsMovimenti->Rows(), 3) << "the grid stays as it was";
 
@@ -211,7 +214,7 @@ TEST_P(Contabilizza, MissingSubAccountRefusedBeforeTheDialog) {
     ChiudiModaliInattese();
     w->Contabilizza();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt),
+    EXPECT_EQ(Std(ui.messages[0].prompt),
               "Per la riga n. 2 non è stato indicato il sottoconto da inserire in 'Avere', impossibile continuare.");
     // Both missing: the debit side is named.
     w->vsMovimenti->setRow(2);
@@ -223,7 +226,7 @@ TEST_P(Contabilizza, MissingSubAccountRefusedBeforeTheDialog) {
     ui.messages.clear();
     w->Contabilizza();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt),
+    EXPECT_EQ(Std(ui.messages[0].prompt),
               "Per la riga n. 2 non è stato indicato il sottoconto da inserire in 'Dare', impossibile continuare.");
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 0);
 }
@@ -254,8 +257,9 @@ TEST_P(Contabilizza, AFailureOnTheSecondRegistrationLeavesTheJournalAsItWas) {
     ui.messages.clear();
     contabilizzaConfermando();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Operazione terminata con successo, create n. 2 registrazioni in prima nota.");
-    EXPECT_EQ(S(righe()), "00001 001 D 3401001 63 120,00 30/06/2024 | 00001 001 A 0301001 63 120,00 30/06/2024 | "
+    EXPECT_EQ(Std(ui.messages[0].prompt),
+              "Operazione terminata con successo, create n. 2 registrazioni in prima nota.");
+    EXPECT_EQ(Std(righe()), "00001 001 D 3401001 63 120,00 30/06/2024 | 00001 001 A 0301001 63 120,00 30/06/2024 | "
                           "00002 001 D 3401001 63 1000,00 31/12/2024 | 00002 001 A 0301001 63 1000,00 31/12/2024");
 }
 
@@ -264,32 +268,32 @@ TEST_P(Contabilizza, DialogsChecksAndLists) {
         frmCespitiContabilizzaParametri d;
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        EXPECT_EQ(S(d.txtCodCausale[1]->text()), "64");
+        EXPECT_EQ(Std(d.txtCodCausale[1]->text()), "64");
         DigitaTesto(d.txtCodCausale[0], QStringLiteral("63x"));
-        EXPECT_EQ(S(d.txtCodCausale[0]->text()), "63") << "a third character cannot be typed";
+        EXPECT_EQ(Std(d.txtCodCausale[0]->text()), "63") << "a third character cannot be typed";
         DigitaTesto(d.txtCodCausale[1], QString());
         ui.messages.clear();
         CliccaStrumento(&d, d.acbControlli, QStringLiteral("mnuElabora"));
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(S(ui.messages[0].prompt), "Campo obbligatorio.");
+        EXPECT_EQ(Std(ui.messages[0].prompt), "Campo obbligatorio.");
         EXPECT_EQ(QApplication::focusWidget(), d.txtCodCausale[1]);
         EXPECT_FALSE(d.premutoOk);
         DigitaTesto(d.txtCodCausale[1], QStringLiteral("zq"));
         ui.messages.clear();
         QTest::keyClick(d.txtCodCausale[1], Qt::Key_Tab);
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(S(ui.messages[0].prompt), "Codice inesistente.");
-        EXPECT_EQ(S(ui.messages[0].title), "Causale Contabile");
+        EXPECT_EQ(Std(ui.messages[0].prompt), "Codice inesistente.");
+        EXPECT_EQ(Std(ui.messages[0].title), "Causale Contabile");
         EXPECT_EQ(QApplication::focusWidget(), d.txtCodCausale[1]);
-        EXPECT_EQ(S(d.txtCodCausale[1]->text()), "ZQ");
+        EXPECT_EQ(Std(d.txtCodCausale[1]->text()), "ZQ");
         // F4: the list's code replaces the text.
         frmCespitiContabilizzaParametri::Lista = [](const QString& t) { return t == "ZQ" ? QStringLiteral("64") : QString(); };
         QTest::keyClick(d.txtCodCausale[1], Qt::Key_F4);
-        EXPECT_EQ(S(d.txtCodCausale[1]->text()), "64");
+        EXPECT_EQ(Std(d.txtCodCausale[1]->text()), "64");
         EXPECT_FALSE(d.txtDesCausale[1]->text().isEmpty());
         CliccaStrumento(&d, d.acbControlli, QStringLiteral("mnuElabora"));
         EXPECT_TRUE(d.premutoOk);
-        EXPECT_EQ(S(d.causaleAmmOrd + "/" + d.causaleAmmAnt), "63/64");
+        EXPECT_EQ(Std(d.causaleAmmOrd + "/" + d.causaleAmmAnt), "63/64");
     }
     {
         frmCespitiContabilizzaRiga d;
@@ -301,10 +305,10 @@ TEST_P(Contabilizza, DialogsChecksAndLists) {
         ui.messages.clear();
         QTest::keyClick(d.txtSottoconto[0], Qt::Key_Tab);
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(S(ui.messages[0].prompt), "Codice inesistente.");
+        EXPECT_EQ(Std(ui.messages[0].prompt), "Codice inesistente.");
         EXPECT_EQ(QApplication::focusWidget(), d.txtSottoconto[0]);
         DigitaTesto(d.txtSottoconto[0], QStringLiteral("030100199"));
-        EXPECT_EQ(S(d.txtSottoconto[0]->text()), "0301001") << "an eighth character cannot be typed";
+        EXPECT_EQ(Std(d.txtSottoconto[0]->text()), "0301001") << "an eighth character cannot be typed";
         // Letters are a search: the chosen account comes back without dots.
         QString cercato;
         frmCespitiContabilizzaRiga::Lista = [&cercato](const QString& t) {
@@ -314,9 +318,9 @@ TEST_P(Contabilizza, DialogsChecksAndLists) {
         DigitaTesto(d.txtSottoconto[0], QStringLiteral("fondo"));
         ui.messages.clear();
         QTest::keyClick(d.txtSottoconto[0], Qt::Key_Tab);
-        EXPECT_EQ(S(cercato), "fondo");
-        EXPECT_EQ(S(d.txtSottoconto[0]->text()), "0301002");
-        EXPECT_EQ(S(d.txtDesSottoconto[0]->text()), "F.DO AMM. COSTI DI SVILUPPO");
+        EXPECT_EQ(Std(cercato), "fondo");
+        EXPECT_EQ(Std(d.txtSottoconto[0]->text()), "0301002");
+        EXPECT_EQ(Std(d.txtDesSottoconto[0]->text()), "F.DO AMM. COSTI DI SVILUPPO");
         EXPECT_TRUE(ui.messages.empty());
         strumentoDialogo(&d, QStringLiteral("mnuChiudi"));
         EXPECT_FALSE(d.premutoOk);
@@ -326,7 +330,7 @@ TEST_P(Contabilizza, DialogsChecksAndLists) {
     ui.messages.clear();
     frmCespitiContabilizzaParametri d;
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Mancano i dati nell'archivio Riferimenti Azienda.");
+    EXPECT_EQ(Std(ui.messages[0].prompt), "Mancano i dati nell'archivio Riferimenti Azienda.");
     EXPECT_TRUE(d.txtCodCausale[0]->text().isEmpty());
 }
 

@@ -31,7 +31,6 @@ using namespace ravo::test;
 
 namespace {
 
-std::string J(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
 template <class W> class SchedeTest : public StampaCespitiTest<W> {
 public:
@@ -191,8 +190,9 @@ TEST_P(SchedeCespiti, SelectionsOrderAndTag) {
         {"an apostrophe matches nothing and breaks nothing", "", "A'", "A'", 0, {}},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(J(anni(QString::fromLatin1(c.categoria), QString::fromLatin1(c.da), QString::fromLatin1(c.a), c.natura)),
-                  J(c.attese))
+        EXPECT_EQ(RigheUnite(anni(QString::fromLatin1(c.categoria), QString::fromLatin1(c.da), QString::fromLatin1(c.a),
+                                  c.natura)),
+                  RigheUnite(c.attese))
             << c.nome;
 
     const QStringList valori = righe(
@@ -208,7 +208,7 @@ TEST_P(SchedeCespiti, SelectionsOrderAndTag) {
                 .arg(numero(rs, "PlusValFisc"))
                 .arg(numero(rs, "AmmCiv"));
         });
-    EXPECT_EQ(J(valori), J(QStringList{"A2021 costo1000 amm100 ded80 res900 vend0 plus0 civ100",
+    EXPECT_EQ(RigheUnite(valori), RigheUnite(QStringList{"A2021 costo1000 amm100 ded80 res900 vend0 plus0 civ100",
                                    "A2022 costo1000 amm100 ded80 res800 vend0 plus0 civ100",
                                    "A2023 costo1000 amm100 ded80 res700 vend0 plus0 civ100",
                                    "B2021 costo500 amm50 ded40 res450 vend0 plus0 civ50",
@@ -340,15 +340,15 @@ TEST_P(PianoAmm, TangibleBeforeIntangibleAndSoldAssets) {
                              .arg(numero(rs, "PlusValFisc"));
                      });
     };
-    EXPECT_EQ(J(piano(2022, 0)), J(QStringList{"BENI MATERIALI ATT E amm70 10% vend0 plus0",
+    EXPECT_EQ(RigheUnite(piano(2022, 0)), RigheUnite(QStringList{"BENI MATERIALI ATT E amm70 10% vend0 plus0",
                                            "BENI MATERIALI MAT A amm100 10% vend0 plus0",
                                            "BENI MATERIALI MAT B amm25 5% vend600 plus175",
                                            "BENI IMMATERIALI IMM C amm400 20% vend0 plus0"}));
-    EXPECT_EQ(J(piano(2023, 0)), J(QStringList{"BENI MATERIALI NOC X amm0 0% vend0 plus0",
+    EXPECT_EQ(RigheUnite(piano(2023, 0)), RigheUnite(QStringList{"BENI MATERIALI NOC X amm0 0% vend0 plus0",
                                            "BENI MATERIALI MAT A amm100 10% vend0 plus0",
                                            "BENI IMMATERIALI IMM C amm400 20% vend0 plus0"}))
         << "B, sold in 2022, has no line; X without a category row among the tangible goods";
-    EXPECT_EQ(J(piano(2023, 2)), J(QStringList{"BENI IMMATERIALI IMM C amm400 20% vend0 plus0"}));
+    EXPECT_EQ(RigheUnite(piano(2023, 2)), RigheUnite(QStringList{"BENI IMMATERIALI IMM C amm400 20% vend0 plus0"}));
     EXPECT_TRUE(piano(2020, 0).isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "inputs/ValutaBox.h"
 #include "common/modComuniRavo.h"
 #include "reference_tables/tests/ReferenceTest.h"
+#include "QtPrinters.h"
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,7 +17,6 @@ namespace {
 
 using client::frmCespitiSpeseMan;
 
-std::string S(const QString& t) { return t.toStdString(); }
 
 class SpeseManutenzione : public FinestraTest<frmCespitiSpeseMan> {
 public:
@@ -67,7 +67,7 @@ public:
 
 TEST_P(SpeseManutenzione, CalcolaChecksCeilingProposalAndReports) {
     apri();
-    EXPECT_EQ(S(w->txtCodCausale->text()), "01");
+    EXPECT_EQ(Std(w->txtCodCausale->text()), "01");
     EXPECT_FALSE(w->txtDesCausale->text().isEmpty());
     EXPECT_FALSE(w->Strumento(QStringLiteral("mnuElabora"))->Enabled());
     EXPECT_FALSE(w->txtCodiceCespite->isEnabled());
@@ -83,7 +83,7 @@ TEST_P(SpeseManutenzione, CalcolaChecksCeilingProposalAndReports) {
     for (size_t i = 0; i < std::size(casi); ++i) {
         calcola(casi[i].anno, casi[i].costituzione, casi[i].importo);
         ASSERT_EQ(ui.messages.size(), 1u) << i;
-        EXPECT_EQ(S(ui.messages[0].prompt), casi[i].messaggio);
+        EXPECT_EQ(Std(ui.messages[0].prompt), casi[i].messaggio);
         QWidget* f = QApplication::focusWidget();
         EXPECT_TRUE(f == focus[i] || focus[i]->isAncestorOf(f)) << i << " " << (f ? f->objectName().toStdString() + "/" + (f->parentWidget() ? f->parentWidget()->objectName().toStdString() : std::string()) : std::string("none"));
         EXPECT_FALSE(w->Strumento(QStringLiteral("mnuElabora"))->Enabled());
@@ -92,14 +92,14 @@ TEST_P(SpeseManutenzione, CalcolaChecksCeilingProposalAndReports) {
     // Base 10,000 at 31/12/2009, 5 %: a ceiling of 500 on 1,000 booked.
     calcola("2010", "2000", "1.000,00");
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(S(w->txtBaseCalcoloLimiteDeducibilita->Text()), "10.000,00");
-    EXPECT_EQ(S(w->txtImportoDeducibile->Text()), "500,00");
-    EXPECT_EQ(S(w->txtImportoNonDeducibile->Text()), "500,00");
-    EXPECT_EQ(S(w->txtCodiceCespite->text()), "EM_2010");
-    EXPECT_EQ(S(w->txtDesCespite->text()), "Eccedenza manutenzione del 5,00 (anno 2010)");
-    EXPECT_EQ(S(w->txtNumeroDoc->text()), "999999");
-    EXPECT_EQ(S(w->txtDataDoc->Text()), "01/01/2011");
-    EXPECT_EQ(S(w->txtCostoIniziale->Text()), "500,00");
+    EXPECT_EQ(Std(w->txtBaseCalcoloLimiteDeducibilita->Text()), "10.000,00");
+    EXPECT_EQ(Std(w->txtImportoDeducibile->Text()), "500,00");
+    EXPECT_EQ(Std(w->txtImportoNonDeducibile->Text()), "500,00");
+    EXPECT_EQ(Std(w->txtCodiceCespite->text()), "EM_2010");
+    EXPECT_EQ(Std(w->txtDesCespite->text()), "Eccedenza manutenzione del 5,00 (anno 2010)");
+    EXPECT_EQ(Std(w->txtNumeroDoc->text()), "999999");
+    EXPECT_EQ(Std(w->txtDataDoc->Text()), "01/01/2011");
+    EXPECT_EQ(Std(w->txtCostoIniziale->Text()), "500,00");
     EXPECT_TRUE(w->Strumento(QStringLiteral("mnuElabora"))->Enabled());
     EXPECT_TRUE(w->txtCodiceCespite->isEnabled());
     EXPECT_FALSE(w->txtDesCespite->isEnabled());
@@ -110,10 +110,10 @@ TEST_P(SpeseManutenzione, CalcolaChecksCeilingProposalAndReports) {
     ASSERT_TRUE(base.open(QIODevice::ReadOnly));
     const QStringList righe = QString::fromUtf8(base.readAll()).split(QStringLiteral("\r\n"));
     ASSERT_GE(righe.size(), 4);
-    EXPECT_EQ(S(righe[0]), std::string(129, '-'));
+    EXPECT_EQ(Std(righe[0]), std::string(129, '-'));
     EXPECT_TRUE(righe[1].endsWith(" - CESPITI COINVOLTI NELLA BASE DI CALCOLO DELL'AMMONTARE DELLE SPESE DI MANUTENZIONE "
                                   "DEDUCIBILI"));
-    EXPECT_EQ(S(righe[3]), "Cespite: T1 - Valore cespite al 31/12/2009 : 10.000,000       - DataAcq.: 01/04/2005");
+    EXPECT_EQ(Std(righe[3]), "Cespite: T1 - Valore cespite al 31/12/2009 : 10.000,000       - DataAcq.: 01/04/2005");
     QFile errori(aperti[1]);
     ASSERT_TRUE(errori.open(QIODevice::ReadOnly));
     const QString e = QString::fromUtf8(errori.readAll());
@@ -122,10 +122,11 @@ TEST_P(SpeseManutenzione, CalcolaChecksCeilingProposalAndReports) {
 
     // Not above the ceiling, or no percentage: the whole or none of it deductible.
     calcola("2010", "2000", "400,00");
-    EXPECT_EQ(S(w->txtImportoDeducibile->Text() + "/" + w->txtImportoNonDeducibile->Text() + "/" + w->txtCostoIniziale->Text()),
+    EXPECT_EQ(Std(w->txtImportoDeducibile->Text() + "/" + w->txtImportoNonDeducibile->Text() + "/" +
+                  w->txtCostoIniziale->Text()),
               "400,00/0,00/0,00");
     calcola("2010", "2000", "400,00", "");
-    EXPECT_EQ(S(w->txtImportoDeducibile->Text() + "/" + w->txtImportoNonDeducibile->Text()), "0,00/400,00");
+    EXPECT_EQ(Std(w->txtImportoDeducibile->Text() + "/" + w->txtImportoNonDeducibile->Text()), "0,00/400,00");
 }
 
 TEST_P(SpeseManutenzione, ElaboraChecksWritesTogetherAndRefusesASecondRun) {
@@ -137,7 +138,7 @@ TEST_P(SpeseManutenzione, ElaboraChecksWritesTogetherAndRefusesASecondRun) {
     ui.messages.clear();
     QTest::keyClick(w->txtAnno, Qt::Key_Return);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Indicare il codice per il nuovo cespite da creare.");
+    EXPECT_EQ(Std(ui.messages[0].prompt), "Indicare il codice per il nuovo cespite da creare.");
     EXPECT_EQ(QApplication::focusWidget(), w->txtAnno);
 
     calcola("2010", "2000", "1.000,00");
@@ -172,7 +173,7 @@ TEST_P(SpeseManutenzione, ElaboraChecksWritesTogetherAndRefusesASecondRun) {
         ui.messages.clear();
         w->Elabora();
         ASSERT_EQ(ui.messages.size(), 1u) << p.messaggio;
-        EXPECT_EQ(S(ui.messages[0].prompt), p.messaggio);
+        EXPECT_EQ(Std(ui.messages[0].prompt), p.messaggio);
     }
     EXPECT_EQ(conta("Cespiti"), 2);
 
@@ -189,7 +190,7 @@ TEST_P(SpeseManutenzione, ElaboraChecksWritesTogetherAndRefusesASecondRun) {
     ui.messages.clear();
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(S(ui.messages[1].prompt), "Operazione conclusa con successo, generato il movimento n. 8.");
+    EXPECT_EQ(Std(ui.messages[1].prompt), "Operazione conclusa con successo, generato il movimento n. 8.");
     EXPECT_FALSE(w->isVisible()) << "the window closes";
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT c.[DescrizioneCespite], c.[CodiceCategoria], c.[PercAmmOrdFisc], c.[PercAmmAntFisc], "
@@ -208,7 +209,8 @@ TEST_P(SpeseManutenzione, ElaboraChecksWritesTogetherAndRefusesASecondRun) {
         else if (i == 2 || i == 3 || i == 4 || i >= 8) v << QString::number(client::modComuniRavo::ConvertiInDouble(x));
         else v << vb::AsText(x);
     }
-    EXPECT_EQ(S(v.join("|")), "Eccedenza manutenzione del 5,00 (anno 2010)|IMM|20|5|1|01|F|A|999999|01/01/2011|500|500|1");
+    EXPECT_EQ(Std(v.join("|")),
+              "Eccedenza manutenzione del 5,00 (anno 2010)|IMM|20|5|1|01|F|A|999999|01/01/2011|500|500|1");
     rs.Close();
 
     // A second run for the same year: refused by the existing code.
@@ -228,13 +230,13 @@ TEST_P(SpeseManutenzione, AFailureOnTheRowLeavesNoAssetAndTheYearIsKept) {
     apri();
     EXPECT_TRUE(w->txtAnnoCostituzione->text().isEmpty());
     calcola("2011", "2011", "2.000,00");   // the first year: the value at 31/12/2011
-    EXPECT_EQ(S(w->txtBaseCalcoloLimiteDeducibilita->Text()), "10.000,00");
+    EXPECT_EQ(Std(w->txtBaseCalcoloLimiteDeducibilita->Text()), "10.000,00");
     w->txtCodiceCategoria->setText(QStringLiteral("IMM"));
     ui.answer(vbYes);
     ui.messages.clear();
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(S(ui.messages[1].prompt), "Operazione conclusa con errori.");
+    EXPECT_EQ(Std(ui.messages[1].prompt), "Operazione conclusa con errori.");
     EXPECT_EQ(conta("Cespiti"), 2) << "no asset without its movement";
     EXPECT_EQ(conta("CespitiMovimentiTestate"), 1);
     EXPECT_FALSE(w->isVisible());
@@ -242,7 +244,7 @@ TEST_P(SpeseManutenzione, AFailureOnTheRowLeavesNoAssetAndTheYearIsKept) {
     // The incorporation year survives a reopening; an empty one is stored empty.
     w.reset();
     apri();
-    EXPECT_EQ(S(w->txtAnnoCostituzione->text()), "2011");
+    EXPECT_EQ(Std(w->txtAnnoCostituzione->text()), "2011");
     w->txtAnnoCostituzione->clear();
     w.reset();
     apri();

@@ -28,7 +28,6 @@ using namespace ravo::test;
 
 namespace {
 
-std::string J(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
 class StampaMovimentiCespiti : public StampaCespitiTest<frmCespitiStampaMovimenti> {
 public:
@@ -162,7 +161,7 @@ TEST_P(StampaMovimentiCespiti, SelectionsListTheirRowsInCategoryAssetCompetenceO
         {"intangible", {.natura = 2}, {"5-1", "12-1"}},
         {"all terms together", {.daNum = 5, .aNum = 12, .categoria = "MAT", .causale = "01", .natura = 1}, {"12-3"}},
     };
-    for (const Caso& c : casi) EXPECT_EQ(J(elenco(c.s)), J(c.attese)) << c.nome;
+    for (const Caso& c : casi) EXPECT_EQ(RigheUnite(elenco(c.s)), RigheUnite(c.attese)) << c.nome;
     EXPECT_FALSE(query({}).contains(QStringLiteral("WHERE"))) << "no selection, no WHERE clause";
 }
 
@@ -171,12 +170,13 @@ TEST_P(StampaMovimentiCespiti, ColumnsTheLayoutBinds) {
     rs.Open(query({}), cn);
     QStringList nomi;
     for (int i = 0; i < rs.FieldCount(); ++i) nomi << rs.Fields(i).Name().toLower();
-    EXPECT_EQ(J(nomi), J(QStringList{"nmov", "codicecespite", "descrizionecespite", "causalecespiti", "descrizione",
-                                 "importomovimentofisc", "importomovimentofiscded", "importomovimentociv",
-                                 "datadocumento", "annodocumento", "seriedocumento", "numerodocumento",
-                                 "datamovimento", "datacompetenza", "numeromovimento", "indnatura", "desindnatura",
-                                 "codicecategoria", "descrizionecategoria", "indclientefornitore",
-                                 "codclientefornitore", "ragclientefornitore"}));
+    EXPECT_EQ(RigheUnite(nomi),
+              RigheUnite(QStringList{"nmov", "codicecespite", "descrizionecespite", "causalecespiti", "descrizione",
+                                     "importomovimentofisc", "importomovimentofiscded", "importomovimentociv",
+                                     "datadocumento", "annodocumento", "seriedocumento", "numerodocumento",
+                                     "datamovimento", "datacompetenza", "numeromovimento", "indnatura", "desindnatura",
+                                     "codicecategoria", "descrizionecategoria", "indclientefornitore",
+                                     "codclientefornitore", "ragclientefornitore"}));
     QStringList righe;
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto f = [&](const char* n) {
@@ -188,7 +188,7 @@ TEST_P(StampaMovimentiCespiti, ColumnsTheLayoutBinds) {
                           f("Descrizione"))
                      .arg(vb::CDbl(rs.Fields(QStringLiteral("ImportoMovimentoCiv")).Value()));
     }
-    EXPECT_EQ(J(righe), J(QStringList{"5-2 C [Cliente Uno] [<null>] Acquisto 400",
+    EXPECT_EQ(RigheUnite(righe), RigheUnite(QStringList{"5-2 C [Cliente Uno] [<null>] Acquisto 400",
                                   "5-1 C [Cliente Uno] [Immateriale] Acquisto 1000",
                                   "12-1 F [Fornitore Uno] [Immateriale] Acquisto 40",
                                   "3-1 F [Fornitore Uno] [Materiale] Acquisto 2000",
@@ -251,7 +251,7 @@ TEST_P(StampaMovimentiCespiti, PrintCarriesTheSelectionAndFormatsTheAmounts) {
     EXPECT_TRUE(ha(QStringLiteral("99")));
     EXPECT_FALSE(ha(QStringLiteral("Acquisto")));
     EXPECT_FALSE(ha(QStringLiteral("12-3")));
-    EXPECT_TRUE(ui.messages.empty()) << J(messaggi());
+    EXPECT_TRUE(ui.messages.empty()) << RigheUnite(messaggi());
 }
 
 TEST_P(StampaMovimentiCespiti, CodeAndNumberFields) {
@@ -277,7 +277,7 @@ TEST_P(StampaMovimentiCespiti, CodeAndNumberFields) {
         ui.messages.clear();
         c.codice->setText(QStringLiteral("XX"));
         EXPECT_FALSE(lascia(c.codice)) << "an unknown code keeps the focus";
-        EXPECT_EQ(J(messaggi()), "Codice inesistente.");
+        EXPECT_EQ(RigheUnite(messaggi()), "Codice inesistente.");
         EXPECT_EQ(c.descrizione->text(), QString());
         c.codice->clear();
         EXPECT_TRUE(lascia(c.codice));
@@ -309,7 +309,7 @@ TEST_P(StampaMovimentiCespiti, CodeAndNumberFields) {
     attiva();
     w->txtANumeroMov->setFocus();
     QTest::keyClick(w->txtANumeroMov, Qt::Key_F4, Qt::ShiftModifier);
-    EXPECT_EQ(movimenti.titolo, "Ricerca Movimenti Cespiti") << J(messaggi());
+    EXPECT_EQ(movimenti.titolo, "Ricerca Movimenti Cespiti") << RigheUnite(messaggi());
     EXPECT_EQ(w->txtANumeroMov->text(), "5");
 
     // Only digits reach a number field.

@@ -13,6 +13,7 @@
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "reference_tables/tests/ReferenceTest.h"
+#include "QtPrinters.h"
 #include <QComboBox>
 #include <QTabWidget>
 
@@ -23,7 +24,6 @@ using client::DatiSaldiIniziali;
 using client::frmCespitiSaldiIniziali;
 namespace mcr = client::modComuniRavo;
 
-std::string S(const QString& t) { return t.toStdString(); }
 
 class SaldiIniziali : public FinestraTest<frmCespitiSaldiIniziali> {
 public:
@@ -178,7 +178,7 @@ TEST_P(SaldiIniziali, MovementsOfTheBalances) {
         DatiSaldiIniziali d = base();
         c.dati(d);
         genera(d);
-        EXPECT_EQ(S(movimenti()), c.attesi);
+        EXPECT_EQ(Std(movimenti()), c.attesi);
     }
 }
 
@@ -193,7 +193,7 @@ TEST_P(SaldiIniziali, SaleLinesStateAndNumbers) {
     d.serieVendita = QStringLiteral("B");
     QString righe;
     EXPECT_EQ(genera(d, &righe), 1);
-    EXPECT_EQ(S(righe), "- Registrazione. 42 per la rilevazione della 'Vendita/Dismissione' al 30/06/2010.\r\n"
+    EXPECT_EQ(Std(righe), "- Registrazione. 42 per la rilevazione della 'Vendita/Dismissione' al 30/06/2010.\r\n"
                         "- Per il cespite 'CE1' è stato aggiornato lo stato a valore 'Ceduto'\r\n");
     EXPECT_EQ(stato(), 4);
     db::Recordset rs;
@@ -201,7 +201,7 @@ TEST_P(SaldiIniziali, SaleLinesStateAndNumbers) {
                            "[SerieDocumento], [NumeroDocumento], [Cambio] FROM [CespitiMovimentiTestate] WHERE [NumeroMovimento] = 42"),
             cn);
     ASSERT_FALSE(rs.Eof());
-    EXPECT_EQ(S(vb::AsText(rs.Fields(0).Value()) + " " + vb::AsText(rs.Fields(1).Value()) + " " +
+    EXPECT_EQ(Std(vb::AsText(rs.Fields(0).Value()) + " " + vb::AsText(rs.Fields(1).Value()) + " " +
                 vb::AsText(rs.Fields(2).Value()) + " " + vb::AsText(rs.Fields(3).Value()) + " " +
                 vb::AsText(rs.Fields(4).Value()) + " " + vb::AsText(rs.Fields(5).Value()) + " " +
                 vb::AsText(rs.Fields(6).Value())),
@@ -216,7 +216,7 @@ TEST_P(SaldiIniziali, SaleLinesStateAndNumbers) {
     d.fisc[6] = 300;
     d.dataAcquisto = QStringLiteral("15/03/2009");
     EXPECT_EQ(genera(d, &righe), 3);
-    EXPECT_EQ(S(righe), "- Registrazione n. 1 per la rilevazione del movimento di 'Acquisto' al 15/03/2009.\r\n"
+    EXPECT_EQ(Std(righe), "- Registrazione n. 1 per la rilevazione del movimento di 'Acquisto' al 15/03/2009.\r\n"
                         "- Registrazione n. 2 per il riporto del saldo del 'Fondo Ammortamento Ordinario' al 31/12/2010.\r\n"
                         "- Registrazione n. 3 per il riporto del saldo del 'Fondo Ammortamento Ordinario' al 31/12/2009.\r\n");
 }
@@ -231,7 +231,7 @@ TEST_P(SaldiIniziali, AFailureAtTheThirdMovementLeavesNothing) {
                        QStringLiteral("08"));
     QString righe;
     EXPECT_ANY_THROW(genera(d, &righe));
-    EXPECT_EQ(S(movimenti()), "");
+    EXPECT_EQ(Std(movimenti()), "");
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [CespitiMovimentiRighe]"))), 0);
     EXPECT_EQ(stato(), 1);
     EXPECT_TRUE(righe.isEmpty());
@@ -239,13 +239,13 @@ TEST_P(SaldiIniziali, AFailureAtTheThirdMovementLeavesNothing) {
 
 TEST_P(SaldiIniziali, ComputedRowsAndChecks) {
     apri();
-    EXPECT_EQ(S(w->cmbAnno->currentText()), "");
-    EXPECT_EQ(S(w->txtCodCausaleAmm[6]->text()), "03");
+    EXPECT_EQ(Std(w->cmbAnno->currentText()), "");
+    EXPECT_EQ(Std(w->txtCodCausaleAmm[6]->text()), "03");
     EXPECT_FALSE(w->txtDesCausaleAmm[10]->text().isEmpty());
     EXPECT_EQ(w->tabSchede->currentWidget()->objectName(), "ValoriScheda");
     w->cmbAnno->setCurrentIndex(w->cmbAnno->findText("2010"));
     Q_EMIT w->cmbAnno->activated(w->cmbAnno->currentIndex());
-    EXPECT_EQ(S(w->txtDataSaldoFinale->Text()), "31/12/2010");
+    EXPECT_EQ(Std(w->txtDataSaldoFinale->Text()), "31/12/2010");
 
     auto imposta = [&](std::array<client::ValutaBox*, 12>& colonna, std::initializer_list<std::pair<int, double>> valori) {
         for (const auto& [i, v] : valori) colonna[size_t(i)]->SetText(mcr::FormattaImporto(Variant(v)));
@@ -253,7 +253,7 @@ TEST_P(SaldiIniziali, ComputedRowsAndChecks) {
     imposta(w->txtImportoMovimentoFisc, {{0, 1000}, {1, 100}, {2, 50}, {3, 20}, {4, 70}, {5, 99}, {6, 300}, {7, 200}, {9, 7}});
     w->txtImportoVendita->SetText(mcr::FormattaImporto(Variant(650.0)));
     w->Calcola_Valori_Fiscali();
-    const auto testo = [&](int i) { return S(w->txtImportoMovimentoFisc[size_t(i)]->Text()); };
+    const auto testo = [&](int i) { return Std(w->txtImportoMovimentoFisc[size_t(i)]->Text()); };
     EXPECT_EQ(testo(5), "1.100,00") << "a typed value is replaced";
     EXPECT_EQ(testo(8), "600,00");
     EXPECT_EQ(testo(9), "50,00");
@@ -267,14 +267,14 @@ TEST_P(SaldiIniziali, ComputedRowsAndChecks) {
     w->txtImportoMovimentoCiv[0]->setFocus();
     w->txtImportoMovimentoCiv[0]->SetText(mcr::FormattaImporto(Variant(40.0)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(S(w->txtImportoMovimentoCiv[5]->Text()), "40,00");
+    EXPECT_EQ(Std(w->txtImportoMovimentoCiv[5]->Text()), "40,00");
 
     // The checks, in order.
     w->cmbAnno->setEditText(QString());
     ui.messages.clear();
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Campo obbligatorio.");
+    EXPECT_EQ(Std(ui.messages[0].prompt), "Campo obbligatorio.");
     w->cmbAnno->setEditText(QStringLiteral("2010"));
     ui.messages.clear();
     w->Elabora();
@@ -285,7 +285,7 @@ TEST_P(SaldiIniziali, ComputedRowsAndChecks) {
     ui.messages.clear();
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "La causale di manutenzione cespite è un campo obbligatorio.");
+    EXPECT_EQ(Std(ui.messages[0].prompt), "La causale di manutenzione cespite è un campo obbligatorio.");
     EXPECT_EQ(w->tabSchede->currentWidget()->objectName(), "Riferimenti");
     w->txtCodCausaleAmm[6]->setText(QStringLiteral("03"));
     w->txtImportoVendita->SetText(QString());
@@ -293,7 +293,7 @@ TEST_P(SaldiIniziali, ComputedRowsAndChecks) {
     ui.messages.clear();
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 4u);
-    for (const auto& m : ui.messages) EXPECT_EQ(S(m.prompt), "La data di acquisto è un campo obbligatorio.");
+    for (const auto& m : ui.messages) EXPECT_EQ(Std(m.prompt), "La data di acquisto è un campo obbligatorio.");
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [CespitiMovimentiTestate]"))), 0);
     // A sale amount without its date.
     w->txtDataDoc->SetText(QStringLiteral("15/03/2007"));
@@ -312,9 +312,9 @@ TEST_P(SaldiIniziali, GenerationCheckInTheAssetWindowAndClearing) {
     ui.messages.clear();
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt),
+    EXPECT_EQ(Std(ui.messages[0].prompt),
               "Non è stato generato alcun movimento per l'aggiornamento della scheda contabile del cespite.");
-    EXPECT_EQ(S(w->txtCodiceCespite->text()), "CE1");
+    EXPECT_EQ(Std(w->txtCodiceCespite->text()), "CE1");
 
     w->txtImportoMovimentoFisc[0]->SetText(QStringLiteral("1.000,00"));
     w->txtImportoMovimentoFisc[2]->SetText(QStringLiteral("80,00"));
@@ -338,18 +338,19 @@ TEST_P(SaldiIniziali, GenerationCheckInTheAssetWindowAndClearing) {
     ui.messages.clear();
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Operazione conclusa con successo sono stati generati i seguenti movimenti cespiti:\r\n"
-                                        "- Registrazione n. 1 per la rilevazione del movimento di 'Acquisto' al 15/03/2007.\r\n"
-                                        "- Registrazione n. 2 per il riporto del saldo delle 'Manutenzioni e Riparazioni' al "
-                                        "31/12/2010.\r\n");
-    EXPECT_EQ(S(caption), "Caricamento saldi iniziali cespiti -> Verifica movimenti generati");
+    EXPECT_EQ(Std(ui.messages[0].prompt),
+              "Operazione conclusa con successo sono stati generati i seguenti movimenti cespiti:\r\n"
+              "- Registrazione n. 1 per la rilevazione del movimento di 'Acquisto' al 15/03/2007.\r\n"
+              "- Registrazione n. 2 per il riporto del saldo delle 'Manutenzioni e Riparazioni' al "
+              "31/12/2010.\r\n");
+    EXPECT_EQ(Std(caption), "Caricamento saldi iniziali cespiti -> Verifica movimenti generati");
     EXPECT_EQ(righeMovimenti, 2) << "the asset window shows the movements generated";
     EXPECT_FALSE(nuovoVisibile);
     EXPECT_TRUE(chiudiVisibile);
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_EQ(S(w->txtCodiceCespite->text() + w->txtCliFor->text() + w->txtImportoMovimentoFisc[0]->Text()), "");
-    EXPECT_EQ(S(w->cmbAnno->currentText()), "2010");
-    EXPECT_EQ(S(w->txtCodCausaleAmm[2]->text()), "01");
+    EXPECT_EQ(Std(w->txtCodiceCespite->text() + w->txtCliFor->text() + w->txtImportoMovimentoFisc[0]->Text()), "");
+    EXPECT_EQ(Std(w->cmbAnno->currentText()), "2010");
+    EXPECT_EQ(Std(w->txtCodCausaleAmm[2]->text()), "01");
 
     // Movements already there: the question; No writes nothing.
     w->txtCodiceCespite->setText(QStringLiteral("CE1"));
@@ -358,7 +359,7 @@ TEST_P(SaldiIniziali, GenerationCheckInTheAssetWindowAndClearing) {
     ui.answer(vbNo);
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Attenzione per il cespite 'CE1' sono già stati caricati n. 2 movimenti, si "
+    EXPECT_EQ(Std(ui.messages[0].prompt), "Attenzione per il cespite 'CE1' sono già stati caricati n. 2 movimenti, si "
                                         "desidera proseguire ugualmente con la generazione dei movimenti di riporto saldo?");
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [CespitiMovimentiTestate]"))), 2);
 }
@@ -368,7 +369,7 @@ TEST_P(SaldiIniziali, MissingReferences) {
     ui.messages.clear();
     apri();
     ASSERT_GE(ui.messages.size(), 1u);
-    EXPECT_EQ(S(ui.messages[0].prompt), "Mancano i dati nell'archivio Riferimenti Azienda.");
+    EXPECT_EQ(Std(ui.messages[0].prompt), "Mancano i dati nell'archivio Riferimenti Azienda.");
     for (QLineEdit* c : w->txtCodCausaleAmm) EXPECT_TRUE(c->text().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // user's own. Each test gets a clean program folder.
 #pragma once
 #include "QtPrinters.h"
+#include "runtime/Variant.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,9 @@ namespace ravo::test {
 
 // The folder of the whole test program (key file and settings).
 QString cartellaProva();
+
+// A text as the routines get it from a field.
+inline Variant V(const QString& s) { return Variant(s); }
 
 class CommonTest : public ::testing::Test {
 protected:

@@ -15,7 +15,7 @@ namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 class FileTest : public ravo::test::CommonTest {};
-Variant V(const QString& s) { return Variant(s); }
+using ravo::test::V;
 }
 
 TEST_F(FileTest, PathParts)

@@ -12,7 +12,7 @@ namespace {
 
 class FormatiTest : public ravo::test::CommonTest {};
 
-Variant V(const char* s) { return Variant(QString::fromUtf8(s)); }
+using ravo::test::V;
 
 } // namespace
 

@@ -16,6 +16,9 @@ using namespace ravo;
 using namespace ravo::client;
 using namespace ravo::test;
 
+// kAzienda, Colonna, colonne and uguale as the company record's test names its own: a
+// namespace of its own keeps them apart when the sources share a unit.
+namespace parametri_azienda {
 namespace {
 
 const QString kAzienda = QStringLiteral("Tabella Azienda");
@@ -286,3 +289,5 @@ TEST_P(ParametriAzienda, ValutaConLettere) {
 RAVO_BOTH_KINDS(ParametriAzienda);
 
 } // namespace
+
+} // namespace parametri_azienda

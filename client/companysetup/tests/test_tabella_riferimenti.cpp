@@ -15,6 +15,9 @@ using namespace ravo;
 using namespace ravo::client;
 using namespace ravo::test;
 
+// kAzienda as the other set-up tests name it: a namespace of its own keeps it apart
+// when the sources share a unit.
+namespace tabella_riferimenti {
 namespace {
 
 using Tipo = frmTabellaRiferimenti::Tipo;
@@ -308,3 +311,5 @@ TEST_P(TabellaRiferimenti, CodiciRegistratiErrati) {
 RAVO_BOTH_KINDS(TabellaRiferimenti);
 
 } // namespace
+
+} // namespace tabella_riferimenti

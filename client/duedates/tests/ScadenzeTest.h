@@ -3,13 +3,11 @@
 // amounts at two decimals, the previous setting put back at the end.
 #include "common/modRavoClient.h"
 #include "core/modFWRavo.h"
+#include "ValoriProva.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QDate>
 
 namespace ravo::test {
-
-inline QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
-inline Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 class ScadenzeTest : public AziendaTest {
 protected:

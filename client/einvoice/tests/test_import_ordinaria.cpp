@@ -9,6 +9,9 @@
 using namespace ravo;
 using namespace ravo::test;
 
+// L and R build lines and summaries as in the other import tests, with this file's
+// defaults: a namespace of its own keeps them apart when the sources share a unit.
+namespace import_ordinaria {
 namespace {
 
 class ImportOrdinaria : public ImportDb {};
@@ -458,3 +461,5 @@ TEST_P(ImportOrdinaria, DueConnessioni) {
 } // namespace
 
 RAVO_BOTH_KINDS(ImportOrdinaria);
+
+} // namespace import_ordinaria

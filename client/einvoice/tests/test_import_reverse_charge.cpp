@@ -11,6 +11,9 @@
 using namespace ravo;
 using namespace ravo::test;
 
+// L and R build lines and summaries as in the other import tests, with this file's
+// defaults: a namespace of its own keeps them apart when the sources share a unit.
+namespace import_reverse_charge {
 namespace {
 
 class ImportReverseCharge : public ImportRCDb {
@@ -401,3 +404,5 @@ TEST_P(ImportReverseCharge, StessoDocumentoDueVolte) {
 } // namespace
 
 RAVO_BOTH_KINDS(ImportReverseCharge);
+
+} // namespace import_reverse_charge

@@ -9,6 +9,9 @@
 using namespace ravo;
 using namespace ravo::test;
 
+// P builds a payment as in the other import tests, with more of its fields: a
+// namespace of its own keeps it apart when the sources share a unit.
+namespace import_scadenze {
 namespace {
 
 class ImportScadenze : public ImportDb {
@@ -166,3 +169,5 @@ TEST_P(ImportScadenze, DueDocumentiDaDueConnessioni) {
 } // namespace
 
 RAVO_BOTH_KINDS(ImportScadenze);
+
+} // namespace import_scadenze

@@ -9,6 +9,7 @@
 #include "fields/tests/RispostaDialogo.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "db/Recordset.h"
+#include "InterfacciaConTransazione.h"
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -19,17 +20,6 @@ using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {
-
-// Records, with every message, whether a transaction was open when it showed.
-class UtenteConTransazioni : public ScriptedUserInterface {
-public:
-    db::ConnectionPtr cn;
-    std::vector<int> livelli;
-    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
-        livelli.push_back(cn ? cn->TransactionLevel() : -1);
-        return ScriptedUserInterface::MsgBox(prompt, style, title);
-    }
-};
 
 class Trascodifiche : public AziendaTest {
 public:
@@ -109,7 +99,7 @@ public:
     }
     QString ultimoMessaggio() const { return utente.messages.empty() ? QString() : utente.messages.back().prompt; }
 
-    UtenteConTransazioni utente;
+    InterfacciaConTransazione utente;
     std::unique_ptr<frmTrascodifiche> w;
 };
 

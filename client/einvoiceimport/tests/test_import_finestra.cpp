@@ -20,7 +20,7 @@ using namespace ravo::test;
 
 namespace {
 
-const QString kPrefisso = QStringLiteral("Import fatture XML: ");
+const QString kPrefissoImport = QStringLiteral("Import fatture XML: ");
 
 class ImportFinestra : public AziendaTest {
 public:
@@ -170,11 +170,11 @@ TEST_P(ImportFinestra, ScelteSalvate) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cartella);
-        imposta(kPrefisso + "costi standard", c.costi);
-        imposta(kPrefisso + "iva c/acquisti", c.iva);
-        imposta(kPrefisso + "data contabilizzazione", c.data);
-        imposta(kPrefisso + "mostra allegati", c.allegati);
-        imposta(kPrefisso + "contropartite fornitore", c.contropartite);
+        imposta(kPrefissoImport + "costi standard", c.costi);
+        imposta(kPrefissoImport + "iva c/acquisti", c.iva);
+        imposta(kPrefissoImport + "data contabilizzazione", c.data);
+        imposta(kPrefissoImport + "mostra allegati", c.allegati);
+        imposta(kPrefissoImport + "contropartite fornitore", c.contropartite);
         imposta(QStringLiteral("Archivio SDI: Indice directory iniziale file import prima nota"), c.cartella);
         apri();
         EXPECT_EQ(w->txtSottoconto[2]->text(), QString::fromLatin1(c.attesiCosti));
@@ -189,8 +189,8 @@ TEST_P(ImportFinestra, ScelteSalvate) {
     }
     // A saved causal and nation that no longer exist: "Codice inesistente." for each,
     // the descriptions empty, the window open.
-    imposta(kPrefisso + "caucont fatture", "ZZ");
-    imposta(kPrefisso + "codice nazione", "XX");
+    imposta(kPrefissoImport + "caucont fatture", "ZZ");
+    imposta(kPrefissoImport + "codice nazione", "XX");
     ui.messages.clear();
     apri();
     EXPECT_TRUE(w->isVisible());
@@ -211,7 +211,7 @@ TEST_P(ImportFinestra, SerieProposta) {
     } casi[] = {{"AV", "R2026"}, {"AW", "X26"}, {"FA", ""}, {"", ""}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.causale);
-        imposta(kPrefisso + "caucont annot vendite fatt", c.causale);
+        imposta(kPrefissoImport + "caucont annot vendite fatt", c.causale);
         apri();
         EXPECT_EQ(w->txtSerieDocVendite->text(), QString::fromLatin1(c.attesa));
         w.reset();
@@ -311,13 +311,13 @@ TEST_P(ImportFinestra, ChiusuraSalva) {
         EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Riferimenti Standard] WHERE [Nome riferimento] LIKE "
                                       "'Import fatture XML:%'")),
                   26);
-        EXPECT_EQ(letto(kPrefisso + "caucont fatture prof"), QStringLiteral("ZZ"));
-        EXPECT_EQ(letto(kPrefisso + "costi standard"), QString());
-        EXPECT_EQ(letto(kPrefisso + "numero listino"), QStringLiteral("03"));
-        EXPECT_EQ(letto(kPrefisso + "mostra allegati"), QStringLiteral("1"));
-        EXPECT_EQ(letto(kPrefisso + "contropartite fornitore"), QStringLiteral("0"));
-        EXPECT_EQ(letto(kPrefisso + "data contabilizzazione"), QStringLiteral("1"));
-        EXPECT_EQ(letto(kPrefisso + "caucont fatture"), QStringLiteral("FA"));
+        EXPECT_EQ(letto(kPrefissoImport + "caucont fatture prof"), QStringLiteral("ZZ"));
+        EXPECT_EQ(letto(kPrefissoImport + "costi standard"), QString());
+        EXPECT_EQ(letto(kPrefissoImport + "numero listino"), QStringLiteral("03"));
+        EXPECT_EQ(letto(kPrefissoImport + "mostra allegati"), QStringLiteral("1"));
+        EXPECT_EQ(letto(kPrefissoImport + "contropartite fornitore"), QStringLiteral("0"));
+        EXPECT_EQ(letto(kPrefissoImport + "data contabilizzazione"), QStringLiteral("1"));
+        EXPECT_EQ(letto(kPrefissoImport + "caucont fatture"), QStringLiteral("FA"));
         w.reset();
     }
     ui.messages.clear();

@@ -16,9 +16,9 @@ using namespace ravo::client;
 
 namespace {
 
-class FinestraProva : public FormAnagrafica {
+class FinestraAnagraficaProva : public FormAnagrafica {
 public:
-    FinestraProva() : FormAnagrafica(QStringLiteral("frmProva"), QStringLiteral("Prova")) {
+    FinestraAnagraficaProva() : FormAnagrafica(QStringLiteral("frmProva"), QStringLiteral("Prova")) {
         QWidget* s = superficie();
         lblCod = Etichetta(QStringLiteral("lblCod"), QStringLiteral("Codice"), s);
         Posiziona(lblCod, 120, 120);
@@ -69,7 +69,7 @@ public:
 class BaseAnagrafica : public ::testing::Test {
 public:
     void SetUp() override {
-        f = std::make_unique<FinestraProva>();
+        f = std::make_unique<FinestraAnagraficaProva>();
         f->resize(600, 200);
         f->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
@@ -81,7 +81,7 @@ public:
     QString tag() const { return f->property("Tag").toString(); }
 
     ScriptedUserInterface ui;
-    std::unique_ptr<FinestraProva> f;
+    std::unique_ptr<FinestraAnagraficaProva> f;
 };
 
 TEST_F(BaseAnagrafica, BandierineEAgganciDellaFinestra) {

@@ -27,10 +27,10 @@ namespace mfc = ravo::client::modFormattazioneCampi;
 
 namespace {
 
-class FinestraProva : public QWidget {
+class FinestraEventiProva : public QWidget {
     Q_OBJECT
 public:
-    FinestraProva() {
+    FinestraEventiProva() {
         setObjectName(QStringLiteral("frmProva"));
         auto* l = new QVBoxLayout(this);
         barra = new QToolBar(this);
@@ -104,7 +104,7 @@ public:
 class Validazione : public ::testing::Test {
 public:
     void SetUp() override {
-        f = std::make_unique<FinestraProva>();
+        f = std::make_unique<FinestraEventiProva>();
         f->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         f->txtA->setFocus();
@@ -117,7 +117,7 @@ public:
     QPoint centro(QWidget* w) const { return w->mapTo(f.get(), w->rect().center()); }
 
     ScriptedUserInterface ui;
-    std::unique_ptr<FinestraProva> f;
+    std::unique_ptr<FinestraEventiProva> f;
 };
 
 // Every way of leaving the field: a refused value stays, an accepted one moves on.
@@ -125,31 +125,31 @@ TEST_F(Validazione, OgniModoDiUscireRispettaIlRifiuto) {
     struct Caso {
         const char* nome;
         std::function<void(Validazione&)> azione;
-        std::function<int(FinestraProva&)> effetto;   // the click or command counter
-        QWidget* FinestraProva::*dopo;                // where the focus goes when accepted
+        std::function<int(FinestraEventiProva&)> effetto;   // the click or command counter
+        QWidget* FinestraEventiProva::*dopo;                // where the focus goes when accepted
     };
     const std::vector<Caso> casi = {
         {"Tab", [](Validazione& t) { QTest::keyClick(t.f->txtA, Qt::Key_Tab); }, nullptr, nullptr},
         {"click su un campo", [](Validazione& t) { QTest::mouseClick(t.f->txtB, Qt::LeftButton); }, nullptr, nullptr},
         {"click su un pulsante", [](Validazione& t) { QTest::mouseClick(t.f->cmdOk, Qt::LeftButton); },
-         [](FinestraProva& w) { return w.clickOk; }, nullptr},
+         [](FinestraEventiProva& w) { return w.clickOk; }, nullptr},
         {"click dalla finestra",
          [](Validazione& t) { QTest::mouseClick(t.f->windowHandle(), Qt::LeftButton, {}, t.centro(t.f->cmdOk)); },
-         [](FinestraProva& w) { return w.clickOk; }, nullptr},
+         [](FinestraEventiProva& w) { return w.clickOk; }, nullptr},
         {"strumento della barra",
          [](Validazione& t) { QTest::mouseClick(t.f->barra->widgetForAction(t.f->salva), Qt::LeftButton); },
-         [](FinestraProva& w) { return w.comandiSalva; }, nullptr},
+         [](FinestraEventiProva& w) { return w.comandiSalva; }, nullptr},
         {"scorciatoia", [](Validazione& t) { QTest::keyClick(t.f->txtA, Qt::Key_S, Qt::ControlModifier); },
-         [](FinestraProva& w) { return w.comandiSalva; }, nullptr},
+         [](FinestraEventiProva& w) { return w.comandiSalva; }, nullptr},
         {"mnemonico del pulsante", [](Validazione& t) { QTest::keyClick(t.f->txtA, Qt::Key_O, Qt::AltModifier); },
-         [](FinestraProva& w) { return w.clickOk; }, nullptr},
+         [](FinestraEventiProva& w) { return w.clickOk; }, nullptr},
         {"fuoco da codice", [](Validazione& t) { t.f->txtB->setFocus(); }, nullptr, nullptr},
         {"click su una scheda",
          [](Validazione& t) {
              QTabBar* bar = t.f->tabSchede->tabBar();
              QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
          },
-         [](FinestraProva& w) { return w.tabSchede->currentIndex(); }, nullptr},
+         [](FinestraEventiProva& w) { return w.tabSchede->currentIndex(); }, nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

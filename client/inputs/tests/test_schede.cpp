@@ -16,12 +16,12 @@ using namespace ravo::client;
 namespace {
 
 // A key field above three pages of two fields each.
-struct Finestra {
+struct FinestraSchede {
     QWidget w;
     QLineEdit* chiave;
     SchedeCampi* schede;
     QLineEdit* campo[3][2];
-    Finestra() {
+    FinestraSchede() {
         auto* l = new QVBoxLayout(&w);
         chiave = new QLineEdit(&w);
         chiave->setObjectName(QStringLiteral("txtChiave"));
@@ -48,27 +48,27 @@ TEST(SchedeCampi, IlFuocoPortaAvantiLaSuaPagina) {
     struct Caso {
         const char* nome;
         int paginaIniziale;
-        std::function<QWidget*(Finestra&)> parte;   // the field that has the focus
+        std::function<QWidget*(FinestraSchede&)> parte;   // the field that has the focus
         Qt::Key tasto;
         Qt::KeyboardModifiers mod;
-        std::function<QWidget*(Finestra&)> attesa;
+        std::function<QWidget*(FinestraSchede&)> attesa;
         int paginaAttesa;
     };
     const std::vector<Caso> casi = {
-        {"Tab dall'ultimo campo alla pagina dopo", 0, [](Finestra& f) { return f.campo[0][1]; }, Qt::Key_Tab,
-         Qt::NoModifier, [](Finestra& f) { return f.campo[1][0]; }, 1},
-        {"Tab dentro la pagina", 1, [](Finestra& f) { return f.campo[1][0]; }, Qt::Key_Tab, Qt::NoModifier,
-         [](Finestra& f) { return f.campo[1][1]; }, 1},
-        {"Maiusc+Tab dal primo campo alla pagina prima", 2, [](Finestra& f) { return f.campo[2][0]; },
-         Qt::Key_Backtab, Qt::ShiftModifier, [](Finestra& f) { return f.campo[1][1]; }, 1},
-        {"Tab dalla chiave alla prima pagina", 2, [](Finestra& f) { return f.chiave; }, Qt::Key_Tab, Qt::NoModifier,
-         [](Finestra& f) { return f.campo[0][0]; }, 0},
-        {"Maiusc+Tab dalla prima pagina alla chiave", 0, [](Finestra& f) { return f.campo[0][0]; }, Qt::Key_Backtab,
-         Qt::ShiftModifier, [](Finestra& f) { return f.chiave; }, 0},
+        {"Tab dall'ultimo campo alla pagina dopo", 0, [](FinestraSchede& f) { return f.campo[0][1]; }, Qt::Key_Tab,
+         Qt::NoModifier, [](FinestraSchede& f) { return f.campo[1][0]; }, 1},
+        {"Tab dentro la pagina", 1, [](FinestraSchede& f) { return f.campo[1][0]; }, Qt::Key_Tab, Qt::NoModifier,
+         [](FinestraSchede& f) { return f.campo[1][1]; }, 1},
+        {"Maiusc+Tab dal primo campo alla pagina prima", 2, [](FinestraSchede& f) { return f.campo[2][0]; },
+         Qt::Key_Backtab, Qt::ShiftModifier, [](FinestraSchede& f) { return f.campo[1][1]; }, 1},
+        {"Tab dalla chiave alla prima pagina", 2, [](FinestraSchede& f) { return f.chiave; }, Qt::Key_Tab,
+         Qt::NoModifier, [](FinestraSchede& f) { return f.campo[0][0]; }, 0},
+        {"Maiusc+Tab dalla prima pagina alla chiave", 0, [](FinestraSchede& f) { return f.campo[0][0]; },
+         Qt::Key_Backtab, Qt::ShiftModifier, [](FinestraSchede& f) { return f.chiave; }, 0},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        Finestra f;
+        FinestraSchede f;
         f.schede->setCurrentIndex(c.paginaIniziale);
         QWidget* da = c.parte(f);
         da->setFocus();
@@ -82,7 +82,7 @@ TEST(SchedeCampi, IlFuocoPortaAvantiLaSuaPagina) {
 
 // The window sends the focus to a field of a page behind (a check found it wrong).
 TEST(SchedeCampi, FuocoDaCodice) {
-    Finestra f;
+    FinestraSchede f;
     f.campo[0][0]->setFocus();
     for (const auto& [p, i] : std::vector<std::pair<int, int>>{{2, 1}, {1, 0}, {0, 1}}) {
         f.campo[p][i]->setFocus();
@@ -94,7 +94,7 @@ TEST(SchedeCampi, FuocoDaCodice) {
 
 // Ctrl+Tab and Ctrl+Shift+Tab turn the pages; the focus stays where the pages show.
 TEST(SchedeCampi, CtrlTabGiraLePagine) {
-    Finestra f;
+    FinestraSchede f;
     f.campo[0][1]->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(f.schede->currentIndex(), 1);
@@ -107,7 +107,7 @@ TEST(SchedeCampi, CtrlTabGiraLePagine) {
 
 // A field that refuses its value on leaving keeps the focus and its page shows.
 TEST(SchedeCampi, CampoRifiutatoTrattieneIlFuoco) {
-    Finestra f;
+    FinestraSchede f;
     FormEvents* eventi = FormEvents::install(&f.w);
     bool rifiuta = true;
     int verifiche = 0;

@@ -211,7 +211,7 @@ TEST_P(FinestreDatiFatture, ModificaProgressivo) {
     w->ModificaProgressivo();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].prompt, "Inserire un valore numerico valido.");
-    EXPECT_EQ(Riferimento(client::FileDatiFatture::kChiaveProgressivo.toUtf8().constData()), "<nessuno>");
+    EXPECT_EQ(Riferimento(FileDatiFatture::kChiaveProgressivo.toUtf8().constData()), "<nessuno>");
     for (const char* no : {"-1", "1,5", ""}) ui.answerInput(no);
     ui.answerInput("100");
     w->ModificaProgressivo();

@@ -13,7 +13,7 @@ using namespace ravo::test;
 
 namespace {
 
-struct Causale {
+struct CausaleStandard {
     QString codice, descrizione;
 };
 
@@ -41,8 +41,8 @@ public:
         esegui(QStringLiteral("INSERT INTO [Causali Contabili] (%1) SELECT %1 FROM [Causali Contabili Mod Semplificati]")
                    .arg(elenco));
     }
-    std::vector<Causale> causali() {
-        std::vector<Causale> v;
+    std::vector<CausaleStandard> causali() {
+        std::vector<CausaleStandard> v;
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT [CodiceCausale], [DescrizioneCausale] FROM [Causali Contabili] "
                                "ORDER BY [CodiceCausale]"),
@@ -76,7 +76,7 @@ public:
     }
 
     // Keys the causal's entry; what went wrong, or nothing.
-    QString registra(const Causale& c) {
+    QString registra(const CausaleStandard& c) {
         w->vsMovimenti->setRows(1);
         w->vsIVA->setRows(1);
         w->Azzera_campi_inserimento_contabili();
@@ -162,14 +162,14 @@ public:
         return errori.join(QStringLiteral("; "));
     }
     void verificaTutte() {
-        const std::vector<Causale> tutte = causali();
+        const std::vector<CausaleStandard> tutte = causali();
         ASSERT_GT(tutte.size(), 50u);
         int provate = 0;
         // The automatic transfer of non-deductible VAT is not keyed by hand.
         const QString automatica =
             vb::AsText(cn->Scalar(QStringLiteral("SELECT [CausStornoIvaInded] FROM [Riferimenti Contabili]"))).trimmed();
         int saltate = 0;
-        for (const Causale& c : tutte) {
+        for (const CausaleStandard& c : tutte) {
             // The free transfer proposes nothing.
             if (c.codice == QLatin1String("56") || c.codice == automatica) {
                 ++saltate;

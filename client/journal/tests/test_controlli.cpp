@@ -2,7 +2,7 @@
 // icon, beep and focus; the warnings and their answers; registrations printed or
 // transferred; the row limits; the flag string of a row.
 #include "PrimaNotaTest.h"
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include <functional>
 
 using namespace ravo;

@@ -11,6 +11,7 @@
 #include "client/maintenance/frmCompattamentoPrimaNota.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include "InterfacciaConTransazione.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -24,23 +25,13 @@ namespace mrc = ravo::client::modRavoClient;
 namespace {
 
 // Records, with each message, whether a transaction was open, and every hourglass.
-class Interfaccia : public ScriptedUserInterface {
+// Counts the hourglasses too: the job shows one while it works.
+class InterfacciaCompattamento : public test::InterfacciaConTransazione {
 public:
-    db::ConnectionPtr cn;
-    std::vector<int> livelli;
     int clessidre = 0;
-    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
-        livelli.push_back(cn ? cn->TransactionLevel() : -1);
-        return ScriptedUserInterface::MsgBox(prompt, style, title);
-    }
     void SetHourglass(bool on) override {
         if (on) ++clessidre;
-        ScriptedUserInterface::SetHourglass(on);
-    }
-    QStringList testi() const {
-        QStringList t;
-        for (const auto& m : messages) t << m.prompt;
-        return t;
+        InterfacciaConTransazione::SetHourglass(on);
     }
 };
 
@@ -97,7 +88,7 @@ protected:
     void elabora() { test::CliccaStrumento(w.get(), w->acbControlli, QStringLiteral("mnuElabora")); }
     qint64 righe() { return vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))); }
 
-    Interfaccia ui;
+    InterfacciaCompattamento ui;
     std::unique_ptr<frmCompattamentoPrimaNota> w;
 };
 

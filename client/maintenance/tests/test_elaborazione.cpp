@@ -8,6 +8,7 @@
 #include "client/maintenance/ElaborazioneInTransazione.h"
 #include "db/DbError.h"
 #include "ui/ScriptedUserInterface.h"
+#include "InterfacciaConTransazione.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -17,16 +18,6 @@ namespace mrc = ravo::client::modRavoClient;
 namespace {
 
 // Records, with each message, whether a transaction was open when it showed.
-class InterfacciaConTransazione : public ScriptedUserInterface {
-public:
-    db::ConnectionPtr cn;
-    std::vector<int> livelli;
-    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
-        livelli.push_back(cn ? cn->TransactionLevel() : -1);
-        return ScriptedUserInterface::MsgBox(prompt, style, title);
-    }
-};
-
 class ElaborazioneTest : public test::DbTest {
 protected:
     void SetUp() override {
@@ -43,7 +34,7 @@ protected:
     void scrivi() { cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [ProgressivoXMovimenti] = 77")); }
     qint32 scritto() { return cn->Scalar(QStringLiteral("SELECT [ProgressivoXMovimenti] FROM [Progressivi Azienda Ravo]")).toInteger(); }
 
-    InterfacciaConTransazione ui;
+    test::InterfacciaConTransazione ui;
     FinestraElaborazione f{QStringLiteral("frmProva"), QStringLiteral("Prova elaborazione")};
 };
 

@@ -9,6 +9,7 @@
 #include "client/maintenance/frmRicostruzioneContabile.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include "InterfacciaConTransazione.h"
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,21 +19,6 @@ using namespace ravo::client;
 namespace mrc = ravo::client::modRavoClient;
 
 namespace {
-
-class Interfaccia : public ScriptedUserInterface {
-public:
-    db::ConnectionPtr cn;
-    std::vector<int> livelli;
-    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
-        livelli.push_back(cn ? cn->TransactionLevel() : -1);
-        return ScriptedUserInterface::MsgBox(prompt, style, title);
-    }
-    QStringList testi() const {
-        QStringList t;
-        for (const auto& m : messages) t << m.prompt;
-        return t;
-    }
-};
 
 class FinestraRicostruzioneTest : public test::DbTest {
 protected:
@@ -74,7 +60,7 @@ protected:
         return cn->Scalar(QStringLiteral("SELECT [SaldoDarePeriodo] FROM [Saldi Piano Dei Conti] WHERE [CodiceGruppo] = '15'"))
             .toCurrency();
     }
-    Interfaccia ui;
+    test::InterfacciaConTransazione ui;
     std::unique_ptr<frmRicostruzioneContabile> w;
 };
 

@@ -18,6 +18,7 @@
 #include "payments/frmDistinteBonificiFlusso.h"
 #include "payments/frmDistinteBonificiSelezione.h"
 #include "runtime/VbRuntime.h"
+#include "ValoriProva.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -30,8 +31,6 @@ using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {
-
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 // The refusal of a posting without the commission account, which the window cannot take.
 const QString kCommissioniMancanti =

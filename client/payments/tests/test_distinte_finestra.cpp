@@ -13,6 +13,7 @@
 #include "payments/frmDistinteBonifici.h"
 #include "payments/frmDistinteBonificiSelezione.h"
 #include "runtime/VbRuntime.h"
+#include "ValoriProva.h"
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,9 +27,6 @@ using namespace ravo::test;
 namespace {
 
 namespace mcr = ravo::client::modComuniRavo;
-
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 const QString kBanda = QStringLiteral("tlbStandard");
 

@@ -14,6 +14,7 @@
 #include "RifiutaScrittura.h"
 #include <QCheckBox>
 #include "runtime/VbRuntime.h"
+#include "ValoriProva.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -24,9 +25,6 @@ using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {
-
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 class FinestraEstrattoConto : public ListingTest {
 protected:

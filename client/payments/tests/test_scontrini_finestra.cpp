@@ -14,6 +14,7 @@
 #include "payments/frmElaborazioneScontrini.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsParametriAzienda.h"
+#include "ValoriProva.h"
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@ using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {
-
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
 
 class FinestraScontrini : public ListingTest {
 protected:

@@ -22,14 +22,14 @@ namespace mcr = ravo::client::modComuniRavo;
 
 namespace {
 
-template <class T> T* trova(QWidget& w, const char* nome)
+template <class T> T* trovaControllo(QWidget& w, const char* nome)
 {
     T* c = w.findChild<T*>(QLatin1String(nome));
     EXPECT_NE(c, nullptr) << nome;
     return c;
 }
 
-void strumento(QWidget& f, const char* nome)
+void premiStrumento(QWidget& f, const char* nome)
 {
     f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))->Tool(QStringLiteral("tlbStandard"), QLatin1String(nome))
         ->action()->trigger();
@@ -70,7 +70,7 @@ TEST_F(ParametriTest, ParametriStampaShowsTheStoredValuesOrTheWindowDefaults)
         frmKelmoParametri f;
         f.show();
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Parametri di stampa"));
-        QComboBox* font = trova<QComboBox>(f, "cmbFontName");
+        QComboBox* font = trovaControllo<QComboBox>(f, "cmbFontName");
         EXPECT_EQ(font->currentText(), QStringLiteral("Courier New"));
         // The installed families and the default's name, each once.
         int volte = 0;
@@ -78,13 +78,13 @@ TEST_F(ParametriTest, ParametriStampaShowsTheStoredValuesOrTheWindowDefaults)
             volte += font->itemText(i).compare(QStringLiteral("Courier New"), Qt::CaseInsensitive) == 0;
         EXPECT_EQ(volte, 1);
         EXPECT_GE(font->count(), 2);
-        EXPECT_EQ(trova<QComboBox>(f, "cmbFontSize")->currentText(), QStringLiteral("7"));
-        EXPECT_EQ(trova<QComboBox>(f, "cmbFontSize")->count(), 18);
-        EXPECT_FALSE(trova<QCheckBox>(f, "chkFontBold")->isChecked());
-        EXPECT_FALSE(trova<QCheckBox>(f, "chkFontItalic")->isChecked());
-        EXPECT_EQ(trova<QLineEdit>(f, "txtRighePagina")->text(), QStringLiteral("110"));
-        EXPECT_EQ(trova<QLineEdit>(f, "txtScaleOutput")->text(), QStringLiteral("100"));
-        EXPECT_EQ(trova<StatusBar>(f, "stbStato")->Panel(1)->Text(), QStringLiteral("Pronto"));
+        EXPECT_EQ(trovaControllo<QComboBox>(f, "cmbFontSize")->currentText(), QStringLiteral("7"));
+        EXPECT_EQ(trovaControllo<QComboBox>(f, "cmbFontSize")->count(), 18);
+        EXPECT_FALSE(trovaControllo<QCheckBox>(f, "chkFontBold")->isChecked());
+        EXPECT_FALSE(trovaControllo<QCheckBox>(f, "chkFontItalic")->isChecked());
+        EXPECT_EQ(trovaControllo<QLineEdit>(f, "txtRighePagina")->text(), QStringLiteral("110"));
+        EXPECT_EQ(trovaControllo<QLineEdit>(f, "txtScaleOutput")->text(), QStringLiteral("100"));
+        EXPECT_EQ(trovaControllo<StatusBar>(f, "stbStato")->Panel(1)->Text(), QStringLiteral("Pronto"));
         // The preview shows the sample in the chosen font.
         QWidget* anteprima = f.findChild<QWidget*>(QStringLiteral("txtAnteprima"));
         ASSERT_NE(anteprima, nullptr);
@@ -101,12 +101,12 @@ TEST_F(ParametriTest, ParametriStampaShowsTheStoredValuesOrTheWindowDefaults)
     memorizza("RighePagina", QStringLiteral("80"));
     memorizza("ScaleOutput", QStringLiteral("250"));
     frmKelmoParametri f;
-    EXPECT_EQ(trova<QComboBox>(f, "cmbFontName")->currentText(), QStringLiteral("Courier New"));
-    EXPECT_EQ(trova<QComboBox>(f, "cmbFontSize")->currentText(), QStringLiteral("9"));
-    EXPECT_TRUE(trova<QCheckBox>(f, "chkFontBold")->isChecked());
-    EXPECT_TRUE(trova<QCheckBox>(f, "chkFontItalic")->isChecked());
-    EXPECT_EQ(trova<QLineEdit>(f, "txtRighePagina")->text(), QStringLiteral("80"));
-    EXPECT_EQ(trova<QLineEdit>(f, "txtScaleOutput")->text(), QStringLiteral("250"));
+    EXPECT_EQ(trovaControllo<QComboBox>(f, "cmbFontName")->currentText(), QStringLiteral("Courier New"));
+    EXPECT_EQ(trovaControllo<QComboBox>(f, "cmbFontSize")->currentText(), QStringLiteral("9"));
+    EXPECT_TRUE(trovaControllo<QCheckBox>(f, "chkFontBold")->isChecked());
+    EXPECT_TRUE(trovaControllo<QCheckBox>(f, "chkFontItalic")->isChecked());
+    EXPECT_EQ(trovaControllo<QLineEdit>(f, "txtRighePagina")->text(), QStringLiteral("80"));
+    EXPECT_EQ(trovaControllo<QLineEdit>(f, "txtScaleOutput")->text(), QStringLiteral("250"));
     EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("txtAnteprima"))->font().bold());
 }
 
@@ -117,13 +117,13 @@ TEST_F(ParametriTest, ParametriStampaBigFontPresetIsStoredAndUsedByTheNextTextPr
     {
         frmKelmoParametri f;
         f.show();
-        trova<QLineEdit>(f, "txtScaleOutput")->setText(QStringLiteral("250"));
-        trova<QCheckBox>(f, "chkFontBold")->setChecked(true);
-        strumento(f, "mnuBigFont");
-        EXPECT_EQ(trova<QComboBox>(f, "cmbFontName")->currentText(), grande);
-        EXPECT_FALSE(trova<QCheckBox>(f, "chkFontBold")->isChecked());
+        trovaControllo<QLineEdit>(f, "txtScaleOutput")->setText(QStringLiteral("250"));
+        trovaControllo<QCheckBox>(f, "chkFontBold")->setChecked(true);
+        premiStrumento(f, "mnuBigFont");
+        EXPECT_EQ(trovaControllo<QComboBox>(f, "cmbFontName")->currentText(), grande);
+        EXPECT_FALSE(trovaControllo<QCheckBox>(f, "chkFontBold")->isChecked());
         EXPECT_TRUE(valore("FontName").isEmpty());   // a preset stores nothing by itself
-        strumento(f, "mnuOk");
+        premiStrumento(f, "mnuOk");
         EXPECT_EQ(f.result(), int(QDialog::Accepted));
     }
     EXPECT_TRUE(ui->messages.empty());
@@ -166,10 +166,10 @@ TEST_F(ParametriTest, ParametriStampaBigFontPresetIsStoredAndUsedByTheNextTextPr
 
     // "Caratteri piccoli" brings the small type back.
     frmKelmoParametri f;
-    strumento(f, "mnuSmallFont");
-    EXPECT_EQ(trova<QComboBox>(f, "cmbFontName")->currentText(), QStringLiteral("Courier New"));
-    EXPECT_EQ(trova<QComboBox>(f, "cmbFontSize")->currentText(), QStringLiteral("7"));
-    EXPECT_EQ(trova<QLineEdit>(f, "txtRighePagina")->text(), QStringLiteral("110"));
+    premiStrumento(f, "mnuSmallFont");
+    EXPECT_EQ(trovaControllo<QComboBox>(f, "cmbFontName")->currentText(), QStringLiteral("Courier New"));
+    EXPECT_EQ(trovaControllo<QComboBox>(f, "cmbFontSize")->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(trovaControllo<QLineEdit>(f, "txtRighePagina")->text(), QStringLiteral("110"));
 }
 
 TEST_F(ParametriTest, ParametriStampaSizeAndLinesAreCorrectedBeforeTheyAreStored)
@@ -180,9 +180,9 @@ TEST_F(ParametriTest, ParametriStampaSizeAndLinesAreCorrectedBeforeTheyAreStored
     for (const auto& c : casi) {
         frmKelmoParametri f;
         f.show();
-        trova<QComboBox>(f, "cmbFontSize")->setEditText(QLatin1String(c.size));
-        trova<QLineEdit>(f, "txtRighePagina")->setText(QLatin1String(c.righe));
-        strumento(f, "mnuOk");
+        trovaControllo<QComboBox>(f, "cmbFontSize")->setEditText(QLatin1String(c.size));
+        trovaControllo<QLineEdit>(f, "txtRighePagina")->setText(QLatin1String(c.righe));
+        premiStrumento(f, "mnuOk");
         EXPECT_EQ(valore("FontSize"), QLatin1String(c.sizeMemorizzata)) << c.size;
         EXPECT_EQ(valore("RighePagina"), QLatin1String(c.righeMemorizzate)) << c.righe;
     }
@@ -193,9 +193,9 @@ TEST_F(ParametriTest, ParametriStampaFieldsRefuseLettersAndBlankFontStoresNothin
     frmKelmoParametri f;
     f.show();
     QApplication::setActiveWindow(&f);
-    QLineEdit* righe = trova<QLineEdit>(f, "txtRighePagina");
+    QLineEdit* righe = trovaControllo<QLineEdit>(f, "txtRighePagina");
     righe->setFocus();
-    EXPECT_EQ(trova<StatusBar>(f, "stbStato")->Panel(1)->Text(),
+    EXPECT_EQ(trovaControllo<StatusBar>(f, "stbStato")->Panel(1)->Text(),
               QStringLiteral("Indicare il numero di righe di pagina da proporre per le stampa."));
     EXPECT_EQ(modFormattazioneCampi::BackColor(righe), modFormattazioneCampi::ColoreFocus);
     righe->clear();
@@ -203,18 +203,18 @@ TEST_F(ParametriTest, ParametriStampaFieldsRefuseLettersAndBlankFontStoresNothin
     EXPECT_EQ(righe->text(), QStringLiteral("123"));
     EXPECT_GE(ui->beeps, 1);
     // The scroll bar writes the scale; typing does not move it.
-    trova<QScrollBar>(f, "vscScaleOutput")->setValue(40);
-    EXPECT_EQ(trova<QLineEdit>(f, "txtScaleOutput")->text(), QStringLiteral("40"));
+    trovaControllo<QScrollBar>(f, "vscScaleOutput")->setValue(40);
+    EXPECT_EQ(trovaControllo<QLineEdit>(f, "txtScaleOutput")->text(), QStringLiteral("40"));
 
-    trova<QComboBox>(f, "cmbFontName")->setEditText(QStringLiteral("   "));
-    strumento(f, "mnuOk");
+    trovaControllo<QComboBox>(f, "cmbFontName")->setEditText(QStringLiteral("   "));
+    premiStrumento(f, "mnuOk");
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Selezionare un carattere valido."));
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Parametri di stampa"));
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(valore("FontName").isEmpty());
 
-    strumento(f, "mnuAnnulla");
+    premiStrumento(f, "mnuAnnulla");
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(valore("RighePagina").isEmpty());
 }

@@ -1,21 +1,17 @@
 // DDL of each logical type on both engines, as the layer's catalogue reads it back
 // (FORMAT.md), and the names the engines get.
 #include "schema/DdlGenerator.h"
+#include "ParseAll.h"
 #include "schema/SchemaParser.h"
 #include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
 using namespace ravo::schema;
+using ravo::test::parseAll;
 using ravo::db::Kind;
 
 namespace {
-
-Schema parseAll(const QString& text) {
-    Schema s = parseSchema(text, QStringLiteral("t.schema"));
-    s.resolve();
-    return s;
-}
 
 struct TypeCase {
     const char* column;      // as written in a file

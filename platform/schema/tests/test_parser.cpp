@@ -1,20 +1,16 @@
 // Reading definition files: every fault is reported with its file and line, and
 // the forms that look like faults but are not (a '#' in a text, CASE ... END in a
 // view) are read as meant.
+#include "ParseAll.h"
 #include "schema/SchemaParser.h"
 #include "support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
 using namespace ravo::schema;
+using ravo::test::parseAll;
 
 namespace {
-
-Schema parseAll(const QString& text) {
-    Schema s = parseSchema(text, QStringLiteral("t.schema"));
-    s.resolve();
-    return s;
-}
 
 struct BadCase {
     const char* what;

@@ -12,18 +12,13 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include "ListaVoci.h"
 #include <gtest/gtest.h>
 #include <functional>
 
 using namespace ravo;
 
 namespace {
-
-class ListaRegistrata : public modRavoServer::Lista {
-public:
-    QStringList voci;
-    void AddItem(const QString& voce) override { voci << voce; }
-};
 
 class AnagraficheCespiti : public ravo::test::DbTest {
 protected:
@@ -232,13 +227,13 @@ TEST_P(AnagraficheCespiti, ListsNameKindsAndFillTheCombo) {
                      vb::AsText(t.Fields(QStringLiteral("DesTipoMovimentazione")).Value());
     EXPECT_EQ(righe, (QStringList{"A=", "B=AmmortamAnticipato", "C="}));
 
-    ListaRegistrata lista;
+    test::ListaVoci lista;
     lista.voci << "gia'";
     EXPECT_TRUE(cau.LoadCausaliInCombo(lista));
     lista.voci.sort();
     EXPECT_EQ(lista.voci, (QStringList{"A Strana", "B Ammortamento", "C ", "gia'"})) << "not cleared, trimmed";
 
-    ListaRegistrata vuota;
+    test::ListaVoci vuota;
     EXPECT_FALSE(cat.LoadCategorieInCombo(vuota));
     cn->Execute(QStringLiteral("INSERT INTO [CespitiCategorie] ([CodiceCategoria], [DescrizioneCategoria]) VALUES ('M01', 'Fabbricati')"));
     EXPECT_TRUE(cat.LoadCategorieInCombo(vuota));

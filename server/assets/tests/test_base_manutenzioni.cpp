@@ -8,17 +8,12 @@
 #include "core/modFWRavo.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include "BarraTesti.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
 
 namespace {
-
-class Barra : public modRavoServer::BarraStato {
-public:
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
 
 class BaseManutenzioni : public ravo::test::DbTest {
 protected:
@@ -26,7 +21,7 @@ protected:
     clsCespitiAmm amm;
     clsCespiti ces;
     clsCespitiCategorie cat;
-    Barra barra;
+    test::BarraTesti barra;
     int numero = 0;
     qint16 decimaliPrima = 0;
     void SetUp() override {

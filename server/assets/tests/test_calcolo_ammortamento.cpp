@@ -14,17 +14,12 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsParametriAzienda.h"
 #include "ui/ScriptedUserInterface.h"
+#include "BarraTesti.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
 
 namespace {
-
-class Barra : public modRavoServer::BarraStato {
-public:
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
 
 struct Esito {
     qint32 righe = 0, numOrd = 0, numAnt = 0, infra = 0;
@@ -39,7 +34,7 @@ protected:
     clsCespitiCategorie cat;
     clsCespitiMovimenti mov;
     clsParametriAzienda par;
-    Barra barra;
+    test::BarraTesti barra;
     int numero = 100;
     void SetUp() override {
         DbTest::SetUp();

@@ -11,6 +11,7 @@
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include "BarraTesti.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
@@ -20,12 +21,6 @@ using namespace ravo;
 
 namespace {
 
-class Barra : public modRavoServer::BarraStato {
-public:
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
-
 using Riga = std::map<QString, Variant>;   // column (lower case) -> value
 
 class SchedaCespite : public ravo::test::DbTest {
@@ -33,7 +28,7 @@ protected:
     ScriptedUserInterface ui;
     clsCespitiAmm amm;
     clsCespiti ces;
-    Barra barra;
+    test::BarraTesti barra;
     int numero = 0;
     qint16 decimaliPrima = 0;
     void SetUp() override {

@@ -12,7 +12,7 @@ using namespace ravo::scadenze;
 
 namespace {
 
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
+QDate DataItaliana(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
 
 struct Caso {
     const char* nome;
@@ -83,7 +83,7 @@ TEST(CalendarioScadenze, CasiDellaTabella) {
         r.meseEscluso1 = c.e1;
         r.meseEscluso2 = c.e2;
         r.scadenzaAl = c.scadenzaAl;
-        const auto date = DateScadenze(D(c.inizio), r, int(c.attese.size()));
+        const auto date = DateScadenze(DataItaliana(c.inizio), r, int(c.attese.size()));
         ASSERT_EQ(date.size(), c.attese.size());
         for (size_t i = 0; i < date.size(); ++i) {
             SCOPED_TRACE(i + 1);

@@ -16,19 +16,13 @@
 #include "journal/tests/PrimaNotaFixture.h"
 #include "registry/clsClientiFornitori.h"
 #include "setup/clsBancheAzienda.h"
+#include "ValoriProva.h"
+#include "BarraTesti.h"
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
-
-struct Barra : modRavoServer::BarraStato {
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
 
 class DistinteBonifici : public PrimaNotaDb {
 protected:
@@ -39,7 +33,7 @@ protected:
     clsBancheAzienda banche;
     clsSaldaconto saldaconto;
     clsScadenze scadenze;
-    Barra barra;
+    BarraTesti barra;
     qint16 m_decimali = 0;
 
     void SetUp() override {

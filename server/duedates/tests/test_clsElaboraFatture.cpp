@@ -11,6 +11,10 @@
 using namespace ravo;
 using namespace ravo::test;
 
+// T and D here make the Variants the service reads (a text, a date from its text), not
+// the fixtures' text of a value and ISO date: a namespace of its own keeps them apart
+// when the sources share a unit.
+namespace elabora_fatture {
 namespace {
 
 class ElaboraFatture : public DbTest {
@@ -129,3 +133,5 @@ TEST_P(ElaboraFatture, FlagPerNumeroSerieEData) {
 RAVO_BOTH_KINDS(ElaboraFatture);
 
 } // namespace
+
+} // namespace elabora_fatture

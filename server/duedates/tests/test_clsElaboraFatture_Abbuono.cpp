@@ -10,18 +10,13 @@
 #include "journal/clsCausaliContabili.h"
 #include "journal/tests/PrimaNotaFixture.h"
 #include "registry/clsClientiFornitori.h"
+#include "ValoriProva.h"
+#include "BarraTesti.h"
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-struct Barra : modRavoServer::BarraStato {
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
-
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 class Abbuono : public PrimaNotaDb {
 protected:
@@ -30,7 +25,7 @@ protected:
     clsClientiFornitori clienti;
     clsSaldaconto saldaconto;
     clsScadenze scadenze;
-    Barra barra;
+    BarraTesti barra;
     AvvisiDifferiti avvisi;
     qint16 m_decimali = 0;
 

@@ -14,19 +14,15 @@
 #include "journal/tests/PrimaNotaFixture.h"
 #include "registry/clsClientiFornitori.h"
 #include "setup/clsBancheAzienda.h"
+#include "BarraTesti.h"
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
 
-struct Barra : modRavoServer::BarraStato {
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
-
 // One run of the portfolio or direct posting with the fixture's accounts and causals.
-void Elabora(clsElaboraFatture& ef, clsPrimaNota& pn, clsCausaliContabili& causali, clsClientiFornitori& clienti,
+void ElaboraEffetti(clsElaboraFatture& ef, clsPrimaNota& pn, clsCausaliContabili& causali, clsClientiFornitori& clienti,
              clsBancheAzienda& banche, clsDistinteEffetti& distinte, clsSaldaconto& saldaconto, clsScadenze& scadenze,
              modRavoServer::BarraStato* barra, bool dataFattura, bool diretta, const char* postazione) {
     ef.ElaboraEffetti(barra, pn, causali, clienti, nullptr, banche, distinte, saldaconto, scadenze,
@@ -48,7 +44,7 @@ RAVO_SECONDA_POSTAZIONE(ElaboraEffetti) {
     clsSaldaconto saldaconto;
     clsScadenze scadenze;
     ef.cn = pn.cn = causali.cn = clienti.cn = banche.cn = distinte.cn = saldaconto.cn = scadenze.cn = cn;
-    Elabora(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, nullptr, false,
+    ElaboraEffetti(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, nullptr, false,
             argomenti.value(0) == "diretta", "PC2");
     return QStringLiteral("fatto");
 }
@@ -62,7 +58,7 @@ protected:
     clsDistinteEffetti distinte;
     clsSaldaconto saldaconto;
     clsScadenze scadenze;
-    Barra barra;
+    BarraTesti barra;
     qint16 m_decimali = 0;
 
     void SetUp() override {
@@ -116,7 +112,8 @@ protected:
         PrimaNotaDb::TearDown();
     }
     void elabora(bool dataFattura, bool diretta) {
-        Elabora(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, &barra, dataFattura, diretta, "PC1");
+        ElaboraEffetti(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, &barra, dataFattura, diretta,
+                       "PC1");
     }
     // "number|row|side|account|amount|currency|customer|key|description|date" of every line.
     QStringList righe() {

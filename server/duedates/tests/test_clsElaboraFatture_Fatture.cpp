@@ -13,6 +13,7 @@
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsCodiciIva.h"
 #include "setup/clsTabRiferimenti.h"
+#include "BarraTesti.h"
 #include <functional>
 #include <map>
 
@@ -20,11 +21,6 @@ using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-struct Barra : modRavoServer::BarraStato {
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
 
 // Five 42-character slots of the sibling product: code, taxable, rate.
 QString Slot(int codice, double imponibile, double aliquota) {
@@ -89,7 +85,7 @@ public:
     clsScadenze scadenze;
     clsTabRiferimenti riferimenti;
     clsCodiciIva codici;
-    Barra barra;
+    BarraTesti barra;
     ArgomentiElaborazioneFatture rif;
     qint16 m_decimali = 0;
 

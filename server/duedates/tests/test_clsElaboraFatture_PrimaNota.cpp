@@ -7,13 +7,12 @@
 #include "journal/tests/PrimaNotaFixture.h"
 #include "registry/clsCodiciIva.h"
 #include "setup/clsTabRiferimenti.h"
+#include "ValoriProva.h"
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 class ScrittureAutomatiche : public PrimaNotaDb {
 protected:

@@ -9,18 +9,14 @@
 #include "journal/tests/PrimaNotaFixture.h"
 #include "setup/clsProgrNumerazione.h"
 #include "SecondaPostazione.h"
+#include "BarraTesti.h"
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
 
-struct Barra : modRavoServer::BarraStato {
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
-
-void Elabora(const db::ConnectionPtr& cn, clsPrimaNota& pn, const Variant& postazione) {
+void ElaboraScontriniDaPostazione(const db::ConnectionPtr& cn, clsPrimaNota& pn, const Variant& postazione) {
     clsElaboraFatture ef;
     clsCausaliContabili causali;
     clsProgrNumerazione numerazione;
@@ -34,7 +30,7 @@ RAVO_SECONDA_POSTAZIONE(ElaboraScontrini) {
     modFWRavo::Decimali_importi = 2;
     clsPrimaNota pn;
     pn.cn = cn;
-    Elabora(cn, pn, Variant("PC2"));
+    ElaboraScontriniDaPostazione(cn, pn, Variant("PC2"));
     return QStringLiteral("fatto");
 }
 
@@ -43,7 +39,7 @@ protected:
     clsElaboraFatture ef;
     clsCausaliContabili causali;
     clsProgrNumerazione numerazione;
-    Barra barra;
+    BarraTesti barra;
     qint16 m_decimali = 0;
     int m_numero = 0;
 

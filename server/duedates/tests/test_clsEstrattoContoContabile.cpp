@@ -11,15 +11,13 @@
 #include "registry/clsValute.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include "ValoriProva.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
 
 // The window as the statement drives it.
 class FinestraRegistrata : public modRavoServer::FormEstrattoConto {

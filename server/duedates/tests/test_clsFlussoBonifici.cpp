@@ -9,6 +9,7 @@
 #include "runtime/VbRuntime.h"
 #include "telematics/FileTracciato.h"
 #include "SchemaXml.h"
+#include "ValoriProva.h"
 #include <QXmlStreamReader>
 #include <QDir>
 #include <QFile>
@@ -19,9 +20,6 @@ using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
-QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), Qt::ISODate); }
 
 // A record from its fields, each left-aligned in its width: the layout as the
 // bank documents it, position by position.

@@ -8,14 +8,13 @@
 #include "duedates/clsScadenze.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
+#include "ValoriProva.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 class Saldaconto : public DbTest {
 protected:

@@ -7,6 +7,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/DataDiversaPrompt.h"
 #include "ui/ScriptedUserInterface.h"
+#include "ValoriProva.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -14,8 +15,6 @@ using namespace ravo;
 using namespace ravo::test;
 
 namespace {
-
-Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
 // The arguments of one generation; what a test leaves alone stays as here.
 struct Documento {

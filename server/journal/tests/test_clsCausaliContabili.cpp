@@ -3,6 +3,7 @@
 #include "CausaliContabiliFixture.h"
 #include "core/modRavoServer.h"
 #include "runtime/RuntimeError.h"
+#include "ListaVoci.h"
 #include <optional>
 
 using namespace ravo;
@@ -10,19 +11,11 @@ using ravo::test::CausaliDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
-
 std::array<Variant, 10> Sottoconti(const char* prefisso) {
     std::array<Variant, 10> s;
     for (int i = 0; i < 10; ++i) s[i] = QStringLiteral("%1%2").arg(QLatin1String(prefisso)).arg(i + 1, 3, 10, QLatin1Char('0'));
     return s;
 }
-
-class ListaFinta : public modRavoServer::Lista {
-public:
-    void AddItem(const QString& voce) override { voci << voce; }
-    QStringList voci;
-};
 
 class CausaliRecord : public CausaliDb {};
 
@@ -48,7 +41,7 @@ TEST_P(CausaliRecord, SaveStoresEveryColumnUnchanged) {
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM [Causali Contabili]"), cn);
     ASSERT_FALSE(rs.Eof());
-    for (const Atteso& a : attesi) EXPECT_EQ(T(rs.Fields(a.colonna).Value()), a.testo) << a.colonna;
+    for (const Atteso& a : attesi) EXPECT_EQ(vb::AsText(rs.Fields(a.colonna).Value()), a.testo) << a.colonna;
     EXPECT_TRUE(rs.Fields("No su allegati IVA").Value().toBool());
     EXPECT_TRUE(rs.Fields("SottocontoDare1").Value().isNull()) << "the sub-accounts are the other save's";
     rs.Close();
@@ -61,8 +54,8 @@ TEST_P(CausaliRecord, SaveStoresEveryColumnUnchanged) {
     nuova.PosContrClifor = 0;
     ASSERT_TRUE(c.SalvaRecord(nuova, Variant("PC1"), 11, cancel));
     EXPECT_EQ(Conta(), 1);
-    EXPECT_EQ(T(Leggi("CodiceCausale", "V1")), "v1");
-    EXPECT_EQ(T(Leggi("DescrizioneCausale", "V1")), "Altra");
+    EXPECT_EQ(vb::AsText(Leggi("CodiceCausale", "V1")), "v1");
+    EXPECT_EQ(vb::AsText(Leggi("DescrizioneCausale", "V1")), "Altra");
     EXPECT_TRUE(Leggi("TipoRegistroIva", "V1").isNull());
     EXPECT_TRUE(Leggi("OperativitaIntAut", "V1").isNull());
     EXPECT_EQ(vb::CLng(Leggi("PosContrClifor", "V1")), 0);
@@ -101,8 +94,8 @@ TEST_P(CausaliRecord, OwnershipQuestionOnSave) {
                                                  QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"));
             EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
         }
-        EXPECT_EQ(T(Leggi("DescrizioneCausale", "AB")), k.salvata ? "Seconda" : " Fattura d'acquisto ");
-        EXPECT_EQ(T(Leggi("clientName", "AB")), k.salvata ? "PC2" : "PC1");
+        EXPECT_EQ(vb::AsText(Leggi("DescrizioneCausale", "AB")), k.salvata ? "Seconda" : " Fattura d'acquisto ");
+        EXPECT_EQ(vb::AsText(Leggi("clientName", "AB")), k.salvata ? "PC2" : "PC1");
         EXPECT_EQ(vb::CLng(Leggi("hWnd", "AB")), k.salvata ? 2 : 1);
     }
 }
@@ -117,22 +110,22 @@ TEST_P(CausaliRecord, WindowSaveSequenceAsksOnceThenTheSubAccountsFollow) {
                                                 cancel));
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(T(Leggi("SottocontoDare10", "AB")), "01010");
-    EXPECT_EQ(T(Leggi("SottocontoAvere1", "AB")), "02001");
-    EXPECT_EQ(T(Leggi("OperativitaCespiti", "AB")), "12") << "the sub-account save leaves the rest";
+    EXPECT_EQ(vb::AsText(Leggi("SottocontoDare10", "AB")), "01010");
+    EXPECT_EQ(vb::AsText(Leggi("SottocontoAvere1", "AB")), "02001");
+    EXPECT_EQ(vb::AsText(Leggi("OperativitaCespiti", "AB")), "12") << "the sub-account save leaves the rest";
 
     // Another holder's sub-account save: No refuses it, NoPrompt overwrites silently.
     ui.answer(vbNo);
     EXPECT_FALSE(c.SalvaRecordSottocontiProposti(Variant("AB"), Sottoconti("03"), Sottoconti("04"), Variant("PC3"), 9,
                                                  cancel));
     EXPECT_TRUE(cancel);
-    EXPECT_EQ(T(Leggi("SottocontoDare1", "AB")), "01001");
+    EXPECT_EQ(vb::AsText(Leggi("SottocontoDare1", "AB")), "01001");
     cancel = false;
     EXPECT_TRUE(c.SalvaRecordSottocontiProposti(Variant("AB"), Sottoconti("03"), Sottoconti("04"), Variant("PC3"), 9,
                                                 cancel, true));
     EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(T(Leggi("SottocontoDare1", "AB")), "03001");
-    EXPECT_EQ(T(Leggi("clientName", "AB")), "PC3");
+    EXPECT_EQ(vb::AsText(Leggi("SottocontoDare1", "AB")), "03001");
+    EXPECT_EQ(vb::AsText(Leggi("clientName", "AB")), "PC3");
 }
 
 TEST_P(CausaliRecord, SubAccountsOfANewCodeMakeARowOfOnlyThose) {
@@ -149,9 +142,9 @@ TEST_P(CausaliRecord, SubAccountsOfANewCodeMakeARowOfOnlyThose) {
         const Variant& v = rs.Fields(i).Value();
         const bool attesa = nome.startsWith("Sottoconto", Qt::CaseInsensitive) && !nome.contains("RSM", Qt::CaseInsensitive);
         if (nome.compare("CodiceCausale", Qt::CaseInsensitive) == 0) {
-            EXPECT_EQ(T(v), "N'");
+            EXPECT_EQ(vb::AsText(v), "N'");
         } else if (nome.compare("clientName", Qt::CaseInsensitive) == 0) {
-            EXPECT_EQ(T(v), "PC1");
+            EXPECT_EQ(vb::AsText(v), "PC1");
         } else if (nome.compare("hWnd", Qt::CaseInsensitive) == 0) {
             EXPECT_EQ(vb::CLng(v), 3);
         } else if (attesa) {
@@ -162,7 +155,7 @@ TEST_P(CausaliRecord, SubAccountsOfANewCodeMakeARowOfOnlyThose) {
         }
     }
     EXPECT_EQ(piene, 20);
-    EXPECT_EQ(T(Leggi("SottocontoAvere7", "N'")), "06007");
+    EXPECT_EQ(vb::AsText(Leggi("SottocontoAvere7", "N'")), "06007");
 }
 
 TEST_P(CausaliRecord, SavesHoldTogetherOnlyInTheCallersTransaction) {
@@ -182,8 +175,8 @@ TEST_P(CausaliRecord, SavesHoldTogetherOnlyInTheCallersTransaction) {
     cn->BeginTrans();
     salvaEntrambe("Tenuta");
     cn->CommitTrans();
-    EXPECT_EQ(T(Leggi("DescrizioneCausale", "TR")), "Tenuta");
-    EXPECT_EQ(T(Leggi("SottocontoAvere10", "TR")), "08010");
+    EXPECT_EQ(vb::AsText(Leggi("DescrizioneCausale", "TR")), "Tenuta");
+    EXPECT_EQ(vb::AsText(Leggi("SottocontoAvere10", "TR")), "08010");
 
     // A value the column refuses fails the call before the row is touched, and the
     // caller's transaction stays usable for its rollback.
@@ -192,10 +185,10 @@ TEST_P(CausaliRecord, SavesHoldTogetherOnlyInTheCallersTransaction) {
     errata.DescrizioneCausale = "Errata";
     errata.PosContrClifor = "abc";
     EXPECT_THROW(c.SalvaRecord(errata, Variant("PC1"), 1, cancel), RuntimeError);
-    EXPECT_EQ(T(Leggi("DescrizioneCausale", "TR")), "Tenuta");
+    EXPECT_EQ(vb::AsText(Leggi("DescrizioneCausale", "TR")), "Tenuta");
     cn->RollbackTrans();
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(T(Leggi("DescrizioneCausale", "TR")), "Tenuta");
+    EXPECT_EQ(vb::AsText(Leggi("DescrizioneCausale", "TR")), "Tenuta");
 }
 
 TEST_P(CausaliRecord, OpenStampsOnlyAStoredCausal) {
@@ -212,14 +205,14 @@ TEST_P(CausaliRecord, OpenStampsOnlyAStoredCausal) {
     EXPECT_EQ(vb::CLng(cn->Scalar("SELECT COUNT(*) FROM [Causali Contabili] WHERE [clientName]='PC9'")), 0);
 
     ASSERT_TRUE(c.LocalizzaRecord(rs, Variant("ab"), Variant("PC9"), 9));
-    EXPECT_EQ(T(rs.Fields("DescrizioneCausale").Value()), " Fattura d'acquisto ");
-    EXPECT_EQ(T(Leggi("clientName", "AB")), "PC9");
+    EXPECT_EQ(vb::AsText(rs.Fields("DescrizioneCausale").Value()), " Fattura d'acquisto ");
+    EXPECT_EQ(vb::AsText(Leggi("clientName", "AB")), "PC9");
     EXPECT_EQ(vb::CLng(Leggi("hWnd", "AB")), 9);
-    EXPECT_EQ(T(Leggi("clientName", "01")), "PC1") << "only the opened row is stamped";
+    EXPECT_EQ(vb::AsText(Leggi("clientName", "01")), "PC1") << "only the opened row is stamped";
 
     ASSERT_TRUE(c.LocalizzaTuttiRecord(rs));
     QStringList codici;
-    for (; !rs.Eof(); rs.MoveNext()) codici << T(rs.Fields("CodiceCausale").Value());
+    for (; !rs.Eof(); rs.MoveNext()) codici << vb::AsText(rs.Fields("CodiceCausale").Value());
     EXPECT_EQ(codici, QStringList({"01", "AB", "ZZ"}));
 }
 
@@ -264,15 +257,15 @@ TEST_P(CausaliRecord, Navigation) {
         Variant codice(k.da);
         const bool r = k.avanti ? c.RecordSuccessivo(codice) : c.RecordPrecedente(codice);
         EXPECT_EQ(r, k.trovato) << (k.avanti ? "next from '" : "previous from '") << k.da << "'";
-        EXPECT_EQ(T(codice), k.risultato) << (k.avanti ? "next from '" : "previous from '") << k.da << "'";
+        EXPECT_EQ(vb::AsText(codice), k.risultato) << (k.avanti ? "next from '" : "previous from '") << k.da << "'";
     }
     Variant nullo = Variant::null();
     EXPECT_TRUE(c.RecordPrecedente(nullo));
-    EXPECT_EQ(T(nullo), "01");
+    EXPECT_EQ(vb::AsText(nullo), "01");
 }
 
 TEST_P(CausaliRecord, ComboListsEveryCausalWithoutClearing) {
-    ListaFinta lista;
+    test::ListaVoci lista;
     lista.voci << "preesistente";
     EXPECT_FALSE(c.LoadCausaliInCombo(lista)) << "empty table";
     bool cancel = false;

@@ -3,6 +3,7 @@
 // descriptions, the series variables and the code lists of the causal window.
 #include "CausaliContabiliFixture.h"
 #include "core/modRavoServer.h"
+#include "core/tests/ControlloFinto.h"
 #include "journal/CodiciCausaliContabili.h"
 #include "runtime/RuntimeError.h"
 
@@ -10,8 +11,6 @@ using namespace ravo;
 using ravo::test::CausaliDb;
 
 namespace {
-
-QString T(const Variant& v) { return vb::AsText(v); }
 
 // The three rows every look-up table below reads: a causal that is not stored,
 // one holding only its code, one with every column set.
@@ -38,7 +37,7 @@ protected:
 
 // A value with its kind, so that "0" and 0 are told apart.
 std::string ConTipo(const Variant& v) {
-    return (v.isString() ? "text " : v.isNumber() ? "number " : "other ") + T(v).toStdString();
+    return (v.isString() ? "text " : v.isNumber() ? "number " : "other ") + vb::AsText(v).toStdString();
 }
 Variant Testo(const char* s) { return Variant(QString::fromUtf8(s)); }
 
@@ -80,13 +79,13 @@ TEST_P(CausaliLookup, AllParameters) {
                                                         : uscite[i].piena;
             EXPECT_EQ(ConTipo(o[i]), ConTipo(atteso)) << uscite[i].nome;
         }
-        EXPECT_EQ(T(dare[0]), "x") << "the lists are filled from element 1";
-        EXPECT_EQ(T(ammessi[0]), "x");
+        EXPECT_EQ(vb::AsText(dare[0]), "x") << "the lists are filled from element 1";
+        EXPECT_EQ(vb::AsText(ammessi[0]), "x");
         const bool piena = codice == kPiena;
-        EXPECT_EQ(T(dare[1]), piena ? "01001" : "") << "trimmed";
-        EXPECT_EQ(T(dare[10]), piena ? "01010" : "");
-        EXPECT_EQ(T(avere[10]), piena ? "0200010" : "");
-        EXPECT_EQ(T(ammessi[9]), piena ? "0509" : "");
+        EXPECT_EQ(vb::AsText(dare[1]), piena ? "01001" : "") << "trimmed";
+        EXPECT_EQ(vb::AsText(dare[10]), piena ? "01010" : "");
+        EXPECT_EQ(vb::AsText(avere[10]), piena ? "0200010" : "");
+        EXPECT_EQ(vb::AsText(ammessi[9]), piena ? "0509" : "");
         EXPECT_TRUE(dare[10].isString() && ammessi[9].isString());
     }
 }
@@ -102,12 +101,12 @@ TEST_P(CausaliLookup, ShortListStopsAtItsFirstMissingElement) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.Number(), 9);
     }
-    EXPECT_EQ(T(o[8]), "1") << "outputs before the lists are written";
-    EXPECT_EQ(T(dare[10]), "01010");
-    EXPECT_EQ(T(avere[5]), "0200005");
-    EXPECT_EQ(T(ammessi[1]), "") << "the list after the short one is untouched";
+    EXPECT_EQ(vb::AsText(o[8]), "1") << "outputs before the lists are written";
+    EXPECT_EQ(vb::AsText(dare[10]), "01010");
+    EXPECT_EQ(vb::AsText(avere[5]), "0200005");
+    EXPECT_EQ(vb::AsText(ammessi[1]), "") << "the list after the short one is untouched";
     EXPECT_TRUE(ammessi[1].isEmpty());
-    EXPECT_EQ(T(o[9]), "prima") << "outputs after the lists are not written";
+    EXPECT_EQ(vb::AsText(o[9]), "prima") << "outputs after the lists are not written";
 }
 
 TEST_P(CausaliLookup, ProposedRegisterAcrossTheThreeLookUps) {
@@ -120,19 +119,19 @@ TEST_P(CausaliLookup, ProposedRegisterAcrossTheThreeLookUps) {
         SCOPED_TRACE(k.codice.toStdString());
         Variant registro("x");
         EXPECT_EQ(c.GetRegistroIVAProposto(Variant(k.codice), registro), k.esiste);
-        EXPECT_EQ(T(registro), k.perRegistro);
+        EXPECT_EQ(vb::AsText(registro), k.perRegistro);
 
         Variant tipo, documento, registro2("x");
         EXPECT_EQ(c.GetParametriCausaleContabilizzazione(Variant(k.codice), tipo, documento, registro2), k.esiste);
-        EXPECT_EQ(T(registro2), k.perParametri);
-        EXPECT_EQ(T(tipo), k.codice == kPiena ? "9" : "0");
-        EXPECT_EQ(T(documento), k.codice == kPiena ? ";" : "");
+        EXPECT_EQ(vb::AsText(registro2), k.perParametri);
+        EXPECT_EQ(vb::AsText(tipo), k.codice == kPiena ? "9" : "0");
+        EXPECT_EQ(vb::AsText(documento), k.codice == kPiena ? ";" : "");
 
         Variant o[17];
         std::vector<Variant> dare(11), avere(11), ammessi(10);
         c.GetParametriCausale(Variant(k.codice), o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], dare, avere,
                               ammessi, o[9], o[10], o[11], o[12], o[13], o[14], o[15], o[16]);
-        EXPECT_EQ(T(o[7]), k.perParametri);
+        EXPECT_EQ(vb::AsText(o[7]), k.perParametri);
     }
 }
 
@@ -151,7 +150,7 @@ TEST_P(CausaliLookup, SingleParameters) {
         EXPECT_EQ(c.GetOperativitàCausaleContabile(codice), k.operativita);
         EXPECT_EQ(c.GetTipoCausale(codice), k.tipoCausale);
         EXPECT_EQ(c.GetSerieProposta(codice), k.serie);
-        EXPECT_EQ(T(c.GetDescrizioneCausale(codice)), k.descrizione);
+        EXPECT_EQ(vb::AsText(c.GetDescrizioneCausale(codice)), k.descrizione);
         EXPECT_EQ(c.ExistCausaleContabile(codice), k.esiste);
 
         Variant o[6];
@@ -163,21 +162,6 @@ TEST_P(CausaliLookup, SingleParameters) {
     }
     EXPECT_TRUE(ui.messages.empty()) << "the code alone never warns";
 }
-
-class ControlloFinto : public modRavoServer::Controllo {
-public:
-    Variant Enabled() const override { return Variant(abilitato); }
-    void setEnabled(bool on) override { abilitato = on; }
-    void setBackColor(quint32 bgr) override { colore = bgr; }
-    QString Text() const override { return testo; }
-    void setText(const QString& t) override { testo = t; }
-    void setSelStart(int s) override { inizio = s; }
-    void setSelLength(int n) override { lunghezza = n; }
-    bool abilitato = false;
-    quint32 colore = 0;
-    QString testo = QStringLiteral(" QQ ");
-    int inizio = -1, lunghezza = -1;
-};
 
 TEST_P(CausaliLookup, DescriptionWarnsAndHighlightsOnlyOnRequest) {
     struct Caso { const char* nome; QString codice; bool conCancel, conControllo; bool avviso, evidenziato; };
@@ -195,7 +179,7 @@ TEST_P(CausaliLookup, DescriptionWarnsAndHighlightsOnlyOnRequest) {
         ui.messages.clear();
         ui.beeps = 0;
         bool cancel = false;
-        ControlloFinto controllo;
+        test::ControlloFinto controllo(QStringLiteral(" QQ "));
         const Variant d = c.GetDescrizioneCausale(Variant(k.codice), k.conCancel ? &cancel : nullptr,
                                                   k.conControllo ? &controllo : nullptr);
         EXPECT_EQ(ConTipo(d), "text ");
@@ -208,12 +192,12 @@ TEST_P(CausaliLookup, DescriptionWarnsAndHighlightsOnlyOnRequest) {
             EXPECT_EQ(ui.beeps, 1);
         }
         EXPECT_EQ(controllo.colore, k.evidenziato ? modRavoServer::ColoreGiallo : 0u);
-        EXPECT_EQ(controllo.abilitato, k.evidenziato);
+        EXPECT_EQ(controllo.enabled, k.evidenziato);
         EXPECT_EQ(controllo.testo, k.evidenziato ? "QQ" : " QQ ");
-        EXPECT_EQ(controllo.lunghezza, k.evidenziato ? 2 : -1);
+        EXPECT_EQ(controllo.selezione, k.evidenziato ? 2 : -1);
     }
     bool cancel = true;
-    EXPECT_EQ(T(c.GetDescrizioneCausale(Variant(kPiena), &cancel)), "Fattura d'acquisto");
+    EXPECT_EQ(vb::AsText(c.GetDescrizioneCausale(Variant(kPiena), &cancel)), "Fattura d'acquisto");
     EXPECT_TRUE(cancel) << "Cancel is never set back";
 }
 
@@ -242,9 +226,9 @@ TEST(CausaliSenzaDb, RegisterTypeDescriptions) {
     for (const Caso& k : casi) {
         const Variant d = c.GetDescrizioneTipoRegistroIva(k.tipo);
         if (k.descrizione) {
-            EXPECT_EQ(T(d), k.descrizione) << ConTipo(k.tipo);
+            EXPECT_EQ(vb::AsText(d), k.descrizione) << ConTipo(k.tipo);
         } else {
-            EXPECT_TRUE(d.isEmpty()) << ConTipo(k.tipo) << " gave " << T(d).toStdString();
+            EXPECT_TRUE(d.isEmpty()) << ConTipo(k.tipo) << " gave " << vb::AsText(d).toStdString();
         }
     }
 }

@@ -20,8 +20,6 @@ using namespace ravo;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v).trimmed(); }
-
 // An ordinary chart and its causals, and the simplified pair that replaces them.
 struct Variante { const char* piano; const char* causali; };
 const Variante kVarianti[] = {
@@ -40,12 +38,14 @@ protected:
         rs.Open(sql, cn);
         for (; !rs.Eof(); rs.MoveNext()) {
             QStringList r;
-            for (int i = 0; i < rs.FieldCount(); ++i) r << T(rs.Fields(i).Value());
+            for (int i = 0; i < rs.FieldCount(); ++i) r << vb::AsTrimmedText(rs.Fields(i).Value());
             out.push_back(r);
         }
         return out;
     }
-    QString Testo(const QString& sql, const std::vector<Variant>& p = {}) { return T(cn->Scalar(sql, p)); }
+    QString Testo(const QString& sql, const std::vector<Variant>& p = {}) {
+        return vb::AsTrimmedText(cn->Scalar(sql, p));
+    }
 
     // Section of the group of a code ("" when the group row is missing).
     QString Sezione(const QString& piano, const QString& codice) {
@@ -118,13 +118,13 @@ TEST_P(StandardTables, CausalsNameAccountsOfTheirOwnChart) {
         rs.Open(QStringLiteral("SELECT * FROM [%1]").arg(v.causali), cn);
         int causali = 0;
         for (; !rs.Eof(); rs.MoveNext(), ++causali) {
-            const QString codice = T(rs[QStringLiteral("CodiceCausale")]);
+            const QString codice = vb::AsTrimmedText(rs[QStringLiteral("CodiceCausale")]);
             SCOPED_TRACE(codice.toStdString());
             EXPECT_EQ(codice.size(), 2);
-            EXPECT_FALSE(T(rs[QStringLiteral("DescrizioneCausale")]).isEmpty());
-            EXPECT_LE(T(rs[QStringLiteral("DescrizioneCausale")]).size(), 20);
-            const QString registro = T(rs[QStringLiteral("TipoRegistroIva")]);
-            const QString tipo = T(rs[QStringLiteral("TipoCausale")]);
+            EXPECT_FALSE(vb::AsTrimmedText(rs[QStringLiteral("DescrizioneCausale")]).isEmpty());
+            EXPECT_LE(vb::AsTrimmedText(rs[QStringLiteral("DescrizioneCausale")]).size(), 20);
+            const QString registro = vb::AsTrimmedText(rs[QStringLiteral("TipoRegistroIva")]);
+            const QString tipo = vb::AsTrimmedText(rs[QStringLiteral("TipoCausale")]);
             EXPECT_TRUE(registri.contains(registro)) << registro.toStdString();
             // A causal outside the VAT registers has no document kind; one inside has one
             // of the twelve, "0" to ";".
@@ -134,15 +134,15 @@ TEST_P(StandardTables, CausalsNameAccountsOfTheirOwnChart) {
                 EXPECT_TRUE(tipo.size() == 1 && tipo[0] >= QLatin1Char('0') && tipo[0] <= QLatin1Char(';'));
             }
             for (int i = 1; i <= 9; ++i) {
-                const QString conto = T(rs[QStringLiteral("Conto%1").arg(i)]);
+                const QString conto = vb::AsTrimmedText(rs[QStringLiteral("Conto%1").arg(i)]);
                 if (!conto.isEmpty()) {
                     EXPECT_TRUE(Esiste(v.piano, conto)) << "Conto" << i << " " << conto.toStdString();
                 }
             }
-            QStringList sottoconti{T(rs[QStringLiteral("SottocontoIVARSM")])};
+            QStringList sottoconti{vb::AsTrimmedText(rs[QStringLiteral("SottocontoIVARSM")])};
             for (int i = 1; i <= 10; ++i)
-                sottoconti << T(rs[QStringLiteral("SottocontoDare%1").arg(i)])
-                           << T(rs[QStringLiteral("SottocontoAvere%1").arg(i)]);
+                sottoconti << vb::AsTrimmedText(rs[QStringLiteral("SottocontoDare%1").arg(i)])
+                           << vb::AsTrimmedText(rs[QStringLiteral("SottocontoAvere%1").arg(i)]);
             for (const QString& s : sottoconti) {
                 if (!s.isEmpty()) {
                     EXPECT_TRUE(Esiste(v.piano, s)) << s.toStdString();
@@ -168,7 +168,7 @@ TEST_P(StandardTables, ReferencesNameExistingRows) {
     int riferimenti = 0;
     for (int i = 0; i < rs.FieldCount(); ++i) {
         const QString nome = rs.Fields(i).Name();
-        const QString valore = T(rs.Fields(i).Value());
+        const QString valore = vb::AsTrimmedText(rs.Fields(i).Value());
         SCOPED_TRACE(nome.toStdString() + " = " + valore.toStdString());
         if (nome.startsWith(QLatin1String("CausAm"), Qt::CaseInsensitive)) {
             EXPECT_EQ(Testo(QStringLiteral("SELECT count(*) FROM [Causali Cespiti] WHERE Codice = ?"), {Variant(valore)}),
@@ -211,7 +211,7 @@ TEST_P(StandardTables, CompanyRowAndParametersNameExistingRows) {
     QSet<QString> gruppi;
     for (const auto* elenco : {&clienti, &fornitori})
         for (const Variant& g : *elenco) {
-            const QString codice = T(g);
+            const QString codice = vb::AsTrimmedText(g);
             gruppi << codice;
             for (const Variante& v : kVarianti) {
                 EXPECT_TRUE(Esiste(v.piano, codice)) << codice.toStdString() << " " << v.piano;
@@ -228,9 +228,9 @@ TEST_P(StandardTables, CompanyRowAndParametersNameExistingRows) {
     for (int i = 0; i < 3; ++i)
         for (const Variante& v : kVarianti) EXPECT_TRUE(Esiste(v.piano, a[i])) << a[i].toStdString();
     // The default customers and suppliers sub-accounts are in their account groups.
-    EXPECT_EQ(T(parametri.GetIndClienteFornitore(Variant(a[0]))), QStringLiteral("C"));
-    EXPECT_EQ(T(parametri.GetIndClienteFornitore(Variant(a[1]))), QStringLiteral("F"));
-    EXPECT_EQ(T(parametri.GetIndClienteFornitore(Variant(a[2]))), QString());
+    EXPECT_EQ(vb::AsTrimmedText(parametri.GetIndClienteFornitore(Variant(a[0]))), QStringLiteral("C"));
+    EXPECT_EQ(vb::AsTrimmedText(parametri.GetIndClienteFornitore(Variant(a[1]))), QStringLiteral("F"));
+    EXPECT_EQ(vb::AsTrimmedText(parametri.GetIndClienteFornitore(Variant(a[2]))), QString());
     for (int i = 3; i < 6; ++i) EXPECT_TRUE(CodiceIvaEsiste(a[i])) << a[i].toStdString();
     for (int i = 6; i < 8; ++i)
         EXPECT_EQ(Testo(QStringLiteral("SELECT count(*) FROM Valute WHERE [Codice Valuta] = ?"), {Variant(a[i])}),
@@ -295,8 +295,10 @@ TEST_P(StandardTables, EveryVatCausalFindsItsVatAccount) {
             Variant conto, lato;
             ASSERT_TRUE(riferimenti.GetSottocontoIvaCausale(Variant(r[1]), Variant(r[2]), conto, lato));
             if (r[1] == QLatin1String("4")) continue;   // receipts by apportionment: the VAT comes later
-            EXPECT_TRUE(T(lato) == QLatin1String("Dare") || T(lato) == QLatin1String("Avere")) << T(lato).toStdString();
-            EXPECT_TRUE(Esiste(v.piano, T(conto))) << T(conto).toStdString();
+            EXPECT_TRUE(vb::AsTrimmedText(lato) == QLatin1String("Dare") ||
+                        vb::AsTrimmedText(lato) == QLatin1String("Avere"))
+                << vb::AsTrimmedText(lato).toStdString();
+            EXPECT_TRUE(Esiste(v.piano, vb::AsTrimmedText(conto))) << vb::AsTrimmedText(conto).toStdString();
         }
     }
 }
@@ -380,7 +382,7 @@ TEST_P(StandardTables, WindowsOfANewCompanyFindWhatTheyLookUp) {
     ASSERT_TRUE(riferimenti.GetRiferimentiPrimaNota(storno));
     ASSERT_FALSE(storno.isEmpty());
     bool cancel = false;
-    EXPECT_FALSE(T(causali.GetDescrizioneCausale(Variant(storno), &cancel)).isEmpty());
+    EXPECT_FALSE(vb::AsTrimmedText(causali.GetDescrizioneCausale(Variant(storno), &cancel)).isEmpty());
     EXPECT_FALSE(cancel);
     EXPECT_EQ(causali.GetTipoRegistroIvaCausaleContabile(Variant(storno)), QStringLiteral("0"));
 
@@ -392,20 +394,22 @@ TEST_P(StandardTables, WindowsOfANewCompanyFindWhatTheyLookUp) {
         EXPECT_GE(vb::CLng(*n), 1);
     ParametriIva liq;
     ASSERT_TRUE(parametri.GetParametriIva(liq));
-    EXPECT_EQ(T(liq.NumRegIVAVenditeLiq), T(liq.NumRegIVAVendite));
-    EXPECT_EQ(T(liq.NumRegIVAAcquistiLiq), T(liq.NumRegIvaAcquisti));
-    EXPECT_EQ(T(liq.NumRegIVACorrispScorpLiq), T(liq.NumRegIVACorrispScorp));
-    EXPECT_EQ(T(liq.NumRegIVACorrispVentilLiq), T(liq.NumRegIVACorrispVentil));
+    EXPECT_EQ(vb::AsTrimmedText(liq.NumRegIVAVenditeLiq), vb::AsTrimmedText(liq.NumRegIVAVendite));
+    EXPECT_EQ(vb::AsTrimmedText(liq.NumRegIVAAcquistiLiq), vb::AsTrimmedText(liq.NumRegIvaAcquisti));
+    EXPECT_EQ(vb::AsTrimmedText(liq.NumRegIVACorrispScorpLiq), vb::AsTrimmedText(liq.NumRegIVACorrispScorp));
+    EXPECT_EQ(vb::AsTrimmedText(liq.NumRegIVACorrispVentilLiq), vb::AsTrimmedText(liq.NumRegIVACorrispVentil));
 
     // Customer window and accounting parameters: the account groups and their descriptions.
-    for (const Variant& g : p.GruppiContiClienti) EXPECT_TRUE(Esiste(QStringLiteral("Piano Dei Conti"), T(g)));
-    for (const Variant& g : p.GruppiContiFornitori) EXPECT_TRUE(Esiste(QStringLiteral("Piano Dei Conti"), T(g)));
+    for (const Variant& g : p.GruppiContiClienti)
+        EXPECT_TRUE(Esiste(QStringLiteral("Piano Dei Conti"), vb::AsTrimmedText(g)));
+    for (const Variant& g : p.GruppiContiFornitori)
+        EXPECT_TRUE(Esiste(QStringLiteral("Piano Dei Conti"), vb::AsTrimmedText(g)));
     // Every causal the references name has a description.
     for (const char* c : {"CausEmisFatturaClienti", "CausIncassoCliente", "CausFatturaForn", "CausPagamentoForn",
                           "CausAperturaBilancio", "CausChiusuraBilancio"}) {
         cancel = false;
         const QString codice = Testo(QStringLiteral("SELECT [%1] FROM [Riferimenti Contabili]").arg(c));
-        EXPECT_FALSE(T(causali.GetDescrizioneCausale(Variant(codice), &cancel)).isEmpty()) << c;
+        EXPECT_FALSE(vb::AsTrimmedText(causali.GetDescrizioneCausale(Variant(codice), &cancel)).isEmpty()) << c;
         EXPECT_FALSE(cancel) << c;
     }
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().prompt.toStdString();

@@ -12,6 +12,7 @@
 #include "setup/clsParametriAzienda.h"
 #include "setup/clsProgAzienda.h"
 #include "ui/ScriptedUserInterface.h"
+#include "BarraTesti.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,10 +24,7 @@ using namespace ravo;
 
 namespace {
 
-class Barra : public modRavoServer::BarraStato {
-public:
-    void MsgBar(const QString& t, int) override { testi << t; }
-    QStringList testi;
+struct BarraMastrini : test::BarraTesti {
     // The cards written, as their status texts say.
     QStringList Schede() const {
         QStringList s;
@@ -55,7 +53,7 @@ class StampaMastrini : public test::DbTest {
 protected:
     QTemporaryDir home;
     ScriptedUserInterface ui;
-    Barra barra;
+    BarraMastrini barra;
     clsStampaMastrini stampa;
     clsSaldiContabili saldi;
     clsProgAzienda prog;

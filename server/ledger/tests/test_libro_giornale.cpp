@@ -12,6 +12,7 @@
 #include "setup/clsNumerazioneFogli.h"
 #include "setup/clsProgAzienda.h"
 #include "ui/ScriptedUserInterface.h"
+#include "BarraTesti.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -20,16 +21,6 @@
 using namespace ravo;
 
 namespace {
-
-class Barra : public modRavoServer::BarraStato {
-public:
-    void MsgBar(const QString& t, int) override {
-        testi << t;
-        if (azione) azione(t);
-    }
-    QStringList testi;
-    std::function<void(const QString&)> azione;
-};
 
 class LibroGiornale : public test::DbTest {
 protected:
@@ -120,7 +111,7 @@ protected:
 
     QTemporaryDir home;
     ScriptedUserInterface ui;
-    Barra barra;
+    test::BarraTesti barra;
     clsLibroGiornale libro;
     clsAnagraficaAzienda azienda;
     clsProgAzienda progressivi;

@@ -15,8 +15,9 @@ using namespace ravo;
 
 namespace {
 
-const QString kColonne = QStringLiteral("[Codice], [Descrizione], [SaldoIniziale], [DareProgressivo], [AvereProgressivo], "
-                                        "[DarePeriodo], [AverePeriodo], [SaldoAttualeAssoluto], [DareAvereSaldoAttuale]");
+const QString kColonneClientiFornitori =
+    QStringLiteral("[Codice], [Descrizione], [SaldoIniziale], [DareProgressivo], [AvereProgressivo], "
+                   "[DarePeriodo], [AverePeriodo], [SaldoAttualeAssoluto], [DareAvereSaldoAttuale]");
 
 QString CartellaGolden() {
     QString sorgente = QStringLiteral(__FILE__);
@@ -91,7 +92,9 @@ protected:
             Variant(s.daCodice), Variant(s.aCodice), Variant(s.sottoconto), Variant(s.agente), Variant(s.zona), s.perNome,
             Variant(s.saldi), righe);
     }
-    QStringList Righe(const QString& clientName) { return ListinoSaldi::Righe(clsStampaClientiForn::TabellaElaborazione, clientName, kColonne); }
+    QStringList Righe(const QString& clientName) {
+        return ListinoSaldi::Righe(clsStampaClientiForn::TabellaElaborazione, clientName, kColonneClientiFornitori);
+    }
     QStringList FileTemp() const { return QDir(TempFolder()).entryList(QDir::Files); }
     static QStringList Linee(const QByteArray& testo) {
         QStringList l = QString::fromUtf8(testo).split(QStringLiteral("\r\n"));
@@ -108,7 +111,7 @@ const char* const kCaio = "000500|Caio Srl|0|0|0|0|10|10|A";
 const char* const kDellOrto = "000600|Dell'Orto Giovanni Battista Costruzioni|0|0|0|1234.5|0|1234.5|D";
 const char* const kZeta = "000700|Zeta|0|0|0|0|0|0| ";
 
-struct Caso {
+struct CasoClientiFornitori {
     const char* nome;
     Sel sel;
     QStringList righe;
@@ -117,7 +120,7 @@ struct Caso {
 };
 
 TEST_P(StampaClientiForn, SelectionsBalancesAndGrandTotal) {
-    const std::vector<Caso> casi = {
+    const std::vector<CasoClientiFornitori> casi = {
         {"by code, no bounds, every row", {}, {kAlfa, kBeta, kBianchi, kC, kCaio, kDellOrto, kZeta}, 1434.5, "D"},
         {"by name from B to C: B names and C itself, case matters", {.daCodice = "B", .aCodice = "C", .perNome = true},
          {kBeta, kC}, 150, "A"},
@@ -136,7 +139,7 @@ TEST_P(StampaClientiForn, SelectionsBalancesAndGrandTotal) {
          {"000100|Alfa S.p.A.|0|0|0|30|10|20|D"}, 20, "D"},
         {"suppliers", {.ind = "F"}, {"000100|Fornitore Uno|0|0|0|0|40|40|A"}, 40, "A"},
     };
-    for (const Caso& c : casi) {
+    for (const CasoClientiFornitori& c : casi) {
         SCOPED_TRACE(c.nome);
         double totale = -1;
         QString lettera = QStringLiteral("?");

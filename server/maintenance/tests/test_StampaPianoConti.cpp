@@ -8,8 +8,9 @@ using namespace ravo;
 
 namespace {
 
-const QString kColonne = QStringLiteral("[Conto], [Descrizione], [SaldoIniziale], [DareProgressivo], [AvereProgressivo], "
-                                        "[DarePeriodo], [AverePeriodo], [SaldoAttualeAssoluto], [DareAvereSaldoAttuale]");
+const QString kColonnePianoConti =
+    QStringLiteral("[Conto], [Descrizione], [SaldoIniziale], [DareProgressivo], [AvereProgressivo], "
+                   "[DarePeriodo], [AverePeriodo], [SaldoAttualeAssoluto], [DareAvereSaldoAttuale]");
 
 // An expected print row: the code as printed (9 characters), then the rest.
 QString R(const char* conto, const char* resto) {
@@ -48,11 +49,11 @@ protected:
                                                     Variant(aGruppo), Variant(diversiZero));
     }
     QStringList Stampa(const QString& clientName) {
-        return Righe(clsStampaPianoConti::TabellaStampa, clientName, kColonne);
+        return Righe(clsStampaPianoConti::TabellaStampa, clientName, kColonnePianoConti);
     }
 };
 
-struct Caso {
+struct CasoPianoConti {
     const char* nome;
     bool compattato;
     const char *da, *a, *daGruppo, *aGruppo;
@@ -62,7 +63,7 @@ struct Caso {
 };
 
 TEST_P(StampaPianoConti, RowsAmountsLettersAndNumbering) {
-    const std::vector<Caso> casi = {
+    const std::vector<CasoPianoConti> casi = {
         {"empty bounds and start after a compaction: its progressives, period from the day after",
          true, "", "", "", "", false, "01/01/2024",
          {R("01", "Attività|0|0|0|150|150|0| "), R("01.01", "Immobilizzazioni|0|0|0|150|150|0| "),
@@ -90,7 +91,7 @@ TEST_P(StampaPianoConti, RowsAmountsLettersAndNumbering) {
         {"a one-digit bound compares as text", true, "", "", "5", "", false, "01/01/2024",
          {R("97", "Conti d'ordine|0|0|0|7|0|7|D"), R("97.01.001", "Beni di terzi|0|0|0|7|0|7|D")}},
     };
-    for (const Caso& c : casi) {
+    for (const CasoPianoConti& c : casi) {
         SCOPED_TRACE(c.nome);
         cn->Execute("DELETE FROM [Progressivi Azienda Ravo]");
         if (c.compattato) Compattato();

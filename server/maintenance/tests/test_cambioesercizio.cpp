@@ -14,7 +14,7 @@ namespace {
 
 class CambioEsercizio : public CambioEsercizioFixture {};
 
-struct Caso {
+struct CasoCambioEsercizio {
     const char* nome;
     std::function<void(CambioEsercizioFixture&)> prepara;
     int da;                       // the first registration checked
@@ -65,7 +65,7 @@ void VerificaSpecchio(CambioEsercizioFixture& f) {
 } // namespace
 
 TEST_P(CambioEsercizio, RegistrationsOfTheSixPassesAndTheTransfer) {
-    const std::vector<Caso> casi = {
+    const std::vector<CasoCambioEsercizio> casi = {
         {"three costs in debit: smallest first, one counterpart; a loss",
          [](auto& f) {
              f.Riga("D", "0501001", "100");
@@ -175,7 +175,7 @@ TEST_P(CambioEsercizio, RegistrationsOfTheSixPassesAndTheTransfer) {
           "00009|004|A|0901002|||700.7468"},
          9},
     };
-    for (const Caso& c : casi) {
+    for (const CasoCambioEsercizio& c : casi) {
         SCOPED_TRACE(c.nome);
         cn->Execute("DELETE FROM [Prima Nota]");
         cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");

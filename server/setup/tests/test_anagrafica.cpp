@@ -12,8 +12,6 @@ using ravo::test::SetupDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
-
 class Anagrafica : public SetupDb {
 protected:
     clsAnagraficaAzienda a;
@@ -31,12 +29,14 @@ TEST_P(Anagrafica, EmptyTablesGiveTheDefaults) {
     EXPECT_FALSE(a.LocalizzaRecord(t, Variant("PC1"), 1));
     EXPECT_FALSE(a.LocalizzaRecordRavo(t, Variant("PC1"), 1));
     t.Close();
-    EXPECT_EQ(T(a.GetRagioneSocialeAzienda()) + T(a.GetPartitaIVAAzienda()) + T(a.GetNazioneAzienda()), "");
+    EXPECT_EQ(vb::AsText(a.GetRagioneSocialeAzienda()) + vb::AsText(a.GetPartitaIVAAzienda()) +
+                  vb::AsText(a.GetNazioneAzienda()),
+              "");
 
     Variant out[11];
     for (auto& v : out) v = "x";
     a.GetDatiFiscaliAzienda(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7], out[8], out[9], out[10]);
-    for (const auto& v : out) EXPECT_EQ(T(v), "");
+    for (const auto& v : out) EXPECT_EQ(vb::AsText(v), "");
 
     QString s[14];
     double capitale = -1;
@@ -48,12 +48,12 @@ TEST_P(Anagrafica, EmptyTablesGiveTheDefaults) {
     Variant f[12];
     EXPECT_FALSE(a.GetDatiFiscaliNumerazioneFogli(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
                                                  f[11]));
-    EXPECT_EQ(T(f[7]), "0");
+    EXPECT_EQ(vb::AsText(f[7]), "0");
     Variant g[14];
     EXPECT_TRUE(a.GetDatiFiscaliAllegatiCliFor(g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9], g[10],
                                                g[11], g[12], g[13]));
-    EXPECT_EQ(T(g[3]), "0");
-    EXPECT_EQ(T(g[6]), "");
+    EXPECT_EQ(vb::AsText(g[3]), "0");
+    EXPECT_EQ(vb::AsText(g[6]), "");
     QString ind, nome, cognome, nascita, sesso, luogo, prov;
     EXPECT_FALSE(a.GetDatiPersonaFisicaAzienda(ind, nome, cognome, nascita, sesso, luogo, prov));
     EXPECT_EQ(ind, "0");
@@ -77,8 +77,8 @@ TEST_P(Anagrafica, SexDatesAndRegisterFlagsAsEachGetterReadsThem) {
         Variant g[14];
         a.GetDatiFiscaliAllegatiCliFor(g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9], g[10], g[11],
                                        g[12], g[13]);
-        EXPECT_EQ(T(g[6]), QString::fromLatin1(c.allegati));
-        EXPECT_EQ(T(g[7]), "");
+        EXPECT_EQ(vb::AsText(g[6]), QString::fromLatin1(c.allegati));
+        EXPECT_EQ(vb::AsText(g[7]), "");
         QString ind, nome, cognome, nascita, sesso, luogo, prov;
         EXPECT_TRUE(a.GetDatiPersonaFisicaAzienda(ind, nome, cognome, nascita, sesso, luogo, prov));
         EXPECT_EQ(sesso, QString::fromLatin1(c.codice));
@@ -126,13 +126,13 @@ TEST_P(Anagrafica, SaveKeepsTheOtherWritersColumns) {
     bool cancel = false;
     ASSERT_TRUE(a.SalvaRecord(Dati(), Variant("PC1"), 7, cancel));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(T(a.GetRagioneSocialeAzienda()), "Bar dell'Angolo Snc");
-    EXPECT_EQ(T(a.GetPartitaIVAAzienda()), "01234567890");
+    EXPECT_EQ(vb::AsText(a.GetRagioneSocialeAzienda()), "Bar dell'Angolo Snc");
+    EXPECT_EQ(vb::AsText(a.GetPartitaIVAAzienda()), "01234567890");
     // The general parameters of the same row are untouched.
     EXPECT_EQ(Testo("SELECT [Valuta di conto] FROM [Tabella Azienda]"), "E");
     EXPECT_EQ(Leggi("SELECT [Decimali importi] FROM [Tabella Azienda]").toInteger(), 2);
     ASSERT_TRUE(a.LocalizzaRecord(t, Variant("PC1"), 7));
-    EXPECT_EQ(T(t.Fields("Note").Value()), "riga uno\r\nriga due");
+    EXPECT_EQ(vb::AsText(t.Fields("Note").Value()), "riga uno\r\nriga due");
     t.Close();
 
     QString s[14];
@@ -143,9 +143,9 @@ TEST_P(Anagrafica, SaveKeepsTheOtherWritersColumns) {
     EXPECT_EQ(s[3], "Milano");
     Variant f[11];
     a.GetDatiFiscaliAzienda(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]);
-    EXPECT_EQ(T(f[1]), "Piazza Duomo 2");
-    EXPECT_EQ(T(f[5]), "Via Roma 1");
-    EXPECT_EQ(T(f[6]), "20100");
+    EXPECT_EQ(vb::AsText(f[1]), "Piazza Duomo 2");
+    EXPECT_EQ(vb::AsText(f[5]), "Via Roma 1");
+    EXPECT_EQ(vb::AsText(f[6]), "20100");
 }
 
 // The shared company row, column by column (names lower-cased: the server kind
@@ -261,8 +261,8 @@ TEST_P(Anagrafica, TwoRowsOnlyTheFirstIsReadAndSaved) {
 
 TEST_P(Anagrafica, UnreadableCompanyGivesAnEmptyName) {
     cn->Execute("DROP TABLE [Tabella Azienda]");
-    EXPECT_EQ(T(a.GetRagioneSocialeAzienda()), "");
-    EXPECT_EQ(T(a.GetPartitaIVAAzienda()), "");
+    EXPECT_EQ(vb::AsText(a.GetRagioneSocialeAzienda()), "");
+    EXPECT_EQ(vb::AsText(a.GetPartitaIVAAzienda()), "");
     EXPECT_THROW(a.GetNazioneAzienda(), std::exception);
 }
 

@@ -12,8 +12,6 @@ using ravo::test::SetupDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
-
 DatiBancaAzienda Banca(const char* banca, const char* agenzia, const char* descrizione) {
     DatiBancaAzienda d;
     d.Codice_Banca = banca;
@@ -43,15 +41,15 @@ protected:
 };
 
 TEST_P(Banche, LookUpsAndApostrophes) {
-    EXPECT_EQ(T(b.GetDescrizioneBanca(Variant("O'B01"), Variant("0'1"))), "Banca dell'Isola");
-    EXPECT_EQ(T(b.GetSottocontoBanca(Variant("03069"), Variant("00001"))), "1801001");
-    EXPECT_EQ(T(b.GetSottocontoBancaSBF(Variant("03069"), Variant("00001"))), "1801101");
-    EXPECT_EQ(T(b.GetSottocontoBanca(Variant("99999"), Variant("00001"))), "");
+    EXPECT_EQ(vb::AsText(b.GetDescrizioneBanca(Variant("O'B01"), Variant("0'1"))), "Banca dell'Isola");
+    EXPECT_EQ(vb::AsText(b.GetSottocontoBanca(Variant("03069"), Variant("00001"))), "1801001");
+    EXPECT_EQ(vb::AsText(b.GetSottocontoBancaSBF(Variant("03069"), Variant("00001"))), "1801101");
+    EXPECT_EQ(vb::AsText(b.GetSottocontoBanca(Variant("99999"), Variant("00001"))), "");
     Variant descrizione("x");
     EXPECT_TRUE(b.ExistCodice(Variant("05428"), Variant("00010"), &descrizione));
-    EXPECT_EQ(T(descrizione), "Banca Due");
+    EXPECT_EQ(vb::AsText(descrizione), "Banca Due");
     EXPECT_FALSE(b.ExistCodice(Variant("05428"), Variant("00011"), &descrizione));
-    EXPECT_EQ(T(descrizione), "");
+    EXPECT_EQ(vb::AsText(descrizione), "");
     EXPECT_EQ(vb::CCur(Leggi("SELECT [Plafond] FROM [Banche Azienda] WHERE [Codice Agenzia]='00001'")),
               Currency::fromDecimalText("1500.25"));
     EXPECT_EQ(vb::Format(Leggi("SELECT [Data autorizzazione] FROM [Banche Azienda] WHERE [Codice Agenzia]='00001'"),
@@ -62,31 +60,31 @@ TEST_P(Banche, LookUpsAndApostrophes) {
     for (auto& v : o) v = "x";
     EXPECT_TRUE(b.GetDatiBancaAziendaGenerazioneFlussi(Variant("03069"), Variant("00001"), o[0], o[1], o[2], o[3],
                                                        o[4], o[5], o[6], o[7], o[8]));
-    EXPECT_EQ(T(o[1]), "03069");
-    EXPECT_EQ(T(o[5]), "IT60X0542811101000000123456");
-    EXPECT_EQ(T(o[0]), "");
+    EXPECT_EQ(vb::AsText(o[1]), "03069");
+    EXPECT_EQ(vb::AsText(o[5]), "IT60X0542811101000000123456");
+    EXPECT_EQ(vb::AsText(o[0]), "");
     for (auto& v : o) v = "x";
     EXPECT_FALSE(b.GetDatiBancaAziendaGenerazioneFlussi(Variant("1"), Variant("2"), o[0], o[1], o[2], o[3], o[4],
                                                         o[5], o[6], o[7], o[8]));
-    for (const auto& v : o) EXPECT_EQ(T(v), "");
+    for (const auto& v : o) EXPECT_EQ(vb::AsText(v), "");
 }
 
 TEST_P(Banche, UnknownBankWarnsOnlyWhenAskedAndHighlights) {
     // Empty bank code: nothing at all.
     bool cancel = false;
     ControlloFinto c(" 03069 ");
-    EXPECT_EQ(T(b.GetDescrizioneBanca(Variant(""), Variant("00001"), &cancel, &c)), "");
+    EXPECT_EQ(vb::AsText(b.GetDescrizioneBanca(Variant(""), Variant("00001"), &cancel, &c)), "");
     EXPECT_FALSE(cancel);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(c.colore, 0u);
     // Unknown code without Cancel: no warning, yet the control is highlighted.
-    EXPECT_EQ(T(b.GetDescrizioneBanca(Variant("99999"), Variant("00001"), nullptr, &c)), "");
+    EXPECT_EQ(vb::AsText(b.GetDescrizioneBanca(Variant("99999"), Variant("00001"), nullptr, &c)), "");
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(c.colore, modRavoServer::ColoreGiallo);
     EXPECT_TRUE(c.enabled);
     EXPECT_EQ(c.testo, "03069");
     // With Cancel: the warning titled with the table's label.
-    EXPECT_EQ(T(b.GetDescrizioneBanca(Variant("99999"), Variant("00001"), &cancel)), "");
+    EXPECT_EQ(vb::AsText(b.GetDescrizioneBanca(Variant("99999"), Variant("00001"), &cancel)), "");
     EXPECT_TRUE(cancel);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].prompt, "Codice inesistente.");
@@ -96,22 +94,22 @@ TEST_P(Banche, UnknownBankWarnsOnlyWhenAskedAndHighlights) {
 TEST_P(Banche, NavigationInKeyOrder) {
     Variant banca(""), agenzia("");
     EXPECT_TRUE(b.RecordSuccessivo(banca, agenzia)); // no current bank: the last one
-    EXPECT_EQ(T(banca) + T(agenzia), "O'B010'1");
+    EXPECT_EQ(vb::AsText(banca) + vb::AsText(agenzia), "O'B010'1");
     EXPECT_FALSE(b.RecordSuccessivo(banca, agenzia));
-    EXPECT_EQ(T(banca) + T(agenzia), "O'B010'1");
+    EXPECT_EQ(vb::AsText(banca) + vb::AsText(agenzia), "O'B010'1");
     EXPECT_TRUE(b.RecordPrecedente(banca, agenzia));
-    EXPECT_EQ(T(banca) + "/" + T(agenzia), "05428/00010");
+    EXPECT_EQ(vb::AsText(banca) + "/" + vb::AsText(agenzia), "05428/00010");
     EXPECT_TRUE(b.RecordPrecedente(banca, agenzia));
-    EXPECT_EQ(T(banca) + "/" + T(agenzia), "03069/00002");
+    EXPECT_EQ(vb::AsText(banca) + "/" + vb::AsText(agenzia), "03069/00002");
     EXPECT_TRUE(b.RecordPrecedente(banca, agenzia));
     EXPECT_FALSE(b.RecordPrecedente(banca, agenzia));
-    EXPECT_EQ(T(banca) + "/" + T(agenzia), "03069/00001");
+    EXPECT_EQ(vb::AsText(banca) + "/" + vb::AsText(agenzia), "03069/00001");
     banca = " ";
     agenzia = "";
     EXPECT_TRUE(b.RecordPrecedente(banca, agenzia)); // blanks count as no bank: the first one
-    EXPECT_EQ(T(banca) + "/" + T(agenzia), "03069/00001");
+    EXPECT_EQ(vb::AsText(banca) + "/" + vb::AsText(agenzia), "03069/00001");
     EXPECT_TRUE(b.RecordSuccessivo(banca, agenzia));
-    EXPECT_EQ(T(banca) + "/" + T(agenzia), "03069/00002");
+    EXPECT_EQ(vb::AsText(banca) + "/" + vb::AsText(agenzia), "03069/00002");
 
     EXPECT_TRUE(b.CancellaRecord(Variant("03069"), Variant("00002")));
     EXPECT_FALSE(b.CancellaRecord(Variant("03069"), Variant("00002")));
@@ -182,12 +180,12 @@ TEST_P(Banche, ScreenSaveOfCountersIsAllOrNothing) {
     d.Data_autorizzazione = "31/02/2020";
     EXPECT_THROW(b.SalvaRecordConBolli(d, {{Variant(2), Variant(1)}}, Variant("PC1"), 1, cancel), RuntimeError);
     EXPECT_EQ(stato(), "2/10");
-    EXPECT_EQ(T(b.GetDescrizioneBanca(banca, agenzia)), "Banca dell'Isola");
+    EXPECT_EQ(vb::AsText(b.GetDescrizioneBanca(banca, agenzia)), "Banca dell'Isola");
     d.Data_autorizzazione = Variant::null();
     EXPECT_TRUE(b.SalvaRecordConBolli(d, {{Variant(2), Variant(1)}, {Variant(2), Variant(2)}}, Variant("PC1"), 1,
                                       cancel));
     EXPECT_EQ(stato(), "1/3");
-    EXPECT_EQ(T(b.GetDescrizioneBanca(banca, agenzia)), "Banca dell'Isola rinnovata");
+    EXPECT_EQ(vb::AsText(b.GetDescrizioneBanca(banca, agenzia)), "Banca dell'Isola rinnovata");
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -8,8 +8,6 @@ using ravo::test::SetupDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
-
 class Fogli : public SetupDb {
 protected:
     clsNumerazioneFogli f;
@@ -52,7 +50,7 @@ TEST_P(Fogli, ProposedTitles) {
     };
     for (const auto& [tipo, registro, titolo] : casi) {
         const Variant v = f.GetDescrizioneRegistroProposta(Variant(tipo), Variant(registro));
-        EXPECT_EQ(T(v), QString::fromLatin1(titolo)) << tipo << registro;
+        EXPECT_EQ(vb::AsText(v), QString::fromLatin1(titolo)) << tipo << registro;
         if (!*titolo) {
             EXPECT_TRUE(v.isEmpty());
         }
@@ -61,12 +59,12 @@ TEST_P(Fogli, ProposedTitles) {
 
 TEST_P(Fogli, NoRowThenFinalPrintThenNextPrint) {
     const auto prima = Automatica("R", "V", "01", "2024");
-    EXPECT_EQ(T(prima.daNumero), "1");
-    EXPECT_EQ(T(prima.descrizione), "REGISTRO IVA VENDITE");
-    EXPECT_EQ(T(prima.azienda), "Rossi Srl");
-    EXPECT_EQ(T(prima.partitaIva), "01234567890");
-    EXPECT_EQ(T(prima.sede), "0");
-    EXPECT_EQ(T(prima.indirizzo), "Corso Italia 5 20122 Milano MI");
+    EXPECT_EQ(vb::AsText(prima.daNumero), "1");
+    EXPECT_EQ(vb::AsText(prima.descrizione), "REGISTRO IVA VENDITE");
+    EXPECT_EQ(vb::AsText(prima.azienda), "Rossi Srl");
+    EXPECT_EQ(vb::AsText(prima.partitaIva), "01234567890");
+    EXPECT_EQ(vb::AsText(prima.sede), "0");
+    EXPECT_EQ(vb::AsText(prima.indirizzo), "Corso Italia 5 20122 Milano MI");
     EXPECT_EQ(Conta("Numerazione Fogli"), 0);
 
     EXPECT_TRUE(f.SalvaUltimoNumero(Variant("R"), Variant("V"), Variant("01"), Variant("2024"), Variant("2024"),
@@ -76,10 +74,10 @@ TEST_P(Fogli, NoRowThenFinalPrintThenNextPrint) {
     Imposta("Tabella Azienda", "[Ragione Sociale]='Rossi Spa'");
     const auto dopo = Automatica("R", "V", "01", "2024");
     EXPECT_EQ(dopo.daNumero.toLong(), 13);
-    EXPECT_EQ(T(dopo.azienda), "Rossi Srl");
+    EXPECT_EQ(vb::AsText(dopo.azienda), "Rossi Srl");
     // Another year, another register: page 1 again.
-    EXPECT_EQ(T(Automatica("R", "V", "01", "2025").daNumero), "1");
-    EXPECT_EQ(T(Automatica("R", "V", "02", "2024").daNumero), "1");
+    EXPECT_EQ(vb::AsText(Automatica("R", "V", "01", "2025").daNumero), "1");
+    EXPECT_EQ(vb::AsText(Automatica("R", "V", "02", "2024").daNumero), "1");
 
     EXPECT_TRUE(f.SalvaUltimoNumero(Variant("R"), Variant("V"), Variant("01"), Variant("2024"), Variant("2024"),
                                     Variant(20), Variant("PC2"), 2));
@@ -92,17 +90,17 @@ TEST_P(Fogli, NaturalPersonAndMissingCompanyRows) {
     Imposta("Tabella Azienda Ravo", "[IndPersonaFisica]=1");
     Variant azienda, piva, sede, indirizzo;
     EXPECT_TRUE(f.GetDatiFiscaliProposti(azienda, piva, sede, indirizzo).toBool());
-    EXPECT_EQ(T(piva), "RSSMRA70C05F205X");
-    EXPECT_EQ(T(sede), "1");
-    EXPECT_EQ(T(indirizzo), "Via Roma 1 20100 Milano MI");
+    EXPECT_EQ(vb::AsText(piva), "RSSMRA70C05F205X");
+    EXPECT_EQ(vb::AsText(sede), "1");
+    EXPECT_EQ(vb::AsText(indirizzo), "Via Roma 1 20100 Milano MI");
 
     // Any other kind leaves the caller's address and kind as they were.
     Imposta("Tabella Azienda Ravo", "[IndPersonaFisica]=2");
     sede = "prima";
     indirizzo = "prima";
     f.GetDatiFiscaliProposti(azienda, piva, sede, indirizzo);
-    EXPECT_EQ(T(piva), "01234567890");
-    EXPECT_EQ(T(sede) + T(indirizzo), "primaprima");
+    EXPECT_EQ(vb::AsText(piva), "01234567890");
+    EXPECT_EQ(vb::AsText(sede) + vb::AsText(indirizzo), "primaprima");
     // A book first stored then has no kind or address.
     EXPECT_TRUE(f.SalvaUltimoNumero(Variant("B"), Variant(""), Variant(""), Variant("2024"), Variant("2024"),
                                     Variant(4), Variant("PC1"), 1));
@@ -111,11 +109,11 @@ TEST_P(Fogli, NaturalPersonAndMissingCompanyRows) {
 
     Svuota("Tabella Azienda Ravo");
     f.GetDatiFiscaliProposti(azienda, piva, sede, indirizzo);
-    EXPECT_EQ(T(sede), "0");
-    EXPECT_EQ(T(indirizzo), "   ");
+    EXPECT_EQ(vb::AsText(sede), "0");
+    EXPECT_EQ(vb::AsText(indirizzo), "   ");
     Svuota("Tabella Azienda");
     f.GetDatiFiscaliProposti(azienda, piva, sede, indirizzo);
-    EXPECT_EQ(T(azienda) + T(piva), "");
+    EXPECT_EQ(vb::AsText(azienda) + vb::AsText(piva), "");
 }
 
 TEST_P(Fogli, ScreenSaveApostrophesAndResets) {
@@ -135,7 +133,7 @@ TEST_P(Fogli, ScreenSaveApostrophesAndResets) {
     EXPECT_TRUE(f.SalvaRecord(d, Variant("PC1"), 1, cancel));
     EXPECT_EQ(Conta("Numerazione Fogli"), 4);
     EXPECT_EQ(Automatica("R", "A", "0'1", "2024").daNumero.toLong(), 101);
-    EXPECT_EQ(T(Automatica("R", "A", "0'1", "2024").azienda), "L'Aquila Srl");
+    EXPECT_EQ(vb::AsText(Automatica("R", "A", "0'1", "2024").azienda), "L'Aquila Srl");
 
     // The print stamped the row; the screen that opened it earlier is asked.
     db::Recordset t;

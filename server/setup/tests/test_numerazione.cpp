@@ -9,8 +9,6 @@ using ravo::test::SetupDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
-
 class Numerazione : public SetupDb {
 protected:
     clsProgrNumerazione n;
@@ -48,7 +46,7 @@ TEST_P(Numerazione, NextNumberProposals) {
     };
     for (const auto& c : casi)
         EXPECT_EQ(n.GetNumeroNuovoDocumento(Variant(c.tipo), c.registro, c.serie).toLong(), c.atteso)
-            << c.tipo << "/" << T(c.registro).toStdString() << "/" << T(c.serie).toStdString();
+            << c.tipo << "/" << vb::AsText(c.registro).toStdString() << "/" << vb::AsText(c.serie).toStdString();
     // The protocol is the purchase series with no document series; proposing twice
     // reserves nothing.
     EXPECT_EQ(n.GetNumeroNuovoProtocollo(Variant("01")).toLong(), 42);

@@ -13,8 +13,6 @@ using ravo::test::SetupDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
-
 struct Globali {
     QString valuta = "x", simbolo = "x", descrizione = "x", lire = "x", euro = "x";
     qint16 decImporti = -1, decCambi = -1, decQuantita = -1, decPrezzi = -1;
@@ -179,20 +177,21 @@ TEST_P(Parametri, CustomerOrSupplierFromTheAccountGroups) {
         {Variant(""), ""},         {Variant::null(), ""},    {Variant(), ""},
     };
     for (const auto& [sottoconto, atteso] : casi)
-        EXPECT_EQ(T(p.GetIndClienteFornitore(sottoconto)), QString::fromLatin1(atteso)) << T(sottoconto).toStdString();
+        EXPECT_EQ(vb::AsText(p.GetIndClienteFornitore(sottoconto)), QString::fromLatin1(atteso))
+            << vb::AsText(sottoconto).toStdString();
 
     std::array<Variant, 5> clienti, fornitori;
     EXPECT_TRUE(p.GetGruppiContiCliFor(clienti, fornitori));
-    EXPECT_EQ(T(clienti[1]), "0401");
-    EXPECT_EQ(T(clienti[3]), "");
-    EXPECT_EQ(T(fornitori[0]), "0401");
-    EXPECT_EQ(T(fornitori[4]), "0402");
+    EXPECT_EQ(vb::AsText(clienti[1]), "0401");
+    EXPECT_EQ(vb::AsText(clienti[3]), "");
+    EXPECT_EQ(vb::AsText(fornitori[0]), "0401");
+    EXPECT_EQ(vb::AsText(fornitori[4]), "0402");
 
     Svuota("Parametri Ravo");
-    EXPECT_EQ(T(p.GetIndClienteFornitore(Variant("0401001"))), "");
+    EXPECT_EQ(vb::AsText(p.GetIndClienteFornitore(Variant("0401001"))), "");
     clienti[0] = "x";
     EXPECT_FALSE(p.GetGruppiContiCliFor(clienti, fornitori));
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(T(clienti[k]) + T(fornitori[k]), "");
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(vb::AsText(clienti[k]) + vb::AsText(fornitori[k]), "");
 }
 
 TEST_P(Parametri, GettersWithoutRowAndWithNullColumns) {
@@ -201,13 +200,13 @@ TEST_P(Parametri, GettersWithoutRowAndWithNullColumns) {
     ParametriIva iva;
     ParametriPrimaNota pn;
     EXPECT_FALSE(p.GetParametriIva(iva));
-    EXPECT_EQ(T(iva.NumRegLiquidazione), "01");
-    EXPECT_EQ(T(iva.NumRegIVAVendite), "0");
+    EXPECT_EQ(vb::AsText(iva.NumRegLiquidazione), "01");
+    EXPECT_EQ(vb::AsText(iva.NumRegIVAVendite), "0");
     EXPECT_EQ(iva.PercentualeProrata.type(), Variant::Type::Integer);
     EXPECT_FALSE(p.GetParametriPrimaNota(pn));
-    EXPECT_EQ(T(pn.MeseChiusuraFiscale), "12");
-    EXPECT_EQ(T(pn.GruppiContiClienti[0]), "");
-    EXPECT_EQ(T(pn.PeriodicitaLiquidazione), "0");
+    EXPECT_EQ(vb::AsText(pn.MeseChiusuraFiscale), "12");
+    EXPECT_EQ(vb::AsText(pn.GruppiContiClienti[0]), "");
+    EXPECT_EQ(vb::AsText(pn.PeriodicitaLiquidazione), "0");
     double a = -1, b = -1, c = -1;
     EXPECT_FALSE(p.GetParametriAmmortamenti(a, b, c));
     EXPECT_EQ(a + b + c, 0);
@@ -219,17 +218,17 @@ TEST_P(Parametri, GettersWithoutRowAndWithNullColumns) {
     EXPECT_FALSE(p.GetParametriElaborazioneFatture(effetti));
     EXPECT_EQ(effetti.toInteger(), 0);
     EXPECT_FALSE(p.GetParametriAgenti(codice, r1, r2, r3, r4));
-    EXPECT_EQ(T(codice), "");
+    EXPECT_EQ(vb::AsText(codice), "");
     EXPECT_EQ(r4.toInteger(), 0);
 
     // A row of Nulls: NumRegLiquidazione is "0" now, the closing month still "12".
     cn->Execute("INSERT INTO [Parametri Ravo] ([CodIVA74Ter]) VALUES (NULL)");
     EXPECT_TRUE(p.GetParametriIva(iva));
-    EXPECT_EQ(T(iva.NumRegLiquidazione), "0");
+    EXPECT_EQ(vb::AsText(iva.NumRegLiquidazione), "0");
     EXPECT_EQ(iva.regimeContabile, 0);
     EXPECT_EQ(iva.IndIVAAutotrasportatori, "0");
     EXPECT_TRUE(p.GetParametriPrimaNota(pn));
-    EXPECT_EQ(T(pn.MeseChiusuraFiscale), "12");
+    EXPECT_EQ(vb::AsText(pn.MeseChiusuraFiscale), "12");
     EXPECT_FALSE(p.GetVersamentoIVA4Trim());
 }
 
@@ -238,7 +237,7 @@ TEST_P(Parametri, QuarterlySettlementOnlyForOne) {
                                              {Variant::null(), false}, {Variant("x"), false}, {Variant(" "), false}};
     for (const auto& [valore, atteso] : casi) {
         Imposta("Parametri Ravo", "[PeriodicitaLiquidazione]=?", {valore});
-        EXPECT_EQ(p.GetLiquidazioneTrimestale(), atteso) << T(valore).toStdString();
+        EXPECT_EQ(p.GetLiquidazioneTrimestale(), atteso) << vb::AsText(valore).toStdString();
     }
     // Flags that hold no number read as not set, rather than failing the caller.
     Imposta("Parametri Ravo", "[GestioneStoricoContabile]='s', [VersamentoIVA4Trim]='1'");
@@ -325,11 +324,11 @@ TEST_P(Parametri, SaveOnEmptyTablesAddsTheRowsWithoutAsking) {
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(cancel);
     EXPECT_EQ(Conta("Parametri Ravo"), 1);
-    EXPECT_EQ(T(p.GetIndClienteFornitore(Variant("0401010"))), "C");
+    EXPECT_EQ(vb::AsText(p.GetIndClienteFornitore(Variant("0401010"))), "C");
     EXPECT_TRUE(p.GetLiquidazioneTrimestale());
     ParametriIva iva;
     EXPECT_TRUE(p.GetParametriIva(iva));
-    EXPECT_EQ(T(iva.NumRegLiquidazione), "03");
+    EXPECT_EQ(vb::AsText(iva.NumRegLiquidazione), "03");
     EXPECT_DOUBLE_EQ(iva.PercentualeProrata.toDouble(), 37.5);
     EXPECT_EQ(iva.regimeContabile, 1);
     double soglia = 0, abbattimento = 0, manutenzioni = 0;

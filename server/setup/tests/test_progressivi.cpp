@@ -9,7 +9,6 @@ using ravo::test::SetupDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
 QDateTime D(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC); }
 Currency C(const char* t) { return Currency::fromDecimalText(QString::fromLatin1(t)); }
 
@@ -27,7 +26,7 @@ TEST_P(Progressivi, EmptyTableDefaults) {
     Svuota("Progressivi Azienda Ravo");
     Variant data("x"), riga, dare, avere;
     EXPECT_FALSE(p.GetProgressiviLibroGiornale(data, riga, dare, avere));
-    EXPECT_EQ(T(data), "");
+    EXPECT_EQ(vb::AsText(data), "");
     EXPECT_EQ(riga.toInteger() + dare.toInteger() + avere.toInteger(), 0);
     Variant o[9];
     EXPECT_FALSE(p.GetProgressiviLiquidazioneIva(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]));
@@ -35,11 +34,11 @@ TEST_P(Progressivi, EmptyTableDefaults) {
     for (const Variant& v : {p.GetDataAperturaBilancio(), p.GetDataUltimoScaricoPrimaNota(),
                              p.GetDataUltimaStampaGiornale(), p.GetDataUltimoCalcoloAmm(),
                              p.GetDataUltimoLibroCespiti()})
-        EXPECT_EQ(T(v), "");
+        EXPECT_EQ(vb::AsText(v), "");
     EXPECT_EQ(p.GetNumeroUltimaRegStorico(), 1);
     Variant a("x"), b("x"), c("x");
     EXPECT_FALSE(p.GetProgressiviPrimaNota(a, b, c));
-    EXPECT_EQ(T(a) + T(b) + T(c), "");
+    EXPECT_EQ(vb::AsText(a) + vb::AsText(b) + vb::AsText(c), "");
     // A reset on an empty table changes nothing and succeeds.
     EXPECT_TRUE(p.AzzeraProgressiviAzienda());
     EXPECT_EQ(Conta("Progressivi Azienda Ravo"), 0);
@@ -87,7 +86,7 @@ TEST_P(Progressivi, UpdatersResetsAndHistoryNumber) {
     EXPECT_EQ(o[2].toInteger(), 0); // a Null date reads 0 here, not ""
 
     EXPECT_TRUE(p.AzzeraProgressiviAzienda());
-    EXPECT_EQ(T(p.GetDataUltimaStampaGiornale()), "");
+    EXPECT_EQ(vb::AsText(p.GetDataUltimaStampaGiornale()), "");
     EXPECT_EQ(p.GetNumeroUltimaRegStorico(), 1);
     EXPECT_EQ(vb::Format(p.GetDataUltimoCalcoloAmm(), "dd/mm/yyyy"), "31/12/2023");
     EXPECT_EQ(vb::Format(Leggi("SELECT [DataInizioPNValida] FROM [Progressivi Azienda Ravo]"), "dd/mm/yyyy"),
@@ -114,7 +113,7 @@ TEST_P(Progressivi, SaveAsksWhenAnotherWindowTouchedTheRow) {
     cancel = false;
     ui.answer(vbYes);
     EXPECT_TRUE(p.SalvaRecord(v, Variant("PC1"), 10, cancel));
-    EXPECT_EQ(T(p.GetDataUltimoLibroCespiti()), ""); // the screen's save writes all 31 columns
+    EXPECT_EQ(vb::AsText(p.GetDataUltimoLibroCespiti()), ""); // the screen's save writes all 31 columns
     EXPECT_EQ(vb::Format(p.GetDataAperturaBilancio(), "dd/mm/yyyy"), "01/01/2025");
     EXPECT_EQ(ui.messages.size(), 2u);
 }

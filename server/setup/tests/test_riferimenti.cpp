@@ -10,8 +10,6 @@ using ravo::test::SetupDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
-
 class Riferimenti : public SetupDb {
 protected:
     clsTabRiferimenti r;
@@ -47,26 +45,27 @@ TEST_P(Riferimenti, VatAccountOfACausal) {
     for (const auto& c : casi) {
         Variant conto("prima"), lato("prima");
         EXPECT_TRUE(r.GetSottocontoIvaCausale(c.registro, c.tipo, conto, lato));
-        EXPECT_EQ(T(conto) + "|" + T(lato), QString::fromLatin1(c.conto) + "|" + QString::fromLatin1(c.lato))
-            << T(c.registro).toStdString() << "/" << T(c.tipo).toStdString();
+        EXPECT_EQ(vb::AsText(conto) + "|" + vb::AsText(lato),
+                  QString::fromLatin1(c.conto) + "|" + QString::fromLatin1(c.lato))
+            << vb::AsText(c.registro).toStdString() << "/" << vb::AsText(c.tipo).toStdString();
     }
     // A value that is no register type leaves the caller's values as they were.
     for (const Variant& registro : {Variant(""), Variant("A"), Variant("10"), Variant::null()}) {
         Variant conto("prima"), lato("prima");
         EXPECT_TRUE(r.GetSottocontoIvaCausale(registro, Variant("0"), conto, lato));
-        EXPECT_EQ(T(conto) + T(lato), "primaprima");
+        EXPECT_EQ(vb::AsText(conto) + vb::AsText(lato), "primaprima");
     }
     // With no references row the account is empty and the side the cell's.
     Svuota("Riferimenti Contabili");
     Variant conto, lato;
     r.GetSottocontoIvaCausale(Variant("1"), Variant("0"), conto, lato);
-    EXPECT_EQ(T(conto) + "|" + T(lato), "|Avere");
+    EXPECT_EQ(vb::AsText(conto) + "|" + vb::AsText(lato), "|Avere");
 }
 
 TEST_P(Riferimenti, NamedColumnReaderAcceptsOnlyTheTablesColumns) {
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti01(Variant("SottIVACScorporo"))), "2601002");
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti02(Variant("sottivacvendite"))), "2601001");
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti03(Variant("CausAmAcquisto"))), "01");
+    EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti01(Variant("SottIVACScorporo"))), "2601002");
+    EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti02(Variant("sottivacvendite"))), "2601001");
+    EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti03(Variant("CausAmAcquisto"))), "01");
     for (const char* nome : {"SottocontoClienti", "SottIVACVendite] FROM [Tabella Utenti]; --", "", "clientName"})
         EXPECT_THROW(r.GetRiferimentiSottoconti01(Variant(nome)), RuntimeError) << nome;
 }
@@ -96,12 +95,12 @@ TEST_P(Riferimenti, BundlesWithRowsMissingOrNull) {
     EXPECT_FALSE(r.GetRiferimentiVisualizzaMastrini(cassa1, cassa2));
     EXPECT_FALSE(r.GetRiferimentiPrimaNota(storno));
     EXPECT_EQ(cassa1 + cassa2 + storno, "");
-    EXPECT_EQ(T(r.GetCausAmAcquisto()), "");
+    EXPECT_EQ(vb::AsText(r.GetCausAmAcquisto()), "");
 
     Svuota("Tabella Azienda");
     EXPECT_FALSE(r.GetRiferimentiImportFattureXML(x));
     EXPECT_EQ(x.Codice_Nazione + x.SottocontoFornitori + x.CausFatturaForn, "");
-    EXPECT_EQ(T(r.GetCodiceIvaSpeseIncasso()) + T(r.GetCodiceIvaEsclusoArt15()), "");
+    EXPECT_EQ(vb::AsText(r.GetCodiceIvaSpeseIncasso()) + vb::AsText(r.GetCodiceIvaEsclusoArt15()), "");
 }
 
 TEST_P(Riferimenti, SavesInBlocksEachTouchingOnlyItsColumns) {
@@ -128,13 +127,13 @@ TEST_P(Riferimenti, SavesInBlocksEachTouchingOnlyItsColumns) {
     EXPECT_TRUE(r.SalvaRecord04(b4, Variant("PC1"), 5, cancel));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Conta("Riferimenti Contabili"), 1);
-    EXPECT_EQ(T(r.GetCausAmAcquisto()), "AC");
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti01(Variant("CausFatturaForn"))), "FF");
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001001");
+    EXPECT_EQ(vb::AsText(r.GetCausAmAcquisto()), "AC");
+    EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti01(Variant("CausFatturaForn"))), "FF");
+    EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001001");
     RiferimentiAmmortamenti am;
     EXPECT_TRUE(r.GetRiferimentiAmmortamenti(am));
     EXPECT_EQ(am.CausConAmmOrd, "AMO");
-    EXPECT_EQ(T(r.GetCodiceIvaEsclusoArt15()), "015");
+    EXPECT_EQ(vb::AsText(r.GetCodiceIvaEsclusoArt15()), "015");
     EXPECT_EQ(Testo("SELECT [Ragione Sociale] FROM [Tabella Azienda]"), "Rossi Srl");
     EXPECT_EQ(Testo("SELECT [Valuta di conto] FROM [Tabella Azienda]"), "E");
 
@@ -145,7 +144,7 @@ TEST_P(Riferimenti, SavesInBlocksEachTouchingOnlyItsColumns) {
     ui.answer(vbNo);
     EXPECT_FALSE(r.SalvaRecord01(b1, Variant("PC1"), 5, cancel));
     EXPECT_TRUE(cancel);
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001001");
+    EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001001");
 }
 
 TEST_P(Riferimenti, ConfirmedOverwriteAsksOncePerTable) {
@@ -175,7 +174,7 @@ TEST_P(Riferimenti, ConfirmedOverwriteAsksOncePerTable) {
     EXPECT_EQ(Testo("SELECT [clientName] FROM [Riferimenti Contabili]") + "/" +
                   Testo("SELECT [clientName] FROM [Tabella Azienda]"),
               "PC1/PC1");
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001009");
+    EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001009");
     RiferimentiEstrattoConto e;
     r.GetRiferimentiEstrattoConto(e);
     EXPECT_EQ(e.SottocontoClienti, "0401009");

@@ -12,8 +12,6 @@ using ravo::test::SetupDb;
 
 namespace {
 
-QString T(const Variant& v) { return vb::AsText(v); }
-
 // The outputs of a getter joined by "|", so that one comparison shows them all.
 QString Unisci(std::initializer_list<QString> valori) { return QStringList(valori).join(u'|'); }
 
@@ -35,16 +33,18 @@ TEST_P(TabelleVuote, CompanyRecordGetters) {
     for (auto& v : f) v = "x";
     EXPECT_FALSE(a.GetDatiFiscaliNumerazioneFogli(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
                                                  f[11]));
-    EXPECT_EQ(Unisci({T(f[0]), T(f[1]), T(f[2]), T(f[3]), T(f[4]), T(f[5]), T(f[6]), T(f[7]), T(f[8]), T(f[9]),
-                      T(f[10]), T(f[11])}),
+    EXPECT_EQ(Unisci({vb::AsText(f[0]), vb::AsText(f[1]), vb::AsText(f[2]), vb::AsText(f[3]), vb::AsText(f[4]),
+                      vb::AsText(f[5]), vb::AsText(f[6]), vb::AsText(f[7]), vb::AsText(f[8]), vb::AsText(f[9]),
+                      vb::AsText(f[10]), vb::AsText(f[11])}),
               "|||||||0||||");
 
     Variant g[14];
     for (auto& v : g) v = "x";
     EXPECT_TRUE(a.GetDatiFiscaliAllegatiCliFor(g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9], g[10],
                                                g[11], g[12], g[13]));
-    EXPECT_EQ(Unisci({T(g[0]), T(g[1]), T(g[2]), T(g[3]), T(g[4]), T(g[5]), T(g[6]), T(g[7]), T(g[8]), T(g[9]),
-                      T(g[10]), T(g[11]), T(g[12]), T(g[13])}),
+    EXPECT_EQ(Unisci({vb::AsText(g[0]), vb::AsText(g[1]), vb::AsText(g[2]), vb::AsText(g[3]), vb::AsText(g[4]),
+                      vb::AsText(g[5]), vb::AsText(g[6]), vb::AsText(g[7]), vb::AsText(g[8]), vb::AsText(g[9]),
+                      vb::AsText(g[10]), vb::AsText(g[11]), vb::AsText(g[12]), vb::AsText(g[13])}),
               "|||0||||||||||");
 
     QString s[14];
@@ -74,7 +74,7 @@ TEST_P(TabelleVuote, ParameterGetters) {
     p.cn = cn;
     Variant libro("x");
     EXPECT_FALSE(p.GetParametriLibroGiornale(libro));
-    EXPECT_EQ(T(libro), "0");
+    EXPECT_EQ(vb::AsText(libro), "0");
 
     ParametriPrimaNota pn;
     for (Variant* v : {&pn.NumRegIVAVendite, &pn.NumRegIvaAcquisti, &pn.NumRegIVACorrispScorp,
@@ -84,11 +84,14 @@ TEST_P(TabelleVuote, ParameterGetters) {
     pn.GruppiContiClienti.fill(Variant("x"));
     pn.GruppiContiFornitori.fill(Variant("x"));
     EXPECT_FALSE(p.GetParametriPrimaNota(pn));
-    EXPECT_EQ(Unisci({T(pn.NumRegIVAVendite), T(pn.NumRegIvaAcquisti), T(pn.NumRegIVACorrispScorp),
-                      T(pn.NumRegIVACorrispVentil), T(pn.NumRegIVASospensione), T(pn.GestDataCompetenzaIVA),
-                      T(pn.MeseChiusuraFiscale), T(pn.IndIVAAutotrasportatori), T(pn.PeriodicitaLiquidazione)}),
-              "0|0|0|0|0|0|12|0|0");
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(T(pn.GruppiContiClienti[k]) + T(pn.GruppiContiFornitori[k]), "");
+    EXPECT_EQ(
+        Unisci({vb::AsText(pn.NumRegIVAVendite), vb::AsText(pn.NumRegIvaAcquisti), vb::AsText(pn.NumRegIVACorrispScorp),
+                vb::AsText(pn.NumRegIVACorrispVentil), vb::AsText(pn.NumRegIVASospensione),
+                vb::AsText(pn.GestDataCompetenzaIVA), vb::AsText(pn.MeseChiusuraFiscale),
+                vb::AsText(pn.IndIVAAutotrasportatori), vb::AsText(pn.PeriodicitaLiquidazione)}),
+        "0|0|0|0|0|0|12|0|0");
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(vb::AsText(pn.GruppiContiClienti[k]) + vb::AsText(pn.GruppiContiFornitori[k]), "");
 
     ParametriIva iva;
     for (Variant* v : {&iva.NumRegIVAVendite, &iva.NumRegIVAVenditeLiq, &iva.NumRegIvaAcquisti,
@@ -101,19 +104,32 @@ TEST_P(TabelleVuote, ParameterGetters) {
     iva.IndIVAAutotrasportatori = iva.RegIVASemSoloContiEco = "x";
     iva.regimeContabile = 9;
     EXPECT_FALSE(p.GetParametriIva(iva));
-    EXPECT_EQ(Unisci({T(iva.NumRegIVAVendite), T(iva.NumRegIVAVenditeLiq), T(iva.NumRegIvaAcquisti),
-                      T(iva.NumRegIVAAcquistiLiq), T(iva.NumRegIVACorrispScorp), T(iva.NumRegIVACorrispScorpLiq),
-                      T(iva.NumRegIVACorrispVentil), T(iva.NumRegIVACorrispVentilLiq), T(iva.NumRegIVASospensione),
-                      T(iva.PeriodicitaLiquidazione), T(iva.IndOrdinamRegistriIVA), T(iva.NumPagineAutoRegIVA),
-                      T(iva.NumPagineAutoLibGior), T(iva.TipoRegLiquidazione), T(iva.NumRegLiquidazione),
-                      T(iva.GestioneProrataIVA), T(iva.PercentualeProrata), T(iva.RifDocContrRegistriIVA),
-                      iva.IndIVAAutotrasportatori, iva.RegIVASemSoloContiEco}),
+    EXPECT_EQ(Unisci({vb::AsText(iva.NumRegIVAVendite),
+                      vb::AsText(iva.NumRegIVAVenditeLiq),
+                      vb::AsText(iva.NumRegIvaAcquisti),
+                      vb::AsText(iva.NumRegIVAAcquistiLiq),
+                      vb::AsText(iva.NumRegIVACorrispScorp),
+                      vb::AsText(iva.NumRegIVACorrispScorpLiq),
+                      vb::AsText(iva.NumRegIVACorrispVentil),
+                      vb::AsText(iva.NumRegIVACorrispVentilLiq),
+                      vb::AsText(iva.NumRegIVASospensione),
+                      vb::AsText(iva.PeriodicitaLiquidazione),
+                      vb::AsText(iva.IndOrdinamRegistriIVA),
+                      vb::AsText(iva.NumPagineAutoRegIVA),
+                      vb::AsText(iva.NumPagineAutoLibGior),
+                      vb::AsText(iva.TipoRegLiquidazione),
+                      vb::AsText(iva.NumRegLiquidazione),
+                      vb::AsText(iva.GestioneProrataIVA),
+                      vb::AsText(iva.PercentualeProrata),
+                      vb::AsText(iva.RifDocContrRegistriIVA),
+                      iva.IndIVAAutotrasportatori,
+                      iva.RegIVASemSoloContiEco}),
               "0|0|0|0|0|0|0|0|0|0|0|0|0|0|01|0|0|0|0|0");
     EXPECT_EQ(iva.regimeContabile, 0);
 
     Variant codice("x"), r1("x"), r2("x"), r3("x"), r4("x");
     EXPECT_FALSE(p.GetParametriAgenti(codice, r1, r2, r3, r4));
-    EXPECT_EQ(Unisci({T(codice), T(r1), T(r2), T(r3), T(r4)}), "|0|0|0|0");
+    EXPECT_EQ(Unisci({vb::AsText(codice), vb::AsText(r1), vb::AsText(r2), vb::AsText(r3), vb::AsText(r4)}), "|0|0|0|0");
     EXPECT_EQ(p.GetMeseChiusuraFiscale().type(), Variant::Type::Integer);
     EXPECT_FALSE(p.GetVersamentoIVA4Trim());
 }
@@ -151,7 +167,7 @@ TEST_P(TabelleVuote, DefaultAccountBundles) {
     EXPECT_FALSE(r.GetRiferimentiElaborazioneFatture(f));
     EXPECT_EQ(Unisci({f.SottocontoClienti, f.Codice_Iva_Art_15, f.SottAbbuoni, f.SottRID, f.TipoContabRicAcc}),
               "||||0");
-    EXPECT_EQ(T(r.GetRiferimentiSottoconti02(Variant("SottEsigDiffVend"))), "");
+    EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti02(Variant("SottEsigDiffVend"))), "");
 }
 
 TEST_P(TabelleVuote, MissingBank) {
@@ -161,16 +177,16 @@ TEST_P(TabelleVuote, MissingBank) {
     for (auto& v : o) v = "x";
     EXPECT_FALSE(b.GetDatiBancaAziendaGenerazioneFlussi(Variant("03069"), Variant("00001"), o[0], o[1], o[2], o[3],
                                                         o[4], o[5], o[6], o[7], o[8]));
-    for (const auto& v : o) EXPECT_EQ(T(v), "");
-    EXPECT_EQ(T(b.GetSottocontoBanca(Variant("03069"), Variant("00001"))), "");
-    EXPECT_EQ(T(b.GetSottocontoBancaSBF(Variant("03069"), Variant("00001"))), "");
+    for (const auto& v : o) EXPECT_EQ(vb::AsText(v), "");
+    EXPECT_EQ(vb::AsText(b.GetSottocontoBanca(Variant("03069"), Variant("00001"))), "");
+    EXPECT_EQ(vb::AsText(b.GetSottocontoBancaSBF(Variant("03069"), Variant("00001"))), "");
     Variant descrizione("x");
     EXPECT_FALSE(b.ExistCodice(Variant("03069"), Variant("00001"), &descrizione));
-    EXPECT_EQ(T(descrizione), "");
+    EXPECT_EQ(vb::AsText(descrizione), "");
     Variant banca(""), agenzia("");
     EXPECT_FALSE(b.RecordSuccessivo(banca, agenzia));
     EXPECT_FALSE(b.RecordPrecedente(banca, agenzia));
-    EXPECT_EQ(T(banca) + T(agenzia), "");
+    EXPECT_EQ(vb::AsText(banca) + vb::AsText(agenzia), "");
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsExportRavo.h"
 #include "ui/ScriptedUserInterface.h"
+#include "BarraTesti.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,17 +24,12 @@ using namespace ravo;
 
 namespace {
 
-struct Barra : modRavoServer::BarraStato {
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
-
 class ExportRavo : public test::DbTest {
 protected:
     QTemporaryDir home;
     QByteArray homePrima;
     ScriptedUserInterface ui;
-    Barra barra;
+    test::BarraTesti barra;
     clsExportRavo ex;
     clsPianoConti pc;
     QString file;

@@ -26,6 +26,8 @@
 #include "setup/clsTabRiferimenti.h"
 #include "standardtables/clsExportRavo.h"
 #include "ui/ScriptedUserInterface.h"
+#include "BarraTesti.h"
+#include "CampiTracciato.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,21 +36,16 @@ using namespace ravo;
 
 namespace {
 
-struct Barra : modRavoServer::BarraStato {
-    QStringList testi;
-    void MsgBar(const QString& t, int) override { testi << t; }
-};
-
-QByteArray Dx(const char* t, int w) { return QByteArray(t).rightJustified(w, ' '); }
-QByteArray Sx(const char* t, int w) { return QByteArray(t).leftJustified(w, ' '); }
-QByteArray B(int n) { return QByteArray(n, ' '); }
+using ravo::test::Dx;
+using ravo::test::Sx;
+using ravo::test::B;
 
 class TrasferimentoCliFor : public test::DbTest {
 protected:
     QTemporaryDir home;
     QByteArray homePrima;
     ScriptedUserInterface ui;
-    Barra barra;
+    test::BarraTesti barra;
     clsExportRavo ex;
     clsNazioni naz;
     clsBanche banche;

@@ -13,6 +13,8 @@
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsExportRavo.h"
 #include "ui/ScriptedUserInterface.h"
+#include "BarraTesti.h"
+#include "CampiTracciato.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -21,15 +23,6 @@
 using namespace ravo;
 
 namespace {
-
-struct Barra : modRavoServer::BarraStato {
-    QStringList testi;
-    std::function<void(const QString&)> dopo;   // runs after each progress text
-    void MsgBar(const QString& t, int) override {
-        testi << t;
-        if (dopo) dopo(t);
-    }
-};
 
 // The columns of a journal line that the file carries, in a fixed order.
 const char* const kColonne[] = {"DataRegistrazione", "NumeroRegistrazione", "TipoRigaIvaNormale", "NumRigaAVideo",
@@ -47,7 +40,7 @@ protected:
     QTemporaryDir home;
     QByteArray homePrima;
     ScriptedUserInterface ui;
-    Barra barra;
+    test::BarraTesti barra;
     clsExportRavo ex;
     clsPrimaNota pn;
     clsCausaliContabili cc;
@@ -182,8 +175,8 @@ protected:
     }
 };
 
-QByteArray Dx(const char* t, int w) { return QByteArray(t).rightJustified(w, ' '); }
-QByteArray Sx(const char* t, int w) { return QByteArray(t).leftJustified(w, ' '); }
+using ravo::test::Dx;
+using ravo::test::Sx;
 
 // The stored line of the golden registration 00012, written as SQL so every column is set.
 void InserisciRiga12(const db::ConnectionPtr& cn, const char* tipo, const char* riga, const char* ind, const char* cod,
@@ -481,7 +474,7 @@ TEST_P(TrasferimentoPrimaNota, AltraPostazione) {
     clsPrimaNota pn2;
     pn2.cn = altra;
     bool fatto = false;
-    barra.dopo = [&](const QString& t) {
+    barra.azione = [&](const QString& t) {
         if (fatto || !t.endsWith(QStringLiteral("00001"))) return;
         fatto = true;
         altra->BeginTrans();

@@ -71,7 +71,7 @@ inline QString ErroriDatiFattura(const QByteArray& xml) {
 
 class FileDatiFattureDb : public DatiFattureDb {
 protected:
-    client::FileDatiFatture w;
+    FileDatiFatture w;
     std::unique_ptr<QTemporaryDir> dir;
     QStringList aperti;
 
@@ -102,8 +102,8 @@ protected:
         ASSERT_EQ(Estrai(Variant(2018), Variant(0)), 9);
     }
 
-    client::RichiestaFileDatiFatture Richiesta(int tipo, const char* nome = "IT01234567897_DF_00042.xml") {
-        client::RichiestaFileDatiFatture r;
+    RichiestaFileDatiFatture Richiesta(int tipo, const char* nome = "IT01234567897_DF_00042.xml") {
+        RichiestaFileDatiFatture r;
         r.nomeFile = dir->filePath(QString::fromLatin1(nome));
         r.anno = "2018";
         r.periodo = 0;
@@ -115,9 +115,9 @@ protected:
     }
     void Progressivo(const char* valore) {
         cn->Execute("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?",
-                    {Variant(client::FileDatiFatture::kChiaveProgressivo)});
+                    {Variant(FileDatiFatture::kChiaveProgressivo)});
         cn->Execute("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES (?, ?)",
-                    {Variant(client::FileDatiFatture::kChiaveProgressivo), Variant(valore)});
+                    {Variant(FileDatiFatture::kChiaveProgressivo), Variant(valore)});
     }
     // The anomaly lines of the log (after its three heading lines).
     QStringList Anomalie(const QString& log) {

@@ -13,7 +13,7 @@ using namespace ravo;
 
 namespace {
 
-QStringList Righe(const QByteArray& b) {
+QStringList RigheFile(const QByteArray& b) {
     QStringList out;
     for (const QByteArray& r : b.split('\n'))
         if (!r.isEmpty()) out << QString::fromLatin1(r);
@@ -103,7 +103,7 @@ TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
     EXPECT_EQ(scritto, test::LeggiFile(test::CartellaGoldenAllegati() + "/ecf_persona_fisica.txt"));
 
     // The layout's invariants, whatever the golden says.
-    const QStringList r = Righe(scritto);
+    const QStringList r = RigheFile(scritto);
     ASSERT_EQ(r.size(), 5);
     for (const QString& l : r) EXPECT_EQ(l.size(), 1799) << "1,798 characters and CR";
     EXPECT_EQ(scritto.count("\r\n"), 5);
@@ -125,7 +125,7 @@ TEST_P(FileAllegati, UnaListaDi71Campi) {
     const QString file = Scrivi(Societa());
     const QByteArray scritto = test::LeggiFile(file);
     EXPECT_EQ(scritto, test::LeggiFile(test::CartellaGoldenAllegati() + "/ecf_71_campi.txt"));
-    const QStringList r = Righe(scritto);
+    const QStringList r = RigheFile(scritto);
     ASSERT_EQ(r.size(), 6);
     // The 71st field alone in the second customer record; the supplier list numbered from 1.
     EXPECT_EQ(r[2].left(1 + 24), "1CL010001             108");
@@ -136,7 +136,7 @@ TEST_P(FileAllegati, UnaListaDi71Campi) {
     // Exactly 70 fields: one record, no empty one after it.
     cn->Execute("DELETE FROM [Allegati CliFor Totali]");
     SeiClienti(8);
-    const QStringList s = Righe(test::LeggiFile(Scrivi(Societa())));
+    const QStringList s = RigheFile(test::LeggiFile(Scrivi(Societa())));
     ASSERT_EQ(s.size(), 5);
     EXPECT_EQ(s[1][0], '1');
     EXPECT_EQ(s[1].mid(1 + 24 * 69, 8), "CL009001");
@@ -148,7 +148,7 @@ TEST_P(FileAllegati, AnnoVuoto) {
     for (const Variant& anno : {Variant(2010), Variant("")}) {
         DatiFileTelematico d = Societa();
         d.AnnoRiferimento = anno;
-        const QStringList r = Righe(test::LeggiFile(Scrivi(d)));
+        const QStringList r = RigheFile(test::LeggiFile(Scrivi(d)));
         ASSERT_EQ(r.size(), 3);
         EXPECT_EQ(r[0].mid(265, 4), anno.isEmpty() || vb::AsText(anno).isEmpty() ? "0000" : "2010");
         QString totali = "3" + QString(16, '0');

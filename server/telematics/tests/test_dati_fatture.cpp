@@ -5,6 +5,7 @@
 #include "DatiFattureFixture.h"
 #include "RifiutaScrittura.h"
 #include "db/DbError.h"
+#include "ListaVoci.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,9 @@ using namespace ravo::test;
 
 namespace {
 
-struct ListaRegistrata : modRavoServer::Lista {
-    QStringList voci;
-    void AddItem(const QString& v) override { voci << v; }
-};
-
 TEST(DatiFattureCalendario, PeriodiEDate) {
     clsDatiFatture d;
-    ListaRegistrata anni, periodi;
+    ListaVoci anni, periodi;
     d.InitAnni(anni);
     d.InitAnni(anni);
     EXPECT_EQ(anni.voci, (QStringList{"2017", "2018", "2019", "2020", "2021", "2022", "2017", "2018", "2019", "2020",

@@ -7,7 +7,6 @@
 
 using namespace ravo;
 using namespace ravo::test;
-using client::FileDatiFatture;
 
 namespace {
 

@@ -8,9 +8,6 @@
 
 using namespace ravo;
 using namespace ravo::test;
-using client::FileDatiIVA;
-using client::FrontespizioDatiIVA;
-using client::RigaModuloIVA;
 
 namespace {
 

@@ -8,17 +8,12 @@
 #include "runtime/VbRuntime.h"
 #include "telematics/clsTrascodifiche.h"
 #include "ui/ScriptedUserInterface.h"
+#include "ListaVoci.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
 
 namespace {
-
-class ListaRegistrata : public modRavoServer::Lista {
-public:
-    QStringList voci;
-    void AddItem(const QString& voce) override { voci << voce; }
-};
 
 class Trascodifiche : public test::DbTest {
 protected:
@@ -117,7 +112,7 @@ TEST_P(Trascodifiche, CancellazioniELista) {
     EXPECT_TRUE(t.CancellaTuttiRecord(Variant("F"), Variant("000001"), Variant(0)));
     EXPECT_EQ(Righe(), 1) << "the other supplier's mapping stays";
 
-    ListaRegistrata lista;
+    test::ListaVoci lista;
     EXPECT_FALSE(t.LoadTipoTrascodificheInCombo(lista));
     EXPECT_FALSE(t.LoadTipoTrascodificheInCombo(lista));
     EXPECT_EQ(lista.voci, QStringList({"Piano dei conti", "Piano dei conti"}));

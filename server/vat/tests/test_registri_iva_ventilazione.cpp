@@ -12,6 +12,9 @@
 
 using namespace ravo;
 
+// kPre, the temporary tables' prefix, as the other register tests name it: a namespace
+// of its own keeps it apart when the sources share a unit.
+namespace registri_iva_ventilazione {
 namespace {
 
 const QString kPre = QStringLiteral("_");
@@ -286,3 +289,5 @@ TEST_P(RegistriIvaVentilazione, SalvaRecordSostituisce) {
 RAVO_BOTH_KINDS(RegistriIvaVentilazione);
 
 } // namespace
+
+} // namespace registri_iva_ventilazione

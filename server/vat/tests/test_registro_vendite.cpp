@@ -16,6 +16,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
+#include "BarraTesti.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,19 +35,13 @@ const char* const kGoldenVendite =
 #include "golden/registro_vendite.txt.inc"
     ;
 
-class Barra : public modRavoServer::BarraStato {
-public:
-    void MsgBar(const QString& t, int) override { testi << t; }
-    QStringList testi;
-};
-
 class RegistroVendite : public test::RegistroStampaTest {
 protected:
     RegistroVendite()
         : RegistroStampaTest({"Prima Nota", "Codici Iva", "Causali Contabili", "Progressivi Registri Iva",
                             "Progressivi Numerazione Ravo", "Numerazione Fogli", "Tabella Azienda"}) {}
 
-    Barra barra;
+    test::BarraTesti barra;
     db::ConnectionPtr altra;   // when set, fattura() writes through this connection
 
     void SetUp() override {

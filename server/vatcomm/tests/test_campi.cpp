@@ -17,10 +17,10 @@ using namespace ravo;
 namespace {
 
 // A field of the module text: the code in 8, the value in 16.
-QString F(const char* codice, const QString& valore) {
+QString CampoModulo(const char* codice, const QString& valore) {
     return QString::fromUtf8(codice).leftJustified(8, QLatin1Char(' ')) + valore.leftJustified(16, QLatin1Char(' '));
 }
-QString R(const QString& valore) { return valore.rightJustified(16, QLatin1Char(' ')); }
+QString CampoADestra(const QString& valore) { return valore.rightJustified(16, QLatin1Char(' ')); }
 
 TEST(SpesometroCampi, FormattatoriPosizionali) {
     clsSpesometro2013 s;
@@ -105,30 +105,30 @@ TEST(SpesometroCampi, FormattatoriNonPosizionali) {
         {"PN", [&] { return s.FormatNonPosPN("mi", false); }, "MI              "},
         {"PR", [&] { return s.FormatNonPosPR("mi"); }, "MI              "},
         {"PE", [&] { return s.FormatNonPosPE("ch"); }, "CH              "},
-        {"CB", [&] { return s.FormatNonPosCB(1); }, R("1")},
-        {"CB testo", [&] { return s.FormatNonPosCB("x"); }, R("0")},
-        {"CB12", [&] { return s.FormatNonPosCB12("101"); }, R("000000000101")},
-        {"DA data", [&] { return s.FormatNonPosDA(QDate(2013, 3, 5)); }, R("2013")},
-        {"DA numero", [&] { return s.FormatNonPosDA(13); }, R("0013")},
+        {"CB", [&] { return s.FormatNonPosCB(1); }, CampoADestra("1")},
+        {"CB testo", [&] { return s.FormatNonPosCB("x"); }, CampoADestra("0")},
+        {"CB12", [&] { return s.FormatNonPosCB12("101"); }, CampoADestra("000000000101")},
+        {"DA data", [&] { return s.FormatNonPosDA(QDate(2013, 3, 5)); }, CampoADestra("2013")},
+        {"DA numero", [&] { return s.FormatNonPosDA(13); }, CampoADestra("0013")},
         {"DA altro", [&] { return s.FormatNonPosDA("abc"); }, ""},
-        {"DT", [&] { return s.FormatNonPosDT("05/03/2013"); }, R("05032013")},
+        {"DT", [&] { return s.FormatNonPosDT("05/03/2013"); }, CampoADestra("05032013")},
         {"DT altro", [&] { return s.FormatNonPosDT(Variant::null()); }, vuoto},
-        {"DN vuota se null", [&] { return s.FormatNonPosDN("05/03/2013", true); }, R("05032013")},
-        {"DN", [&] { return s.FormatNonPosDN("05/03/2013"); }, R("05032013")},
+        {"DN vuota se null", [&] { return s.FormatNonPosDN("05/03/2013", true); }, CampoADestra("05032013")},
+        {"DN", [&] { return s.FormatNonPosDN("05/03/2013"); }, CampoADestra("05032013")},
         {"DN vuoto", [&] { return s.FormatNonPosDN("", true); }, vuoto},
-        {"DN non data", [&] { return s.FormatNonPosDN("x"); }, R("00000000")},
-        {"D4", [&] { return s.FormatNonPosD4("05/03/2013"); }, R("0503")},
-        {"D4 non data", [&] { return s.FormatNonPosD4(""); }, R("0000")},
-        {"D6", [&] { return s.FormatNonPosD6("05/03/2013"); }, R("032013")},
-        {"NP", [&] { return s.FormatNonPosNP(-1234.5); }, R("1235")},
+        {"DN non data", [&] { return s.FormatNonPosDN("x"); }, CampoADestra("00000000")},
+        {"D4", [&] { return s.FormatNonPosD4("05/03/2013"); }, CampoADestra("0503")},
+        {"D4 non data", [&] { return s.FormatNonPosD4(""); }, CampoADestra("0000")},
+        {"D6", [&] { return s.FormatNonPosD6("05/03/2013"); }, CampoADestra("032013")},
+        {"NP", [&] { return s.FormatNonPosNP(-1234.5); }, CampoADestra("1235")},
         {"NP testo", [&] { return s.FormatNonPosNP("abc"); }, ""},
-        {"NU", [&] { return s.FormatNonPosNU(-1234.5); }, R("-1235")},
+        {"NU", [&] { return s.FormatNonPosNU(-1234.5); }, CampoADestra("-1235")},
         {"NU testo", [&] { return s.FormatNonPosNU("abc"); }, vuoto},
-        {"Nx", [&] { return s.FormatNonPosNx(7.5); }, R("8")},
-        {"UIC", [&] { return s.FormatNonPosUIC(37); }, R("037")},
+        {"Nx", [&] { return s.FormatNonPosNx(7.5); }, CampoADestra("8")},
+        {"UIC", [&] { return s.FormatNonPosUIC(37); }, CampoADestra("037")},
         {"UIC vuoto", [&] { return s.FormatNonPosUIC(""); }, vuoto},
-        {"PC", [&] { return s.FormatNonPosPC(12.3456); }, R("12,346")},
-        {"QU", [&] { return s.FormatNonPosQU(0.123456); }, R("0,12346")},
+        {"PC", [&] { return s.FormatNonPosPC(12.3456); }, CampoADestra("12,346")},
+        {"QU", [&] { return s.FormatNonPosQU(0.123456); }, CampoADestra("0,12346")},
         {"QU altro", [&] { return s.FormatNonPosQU("x"); }, vuoto},
     };
     for (const Caso& c : casi) {
@@ -142,9 +142,9 @@ TEST(SpesometroCampi, CB12UnAvvisoPerChiamata) {
     ScriptedUserInterface interfaccia;
     setUserInterface(&interfaccia);
     clsSpesometro2013 s;
-    EXPECT_EQ(vb::AsText(s.FormatNonPosCB12("0102")), R("000000000102"));
-    EXPECT_EQ(vb::AsText(s.FormatNonPosCB12("abc")), R("000000000000"));
-    EXPECT_EQ(vb::AsText(s.FormatNonPosCB12("0101")), R("000000000101"));
+    EXPECT_EQ(vb::AsText(s.FormatNonPosCB12("0102")), CampoADestra("000000000102"));
+    EXPECT_EQ(vb::AsText(s.FormatNonPosCB12("abc")), CampoADestra("000000000000"));
+    EXPECT_EQ(vb::AsText(s.FormatNonPosCB12("0101")), CampoADestra("000000000101"));
     setUserInterface(nullptr);
     ASSERT_EQ(interfaccia.messages.size(), 2u);
     EXPECT_EQ(interfaccia.messages[0].prompt,
@@ -170,48 +170,49 @@ TEST(SpesometroCampi, AccodaCampoNonPosizionale) {
     };
     const QString s16 = QStringLiteral("ABCDEFGHIJKLMNOP"), s40 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
     const Caso casi[] = {
-        {"AN 16", s16, "AN", 0, F("FE001001", s16)},
-        {"AN 17", s16 + "Q", "AN", 0, F("FE001001", s16) + F("FE001001", "+Q")},
+        {"AN 16", s16, "AN", 0, CampoModulo("FE001001", s16)},
+        {"AN 17", s16 + "Q", "AN", 0, CampoModulo("FE001001", s16) + CampoModulo("FE001001", "+Q")},
         {"AN 40", s40, "AN", 0,
-         F("FE001001", s40.left(16)) + F("FE001001", "+QRSTUVWXYZ01234") + F("FE001001", "+56789ABCD")},
+         CampoModulo("FE001001", s40.left(16)) + CampoModulo("FE001001", "+QRSTUVWXYZ01234") +
+             CampoModulo("FE001001", "+56789ABCD")},
         {"AN blank all'inizio di un pezzo", "via Roma 1234567 snc", "AN", 0,
-         F("FE001001", "VIA ROMA 1234567") + F("FE001001", "+ SNC")},
+         CampoModulo("FE001001", "VIA ROMA 1234567") + CampoModulo("FE001001", "+ SNC")},
         {"AN solo blank", "     ", "AN", 0, ""},
         {"AN Null", Variant::null(), "AN", 0, ""},
-        {"CB vero", true, "CB", 0, F("FE001001", R("1"))},
-        {"CB 1", 1, "CB", 0, F("FE001001", R("1"))},
-        {"CB -1 testo", "-1", "CB", 0, F("FE001001", R("1"))},
+        {"CB vero", true, "CB", 0, CampoModulo("FE001001", CampoADestra("1"))},
+        {"CB 1", 1, "CB", 0, CampoModulo("FE001001", CampoADestra("1"))},
+        {"CB -1 testo", "-1", "CB", 0, CampoModulo("FE001001", CampoADestra("1"))},
         {"CB 0", 0, "CB", 0, ""},
         {"CB falso", false, "CB", 0, ""},
         {"CB 0 testo", "0", "CB", 0, ""},
         {"CB Null", Variant::null(), "CB", 0, ""},
-        {"CB12", "000000000011", "CB12", 0, F("FE001001", R("000000000011"))},
-        {"CF", " rssmra70a01h501z ", "CF", 0, F("FE001001", "RSSMRA70A01H501Z")},
+        {"CB12", "000000000011", "CB12", 0, CampoModulo("FE001001", CampoADestra("000000000011"))},
+        {"CF", " rssmra70a01h501z ", "CF", 0, CampoModulo("FE001001", "RSSMRA70A01H501Z")},
         {"CF vuoto", "  ", "CF", 0, ""},
-        {"CN", "01234567890", "CN", 0, F("FE001001", "01234567890")},
-        {"PI", "1234567890", "PI", 0, F("FE001001", "01234567890")},
-        {"PR", "mi", "PR", 0, F("FE001001", "MI")},
-        {"PN mai estero", "mi", "PN", 0, F("FE001001", "MI")},
-        {"DA data", QDate(2013, 1, 2), "DA", 0, F("FE001001", R("2013"))},
-        {"DA numero", 2013, "DA", 0, F("FE001001", R("2013"))},
+        {"CN", "01234567890", "CN", 0, CampoModulo("FE001001", "01234567890")},
+        {"PI", "1234567890", "PI", 0, CampoModulo("FE001001", "01234567890")},
+        {"PR", "mi", "PR", 0, CampoModulo("FE001001", "MI")},
+        {"PN mai estero", "mi", "PN", 0, CampoModulo("FE001001", "MI")},
+        {"DA data", QDate(2013, 1, 2), "DA", 0, CampoModulo("FE001001", CampoADestra("2013"))},
+        {"DA numero", 2013, "DA", 0, CampoModulo("FE001001", CampoADestra("2013"))},
         {"DA testo", "abc", "DA", 0, ""},
-        {"DT", "05/03/2013", "DT", 0, F("FE001001", R("05032013"))},
-        {"DN", QDate(2013, 3, 5), "DN", 0, F("FE001001", R("05032013"))},
-        {"D4", QDate(2013, 3, 5), "D4", 0, F("FE001001", R("0503"))},
-        {"D6", QDate(2013, 3, 5), "D6", 0, F("FE001001", R("032013"))},
+        {"DT", "05/03/2013", "DT", 0, CampoModulo("FE001001", CampoADestra("05032013"))},
+        {"DN", QDate(2013, 3, 5), "DN", 0, CampoModulo("FE001001", CampoADestra("05032013"))},
+        {"D4", QDate(2013, 3, 5), "D4", 0, CampoModulo("FE001001", CampoADestra("0503"))},
+        {"D6", QDate(2013, 3, 5), "D6", 0, CampoModulo("FE001001", CampoADestra("032013"))},
         {"DT non data", "31/02/2013", "DT", 0, ""},
-        {"NP", -1234.5, "NP", 0, F("FE001001", R("1235"))},
-        {"NU", -1234.5, "NU", 0, F("FE001001", R("-1235"))},
+        {"NP", -1234.5, "NP", 0, CampoModulo("FE001001", CampoADestra("1235"))},
+        {"NU", -1234.5, "NU", 0, CampoModulo("FE001001", CampoADestra("-1235"))},
         {"NP 0", 0, "NP", 0, ""},
-        {"NP 0,4", 0.4, "NP", 0, F("FE001001", R("0"))},
-        {"NU 0,4", 0.4, "NU", 0, F("FE001001", R("0"))},
-        {"NP 17 cifre", "12345678901234567", "NP", 0, F("FE001001", "1234567890123456")},
+        {"NP 0,4", 0.4, "NP", 0, CampoModulo("FE001001", CampoADestra("0"))},
+        {"NU 0,4", 0.4, "NU", 0, CampoModulo("FE001001", CampoADestra("0"))},
+        {"NP 17 cifre", "12345678901234567", "NP", 0, CampoModulo("FE001001", "1234567890123456")},
         {"NP testo", "abc", "NP", 0, ""},
-        {"UIC", 37, "UIC", 0, F("FE001001", R("037"))},
-        {"PC", 1.5, "PC", 0, F("FE001001", R("1,5"))},
-        {"QU", 2.25, "QU", 0, F("FE001001", R("2,25"))},
-        {"Nx", 42, "Nx", 5, F("FE001001", R("00042"))},
-        {"NX", 42, "NX", 3, F("FE001001", R("042"))},
+        {"UIC", 37, "UIC", 0, CampoModulo("FE001001", CampoADestra("037"))},
+        {"PC", 1.5, "PC", 0, CampoModulo("FE001001", CampoADestra("1,5"))},
+        {"QU", 2.25, "QU", 0, CampoModulo("FE001001", CampoADestra("2,25"))},
+        {"Nx", 42, "Nx", 5, CampoModulo("FE001001", CampoADestra("00042"))},
+        {"NX", 42, "NX", 3, CampoModulo("FE001001", CampoADestra("042"))},
         {"Nx senza cifre", 42, "Nx", 0, ""},
         {"tipo ignoto", "x", "XY", 0, ""},
         {"tipo minuscolo", "x", "an", 0, ""},
@@ -223,7 +224,7 @@ TEST(SpesometroCampi, AccodaCampoNonPosizionale) {
     // A long code is cut to 8; the module text grows at its end.
     QString modulo = QStringLiteral("PRIMA");
     A::AccodaA(s, modulo, QStringLiteral("FA001007EXTRA"), 10, QStringLiteral("NP"));
-    EXPECT_EQ(modulo, "PRIMA" + F("FA001007", R("10")));
+    EXPECT_EQ(modulo, "PRIMA" + CampoModulo("FA001007", CampoADestra("10")));
     setUserInterface(nullptr);
     EXPECT_TRUE(interfaccia.messages.empty());
 }

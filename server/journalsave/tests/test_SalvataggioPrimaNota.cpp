@@ -1,8 +1,8 @@
 // Saving a registration of the journal-entry window: numbering, the lines of the
 // accounting and VAT rows, the non-deductible VAT transfer, the currency rounding,
 // the counters and what another holder did since the load.
-#include "journal/SalvataggioPrimaNota.h"
-#include "PrimaNotaFixture.h"
+#include "journalsave/SalvataggioPrimaNota.h"
+#include "journal/tests/PrimaNotaFixture.h"
 #include "core/clsRiferimentiStandard.h"
 #include "duedates/clsScadenze.h"
 #include "core/modComuniRavo.h"
@@ -12,7 +12,6 @@
 #include <thread>
 
 using namespace ravo;
-using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ravo::client {
+namespace ravo {
 
 namespace mcs = ::ravo::modComuniRavo;
 
@@ -898,4 +898,4 @@ bool SalvataggioPrimaNota::Elimina(const QString& numeroReg, const std::vector<q
     return esito == Esito::Eliminata;
 }
 
-} // namespace ravo::client
+} // namespace ravo

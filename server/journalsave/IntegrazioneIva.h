@@ -9,10 +9,10 @@
 // account: the supplier is left owing the taxable amount, and the period's
 // settlement counts the tax once as debit and once as credit.
 #pragma once
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include <functional>
 
-namespace ravo::client {
+namespace ravo {
 
 // The sales causal of the integration and what its document takes.
 struct CausaleIntegrazione {
@@ -40,4 +40,4 @@ RegistrazioneVideo RegistrazioneIntegrazione(const RegistrazioneVideo& acquisto,
                                              const CausaleIntegrazione& c,
                                              const std::function<QString(const Currency&)>& importo);
 
-} // namespace ravo::client
+} // namespace ravo

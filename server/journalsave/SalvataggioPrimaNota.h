@@ -17,12 +17,10 @@
 #include <vector>
 
 namespace ravo {
+
 class AvvisiDifferiti;
 class clsPrimaNota;
 struct RigaPrimaNota;
-}
-
-namespace ravo::client {
 
 // The transfer of a VAT row's non-deductible tax as its last save wrote it.
 struct GirocontoMemorizzato {
@@ -167,4 +165,4 @@ private:
                                           Currency ImportoMovimento, Currency ImportoInValuta, bool nuova);
 };
 
-} // namespace ravo::client
+} // namespace ravo

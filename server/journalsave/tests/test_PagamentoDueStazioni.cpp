@@ -1,13 +1,12 @@
 // Two workstations paying one due date from the journal at once: the second save
 // reads what is left under the due date's lock, so the due date is never paid
 // beyond its amount and a refused save stores nothing of its registration.
-#include "journal/SalvataggioPrimaNota.h"
-#include "PrimaNotaFixture.h"
+#include "journalsave/SalvataggioPrimaNota.h"
+#include "journal/tests/PrimaNotaFixture.h"
 #include "SecondaPostazione.h"
 #include "core/modFWRavo.h"
 
 using namespace ravo;
-using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {

@@ -1,10 +1,10 @@
-#include "journal/IntegrazioneIva.h"
+#include "journalsave/IntegrazioneIva.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "setup/clsProgrNumerazione.h"
 #include "runtime/VbRuntime.h"
 
-namespace ravo::client {
+namespace ravo {
 
 namespace mcs = ::ravo::modComuniRavo;
 
@@ -113,4 +113,4 @@ RegistrazioneVideo RegistrazioneIntegrazione(const RegistrazioneVideo& acquisto,
     return r;
 }
 
-} // namespace ravo::client
+} // namespace ravo

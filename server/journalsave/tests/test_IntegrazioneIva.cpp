@@ -1,17 +1,16 @@
 // Two workstations integrating the VAT of one purchase: the integration is saved
 // through the journal entry's save with the check that none was stored since the
 // user asked for it.
-#include "JournalFixture.h"
+#include "journal/tests/JournalFixture.h"
 #include "SecondaPostazione.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
-#include "journal/IntegrazioneIva.h"
-#include "journal/SalvataggioPrimaNota.h"
+#include "journalsave/IntegrazioneIva.h"
+#include "journalsave/SalvataggioPrimaNota.h"
 #include "journal/clsPrimaNota.h"
 #include "runtime/VbRuntime.h"
 
 using namespace ravo;
-using namespace ravo::client;
 using namespace ravo::test;
 
 namespace {
