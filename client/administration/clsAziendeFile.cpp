@@ -1,6 +1,6 @@
 // The files of a file company; see clsAziendeFile.h.
 #include "administration/clsAziendeFile.h"
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/SegretiAzienda.h"

@@ -3,7 +3,7 @@
 #include "administration/CorniceDialogo.h"
 #include "administration/frmCaricaTabelleStandard.h"
 #include "administration/frmDuplicazioneAzienda.h"
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

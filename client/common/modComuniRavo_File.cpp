@@ -1,5 +1,5 @@
 // Paths, folders, files, key=value files and small text helpers.
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "ui/UserInterface.h"
@@ -391,7 +391,7 @@ bool ScaricaFileDaUrl(const QString& url, const QString& path, int timeoutSecond
 
 QString GetNomeComputer()
 {
-    return QSysInfo::machineHostName().left(255);
+    return ravo::modComuniRavo::GetNomeComputer();
 }
 
 QString GetNomeComputer2()

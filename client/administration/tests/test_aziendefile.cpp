@@ -6,7 +6,7 @@
 #include "administration/clsAziendeFile.h"
 #include "CartellaAziende.h"
 #include "SecondaPostazione.h"
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "core/SegretiAzienda.h"
 #include "core/clsUtenti.h"
 #include <QThread>

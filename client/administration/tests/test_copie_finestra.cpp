@@ -5,7 +5,7 @@
 #include "administration/frmCopie.h"
 #include "administration/frmDuplicazioneAzienda.h"
 #include "administration/frmGestioneAziende.h"
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

@@ -4,7 +4,7 @@
 // replaced by the test's own.
 #include "AltroProgramma.h"
 #include "administration/frmGestioneAziende.h"
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "CartellaAziende.h"

@@ -1,6 +1,6 @@
 // Company files and the encrypted database password.
 #include "CommonTestEnv.h"
-#include "common/SecretStore.h"
+#include "core/SecretStore.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "runtime/RuntimeError.h"
