@@ -128,10 +128,7 @@ void CreaCartella(QString& path)
 
 bool EsisteCartella(const Variant& path)
 {
-    const QString p = testo(path);
-    if (p.size() <= 2)
-        return false;
-    return QFileInfo::exists(p);   // a file of that name answers True too
+    return ravo::modComuniRavo::EsisteCartella(testo(path));
 }
 
 bool EsisteFileDir(const Variant& path)

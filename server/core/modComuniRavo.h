@@ -248,6 +248,8 @@ QString TogliBarraFinale(const QString& text);
 // trimmed path without its trailing separator. A folder that cannot be made raises
 // PathFileAccessError (75).
 void CreaCartella(QString& path);
+// True when the path (more than two characters) exists; a file of that name answers True too.
+bool EsisteCartella(const QString& path);
 // Window activation is the desktop's business here: a started program's window
 // comes to the front by itself. Kept so callers read as before.
 void AttivaApplicazione(const Variant& programma, bool attendi = false);

@@ -12,7 +12,6 @@
 #include <QThread>
 
 using namespace ravo;
-using namespace ravo::client;
 using ravo::test::SecondaPostazione;
 
 namespace {
