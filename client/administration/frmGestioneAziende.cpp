@@ -3,7 +3,6 @@
 #include "client/administration/CorniceDialogo.h"
 #include "client/administration/frmCaricaTabelleStandard.h"
 #include "client/administration/frmDuplicazioneAzienda.h"
-#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

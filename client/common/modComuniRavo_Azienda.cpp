@@ -7,7 +7,9 @@ namespace ravo::client::modComuniRavo {
 
 namespace mcs = ravo::modComuniRavo;
 
-void StoreAziendaAttiva(const Variant& codice) { mcs::StoreAziendaAttiva(codice); }
+void StoreAziendaAttiva(const Variant& codice) {
+    mcs::StoreAziendaAttiva(codice);
+}
 
 qint16 ParametriAziendaAttiva(QString& codiceAzienda, QString& pathArchiviComuni, QString& archivioAzienda,
                               QString& pathArchiviAzienda, Variant& nodoID, QString& tipoDatabase,
@@ -24,10 +26,16 @@ bool SalvaParametriAzienda(const Variant& codice, const Variant& pathArchiviComu
                                       passwordDatabase, nomeServer, nomeDatabase);
 }
 
-void InstallaAziendaDemo() { mcs::InstallaAziendaDemo(); }
+void InstallaAziendaDemo() {
+    mcs::InstallaAziendaDemo();
+}
 
-QString CodificaPasswordDatabase(const QString& password) { return mcs::CodificaPasswordDatabase(password); }
+QString CodificaPasswordDatabase(const QString& password) {
+    return mcs::CodificaPasswordDatabase(password);
+}
 
-QString DecodificaPasswordDatabase(const QString& memorizzata) { return mcs::DecodificaPasswordDatabase(memorizzata); }
+QString DecodificaPasswordDatabase(const QString& memorizzata) {
+    return mcs::DecodificaPasswordDatabase(memorizzata);
+}
 
 } // namespace ravo::client::modComuniRavo

@@ -23,7 +23,9 @@ QString clsAziendeFile::Percorso(const QString& s) {
     return mcs::TogliBarraFinale(p);
 }
 
-QString clsAziendeFile::CartellaDAzi() { return ProgramFolder() + QStringLiteral("/D_AZI"); }
+QString clsAziendeFile::CartellaDAzi() {
+    return ProgramFolder() + QStringLiteral("/D_AZI");
+}
 
 QString clsAziendeFile::FileParametri(const QString& codice) {
     return FileTesto::TrovaFile(CartellaDAzi(), codice + QStringLiteral("PARAM.INI"));
@@ -50,7 +52,9 @@ QString clsAziendeFile::Database(const QString& cartella, const QString& codice)
     return Percorso(cartella) + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
 }
 
-QString clsAziendeFile::Prototipo() { return ProgramFolder() + QStringLiteral("/Ravo.mdb"); }
+QString clsAziendeFile::Prototipo() {
+    return ProgramFolder() + QStringLiteral("/Ravo.mdb");
+}
 
 void clsAziendeFile::avvisa(const QString& testo, const QString& titolo) const {
     Beep();
@@ -126,16 +130,18 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
             if (murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, target, password))
                 offri = true;
             else
-                avvisa(QStringLiteral("A causa degli archivi bloccati da un'altro utente non è stato possibile eseguire "
-                                      "il loro riallineamento e l'eventuale inserimento delle tabelle standard, si "
-                                      "consiglia di eseguire le due operazioni manualmente."));
+                avvisa(
+                    QStringLiteral("A causa degli archivi bloccati da un'altro utente non è stato possibile eseguire "
+                                   "il loro riallineamento e l'eventuale inserimento delle tabelle standard, si "
+                                   "consiglia di eseguire le due operazioni manualmente."));
         }
     } else {
         const QString modello = dati.modello.trimmed();
         const bool daModello = !modello.isEmpty() && mcs::EsisteFile(modello);
         const QString sorgente = daModello ? modello : prototipo;
         QString passwordModello;
-        if (daModello && murvex.PresentePasswordInDB(sorgente) && !murvex.RichiediPasswordDB(sorgente, passwordModello)) {
+        if (daModello && murvex.PresentePasswordInDB(sorgente) &&
+            !murvex.RichiediPasswordDB(sorgente, passwordModello)) {
             return false;
         }
         if (!murvex::CopiaArchivio(sorgente, passwordModello, target)) {
@@ -212,7 +218,8 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
         return false;
     }
     if (QFileInfo::exists(target)) {
-        avvisa(QStringLiteral("Il file di archivio ") + target + QStringLiteral(" è già esistente, impossibile continuare."));
+        avvisa(QStringLiteral("Il file di archivio ") + target +
+               QStringLiteral(" è già esistente, impossibile continuare."));
         return false;
     }
     Clessidra clessidra;
@@ -228,7 +235,8 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
         if (QFileInfo::exists(da)) QFile::copy(da, logo);
     }
     // The copy's protected values are readable only with the source's key.
-    const QString chiave = SegretiAzienda::PercorsoChiave(sorgente), chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
+    const QString chiave = SegretiAzienda::PercorsoChiave(sorgente),
+                  chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
     if (QFileInfo::exists(chiave) && !QFileInfo::exists(chiaveNuova) && QFile::copy(chiave, chiaveNuova))
         QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     mcs::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo), Variant(p.tipo),
@@ -255,7 +263,9 @@ bool clsAziendeFile::CreaNuovaAziendaSql(const Registrazione& dati) {
     return true;
 }
 
-void clsAziendeFile::ModificaAziendaSql(const Registrazione& dati) { salva(dati, dati.cartella, "1", dati.password); }
+void clsAziendeFile::ModificaAziendaSql(const Registrazione& dati) {
+    salva(dati, dati.cartella, "1", dati.password);
+}
 
 bool clsAziendeFile::ModificaAziendaJet(const Registrazione& dati) {
     const QString cartella = Percorso(dati.cartella);
@@ -264,10 +274,12 @@ bool clsAziendeFile::ModificaAziendaJet(const Registrazione& dati) {
     const bool esisteCartella = mcs::EsisteCartella(cartella);
     if (!esisteCartella || !mcs::EsisteFile(database)) {
         const QString domanda =
-            esisteCartella ? QStringLiteral("Impossibile trovare il file ") + database +
-                                 QStringLiteral(" nella directory specificata.\r\n\r\nSi desidera modificare ugualmente i dati azienda?")
-                           : QStringLiteral("Attenzione il percorso ") + cartella +
-                                 QStringLiteral(" non è valido o accessibile.\r\n\r\nSi desidera modificarlo ugualmente?");
+            esisteCartella
+                ? QStringLiteral("Impossibile trovare il file ") + database +
+                      QStringLiteral(
+                          " nella directory specificata.\r\n\r\nSi desidera modificare ugualmente i dati azienda?")
+                : QStringLiteral("Attenzione il percorso ") + cartella +
+                      QStringLiteral(" non è valido o accessibile.\r\n\r\nSi desidera modificarlo ugualmente?");
         if (!ConfermaModificaSenzaArchivio || !ConfermaModificaSenzaArchivio(domanda)) return false;
     }
     // A folder that is not there holds no archive to guard.

@@ -3,9 +3,9 @@
 // a change whose archive is missing, the new database password set on the archive,
 // and a second workstation that waits for the company's lock and then works on the
 // registration as the first left it.
-#include "administration/clsAziendeFile.h"
 #include "CartellaAziende.h"
 #include "SecondaPostazione.h"
+#include "administration/clsAziendeFile.h"
 #include "core/FileTesto.h"
 #include <QThread>
 
@@ -16,7 +16,9 @@ namespace {
 
 class RegistrazioneAziende : public test::CartellaAziende {
 protected:
-    QString archivio(const QString& codice) const { return archivi + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB"); }
+    QString archivio(const QString& codice) const {
+        return archivi + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
+    }
     QString fileParametri(const QString& codice) const {
         return home.filePath(QStringLiteral("D_AZI/") + codice + QStringLiteral("PARAM.INI"));
     }
@@ -76,7 +78,8 @@ TEST_F(RegistrazioneAziende, Eliminazione) {
     const Caso casi[] = {
         {"LIB", QString(), false},
         {"TEN", QStringLiteral("Archivio ") + tenuto + QStringLiteral(" in uso: non eliminato."), true},
-        {"VIA", QStringLiteral("Percorso ") + home.filePath(QStringLiteral("altrove")) + QStringLiteral(" non accessibile"),
+        {"VIA",
+         QStringLiteral("Percorso ") + home.filePath(QStringLiteral("altrove")) + QStringLiteral(" non accessibile"),
          false},
         {"SRV", QString(), false},
     };
@@ -86,7 +89,9 @@ TEST_F(RegistrazioneAziende, Eliminazione) {
         ui.messages.clear();
         EXPECT_TRUE(s.EliminaAzienda(codice));
         EXPECT_EQ(messaggi(), k.messaggio.isEmpty() ? QStringList() : QStringList{k.messaggio});
-        if (!k.messaggio.isEmpty()) EXPECT_EQ(ui.messages.front().title, QStringLiteral("Annullamento azienda"));
+        if (!k.messaggio.isEmpty()) {
+            EXPECT_EQ(ui.messages.front().title, QStringLiteral("Annullamento azienda"));
+        }
         EXPECT_FALSE(QFile::exists(fileParametri(codice)));
         EXPECT_EQ(QFile::exists(archivio(codice)), k.restaArchivio);
     }
@@ -114,7 +119,8 @@ TEST_F(RegistrazioneAziende, Modifica) {
         return risposta;
     };
     const QStringList prima = FileTesto::LeggiRighe(fileParametri(QStringLiteral("MAN")));
-    EXPECT_FALSE(s.ModificaAziendaJet(registrazione(QStringLiteral("MAN"), archivi + QLatin1Char('/'), QStringLiteral("nuova"))));
+    EXPECT_FALSE(s.ModificaAziendaJet(
+        registrazione(QStringLiteral("MAN"), archivi + QLatin1Char('/'), QStringLiteral("nuova"))));
     EXPECT_EQ(domande, QStringList{QStringLiteral("Impossibile trovare il file ") + archivio(QStringLiteral("MAN")) +
                                    QStringLiteral(" nella directory specificata.\r\n\r\nSi desidera modificare "
                                                   "ugualmente i dati azienda?")});
@@ -122,9 +128,11 @@ TEST_F(RegistrazioneAziende, Modifica) {
     risposta = true;
     domande.clear();
     const QString altrove = home.filePath(QStringLiteral("altrove"));
-    EXPECT_TRUE(s.ModificaAziendaJet(registrazione(QStringLiteral("man"), altrove, QStringLiteral("nuova"), QStringLiteral("altro"))));
-    EXPECT_EQ(domande, QStringList{QStringLiteral("Attenzione il percorso ") + altrove +
-                                   QStringLiteral(" non è valido o accessibile.\r\n\r\nSi desidera modificarlo ugualmente?")});
+    EXPECT_TRUE(s.ModificaAziendaJet(
+        registrazione(QStringLiteral("man"), altrove, QStringLiteral("nuova"), QStringLiteral("altro"))));
+    EXPECT_EQ(domande,
+              QStringList{QStringLiteral("Attenzione il percorso ") + altrove +
+                          QStringLiteral(" non è valido o accessibile.\r\n\r\nSi desidera modificarlo ugualmente?")});
     clsAziendeFile::Parametri p = clsAziendeFile::Leggi(fileParametri(QStringLiteral("MAN")));
     EXPECT_EQ(QStringList({p.cartella, p.nodo, p.tipo, p.password}),
               QStringList({altrove, QStringLiteral("ALTRO"), QStringLiteral("0"), QStringLiteral("vecchia")}));
@@ -148,8 +156,9 @@ RAVO_SECONDA_POSTAZIONE(EliminaDEL) {
     QFile segnale(argomenti.value(0));
     if (!segnale.open(QIODevice::WriteOnly)) return QStringLiteral("segnale non scritto");
     segnale.close();
-    return clsAziendeFile(QStringLiteral("Aziende")).EliminaAzienda(QStringLiteral("DEL")) ? QStringLiteral("eliminata")
-                                                                                           : QStringLiteral("rifiutata");
+    return clsAziendeFile(QStringLiteral("Aziende")).EliminaAzienda(QStringLiteral("DEL"))
+               ? QStringLiteral("eliminata")
+               : QStringLiteral("rifiutata");
 }
 
 // The second workstation changes the registration of "MOD": node "NODO2", password "terza".
@@ -158,8 +167,9 @@ RAVO_SECONDA_POSTAZIONE(ModificaMOD) {
     QFile segnale(argomenti.value(1));
     if (!segnale.open(QIODevice::WriteOnly)) return QStringLiteral("segnale non scritto");
     segnale.close();
-    const clsAziendeFile::Registrazione d{QStringLiteral("MOD"),   QString(),          archivi,   QStringLiteral("nodo2"),
-                                          QStringLiteral("Admin"), QStringLiteral("terza"), QString(), QString()};
+    const clsAziendeFile::Registrazione d{
+        QStringLiteral("MOD"),   QString(), archivi,  QStringLiteral("nodo2"), QStringLiteral("Admin"),
+        QStringLiteral("terza"), QString(), QString()};
     return clsAziendeFile(QStringLiteral("Visualizza/Modifica dati azienda")).ModificaAziendaJet(d)
                ? QStringLiteral("modificata")
                : QStringLiteral("rifiutata");
