@@ -513,7 +513,6 @@ bool frmGestioneAziende::ChiediPasswordSupervisore(QString& password) {
     }
 }
 
-
 clsAziendeFile frmGestioneAziende::servizioFile() {
     clsAziendeFile servizio(windowTitle());
     servizio.MsgBar = Barra(this);

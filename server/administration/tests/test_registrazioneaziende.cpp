@@ -38,15 +38,25 @@ protected:
     QStringList accanto(const QString& codice) const {
         return QDir(archivi).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(codice);
     }
-    // Starts the second workstation and waits until its body runs.
-    std::unique_ptr<SecondaPostazione> avvia(const char* corpo, const QStringList& argomenti) {
+    // The company `codice`, its archive's and stored password "prima", worked on by a
+    // second workstation running `corpo` while this one holds the company's lock and
+    // changes that password to "seconda" (as a change of its registration does). The
+    // second workstation, once the lock is let go; none when it did not wait.
+    std::unique_ptr<SecondaPostazione> dopoUnCambioPassword(const QString& codice, const char* corpo) {
+        const QString f = database(codice, QStringLiteral("DUE POSTAZIONI"), QStringLiteral("prima"));
+        parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("prima"));
         const QString partita = home.filePath(QStringLiteral("partita"));
+        const murvex::BloccoAzienda blocco(f);
+        EXPECT_TRUE(blocco.Preso());
         auto seconda = std::make_unique<SecondaPostazione>(
-            QString(), corpo, QStringList(argomenti) << partita, std::vector<int>{},
+            QString(), corpo, QStringList{archivi, partita}, std::vector<int>{},
             QStringList{QStringLiteral("RAVO_HOME=") + home.path(),
                         QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))});
         for (int i = 0; i < 4000 && !QFile::exists(partita); ++i) QThread::msleep(5);
-        EXPECT_TRUE(QFile::exists(partita)) << "the second workstation did not start";
+        const bool attende = QFile::exists(partita) && !seconda->Finita(500);
+        db::SetFilePassword(f, QStringLiteral("prima"), QStringLiteral("seconda"));
+        parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("seconda"));
+        if (!attende) ADD_FAILURE() << "the second workstation does not wait for the first";
         return seconda;
     }
 };
@@ -151,11 +161,17 @@ TEST_F(RegistrazioneAziende, Modifica) {
     EXPECT_TRUE(accanto(QStringLiteral("PRE")).filter(QStringLiteral(".lock")).isEmpty());
 }
 
+// Tells the test that the second workstation's body runs (a file named by its second argument).
+bool Partita(const QStringList& argomenti) {
+    QFile segnale(argomenti.value(1));
+    if (!segnale.open(QIODevice::WriteOnly)) return false;
+    segnale.close();
+    return true;
+}
+
 // The second workstation deletes the company "DEL" once its lock is free.
 RAVO_SECONDA_POSTAZIONE(EliminaDEL) {
-    QFile segnale(argomenti.value(0));
-    if (!segnale.open(QIODevice::WriteOnly)) return QStringLiteral("segnale non scritto");
-    segnale.close();
+    if (!Partita(argomenti)) return QStringLiteral("segnale non scritto");
     return clsAziendeFile(QStringLiteral("Aziende")).EliminaAzienda(QStringLiteral("DEL"))
                ? QStringLiteral("eliminata")
                : QStringLiteral("rifiutata");
@@ -163,12 +179,9 @@ RAVO_SECONDA_POSTAZIONE(EliminaDEL) {
 
 // The second workstation changes the registration of "MOD": node "NODO2", password "terza".
 RAVO_SECONDA_POSTAZIONE(ModificaMOD) {
-    const QString archivi = argomenti.value(0);
-    QFile segnale(argomenti.value(1));
-    if (!segnale.open(QIODevice::WriteOnly)) return QStringLiteral("segnale non scritto");
-    segnale.close();
+    if (!Partita(argomenti)) return QStringLiteral("segnale non scritto");
     const clsAziendeFile::Registrazione d{
-        QStringLiteral("MOD"),   QString(), archivi,  QStringLiteral("nodo2"), QStringLiteral("Admin"),
+        QStringLiteral("MOD"),   QString(), argomenti.value(0), QStringLiteral("nodo2"), QStringLiteral("Admin"),
         QStringLiteral("terza"), QString(), QString()};
     return clsAziendeFile(QStringLiteral("Visualizza/Modifica dati azienda")).ModificaAziendaJet(d)
                ? QStringLiteral("modificata")
@@ -179,17 +192,7 @@ RAVO_SECONDA_POSTAZIONE(ModificaMOD) {
 // password, a second one deleting the company waits, then opens the archive with the
 // password stored now and removes it with its registration.
 TEST_F(RegistrazioneAziende, DuePostazioniEliminazioneDopoUnCambioPassword) {
-    const QString f = database(QStringLiteral("DEL"), QStringLiteral("DA ELIMINARE"), QStringLiteral("prima"));
-    parametri(QStringLiteral("DEL"), archivi, QStringLiteral("0"), QStringLiteral("prima"));
-    std::unique_ptr<SecondaPostazione> seconda;
-    {
-        const murvex::BloccoAzienda blocco(f);
-        ASSERT_TRUE(blocco.Preso());
-        seconda = avvia("EliminaDEL", {});
-        EXPECT_FALSE(seconda->Finita(500)) << "the second workstation waits for the first";
-        db::SetFilePassword(f, QStringLiteral("prima"), QStringLiteral("seconda"));
-        parametri(QStringLiteral("DEL"), archivi, QStringLiteral("0"), QStringLiteral("seconda"));
-    }
+    const std::unique_ptr<SecondaPostazione> seconda = dopoUnCambioPassword(QStringLiteral("DEL"), "EliminaDEL");
     EXPECT_EQ(seconda->Esito(), QStringLiteral("eliminata"));
     EXPECT_TRUE(seconda->Messaggi().isEmpty()) << seconda->Messaggi().join(u'\n').toStdString();
     EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("DEL"))));
@@ -200,20 +203,10 @@ TEST_F(RegistrazioneAziende, DuePostazioniEliminazioneDopoUnCambioPassword) {
 // password, a second one changing the registration waits, then sets its password
 // over the one stored now: the archive and the registration agree.
 TEST_F(RegistrazioneAziende, DuePostazioniModificanoLaStessaAzienda) {
-    const QString f = database(QStringLiteral("MOD"), QStringLiteral("MODIFICATA"), QStringLiteral("prima"));
-    parametri(QStringLiteral("MOD"), archivi, QStringLiteral("0"), QStringLiteral("prima"));
-    std::unique_ptr<SecondaPostazione> seconda;
-    {
-        const murvex::BloccoAzienda blocco(f);
-        ASSERT_TRUE(blocco.Preso());
-        seconda = avvia("ModificaMOD", {archivi});
-        EXPECT_FALSE(seconda->Finita(500)) << "the second workstation waits for the first";
-        db::SetFilePassword(f, QStringLiteral("prima"), QStringLiteral("seconda"));
-        parametri(QStringLiteral("MOD"), archivi, QStringLiteral("0"), QStringLiteral("seconda"));
-    }
+    const std::unique_ptr<SecondaPostazione> seconda = dopoUnCambioPassword(QStringLiteral("MOD"), "ModificaMOD");
     EXPECT_EQ(seconda->Esito(), QStringLiteral("modificata"));
     EXPECT_TRUE(seconda->Messaggi().isEmpty()) << seconda->Messaggi().join(u'\n').toStdString();
-    EXPECT_TRUE(apre(f, QStringLiteral("terza")));
+    EXPECT_TRUE(apre(archivio(QStringLiteral("MOD")), QStringLiteral("terza")));
     const clsAziendeFile::Parametri p = clsAziendeFile::Leggi(fileParametri(QStringLiteral("MOD")));
     EXPECT_EQ(p.password, QStringLiteral("terza"));
     EXPECT_EQ(p.nodo, QStringLiteral("NODO2"));
