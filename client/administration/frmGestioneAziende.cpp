@@ -394,6 +394,7 @@ void frmGestioneAziende::ApriAzienda() {
     txtNomeUtenteDB->setText(!p.utente.isEmpty() ? p.utente
                              : cmbTipoDB->currentIndex() == 1 ? QStringLiteral("sa") : QStringLiteral("Admin"));
     txtPasswordDB->setText(p.password);
+    m_passwordCaricata = p.password;
 }
 
 void frmGestioneAziende::AnnullaAzienda() {
@@ -559,7 +560,7 @@ void frmGestioneAziende::ModificaAziendaJet() {
         Beep();
         return MsgBox(domanda, vbYesNo + vbQuestion, windowTitle()) == vbYes;
     };
-    servizio.ModificaAziendaJet(registrazione());
+    servizio.ModificaAziendaJet(registrazione(), m_passwordCaricata);
 }
 
 void frmGestioneAziende::ModificaAziendaSql() { servizioFile().ModificaAziendaSql(registrazione()); }

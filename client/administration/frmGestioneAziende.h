@@ -114,6 +114,8 @@ private:
     clsAziendeFile servizioFile();
 
     std::unique_ptr<clsAnagraficaAzienda> objAnagraficaAzienda;
+    // The password shown by ApriAzienda: left as it is, the change keeps the stored one.
+    QString m_passwordCaricata;
     bool m_soloVisualizza = false;
     bool m_chiusuraConfermata = false;
 };

@@ -267,7 +267,7 @@ void clsAziendeFile::ModificaAziendaSql(const Registrazione& dati) {
     salva(dati, dati.cartella, "1", dati.password);
 }
 
-bool clsAziendeFile::ModificaAziendaJet(const Registrazione& dati) {
+bool clsAziendeFile::ModificaAziendaJet(const Registrazione& dati, const QString& passwordCaricata) {
     const QString cartella = Percorso(dati.cartella);
     const QString codice = dati.codice.trimmed().toUpper();
     const QString database = Database(cartella, codice);
@@ -300,13 +300,14 @@ bool clsAziendeFile::ModificaAziendaJet(const Registrazione& dati) {
     }
     QString salvata = Leggi(file).password;
     if (mcs::EsisteFile(database)) {
+        const QString nuova = dati.password == passwordCaricata ? salvata : dati.password;
         clsMurvex murvex;
         QString password = salvata;
         if (!murvex.VerificaPasswordDB(database, password) && !murvex.RichiediPasswordDB(database, password))
             return false;
         salvata = password;
         // A failed change (the file in use) keeps the password that opens it.
-        if (murvex.ImpostaPasswordDB(database, password, dati.password)) salvata = dati.password;
+        if (murvex.ImpostaPasswordDB(database, password, nuova)) salvata = nuova;
     }
     salva(dati, cartella, "0", salvata);
     return true;

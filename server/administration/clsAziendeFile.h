@@ -72,10 +72,12 @@ public:
     bool DuplicaAziendaJet(const QString& sorgente, const QString& nuovo);
 
     // The registration of a file company changed as given; a new database password is
-    // set on its archive first (a failure told keeps the one that opens it). False
+    // set on its archive first (a failure told keeps the one that opens it).
+    // passwordCaricata: the password the window showed; left as it was, the password
+    // stored now stays (another workstation may have changed it meanwhile). False
     // when nothing was written (the question answered no, the password not given, the
     // company deleted or busy meanwhile).
-    bool ModificaAziendaJet(const Registrazione& dati);
+    bool ModificaAziendaJet(const Registrazione& dati, const QString& passwordCaricata);
     // The registration of a server company changed as given (the database stays).
     void ModificaAziendaSql(const Registrazione& dati);
     // The company's registration deleted, and the archive of a file company with it

@@ -118,7 +118,8 @@ TEST_F(RegistrazioneAziende, Eliminazione) {
 // The change: with the archive missing the question is asked (no: nothing written;
 // yes: the registration written, its password the stored one, as no archive takes the
 // typed one); with the archive there the new password is set on it and stored, the
-// password that opens it asked when the stored one no longer does.
+// password that opens it asked when the stored one no longer does; a password left as
+// the window showed it keeps the one stored now.
 TEST_F(RegistrazioneAziende, Modifica) {
     parametri(QStringLiteral("MAN"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
     QStringList domande;
@@ -129,8 +130,9 @@ TEST_F(RegistrazioneAziende, Modifica) {
         return risposta;
     };
     const QStringList prima = FileTesto::LeggiRighe(fileParametri(QStringLiteral("MAN")));
-    EXPECT_FALSE(s.ModificaAziendaJet(
-        registrazione(QStringLiteral("MAN"), archivi + QLatin1Char('/'), QStringLiteral("nuova"))));
+    EXPECT_FALSE(
+        s.ModificaAziendaJet(registrazione(QStringLiteral("MAN"), archivi + QLatin1Char('/'), QStringLiteral("nuova")),
+                             QStringLiteral("vecchia")));
     EXPECT_EQ(domande, QStringList{QStringLiteral("Impossibile trovare il file ") + archivio(QStringLiteral("MAN")) +
                                    QStringLiteral(" nella directory specificata.\r\n\r\nSi desidera modificare "
                                                   "ugualmente i dati azienda?")});
@@ -139,7 +141,8 @@ TEST_F(RegistrazioneAziende, Modifica) {
     domande.clear();
     const QString altrove = home.filePath(QStringLiteral("altrove"));
     EXPECT_TRUE(s.ModificaAziendaJet(
-        registrazione(QStringLiteral("man"), altrove, QStringLiteral("nuova"), QStringLiteral("altro"))));
+        registrazione(QStringLiteral("man"), altrove, QStringLiteral("nuova"), QStringLiteral("altro")),
+        QStringLiteral("vecchia")));
     EXPECT_EQ(domande,
               QStringList{QStringLiteral("Attenzione il percorso ") + altrove +
                           QStringLiteral(" non è valido o accessibile.\r\n\r\nSi desidera modificarlo ugualmente?")});
@@ -153,12 +156,25 @@ TEST_F(RegistrazioneAziende, Modifica) {
     parametri(QStringLiteral("PRE"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
     domande.clear();
     ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("vera"));
-    EXPECT_TRUE(s.ModificaAziendaJet(registrazione(QStringLiteral("PRE"), archivi, QStringLiteral("nuova"))));
+    EXPECT_TRUE(s.ModificaAziendaJet(registrazione(QStringLiteral("PRE"), archivi, QStringLiteral("nuova")),
+                                     QStringLiteral("vecchia")));
     EXPECT_EQ(ui.passwordPrompts.size(), 1u);
     EXPECT_TRUE(domande.isEmpty());
     EXPECT_TRUE(apre(f, QStringLiteral("nuova")));
     EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("PRE"))).password, QStringLiteral("nuova"));
     EXPECT_TRUE(accanto(QStringLiteral("PRE")).filter(QStringLiteral(".lock")).isEmpty());
+
+    // Changed meanwhile by another workstation ("nuova" to "altra"): the password the
+    // window showed, left as it was, does not undo that change.
+    db::SetFilePassword(f, QStringLiteral("nuova"), QStringLiteral("altra"));
+    parametri(QStringLiteral("PRE"), archivi, QStringLiteral("0"), QStringLiteral("altra"));
+    EXPECT_TRUE(s.ModificaAziendaJet(
+        registrazione(QStringLiteral("PRE"), archivi, QStringLiteral("nuova"), QStringLiteral("nodo3")),
+        QStringLiteral("nuova")));
+    EXPECT_EQ(ui.passwordPrompts.size(), 1u) << "the stored password opens it";
+    EXPECT_TRUE(apre(f, QStringLiteral("altra")));
+    p = clsAziendeFile::Leggi(fileParametri(QStringLiteral("PRE")));
+    EXPECT_EQ(QStringList({p.nodo, p.password}), QStringList({QStringLiteral("NODO3"), QStringLiteral("altra")}));
 }
 
 // Tells the test that the second workstation's body runs (a file named by its second argument).
@@ -183,7 +199,8 @@ RAVO_SECONDA_POSTAZIONE(ModificaMOD) {
     const clsAziendeFile::Registrazione d{
         QStringLiteral("MOD"),   QString(), argomenti.value(0), QStringLiteral("nodo2"), QStringLiteral("Admin"),
         QStringLiteral("terza"), QString(), QString()};
-    return clsAziendeFile(QStringLiteral("Visualizza/Modifica dati azienda")).ModificaAziendaJet(d)
+    return clsAziendeFile(QStringLiteral("Visualizza/Modifica dati azienda"))
+                   .ModificaAziendaJet(d, QStringLiteral("prima"))
                ? QStringLiteral("modificata")
                : QStringLiteral("rifiutata");
 }
