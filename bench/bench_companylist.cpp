@@ -6,7 +6,7 @@
 // folder. One line ending in "ratio X.XX" (window/raw), with the seconds of each.
 #include "Workloads.h"
 #include "BenchComune.h"
-#include "administration/frmGestioneAziende.h"
+#include "client/administration/frmGestioneAziende.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"

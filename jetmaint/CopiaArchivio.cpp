@@ -117,23 +117,42 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
     return ok;
 }
 
-bool FileLibero(const QString& path, const QString& password) {
+namespace {
+
+// A connection holding the file's exclusive lock, none when another program holds
+// it or the password does not open it.
+db::ConnectionPtr BloccoEsclusivo(const QString& path, const QString& password) {
     try {
         db::ConnectionPtr cn = db::Connection::OpenFile(path, password);
-        bool libero = false;
         try {
             cn->SetBusyTimeout(1000);
             cn->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
             cn->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
             cn->Execute(QStringLiteral("COMMIT"));
-            libero = true;
+            return cn;
         } catch (const RuntimeError&) {
         }
         cn->Close();
-        return libero;
     } catch (const RuntimeError&) {
-        return false;
     }
+    return nullptr;
+}
+
+} // namespace
+
+bool FileLibero(const QString& path, const QString& password) {
+    const db::ConnectionPtr cn = BloccoEsclusivo(path, password);
+    if (cn) cn->Close();
+    return cn != nullptr;
+}
+
+bool EliminaArchivio(const QString& path, const QString& password) {
+    const db::ConnectionPtr cn = BloccoEsclusivo(path, password);
+    if (!cn) return false;
+    // Unlinked while the lock is held: nobody opens the file between the test and the removal.
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(s));
+    cn->Close();
+    return true;
 }
 
 QString TestoErroreInUso() { return QStringLiteral("Permesso negato"); }

@@ -72,6 +72,10 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
 // taken and let go at once (the alignment's test). False when it is held, or when
 // the password does not open it (nothing can then be proved).
 bool FileLibero(const QString& path, const QString& password);
+// Removes the database file with its log and journal while holding its exclusive
+// lock. False, nothing removed, when another program holds it or the password does
+// not open it.
+bool EliminaArchivio(const QString& path, const QString& password);
 // Puts the copy in the database file's place while holding the file's exclusive
 // lock (the alignment's test): the engine's online backup writes it into a new file
 // beside the database, synced, which replaces the database in one rename (its log

@@ -1,5 +1,5 @@
 // The run of an archive reset; see AzzeramentoArchivi.h.
-#include "administration/AzzeramentoArchivi.h"
+#include "client/administration/AzzeramentoArchivi.h"
 #include "common/modComuniRavo.h"
 #include "fields/FinestraElaborazione.h"
 #include "runtime/RuntimeError.h"

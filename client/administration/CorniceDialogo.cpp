@@ -1,4 +1,4 @@
-#include "administration/CorniceDialogo.h"
+#include "client/administration/CorniceDialogo.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
 #include <QVBoxLayout>

@@ -1,5 +1,5 @@
 // The accounting reset window; see frmAzzeramentoContabile.h.
-#include "administration/frmAzzeramentoContabile.h"
+#include "client/administration/frmAzzeramentoContabile.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
 #include "duedates/clsDistinteEffetti.h"

@@ -2,7 +2,7 @@
 // the open company's accounting archives the user ticks. Every ticked option runs
 // in one transaction: a reset is done whole or not at all.
 #pragma once
-#include "administration/AzzeramentoArchivi.h"
+#include "client/administration/AzzeramentoArchivi.h"
 #include "fields/FinestraElaborazione.h"
 #include <array>
 #include <memory>

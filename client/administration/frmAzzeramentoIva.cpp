@@ -1,5 +1,5 @@
 // The VAT reset window; see frmAzzeramentoIva.h.
-#include "administration/frmAzzeramentoIva.h"
+#include "client/administration/frmAzzeramentoIva.h"
 #include "common/modRavoClient.h"
 #include "core/clsRiferimentiStandard.h"
 #include "inputs/Disposizione.h"

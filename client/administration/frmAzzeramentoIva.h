@@ -2,7 +2,7 @@
 // run at the end of a VAT year, before the VAT prints of the next one. The whole
 // chain is one transaction: a failing step leaves every table as it was.
 #pragma once
-#include "administration/AzzeramentoArchivi.h"
+#include "client/administration/AzzeramentoArchivi.h"
 #include "fields/FinestraElaborazione.h"
 #include <array>
 #include <memory>

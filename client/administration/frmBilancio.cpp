@@ -1,5 +1,5 @@
 // The balance-sheet window; see frmBilancio.h.
-#include "administration/frmBilancio.h"
+#include "client/administration/frmBilancio.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/MainFrame.h"

@@ -1,6 +1,6 @@
 #include "frmCopie.h"
-#include "administration/CorniceDialogo.h"
-#include "administration/frmGestioneAziende.h"
+#include "client/administration/CorniceDialogo.h"
+#include "client/administration/frmGestioneAziende.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"

@@ -1,5 +1,5 @@
 #include "frmDuplicazioneAzienda.h"
-#include "administration/CorniceDialogo.h"
+#include "client/administration/CorniceDialogo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"
 #include "controls/ActiveBar.h"

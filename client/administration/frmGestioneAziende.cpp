@@ -1,9 +1,8 @@
 #include "frmGestioneAziende.h"
 #include "administration/clsAziendeFile.h"
-#include "administration/CorniceDialogo.h"
-#include "administration/frmCaricaTabelleStandard.h"
-#include "administration/frmDuplicazioneAzienda.h"
-#include "common/FileTesto.h"
+#include "client/administration/CorniceDialogo.h"
+#include "client/administration/frmCaricaTabelleStandard.h"
+#include "client/administration/frmDuplicazioneAzienda.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -414,33 +413,8 @@ void frmGestioneAziende::AnnullaAzienda() {
                    QStringLiteral("\r\n\r\nDesiderate procedere?"),
                vbYesNo + vbQuestion, QStringLiteral("Annullamento azienda")) != vbYes)
         return;
-    const Parametri p = Leggi(FileParametri(codice));
-    if (p.tipo == QLatin1String("1")) EliminaAziendaSql(codice, p.server, p.database);
-    else EliminaAziendaJet(codice, p.cartella, Database(p.cartella, codice));
-    grdAziende->RemoveItem(riga);
-}
-
-void frmGestioneAziende::EliminaAziendaJet(const QString& codice, const QString& cartella, const QString& database) {
-    if (mcr::EsisteCartella(Variant(Percorso(cartella)))) {
-        if (QFileInfo::exists(database)) {
-            // Removed only when no other program holds it: a company in use stays.
-            const bool libero = murvex::FileLibero(database, Leggi(FileParametri(codice)).password);
-            if (libero) {
-                for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(database + QLatin1String(s));
-            } else {
-                avvisa(QStringLiteral("Archivio ") + database + QStringLiteral(" in uso: non eliminato."),
-                       QStringLiteral("Annullamento azienda"));
-            }
-        }
-    } else {
-        avvisa(QStringLiteral("Percorso ") + cartella + QStringLiteral(" non accessibile"), QStringLiteral("Annullamento azienda"));
-    }
-    QFile::remove(FileParametri(codice));
-}
-
-void frmGestioneAziende::EliminaAziendaSql(const QString& codice, const QString&, const QString&) {
-    // The database on the server stays.
-    QFile::remove(FileParametri(codice));
+    // Not removed from the list when another workstation kept the company busy.
+    if (servizioFile().EliminaAzienda(codice)) grdAziende->RemoveItem(riga);
 }
 
 void frmGestioneAziende::TabelleStandard() {
@@ -540,12 +514,6 @@ bool frmGestioneAziende::ChiediPasswordSupervisore(QString& password) {
     }
 }
 
-clsAziendeFile::NuovaAzienda frmGestioneAziende::datiNuovaAzienda() const {
-    return {txtCodAzienda->text(),   txtArchiviComuni->text(), txtArchiviSpecifici->text(),
-            txtNodoID->text(),       txtNomeUtenteDB->text(),  txtPasswordDB->text(),
-            txtNomeServer->text(),   txtNomeDatabase->text(),  txtAzModello->text()};
-}
-
 clsAziendeFile frmGestioneAziende::servizioFile() {
     clsAziendeFile servizio(windowTitle());
     servizio.MsgBar = Barra(this);
@@ -559,7 +527,7 @@ bool frmGestioneAziende::CreaNuovaAziendaJet() {
     servizio.CaricaTabelleStandard = [this](const QString& database, const QString& password) {
         caricaTabelleStandard(database, password);
     };
-    clsAziendeFile::NuovaAzienda dati = datiNuovaAzienda();
+    clsAziendeFile::NuovaAzienda dati{registrazione(), txtAzModello->text()};
     const bool creata = servizio.CreaNuovaAziendaJet(dati);
     txtArchiviSpecifici->setText(dati.cartella);
     txtArchiviComuni->setText(dati.archiviComuni);
@@ -579,54 +547,23 @@ void frmGestioneAziende::DuplicaAziendaJet() {
     if (servizioFile().DuplicaAziendaJet(sorgente, nuovo)) CambiaAzienda(nuovo, true);
 }
 
-bool frmGestioneAziende::CreaNuovaAziendaSql() {
-    const QString codice = txtCodAzienda->text().trimmed().toUpper();
-    if (QFileInfo::exists(FileParametri(codice))) {
-        avvisa(QStringLiteral("Azienda ") + codice + QStringLiteral(" gia' codificata"));
-        return false;
-    }
-    mcr::SalvaParametriAzienda(Variant(codice), Variant(txtArchiviComuni->text()), Variant(txtArchiviSpecifici->text()),
-                               Variant(txtNodoID->text()), Variant(QStringLiteral("1")), Variant(txtNomeUtenteDB->text()),
-                               Variant(txtPasswordDB->text()), Variant(txtNomeServer->text()),
-                               Variant(txtNomeDatabase->text()));
-    return true;
+clsAziendeFile::Registrazione frmGestioneAziende::registrazione() const {
+    return {txtCodAzienda->text(),  txtArchiviComuni->text(), txtArchiviSpecifici->text(), txtNodoID->text(),
+            txtNomeUtenteDB->text(), txtPasswordDB->text(),   txtNomeServer->text(),       txtNomeDatabase->text()};
 }
+
+bool frmGestioneAziende::CreaNuovaAziendaSql() { return servizioFile().CreaNuovaAziendaSql(registrazione()); }
 
 void frmGestioneAziende::ModificaAziendaJet() {
-    const QString cartella = Percorso(txtArchiviSpecifici->text());
-    const QString codice = txtCodAzienda->text().trimmed().toUpper();
-    const QString database = Database(cartella, codice);
-    clsMurvex murvex;
-    QString salvata = m_passwordCaricata;
-    const bool esisteCartella = mcr::EsisteCartella(Variant(cartella));
-    const bool esisteFile = esisteCartella && mcr::EsisteFile(database);
-    if (!esisteFile) {
+    clsAziendeFile servizio = servizioFile();
+    servizio.ConfermaModificaSenzaArchivio = [this](const QString& domanda) {
         Beep();
-        const QString domanda =
-            esisteCartella ? QStringLiteral("Impossibile trovare il file ") + database +
-                                 QStringLiteral(" nella directory specificata.\r\n\r\nSi desidera modificare ugualmente i dati azienda?")
-                           : QStringLiteral("Attenzione il percorso ") + cartella +
-                                 QStringLiteral(" non è valido o accessibile.\r\n\r\nSi desidera modificarlo ugualmente?");
-        if (MsgBox(domanda, vbYesNo + vbQuestion, windowTitle()) != vbYes) return;
-    } else {
-        if (!murvex.VerificaPasswordDB(database, m_passwordCaricata) &&
-            !murvex.RichiediPasswordDB(database, m_passwordCaricata))
-            return;
-        salvata = m_passwordCaricata;
-        // A failed change (the file in use) keeps the password that opens it.
-        if (murvex.ImpostaPasswordDB(database, m_passwordCaricata, txtPasswordDB->text())) salvata = txtPasswordDB->text();
-    }
-    mcr::SalvaParametriAzienda(Variant(codice), Variant(txtArchiviComuni->text()), Variant(cartella),
-                               Variant(txtNodoID->text()), Variant(QStringLiteral("0")), Variant(txtNomeUtenteDB->text()),
-                               Variant(salvata), Variant(txtNomeServer->text()), Variant(txtNomeDatabase->text()));
+        return MsgBox(domanda, vbYesNo + vbQuestion, windowTitle()) == vbYes;
+    };
+    servizio.ModificaAziendaJet(registrazione(), m_passwordCaricata);
 }
 
-void frmGestioneAziende::ModificaAziendaSql() {
-    mcr::SalvaParametriAzienda(Variant(txtCodAzienda->text().trimmed().toUpper()), Variant(txtArchiviComuni->text()),
-                               Variant(txtArchiviSpecifici->text()), Variant(txtNodoID->text()), Variant(QStringLiteral("1")),
-                               Variant(txtNomeUtenteDB->text()), Variant(txtPasswordDB->text()),
-                               Variant(txtNomeServer->text()), Variant(txtNomeDatabase->text()));
-}
+void frmGestioneAziende::ModificaAziendaSql() { servizioFile().ModificaAziendaSql(registrazione()); }
 
 void frmGestioneAziende::CambiaAzienda(const QString& codice, bool dopoCreazione) {
     mrc::CodiceAziendaAttiva = codice;

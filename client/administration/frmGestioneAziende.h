@@ -56,8 +56,6 @@ public:
     bool CreaNuovaAziendaSql();
     void ModificaAziendaJet();
     void ModificaAziendaSql();
-    void EliminaAziendaJet(const QString& codice, const QString& cartella, const QString& database);
-    void EliminaAziendaSql(const QString& codice, const QString& server, const QString& database);
 
     // The folder picker and the open-file dialog; tests put their own ("" = cancelled).
     static std::function<QString(QWidget* owner, const QString& titolo, const QString& iniziale)> SfogliaCartelle;
@@ -110,12 +108,13 @@ private:
     void caricaTabelleStandard(const QString& database, const QString& password);
     // Asks the new company's Supervisore password twice; false on Annulla.
     bool ChiediPasswordSupervisore(QString& password);
-    // The creation's data as typed, and the file-company service with this window's
-    // title, status line and network test.
-    clsAziendeFile::NuovaAzienda datiNuovaAzienda() const;
+    // The registration as typed, and the company service with this window's title,
+    // status line and network test.
+    clsAziendeFile::Registrazione registrazione() const;
     clsAziendeFile servizioFile();
 
     std::unique_ptr<clsAnagraficaAzienda> objAnagraficaAzienda;
+    // The password shown by ApriAzienda: left as it is, the change keeps the stored one.
     QString m_passwordCaricata;
     bool m_soloVisualizza = false;
     bool m_chiusuraConfermata = false;

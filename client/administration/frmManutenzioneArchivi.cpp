@@ -1,5 +1,5 @@
 #include "frmManutenzioneArchivi.h"
-#include "administration/CorniceDialogo.h"
+#include "client/administration/CorniceDialogo.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

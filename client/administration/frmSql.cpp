@@ -1,6 +1,6 @@
 #include "frmSql.h"
-#include "administration/CorniceDialogo.h"
-#include "administration/frmGestioneAziende.h"
+#include "client/administration/CorniceDialogo.h"
+#include "client/administration/frmGestioneAziende.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"

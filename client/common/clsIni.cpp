@@ -1,6 +1,6 @@
 // INI files with the private-profile rules; see clsIni.h.
 #include "common/clsIni.h"
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "runtime/RuntimeError.h"
 #include <QFileInfo>
 #include <optional>

@@ -29,34 +29,16 @@ class QDateTime;
 namespace ravo::client::modComuniRavo {
 
 // ======== Active company and company parameter files ========
-// "Aziatti.ini" (two lines: "[Azienda Attiva]" and the code) and
-// "D_AZI/<code>PARAM.INI" (sixteen lines read by position) in the program folder.
-// The database password is stored encrypted with the user's key (SecretStore).
-
-// Writes "Aziatti.ini"; a failure is shown ("Funzione StoreAziendaAttiva").
+// The server's routines of the same names (core/modComuniRavo.h) say what each does.
 void StoreAziendaAttiva(const Variant& codice);
-
-// Reads both files into the ten outputs. -1 read; 0 not read (a message was shown);
-// 1 no active company chosen yet (no "Aziatti.ini", no message). Outputs the files do
-// not supply are empty, never left from an earlier read.
 qint16 ParametriAziendaAttiva(QString& codiceAzienda, QString& pathArchiviComuni, QString& archivioAzienda,
                               QString& pathArchiviAzienda, Variant& nodoID, QString& tipoDatabase,
                               QString& userDatabase, QString& passwordDatabase, QString& nomeServer,
                               QString& nomeDatabase);
-
-// Writes the company's parameter file. Errors reach the caller (RuntimeError):
-// a value holding a line break (it would shift every later line) raises 5.
 bool SalvaParametriAzienda(const Variant& codice, const Variant& pathArchiviComuni, const Variant& pathArchiviAzienda,
                            const Variant& nodoID, const Variant& tipoDatabase, const Variant& userDatabase,
                            const Variant& passwordDatabase, const Variant& nomeServer, const Variant& nomeDatabase);
-
-// Sample company "DIM": copies "VIZEDUVU.MDB" and "DIMLOGO.IMG" into "ARCHIVI" and
-// writes its parameter file when it has none (a sample company the user changed
-// keeps its parameters). Never raises (a failure must not stop the reading).
 void InstallaAziendaDemo();
-
-// Stored form of the database password ("" for no password) and its way back
-// ("" when the stored form cannot be decrypted with this user's key).
 QString CodificaPasswordDatabase(const QString& password);
 QString DecodificaPasswordDatabase(const QString& memorizzata);
 

@@ -1,5 +1,5 @@
 // Paths, folders, files, key=value files and small text helpers.
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "ui/UserInterface.h"
@@ -128,10 +128,7 @@ void CreaCartella(QString& path)
 
 bool EsisteCartella(const Variant& path)
 {
-    const QString p = testo(path);
-    if (p.size() <= 2)
-        return false;
-    return QFileInfo::exists(p);   // a file of that name answers True too
+    return ravo::modComuniRavo::EsisteCartella(testo(path));
 }
 
 bool EsisteFileDir(const Variant& path)
@@ -391,7 +388,7 @@ bool ScaricaFileDaUrl(const QString& url, const QString& path, int timeoutSecond
 
 QString GetNomeComputer()
 {
-    return QSysInfo::machineHostName().left(255);
+    return ravo::modComuniRavo::GetNomeComputer();
 }
 
 QString GetNomeComputer2()

@@ -15,9 +15,6 @@ namespace {
 const QString kBanda = QStringLiteral("tlbStandard");
 }
 
-Clessidra::Clessidra() { ui().SetHourglass(true); }
-Clessidra::~Clessidra() { ui().SetHourglass(false); }
-
 ActiveBar* BarraStandardRecord(QWidget* finestra) {
     auto* barra = new ActiveBar(finestra);
     ActiveBarBand* b = barra->addBand(kBanda, QStringLiteral("Standard"), BandType::Toolbar);

@@ -3,6 +3,7 @@
 // its standard tools, their states by mode, the hourglass of a command, and the
 // writes of one save in one transaction.
 #pragma once
+#include "ui/UserInterface.h"
 #include <QString>
 #include <functional>
 
@@ -16,15 +17,6 @@ class StatusBar;
 }
 
 namespace ravo::client {
-
-// The hourglass for the length of a command, off on every way out of it.
-class Clessidra {
-public:
-    Clessidra();
-    ~Clessidra();
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
 
 // The frame of a window that lays its fields on a scrolling surface: a layout
 // without margins holding the scroll area "vsSfondo" (its widget the surface)

@@ -1,6 +1,6 @@
 // The mail account settings windows; see frmInternalMailerParameters.h.
 #include "mail/frmInternalMailerParameters.h"
-#include "common/SecretStore.h"
+#include "core/SecretStore.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/modRavoClientFinestre.h"

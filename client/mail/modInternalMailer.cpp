@@ -1,5 +1,5 @@
 #include "mail/modInternalMailer.h"
-#include "common/SecretStore.h"
+#include "core/SecretStore.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/FormRegistry.h"

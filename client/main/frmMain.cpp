@@ -1,7 +1,7 @@
 #include "frmMain.h"
 #include "Application.h"
 #include "Finestre.h"
-#include "administration/frmDownloadAggiornamenti.h"
+#include "client/administration/frmDownloadAggiornamenti.h"
 #include "controls/FormRegistry.h"
 #include "controls/modRavoClientFinestre.h"
 #include "einvoice/modClientSdi.h"

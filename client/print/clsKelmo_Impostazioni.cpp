@@ -1,6 +1,6 @@
 // Creation and release of the print object: margins and mail options read from
 // and written back to "Kelmo.ini" in the program folder.
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "print/arKelmoReport.h"

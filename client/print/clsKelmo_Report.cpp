@@ -1,6 +1,6 @@
 // The report path of the print object: the layout loading, the binding to the
 // rows, the adjustments of sections and controls, and ShowReport.
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "print/Esportazioni.h"

@@ -1,5 +1,5 @@
 #include "print/frmKelmoReportParametri.h"
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"

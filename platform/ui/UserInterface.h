@@ -51,6 +51,15 @@ void setUserInterface(UserInterface* impl);
 MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {});
 void Beep();
 
+// The hourglass for the length of a command, off on every way out of it.
+class Clessidra {
+public:
+    Clessidra() { ui().SetHourglass(true); }
+    ~Clessidra() { ui().SetHourglass(false); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
 // The button a style's default-button flag points at (vbYesNo + vbDefaultButton2 -> vbNo).
 MsgBoxResult DefaultButtonOf(int style);
 

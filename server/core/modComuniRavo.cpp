@@ -7,6 +7,7 @@
 #include "ui/UserInterface.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -313,6 +314,8 @@ bool EsisteFile(const QString& path) {
     const QFileInfo fi(path);
     return fi.isFile() && fi.isReadable();
 }
+
+QString GetNomeComputer() { return QSysInfo::machineHostName().left(255); }
 
 // ---- Dates ----
 

@@ -84,6 +84,36 @@ QString FormattaNumero(const Variant& v, const Variant& decimali = Variant());
 Currency DividiImporto(const Currency& importo, double& cambio);
 
 bool EsisteFile(const QString& path);
+// The name of this computer (at most 255 characters).
+QString GetNomeComputer();
+
+// ---- Active company and company parameter files ----
+// "Aziatti.ini" (two lines: "[Azienda Attiva]" and the code) and
+// "D_AZI/<code>PARAM.INI" (sixteen lines read by position) in the program folder.
+// The database password is stored encrypted with the user's key (SecretStore).
+
+// Writes "Aziatti.ini"; a failure is shown ("Funzione StoreAziendaAttiva").
+void StoreAziendaAttiva(const Variant& codice);
+// Reads both files into the ten outputs. -1 read; 0 not read (a message was shown);
+// 1 no active company chosen yet (no "Aziatti.ini", no message). Outputs the files do
+// not supply are empty, never left from an earlier read.
+qint16 ParametriAziendaAttiva(QString& codiceAzienda, QString& pathArchiviComuni, QString& archivioAzienda,
+                              QString& pathArchiviAzienda, Variant& nodoID, QString& tipoDatabase,
+                              QString& userDatabase, QString& passwordDatabase, QString& nomeServer,
+                              QString& nomeDatabase);
+// Writes the company's parameter file. Errors reach the caller (RuntimeError):
+// a value holding a line break (it would shift every later line) raises 5.
+bool SalvaParametriAzienda(const Variant& codice, const Variant& pathArchiviComuni, const Variant& pathArchiviAzienda,
+                           const Variant& nodoID, const Variant& tipoDatabase, const Variant& userDatabase,
+                           const Variant& passwordDatabase, const Variant& nomeServer, const Variant& nomeDatabase);
+// Sample company "DIM": copies "VIZEDUVU.MDB" and "DIMLOGO.IMG" into "ARCHIVI" and
+// writes its parameter file when it has none (a sample company the user changed
+// keeps its parameters). Never raises (a failure must not stop the reading).
+void InstallaAziendaDemo();
+// Stored form of the database password ("" for no password) and its way back
+// ("" when the stored form cannot be decrypted with this user's key).
+QString CodificaPasswordDatabase(const QString& password);
+QString DecodificaPasswordDatabase(const QString& memorizzata);
 
 // ---- Dates ----
 // Eight digits yyyymmdd as "dd/mm/yyyy", or "__/__/____" for 0 or no valid date.
@@ -218,6 +248,8 @@ QString TogliBarraFinale(const QString& text);
 // trimmed path without its trailing separator. A folder that cannot be made raises
 // PathFileAccessError (75).
 void CreaCartella(QString& path);
+// True when the path (more than two characters) exists; a file of that name answers True too.
+bool EsisteCartella(const QString& path);
 // Window activation is the desktop's business here: a started program's window
 // comes to the front by itself. Kept so callers read as before.
 void AttivaApplicazione(const Variant& programma, bool attendi = false);

@@ -4,6 +4,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 namespace ravo::modComuniRavo {
@@ -244,6 +245,8 @@ void CreaCartella(QString& path) {
     if (!QDir().mkpath(path))
         throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare la cartella ") + path);
 }
+
+bool EsisteCartella(const QString& path) { return path.size() > 2 && QFileInfo::exists(path); }
 
 void AttivaApplicazione(const Variant&, bool) {}
 

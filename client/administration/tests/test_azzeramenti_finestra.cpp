@@ -2,8 +2,8 @@
 // its tables and columns and nothing else; a failing or erroring step rolls the
 // whole run back and says so (never "completed"); the VAT chain resets its tables
 // together or not at all.
-#include "administration/frmAzzeramentoContabile.h"
-#include "administration/frmAzzeramentoIva.h"
+#include "client/administration/frmAzzeramentoContabile.h"
+#include "client/administration/frmAzzeramentoIva.h"
 #include "listings/tests/ListingTest.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"

@@ -3,7 +3,7 @@
 // accounts, the period text, amounts in the currency's decimals, the company and
 // the processing firm), the text print through a file of its own, the refusals
 // and the two remembered settings.
-#include "administration/frmBilancio.h"
+#include "client/administration/frmBilancio.h"
 #include "PianoContiTest.h"
 #include "common/modComuniRavo.h"
 #include "controls/ActiveBar.h"

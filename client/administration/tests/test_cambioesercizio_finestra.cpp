@@ -1,7 +1,7 @@
 // The year-change window: its proposals, field checks and mandatory order, the
 // call it makes, and the outcome of the real run told after its transaction.
 #include "AzioniUtente.h"
-#include "administration/frmCambioEsercizio.h"
+#include "client/administration/frmCambioEsercizio.h"
 #include "common/modRavoClient.h"
 #include "controls/StatusBar.h"
 #include "core/clsDB.h"

@@ -2,10 +2,10 @@
 // copies are taken while the company is open (committed pages still in its log
 // must be in them), a restore never replaces a file another program holds, and the
 // stored commands start a program with its arguments, never a shell.
-#include "administration/frmCopie.h"
-#include "administration/frmDuplicazioneAzienda.h"
-#include "administration/frmGestioneAziende.h"
-#include "common/FileTesto.h"
+#include "client/administration/frmCopie.h"
+#include "client/administration/frmDuplicazioneAzienda.h"
+#include "client/administration/frmGestioneAziende.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

@@ -4,10 +4,10 @@
 // The tests make their own key pair and install its public half in place of the
 // built-in one.
 #include "ServerHttpProva.h"
-#include "administration/FirmaAggiornamenti.h"
-#include "administration/frmDownloadAggiornamenti.h"
-#include "administration/frmDownloadAttesa.h"
-#include "administration/frmGestioneAziende.h"
+#include "client/administration/FirmaAggiornamenti.h"
+#include "client/administration/frmDownloadAggiornamenti.h"
+#include "client/administration/frmDownloadAttesa.h"
+#include "client/administration/frmGestioneAziende.h"
 #include "common/modComuniRavo.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>

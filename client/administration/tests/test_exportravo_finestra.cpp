@@ -2,7 +2,7 @@
 // remembered fields, the checks before a run and on leaving the company code, the
 // question, the fixed order of the archives, an error that stops the run after the
 // archives already done, and the resets that empty exactly their own table.
-#include "administration/frmExportRavo.h"
+#include "client/administration/frmExportRavo.h"
 #include "controls/StatusBar.h"
 #include "listings/tests/ListingTest.h"
 #include "runtime/RuntimeError.h"

@@ -3,8 +3,8 @@
 // change and the deletion, and the closing rule. The openings of the program are
 // replaced by the test's own.
 #include "AltroProgramma.h"
-#include "administration/frmGestioneAziende.h"
-#include "common/FileTesto.h"
+#include "client/administration/frmGestioneAziende.h"
+#include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "CartellaAziende.h"
@@ -41,6 +41,7 @@ protected:
     QStringList aperture;
 
     void SetUp() override {
+        mrc::AzzeraValoriAzienda();
         CartellaAziende::SetUp();
         if (HasFatalFailure()) return;
         mrc::objDB = std::make_shared<clsDB>();

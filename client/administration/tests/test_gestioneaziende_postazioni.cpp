@@ -3,7 +3,7 @@
 // others are told it exists or is being made; one parameter file, one company
 // file that passes the integrity check and holds what its creator was told was
 // saved (the Supervisore's password), and nothing left beside it.
-#include "administration/frmGestioneAziende.h"
+#include "client/administration/frmGestioneAziende.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"

@@ -3,9 +3,9 @@
 // company is opened again on every way out. The console runs the text as a trial
 // rolled back at once and, after Yes, once more in a transaction it commits: no
 // question ever waits with a transaction open.
-#include "administration/frmGestioneAziende.h"
-#include "administration/frmManutenzioneArchivi.h"
-#include "administration/frmSql.h"
+#include "client/administration/frmGestioneAziende.h"
+#include "client/administration/frmManutenzioneArchivi.h"
+#include "client/administration/frmSql.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/StatusBar.h"

@@ -3,7 +3,7 @@
 // messages told after each load has ended.
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
-#include "administration/frmCaricaTabelleStandard.h"
+#include "client/administration/frmCaricaTabelleStandard.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
 #include "db/FilePassword.h"

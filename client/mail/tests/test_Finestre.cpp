@@ -5,7 +5,7 @@
 #include "MailTestEnv.h"
 #include "ServerProva.h"
 #include "common/MailSender.h"
-#include "common/SecretStore.h"
+#include "core/SecretStore.h"
 #include "common/modRavoClient.h"
 #include "controls/FormRegistry.h"
 #include "core/clsDB.h"

@@ -3,8 +3,8 @@
 // the package and ends the program, whatever kind of company is open.
 #include "ServerHttpProva.h"
 #include "accounts/tests/ModaleTest.h"
-#include "administration/FirmaAggiornamenti.h"
-#include "administration/frmDownloadAggiornamenti.h"
+#include "client/administration/FirmaAggiornamenti.h"
+#include "client/administration/frmDownloadAggiornamenti.h"
 #include "common/modComuniRavo.h"
 #include "controls/ActiveBar.h"
 #include "main/frmMain.h"

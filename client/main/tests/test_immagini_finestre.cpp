@@ -16,7 +16,7 @@
 #include "controls/modRavoClientFinestre.h"
 #include "main/frmMain.h"
 #include "main/frmMainMenu.h"
-#include "administration/frmDownloadAttesa.h"
+#include "client/administration/frmDownloadAttesa.h"
 #include "assetprocessing/frmCespitiContabilizzaParametri.h"
 #include "assetprocessing/frmCespitiContabilizzaRiga.h"
 #include "assetprocessing/frmCespitiMovimentiRiga.h"

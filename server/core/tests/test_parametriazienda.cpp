@@ -1,15 +1,18 @@
 // Company files and the encrypted database password.
-#include "CommonTestEnv.h"
-#include "common/SecretStore.h"
-#include "common/modComuniRavo.h"
-#include "common/modRavoClient.h"
+#include "core/SecretStore.h"
+#include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace ravo;
-using namespace ravo::client;
-namespace mcr = ravo::client::modComuniRavo;
+namespace mcs = ravo::modComuniRavo;
 
 namespace {
 
@@ -22,12 +25,40 @@ struct Letti {
 Letti leggiAzienda()
 {
     Letti l;
-    l.esito = mcr::ParametriAziendaAttiva(l.codice, l.comuni, l.archivio, l.azienda, l.nodo, l.tipo, l.user,
+    l.esito = mcs::ParametriAziendaAttiva(l.codice, l.comuni, l.archivio, l.azienda, l.nodo, l.tipo, l.user,
                                           l.password, l.server, l.database);
     return l;
 }
 
-class AziendaTest : public ravo::test::CommonTest {};
+// A program folder and a key file of its own for each test, a scripted interface.
+class AziendaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_chiave.isValid() && m_home.isValid());
+        qputenv("RAVO_KEY_FILE", QFile::encodeName(m_chiave.path() + QStringLiteral("/config/ravo/key")));
+        qputenv("RAVO_HOME", QFile::encodeName(m_home.path()));
+        ui = std::make_unique<ScriptedUserInterface>();
+    }
+    QString home() const { return m_home.path(); }
+    // Writes raw bytes to a file below the program folder (folders created).
+    QString scrivi(const QString& relativo, const QByteArray& bytes) const
+    {
+        const QString path = home() + QLatin1Char('/') + relativo;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray leggi(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir m_chiave, m_home;
+    std::unique_ptr<ScriptedUserInterface> ui;
+};
 
 } // namespace
 
@@ -77,11 +108,11 @@ TEST_F(AziendaTest, NoActiveCompanyFileGivesOneWithoutMessage)
 TEST_F(AziendaTest, ParameterFileRoundTripKeepsPathCaseAndHidesPassword)
 {
     const QString password = QStringLiteral("Séc'ret;=\"pw ");
-    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("ABC"), Variant(" /srv/Comuni "),
+    ASSERT_TRUE(mcs::SalvaParametriAzienda(Variant("ABC"), Variant(" /srv/Comuni "),
                                            Variant("/home/Anna/Contabilità/Archivi "), Variant(" nodo1 "),
                                            Variant("1"), Variant(" sa "), Variant(password), Variant(" db.local "),
                                            Variant(" Ravo_ABC ")));
-    mcr::StoreAziendaAttiva(Variant(" abc "));   // read back trimmed, in capitals
+    mcs::StoreAziendaAttiva(Variant(" abc "));   // read back trimmed, in capitals
     const QString file = home() + QStringLiteral("/D_AZI/ABCPARAM.INI");
     const QByteArray raw = leggi(file);
     EXPECT_FALSE(raw.contains(password.toUtf8()));
@@ -102,7 +133,7 @@ TEST_F(AziendaTest, ParameterFileRoundTripKeepsPathCaseAndHidesPassword)
     EXPECT_TRUE(ui->messages.empty());
 
     // An empty password is an empty line and reads back empty.
-    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("ABC"), Variant(""), Variant("/a"), Variant("n"), Variant("0"),
+    ASSERT_TRUE(mcs::SalvaParametriAzienda(Variant("ABC"), Variant(""), Variant("/a"), Variant("n"), Variant("0"),
                                            Variant(""), Variant(""), Variant(""), Variant("")));
     EXPECT_TRUE(leggi(file).contains("[Password database]\r\n\r\n"));
     EXPECT_EQ(leggiAzienda().password, QString());
@@ -150,15 +181,15 @@ TEST_F(AziendaTest, MissingFolderOrFileGivesItsMessageAndZero)
 
 TEST_F(AziendaTest, ShortFileLeavesNothingOfAnEarlierCompany)
 {
-    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("AAA"), Variant("/c"), Variant("/a"), Variant("n"), Variant("1"),
+    ASSERT_TRUE(mcs::SalvaParametriAzienda(Variant("AAA"), Variant("/c"), Variant("/a"), Variant("n"), Variant("1"),
                                            Variant("u"), Variant("pw"), Variant("srv"), Variant("db")));
-    mcr::StoreAziendaAttiva(Variant("AAA"));
+    mcs::StoreAziendaAttiva(Variant("AAA"));
     Letti l = leggiAzienda();
     ASSERT_EQ(l.esito, -1);
     ASSERT_EQ(l.server, QStringLiteral("srv"));
     scrivi(QStringLiteral("D_AZI/BBBPARAM.INI"), "[Archivi comuni]\r\n/c2\r\n[Archivi azienda]\r\n/b\r\n");
-    mcr::StoreAziendaAttiva(Variant("BBB"));
-    l.esito = mcr::ParametriAziendaAttiva(l.codice, l.comuni, l.archivio, l.azienda, l.nodo, l.tipo, l.user,
+    mcs::StoreAziendaAttiva(Variant("BBB"));
+    l.esito = mcs::ParametriAziendaAttiva(l.codice, l.comuni, l.archivio, l.azienda, l.nodo, l.tipo, l.user,
                                           l.password, l.server, l.database);
     EXPECT_EQ(l.esito, -1);
     EXPECT_EQ(l.comuni, QStringLiteral("/c2"));
@@ -170,12 +201,12 @@ TEST_F(AziendaTest, ShortFileLeavesNothingOfAnEarlierCompany)
 
 TEST_F(AziendaTest, ValueWithLineBreakIsRefusedAndNothingWritten)
 {
-    EXPECT_THROW(mcr::SalvaParametriAzienda(Variant("ZZZ"), Variant("/c"), Variant("/a\n[Tipo database]"),
+    EXPECT_THROW(mcs::SalvaParametriAzienda(Variant("ZZZ"), Variant("/c"), Variant("/a\n[Tipo database]"),
                                             Variant("n"), Variant("0"), Variant("u"), Variant(""), Variant(""),
                                             Variant("")),
                  RuntimeError);
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/ZZZPARAM.INI")));
-    mcr::StoreAziendaAttiva(Variant("A\r\nB"));
+    mcs::StoreAziendaAttiva(Variant("A\r\nB"));
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Aziatti.ini")));
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Funzione StoreAziendaAttiva"));
@@ -184,11 +215,11 @@ TEST_F(AziendaTest, ValueWithLineBreakIsRefusedAndNothingWritten)
 TEST_F(AziendaTest, CodeWithAFolderSeparatorNeverLeavesItsFolder)
 {
     for (const char* codice : {"../X", "..\\X", "a/b"}) {
-        EXPECT_THROW(mcr::SalvaParametriAzienda(Variant(codice), Variant("/c"), Variant("/a"), Variant("n"),
+        EXPECT_THROW(mcs::SalvaParametriAzienda(Variant(codice), Variant("/c"), Variant("/a"), Variant("n"),
                                                 Variant("0"), Variant("u"), Variant(""), Variant(""), Variant("")),
                      RuntimeError)
             << codice;
-        mcr::StoreAziendaAttiva(Variant(codice));
+        mcs::StoreAziendaAttiva(Variant(codice));
     }
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/XPARAM.INI")));
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Aziatti.ini")));
@@ -220,7 +251,7 @@ TEST_F(AziendaTest, SampleCompanyIsInstalledOnceWithoutChangingTheActiveCompany)
 {
     scrivi(QStringLiteral("VIZEDUVU.MDB"), "sqlite");
     scrivi(QStringLiteral("DIMLOGO.IMG"), "img");
-    mcr::InstallaAziendaDemo();
+    mcs::InstallaAziendaDemo();
     EXPECT_EQ(leggi(home() + QStringLiteral("/ARCHIVI/VIZEDUVU.MDB")), QByteArray("sqlite"));
     EXPECT_EQ(leggi(home() + QStringLiteral("/ARCHIVI/DIMLOGO.IMG")), QByteArray("img"));
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Aziatti.ini")));
@@ -230,24 +261,24 @@ TEST_F(AziendaTest, SampleCompanyIsInstalledOnceWithoutChangingTheActiveCompany)
 
     // Installed: a later call changes nothing.
     QFile::remove(home() + QStringLiteral("/D_AZI/DIMPARAM.INI"));
-    mcr::InstallaAziendaDemo();
+    mcs::InstallaAziendaDemo();
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/DIMPARAM.INI")));
 }
 
 TEST_F(AziendaTest, WithoutTheSampleDatabaseNoSampleCompanyIsLaidOut)
 {
     const QString file = home() + QStringLiteral("/D_AZI/DIMPARAM.INI");
-    mcr::InstallaAziendaDemo();
+    mcs::InstallaAziendaDemo();
     EXPECT_FALSE(QFileInfo::exists(file)) << "a company whose database does not exist";
     // One laid out so by an earlier start goes; one the user pointed elsewhere stays.
-    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("DIM"), Variant(QString()), Variant(home() + QStringLiteral("/ARCHIVI")),
+    ASSERT_TRUE(mcs::SalvaParametriAzienda(Variant("DIM"), Variant(QString()), Variant(home() + QStringLiteral("/ARCHIVI")),
                                            Variant("N"), Variant("0"), Variant("Admin"), Variant(""), Variant(""),
                                            Variant("")));
-    mcr::InstallaAziendaDemo();
+    mcs::InstallaAziendaDemo();
     EXPECT_FALSE(QFileInfo::exists(file));
-    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("DIM"), Variant(""), Variant("/altrove"), Variant("N"),
+    ASSERT_TRUE(mcs::SalvaParametriAzienda(Variant("DIM"), Variant(""), Variant("/altrove"), Variant("N"),
                                            Variant("0"), Variant("Admin"), Variant(""), Variant(""), Variant("")));
-    mcr::InstallaAziendaDemo();
+    mcs::InstallaAziendaDemo();
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
@@ -255,12 +286,12 @@ TEST_F(AziendaTest, SampleCompanyNeverOverwritesParametersTheUserChanged)
 {
     // The parameter file is written once, then left alone.
     scrivi(QStringLiteral("VIZEDUVU.MDB"), "sqlite");
-    mcr::InstallaAziendaDemo();
+    mcs::InstallaAziendaDemo();
     const QString file = home() + QStringLiteral("/D_AZI/DIMPARAM.INI");
     ASSERT_TRUE(QFileInfo::exists(file));
-    ASSERT_TRUE(mcr::SalvaParametriAzienda(Variant("DIM"), Variant(""), Variant("/altrove"), Variant("N"),
+    ASSERT_TRUE(mcs::SalvaParametriAzienda(Variant("DIM"), Variant(""), Variant("/altrove"), Variant("N"),
                                            Variant("0"), Variant("Admin"), Variant(""), Variant(""), Variant("")));
-    mcr::StoreAziendaAttiva(Variant("DIM"));
+    mcs::StoreAziendaAttiva(Variant("DIM"));
     const Letti l = leggiAzienda();   // installs again first
     EXPECT_EQ(l.azienda, QStringLiteral("/altrove"));
 }

@@ -1,11 +1,11 @@
 // Secrets at rest with a per-user key file; see SecretStore.h. The key file and the
 // cipher are the server core's (core/Segreti.h), shared with the company key.
-#include "common/SecretStore.h"
+#include "core/SecretStore.h"
 #include "core/Segreti.h"
 #include "runtime/RuntimeError.h"
 #include <QDir>
 
-namespace ravo::client {
+namespace ravo {
 
 namespace {
 const QString kPrefix = QStringLiteral("RAVO1:");
@@ -73,4 +73,4 @@ std::optional<QString> SecretStore::Decifra(const QString& memorizzato, const QS
     return QString::fromUtf8(*plain);
 }
 
-} // namespace ravo::client
+} // namespace ravo

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ravo::client::FileTesto {
+namespace ravo::FileTesto {
 
 // The lines of a file, without their line ends (a last line without one counts).
 // Raises RuntimeError 53 when the file cannot be opened.
@@ -54,4 +54,4 @@ private:
     QList<Riga> m_righe;
 };
 
-} // namespace ravo::client::FileTesto
+} // namespace ravo::FileTesto

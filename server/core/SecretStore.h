@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-namespace ravo::client {
+namespace ravo {
 
 class SecretStore {
 public:
@@ -32,4 +32,4 @@ private:
     static QByteArray chiave();   // loads or creates the key; raises on failure
 };
 
-} // namespace ravo::client
+} // namespace ravo

@@ -1,31 +1,31 @@
-// The files of a file company; see clsAziendeFile.h.
+// The registrations and files of the companies; see clsAziendeFile.h.
 #include "administration/clsAziendeFile.h"
-#include "common/FileTesto.h"
-#include "common/modComuniRavo.h"
-#include "common/modRavoClient.h"
+#include "core/FileTesto.h"
+#include "core/ProgramFolder.h"
 #include "core/SegretiAzienda.h"
 #include "core/clsUtenti.h"
+#include "core/modComuniRavo.h"
 #include "db/Connection.h"
-#include "fields/BarraRecord.h"
-#include "jetmaint/modMurvex.h"
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsCaricaTabelleStandard.h"
 #include "ui/UserInterface.h"
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
-namespace ravo::client {
+namespace ravo {
 
-namespace mcr = modComuniRavo;
-namespace mrc = modRavoClient;
+namespace mcs = modComuniRavo;
 
 QString clsAziendeFile::Percorso(const QString& s) {
     QString p = s.trimmed();
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return mcr::TogliBarraFinale(p);
+    return mcs::TogliBarraFinale(p);
 }
 
-QString clsAziendeFile::CartellaDAzi() { return mrc::PathApplicazione() + QStringLiteral("/D_AZI"); }
+QString clsAziendeFile::CartellaDAzi() {
+    return ProgramFolder() + QStringLiteral("/D_AZI");
+}
 
 QString clsAziendeFile::FileParametri(const QString& codice) {
     return FileTesto::TrovaFile(CartellaDAzi(), codice + QStringLiteral("PARAM.INI"));
@@ -42,7 +42,7 @@ clsAziendeFile::Parametri clsAziendeFile::Leggi(const QString& file) {
     p.nodo = riga(6);
     p.tipo = riga(8);
     p.utente = riga(10);
-    p.password = mcr::DecodificaPasswordDatabase(riga(12));
+    p.password = mcs::DecodificaPasswordDatabase(riga(12));
     p.server = riga(14);
     p.database = riga(16);
     return p;
@@ -52,11 +52,13 @@ QString clsAziendeFile::Database(const QString& cartella, const QString& codice)
     return Percorso(cartella) + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
 }
 
-QString clsAziendeFile::Prototipo() { return mrc::PathApplicazione() + QStringLiteral("/Ravo.mdb"); }
+QString clsAziendeFile::Prototipo() {
+    return ProgramFolder() + QStringLiteral("/Ravo.mdb");
+}
 
-void clsAziendeFile::avvisa(const QString& testo) const {
+void clsAziendeFile::avvisa(const QString& testo, const QString& titolo) const {
     Beep();
-    MsgBox(testo, vbExclamation, m_titolo);
+    MsgBox(testo, vbExclamation, titolo.isEmpty() ? m_titolo : titolo);
 }
 
 namespace {
@@ -75,7 +77,7 @@ QString InLavorazione(const QString& target) {
 bool clsAziendeFile::NuovoArchivioDalPrototipo(const NuovaAzienda& dati) {
     const QString modello = dati.modello.trimmed();
     if (QFileInfo::exists(Database(dati.cartella, dati.codice.trimmed().toUpper()))) return false;
-    return modello.isEmpty() || !mcr::EsisteFile(modello) || StessoFile(modello, Prototipo());
+    return modello.isEmpty() || !mcs::EsisteFile(modello) || StessoFile(modello, Prototipo());
 }
 
 bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
@@ -94,7 +96,7 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
     if (ChiediPasswordSupervisore && NuovoArchivioDalPrototipo(dati) && !ChiediPasswordSupervisore(passwordSupervisore))
         return false;
     QString cartella = dati.cartella;
-    mcr::CreaCartella(cartella);
+    mcs::CreaCartella(cartella);
     const QString target = Database(cartella, codice);
     const QString prototipo = Prototipo();
     // One workstation at a time makes the company's file: another creating the same
@@ -107,21 +109,15 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
     // Created by the workstation this one waited for: its file is not touched.
     if (giaCodificata()) return false;
     clsMurvex murvex;
-    const QString archivioPrima = mrc::ArchivioAzienda, passwordPrima = mrc::PasswordDatabase;
-    auto ripristina = [&] {
-        mrc::ArchivioAzienda = archivioPrima;
-        mrc::PasswordDatabase = passwordPrima;
-    };
     QString password = dati.password;
     bool offri = false;
     if (QFileInfo::exists(target)) {
         // An archive already there is registered as it is.
         if (!murvex.VerificaPasswordDB(target, password)) {
-            avvisa(QStringLiteral("Attenzione l'archivio azienda ") + mcr::NomeFile(Variant(target)) +
+            avvisa(QStringLiteral("Attenzione l'archivio azienda ") + QFileInfo(target).fileName() +
                    QStringLiteral(" è già esistente, ma ha una password diversa da quella immessa.\r\n"
                                   "E' necessario immettere la password di amministrazione del database corretta."));
             if (!murvex.RichiediPasswordDB(target, password)) {
-                ripristina();
                 return false;
             }
             dati.password = password;
@@ -134,26 +130,25 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
             if (murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, target, password))
                 offri = true;
             else
-                avvisa(QStringLiteral("A causa degli archivi bloccati da un'altro utente non è stato possibile eseguire "
-                                      "il loro riallineamento e l'eventuale inserimento delle tabelle standard, si "
-                                      "consiglia di eseguire le due operazioni manualmente."));
+                avvisa(
+                    QStringLiteral("A causa degli archivi bloccati da un'altro utente non è stato possibile eseguire "
+                                   "il loro riallineamento e l'eventuale inserimento delle tabelle standard, si "
+                                   "consiglia di eseguire le due operazioni manualmente."));
         }
     } else {
         const QString modello = dati.modello.trimmed();
-        const bool daModello = !modello.isEmpty() && mcr::EsisteFile(modello);
+        const bool daModello = !modello.isEmpty() && mcs::EsisteFile(modello);
         const QString sorgente = daModello ? modello : prototipo;
         QString passwordModello;
-        if (daModello && murvex.PresentePasswordInDB(sorgente) && !murvex.RichiediPasswordDB(sorgente, passwordModello)) {
-            ripristina();
+        if (daModello && murvex.PresentePasswordInDB(sorgente) &&
+            !murvex.RichiediPasswordDB(sorgente, passwordModello)) {
             return false;
         }
         if (!murvex::CopiaArchivio(sorgente, passwordModello, target)) {
             avvisa(QStringLiteral("Errore. File non copiato."));
-            ripristina();
             return false;
         }
         if (!murvex.ImpostaPasswordDB(target, passwordModello, password)) {
-            ripristina();
             return false;
         }
         const bool dalPrototipo = !daModello || StessoFile(sorgente, prototipo);
@@ -170,7 +165,6 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
             } catch (const RuntimeError& e) {
                 QFile::remove(target);
                 avvisa(QStringLiteral("Impossibile impostare la password del Supervisore: ") + e.Description());
-                ripristina();
                 return false;
             }
         }
@@ -179,9 +173,7 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
     Clessidra clessidra;
     // A code taken meanwhile by another workstation is not written over.
     if (giaCodificata()) return false;
-    mcr::SalvaParametriAzienda(Variant(codice), Variant(dati.archiviComuni), Variant(cartella), Variant(dati.nodoID),
-                               Variant(QStringLiteral("0")), Variant(dati.utenteDB), Variant(password),
-                               Variant(dati.nomeServer), Variant(dati.nomeDatabase));
+    salva(dati, cartella, "0", password);
     murvex.AggiornaInfoUltimoAllineamento(MsgBar, prototipo, target);
     return true;
 }
@@ -221,12 +213,13 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
         avvisa(InLavorazione(target));
         return false;
     }
-    if (!mcr::EsisteFile(origine)) {
+    if (!mcs::EsisteFile(origine)) {
         avvisa(QStringLiteral("File di archivio ") + origine + QStringLiteral(" non trovato, impossibile continuare."));
         return false;
     }
     if (QFileInfo::exists(target)) {
-        avvisa(QStringLiteral("Il file di archivio ") + target + QStringLiteral(" è già esistente, impossibile continuare."));
+        avvisa(QStringLiteral("Il file di archivio ") + target +
+               QStringLiteral(" è già esistente, impossibile continuare."));
         return false;
     }
     Clessidra clessidra;
@@ -238,18 +231,123 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
     const QString logo = cartella + QLatin1Char('/') + nuovo + QStringLiteral("logo.img");
     if (!QFileInfo::exists(logo)) {
         QString da = cartella + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
-        if (!QFileInfo::exists(da)) da = mrc::PathApplicazione() + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
+        if (!QFileInfo::exists(da)) da = ProgramFolder() + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
         if (QFileInfo::exists(da)) QFile::copy(da, logo);
     }
     // The copy's protected values are readable only with the source's key.
-    const QString chiave = SegretiAzienda::PercorsoChiave(sorgente), chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
+    const QString chiave = SegretiAzienda::PercorsoChiave(sorgente),
+                  chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
     if (QFileInfo::exists(chiave) && !QFileInfo::exists(chiaveNuova) && QFile::copy(chiave, chiaveNuova))
         QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    mcr::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo), Variant(p.tipo),
+    mcs::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo), Variant(p.tipo),
                                Variant(p.utente), Variant(p.password), Variant(p.server), Variant(p.database));
     clsMurvex murvex;
     murvex.AggiornaInfoUltimoAllineamento(MsgBar, Prototipo(), target);
     return true;
 }
 
-} // namespace ravo::client
+void clsAziendeFile::salva(const Registrazione& dati, const QString& cartella, const char* tipo,
+                           const QString& password) const {
+    mcs::SalvaParametriAzienda(Variant(dati.codice.trimmed().toUpper()), Variant(dati.archiviComuni), Variant(cartella),
+                               Variant(dati.nodoID), Variant(QString::fromLatin1(tipo)), Variant(dati.utenteDB),
+                               Variant(password), Variant(dati.nomeServer), Variant(dati.nomeDatabase));
+}
+
+bool clsAziendeFile::CreaNuovaAziendaSql(const Registrazione& dati) {
+    const QString codice = dati.codice.trimmed().toUpper();
+    if (QFileInfo::exists(FileParametri(codice))) {
+        avvisa(QStringLiteral("Azienda ") + codice + QStringLiteral(" gia' codificata"));
+        return false;
+    }
+    salva(dati, dati.cartella, "1", dati.password);
+    return true;
+}
+
+void clsAziendeFile::ModificaAziendaSql(const Registrazione& dati) {
+    salva(dati, dati.cartella, "1", dati.password);
+}
+
+bool clsAziendeFile::ModificaAziendaJet(const Registrazione& dati, const QString& passwordCaricata) {
+    const QString cartella = Percorso(dati.cartella);
+    const QString codice = dati.codice.trimmed().toUpper();
+    const QString database = Database(cartella, codice);
+    const bool esisteCartella = mcs::EsisteCartella(cartella);
+    if (!esisteCartella || !mcs::EsisteFile(database)) {
+        const QString domanda =
+            esisteCartella
+                ? QStringLiteral("Impossibile trovare il file ") + database +
+                      QStringLiteral(
+                          " nella directory specificata.\r\n\r\nSi desidera modificare ugualmente i dati azienda?")
+                : QStringLiteral("Attenzione il percorso ") + cartella +
+                      QStringLiteral(" non è valido o accessibile.\r\n\r\nSi desidera modificarlo ugualmente?");
+        if (!ConfermaModificaSenzaArchivio || !ConfermaModificaSenzaArchivio(domanda)) return false;
+    }
+    // A folder that is not there holds no archive to guard.
+    std::optional<murvex::BloccoAzienda> blocco;
+    if (esisteCartella) {
+        blocco.emplace(database);
+        if (!blocco->Preso()) {
+            avvisa(InLavorazione(database));
+            return false;
+        }
+    }
+    // Under the lock, the registration as it is now: another workstation may have
+    // deleted the company or changed its password meanwhile.
+    const QString file = FileParametri(codice);
+    if (!QFileInfo::exists(file)) {
+        avvisa(QStringLiteral("Azienda ") + codice + QStringLiteral(" eliminata da un'altra postazione."));
+        return false;
+    }
+    QString salvata = Leggi(file).password;
+    if (mcs::EsisteFile(database)) {
+        const QString nuova = dati.password == passwordCaricata ? salvata : dati.password;
+        clsMurvex murvex;
+        QString password = salvata;
+        if (!murvex.VerificaPasswordDB(database, password) && !murvex.RichiediPasswordDB(database, password))
+            return false;
+        salvata = password;
+        // A failed change (the file in use) keeps the password that opens it.
+        if (murvex.ImpostaPasswordDB(database, password, nuova)) salvata = nuova;
+    }
+    salva(dati, cartella, "0", salvata);
+    return true;
+}
+
+bool clsAziendeFile::EliminaAzienda(const QString& codice) {
+    const QString titolo = QStringLiteral("Annullamento azienda");
+    const QString file = FileParametri(codice);
+    for (;;) {
+        // Gone already: another workstation deleted it.
+        if (!QFileInfo::exists(file)) return true;
+        const Parametri p = Leggi(file);
+        // A server company: the database on the server stays.
+        if (p.tipo == QLatin1String("1")) {
+            QFile::remove(file);
+            return true;
+        }
+        const QString cartella = Percorso(p.cartella);
+        if (!mcs::EsisteCartella(cartella)) {
+            avvisa(QStringLiteral("Percorso ") + p.cartella + QStringLiteral(" non accessibile"), titolo);
+            QFile::remove(file);
+            return true;
+        }
+        const QString database = Database(cartella, codice);
+        const murvex::BloccoAzienda blocco(database);
+        if (!blocco.Preso()) {
+            avvisa(InLavorazione(database), titolo);
+            return false;
+        }
+        if (!QFileInfo::exists(file)) return true;
+        // Read again under the lock: the password that opens the archive now.
+        const Parametri attuali = Leggi(file);
+        // Moved meanwhile: the lock of the archive it names now.
+        if (attuali.tipo != p.tipo || Percorso(attuali.cartella) != cartella) continue;
+        // Removed only when no other program holds it: a company in use stays.
+        if (QFileInfo::exists(database) && !murvex::EliminaArchivio(database, attuali.password))
+            avvisa(QStringLiteral("Archivio ") + database + QStringLiteral(" in uso: non eliminato."), titolo);
+        QFile::remove(file);
+        return true;
+    }
+}
+
+} // namespace ravo

@@ -6,13 +6,12 @@
 #include "administration/clsAziendeFile.h"
 #include "CartellaAziende.h"
 #include "SecondaPostazione.h"
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "core/SegretiAzienda.h"
 #include "core/clsUtenti.h"
 #include <QThread>
 
 using namespace ravo;
-using namespace ravo::client;
 using ravo::test::SecondaPostazione;
 
 namespace {

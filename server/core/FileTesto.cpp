@@ -1,12 +1,12 @@
 // Small text files of the program folder; see FileTesto.h.
-#include "common/FileTesto.h"
+#include "core/FileTesto.h"
 #include "runtime/RuntimeError.h"
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace ravo::client::FileTesto {
+namespace ravo::FileTesto {
 
 namespace {
 
@@ -139,4 +139,4 @@ void RigheFile::Scrivi(const QString& path) const
     scriviTutto(path, out);
 }
 
-} // namespace ravo::client::FileTesto
+} // namespace ravo::FileTesto

@@ -2,8 +2,7 @@
 // copy of the built prototype "Ravo.mdb", "ARCHIVI" and "D_AZI"; company files
 // made from the prototype, their parameter files, and a look into a file.
 #pragma once
-#include "common/modComuniRavo.h"
-#include "common/modRavoClient.h"
+#include "core/modComuniRavo.h"
 #include "db/Connection.h"
 #include "db/FilePassword.h"
 #include "runtime/VbRuntime.h"
@@ -25,7 +24,6 @@ protected:
         ASSERT_TRUE(home.isValid());
         qputenv("RAVO_HOME", home.path().toUtf8());
         qputenv("RAVO_KEY_FILE", (home.path() + QStringLiteral("/key")).toUtf8());
-        client::modRavoClient::AzzeraValoriAzienda();
         ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), home.filePath(QStringLiteral("Ravo.mdb"))));
         QFile::setPermissions(home.filePath(QStringLiteral("Ravo.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         archivi = home.filePath(QStringLiteral("ARCHIVI"));
@@ -45,10 +43,9 @@ protected:
     }
     void parametri(const QString& codice, const QString& cartella, const QString& tipo, const QString& password = QString(),
                    const QString& database = QString()) {
-        client::modComuniRavo::SalvaParametriAzienda(Variant(codice), Variant(QString()), Variant(cartella),
-                                                     Variant(QStringLiteral("NODO")), Variant(tipo),
-                                                     Variant(QStringLiteral("Admin")), Variant(password),
-                                                     Variant(QString()), Variant(database));
+        modComuniRavo::SalvaParametriAzienda(Variant(codice), Variant(QString()), Variant(cartella),
+                                             Variant(QStringLiteral("NODO")), Variant(tipo), Variant(QStringLiteral("Admin")),
+                                             Variant(password), Variant(QString()), Variant(database));
     }
     QStringList messaggi() const {
         QStringList out;

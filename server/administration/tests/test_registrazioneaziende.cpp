@@ -1,0 +1,232 @@
+// The change and the deletion of a company's registration without the window: the
+// archive of a file company removed unless another program holds it, the question of
+// a change whose archive is missing, the new database password set on the archive,
+// and a second workstation that waits for the company's lock and then works on the
+// registration as the first left it.
+#include "CartellaAziende.h"
+#include "SecondaPostazione.h"
+#include "administration/clsAziendeFile.h"
+#include "core/FileTesto.h"
+#include <QThread>
+
+using namespace ravo;
+using ravo::test::SecondaPostazione;
+
+namespace {
+
+class RegistrazioneAziende : public test::CartellaAziende {
+protected:
+    QString archivio(const QString& codice) const {
+        return archivi + QLatin1Char('/') + codice + QStringLiteral("ARCHI.MDB");
+    }
+    QString fileParametri(const QString& codice) const {
+        return home.filePath(QStringLiteral("D_AZI/") + codice + QStringLiteral("PARAM.INI"));
+    }
+    clsAziendeFile::Registrazione registrazione(const QString& codice, const QString& cartella, const QString& password,
+                                                const QString& nodo = QStringLiteral("nodo1")) const {
+        return {codice, QString(), cartella, nodo, QStringLiteral("Admin"), password, QString(), QString()};
+    }
+    static bool apre(const QString& file, const QString& password) {
+        try {
+            db::Connection::OpenFile(file, password)->Close();
+            return true;
+        } catch (const RuntimeError&) {
+            return false;
+        }
+    }
+    // What lies beside the company's archive (its lock, log, journal, copies).
+    QStringList accanto(const QString& codice) const {
+        return QDir(archivi).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(codice);
+    }
+    // The company `codice`, its archive's and stored password "prima", worked on by a
+    // second workstation running `corpo` while this one holds the company's lock and
+    // changes that password to "seconda" (as a change of its registration does). The
+    // second workstation, once the lock is let go; none when it did not wait.
+    std::unique_ptr<SecondaPostazione> dopoUnCambioPassword(const QString& codice, const char* corpo) {
+        const QString f = database(codice, QStringLiteral("DUE POSTAZIONI"), QStringLiteral("prima"));
+        parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("prima"));
+        const QString partita = home.filePath(QStringLiteral("partita"));
+        const murvex::BloccoAzienda blocco(f);
+        EXPECT_TRUE(blocco.Preso());
+        auto seconda = std::make_unique<SecondaPostazione>(
+            QString(), corpo, QStringList{archivi, partita}, std::vector<int>{},
+            QStringList{QStringLiteral("RAVO_HOME=") + home.path(),
+                        QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))});
+        for (int i = 0; i < 4000 && !QFile::exists(partita); ++i) QThread::msleep(5);
+        const bool attende = QFile::exists(partita) && !seconda->Finita(500);
+        db::SetFilePassword(f, QStringLiteral("prima"), QStringLiteral("seconda"));
+        parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("seconda"));
+        if (!attende) ADD_FAILURE() << "the second workstation does not wait for the first";
+        return seconda;
+    }
+};
+
+// The deletion: a free archive goes with its log and its registration; one another
+// program holds stays (told) while its registration goes; a folder that is not there
+// is told; a server company loses its registration only. Nothing is left beside.
+TEST_F(RegistrazioneAziende, Eliminazione) {
+    const QString libero = database(QStringLiteral("LIB"), QStringLiteral("LIBERA"), QStringLiteral("pl"));
+    const QString tenuto = database(QStringLiteral("TEN"), QStringLiteral("TENUTA"));
+    parametri(QStringLiteral("LIB"), archivi, QStringLiteral("0"), QStringLiteral("pl"));
+    parametri(QStringLiteral("TEN"), archivi, QStringLiteral("0"));
+    parametri(QStringLiteral("VIA"), home.filePath(QStringLiteral("altrove")), QStringLiteral("0"));
+    parametri(QStringLiteral("SRV"), QString(), QStringLiteral("1"), QString(), QStringLiteral("ravo_srv"));
+    {
+        // Written to before: its log and journal go with it.
+        const db::ConnectionPtr c = db::Connection::OpenFile(libero, QStringLiteral("pl"));
+        c->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Note] = 'x'"));
+        c->Close();
+    }
+    const db::ConnectionPtr altro = db::Connection::OpenFile(tenuto);
+    altro->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Note] = 'in uso'"));
+    clsAziendeFile s(QStringLiteral("Aziende"));
+    struct Caso {
+        const char* codice;
+        QString messaggio;
+        bool restaArchivio;
+    };
+    const Caso casi[] = {
+        {"LIB", QString(), false},
+        {"TEN", QStringLiteral("Archivio ") + tenuto + QStringLiteral(" in uso: non eliminato."), true},
+        {"VIA",
+         QStringLiteral("Percorso ") + home.filePath(QStringLiteral("altrove")) + QStringLiteral(" non accessibile"),
+         false},
+        {"SRV", QString(), false},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.codice);
+        const QString codice = QString::fromLatin1(k.codice);
+        ui.messages.clear();
+        EXPECT_TRUE(s.EliminaAzienda(codice));
+        EXPECT_EQ(messaggi(), k.messaggio.isEmpty() ? QStringList() : QStringList{k.messaggio});
+        if (!k.messaggio.isEmpty()) {
+            EXPECT_EQ(ui.messages.front().title, QStringLiteral("Annullamento azienda"));
+        }
+        EXPECT_FALSE(QFile::exists(fileParametri(codice)));
+        EXPECT_EQ(QFile::exists(archivio(codice)), k.restaArchivio);
+    }
+    EXPECT_TRUE(accanto(QStringLiteral("LIB")).isEmpty()) << accanto(QStringLiteral("LIB")).join(' ').toStdString();
+    EXPECT_TRUE(accanto(QStringLiteral("TEN")).contains(QStringLiteral("TENARCHI.MDB-wal"))) << "its log stays with it";
+    EXPECT_TRUE(accanto(QStringLiteral("TEN")).filter(QStringLiteral(".lock")).isEmpty());
+    altro->Close();
+    // Deleted meanwhile (no parameter file): nothing to do, nothing told.
+    ui.messages.clear();
+    EXPECT_TRUE(s.EliminaAzienda(QStringLiteral("LIB")));
+    EXPECT_TRUE(messaggi().isEmpty());
+}
+
+// The change: with the archive missing the question is asked (no: nothing written;
+// yes: the registration written, its password the stored one, as no archive takes the
+// typed one); with the archive there the new password is set on it and stored, the
+// password that opens it asked when the stored one no longer does; a password left as
+// the window showed it keeps the one stored now.
+TEST_F(RegistrazioneAziende, Modifica) {
+    parametri(QStringLiteral("MAN"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
+    QStringList domande;
+    bool risposta = false;
+    clsAziendeFile s(QStringLiteral("Visualizza/Modifica dati azienda"));
+    s.ConfermaModificaSenzaArchivio = [&](const QString& domanda) {
+        domande << domanda;
+        return risposta;
+    };
+    const QStringList prima = FileTesto::LeggiRighe(fileParametri(QStringLiteral("MAN")));
+    EXPECT_FALSE(
+        s.ModificaAziendaJet(registrazione(QStringLiteral("MAN"), archivi + QLatin1Char('/'), QStringLiteral("nuova")),
+                             QStringLiteral("vecchia")));
+    EXPECT_EQ(domande, QStringList{QStringLiteral("Impossibile trovare il file ") + archivio(QStringLiteral("MAN")) +
+                                   QStringLiteral(" nella directory specificata.\r\n\r\nSi desidera modificare "
+                                                  "ugualmente i dati azienda?")});
+    EXPECT_EQ(FileTesto::LeggiRighe(fileParametri(QStringLiteral("MAN"))), prima);
+    risposta = true;
+    domande.clear();
+    const QString altrove = home.filePath(QStringLiteral("altrove"));
+    EXPECT_TRUE(s.ModificaAziendaJet(
+        registrazione(QStringLiteral("man"), altrove, QStringLiteral("nuova"), QStringLiteral("altro")),
+        QStringLiteral("vecchia")));
+    EXPECT_EQ(domande,
+              QStringList{QStringLiteral("Attenzione il percorso ") + altrove +
+                          QStringLiteral(" non è valido o accessibile.\r\n\r\nSi desidera modificarlo ugualmente?")});
+    clsAziendeFile::Parametri p = clsAziendeFile::Leggi(fileParametri(QStringLiteral("MAN")));
+    EXPECT_EQ(QStringList({p.cartella, p.nodo, p.tipo, p.password}),
+              QStringList({altrove, QStringLiteral("ALTRO"), QStringLiteral("0"), QStringLiteral("vecchia")}));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The stored password no longer opens the archive: the right one is asked.
+    const QString f = database(QStringLiteral("PRE"), QStringLiteral("PRESENTE"), QStringLiteral("vera"));
+    parametri(QStringLiteral("PRE"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
+    domande.clear();
+    ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("vera"));
+    EXPECT_TRUE(s.ModificaAziendaJet(registrazione(QStringLiteral("PRE"), archivi, QStringLiteral("nuova")),
+                                     QStringLiteral("vecchia")));
+    EXPECT_EQ(ui.passwordPrompts.size(), 1u);
+    EXPECT_TRUE(domande.isEmpty());
+    EXPECT_TRUE(apre(f, QStringLiteral("nuova")));
+    EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("PRE"))).password, QStringLiteral("nuova"));
+    EXPECT_TRUE(accanto(QStringLiteral("PRE")).filter(QStringLiteral(".lock")).isEmpty());
+
+    // Changed meanwhile by another workstation ("nuova" to "altra"): the password the
+    // window showed, left as it was, does not undo that change.
+    db::SetFilePassword(f, QStringLiteral("nuova"), QStringLiteral("altra"));
+    parametri(QStringLiteral("PRE"), archivi, QStringLiteral("0"), QStringLiteral("altra"));
+    EXPECT_TRUE(s.ModificaAziendaJet(
+        registrazione(QStringLiteral("PRE"), archivi, QStringLiteral("nuova"), QStringLiteral("nodo3")),
+        QStringLiteral("nuova")));
+    EXPECT_EQ(ui.passwordPrompts.size(), 1u) << "the stored password opens it";
+    EXPECT_TRUE(apre(f, QStringLiteral("altra")));
+    p = clsAziendeFile::Leggi(fileParametri(QStringLiteral("PRE")));
+    EXPECT_EQ(QStringList({p.nodo, p.password}), QStringList({QStringLiteral("NODO3"), QStringLiteral("altra")}));
+}
+
+// Tells the test that the second workstation's body runs (a file named by its second argument).
+bool Partita(const QStringList& argomenti) {
+    QFile segnale(argomenti.value(1));
+    if (!segnale.open(QIODevice::WriteOnly)) return false;
+    segnale.close();
+    return true;
+}
+
+// The second workstation deletes the company "DEL" once its lock is free.
+RAVO_SECONDA_POSTAZIONE(EliminaDEL) {
+    if (!Partita(argomenti)) return QStringLiteral("segnale non scritto");
+    return clsAziendeFile(QStringLiteral("Aziende")).EliminaAzienda(QStringLiteral("DEL"))
+               ? QStringLiteral("eliminata")
+               : QStringLiteral("rifiutata");
+}
+
+// The second workstation changes the registration of "MOD": node "NODO2", password "terza".
+RAVO_SECONDA_POSTAZIONE(ModificaMOD) {
+    if (!Partita(argomenti)) return QStringLiteral("segnale non scritto");
+    const clsAziendeFile::Registrazione d{
+        QStringLiteral("MOD"),   QString(), argomenti.value(0), QStringLiteral("nodo2"), QStringLiteral("Admin"),
+        QStringLiteral("terza"), QString(), QString()};
+    return clsAziendeFile(QStringLiteral("Visualizza/Modifica dati azienda"))
+                   .ModificaAziendaJet(d, QStringLiteral("prima"))
+               ? QStringLiteral("modificata")
+               : QStringLiteral("rifiutata");
+}
+
+// While the first workstation holds the company's lock and changes the archive's
+// password, a second one deleting the company waits, then opens the archive with the
+// password stored now and removes it with its registration.
+TEST_F(RegistrazioneAziende, DuePostazioniEliminazioneDopoUnCambioPassword) {
+    const std::unique_ptr<SecondaPostazione> seconda = dopoUnCambioPassword(QStringLiteral("DEL"), "EliminaDEL");
+    EXPECT_EQ(seconda->Esito(), QStringLiteral("eliminata"));
+    EXPECT_TRUE(seconda->Messaggi().isEmpty()) << seconda->Messaggi().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("DEL"))));
+    EXPECT_TRUE(accanto(QStringLiteral("DEL")).isEmpty()) << accanto(QStringLiteral("DEL")).join(' ').toStdString();
+}
+
+// While the first workstation holds the company's lock and changes the archive's
+// password, a second one changing the registration waits, then sets its password
+// over the one stored now: the archive and the registration agree.
+TEST_F(RegistrazioneAziende, DuePostazioniModificanoLaStessaAzienda) {
+    const std::unique_ptr<SecondaPostazione> seconda = dopoUnCambioPassword(QStringLiteral("MOD"), "ModificaMOD");
+    EXPECT_EQ(seconda->Esito(), QStringLiteral("modificata"));
+    EXPECT_TRUE(seconda->Messaggi().isEmpty()) << seconda->Messaggi().join(u'\n').toStdString();
+    EXPECT_TRUE(apre(archivio(QStringLiteral("MOD")), QStringLiteral("terza")));
+    const clsAziendeFile::Parametri p = clsAziendeFile::Leggi(fileParametri(QStringLiteral("MOD")));
+    EXPECT_EQ(p.password, QStringLiteral("terza"));
+    EXPECT_EQ(p.nodo, QStringLiteral("NODO2"));
+}
+
+} // namespace
