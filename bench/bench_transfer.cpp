@@ -110,7 +110,7 @@ void Esporta(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
     serviziCli();
     const std::vector<QByteArray> clienti = Righe(cli);
     const Mediane c = InTurni(turni, serviziCli, [&] {
-        return EsportaGrezzo(*g, QStringLiteral("SELECT * FROM [Anagrafica Clienti]"), clienti, copia);
+        return EsportaGrezzo(*g, clsExportRavo::SqlEsportaCliFor(false), clienti, copia);
     });
     std::printf("%-10s %-15s %7zu customers %10lld bytes  services %6.2f s  raw query + write %6.2f s  ratio %.2f  "
                 "(medians of %d turns)\n",

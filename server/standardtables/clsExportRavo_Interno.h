@@ -8,11 +8,14 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -39,6 +42,14 @@ inline QString Flag(db::Recordset& rs, const char* campo, const char* predefinit
     return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v);
 }
 
+// A text without the blanks at its ends.
+inline QStringView SenzaBlank(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
+    return s.mid(b, e - b);
+}
+
 // One kind of record: its code, import title and progress texts.
 struct Tipo {
     const char* codice;
@@ -55,8 +66,85 @@ inline QString NumeroCodice(const QString& codice) {
 // True (after the message) when the separator cannot be used.
 bool RifiutaSeparatore(qint16 Separatore, const QString& titolo);
 
+// One line of the file as its record writes it: each field goes straight into the
+// line's Windows-1252 bytes, without a text of its own. The first character the file
+// cannot carry (the separator, a line end, one outside the code page) is kept, with
+// its field, for the export's message; the line keeps its room from one row to the next.
+class RigaExport {
+public:
+    RigaExport(char separatore, QChar sep) : m_separatore(separatore), m_sep(sep) {}
+    void nuova() {
+        m_n = 0;
+        m_campi = m_errato = 0;
+    }
+    RigaExport& campo(QStringView s) {
+        apri(s.size());
+        scrivi(s);
+        return *this;
+    }
+    RigaExport& campi(QStringView s, int n) {
+        while (n-- > 0) campo(s);
+        return *this;
+    }
+    // Blanks trimmed at both ends, cut to the width and padded to it on the right
+    // (sx) or on the left (dx), as Sx and Dx give it.
+    RigaExport& sx(QStringView s, int w) {
+        const QStringView t = SenzaBlank(s).left(w);
+        apri(w);
+        scrivi(t);
+        spazi(w - t.size());
+        return *this;
+    }
+    RigaExport& dx(QStringView s, int w) {
+        const QStringView t = SenzaBlank(s).left(w);
+        apri(w);
+        spazi(w - t.size());
+        scrivi(t);
+        return *this;
+    }
+    RigaExport& blank(int n) {
+        apri(n);
+        spazi(n);
+        return *this;
+    }
+    // The field (from 1) of the first character refused, 0 when none; that character.
+    int campoErrato() const { return m_errato; }
+    QChar carattereErrato() const { return m_carattere; }
+    // The line with its end.
+    QByteArrayView chiudi() {
+        spazio(2);
+        m_byte[m_n++] = '\r';
+        m_byte[m_n++] = '\n';
+        return QByteArrayView(m_byte.data(), qsizetype(m_n));
+    }
+
+private:
+    // Room for n more bytes (a Windows-1252 byte a character).
+    void spazio(qsizetype n) {
+        if (m_n + size_t(n) > m_byte.size()) m_byte.resize(std::max(m_byte.size() * 2, m_n + size_t(n) + 256));
+    }
+    void apri(qsizetype n) {
+        spazio(n + 1);
+        if (m_campi++) m_byte[m_n++] = m_separatore;
+    }
+    void spazi(qsizetype n) {
+        for (; n > 0; --n) m_byte[m_n++] = ' ';
+    }
+    void scrivi(QStringView s);
+    std::vector<char> m_byte;
+    size_t m_n = 0;
+    char m_separatore;
+    QChar m_sep, m_carattere;
+    int m_campi = 0, m_errato = 0;
+};
+
 // The export frame: the old file goes first; the new one is written whole through
 // a save file, or not at all when a value cannot travel.
+void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva, const QString& nomeFile,
+             qint16 Separatore, const Tipo& tipo, const QString& sql,
+             const std::function<void(db::Recordset&, RigaExport&)>& scrivi,
+             const std::function<QString(db::Recordset&)>& chiave);
+// The same for a record that gives its fields as texts.
 void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva, const QString& nomeFile,
              qint16 Separatore, const Tipo& tipo, const QString& sql,
              const std::function<QStringList(db::Recordset&)>& campi,
@@ -94,12 +182,6 @@ void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
 
 // Left- and right-aligned text of a width, as the shared routines align it (blanks
 // trimmed at both ends, cut to the width), without their copies.
-inline QStringView SenzaBlank(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return QStringView(s).mid(b, e - b);
-}
 inline QString Sx(const QString& s, int w) {
     const QStringView t = SenzaBlank(s);
     if (t.size() >= w) return t.left(w).toString();
@@ -146,19 +228,42 @@ inline QString InteroOVuoto(const Variant& v) {
     return vb::AsText(mcs::NumeroExport(v));
 }
 
-// An amount right-aligned in 18 with two to four decimals ("1220.00", "0.1234"); a
-// Currency is written from its digits, anything else through the shared routine.
-inline QString Importo(const Variant& v) {
-    if (v.type() != Variant::Type::Currency) return mcs::ImportoExport(v, Variant(true));
-    const qint64 raw = v.toCurrency().raw();
+// A value in ten-thousandths when its digits are exact: a Currency, a whole number,
+// or a double of at most nine whole digits that is a whole count of ten-thousandths
+// (within the general formatter's significant digits, so it rounds it the same way).
+inline bool Diecimillesimi(const Variant& v, qint64& raw) {
+    if (v.type() == Variant::Type::Currency) {
+        raw = v.toCurrency().raw();
+        return true;
+    }
+    if (const qint32* i = v.get<qint32>()) {
+        raw = qint64(*i) * 10000;
+        return true;
+    }
+    if (const qint16* i = v.get<qint16>()) {
+        raw = qint64(*i) * 10000;
+        return true;
+    }
+    if (const double* d = v.get<double>()) {
+        const double x = *d * 10000;
+        if (!(std::fabs(*d) < 1e9) || x != std::floor(x) || (x == 0 && std::signbit(x))) return false;
+        raw = qint64(x);
+        return true;
+    }
+    return false;
+}
+
+// The text of ten-thousandths with at least minimi decimals, the last of the four
+// only when not zero ("1220.00", "0.1234"; "12.5000" with four), right-aligned in
+// larghezza (cut to it when longer).
+inline QString Decimali(qint64 raw, int minimi, int larghezza) {
     quint64 a = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
     char16_t buf[32];
     char16_t* fine = buf + 32;
     char16_t* p = fine;
-    // Four decimals, the last two only when not zero.
     int decimali = 4;
-    if (a % 100 == 0) decimali = 2;
-    else if (a % 10 == 0) decimali = 3;
+    if (minimi <= 2 && a % 100 == 0) decimali = 2;
+    else if (minimi <= 3 && a % 10 == 0) decimali = 3;
     quint64 frazione = a % 10000, intero = a / 10000;
     for (int i = 4; i > decimali; --i) frazione /= 10;
     for (int i = 0; i < decimali; ++i, frazione /= 10) *--p = char16_t(u'0' + frazione % 10);
@@ -169,10 +274,26 @@ inline QString Importo(const Variant& v) {
     } while (intero);
     if (raw < 0) *--p = u'-';
     const qsizetype n = fine - p;
-    if (n >= 18) return QStringView(p, n).left(18).toString();
-    QString r(18 - n, u' ');
+    if (n >= larghezza) return QStringView(p, n).left(larghezza).toString();
+    QString r(larghezza - n, u' ');
     r.append(QStringView(p, n));
     return r;
+}
+
+// An amount right-aligned in 18 with two to four decimals ("1220.00", "0.1234"):
+// exact digits written as they are, anything else through the shared routine.
+inline QString Importo(const Variant& v) {
+    qint64 raw;
+    if (!Diecimillesimi(v, raw)) return mcs::ImportoExport(v, Variant(true));
+    return Decimali(raw, 2, 18);
+}
+
+// A percentage with four decimals right-aligned in 9 ("  12.5000"), as the shared
+// routine writes it.
+inline QString Percentuale(const Variant& v) {
+    qint64 raw;
+    if (!Diecimillesimi(v, raw)) return Dx(mcs::PercentualeExport(v), 9);
+    return Decimali(raw, 4, 9);
 }
 
 // A date as "yyyymmdd", the empty text for none.
