@@ -88,8 +88,9 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
         return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
     };
     // Look-ups kept per code for the length of the export.
-    QHash<QString, QString> iso, abi, cab;
-    auto cerca = [](QHash<QString, QString>& cache, const QString& chiave, const std::function<QString()>& chiedi) {
+    QHash<QString, QString> iso, abi;
+    QHash<std::pair<QString, QString>, QString> cab;
+    auto cerca = [](auto& cache, const auto& chiave, const std::function<QString()>& chiedi) {
         auto it = cache.constFind(chiave);
         if (it == cache.constEnd()) it = cache.insert(chiave, chiedi());
         return *it;
@@ -101,7 +102,7 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
         return cerca(abi, banca, [&] { return vb::AsText(objBancheClienti.GetAbiBanca(Variant(banca))); });
     };
     auto codiceCab = [&](const QString& banca, const QString& agenzia) {
-        return cerca(cab, banca + QChar(0) + agenzia, [&] {
+        return cerca(cab, std::pair(banca, agenzia), [&] {
             return vb::AsText(objBancheClienti.GetCabBanca(Variant(banca), Variant(agenzia)));
         });
     };
@@ -133,8 +134,8 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
                 QString appoggio;
                 auto sx = [&](ColonnaCli c, int w) { r.sx(Testo(v(c), appoggio), w); };
                 auto dx = [&](ColonnaCli c, int w) { r.dx(Testo(v(c), appoggio), w); };
-                auto importo = [&](ColonnaCli c) { r.campo(Importo(d(c, Variant(0)))); };
-                auto perc = [&](ColonnaCli c) { r.campo(Percentuale(d(c, Variant(0)))); };
+                auto importo = [&](ColonnaCli c) { Importo(r, d(c, Variant(0))); };
+                auto perc = [&](ColonnaCli c) { Percentuale(r, d(c, Variant(0))); };
                 auto data = [&](ColonnaCli c) { r.dx(Data(v(c)), 8); };
                 auto flag = [&](ColonnaCli c) { r.campo(FlagNumero(v(c))); };
                 auto intero = [&](ColonnaCli c, int w) { r.sx(InteroOVuoto(Variant(t(c))), w); };

@@ -16,6 +16,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -128,7 +129,9 @@ private:
         if (m_campi++) m_byte[m_n++] = m_separatore;
     }
     void spazi(qsizetype n) {
-        for (; n > 0; --n) m_byte[m_n++] = ' ';
+        if (n <= 0) return;
+        std::memset(m_byte.data() + m_n, ' ', size_t(n));
+        m_n += size_t(n);
     }
     void scrivi(QStringView s);
     std::vector<char> m_byte;
@@ -182,20 +185,16 @@ void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
 
 // Left- and right-aligned text of a width, as the shared routines align it (blanks
 // trimmed at both ends, cut to the width), without their copies.
-inline QString Sx(const QString& s, int w) {
-    const QStringView t = SenzaBlank(s);
-    if (t.size() >= w) return t.left(w).toString();
-    QString r;
-    r.reserve(w);
-    r.append(t);
-    r.append(QString(w - t.size(), u' '));
+inline QString Sx(QStringView s, int w) {
+    const QStringView t = SenzaBlank(s).left(w);
+    QString r(w, u' ');
+    std::copy(t.begin(), t.end(), r.begin());
     return r;
 }
-inline QString Dx(const QString& s, int w) {
-    const QStringView t = SenzaBlank(s);
-    if (t.size() >= w) return t.left(w).toString();
-    QString r(w - t.size(), u' ');
-    r.append(t);
+inline QString Dx(QStringView s, int w) {
+    const QStringView t = SenzaBlank(s).left(w);
+    QString r(w, u' ');
+    std::copy(t.begin(), t.end(), r.end() - t.size());
     return r;
 }
 
@@ -254,11 +253,9 @@ inline bool Diecimillesimi(const Variant& v, qint64& raw) {
 }
 
 // The text of ten-thousandths with at least minimi decimals, the last of the four
-// only when not zero ("1220.00", "0.1234"; "12.5000" with four), right-aligned in
-// larghezza (cut to it when longer).
-inline QString Decimali(qint64 raw, int minimi, int larghezza) {
+// only when not zero ("1220.00", "0.1234"; "12.5000" with four), in the end of buf.
+inline QStringView Cifre(qint64 raw, int minimi, char16_t (&buf)[32]) {
     quint64 a = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
-    char16_t buf[32];
     char16_t* fine = buf + 32;
     char16_t* p = fine;
     int decimali = 4;
@@ -273,27 +270,31 @@ inline QString Decimali(qint64 raw, int minimi, int larghezza) {
         intero /= 10;
     } while (intero);
     if (raw < 0) *--p = u'-';
-    const qsizetype n = fine - p;
-    if (n >= larghezza) return QStringView(p, n).left(larghezza).toString();
-    QString r(larghezza - n, u' ');
-    r.append(QStringView(p, n));
-    return r;
+    return QStringView(p, fine - p);
 }
 
 // An amount right-aligned in 18 with two to four decimals ("1220.00", "0.1234"):
 // exact digits written as they are, anything else through the shared routine.
 inline QString Importo(const Variant& v) {
     qint64 raw;
+    char16_t buf[32];
     if (!Diecimillesimi(v, raw)) return mcs::ImportoExport(v, Variant(true));
-    return Decimali(raw, 2, 18);
+    return Dx(Cifre(raw, 2, buf), 18);
+}
+inline void Importo(RigaExport& r, const Variant& v) {
+    qint64 raw;
+    char16_t buf[32];
+    if (Diecimillesimi(v, raw)) r.dx(Cifre(raw, 2, buf), 18);
+    else r.campo(mcs::ImportoExport(v, Variant(true)));
 }
 
 // A percentage with four decimals right-aligned in 9 ("  12.5000"), as the shared
 // routine writes it.
-inline QString Percentuale(const Variant& v) {
+inline void Percentuale(RigaExport& r, const Variant& v) {
     qint64 raw;
-    if (!Diecimillesimi(v, raw)) return Dx(mcs::PercentualeExport(v), 9);
-    return Decimali(raw, 4, 9);
+    char16_t buf[32];
+    if (Diecimillesimi(v, raw)) r.dx(Cifre(raw, 4, buf), 9);
+    else r.dx(mcs::PercentualeExport(v), 9);
 }
 
 // A date as "yyyymmdd", the empty text for none.
