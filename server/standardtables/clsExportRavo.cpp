@@ -66,12 +66,10 @@ bool RifiutaSeparatore(qint16 Separatore, const QString& titolo) {
     return true;
 }
 
-void RigaExport::scrivi(QStringView s) {
-    // apri() made room for the field.
+void RigaExport::scriviCodifica(QStringView s) {
     char* out = m_byte.data() + m_n;
     for (QChar c : s) {
         const char16_t u = c.unicode();
-        // Printable ASCII is the same byte in Windows-1252.
         if (u >= 0x20 && u < 0x7F && c != m_sep) {
             *out++ = char(u);
             continue;

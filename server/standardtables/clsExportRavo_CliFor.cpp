@@ -121,6 +121,7 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
         }
     }
     const QString zero = QStringLiteral("0"), spazio = QStringLiteral(" ");
+    const Variant zeroNumero(0);
     // The fields of the export's recordset, taken once.
     db::Field* campi[cNumeroColonneCli] = {};
     Esporta(cn, formAttiva, nomeFile, Separatore, fornitori ? kFOR : kCLI, SqlEsportaCliFor(fornitori),
@@ -134,8 +135,13 @@ Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNa
                 QString appoggio;
                 auto sx = [&](ColonnaCli c, int w) { r.sx(Testo(v(c), appoggio), w); };
                 auto dx = [&](ColonnaCli c, int w) { r.dx(Testo(v(c), appoggio), w); };
-                auto importo = [&](ColonnaCli c) { Importo(r, d(c, Variant(0))); };
-                auto perc = [&](ColonnaCli c) { Percentuale(r, d(c, Variant(0))); };
+                // A number column: Null reads 0.
+                auto numero = [&](ColonnaCli c) -> const Variant& {
+                    const Variant& x = v(c);
+                    return x.isNull() ? zeroNumero : x;
+                };
+                auto importo = [&](ColonnaCli c) { Importo(r, numero(c)); };
+                auto perc = [&](ColonnaCli c) { Percentuale(r, numero(c)); };
                 auto data = [&](ColonnaCli c) { r.dx(Data(v(c)), 8); };
                 auto flag = [&](ColonnaCli c) { r.campo(FlagNumero(v(c))); };
                 auto intero = [&](ColonnaCli c, int w) { r.sx(InteroOVuoto(Variant(t(c))), w); };

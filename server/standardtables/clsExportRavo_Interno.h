@@ -133,7 +133,24 @@ private:
         std::memset(m_byte.data() + m_n, ' ', size_t(n));
         m_n += size_t(n);
     }
-    void scrivi(QStringView s);
+    // The characters of a field in Windows-1252; apri() made room for them.
+    void scrivi(QStringView s) {
+        if (s.isEmpty()) return;
+        // Printable ASCII other than the separator is the same byte: one pass copies
+        // and checks the whole field, the rare other one goes character by character.
+        char* out = m_byte.data() + m_n;
+        const char16_t* p = s.utf16();
+        const char16_t sep = m_sep.unicode();
+        bool ascii = true;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t u = p[i];
+            out[i] = char(u);
+            ascii &= char16_t(u - 0x20) < 0x5F && u != sep;
+        }
+        if (ascii) m_n += size_t(s.size());
+        else scriviCodifica(s);
+    }
+    void scriviCodifica(QStringView s);
     std::vector<char> m_byte;
     size_t m_n = 0;
     char m_separatore;
