@@ -59,11 +59,6 @@ struct Tipo {
     const char* progressoImport;
 };
 
-// A numeric code as the file writes it: its value read as a number (0 when none).
-inline QString NumeroCodice(const QString& codice) {
-    return QString::number(qint64(mcs::ConvertiInCurrency(Variant(codice.trimmed())).toDouble()));
-}
-
 // True (after the message) when the separator cannot be used.
 bool RifiutaSeparatore(qint16 Separatore, const QString& titolo);
 
@@ -236,6 +231,14 @@ inline bool InteroSemplice(const Variant& v, qint64& n) {
         n = n * 10 + (c.unicode() - u'0');
     }
     return true;
+}
+// A numeric code as the file writes it: its value read as a number (0 when none);
+// a code of digits without the general parsing.
+inline QString NumeroCodice(const QString& codice) {
+    if (QStringView(codice).trimmed().isEmpty()) return QStringLiteral("0");
+    qint64 n;
+    if (InteroSemplice(Variant(codice), n)) return QString::number(n);
+    return QString::number(qint64(mcs::ConvertiInCurrency(Variant(codice.trimmed())).toDouble()));
 }
 // The whole number, or the empty text for 0.
 inline QString InteroOVuoto(const Variant& v) {
