@@ -5,8 +5,9 @@
 // (60,000 by default, 1,000 to 99,999: 300,000 lines)
 // written as PRI records through clsExportRavo, against the bare ordered query read
 // straight through each engine's C API writing the same bytes through QFile; then
-// the 10,000 customers as CLI records against the bare table read writing the
-// same bytes (--customers: that line alone).
+// the 10,000 customers as CLI records against the bare read of the export's own
+// query (the columns the record carries) writing the same bytes (--customers: that
+// line alone).
 // transferimport: that PRI file (or its first --count registrations) imported into an empty journal through
 // clsExportRavo and clsPrimaNota (60,000 registrations, one transaction each),
 // against the posting workload's raw inserts and balance upserts of the same lines,
@@ -110,7 +111,7 @@ void Esporta(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
     serviziCli();
     const std::vector<QByteArray> clienti = Righe(cli);
     const Mediane c = InTurni(turni, serviziCli, [&] {
-        return EsportaGrezzo(*g, QStringLiteral("SELECT * FROM [Anagrafica Clienti]"), clienti, copia);
+        return EsportaGrezzo(*g, clsExportRavo::SqlEsportaCliFor(false), clienti, copia);
     });
     std::printf("%-10s %-15s %7zu customers %10lld bytes  services %6.2f s  raw query + write %6.2f s  ratio %.2f  "
                 "(medians of %d turns)\n",

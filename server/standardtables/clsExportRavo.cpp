@@ -66,9 +66,30 @@ bool RifiutaSeparatore(qint16 Separatore, const QString& titolo) {
     return true;
 }
 
+void RigaExport::scriviCodifica(QStringView s) {
+    char* out = m_byte.data() + m_n;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F && c != m_sep) {
+            *out++ = char(u);
+            continue;
+        }
+        char b;
+        if (c == m_sep || c == QLatin1Char('\r') || c == QLatin1Char('\n') || !FileTracciato::Byte1252(c, b)) {
+            if (!m_errato) {
+                m_errato = m_campi;
+                m_carattere = c;
+            }
+            continue;
+        }
+        *out++ = b;
+    }
+    m_n = size_t(out - m_byte.data());
+}
+
 void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva, const QString& nomeFile,
              qint16 Separatore, const Tipo& tipo, const QString& sql,
-             const std::function<QStringList(db::Recordset&)>& campi,
+             const std::function<void(db::Recordset&, RigaExport&)>& scrivi,
              const std::function<QString(db::Recordset&)>& chiave) {
     const QString titolo = QString::fromUtf8(tipo.titoloImport).replace(QStringLiteral("Import"), QStringLiteral("Export"));
     if (RifiutaSeparatore(Separatore, titolo)) return;
@@ -80,46 +101,29 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
                                    file.errorString());
     db::Recordset rs;
     rs.Open(sql, cn, db::CursorType::ForwardOnly);
-    QByteArray riga;
+    RigaExport riga(char(Separatore), sep);
     const QString progresso = QString::fromUtf8(tipo.progressoExport);
     QString chiavePrecedente;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QStringList valori = campi(rs);
+        riga.nuova();
+        scrivi(rs, riga);
         const QString k = chiave(rs);
-        qsizetype lunghezza = valori.size() + 2;
-        for (const QString& v : valori) lunghezza += v.size();
-        riga.resize(lunghezza);
-        char* out = riga.data();
-        for (int i = 0; i < valori.size(); ++i) {
-            if (i) *out++ = char(Separatore);
-            for (QChar c : valori[i]) {
-                const char16_t u = c.unicode();
-                // Printable ASCII is the same byte in Windows-1252.
-                if (u >= 0x20 && u < 0x7F && c != sep) {
-                    *out++ = char(u);
-                    continue;
-                }
-                char b;
-                if (c == sep || c == QLatin1Char('\r') || c == QLatin1Char('\n') || !FileTracciato::Byte1252(c, b)) {
-                    file.cancelWriting();
-                    formAttiva.MsgBar(QString(), 0);
-                    Beep();
-                    MsgBox(QStringLiteral("Export %1 interrotto: il campo %2 del record %3 contiene il carattere \"%4\", "
-                                          "che il file di trasferimento non può contenere.")
-                               .arg(QString::fromLatin1(tipo.codice))
-                               .arg(i + 1)
-                               .arg(k.trimmed(), c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QStringLiteral("a capo")
-                                                                                                  : QString(c)),
-                           vbExclamation, titolo);
-                    return;
-                }
-                *out++ = b;
-            }
+        if (const int campo = riga.campoErrato()) {
+            const QChar c = riga.carattereErrato();
+            file.cancelWriting();
+            formAttiva.MsgBar(QString(), 0);
+            Beep();
+            MsgBox(QStringLiteral("Export %1 interrotto: il campo %2 del record %3 contiene il carattere \"%4\", "
+                                  "che il file di trasferimento non può contenere.")
+                       .arg(QString::fromLatin1(tipo.codice))
+                       .arg(campo)
+                       .arg(k.trimmed(), c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QStringLiteral("a capo")
+                                                                                          : QString(c)),
+                   vbExclamation, titolo);
+            return;
         }
-        *out++ = '\r';
-        *out++ = '\n';
-        riga.truncate(out - riga.constData());
-        if (file.write(riga) != riga.size()) throw RuntimeError(61, file.errorString());
+        const QByteArrayView byte = riga.chiudi();
+        if (file.write(byte.data(), byte.size()) != byte.size()) throw RuntimeError(61, file.errorString());
         // The lines of one key (a registration's) show one progress text.
         if (k != chiavePrecedente) {
             formAttiva.MsgBar(progresso + k, 0);
@@ -129,6 +133,17 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
     rs.Close();
     if (!file.commit()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + nomeFile);
     formAttiva.MsgBar(QStringLiteral("Elaborazione completata."), 0);
+}
+
+void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva, const QString& nomeFile,
+             qint16 Separatore, const Tipo& tipo, const QString& sql,
+             const std::function<QStringList(db::Recordset&)>& campi,
+             const std::function<QString(db::Recordset&)>& chiave) {
+    Esporta(cn, formAttiva, nomeFile, Separatore, tipo, sql,
+            [&campi](db::Recordset& rs, RigaExport& riga) {
+                for (const QString& v : campi(rs)) riga.campo(v);
+            },
+            chiave);
 }
 
 void LeggiRighe(QFile& file, const std::function<void(const QByteArray&)>& riga) {

@@ -109,6 +109,8 @@ public:
 
     // The query of the journal export: the columns the record carries, in registration order.
     static QString SqlEsportaPrimaNota();
+    // The query of the customers' or suppliers' export: the columns their record carries.
+    static QString SqlEsportaCliFor(bool fornitori);
 
     // The code prefix: the prefix replaces as many leading characters of the code as
     // it has ("000123" with "9" gives "900123"); an empty prefix leaves it.

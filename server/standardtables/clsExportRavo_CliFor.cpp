@@ -25,125 +25,216 @@ const Tipo kFOR{"FOR", "RavoPlus - Funzione Import Cli/For", "Export Cli/For: ",
 
 bool Fornitori(const Variant& FlagCliFor) { return vb::AsText(FlagCliFor) == QLatin1String("F"); }
 
-// The fields of an open recordset by name, looked up once per name for the whole
-// export (the field objects stay for the recordset's life).
-class Colonne {
-public:
-    db::Field& operator()(db::Recordset& rs, const char* nome) {
-        if (m_rs != &rs) {
-            m_rs = &rs;
-            m_campi.clear();
-        }
-        auto it = m_campi.constFind(nome);   // keyed by the literal's address
-        if (it == m_campi.constEnd()) it = m_campi.insert(nome, &rs.Fields(QString::fromUtf8(nome)));
-        return **it;
-    }
-
-private:
-    db::Recordset* m_rs = nullptr;
-    QHash<const char*, db::Field*> m_campi;
-};
-
 // A flag as the record carries it: the absolute value of its number, "0" for Null.
-QString FlagNumero(const db::Field& campo) {
-    const Variant& v = campo.Value();
+QString FlagNumero(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return QStringLiteral("0");
     if (const bool* b = v.get<bool>()) return *b ? QStringLiteral("1") : QStringLiteral("0");
     return QString::number(std::llabs(qint64(std::llround(vb::Val(v)))));
 }
 
+// The columns the record reads, in the order of its query.
+enum ColonnaCli {
+    cCodiceCliente, cRagioneSociale, cNome, cCognome, cPartitaIva, cCodiceFiscale, cIndirizzo, cCap, cLocalita,
+    cProvincia, cCodiceNazione, cTelefono, cFax, cDataNascita, cLocalitaNascita, cProvinciaNascita, cPersonaFisica,
+    cSesso, cContatto, cCodiceSelezione, cObsoleto, cCodiceValuta, cSottocontoApparten, cFido, cSaldoInizPeriodo,
+    cSaldoDarePeriodo, cSaldoAverePeriodo, cSaldoInizProgress, cSaldoDareProgress, cSaldoAvereProgress, cCodiceIva,
+    cNumeroEsenzione, cDataEsenzione, cProtocolloEsenzione, cCodAgente, cCodicePagamento, cCodiceBanca,
+    cCodiceAgenzia, cCodiceZona, cCodiceSottozona, cCodMezzo, cCodVettore, cCodPorto, cNumeroListino, cSconto,
+    cSconto2, cFatturaRiepilogativa, cScaglioneProvvigioni, cMeseEscluso1, cMeseEscluso2, cScadenzaAl,
+    cStampaPrezziDDT, cAddebitoBolli, cAddebitoSpeseIncasso, cCodAspettoBeni, cScorporoIva, cPropostaUltimiPrezzi,
+    cContrCostoRic, cNumeroCC, cGestioneUltimiPrezzi, cEmail, cSitoWeb, cCellulare, cAutorizzazioneTrattamentoDati,
+    cIban, cBban, cTipoSoggettoAllegati, cNumeroColonneCli
+};
+const char* const kColonneCli[] = {
+    "Codice Cliente", "Ragione Sociale", "Nome", "Cognome", "Partita Iva", "Codice Fiscale", "Indirizzo", "Cap",
+    "Località", "Provincia", "Codice Nazione", "Telefono", "Fax", "Data nascita", "Località nascita",
+    "Provincia nascita", "Persona Fisica", "Sesso", "Contatto", "Codice selezione", "Obsoleto", "Codice valuta",
+    "SottocontoApparten", "Fido", "SaldoInizPeriodo", "SaldoDarePeriodo", "SaldoAverePeriodo", "SaldoInizProgress",
+    "SaldoDareProgress", "SaldoAvereProgress", "Codice Iva", "Numero Esenzione", "Data Esenzione",
+    "Protocollo Esenzione", "Cod agente", "Codice Pagamento", "Codice Banca", "Codice Agenzia", "Codice zona",
+    "Codice sottozona", "Cod Mezzo", "Cod Vettore", "Cod Porto", "Numero Listino", "Sconto %", "Sconto2 %",
+    "Fattura riepilogativa", "Scaglione provvigioni", "1 Mese Escluso", "2 Mese Escluso", "Scadenza al",
+    "Stampa prezzi in DDT", "Addebito bolli in fattura", "Addebito spese incasso", "Cod Aspetto Beni", "Scorporo iva",
+    "Proposta ultimi prezzi", "ContrCostoRic", "Numero C/C", "Gestione ultimi prezzi", "E-mail", "Sito Web",
+    "Cellulare", "Autorizzazione trattamento dati", "IBAN", "BBAN", "Tipo soggetto allegati"};
+static_assert(std::size(kColonneCli) == cNumeroColonneCli);
+
+// The text of a stored value as it is, without a copy when it is a text already.
+QStringView Testo(const Variant& v, QString& appoggio) {
+    if (const QString* s = v.get<QString>()) return *s;
+    if (v.isNull() || v.isEmpty()) return {};
+    appoggio = vb::AsText(v);
+    return appoggio;
+}
+
 } // namespace
+
+QString clsExportRavo::SqlEsportaCliFor(bool fornitori) {
+    QStringList c;
+    for (const char* n : kColonneCli) c << QStringLiteral("[%1]").arg(QString::fromUtf8(n));
+    return QStringLiteral("SELECT %1 FROM %2")
+        .arg(c.join(QStringLiteral(", ")),
+             fornitori ? QStringLiteral("[Anagrafica Fornitori]") : QStringLiteral("[Anagrafica Clienti]"));
+}
 
 Variant clsExportRavo::ExportCliFor(modRavoServer::BarraStato& formAttiva, clsNazioni& objNazioni,
                                      clsBanche& objBancheClienti, const Variant& FlagCliFor, const QString& PrefissoCli,
                                      const QString& PrefissoFor, const QString& nomeFile, qint16 Separatore) {
     const bool fornitori = Fornitori(FlagCliFor);
     const QString prefisso = fornitori ? PrefissoFor : PrefissoCli;
+    const Variant vuoto{QString()};
+    auto testo = [&vuoto](const db::Field& campo) {
+        const Variant x = mcs::GetValoreCampo(campo, vuoto);
+        return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
+    };
     // Look-ups kept per code for the length of the export.
-    QHash<QString, QString> iso, abi, cab;
-    Colonne col;
-    auto cerca = [](QHash<QString, QString>& cache, const QString& chiave, const std::function<QString()>& chiedi) {
+    QHash<QString, QString> iso, abi;
+    QHash<std::pair<QString, QString>, QString> cab;
+    auto cerca = [](auto& cache, const auto& chiave, const std::function<QString()>& chiedi) {
         auto it = cache.constFind(chiave);
         if (it == cache.constEnd()) it = cache.insert(chiave, chiedi());
         return *it;
     };
-    Esporta(cn, formAttiva, nomeFile, Separatore, fornitori ? kFOR : kCLI,
-            fornitori ? QStringLiteral("SELECT * FROM [Anagrafica Fornitori]") : QStringLiteral("SELECT * FROM [Anagrafica Clienti]"),
-            [&](db::Recordset& rs) {
-                const Variant vuoto{QString()};
-                auto t = [&](const char* c) {
-                    const Variant x = mcs::GetValoreCampo(col(rs, c), vuoto);
-                    return x.isNull() || x.isEmpty() ? QString() : vb::AsText(x);
+    auto codiceIso = [&](const QString& nazione) {
+        return cerca(iso, nazione, [&] { return objNazioni.GetCodiceIsoNazione(nazione); });
+    };
+    auto codiceAbi = [&](const QString& banca) {
+        return cerca(abi, banca, [&] { return vb::AsText(objBancheClienti.GetAbiBanca(Variant(banca))); });
+    };
+    auto codiceCab = [&](const QString& banca, const QString& agenzia) {
+        return cerca(cab, std::pair(banca, agenzia), [&] {
+            return vb::AsText(objBancheClienti.GetCabBanca(Variant(banca), Variant(agenzia)));
+        });
+    };
+    // The codes of the archive are looked up before its rows are read: a query while
+    // they stream in would make the server kind keep all the rest in memory first.
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT DISTINCT [Codice Nazione], [Codice Banca], [Codice Agenzia] FROM %1")
+                    .arg(fornitori ? QStringLiteral("[Anagrafica Fornitori]") : QStringLiteral("[Anagrafica Clienti]")),
+                cn);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString banca = testo(rs.Fields(1));
+            codiceIso(testo(rs.Fields(0)));
+            codiceAbi(banca);
+            codiceCab(banca, testo(rs.Fields(2)));
+        }
+    }
+    const QString zero = QStringLiteral("0"), spazio = QStringLiteral(" ");
+    const Variant zeroNumero(0);
+    // The fields of the export's recordset, taken once.
+    db::Field* campi[cNumeroColonneCli] = {};
+    Esporta(cn, formAttiva, nomeFile, Separatore, fornitori ? kFOR : kCLI, SqlEsportaCliFor(fornitori),
+            [&](db::Recordset& rs, RigaExport& r) {
+                if (!campi[0])
+                    for (int c = 0; c < cNumeroColonneCli; ++c) campi[c] = &rs.Fields(c);
+                auto v = [&](ColonnaCli c) -> const Variant& { return campi[c]->Value(); };
+                auto d = [&](ColonnaCli c, const Variant& def) { return mcs::GetValoreCampo(*campi[c], def); };
+                auto t = [&](ColonnaCli c) { return testo(*campi[c]); };
+                // Text columns go to the line as they are stored: sx and dx trim them.
+                QString appoggio;
+                auto sx = [&](ColonnaCli c, int w) { r.sx(Testo(v(c), appoggio), w); };
+                auto dx = [&](ColonnaCli c, int w) { r.dx(Testo(v(c), appoggio), w); };
+                // A number column: Null reads 0.
+                auto numero = [&](ColonnaCli c) -> const Variant& {
+                    const Variant& x = v(c);
+                    return x.isNull() ? zeroNumero : x;
                 };
-                auto d = [&](const char* c, const Variant& def) { return mcs::GetValoreCampo(col(rs, c), def); };
-                auto sx = [&t](const char* c, int w) { return Sx(t(c), w); };
-                auto dx = [&t](const char* c, int w) { return Dx(t(c), w); };
-                auto importo = [&](const char* c) { return Importo(d(c, Variant(0))); };
-                auto perc = [&](const char* c) { return Dx(mcs::PercentualeExport(d(c, Variant(0))), 9); };
-                auto data = [&](const char* c) { return Dx(Data(col(rs, c).Value()), 8); };
-                auto codiceNumero = [&t](const char* c) { return NumeroCodice(t(c)); };
-                auto blanks = [](int n) { return QString(n, u' '); };
-                const QString nazione = t("Codice Nazione"), banca = t("Codice Banca"), agenzia = t("Codice Agenzia");
-                const QString codIso = cerca(iso, nazione, [&] { return objNazioni.GetCodiceIsoNazione(nazione); });
-                const QString codAbi =
-                    cerca(abi, banca, [&] { return vb::AsText(objBancheClienti.GetAbiBanca(Variant(banca))); });
-                const QString codCab = cerca(cab, banca + QChar(0) + agenzia, [&] {
-                    return vb::AsText(objBancheClienti.GetCabBanca(Variant(banca), Variant(agenzia)));
-                });
-                QStringList f;
-                f.reserve(151);
-                f << Dx(NumeroCodice(ApplicaPrefisso(t("Codice Cliente"), prefisso)), 6)
-                  << (fornitori ? QStringLiteral("1") : QStringLiteral("0")) << sx("Ragione Sociale", 40) << sx("Nome", 20)
-                  << sx("Cognome", 20) << sx("Partita Iva", 16) << sx("Codice Fiscale", 16) << sx("Indirizzo", 35)
-                  << sx("Cap", 5) << sx("Località", 25) << sx("Provincia", 3) << Sx(codIso, 3)
-                  << QString() << QString() << blanks(18) << blanks(18) << QString() << sx("Indirizzo", 35)
-                  << sx("Cap", 5) << sx("Località", 25) << sx("Provincia", 3) << Sx(nazione, 3)
-                  << QString() << QString() << sx("Telefono", 18) << sx("Fax", 18) << QString() << data("Data nascita")
-                  << sx("Località nascita", 30) << sx("Provincia nascita", 3)
-                  << Sx(vb::AsText(d("Persona Fisica", Variant(QStringLiteral("0")))), 1)
-                  << mcs::SessoExport(d("Sesso", Variant(QStringLiteral("M")))) << sx("Contatto", 35)
-                  << sx("Codice selezione", 4) << mcs::ObsoletoExport(d("Obsoleto", Variant(0))) << QString() << QString()
-                  << QStringLiteral("0") << QStringLiteral("0") << dx("Codice valuta", 2) << QString() << blanks(30)
-                  << blanks(30) << blanks(20) << blanks(20) << QString();
-                for (int i = 47; i <= 50; ++i) f << QStringLiteral(" ");
-                for (int i = 51; i <= 54; ++i) f << Dx(QStringLiteral("0.00"), 18);
-                f << QString();
-                for (int i = 56; i <= 59; ++i) f << QStringLiteral(" ");
-                f << QStringLiteral("0") << QStringLiteral("0") << sx("SottocontoApparten", 7) << blanks(6)
-                  << QStringLiteral("0") << QStringLiteral("0") << QString() << importo("Fido") << QString();
-                for (const char* c : {"SaldoInizPeriodo", "SaldoDarePeriodo", "SaldoAverePeriodo", "SaldoInizProgress",
-                                      "SaldoDareProgress", "SaldoAvereProgress"})
-                    f << importo(c);
-                f << Sx(InteroOVuoto(Variant(t("Codice Iva"))), 3) << sx("Numero Esenzione", 8)
-                  << data("Data Esenzione") << sx("Protocollo Esenzione", 8)
-                  << Sx(InteroOVuoto(Variant(t("Cod agente"))), 6) << sx("Codice Pagamento", 3)
-                  << Dx(codiceNumero("Codice Banca"), 5)
-                  << Dx(codiceNumero("Codice Agenzia"), 5) << sx("Codice zona", 3)
-                  << sx("Codice sottozona", 3) << dx("Cod Mezzo", 3) << QString()
-                  << Sx(InteroOVuoto(Variant(t("Cod Vettore"))), 6)
-                  << Sx(codiceNumero("Cod Porto"), 3) << sx("Numero Listino", 2) << perc("Sconto %")
-                  << perc("Sconto2 %") << QStringLiteral("0") << QString() << FlagNumero(col(rs, "Fattura riepilogativa"))
-                  << QStringLiteral("0") << sx("Scaglione provvigioni", 1);
-                for (const char* c : {"1 Mese Escluso", "2 Mese Escluso", "Scadenza al"})
-                    f << Dx(InteroOVuoto(col(rs, c).Value()), 2);
-                f << QString() << QString() << FlagNumero(col(rs, "Stampa prezzi in DDT"))
-                  << FlagNumero(col(rs, "Addebito bolli in fattura")) << FlagNumero(col(rs, "Addebito spese incasso"))
-                  << QStringLiteral("0") << QString() << dx("Cod Aspetto Beni", 3) << QStringLiteral(" 0")
-                  << FlagNumero(col(rs, "Scorporo iva"));
-                for (int i = 110; i <= 116; ++i) f << QString();
-                f << FlagNumero(col(rs, "Proposta ultimi prezzi")) << QString() << QString() << QString()
-                  << sx("ContrCostoRic", 7) << QString() << QString() << sx("Numero C/C", 20) << blanks(5) << blanks(5)
-                  << blanks(7) << Sx(codAbi, 5) << Sx(codCab, 5)
-                  << QStringLiteral("0") << QStringLiteral("0   ") << QStringLiteral("0")
-                  << FlagNumero(col(rs, "Gestione ultimi prezzi")) << QStringLiteral("0") << QStringLiteral("0") << blanks(6)
-                  << QString() << sx("E-mail", 40) << sx("Sito Web", 60) << sx("Cellulare", 18) << QStringLiteral("0")
-                  << QStringLiteral("0") << FlagNumero(col(rs, "Autorizzazione trattamento dati")) << sx("IBAN", 4)
-                  << sx("BBAN", 30) << QStringLiteral("0       ") << QStringLiteral("0") << QStringLiteral("0")
-                  << QStringLiteral("0") << QStringLiteral("0    ")
-                  << Sx(vb::AsText(d("Tipo soggetto allegati", Variant(QStringLiteral("0")))), 1);
-                return f;
+                auto importo = [&](ColonnaCli c) { Importo(r, numero(c)); };
+                auto perc = [&](ColonnaCli c) { Percentuale(r, numero(c)); };
+                auto data = [&](ColonnaCli c) { r.dx(Data(v(c)), 8); };
+                auto flag = [&](ColonnaCli c) { r.campo(FlagNumero(v(c))); };
+                auto intero = [&](ColonnaCli c, int w) { r.sx(InteroOVuoto(Variant(t(c))), w); };
+                const QString nazione = t(cCodiceNazione), banca = t(cCodiceBanca), agenzia = t(cCodiceAgenzia);
+                const QString codIso = codiceIso(nazione), codAbi = codiceAbi(banca), codCab = codiceCab(banca, agenzia);
+                // The two addresses of the record are the same.
+                auto indirizzo = [&] {
+                    sx(cIndirizzo, 35);
+                    sx(cCap, 5);
+                    sx(cLocalita, 25);
+                    sx(cProvincia, 3);
+                };
+
+                r.dx(NumeroCodice(ApplicaPrefisso(t(cCodiceCliente), prefisso)), 6).campo(fornitori ? u"1" : u"0");
+                sx(cRagioneSociale, 40);
+                sx(cNome, 20);
+                sx(cCognome, 20);
+                sx(cPartitaIva, 16);
+                sx(cCodiceFiscale, 16);
+                indirizzo();
+                r.sx(codIso, 3).campi({}, 2).blank(18).blank(18).campo({});
+                indirizzo();
+                r.sx(nazione, 3).campi({}, 2);
+                sx(cTelefono, 18);
+                sx(cFax, 18);
+                r.campo({});
+                data(cDataNascita);
+                sx(cLocalitaNascita, 30);
+                sx(cProvinciaNascita, 3);
+                r.sx(vb::AsText(d(cPersonaFisica, Variant(zero))), 1)
+                    .campo(mcs::SessoExport(d(cSesso, Variant(QStringLiteral("M")))));
+                sx(cContatto, 35);
+                sx(cCodiceSelezione, 4);
+                r.campo(mcs::ObsoletoExport(d(cObsoleto, Variant(0)))).campi({}, 2).campi(zero, 2);
+                dx(cCodiceValuta, 2);
+                r.campo({}).blank(30).blank(30).blank(20).blank(20).campo({}).campi(spazio, 4);
+                r.campi(u"              0.00", 4).campo({}).campi(spazio, 4).campi(zero, 2);
+                sx(cSottocontoApparten, 7);
+                r.blank(6).campi(zero, 2).campo({});
+                importo(cFido);
+                r.campo({});
+                for (ColonnaCli c : {cSaldoInizPeriodo, cSaldoDarePeriodo, cSaldoAverePeriodo, cSaldoInizProgress,
+                                     cSaldoDareProgress, cSaldoAvereProgress})
+                    importo(c);
+                intero(cCodiceIva, 3);
+                sx(cNumeroEsenzione, 8);
+                data(cDataEsenzione);
+                sx(cProtocolloEsenzione, 8);
+                intero(cCodAgente, 6);
+                sx(cCodicePagamento, 3);
+                r.dx(NumeroCodice(banca), 5).dx(NumeroCodice(agenzia), 5);
+                sx(cCodiceZona, 3);
+                sx(cCodiceSottozona, 3);
+                dx(cCodMezzo, 3);
+                r.campo({});
+                intero(cCodVettore, 6);
+                r.sx(NumeroCodice(t(cCodPorto)), 3);
+                sx(cNumeroListino, 2);
+                perc(cSconto);
+                perc(cSconto2);
+                r.campo(zero).campo({});
+                flag(cFatturaRiepilogativa);
+                r.campo(zero);
+                sx(cScaglioneProvvigioni, 1);
+                for (ColonnaCli c : {cMeseEscluso1, cMeseEscluso2, cScadenzaAl}) r.dx(InteroOVuoto(v(c)), 2);
+                r.campi({}, 2);
+                flag(cStampaPrezziDDT);
+                flag(cAddebitoBolli);
+                flag(cAddebitoSpeseIncasso);
+                r.campo(zero).campo({});
+                dx(cCodAspettoBeni, 3);
+                r.campo(u" 0");
+                flag(cScorporoIva);
+                r.campi({}, 7);
+                flag(cPropostaUltimiPrezzi);
+                r.campi({}, 3);
+                sx(cContrCostoRic, 7);
+                r.campi({}, 2);
+                sx(cNumeroCC, 20);
+                r.blank(5).blank(5).blank(7).sx(codAbi, 5).sx(codCab, 5).campo(zero).campo(u"0   ").campo(zero);
+                flag(cGestioneUltimiPrezzi);
+                r.campi(zero, 2).blank(6).campo({});
+                sx(cEmail, 40);
+                sx(cSitoWeb, 60);
+                sx(cCellulare, 18);
+                r.campi(zero, 2);
+                flag(cAutorizzazioneTrattamentoDati);
+                sx(cIban, 4);
+                sx(cBban, 30);
+                r.campo(u"0       ").campi(zero, 3).campo(u"0    ");
+                r.sx(vb::AsText(d(cTipoSoggettoAllegati, Variant(zero))), 1);
             },
-            [&](db::Recordset& rs) { return vb::AsText(mcs::GetValoreCampo(col(rs, "Codice Cliente"), Variant(QString()))); });
+            [&](db::Recordset& rs) { return testo(rs.Fields(cCodiceCliente)); });
     return Variant();
 }
 

@@ -210,6 +210,19 @@ TEST_P(TrasferimentoCliFor, CampiVariabili) {
         {"[Cod Vettore] = '000007'", 87, "7     "},
         {"[Stampa prezzi in DDT] = 0, [Fattura riepilogativa] = -1", 94, "1"},
         {"[Stampa prezzi in DDT] = 0, [Fattura riepilogativa] = -1", 102, "0"},
+        // Percentages and amounts: Null, whole, exact and rounded decimals, too long.
+        {"[Sconto %] = NULL", 90, "   0.0000"},
+        {"[Sconto %] = -1.5", 90, "  -1.5000"},
+        {"[Sconto %] = 0.1", 90, "   0.1000"},
+        {"[Sconto %] = 33.33333", 90, "  33.3333"},
+        {"[Sconto %] = 1234567.891", 90, "1234567.8"},
+        {"[Fido] = -1250.5", 67, "          -1250.50"},
+        {"[Fido] = 0.125", 67, "             0.125"},
+        // Texts trimmed, cut to the width, written in Windows-1252.
+        {"[Ragione Sociale] = '  Bianchi  '", 3, "Bianchi                                 "},
+        {"[Nome] = 'Alessandro Maria Giuseppe'", 4, "Alessandro Maria Giu"},
+        {"[Località] = 'Forlì'", 10, "Forl\xEC                    "},
+        {"[Codice valuta] = ' 6'", 40, " 6"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.set) + " -> " + std::to_string(c.campo));
@@ -220,6 +233,41 @@ TEST_P(TrasferimentoCliFor, CampiVariabili) {
         const QList<QByteArray> f = leggi(file).chopped(2).split('|');
         ASSERT_EQ(f.size(), 151);
         EXPECT_EQ(f[c.campo - 1].toStdString(), std::string(c.atteso));
+    }
+}
+
+// A character the file cannot carry (the separator, a line end, one outside
+// Windows-1252) in the second customer: the export stops naming field, record and
+// character, and leaves no file, not even the one that was there.
+TEST_P(TrasferimentoCliFor, CarattereRifiutato) {
+    struct Caso {
+        const char* colonna;
+        QString valore;
+        int campo;
+        QString carattere;
+    };
+    const Caso casi[] = {{"Ragione Sociale", QStringLiteral("Rossi | Figli"), 3, QStringLiteral("|")},
+                         {"Indirizzo", QStringLiteral("Via Roma\n1"), 8, QStringLiteral("a capo")},
+                         {"Contatto", QString(QChar(0x0100)) + QStringLiteral("nna"), 33, QString(QChar(0x0100))}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.colonna);
+        cn->Execute("DELETE FROM [Anagrafica Clienti]");
+        Cliente123();
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Cliente] = '000124'");
+        Cliente123();
+        cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [%1] = ? WHERE [Codice Cliente] = '000124'")
+                        .arg(QString::fromUtf8(c.colonna)),
+                    {Variant(c.valore)});
+        scrivi("vecchio\r\n");
+        ui.messages.clear();
+        esporta("C");
+        EXPECT_FALSE(QFile::exists(file));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt,
+                  QStringLiteral("Export CLI interrotto: il campo %1 del record 000124 contiene il carattere \"%2\", "
+                                 "che il file di trasferimento non può contenere.")
+                      .arg(c.campo)
+                      .arg(c.carattere));
     }
 }
 
