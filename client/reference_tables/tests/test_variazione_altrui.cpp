@@ -9,6 +9,7 @@
 #include "reference_tables/frmLingue.h"
 #include "reference_tables/frmNazioni.h"
 #include "reference_tables/frmPagamenti.h"
+#include "reference_tables/frmSpedizioni.h"
 #include "reference_tables/frmValute.h"
 #include <functional>
 
@@ -60,6 +61,10 @@ const Finestra kFinestre[] = {
     {"frmCodiciIva", Crea<frmCodiciIva>, "Codici Iva", "Codice IVA", "Descrizione Iva", "022",
      "INSERT INTO [Codici Iva] ([Codice IVA], [Descrizione Iva], [Aliquota], [Percentuale indetraibilità]) "
      "VALUES ('022', 'Prima', 22, 0)"},
+    // Two-part key: the first kind of the list, then the code.
+    {"frmSpedizioni", Crea<frmSpedizioni>, "Spedizioni", "Codice", "Descrizione", "02",
+     "INSERT INTO [Spedizioni] ([Tipo record], [Codice], [Descrizione], [Mezzo di trasporto]) "
+     "VALUES ('A', '02', 'Prima', 0)"},
 };
 
 class VariazioneAltrui : public AziendaTest {

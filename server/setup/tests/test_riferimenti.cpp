@@ -4,6 +4,7 @@
 #include "registry/clsCodiciIva.h"
 #include "runtime/RuntimeError.h"
 #include "setup/clsTabRiferimenti.h"
+#include <functional>
 
 using namespace ravo;
 using ravo::test::SetupDb;
@@ -165,20 +166,23 @@ TEST_P(Riferimenti, EachTableReportedChangedUntilStampedAgain) {
     b3.SottocontoClienti = "0401009";
     RiferimentiBlocco04 b4;
     bool cancel = false;
-    EXPECT_FALSE(r.SalvaRecord01(b1, Variant("PC1"), 1, cancel)); // [Riferimenti Contabili] is B's
-    EXPECT_TRUE(cancel);
-    cancel = false;
-    // Only [Riferimenti Contabili] stamped again for A: the block of [Tabella Azienda] is still reported.
-    ASSERT_TRUE(r.LocalizzaRecord(t, Variant("PC1"), 1));
-    t.Close();
-    EXPECT_TRUE(r.SalvaRecord01(b1, Variant("PC1"), 1, cancel));
+    // A block over a row B holds is reported changed (Cancel); once the row is
+    // stamped again for A, as the window's routine does after the Yes, it writes.
+    const auto riportatoPoiScritto = [&](const std::function<bool()>& salva, const std::function<bool()>& riprendi) {
+        cancel = false;
+        EXPECT_FALSE(salva());
+        EXPECT_TRUE(cancel);
+        cancel = false;
+        ASSERT_TRUE(riprendi());
+        t.Close();
+        EXPECT_TRUE(salva());
+    };
+    riportatoPoiScritto([&] { return r.SalvaRecord01(b1, Variant("PC1"), 1, cancel); },
+                        [&] { return r.LocalizzaRecord(t, Variant("PC1"), 1); });
+    // Only [Riferimenti Contabili] is A's again: the block of [Tabella Azienda] is still reported.
     EXPECT_TRUE(r.SalvaRecord02(b2, Variant("PC1"), 1, cancel));
-    EXPECT_FALSE(r.SalvaRecord03(b3, Variant("PC1"), 1, cancel));
-    EXPECT_TRUE(cancel);
-    cancel = false;
-    ASSERT_TRUE(r.LocalizzaRecordTabellaAzienda(t, Variant("PC1"), 1));
-    t.Close();
-    EXPECT_TRUE(r.SalvaRecord03(b3, Variant("PC1"), 1, cancel));
+    riportatoPoiScritto([&] { return r.SalvaRecord03(b3, Variant("PC1"), 1, cancel); },
+                        [&] { return r.LocalizzaRecordTabellaAzienda(t, Variant("PC1"), 1); });
     EXPECT_TRUE(r.SalvaRecord04(b4, Variant("PC1"), 1, cancel));
     EXPECT_FALSE(cancel);
     EXPECT_TRUE(ui.messages.empty());
