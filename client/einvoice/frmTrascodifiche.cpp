@@ -28,7 +28,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <set>
 
 namespace ravo::client {
 

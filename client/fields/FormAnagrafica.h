@@ -103,8 +103,8 @@ public:
     // The mandatory fields in screen order: the first empty one beeps, shows its
     // message and takes the focus; False then.
     virtual bool Verifica_campi_obbligatori() = 0;
-    // Writes the row through the service; Cancel True when the user refused to
-    // overwrite a row changed meanwhile. A database error may be raised.
+    // Writes the row through the service (in the save routine's transaction over
+    // RigheSalvate); Cancel True when the write was refused. May raise a database error.
     virtual bool Salva_Record(bool& Cancel) = 0;
     // Every field to its empty value (combo boxes to their first entry).
     virtual void Azzera_Campi() = 0;
