@@ -1,5 +1,6 @@
 #include "frmAnagraficheComuni.h"
 #include "common/modComuniRavo.h"
+#include "registry/Anagrafica.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -80,6 +81,11 @@ bool frmAnagraficheComuni::Salva_Record(bool& Cancel) {
     d.Codice_anagrafico = Variant(mcr::ConvertiInStringa(Variant(txtCodiceAnagrafico->text())));
     ValoriDatiAnagrafici(d);
     return m_comuni->SalvaRecord(d, clientID(), hWnd(), Cancel);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmAnagraficheComuni::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Anagrafiche Comuni"),
+                   registry::Chiave().Uguale(QStringLiteral("[Anagrafiche Comuni].[Codice Anagrafico]"), Variant(mcr::ConvertiInStringa(Variant(txtCodiceAnagrafico->text())))))};
 }
 
 void frmAnagraficheComuni::CancellaRecord(const QString& codice) { m_comuni->CancellaRecord(Variant(codice)); }

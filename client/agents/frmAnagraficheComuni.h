@@ -16,6 +16,7 @@ public:
     ~frmAnagraficheComuni() override;
 
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
 
 protected:
     bool CaricaRecord(const QString& codice) override;

@@ -9,6 +9,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
+#include "registry/Anagrafica.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,11 @@ bool frmCausaleCespiti::Salva_Record(bool& Cancel) {
         return false;
     StringaRigaGriglia = cod + QLatin1Char('|') + descrizione + QLatin1Char('|') + cespiti::NomeTipoMovimentazione(tipo);
     return true;
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmCausaleCespiti::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Causali Cespiti"),
+                   registry::Chiave().Uguale(QStringLiteral("[Causali Cespiti].[Codice]"), Variant(codice())))};
 }
 
 void frmCausaleCespiti::Azzera_Campi() {

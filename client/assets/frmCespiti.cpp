@@ -22,6 +22,7 @@
 #include "print/clsKelmo.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "registry/Anagrafica.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -441,6 +442,13 @@ bool frmCespiti::Salva_Record(bool& Cancel) {
     d.FlagAmmIntegraleFisc = Variant(qint32(chkFlagAmmIntegraleFisc->isChecked() ? 1 : 0));
     d.Immagine = testo(txtImmagine);
     return m_cespiti->SalvaRecord(d, clientID(), hWnd(), Cancel, false, RecordNuovo());
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmCespiti::RigheSalvate() {
+    // A new code only ever inserts: a row stored meanwhile is refused, never asked about.
+    if (RecordNuovo()) return {};
+    return {RigaDi(QStringLiteral("Cespiti"),
+                   registry::Chiave().Uguale(QStringLiteral("[Cespiti].[CodiceCespite]"), Variant(mcr::ConvertiInStringa(Variant(txtCodiceCespite->text())))))};
 }
 
 void frmCespiti::Azzera_Campi() {

@@ -35,6 +35,7 @@ public:
     Q_INVOKABLE void txtDescrizioneCespite_GotFocus();
     bool Verifica_campi_obbligatori() override;
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
     void Azzera_Campi() override;
     void Init_Griglie();
     void Formatta_Colonne_Valuta_Griglie(int decimali);

@@ -14,6 +14,7 @@
 #include "journal/clsPianoConti.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "registry/Anagrafica.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,11 @@ bool frmCespitiCategoria::Salva_Record(bool& Cancel) {
     for (QLineEdit* e : txtSottoconto) riga << testo(e);
     StringaRigaGriglia = riga.join(QLatin1Char('|'));
     return true;
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmCespitiCategoria::RigheSalvate() {
+    return {RigaDi(QStringLiteral("CespitiCategorie"),
+                   registry::Chiave().Uguale(QStringLiteral("[CespitiCategorie].[CodiceCategoria]"), Variant(codice())))};
 }
 
 void frmCespitiCategoria::Azzera_Campi() {

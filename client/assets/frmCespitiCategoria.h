@@ -31,6 +31,7 @@ public:
 
     bool Verifica_campi_obbligatori() override;
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
     void Azzera_Campi() override;
     void CaricaComboNatura();
 

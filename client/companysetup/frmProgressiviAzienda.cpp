@@ -296,7 +296,12 @@ bool frmProgressiviAzienda::Salva_Record(bool& Cancel) {
     v.DataFinePNValida = data(6);
     v.DataUltimoCalcoloAmm = data(7);
     v.DataUltimoLibroCespiti = data(9);
-    const bool scritto = m_progressivi->SalvaRecord(v, clientID(), hWnd(), Cancel);
+    return m_progressivi->SalvaRecord(v, clientID(), hWnd(), Cancel);
+}
+
+bool frmProgressiviAzienda::SalvaRecordFinestra(bool& Cancel) {
+    const bool scritto = SalvaRigheVerificate({{QStringLiteral("Progressivi Azienda Ravo"), QString(), {}}},
+                                              [this](bool& c) { return Salva_Record(c); }, Cancel);
     // Declined at the ownership question: the other holder's row stands, closing asks nothing.
     if (Cancel) DatiModificati = false;
     return scritto;

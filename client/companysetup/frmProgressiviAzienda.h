@@ -26,6 +26,7 @@ public:
     // No mandatory field.
     bool Verifica_campi_obbligatori() override { return true; }
     bool Salva_Record(bool& Cancel) override;
+    bool SalvaRecordFinestra(bool& Cancel) override;
     void Azzera_Campi() override;
 
     std::array<TextBoxDate*, 10> txtDataProg{};

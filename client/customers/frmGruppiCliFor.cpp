@@ -3,6 +3,7 @@
 #include "fields/clsF4Ravo.h"
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
+#include "registry/Anagrafica.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -67,6 +68,11 @@ bool frmGruppiCliFor::Salva_Record(bool& Cancel) {
     return m_gruppi->SalvaRecord(Variant(mcr::ConvertiInStringa(Variant(txtCodice->text()))),
                                  Variant(mcr::ConvertiInStringa(Variant(txtDescrizione->text()))), clientID(), hWnd(),
                                  Cancel);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmGruppiCliFor::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Gruppi cli/for"),
+                   registry::Chiave().Uguale(QStringLiteral("[Gruppi cli/for].[Codice gruppo]"), Variant(mcr::ConvertiInStringa(Variant(txtCodice->text())))))};
 }
 
 void frmGruppiCliFor::Azzera_Campi() {

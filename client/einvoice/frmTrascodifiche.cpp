@@ -28,7 +28,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <set>
 
 namespace ravo::client {
 
@@ -368,12 +367,13 @@ bool frmTrascodifiche::Verifica_campi_obbligatori() {
     return false;
 }
 
-bool frmTrascodifiche::Salva_Record(bool clear) {
+EsitoSovrascrittura frmTrascodifiche::Salva_Record(bool clear) {
     const Variant tipo(LetteraTipo()), codice(txtCliFor->text()), archivio(qint32(cmbTipoArchivio->currentIndex()));
     const Variant id = mrc::clientID;
     const qint32 h = mrc::HandleFinestra(this);
-    // Asked before the transaction, once per stored row that another window wrote.
-    std::set<int> escluse;
+    // Without clear, the stored rows of the grid are checked under the lock; the
+    // question is asked with no transaction open, once per row another window wrote.
+    std::vector<RigaRegistrata> righe;
     if (!clear) {
         for (int r = 1; r < vsElenco->Rows(); ++r) {
             const registry::Chiave chiave =
@@ -382,39 +382,30 @@ bool frmTrascodifiche::Salva_Record(bool clear) {
                     .Uguale(QStringLiteral("[Trascodifiche].[CodClienteFornitore]"), codice)
                     .Uguale(QStringLiteral("[Trascodifiche].[TipoArchivio]"), archivio)
                     .Uguale(QStringLiteral("[Trascodifiche].[CodiceEsterno]"), Variant(vsElenco->TextMatrix(r, 0)));
-            if (registry::AnnullaPerRecordVariato(m_trascodifiche->cn, QStringLiteral("Trascodifiche"), chiave, id, h))
-                escluse.insert(r);
+            righe.push_back({QStringLiteral("Trascodifiche"), chiave.Condizione(), chiave.Parametri()});
         }
     }
-    const db::ConnectionPtr cn = m_trascodifiche->cn;
-    cn->BeginTrans();
     try {
-        if (clear) m_trascodifiche->CancellaTuttiRecord(tipo, codice, archivio);
-        for (int r = 1; r < vsElenco->Rows(); ++r) {
-            if (escluse.count(r)) continue;
-            bool Cancel = false;
-            if (!m_trascodifiche->SalvaRecord(tipo, codice, archivio, Variant(vsElenco->TextMatrix(r, 0)),
-                                              Variant(vsElenco->TextMatrix(r, 1)), id, h, Cancel, true)) {
-                cn->RollbackTrans();
-                return false;
+        return SalvaRigheVerificate(m_trascodifiche->cn, righe, id, h, [&] {
+            if (clear) m_trascodifiche->CancellaTuttiRecord(tipo, codice, archivio);
+            for (int r = 1; r < vsElenco->Rows(); ++r) {
+                bool Cancel = false;
+                if (!m_trascodifiche->SalvaRecord(tipo, codice, archivio, Variant(vsElenco->TextMatrix(r, 0)),
+                                                  Variant(vsElenco->TextMatrix(r, 1)), id, h, Cancel, true))
+                    return false;
             }
-        }
-        cn->CommitTrans();
+            return true;
+        });
     } catch (const std::exception&) {
-        try {
-            cn->RollbackTrans();
-        } catch (...) {
-        }
-        return false;
+        return EsitoSovrascrittura::NonSalvato;
     }
-    return true;
 }
 
 void frmTrascodifiche::Nuovo() {
     if (!m_eventi->ValidateActiveControl()) return;
     if (!Verifica_campi_obbligatori()) return;
     ui().SetHourglass(true);
-    if (!Salva_Record(true)) {
+    if (Salva_Record(true) != EsitoSovrascrittura::Salvato) {
         ui().SetHourglass(false);
         // The rows stay on screen: nothing was written, the user may try again.
         MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
@@ -430,9 +421,11 @@ void frmTrascodifiche::Nuovo() {
 void frmTrascodifiche::Ritorno() {
     if (!m_eventi->ValidateActiveControl()) return;
     ui().SetHourglass(true);
-    const bool scritto = Salva_Record(false);
+    const EsitoSovrascrittura esito = Salva_Record(false);
     ui().SetHourglass(false);
-    if (!scritto) {
+    // Refused: nothing written, the rows stay on screen.
+    if (esito == EsitoSovrascrittura::Rifiutato) return;
+    if (esito != EsitoSovrascrittura::Salvato) {
         MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
         return;
     }

@@ -3,6 +3,7 @@
 // as a whole. In call mode the e-invoice import hands it the supplier and the
 // codes of an invoice that have no mapping yet; the table is the only answer.
 #pragma once
+#include "fields/ConfermaSovrascritturaRecord.h"
 #include <QDialog>
 #include <QStringList>
 #include <memory>
@@ -41,9 +42,10 @@ public:
     void Azzera_Campi();
     bool Verifica_campi_obbligatori();
     // Writes the grid in one transaction; clear: the key's stored set is replaced.
-    // Without clear, a stored row that another window stamped asks first, and a No
-    // leaves it out. False after a failure (rolled back) or when nothing may be written.
-    bool Salva_Record(bool clear);
+    // Without clear, through SalvaRigheVerificate: a stored row another window
+    // stamped asks, with no transaction open, and a No writes nothing (Rifiutato).
+    // NonSalvato after a failure (rolled back) or when nothing may be written.
+    EsitoSovrascrittura Salva_Record(bool clear);
     void MsgBar(const QString& testo, bool pausa = false);
     // Whether a data row holds the code, regardless of letter case.
     bool PresenteCodiceEsterno(const QString& codice) const;

@@ -11,6 +11,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "registry/Anagrafica.h"
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -198,6 +199,13 @@ bool frmPAContratti::Salva_Record(bool& Cancel) {
                                     testo(txtNumeroDoc->text()), Variant(txtDataDoc->Text()),
                                     testo(txtCommessa->text()), testo(txtCUP->text()), testo(txtCIG->text()),
                                     testo(txtNote->toPlainText()), clientID(), hWnd(), Cancel, RecordNuovo());
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmPAContratti::RigheSalvate() {
+    // A new code only ever inserts: a row stored meanwhile is refused, never asked about.
+    if (RecordNuovo()) return {};
+    return {RigaDi(QStringLiteral("PA Contratti"),
+                   registry::Chiave().Uguale(QStringLiteral("[PA Contratti].[Codice]"), Variant(txtCodice->text().trimmed())))};
 }
 
 void frmPAContratti::Azzera_Campi() {

@@ -1,6 +1,7 @@
 // The check under the lock, the rollback, the question, then the write.
 #include "fields/ConfermaSovrascritturaRecord.h"
 #include "core/modRavoServer.h"
+#include "db/Recordset.h"
 
 namespace ravo::client {
 
@@ -43,6 +44,40 @@ EsitoSovrascrittura ConfermaSovrascritturaRecord(db::Connection& cn, const std::
     if (confermato) confermato();
     if (inTransazione(cn, verifica, scrivi, false, scritto) < 0) return EsitoSovrascrittura::NonSalvato;
     return scritto ? EsitoSovrascrittura::Salvato : EsitoSovrascrittura::NonSalvato;
+}
+
+EsitoSovrascrittura SalvaRigheVerificate(const db::ConnectionPtr& cn, const std::vector<RigaRegistrata>& righe,
+                                         const Variant& clientID, qint32 hWnd, const std::function<bool()>& scrivi,
+                                         const QString& titolo) {
+    std::vector<const RigaRegistrata*> variate;
+    const auto apri = [&](db::Recordset& rs, const RigaRegistrata& r) {
+        QString sql = QStringLiteral("SELECT * FROM [%1]").arg(r.tabella);
+        if (!r.condizione.isEmpty()) sql += QStringLiteral(" WHERE ") + r.condizione;
+        rs.Open(sql, cn, db::LockType::Optimistic, r.parametri);
+        return !rs.Eof();
+    };
+    const auto verifica = [&] {
+        variate.clear();
+        for (const RigaRegistrata& r : righe) {
+            QString dove;
+            if (!r.condizione.isEmpty()) dove = QStringLiteral(" WHERE ") + r.condizione;
+            // The file kind's transaction holds the write lock from its start.
+            if (cn->kind() == db::Kind::PostgreSQL)
+                cn->Scalar(QStringLiteral("SELECT 1 FROM [%1]%2 FOR UPDATE").arg(r.tabella, dove), r.parametri);
+            db::Recordset rs;
+            if (!apri(rs, r) || !modRavoServer::RecordVariato(rs, clientID, hWnd)) continue;
+            variate.push_back(&r);
+            modRavoServer::MarcaRecordUtente(rs, clientID, hWnd);
+        }
+        return int(variate.size());
+    };
+    const auto confermato = [&] {
+        for (const RigaRegistrata* r : variate) {
+            db::Recordset rs;
+            if (apri(rs, *r)) modRavoServer::MarcaRecordUtente(rs, clientID, hWnd);
+        }
+    };
+    return ConfermaSovrascritturaRecord(*cn, verifica, scrivi, titolo, confermato);
 }
 
 } // namespace ravo::client

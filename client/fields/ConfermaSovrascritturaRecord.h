@@ -13,7 +13,9 @@
 // error passes on to the caller, who says why after the rollback.
 #pragma once
 #include "db/Connection.h"
+#include "runtime/Variant.h"
 #include <functional>
+#include <vector>
 
 namespace ravo::client {
 
@@ -34,5 +36,21 @@ EsitoSovrascrittura ConfermaSovrascritturaRecord(db::Connection& cn, const std::
                                                  const std::function<bool()>& scrivi,
                                                  const QString& titolo = QStringLiteral("Ravo Plus"),
                                                  const std::function<void()>& confermato = {});
+
+// A stored row that a save overwrites: its table and the condition that finds it.
+struct RigaRegistrata {
+    QString tabella;
+    QString condizione;  // "" for a one-row table
+    std::vector<Variant> parametri;
+};
+
+// The routine over stored rows stamped with the window's pair: each row locked and
+// its stamp checked in the transaction, a changed row counted and stamped for the
+// window (so the services' own checks in scrivi find it the window's); after the
+// Yes the changed rows are stamped for the window at once, so that a write that
+// then fails does not ask again at the next save.
+EsitoSovrascrittura SalvaRigheVerificate(const db::ConnectionPtr& cn, const std::vector<RigaRegistrata>& righe,
+                                         const Variant& clientID, qint32 hWnd, const std::function<bool()>& scrivi,
+                                         const QString& titolo = QStringLiteral("Ravo Plus"));
 
 } // namespace ravo::client

@@ -457,42 +457,21 @@ void FormAnagrafica::Salva() {
 
 bool FormAnagrafica::SalvaRigheVerificate(const std::vector<RigaRegistrata>& righe,
                                           const std::function<bool(bool&)>& scrittura, bool& Cancel) {
-    const db::ConnectionPtr cn = Connessione();
-    std::vector<const RigaRegistrata*> variate;
-    const auto apri = [&](db::Recordset& rs, const RigaRegistrata& r) {
-        QString sql = QStringLiteral("SELECT * FROM [%1]").arg(r.tabella);
-        if (!r.condizione.isEmpty()) sql += QStringLiteral(" WHERE ") + r.condizione;
-        rs.Open(sql, cn, db::LockType::Optimistic, r.parametri);
-        return !rs.Eof();
-    };
-    const auto verifica = [&] {
-        variate.clear();
-        for (const RigaRegistrata& r : righe) {
-            QString dove;
-            if (!r.condizione.isEmpty()) dove = QStringLiteral(" WHERE ") + r.condizione;
-            // The file kind's transaction holds the write lock from its start.
-            if (cn->kind() == db::Kind::PostgreSQL)
-                cn->Scalar(QStringLiteral("SELECT 1 FROM [%1]%2 FOR UPDATE").arg(r.tabella, dove), r.parametri);
-            db::Recordset rs;
-            if (!apri(rs, r) || !modRavoServer::RecordVariato(rs, clientID(), hWnd())) continue;
-            variate.push_back(&r);
-            modRavoServer::MarcaRecordUtente(rs, clientID(), hWnd());
-        }
-        return int(variate.size());
-    };
-    // A row the user let this window overwrite stays this window's, even when the
-    // write then fails: the next save does not ask again.
-    const auto confermato = [&] {
-        for (const RigaRegistrata* r : variate) {
-            db::Recordset rs;
-            if (apri(rs, *r)) modRavoServer::MarcaRecordUtente(rs, clientID(), hWnd());
-        }
-    };
     Cancel = false;
-    const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(
-        *cn, verifica, [&] { return scrittura(Cancel); }, QStringLiteral("Ravo Plus"), confermato);
+    const EsitoSovrascrittura esito =
+        client::SalvaRigheVerificate(Connessione(), righe, clientID(), hWnd(), [&] { return scrittura(Cancel); });
     if (esito == EsitoSovrascrittura::Rifiutato) Cancel = true;
     return esito == EsitoSovrascrittura::Salvato;
+}
+
+FormAnagrafica::RigaRegistrata FormAnagrafica::RigaDi(const QString& tabella, const registry::Chiave& chiave) {
+    return {tabella, chiave.Condizione(), chiave.Parametri()};
+}
+
+bool FormAnagrafica::SalvaRecordFinestra(bool& Cancel) {
+    const std::vector<RigaRegistrata> righe = RigheSalvate();
+    if (righe.empty()) return Salva_Record(Cancel);
+    return SalvaRigheVerificate(righe, [this](bool& c) { return Salva_Record(c); }, Cancel);
 }
 
 bool FormAnagrafica::SalvaInTransazione(const std::function<bool(bool&)>& scrittura, bool& Cancel) {

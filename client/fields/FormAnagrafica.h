@@ -40,6 +40,7 @@
 //   RecordVicino sets it for the row found.
 #pragma once
 #include "controls/modRavoClientFinestre.h"
+#include "fields/ConfermaSovrascritturaRecord.h"
 #include "db/Connection.h"
 #include "runtime/Variant.h"
 #include "runtime/VbRuntime.h"
@@ -52,6 +53,10 @@
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+
+namespace ravo::registry {
+class Chiave;
+}
 
 namespace ravo {
 class ActiveBar;
@@ -98,15 +103,16 @@ public:
     // The mandatory fields in screen order: the first empty one beeps, shows its
     // message and takes the focus; False then.
     virtual bool Verifica_campi_obbligatori() = 0;
-    // Writes the row through the service; Cancel True when the user refused to
-    // overwrite a row changed meanwhile. A database error may be raised.
+    // Writes the row through the service (in the save routine's transaction over
+    // RigheSalvate); Cancel True when the write was refused. May raise a database error.
     virtual bool Salva_Record(bool& Cancel) = 0;
     // Every field to its empty value (combo boxes to their first entry).
     virtual void Azzera_Campi() = 0;
     // The window's record routines in their order, as one save: by default
-    // Salva_Record alone. A window storing several rows or tables overrides it:
+    // Salva_Record through SalvaRigheVerificate over RigheSalvate (alone when it
+    // names none). A window storing several rows or tables overrides it:
     // SalvaRigheVerificate over the routines.
-    virtual bool SalvaRecordFinestra(bool& Cancel) { return Salva_Record(Cancel); }
+    virtual bool SalvaRecordFinestra(bool& Cancel);
 
     bool DatiModificati = false;
     // True while the shown code had no row when it was loaded.
@@ -153,11 +159,13 @@ protected:
 
     // ---- Saving several rows (keyless set-up windows) ----
     // A stored row that a save overwrites: its table and the condition that finds it.
-    struct RigaRegistrata {
-        QString tabella;
-        QString condizione;  // "" for a one-row table
-        std::vector<Variant> parametri;
-    };
+    using RigaRegistrata = client::RigaRegistrata;
+    // The stored rows Salva_Record writes, checked by the default save before it
+    // runs: a service reports a row another window stamped and never asks, so a
+    // window whose service checks the stamp names its rows here. None by default.
+    virtual std::vector<RigaRegistrata> RigheSalvate() { return {}; }
+    // The row a registry service's key finds.
+    static RigaRegistrata RigaDi(const QString& tabella, const registry::Chiave& chiave);
     // Runs the record routines in one transaction of the company's connection:
     // all written or none. A routine that returns False, or an error, rolls back.
     bool SalvaInTransazione(const std::function<bool(bool& Cancel)>& scrittura, bool& Cancel);

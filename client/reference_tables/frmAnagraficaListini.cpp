@@ -7,6 +7,7 @@
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "registry/Anagrafica.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,11 @@ bool frmAnagraficaListini::Salva_Record(bool& Cancel) {
                                   Variant(qint16(chkPrezzoIvaCompresa->isChecked() ? 1 : 0)),
                                   Variant(mcr::CheckInBoolean(Variant(qint16(chkObsoleto->isChecked() ? 1 : 0)))),
                                   testo(txtNote1), testo(txtNote2), clientID(), hWnd(), Cancel);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmAnagraficaListini::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Anagrafica listini"),
+                   registry::Chiave().Uguale(QStringLiteral("[Anagrafica listini].[Numero Listino]"), Variant(mcr::ConvertiInStringa(Variant(txtCodice->text())))))};
 }
 
 void frmAnagraficaListini::Azzera_Campi() {

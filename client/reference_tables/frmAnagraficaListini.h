@@ -24,6 +24,7 @@ public:
 
     bool Verifica_campi_obbligatori() override;
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
     void Azzera_Campi() override;
 
     GroupBox* Frame1;

@@ -10,6 +10,7 @@
 #include "print/clsKelmo.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "registry/Anagrafica.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -591,6 +592,11 @@ bool frmCodiciIva::Salva_Record(bool& Cancel) {
     d.Flag_Split_Payment_fattura_PA = spunta(chkSplitPayment);
     d.Flag_Reverse_Charge = spunta(chkReverseCharge);
     return m_codiciIva->SalvaRecord(d, clientID(), hWnd(), Cancel, false);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmCodiciIva::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Codici Iva"), registry::Chiave().Uguale(QStringLiteral("[Codici Iva].[Codice IVA]"),
+                                                                        Variant(mcr::ConvertiInStringa(Variant(txtCodiceIVA->text())))))};
 }
 
 void frmCodiciIva::Azzera_Campi() {

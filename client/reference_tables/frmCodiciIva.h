@@ -29,6 +29,7 @@ public:
 
     bool Verifica_campi_obbligatori() override;
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
     void Azzera_Campi() override;
     // The list of all codes, through the report "Stampa codici IVA.xml".
     Q_INVOKABLE void Stampa();

@@ -236,6 +236,10 @@ bool frmImportiFissi::Salva_Record(bool& Cancel) {
     return m_importi->SalvaRecord(v, clientID(), hWnd(), Cancel);
 }
 
+std::vector<FormAnagrafica::RigaRegistrata> frmImportiFissi::RigheSalvate() {
+    return {{QStringLiteral("Importi Fissi"), QString(), {}}};
+}
+
 void frmImportiFissi::Azzera_Campi() {
     for (ValutaBox* b : txtImporto) b->SetText(QString());
     for (QLineEdit* p : txtPercentuale) p->clear();

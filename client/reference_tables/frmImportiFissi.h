@@ -24,6 +24,7 @@ public:
     // No mandatory field.
     bool Verifica_campi_obbligatori() override { return true; }
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
     void Azzera_Campi() override;
     // Empties and shuts the brackets after the first one whose upper limit is 0.
     void Imposta_Layout_Importi_Fissi();

@@ -5,6 +5,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
+#include "registry/Anagrafica.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -71,6 +72,10 @@ bool frmLingue::Salva_Record(bool& Cancel) {
                                  Variant(mcr::ConvertiInStringa(Variant(txtDescrizione->text()))),
                                  Variant(mcr::ConvertiInStringa(Variant(txtNote1->text()))),
                                  Variant(mcr::ConvertiInStringa(Variant(txtNote2->text()))), clientID(), hWnd(), Cancel);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmLingue::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Lingue"), registry::Chiave().Uguale(QStringLiteral("[Lingue].[Codice]"), Variant(mcr::ConvertiInStringa(Variant(txtCodice->text())))))};
 }
 
 void frmLingue::Azzera_Campi() {

@@ -5,6 +5,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
+#include "registry/Anagrafica.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -107,6 +108,11 @@ bool frmNazioni::Salva_Record(bool& Cancel) {
                                   Variant(mcr::ConvertiInStringa(Variant(txtCodiceUIC->text()))),
                                   Variant(mcr::CheckInBoolean(Variant(qint16(chkBlackList->isChecked() ? 1 : 0)))),
                                   clientID(), hWnd(), Cancel);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmNazioni::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Nazioni"), registry::Chiave().Uguale(QStringLiteral("[Nazioni].[Codice Nazione]"),
+                                                                     Variant(mcr::ConvertiInStringa(Variant(txtCodiceNazione->text())))))};
 }
 
 void frmNazioni::Azzera_Campi() {

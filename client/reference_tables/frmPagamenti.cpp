@@ -8,6 +8,7 @@
 #include "inputs/ValutaBox.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "registry/Anagrafica.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,6 +387,11 @@ bool frmPagamenti::Salva_Record(bool& Cancel) {
     d.Disattiva_stampa_scadenze = Spunta(chkDisattivaStampa);
     d.GF_Da_Fine_Mese = Spunta(chkDaFineMese);
     return m_pagamenti->SalvaRecord(d, clientID(), hWnd(), Cancel);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmPagamenti::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Pagamenti"),
+                   registry::Chiave().Uguale(QStringLiteral("[Pagamenti].[Codice Pagamento]"), Testo(txtCodicePagamento)))};
 }
 
 void frmPagamenti::Azzera_Campi() {

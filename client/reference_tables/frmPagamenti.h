@@ -28,6 +28,7 @@ public:
 
     bool Verifica_campi_obbligatori() override;
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
     void Azzera_Campi() override;
     // The default option of each group, with its click action.
     void Init_Controlli();

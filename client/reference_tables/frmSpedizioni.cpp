@@ -5,6 +5,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
+#include "registry/Anagrafica.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,12 @@ bool frmSpedizioni::Salva_Record(bool& Cancel) {
     return m_spedizioni->SalvaRecord(Variant(TipoRecord()), Variant(mcr::ConvertiInStringa(Variant(txtCod->text()))),
                                      Variant(mcr::ConvertiInStringa(Variant(txtDes->text()))), Variant(mezzo),
                                      clientID(), hWnd(), Cancel);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmSpedizioni::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Spedizioni"), registry::Chiave()
+                                                     .Uguale(QStringLiteral("[Spedizioni].[Tipo record]"), Variant(TipoRecord()))
+                                                     .Uguale(QStringLiteral("[Spedizioni].[Codice]"), Variant(mcr::ConvertiInStringa(Variant(txtCod->text())))))};
 }
 
 void frmSpedizioni::Azzera_Campi() {

@@ -23,6 +23,7 @@ public:
     void Init_Controlli();
     bool Verifica_campi_obbligatori() override;
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
     void Azzera_Campi() override;
 
     GroupBox* FrameSede;

@@ -8,6 +8,7 @@
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
 #include "runtime/VbRuntime.h"
+#include "registry/Anagrafica.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,11 @@ bool frmValute::Salva_Record(bool& Cancel) {
         m_cambioMostrato = txtCambioDiretto->Text();
     }
     return scritto;
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmValute::RigheSalvate() {
+    return {RigaDi(QStringLiteral("Valute"), registry::Chiave().Uguale(QStringLiteral("[Valute].[Codice Valuta]"),
+                                                                    Variant(mcr::ConvertiInStringa(Variant(txtCodice->text())))))};
 }
 
 void frmValute::Azzera_Campi() {

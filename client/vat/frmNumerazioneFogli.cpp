@@ -8,6 +8,7 @@
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "registry/Anagrafica.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +215,17 @@ bool frmNumerazioneFogli::Salva_Record(bool& Cancel) {
     v.Indirizzo = txtIndirizzo->text().trimmed();
     v.IndStampaAnno = QStringLiteral("0");
     return m_numerazione->SalvaRecord(v, clientID(), hWnd(), Cancel);
+}
+
+std::vector<FormAnagrafica::RigaRegistrata> frmNumerazioneFogli::RigheSalvate() {
+    // The key parts as the service binds them: text, an empty part "".
+    const QString colonne[] = {QStringLiteral("TipoStampa"), QStringLiteral("TipoRegistro"),
+                               QStringLiteral("NumeroRegistro"), QStringLiteral("Anno"), QStringLiteral("Serie")};
+    const QString valori[] = {CodiceTipoStampa(cmbTipoStampa->currentIndex()),
+                              CodiceTipoRegistro(cmbTipoRegistroIVA->currentIndex()), txtRegistroIva->text().trimmed(), txtAnno->text().trimmed(), txtSerie->text().trimmed()};
+    registry::Chiave k;
+    for (int i = 0; i < 5; ++i) k.Sql(QStringLiteral("[%1] = ?").arg(colonne[i]), {Variant(valori[i])});
+    return {RigaDi(QStringLiteral("Numerazione Fogli"), k)};
 }
 
 void frmNumerazioneFogli::Azzera_Campi() {

@@ -40,6 +40,7 @@ public:
     // "Da numero" read as a number must not be 0.
     bool Verifica_campi_obbligatori() override;
     bool Salva_Record(bool& Cancel) override;
+    std::vector<RigaRegistrata> RigheSalvate() override;
     void Azzera_Campi() override;
 
     QComboBox* cmbTipoStampa;

@@ -24,8 +24,8 @@ public:
     // date, movement and row. Rows of a deleted asset are listed too.
     bool LocalizzaMovimentiCespite(db::Recordset& T, const QString& codiceCespite);
     bool LocalizzaRecord(db::Recordset& T, const Variant& codiceCespite, const Variant& clientID, qint32 hWnd);
-    // Adds or updates; an existing row stamped by another window asks the ownership
-    // question unless NoPrompt (a window that asked it before its transaction).
+    // Adds or updates; an existing row stamped by another window is reported changed
+    // unless NoPrompt (False, Cancel True, nothing written or asked).
     // Nuovo: the asset was not stored when the caller loaded it; it is only
     // inserted, and a code stored meanwhile fails with the duplicate-key error (3022).
     bool SalvaRecord(const DatiCespite& d, const Variant& clientID, qint32 hWnd, bool& Cancel, bool NoPrompt = false,

@@ -34,7 +34,7 @@ public:
     // double one ("" gives 0). Nuovo: the movement was not stored when the writer
     // took its number: it is only inserted, and a number taken meanwhile fails with
     // the duplicate-key error (3022) writing nothing. A stored header stamped by
-    // another window asks the ownership question unless NoPrompt.
+    // another window is reported changed unless NoPrompt (False, Cancel True).
     bool SalvaRecord(const DatiMovimentoCespiti& d, const Variant& clientID, qint32 hWnd, bool& Cancel,
                      bool NoPrompt = false, bool Nuovo = false);
     bool SalvaRecordRighe(const DatiRigaMovimentoCespiti& r, const Variant& clientID, qint32 hWnd, bool& Cancel,

@@ -63,10 +63,6 @@ bool ConfermaSovrascrittura(const QString& titolo) {
                   vbYesNo + vbQuestion + vbDefaultButton1, titolo) == vbYes;
 }
 
-bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd) {
-    return RecordVariato(rs, clientID, hWnd) && !ConfermaSovrascrittura();
-}
-
 void EseguiProtetto(const db::ConnectionPtr& cn, const std::function<void()>& fn) {
     if (!cn || cn->TransactionLevel() == 0) {
         fn();

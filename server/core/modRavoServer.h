@@ -28,8 +28,6 @@ bool RecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
 // The ownership question ("Il record è stato variato da un altro utente/istanza."),
 // the one text every save asks with no transaction open, titled titolo; True for Yes.
 bool ConfermaSovrascrittura(const QString& titolo = QStringLiteral("Ravo Plus"));
-// Asks "overwrite?" when the stamp is somebody else's; True means: abandon the save.
-bool AnnullaPerRecordVariato(db::Recordset& rs, const Variant& clientID, qint32 hWnd);
 
 // Runs fn inside its own savepoint when the connection has a transaction open, so
 // that a failing statement leaves the caller's transaction usable on the server

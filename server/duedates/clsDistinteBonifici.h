@@ -41,8 +41,8 @@ public:
                                           const Variant& Progressivo_Distinta);
     // The header. NuovaDistinta (the window's list was new when loaded): only
     // inserted, a number stored meanwhile raises the duplicate-key error (3022).
-    // Otherwise added or updated after the ownership question (a No: False, Cancel
-    // True, nothing written; NoPrompt asks nothing).
+    // Otherwise added or updated; another window's stamp is reported changed (False,
+    // Cancel True, nothing written) unless NoPrompt.
     bool SalvaRecord(const Variant& Numero_Distinta, const Variant& Data_Distinta, const Variant& Data_Esecuzione,
                      const Variant& Codice_Banca, const Variant& Codice_Agenzia, const Variant& ImportoLimiteBO,
                      const Variant& DataLimiteBO, const Variant& ImportoDistinta, bool EffettiEmessi, bool Contabilizzata,

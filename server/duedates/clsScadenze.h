@@ -61,8 +61,8 @@ public:
     // Adds or updates one due date. Key 0: a new number is taken from the "SCA"
     // counter inside the caller's transaction and written back into
     // Numero_progressivo; the row is only inserted. An existing row bearing another
-    // window's stamp asks the ownership question unless NoPrompt (the window asked
-    // it before its transaction): a refusal gives False with Cancel True.
+    // window's stamp is reported changed unless NoPrompt (the window's save routine
+    // checked it in its transaction): False with Cancel True.
     bool SalvaRecord(qint32& Numero_progressivo, const ScadenzaDati& valori, const Variant& clientID, qint32 hWnd,
                      bool& Cancel, bool NoPrompt = false);
     bool CancellaRecord(const Variant& Numero_progressivo);
@@ -121,11 +121,11 @@ public:
 
     // ---- Payments ----
     // Adds or updates one payment row. An existing row bearing another window's
-    // stamp asks the ownership question: a refusal gives False with Cancel True.
+    // stamp is reported changed unless NoPrompt: False with Cancel True.
     // NuovoPagamento: the row is numbered by the caller (GetMaxRigaPagamento + 1), a
     // proposal: it is only inserted, and a number taken meanwhile raises the
     // duplicate-key error (3022) for the caller to take the next one. NoPrompt: no
-    // question (a window that asked it ahead and saves inside a transaction).
+    // check (a window whose save routine checked it in its transaction).
     bool SalvaRecordPagamento(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
                               bool NuovoPagamento = false, bool NoPrompt = false);
     // A new payment row of valori.Numero_progressivo, numbered after the highest one

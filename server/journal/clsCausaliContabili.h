@@ -36,8 +36,8 @@ public:
     // stamped) when it is not stored.
     bool LocalizzaRecord(db::Recordset& T, const Variant& codiceCausale, const Variant& clientID, qint32 hWnd);
     // Adds or rewrites the causal's 44 columns. Unless NoPrompt, a row stamped by
-    // another holder is overwritten only on the user's Yes; a No gives False with
-    // Cancel True and writes nothing. No transaction of its own: a caller that
+    // another holder is reported changed: False with Cancel True, nothing written
+    // or asked (the window's save routine asks). No transaction of its own: a caller that
     // needs this and the next save to hold together brackets them.
     bool SalvaRecord(const DatiCausaleContabile& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
                      bool NoPrompt = false);

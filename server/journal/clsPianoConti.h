@@ -38,10 +38,11 @@ public:
                          const Variant& CodiceSottoconto, const Variant& clientID, qint32 hWnd);
     bool LocalizzaRecordSaldi(db::Recordset& T, const Variant& CodiceGruppo, const Variant& CodiceConto,
                               const Variant& CodiceSottoconto, const Variant& clientID, qint32 hWnd);
-    // Adds or replaces the row; unless NoPrompt, a row stamped by somebody else asks first.
+    // Adds or replaces the row; unless NoPrompt, a row stamped by somebody else is
+    // reported changed (False, Cancel True, nothing written or asked).
     bool SalvaRecord(const RecordPianoConti& r, const Variant& clientID, qint32 hWnd, bool& Cancel,
                      bool NoPrompt = false);
-    // Always asks over another holder's stamp.
+    // Always reports another holder's stamp changed.
     bool SalvaRecordSaldi(const SaldiSottoconto& s, const Variant& clientID, qint32 hWnd, bool& Cancel);
     // The row of exactly that level: a group or an account goes alone.
     bool CancellaRecord(const Variant& CodiceGruppo, const Variant& CodiceConto, const Variant& CodiceSottoconto);

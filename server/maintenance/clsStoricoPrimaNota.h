@@ -25,7 +25,7 @@ public:
     // The row of the key into T, stamped at once; False (T open and empty) when none.
     bool LocalizzaRecord(db::Recordset& T, const Variant& IDProgressivo, const Variant& clientID, qint32 hWnd);
     // Adds or replaces the row of r.IDProgressivo. A stored row stamped by another
-    // window asks the ownership question first: No gives False with Cancel True.
+    // window is reported changed: False with Cancel True, nothing written.
     // NuovoRecord: the key was proposed as new; the row is only inserted, and a key
     // taken meanwhile fails with the duplicate-key error (3022). Dates that are no
     // valid date ("", "__/__/____", Null) store Null.

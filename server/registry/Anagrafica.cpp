@@ -107,9 +107,11 @@ bool LocalizzaDettagli(db::Recordset& T, const db::ConnectionPtr& cn, const QStr
 // ---- Saving ----
 
 bool SalvaRiga(db::Recordset& rs, const Preparazione& preparazione, const Variant& clientID, qint32 hWnd,
-               bool& Cancel, bool chiedi) {
+               bool& Cancel, bool controlla) {
     const bool nuova = rs.Eof();
-    if (!nuova && chiedi && modRavoServer::AnnullaPerRecordVariato(rs, clientID, hWnd)) {
+    // Reported, never asked: the caller may hold a transaction; its save routine
+    // asks once that is rolled back.
+    if (!nuova && controlla && modRavoServer::RecordVariato(rs, clientID, hWnd)) {
         rs.Close();
         Cancel = true;
         return false;
@@ -135,8 +137,8 @@ bool SalvaRiga(db::Recordset& rs, const Preparazione& preparazione, const Varian
 }
 
 bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
-               bool& Cancel, bool chiedi) {
-    return SalvaRiga(rs, [&](db::Recordset&, bool) { return valori; }, clientID, hWnd, Cancel, chiedi);
+               bool& Cancel, bool controlla) {
+    return SalvaRiga(rs, [&](db::Recordset&, bool) { return valori; }, clientID, hWnd, Cancel, controlla);
 }
 
 bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
@@ -199,14 +201,6 @@ void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiav
         if (e.Number() != db::dberr::DuplicateKey) throw;
         cn->Execute(aggiorna, conChiave);
     }
-}
-
-bool AnnullaPerRecordVariato(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
-                             const Variant& clientID, qint32 hWnd) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [clientName], [hWnd] FROM ") + Parentesi(tabella) + chiave.Where(), cn,
-            db::LockType::ReadOnly, chiave.Parametri());
-    return !rs.Eof() && modRavoServer::AnnullaPerRecordVariato(rs, clientID, hWnd);
 }
 
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave) {

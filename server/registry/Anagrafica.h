@@ -5,8 +5,8 @@
 //
 //   LocalizzaRecord    open the row into the caller's recordset and stamp it at once
 //   LocalizzaDettagli  the detail rows of a two-level table, read-only, no stamp
-//   SalvaRecord        add or update one row, after the ownership question
-//   AnnullaPerRecordVariato  that question asked ahead of a window's transaction
+//   SalvaRecord        add or update one row; a row another window stamped is
+//                      reported changed (the window's save routine asks)
 //   Cancella           DELETE, giving the rows deleted
 //   Sposta             next / previous code in the text order of the key column
 //   Colonna            one column of the row, trimmed, with a default for Null
@@ -106,13 +106,16 @@ bool LocalizzaDettagli(db::Recordset& T, const db::ConnectionPtr& cn, const QStr
                        const QString& ordine);
 
 // Adds or updates the row the key finds. An existing row with another window's
-// stamp asks the ownership question unless NoPrompt: a refusal gives False with
-// Cancel True and nothing written. Every value is converted to its column's type
-// before the row is touched; the stamp is written with the row in one update.
+// stamp is reported changed unless NoPrompt: False with Cancel True, nothing
+// written and nothing asked (the service may run inside the caller's transaction;
+// the window's save routine, ConfermaSovrascritturaRecord, checks under the lock
+// and asks with none open). NoPrompt writes over it. Every value is converted to
+// its column's type before the row is touched; the stamp is written with the row
+// in one update.
 bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
                  const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
                  bool NoPrompt = false);
-// The same, for values that depend on the stored row: after the ownership question
+// The same, for values that depend on the stored row: after the stamp's check
 // valori receives the recordset (on the row, or at its end for a new one) and
 // whether the row is new, and gives the columns to write.
 using Preparazione = std::function<std::vector<Assegnazione>(db::Recordset& rs, bool nuova)>;
@@ -120,7 +123,7 @@ bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chia
                  const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
                  bool NoPrompt = false);
 // Writes the columns (the key's among them) to the row the key finds without
-// reading it first and without the ownership question, for a save that asks none
+// reading it first and without the stamp's check, for a save that checks none
 // (an import): one UPDATE of the columns and the stamp, an INSERT when no row
 // moved; a row another workstation inserted meanwhile gets the UPDATE. Every value
 // is converted to its column's type before the row is touched. The columns of
@@ -129,18 +132,12 @@ void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiav
                 const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
                 const QStringList& soloNuova = {});
 // Saves the current row of an updatable recordset (added when rs is at its end);
-// chiedi asks the ownership question of an existing row. rs is closed afterwards.
+// controlla reports an existing row another window stamped as SalvaRecord does
+// (False, Cancel True, nothing written or asked). rs is closed afterwards.
 bool SalvaRiga(db::Recordset& rs, const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
-               bool& Cancel, bool chiedi);
+               bool& Cancel, bool controlla);
 bool SalvaRiga(db::Recordset& rs, const Preparazione& valori, const Variant& clientID, qint32 hWnd, bool& Cancel,
-               bool chiedi);
-
-// The ownership question asked ahead, by a window that then saves several rows or
-// blocks in one transaction with NoPrompt (no question while a transaction is
-// open): True (abandon) when the stored row bears another window's stamp and the
-// user did not answer Yes; False for the caller's own stamp or a row not stored.
-bool AnnullaPerRecordVariato(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
-                             const Variant& clientID, qint32 hWnd);
+               bool controlla);
 
 // DELETE FROM the table WHERE the key: the rows deleted.
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave);

@@ -34,11 +34,11 @@ public:
     db::ConnectionPtr cn;
 
     bool LocalizzaRecord(db::Recordset& T, const Variant& Codice_Agente, const Variant& clientID, qint32 hWnd);
-    // NoPrompt skips the ownership question. Without the company key here, Password
+    // NoPrompt skips the stamp's check (else another window's stamp: False, Cancel True). Without the company key here, Password
     // Web keeps its stored value.
     bool SalvaRecordDatiAnagrafici(const AgentiDatiAnagrafici& valori, const Variant& clientID, qint32 hWnd,
                                    bool& Cancel, bool NoPrompt = false);
-    // Always asks when the row bears another window's stamp.
+    // Always reports a row bearing another window's stamp changed.
     bool SalvaRecord(const AgentiDatiProvvigioni& valori, const Variant& clientID, qint32 hWnd, bool& Cancel);
     // True when a row was deleted.
     bool CancellaRecord(const Variant& Codice_Agente);

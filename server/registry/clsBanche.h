@@ -17,8 +17,9 @@ public:
                          const Variant& clientID, qint32 hWnd);
     // The bank's branches (branch code other than ''), read-only, in code order.
     bool LocalizzaRecordAgenzie(db::Recordset& T, const Variant& Codice_Banca);
-    // NoPrompt: the window asked the ownership question ahead of the transaction in
-    // which it replaces the bank row and its branches.
+    // NoPrompt: the window's save routine checked the stamp in the transaction in
+    // which it replaces the bank row and its branches; without it another window's
+    // stamp is reported changed (False, Cancel True).
     bool SalvaRecord(const Variant& Codice_Banca, const Variant& Codice_Agenzia, const Variant& Descrizione,
                      const Variant& codice_ABI, const Variant& codice_CAB, const Variant& Codice_BIC,
                      const Variant& Libero_1, const Variant& Libero_2, const Variant& clientID, qint32 hWnd,

@@ -4,8 +4,9 @@
 // ledger balances, and the look-ups of the other windows and services.
 //
 // Every member works inside a caller's transaction on both kinds; the class opens
-// none. A window that saves several blocks asks the ownership question once before
-// its transaction and then saves every block with NoPrompt true.
+// none. A block over a row another window stamped is reported changed (False,
+// Cancel True) unless NoPrompt; the window's save routine checks the row under the
+// lock, asks once with no transaction open, and saves every block with NoPrompt true.
 #pragma once
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
@@ -93,7 +94,7 @@ public:
     // as SalvaRecordDatiAnagrafici, SalvaRecord, SalvaRecord2, SalvaRecordDatiTrasporto
     // and SalvaRecordSaldi one after the other would (for an import, which saves
     // whole records). The row is the one of Codice_Cliente; the blocks' own codes are
-    // not read. The ownership question, when asked, is asked once; with NoPrompt the
+    // not read. Another window's stamp is reported changed once; with NoPrompt the
     // row is written without being read first.
     bool SalvaRecordCompleto(const Variant& IndClienteFornitore, const Variant& Codice_Cliente,
                              const CliForDatiAnagrafici& anagrafici, const CliForDatiCommerciali& commerciali,

@@ -31,7 +31,7 @@ public:
     db::ConnectionPtr cn;
 
     bool LocalizzaRecord(db::Recordset& T, const Variant& Codice_Pagamento, const Variant& clientID, qint32 hWnd);
-    // Over a row that another window stamped the ownership question is always asked.
+    // A row that another window stamped is always reported changed (False, Cancel True).
     bool SalvaRecord(const DatiPagamento& valori, const Variant& clientID, qint32 hWnd, bool& Cancel);
     bool CancellaRecord(const Variant& Codice_Pagamento);
     bool RecordSuccessivo(Variant& Codice_Pagamento);

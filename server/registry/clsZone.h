@@ -17,8 +17,9 @@ public:
                          const Variant& clientID, qint32 hWnd);
     // The zone's sub-zones, read-only, in code order (never the zone row).
     bool LocalizzaRecordSottozone(db::Recordset& T, const Variant& Codice_Zona);
-    // NoPrompt: the window asked the ownership question ahead of the transaction in
-    // which it replaces the zone row and its sub-zones.
+    // NoPrompt: the window's save routine checked the stamp in the transaction in
+    // which it replaces the zone row and its sub-zones; without it another window's
+    // stamp is reported changed (False, Cancel True).
     bool SalvaRecord(const Variant& Codice_Zona, const Variant& Codice_Sottozona, const Variant& Descrizione,
                      const Variant& Note_1, const Variant& Note_2, const Variant& Libero_1, const Variant& Libero_2,
                      const Variant& clientID, qint32 hWnd, bool& Cancel, bool NoPrompt = false);

@@ -35,8 +35,8 @@ public:
     // Nothing to check: always Empty.
     Variant VerificaCambiamentiAltriUtenti();
     // Adds the month or replaces every column of it but the key. A row stamped by
-    // another window asks the ownership question unless NoPrompt: No gives False
-    // with Cancel True and nothing written.
+    // another window is reported changed unless NoPrompt: False with Cancel True
+    // and nothing written or asked.
     bool SalvaRecord(const Variant& anno, const Variant& Mese, const DatiIVAPeriodo& valori, const Variant& clientID,
                      qint32 hWnd, bool& Cancel, bool NoPrompt = false);
     // The rows deleted.

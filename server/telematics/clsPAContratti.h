@@ -15,8 +15,8 @@ public:
 
     // The row into T, stamped for the caller at once.
     bool LocalizzaRecord(db::Recordset& T, const Variant& Codice_Contratto, const Variant& clientID, qint32 hWnd);
-    // Adds the contract or replaces its columns; the ownership question is always
-    // asked for a row stamped by another window (No: Cancel True, nothing written).
+    // Adds the contract or replaces its columns; a row stamped by another window is
+    // always reported changed (False, Cancel True, nothing written or asked).
     // data: a date or text the runtime reads as one; anything else stores Null.
     // SoloInserimento: the code had no row when the caller loaded it, so the row is
     // only inserted; one stored meanwhile raises the duplicate-key error.

@@ -21,8 +21,8 @@ public:
                          const Variant& TipoArchivio, const Variant& CodiceEsterno, const Variant& clientID,
                          qint32 hWnd);
     // Adds the mapping or replaces its internal code. A row stamped by another
-    // window asks the ownership question unless NoPrompt (No: Cancel True, nothing
-    // written). SoloInserimento: only an insertion (a row stored meanwhile raises
+    // window is reported changed unless NoPrompt (False, Cancel True, nothing
+    // written or asked). SoloInserimento: only an insertion (a row stored meanwhile raises
     // the duplicate-key error).
     bool SalvaRecord(const Variant& IndClienteFornitore, const Variant& CodClienteFornitore,
                      const Variant& TipoArchivio, const Variant& CodiceEsterno, const Variant& CodiceInterno,

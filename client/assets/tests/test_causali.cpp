@@ -8,6 +8,7 @@
 #include "controls/FlexGrid.h"
 #include "controls/FormRegistry.h"
 #include "db/Recordset.h"
+#include "SecondaPostazione.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QComboBox>
 
@@ -16,6 +17,14 @@ namespace {
 
 using client::frmCausaleCespiti;
 using client::frmCausaliCespiti;
+
+// Another workstation renames the causal and stamps it as its own.
+RAVO_SECONDA_POSTAZIONE(RinominaCausale) {
+    cn->SetBusyTimeout(30000);
+    cn->Execute(QStringLiteral("UPDATE [Causali Cespiti] SET [Descrizione] = 'Altrui', [clientName] = 'ALTRA', "
+                               "[hWnd] = 9 WHERE [Codice] = 'V1'"));
+    return QStringLiteral("fatto");
+}
 
 class Causale : public FinestraTest<frmCausaleCespiti> {
 public:
@@ -76,6 +85,37 @@ TEST_P(Causale, NewCodeInUpperCaseAndBlankCodeBeeps) {
     EXPECT_EQ(w->CausaleAttiva, "AC");
     EXPECT_EQ(w->StringaRigaGriglia, "AC|Acquisto|Acquisto");
     EXPECT_EQ(tipo(QStringLiteral("AC")), "1");
+}
+
+// Changed on another workstation after the load: the save asks with no transaction
+// open; No keeps the other's row and the editor open, Yes writes the editor's.
+TEST_P(Causale, VariataAltroveChiedeFuoriTransazione) {
+    for (const MsgBoxResult risposta : {vbNo, vbYes}) {
+        SCOPED_TRACE(risposta == vbYes ? "Yes" : "No");
+        esegui(QStringLiteral("DELETE FROM [Causali Cespiti]"));
+        esegui(QStringLiteral("INSERT INTO [Causali Cespiti] ([Codice], [Descrizione], [TipoMovimentazione]) "
+                              "VALUES ('V1', 'Prima', 1)"));
+        apri();
+        carica(QStringLiteral("V1"));
+        digita(w->txtDescrizione, QStringLiteral("Mia"));
+        {
+            SecondaPostazione altra(*this, "RinominaCausale", {}, &ui);
+            ASSERT_EQ(altra.Esito(), "fatto");
+        }
+        ui.messages.clear();
+        ui.answer(risposta);
+        strumento(QStringLiteral("mnuOk"));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Il record è stato variato da un altro utente/istanza.")));
+        EXPECT_EQ(ui.messages[0].transactionLevel, 0);
+        EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [Descrizione] FROM [Causali Cespiti] WHERE [Codice] = 'V1'"))),
+                  risposta == vbYes ? QStringLiteral("Mia") : QStringLiteral("Altrui"));
+        EXPECT_EQ(w->premutoOk, risposta == vbYes);
+        if (risposta == vbNo) {
+            EXPECT_EQ(w->txtDescrizione->text(), QStringLiteral("Mia"));
+            w->DatiModificati = false;
+        }
+    }
 }
 
 RAVO_BOTH_KINDS(Causale);

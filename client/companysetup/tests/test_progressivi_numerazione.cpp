@@ -264,6 +264,12 @@ TEST_P(ProgressiviNumerazione, NumeriEmessiAltrove) {
                                                                Variant(QStringLiteral("A")));
         EXPECT_EQ(prossimo.toLong(), 41);
         bool c = false;
+        // The other workstation's window opens the series, then saves it.
+        db::Recordset t;
+        ASSERT_TRUE(altro.LocalizzaRecord(t, Variant(QStringLiteral("1")), Variant(QString()), Variant(QStringLiteral("01")),
+                                          Variant(QStringLiteral("000")), Variant(QStringLiteral("A")),
+                                          Variant(QStringLiteral("ALTRO")), 9));
+        t.Close();
         ASSERT_TRUE(altro.SalvaRecord(Variant(QStringLiteral("1")), Variant(QString()), Variant(QStringLiteral("01")),
                                       Variant(QStringLiteral("000")), Variant(QStringLiteral("A")), prossimo,
                                       Variant(QDate(2021, 3, 6)), Variant(38), Variant(QStringLiteral("ALTRO")), 9, c));

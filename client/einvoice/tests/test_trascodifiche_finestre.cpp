@@ -355,27 +355,39 @@ TEST_P(Trascodifiche, ModalitaRichiamata) {
         f->vsElenco->Select(3, 0, 3, 2);
         QTest::mouseClick(f->cmdCanc, Qt::LeftButton);
         EXPECT_EQ(registrate("F", "000012"), (QStringList{"AB1=0701001", "XY="}));
+        // No to the question: nothing written, the window stays with its rows.
         utente.answer(vbNo);
         CliccaStrumento(f, f->acbControlli, "mnuRitorno");
         QApplication::processEvents();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(righe(), (QStringList{"C1|0701002|Servizi", "XY||"}));
+        EXPECT_EQ(registrate("F", "000012"), (QStringList{"AB1=0701001", "XY="}));
+        EXPECT_EQ(cn->Scalar("SELECT [clientName] FROM [Trascodifiche] WHERE [CodiceEsterno] = 'XY'").toString(),
+                  QStringLiteral("ALTRO"));
+        f->close();
     });
     w->RichiamaPerImport("000012", "Fornitore Dodici", {"C1", "XY", "C3"});
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(utente.messages.size(), 1u);
     EXPECT_EQ(utente.livelli.front(), 0);
     EXPECT_TRUE(utente.messages.front().prompt.contains(QStringLiteral("variato da un altro utente")));
-    EXPECT_EQ(registrate("F", "000012"), (QStringList{"AB1=0701001", "C1=0701002", "XY="}));
-    EXPECT_EQ(cn->Scalar("SELECT [clientName] FROM [Trascodifiche] WHERE [CodiceEsterno] = 'XY'").toString(),
-              QStringLiteral("ALTRO"));
+    EXPECT_EQ(registrate("F", "000012"), (QStringList{"AB1=0701001", "XY="}));
+    cn->Execute("INSERT INTO [Trascodifiche] ([IndClienteFornitore], [CodClienteFornitore], [TipoArchivio], "
+                "[CodiceEsterno], [CodiceInterno]) VALUES ('F', '000012', 0, 'C1', '0701002')");
 
-    // Yes to the question: the row without internal code is written too.
+    // Yes to the question: the row without internal code is written too, asked
+    // once, with no transaction open.
     w = std::make_unique<frmTrascodifiche>();
+    utente.messages.clear();
+    utente.livelli.clear();
     rispondiDialogo<frmTrascodifiche>([&](frmTrascodifiche* f) {
         utente.answer(vbYes);
         CliccaStrumento(f, f->acbControlli, "mnuRitorno");
         QApplication::processEvents();
     });
     w->RichiamaPerImport("000012", "Fornitore Dodici", {"XY", "D4"});
+    ASSERT_EQ(utente.messages.size(), 1u);
+    EXPECT_EQ(utente.livelli.front(), 0);
     EXPECT_EQ(registrate("F", "000012"), (QStringList{"AB1=0701001", "C1=0701002", "D4=", "XY="}));
     EXPECT_NE(cn->Scalar("SELECT [clientName] FROM [Trascodifiche] WHERE [CodiceEsterno] = 'XY'").toString(),
               QStringLiteral("ALTRO"));

@@ -82,7 +82,7 @@ TEST_P(AnagraficheCespiti, NavigationFollowsTextOrderInEveryRegister) {
     EXPECT_FALSE(cau.RecordPrecedente(v));
 }
 
-TEST_P(AnagraficheCespiti, SaveAsksOnlyForAnotherWindowsStamp) {
+TEST_P(AnagraficheCespiti, SaveReportsOnlyAnotherWindowsStamp) {
     bool cancel = false;
     auto salvaCategoria = [&](const char* descr, const char* client, qint32 h, bool noPrompt = false) {
         cancel = false;
@@ -111,15 +111,14 @@ TEST_P(AnagraficheCespiti, SaveAsksOnlyForAnotherWindowsStamp) {
         EXPECT_TRUE(ui.messages.empty()) << k.nome << ": a new row and the own stamp ask nothing";
         EXPECT_EQ(descr(), "Propria");
 
-        // Another window opened it: No leaves it as it was.
         db::Recordset t;
         if (k.tabella == "CespitiCategorie") ASSERT_TRUE(cat.LocalizzaRecord(t, Variant(k.codice), Variant("PC2"), 20));
         else ASSERT_TRUE(cau.LocalizzaRecord(t, Variant(k.codice), Variant("PC2"), 20));
         t.Close();
-        ui.answer(vbNo);
+        // Another window opened it: reported changed, nothing asked, left as it was.
         EXPECT_FALSE(k.salva("Altra", "PC1", 10, false)) << k.nome;
         EXPECT_TRUE(cancel);
-        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(descr(), "Propria") << k.nome;
         // NoPrompt overwrites silently.
         ui.messages.clear();

@@ -337,11 +337,11 @@ protected:
         modRavoServer::MarcaRecordUtente(rs, Variant(client), hwnd);
         rs.Close();
     }
-    // The save of a service: false when the user declined to overwrite.
+    // The save of a service: false, nothing written, when another window stamped the row.
     bool salva(const QString& client, qint32 hwnd, const QString& descr, bool noPrompt = false) {
         db::Recordset rs;
         rs.Open("SELECT * FROM [Prova Marca] WHERE [ID] = 1", cn, db::LockType::Optimistic);
-        if (!noPrompt && modRavoServer::AnnullaPerRecordVariato(rs, Variant(client), hwnd)) return false;
+        if (!noPrompt && modRavoServer::RecordVariato(rs, Variant(client), hwnd)) return false;
         rs.Fields("Descrizione") = Variant(descr);
         modRavoServer::MarcaRecordUtente(rs, Variant(client), hwnd);
         rs.Update();
@@ -360,28 +360,33 @@ TEST_P(Stamp, OpeningStampsAtOnceAndTheOwnerSavesWithoutQuestion) {
     EXPECT_EQ(descrizione(), "mia");
 }
 
-TEST_P(Stamp, AnotherWindowMakesTheSaveAsk) {
+TEST_P(Stamp, AnotherWindowMakesTheSaveReportChanged) {
     apri("PC-A", 100);
     apri("PC-A", 200); // same workstation, another window
-    ui.answer(vbNo);
     EXPECT_FALSE(salva("PC-A", 100, "di A"));
+    EXPECT_TRUE(ui.messages.empty()) << "reported, never asked";
+    EXPECT_EQ(descrizione(), "riga") << "nothing written";
+    EXPECT_EQ(count("SELECT [hWnd] FROM [Prova Marca] WHERE [ID] = 1"), 200);
+
+    EXPECT_TRUE(salva("PC-A", 100, "di A", true));
+    EXPECT_EQ(descrizione(), "di A");
+    EXPECT_EQ(count("SELECT [hWnd] FROM [Prova Marca] WHERE [ID] = 1"), 100) << "the overwrite stamps the row with A's pair";
+
+    apri("pc-a", 100); // the workstation name compares exactly
+    EXPECT_FALSE(salva("PC-A", 100, "x"));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The one question the save routine asks, with no transaction open.
+    ui.answer(vbNo);
+    EXPECT_FALSE(modRavoServer::ConfermaSovrascrittura());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].prompt, QString("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
                                          "Si desidera proseguire sovrascrivendo le variazioni?");
     EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
     EXPECT_EQ(ui.messages[0].style, vbYesNo + vbQuestion + vbDefaultButton1);
     EXPECT_EQ(ui.beeps, 1);
-    EXPECT_EQ(descrizione(), "riga") << "No writes nothing";
-    EXPECT_EQ(count("SELECT [hWnd] FROM [Prova Marca] WHERE [ID] = 1"), 200);
-
     ui.answer(vbYes);
-    EXPECT_TRUE(salva("PC-A", 100, "di A"));
-    EXPECT_EQ(descrizione(), "di A");
-    EXPECT_EQ(count("SELECT [hWnd] FROM [Prova Marca] WHERE [ID] = 1"), 100) << "Yes stamps the row with A's pair";
-
-    apri("pc-a", 100); // the workstation name compares exactly
-    EXPECT_TRUE(salva("PC-A", 100, "x", true)) << "NoPrompt never asks";
-    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(modRavoServer::ConfermaSovrascrittura());
 }
 
 TEST_P(Stamp, NullStampsBelongToSomebodyElse) {
@@ -412,7 +417,7 @@ RAVO_SECONDA_POSTAZIONE(MarcaProvaAltrove) {
 }
 
 // Rows another workstation stamped, or deleted, after this one read them: the
-// opening still stamps every row left, and the other's save then asks.
+// opening still stamps every row left, and the other's save then reports it changed.
 TEST_P(Stamp, StampsWrittenSinceTheReadAreTakenOver) {
     db::Recordset rs;
     rs.Open("SELECT * FROM [Prova Marca] ORDER BY [ID]", cn, db::LockType::Optimistic);
@@ -425,9 +430,8 @@ TEST_P(Stamp, StampsWrittenSinceTheReadAreTakenOver) {
     rs.Close();
     EXPECT_EQ(count("SELECT count(*) FROM [Prova Marca] WHERE [clientName] = 'PC-A' AND [hWnd] = 100"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM [Prova Marca]"), 2);
-    ui.answer(vbNo);
     EXPECT_FALSE(salva("PC-B", 9, "di B"));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(descrizione(), "riga");
 }
 

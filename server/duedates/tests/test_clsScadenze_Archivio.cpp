@@ -128,8 +128,8 @@ TEST_P(ScadenzeArchivio, ChiaviDiDocumento) {
     EXPECT_EQ(conta(), 0);
 }
 
-// What SalvaRecord stores from odd input, and the ownership question on a row
-// another window holds.
+// What SalvaRecord stores from odd input, and a row another window holds
+// reported changed.
 TEST_P(ScadenzeArchivio, SalvataggioEDomandaDiProprieta) {
     ScadenzaDati d = scadenza("CL", "000001", "01/03/2026", 1234567, "  SERIELUNGA ");
     d.Distinta = Variant::null();
@@ -155,21 +155,18 @@ TEST_P(ScadenzeArchivio, SalvataggioEDomandaDiProprieta) {
     EXPECT_FALSE(s.LocalizzaRecord(t, Variant(n + 1), Variant(QStringLiteral("NODO2")), 7));
     t.Close();
 
-    // Another window's row: No writes nothing, Yes writes.
+    // Another window's row: reported changed, nothing written or asked.
     d.Note = Variant(QStringLiteral("cambiata"));
-    ui.answer(vbNo);
     bool cancel = false;
     qint32 chiave = n;
     EXPECT_FALSE(s.SalvaRecord(chiave, d, Variant(QStringLiteral("NODO1")), 1, cancel));
     EXPECT_TRUE(cancel);
     EXPECT_TRUE(colonna(n, "Note").isNull() || vb::AsText(colonna(n, "Note")).isEmpty());
-    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
+    // NoPrompt: the window's routine checked it in its transaction; written over.
     cancel = false;
-    ui.answer(vbYes);
-    EXPECT_TRUE(s.SalvaRecord(chiave, d, Variant(QStringLiteral("NODO1")), 1, cancel));
+    EXPECT_TRUE(s.SalvaRecord(chiave, d, Variant(QStringLiteral("NODO1")), 1, cancel, true));
     EXPECT_EQ(vb::AsText(colonna(n, "Note")), QStringLiteral("cambiata"));
-    // NoPrompt: the window asked before its transaction.
-    ui.messages.clear();
     EXPECT_TRUE(s.SalvaRecord(chiave, d, Variant(QStringLiteral("NODO3")), 3, cancel, true));
     EXPECT_TRUE(ui.messages.empty());
 

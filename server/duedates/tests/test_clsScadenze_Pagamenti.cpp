@@ -90,10 +90,9 @@ TEST_P(ScadenzePagamenti, NumerazioneSommeERiallineamento) {
     T.Close();
     EXPECT_EQ(s.GetImportoPagatoNumeroProgressivo(Variant(0)), 0.0);
 
-    // Another window's stamp asks before overwriting; No writes nothing.
-    ui.answer(vbNo);
+    // Another window's stamp is reported changed: nothing written or asked.
     EXPECT_FALSE(paga(7, 1, "1.00"));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_DOUBLE_EQ(s.GetImportoPagatoNumeroProgressivo(Variant(7)), 100.0);
     // A payment date that is no date is stored as Null.
     ASSERT_TRUE(paga(9, 1, "3.00", Variant(QStringLiteral("42")), Variant(QStringLiteral("domani"))));

@@ -62,17 +62,15 @@ TEST_P(CausaliRecord, SaveStoresEveryColumnUnchanged) {
     EXPECT_FALSE(vb::CBool(Leggi("No su allegati IVA", "V1")));
 }
 
-TEST_P(CausaliRecord, OwnershipQuestionOnSave) {
+TEST_P(CausaliRecord, AnotherHoldersRowIsReportedChangedOnSave) {
     struct Caso {
         const char* nome;
         bool noPrompt;
-        std::optional<MsgBoxResult> risposta;  // none: no question expected
         bool salvata;
     };
     const Caso casi[] = {
-        {"No keeps the row", false, vbNo, false},
-        {"Yes overwrites", false, vbYes, true},
-        {"NoPrompt overwrites without asking", true, std::nullopt, true},
+        {"reported changed, kept", false, false},
+        {"NoPrompt overwrites", true, true},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
@@ -80,42 +78,33 @@ TEST_P(CausaliRecord, OwnershipQuestionOnSave) {
         bool cancel = false;
         ASSERT_TRUE(c.SalvaRecord(Completa(QStringLiteral("AB")), Variant("PC1"), 1, cancel));
         ui.messages.clear();
-        if (k.risposta) ui.answer(*k.risposta);
 
         DatiCausaleContabile d = Completa(QStringLiteral("AB"));
         d.DescrizioneCausale = "Seconda";
         const bool r = c.SalvaRecord(d, Variant("PC2"), 2, cancel, k.noPrompt);
         EXPECT_EQ(r, k.salvata);
         EXPECT_EQ(cancel, !k.salvata);
-        ASSERT_EQ(ui.messages.size(), k.risposta ? 1u : 0u);
-        if (k.risposta) {
-            EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il record è stato variato da un altro utente/istanza.") +
-                                                 QChar(13) +
-                                                 QStringLiteral("Si desidera proseguire sovrascrivendo le variazioni?"));
-            EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
-        }
+        EXPECT_TRUE(ui.messages.empty()) << "the service never asks";
         EXPECT_EQ(vb::AsText(Leggi("DescrizioneCausale", "AB")), k.salvata ? "Seconda" : " Fattura d'acquisto ");
         EXPECT_EQ(vb::AsText(Leggi("clientName", "AB")), k.salvata ? "PC2" : "PC1");
         EXPECT_EQ(vb::CLng(Leggi("hWnd", "AB")), k.salvata ? 2 : 1);
     }
 }
 
-TEST_P(CausaliRecord, WindowSaveSequenceAsksOnceThenTheSubAccountsFollow) {
+TEST_P(CausaliRecord, WindowSaveSequenceOverwritesOnceThenTheSubAccountsFollow) {
     bool cancel = false;
     ASSERT_TRUE(c.SalvaRecord(Completa(QStringLiteral("AB")), Variant("PC1"), 1, cancel));
-    ui.answer(vbYes);
-    ASSERT_TRUE(c.SalvaRecord(Completa(QStringLiteral("AB")), Variant("PC2"), 7, cancel));
+    ASSERT_TRUE(c.SalvaRecord(Completa(QStringLiteral("AB")), Variant("PC2"), 7, cancel, true));
     // The first save restamped the row, so the second one finds its own stamp.
     ASSERT_TRUE(c.SalvaRecordSottocontiProposti(Variant("AB"), Sottoconti("01"), Sottoconti("02"), Variant("PC2"), 7,
                                                 cancel));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(cancel);
     EXPECT_EQ(vb::AsText(Leggi("SottocontoDare10", "AB")), "01010");
     EXPECT_EQ(vb::AsText(Leggi("SottocontoAvere1", "AB")), "02001");
     EXPECT_EQ(vb::AsText(Leggi("OperativitaCespiti", "AB")), "12") << "the sub-account save leaves the rest";
 
-    // Another holder's sub-account save: No refuses it, NoPrompt overwrites silently.
-    ui.answer(vbNo);
+    // Another holder's sub-account save: reported changed and refused, NoPrompt overwrites.
     EXPECT_FALSE(c.SalvaRecordSottocontiProposti(Variant("AB"), Sottoconti("03"), Sottoconti("04"), Variant("PC3"), 9,
                                                  cancel));
     EXPECT_TRUE(cancel);
@@ -123,7 +112,7 @@ TEST_P(CausaliRecord, WindowSaveSequenceAsksOnceThenTheSubAccountsFollow) {
     cancel = false;
     EXPECT_TRUE(c.SalvaRecordSottocontiProposti(Variant("AB"), Sottoconti("03"), Sottoconti("04"), Variant("PC3"), 9,
                                                 cancel, true));
-    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(vb::AsText(Leggi("SottocontoDare1", "AB")), "03001");
     EXPECT_EQ(vb::AsText(Leggi("clientName", "AB")), "PC3");
 }

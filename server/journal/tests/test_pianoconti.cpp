@@ -198,28 +198,26 @@ RecordPianoConti Sottoconto(const char* s, const char* descrizione) {
     return r;
 }
 
-TEST_P(PianoConti, SaveAsksOverAnotherStampUnlessNoPrompt) {
+TEST_P(PianoConti, SaveReportsAnotherStampChangedUnlessNoPrompt) {
     bool cancel = false;
     EXPECT_TRUE(p.SalvaRecord(Sottoconto("002", "Servizi"), Variant("PC1"), 7, cancel));
     EXPECT_EQ(p.GetDescrizioneSottoconto(Variant("0201002")), "Servizi");
     EXPECT_EQ(T(Leggi("SELECT [MovimCentriCosto] || [QuadSabeln] || [clientName] FROM [Piano Dei Conti] WHERE [Sottoconto] = '002' AND [Gruppo] = '02'")), "10PC1");
     EXPECT_TRUE(ui.messages.empty());
 
-    // Another workstation opens the row: this save asks, and No keeps the row.
+    // Another workstation opens the row: this save reports it changed and keeps it.
     db::Recordset altro;
     ASSERT_TRUE(p.LocalizzaRecord(altro, Variant("02"), Variant("01"), Variant("002"), Variant("PC2"), 9));
     altro.Close();
-    ui.answer(vbNo);
     EXPECT_FALSE(p.SalvaRecord(Sottoconto("002", "Servizi vari"), Variant("PC1"), 7, cancel));
     EXPECT_TRUE(cancel);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(p.GetDescrizione(Variant("02"), Variant("01"), Variant("002")), "Servizi");
     // NoPrompt (the text import) overwrites without asking and stamps.
     cancel = false;
     EXPECT_TRUE(p.SalvaRecord(Sottoconto("002", "Servizi vari"), Variant("PC1"), 7, cancel, true));
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(p.GetDescrizione(Variant("02"), Variant("01"), Variant("002")), "Servizi vari");
     EXPECT_EQ(T(Leggi("SELECT [clientName] FROM [Piano Dei Conti] WHERE [Gruppo] = '02' AND [Sottoconto] = '002'")), "PC1");
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Piano Dei Conti] WHERE [Gruppo] = '02' AND [Sottoconto] = '002'"), 1);
@@ -271,7 +269,7 @@ TEST_P(PianoConti, BalanceSidesAndResets) {
               Currency(5));
 }
 
-TEST_P(PianoConti, BalancesTabSaveAsksOverAnotherStamp) {
+TEST_P(PianoConti, BalancesTabSaveReportsAnotherStampChanged) {
     SaldiSottoconto s{Variant("01"), Variant("01"), Variant("001"), Variant(Currency(100)), Variant(Currency(20)),
                       Variant(Currency(5)), Variant(0), Variant(0), Variant(0), Variant(0)};
     bool cancel = false;
@@ -285,20 +283,24 @@ TEST_P(PianoConti, BalancesTabSaveAsksOverAnotherStamp) {
     db::Recordset altro;
     ASSERT_TRUE(p.LocalizzaRecordSaldi(altro, Variant("01"), Variant("01"), Variant("001"), Variant("PC2"), 4));
     altro.Close();
-    // The same window saving again asks as well: there is no way round the question.
+    // Reported changed, nothing asked; once the window's routine stamped the row
+    // again for this window (after the Yes) the save writes.
     struct Caso {
-        MsgBoxResult risposta;
+        bool ristampata;
         bool salvato;
         int dare;
     };
-    for (const Caso c : {Caso{vbNo, false, 20}, Caso{vbYes, true, 30}}) {
+    for (const Caso c : {Caso{false, false, 20}, Caso{true, true, 30}}) {
         ui.messages.clear();
-        ui.answer(c.risposta);
+        if (c.ristampata) {
+            ASSERT_TRUE(p.LocalizzaRecordSaldi(altro, Variant("01"), Variant("01"), Variant("001"), Variant("PC1"), 3));
+            altro.Close();
+        }
         s.SaldoDarePeriodo = Variant(Currency(30));
         cancel = false;
         EXPECT_EQ(p.SalvaRecordSaldi(s, Variant("PC1"), 3, cancel), c.salvato);
         EXPECT_EQ(cancel, !c.salvato);
-        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(Leggi("SELECT [SaldoDarePeriodo] FROM [Saldi Piano Dei Conti] WHERE [CodiceSottoconto] = '001'").toCurrency(),
                   Currency(c.dare));
         EXPECT_EQ(T(Leggi("SELECT [clientName] FROM [Saldi Piano Dei Conti] WHERE [CodiceSottoconto] = '001'")),

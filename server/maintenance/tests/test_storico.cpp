@@ -105,7 +105,7 @@ TEST_P(StoricoTest, SaveStoresTheValuesAndNullForNoDate) {
     EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [clientName] FROM [Storico Contabile]"))), QStringLiteral("NODO2"));
 }
 
-TEST_P(StoricoTest, OverwritingAnotherWindowsRowAsksFirst) {
+TEST_P(StoricoTest, AnotherWindowsRowIsReportedChanged) {
     salva(7);
     db::Recordset T;
     ASSERT_TRUE(s.LocalizzaRecord(T, Variant(7), Variant(QStringLiteral("NODO2")), 20));
@@ -113,20 +113,21 @@ TEST_P(StoricoTest, OverwritingAnotherWindowsRowAsksFirst) {
     RigaStorico r = riga(Variant(7));
     r.DescrizioneSuppleme = Variant(QStringLiteral("Cambiata"));
     bool Cancel = false;
-    ui.answer(vbNo);
     EXPECT_FALSE(s.SalvaRecord(r, Variant(QStringLiteral("NODO1")), 10, Cancel));
     EXPECT_TRUE(Cancel);
-    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [DescrizioneSuppleme] FROM [Storico Contabile]"))),
               QStringLiteral("Vendita"));
+    // Stamped again for this window (the routine's step after the Yes): written.
+    ASSERT_TRUE(s.LocalizzaRecord(T, Variant(7), Variant(QStringLiteral("NODO1")), 10));
+    T.Close();
     Cancel = false;
-    ui.answer(vbYes);
     EXPECT_TRUE(s.SalvaRecord(r, Variant(QStringLiteral("NODO1")), 10, Cancel));
     EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [DescrizioneSuppleme] FROM [Storico Contabile]"))),
               QStringLiteral("Cambiata"));
-    // A new key asks nothing.
+    // A new key: written.
     salva(8);
-    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_P(StoricoTest, ANewRowIsOnlyInserted) {

@@ -134,23 +134,23 @@ TEST_P(Agenti, NewAgentSavedAsTheWindowDoes) {
     EXPECT_FALSE(a.ExistCodice(Variant("000009")));
 }
 
-TEST_P(Agenti, OwnershipQuestionOfEachBlock) {
-    // Window A opened the agent, then window B opened it: A's saves meet B's stamp.
-    // Only the registry block can skip the question.
+TEST_P(Agenti, AnotherWindowsStampReportedByEachBlock) {
+    // Window A opened the agent, then window B opened it: A's saves meet B's stamp,
+    // reported changed and never asked about. Only the registry block can write
+    // over it (NoPrompt); the commission block writes once A holds the row again.
     enum Blocco { Anagrafico, Provvigionale };
     struct Caso {
         const char* nome;
         Blocco blocco;
         bool noPrompt;
-        std::optional<MsgBoxResult> risposta; // the question is asked, answered so
+        bool ristampata;  // stamped again for A, as the window's routine does after the Yes
         bool salvato;
     };
     const Caso casi[] = {
-        {"registry block, NoPrompt: no question", Anagrafico, true, std::nullopt, true},
-        {"registry block: asked, No", Anagrafico, false, vbNo, false},
-        {"registry block: asked, Yes", Anagrafico, false, vbYes, true},
-        {"commission block: asked, No", Provvigionale, false, vbNo, false},
-        {"commission block: asked, Yes", Provvigionale, false, vbYes, true},
+        {"registry block, NoPrompt: written", Anagrafico, true, false, true},
+        {"registry block: reported", Anagrafico, false, false, false},
+        {"commission block: reported", Provvigionale, false, false, false},
+        {"commission block, A's stamp again: written", Provvigionale, false, true, true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -163,18 +163,18 @@ TEST_P(Agenti, OwnershipQuestionOfEachBlock) {
         ASSERT_TRUE(a.LocalizzaRecord(tb, Variant("000001"), Variant("PC-B"), 22));
         ta.Close();
         tb.Close();
+        if (c.ristampata) {
+            ASSERT_TRUE(a.LocalizzaRecord(ta, Variant("000001"), Variant("PC-A"), 11));
+            ta.Close();
+        }
         ui.messages.clear();
-        if (c.risposta) ui.answer(*c.risposta);
         const bool salvato =
             c.blocco == Anagrafico
                 ? a.SalvaRecordDatiAnagrafici(Anagrafici("000001", "Dopo"), Variant("PC-A"), 11, cancel, c.noPrompt)
                 : a.SalvaRecord(Provvigioni("000001", "SUD"), Variant("PC-A"), 11, cancel);
         EXPECT_EQ(salvato, c.salvato);
         EXPECT_EQ(cancel, !c.salvato);
-        ASSERT_EQ(ui.messages.size(), c.risposta ? 1u : 0u);
-        if (c.risposta) {
-            EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
-        }
+        EXPECT_TRUE(ui.messages.empty());
         const QString colonna = c.blocco == Anagrafico ? Colonna("Ragione Sociale", "000001") : Colonna("Codice zona", "000001");
         const QString atteso = c.blocco == Anagrafico ? (c.salvato ? "Dopo" : "Prima") : (c.salvato ? "SUD" : "NO");
         EXPECT_EQ(colonna, atteso);

@@ -86,12 +86,12 @@ TEST_P(Listini, SaveFromArrays) {
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Riga("03"), "Saldi|CHF|1|1|tenuta|-|PC/6");
 
-    // Another window's stamp, refused: nothing written, the stamp included.
-    ui.answer(vbNo);
+    // Another window's stamp, reported changed: nothing written, the stamp included,
+    // nothing asked.
     EXPECT_FALSE(l.SalvaRecordArray("03", {Variant("Descrizione Listino")}, {Variant("Altro")}, Variant("PC2"), 7,
                                     cancel));
     EXPECT_TRUE(cancel);
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Riga("03"), "Saldi|CHF|1|1|tenuta|-|PC/6");
 }
 

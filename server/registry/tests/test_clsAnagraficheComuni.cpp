@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_P(Comuni, SaveWritesTheWholeBlockAndAlwaysAsks) {
+TEST_P(Comuni, SaveWritesTheWholeBlockAndAlwaysChecksTheStamp) {
     bool cancel = false;
     ASSERT_TRUE(c.SalvaRecord(Completo("000001"), Variant("PC-A"), 11, cancel));
     EXPECT_TRUE(ui.messages.empty()) << "a new row: no question";
@@ -98,15 +98,14 @@ TEST_P(Comuni, SaveWritesTheWholeBlockAndAlwaysAsks) {
     EXPECT_TRUE(Leggi("SELECT [Sesso] FROM [Anagrafiche Comuni]").isNull());
     EXPECT_TRUE(Leggi("SELECT [Data nascita] FROM [Anagrafiche Comuni]").isNull());
 
-    // Another window opened the row: the question comes, and No keeps the row.
+    // Another window opened the row: reported changed, nothing asked, the row kept.
     db::Recordset t;
     ASSERT_TRUE(c.LocalizzaRecord(t, Variant("000001"), Variant("PC-B"), 22));
     t.Close();
     d.Ragione_Sociale = "Cambiato";
-    ui.answer(vbNo);
     EXPECT_FALSE(c.SalvaRecord(d, Variant("PC-A"), 11, cancel));
     EXPECT_TRUE(cancel);
-    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Colonna("Ragione Sociale", "000001"), "Studio Gialli");
     EXPECT_EQ(Colonna("clientName", "000001"), "PC-B");
 }

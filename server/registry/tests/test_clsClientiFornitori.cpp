@@ -123,53 +123,37 @@ TEST_P(CliFor, TheWindowsSaveOfANewCodeWritesEveryBlockWithoutAQuestion) {
     EXPECT_EQ(Colonna(t, "clientName", "000001") + "/" + Colonna(t, "hWnd", "000001"), "PC1/10");
 }
 
-TEST_P(CliFor, AnotherWindowsStampAsksOnceAndNoWritesNothing) {
+TEST_P(CliFor, AnotherWindowsStampIsReportedChangedAndNothingWritten) {
     bool cancel = false;
     ASSERT_TRUE(SalvaComeFinestra("F", "000007", "Fornitore Srl", Variant("PC1"), 10, cancel));
     db::Recordset tb;
     ASSERT_TRUE(c.LocalizzaRecord(tb, Variant("F"), Variant("000007"), Variant("PC2"), 20));
     tb.Close();
 
-    // No: Cancel, nothing written, the window stops.
-    ui.answer(vbNo);
-    cancel = false;
-    EXPECT_FALSE(SalvaComeFinestra("F", "000007", "Cambiato", Variant("PC1"), 10, cancel));
-    EXPECT_TRUE(cancel);
-    EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(Colonna("Anagrafica Fornitori", "Ragione Sociale", "000007"), "Fornitore Srl");
-    EXPECT_EQ(Colonna("Anagrafica Fornitori", "clientName", "000007"), "PC2");
+    // Reported, never asked, inside the caller's transaction too: Cancel, nothing
+    // written, the other's stamp stays (the window's save routine asks).
+    for (const bool inTransazione : {false, true}) {
+        SCOPED_TRACE(inTransazione ? "in a transaction" : "alone");
+        cancel = false;
+        if (inTransazione) cn->BeginTrans();
+        EXPECT_FALSE(SalvaComeFinestra("F", "000007", "Cambiato", Variant("PC1"), 10, cancel));
+        if (inTransazione) cn->RollbackTrans();
+        EXPECT_TRUE(cancel);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(Colonna("Anagrafica Fornitori", "Ragione Sociale", "000007"), "Fornitore Srl");
+        EXPECT_EQ(Colonna("Anagrafica Fornitori", "clientName", "000007"), "PC2");
+    }
 
-    // Yes: asked once, on the first save; the others carry the saver's stamp.
-    ui.messages.clear();
-    ui.answer(vbYes);
+    // The routine's second transaction, after the Yes: NoPrompt writes over it.
     cancel = false;
-    EXPECT_TRUE(SalvaComeFinestra("F", "000007", "Cambiato", Variant("PC1"), 10, cancel));
-    EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(Colonna("Anagrafica Fornitori", "Ragione Sociale", "000007"), "Cambiato");
-
-    // The window's save in one transaction: the question once, ahead; then the
-    // blocks with NoPrompt. No leaves the transaction unopened.
-    ASSERT_TRUE(c.LocalizzaRecord(tb, Variant("F"), Variant("000007"), Variant("PC2"), 20));
-    tb.Close();
-    const registry::Chiave chiave =
-        registry::Chiave().Uguale("[Anagrafica Fornitori].[Codice Cliente]", Variant("000007"));
-    ui.messages.clear();
-    ui.answer(vbNo);
-    EXPECT_TRUE(registry::AnnullaPerRecordVariato(cn, "Anagrafica Fornitori", chiave, Variant("PC1"), 10));
-    ui.answer(vbYes);
-    ASSERT_FALSE(registry::AnnullaPerRecordVariato(cn, "Anagrafica Fornitori", chiave, Variant("PC1"), 10));
     cn->BeginTrans();
     ASSERT_TRUE(SalvaComeFinestra("F", "000007", "In transazione", Variant("PC1"), 10, cancel, true));
     cn->CommitTrans();
-    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Colonna("Anagrafica Fornitori", "Ragione Sociale", "000007"), "In transazione");
-    EXPECT_FALSE(registry::AnnullaPerRecordVariato(cn, "Anagrafica Fornitori", chiave, Variant("PC1"), 10))
-        << "own stamp: no question";
-    EXPECT_FALSE(registry::AnnullaPerRecordVariato(
-        cn, "Anagrafica Fornitori",
-        registry::Chiave().Uguale("[Anagrafica Fornitori].[Codice Cliente]", Variant("000099")), Variant("PC1"), 10))
-        << "a code not stored";
-    EXPECT_EQ(ui.messages.size(), 2u);
+    // Own stamp: written without the NoPrompt.
+    EXPECT_TRUE(SalvaComeFinestra("F", "000007", "Di nuovo", Variant("PC1"), 10, cancel));
+    EXPECT_EQ(Colonna("Anagrafica Fornitori", "Ragione Sociale", "000007"), "Di nuovo");
 
     // The import's order, NoPrompt: a row stamped elsewhere is overwritten silently.
     ASSERT_TRUE(c.LocalizzaRecord(tb, Variant("F"), Variant("000007"), Variant("PC2"), 20));
@@ -525,15 +509,15 @@ TEST_P(CliFor, TheWholeRecordInOneSaveLeavesTheRowOfTheFiveSaves) {
     struct Caso {
         const char* nome;
         bool memorizzata, noPrompt;
-        size_t domande;
+        bool ristampata;        // stamped again for the saver, as the window's routine does after the Yes
         bool senzaChiave;       // the company key is not on this workstation
         const char* password;   // the web password stored afterwards
     };
-    const Caso casi[] = {{"new code", false, true, 0, false, "nuova parola"},
-                         {"stored row, no question", true, true, 0, false, "nuova parola"},
-                         {"stored row, Yes", true, false, 2, false, "nuova parola"},
-                         {"stored row, no question, no key", true, true, 0, true, "vecchia"},
-                         {"new code, no key", false, true, 0, true, ""}};
+    const Caso casi[] = {{"new code", false, true, false, false, "nuova parola"},
+                         {"stored row, NoPrompt", true, true, false, false, "nuova parola"},
+                         {"stored row, the saver's stamp again", true, false, true, false, "nuova parola"},
+                         {"stored row, NoPrompt, no key", true, true, false, true, "vecchia"},
+                         {"new code, no key", false, true, false, true, ""}};
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         cn->Execute("DELETE FROM [Anagrafica Fornitori]");
@@ -541,15 +525,20 @@ TEST_P(CliFor, TheWholeRecordInOneSaveLeavesTheRowOfTheFiveSaves) {
             altraFinestra("000001");
             altraFinestra("000002");
         }
+        if (caso.ristampata) {
+            for (const char* codice : {"000001", "000002"}) {
+                db::Recordset tb;
+                ASSERT_TRUE(c.LocalizzaRecord(tb, Variant("F"), Variant(codice), Variant("IMP"), 3));
+            }
+        }
         ui.messages.clear();
-        for (size_t i = 0; i < caso.domande; ++i) ui.answer(vbYes);
         if (caso.senzaChiave) SegretiAzienda::ImpostaFileChiave(cartella.path() + "/altro/TSTCHIAVE.KEY");
         bool cancel = false;
         ASSERT_TRUE(cinque("000001", caso.noPrompt, cancel));
         ASSERT_TRUE(completo("000002", caso.noPrompt, cancel));
         SegretiAzienda::ImpostaFileChiave(fileChiave);
         EXPECT_FALSE(cancel);
-        EXPECT_EQ(ui.messages.size(), caso.domande) << "one question each";
+        EXPECT_TRUE(ui.messages.empty());
         const QStringList attesa = riga("000001");
         ASSERT_FALSE(attesa.isEmpty());
         EXPECT_EQ(riga("000002"), attesa);
@@ -558,15 +547,14 @@ TEST_P(CliFor, TheWholeRecordInOneSaveLeavesTheRowOfTheFiveSaves) {
         EXPECT_EQ(Conta("Anagrafica Fornitori", "WHERE [Codice Cliente] = '000999'"), 0);
     }
 
-    // No: nothing written, Cancel.
+    // Another window's stamp: reported changed, nothing written or asked, Cancel.
     altraFinestra("000003");
     const QStringList prima = riga("000003");
     ui.messages.clear();
-    ui.answer(vbNo);
     bool cancel = false;
     EXPECT_FALSE(completo("000003", false, cancel));
     EXPECT_TRUE(cancel);
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(riga("000003"), prima);
 
     // The last block's value cannot be stored: nothing of the earlier blocks either,

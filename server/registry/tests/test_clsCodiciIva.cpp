@@ -147,24 +147,22 @@ TEST_P(CodiciIvaServizio, SaveWritesEveryColumn) {
     EXPECT_FALSE(clsCodiciIva::FlagImpostato(Leggi("SELECT [Flag Fatture Esenti] FROM [Codici Iva]")));
 }
 
-TEST_P(CodiciIvaServizio, OwnershipQuestionUnlessNoPrompt) {
+TEST_P(CodiciIvaServizio, AnotherStampReportedChangedUnlessNoPrompt) {
     Salva(Codice("010", "Iva 10%", Variant(10)));
     db::Recordset altro;
     ASSERT_TRUE(iva.LocalizzaRecord(altro, Variant("010"), Variant("PC-B"), 22));
     EXPECT_EQ(Testo("SELECT [clientName] FROM [Codici Iva]"), "PC-B") << "stamped when opened";
 
     bool cancel = false;
-    ui.answer(vbNo);
     EXPECT_FALSE(iva.SalvaRecord(Codice("010", "di A", Variant(10)), Variant("PC-A"), 11, cancel));
     EXPECT_TRUE(cancel);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
+    EXPECT_TRUE(ui.messages.empty()) << "reported changed, never asked";
     EXPECT_EQ(Testo("SELECT [Descrizione Iva] FROM [Codici Iva]"), "Iva 10%");
 
     cancel = false;
     EXPECT_TRUE(iva.SalvaRecord(Codice("010", "di A", Variant(10)), Variant("PC-A"), 11, cancel, true));
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(ui.messages.size(), 1u) << "NoPrompt asks nothing";
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Testo("SELECT [Descrizione Iva] FROM [Codici Iva]"), "di A");
 }
 

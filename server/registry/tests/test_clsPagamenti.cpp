@@ -83,7 +83,7 @@ TEST_P(Pagamenti, SaveWritesEveryColumnWithoutAQuestion) {
     EXPECT_EQ(testo("clientName") + "/" + testo("hWnd"), "PC-A/31");
 }
 
-TEST_P(Pagamenti, OwnershipQuestionEveryTime) {
+TEST_P(Pagamenti, AnotherStampReportedChangedEveryTime) {
     bool cancel = false;
     ASSERT_TRUE(pag.SalvaRecord(Pagamento("001", "Rimessa diretta", "RD"), Variant("PC-A"), 11, cancel));
     db::Recordset altro;
@@ -91,21 +91,18 @@ TEST_P(Pagamenti, OwnershipQuestionEveryTime) {
 
     for (int volta = 0; volta < 2; ++volta) {
         SCOPED_TRACE(volta);
-        ui.messages.clear();
-        ui.answer(vbNo);
         cancel = false;
         EXPECT_FALSE(pag.SalvaRecord(Pagamento("001", "di A", "RD"), Variant("PC-A"), 11, cancel));
         EXPECT_TRUE(cancel);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].style, vbYesNo + vbQuestion);
+        EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(Testo("SELECT [Descrizione Pagamento] FROM [Pagamenti]"), "Rimessa diretta");
         EXPECT_EQ(Testo("SELECT [clientName] FROM [Pagamenti]"), "PC-B");
     }
-    ui.messages.clear();
-    ui.answer(vbYes);
+    // Stamped again for A (the window's routine after the Yes): written.
+    ASSERT_TRUE(pag.LocalizzaRecord(altro, Variant("001"), Variant("PC-A"), 11));
     cancel = false;
     EXPECT_TRUE(pag.SalvaRecord(Pagamento("001", "di A", "RD"), Variant("PC-A"), 11, cancel));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Testo("SELECT [Descrizione Pagamento] || '/' || [clientName] FROM [Pagamenti]"), "di A/PC-A");
 }
 

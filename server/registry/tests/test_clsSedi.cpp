@@ -177,12 +177,11 @@ TEST_P(Sedi, OpeningSavingAndDeletingOneSite) {
     EXPECT_EQ(Testo("SELECT [clientName] FROM [Destinazioni] WHERE [Codice destinazione]='000002'"), "PC-A");
     EXPECT_FALSE(s.LocalizzaTuttiRecords(t, Variant("C"), Variant("00'1"), Variant("PC-B"), 22));
 
-    // Saving a site another window opened asks; No keeps it.
+    // Saving a site another window opened reports it changed, asks nothing, keeps it.
     bool cancel = false;
-    ui.answer(vbNo);
     EXPECT_FALSE(s.SalvaRecord(Sede("F", "00'1", "000001", "D", "Cambiata"), Variant("PC-A"), 11, cancel));
     EXPECT_TRUE(cancel);
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Siti("F", "00'1"), "000001:Deposito,000002:Filiale");
 
     EXPECT_FALSE(s.CancellaRecord(Variant("00'1"), Variant("C"), Variant("000001")));

@@ -29,21 +29,21 @@ protected:
     }
 };
 
-TEST_P(Valute, OwnershipQuestion) {
+// Another holder's stamp is reported changed (False, Cancel), never asked about:
+// the window's save routine asks.
+TEST_P(Valute, AnotherHoldersStampReportedChanged) {
     enum Passo { Niente, AApre, BApre, BSalva };
     struct Caso {
         const char* nome;
         std::vector<Passo> prima;          // before A saves
         bool noPrompt;
-        std::optional<MsgBoxResult> risposta; // the question is asked, answered so
         bool salvato;
     };
     const Caso casi[] = {
-        {"A then B opened: Yes overwrites", {AApre, BApre}, false, vbYes, true},
-        {"A then B opened: No keeps the row", {AApre, BApre}, false, vbNo, false},
-        {"B saved meanwhile: asked", {AApre, BSalva}, false, vbYes, true},
-        {"same window twice: no question", {AApre}, false, std::nullopt, true},
-        {"NoPrompt: no question", {AApre, BApre}, true, std::nullopt, true},
+        {"A then B opened: reported", {AApre, BApre}, false, false},
+        {"B saved meanwhile: reported", {AApre, BSalva}, false, false},
+        {"same window twice: written", {AApre}, false, true},
+        {"NoPrompt: written over", {AApre, BApre}, true, true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -55,20 +55,14 @@ TEST_P(Valute, OwnershipQuestion) {
         for (Passo p : c.prima) {
             if (p == AApre) { ASSERT_TRUE(v.LocalizzaRecord(ta, Variant("USD"), Variant("PC-A"), 11)); }
             if (p == BApre) { ASSERT_TRUE(v.LocalizzaRecord(tb, Variant("USD"), Variant("PC-B"), 22)); }
-            if (p == BSalva) { ASSERT_TRUE(Salva("USD", "Dollaro di B", Variant("PC-B"), 22, cancel)); }
+            // B's own routine confirmed over A's stamp.
+            if (p == BSalva) { ASSERT_TRUE(Salva("USD", "Dollaro di B", Variant("PC-B"), 22, cancel, true)); }
         }
         const QString prima = Testo("SELECT [Descrizione valuta] FROM [Valute]");
-        ui.messages.clear(); // B's own save met A's stamp
-        if (c.risposta) ui.answer(*c.risposta);
         cancel = false;
         EXPECT_EQ(Salva("USD", "Dollaro di A", Variant("PC-A"), 11, cancel, c.noPrompt), c.salvato);
         EXPECT_EQ(cancel, !c.salvato);
-        ASSERT_EQ(ui.messages.size(), c.risposta ? 1u : 0u);
-        if (c.risposta) {
-            EXPECT_EQ(ui.messages[0].prompt, QString("Il record è stato variato da un altro utente/istanza.") + QChar(13) +
-                                                 "Si desidera proseguire sovrascrivendo le variazioni?");
-            EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
-        }
+        EXPECT_TRUE(ui.messages.empty());
         if (c.salvato) {
             EXPECT_EQ(Testo("SELECT [Descrizione valuta] FROM [Valute]"), "Dollaro di A");
             EXPECT_EQ(Stamp("USD"), "PC-A/11");
@@ -76,9 +70,8 @@ TEST_P(Valute, OwnershipQuestion) {
             EXPECT_EQ(Testo("SELECT [Descrizione valuta] FROM [Valute]"), prima);
             EXPECT_EQ(Stamp("USD"), "PC-B/22");
         }
-        // Once saved by A, A saves again without a question.
+        // Once saved by A, A saves again as the row's holder.
         if (c.salvato) {
-            ui.messages.clear();
             EXPECT_TRUE(Salva("USD", "Dollaro", Variant("PC-A"), 11, cancel));
             EXPECT_TRUE(ui.messages.empty());
         }

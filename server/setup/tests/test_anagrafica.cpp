@@ -244,15 +244,15 @@ TEST_P(Anagrafica, EachWriterOfTheSharedRowChangesOnlyItsOwnColumns) {
 
 TEST_P(Anagrafica, TwoRowsOnlyTheFirstIsReadAndSaved) {
     Svuota("Tabella Azienda Ravo");
-    cn->Execute("INSERT INTO [Tabella Azienda Ravo] ([Nome]) VALUES ('Primo')");
-    cn->Execute("INSERT INTO [Tabella Azienda Ravo] ([Nome]) VALUES ('Secondo')");
+    // Both rows held by the saver, as the window's routine leaves them.
+    cn->Execute("INSERT INTO [Tabella Azienda Ravo] ([Nome], [clientName], [hWnd]) VALUES ('Primo', 'PC1', 1)");
+    cn->Execute("INSERT INTO [Tabella Azienda Ravo] ([Nome], [clientName], [hWnd]) VALUES ('Secondo', 'PC1', 1)");
     DatiAziendaRavo r;
     r.Nome = "Nuovo";
     r.IndPersonaFisica = 1;
     r.DataCostituzione = "31/12/1999";
     r.SocioUnico = true;
     bool cancel = false;
-    ui.answer(vbYes); // the rows carry no stamp: somebody else's
     ASSERT_TRUE(a.SalvaRecordRavo(r, Variant("PC1"), 1, cancel));
     EXPECT_EQ(Conta("Tabella Azienda Ravo"), 2);
     EXPECT_EQ(Testo("SELECT COUNT(*) FROM [Tabella Azienda Ravo] WHERE [Nome]='Secondo'"), "1");

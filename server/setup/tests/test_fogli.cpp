@@ -135,7 +135,8 @@ TEST_P(Fogli, ScreenSaveApostrophesAndResets) {
     EXPECT_EQ(Automatica("R", "A", "0'1", "2024").daNumero.toLong(), 101);
     EXPECT_EQ(vb::AsText(Automatica("R", "A", "0'1", "2024").azienda), "L'Aquila Srl");
 
-    // The print stamped the row; the screen that opened it earlier is asked.
+    // The print stamped the row; the save of the screen that opened it earlier is
+    // reported changed, never asked about.
     db::Recordset t;
     ASSERT_TRUE(f.LocalizzaRecord(t, Variant("G"), Variant(""), Variant(""), Variant("2024"), Variant("2024"),
                                   Variant("PC3"), 3));
@@ -145,9 +146,10 @@ TEST_P(Fogli, ScreenSaveApostrophesAndResets) {
     d.TipoStampa = "G";
     d.NumeroRegistro = "";
     d.Numero = 1;
-    ui.answer(vbNo);
+    const size_t domande = ui.messages.size();
     EXPECT_FALSE(f.SalvaRecord(d, Variant("PC3"), 3, cancel));
     EXPECT_TRUE(cancel);
+    EXPECT_EQ(ui.messages.size(), domande);
     EXPECT_EQ(Automatica("G", "", "", "2024").daNumero.toLong(), 150);
 
     EXPECT_TRUE(f.SalvaUltimoNumero(Variant(""), Variant("V"), Variant("01"), Variant("2024"), Variant("2024"),

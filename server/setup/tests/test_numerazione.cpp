@@ -118,22 +118,20 @@ TEST_P(Numerazione, SaveTrimsTheKindAndRewritesNullParts) {
     EXPECT_EQ(t.RecordCount(), 2);
 }
 
-// Saving a series that another window opened since this one did asks whether to
-// overwrite: No writes nothing and cancels, Yes writes and stamps the row anew. A
-// new series and the row's own holder are never asked.
-TEST_P(Numerazione, SaveAsksBeforeOverwritingAnotherHoldersSeries) {
+// Saving a series that another window opened since this one did reports it
+// changed: nothing written, Cancel, no question (the window's save routine asks).
+// A new series and the row's own holder are written.
+TEST_P(Numerazione, SaveReportsAnotherHoldersSeriesChanged) {
     const struct {
         const char* cosa;
         const char* detentore;   // clientName of the last opening, nullptr: no row
         qint32 finestra;
-        MsgBoxResult risposta;
-        bool domanda, salvato;
+        bool salvato;
     } casi[] = {
-        {"another workstation, No", "PC2", 4, vbNo, true, false},
-        {"another window of this workstation, No", "PC1", 9, vbNo, true, false},
-        {"another workstation, Yes", "PC2", 4, vbYes, true, true},
-        {"own row", "PC1", 4, vbNo, false, true},
-        {"new series", nullptr, 0, vbNo, false, true},
+        {"another workstation", "PC2", 4, false},
+        {"another window of this workstation", "PC1", 9, false},
+        {"own row", "PC1", 4, true},
+        {"new series", nullptr, 0, true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -146,19 +144,12 @@ TEST_P(Numerazione, SaveAsksBeforeOverwritingAnotherHoldersSeries) {
                                           Variant(QLatin1String(c.detentore)), c.finestra));
             t.Close();
         }
-        if (c.domanda) ui.answer(c.risposta);
         bool cancel = false;
         EXPECT_EQ(n.SalvaRecord(Variant("1"), Variant(""), Variant("01"), Variant("000"), Variant(""), Variant(6),
                                 Variant::null(), Variant(0), Variant("PC1"), 4, cancel),
                   c.salvato);
         EXPECT_EQ(cancel, !c.salvato);
-        ASSERT_EQ(ui.messages.size(), c.domanda ? 1u : 0u);
-        if (c.domanda) {
-            EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il record è stato variato da un altro utente/istanza.\r"
-                                                            "Si desidera proseguire sovrascrivendo le variazioni?"));
-            EXPECT_EQ(ui.messages[0].title, QStringLiteral("Ravo Plus"));
-            EXPECT_EQ(ui.messages[0].style, vbYesNo + vbQuestion + vbDefaultButton1);
-        }
+        EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(Testo("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo]"), c.salvato ? "6" : "5");
         EXPECT_EQ(Testo("SELECT [clientName] FROM [Progressivi Numerazione Ravo]"),
                   c.salvato ? "PC1" : c.detentore);

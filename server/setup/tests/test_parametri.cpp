@@ -263,7 +263,7 @@ ParametriGenerali Generali() {
     return g;
 }
 
-TEST_P(Parametri, SaveWritesOnlyItsColumnsAndAsksBeforeOverwriting) {
+TEST_P(Parametri, SaveWritesOnlyItsColumnsAndReportsAnotherHoldersRow) {
     Imposta("Tabella Azienda", "[Ragione Sociale]='Rossi Srl', [SottocontoBanca]='1801001'");
     // The parameters screen opens the row first, so its save finds its own stamp.
     db::Recordset schermo;
@@ -282,22 +282,23 @@ TEST_P(Parametri, SaveWritesOnlyItsColumnsAndAsksBeforeOverwriting) {
     EXPECT_TRUE(Leggi("SELECT [Data logica passaggio EURO] FROM [Tabella Azienda]").isNull());
     EXPECT_EQ(Testo("SELECT [clientName] FROM [Tabella Azienda]"), "PC1");
 
-    // Another window opens the row; this one's save asks. No: nothing written.
+    // Another window opens the row; this one's save reports it changed, asks
+    // nothing, writes nothing.
     db::Recordset altra;
     ASSERT_TRUE(p.LocalizzaRecord(altra, Variant("PC2"), 200));
     altra.Close();
     auto g = Generali();
     g.Mese_chiusura_fiscale = qint16(12);
-    ui.answer(vbNo);
     EXPECT_FALSE(p.SalvaRecord(g, Variant("PC1"), 100, cancel));
     EXPECT_TRUE(cancel);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].title, "Ravo Plus");
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(p.GetMeseChiusuraFiscale().toInteger(), 6);
     EXPECT_EQ(Testo("SELECT [clientName] FROM [Tabella Azienda]"), "PC2");
-    // Yes: overwritten, and the stamp is the saver's.
+    // Stamped again for this window (the routine's step after the Yes): overwritten,
+    // the stamp the saver's.
     cancel = false;
-    ui.answer(vbYes);
+    ASSERT_TRUE(p.LocalizzaRecord(altra, Variant("PC1"), 100));
+    altra.Close();
     EXPECT_TRUE(p.SalvaRecord(g, Variant("PC1"), 100, cancel));
     EXPECT_EQ(p.GetMeseChiusuraFiscale().toInteger(), 12);
     EXPECT_EQ(Testo("SELECT [clientName] FROM [Tabella Azienda]"), "PC1");
@@ -340,6 +341,8 @@ TEST_P(Parametri, SaveOnEmptyTablesAddsTheRowsWithoutAsking) {
 }
 
 TEST_P(Parametri, ValueTheColumnCannotHoldFailsWithNothingWritten) {
+    // Held by the saver, as the window's routine leaves it: the conversion is what fails.
+    Imposta("Tabella Azienda", "[clientName]='PC1', [hWnd]=1");
     auto g = Generali();
     g.Decimali_importi = "due";
     bool cancel = false;
@@ -352,7 +355,7 @@ TEST_P(Parametri, ValueTheColumnCannotHoldFailsWithNothingWritten) {
     }
     EXPECT_EQ(Leggi("SELECT [Decimali importi] FROM [Tabella Azienda]").toInteger(), 2);
     EXPECT_EQ(Testo("SELECT [Valuta di conto] FROM [Tabella Azienda]"), "E");
-    EXPECT_TRUE(Leggi("SELECT [clientName] FROM [Tabella Azienda]").isNull());
+    EXPECT_EQ(Testo("SELECT [clientName] FROM [Tabella Azienda]"), "PC1");
 }
 
 RAVO_BOTH_KINDS(Parametri);

@@ -96,7 +96,7 @@ TEST_P(Progressivi, UpdatersResetsAndHistoryNumber) {
               "30/12/1899");
 }
 
-TEST_P(Progressivi, SaveAsksWhenAnotherWindowTouchedTheRow) {
+TEST_P(Progressivi, SaveReportsWhenAnotherWindowTouchedTheRow) {
     db::Recordset t;
     ASSERT_TRUE(p.LocalizzaRecord(t, Variant("PC1"), 10));
     t.Close();
@@ -106,16 +106,17 @@ TEST_P(Progressivi, SaveAsksWhenAnotherWindowTouchedTheRow) {
     v.NumRigaLibroGiornale = 99;
     v.DataAperturaBilancio = "01/01/2025";
     bool cancel = false;
-    ui.answer(vbNo);
     EXPECT_FALSE(p.SalvaRecord(v, Variant("PC1"), 10, cancel));
     EXPECT_TRUE(cancel);
     EXPECT_EQ(vb::Format(p.GetDataUltimoLibroCespiti(), "dd/mm/yyyy"), "31/12/2024");
+    // Stamped again for the screen (its routine's step after the Yes): written.
+    ASSERT_TRUE(p.LocalizzaRecord(t, Variant("PC1"), 10));
+    t.Close();
     cancel = false;
-    ui.answer(vbYes);
     EXPECT_TRUE(p.SalvaRecord(v, Variant("PC1"), 10, cancel));
     EXPECT_EQ(vb::AsText(p.GetDataUltimoLibroCespiti()), ""); // the screen's save writes all 31 columns
     EXPECT_EQ(vb::Format(p.GetDataAperturaBilancio(), "dd/mm/yyyy"), "01/01/2025");
-    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages.empty()) << "reported, never asked";
 }
 
 TEST_P(Progressivi, DueDateAndDocumentProgressives) {

@@ -4,6 +4,7 @@
 #include "registry/clsCodiciIva.h"
 #include "runtime/RuntimeError.h"
 #include "setup/clsTabRiferimenti.h"
+#include <functional>
 
 using namespace ravo;
 using ravo::test::SetupDb;
@@ -137,17 +138,18 @@ TEST_P(Riferimenti, SavesInBlocksEachTouchingOnlyItsColumns) {
     EXPECT_EQ(Testo("SELECT [Ragione Sociale] FROM [Tabella Azienda]"), "Rossi Srl");
     EXPECT_EQ(Testo("SELECT [Valuta di conto] FROM [Tabella Azienda]"), "E");
 
-    // Another window opened the references: the first block asks; No stops there.
+    // Another window opened the references: the first block reports them changed,
+    // asks nothing, writes nothing.
     ASSERT_TRUE(r.LocalizzaRecord(t, Variant("PC2"), 6));
     t.Close();
     b1.SottocontoCassa1 = "1001002";
-    ui.answer(vbNo);
     EXPECT_FALSE(r.SalvaRecord01(b1, Variant("PC1"), 5, cancel));
     EXPECT_TRUE(cancel);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(vb::AsText(r.GetRiferimentiSottoconti01(Variant("SottocontoCassa1"))), "1001001");
 }
 
-TEST_P(Riferimenti, ConfirmedOverwriteAsksOncePerTable) {
+TEST_P(Riferimenti, EachTableReportedChangedUntilStampedAgain) {
     // Window A opens both rows, then window B does: both rows carry B's stamp.
     db::Recordset t;
     for (const auto& [client, finestra] : {std::pair<const char*, qint32>{"PC1", 1}, {"PC2", 2}}) {
@@ -163,14 +165,26 @@ TEST_P(Riferimenti, ConfirmedOverwriteAsksOncePerTable) {
     b3.SottocontoClienti = "0401009";
     RiferimentiBlocco04 b4;
     bool cancel = false;
-    ui.answer(vbYes);
-    ui.answer(vbYes);
-    EXPECT_TRUE(r.SalvaRecord01(b1, Variant("PC1"), 1, cancel)); // asks for [Riferimenti Contabili]
-    EXPECT_TRUE(r.SalvaRecord02(b2, Variant("PC1"), 1, cancel)); // finds A's own stamp
-    EXPECT_TRUE(r.SalvaRecord03(b3, Variant("PC1"), 1, cancel)); // asks for [Tabella Azienda]
+    // A block over a row B holds is reported changed (Cancel); once the row is
+    // stamped again for A, as the window's routine does after the Yes, it writes.
+    const auto riportatoPoiScritto = [&](const std::function<bool()>& salva, const std::function<bool()>& riprendi) {
+        cancel = false;
+        EXPECT_FALSE(salva());
+        EXPECT_TRUE(cancel);
+        cancel = false;
+        ASSERT_TRUE(riprendi());
+        t.Close();
+        EXPECT_TRUE(salva());
+    };
+    riportatoPoiScritto([&] { return r.SalvaRecord01(b1, Variant("PC1"), 1, cancel); },
+                        [&] { return r.LocalizzaRecord(t, Variant("PC1"), 1); });
+    // Only [Riferimenti Contabili] is A's again: the block of [Tabella Azienda] is still reported.
+    EXPECT_TRUE(r.SalvaRecord02(b2, Variant("PC1"), 1, cancel));
+    riportatoPoiScritto([&] { return r.SalvaRecord03(b3, Variant("PC1"), 1, cancel); },
+                        [&] { return r.LocalizzaRecordTabellaAzienda(t, Variant("PC1"), 1); });
     EXPECT_TRUE(r.SalvaRecord04(b4, Variant("PC1"), 1, cancel));
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Testo("SELECT [clientName] FROM [Riferimenti Contabili]") + "/" +
                   Testo("SELECT [clientName] FROM [Tabella Azienda]"),
               "PC1/PC1");

@@ -68,22 +68,18 @@ TEST_P(DatiIVA, SalvaERiscrive) {
     EXPECT_EQ(Riga(2024, 3), "2024|3|1|No|1|200|214|PC1|5");
     EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [DatiIVA]")), 1);
 
-    // Another window's stamp: the question; No writes nothing, Yes writes and stamps.
-    ui.answer(vbNo);
+    // Another window's stamp: reported changed, nothing written, nothing asked.
     EXPECT_FALSE(Salva(Variant(2024), Variant(3), Valori(1, 300), "PC2", 9, cancel));
     EXPECT_TRUE(cancel);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
-    EXPECT_EQ(Riga(2024, 3), "2024|3|1|No|1|200|214|PC1|5");
-    ui.answer(vbYes);
-    EXPECT_TRUE(Salva(Variant(2024), Variant(3), Valori(1, 300), "PC2", 9, cancel));
-    EXPECT_FALSE(cancel);
-    EXPECT_EQ(Riga(2024, 3), "2024|3|1|Yes|1|300|314|PC2|9");
-    // NoPrompt never asks.
-    ui.messages.clear();
-    EXPECT_TRUE(Salva(Variant(2024), Variant(3), Valori(1, 400), "PC1", 5, cancel, true));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(Riga(2024, 3), "2024|3|1|Yes|1|400|414|PC1|5");
+    EXPECT_EQ(Riga(2024, 3), "2024|3|1|No|1|200|214|PC1|5");
+    // NoPrompt writes over it and stamps.
+    cancel = false;
+    EXPECT_TRUE(Salva(Variant(2024), Variant(3), Valori(1, 400), "PC2", 9, cancel, true));
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Riga(2024, 3), "2024|3|1|Yes|1|400|414|PC2|9");
+    EXPECT_TRUE(Salva(Variant(2024), Variant(3), Valori(1, 400), "PC1", 5, cancel, true));
 
     // Empty year and month are 0.
     EXPECT_TRUE(Salva(Variant(""), Variant(), Valori(0, 1), "PC1", 5, cancel));

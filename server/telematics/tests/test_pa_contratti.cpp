@@ -94,13 +94,14 @@ TEST_P(PAContratti, TimbroEDomanda) {
     EXPECT_EQ(Riga("A1"), "A1|Prima|1|2|Null|CIG12345678901|PC2|9");
     EXPECT_FALSE(c.LocalizzaRecord(t, Variant("A9"), Variant("PC2"), 9));
 
-    // Saved from the first window: the row is stamped by another one, so it asks.
-    ui.answer(vbNo);
+    // Saved from the first window: the row is stamped by another one, so it is
+    // reported changed, nothing written and nothing asked (the window's routine asks).
     EXPECT_FALSE(Salva("A1", "Seconda", Variant()));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Riga("A1"), "A1|Prima|1|2|Null|CIG12345678901|PC2|9");
-    ui.answer(vbYes);
+    // After the Yes the routine stamps the row for the window: the save writes.
+    ASSERT_TRUE(c.LocalizzaRecord(t, Variant("A1"), Variant("PC1"), 5));
+    t.Close();
     EXPECT_TRUE(Salva("A1", "Seconda", Variant()));
     EXPECT_EQ(Riga("A1"), "A1|Seconda|1|2|Null|CIG12345678901|PC1|5");
 }

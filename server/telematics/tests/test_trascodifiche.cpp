@@ -132,17 +132,16 @@ TEST_P(Trascodifiche, TimbroEDomanda) {
     EXPECT_FALSE(t.LocalizzaRecord(rs, Variant("F"), Variant("000001"), Variant(0), Variant("B"), Variant("PC2"), 9));
     EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [clientName] || '/' || [hWnd] FROM [Trascodifiche]")), "PC2/9");
 
-    // Another window's stamp: No leaves the row and sets Cancel.
+    // Another window's stamp: reported changed, nothing asked, the row left, Cancel set.
     bool cancel = false;
-    ui.answer(vbNo);
     EXPECT_FALSE(Salva("F", "000001", Variant(0), "A", "0501002", "PC1", 5, false, &cancel));
     EXPECT_TRUE(cancel);
-    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Interno("F", "000001", Variant(0), "A"), "0501001");
-    // NoPrompt writes without asking.
+    // NoPrompt writes over it.
     EXPECT_TRUE(Salva("F", "000001", Variant(0), "A", "0501002", "PC1", 5, true, &cancel));
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Interno("F", "000001", Variant(0), "A"), "0501002");
     EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [clientName] || '/' || [hWnd] FROM [Trascodifiche]")), "PC1/5");
 }
