@@ -412,9 +412,11 @@ private:
                      LogImportFE& log, const QString* contropartitaLetta = nullptr);
     // Inside the registration's transaction: the requested posting date moved on to
     // the register's last protocol date, then to the document's, with a log line each.
+    // ultimaLetta: that date as read with the protocol number ("dd/mm/yyyy" or ""),
+    // read here when not given.
     QDate DataRegistrazione(const ServiziImportFE& s, const QDate& richiesta, const QDate& dataDocumento,
                             const QString& tipoRegistro, const QString& registro, const QString& documento,
-                            QStringList& righe);
+                            QStringList& righe, const QString* ultimaLetta = nullptr);
 
     void LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d);
     void LeggiSemplificata(const DocumentoFE& doc, DocumentoLettoFE& d);

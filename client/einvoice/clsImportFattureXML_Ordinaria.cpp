@@ -559,10 +559,13 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
-            const qint32 protocollo = mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01"))));
+            // The register's row read once: the next protocol and the last one's date.
+            QString dataUltimoProtocollo;
+            const qint32 protocollo = mcr::ConvertiInLong(
+                s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01")), &dataUltimoProtocollo));
             const QDate dataRegistrazione =
                 DataRegistrazione(s, dataRichiesta, dataDocumento, QStringLiteral("2"), QStringLiteral("01"),
-                                  nFattura + suffisso, righeData);
+                                  nFattura + suffisso, righeData, &dataUltimoProtocollo);
 
             int riga = 0;
             const auto scrivi = [&](const QString& lato, const QString& conto, bool fornitore, const QString& descrizione,

@@ -62,6 +62,9 @@ registry::Chiave PerDocumento(const Variant& tipo, const Variant& codice, const 
     k.Testo(QStringLiteral("[Serie]"), Variant(testo(serie).trimmed()));
     const qint64 n = Numero(numero);
     if (n == 0) k.Sql(QStringLiteral("([Numero Documento] = 0 OR [Numero Documento] IS NULL)"));
+    // A whole number bound as one, so that the server compares it on the document index.
+    else if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max())
+        k.Sql(QStringLiteral("[Numero Documento] = ?"), {Variant(qint32(n))});
     else k.Sql(QStringLiteral("[Numero Documento] = ?"), {Variant(double(n))});
     return k;
 }
@@ -277,22 +280,11 @@ bool clsScadenze::SalvaRecord(qint32& Numero_progressivo, const ScadenzaDati& va
     for (int tentativo = 0;; ++tentativo) {
         const qint32 numero = ProssimoNumero(cn, QStringLiteral("SCA"), QStringLiteral("Numero Progressivo"), clientID,
                                              hWnd);
-        const registry::Chiave k = PerNumero(Variant(numero));
         try {
-            // One read finds a stored number and gives the row to add; the insert runs
-            // in a savepoint, so that a number taken meanwhile leaves the caller's
-            // transaction usable for the next one.
-            bool preso = false;
-            modRavoServer::EseguiProtetto(cn, [&] {
-                db::Recordset rs;
-                rs.Open(QStringLiteral("SELECT [Scadenziario].* FROM [Scadenziario]") + k.Where(), cn,
-                        db::LockType::Optimistic, k.Parametri());
-                preso = !rs.Eof();
-                if (preso) return;
-                bool annullato = false;
-                registry::SalvaRiga(rs, Colonne(numero, valori), clientID, hWnd, annullato, false);
-            });
-            if (preso) continue;
+            // The insert alone, in a savepoint: a number stored meanwhile fails it with
+            // the duplicate key and leaves the caller's transaction usable for the next.
+            modRavoServer::EseguiProtetto(
+                cn, [&] { registry::InserisciRiga(cn, kScadenziario, Colonne(numero, valori), clientID, hWnd); });
             Numero_progressivo = numero;
             return true;
         } catch (const db::DbError& e) {
