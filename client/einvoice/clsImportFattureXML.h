@@ -321,9 +321,10 @@ public:
     // stored meanwhile was accepted, the transaction rolled back to start again;
     // Annulla: refused, rolled back.
     enum class Ricontrollo { Prosegui, Ripeti, Annulla };
-    Ricontrollo RicontrollaDoppia(const QString& iso, const QString& partitaIva, const QString& codiceFiscale,
-                                  const std::function<QString()>& giaRegistrata, QString& doppiaAccettata,
-                                  LogImportFE& log);
+    // The lock is the journal's (the company counters' row), which every save of a
+    // registration takes first and the new registration's number needs anyway.
+    Ricontrollo RicontrollaDoppia(clsPrimaNota& primaNota, const std::function<QString()>& giaRegistrata,
+                                  QString& doppiaAccettata, LogImportFE& log);
 
 private:
     // The run's settings, read at the first file (each time without a run's reads).

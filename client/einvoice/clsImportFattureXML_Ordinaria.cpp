@@ -554,8 +554,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         QStringList righeData;
         cn->BeginTrans();
         try {
-            // The supplier's lock first, then the check again.
-            const Ricontrollo esame = RicontrollaDoppia(idPaese, idCodice, codiceFiscale, giaRegistrata, doppiaAccettata, log);
+            // The journal's lock first, then the check again.
+            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log);
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks

@@ -510,6 +510,10 @@ private:
         const QByteArray head = text.mid(i, 6).toUpper();
         if (head != "INSERT" && head != "UPDATE" && head != "DELETE") return false;
         // Several statements in one text keep their savepoint: all of them or none.
+        return singleStatement(text);
+    }
+    // No ";" before the text's end (one inside a literal counts as several).
+    static bool singleStatement(const QByteArray& text) {
         qsizetype end = text.size();
         while (end > 0 && (text[end - 1] == ';' || std::isspace(static_cast<unsigned char>(text[end - 1])))) --end;
         const qsizetype semicolon = text.indexOf(';');
@@ -560,8 +564,20 @@ private:
             if (!r.get() || !ok(r.get())) failWith(r.get());
             return r;
         }
-        // The savepoint goes first on its own: a syntax error anywhere in a text of
-        // several statements fails the whole text before any of it runs.
+        // One statement: what waits, the savepoint, the statement and the release in
+        // one round trip, as for a statement with values.
+        if (singleStatement(text)) {
+            m_pending.push_back("SAVEPOINT rv_stmt");
+            std::vector<ResultPtr> results = piped([&] {
+                if (!PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) return -1;
+                if (!PQsendQueryParams(m_conn, "RELEASE SAVEPOINT rv_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0))
+                    return -1;
+                return 2;
+            }, true);
+            return std::move(results[0]);
+        }
+        // Several: the savepoint goes first on its own, since a syntax error anywhere
+        // in the text fails the whole text before any of it runs.
         simple("SAVEPOINT rv_stmt");
         const QByteArray wrapped = text + "\n;RELEASE SAVEPOINT rv_stmt";
         if (!PQsendQuery(m_conn, wrapped.constData())) failWith(nullptr);
