@@ -98,6 +98,11 @@ struct DettaglioPagamentoFE {
     QString codiceBanca{}, codiceAgenzia{};
 };
 
+// The header of a counterpart its due dates carry.
+struct IntestazioneFE {
+    Variant ragioneSociale, indirizzo, cap, localita, provincia;
+};
+
 // What an import reads of one document (ordinary or simplified), amounts as exact
 // numbers of hundred-millionths.
 struct LineaLetta {
@@ -395,12 +400,15 @@ private:
 
     // The supplier due dates ("FO") of the document inside the caller's transaction:
     // those already stored are linked to the registration, else one per payment
-    // detail is created. Gives the log line to write after the commit.
+    // detail is created, their numbers taken together. Gives the log line to write
+    // after the commit. intestazione: the supplier's header as read for the
+    // registration (read here when not given).
     QString ScriviScadenzeFornitore(const ServiziImportFE& s, const QString& codiceFornitore, const QDate& dataDocumento,
                                     const QString& serie, qint32 numeroDocumento, bool notaCredito,
                                     const Currency& totaleNetto, const std::vector<DettaglioPagamentoFE>& dettagli,
                                     const Variant& numeroRegistrazione, const QDate& dataRegistrazione,
-                                    qint32 protocollo, const Variant& clientID, qint32 hWnd);
+                                    qint32 protocollo, const Variant& clientID, qint32 hWnd,
+                                    const IntestazioneFE* intestazione = nullptr);
 
     // The cost groups of the lines: the supplier's sub-account of each line (its
     // transcoded code, else the counterpart of costs, else the standard costs), in

@@ -438,6 +438,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                             : (professionale && !s.avar_CausaleFattureAcqProf.isEmpty()) ? s.avar_CausaleFattureAcqProf
                                                                                           : s.avar_CausaleFattureAcq;
     const QString ragioneSociale = vb::AsText(conti.ragioneSociale);
+    // The header the due dates carry, from the same read as the rows' name.
+    const IntestazioneFE intestazione{conti.ragioneSociale, conti.indirizzo, conti.cap, conti.localita, conti.provincia};
 
     // 14, 15, 16. Progress, document date, requested posting date.
     if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
@@ -652,7 +654,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             const QString rigaScadenze =
                 ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
                                         totaleScadenze, dettagli, numeroRegistrazione, dataRegistrazione, protocollo,
-                                        clientID, hWnd);
+                                        clientID, hWnd, &intestazione);
             cn->CommitTrans();
             for (const QString& l : righeData) log.Riga(l);
             for (const QString& l : righeDopo) log.Riga(l);
