@@ -98,6 +98,11 @@ struct DettaglioPagamentoFE {
     QString codiceBanca{}, codiceAgenzia{};
 };
 
+// The header of a counterpart its due dates carry.
+struct IntestazioneFE {
+    Variant ragioneSociale, indirizzo, cap, localita, provincia;
+};
+
 // What an import reads of one document (ordinary or simplified), amounts as exact
 // numbers of hundred-millionths.
 struct LineaLetta {
@@ -321,9 +326,10 @@ public:
     // stored meanwhile was accepted, the transaction rolled back to start again;
     // Annulla: refused, rolled back.
     enum class Ricontrollo { Prosegui, Ripeti, Annulla };
-    Ricontrollo RicontrollaDoppia(const QString& iso, const QString& partitaIva, const QString& codiceFiscale,
-                                  const std::function<QString()>& giaRegistrata, QString& doppiaAccettata,
-                                  LogImportFE& log);
+    // The lock is the journal's (the company counters' row), which every save of a
+    // registration takes first and the new registration's number needs anyway.
+    Ricontrollo RicontrollaDoppia(clsPrimaNota& primaNota, const std::function<QString()>& giaRegistrata,
+                                  QString& doppiaAccettata, LogImportFE& log);
 
 private:
     // The run's settings, read at the first file (each time without a run's reads).
@@ -394,12 +400,15 @@ private:
 
     // The supplier due dates ("FO") of the document inside the caller's transaction:
     // those already stored are linked to the registration, else one per payment
-    // detail is created. Gives the log line to write after the commit.
+    // detail is created, their numbers taken together. Gives the log line to write
+    // after the commit. intestazione: the supplier's header as read for the
+    // registration (read here when not given).
     QString ScriviScadenzeFornitore(const ServiziImportFE& s, const QString& codiceFornitore, const QDate& dataDocumento,
                                     const QString& serie, qint32 numeroDocumento, bool notaCredito,
                                     const Currency& totaleNetto, const std::vector<DettaglioPagamentoFE>& dettagli,
                                     const Variant& numeroRegistrazione, const QDate& dataRegistrazione,
-                                    qint32 protocollo, const Variant& clientID, qint32 hWnd);
+                                    qint32 protocollo, const Variant& clientID, qint32 hWnd,
+                                    const IntestazioneFE* intestazione = nullptr);
 
     // The cost groups of the lines: the supplier's sub-account of each line (its
     // transcoded code, else the counterpart of costs, else the standard costs), in
@@ -412,9 +421,11 @@ private:
                      LogImportFE& log, const QString* contropartitaLetta = nullptr);
     // Inside the registration's transaction: the requested posting date moved on to
     // the register's last protocol date, then to the document's, with a log line each.
+    // ultimaLetta: that date as read with the protocol number ("dd/mm/yyyy" or ""),
+    // read here when not given.
     QDate DataRegistrazione(const ServiziImportFE& s, const QDate& richiesta, const QDate& dataDocumento,
                             const QString& tipoRegistro, const QString& registro, const QString& documento,
-                            QStringList& righe);
+                            QStringList& righe, const QString* ultimaLetta = nullptr);
 
     void LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d);
     void LeggiSemplificata(const DocumentoFE& doc, DocumentoLettoFE& d);

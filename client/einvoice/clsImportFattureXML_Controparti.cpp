@@ -2,6 +2,7 @@
 // look-ups, the bank data of a payment detail, and the creation of a missing
 // counterpart as one short unit of work.
 #include "einvoice/clsImportFattureXML.h"
+#include "journal/clsPrimaNota.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
@@ -256,13 +257,12 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
     return true;
 }
 
-clsImportFattureXML::Ricontrollo clsImportFattureXML::RicontrollaDoppia(const QString& iso, const QString& partitaIva,
-                                                                       const QString& codiceFiscale,
+clsImportFattureXML::Ricontrollo clsImportFattureXML::RicontrollaDoppia(clsPrimaNota& primaNota,
                                                                        const std::function<QString()>& giaRegistrata,
                                                                        QString& doppiaAccettata, LogImportFE& log) {
     // The same document from another workstation is either stored and met here,
     // or waits for this one.
-    BloccaControparte(QStringLiteral("F"), iso, partitaIva, codiceFiscale);
+    primaNota.BloccaProgressiviPrimaNota();
     const QString doppia = giaRegistrata();
     if (doppia.isEmpty() || doppia == doppiaAccettata) return Ricontrollo::Prosegui;
     cn->RollbackTrans();

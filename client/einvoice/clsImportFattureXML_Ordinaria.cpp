@@ -438,6 +438,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                             : (professionale && !s.avar_CausaleFattureAcqProf.isEmpty()) ? s.avar_CausaleFattureAcqProf
                                                                                           : s.avar_CausaleFattureAcq;
     const QString ragioneSociale = vb::AsText(conti.ragioneSociale);
+    // The header the due dates carry, from the same read as the rows' name.
+    const IntestazioneFE intestazione{conti.ragioneSociale, conti.indirizzo, conti.cap, conti.localita, conti.provincia};
 
     // 14, 15, 16. Progress, document date, requested posting date.
     if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
@@ -554,15 +556,18 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         QStringList righeData;
         cn->BeginTrans();
         try {
-            // The supplier's lock first, then the check again.
-            const Ricontrollo esame = RicontrollaDoppia(idPaese, idCodice, codiceFiscale, giaRegistrata, doppiaAccettata, log);
+            // The journal's lock first, then the check again.
+            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log);
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
-            const qint32 protocollo = mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01"))));
+            // The register's row read once: the next protocol and the last one's date.
+            QString dataUltimoProtocollo;
+            const qint32 protocollo = mcr::ConvertiInLong(
+                s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01")), &dataUltimoProtocollo));
             const QDate dataRegistrazione =
                 DataRegistrazione(s, dataRichiesta, dataDocumento, QStringLiteral("2"), QStringLiteral("01"),
-                                  nFattura + suffisso, righeData);
+                                  nFattura + suffisso, righeData, &dataUltimoProtocollo);
 
             int riga = 0;
             const auto scrivi = [&](const QString& lato, const QString& conto, bool fornitore, const QString& descrizione,
@@ -649,7 +654,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             const QString rigaScadenze =
                 ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
                                         totaleScadenze, dettagli, numeroRegistrazione, dataRegistrazione, protocollo,
-                                        clientID, hWnd);
+                                        clientID, hWnd, &intestazione);
             cn->CommitTrans();
             for (const QString& l : righeData) log.Riga(l);
             for (const QString& l : righeDopo) log.Riga(l);

@@ -64,10 +64,12 @@ bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vecto
 
 QDate clsImportFattureXML::DataRegistrazione(const ServiziImportFE& s, const QDate& richiesta,
                                              const QDate& dataDocumento, const QString& tipoRegistro,
-                                             const QString& registro, const QString& documento, QStringList& righe) {
+                                             const QString& registro, const QString& documento, QStringList& righe,
+                                             const QString* ultimaLetta) {
     QDate data = richiesta;
-    const QDate ultima = DataDa(s.objProgrNumerazione->GetDataUltimoDocumento(Variant(tipoRegistro), Variant(registro),
-                                                                              Variant(QString())));
+    const QDate ultima = DataDa(ultimaLetta ? *ultimaLetta
+                                            : s.objProgrNumerazione->GetDataUltimoDocumento(
+                                                  Variant(tipoRegistro), Variant(registro), Variant(QString())));
     const auto breve = [](const QDate& g) { return g.toString(QStringLiteral("dd/MM/yy")); };
     if (ultima.isValid() && ultima > data) {
         righe << QStringLiteral("- Per la fattura n. %1 è stata posticipata la data di contabilizzazione al %2 in "

@@ -343,8 +343,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         QStringList righeData;
         cn->BeginTrans();
         try {
-            // The supplier's lock first, then the check again.
-            const Ricontrollo esame = RicontrollaDoppia(d.idPaese, d.idCodice, d.codiceFiscale, giaRegistrata, doppiaAccettata, log);
+            // The journal's lock first, then the check again.
+            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log);
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks

@@ -17,7 +17,8 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
                                                      const std::vector<DettaglioPagamentoFE>& dettagli,
                                                      const Variant& numeroRegistrazione,
                                                      const QDate& dataRegistrazione, qint32 protocollo,
-                                                     const Variant& clientID, qint32 hWnd) {
+                                                     const Variant& clientID, qint32 hWnd,
+                                                     const IntestazioneFE* intestazione) {
     const Variant fo(QStringLiteral("FO"));
     {
         db::Recordset rs;
@@ -33,9 +34,21 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
     }
     // A payable is negative, a credit note positive.
     const auto segno = [&](const Currency& c) { return notaCredito ? c : -c; };
-    Variant ragione, indirizzo, cap, localita, provincia;
-    s.objClientiFornitori->GetIntestazioneCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore), ragione,
-                                                 indirizzo, cap, localita, provincia);
+    IntestazioneFE letta;
+    if (!intestazione) {
+        s.objClientiFornitori->GetIntestazioneCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore),
+                                                     letta.ragioneSociale, letta.indirizzo, letta.cap, letta.localita,
+                                                     letta.provincia);
+        intestazione = &letta;
+    }
+    const Variant &ragione = intestazione->ragioneSociale, &indirizzo = intestazione->indirizzo,
+                  &cap = intestazione->cap, &localita = intestazione->localita, &provincia = intestazione->provincia;
+    // The document keys of all the due dates in one move of their counter, then the
+    // due dates with their numbers in one move of theirs.
+    const qint32 primoDocumento =
+        dettagli.empty() ? 0 : s.objScadenze->GetNuoviProgressiviDocumento(qint32(dettagli.size()), clientID, hWnd);
+    std::vector<ScadenzaDati> nuove;
+    nuove.reserve(dettagli.size());
     int n = 0;
     for (const DettaglioPagamentoFE& d : dettagli) {
         if (m_primaDellaScadenza) m_primaDellaScadenza(++n);
@@ -48,7 +61,7 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
             PreparaDatiBancari(*s.objBanche, d.banca.idPaeseCedente, abi, cab, d.banca.bic, d.banca.iban,
                                d.banca.istitutoFinanziario, b, clientID, hWnd);
         ScadenzaDati v;
-        v.Progressivo_Documento = Variant(s.objScadenze->GetNuovoProgressivoDocumento(clientID, hWnd));
+        v.Progressivo_Documento = Variant(primoDocumento + qint32(nuove.size()));
         v.tipo = fo;
         v.Data_Scadenza = Variant(d.scadenza);
         v.Tipo_di_Effetto = Variant(d.tipoEffetto);
@@ -92,10 +105,10 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
         v.Numero_effetto_insoluto = Variant(0);
         v.NumeroDiProtocollo = Variant(protocollo);
         v.PA_codice_contratto_1 = Variant(QString());
-        qint32 numeroScadenza = 0;
-        bool cancel = false;
-        s.objScadenze->SalvaRecord(numeroScadenza, v, clientID, hWnd, cancel, true);
+        nuove.push_back(std::move(v));
     }
+    std::vector<qint32> numeri;
+    s.objScadenze->SalvaRecordNuovi(nuove, numeri, clientID, hWnd);
     return QStringLiteral("- Sono state generate automaticamente delle nuove scadenze per questo documento, si consiglia "
                           "di verificarle");
 }

@@ -290,7 +290,7 @@ public:
         m_conn = nullptr;
         m_level = 0;
         m_pending.clear();
-        m_prepared.clear();
+        forgetPrepared();
     }
     bool IsOpen() const override { return m_conn != nullptr; }
     QString Translate(const QString& sql) const override { return sqltext::toPostgres(sql); }
@@ -329,10 +329,14 @@ private:
 
     void forgetSchema() {
         m_catalog.clear();
-        if (!m_prepared.isEmpty()) {
-            m_prepared.clear();
+        if (!m_prepared.isEmpty() || !m_retired.empty()) {
+            forgetPrepared();
             simpleNoThrow("DEALLOCATE ALL");
         }
+    }
+    void forgetPrepared() {
+        m_prepared.clear();
+        m_retired.clear();
     }
 
     [[noreturn]] void failWith(PGresult* r) {
@@ -347,7 +351,7 @@ private:
             number = dberr::ServerUnreachable;
             m_level = 0;
             m_pending.clear();
-            m_prepared.clear();
+            forgetPrepared();
             msg = QStringLiteral("The connection to the database server was lost (%1).").arg(msg);
         } else if (number == dberr::FileLocked) {
             msg = QStringLiteral("The data is locked by another user; try again later (%1).").arg(msg);
@@ -436,18 +440,40 @@ private:
         QByteArray key, name;
         bool prepare;
     };
+    // After five runs the server may keep one plan for any values, made for the tables
+    // as they were then: a plan chosen while a table was nearly empty (a scan of it)
+    // would stay as the table grows. A statement is prepared again, under a new name,
+    // after this many runs, and planned for the tables as they are.
+    static constexpr int kRunsPerPlan = 250;
     Prepared preparedFor(const QByteArray& text, const Params& p) {
         Prepared s{text + '\0' + p.signature, {}, false};
-        s.name = m_prepared.value(s.key);
-        s.prepare = s.name.isEmpty();
-        if (s.prepare) s.name = "rv" + QByteArray::number(++m_nextStatement);
+        const auto it = m_prepared.find(s.key);
+        if (it != m_prepared.end() && ++it->runs <= kRunsPerPlan) {
+            s.name = it->name;
+            return s;
+        }
+        if (it != m_prepared.end()) {
+            m_retired.push_back(it->name);
+            m_prepared.erase(it);
+        }
+        s.prepare = true;
+        s.name = "rv" + QByteArray::number(++m_nextStatement);
         return s;
+    }
+    // The statements prepared again are released outside any transaction, ahead of the
+    // next statement sent with its values (never in a text of several statements, which
+    // the server runs as one transaction).
+    void releaseRetired() {
+        if (m_level > 0 || m_retired.empty()) return;
+        for (const QByteArray& name : m_retired) m_pending.push_back("DEALLOCATE " + name);
+        m_retired.clear();
     }
 
     ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params) {
         const QByteArray text = serverText(sql, params);
         const bool guarded = m_level > 0 && !isWrite(text);
         if (params.empty()) return runSimple(text, guarded);
+        releaseRetired();
         const Params p = encode(params);
         const auto [key, name, prepare] = preparedFor(text, p);
         const int n = int(params.size());
@@ -473,7 +499,7 @@ private:
             }
             return asked;
         }, guarded);
-        if (prepare) m_prepared.insert(key, name);
+        if (prepare) m_prepared.insert(key, Kept{name, 0});
         return std::move(results[results.size() - (guarded ? 2 : 1)]);
     }
 
@@ -484,6 +510,10 @@ private:
         const QByteArray head = text.mid(i, 6).toUpper();
         if (head != "INSERT" && head != "UPDATE" && head != "DELETE") return false;
         // Several statements in one text keep their savepoint: all of them or none.
+        return singleStatement(text);
+    }
+    // No ";" before the text's end (one inside a literal counts as several).
+    static bool singleStatement(const QByteArray& text) {
         qsizetype end = text.size();
         while (end > 0 && (text[end - 1] == ';' || std::isspace(static_cast<unsigned char>(text[end - 1])))) --end;
         const qsizetype semicolon = text.indexOf(';');
@@ -534,8 +564,20 @@ private:
             if (!r.get() || !ok(r.get())) failWith(r.get());
             return r;
         }
-        // The savepoint goes first on its own: a syntax error anywhere in a text of
-        // several statements fails the whole text before any of it runs.
+        // One statement: what waits, the savepoint, the statement and the release in
+        // one round trip, as for a statement with values.
+        if (singleStatement(text)) {
+            m_pending.push_back("SAVEPOINT rv_stmt");
+            std::vector<ResultPtr> results = piped([&] {
+                if (!PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) return -1;
+                if (!PQsendQueryParams(m_conn, "RELEASE SAVEPOINT rv_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0))
+                    return -1;
+                return 2;
+            }, true);
+            return std::move(results[0]);
+        }
+        // Several: the savepoint goes first on its own, since a syntax error anywhere
+        // in the text fails the whole text before any of it runs.
         simple("SAVEPOINT rv_stmt");
         const QByteArray wrapped = text + "\n;RELEASE SAVEPOINT rv_stmt";
         if (!PQsendQuery(m_conn, wrapped.constData())) failWith(nullptr);
@@ -703,7 +745,7 @@ private:
             if (!PQsendDescribePrepared(m_conn, s.name.constData())) return -1;
             return asked + 1;
         }, savepoint);
-        if (s.prepare && !perLiValori) m_prepared.insert(s.key, s.name);
+        if (s.prepare && !perLiValori) m_prepared.insert(s.key, Kept{s.name, 0});
         try {
             describe(d.back().get(), out, nullptr, oids);
             // The unnamed statement is parsed again with the values: a catalogue read of
@@ -884,7 +926,12 @@ private:
     PGconn* m_conn;
     int m_level = 0;
     Catalog m_catalog;
-    QHash<QByteArray, QByteArray> m_prepared;
+    struct Kept {
+        QByteArray name;
+        int runs = 0;
+    };
+    QHash<QByteArray, Kept> m_prepared;
+    std::vector<QByteArray> m_retired;   // prepared again meanwhile, still to be released
     int m_nextStatement = 0;
     std::vector<PgStream*> m_streams;   // at most one: the connection is busy while it reads
     bool m_schemaChangedInTrans = false;

@@ -65,6 +65,12 @@ public:
     // checked it in its transaction): False with Cancel True.
     bool SalvaRecord(qint32& Numero_progressivo, const ScadenzaDati& valori, const Variant& clientID, qint32 hWnd,
                      bool& Cancel, bool NoPrompt = false);
+    // New due dates, only inserted, their numbers taken in one move of the "SCA"
+    // counter inside the caller's transaction (as many SalvaRecord with key 0 would
+    // take them, in order); a number stored meanwhile under an explicit key is passed
+    // over as SalvaRecord passes it. numeri receives the numbers.
+    void SalvaRecordNuovi(const std::vector<ScadenzaDati>& valori, std::vector<qint32>& numeri, const Variant& clientID,
+                          qint32 hWnd);
     bool CancellaRecord(const Variant& Numero_progressivo);
     // Every due date of the document key; 0 deletes nothing.
     bool CancellaRecordDocumento(const Variant& Progressivo_Documento);
@@ -78,6 +84,9 @@ public:
     bool AzzeraScadenze();
     // A new document key, taken from the "DOC" counter as SalvaRecord takes numbers.
     qint32 GetNuovoProgressivoDocumento(const Variant& clientID = Variant(), qint32 hWnd = 0);
+    // quanti document keys in one move of the counter: the first of them, the others
+    // following it.
+    qint32 GetNuoviProgressiviDocumento(qint32 quanti, const Variant& clientID, qint32 hWnd);
     // The number the next new due date would take; writes nothing.
     qint32 GetNuovoNumeroEffetto();
     bool SetProgressivoScadenze(qint32 Numero_progressivo, const Variant& clientID, qint32 hWnd);

@@ -62,6 +62,9 @@ registry::Chiave PerDocumento(const Variant& tipo, const Variant& codice, const 
     k.Testo(QStringLiteral("[Serie]"), Variant(testo(serie).trimmed()));
     const qint64 n = Numero(numero);
     if (n == 0) k.Sql(QStringLiteral("([Numero Documento] = 0 OR [Numero Documento] IS NULL)"));
+    // A whole number bound as one, so that the server compares it on the document index.
+    else if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max())
+        k.Sql(QStringLiteral("[Numero Documento] = ?"), {Variant(qint32(n))});
     else k.Sql(QStringLiteral("[Numero Documento] = ?"), {Variant(double(n))});
     return k;
 }
@@ -76,45 +79,48 @@ qint32 NonOltreLong(qint64 n) {
     return qint32(n);
 }
 
-// Takes the next number of a counter row ("SCA" due dates, "DOC" documents): the
-// greater of counter + 1 and highest stored + 1, moved in one statement. Inside the
-// caller's transaction the update holds the counter row, so a second workstation
-// waits for the first one's commit and then takes the number after it. A single
-// statement needs no savepoint of its own: each one is atomic on both kinds.
+// Takes the next numbers of a counter row ("SCA" due dates, "DOC" documents), quanti
+// of them, and gives the first: the greater of counter and highest stored, plus
+// quanti, moved in one statement (one number: the greater of counter + 1 and highest
+// stored + 1). Inside the caller's transaction the update holds the counter row, so
+// a second workstation waits for the first one's commit and then takes the numbers
+// after it. A single statement needs no savepoint of its own: each one is atomic on
+// both kinds.
 qint32 ProssimoNumero(const db::ConnectionPtr& cn, const QString& indicatore, const QString& colonna,
-                      const Variant& clientID, qint32 hWnd) {
-    // The highest stored + 1 is read once (a common table expression) for the value
-    // and for the guard; a number past the long range moves nothing. The update
-    // gives the number taken.
+                      const Variant& clientID, qint32 hWnd, qint32 quanti = 1) {
+    // The highest stored is read once (a common table expression) for the value and
+    // for the guard; numbers past the long range move nothing. The update gives the
+    // last number taken.
+    const Variant n(quanti);
     const Variant preso = cn->Scalar(
-        QStringLiteral("WITH [m] AS (SELECT coalesce(max([%1]), 0) + 1 AS [x] FROM [Scadenziario]) "
-                       "UPDATE [Progressivi Scadenze] SET [Progressivo] = CASE WHEN coalesce([Progressivo], 0) + 1 > "
-                       "(SELECT [x] FROM [m]) THEN coalesce([Progressivo], 0) + 1 ELSE (SELECT [x] FROM [m]) END, "
-                       "[clientName] = ?, [hWnd] = ? WHERE [IndicatoreFisso] = ? AND coalesce([Progressivo], 0) < "
-                       "2147483647 AND (SELECT [x] FROM [m]) <= 2147483647 RETURNING [Progressivo]")
+        QStringLiteral("WITH [m] AS (SELECT coalesce(max([%1]), 0) AS [x] FROM [Scadenziario]) "
+                       "UPDATE [Progressivi Scadenze] SET [Progressivo] = CASE WHEN coalesce([Progressivo], 0) > "
+                       "(SELECT [x] FROM [m]) THEN coalesce([Progressivo], 0) + ? ELSE (SELECT [x] FROM [m]) + ? END, "
+                       "[clientName] = ?, [hWnd] = ? WHERE [IndicatoreFisso] = ? AND coalesce([Progressivo], 0) <= "
+                       "2147483647 - ? AND (SELECT [x] FROM [m]) <= 2147483647 - ? RETURNING [Progressivo]")
             .arg(colonna),
-        {Variant(testo(clientID)), Variant(hWnd), Variant(indicatore)});
-    if (!preso.isNull()) return NonOltreLong(qint64(vb::CDbl(preso)));
-    // Nothing moved: no counter row yet, or a number past the long range.
+        {n, n, Variant(testo(clientID)), Variant(hWnd), Variant(indicatore), n, n});
+    if (!preso.isNull()) return NonOltreLong(qint64(vb::CDbl(preso)) - quanti + 1);
+    // Nothing moved: no counter row yet, or numbers past the long range.
     const qint64 massimo = Massimo(cn, colonna);
     const Variant attuale = cn->Scalar(
         QStringLiteral("SELECT coalesce([Progressivo], 0) FROM [Progressivi Scadenze] WHERE [IndicatoreFisso] = ?"),
         {Variant(indicatore)});
-    NonOltreLong(std::max(massimo, attuale.isNull() ? 0 : qint64(vb::CDbl(attuale))) + 1);
+    NonOltreLong(std::max(massimo, attuale.isNull() ? 0 : qint64(vb::CDbl(attuale))) + quanti);
     if (!attuale.isNull())   // the row came meanwhile from another workstation
-        return ProssimoNumero(cn, indicatore, colonna, clientID, hWnd);
+        return ProssimoNumero(cn, indicatore, colonna, clientID, hWnd, quanti);
     // The row is made now; a workstation that made it meanwhile wins and the update
     // runs again on its row.
     try {
         modRavoServer::EseguiProtetto(cn, [&] {
             cn->Execute(QStringLiteral("INSERT INTO [Progressivi Scadenze] ([IndicatoreFisso], [Progressivo], "
                                        "[ProgressivoPartite], [clientName], [hWnd]) VALUES (?, ?, 0, ?, ?)"),
-                        {Variant(indicatore), Variant(qint32(massimo + 1)), Variant(testo(clientID)), Variant(hWnd)});
+                        {Variant(indicatore), Variant(qint32(massimo + quanti)), Variant(testo(clientID)), Variant(hWnd)});
         });
         return qint32(massimo + 1);
     } catch (const db::DbError& e) {
         if (e.Number() != db::dberr::DuplicateKey) throw;
-        return ProssimoNumero(cn, indicatore, colonna, clientID, hWnd);
+        return ProssimoNumero(cn, indicatore, colonna, clientID, hWnd, quanti);
     }
 }
 
@@ -277,27 +283,40 @@ bool clsScadenze::SalvaRecord(qint32& Numero_progressivo, const ScadenzaDati& va
     for (int tentativo = 0;; ++tentativo) {
         const qint32 numero = ProssimoNumero(cn, QStringLiteral("SCA"), QStringLiteral("Numero Progressivo"), clientID,
                                              hWnd);
-        const registry::Chiave k = PerNumero(Variant(numero));
         try {
-            // One read finds a stored number and gives the row to add; the insert runs
-            // in a savepoint, so that a number taken meanwhile leaves the caller's
-            // transaction usable for the next one.
-            bool preso = false;
-            modRavoServer::EseguiProtetto(cn, [&] {
-                db::Recordset rs;
-                rs.Open(QStringLiteral("SELECT [Scadenziario].* FROM [Scadenziario]") + k.Where(), cn,
-                        db::LockType::Optimistic, k.Parametri());
-                preso = !rs.Eof();
-                if (preso) return;
-                bool annullato = false;
-                registry::SalvaRiga(rs, Colonne(numero, valori), clientID, hWnd, annullato, false);
-            });
-            if (preso) continue;
+            // The insert alone, in a savepoint: a number stored meanwhile fails it with
+            // the duplicate key and leaves the caller's transaction usable for the next.
+            modRavoServer::EseguiProtetto(
+                cn, [&] { registry::InserisciRiga(cn, kScadenziario, Colonne(numero, valori), clientID, hWnd); });
             Numero_progressivo = numero;
             return true;
         } catch (const db::DbError& e) {
             if (e.Number() != db::dberr::DuplicateKey || tentativo >= 20) throw;
         }
+    }
+}
+
+void clsScadenze::SalvaRecordNuovi(const std::vector<ScadenzaDati>& valori, std::vector<qint32>& numeri,
+                                   const Variant& clientID, qint32 hWnd) {
+    numeri.clear();
+    if (valori.empty()) return;
+    const qint32 primo = ProssimoNumero(cn, QStringLiteral("SCA"), QStringLiteral("Numero Progressivo"), clientID, hWnd,
+                                        qint32(valori.size()));
+    for (size_t i = 0; i < valori.size(); ++i) {
+        const qint32 numero = primo + qint32(i);
+        try {
+            modRavoServer::EseguiProtetto(
+                cn, [&] { registry::InserisciRiga(cn, kScadenziario, Colonne(numero, valori[i]), clientID, hWnd); });
+            numeri.push_back(numero);
+            continue;
+        } catch (const db::DbError& e) {
+            if (e.Number() != db::dberr::DuplicateKey) throw;
+        }
+        // Stored meanwhile under that key: a number of its own, after the counter's.
+        qint32 altro = 0;
+        bool cancel = false;
+        SalvaRecord(altro, valori[i], clientID, hWnd, cancel, true);
+        numeri.push_back(altro);
     }
 }
 
@@ -331,6 +350,11 @@ bool clsScadenze::AzzeraScadenze() {
 
 qint32 clsScadenze::GetNuovoProgressivoDocumento(const Variant& clientID, qint32 hWnd) {
     return ProssimoNumero(cn, QStringLiteral("DOC"), QStringLiteral("Progressivo Documento"), clientID, hWnd);
+}
+
+qint32 clsScadenze::GetNuoviProgressiviDocumento(qint32 quanti, const Variant& clientID, qint32 hWnd) {
+    return ProssimoNumero(cn, QStringLiteral("DOC"), QStringLiteral("Progressivo Documento"), clientID, hWnd,
+                          std::max(quanti, 1));
 }
 
 qint32 clsScadenze::GetNuovoNumeroEffetto() {

@@ -680,8 +680,12 @@ bool clsPrimaNota::AggiornaProgressiviPrimaNota(const Variant& numeroRegistrazio
 }
 
 void clsPrimaNota::BloccaProgressiviPrimaNota() {
+    // Held to the end of the transaction: taken once in it.
+    const quint64 transazione = db::TransactionId(*cn);
+    if (transazione != 0 && transazione == m_transazioneBlocco) return;
     if (cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]")) == 0)
         cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimaRegistrazionePN]) VALUES (0)"));
+    if (cn->TransactionLevel() == 1) m_transazioneBlocco = transazione;
 }
 
 qint32 clsPrimaNota::StornaEliminate(const QString& where, const std::vector<Variant>& params) {

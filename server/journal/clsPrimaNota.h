@@ -208,6 +208,9 @@ private:
     // all that hangs on them).
     quint64 m_transazioneSottoconti = 0;
     QHash<QString, bool> m_sottocontiTransazione;
+    // The transaction that holds the company counters' row from its outermost level
+    // (a savepoint rolled back would let a hold taken inside it go).
+    quint64 m_transazioneBlocco = 0;
     void Movimenta(const QString& causale, const QString& conto, const QString& ind, const QString& codCliFor,
                    const QString& dareAvere, Currency importo, const QString& operativita);
     QString OperativitaCausale(const QString& causale);

@@ -113,19 +113,25 @@ bool clsPrimaNota::AggiornaNumeroUltimoDocumento(const Variant& TipoRegistro, co
     const Condizione k = DellaSerie(TipoRegistro, NumeroRegistro, SerieDocumento);
     const qint32 numero = mcs::ConvertiInLong(NumeroUltimoDoc);
     const Variant data = DataDi(DataUltimoDoc);
+    // Only ever forward, also against a save that moved it since any read.
+    const auto avanza = [&] {
+        std::vector<Variant> p{Variant(numero), data};
+        p.insert(p.end(), k.params.begin(), k.params.end());
+        p.emplace_back(numero);
+        return cn->Execute(QStringLiteral("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = ?, "
+                                          "[DataUltimoDoc] = ? WHERE") +
+                               k.where + QStringLiteral(" AND coalesce([NumeroUltimoDoc], 0) <= ?"),
+                           p) > 0;
+    };
+    // An earlier date confirmed: the series moves without being read first; it is
+    // read only when nothing moved (a higher number stored, or no series yet).
+    if (ConfermaDataInferiore && avanza()) return true;
     for (int tentativo = 0;; ++tentativo) {
         const StatoSerie s = LeggiSerie(cn, k);
         if (s.esiste) {
             if (numero < s.numero) return false;
             if (DataInferiore(s, numero, data) && !ConfermaDataInferiore) return false;
-            // Only ever forward, also against a save that moved it since the read.
-            std::vector<Variant> p{Variant(numero), data};
-            p.insert(p.end(), k.params.begin(), k.params.end());
-            p.emplace_back(numero);
-            return cn->Execute(QStringLiteral("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = ?, "
-                                              "[DataUltimoDoc] = ? WHERE") +
-                                   k.where + QStringLiteral(" AND coalesce([NumeroUltimoDoc], 0) <= ?"),
-                               p) > 0;
+            return avanza();
         }
         try {
             modRavoServer::EseguiProtetto(cn, [&] {

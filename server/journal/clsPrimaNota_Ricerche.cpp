@@ -165,7 +165,8 @@ namespace {
 // register type and document kind are those of the stored line's causal.
 bool CercaDocumento(const db::ConnectionPtr& cn, Variant& numeroRegistrazione, Condizione k,
                     const Variant& DataDocumento, const Variant& indicatoreCliFor, const Variant& codiceCliFor,
-                    const Variant& TipoCausale, const Variant& TipoRegistroIva, const Variant& NumRegistroIva) {
+                    const Variant& TipoCausale, const Variant& TipoRegistroIva, const Variant& NumRegistroIva,
+                    const Condizione& ordine = {}) {
     k.where += QStringLiteral(" AND [Prima Nota].[NumeroRegistrazione] <> ?");
     k.params.emplace_back(NumeroChiave(numeroRegistrazione));
     CondizioneGiorno(k, QStringLiteral("[Prima Nota].[DataDocumento]"), DataDocumento);
@@ -174,11 +175,12 @@ bool CercaDocumento(const db::ConnectionPtr& cn, Variant& numeroRegistrazione, C
     CondizioneT(k, QStringLiteral("[Causali Contabili].[TipoCausale]"), TipoCausale);
     CondizioneT(k, QStringLiteral("[Causali Contabili].[TipoRegistroIva]"), TipoRegistroIva);
     CondizioneT(k, QStringLiteral("[Prima Nota].[NumRegistroIva]"), NumRegistroIva);
+    k.params.insert(k.params.end(), ordine.params.begin(), ordine.params.end());
     const Variant n = cn->Scalar(
         QStringLiteral("SELECT [Prima Nota].[NumeroRegistrazione] FROM [Prima Nota] LEFT JOIN [Causali Contabili] "
                        "ON [Causali Contabili].[CodiceCausale] = [Prima Nota].[CodiceCausale] "
                        "WHERE [Prima Nota].[TipoRigaIvaNormale] = 'I'") +
-            k.where + QStringLiteral(" LIMIT 1"),
+            k.where + ordine.where + QStringLiteral(" LIMIT 1"),
         k.params);
     if (n.isNull()) return false;
     numeroRegistrazione = Variant(Tr(n));
@@ -195,13 +197,24 @@ bool clsPrimaNota::ExistsRegistrazioneDocumento(Variant& numeroRegistrazione, co
     Condizione k;
     CondizioneNumero(k, QStringLiteral("[Prima Nota].[NumeroDocumento]"), NumeroDocumento);
     CondizioneT(k, QStringLiteral("[Prima Nota].[SerieDocumento]"), SerieDocumento);
-    if (CercaDocumento(cn, numeroRegistrazione, k, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
-                       TipoRegistroIva, NumRegistroIva))
-        return true;
-    if (numeroDocumentoEsteso.trimmed().isEmpty() || Tr(indicatoreCliFor) != QLatin1String("F")) return false;
-    return ExistsRegistrazioneDocumentoEsteso(numeroRegistrazione, DataDocumento, Variant(numeroDocumentoEsteso),
-                                              indicatoreCliFor, codiceCliFor, TipoCausale, TipoRegistroIva,
-                                              NumRegistroIva);
+    if (numeroDocumentoEsteso.trimmed().isEmpty() || Tr(indicatoreCliFor) != QLatin1String("F"))
+        return CercaDocumento(cn, numeroRegistrazione, k, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
+                              TipoRegistroIva, NumRegistroIva);
+    // A supplier's document also by its complete number, in the same look-up: a
+    // registration with the number and series comes first, as when asked apart.
+    const auto senzaAnd = [](const QString& w) { return w.mid(w.indexOf(QLatin1String("AND")) + 3).trimmed(); };
+    Condizione esteso;
+    CondizioneT(esteso, QStringLiteral("[Prima Nota].[NumeroDocumentoEsteso]"), Variant(numeroDocumentoEsteso));
+    const QString perNumero = senzaAnd(k.where);
+    Condizione entrambi;
+    entrambi.where = QStringLiteral(" AND ((%1) OR (%2))").arg(perNumero, senzaAnd(esteso.where));
+    entrambi.params = k.params;
+    entrambi.params.insert(entrambi.params.end(), esteso.params.begin(), esteso.params.end());
+    Condizione ordine;
+    ordine.where = QStringLiteral(" ORDER BY CASE WHEN %1 THEN 0 ELSE 1 END").arg(perNumero);
+    ordine.params = k.params;
+    return CercaDocumento(cn, numeroRegistrazione, entrambi, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
+                          TipoRegistroIva, NumRegistroIva, ordine);
 }
 
 bool clsPrimaNota::ExistsRegistrazioneDocumentoEsteso(Variant& numeroRegistrazione, const Variant& DataDocumento,

@@ -159,48 +159,70 @@ bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chia
                        NoPrompt);
 }
 
-void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
-                const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
-                const QStringList& soloNuova) {
+namespace {
+
+// The columns and values of a row to write, each converted to its column's type,
+// the caller's stamp last.
+struct RigaConvertita {
+    QStringList colonne;
+    std::vector<Variant> valori;
+};
+RigaConvertita Converti(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<Assegnazione>& valori,
+                        const Variant& clientID, qint32 hWnd) {
     const db::CatalogTable* t = cn->catalog().table(tabella);
     if (!t) throw db::DbError(db::dberr::Generic, QStringLiteral("Table '%1' does not exist.").arg(tabella));
-    QStringList colonne, assegna;
-    std::vector<Variant> convertiti, aggiornati;
-    convertiti.reserve(valori.size() + 2);
+    RigaConvertita r;
+    r.valori.reserve(valori.size() + 2);
     for (const Assegnazione& a : valori) {
         const db::CatalogColumn* c = t->column(a.colonna);
         if (!c)
             throw db::DbError(3265, QStringLiteral("Item '%1' cannot be found in the collection corresponding "
                                                                "to the requested name or ordinal.").arg(a.colonna));
-        colonne << Parentesi(c->name);
-        convertiti.push_back(db::ValueForColumn(*c, ValorePerTipo(c->adoType, a.valore, a.colonna)));
-        if (soloNuova.contains(a.colonna, Qt::CaseInsensitive)) continue;
-        assegna << colonne.back() + QStringLiteral(" = ?");
-        aggiornati.push_back(convertiti.back());
+        r.colonne << Parentesi(c->name);
+        r.valori.push_back(db::ValueForColumn(*c, ValorePerTipo(c->adoType, a.valore, a.colonna)));
     }
-    for (const auto& [colonna, valore] : {std::pair{QStringLiteral("[clientName]"), clientID}, std::pair{QStringLiteral("[hWnd]"), Variant(hWnd)}}) {
-        colonne << colonna;
-        convertiti.push_back(valore);
-        assegna << colonna + QStringLiteral(" = ?");
-        aggiornati.push_back(valore);
+    r.colonne << QStringLiteral("[clientName]") << QStringLiteral("[hWnd]");
+    r.valori.push_back(clientID);
+    r.valori.push_back(Variant(hWnd));
+    return r;
+}
+
+QString Inserimento(const QString& tabella, const QStringList& colonne) {
+    QStringList segnaposto;
+    for (qsizetype i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Parentesi(tabella), colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
+                const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
+                const QStringList& soloNuova) {
+    const RigaConvertita r = Converti(cn, tabella, valori, clientID, hWnd);
+    QStringList assegna;
+    std::vector<Variant> conChiave;
+    for (qsizetype i = 0; i < r.colonne.size(); ++i) {
+        if (i < qsizetype(valori.size()) && soloNuova.contains(valori[size_t(i)].colonna, Qt::CaseInsensitive)) continue;
+        assegna << r.colonne[i] + QStringLiteral(" = ?");
+        conChiave.push_back(r.valori[size_t(i)]);
     }
     const QString aggiorna = QStringLiteral("UPDATE %1 SET %2").arg(Parentesi(tabella), assegna.join(QStringLiteral(", "))) +
                              chiave.Where();
-    std::vector<Variant> conChiave = std::move(aggiornati);
     conChiave.insert(conChiave.end(), chiave.Parametri().begin(), chiave.Parametri().end());
     if (cn->Execute(aggiorna, conChiave) > 0) return;
-    QStringList segnaposto;
-    for (qsizetype i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
     try {
-        modRavoServer::EseguiProtetto(cn, [&] {
-            cn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(Parentesi(tabella), colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
-                        convertiti);
-        });
+        modRavoServer::EseguiProtetto(cn, [&] { cn->Execute(Inserimento(tabella, r.colonne), r.valori); });
     } catch (const db::DbError& e) {
         if (e.Number() != db::dberr::DuplicateKey) throw;
         cn->Execute(aggiorna, conChiave);
     }
+}
+
+void InserisciRiga(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<Assegnazione>& valori,
+                   const Variant& clientID, qint32 hWnd) {
+    const RigaConvertita r = Converti(cn, tabella, valori, clientID, hWnd);
+    cn->Execute(Inserimento(tabella, r.colonne), r.valori);
 }
 
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave) {

@@ -131,6 +131,11 @@ bool SalvaRecord(const db::ConnectionPtr& cn, const QString& tabella, const Chia
 void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave,
                 const std::vector<Assegnazione>& valori, const Variant& clientID, qint32 hWnd,
                 const QStringList& soloNuova = {});
+// Adds a new row, its key among the columns, with one INSERT and the caller's
+// stamp, nothing read first; a key already stored raises the duplicate key error
+// (run it in a savepoint to go on after one). Values converted as ScriviRiga does.
+void InserisciRiga(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<Assegnazione>& valori,
+                   const Variant& clientID, qint32 hWnd);
 // Saves the current row of an updatable recordset (added when rs is at its end);
 // controlla reports an existing row another window stamped as SalvaRecord does
 // (False, Cancel True, nothing written or asked). rs is closed afterwards.

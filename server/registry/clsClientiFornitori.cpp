@@ -6,6 +6,7 @@
 #include "registry/Anagrafica.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include <iterator>
 #include <optional>
 
 namespace ravo {
@@ -404,14 +405,15 @@ clsClientiFornitori::ContiCliFor clsClientiFornitori::GetContiCliFor(const Varia
     const QString tabella = Tabella(IndClienteFornitore);
     const Chiave chiave = PerCodice(tabella, Codice_Cliente);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [SottocontoApparten], [Ragione Sociale], [ContrCostoRic] FROM [%1]").arg(tabella) +
+    rs.Open(QStringLiteral("SELECT [SottocontoApparten], [Ragione Sociale], [ContrCostoRic], [Indirizzo], [Cap], "
+                           "[Località], [Provincia] FROM [%1]")
+                    .arg(tabella) +
                 chiave.Where() + QStringLiteral(" LIMIT 1"),
             cn, db::LockType::ReadOnly, chiave.Parametri());
     if (rs.Eof()) return c;
     const Variant vuoto{QString()};
-    c.sottoconto = modComuniRavo::GetValoreCampo(rs.Fields(0), vuoto);
-    c.ragioneSociale = modComuniRavo::GetValoreCampo(rs.Fields(1), vuoto);
-    c.contropartita = modComuniRavo::GetValoreCampo(rs.Fields(2), vuoto);
+    Variant* campi[] = {&c.sottoconto, &c.ragioneSociale, &c.contropartita, &c.indirizzo, &c.cap, &c.localita, &c.provincia};
+    for (int i = 0; i < int(std::size(campi)); ++i) *campi[i] = modComuniRavo::GetValoreCampo(rs.Fields(i), vuoto);
     return c;
 }
 

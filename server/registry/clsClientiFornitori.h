@@ -111,9 +111,11 @@ public:
     Variant GetContropartitaCostoRicavo(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     Variant GetSottocontoCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     // The sub-account, the name and the cost/revenue counterpart of a code in one
-    // read, as the three single reads give them ("" for Null and for a missing row).
+    // read, as the three single reads give them ("" for Null and for a missing row),
+    // and the rest of the header as GetIntestazioneCliFor gives it.
     struct ContiCliFor {
         Variant sottoconto{QString()}, ragioneSociale{QString()}, contropartita{QString()};
+        Variant indirizzo{QString()}, cap{QString()}, localita{QString()}, provincia{QString()};
     };
     ContiCliFor GetContiCliFor(const Variant& IndClienteFornitore, const Variant& Codice_Cliente);
     // Opening and current balance, without sign, with their sides "D", "A" or "".

@@ -36,9 +36,10 @@ Condizione SerieContabile(const Variant& tipo, const Variant& registro, const Va
     return DellaSerie(tipo, Variant(QString()), registro, Variant(QStringLiteral("000")), serie);
 }
 
-Variant ProssimoNumero(const db::ConnectionPtr& cn, const Condizione& c) {
+Variant ProssimoNumero(const db::ConnectionPtr& cn, const Condizione& c, QString* dataUltimo = nullptr) {
     db::Recordset rs;
     Apri(rs, cn, c, db::LockType::ReadOnly);
+    if (dataUltimo) *dataUltimo = rs.Eof() ? QString() : setup::TestoFormattato(rs, QStringLiteral("DataUltimoDoc"));
     if (rs.Eof()) return Variant(qint16(1));
     const Variant memorizzato = setup::Campo(rs, QStringLiteral("NumeroUltimoDoc"), Variant(0));
     // A stored value that is no whole number must not turn into a proposal.
@@ -100,8 +101,8 @@ bool clsProgrNumerazione::CancellaRecord(const Variant& TipoRegistro, const Vari
     return true;
 }
 
-Variant clsProgrNumerazione::GetNumeroNuovoProtocollo(const Variant& NumeroRegistro) {
-    return ProssimoNumero(cn, SerieContabile(Variant(QStringLiteral("2")), NumeroRegistro, Variant(QString())));
+Variant clsProgrNumerazione::GetNumeroNuovoProtocollo(const Variant& NumeroRegistro, QString* dataUltimo) {
+    return ProssimoNumero(cn, SerieContabile(Variant(QStringLiteral("2")), NumeroRegistro, Variant(QString())), dataUltimo);
 }
 
 Variant clsProgrNumerazione::GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,

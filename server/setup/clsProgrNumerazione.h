@@ -31,8 +31,10 @@ public:
                      qint32 hWnd, bool& Cancel);
     bool CancellaRecord(const Variant& TipoRegistro, const Variant& IndOrdiniImpegni, const Variant& NumeroRegistro,
                         const Variant& Deposito, const Variant& SerieDocumento);
-    // The proposed next protocol of a purchase register / document of a series.
-    Variant GetNumeroNuovoProtocollo(const Variant& NumeroRegistro);
+    // The proposed next protocol of a purchase register / document of a series;
+    // dataUltimo (when given) receives GetDataUltimoDocumento's answer for the
+    // register, from the same read.
+    Variant GetNumeroNuovoProtocollo(const Variant& NumeroRegistro, QString* dataUltimo = nullptr);
     Variant GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                     const Variant& SerieDocumento);
     // "dd/mm/yyyy" of the last document of the series, or "".

@@ -1,8 +1,9 @@
 // One received invoice imported from two workstations at once: the supplier is
 // looked up and created under the lock of its VAT number, the duplicate check runs
-// again under it inside the registration's transaction, so the document is
-// registered once and its supplier exists once; the second workstation meets the
-// duplicate question, as one importing after the other does.
+// again under the journal's lock inside the registration's transaction, so the
+// document is registered once and its supplier exists once; the second workstation
+// meets the duplicate question, as one importing after the other does. Two
+// different invoices take their numbers in turn.
 #include "ImportFixture.h"
 #include "SecondaPostazione.h"
 #include "runtime/VbRuntime.h"
@@ -78,6 +79,41 @@ TEST_P(ImportDueStazioni, UnaRegistrazioneUnFornitore) {
         EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
     }
+}
+
+// Two invoices of one supplier at once: the second workstation waits for the first
+// and takes the next registration, protocol and due-date numbers, without gaps.
+TEST_P(ImportDueStazioni, DueFattureNumeriInFila) {
+    cn->Execute("DELETE FROM [Prima Nota]");
+    cn->Execute("DELETE FROM [Scadenziario]");
+    cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+    QStringList file;
+    for (const char* numero : {"FT1", "FT2"}) {
+        FatturaDiProva f;
+        f.numero = QString::fromLatin1(numero);
+        f.pagamenti = {PagamentoFE{}, PagamentoFE{}};
+        f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("61.00");
+        f.pagamenti[1].scadenza = QStringLiteral("2019-05-31");
+        file << File(f);
+    }
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    ServiziSu a(cn);
+    ASSERT_EQ(a.Importa(file[0]), 1);
+    SecondaPostazione b(*this, "ImportaFattura", {file[1]}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "2") << b.Messaggi().join('|').toStdString();
+    EXPECT_TRUE(b.Messaggi().isEmpty()) << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroDiProtocollo]) FROM [Prima Nota] WHERE [NumeroDiProtocollo] IN (1, 2)"), 2);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002' AND [NumeroDocumento] = 2 "
+                    "AND [NumeroDiProtocollo] = 2"),
+              Conta("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"));
+    EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"), 2);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [Numero Progressivo]) FROM [Scadenziario]"), 4);
+    EXPECT_EQ(Conta("SELECT max([Numero Progressivo]) FROM [Scadenziario]"), 4);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] = '00002' AND [NumeroDiProtocollo] = 2"),
+              2);
 }
 
 RAVO_BOTH_KINDS(ImportDueStazioni);

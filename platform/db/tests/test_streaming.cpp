@@ -336,4 +336,43 @@ TEST_P(DbStream, StreamedSelectionsArePlannedForTheirValues) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement ILIKE '%\"conto\" = $1 and%'")).toLong(), 1);
 }
 
+// A prepared read whose plan the server fixed while its table was nearly empty (a
+// scan of it) is planned again once the table has grown, and the statement it
+// replaces is released, not at once inside a transaction but after it.
+TEST_P(DbStream, PreparedPlanFollowsTheTableAsItGrows) {
+    if (GetParam() != Kind::PostgreSQL) return;
+    createTable(QStringLiteral("Crescita"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true},
+                                             {QStringLiteral("Codice"), QStringLiteral("TEXT(10)")}});
+    cn->Execute(QStringLiteral("CREATE INDEX [Crescita_Codice] ON [Crescita] ([Codice])"));
+    for (int i = 1; i <= 3; ++i)
+        cn->Execute(QStringLiteral("INSERT INTO [Crescita] VALUES (?, ?)"), {Variant(i), Variant(QStringLiteral("K%1").arg(i))});
+    // Its statistics taken while it is small, as the server's own maintenance does.
+    cn->Execute(QStringLiteral("ANALYZE [Crescita]"));
+    const QString lettura = QStringLiteral("SELECT [Id] FROM [Crescita] WHERE [Codice] = ?");
+    const auto leggi = [&](int volte) {
+        for (int i = 0; i < volte; ++i) ASSERT_EQ(cn->Scalar(lettura, {Variant(QStringLiteral("K2"))}).toLong(), 2);
+    };
+    const QString preparate = QStringLiteral("FROM pg_prepared_statements WHERE statement ILIKE '%crescita%codice\" = $1'");
+    const auto piano = [&] {
+        const QString nome = cn->Scalar(QStringLiteral("SELECT name ") + preparate + QStringLiteral(" ORDER BY prepare_time DESC LIMIT 1")).toString();
+        Recordset rs;
+        rs.Open(QStringLiteral("EXPLAIN EXECUTE %1('K2')").arg(nome), cn);
+        QString testo;
+        for (; !rs.Eof(); rs.MoveNext()) testo += rs.Fields(0).Value().toString() + QLatin1Char('\n');
+        return testo;
+    };
+    leggi(10);
+    ASSERT_TRUE(piano().contains(QLatin1String("Seq Scan"))) << piano().toStdString();
+    cn->Execute(QStringLiteral("INSERT INTO [Crescita] SELECT g, 'C' || g FROM generate_series(10, 30000) g"));
+    cn->BeginTrans();
+    leggi(300);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) ") + preparate).toLong(), 2);
+    cn->CommitTrans();
+    leggi(1);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) ") + preparate).toLong(), 1);
+    const QString dopo = piano();
+    EXPECT_FALSE(dopo.contains(QLatin1String("Seq Scan"))) << dopo.toStdString();
+    EXPECT_TRUE(dopo.contains(QLatin1String("crescita_codice"))) << dopo.toStdString();
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // question, deletes, the moves from document to document, the lock tests and the
 // links to effect lists and journal rows.
 #include "DbTest.h"
+#include "SecondaPostazione.h"
 #include "QtPrinters.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
@@ -19,6 +20,49 @@ using namespace ravo::test;
 
 namespace {
 
+ScadenzaDati scadenza(const char* tipo, const char* codice, const char* data, qint32 numero,
+                      const char* serie, qint32 documento = 0) {
+    ScadenzaDati d;
+    d.Progressivo_Documento = Variant(documento);
+    d.tipo = Variant(QString::fromUtf8(tipo));
+    d.Codice_Cliente = Variant(QString::fromUtf8(codice));
+    d.DataDocumento = Variant(QString::fromUtf8(data));
+    d.NumeroDocumento = Variant(numero);
+    d.Serie = Variant(QString::fromUtf8(serie));
+    d.Data_Scadenza = Variant(QStringLiteral("31/03/2026"));
+    d.Importo_Scadenza = Variant(Currency::fromDecimalText(QStringLiteral("100")));
+    return d;
+}
+
+// The second workstation: two new due dates of a document of its own, in one
+// transaction; their numbers.
+RAVO_SECONDA_POSTAZIONE(DueNuoveScadenze) {
+    clsScadenze s;
+    s.cn = cn;
+    qint32 prima = 0, seconda = 0;
+    bool cancel = false;
+    cn->BeginTrans();
+    s.SalvaRecord(prima, scadenza("FO", "000002", "02/03/2026", 2, ""), Variant(QStringLiteral("NODO2")), 2, cancel);
+    s.SalvaRecord(seconda, scadenza("FO", "000002", "02/03/2026", 2, ""), Variant(QStringLiteral("NODO2")), 2, cancel);
+    cn->CommitTrans();
+    return QStringLiteral("%1,%2").arg(prima).arg(seconda);
+}
+
+// The same, saved together.
+RAVO_SECONDA_POSTAZIONE(DueNuoveScadenzeInsieme) {
+    clsScadenze s;
+    s.cn = cn;
+    std::vector<qint32> numeri;
+    cn->BeginTrans();
+    s.SalvaRecordNuovi({scadenza("FO", "000002", "02/03/2026", 2, ""), scadenza("FO", "000002", "02/03/2026", 2, "")},
+                       numeri, Variant(QStringLiteral("NODO2")), 2);
+    cn->CommitTrans();
+    std::sort(numeri.begin(), numeri.end());
+    QStringList t;
+    for (qint32 n : numeri) t << QString::number(n);
+    return t.join(u',');
+}
+
 class ScadenzeArchivio : public DbTest {
 protected:
     ScriptedUserInterface ui;
@@ -28,19 +72,6 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         s.cn = cn;
         cn->Execute(QStringLiteral("DELETE FROM [Progressivi Scadenze]"));
-    }
-    static ScadenzaDati scadenza(const char* tipo, const char* codice, const char* data, qint32 numero,
-                                 const char* serie, qint32 documento = 0) {
-        ScadenzaDati d;
-        d.Progressivo_Documento = Variant(documento);
-        d.tipo = Variant(QString::fromUtf8(tipo));
-        d.Codice_Cliente = Variant(QString::fromUtf8(codice));
-        d.DataDocumento = Variant(QString::fromUtf8(data));
-        d.NumeroDocumento = Variant(numero);
-        d.Serie = Variant(QString::fromUtf8(serie));
-        d.Data_Scadenza = Variant(QStringLiteral("31/03/2026"));
-        d.Importo_Scadenza = Variant(Currency::fromDecimalText(QStringLiteral("100")));
-        return d;
     }
     qint32 salva(qint32 numero, const ScadenzaDati& d, const Variant& cliente = Variant(QStringLiteral("NODO1")),
                  qint32 finestra = 1) {
@@ -108,13 +139,50 @@ TEST_P(ScadenzeArchivio, NumeriEContatore) {
     EXPECT_EQ(conta(), 0);
 }
 
-// Document keys: 1 on an empty archive, then one after another, never a stored one.
+// New due dates saved together take the numbers saved one by one would take: after
+// the counter or after the highest stored, whichever is greater; the first ever on
+// an empty archive without a counter row.
+TEST_P(ScadenzeArchivio, NuoveInsiemeNumeriInFila) {
+    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Scadenze]"));
+    const auto nuove = [&](int quante) {
+        std::vector<ScadenzaDati> v;
+        for (int i = 0; i < quante; ++i) v.push_back(scadenza("FO", "000002", "02/03/2026", 2, ""));
+        std::vector<qint32> numeri;
+        s.SalvaRecordNuovi(v, numeri, Variant(QStringLiteral("NODO1")), 1);
+        QStringList t;
+        for (qint32 n : numeri) t << QString::number(n);
+        return t.join(u',');
+    };
+    EXPECT_EQ(nuove(2), QStringLiteral("1,2"));
+    EXPECT_EQ(vb::CLng(contatore()), 2);
+    imposta(5);
+    EXPECT_EQ(nuove(3), QStringLiteral("6,7,8"));
+    salva(20, scadenza("CL", "000001", "01/03/2026", 1, ""));
+    EXPECT_EQ(nuove(2), QStringLiteral("21,22"));
+    EXPECT_EQ(vb::CLng(contatore()), 22);
+    EXPECT_EQ(nuove(0), QString());
+    EXPECT_EQ(conta(), 8);
+    EXPECT_EQ(vb::AsText(colonna(22, "clientName")), QStringLiteral("NODO1"));
+    // Beyond the long range: nothing written.
+    imposta(2147483646);
+    EXPECT_THROW(nuove(2), RuntimeError);
+    EXPECT_EQ(conta(), 8);
+}
+
+// Document keys: 1 on an empty archive, then one after another, never a stored one;
+// several at once are the ones taken one by one would be.
 TEST_P(ScadenzeArchivio, ChiaviDiDocumento) {
     EXPECT_EQ(s.GetNuovoProgressivoDocumento(), 1);
     EXPECT_EQ(s.GetNuovoProgressivoDocumento(), 2);
     salva(0, scadenza("CL", "000001", "01/03/2026", 1, "", 40));
     EXPECT_EQ(s.GetNuovoProgressivoDocumento(), 41);
     EXPECT_EQ(vb::CLng(contatore("DOC")), 41);
+    EXPECT_EQ(s.GetNuoviProgressiviDocumento(3, Variant(QStringLiteral("NODO1")), 1), 42);
+    EXPECT_EQ(vb::CLng(contatore("DOC")), 44);
+    salva(0, scadenza("CL", "000001", "01/03/2026", 1, "", 60));
+    EXPECT_EQ(s.GetNuoviProgressiviDocumento(2, Variant(QStringLiteral("NODO1")), 1), 61);
+    EXPECT_EQ(s.GetNuovoProgressivoDocumento(), 63);
+    EXPECT_TRUE(s.CancellaRecordDocumento(Variant(60)));
     // Deleting by document key; 0 deletes nothing.
     salva(0, scadenza("CL", "000001", "01/03/2026", 1, "", 40));
     salva(0, scadenza("CL", "000003", "01/03/2026", 1, "", 41));
@@ -351,6 +419,28 @@ TEST_P(ScadenzeArchivio, DueConnessioniInsieme) {
     EXPECT_EQ(conta(), 2);
     EXPECT_EQ(vb::AsText(colonna(n1, "Tipo")), QStringLiteral("CL"));
     EXPECT_EQ(vb::AsText(colonna(n2, "Tipo")), QStringLiteral("FO"));
+}
+
+// A number the first workstation stores meanwhile under an explicit key is passed
+// over by the second one's new due date, which takes the next; its transaction goes on.
+TEST_P(ScadenzeArchivio, NumeroPresoIntantoDaUnAltraPostazione) {
+    for (const char* corpo : {"DueNuoveScadenze", "DueNuoveScadenzeInsieme"}) {
+        SCOPED_TRACE(corpo);
+        s.AzzeraScadenze();
+        imposta(5);
+        cn->SetBusyTimeout(30000);
+        cn->BeginTrans();
+        salva(6, scadenza("CL", "000001", "01/03/2026", 1, ""));   // its own key: the counter stays
+        SecondaPostazione b(*this, corpo, {}, &ui);
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), QStringLiteral("7,8")) << b.Messaggi().join('|').toStdString();
+        EXPECT_EQ(conta(), 3);
+        EXPECT_EQ(vb::AsText(colonna(6, "Tipo")), QStringLiteral("CL"));
+        EXPECT_EQ(vb::AsText(colonna(7, "Codice Cliente")), QStringLiteral("000002"));
+        EXPECT_EQ(vb::AsText(colonna(8, "Codice Cliente")), QStringLiteral("000002"));
+        EXPECT_EQ(vb::CLng(contatore()), 8);
+    }
 }
 
 RAVO_BOTH_KINDS(ScadenzeArchivio);

@@ -71,6 +71,9 @@ TEST_P(Consultazioni, DuplicateDocument) {
     Documento("00002", "FA", "F", "000999", "06/03/2024", 7, Variant("A"), "FT-7/A", 3);
     Documento("00003", "FV", "C", "000123", "05/03/2024", 10, Variant("B"), "", 0);
     Documento("00004", "FV", "C", "000123", "05/03/2024", 11, Variant::null(), "", 0);
+    // One supplier document matched by its complete number, another by number and series.
+    Documento("00005", "FA", "F", "000999", "06/03/2024", 9, Variant(""), "FT-9", 4);
+    Documento("00006", "FA", "F", "000999", "06/03/2024", 8, Variant(""), "FT-6", 5);
     struct Caso {
         const char* nome;
         const char* numero;  // the registration being saved
@@ -97,6 +100,10 @@ TEST_P(Consultazioni, DuplicateDocument) {
         {"supplier: extended fall-back", "00009", "F", "000999", "06/03/2024", 99, "", "F", "2", "FT-7/A", "00002"},
         {"supplier: extended differs", "00009", "F", "000999", "06/03/2024", 99, "", "F", "2", "FT-8/A", nullptr},
         {"supplier: its own extended", "00002", "F", "000999", "06/03/2024", 99, "", "F", "2", "FT-7/A", nullptr},
+        {"supplier: number and series before the extended", "00009", "F", "000999", "06/03/2024", 8, "", "F", "2", "FT-9",
+         "00006"},
+        {"supplier: the extended of another number", "00006", "F", "000999", "06/03/2024", 8, "", "F", "2", "FT-9",
+         "00005"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -1,6 +1,7 @@
 // Registration numbers, the series and last-registration counters, and new
 // registrations saved at the same time by several connections.
 #include "PrimaNotaFixture.h"
+#include "SecondaPostazione.h"
 #include <QHash>
 #include <atomic>
 #include <thread>
@@ -9,6 +10,16 @@ using namespace ravo;
 using namespace ravo::test;
 
 namespace {
+
+// Another workstation takes the journal's lock and commits.
+RAVO_SECONDA_POSTAZIONE(BloccaGiornale) {
+    clsPrimaNota pn;
+    pn.cn = cn;
+    cn->BeginTrans();
+    pn.BloccaProgressiviPrimaNota();
+    cn->CommitTrans();
+    return QStringLiteral("presa");
+}
 
 class Numerazione : public PrimaNotaDb {
 protected:
@@ -66,6 +77,27 @@ TEST_P(Numerazione, NumbersWithGaps) {
     // Deleting the highest makes its number the next one again.
     pn.CancellaRecord(Variant("00007"));
     EXPECT_EQ(pn.GetNumeroNuovaRegistrazionePrimaNota().toCurrency(), Currency(7));
+}
+
+// The journal's lock is taken once per transaction and held to its end, also when a
+// savepoint that asked for it again is rolled back; a hold taken only inside a
+// savepoint rolled back is gone, and asking again takes it anew. Either way a
+// second workstation waits for the commit.
+TEST_P(Numerazione, BloccoDelGiornaleFinoAlCommit) {
+    cn->SetBusyTimeout(30000);
+    for (const bool prima : {true, false}) {
+        SCOPED_TRACE(prima ? "taken by the transaction first" : "taken first inside a savepoint");
+        cn->BeginTrans();
+        if (prima) pn.BloccaProgressiviPrimaNota();
+        cn->BeginTrans();
+        pn.BloccaProgressiviPrimaNota();
+        cn->RollbackTrans();
+        pn.BloccaProgressiviPrimaNota();
+        SecondaPostazione b(*this, "BloccaGiornale", {}, &ui);
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), QStringLiteral("presa"));
+    }
 }
 
 TEST_P(Numerazione, SeriesCounters) {

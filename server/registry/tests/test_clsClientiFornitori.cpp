@@ -310,6 +310,10 @@ TEST_P(CliFor, LookUps) {
     EXPECT_EQ(QStringList({T(rs), T(ind), T(cap), T(loc), T(prov)}).join("|"), "Rossi Mario|Via Roma, 1|20100|Milano|MI");
     EXPECT_FALSE(c.GetIntestazioneCliFor(Variant("C"), Variant("000002"), rs, ind, cap, loc, prov));
     EXPECT_EQ(T(rs) + T(ind) + T(cap) + T(loc) + T(prov), "");
+    // The accounts' read gives the same header.
+    const clsClientiFornitori::ContiCliFor k = c.GetContiCliFor(Variant("C"), Variant("00'001"));
+    EXPECT_EQ(QStringList({T(k.ragioneSociale), T(k.indirizzo), T(k.cap), T(k.localita), T(k.provincia)}).join("|"),
+              "Rossi Mario|Via Roma, 1|20100|Milano|MI");
 
     QString o[8];
     EXPECT_TRUE(c.GetDatiAnagraficiCompletiCliFor(Variant("C"), Variant("00'001"), o[0], o[1], o[2], o[3], o[4], o[5],

@@ -56,6 +56,19 @@ TEST_P(Numerazione, NextNumberProposals) {
     EXPECT_EQ(n.GetDataUltimoDocumento(Variant("1"), Variant("01"), Variant("")), "31/05/2024");
     EXPECT_EQ(n.GetDataUltimoDocumento(Variant("2"), Variant("01"), Variant("")), "");
     EXPECT_EQ(n.GetDataUltimoDocumento(Variant("5"), Variant("01"), Variant("")), "");
+    // The protocol with its last date, from one read: the answers the two give apart.
+    cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [DataUltimoDoc] = ? WHERE [TipoRegistro] = '2' AND "
+                "[NumeroRegistro] = '01'",
+                {Variant(QDate(2024, 6, 3))});
+    for (const char* registro : {"01", "02", "07"}) {
+        QString data = QStringLiteral("?");
+        EXPECT_EQ(n.GetNumeroNuovoProtocollo(Variant(registro), &data).toLong(),
+                  n.GetNumeroNuovoProtocollo(Variant(registro)).toLong()) << registro;
+        EXPECT_EQ(data, n.GetDataUltimoDocumento(Variant("2"), Variant(registro), Variant(""))) << registro;
+    }
+    QString data;
+    n.GetNumeroNuovoProtocollo(Variant("01"), &data);
+    EXPECT_EQ(data, "03/06/2024");
 
     // Only the file kind can hold text in a number column: it fails clearly, never proposes.
     if (!isPostgres()) {
