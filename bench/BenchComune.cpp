@@ -469,17 +469,25 @@ bool Argomenti::vuole(db::Kind k) const {
 
 bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QStringList& conNumero,
                     const QStringList& senzaNumero, Argomenti& out) {
+    const auto rifiuta = [uso] {
+        std::fprintf(stderr, "usage: ravo-bench %s\n", uso);
+        return false;
+    };
     for (int i = 0; i < argomenti.size(); ++i) {
         const QString a = argomenti[i].toLower();
-        if (conNumero.contains(a) && i + 1 < argomenti.size()) {
-            out.numeri.insert(a, argomenti[++i].toInt());
+        if (conNumero.contains(a)) {
+            // A size or a count is a whole number: "--lines 1e5" or a missing value is no size.
+            bool intero = false;
+            const int n = i + 1 < argomenti.size() ? argomenti[i + 1].toInt(&intero) : 0;
+            if (!intero) return rifiuta();
+            out.numeri.insert(a, n);
+            ++i;
         } else if (senzaNumero.contains(a)) {
             out.soli << a;
         } else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) {
             out.kind = a;
         } else {
-            std::fprintf(stderr, "usage: ravo-bench %s\n", uso);
-            return false;
+            return rifiuta();
         }
     }
     return true;
