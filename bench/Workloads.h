@@ -81,8 +81,8 @@ int Doccheck(const QStringList& argomenti);
 // documents (default 20,000) into their grid.
 int CommGrid(const QStringList& argomenti);
 
-// "listing [sqlite|postgresql]": the journal listing's work table and text print
-// over a 300,000-line journal, against the bare selection with the same joins
+// "listing [sqlite|postgresql] [--registrations N] [--turns N]": the journal listing's
+// work table and text print over a journal of N registrations (default 60,000, 300,000 lines), against the bare selection with the same joins
 // through each engine's C API.
 int Listing(const QStringList& argomenti);
 int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postgresql] [--lines N]": see bench_balancesheet.cpp
@@ -91,15 +91,15 @@ int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postg
 // the journal-entry window's save path, against the same lines through each
 // engine's C API.
 int JournalSave(const QStringList& argomenti);
-// "journalbook [sqlite|postgresql] [--turns N]": a final month of about 25,000 lines of a
-// 300,000-line journal through the journal book window's print path to PDF, against
+// "journalbook [sqlite|postgresql] [--lines N] [--turns N]": a final month of about a
+// twelfth of a journal of N lines (default 300,000) through the journal book window's print path to PDF, against
 // the month's bare line query.
 int JournalBook(const QStringList& argomenti);
 
-// "historyview [sqlite|postgresql]": 100,000 history lines of an account into the history inquiry window, against the bare line query.
+// "historyview [sqlite|postgresql] [--lines N] [--turns N]": N history lines (default 100,000) of an account into the history inquiry window, against the bare line query.
 int HistoryView(const QStringList& argomenti);
-int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql]": a 100,000-line ledger into a FlexGrid, against the bare line query
-int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgresql] [--saldo]": StampaTutti over 5,000 cards and 300,000 lines, against the bare line query
+int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql] [--lines N] [--turns N]": an N-line ledger (default 100,000) into a FlexGrid, against the bare line query
+int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgresql] [--registrations N] [--saldo] [--turns N]": StampaTutti over the cards of N registrations (default 150,000), against the bare line query
 // "yearchange [sqlite|postgresql] [--lines N]": the year change over a year of N
 // lines (default 1,000,000), against the bare aggregate and line inserts through
 // each engine's C API.
