@@ -530,16 +530,6 @@ int EseguiMisure(const std::function<void()>& misure) {
     return 0;
 }
 
-void ScriviGrezzo(const QByteArray& bytes, const QString& nome) {
-    QFile f(nome + QStringLiteral(".tmp"));
-    if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
-    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
-        const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
-        if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
-    }
-    f.close();
-    QFile::remove(nome);
-    if (!QFile::rename(nome + QStringLiteral(".tmp"), nome)) Fallisci(QStringLiteral("raw rename"));
-}
+void ScriviGrezzo(const QByteArray& bytes, const QString& nome) { SalvaGrezzo(nome, bytes); }
 
 } // namespace ravo::bench
