@@ -469,17 +469,25 @@ bool Argomenti::vuole(db::Kind k) const {
 
 bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QStringList& conNumero,
                     const QStringList& senzaNumero, Argomenti& out) {
+    const auto rifiuta = [uso] {
+        std::fprintf(stderr, "usage: ravo-bench %s\n", uso);
+        return false;
+    };
     for (int i = 0; i < argomenti.size(); ++i) {
         const QString a = argomenti[i].toLower();
-        if (conNumero.contains(a) && i + 1 < argomenti.size()) {
-            out.numeri.insert(a, argomenti[++i].toInt());
+        if (conNumero.contains(a)) {
+            // A size or a count is a whole number: "--lines 1e5" or a missing value is no size.
+            bool intero = false;
+            const int n = i + 1 < argomenti.size() ? argomenti[i + 1].toInt(&intero) : 0;
+            if (!intero) return rifiuta();
+            out.numeri.insert(a, n);
+            ++i;
         } else if (senzaNumero.contains(a)) {
             out.soli << a;
         } else if (a == QLatin1String("sqlite") || a == QLatin1String("postgresql")) {
             out.kind = a;
         } else {
-            std::fprintf(stderr, "usage: ravo-bench %s\n", uso);
-            return false;
+            return rifiuta();
         }
     }
     return true;
@@ -522,16 +530,6 @@ int EseguiMisure(const std::function<void()>& misure) {
     return 0;
 }
 
-void ScriviGrezzo(const QByteArray& bytes, const QString& nome) {
-    QFile f(nome + QStringLiteral(".tmp"));
-    if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
-    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
-        const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
-        if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
-    }
-    f.close();
-    QFile::remove(nome);
-    if (!QFile::rename(nome + QStringLiteral(".tmp"), nome)) Fallisci(QStringLiteral("raw rename"));
-}
+void ScriviGrezzo(const QByteArray& bytes, const QString& nome) { SalvaGrezzo(nome, bytes); }
 
 } // namespace ravo::bench

@@ -139,7 +139,8 @@ struct Argomenti {
     int numero(const QString& nome, int predefinito) const { return numeri.value(nome, predefinito); }
     bool vuole(db::Kind k) const;
 };
-// False, having printed "usage: ravo-bench <uso>", for anything else.
+// False, having printed "usage: ravo-bench <uso>", for anything else, an option of
+// conNumero among it without a whole number after it.
 bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QStringList& conNumero,
                     const QStringList& senzaNumero, Argomenti& out);
 // The raw side of a file the services save whole: the bytes written 64 KB at a time

@@ -10,14 +10,14 @@ namespace ravo::bench {
 // times of each figure.
 int Growth(const QStringList& argomenti);
 
-// "pdf [pages]": pages of 110 fixed-width lines drawn through the print object and
+// "pdf [--pages N]": N pages (default 5,000) of 110 fixed-width lines drawn through the print object and
 // written to PDF, against QPdfWriter drawing the same lines directly.
 int Pdf(const QStringList& argomenti);
 // The print object's part of "pdf": pages drawn and written to file; the pages
 // made, -1 when the file cannot be written.
 qint32 DisegnaPdf(int pagine, const QString& file);
 
-// "report [rows] [sqlite|postgresql]": a grouped layout over the rows of a table
+// "report [sqlite|postgresql] [--rows N]": a grouped layout over N rows (default 100,000) of a table
 // to PDF through the report path, on each kind (PostgreSQL through RAVO_TEST_PG),
 // each in a process of its own so that its peak memory is its own; ratio = the
 // pdf workload's pages per second / the report's.
@@ -37,15 +37,16 @@ int Allegati(const QStringList& argomenti);
 // the same selection through each engine's C API and the same bytes through QFile.
 int Art21(const QStringList& argomenti);
 
-// "datifatture [sqlite|postgresql] [--turns N] [--file]": a quarter's invoice data (25,000 VAT
-// lines of a 300,000-line journal of 2018) extracted through clsDatiFatture, against
-// the same statements in one transaction through each engine's C API; with --file the
-// DTE file of 2,000 customers written and checked, against one joined query read raw
+// "datifatture [sqlite|postgresql] [--lines N] [--turns N] [--file [--customers N]]": a
+// quarter's invoice data (25,000 VAT lines of a 300,000-line journal of 2018 by default)
+// extracted through clsDatiFatture, against the same statements in one transaction
+// through each engine's C API; with --file the DTE file of N customers (default 2,000)
+// written and checked, against one joined query read raw
 // and the same bytes written raw.
 int DatiFatture(const QStringList& argomenti);
 
-// "spesometro [sqlite|postgresql] [--turns N]": quadro FA of the 2013 VAT
-// communication (100,000 registrations of 5,000 counterparts): the aggregation, then
+// "spesometro [sqlite|postgresql] [--registrations N] [--stampa] [--turns N]": quadro FA
+// of the 2013 VAT communication (N registrations, default 100,000, of 5,000 counterparts): the aggregation, then
 // every subject's totals and counts through clsSpesometro2013, against the same
 // statements and one grouped statement per step through each engine's C API.
 int Spesometro(const QStringList& argomenti);
@@ -71,15 +72,17 @@ int Balances(const QStringList& argomenti);
 // against the bare indexed queries through each engine's C API.
 int Doccheck(const QStringList& argomenti);
 
-// "commgrid [sqlite|postgresql] [--turns N]": 50,000 operations of the 2013 VAT
+// "commgrid [sqlite|postgresql] [--operations N] [--turns N] [--allegati [--rows N]|
+// --datifatture [--documents N]]": N operations (default 50,000) of the 2013 VAT
 // communication into the operations grid (load, sections, colours) offscreen,
-// against its query read raw; a 100,000-document telematic file into the file
-// viewer, against the file read raw; with the peak memory. --allegati: the annual
-// lists' grid; --datifatture: 20,000 invoice-data documents into their grid.
+// against its query read raw; a telematic file of 2N documents into the file
+// viewer, against the file read raw; with the peak memory. --allegati: N rows
+// (default 100,000) into the annual lists' grid; --datifatture: N invoice-data
+// documents (default 20,000) into their grid.
 int CommGrid(const QStringList& argomenti);
 
-// "listing [sqlite|postgresql]": the journal listing's work table and text print
-// over a 300,000-line journal, against the bare selection with the same joins
+// "listing [sqlite|postgresql] [--registrations N] [--turns N]": the journal listing's
+// work table and text print over a journal of N registrations (default 60,000, 300,000 lines), against the bare selection with the same joins
 // through each engine's C API.
 int Listing(const QStringList& argomenti);
 int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postgresql] [--lines N]": see bench_balancesheet.cpp
@@ -88,15 +91,15 @@ int BalanceSheet(const QStringList& argomenti);   // "balancesheet [sqlite|postg
 // the journal-entry window's save path, against the same lines through each
 // engine's C API.
 int JournalSave(const QStringList& argomenti);
-// "journalbook [sqlite|postgresql] [--turns N]": a final month of about 25,000 lines of a
-// 300,000-line journal through the journal book window's print path to PDF, against
+// "journalbook [sqlite|postgresql] [--lines N] [--turns N]": a final month of about a
+// twelfth of a journal of N lines (default 300,000) through the journal book window's print path to PDF, against
 // the month's bare line query.
 int JournalBook(const QStringList& argomenti);
 
-// "historyview [sqlite|postgresql]": 100,000 history lines of an account into the history inquiry window, against the bare line query.
+// "historyview [sqlite|postgresql] [--lines N] [--turns N]": N history lines (default 100,000) of an account into the history inquiry window, against the bare line query.
 int HistoryView(const QStringList& argomenti);
-int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql]": a 100,000-line ledger into a FlexGrid, against the bare line query
-int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgresql] [--saldo]": StampaTutti over 5,000 cards and 300,000 lines, against the bare line query
+int Ledgerview(const QStringList& argomenti);  // "ledgerview [sqlite|postgresql] [--lines N] [--turns N]": an N-line ledger (default 100,000) into a FlexGrid, against the bare line query
+int Ledgercards(const QStringList& argomenti);  // "ledgercards [sqlite|postgresql] [--registrations N] [--saldo] [--turns N]": StampaTutti over the cards of N registrations (default 150,000), against the bare line query
 // "yearchange [sqlite|postgresql] [--lines N]": the year change over a year of N
 // lines (default 1,000,000), against the bare aggregate and line inserts through
 // each engine's C API.
@@ -115,14 +118,14 @@ int Compaction(const QStringList& argomenti);
 // 1,000,000-line journal through the service, against one bare aggregate per balance
 // table through each engine's C API.
 int Rebuild(const QStringList& argomenti);
-// "registri [sqlite|postgresql] [--rounds N]": a month's VAT register work tables (sales
-// and purchases, body and totals) through clsRegistriIva, against the bare selections.
+// "registri [sqlite|postgresql] [--registrations N] [--rounds N]": a month's VAT register
+// work tables (sales and purchases, body and totals) of a year of N invoices (default 99,999) through clsRegistriIva, against the bare selections.
 int Registri(const QStringList& argomenti);
-// "riprotocollazione [sqlite|postgresql] [--rounds N]": a year's purchase protocols
-// of one register renumbered through clsRegistriIva, against the bare numbering and updates.
+// "riprotocollazione [sqlite|postgresql] [--registrations N] [--rounds N]": a year's N
+// purchase protocols (default 15,000) of one register renumbered through clsRegistriIva, against the bare numbering and updates.
 int Riprotocollazione(const QStringList& argomenti);
-// "vatsim [sqlite|postgresql] [--rounds N]": the annual trial VAT settlement of the
-// registri company through the services, against the bare selections of its registers.
+// "vatsim [sqlite|postgresql] [--registrations N] [--rounds N]": the annual trial VAT
+// settlement of the registri company (N invoices, default 99,999) through the services, against the bare selections of its registers.
 int VatSim(const QStringList& argomenti);
 
 // "bulkdelete [sqlite|postgresql] [--lines N]": the journal-book and VAT-register
@@ -165,8 +168,8 @@ int EinvoiceBrowse(const QStringList& argomenti);
 // of N documents through the service and the grid, against one ordered join read raw
 // and the same rows inserted raw.
 int Statement(const QStringList& argomenti);
-// "openitems [sqlite|postgresql] [--turns N]": the open items of 36,000 due dates listed into the
-// settlement window, for all customers and for one, against the bare selection read raw.
+// "openitems [sqlite|postgresql] [--duedates N] [--turns N]": the open items of N due dates
+// (default 36,000) listed into the settlement window, for all customers and for one, against the bare selection read raw.
 int OpenItems(const QStringList& argomenti);
 
 // "deprun [sqlite|postgresql] [--assets N]": the 2024 depreciation run over N fixed

@@ -1,14 +1,16 @@
-// ravo-bench commgrid [sqlite|postgresql] [--turns N] [--allegati|--datifatture]: the communication grids.
-// 50,000 operations of the 2013 VAT communication loaded into the operations grid
-// (the load, section and validity of every row, the colours), offscreen, against
-// the grid's query read raw through each engine's C API; and a telematic file of
-// 100,000 documents loaded into the file viewer, against the same file read raw.
-// One line per kind and one for the file, each ending in "ratio X.XX" (medians of
-// the turns), with the peak memory of the process. With --allegati: 100,000 rows of
-// the annual lists of one year loaded into their grid (load and colours) against
-// the grid's query read raw, one line per kind. With --datifatture: 20,000
-// invoice-data documents of two VAT rows each loaded into their grid (load and
-// colours) against the grid's query read raw, one line per kind.
+// ravo-bench commgrid [sqlite|postgresql] [--operations N] [--turns N]
+// [--allegati [--rows N]|--datifatture [--documents N]]: the communication grids.
+// N operations (default 50,000) of the 2013 VAT communication loaded into the
+// operations grid (the load, section and validity of every row, the colours),
+// offscreen, against the grid's query read raw through each engine's C API; the grid
+// alone taking N rows; and a telematic file of 2N documents loaded into the file
+// viewer, against the same file read raw. One line per kind and one for the file,
+// each ending in "ratio X.XX" (medians of the turns), with the peak memory of the
+// process. With --allegati: N rows (default 100,000) of the annual lists of one year
+// loaded into their grid (load and colours) against the grid's query read raw, one
+// line per kind. With --datifatture: N invoice-data documents (default 20,000) of two
+// VAT rows each loaded into their grid (load and colours) against the grid's query
+// read raw, one line per kind.
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "common/modRavoClient.h"
@@ -34,11 +36,7 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kOperazioni = 50000;
-constexpr int kDocumenti = 100000;
 constexpr int kCampiDocumento = 5;
-constexpr int kRigheAllegati = 100000;
-constexpr int kDocumentiDatiFatture = 20000;
 
 double PiccoMB()
 {
@@ -49,9 +47,9 @@ double PiccoMB()
 
 // Operations of 2013, kind 0: customers and suppliers of every area and subject
 // kind, some variation notes, so that every section line is met.
-void Operazioni(const db::ConnectionPtr& cn)
+void Operazioni(const db::ConnectionPtr& cn, int operazioni)
 {
-    const GiornaleSintetico g = Sintetico(cn, kOperazioni);
+    const GiornaleSintetico g = Sintetico(cn, operazioni);
     const QString codice = g.pg ? QStringLiteral("lpad((1 + i % 2500)::text, 6, '0')")
                                 : QStringLiteral("printf('%06d', 1 + i % 2500)");
     const QString flag = QStringLiteral("CASE WHEN i % 11 = 0 THEN 1 ELSE 0 END");
@@ -115,11 +113,12 @@ void MisuraFinestra(const char* kind, const char* nome, const char* cosa, int ri
     cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(tabella));
 }
 
-void MisuraGriglia(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+void MisuraGriglia(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int operazioni,
+                   int turni)
 {
-    Operazioni(cn);
+    Operazioni(cn, operazioni);
     MisuraFinestra<client::frmSpesometroGestione>(
-        kind, "commgrid", "operations", kOperazioni,
+        kind, "commgrid", "operations", operazioni,
         [](client::frmSpesometroGestione& w) { w.CaricaDati(0, QStringLiteral("2013"), QStringLiteral("0")); },
         spesometro_sql::Gestione(false), {Valore(qint64(0)), Valore(qint64(2013))},
         QStringLiteral("Spesometro2013Riepilogato"), cn, grezzo, turni);
@@ -127,9 +126,9 @@ void MisuraGriglia(const char* kind, const db::ConnectionPtr& cn, const Fabbrica
 
 // The annual-list rows of 2012: customers and suppliers 1 to 2,500 (the company's
 // registries), every list kind, one row in ten a variation of previous years.
-void RigheAllegati(const db::ConnectionPtr& cn)
+void RigheAllegati(const db::ConnectionPtr& cn, int righe)
 {
-    const GiornaleSintetico g = Sintetico(cn, kRigheAllegati);
+    const GiornaleSintetico g = Sintetico(cn, righe);
     const QString codice = g.pg ? QStringLiteral("lpad((1 + i % 2500)::text, 6, '0')")
                                 : QStringLiteral("printf('%06d', 1 + i % 2500)");
     const QString data = g.data(QStringLiteral("2012-01-01"), 365);
@@ -149,11 +148,11 @@ void RigheAllegati(const db::ConnectionPtr& cn)
     if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Allegati CliFor]"));
 }
 
-void MisuraAllegati(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+void MisuraAllegati(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int righe, int turni)
 {
-    RigheAllegati(cn);
+    RigheAllegati(cn, righe);
     MisuraFinestra<client::frmGestioneDatiAllegati>(
-        kind, "allegati", "list rows", kRigheAllegati,
+        kind, "allegati", "list rows", righe,
         [](client::frmGestioneDatiAllegati& w) { w.CaricaDati(QStringLiteral("2012")); }, allegati_sql::Gestione(),
         {Valore(qint64(2012))}, QStringLiteral("Allegati CliFor"), cn, grezzo, turni);
 }
@@ -161,9 +160,9 @@ void MisuraAllegati(const char* kind, const db::ConnectionPtr& cn, const Fabbric
 // The invoice-data documents of the first quarter of 2018: customers and suppliers
 // 1 to 2,500 in turn, every document kind, two VAT rows each; the counterparts'
 // VAT numbers and tax codes good, wrong or missing, so that every colour is met.
-void DocumentiDatiFatture(const db::ConnectionPtr& cn)
+void DocumentiDatiFatture(const db::ConnectionPtr& cn, int documenti)
 {
-    const GiornaleSintetico g = Sintetico(cn, kDocumentiDatiFatture * 2);
+    const GiornaleSintetico g = Sintetico(cn, documenti * 2);
     const auto testo = [&g](const QString& espressione, int cifre) {
         const QString n = QString::number(cifre);
         return g.pg ? "lpad((" + espressione + ")::text, " + n + ", '0')" : "printf('%0" + n + "d', " + espressione + ")";
@@ -200,11 +199,12 @@ void DocumentiDatiFatture(const db::ConnectionPtr& cn)
     }
 }
 
-void MisuraDatiFatture(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni)
+void MisuraDatiFatture(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int documenti,
+                       int turni)
 {
-    DocumentiDatiFatture(cn);
+    DocumentiDatiFatture(cn, documenti);
     MisuraFinestra<client::frmDatiFattureGestione>(
-        kind, "datifatture", "documents", kDocumentiDatiFatture,
+        kind, "datifatture", "documents", documenti,
         [](client::frmDatiFattureGestione& w) { w.CaricaDati(0, QStringLiteral("2018"), QStringLiteral("0")); },
         datifatture_sql::Gestione(),
         {Valore(qint64(0)), Valore(qint64(2018)), Valore(qint64(0)), Valore(qint64(0)), Valore(qint64(2018)),
@@ -213,9 +213,9 @@ void MisuraDatiFatture(const char* kind, const db::ConnectionPtr& cn, const Fabb
     cn->Execute(QStringLiteral("DELETE FROM [DatiFattureRighe]"));
 }
 
-// A file of 100,000 invoices of the quadro FE, five fields each, in "D" records of
-// 75 fields, between its "A", "B" and "Z" records.
-QByteArray FileDocumenti()
+// A file of invoices of the quadro FE, five fields each, in "D" records of 75
+// fields, between its "A", "B" and "Z" records.
+QByteArray FileDocumenti(int documenti)
 {
     QByteArray file;
     const auto record = [](char tipo, int modulo, const std::vector<QByteArray>& campi) {
@@ -233,7 +233,7 @@ QByteArray FileDocumenti()
     file += record('B', 1, {});
     std::vector<QByteArray> campi;
     int modulo = 1, riga = 0;
-    for (int d = 0; d < kDocumenti; ++d) {
+    for (int d = 0; d < documenti; ++d) {
         riga = riga % 999 + 1;
         const QByteArray r = QByteArray::number(riga).rightJustified(3, '0');
         const QByteArray valore = QByteArray::number(1000 + d % 9000).rightJustified(16, ' ');
@@ -248,12 +248,12 @@ QByteArray FileDocumenti()
     return file;
 }
 
-// The grid alone: 50,000 rows of 48 cells appended as rows and as columns.
-void MisuraAppend()
+// The grid alone: rows of 48 cells appended as rows and as columns.
+void MisuraAppend(int righeGriglia)
 {
     const auto cella = [](int r, int c) { return QStringLiteral("%1-%2").arg(r).arg(c); };
-    std::vector<QStringList> righe(kOperazioni);
-    for (int r = 0; r < kOperazioni; ++r)
+    std::vector<QStringList> righe(static_cast<size_t>(righeGriglia));
+    for (int r = 0; r < righeGriglia; ++r)
         for (int c = 0; c < 48; ++c) righe[size_t(r)] << cella(r, c);
     const double prima = PiccoMB();
     FlexGrid g;
@@ -265,23 +265,23 @@ void MisuraAppend()
     g.setRows(1);
     std::vector<std::vector<QString>> colonne(48);
     for (int c = 0; c < 48; ++c)
-        for (int r = 0; r < kOperazioni; ++r) colonne[size_t(c)].push_back(cella(r, c));
+        for (int r = 0; r < righeGriglia; ++r) colonne[size_t(c)].push_back(cella(r, c));
     const double perColonne = Secondi([&] { g.AppendColumns(std::move(colonne)); });
     std::printf("%-10s %-8s %7d rows x 48  AppendRows %6.2f s  AppendColumns %6.2f s  peak %6.1f MB (%.1f before, "
                 "%.1f after the rows)\n",
-                "grid", "commgrid", kOperazioni, perRighe, perColonne, PiccoMB(), prima, dopoRighe);
+                "grid", "commgrid", righeGriglia, perRighe, perColonne, PiccoMB(), prima, dopoRighe);
     std::fflush(stdout);
 }
 
-void MisuraFile(int turni)
+void MisuraFile(int documenti, int turni)
 {
     QTemporaryDir dir;
     const QString nome = dir.filePath(QStringLiteral("spesometro.txt"));
     {
         QFile f(nome);
-        if (!f.open(QIODevice::WriteOnly) || f.write(FileDocumenti()) < 0) Fallisci(QStringLiteral("file not written"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(FileDocumenti(documenti)) < 0) Fallisci(QStringLiteral("file not written"));
     }
-    const int campi = kDocumenti * kCampiDocumento;
+    const int campi = documenti * kCampiDocumento;
     const double prima = PiccoMB();
     client::frmSpesometroAnalizza::ScegliFile = [nome](QWidget*, bool) { return nome; };
     client::frmSpesometroAnalizza w;
@@ -320,7 +320,7 @@ void MisuraFile(int turni)
     const Mediane m = InTurni(turni, finestra, raw);
     std::printf("%-10s %-8s %7d documents (%d fields)  viewer %6.2f s  raw read %6.2f s  ratio %.2f  peak %6.1f MB "
                 "(%.1f before)  (medians of %d turns)\n",
-                "file", "commgrid", kDocumenti, campi, m.servizio, m.raw, m.ratio, PiccoMB(), prima, turni);
+                "file", "commgrid", documenti, campi, m.servizio, m.raw, m.ratio, PiccoMB(), prima, turni);
     std::fflush(stdout);
     w.close();
 }
@@ -330,27 +330,35 @@ void MisuraFile(int turni)
 int ravo::bench::CommGrid(const QStringList& argomenti)
 {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "commgrid [sqlite|postgresql] [--turns N] [--allegati|--datifatture]",
-                        {QStringLiteral("--turns")}, {QStringLiteral("--allegati"), QStringLiteral("--datifatture")}, a))
+    if (!LeggiArgomenti(argomenti,
+                        "commgrid [sqlite|postgresql] [--operations N] [--turns N] "
+                        "[--allegati [--rows N]|--datifatture [--documents N]]",
+                        {QStringLiteral("--operations"), QStringLiteral("--rows"), QStringLiteral("--documents"),
+                         QStringLiteral("--turns")},
+                        {QStringLiteral("--allegati"), QStringLiteral("--datifatture")}, a))
         return 2;
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 3), 1, 51);
+    const int operazioni = std::clamp(a.numero(QStringLiteral("--operations"), 50000), 1000, 400000);
+    const int righe = std::clamp(a.numero(QStringLiteral("--rows"), 100000), 1000, 1000000);
+    // Document numbers have five digits.
+    const int documenti = std::clamp(a.numero(QStringLiteral("--documents"), 20000), 1000, 99999);
     if (a.soli.contains(QStringLiteral("--datifatture")))
         return EseguiMisure([&] {
             PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-                MisuraDatiFatture(nome, cn, grezzo, turni);
+                MisuraDatiFatture(nome, cn, grezzo, documenti, turni);
             }, QStringLiteral("commgrid"));
         });
     if (a.soli.contains(QStringLiteral("--allegati")))
         return EseguiMisure([&] {
             PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-                MisuraAllegati(nome, cn, grezzo, turni);
+                MisuraAllegati(nome, cn, grezzo, righe, turni);
             }, QStringLiteral("commgrid"));
         });
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            MisuraGriglia(nome, cn, grezzo, turni);
+            MisuraGriglia(nome, cn, grezzo, operazioni, turni);
         }, QStringLiteral("commgrid"));
-        MisuraAppend();
-        MisuraFile(turni);
+        MisuraAppend(operazioni);
+        MisuraFile(2 * operazioni, turni);
     });
 }

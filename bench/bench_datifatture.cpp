@@ -1,13 +1,14 @@
-// ravo-bench datifatture [sqlite|postgresql] [--turns N] [--file]: the invoice data of the
-// first quarter of 2018 extracted from a journal of 300,000 lines over the year
-// (50,000 registrations of four accounting lines and two VAT lines, sales and
-// purchases in turn, one in ten a credit note: 25,000 VAT lines in the quarter)
+// ravo-bench datifatture [sqlite|postgresql] [--lines N] [--turns N] [--file [--customers N]]:
+// the invoice data of the first quarter of 2018 extracted from a journal of N lines
+// over the year (default 300,000: 50,000 registrations of four accounting lines and
+// two VAT lines, sales and purchases in turn, one in ten a credit note; 25,000 VAT
+// lines in the quarter)
 // through clsDatiFatture, against the same clearing, selections and inserts in one
 // transaction sent straight to each engine's C API. One line per kind ending in
 // "ratio X.XX" (services/raw, the median of the turns).
 //
-// With --file: the invoice-data file of a quarter of 2,000 customers with 10
-// invoices of 2 VAT rows each, written as DTE (two files of at most 1,000
+// With --file: the invoice-data file of a quarter of N customers (default 2,000) with
+// 10 invoices of 2 VAT rows each, written as DTE (two files of at most 1,000
 // customers) and checked against the schema through the writer, against one
 // joined query of the same data read raw through each engine's C API and the same
 // bytes written raw.
@@ -27,10 +28,10 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kRighe = 300000, kPerRegistrazione = 6;
+constexpr int kPerRegistrazione = 6;
 
-void Giornale(const db::ConnectionPtr& cn) {
-    const GiornaleSintetico g = Sintetico(cn, kRighe);
+void Giornale(const db::ConnectionPtr& cn, int righe) {
+    const GiornaleSintetico g = Sintetico(cn, righe);
     const bool pg = g.pg;
     const auto testo = [pg](const char* espressione, int cifre) {
         const QString e = QLatin1String(espressione), n = QString::number(cifre);
@@ -63,10 +64,10 @@ void Giornale(const db::ConnectionPtr& cn) {
             cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
 }
 
-void Misura(db::Kind kind, int turni) {
+void Misura(db::Kind kind, int righe, int turni) {
     Azienda az;
-    if (!ApriAzienda(kind, QStringLiteral("bench_datifatture"), QStringLiteral("RavoBenchDatiFatture%1").arg(kRighe),
-                     [](const db::ConnectionPtr& cn) { Giornale(cn); }, az))
+    if (!ApriAzienda(kind, QStringLiteral("bench_datifatture"), QStringLiteral("RavoBenchDatiFatture%1").arg(righe),
+                     [righe](const db::ConnectionPtr& cn) { Giornale(cn, righe); }, az))
         return;
     modRavoServer::cnGlobale = az.cn;
     clsDatiFatture s;
@@ -99,25 +100,25 @@ void Misura(db::Kind kind, int turni) {
     servizi();
     const Mediane m = InTurni(turni, servizi, raw);
     std::printf("%-10s %-11s %7d lines %6d VAT lines %6ld documents  services %7.3f s  raw %7.3f s  ratio %.2f\n",
-                az.kind, "datifatture", kRighe, estratte, documenti, m.servizio, m.raw, m.ratio);
+                az.kind, "datifatture", righe, estratte, documenti, m.servizio, m.raw, m.ratio);
     std::fflush(stdout);
     modRavoServer::cnGlobale.reset();
 }
 
-constexpr int kClientiFile = 2000, kFattureCliente = 10;
+constexpr int kFattureCliente = 10;
 
-// 2,000 customers with their identity, 20,000 headers of the first quarter of 2018
+// The customers with their identity, ten headers each of the first quarter of 2018
 // and two VAT rows each.
-void Documenti(const db::ConnectionPtr& cn) {
+void Documenti(const db::ConnectionPtr& cn, int clienti) {
     const bool pg = cn->kind() == db::Kind::PostgreSQL;
     const auto testo = [pg](const QString& e, int cifre) {
         const QString n = QString::number(cifre);
         return pg ? "lpad((" + e + ")::text, " + n + ", '0')" : "printf('%0" + n + "d', " + e + ")";
     };
-    const QString serie = pg ? QStringLiteral("generate_series(0, %1) AS s(i)").arg(kClientiFile * kFattureCliente - 1)
+    const QString serie = pg ? QStringLiteral("generate_series(0, %1) AS s(i)").arg(clienti * kFattureCliente - 1)
                              : QStringLiteral("(WITH RECURSIVE q(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM q WHERE i < %1) "
                                               "SELECT i FROM q) s")
-                                   .arg(kClientiFile * kFattureCliente - 1);
+                                   .arg(clienti * kFattureCliente - 1);
     const QString cliente = testo(QStringLiteral("1 + i / %1").arg(kFattureCliente), 6);
     const QString numero = testo(QStringLiteral("i"), 5);
     cn->BeginTrans();
@@ -152,11 +153,11 @@ void Documenti(const db::ConnectionPtr& cn) {
             cn->Execute(QStringLiteral("VACUUM ANALYZE [%1]").arg(QLatin1String(t)));
 }
 
-void MisuraFile(db::Kind kind, int turni) {
+void MisuraFile(db::Kind kind, int clienti, int turni) {
     Azienda az;
     if (!ApriAzienda(kind, QStringLiteral("bench_datifatture_file"),
-                     QStringLiteral("RavoBenchDatiFattureFile%1").arg(kClientiFile),
-                     [](const db::ConnectionPtr& cn) { Documenti(cn); }, az))
+                     QStringLiteral("RavoBenchDatiFattureFile%1").arg(clienti),
+                     [clienti](const db::ConnectionPtr& cn) { Documenti(cn, clienti); }, az))
         return;
     modRavoServer::cnGlobale = az.cn;
     modRavoServer::RegistraApriDocumento([](const QString&) {});
@@ -208,7 +209,7 @@ void MisuraFile(db::Kind kind, int turni) {
                                "WHERE t.[Tipo] = 0 AND t.[Anno] = 2018 AND t.[Periodo] = 0 AND t.[IndicatoreCliFor] = 'C' "
                                "ORDER BY t.[CodiceCliFor], t.[SerieDocumento], t.[NumeroDocumento], r.[NumRigaAVideo]"),
                 {});
-            if (righe != kClientiFile * kFattureCliente * 2) Fallisci(QStringLiteral("raw rows %1").arg(righe));
+            if (righe != clienti * kFattureCliente * 2) Fallisci(QStringLiteral("raw rows %1").arg(righe));
             for (size_t k = 0; k < contenuti.size(); ++k) {
                 QFile f(dir.filePath(QStringLiteral("raw%1.xml").arg(k)));
                 if (!f.open(QIODevice::WriteOnly) || f.write(contenuti[k]) != contenuti[k].size())
@@ -219,7 +220,7 @@ void MisuraFile(db::Kind kind, int turni) {
     servizi();
     const Mediane m = InTurni(turni, servizi, raw);
     std::printf("%-10s %-16s %5d customers %6d documents %2lld files %6lld KB  services %7.3f s  raw %7.3f s  ratio %.2f\n",
-                az.kind, "datifatture-file", kClientiFile, kClientiFile * kFattureCliente, qint64(scritti.size()),
+                az.kind, "datifatture-file", clienti, clienti * kFattureCliente, qint64(scritti.size()),
                 byte / 1024, m.servizio, m.raw, m.ratio);
     std::fflush(stdout);
     modRavoServer::RegistraApriDocumento(nullptr);
@@ -230,13 +231,17 @@ void MisuraFile(db::Kind kind, int turni) {
 
 int ravo::bench::DatiFatture(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "datifatture [sqlite|postgresql] [--turns N] [--file]", {QStringLiteral("--turns")},
+    if (!LeggiArgomenti(argomenti, "datifatture [sqlite|postgresql] [--lines N] [--turns N] [--file [--customers N]]",
+                        {QStringLiteral("--lines"), QStringLiteral("--customers"), QStringLiteral("--turns")},
                         {QStringLiteral("--file")}, a))
         return 2;
+    // Registration and document numbers have five digits: six lines a registration.
+    const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 300000), 6000, 600000);
+    const int clienti = std::clamp(a.numero(QStringLiteral("--customers"), 2000), 10, 9999);
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 20);
     const bool file = a.soli.contains(QStringLiteral("--file"));
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) file ? MisuraFile(k, turni) : Misura(k, turni);
+            if (a.vuole(k)) file ? MisuraFile(k, clienti, turni) : Misura(k, righe, turni);
     });
 }

@@ -39,6 +39,12 @@ const std::vector<Dimensionato>& Dimensionati() {
         {"receipts", "--days", 365, 3650},               {"statement", "--documents", 2000, 100000},
         {"transferexport", "--registrations", 60000, 99999},
         {"vatcommfile", "--docs", 100000, 1000000},      {"yearchange", "--lines", 1000000, 1600000},
+        {"commgrid", "--operations", 50000, 400000},     {"datifatture", "--lines", 300000, 600000},
+        {"openitems", "--duedates", 36000, 1000000},     {"pdf", "--pages", 5000, 100000},
+        {"registri", "--registrations", 99999, 99999},   {"report", "--rows", 100000, 2000000},
+        {"riprotocollazione", "--registrations", 15000, 99999},
+        {"spesometro", "--registrations", 100000, 100000}, {"transferimport", "--count", 60000, 60000},
+        {"vatsim", "--registrations", 99999, 99999},
     };
     return elenco;
 }

@@ -1,5 +1,5 @@
-// ravo-bench openitems [sqlite|postgresql] [--turns N]: 36,000 due dates of 4,000
-// customers and suppliers, 12,000 of them open, listed into the settlement window
+// ravo-bench openitems [sqlite|postgresql] [--duedates N] [--turns N]: N due dates
+// (default 36,000) of 4,000 customers and suppliers, one in three of them open, listed into the settlement window
 // (frmSaldaconto, offscreen) by CaricaPartiteAperte, for all customers and for one
 // customer (100 loads), against the bare selection of the same rows read raw through
 // each engine's C API. One line per case and database kind ending in "ratio X.XX"
@@ -21,12 +21,12 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kScadenze = 36000, kParti = 4000, kCaricheCliente = 100;
+constexpr int kParti = 4000, kCaricheCliente = 100;
 
 // Party i % 4,000 (the first half customers, the rest suppliers); one due date in
 // three open, the others paid in full.
-void Prepara(const db::ConnectionPtr& cn) {
-    const GiornaleSintetico g = Sintetico(cn, kScadenze);
+void Prepara(const db::ConnectionPtr& cn, int scadenze) {
+    const GiornaleSintetico g = Sintetico(cn, scadenze);
     const QString codice = g.pg ? QStringLiteral("lpad((1 + (i % %1) % %2)::text, 6, '0')")
                                 : QStringLiteral("printf('%06d', 1 + (i % %1) % %2)");
     cn->BeginTrans();
@@ -56,14 +56,16 @@ QString SqlGrezzo(bool unCliente) {
                           "[Flag Unificata] IS NULL)) ORDER BY [Data Scadenza] NULLS FIRST, [Numero Progressivo]");
 }
 
-void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni) {
-    Prepara(cn);
+void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int scadenze, int turni) {
+    Prepara(cn, scadenze);
     namespace mrc = client::modRavoClient;
     mrc::objDB = std::make_shared<clsDB>();
     mrc::objDB->cn = cn;
     mrc::Decimali_importi = 2;
     modFWRavo::Decimali_importi = 2;
-    const long aperteClienti = kScadenze / 3 / 2;
+    // Due date i is open when i % 3 = 0, a customer's when i % 4,000 < 2,000.
+    long aperteClienti = 0;
+    for (int i = 0; i < scadenze; i += 3) aperteClienti += i % kParti < kParti / 2;
     for (bool unCliente : {false, true}) {
         const int volte = unCliente ? kCaricheCliente : 1;
         long attese = 0;
@@ -107,12 +109,14 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
 
 int ravo::bench::OpenItems(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "openitems [sqlite|postgresql] [--turns N]", {QStringLiteral("--turns")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "openitems [sqlite|postgresql] [--duedates N] [--turns N]",
+                        {QStringLiteral("--duedates"), QStringLiteral("--turns")}, {}, a))
         return 2;
+    const int scadenze = std::clamp(a.numero(QStringLiteral("--duedates"), 36000), 3000, 1000000);
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), 5), 1, 51);
     return EseguiMisure([&] {
         PerOgniKind(a.kind, [&](const char* nome, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, bool) {
-            Misura(nome, cn, grezzo, turni);
+            Misura(nome, cn, grezzo, scadenze, turni);
         }, QStringLiteral("openitems"));
     });
 }

@@ -1,7 +1,9 @@
-// The pdf workload: a long fixed-width print (the journal book of a year) drawn
-// line by line through clsKelmo, as the text prints do, and written to PDF; then
-// the same lines drawn straight onto QPdfWriter. Ratio = print object / direct.
+// ravo-bench pdf [--pages N]: a long fixed-width print (the journal book of a year,
+// N pages, default 5,000) drawn line by line through clsKelmo, as the text prints
+// do, and written to PDF; then the same lines drawn straight onto QPdfWriter.
+// Ratio = print object / direct.
 #include "Workloads.h"
+#include "BenchComune.h"
 #include "print/PageRenderer.h"
 #include "print/clsKelmo.h"
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
@@ -85,9 +88,11 @@ qint32 DisegnaPdf(int pagine, const QString& file)
 
 int Pdf(const QStringList& argomenti)
 {
-    const int pagine = argomenti.isEmpty() ? 5000 : argomenti.first().toInt();
-    if (pagine <= 0)
+    Argomenti a;
+    // A kind named (as growth passes it on) changes nothing: the print uses no database.
+    if (!LeggiArgomenti(argomenti, "pdf [--pages N]", {QStringLiteral("--pages")}, {}, a))
         return 2;
+    const int pagine = std::clamp(a.numero(QStringLiteral("--pages"), 5000), 1, 100000);
     QTemporaryDir dir;
     qputenv("RAVO_HOME", QFile::encodeName(dir.path()));
     const std::vector<QString> righe = righeMastrino();
@@ -127,9 +132,9 @@ int Pdf(const QStringList& argomenti)
     }
     const double tDiretto = secondi(t1);
 
-    std::printf("pdf: %d pages of %d lines, %.0f pages/s, peak memory %.0f MB; QPdfWriter directly %.0f pages/s; "
-                "ratio %.2f\n",
-                pagine, kRighe, pagine / tKelmo, picco, pagine / tDiretto, tKelmo / tDiretto);
+    std::printf("pdf %6d pages of %d lines  print %7.3f s (%.0f pages/s), peak memory %.0f MB; "
+                "QPdfWriter directly %7.3f s (%.0f pages/s)  ratio %.2f\n",
+                pagine, kRighe, tKelmo, pagine / tKelmo, picco, tDiretto, pagine / tDiretto, tKelmo / tDiretto);
     return 0;
 }
 

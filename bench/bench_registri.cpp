@@ -1,6 +1,7 @@
-// ravo-bench registri [sqlite|postgresql] [--rounds N]: the VAT register work tables
-// of one month (May 2024) of a sales and a purchases register over a journal of
-// about 300,000 lines (99,999 three-line invoices, every other one a purchase, one
+// ravo-bench registri [sqlite|postgresql] [--registrations N] [--rounds N]: the VAT
+// register work tables of one month (May 2024) of a sales and a purchases register
+// over a journal of N three-line invoices over the year (default 99,999, about
+// 300,000 lines; every other one a purchase, one
 // purchase in five on a 40 % non-deductible code; the first accounting line of each
 // names its customer or supplier): body and totals of each through clsRegistriIva,
 // against the same selections (the body's lines with their joins, the sums per
@@ -28,6 +29,7 @@
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -35,12 +37,11 @@ using namespace ravo;
 using namespace ravo::bench;
 
 namespace {
-constexpr int kRegistrazioni = 99999;
 const QDate kDa(2024, 5, 1), kA(2024, 5, 31);
 } // namespace
 
-void ravo::bench::PreparaRegistriIva(const db::ConnectionPtr& cn) {
-    RiempiPrimaNota(cn, kRegistrazioni, 3);
+void ravo::bench::PreparaRegistriIva(const db::ConnectionPtr& cn, int registrazioni) {
+    RiempiPrimaNota(cn, registrazioni, 3);
     cn->BeginTrans();
     cn->Execute(QStringLiteral("UPDATE [Causali Contabili] SET [TipoCausale] = '0' WHERE [CodiceCausale] IN ('FV', 'FA')"));
     cn->Execute(QStringLiteral("DELETE FROM [Codici Iva] WHERE [Codice IVA] = 'T40'"));
@@ -80,8 +81,14 @@ void ClientiFornitoriSulleRighe(const db::ConnectionPtr& cn) {
 }
 } // namespace
 
-bool ravo::bench::ApriAziendaRegistriIva(db::Kind kind, Azienda& a) {
-    if (!ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1"), PreparaRegistriIva, a))
+int ravo::bench::RegistrazioniRegistriIva(const Argomenti& a) {
+    return std::clamp(a.numero(QStringLiteral("--registrations"), kRegistrazioniRegistriIva), 10000,
+                      kRegistrazioniRegistriIva);
+}
+
+bool ravo::bench::ApriAziendaRegistriIva(db::Kind kind, int registrazioni, Azienda& a) {
+    if (!ApriAzienda(kind, QStringLiteral("bench_registri"), QStringLiteral("RavoBenchRegistri1-%1").arg(registrazioni),
+                     [registrazioni](const db::ConnectionPtr& cn) { PreparaRegistriIva(cn, registrazioni); }, a))
         return false;
     ClientiFornitoriSulleRighe(a.cn);
     // The workloads on this company rewrite or roll back many of its lines: earlier
@@ -205,7 +212,7 @@ void MisuraStampa(Azienda& a, int giri, const char* nome, const std::vector<Nuda
         QFile f(file);
         if (f.open(QIODevice::ReadOnly)) righe = f.readAll().count('\n');
     }
-    if (righe < 1000) Fallisci(QStringLiteral("the %1 print has %2 lines").arg(QLatin1String(nome)).arg(righe));
+    if (righe < 100) Fallisci(QStringLiteral("the %1 print has %2 lines").arg(QLatin1String(nome)).arg(righe));
     std::printf("%-10s %-8s %-26s %6ld print lines x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind, "registri",
                 nome, righe, giri, m.servizio, m.raw, m.ratio);
     std::fflush(stdout);
@@ -292,9 +299,9 @@ const QString kMonteAnno = QStringLiteral(
     "AND C.[TipoCausale] IN ('5', '6') AND I.[Flag Monte Acquisti] <> 0 AND P.[NumRegistroIva] = '01' "
     "AND P.[TipoRigaIvaNormale] = 'I' GROUP BY I.[Codice IVA], I.[Aliquota]");
 
-void Misura(db::Kind kind, int giri) {
+void Misura(db::Kind kind, int registrazioni, int giri) {
     Azienda a;
-    if (!ApriAziendaRegistriIva(kind, a)) return;
+    if (!ApriAziendaRegistriIva(kind, registrazioni, a)) return;
     modRavoServer::cnGlobale = a.cn;
     modFWRavo::Decimali_importi = 2;
     RipristinaTipi(a.cn);
@@ -312,7 +319,7 @@ void Misura(db::Kind kind, int giri) {
     });
     vendite = long(a.cn->Scalar("SELECT count(*) FROM [_" + clsRegistriIva::TabellaVenditeCorpo + "]").toDouble());
     acquisti = long(a.cn->Scalar("SELECT count(*) FROM [_" + clsRegistriIva::TabellaAcquistiCorpo + "]").toDouble());
-    if (vendite < 1000 || acquisti < 1000 || !reg.Avvisi.empty())
+    if (vendite < 100 || acquisti < 100 || !reg.Avvisi.empty())
         Fallisci(QStringLiteral("the bodies hold %1 and %2 lines").arg(vendite).arg(acquisti));
     reg.EliminaTabelleTemporaneeIvaVendite(pre);
     reg.EliminaTabelleTemporaneeIvaAcquisti(pre);
@@ -400,12 +407,16 @@ void Misura(db::Kind kind, int giri) {
 
 int ravo::bench::Registri(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "registri [sqlite|postgresql] [--rounds N]", {QStringLiteral("--rounds")}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "registri [sqlite|postgresql] [--registrations N] [--rounds N]",
+                        {QStringLiteral("--registrations"), QStringLiteral("--rounds")}, {}, a))
+        return 2;
+    const int registrazioni = RegistrazioniRegistriIva(a);
+    const int giri = std::clamp(a.numero(QStringLiteral("--rounds"), 5), 1, 50);
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
             if (a.vuole(k)) {
-                Misura(k, a.numero(QStringLiteral("--rounds"), 5));
-                MisuraFinestraRegistri(k, 3);
+                Misura(k, registrazioni, giri);
+                MisuraFinestraRegistri(k, registrazioni, 3);
             }
     });
 }

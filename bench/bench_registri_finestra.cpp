@@ -34,9 +34,9 @@ namespace mrc = ravo::client::modRavoClient;
 
 } // namespace
 
-void ravo::bench::MisuraFinestraRegistri(db::Kind kind, int turni) {
+void ravo::bench::MisuraFinestraRegistri(db::Kind kind, int registrazioni, int turni) {
     Azienda az;
-    if (!ApriAziendaRegistriIva(kind, az)) return;
+    if (!ApriAziendaRegistriIva(kind, registrazioni, az)) return;
     const db::ConnectionPtr& cn = az.cn;
     modRavoServer::cnGlobale = cn;
     modFWRavo::Decimali_importi = 2;

@@ -1,8 +1,10 @@
-// The report workload: a grouped layout (500 accounts, a sum per account and a
-// grand total, page numbers) over a table of rows, through the print object's
+// ravo-bench report [sqlite|postgresql] [--rows N]: a grouped layout (500 accounts,
+// a sum per account and a grand total, page numbers) over a table of N rows
+// (default 100,000), through the print object's
 // report path to PDF, as a report window prints; then the pdf workload over the
 // same number of pages. Ratio = pdf pages per second / report pages per second.
 #include "Workloads.h"
+#include "BenchComune.h"
 #include "db/Connection.h"
 #include "print/arKelmoReport.h"
 #include "print/clsKelmo.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
@@ -140,8 +143,9 @@ int eseguiTipo(int righe, bool server)
     if (DisegnaPdf(pagine, dir.filePath(QStringLiteral("pdf.pdf"))) != pagine)
         return 1;
     const double tPdf = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
-    std::printf("report %s: %d rows, %d pages, %.0f pages/s, peak memory %.0f MB; pdf workload %.0f pages/s; ratio %.2f\n",
-                qPrintable(nome), righe, pagine, pagine / tReport, picco, pagine / tPdf, tReport / tPdf);
+    std::printf("%-10s report %7d rows, %5d pages  print %7.3f s (%.0f pages/s), peak memory %.0f MB; "
+                "pdf workload %7.3f s (%.0f pages/s)  ratio %.2f\n",
+                qPrintable(nome), righe, pagine, tReport, pagine / tReport, picco, tPdf, pagine / tPdf, tReport / tPdf);
     std::fflush(stdout);
     return 0;
 }
@@ -150,10 +154,11 @@ int eseguiTipo(int righe, bool server)
 
 int Report(const QStringList& argomenti)
 {
-    const int righe = argomenti.value(0, QStringLiteral("100000")).toInt();
-    if (righe <= 0)
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "report [sqlite|postgresql] [--rows N]", {QStringLiteral("--rows")}, {}, a))
         return 2;
-    const QString tipo = argomenti.value(1).toLower();
+    const int righe = std::clamp(a.numero(QStringLiteral("--rows"), 100000), 500, 2000000);
+    const QString& tipo = a.kind;
     if (tipo == QLatin1String("sqlite"))
         return eseguiTipo(righe, false);
     if (tipo == QLatin1String("postgresql"))
@@ -163,7 +168,7 @@ int Report(const QStringList& argomenti)
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("report"), QString::number(righe), QLatin1String(t)});
+                {QStringLiteral("report"), QLatin1String(t), QStringLiteral("--rows"), QString::number(righe)});
         if (!p.waitForFinished(-1) || p.exitCode() != 0)
             esito = 1;
     }

@@ -1,12 +1,14 @@
-// ravo-bench riprotocollazione [sqlite|postgresql] [--rounds N]: the purchase
-// protocols of a year of one purchases register renumbered through clsRegistriIva
-// (15,000 registrations of four journal lines, 30,000 due dates), against the
+// ravo-bench riprotocollazione [sqlite|postgresql] [--registrations N] [--rounds N]:
+// the purchase protocols of a year of one purchases register renumbered through
+// clsRegistriIva (N registrations, default 15,000, of four journal lines, two due
+// dates each), against the
 // numbering and the two updates run bare through each engine's C API in one
 // transaction. N rounds (default 3). One line per database kind ending in
 // "ratio X.XX" (services/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "vat/clsRegistriIva.h"
+#include <algorithm>
 #include <cstdio>
 
 using namespace ravo;
@@ -14,15 +16,13 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kRegistrazioni = 15000;
-
-void Prepara(const db::ConnectionPtr& cn) {
-    RiempiPrimaNota(cn, kRegistrazioni, 4);
+void Prepara(const db::ConnectionPtr& cn, int registrazioni) {
+    RiempiPrimaNota(cn, registrazioni, 4);
     cn->BeginTrans();
     // Protocols out of date order, so that the renumbering moves every one.
     cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET [TipoRegistroIva] = '2', [NumeroDiProtocollo] = "
                                "([NumeroDocumento] * 7919) % %1 + 1")
-                    .arg(kRegistrazioni));
+                    .arg(registrazioni));
     cn->Execute(QStringLiteral("DELETE FROM [Scadenziario]"));
     for (int k = 0; k < 2; ++k)
         cn->Execute(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [NumeroRegistrazione], "
@@ -53,10 +53,11 @@ QString Aggiorna(const char* tabella) {
         .arg(QLatin1String(tabella));
 }
 
-void Misura(db::Kind kind, int giri) {
+void Misura(db::Kind kind, int registrazioni, int giri) {
     Azienda a;
-    if (!ApriAzienda(kind, QStringLiteral("bench_riprotocollazione"), QStringLiteral("RavoBenchRiprotocollazione1"),
-                     Prepara, a))
+    if (!ApriAzienda(kind, QStringLiteral("bench_riprotocollazione"),
+                     QStringLiteral("RavoBenchRiprotocollazione1-%1").arg(registrazioni),
+                     [registrazioni](const db::ConnectionPtr& cn) { Prepara(cn, registrazioni); }, a))
         return;
     clsRegistriIva reg;
     reg.cn = a.cn;
@@ -64,7 +65,7 @@ void Misura(db::Kind kind, int giri) {
     const double servizi = Secondi([&] {
         for (int g = 0; g < giri; ++g) aggiornati = reg.EseguiRiprotocollazione(QStringLiteral("BENCH"), 2024, QStringLiteral("01"));
     });
-    if (aggiornati != kRegistrazioni * 6) Fallisci(QStringLiteral("the renumbering updated %1 rows").arg(aggiornati));
+    if (aggiornati != registrazioni * 6) Fallisci(QStringLiteral("the renumbering updated %1 rows").arg(aggiornati));
 
     double raw = 0;
     {
@@ -96,7 +97,7 @@ void Misura(db::Kind kind, int giri) {
         if (righe != aggiornati) Fallisci(QStringLiteral("the bare renumbering updated %1 rows").arg(righe));
     }
     std::printf("%-10s %-17s %6d registrations, %ld rows x%d  services %6.3f s  raw %6.3f s  ratio %.2f\n", a.kind,
-                "riprotocollazione", kRegistrazioni, aggiornati, giri, servizi, raw, servizi / raw);
+                "riprotocollazione", registrazioni, aggiornati, giri, servizi, raw, servizi / raw);
     std::fflush(stdout);
 }
 
@@ -104,10 +105,14 @@ void Misura(db::Kind kind, int giri) {
 
 int ravo::bench::Riprotocollazione(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "riprotocollazione [sqlite|postgresql] [--rounds N]", {QStringLiteral("--rounds")}, {}, a))
+    if (!LeggiArgomenti(argomenti, "riprotocollazione [sqlite|postgresql] [--registrations N] [--rounds N]",
+                        {QStringLiteral("--registrations"), QStringLiteral("--rounds")}, {}, a))
         return 2;
+    // Registration numbers have five digits.
+    const int registrazioni = std::clamp(a.numero(QStringLiteral("--registrations"), 15000), 100, 99999);
+    const int giri = std::clamp(a.numero(QStringLiteral("--rounds"), 3), 1, 50);
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) Misura(k, a.numero(QStringLiteral("--rounds"), 3));
+            if (a.vuole(k)) Misura(k, registrazioni, giri);
     });
 }

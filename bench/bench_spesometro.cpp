@@ -1,6 +1,6 @@
-// ravo-bench spesometro [sqlite|postgresql] [--turns N]: quadro FA of the 2013 VAT
-// communication for a year of 100,000 registrations (200,000 operations, two VAT
-// rates each, one in ten a credit note, one in twenty with VAT not shown) of 5,000
+// ravo-bench spesometro [sqlite|postgresql] [--registrations N] [--stampa] [--turns N]:
+// quadro FA of the 2013 VAT communication for a year of N registrations (default
+// 100,000; two operations each, at two VAT rates, one in ten a credit note, one in twenty with VAT not shown) of 5,000
 // counterparts (3,000 customers and 1,000 suppliers with a VAT number, 1,000
 // customers with a tax code only): the aggregation through clsSpesometro2013, then
 // for every VAT number and tax code its totals and both counts, as the file writer
@@ -28,10 +28,10 @@ using namespace ravo::bench;
 
 namespace {
 
-constexpr int kRegistrazioni = 100000, kControparti = 5000;
+constexpr int kControparti = 5000;
 
-void Operazioni(const db::ConnectionPtr& cn) {
-    const GiornaleSintetico g = Sintetico(cn, 2 * kRegistrazioni);
+void Operazioni(const db::ConnectionPtr& cn, int registrazioni) {
+    const GiornaleSintetico g = Sintetico(cn, 2 * registrazioni);
     const bool pg = g.pg;
     const auto testo = [pg](const QString& e, int cifre) {
         const QString n = QString::number(cifre);
@@ -105,11 +105,11 @@ void AggregazioneGrezza(Grezzo& grezzo, bool soloFA, long& totali, long& contegg
                   quadro, [&](const std::vector<QByteArray>& r) { conteggi += r[2].toLong(); });
 }
 
-void Misura(db::Kind kind, int turni) {
+void Misura(db::Kind kind, int registrazioni, int turni) {
     Azienda az;
     if (!ApriAzienda(kind, QStringLiteral("bench_spesometro"),
-                     QStringLiteral("RavoBenchSpesometro%1-2").arg(kRegistrazioni),
-                     [](const db::ConnectionPtr& cn) { Operazioni(cn); }, az))
+                     QStringLiteral("RavoBenchSpesometro%1-2").arg(registrazioni),
+                     [registrazioni](const db::ConnectionPtr& cn) { Operazioni(cn, registrazioni); }, az))
         return;
     modRavoServer::cnGlobale = az.cn;
     clsSpesometro2013 s;
@@ -162,7 +162,7 @@ void Misura(db::Kind kind, int turni) {
     const Mediane m = InTurni(turni, servizi, raw);
     std::printf("%-10s %-11s %7d registrations %5ld subjects %6ld totals %7ld counted  services %7.3f s  raw %7.3f s  "
                 "ratio %.2f\n",
-                az.kind, "spesometro", kRegistrazioni, soggetti, totaliServizio, conteggiServizio, m.servizio, m.raw,
+                az.kind, "spesometro", registrazioni, soggetti, totaliServizio, conteggiServizio, m.servizio, m.raw,
                 m.ratio);
     std::fflush(stdout);
     modRavoServer::cnGlobale.reset();
@@ -182,11 +182,11 @@ struct DatiAzienda : FonteDatiFiscali {
 };
 
 // The draft of the year with every section, through the services and raw.
-void MisuraStampa(db::Kind kind, int turni) {
+void MisuraStampa(db::Kind kind, int registrazioni, int turni) {
     Azienda az;
     if (!ApriAzienda(kind, QStringLiteral("bench_spesometro"),
-                     QStringLiteral("RavoBenchSpesometro%1-2").arg(kRegistrazioni),
-                     [](const db::ConnectionPtr& cn) { Operazioni(cn); }, az))
+                     QStringLiteral("RavoBenchSpesometro%1-2").arg(registrazioni),
+                     [registrazioni](const db::ConnectionPtr& cn) { Operazioni(cn, registrazioni); }, az))
         return;
     modRavoServer::cnGlobale = az.cn;
     QTemporaryDir home;
@@ -236,7 +236,7 @@ void MisuraStampa(db::Kind kind, int turni) {
     const Mediane m = InTurni(turni, servizi, raw);
     std::printf("%-10s %-18s %7d registrations %8ld rows read raw %6lld KB  services %7.3f s  raw %7.3f s  "
                 "ratio %.2f\n",
-                az.kind, "spesometro-stampa", kRegistrazioni, righe, qint64(bytes.size() / 1024), m.servizio, m.raw,
+                az.kind, "spesometro-stampa", registrazioni, righe, qint64(bytes.size() / 1024), m.servizio, m.raw,
                 m.ratio);
     std::fflush(stdout);
     qunsetenv("RAVO_HOME");
@@ -247,13 +247,15 @@ void MisuraStampa(db::Kind kind, int turni) {
 
 int ravo::bench::Spesometro(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "spesometro [sqlite|postgresql] [--stampa] [--turns N]",
-                        {QStringLiteral("--turns")}, {QStringLiteral("--stampa")}, a))
+    if (!LeggiArgomenti(argomenti, "spesometro [sqlite|postgresql] [--registrations N] [--stampa] [--turns N]",
+                        {QStringLiteral("--registrations"), QStringLiteral("--turns")}, {QStringLiteral("--stampa")}, a))
         return 2;
+    // Registration numbers have five digits.
+    const int registrazioni = std::clamp(a.numero(QStringLiteral("--registrations"), 100000), 1000, 100000);
     const bool stampa = a.soli.contains(QStringLiteral("--stampa"));
     const int turni = std::clamp(a.numero(QStringLiteral("--turns"), stampa ? 3 : 5), 1, 20);
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) stampa ? MisuraStampa(k, turni) : Misura(k, turni);
+            if (a.vuole(k)) stampa ? MisuraStampa(k, registrazioni, turni) : Misura(k, registrazioni, turni);
     });
 }

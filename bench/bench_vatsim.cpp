@@ -1,6 +1,6 @@
-// ravo-bench vatsim [sqlite|postgresql] [--rounds N]: the annual trial VAT settlement
-// (month 13 of 2024) of the VAT register company (about 300,000 journal lines, a
-// sales and a purchases register), through clsLiquidazioneIva on the register
+// ravo-bench vatsim [sqlite|postgresql] [--registrations N] [--rounds N]: the annual
+// trial VAT settlement (month 13 of 2024) of the VAT register company (N invoices,
+// default 99,999, about 300,000 journal lines; a sales and a purchases register), through clsLiquidazioneIva on the register
 // service clsRegistriIva, against the bare selections of its two registers over the
 // year (the body's lines with their joins, the sums per code) read through each
 // engine's C API. N rounds (default 3). Then the same settlement as the user runs
@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace ravo;
@@ -137,9 +138,9 @@ double MisuraFinestra(const db::ConnectionPtr& cn, const QString& home, int giri
     return secondi;
 }
 
-void Misura(db::Kind kind, int giri) {
+void Misura(db::Kind kind, int registrazioni, int giri) {
     Azienda a;
-    if (!ApriAziendaRegistriIva(kind, a)) return;
+    if (!ApriAziendaRegistriIva(kind, registrazioni, a)) return;
     modRavoServer::cnGlobale = a.cn;
     modFWRavo::Decimali_importi = 2;
     // Other workloads may have emptied the company's progressives: the settlement
@@ -241,9 +242,13 @@ void Misura(db::Kind kind, int giri) {
 
 int ravo::bench::VatSim(const QStringList& argomenti) {
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "vatsim [sqlite|postgresql] [--rounds N]", {QStringLiteral("--rounds")}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "vatsim [sqlite|postgresql] [--registrations N] [--rounds N]",
+                        {QStringLiteral("--registrations"), QStringLiteral("--rounds")}, {}, a))
+        return 2;
+    const int registrazioni = RegistrazioniRegistriIva(a);
+    const int giri = std::clamp(a.numero(QStringLiteral("--rounds"), 3), 1, 50);
     return EseguiMisure([&] {
         for (const db::Kind k : {db::Kind::SQLite, db::Kind::PostgreSQL})
-            if (a.vuole(k)) Misura(k, a.numero(QStringLiteral("--rounds"), 3));
+            if (a.vuole(k)) Misura(k, registrazioni, giri);
     });
 }

@@ -282,16 +282,26 @@ public:
         const int prima = m_righe;
         const int n = int(righe.size());
         beginInsertRows({}, prima, prima + n - 1);
-        for (int c = 0; c < int(m_colonne.size()); ++c) {
-            Colonna& col = m_colonne[size_t(c)];
+        for (Colonna& col : m_colonne) {
             const Spostamento s(col.celle, m_spostate);
             cresci(col.celle, size_t(prima + n));
-            const bool formato = !col.formato.isEmpty();
-            for (auto& r : righe) {
-                if (c >= r.size()) col.celle.emplace_back();
-                else if (formato) col.celle.push_back(m_grid->formatted(c, r.at(c)));
-                else if constexpr (sposta) col.celle.push_back(std::move(r[c]));
-                else col.celle.push_back(r.at(c));
+        }
+        // Column by column over a block of rows at a time: a pass of every column over
+        // every row would read all the rows' cells again for each column, from memory
+        // once they no longer fit the cache.
+        constexpr size_t kBlocco = 256;
+        for (size_t da = 0; da < righe.size(); da += kBlocco) {
+            const size_t a = std::min(righe.size(), da + kBlocco);
+            for (int c = 0; c < int(m_colonne.size()); ++c) {
+                Colonna& col = m_colonne[size_t(c)];
+                const bool formato = !col.formato.isEmpty();
+                for (size_t i = da; i < a; ++i) {
+                    auto& r = righe[i];
+                    if (c >= r.size()) col.celle.emplace_back();
+                    else if (formato) col.celle.push_back(m_grid->formatted(c, r.at(c)));
+                    else if constexpr (sposta) col.celle.push_back(std::move(r[c]));
+                    else col.celle.push_back(r.at(c));
+                }
             }
         }
         m_stili.resize(size_t(prima + n));

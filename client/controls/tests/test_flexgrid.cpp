@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <functional>
 
@@ -233,6 +234,47 @@ TEST(FlexGrid, RigheAccodateNonRicopianoLePrecedenti) {
             EXPECT_EQ(g.TextMatrix(g.Rows() - 1, kColonne - 1), QString::number(kVolte - 1));
             EXPECT_LE(g.RelocatedCells(), 2 * celle);
         }
+    }
+}
+
+// Rows appended in one call go in by blocks of rows: across the blocks every cell
+// lands in its row and column, given or moved, a short row padded with empty cells
+// and the formatted column formatted, and no earlier cell is moved but by a growth.
+TEST(FlexGrid, RigheAccodateABlocchiAlPostoGiusto) {
+    constexpr int kColonne = 5, kRighe = 1000;
+    // Row i has i % 6 cells, from none to one more than the grid's columns; the
+    // formatted column holds the row's number.
+    const auto cella = [](int i, int c) { return c == 3 ? QString::number(i) : QStringLiteral("%1.%2").arg(i).arg(c); };
+    const auto attesa = [&](int i, int c) {
+        if (c >= i % 6) return QString();
+        if (c != 3) return cella(i, c);
+        return i < 1000 ? QStringLiteral("%1,00").arg(i)
+                        : QStringLiteral("%1.%2,00").arg(i / 1000).arg(i % 1000, 3, 10, QLatin1Char('0'));
+    };
+    for (const bool sposta : {false, true}) {
+        SCOPED_TRACE(sposta ? "moved" : "copied");
+        FlexGrid g;
+        g.setCols(kColonne);
+        g.setColFormat(3, QStringLiteral("###,###,##0.00"));
+        for (const int base : {0, kRighe}) {
+            std::vector<QStringList> nuove;
+            for (int i = base; i < base + kRighe; ++i) {
+                QStringList celle;
+                for (int c = 0; c < i % 6; ++c) celle << cella(i, c);
+                nuove.push_back(celle);
+            }
+            if (sposta) g.AppendRows(std::move(nuove));
+            else g.AppendRows(std::as_const(nuove));
+        }
+        ASSERT_EQ(g.Rows(), 1 + 2 * kRighe);
+        int sbagliate = 0;
+        for (int r = 1; r < g.Rows(); ++r)
+            for (int c = 0; c < kColonne; ++c)
+                if (g.TextMatrix(r, c) != attesa(r - 1, c) && ++sbagliate <= 3)
+                    ADD_FAILURE() << r << "," << c << ": " << g.TextMatrix(r, c).toStdString();
+        EXPECT_EQ(sbagliate, 0);
+        // The second call grows each column once, moving the first call's cells.
+        EXPECT_EQ(g.RelocatedCells(), qint64(kColonne) * kRighe);
     }
 }
 
