@@ -1,4 +1,5 @@
 #include "CommonTestEnv.h"
+#include "FileProva.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include <QFileInfo>
@@ -35,20 +36,12 @@ void CommonTest::TearDown()
 
 QString CommonTest::scrivi(const QString& relativo, const QByteArray& bytes) const
 {
-    const QString path = home() + QLatin1Char('/') + relativo;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
+    return ScriviFileProva(home(), relativo, bytes);
 }
 
 QByteArray CommonTest::leggi(const QString& path) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    return LeggiFileProva(path);
 }
 
 } // namespace ravo::test

@@ -1,4 +1,5 @@
 // Company files and the encrypted database password.
+#include "FileProva.h"
 #include "core/SecretStore.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 
 using namespace ravo;
+using ravo::test::LeggiFileProva;
+using ravo::test::ScriviFileProva;
 namespace mcs = ravo::modComuniRavo;
 
 namespace {
@@ -41,21 +44,11 @@ protected:
         ui = std::make_unique<ScriptedUserInterface>();
     }
     QString home() const { return m_home.path(); }
-    // Writes raw bytes to a file below the program folder (folders created).
     QString scrivi(const QString& relativo, const QByteArray& bytes) const
     {
-        const QString path = home() + QLatin1Char('/') + relativo;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return ScriviFileProva(home(), relativo, bytes);
     }
-    static QByteArray leggi(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray leggi(const QString& path) { return LeggiFileProva(path); }
     QTemporaryDir m_chiave, m_home;
     std::unique_ptr<ScriptedUserInterface> ui;
 };

@@ -1,0 +1,29 @@
+// FileProva: raw bytes written below a test's folder and read back, for fixtures
+// that plant or inspect files the code under test reads as text.
+#pragma once
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace ravo::test {
+
+// Writes bytes to base/relativo (folders created); gives the full path.
+inline QString ScriviFileProva(const QString& base, const QString& relativo, const QByteArray& bytes) {
+    const QString path = base + QLatin1Char('/') + relativo;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+    return path;
+}
+
+// The file's bytes, or nothing when it cannot be read.
+inline QByteArray LeggiFileProva(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace ravo::test
