@@ -195,8 +195,7 @@ public:
         ResultPtr r = run(sql, params);
         std::vector<Oid> oids;
         describe(r.get(), out, types, oids);
-        std::vector<UltimoTesto> ultimi;
-        appendRows(r.get(), out, oids, ultimi);
+        out.setPacked(std::make_shared<PgRows>(std::move(r), out.columns, std::move(oids)));
     }
 
     std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
@@ -593,6 +592,19 @@ private:
         Variant valore;
     };
 
+    // The value of a cell that is not Null: a short text as the last one of its column
+    // when it repeats it.
+    static Variant cellValue(const char* p, int n, LogicalType type, Oid oid, UltimoTesto& u) {
+        if (n <= UltimoTesto::kMax && (type == LogicalType::Text || type == LogicalType::Memo || type == LogicalType::Unknown)) {
+            if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) return u.valore;
+            u.valore = readText(p, n, type, oid);
+            std::memcpy(u.byte, p, size_t(n));
+            u.n = n;
+            return u.valore;
+        }
+        return readText(p, n, type, oid);
+    }
+
     static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids, std::vector<UltimoTesto>& ultimi) {
         const int ncol = int(out.columns.size());
         const int nrow = PQntuples(r);
@@ -602,26 +614,43 @@ private:
             std::vector<Variant>& cells = out.current();
             for (int c = 0; c < ncol; ++c) {
                 if (PQgetisnull(r, row, c)) { cells.push_back(null); continue; }
-                const char* p = PQgetvalue(r, row, c);
-                const int n = PQgetlength(r, row, c);
-                const LogicalType type = out.columns[size_t(c)].type;
-                if (n <= UltimoTesto::kMax && (type == LogicalType::Text || type == LogicalType::Memo || type == LogicalType::Unknown)) {
-                    UltimoTesto& u = ultimi[size_t(c)];
-                    if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) {
-                        cells.push_back(u.valore);
-                        continue;
-                    }
-                    cells.push_back(readText(p, n, type, oids[size_t(c)]));
-                    std::memcpy(u.byte, p, size_t(n));
-                    u.n = n;
-                    u.valore = cells.back();
-                    continue;
-                }
-                cells.push_back(readText(p, n, type, oids[size_t(c)]));
+                cells.push_back(cellValue(PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type,
+                                          oids[size_t(c)], ultimi[size_t(c)]));
             }
             out.endRow();
         }
     }
+
+    // A kept result: libpq's own, each cell converted when a block of rows is read, as
+    // the stream converts its rows.
+    class PgRows final : public PackedRows {
+    public:
+        PgRows(ResultPtr r, const std::vector<ResultColumn>& columns, std::vector<Oid> oids)
+            : m_r(std::move(r)), m_oids(std::move(oids)), m_ultimi(columns.size()) {
+            for (const ResultColumn& c : columns) m_types.push_back(c.type);
+        }
+        size_t rows() const override { return size_t(PQntuples(m_r.get())); }
+        void read(size_t first, size_t n, Variant* out) override {
+            PGresult* r = m_r.get();
+            const int ncol = int(m_types.size());
+            for (int row = int(first), end = int(first + n); row < end; ++row) {
+                for (int c = 0; c < ncol; ++c, ++out) {
+                    if (PQgetisnull(r, row, c)) {
+                        *out = Variant::null();
+                        continue;
+                    }
+                    *out = cellValue(PQgetvalue(r, row, c), PQgetlength(r, row, c), m_types[size_t(c)], m_oids[size_t(c)],
+                                     m_ultimi[size_t(c)]);
+                }
+            }
+        }
+
+    private:
+        ResultPtr m_r;
+        std::vector<LogicalType> m_types;
+        std::vector<Oid> m_oids;
+        std::vector<UltimoTesto> m_ultimi;
+    };
 
     // A forward-only read in libpq's single-row mode: the rows come as the server sends
     // them and the connection is busy until the last. Any other use of the connection

@@ -1,9 +1,18 @@
-// ResultSet: the rows of one query as the engines hand them to Recordset, already
-// converted to Variants of the columns' declared types. Internal to the layer.
-// Rows live in chunks so that a long result never moves the values already read.
+// ResultSet: the rows of one query as the engines hand them to Recordset, as Variants
+// of the columns' declared types. Internal to the layer.
+// A kept result may stay in the engine's own form (PackedRows): its cells are
+// converted when read, a block of rows at a time, into a few blocks reused as the
+// reading moves on, so a long result holds no Variant per cell. Rows written in
+// place (an Update) and rows added (AddNew) are Variants of their own, which never
+// move. Otherwise (a stream's batch, a result the engine cannot keep) rows live in
+// chunks of Variants, which never move either.
 #pragma once
 #include "db/Catalog.h"
 #include "runtime/Variant.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ravo::db {
@@ -17,20 +26,55 @@ struct ResultColumn {
     QString originColumn;
 };
 
+// Rows kept in an engine's form, converted on demand.
+class PackedRows {
+public:
+    virtual ~PackedRows() = default;
+    virtual size_t rows() const = 0;
+    // The cells of rows [first, first + n), row after row, assigned over out.
+    virtual void read(size_t first, size_t n, Variant* out) = 0;
+};
+
 struct ResultSet {
     std::vector<ResultColumn> columns;
     size_t rows = 0;
 
-    const Variant& at(size_t row, size_t col) const {
-        return chunks[row >> shift][(row & mask) * columns.size() + col];
+    // A reference stays good while the reading stays near its row (the blocks of rows
+    // converted last); a row written with editRow() or added keeps its place for good.
+    const Variant& at(size_t row, size_t col) const { return this->row(row)[col]; }
+    const Variant* row(size_t r) const {
+        if (r >= packedRows) return eagerRow(r - packedRows);
+        if (!edited.empty() && edited[r]) return editedRows[edited[r] - 1].get();
+        const size_t b = r / kBlockRows;
+        Block& k = blocks[b % kBlocks];
+        if (k.block != b) fill(k, b);
+        return k.cells.data() + (r % kBlockRows) * columns.size();
     }
-    Variant* row(size_t r) { return chunks[r >> shift].data() + (r & mask) * columns.size(); }
-    const Variant* row(size_t r) const { return chunks[r >> shift].data() + (r & mask) * columns.size(); }
+    // A row to write into: its cells are its own from now on.
+    Variant* editRow(size_t r) {
+        if (r >= packedRows) return eagerRow(r - packedRows);
+        if (edited.empty()) edited.assign(packedRows, 0);
+        if (!edited[r]) {
+            const Variant* from = row(r);
+            editedRows.emplace_back(new Variant[columns.size()]);
+            std::copy(from, from + columns.size(), editedRows.back().get());
+            edited[r] = uint32_t(editedRows.size());
+        }
+        return editedRows[edited[r] - 1].get();
+    }
+
+    // The rows of the result are p's; rows appended later follow them.
+    void setPacked(std::shared_ptr<PackedRows> p) {
+        packed = std::move(p);
+        packedRows = packed->rows();
+        rows = packedRows;
+    }
 
     void clear() {
         columns.clear();
         chunks.clear();
         rows = 0;
+        dropPacked();
     }
     // Drops the rows, keeping the columns and the first chunk's room: the next batch
     // of a stream goes where the last one was.
@@ -38,6 +82,7 @@ struct ResultSet {
         if (chunks.size() > 1) chunks.resize(1);
         if (!chunks.empty()) chunks.front().clear();
         rows = 0;
+        dropPacked();
     }
     // Rows of one chunk for these columns: a streamed batch.
     size_t batchRows() const { return size_t(1) << shiftFor(columns.size()); }
@@ -62,10 +107,43 @@ private:
         while ((size_t(2) << sh) * ncols * sizeof(Variant) <= 96 * 1024 && sh < 16) ++sh;
         return sh;
     }
+    Variant* eagerRow(size_t r) const {
+        return const_cast<Variant*>(chunks[r >> shift].data()) + (r & mask) * columns.size();
+    }
+
+    static constexpr size_t kBlockRows = 64;
+    static constexpr size_t kBlocks = 8;   // blocks converted last, by block number modulo kBlocks
+    struct Block {
+        size_t block = size_t(-1);
+        std::vector<Variant> cells;
+    };
+    void fill(Block& k, size_t b) const {
+        const size_t first = b * kBlockRows;
+        const size_t n = std::min(kBlockRows, packedRows - first);
+        if (k.cells.size() < n * columns.size()) k.cells.resize(n * columns.size());
+        packed->read(first, n, k.cells.data());
+        k.block = b;
+    }
+    void dropPacked() {
+        packed.reset();
+        packedRows = 0;
+        for (Block& k : blocks) {
+            k.block = size_t(-1);
+            k.cells.clear();
+        }
+        edited.clear();
+        editedRows.clear();
+    }
 
     std::vector<std::vector<Variant>> chunks;
     unsigned shift = 10;
     size_t mask = 1023;
+
+    std::shared_ptr<PackedRows> packed;
+    size_t packedRows = 0;
+    mutable std::array<Block, kBlocks> blocks;
+    std::vector<uint32_t> edited;                      // by packed row: 1 + its index in editedRows, 0 when none
+    std::vector<std::unique_ptr<Variant[]>> editedRows;
 };
 
 // The rows of a query still to come, for a forward-only, read-only Recordset: each
