@@ -2,15 +2,14 @@
 // of the columns' declared types. Internal to the layer.
 // A kept result may stay in the engine's own form (PackedRows): its cells are
 // converted when read, a block of rows at a time, into a few blocks reused as the
-// reading moves on, so a long result holds no Variant per cell. Rows written in
-// place (an Update) and rows added (AddNew) are Variants of their own, which never
-// move. Otherwise (a stream's batch, a result the engine cannot keep) rows live in
-// chunks of Variants, which never move either.
+// reading moves on, so a long result holds no Variant per cell. The block of a row
+// written in place (an Update) is kept for good, and rows added (AddNew) are Variants
+// of their own; neither moves. A stream's batch lives in chunks of Variants, which
+// never move either.
 #pragma once
 #include "db/Catalog.h"
 #include "runtime/Variant.h"
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,8 +30,8 @@ class PackedRows {
 public:
     virtual ~PackedRows() = default;
     virtual size_t rows() const = 0;
-    // The cells of rows [first, first + n), row after row, assigned over out.
-    virtual void read(size_t first, size_t n, Variant* out) = 0;
+    // Appends to out the cells of rows [first, first + n), row after row.
+    virtual void read(size_t first, size_t n, std::vector<Variant>& out) = 0;
 };
 
 struct ResultSet {
@@ -40,27 +39,31 @@ struct ResultSet {
     size_t rows = 0;
 
     // A reference stays good while the reading stays near its row (the blocks of rows
-    // converted last); a row written with editRow() or added keeps its place for good.
+    // converted last); a row of a block written with editRow() or added keeps its place.
     const Variant& at(size_t row, size_t col) const { return this->row(row)[col]; }
     const Variant* row(size_t r) const {
         if (r >= packedRows) return eagerRow(r - packedRows);
-        if (!edited.empty() && edited[r]) return editedRows[edited[r] - 1].get();
         const size_t b = r / kBlockRows;
-        Block& k = blocks[b % kBlocks];
+        const size_t at = (r % kBlockRows) * columns.size();
+        if (!kept.empty() && kept[b]) return keptBlocks[kept[b] - 1].data() + at;
+        Block& k = block(b);
         if (k.block != b) fill(k, b);
-        return k.cells.data() + (r % kBlockRows) * columns.size();
+        return k.cells.data() + at;
     }
-    // A row to write into: its cells are its own from now on.
+    // A row to write into: its block of cells is kept from now on (and does not move).
     Variant* editRow(size_t r) {
         if (r >= packedRows) return eagerRow(r - packedRows);
-        if (edited.empty()) edited.assign(packedRows, 0);
-        if (!edited[r]) {
-            const Variant* from = row(r);
-            editedRows.emplace_back(new Variant[columns.size()]);
-            std::copy(from, from + columns.size(), editedRows.back().get());
-            edited[r] = uint32_t(editedRows.size());
+        const size_t b = r / kBlockRows;
+        if (kept.empty()) kept.assign((packedRows + kBlockRows - 1) / kBlockRows, 0);
+        if (!kept[b]) {
+            Block& k = block(b);
+            if (k.block != b) fill(k, b);
+            keptBlocks.push_back(std::move(k.cells));
+            k.cells = {};
+            k.block = size_t(-1);
+            kept[b] = uint32_t(keptBlocks.size());
         }
-        return editedRows[edited[r] - 1].get();
+        return keptBlocks[kept[b] - 1].data() + (r % kBlockRows) * columns.size();
     }
 
     // The rows of the result are p's; rows appended later follow them.
@@ -112,27 +115,30 @@ private:
     }
 
     static constexpr size_t kBlockRows = 64;
-    static constexpr size_t kBlocks = 8;   // blocks converted last, by block number modulo kBlocks
+    static constexpr size_t kBlocks = 8;   // blocks converted last, each in the slot of its number modulo their count
     struct Block {
         size_t block = size_t(-1);
         std::vector<Variant> cells;
     };
+    // Made at the first read: a result of a write, or one read through at() alone, costs nothing more.
+    Block& block(size_t b) const {
+        if (blocks.empty()) blocks.resize(std::min(kBlocks, (packedRows + kBlockRows - 1) / kBlockRows));
+        return blocks[b % blocks.size()];
+    }
     void fill(Block& k, size_t b) const {
         const size_t first = b * kBlockRows;
         const size_t n = std::min(kBlockRows, packedRows - first);
-        if (k.cells.size() < n * columns.size()) k.cells.resize(n * columns.size());
-        packed->read(first, n, k.cells.data());
+        k.cells.clear();
+        k.cells.reserve(std::min(kBlockRows, packedRows) * columns.size());
+        packed->read(first, n, k.cells);
         k.block = b;
     }
     void dropPacked() {
         packed.reset();
         packedRows = 0;
-        for (Block& k : blocks) {
-            k.block = size_t(-1);
-            k.cells.clear();
-        }
-        edited.clear();
-        editedRows.clear();
+        blocks.clear();
+        kept.clear();
+        keptBlocks.clear();
     }
 
     std::vector<std::vector<Variant>> chunks;
@@ -141,9 +147,9 @@ private:
 
     std::shared_ptr<PackedRows> packed;
     size_t packedRows = 0;
-    mutable std::array<Block, kBlocks> blocks;
-    std::vector<uint32_t> edited;                      // by packed row: 1 + its index in editedRows, 0 when none
-    std::vector<std::unique_ptr<Variant[]>> editedRows;
+    mutable std::vector<Block> blocks;
+    std::vector<uint32_t> kept;                      // by block: 1 + its index in keptBlocks, 0 when not kept
+    std::vector<std::vector<Variant>> keptBlocks;   // blocks with rows written
 };
 
 // The rows of a query still to come, for a forward-only, read-only Recordset: each

@@ -199,3 +199,39 @@ TEST_P(DbKeptResult, RowsWrittenInPlaceKeepTheirValuesWhereverTheReadingGoes) {
 }
 
 } // namespace
+
+namespace {
+
+// The rows a statement returns when it goes to the server behind the commands that
+// wait for it (a transaction's start): a new row with nothing set, and its key.
+TEST_P(DbKeptResult, RowAddedWithNothingSetAtTheStartOfATransaction) {
+    createTable(QStringLiteral("Voci"), {{QStringLiteral("Id"), QStringLiteral("COUNTER"), true},
+                                         {QStringLiteral("Nota"), QStringLiteral("TEXT(20)")}});
+    cn->BeginTrans();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [Voci]"), cn, LockType::Optimistic);
+    cn->CommitTrans();
+    std::vector<long> ids;
+    for (int i = 0; i < 2; ++i) {
+        cn->BeginTrans();
+        rs.AddNew();
+        rs.Update();
+        cn->CommitTrans();
+        ASSERT_FALSE(rs.Fields(QStringLiteral("Id")).Value().isNull());
+        EXPECT_TRUE(rs.Fields(QStringLiteral("Nota")).Value().isNull());
+        ids.push_back(rs.Fields(QStringLiteral("Id")).Value().toLong());
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Voci] WHERE [Id] IN (?, ?)"), {Variant(int(ids[0])), Variant(int(ids[1]))}).toLong(), 2);
+    if (GetParam() == Kind::PostgreSQL) {
+        // Several statements in one text: the rows are the last one's.
+        Recordset two;
+        two.Open(QStringLiteral("SELECT [Id] FROM [Voci]; SELECT [Id], [Nota] FROM [Voci] WHERE [Id] = %1").arg(ids[1]), cn);
+        ASSERT_EQ(two.RecordCount(), 1);
+        EXPECT_EQ(two.FieldCount(), 2);
+        EXPECT_EQ(two.Fields(0).Value().toLong(), ids[1]);
+    }
+}
+
+} // namespace
