@@ -650,17 +650,21 @@ private:
         Variant valore;
     };
 
-    // The value of a cell that is not Null: a short text as the last one of its column
-    // when it repeats it.
-    static Variant cellValue(const char* p, int n, LogicalType type, Oid oid, UltimoTesto& u) {
+    // Appends the value of a cell that is not Null: a short text as the last one of its
+    // column when it repeats it. Inlined: it runs once a cell in the readers' loops.
+    [[gnu::always_inline]] static inline void appendCell(std::vector<Variant>& cells, const char* p, int n, LogicalType type, Oid oid, UltimoTesto& u) {
         if (n <= UltimoTesto::kMax && (type == LogicalType::Text || type == LogicalType::Memo || type == LogicalType::Unknown)) {
-            if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) return u.valore;
-            u.valore = readText(p, n, type, oid);
+            if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) {
+                cells.push_back(u.valore);
+                return;
+            }
+            cells.push_back(readText(p, n, type, oid));
             std::memcpy(u.byte, p, size_t(n));
             u.n = n;
-            return u.valore;
+            u.valore = cells.back();
+            return;
         }
-        return readText(p, n, type, oid);
+        cells.push_back(readText(p, n, type, oid));
     }
 
     static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids, std::vector<UltimoTesto>& ultimi) {
@@ -672,8 +676,8 @@ private:
             std::vector<Variant>& cells = out.current();
             for (int c = 0; c < ncol; ++c) {
                 if (PQgetisnull(r, row, c)) { cells.push_back(null); continue; }
-                cells.push_back(cellValue(PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type,
-                                          oids[size_t(c)], ultimi[size_t(c)]));
+                appendCell(cells, PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type, oids[size_t(c)],
+                           ultimi[size_t(c)]);
             }
             out.endRow();
         }
@@ -698,8 +702,8 @@ private:
                         out.push_back(null);
                         continue;
                     }
-                    out.push_back(cellValue(PQgetvalue(r, row, c), PQgetlength(r, row, c), m_types[size_t(c)], m_oids[size_t(c)],
-                                            m_ultimi[size_t(c)]));
+                    appendCell(out, PQgetvalue(r, row, c), PQgetlength(r, row, c), m_types[size_t(c)], m_oids[size_t(c)],
+                               m_ultimi[size_t(c)]);
                 }
             }
         }
@@ -764,7 +768,7 @@ private:
                         out.push_back(null);
                         continue;
                     }
-                    out.push_back(cellValue(p, len, m_types[c], m_oids[c], m_ultimi[c]));
+                    appendCell(out, p, len, m_types[c], m_oids[c], m_ultimi[c]);
                     p += len;
                 }
             }
