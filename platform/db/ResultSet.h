@@ -44,11 +44,11 @@ struct ResultSet {
     const Variant* row(size_t r) const {
         if (r >= packedRows) return eagerRow(r - packedRows);
         const size_t b = r / kBlockRows;
-        const size_t at = (r % kBlockRows) * columns.size();
-        if (!kept.empty() && kept[b]) return keptBlocks[kept[b] - 1].data() + at;
+        const size_t offset = (r % kBlockRows) * columns.size();
+        if (!kept.empty() && kept[b]) return keptBlocks[kept[b] - 1].data() + offset;
         Block& k = block(b);
         if (k.block != b) fill(k, b);
-        return k.cells.data() + at;
+        return k.cells.data() + offset;
     }
     // A row to write into: its block of cells is kept from now on (and does not move).
     Variant* editRow(size_t r) {
