@@ -42,12 +42,7 @@ struct ResultSet {
     // converted last); a row of a block written with editRow() or added keeps its place.
     const Variant& at(size_t row, size_t col) const { return this->row(row)[col]; }
     const Variant* row(size_t r) const {
-        if (r >= packedRows) [[likely]]
-            return eagerRow(r - packedRows);
-        return packedRow(r);
-    }
-    // A row of the packed part, converted with its block when not there yet.
-    [[gnu::noinline]] const Variant* packedRow(size_t r) const {
+        if (r >= packedRows) return eagerRow(r - packedRows);
         const size_t b = r / kBlockRows;
         const size_t offset = (r % kBlockRows) * columns.size();
         if (!kept.empty() && kept[b]) return keptBlocks[kept[b] - 1].data() + offset;
