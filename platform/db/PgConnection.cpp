@@ -192,17 +192,11 @@ public:
                const std::vector<LogicalType>* types = nullptr) override {
         requireOpen();
         spoolStreams();
-        auto rows = std::make_shared<PgBytes>();
-        ResultPtr r = run(sql, params, rows.get());
+        ResultPtr r = run(sql, params);
         std::vector<Oid> oids;
         describe(r.get(), out, types, oids);
-        if (PQntuples(r.get()) > 0) {
-            // Sent with other commands: libpq's result itself is kept.
-            out.setPacked(std::make_shared<PgRows>(std::move(r), out.columns, std::move(oids)));
-        } else {
-            rows->finish(out.columns, std::move(oids));
-            out.setPacked(std::move(rows));
-        }
+        std::vector<UltimoTesto> ultimi;
+        appendRows(r.get(), out, oids, ultimi);
     }
 
     std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
@@ -322,8 +316,6 @@ public:
     }
 
 private:
-    class PgBytes;
-
     void requireOpen() const {
         if (!m_conn) raise(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     }
@@ -414,16 +406,16 @@ private:
     // a plan another connection made stale, or a caller's probe) runs in a savepoint
     // of its own, sent with it: no subtransaction number is taken for a read, and its
     // failure leaves the transaction as it was.
-    ResultPtr run(const QString& sql, const std::vector<Variant>& params, PgBytes* rows = nullptr) {
+    ResultPtr run(const QString& sql, const std::vector<Variant>& params) {
         try {
-            return runOnce(sql, params, rows);
+            return runOnce(sql, params);
         } catch (const DbError& e) {
             // Another connection changed a table that a prepared statement reads: the server
             // refuses the old plan once its columns differ. Prepare again, once; the failed
             // run changed nothing.
             if (!isStalePlan(e)) throw;
             forgetSchema();
-            return runOnce(sql, params, rows);
+            return runOnce(sql, params);
         }
     }
 
@@ -477,22 +469,15 @@ private:
         m_retired.clear();
     }
 
-    // With rows, the rows of a statement sent on its own come one at a time into rows
-    // while the server is still sending the next, and the result answered is the
-    // statement's last one, with its columns and no rows.
-    ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params, PgBytes* rows = nullptr) {
+    ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params) {
         const QByteArray text = serverText(sql, params);
         const bool guarded = m_level > 0 && !isWrite(text);
-        if (params.empty()) return runSimple(text, guarded, rows);
+        if (params.empty()) return runSimple(text, guarded);
         releaseRetired();
         const Params p = encode(params);
         const auto [key, name, prepare] = preparedFor(text, p);
         const int n = int(params.size());
         if (!prepare && !guarded && m_pending.empty()) {
-            if (rows) {
-                if (!PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0)) failWith(nullptr);
-                return readRows(*rows);
-            }
             ResultPtr r(PQexecPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0));
             if (!r.get() || !ok(r.get())) failWith(r.get());
             return r;
@@ -572,50 +557,8 @@ private:
         return results;
     }
 
-    // The results of what was just sent, read in single-row mode: the rows of the last
-    // statement into rows, that statement's last result answered (as PQexec answers it),
-    // the first error raised once everything was read.
-    ResultPtr readRows(PgBytes& rows) {
-        rows.clear();
-        PQsetSingleRowMode(m_conn);
-        ResultPtr last, error;
-        bool ended = false;   // a statement ended: rows after it are another's
-        while (PGresult* next = PQgetResult(m_conn)) {
-            ResultPtr r(next);
-            if (error.get()) continue;
-            switch (PQresultStatus(next)) {
-            case PGRES_SINGLE_TUPLE:
-                if (ended) {
-                    rows.clear();
-                    ended = false;
-                }
-                rows.add(next);
-                break;
-            case PGRES_TUPLES_OK:
-            case PGRES_COMMAND_OK:
-            case PGRES_EMPTY_QUERY:
-                last = std::move(r);
-                ended = true;
-                break;
-            default: error = std::move(r);
-            }
-        }
-        if (error.get() || !last.get()) {
-            rows.clear();
-            failWith(error.get());
-        }
-        if (PQresultStatus(last.get()) != PGRES_TUPLES_OK) rows.clear();
-        // A result of rows as PQexec gives them (none of them read one at a time).
-        if (PQntuples(last.get()) > 0) rows.clear();
-        return last;
-    }
-
     // A statement without values; it may be several separated by ";".
-    ResultPtr runSimple(const QByteArray& text, bool guarded, PgBytes* rows = nullptr) {
-        if (!guarded && rows) {
-            if (!PQsendQuery(m_conn, withPending(text).constData())) failWith(nullptr);
-            return readRows(*rows);
-        }
+    ResultPtr runSimple(const QByteArray& text, bool guarded) {
         if (!guarded) {
             ResultPtr r(PQexec(m_conn, withPending(text).constData()));
             if (!r.get() || !ok(r.get())) failWith(r.get());
@@ -692,23 +635,6 @@ private:
         Variant valore;
     };
 
-    // Appends the value of a cell that is not Null: a short text as the last one of its
-    // column when it repeats it. Inlined: it runs once a cell in the readers' loops.
-    [[gnu::always_inline]] static inline void appendCell(std::vector<Variant>& cells, const char* p, int n, LogicalType type, Oid oid, UltimoTesto& u) {
-        if (n <= UltimoTesto::kMax && (type == LogicalType::Text || type == LogicalType::Memo || type == LogicalType::Unknown)) {
-            if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) {
-                cells.push_back(u.valore);
-                return;
-            }
-            cells.push_back(readText(p, n, type, oid));
-            std::memcpy(u.byte, p, size_t(n));
-            u.n = n;
-            u.valore = cells.back();
-            return;
-        }
-        cells.push_back(readText(p, n, type, oid));
-    }
-
     static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids, std::vector<UltimoTesto>& ultimi) {
         const int ncol = int(out.columns.size());
         const int nrow = PQntuples(r);
@@ -718,130 +644,26 @@ private:
             std::vector<Variant>& cells = out.current();
             for (int c = 0; c < ncol; ++c) {
                 if (PQgetisnull(r, row, c)) { cells.push_back(null); continue; }
-                appendCell(cells, PQgetvalue(r, row, c), PQgetlength(r, row, c), out.columns[size_t(c)].type, oids[size_t(c)],
-                           ultimi[size_t(c)]);
+                const char* p = PQgetvalue(r, row, c);
+                const int n = PQgetlength(r, row, c);
+                const LogicalType type = out.columns[size_t(c)].type;
+                if (n <= UltimoTesto::kMax && (type == LogicalType::Text || type == LogicalType::Memo || type == LogicalType::Unknown)) {
+                    UltimoTesto& u = ultimi[size_t(c)];
+                    if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) {
+                        cells.push_back(u.valore);
+                        continue;
+                    }
+                    cells.push_back(readText(p, n, type, oids[size_t(c)]));
+                    std::memcpy(u.byte, p, size_t(n));
+                    u.n = n;
+                    u.valore = cells.back();
+                    continue;
+                }
+                cells.push_back(readText(p, n, type, oids[size_t(c)]));
             }
             out.endRow();
         }
     }
-
-    // A kept result: libpq's own, each cell converted when a block of rows is read, as
-    // the stream converts its rows.
-    class PgRows final : public PackedRows {
-    public:
-        PgRows(ResultPtr r, const std::vector<ResultColumn>& columns, std::vector<Oid> oids)
-            : m_r(std::move(r)), m_oids(std::move(oids)), m_ultimi(columns.size()) {
-            for (const ResultColumn& c : columns) m_types.push_back(c.type);
-        }
-        size_t rows() const override { return size_t(PQntuples(m_r.get())); }
-        void read(size_t first, size_t n, std::vector<Variant>& out) override {
-            PGresult* r = m_r.get();
-            const int ncol = int(m_types.size());
-            static const Variant null = Variant::null();
-            for (int row = int(first), end = int(first + n); row < end; ++row) {
-                for (int c = 0; c < ncol; ++c) {
-                    if (PQgetisnull(r, row, c)) {
-                        out.push_back(null);
-                        continue;
-                    }
-                    appendCell(out, PQgetvalue(r, row, c), PQgetlength(r, row, c), m_types[size_t(c)], m_oids[size_t(c)],
-                               m_ultimi[size_t(c)]);
-                }
-            }
-        }
-
-    private:
-        ResultPtr m_r;
-        std::vector<LogicalType> m_types;
-        std::vector<Oid> m_oids;
-        std::vector<UltimoTesto> m_ultimi;
-    };
-
-    // A kept result read a row at a time: each row's texts copied into one store of
-    // bytes as the row arrives, converted as PgRows converts them when read. A cell is
-    // its length (-1 for Null) in 4 bytes, then its bytes.
-    class PgBytes final : public PackedRows {
-    public:
-        void add(PGresult* r) {
-            const int ncol = PQnfields(r);
-            m_len.resize(size_t(ncol));
-            size_t need = 4 * size_t(ncol);
-            for (int c = 0; c < ncol; ++c) {
-                const qint32 n = PQgetisnull(r, 0, c) ? -1 : PQgetlength(r, 0, c);
-                m_len[size_t(c)] = n;
-                if (n > 0) need += size_t(n);
-            }
-            char* out = room(need);
-            m_rows.push_back(out);
-            for (int c = 0; c < ncol; ++c) {
-                const qint32 n = m_len[size_t(c)];
-                std::memcpy(out, &n, 4);
-                out += 4;
-                if (n > 0) {
-                    std::memcpy(out, PQgetvalue(r, 0, c), size_t(n));
-                    out += n;
-                }
-            }
-        }
-        void clear() {
-            m_rows.clear();
-            m_chunks.clear();
-            m_at = nullptr;
-            m_free = 0;
-        }
-        // The columns, once every row is in.
-        void finish(const std::vector<ResultColumn>& columns, std::vector<Oid> oids) {
-            m_types.clear();
-            for (const ResultColumn& c : columns) m_types.push_back(c.type);
-            m_oids = std::move(oids);
-            m_ultimi.assign(columns.size(), UltimoTesto());
-        }
-        size_t rows() const override { return m_rows.size(); }
-        void read(size_t first, size_t n, std::vector<Variant>& out) override {
-            const size_t ncol = m_types.size();
-            static const Variant null = Variant::null();
-            for (size_t row = first; row < first + n; ++row) {
-                const char* p = m_rows[row];
-                for (size_t c = 0; c < ncol; ++c) {
-                    qint32 len;
-                    std::memcpy(&len, p, 4);
-                    p += 4;
-                    if (len < 0) {
-                        out.push_back(null);
-                        continue;
-                    }
-                    appendCell(out, p, len, m_types[c], m_oids[c], m_ultimi[c]);
-                    p += len;
-                }
-            }
-        }
-
-    private:
-        // Chunks stay below the allocator's threshold for mapping fresh pages; a row
-        // longer than a chunk has one of its own.
-        static constexpr size_t kChunk = 64 * 1024;
-        char* room(size_t need) {
-            if (m_free < need) {
-                const size_t size = std::max(need, kChunk);
-                m_chunks.emplace_back(new char[size]);
-                m_at = m_chunks.back().get();
-                m_free = size;
-            }
-            char* p = m_at;
-            m_at += need;
-            m_free -= need;
-            return p;
-        }
-
-        std::vector<std::unique_ptr<char[]>> m_chunks;
-        char* m_at = nullptr;
-        size_t m_free = 0;
-        std::vector<const char*> m_rows;   // the first cell of each row
-        std::vector<qint32> m_len;         // of the row being added
-        std::vector<LogicalType> m_types;
-        std::vector<Oid> m_oids;
-        std::vector<UltimoTesto> m_ultimi;
-    };
 
     // A forward-only read in libpq's single-row mode: the rows come as the server sends
     // them and the connection is busy until the last. Any other use of the connection

@@ -508,8 +508,7 @@ bool Recordset::updateRow(bool check) {
             raise(dberr::RowNotLocated,
                   QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read "
                                  "(table '%1').").arg(s.table));
-        Variant* row = s.rs.editRow(size_t(s.pos));
-        s.cachedRow = -1;   // read again from where the written row is kept
+        Variant* row = s.rs.row(size_t(s.pos));
         for (size_t i = 0; i < s.nfields; ++i)
             if (s.dirty[i]) row[s.hidden + i] = s.pending[i];
         if (ctid) row[0] = out.at(0, 0);
