@@ -5,10 +5,11 @@
 #include "mail/clsInternalMailer_Interno.h"
 #include "mail/modInternalMailerMXQuery.h"
 #include "runtime/RuntimeError.h"
+#include "db/DbError.h"
+#include "db/SqliteFile.h"
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -20,6 +21,7 @@
 #include <QSslSocket>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -130,9 +132,21 @@ bool clsInternalMailer::EmbedHtmlFiles() {
 }
 
 void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sink& out) {
-    QFile f(path);
-    if (!f.open(mode == 0 ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly))
-        throw RuntimeError(53, f.errorString() + QStringLiteral(": ") + QFileInfo(path).fileName());
+    // Through the engine: the file may be the database of a company this program holds,
+    // whose lock a file of our own would drop when closed.
+    std::optional<db::LetturaFile> f;
+    try {
+        f.emplace(path);
+    } catch (const db::DbError& e) {
+        throw RuntimeError(53, e.Description() + QStringLiteral(": ") + QFileInfo(path).fileName());
+    }
+    const auto leggi = [&](char* dove, qint64 quanti) {
+        try {
+            return f->read(dove, quanti);
+        } catch (const db::DbError& e) {
+            throw RuntimeError(57, e.Description());
+        }
+    };
     if (mode == 0) {
         // Read a chunk at a time, handed over a block of chunks at a time: each chunk
         // is encoded straight into the block.
@@ -143,14 +157,9 @@ void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sin
             blocco.resize(0);
             blocco.reserve(qsizetype(kChunkPerBlocco) * (kChunk / 57) * 78);
             for (int k = 0; k < kChunkPerBlocco; ++k) {
-                // Unbuffered: straight from the file into the chunk, which must be
-                // whole but at the end for the lines to fall where they do.
-                qint64 letti = 0;
-                for (qint64 r; letti < kChunk; letti += r) {
-                    r = f.read(pezzo.data() + letti, kChunk - letti);
-                    if (r < 0) throw RuntimeError(57, f.errorString());
-                    if (r == 0) break;
-                }
+                // Straight from the file into the chunk, which must be whole but at the
+                // end for the lines to fall where they do.
+                const qint64 letti = leggi(pezzo.data(), kChunk);
                 if (letti == 0) {
                     fine = true;
                     break;
@@ -161,18 +170,20 @@ void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sin
             if (m_abort) return;
         }
     } else {
-        QByteArray righe;
+        // Lines of 45 bytes, from pieces of a thousand lines.
+        constexpr qint64 kRiga = 45, kPezzo = kRiga * 1000;
+        QByteArray pezzo(kPezzo, Qt::Uninitialized), righe;
         int n = 0;
-        for (;;) {
-            const QByteArray pezzo = f.read(45);
-            if (pezzo.isEmpty()) break;
-            QByteArray riga = UUEncodeLine(pezzo).toLatin1();
-            if (riga.startsWith('.')) riga.prepend('.');
-            righe += riga + "\r\n";
-            if (++n % 50 == 0) {
-                out(righe);
-                righe.clear();
-                if (m_abort) return;
+        for (qint64 letti; (letti = leggi(pezzo.data(), kPezzo)) > 0;) {
+            for (qint64 i = 0; i < letti; i += kRiga) {
+                QByteArray riga = UUEncodeLine(pezzo.mid(i, std::min(kRiga, letti - i))).toLatin1();
+                if (riga.startsWith('.')) riga.prepend('.');
+                righe += riga + "\r\n";
+                if (++n % 50 == 0) {
+                    out(righe);
+                    righe.clear();
+                    if (m_abort) return;
+                }
             }
         }
         if (!righe.isEmpty()) out(righe);

@@ -8,6 +8,7 @@
 #include "db/FilePassword.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
+#include "db/TestiRisultato.h"
 #include "db/Values.h"
 #include <QHash>
 #include <QRegularExpression>
@@ -195,8 +196,8 @@ public:
         ResultPtr r = run(sql, params);
         std::vector<Oid> oids;
         describe(r.get(), out, types, oids);
-        std::vector<UltimoTesto> ultimi;
-        appendRows(r.get(), out, oids, ultimi);
+        Lettura lettura;
+        appendRows(r.get(), out, oids, lettura);
     }
 
     std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
@@ -626,40 +627,94 @@ private:
         }
     }
 
-    // The last short text of a column: a name, a code or a series repeated down a
-    // result is decoded once and its value shared by the cells that follow.
+    // The last short value of a column: a name, a code, a series or a date repeated
+    // down a result is decoded once and its value shared by the cells that follow.
+    // It points at that cell, which stays where it is while its batch lasts.
     struct UltimoTesto {
         static constexpr int kMax = 32;
         char byte[kMax];
         int n = -1;
-        Variant valore;
+        const Variant* valore = nullptr;
+    };
+    static bool ripetibile(LogicalType type) {
+        return type == LogicalType::Text || type == LogicalType::Memo || type == LogicalType::Unknown || type == LogicalType::Date;
+    }
+    // What a read keeps from one row to the next.
+    struct Lettura {
+        std::vector<UltimoTesto> ultimi;
+        std::vector<LogicalType> tipi;   // of the columns, beside ultimi
+        TestiRisultato testi;
     };
 
-    static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids, std::vector<UltimoTesto>& ultimi) {
+    // A cell built in its place: the common types straight from their text, every
+    // other case (and any text these paths do not take) as readText reads it.
+    static void appendCell(std::vector<Variant>& cells, const char* p, int n, LogicalType type, Oid oid, TestiRisultato& testi) {
+        switch (type) {
+        case LogicalType::Text:
+        case LogicalType::Memo: cells.emplace_back(testi.testo(p, n)); return;
+        case LogicalType::Long:
+        case LogicalType::Counter: {
+            qint32 i = 0;
+            const auto res = std::from_chars(p, p + n, i);
+            if (res.ec == std::errc() && res.ptr == p + n) {
+                cells.emplace_back(int(i));
+                return;
+            }
+            break;
+        }
+        case LogicalType::Currency: {
+            qint64 raw;
+            if (parseDecimal(p, n, raw)) {
+                cells.emplace_back(Currency::fromRaw(raw));
+                return;
+            }
+            break;
+        }
+        case LogicalType::Date: {
+            QDateTime d;
+            if (parseSqlDate(p, n, d)) {
+                cells.emplace_back(d);
+                return;
+            }
+            break;
+        }
+        default: break;
+        }
+        cells.push_back(readText(p, n, type, oid));
+    }
+
+    static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids, Lettura& lettura) {
+        std::vector<UltimoTesto>& ultimi = lettura.ultimi;
         const int ncol = int(out.columns.size());
         const int nrow = PQntuples(r);
-        if (ultimi.size() != size_t(ncol)) ultimi.assign(size_t(ncol), UltimoTesto());
+        if (ultimi.size() != size_t(ncol)) {
+            ultimi.assign(size_t(ncol), UltimoTesto());
+            lettura.tipi.clear();
+            for (const ResultColumn& c : out.columns) lettura.tipi.push_back(c.type);
+        }
+        const LogicalType* types = lettura.tipi.data();
         static const Variant null = Variant::null();
         for (int row = 0; row < nrow; ++row) {
             std::vector<Variant>& cells = out.current();
             for (int c = 0; c < ncol; ++c) {
-                if (PQgetisnull(r, row, c)) { cells.push_back(null); continue; }
-                const char* p = PQgetvalue(r, row, c);
+                // A Null has no text: its length is 0, so only an empty value asks.
                 const int n = PQgetlength(r, row, c);
-                const LogicalType type = out.columns[size_t(c)].type;
-                if (n <= UltimoTesto::kMax && (type == LogicalType::Text || type == LogicalType::Memo || type == LogicalType::Unknown)) {
+                if (n == 0 && PQgetisnull(r, row, c)) { cells.push_back(null); continue; }
+                const char* p = PQgetvalue(r, row, c);
+                const LogicalType type = types[c];
+                if (n <= UltimoTesto::kMax && ripetibile(type)) {
                     UltimoTesto& u = ultimi[size_t(c)];
                     if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) {
-                        cells.push_back(u.valore);
+                        cells.push_back(*u.valore);
                         continue;
                     }
-                    cells.push_back(readText(p, n, type, oids[size_t(c)]));
+                    appendCell(cells, p, n, type, oids[size_t(c)], lettura.testi);
                     std::memcpy(u.byte, p, size_t(n));
                     u.n = n;
-                    u.valore = cells.back();
+                    u.valore = &cells.back();
                     continue;
                 }
-                cells.push_back(readText(p, n, type, oids[size_t(c)]));
+                appendCell(cells, p, n, type, oids[size_t(c)], lettura.testi);
             }
             out.endRow();
         }
@@ -679,6 +734,7 @@ private:
         }
         bool next() override {
             m_out.clearRows();
+            m_lettura.ultimi.clear();   // their cells went with the last batch
             if (!m_cn) return false;
             m_cn->readStream(*this, m_out.batchRows());
             return m_out.rows > 0;
@@ -699,7 +755,7 @@ private:
         PgConnection* m_cn;
         ResultSet& m_out;
         std::vector<Oid> m_oids;
-        std::vector<UltimoTesto> m_ultimi;   // across the single-row results of the stream
+        Lettura m_lettura;   // across the single-row results of the stream
         bool m_savepoint;   // inside a transaction: the read runs in its own savepoint
     };
 
@@ -779,7 +835,7 @@ private:
             switch (PQresultStatus(r.get())) {
             case PGRES_SINGLE_TUPLE:
             case PGRES_TUPLES_OK:
-                appendRows(r.get(), s.m_out, s.m_oids, s.m_ultimi);
+                appendRows(r.get(), s.m_out, s.m_oids, s.m_lettura);
                 n += size_t(PQntuples(r.get()));
                 break;
             default:

@@ -9,6 +9,7 @@
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
 #include "db/SqliteFile.h"
+#include "db/TestiRisultato.h"
 #include "db/Values.h"
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -545,7 +546,7 @@ private:
             const char* p = c.p;
             const size_t n = c.n;
             if (n > size_t(kShortText)) {
-                appendText(cells, p, int(n), type);
+                appendText(cells, p, int(n), type, m_testi);
                 return;
             }
             SeenTable& table = m_seen[col];
@@ -554,7 +555,7 @@ private:
                 // to share: the table is made at the column's second text only.
                 if (!table.primoVisto) {
                     table.primoVisto = true;
-                    appendText(cells, p, int(n), type);
+                    appendText(cells, p, int(n), type, m_testi);
                     return;
                 }
                 table.slots.resize(kSeenSlots);
@@ -580,7 +581,7 @@ private:
                     break;
                 }
             }
-            appendText(cells, p, int(n), type);
+            appendText(cells, p, int(n), type, m_testi);
             if (++table.misses > 2 * table.slots.size() && 16 * table.misses > table.lookups && table.slots.size() < kMaxSeenSlots) {
                 // Missing more than one time in sixteen: start again with a larger table.
                 table.slots.assign(table.slots.size() * 2, Seen());
@@ -620,6 +621,7 @@ private:
 
         std::vector<LogicalType> m_types;
         std::vector<SeenTable> m_seen;
+        TestiRisultato m_testi;
         std::vector<Cell> m_row;
     };
 
@@ -940,7 +942,7 @@ private:
         default: cells.emplace_back(sqlite3_value_double(v)); return;
         }
     }
-    static void appendText(std::vector<Variant>& cells, const char* p, int n, LogicalType type) {
+    static void appendText(std::vector<Variant>& cells, const char* p, int n, LogicalType type, TestiRisultato& testi) {
         if (type == LogicalType::Date) {
             QDateTime d;
             if (parseSqlDate(p, n, d)) { cells.emplace_back(d); return; }
@@ -948,7 +950,7 @@ private:
             qint64 raw;
             if (parseDecimal(p, n, raw)) { cells.emplace_back(Currency::fromRaw(raw)); return; }
         }
-        cells.emplace_back(QString::fromUtf8(p, n));
+        cells.emplace_back(testi.testo(p, n));
     }
 
     std::shared_ptr<CatalogTable> loadTable(const QString& name) {

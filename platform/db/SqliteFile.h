@@ -9,6 +9,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace ravo::db {
 
@@ -24,5 +25,23 @@ qint64 SqliteFileSize(Connection& cn);
 QByteArray SqliteFileBytes(const QString& path, qint64 offset, qint64 length);
 // The SHA-256 of the whole file by its path, read as above; empty when it cannot be read.
 QByteArray SqliteFileSha256(const QString& path);
+
+// A file by its path (any file) read from start to end a piece at a time through the
+// engine, opened once for the whole read: an attachment, which may be the database
+// of a company the program holds.
+class LetturaFile {
+public:
+    // FileNotFound when it does not exist, Generic when it cannot be opened.
+    explicit LetturaFile(const QString& path);
+    ~LetturaFile();
+    LetturaFile(const LetturaFile&) = delete;
+    LetturaFile& operator=(const LetturaFile&) = delete;
+    // Up to `max` bytes from where the last read ended into `out`; 0 at the end.
+    qint64 read(char* out, qint64 max);
+
+private:
+    struct Aperta;
+    std::unique_ptr<Aperta> d;
+};
 
 } // namespace ravo::db

@@ -1,6 +1,9 @@
 // The mail object without a network: properties, validation, persisted settings,
 // the encoders and the composed message (golden bytes and Python's reading).
+#include "AltroProgramma.h"
 #include "MailTestEnv.h"
+#include "db/Connection.h"
+#include "db/SqliteFile.h"
 #include <QJsonArray>
 #include <QSettings>
 
@@ -489,6 +492,43 @@ TEST_F(MailerTest, ComposedMessagesReadBackByAnIndependentParser)
     ASSERT_EQ(blocchi.size(), 2);
     EXPECT_EQ(dati(blocchi[0].toObject()[QStringLiteral("data")]), d59);
     EXPECT_EQ(dati(blocchi[1].toObject()[QStringLiteral("data")]), QByteArray());
+}
+
+// The database of a company the program holds, attached in both encodings: it is read
+// through the engine, so the process keeps its lock (a file of the mailer's own, closed,
+// would drop it) and another program still sees what the connection writes.
+TEST_F(MailerTest, TheOpenCompanyDatabaseAttachedKeepsItsLock)
+{
+    const QString archivio = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const ravo::db::ConnectionPtr cn = ravo::db::Connection::CreateFile(archivio);
+    cn->Execute(QStringLiteral("CREATE TABLE [Note] ([Testo] MEMO)"));
+    // Larger than a chunk of either encoding, so that it is read in several pieces.
+    for (int i = 0; i < 40; ++i) cn->Execute(QStringLiteral("INSERT INTO [Note] VALUES (?)"), {ravo::Variant(QString(4000, QChar(u'a' + i % 26)))});
+    cn->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));   // the rows into the file itself
+    QByteArray base64, uu;
+    const auto componi = [&] {
+        MailerFisso m;
+        m.setSMTPHostValidation(0);
+        m.setFrom(QStringLiteral("a@example.it"));
+        m.setRecipient(QStringLiteral("b@example.it"));
+        m.setMessage(QStringLiteral("Archivio"));
+        m.setAttachmentList({archivio});
+        base64 = m.ComponiMessaggio();
+        m.setEncodeType(1);
+        uu = m.ComponiMessaggio();
+    };
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(cn, archivio, componi), "");
+    EXPECT_TRUE(ravo::test::LockDelProcesso(archivio));
+    // The attachment as the file was when it was read (the last write came after).
+    const QJsonArray parti = leggiConPython(base64, dir.path())[QStringLiteral("parts")].toArray();
+    ASSERT_EQ(parti.size(), 2);
+    const QByteArray allegato = dati(parti[1].toObject()[QStringLiteral("data")]);
+    EXPECT_GT(allegato.size(), 150000);
+    EXPECT_TRUE(allegato.startsWith(QByteArrayLiteral("SQLite format 3\0")));
+    const QJsonArray blocchi = leggiConPython(uu, dir.path())[QStringLiteral("uu")].toArray();
+    ASSERT_EQ(blocchi.size(), 1);
+    EXPECT_EQ(dati(blocchi[0].toObject()[QStringLiteral("data")]), allegato);
+    cn->Close();
 }
 
 } // namespace

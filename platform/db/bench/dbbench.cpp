@@ -363,7 +363,7 @@ void runSqlite() {
     fillScanRows(cn);
     long long t1 = 0, t2 = 0, t3 = 0;
     reportStream("SQLite", cn, [&] { t2 = sqliteRawScan(raw); }, t3);
-    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler: the streaming scan alone
+    if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler: the streaming scan alone (the static one on the server kind)
         for (int i = 0; i < 20; ++i) t1 += layerStream(cn);
         return;
     }
@@ -410,9 +410,13 @@ void runPostgres() {
         fillScanRows(cn);
         long long t1 = 0, t2 = 0, t3 = 0;
         reportStream("PostgreSQL", cn, [&] { t2 = pgRawScan(raw); }, t3);
-        report("PostgreSQL", "scan of 1,000,000 rows", medianInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = pgRawScan(raw); }));
-        report("PostgreSQL", "10,000 recordset updates", medianInTurns([&] { layerUpdate(cn); }, [&] { pgRawUpdate(raw); }));
-        if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
+        if (qEnvironmentVariableIsSet("DBBENCH_SCAN_ONLY")) {   // for a profiler: the static scan alone
+            for (int i = 0; i < 20; ++i) t1 += layerScan(cn);
+        } else {
+            report("PostgreSQL", "scan of 1,000,000 rows", medianInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = pgRawScan(raw); }));
+            report("PostgreSQL", "10,000 recordset updates", medianInTurns([&] { layerUpdate(cn); }, [&] { pgRawUpdate(raw); }));
+            if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
+        }
         PQfinish(raw);
     }
     admin->Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbname));

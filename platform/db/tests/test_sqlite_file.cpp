@@ -53,4 +53,30 @@ TEST(DbSqliteFile, BytesReadBesideAnOpenConnection) {
     EXPECT_THROW(SqliteFileBytes(dir.filePath(QStringLiteral("manca")), 0, 1), DbError);
 }
 
+// A file read from start to end in pieces through the engine: the same bytes as a
+// whole read, the lock of the process's connection kept.
+TEST(DbSqliteFile, FileReadInPiecesBesideAnOpenConnection) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const ConnectionPtr cn = Connection::CreateFile(f);
+    cn->Execute(QStringLiteral("CREATE TABLE [Note] ([Testo] MEMO)"));
+    for (int i = 0; i < 20; ++i) cn->Execute(QStringLiteral("INSERT INTO [Note] VALUES (?)"), {Variant(QString(3000, QChar(u'a' + i)))});
+    cn->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));   // the rows into the file itself
+    QByteArray letti, intero;
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(cn, f,
+                                                [&] {
+                                                    intero = SqliteFileBytes(*cn, 0, SqliteFileSize(*cn));
+                                                    LetturaFile lettura(f);
+                                                    char pezzo[7001];   // pieces that do not fall on pages
+                                                    for (qint64 n; (n = lettura.read(pezzo, sizeof pezzo)) > 0;) letti.append(pezzo, n);
+                                                    EXPECT_EQ(lettura.read(pezzo, sizeof pezzo), 0);
+                                                }),
+              "");
+    EXPECT_TRUE(ravo::test::LockDelProcesso(f));
+    EXPECT_GT(intero.size(), 50000);
+    EXPECT_EQ(letti, intero);
+    cn->Close();
+    EXPECT_THROW(LetturaFile(dir.filePath(QStringLiteral("manca"))), DbError);
+}
+
 } // namespace

@@ -1,0 +1,65 @@
+// TestiRisultato: the texts of a result, built side by side in shared blocks, so that
+// a long result makes no allocation of its own for each text cell (nor frees one when
+// it closes). Each text is an ordinary QString that shares its block: changing one
+// copies it out first, as for any shared QString, and a block is freed with the last
+// text in it. Internal to the layer.
+#pragma once
+#include <QString>
+
+namespace ravo::db {
+
+class TestiRisultato {
+public:
+    TestiRisultato() = default;
+    TestiRisultato(const TestiRisultato&) = delete;
+    TestiRisultato& operator=(const TestiRisultato&) = delete;
+    TestiRisultato(TestiRisultato&& o) noexcept { swap(o); }
+    TestiRisultato& operator=(TestiRisultato&& o) noexcept {
+        swap(o);
+        return *this;
+    }
+    ~TestiRisultato() { lascia(); }
+
+    // The text of n bytes of UTF-8 at p. Plain ASCII goes into the block; any other
+    // text, an empty one or a long one is QString::fromUtf8's own.
+    QString testo(const char* p, qsizetype n) {
+        if (n > 0 && n <= kLungo) {
+            if (n + 1 > m_capienza - m_usati) nuovoBlocco();
+            char16_t* out = m_base + m_usati;
+            unsigned char alto = 0;
+            for (qsizetype i = 0; i < n; ++i) {
+                const unsigned char b = static_cast<unsigned char>(p[i]);
+                alto |= b;
+                out[i] = char16_t(b);
+            }
+            if (alto < 0x80) {
+                out[n] = 0;
+                m_usati += n + 1;
+                m_blocco->ref();
+                return QString(QString::DataPointer(m_blocco, out, n));
+            }
+        }
+        return QString::fromUtf8(p, n);
+    }
+
+private:
+    using Blocco = QTypedArrayData<char16_t>;
+    // A block of 4 KB: a text kept long after its result (a name read once) holds no more.
+    static constexpr qsizetype kCaratteri = 2048;
+    static constexpr qsizetype kLungo = kCaratteri / 8;
+
+    void nuovoBlocco();
+    void lascia() noexcept;
+    void swap(TestiRisultato& o) noexcept {
+        std::swap(m_blocco, o.m_blocco);
+        std::swap(m_base, o.m_base);
+        std::swap(m_usati, o.m_usati);
+        std::swap(m_capienza, o.m_capienza);
+    }
+
+    Blocco* m_blocco = nullptr;   // the block being filled; this object holds one reference to it
+    char16_t* m_base = nullptr;
+    qsizetype m_usati = 0, m_capienza = 0;
+};
+
+} // namespace ravo::db
