@@ -37,20 +37,12 @@ qint64 dimensione(sqlite3_file* f) {
     return n;
 }
 
-// Up to length bytes from offset into out (fewer at the end of the file); how many.
-qint64 leggi(sqlite3_file* f, qint64 offset, qint64 length, char* out) {
-    const qint64 fine = std::min(dimensione(f), offset + std::clamp<qint64>(length, 0, 1 << 30));
-    if (offset < 0 || fine <= offset) return 0;
-    if (f->pMethods->xRead(f, out, int(fine - offset), offset) != SQLITE_OK)
-        raise(dberr::Generic, QStringLiteral("The database file cannot be read."));
-    return fine - offset;
-}
-
 QByteArray leggi(sqlite3_file* f, qint64 offset, qint64 length) {
     const qint64 fine = std::min(dimensione(f), offset + std::max<qint64>(length, 0));
     if (offset < 0 || fine <= offset) return QByteArray();
     QByteArray out(fine - offset, Qt::Uninitialized);
-    out.truncate(qsizetype(leggi(f, offset, length, out.data())));
+    if (f->pMethods->xRead(f, out.data(), int(out.size()), offset) != SQLITE_OK)
+        raise(dberr::Generic, QStringLiteral("The database file cannot be read."));
     return out;
 }
 
@@ -99,18 +91,21 @@ QByteArray SqliteFileSha256(const QString& path) {
 struct LetturaFile::Aperta {
     Aperto aperto;
     sqlite3_file* file = nullptr;
-    qint64 posizione = 0;
+    qint64 posizione = 0, fine = 0;   // the file is read up to its size when opened
 };
 
 LetturaFile::LetturaFile(const QString& path) : d(std::make_unique<Aperta>()) {
     apri(path, d->aperto);
     d->file = fileDi(d->aperto.db);
+    d->fine = dimensione(d->file);
 }
 
 LetturaFile::~LetturaFile() = default;
 
 qint64 LetturaFile::read(char* out, qint64 max) {
-    const qint64 n = leggi(d->file, d->posizione, max, out);
+    const qint64 n = std::clamp<qint64>(d->fine - d->posizione, 0, std::clamp<qint64>(max, 0, 1 << 30));
+    if (n > 0 && d->file->pMethods->xRead(d->file, out, int(n), d->posizione) != SQLITE_OK)
+        raise(dberr::Generic, QStringLiteral("The file cannot be read."));
     d->posizione += n;
     return n;
 }
