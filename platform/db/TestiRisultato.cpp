@@ -1,11 +1,13 @@
 #include "db/TestiRisultato.h"
+#include <algorithm>
 #include <new>
 
 namespace ravo::db {
 
-void TestiRisultato::nuovoBlocco() {
+void TestiRisultato::nuovoBlocco(qsizetype almeno) {
     lascia();
-    auto [blocco, base] = Blocco::allocate(kCaratteri);
+    auto [blocco, base] = Blocco::allocate(std::max(almeno, m_prossimo));
+    m_prossimo = std::min(m_prossimo * 2, kCaratteri);
     if (!blocco) throw std::bad_alloc();
     m_blocco = blocco;
     m_base = base;

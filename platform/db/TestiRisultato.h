@@ -24,7 +24,7 @@ public:
     // text, an empty one or a long one is QString::fromUtf8's own.
     QString testo(const char* p, qsizetype n) {
         if (n > 0 && n <= kLungo) {
-            if (n + 1 > m_capienza - m_usati) nuovoBlocco();
+            if (n + 1 > m_capienza - m_usati) nuovoBlocco(n + 1);
             char16_t* out = m_base + m_usati;
             unsigned char alto = 0;
             for (qsizetype i = 0; i < n; ++i) {
@@ -44,22 +44,25 @@ public:
 
 private:
     using Blocco = QTypedArrayData<char16_t>;
-    // A block of 4 KB: a text kept long after its result (a name read once) holds no more.
-    static constexpr qsizetype kCaratteri = 2048;
+    // Blocks start small (a result of a row or two holds little) and double up to 4 KB:
+    // a text kept long after its result (a name read once) holds no more.
+    static constexpr qsizetype kPrimo = 64, kCaratteri = 2048;
     static constexpr qsizetype kLungo = kCaratteri / 8;
 
-    void nuovoBlocco();
+    void nuovoBlocco(qsizetype almeno);
     void lascia() noexcept;
     void swap(TestiRisultato& o) noexcept {
         std::swap(m_blocco, o.m_blocco);
         std::swap(m_base, o.m_base);
         std::swap(m_usati, o.m_usati);
         std::swap(m_capienza, o.m_capienza);
+        std::swap(m_prossimo, o.m_prossimo);
     }
 
     Blocco* m_blocco = nullptr;   // the block being filled; this object holds one reference to it
     char16_t* m_base = nullptr;
     qsizetype m_usati = 0, m_capienza = 0;
+    qsizetype m_prossimo = kPrimo;   // the size of the next block
 };
 
 } // namespace ravo::db
