@@ -630,7 +630,7 @@ private:
     // The last short value of a column: a name, a code, a series or a date repeated
     // down a result is decoded once and its value shared by the cells that follow.
     // It points at that cell, which stays where it is while its batch lasts.
-    struct UltimoTesto {
+    struct UltimoValore {
         static constexpr int kMax = 32;
         char byte[kMax];
         int n = -1;
@@ -641,7 +641,7 @@ private:
     }
     // What a read keeps from one row to the next.
     struct Lettura {
-        std::vector<UltimoTesto> ultimi;
+        std::vector<UltimoValore> ultimi;
         std::vector<LogicalType> tipi;   // of the columns, beside ultimi
         TestiRisultato testi;
     };
@@ -684,11 +684,11 @@ private:
     }
 
     static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids, Lettura& lettura) {
-        std::vector<UltimoTesto>& ultimi = lettura.ultimi;
+        std::vector<UltimoValore>& ultimi = lettura.ultimi;
         const int ncol = int(out.columns.size());
         const int nrow = PQntuples(r);
         if (ultimi.size() != size_t(ncol)) {
-            ultimi.assign(size_t(ncol), UltimoTesto());
+            ultimi.assign(size_t(ncol), UltimoValore());
             lettura.tipi.clear();
             for (const ResultColumn& c : out.columns) lettura.tipi.push_back(c.type);
         }
@@ -702,8 +702,8 @@ private:
                 if (n == 0 && PQgetisnull(r, row, c)) { cells.push_back(null); continue; }
                 const char* p = PQgetvalue(r, row, c);
                 const LogicalType type = types[c];
-                if (n <= UltimoTesto::kMax && ripetibile(type)) {
-                    UltimoTesto& u = ultimi[size_t(c)];
+                if (n <= UltimoValore::kMax && ripetibile(type)) {
+                    UltimoValore& u = ultimi[size_t(c)];
                     if (u.n == n && std::memcmp(u.byte, p, size_t(n)) == 0) {
                         cells.push_back(*u.valore);
                         continue;
