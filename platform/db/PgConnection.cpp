@@ -760,15 +760,15 @@ private:
     };
 
     // Whether a selection's plan depends on its values: it compares values by range or
-    // pattern (BETWEEN ?, <, <=, >, >= ?, LIKE ?) and by no equality. An equality on a
-    // value (the account of a ledger card, the key of a row) leads to its index
-    // whatever the value, and such a read runs once a card or a row.
+    // pattern (BETWEEN ?, <, <=, >, >= ?, LIKE ?), with or without an equality. An
+    // equality does not fix the plan: one account (the VAT account) can hold most of the
+    // journal, and the server's plan for any account, reckoned for an average share,
+    // sorts all its lines before sending the first. Planned afresh, the lines of 5,000
+    // ledger cards take no measurably longer.
     static bool perValori(const QByteArray& text) {
         static const QRegularExpression intervallo(QStringLiteral("(\\bbetween\\s+\\$\\d|[<>]=?\\s*\\$\\d|\\blike\\s+\\$\\d)"),
                                                    QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression uguale(QStringLiteral("(^|[^<>!])=\\s*\\$\\d"));
-        const QString t = QString::fromUtf8(text);
-        return intervallo.match(t).hasMatch() && !uguale.match(t).hasMatch();
+        return intervallo.match(QString::fromUtf8(text)).hasMatch();
     }
 
     std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
@@ -777,8 +777,8 @@ private:
         // Inside a transaction the read runs in a savepoint: a recordset closed early
         // cancels it, and a cancelled statement would fail the whole transaction.
         const bool savepoint = m_level > 0;
-        // A streamed read over a range of values alone (a report's period, a span of
-        // codes, a pattern) is a large selection: it is planned for its own values every time,
+        // A streamed read over a range of values (a report's period, a span of codes,
+        // a pattern) is a large selection: it is planned for its own values every time,
         // never with the plan for any values that the server adopts for a prepared
         // statement after five runs (a year's range and a day's want different plans).
         // It is parsed as the unnamed statement, which the server plans at each run;

@@ -261,11 +261,11 @@ TEST_P(DbStream, ClosedEarlyOrFailingLeavesTheConnectionUsable) {
     EXPECT_EQ(n, kRows);
 }
 
-// A streamed selection over ranges alone is planned for its own values at every run,
-// inside a transaction and out, also as the first read of a table whose types the
-// layer has not read yet; the same text through a static cursor, a streamed read by
-// key, and one by key over a range (a ledger card's lines) keep their prepared
-// statements.
+// A streamed selection over ranges is planned for its own values at every run, inside
+// a transaction and out, also as the first read of a table whose types the layer has
+// not read yet, and also with an equality beside the range (a ledger card's lines:
+// one account can hold most of the journal); the same text through a static cursor,
+// and a streamed read by key alone, keep their prepared statements.
 TEST_P(DbStream, StreamedSelectionsArePlannedForTheirValues) {
     const QString sql = QStringLiteral("SELECT [Id], [Importo] FROM [Righe] WHERE [Conto] LIKE ? AND [Id] BETWEEN ? AND ? ORDER BY [Id]");
     const auto attese = [](int conto, int da, int a) {
@@ -325,7 +325,8 @@ TEST_P(DbStream, StreamedSelectionsArePlannedForTheirValues) {
         EXPECT_EQ(rs.Fields(0).Value().toCurrency(), Currency::fromRaw(id * 7 * 125));
     }
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement ILIKE '%where \"id\" = $1'")).toLong(), 1);
-    for (int giro = 0; giro < 3; ++giro) {
+    // Past the five runs after which the server would adopt one plan for any account.
+    for (int giro = 0; giro < 7; ++giro) {
         Recordset rs;
         rs.Open(QStringLiteral("SELECT [Id] FROM [Righe] WHERE [Conto] = ? AND [Id] >= ?"), cn, CursorType::ForwardOnly,
                 LockType::ReadOnly, {Variant(QStringLiteral("C%1").arg(giro)), Variant(100)});
@@ -333,7 +334,7 @@ TEST_P(DbStream, StreamedSelectionsArePlannedForTheirValues) {
         for (; !rs.Eof(); rs.MoveNext()) ++n;
         EXPECT_EQ(n, attese(giro, 100, kRows)) << giro;
     }
-    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement ILIKE '%\"conto\" = $1 and%'")).toLong(), 1);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement ILIKE '%\"conto\" = $1 and%'")).toLong(), 0);
 }
 
 // A prepared read whose plan the server fixed while its table was nearly empty (a
