@@ -19,20 +19,43 @@ enum CampoRiga {
     fNumeroProtocollo, fSimbolo, fImportoValuta, fCambio, fIDProgressivo
 };
 
-// Indicator and code compare a Null as empty; Null document data come first, as
-// on the old engines.
-const QString kRighe = QStringLiteral(
+// Null document data come first, as on the old engines.
+const QString kSelezione = QStringLiteral(
     "SELECT S.[NumeroRegistrazione], S.[DataRegistrazione], S.[DataCompetenza], S.[CausaleContabile], "
     "C.[DescrizioneCausale], S.[DescrizioneSuppleme], S.[NumeroDocumento], S.[SerieDocumento], S.[DataDocumento], "
     "S.[ImportoMovimento], S.[DareAvere], S.[NumeroProtocollo], V.[Simbolo valuta], S.[ImportoValuta], S.[Cambio], "
     "S.[IDProgressivo] "
     "FROM [Storico Contabile] S "
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = S.[CausaleContabile] "
-    "LEFT JOIN [Valute] V ON V.[Codice Valuta] = S.[CodiceValuta] "
-    "WHERE S.[SottocontoMovimento] = ? AND coalesce(S.[IndClienteFornitore], '') = ? "
-    "AND coalesce(S.[CodClienteFornitore], '') = ? AND S.[DataCompetenza] BETWEEN ? AND ? "
+    "LEFT JOIN [Valute] V ON V.[Codice Valuta] = S.[CodiceValuta] ");
+const QString kOrdine = QStringLiteral(
+    "AND S.[DataCompetenza] BETWEEN ? AND ? "
     "ORDER BY S.[DataCompetenza], S.[DataDocumento] NULLS FIRST, S.[NumeroDocumento] NULLS FIRST, "
     "S.[SerieDocumento] NULLS FIRST, S.[NumeroRegistrazione] NULLS FIRST");
+// Indicator and code as stored: the card's index gives the lines in date order.
+const QString kRighe = kSelezione +
+    QStringLiteral("WHERE S.[SottocontoMovimento] = ? AND S.[IndClienteFornitore] = ? AND S.[CodClienteFornitore] = ? ") +
+    kOrdine;
+// An indicator or code stored as Null reads as empty. Compared that way they leave the
+// index to the account alone, and every line of the account is sorted.
+const QString kRigheConNulli = kSelezione +
+    QStringLiteral("WHERE S.[SottocontoMovimento] = ? AND coalesce(S.[IndClienteFornitore], '') = ? "
+                   "AND coalesce(S.[CodClienteFornitore], '') = ? ") +
+    kOrdine;
+
+// Whether a Null indicator or code could stand for the empty one asked: two seeks in
+// the card's index.
+bool ConNulli(const db::ConnectionPtr& cn, const QString& conto, const QString& ind, const QString& cod) {
+    const auto c = [&](const QString& condizione, std::vector<Variant> valori) {
+        return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Storico Contabile] WHERE [SottocontoMovimento] = ? AND ") +
+                               condizione + QStringLiteral(" LIMIT 1"),
+                           valori)
+                    .isNull();
+    };
+    return (ind.isEmpty() && c(QStringLiteral("[IndClienteFornitore] IS NULL"), {Variant(conto)})) ||
+           (cod.isEmpty() && c(QStringLiteral("[IndClienteFornitore] = ? AND [CodClienteFornitore] IS NULL"),
+                               {Variant(conto), Variant(ind)}));
+}
 
 QString Testo(const Variant& v) { return mcs::ConvertiInStringaBis(v); }
 QString Importo(const Currency& c) { return mcs::FormattaImporto(Variant(c)); }
@@ -60,10 +83,10 @@ void clsVisualizzaStorico::VisualizzaMastriniStorico(FormVisualizzaMastrini& frm
     const QDateTime da = mastrini::DataOPredefinita(avar_DaData, 1900, 1, 1);
     const QDateTime a = mastrini::DataOPredefinita(avar_AData, 3000, 12, 31);
     // A busy account's history runs to hundreds of thousands of lines: streamed.
+    const QString conto = Testo(avar_Sottoconto), ind = Testo(avar_IndCliFor), cod = Testo(avar_CodCliFor);
     db::Recordset rs;
-    rs.Open(kRighe, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
-            {Variant(Testo(avar_Sottoconto)), Variant(Testo(avar_IndCliFor)), Variant(Testo(avar_CodCliFor)), Variant(da),
-             Variant(a)});
+    rs.Open(ConNulli(cn, conto, ind, cod) ? kRigheConNulli : kRighe, cn, db::CursorType::ForwardOnly,
+            db::LockType::ReadOnly, {Variant(conto), Variant(ind), Variant(cod), Variant(da), Variant(a)});
     Currency progressivo, totaleDare, totaleAvere;
     const QString zero = Importo(Currency());
     int r = 1;

@@ -25,7 +25,9 @@ public:
     void Aggiorna_Specchietto_Saldi(FormVisualizzaMastrini& frm_FormAttiva, const Variant& TotaleDare,
                                     const Variant& TotaleAvere, const Variant& SaldoProgressivo);
 
-    // The lines of a card: "?" for the sub-account, indicator, code and the two dates.
+    // The lines of a card whose indicator and code are stored as asked (none Null, as
+    // the window and the compaction write them): "?" for the sub-account, indicator,
+    // code and the two dates.
     static QString SqlRighe();
 };
 

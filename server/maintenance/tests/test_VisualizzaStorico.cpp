@@ -6,6 +6,7 @@
 #include "ControlloTesto.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
+#include "db/Recordset.h"
 #include "maintenance/clsVisualizzaStorico.h"
 #include "runtime/VbRuntime.h"
 #include <functional>
@@ -134,6 +135,32 @@ TEST_P(VisualizzaStorico, RunningBalanceSelectionAndBoxes) {
                                                  "100,00 D|3||0,00|0,00000|101"));
     EXPECT_EQ(Cella(f.griglia.righe[1], 0), QStringLiteral("2"));
     EXPECT_EQ(Cella(f.griglia.righe[1], 12), QStringLiteral("30,00"));
+}
+
+// A code alone stored as Null reads as empty too; a card with none Null is read
+// through its index in date order, not sorted whole (on the file kind, whose plan
+// this shows).
+TEST_P(VisualizzaStorico, NullCodeReadsAsEmptyAndPlainCardsFollowTheirIndex) {
+    const Variant vuoto{QString()};
+    Storico("0101001", vuoto, vuoto, "10/01/2020", Variant("D"), Variant(Currency(100)));
+    Storico("0101001", vuoto, Variant::null(), "11/01/2020", Variant("A"), Variant(Currency(30)));
+    Storico("0101001", Variant("C"), Variant::null(), "12/01/2020", Variant("A"), Variant(Currency(5)));
+    FinestraRegistrata f = Carica("", "", "0101001", "", "");
+    ASSERT_EQ(f.griglia.righe.size(), 2);
+    EXPECT_EQ(Cella(f.griglia.righe[1], 13), QStringLiteral("70,00 D"));
+    FinestraRegistrata c = Carica("", "", "0101001", "C", "");
+    ASSERT_EQ(c.griglia.righe.size(), 1);
+    EXPECT_EQ(Cella(c.griglia.righe[0], 13), QStringLiteral("5,00 A"));
+    if (isPostgres()) return;
+    db::Recordset piano;
+    piano.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + clsVisualizzaStorico::SqlRighe(), cn, db::CursorType::Static,
+               db::LockType::ReadOnly,
+               {Variant("0101001"), vuoto, vuoto, Variant(vb::CDate(Variant("01/01/2020"))),
+                Variant(vb::CDate(Variant("31/12/2020")))});
+    QStringList passi;
+    for (; !piano.Eof(); piano.MoveNext()) passi << piano.Fields(3).Value().toString();
+    EXPECT_TRUE(passi.join(QLatin1Char('\n')).contains(QStringLiteral("DataCompetenza>?"))) << passi.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(passi.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << passi.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(VisualizzaStorico, CellsOfOddLines) {
