@@ -28,32 +28,32 @@ const QString kSelezione = QStringLiteral(
     "FROM [Storico Contabile] S "
     "LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = S.[CausaleContabile] "
     "LEFT JOIN [Valute] V ON V.[Codice Valuta] = S.[CodiceValuta] ");
-const QString kOrdine = QStringLiteral(
+const QString kPeriodoEOrdine = QStringLiteral(
     "AND S.[DataCompetenza] BETWEEN ? AND ? "
     "ORDER BY S.[DataCompetenza], S.[DataDocumento] NULLS FIRST, S.[NumeroDocumento] NULLS FIRST, "
     "S.[SerieDocumento] NULLS FIRST, S.[NumeroRegistrazione] NULLS FIRST");
 // Indicator and code as stored: the card's index gives the lines in date order.
 const QString kRighe = kSelezione +
     QStringLiteral("WHERE S.[SottocontoMovimento] = ? AND S.[IndClienteFornitore] = ? AND S.[CodClienteFornitore] = ? ") +
-    kOrdine;
+    kPeriodoEOrdine;
 // An indicator or code stored as Null reads as empty. Compared that way they leave the
 // index to the account alone, and every line of the account is sorted.
 const QString kRigheConNulli = kSelezione +
     QStringLiteral("WHERE S.[SottocontoMovimento] = ? AND coalesce(S.[IndClienteFornitore], '') = ? "
                    "AND coalesce(S.[CodClienteFornitore], '') = ? ") +
-    kOrdine;
+    kPeriodoEOrdine;
 
 // Whether a Null indicator or code could stand for the empty one asked: two seeks in
 // the card's index.
 bool ConNulli(const db::ConnectionPtr& cn, const QString& conto, const QString& ind, const QString& cod) {
-    const auto c = [&](const QString& condizione, std::vector<Variant> valori) {
+    const auto esiste = [&](const QString& condizione, std::vector<Variant> valori) {
         return !cn->Scalar(QStringLiteral("SELECT 1 FROM [Storico Contabile] WHERE [SottocontoMovimento] = ? AND ") +
                                condizione + QStringLiteral(" LIMIT 1"),
                            valori)
                     .isNull();
     };
-    return (ind.isEmpty() && c(QStringLiteral("[IndClienteFornitore] IS NULL"), {Variant(conto)})) ||
-           (cod.isEmpty() && c(QStringLiteral("[IndClienteFornitore] = ? AND [CodClienteFornitore] IS NULL"),
+    return (ind.isEmpty() && esiste(QStringLiteral("[IndClienteFornitore] IS NULL"), {Variant(conto)})) ||
+           (cod.isEmpty() && esiste(QStringLiteral("[IndClienteFornitore] = ? AND [CodClienteFornitore] IS NULL"),
                                {Variant(conto), Variant(ind)}));
 }
 
