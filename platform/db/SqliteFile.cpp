@@ -75,13 +75,10 @@ QByteArray SqliteFileBytes(const QString& path, qint64 offset, qint64 length) {
 
 QByteArray SqliteFileSha256(const QString& path) {
     try {
-        Aperto a;
-        apri(path, a);
-        sqlite3_file* f = fileDi(a.db);
-        const qint64 n = dimensione(f);
+        LetturaFile f(path);
         QCryptographicHash h(QCryptographicHash::Sha256);
-        constexpr qint64 kBlocco = 1 << 20;
-        for (qint64 p = 0; p < n; p += kBlocco) h.addData(leggi(f, p, kBlocco));
+        QByteArray pezzo(1 << 20, Qt::Uninitialized);
+        for (qint64 n; (n = f.read(pezzo.data(), pezzo.size())) > 0;) h.addData(QByteArrayView(pezzo.constData(), n));
         return h.result();
     } catch (const DbError&) {
         return QByteArray();
