@@ -533,17 +533,27 @@ void ScriviSomme(const db::ConnectionPtr& cn, const QString& tabella, const QStr
         return QStringLiteral("(SELECT %1 FROM (VALUES %2) AS V0) V")
             .arg(c.join(QStringLiteral(", ")), Segnaposto(nk + (importi ? 6 : 0), righe));
     };
-    QStringList uguali;
-    for (qsizetype i = 0; i < nk; ++i) {
-        const QString t = QStringLiteral("T.") + chiavi[i], v = QStringLiteral("V.[K%1]").arg(i);
-        // The server compares its case-blind text by hashing; the file kind by the column's own collation.
-        if (vuotoComeNull)
-            uguali << (pg ? QStringLiteral("coalesce(%1, '') = %2") : QStringLiteral("(%1 = %2 OR (%2 = '' AND %1 IS NULL))"))
-                              .arg(t, v);
-        else
-            uguali << QStringLiteral("%1 = %2").arg(t, v);
+    // conNulli: an empty key part finds an empty or Null column. A key with no empty
+    // part is found by plain equality instead, which the key's index serves whole.
+    auto condizione = [&](bool conNulli) {
+        QStringList uguali;
+        for (qsizetype i = 0; i < nk; ++i) {
+            const QString t = QStringLiteral("T.") + chiavi[i], v = QStringLiteral("V.[K%1]").arg(i);
+            // The server compares its case-blind text by hashing; the file kind by the column's own collation.
+            if (conNulli)
+                uguali << (pg ? QStringLiteral("coalesce(%1, '') = %2") : QStringLiteral("(%1 = %2 OR (%2 = '' AND %1 IS NULL))"))
+                                  .arg(t, v);
+            else
+                uguali << QStringLiteral("%1 = %2").arg(t, v);
+        }
+        return uguali.join(QStringLiteral(" AND "));
+    };
+    std::vector<const SommaRiga*> piene, conVuoti;
+    for (const SommaRiga& r : s.righe) {
+        const bool vuoto = vuotoComeNull && std::any_of(r.chiave.begin(), r.chiave.end(),
+                                                        [](const Variant& v) { return TestoDi(v).isEmpty(); });
+        (vuoto ? conVuoti : piene).push_back(&r);
     }
-    const QString dove = uguali.join(QStringLiteral(" AND "));
 
     QStringList nuove = chiavi, valoriNuove;
     for (qsizetype i = 0; i < nk; ++i) valoriNuove << QStringLiteral("V.[K%1]").arg(i);
@@ -551,40 +561,43 @@ void ScriviSomme(const db::ConnectionPtr& cn, const QString& tabella, const QStr
         nuove << c;
         valoriNuove << QStringLiteral("''");
     }
-    for (size_t da = 0; da < s.righe.size();) {
-        const size_t n = RigheBlocco(s.righe.size() - da);
-        std::vector<Variant> p;
-        for (size_t i = da; i < da + n; ++i) p.insert(p.end(), s.righe[i].chiave.begin(), s.righe[i].chiave.end());
-        cn->Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE NOT EXISTS (SELECT 1 FROM %1 T WHERE %5)")
-                        .arg(tabella, nuove.join(QStringLiteral(", ")), valoriNuove.join(QStringLiteral(", ")),
-                             sorgente(n, false), dove),
-                    p);
-        da += n;
-    }
-
-    std::vector<const SommaRiga*> mosse;
-    for (const SommaRiga& r : s.righe)
-        if (r.mossa[0] || r.mossa[1] || r.mossa[2]) mosse.push_back(&r);
     QStringList set;
     for (int j = 0; j < 3; ++j)
         set << QStringLiteral("%1 = CASE WHEN V.[M%2] = 1 THEN round(coalesce(T.%1, 0) + V.[X%2], 4) ELSE T.%1 END")
                    .arg(colonne[j])
                    .arg(j);
-    for (size_t da = 0; da < mosse.size();) {
-        const size_t n = RigheBlocco(mosse.size() - da);
-        std::vector<Variant> p;
-        for (size_t i = da; i < da + n; ++i) {
-            const SommaRiga& r = *mosse[i];
-            p.insert(p.end(), r.chiave.begin(), r.chiave.end());
-            for (int j = 0; j < 3; ++j) {
-                p.emplace_back(r.somma[j]);
-                p.emplace_back(qint32(r.mossa[j] ? 1 : 0));
-            }
+    for (const auto& [righe, conNulli] : {std::pair{&piene, false}, std::pair{&conVuoti, true}}) {
+        const QString dove = condizione(conNulli);
+        for (size_t da = 0; da < righe->size();) {
+            const size_t n = RigheBlocco(righe->size() - da);
+            std::vector<Variant> p;
+            for (size_t i = da; i < da + n; ++i) p.insert(p.end(), (*righe)[i]->chiave.begin(), (*righe)[i]->chiave.end());
+            cn->Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE NOT EXISTS (SELECT 1 FROM %1 T WHERE %5)")
+                            .arg(tabella, nuove.join(QStringLiteral(", ")), valoriNuove.join(QStringLiteral(", ")),
+                                 sorgente(n, false), dove),
+                        p);
+            da += n;
         }
-        cn->Execute(QStringLiteral("UPDATE %1 AS T SET %2 FROM %3 WHERE %4")
-                        .arg(tabella, set.join(QStringLiteral(", ")), sorgente(n, true), dove),
-                    p);
-        da += n;
+
+        std::vector<const SommaRiga*> mosse;
+        for (const SommaRiga* r : *righe)
+            if (r->mossa[0] || r->mossa[1] || r->mossa[2]) mosse.push_back(r);
+        for (size_t da = 0; da < mosse.size();) {
+            const size_t n = RigheBlocco(mosse.size() - da);
+            std::vector<Variant> p;
+            for (size_t i = da; i < da + n; ++i) {
+                const SommaRiga& r = *mosse[i];
+                p.insert(p.end(), r.chiave.begin(), r.chiave.end());
+                for (int j = 0; j < 3; ++j) {
+                    p.emplace_back(r.somma[j]);
+                    p.emplace_back(qint32(r.mossa[j] ? 1 : 0));
+                }
+            }
+            cn->Execute(QStringLiteral("UPDATE %1 AS T SET %2 FROM %3 WHERE %4")
+                            .arg(tabella, set.join(QStringLiteral(", ")), sorgente(n, true), dove),
+                        p);
+            da += n;
+        }
     }
 }
 

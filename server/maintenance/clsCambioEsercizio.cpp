@@ -37,7 +37,7 @@ void NuovaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const 
 // A key of the journal as text: trimmed and never Null, so "" and Null (and "C "
 // and "C") make one balance, as the old engines compared them.
 QString Chiave(const char* colonna) {
-    return QStringLiteral("rtrim(coalesce(CAST([%1] AS TEXT), ''))").arg(QLatin1String(colonna));
+    return QStringLiteral("rtrim(coalesce(CAST(%1 AS TEXT), ''))").arg(QLatin1String(colonna));
 }
 
 const QString kColonneMovimenti = QStringLiteral(
@@ -141,15 +141,23 @@ void clsCambioEsercizio::GeneraTabelleSaldi(const QDate& da, const QDate& a, con
     // period through the date's index instead (a unary plus keeps it off that index).
     const bool soloNuove = !numeroDa.isEmpty() && cn->kind() == db::Kind::SQLite;
     const QString data = soloNuove ? QStringLiteral("+[DataCompetenza]") : QStringLiteral("[DataCompetenza]");
+    // Summed first by the columns as stored, compared byte by byte (cheaper than the
+    // case-blind collation, and finer than the keys), then those few sums by the keys.
+    const QString esatta = cn->kind() == db::Kind::SQLite ? QStringLiteral("[%1] COLLATE BINARY")
+                                                            : QStringLiteral("CAST([%1] AS TEXT)");
+    const QString conto = esatta.arg(QLatin1String("ContoPrimaNota")), ind = esatta.arg(QLatin1String("IndClienteFornitore")),
+                  cod = esatta.arg(QLatin1String("CodClienteFornitore"));
+    const QString perColonne =
+        QStringLiteral("SELECT %1 AS [C], %2 AS [I], %3 AS [K], sum(%4) AS [S], min([DataCompetenza]) AS [D] "
+                       "FROM [Prima Nota] WHERE %5 >= ? AND %5 < ?%6 GROUP BY %1, %2, %3")
+            .arg(conto, ind, cod, importoConSegno, data,
+                 numeroDa.isEmpty() ? QString() : QStringLiteral(" AND [NumeroRegistrazione] >= ?"));
     const QString giornale =
         QStringLiteral("INSERT INTO [%1] (%2) SELECT G.[Data], substr(G.[Conto], 1, 2), G.[Conto], G.[Ind], G.[Cod], "
                        "CASE WHEN G.[Saldo] < 0 THEN 'A' ELSE 'D' END, abs(G.[Saldo]) FROM (SELECT %3 AS [Conto], "
-                       "upper(%4) AS [Ind], %5 AS [Cod], round(sum(%6), 4) AS [Saldo], min([DataCompetenza]) AS [Data] "
-                       "FROM [Prima Nota] WHERE %8 >= ? AND %8 < ?%7 GROUP BY %3, upper(%4), %5) G "
-                       "WHERE G.[Saldo] <> 0")
-            .arg(TabellaMovimenti, kColonneMovimenti, Chiave("ContoPrimaNota"), Chiave("IndClienteFornitore"),
-                 Chiave("CodClienteFornitore"), importoConSegno,
-                 numeroDa.isEmpty() ? QString() : QStringLiteral(" AND [NumeroRegistrazione] >= ?"), data);
+                       "upper(%4) AS [Ind], %5 AS [Cod], round(sum(R.[S]), 4) AS [Saldo], min(R.[D]) AS [Data] "
+                       "FROM (%6) R GROUP BY %3, upper(%4), %5) G WHERE G.[Saldo] <> 0")
+            .arg(TabellaMovimenti, kColonneMovimenti, Chiave("R.[C]"), Chiave("R.[I]"), Chiave("R.[K]"), perColonne);
     std::vector<Variant> periodo{Variant(da), Variant(a.addDays(1))};
     if (!numeroDa.isEmpty()) {
         // The lines this run wrote since the full build: nobody else can post meanwhile.

@@ -123,6 +123,20 @@ TEST_P(CambioEsercizio, RegistrationsOfTheSixPassesAndTheTransfer) {
           "00007|001|D|0101001|||120", "00007|002|A|0901002|||120", "00008|001|D|0102001|C|000003|30",
           "00008|002|A|0901002|||30"},
          8},
+        {"one balance whatever the indicator's case, and a Null key is an empty one",
+         [](auto& f) {
+             f.Riga("D", "0102001", "100", "C", "000001");
+             f.Riga("D", "0102001", "50", "c", "000001");
+             f.Riga("D", "0101001", "30");
+             f.Riga("D", "0101001", "20");
+             f.Riga("A", "0202001", "200");
+             f.connessione()->Execute("UPDATE [Prima Nota] SET [IndClienteFornitore] = NULL, [CodClienteFornitore] = NULL "
+                                      "WHERE [ImportoMovimento] = 20");
+         },
+         7,
+         {"00007|001|A|0101001|||50", "00007|002|D|0901002|||50", "00008|001|A|0102001|C|000001|150",
+          "00008|002|D|0901002|||150", "00009|001|D|0202001|||200", "00009|002|A|0901002|||200"},
+         9},
         {"memo accounts, groups without section and zero balances get no line",
          [](auto& f) {
              f.Riga("D", "0801001", "70");
