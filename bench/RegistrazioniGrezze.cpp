@@ -8,7 +8,7 @@ namespace ravo::bench {
 QString ClienteGrezzo(int i) { return Codice(1 + i % kClienti, 6); }
 
 void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function<DocumentoGrezzo(int)>& documento,
-                         const std::function<void(Grezzo&, int, const QByteArray&)>& dopo) {
+                         const std::function<void(Grezzo&, int, const QByteArray&)>& dopo, int primo) {
     const QString kInserimento = QStringLiteral(
         "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [DescrizioneSupplem], [Stringa10indicatori], [IndSpesometro], "
         "[NoteRegistrazione], [NumeroDocumentoEsteso], [clientName], [hWnd], [DataRegistrazione], [TipoRigaIvaNormale], "
@@ -52,7 +52,7 @@ void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function
     auto importo = [](Currency c) { return Valore(QByteArray(c.toDecimalText().toLatin1())); };
     auto testo = [](const QString& s) { return Valore(s.toUtf8()); };
 
-    for (int i = 0; i < quante; ++i) {
+    for (int i = primo; i < primo + quante; ++i) {
         g.Esegui(sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
         g.Comando(kBlocca, {});
         QByteArray massimo;

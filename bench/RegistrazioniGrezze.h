@@ -29,9 +29,9 @@ struct DocumentoGrezzo {
 };
 QString ClienteGrezzo(int i);
 // dopo (when given): more statements of registration i, inside its transaction,
-// with the number it took.
+// with the number it took. The registrations are primo to primo + quante - 1.
 void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function<DocumentoGrezzo(int)>& documento,
-                         const std::function<void(Grezzo&, int, const QByteArray&)>& dopo = {});
+                         const std::function<void(Grezzo&, int, const QByteArray&)>& dopo = {}, int primo = 0);
 
 // The seconds of a posting run through the services, the journal cleared by
 // `azzera` before it and again after; fails unless the run wrote `righe` journal lines.

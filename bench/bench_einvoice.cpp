@@ -6,7 +6,8 @@
 // reads and writes through each engine's C API, one transaction per invoice: the
 // supplier look-up (and a new supplier), the duplicate check, the number under the
 // counters' lock, four lines with their balances, the counters, and two due dates
-// with their counters. Everything imported is undone before each side.
+// with their counters. The sides take turns on tenths of the invoices; everything
+// imported is undone before each turn.
 // One line per database kind ending in "ratio X.XX" (services/raw).
 #include "Workloads.h"
 #include "BenchComune.h"
@@ -151,20 +152,6 @@ void Misura(db::Kind kind, int quante) {
     s.avar_CostiStandard = Sottoconto(2000);
     s.avar_CostiAccessori = Sottoconto(2001);
 
-    Azzera(a.cn, ultima);
-    LogImportFE log;
-    int importate = 0;
-    const double servizi = Secondi([&] {
-        for (const QString& f : file) {
-            qint32 numero = 0;
-            if (propri.importFE.ImportFatturaPAPRPrimaNota(nullptr, f, QString(), s, log, numero, Variant("BENCH"), 1)) ++importate;
-        }
-    });
-    if (importate != quante) Fallisci(QStringLiteral("imported %1 of %2: %3").arg(importate).arg(quante).arg(log.righe.value(0)));
-    const long scadenzeServizi = vb::CLng(a.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario]")));
-    if (scadenzeServizi != 2 * quante) Fallisci(QStringLiteral("due dates %1").arg(scadenzeServizi));
-
-    Azzera(a.cn, ultima);
     auto grezzo = a.grezzo();
     const QString kFornitore = QStringLiteral(
         "SELECT a.[Codice Cliente] FROM [Anagrafica Fornitori] a INNER JOIN [Nazioni] n ON a.[Codice Nazione] = "
@@ -180,9 +167,10 @@ void Misura(db::Kind kind, int quante) {
     std::vector<Letti> letti(static_cast<size_t>(quante));
     int prossimo = kClienti;
     qint64 scadenza = 0;
-    const double raw = Secondi([&] {
+    // The raw side of invoices primo to primo + n - 1.
+    auto grezze = [&](int primo, int n) {
         RegistrazioniGrezze(
-            *grezzo, a.sqlite, quante,
+            *grezzo, a.sqlite, n,
             [&](int i) {
                 xmlDocPtr d = xmlReadFile(QFile::encodeName(file[i]).constData(), nullptr, XML_PARSE_NONET);
                 Cammina(xmlDocGetRootElement(d), letti[size_t(i)]);
@@ -218,8 +206,32 @@ void Misura(db::Kind kind, int quante) {
                                           Valore(QByteArray("Venditore")), Valore(qint64(i + 1)), Valore(l.data),
                                           Valore(numero)});
                 }
-            });
-    });
+            },
+            primo);
+    };
+
+    // The two sides take turns on tenths of the invoices, each from a journal cleared
+    // of the last turn, so that a slower spell of the machine weighs on both alike.
+    LogImportFE log;
+    double servizi = 0, raw = 0;
+    const int passo = (quante + 9) / 10;
+    for (int primo = 0; primo < quante; primo += passo) {
+        const int n = std::min(passo, quante - primo);
+        Azzera(a.cn, ultima);
+        int importate = 0;
+        servizi += Secondi([&] {
+            for (int i = primo; i < primo + n; ++i) {
+                qint32 numero = 0;
+                if (propri.importFE.ImportFatturaPAPRPrimaNota(nullptr, file[i], QString(), s, log, numero, Variant("BENCH"), 1))
+                    ++importate;
+            }
+        });
+        if (importate != n) Fallisci(QStringLiteral("imported %1 of %2: %3").arg(importate).arg(n).arg(log.righe.value(0)));
+        const long scadenzeServizi = vb::CLng(a.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario]")));
+        if (scadenzeServizi != 2 * n) Fallisci(QStringLiteral("due dates %1").arg(scadenzeServizi));
+        Azzera(a.cn, ultima);
+        raw += Secondi([&] { grezze(primo, n); });
+    }
     std::printf("%-10s %-12s %7d invoices  services %7.3f s (%.0f invoices/s)  raw %7.3f s  ratio %.2f\n", a.kind,
                 "einvoice", quante, servizi, quante / servizi, raw, servizi / raw);
     std::fflush(stdout);

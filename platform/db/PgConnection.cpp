@@ -427,12 +427,18 @@ private:
 
     // The statement's text for the server (NUL refused) and its values.
     QByteArray serverText(const QString& sql, const std::vector<Variant>& params) {
-        int count = 0;
-        QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
-        if (text.contains('\0')) raiseNulText();
-        if (size_t(count) != params.size())
-            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(count).arg(params.size()));
-        return text;
+        auto it = m_translated.constFind(sql);
+        if (it == m_translated.constEnd()) {
+            int count = 0;
+            QByteArray text = sqltext::toPostgres(sql, &count).toUtf8();
+            if (text.contains('\0')) raiseNulText();
+            // Texts with their values written in would fill it: it starts again.
+            if (m_translated.size() >= kTranslatedKept) m_translated.clear();
+            it = m_translated.insert(sql, Translated{text, count});
+        }
+        if (size_t(it->count) != params.size())
+            raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(it->count).arg(params.size()));
+        return it->text;
     }
 
     // The statement prepared for a text and its values' types: its name, and whether
@@ -987,6 +993,13 @@ private:
         int runs = 0;
     };
     QHash<QByteArray, Kept> m_prepared;
+    // The server text of each statement text met: the same few come again and again.
+    struct Translated {
+        QByteArray text;
+        int count = 0;   // of values
+    };
+    static constexpr qsizetype kTranslatedKept = 2048;
+    QHash<QString, Translated> m_translated;
     std::vector<QByteArray> m_retired;   // prepared again meanwhile, still to be released
     int m_nextStatement = 0;
     std::vector<PgStream*> m_streams;   // at most one: the connection is busy while it reads
