@@ -1,6 +1,7 @@
 // The year change: balances at the closing date, the closing, transfer and opening
 // registrations, their numbering and line values, and the run as one transaction.
 #include "CambioEsercizioFixture.h"
+#include "SecondaPostazione.h"
 #include "ledger/clsSaldiContabili.h"
 #include "runtime/RuntimeError.h"
 #include <QMap>
@@ -13,6 +14,27 @@ using namespace ravo::test;
 namespace {
 
 class CambioEsercizio : public CambioEsercizioFixture {};
+
+// A line of 1 euro in debit on the closing summary account, in a registration of its own.
+RAVO_SECONDA_POSTAZIONE(SalvaSulRiepilogo) {
+    clsPrimaNota p;
+    p.cn = cn;
+    cn->BeginTrans();
+    const QString numero =
+        QStringLiteral("%1").arg(vb::CLng(p.GetNumeroNuovaRegistrazionePrimaNota()), 5, 10, QLatin1Char('0'));
+    RigaPrimaNota r;
+    r.NumeroRegistrazione = Variant(numero);
+    r.NumRigaAVideo = Variant("001");
+    r.DareAvere = Variant("D");
+    r.ContoPrimaNota = Variant(CambioEsercizioFixture::kChiusura);
+    r.CodiceCausale = Variant("NO");
+    r.ImportoMovimento = Variant(Euro("1"));
+    r.DataCompetenza = Variant("02/01/2025");
+    bool cancel = false;
+    p.SalvaRecord(r, Variant("PC02"), 2, cancel, true);
+    cn->CommitTrans();
+    return numero;
+}
 
 struct CasoCambioEsercizio {
     const char* nome;
@@ -461,6 +483,37 @@ TEST_P(CambioEsercizio, ClosingEqualsTheLedgerBalances) {
     for (const auto& [ind, cod, conto] : {std::tuple{"C", "000001", "0102001"}, std::tuple{"C", "000002", "0102001"},
                                           std::tuple{"F", "000001", "0201001"}})
         EXPECT_TRUE(saldo(conto, ind, cod).isZero()) << cod;
+}
+
+// Another workstation posts to the closing summary account while the run writes it:
+// its save waits for the run, numbers after it and adds to the one balance row the
+// run made for the account.
+TEST_P(CambioEsercizio, AnotherWorkstationOnTheSummaryAccountWaitsAndAddsToItsRow) {
+    Riga("A", "0601001", "1000");
+    Riga("D", "0101001", "1000");
+    std::unique_ptr<SecondaPostazione> altra;
+    barra.azione = [&](const QString& testo) {
+        if (altra || !testo.startsWith(" Giroconto")) return;
+        altra = std::make_unique<SecondaPostazione>(*this, "SalvaSulRiepilogo", QStringList{}, &ui);
+        EXPECT_FALSE(altra->Finita(300)) << "the other save did not wait";
+    };
+    ASSERT_TRUE(Esegui());
+    ASSERT_TRUE(altra);
+    const QString numeroAltra = altra->Esito();
+    const long ultimaDellaCorsa = Conta("SELECT max(CAST([NumeroRegistrazione] AS INTEGER)) FROM [Prima Nota] WHERE "
+                                       "[CodiceCausale] IN ('CH', 'AP')");
+    EXPECT_EQ(numeroAltra.toLong(), ultimaDellaCorsa + 1) << numeroAltra.toStdString();
+    const QString riga = QStringLiteral(" FROM [Saldi Piano Dei Conti] WHERE [CodiceGruppo] = '09' AND [CodiceConto] = '01' "
+                                        "AND [CodiceSottoconto] = '002'");
+    EXPECT_EQ(Conta(QStringLiteral("SELECT count(*)") + riga), 1);
+    const auto somma = [&](const QString& sql, const std::vector<Variant>& v = {}) {
+        return modComuniRavo::ConvertiInCurrency(cn->Scalar(sql, v));
+    };
+    const QString lato = QStringLiteral("SELECT sum([ImportoMovimento]) FROM [Prima Nota] WHERE [ContoPrimaNota] = ? AND [DareAvere] = ?");
+    const Currency dare = somma(lato, {Variant(kChiusura), Variant("D")}), avere = somma(lato, {Variant(kChiusura), Variant("A")});
+    EXPECT_EQ(somma(QStringLiteral("SELECT [SaldoDarePeriodo]") + riga), dare);
+    EXPECT_EQ(somma(QStringLiteral("SELECT [SaldoAverePeriodo]") + riga), avere);
+    EXPECT_EQ(dare, avere + Euro("1"));
 }
 
 // The server kind: another workstation's save waits for the run and numbers after
