@@ -15,8 +15,9 @@ namespace {
 
 class CambioEsercizio : public CambioEsercizioFixture {};
 
-// A line of 1 euro in debit on the closing summary account, in a registration of its own.
-RAVO_SECONDA_POSTAZIONE(SalvaSulRiepilogo) {
+// A line of 1 euro in debit on conto, in a registration of its own saved on cn in
+// a transaction; its number.
+QString SalvaUnEuro(const db::ConnectionPtr& cn, const char* conto) {
     clsPrimaNota p;
     p.cn = cn;
     cn->BeginTrans();
@@ -26,7 +27,7 @@ RAVO_SECONDA_POSTAZIONE(SalvaSulRiepilogo) {
     r.NumeroRegistrazione = Variant(numero);
     r.NumRigaAVideo = Variant("001");
     r.DareAvere = Variant("D");
-    r.ContoPrimaNota = Variant(CambioEsercizioFixture::kChiusura);
+    r.ContoPrimaNota = Variant(conto);
     r.CodiceCausale = Variant("NO");
     r.ImportoMovimento = Variant(Euro("1"));
     r.DataCompetenza = Variant("02/01/2025");
@@ -35,6 +36,9 @@ RAVO_SECONDA_POSTAZIONE(SalvaSulRiepilogo) {
     cn->CommitTrans();
     return numero;
 }
+
+// The line on the closing summary account, from another workstation.
+RAVO_SECONDA_POSTAZIONE(SalvaSulRiepilogo) { return SalvaUnEuro(cn, CambioEsercizioFixture::kChiusura); }
 
 struct CasoCambioEsercizio {
     const char* nome;
@@ -533,21 +537,7 @@ TEST_P(CambioEsercizioServer, ASaveOnAnotherConnectionWaitsForTheRun) {
         if (!testo.startsWith(" Giroconto")) return;
         t = std::thread([&] {
             try {
-                clsPrimaNota p;
-                p.cn = altra;
-                altra->BeginTrans();
-                numeroAltra = QStringLiteral("%1").arg(vb::CLng(p.GetNumeroNuovaRegistrazionePrimaNota()), 5, 10, QLatin1Char('0'));
-                RigaPrimaNota r;
-                r.NumeroRegistrazione = Variant(numeroAltra);
-                r.NumRigaAVideo = Variant("001");
-                r.DareAvere = Variant("D");
-                r.ContoPrimaNota = Variant("0101001");
-                r.CodiceCausale = Variant("NO");
-                r.ImportoMovimento = Variant(Euro("1"));
-                r.DataCompetenza = Variant("02/01/2025");
-                bool cancel = false;
-                p.SalvaRecord(r, Variant("PC02"), 2, cancel, true);
-                altra->CommitTrans();
+                numeroAltra = SalvaUnEuro(altra, "0101001");
                 salvata = true;
             } catch (const RuntimeError& e) {
                 errore = e.Description();
