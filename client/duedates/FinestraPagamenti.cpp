@@ -48,6 +48,7 @@ FinestraPagamenti::FinestraPagamenti(const QString& nome, const QString& caption
     vsPagamenti->setObjectName(QStringLiteral("vsPagamenti"));
     m_eventi = FormEvents::install(this);
     connect(vsPagamenti, &FlexGrid::GridDblClick, this, [this] { ApriRiga(); });
+    vsPagamenti->setInvioComeDoppioClic(true);
 }
 
 FinestraPagamenti::~FinestraPagamenti() = default;

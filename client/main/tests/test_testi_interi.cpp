@@ -122,6 +122,30 @@ TEST_P(TestiInteri, FondoDellaStampaDiControlloSpesometro) {
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("txtProtoDocumento"))->isVisible());
 }
 
+// The company record window whole at 1366x768: nothing to scroll sideways to, no
+// caption cut.
+TEST_P(TestiInteri, AnagraficaAziendaSenzaScorrimentoOrizzontale) {
+    QWidget* w = apri(QStringLiteral("mnuAnagraficaAzienda"));
+    ASSERT_NE(w, nullptr);
+    const QStringList d = difetti(w, QStringLiteral("frmAnagraficaAzienda"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+    for (QScrollArea* a : w->findChildren<QScrollArea*>())
+        EXPECT_FALSE(a->horizontalScrollBar()->isVisible()) << a->objectName().toStdString();
+}
+
+// The invoice-data file window opens inside the main window's area.
+TEST_P(TestiInteri, GenerazioneFileDatiFattureDentroLoSchermo) {
+    QWidget* w = apri(QStringLiteral("mnuGeneraFileDatiFatture"));
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QRect area(QPoint(0, 0), m->mdiArea()->viewport()->size());
+    EXPECT_TRUE(area.contains(sub->geometry())) << sub->x() << "," << sub->y() << " " << sub->width() << "x"
+                                                << sub->height() << " in " << area.width() << "x" << area.height();
+    const QStringList d = difetti(w, QStringLiteral("frmDatiFattureGeneraFile"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+}
+
 RAVO_BOTH_KINDS(TestiInteri);
 
 } // namespace
