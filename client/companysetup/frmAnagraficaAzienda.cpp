@@ -286,7 +286,7 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     etichetta(QStringLiteral("Label15"), "Provincia  R.E.A.", Frame3, 4320, 600);
     txtProvinciaREA = testo(QStringLiteral("txtProvinciaREA"), Frame3, 5880, 600, 435, 2);
     etichetta(QStringLiteral("Label16"), "Numero iscrizione R.E.A.", Frame3, 6420, 600);
-    txtNumeroIscrizioneREA = testo(QStringLiteral("txtNumeroIscrizioneREA"), Frame3, 8280, 600, 1200, 20);
+    txtNumeroIscrizioneREA = testo(QStringLiteral("txtNumeroIscrizioneREA"), Frame3, 8400, 600, 1080, 20);
     etichetta(QStringLiteral("Label17"), "Capitale sociale", Frame3, 4320, 960);
     txtCapitaleSociale = new ValutaBox(Frame3);
     txtCapitaleSociale->setObjectName(QStringLiteral("txtCapitaleSociale"));

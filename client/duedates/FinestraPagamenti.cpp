@@ -48,7 +48,6 @@ FinestraPagamenti::FinestraPagamenti(const QString& nome, const QString& caption
     vsPagamenti->setObjectName(QStringLiteral("vsPagamenti"));
     m_eventi = FormEvents::install(this);
     connect(vsPagamenti, &FlexGrid::GridDblClick, this, [this] { ApriRiga(); });
-    vsPagamenti->setInvioComeDoppioClic(true);
 }
 
 FinestraPagamenti::~FinestraPagamenti() = default;

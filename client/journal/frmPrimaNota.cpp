@@ -149,6 +149,7 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     objCausaliCespiti = std::make_unique<clsCausaliCespiti>();
     objCespitiMovimenti = std::make_unique<clsCespitiMovimenti>();
     objPrimaNota->cn = cn;
+    objPrimaNota->TitoloFinestra = windowTitle();
     objPianoConti->cn = cn;
     objCausaliContabili->cn = cn;
     objClientiFornitori->cn = cn;
