@@ -41,6 +41,11 @@ std::function<QString(bool, const QString&)> frmCambioEsercizio::Lista = [](bool
 namespace {
 
 const QString kCaption = QStringLiteral("Cambio esercizio contabile");
+const QString kNotaNumerazione =
+    QStringLiteral("La numerazione dei documenti e dei protocolli non riparte con il nuovo esercizio: prosegue "
+                   "dall'ultimo numero di ogni serie. Le serie si azzerano da Archivi - Azienda - Progressivi "
+                   "numerazione, o tutte insieme da Contabilità - Utilità - Azzera contabilità (\"Azzera i "
+                   "progressivi per la numerazione dei documenti\").");
 
 // Twips of the rows: label, field, description.
 constexpr int kEtichetta = 240, kCampo = 3000, kDescrizione = 4200, kLarghezza = 9360, kPasso = 400;
@@ -141,7 +146,13 @@ void frmCambioEsercizio::creaControlli() {
     // It follows the opening registration date and is never typed in.
     txtDataCompetenzaApertura = dsp::Testo(QStringLiteral("txtDataCompetenzaApertura"), Frame2, kCampo, y, 1500, 10);
     mfc::DisabilitaControllo(txtDataCompetenzaApertura);
-    DimensioneSuperficie(kLarghezza + 240, topApertura + altezzaApertura + 120);
+
+    // The year change leaves the numbering series alone: the user reads it here.
+    const int topNota = topApertura + altezzaApertura + 120, altezzaNota = 720;
+    lblNumerazione = dsp::Etichetta(QStringLiteral("lblNumerazione"), kNotaNumerazione, s, 240, topNota);
+    lblNumerazione->setWordWrap(true);
+    dsp::Posiziona(lblNumerazione, 240, topNota, kLarghezza - 240, altezzaNota);
+    DimensioneSuperficie(kLarghezza + 240, topNota + altezzaNota + 120);
 }
 
 void frmCambioEsercizio::collegaCampi() {

@@ -55,6 +55,7 @@ public:
               *txtBilancioApertura = nullptr, *txtDesBilancioApertura = nullptr;
     TextBoxDate* txtDataRegistrazioneApertura = nullptr;
     QLineEdit* txtDataCompetenzaApertura = nullptr;
+    QLabel* lblNumerazione = nullptr;
 
 private:
     struct CampoCodice {

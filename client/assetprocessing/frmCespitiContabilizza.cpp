@@ -97,6 +97,7 @@ frmCespitiContabilizza::frmCespitiContabilizza(QWidget* parent)
     l->setContentsMargins(mrc::TwipInPixel(60), mrc::TwipInPixel(60), mrc::TwipInPixel(60), mrc::TwipInPixel(60));
     l->addWidget(vsMovimenti);
     connect(vsMovimenti, &FlexGrid::GridDblClick, this, [this] { ModificaRiga(); });
+    vsMovimenti->setInvioComeDoppioClic(true);
     connect(vsMovimenti->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int colonna) {
         if (vsMovimenti->Rows() > 1) Ordina(colonna);
     });

@@ -279,6 +279,7 @@ void frmCespitiMovimenti::collegaCampi() {
     connect(cmdVar, &QPushButton::clicked, this, [this] { ModificaRiga(); });
     connect(cmdCanc, &QPushButton::clicked, this, [this] { CancellaRiga(); });
     connect(vsRighe, &FlexGrid::GridDblClick, this, [this] { ModificaRiga(); });
+    vsRighe->setInvioComeDoppioClic(true);
 }
 
 void frmCespitiMovimenti::Init_Controlli() {

@@ -254,6 +254,7 @@ void frmCespiti::collegaCampi() {
         if (txtImmagine->isEnabled()) sfoglia();
     });
     connect(vsRighe, &FlexGrid::GridDblClick, this, [this] { ApriMovimento(); });
+    vsRighe->setInvioComeDoppioClic(true);
 }
 
 // ---- Fields ----

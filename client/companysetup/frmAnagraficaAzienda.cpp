@@ -177,12 +177,12 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
         return b;
     };
     // One address block: Indirizzo, Località, C.A.P., Provincia, Telefono (and Fax).
-    auto blocco = [&](int i, QWidget* padre, int left, int top, bool fax) {
+    auto blocco = [&](int i, QWidget* padre, int left, int top, bool fax, int larghezza) {
         const QString n = QString::number(i);
         lblIndirizzo[size_t(i)] = etichetta(QStringLiteral("lblIndirizzo(%1)").arg(n), "Indirizzo", padre, left, top);
-        txtIndirizzo[size_t(i)] = testo(QStringLiteral("txtIndirizzo(%1)").arg(n), padre, left + 1080, top, 3855, 25);
+        txtIndirizzo[size_t(i)] = testo(QStringLiteral("txtIndirizzo(%1)").arg(n), padre, left + 1080, top, larghezza, 25);
         lblLocalità[size_t(i)] = etichetta(QStringLiteral("lblLocalità(%1)").arg(n), "Località", padre, left, top + 360);
-        txtLocalità[size_t(i)] = testo(QStringLiteral("txtLocalità(%1)").arg(n), padre, left + 1080, top + 360, 3855, 25);
+        txtLocalità[size_t(i)] = testo(QStringLiteral("txtLocalità(%1)").arg(n), padre, left + 1080, top + 360, larghezza, 25);
         lblCap[size_t(i)] = etichetta(QStringLiteral("lblCap(%1)").arg(n), "C.A.P.", padre, left, top + 720);
         txtCap[size_t(i)] = testo(QStringLiteral("txtCap(%1)").arg(n), padre, left + 1080, top + 720, 735, 5);
         lblProvincia[size_t(i)] = etichetta(QStringLiteral("lblProvincia(%1)").arg(n), "Provincia", padre, left + 2040, top + 720);
@@ -198,13 +198,13 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     // Two columns, so that the window fits a screen: the company's registry, its
     // addresses and e-invoicing data on the left; the company's or the person's
     // data, the other company data and the tax regime on the right.
-    const int destra = 120 + 10335 + 120;
-    Frame1 = riquadro("Frame1", "", 120, 60, 10335, 2655);
+    const int sinistra = 9615, colonna = 4740, destra = 120 + sinistra + 120, larghezzaDestra = 2 * colonna + 120;
+    Frame1 = riquadro("Frame1", "", 120, 60, sinistra, 2655);
     etichetta(QStringLiteral("Label1"), "Ragione sociale", Frame1, 120, 240);
-    txtRagioneSociale = testo(QStringLiteral("txtRagioneSociale"), Frame1, 1800, 240, 5295, 40);
-    lblNazione = etichetta(QStringLiteral("lblNazione"), "Nazione", Frame1, 7320, 240);
-    txtCodiceNazione = testo(QStringLiteral("txtCodiceNazione"), Frame1, 8160, 240, 495, 3);
-    txtDescrizioneNazione = testo(QStringLiteral("txtDescrizioneNazione"), Frame1, 8700, 240, 1515, 20);
+    txtRagioneSociale = testo(QStringLiteral("txtRagioneSociale"), Frame1, 1800, 240, 4815, 40);
+    lblNazione = etichetta(QStringLiteral("lblNazione"), "Nazione", Frame1, 6720, 240);
+    txtCodiceNazione = testo(QStringLiteral("txtCodiceNazione"), Frame1, 7560, 240, 495, 3);
+    txtDescrizioneNazione = testo(QStringLiteral("txtDescrizioneNazione"), Frame1, 8100, 240, 1395, 20);
     etichetta(QStringLiteral("lblPI"), "Partita IVA", Frame1, 120, 600);
     txtPI = testo(QStringLiteral("txtPI"), Frame1, 1800, 600, 1695, 11);
     txtPI->setToolTip(QStringLiteral("Inserire la partita IVA dell'azienda"));
@@ -212,54 +212,54 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     txtCF = testo(QStringLiteral("txtCF"), Frame1, 5040, 600, 2055, 16);
     txtCF->setToolTip(QStringLiteral("Inserire il codice fiscale dell'azienda"));
     etichetta(QStringLiteral("Label2"), "Attività esercitata", Frame1, 120, 960);
-    txtAttivitàEsercitata = testo(QStringLiteral("txtAttivitàEsercitata"), Frame1, 1800, 960, 5295, 40);
-    etichetta(QStringLiteral("Label3"), "Codice attività", Frame1, 7320, 960);
-    txtCodiceAttività = testo(QStringLiteral("txtCodiceAttività"), Frame1, 8880, 960, 975, 6);
+    txtAttivitàEsercitata = testo(QStringLiteral("txtAttivitàEsercitata"), Frame1, 1800, 960, 4815, 40);
+    etichetta(QStringLiteral("Label3"), "Codice attività", Frame1, 6720, 960);
+    txtCodiceAttività = testo(QStringLiteral("txtCodiceAttività"), Frame1, 8520, 960, 975, 6);
     etichetta(QStringLiteral("Label4"), "Tipo di azienda", Frame1, 120, 1320);
     cmbTipoAzienda = lista("cmbTipoAzienda", Frame1, 1800, 1320, 1935);
     etichetta(QStringLiteral("Label5"), "Rappresent. azienda", Frame1, 3960, 1320);
-    txtRappresentanteAzienda = testo(QStringLiteral("txtRappresentanteAzienda"), Frame1, 5640, 1320, 4575, 40);
+    txtRappresentanteAzienda = testo(QStringLiteral("txtRappresentanteAzienda"), Frame1, 5640, 1320, 3855, 40);
     etichetta(QStringLiteral("Label6"), "Note", Frame1, 120, 1680);
-    txtNote = testo(QStringLiteral("txtNote"), Frame1, 1800, 1680, 8415, 40);
+    txtNote = testo(QStringLiteral("txtNote"), Frame1, 1800, 1680, 7695, 40);
     etichetta(QStringLiteral("Label7"), "E-mail", Frame1, 120, 2040);
     txtEmail = testo(QStringLiteral("txtEmail"), Frame1, 1800, 2040, 3255, 255);
     cmdEmail = pulsante("cmdEmail", Frame1, 5100, 2040);
     etichetta(QStringLiteral("Label8"), "Sito WEB", Frame1, 5640, 2040);
-    txtWeb = testo(QStringLiteral("txtWeb"), Frame1, 6480, 2040, 3255, 255);
-    cmdWeb = pulsante("cmdWeb", Frame1, 9780, 2040);
+    txtWeb = testo(QStringLiteral("txtWeb"), Frame1, 6480, 2040, 2535, 255);
+    cmdWeb = pulsante("cmdWeb", Frame1, 9060, 2040);
 
     GroupBox2 = riquadro("GroupBox2", "Dati per fatture elettroniche (utilizzati nelle integrazioni/autofatture)", 120,
-                         2775, 10335, 1035);
+                         2775, sinistra, 1035);
     etichetta(QStringLiteral("Label9"), "Tipologia sogg. F.E.", GroupBox2, 120, 300);
     cmbTipoSoggettoFE = lista("cmbTipoSoggettoFE", GroupBox2, 1800, 300, 2535);
     lblCodiceUnivocoFE = etichetta(QStringLiteral("lblCodiceUnivocoFE"), "Codice SDI", GroupBox2, 4560, 300);
     txtCodiceUnivocoFE = testo(QStringLiteral("txtCodiceUnivocoFE"), GroupBox2, 5520, 300, 1095, 7);
     etichetta(QStringLiteral("Label10"), "PEC", GroupBox2, 6840, 300);
-    txtPEC = testo(QStringLiteral("txtPEC"), GroupBox2, 7320, 300, 2895, 255);
+    txtPEC = testo(QStringLiteral("txtPEC"), GroupBox2, 7320, 300, 2175, 255);
 
-    Frame10 = riquadro("Frame10", "Domicilio fiscale", 120, 3870, 5115, 2175);
-    blocco(2, Frame10, 120, 240, true);
-    Frame11 = riquadro("Frame11", "Ubicazione esercizio", 5340, 3870, 5115, 2175);
-    blocco(3, Frame11, 120, 240, true);
+    Frame10 = riquadro("Frame10", "Domicilio fiscale", 120, 3870, 4755, 2175);
+    blocco(2, Frame10, 120, 240, true, 3435);
+    Frame11 = riquadro("Frame11", "Ubicazione esercizio", 4980, 3870, 4755, 2175);
+    blocco(3, Frame11, 120, 240, true, 3435);
 
-    Frame2 = riquadro("Frame2", "Dati società", destra, 60, 5115, 4215);
+    Frame2 = riquadro("Frame2", "Dati società", destra, 60, colonna, 4215);
     etichetta(QStringLiteral("Label11"), "Sigla società", Frame2, 120, 240);
     txtSiglaSocietà = testo(QStringLiteral("txtSiglaSocietà"), Frame2, 1200, 240, 3015, 24);
-    LabelBox1 = banda("LabelBox1", "SEDE LEGALE", Frame2, 120, 660, 4875);
-    blocco(0, Frame2, 120, 960, false);
-    LabelBox4 = banda("LabelBox4", "SEDE AMMINISTRATIVA", Frame2, 120, 2460, 4875);
-    blocco(1, Frame2, 120, 2760, false);
+    LabelBox1 = banda("LabelBox1", "SEDE LEGALE", Frame2, 120, 660, colonna - 240);
+    blocco(0, Frame2, 120, 960, false, 3420);
+    LabelBox4 = banda("LabelBox4", "SEDE AMMINISTRATIVA", Frame2, 120, 2460, colonna - 240);
+    blocco(1, Frame2, 120, 2760, false, 3420);
 
-    FrameBox1 = riquadro("FrameBox1", "Dati persona fisica", destra + 5220, 60, 5115, 4935);
+    FrameBox1 = riquadro("FrameBox1", "Dati persona fisica", destra + colonna + 120, 60, colonna, 4935);
     lblCognome = etichetta(QStringLiteral("lblCognome"), "Cognome", FrameBox1, 120, 240);
-    txtCognome = testo(QStringLiteral("txtCognome"), FrameBox1, 1200, 240, 3735, 26);
+    txtCognome = testo(QStringLiteral("txtCognome"), FrameBox1, 1200, 240, 3420, 26);
     lblNome = etichetta(QStringLiteral("lblNome"), "Nome", FrameBox1, 120, 600);
-    txtNome = testo(QStringLiteral("txtNome"), FrameBox1, 1200, 600, 3735, 25);
-    LabelBox2 = banda("LabelBox2", "RESIDENZA", FrameBox1, 120, 1020, 4875);
-    blocco(4, FrameBox1, 120, 1320, false);
-    LabelBox3 = banda("LabelBox3", "DATI DI NASCITA", FrameBox1, 120, 2820, 4875);
+    txtNome = testo(QStringLiteral("txtNome"), FrameBox1, 1200, 600, 3420, 25);
+    LabelBox2 = banda("LabelBox2", "RESIDENZA", FrameBox1, 120, 1020, colonna - 240);
+    blocco(4, FrameBox1, 120, 1320, false, 3420);
+    LabelBox3 = banda("LabelBox3", "DATI DI NASCITA", FrameBox1, 120, 2820, colonna - 240);
     lblLocalitàNascita = etichetta(QStringLiteral("lblLocalitàNascita"), "Località", FrameBox1, 120, 3120);
-    txtLocalitàNascita = testo(QStringLiteral("txtLocalitàNascita"), FrameBox1, 1200, 3120, 3735, 25);
+    txtLocalitàNascita = testo(QStringLiteral("txtLocalitàNascita"), FrameBox1, 1200, 3120, 3420, 25);
     lblDataNascita = etichetta(QStringLiteral("lblDataNascita"), "Data", FrameBox1, 120, 3480);
     txtDataNascita = data("txtDataNascita", FrameBox1, 1200, 3480);
     lblProvinciaNascita = etichetta(QStringLiteral("lblProvinciaNascita"), "Provincia", FrameBox1, 3000, 3480);
@@ -273,7 +273,7 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     Posiziona(optF, 1920, 3840, 615, 315);
     optM->setChecked(true);
 
-    Frame3 = riquadro("Frame3", "Altri dati societari", destra, 5055, 10335, 2535);
+    Frame3 = riquadro("Frame3", "Altri dati societari", destra, 5055, larghezzaDestra, 2535);
     etichetta(QStringLiteral("Label12"), "Data di costituzione", Frame3, 120, 240);
     txtDataCostituzione = data("txtDataCostituzione", Frame3, 2520, 240);
     etichetta(QStringLiteral("Label13"), "Data approvazione bilancio", Frame3, 120, 600);
@@ -282,11 +282,11 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     txtTermineBilancio = data("txtTermineBilancio", Frame3, 2520, 960);
     chkObbligoIscrizioneREA = new QCheckBox(QStringLiteral("Obbligo iscrizione registro imprese (R.E.A.)"), Frame3);
     chkObbligoIscrizioneREA->setObjectName(QStringLiteral("chkObbligoIscrizioneREA"));
-    Posiziona(chkObbligoIscrizioneREA, 4320, 240, 5775, 315);
+    Posiziona(chkObbligoIscrizioneREA, 4320, 240, 5160, 315);
     etichetta(QStringLiteral("Label15"), "Provincia  R.E.A.", Frame3, 4320, 600);
     txtProvinciaREA = testo(QStringLiteral("txtProvinciaREA"), Frame3, 5880, 600, 435, 2);
-    etichetta(QStringLiteral("Label16"), "Numero iscrizione R.E.A.", Frame3, 6480, 600);
-    txtNumeroIscrizioneREA = testo(QStringLiteral("txtNumeroIscrizioneREA"), Frame3, 8520, 600, 1695, 20);
+    etichetta(QStringLiteral("Label16"), "Numero iscrizione R.E.A.", Frame3, 6420, 600);
+    txtNumeroIscrizioneREA = testo(QStringLiteral("txtNumeroIscrizioneREA"), Frame3, 8400, 600, 1080, 20);
     etichetta(QStringLiteral("Label17"), "Capitale sociale", Frame3, 4320, 960);
     txtCapitaleSociale = new ValutaBox(Frame3);
     txtCapitaleSociale->setObjectName(QStringLiteral("txtCapitaleSociale"));
@@ -294,18 +294,18 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     Posiziona(txtCapitaleSociale, 5880, 960, 2055, 315);
     chkSocioUnico = new QCheckBox(QStringLiteral("Azienda a responsab. limitata con socio unico"), Frame3);
     chkSocioUnico->setObjectName(QStringLiteral("chkSocioUnico"));
-    Posiziona(chkSocioUnico, 4320, 1320, 5775, 315);
+    Posiziona(chkSocioUnico, 4320, 1320, 5160, 315);
     etichetta(QStringLiteral("Label18"), "Stato (mod.770 - tab. SA)", Frame3, 120, 1320);
     cmbStato = lista("cmbStato", Frame3, 2520, 1320, 1695);
     etichetta(QStringLiteral("Label19"), "Nat. giuridica (mod. 770 - tab. SB)", Frame3, 120, 1680);
-    cmbNaturaGiuridica = lista("cmbNaturaGiuridica", Frame3, 2760, 1680, 7455);
+    cmbNaturaGiuridica = lista("cmbNaturaGiuridica", Frame3, 2760, 1680, 6720);
     etichetta(QStringLiteral("Label20"), "Situazione (mod. 770 - tab. SC)", Frame3, 120, 2040);
-    cmbSituazione = lista("cmbSituazione", Frame3, 2520, 2040, 7695);
+    cmbSituazione = lista("cmbSituazione", Frame3, 2520, 2040, 6960);
 
-    GroupBox1 = riquadro("GroupBox1", "Parametri per fatture elettroniche", destra, 7650, 10335, 735);
+    GroupBox1 = riquadro("GroupBox1", "Parametri per fatture elettroniche", destra, 7650, larghezzaDestra, 735);
     lblRegimeFiscale = etichetta(QStringLiteral("lblRegimeFiscale"), "Regime fiscale", GroupBox1, 120, 300);
-    cmbRegimeFiscale = lista("cmbRegimeFiscale", GroupBox1, 1800, 300, 8415);
-    DimensioneSuperficie(destra + 10335 + 120, 7650 + 735 + 120);
+    cmbRegimeFiscale = lista("cmbRegimeFiscale", GroupBox1, 1800, 300, 7680);
+    DimensioneSuperficie(destra + larghezzaDestra + 120, 7650 + 735 + 120);
 
     mfc::DisabilitaControllo(txtDescrizioneNazione);
     dsp::Collegamento(lblNazione);

@@ -107,6 +107,7 @@ frmProgressiviNumerazione::frmProgressiviNumerazione(QWidget* parent)
     connect(cmdIns, &QPushButton::clicked, this, [this] { ApriRiga(true); });
     connect(cmdVar, &QPushButton::clicked, this, [this] { ApriRiga(false); });
     connect(vsProgressivi, &FlexGrid::GridDblClick, this, [this] { ApriRiga(false); });
+    vsProgressivi->setInvioComeDoppioClic(true);
     connect(cmdCanc, &QPushButton::clicked, this, [this] {
         rg::RimuoviRiga(vsProgressivi);
         DatiModificati = true;

@@ -985,7 +985,20 @@ bool FlexGrid::commitEdit(int row, int col, QString& text) {
     return true;
 }
 
+bool FlexGrid::ApriRigaConInvio() {
+    if (!m_invioComeDoppioClic || m_editable || !isEnabled()) return false;
+    const int r = Row();
+    if (r < m_fixedRows || r >= Rows()) return false;
+    Q_EMIT GridDblClick();
+    return true;
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && ApriRigaConInvio()) {
+        e->accept();
+        return;
+    }
     // Enter is the window's key (OK of a list); the grid does not move on it.
     if (!m_editable && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) { e->ignore(); return; }
     QTableView::keyPressEvent(e);

@@ -138,6 +138,10 @@ public:
 
     // ---- Behaviour and look ----
     bool Editable() const { return m_editable; }
+    // Enter on a row of the table does what a double click does (a grid whose double
+    // click opens its row for editing); ApriRigaConInvio answers whether it did.
+    void setInvioComeDoppioClic(bool on) { m_invioComeDoppioClic = on; }
+    bool ApriRigaConInvio();
     void setEditable(bool on);
     void setSelectionModeSetting(int mode);
     // Sorting by a click on the heading, a second click reverses it.
@@ -211,6 +215,7 @@ private:
     int m_fixedCols = 0;
     int m_col = 0;
     bool m_editable = false;
+    bool m_invioComeDoppioClic = false;
     bool m_explorerBar = true;
     int m_sortCol = -1;
     bool m_sortAscending = true;

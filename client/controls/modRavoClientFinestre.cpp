@@ -320,6 +320,11 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra) {
                 if (tool->Name() == QLatin1String(v.tool)) voce = &v;
             if (voce) {
                 tool->setShortCuts({QKeySequence(QString::fromLatin1(voce->tasto))});
+                // The key is told where the tool is pointed at.
+                const QString tasto = QString::fromLatin1(voce->tasto);
+                const QString suggerimento = tool->ToolTipText().isEmpty() ? caption : tool->ToolTipText();
+                if (!suggerimento.contains(tasto))
+                    tool->setToolTipText(suggerimento + QStringLiteral(" (") + tasto + QLatin1Char(')'));
                 caption.replace(voce->lettera, QStringLiteral("&") + voce->lettera);
                 // The shortcut works while the focus is anywhere in this window,
                 // not in the other child windows of the frame.
@@ -386,11 +391,33 @@ void DentroArea(QMdiSubWindow* sub) {
     if (x != sub->x() || y != sub->y()) sub->move(x, y);
 }
 
+namespace {
+
+// The area places a new window beside the open ones and the window then takes its
+// own size: grown by the program (no button held), it is brought back inside the
+// area. The user's own dragging is left alone.
+class FiglioDentroArea : public QObject {
+public:
+    explicit FiglioDentroArea(QMdiSubWindow* sub) : QObject(sub), m_sub(sub) { sub->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == m_sub && (e->type() == QEvent::Resize || e->type() == QEvent::Show) &&
+            QGuiApplication::mouseButtons() == Qt::NoButton)
+            DentroArea(m_sub);
+        return false;
+    }
+
+private:
+    QMdiSubWindow* m_sub;
+};
+
+} // namespace
+
 QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w) {
     QMdiSubWindow* sub = area->addSubWindow(w);
     if (sub && !sub->property("_corniceSegue").toBool()) {
         sub->setProperty("_corniceSegue", true);
         new CorniceFiglio(sub, w);
+        new FiglioDentroArea(sub);
         // Each frame's menu answers Ctrl+F4 in the whole main window: with two
         // child windows open the key would be ambiguous and close none. The main
         // window closes the active one; the menu keeps the key for itself.

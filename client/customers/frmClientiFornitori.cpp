@@ -187,6 +187,8 @@ void frmClientiFornitori::costruisci() {
     auto sola = [&](const QString& nome, QWidget* parent) {
         QLineEdit* e = testo(nome, parent, 0);
         e->setEnabled(false);
+        // A description longer than its box reads from its first letter.
+        connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
         return e;
     };
     auto etichetta = [](const QString& nome, const QString& caption, QWidget* parent) {

@@ -147,6 +147,7 @@ frmSedi::frmSedi(QWidget* parent)
     connect(cmdVar, &QPushButton::clicked, this, [this] { modifica(); });
     connect(cmdCanc, &QPushButton::clicked, this, [this] { rimuovi(); });
     connect(vsGriglia, &FlexGrid::GridDblClick, this, [this] { modifica(); });
+    vsGriglia->setInvioComeDoppioClic(true);
 }
 
 frmSedi::~frmSedi() = default;

@@ -384,6 +384,7 @@ void frmScadenze::collegaEventi() {
     connect(cmdIns, &QPushButton::clicked, this, [this] { cmdIns_Click(); });
     connect(cmdVar, &QPushButton::clicked, this, [this] { cmdVar_Click(); });
     connect(vsScadenze, &FlexGrid::GridDblClick, this, [this] { cmdVar_Click(); });
+    vsScadenze->setInvioComeDoppioClic(true);
     // The header texts that make the document changed.
     for (QLineEdit* e : {txtSerieDoc, txtNumeroDoc, txtCodContratto[0], txtNumeroCC, txtCodicePagamento, txtCodValuta,
                          txtCodiceBanca, txtCodiceAgenzia, txtDescrizione, txtCodRec, txtProtocollo, txtBban, txtIban})

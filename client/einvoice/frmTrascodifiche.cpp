@@ -167,6 +167,7 @@ frmTrascodifiche::frmTrascodifiche(QWidget* parent)
     connect(cmdIns, &QPushButton::clicked, this, [this] { Inserisci_Riga(); });
     connect(cmdVar, &QPushButton::clicked, this, [this] { Modifica_Riga(); });
     connect(vsElenco, &FlexGrid::GridDblClick, this, [this] { Modifica_Riga(); });
+    vsElenco->setInvioComeDoppioClic(true);
     connect(cmdCanc, &QPushButton::clicked, this, [this] { Elimina_Riga(); });
 
     mfc::InizializzaControlliForm(this);

@@ -446,6 +446,12 @@ void FormAnagrafica::Nuovo() {
     tornaAllaChiave();
 }
 
+void FormAnagrafica::Pulisci() {
+    if (!chiediMantieniModifiche(QStringLiteral("Vuoi mantenere le modifiche?"), true)) return;
+    Clessidra c;
+    tornaAllaChiave();
+}
+
 void FormAnagrafica::Salva() {
     if (!Verifica_campi_obbligatori()) return;
     Clessidra c;

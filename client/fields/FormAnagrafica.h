@@ -296,6 +296,9 @@ protected:
 
     // Save with the checks of the shape; False (having said why, unless refused) when not stored.
     bool salva();
+    // Back to the key with the window cleared, after the question on changes: the
+    // record typed again is read anew.
+    void Pulisci();
 
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;

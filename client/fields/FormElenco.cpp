@@ -58,6 +58,7 @@ FormElenco::FormElenco(const QString& nome, const QString& caption, int larghezz
     mrc::PosizionaAreaClient(this, vsElenco, acbControlli);
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { strumento(t->Name()); });
     connect(vsElenco, &FlexGrid::GridDblClick, this, [this] { Modifica(); });
+    vsElenco->setInvioComeDoppioClic(true);
     eventi = FormEvents::install(this);
     // Esc leaves the list as Esci does, as it leaves the other windows.
     eventi->onFormKeyPress([this](int& k) {

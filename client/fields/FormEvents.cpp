@@ -3,6 +3,7 @@
 // checked where it enters the window (before the platform moves the focus); a
 // focus change that slipped past the checks is validated as it happens and put back.
 #include "FormEvents.h"
+#include "controls/FlexGrid.h"
 #include "controls/SelezioneAlClic.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
@@ -640,6 +641,9 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
         if (auto* pulsante = qobject_cast<QPushButton*>(receiver); pulsante && pulsante->isEnabled()) {
             pulsante->click();
+            return true;
+        } else if (auto* griglia = qobject_cast<FlexGrid*>(receiver); griglia && griglia->ApriRigaConInvio()) {
+            // A grid whose double click opens its row: Enter opens the selected row.
             return true;
         }
     // The engine of a composite control, copied: a handler may replace it.

@@ -43,6 +43,22 @@ void CampoTesto::focusInEvent(QFocusEvent* e) {
     const bool ritorno = diFinestra(e->reason()) && m_altrove;
     m_altrove = false;
     if (!ritorno && entrato) entrato();
+    cursoreAllInizioSeVuota();
+}
+
+void CampoTesto::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    // The press put the caret under the mouse: in "__/__/____" the typed digits would
+    // fill the places from there on.
+    if (e->button() == Qt::LeftButton) cursoreAllInizioSeVuota();
+}
+
+void CampoTesto::cursoreAllInizioSeVuota() {
+    if (inputMask().isEmpty() || !hasFocus()) return;
+    for (const QChar c : text())
+        if (c.isLetterOrNumber()) return;
+    if (hasSelectedText() && selectionStart() == 0) return;
+    setCursorPosition(0);
 }
 
 void CampoTesto::focusOutEvent(QFocusEvent* e) {

@@ -32,8 +32,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // An empty mask takes the caret at its first place, however the box is entered.
+    void cursoreAllInizioSeVuota();
     bool m_altrove = false;   // the focus went to another window
 };
 

@@ -206,6 +206,7 @@ frmDatiIVA::frmDatiIVA(QWidget* parent)
     connect(cmdIns, &QPushButton::clicked, this, [this] { NuovoModulo(); });
     connect(cmdVar, &QPushButton::clicked, this, [this] { ModificaModulo(); });
     connect(vsIVA, &FlexGrid::GridDblClick, this, [this] { ModificaModulo(); });
+    vsIVA->setInvioComeDoppioClic(true);
     connect(cmdCanc, &QPushButton::clicked, this, [this] { CancellaModulo(); });
     connect(cmdModifica, &QPushButton::clicked, this, [this] { ModificaProgressivo(); });
     connect(vsIVA, &FlexGrid::MouseDown, this, [this](int button, int shift, int, int) {

@@ -149,6 +149,7 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     objCausaliCespiti = std::make_unique<clsCausaliCespiti>();
     objCespitiMovimenti = std::make_unique<clsCespitiMovimenti>();
     objPrimaNota->cn = cn;
+    objPrimaNota->TitoloFinestra = windowTitle();
     objPianoConti->cn = cn;
     objCausaliContabili->cn = cn;
     objClientiFornitori->cn = cn;
@@ -596,8 +597,8 @@ void frmPrimaNota::Azzera_campi_inserimento_iva() {
     txtImponibile->SetText(QString());
     txtImposta->SetText(QString());
     for (QLineEdit* e : {txtND, txtDifferenzaIva, txtContoIndeducibile, txtDescr}) e->clear();
-    for (QString* s : {&str_DescrizioneContoIndeducibile, &str_Stringa10indicatoriIva, &str_RigaLGIva,
-                       &str_TrasfQuirnIva, &str_TrasfRavoIva, &str_TrasfSabelnIva, &str_TrasfDortelIva,
+    for (QString* s : {&str_DescrizioneContoIndeducibile, &str_CodiceIvaScorporato, &str_Stringa10indicatoriIva,
+                       &str_RigaLGIva, &str_TrasfQuirnIva, &str_TrasfRavoIva, &str_TrasfSabelnIva, &str_TrasfDortelIva,
                        &str_KeyDortelIva, &str_KeyScadenze_Iva})
         s->clear();
     mfc::DisabilitaControllo(txtContoIndeducibile, false);

@@ -191,6 +191,9 @@ public:
         str_KeyDortel;
     // the VAT row being edited
     QString str_DescrizioneContoIndeducibile;
+    // The VAT code whose extraction dialog was shown for the row in the fields: it
+    // opens once per code, not again on every Tab out of the code.
+    QString str_CodiceIvaScorporato;
     QString str_Stringa10indicatoriIva, str_RigaLGIva, str_TrasfQuirnIva, str_TrasfRavoIva, str_TrasfSabelnIva,
         str_TrasfDortelIva, str_KeyDortelIva;
     // totals
@@ -397,6 +400,7 @@ private:
     void txtSerieDoc_GotFocus();
     void txtProtocollo_GotFocus();
     void txtRegistroIva_GotFocus();
+    QString RegistroIvaDellaNumerazione() const;
     void txtRegistroIva_Validate(bool& Cancel);
     void txtRegistroCorr_GotFocus();
     // A refusal of a header field: beep, message, the field's GotFocus again.

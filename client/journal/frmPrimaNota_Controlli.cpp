@@ -166,9 +166,9 @@ bool frmPrimaNota::Verifica_campi_obbligatori() {
         if (campo) mfc::ImpostaFocus(campo);
         return false;
     };
-    const auto avviso = [&](const QString& messaggio, bool beep = true) {
+    const auto avviso = [&](const QString& messaggio, bool beep = true, int predefinito = vbDefaultButton1) {
         if (beep) Beep();
-        return MsgBox(messaggio, vbYesNo + vbQuestion, titolo) == vbYes;
+        return MsgBox(messaggio, vbYesNo + vbQuestion + predefinito, titolo) == vbYes;
     };
     const QString obbligatorio = QStringLiteral("Campo obbligatorio.");
     const QString& tr = str_TipoRegistroIva;
@@ -295,8 +295,9 @@ bool frmPrimaNota::Verifica_campi_obbligatori() {
 
     // Balance, document and dates.
     const QString proseguire = QStringLiteral("Vuoi proseguire con il salvataggio dei dati?");
+    // No by default: a second Enter must not store an unbalanced entry.
     if (!lblQuadratura->isHidden() &&
-        !avviso(QStringLiteral("Attenzione manca quadratura. ") + proseguire))
+        !avviso(QStringLiteral("Attenzione manca quadratura. ") + proseguire, true, vbDefaultButton2))
         return false;
     qint32 righeDare = 0, righeAvere = 0;
     ContaRigheDareAvere(righeDare, righeAvere);

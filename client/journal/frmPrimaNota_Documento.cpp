@@ -305,7 +305,7 @@ void frmPrimaNota::txtNumeroDoc_GotFocus() {
     if (tra(t, "135")) {
         Clessidra c;
         txtNumeroDoc->setText(vb::AsText(objProgrNumerazione->GetNumeroNuovoDocumento(
-            Variant(t), Variant(txtRegistroIva->text()), Variant(txtSerieDoc->text()))));
+            Variant(t), Variant(RegistroIvaDellaNumerazione()), Variant(txtSerieDoc->text()))));
     } else if (tra(str_TipoRegistroIVACRSemp, "1235")) {
         Clessidra c;
         const QString registrazione = txtDataReg->Text();
@@ -348,7 +348,15 @@ void frmPrimaNota::txtProtocollo_GotFocus() {
     if (str_TipoRegistroIva != QLatin1String("2") || mcr::ConvertiInLong(Variant(txtProtocollo->text())) != 0) return;
     Clessidra c;
     txtProtocollo->setText(
-        vb::AsText(objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(txtRegistroIva->text()))));
+        vb::AsText(objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(RegistroIvaDellaNumerazione()))));
+}
+
+// The register field comes after the numbers in the Tab order and takes the causal's
+// register only when entered: until then the numbers are those of the causal's register.
+QString frmPrimaNota::RegistroIvaDellaNumerazione() const {
+    const QString registro = txtRegistroIva->text().trimmed().isEmpty() ? str_RegistroIVAProposto : txtRegistroIva->text();
+    if (mcr::ConvertiInLong(Variant(registro)) == 0) return registro;
+    return vb::Format(Variant(registro), QStringLiteral("00"));
 }
 
 void frmPrimaNota::txtRegistroIva_GotFocus() {

@@ -49,6 +49,7 @@ void frmPrimaNota::collegaIva() {
     connect(cmdVarIva, &QPushButton::clicked, this, [this] { cmdVarIva_Click(); });
     connect(cmdCancIva, &QPushButton::clicked, this, [this] { cmdCancIva_Click(); });
     connect(vsIVA, &FlexGrid::GridDblClick, this, [this] { vsIVA_DblClick(); });
+    vsIVA->setInvioComeDoppioClic(true);
     ev->onGotFocus(vsIVA, [this] { deseleziona(vsMovimenti); });
     ev->onGotFocus(cmdInsIva, [this] { MsgBar(QStringLiteral("Premere per inserire il rigo IVA dopo il rigo selezionato sopra")); });
     ev->onGotFocus(cmdVarIva, [this] { MsgBar(QStringLiteral("Premere per variare il rigo IVA selezionato")); });
@@ -168,7 +169,10 @@ void frmPrimaNota::txtCodIva_Validate(bool& Cancel) {
     CalcolaImposta();
     CalcolaDifferenzaIva();
     if (mcr::ConvertiInCurrency(codice) != Currency()) {
-        if (str_TipoRegistroIva == QLatin1String("3")) ApriScorporoIva();
+        if (str_TipoRegistroIva == QLatin1String("3") && str_CodiceIvaScorporato != txtCodIva->text()) {
+            str_CodiceIvaScorporato = txtCodIva->text();
+            ApriScorporoIva();
+        }
     } else {
         Azzera_campi_inserimento_iva();
     }
@@ -327,6 +331,7 @@ void frmPrimaNota::vsIVA_DblClick() {
     const int r = vsIVA->Row();
     const auto cella = [&](int c) { return vsIVA->TextMatrix(r, c); };
     const Variant valuta(txtCodValuta->text());
+    str_CodiceIvaScorporato.clear();
     txtCodIva->setText(cella(0));
     txtAliquota->setText(mcr::FormattaNumero(Variant(cella(1)), Variant(qint32(2))));
     txtImponibile->SetText(vb::AsText(objValute->FormatValuta(Variant(cella(2)), valuta)));

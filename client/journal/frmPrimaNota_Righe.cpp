@@ -63,6 +63,7 @@ void frmPrimaNota::collegaRighe() {
     connect(cmdVar, &QPushButton::clicked, this, [this] { cmdVar_Click(); });
     connect(cmdCanc, &QPushButton::clicked, this, [this] { cmdCanc_Click(); });
     connect(vsMovimenti, &FlexGrid::GridDblClick, this, [this] { vsMovimenti_DblClick(); });
+    vsMovimenti->setInvioComeDoppioClic(true);
     ev->onGotFocus(vsMovimenti, [this] { deseleziona(vsIVA); });
     ev->onGotFocus(cmdIns, [this] { MsgBar(QStringLiteral("Premere per inserire il rigo contabile dopo il rigo selezionato sopra")); });
     ev->onGotFocus(cmdVar, [this] { MsgBar(QStringLiteral("Premere per variare il rigo contabile selezionato")); });

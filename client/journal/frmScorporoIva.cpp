@@ -68,6 +68,12 @@ frmScorporoIva::frmScorporoIva(QWidget* parent) : QDialog(parent), m_valute(std:
 
     FormEvents* ev = FormEvents::install(this);
     ev->onValidate(txtTotale, [this](bool&) { AggiornaCampiIva(); });
+    // Enter in a field is the default Ok (on a button it presses that button).
+    ev->onFormKeyPress([this](int& k) {
+        if (k != 13) return;
+        k = 0;
+        cmdOk_Click();
+    });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }

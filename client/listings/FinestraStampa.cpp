@@ -152,6 +152,7 @@ void FinestraStampa::AggiornaCliFor(const QString& sottoconto, QLabel* etichetta
     const QString ind = vb::AsText(parametri.GetIndClienteFornitore(Variant(sottoconto)));
     if (ind == QLatin1String("C") || ind == QLatin1String("F")) {
         etichetta->setText(ind == QLatin1String("C") ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
+        etichetta->adjustSize();
         etichetta->setVisible(true);
         mfc::AbilitaControllo(cliFor);
     } else {

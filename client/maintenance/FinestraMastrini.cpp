@@ -119,11 +119,11 @@ void FinestraMastrini::creaControlli() {
     lblSottoconto = dsp::Etichetta(QStringLiteral("lblSottoconto"), QStringLiteral("Sottoconto"), Frame1, 120, 240);
     dsp::Collegamento(lblSottoconto);
     txtSottoconto = dsp::Testo(QStringLiteral("txtSottoconto"), Frame1, 1080, 240, 1000, 50);
-    txtDesSottoconto = dsp::Testo(QStringLiteral("txtDesSottoconto"), Frame1, 2120, 240, 3100, 0);
-    lblCliFor = dsp::Etichetta(QStringLiteral("lblCliFor"), QStringLiteral("Cli/For"), Frame1, 5340, 240);
+    txtDesSottoconto = dsp::Testo(QStringLiteral("txtDesSottoconto"), Frame1, 2120, 240, 2500, 0);
+    lblCliFor = dsp::Etichetta(QStringLiteral("lblCliFor"), QStringLiteral("Cli/For"), Frame1, 4700, 240);
     dsp::Collegamento(lblCliFor);
-    txtCliFor = dsp::Testo(QStringLiteral("txtCliFor"), Frame1, 6240, 240, 800, 50);
-    txtRagSociale = dsp::Testo(QStringLiteral("txtRagSociale"), Frame1, 7080, 240, 2100, 0);
+    txtCliFor = dsp::Testo(QStringLiteral("txtCliFor"), Frame1, 5700, 240, 800, 50);
+    txtRagSociale = dsp::Testo(QStringLiteral("txtRagSociale"), Frame1, 6540, 240, 2640, 0);
     dsp::Etichetta(QStringLiteral("Label4"), QStringLiteral("Dalla data"), Frame1, 120, 660);
     txtDaData = new TextBoxDate(Frame1);
     txtDaData->setObjectName(QStringLiteral("txtDaData"));
@@ -135,6 +135,8 @@ void FinestraMastrini::creaControlli() {
     for (QLineEdit* d : {txtDesSottoconto, txtRagSociale}) {
         d->setReadOnly(true);
         d->setFocusPolicy(Qt::NoFocus);
+        // A name longer than its box reads from its first letter.
+        connect(d, &QLineEdit::textChanged, d, [d] { d->setCursorPosition(0); });
     }
     layout->addWidget(Frame1);
 

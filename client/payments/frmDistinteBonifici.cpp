@@ -475,6 +475,14 @@ void frmDistinteBonifici::ValidaAgenzia(bool& Cancel) {
     ControlloCampo controllo(txtCodiceAgenzia);
     txtDescrizioneBanca->setText(vb::AsTrimmedText(objBancheAzienda->GetDescrizioneBanca(
         Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text()), &Cancel, &controllo)));
+    // The posting account proposed from the chosen bank, where none is given yet.
+    if (Cancel || txtCodiceBanca->text().isEmpty() || !txtSottoconto0->text().trimmed().isEmpty()) return;
+    const QString conto = vb::AsTrimmedText(
+        objBancheAzienda->GetSottocontoBanca(Variant(txtCodiceBanca->text()), Variant(txtCodiceAgenzia->text())));
+    if (conto.isEmpty()) return;
+    txtSottoconto0->setText(conto);
+    bool c = false;
+    ValidaSottoconto(c);
 }
 
 void frmDistinteBonifici::ListaSottoconti() {
@@ -668,6 +676,7 @@ void frmDistinteBonifici::StrumentoFinestra(const QString& nome) {
     else if (nome == QLatin1String("mnuEmettiFlusso")) EmettiFlusso();
     else if (nome == QLatin1String("mnuAnnullaEmissione")) AnnullaEmissione();
     else if (nome == QLatin1String("mnuContabilizza")) Contabilizza();
+    else if (nome == QLatin1String("mnuPulisci")) Pulisci();
 }
 
 // ---- Issue, cancellation, posting, print ----

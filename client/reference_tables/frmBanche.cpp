@@ -112,6 +112,7 @@ frmBanche::frmBanche(QWidget* parent)
     connect(cmdIns, &QPushButton::clicked, this, [this] { ApriAgenzia(true); });
     connect(cmdVar, &QPushButton::clicked, this, [this] { ApriAgenzia(false); });
     connect(vsAgenzie, &FlexGrid::GridDblClick, this, [this] { ApriAgenzia(false); });
+    vsAgenzie->setInvioComeDoppioClic(true);
     connect(cmdCanc, &QPushButton::clicked, this, [this] {
         DatiModificati = true;
         rg::RimuoviRiga(vsAgenzie);

@@ -95,7 +95,7 @@ frmCodiciIva::frmCodiciIva(QWidget* parent)
     txtCodiceIVA = CampoTesto(QStringLiteral("txtCodiceIVA"), fraChiave, 3);
     Posiziona(txtCodiceIVA, 1320, 240, 495, 315);
     Posiziona(Etichetta(QStringLiteral("lblDes"), QStringLiteral("Descrizione"), fraChiave), 2040, 300);
-    txtDescrizioneIVA = CampoTesto(QStringLiteral("txtDescrizioneIVA"), fraChiave, 20);
+    txtDescrizioneIVA = CampoTesto(QStringLiteral("txtDescrizioneIVA"), fraChiave, 50);
     Posiziona(txtDescrizioneIVA, 3000, 240, 3015, 315);
 
     auto* Frame1 = cornice(QStringLiteral("Frame1"), QStringLiteral("Aliquota"), s);

@@ -95,6 +95,7 @@ frmZone::frmZone(QWidget* parent)
     connect(cmdIns, &QPushButton::clicked, this, [this] { ApriSottozona(true); });
     connect(cmdVar, &QPushButton::clicked, this, [this] { ApriSottozona(false); });
     connect(vsSottozone, &FlexGrid::GridDblClick, this, [this] { ApriSottozona(false); });
+    vsSottozone->setInvioComeDoppioClic(true);
     connect(cmdCanc, &QPushButton::clicked, this, [this] {
         DatiModificati = true;
         rg::RimuoviRiga(vsSottozone);

@@ -351,6 +351,8 @@ void frmLiquidazioneIva::ProponiMeseAnnoStampa() {
         txtMese->setText(QString::number(prossima.month()));
         txtAnno->setText(QString::number(prossima.year()));
     } else {
+        // Nothing printed yet: the current year, not an empty field to fill every time.
+        if (txtAnno->text().trimmed().isEmpty()) txtAnno->setText(QString::number(QDate::currentDate().year()));
         txtMese->setText(passo == 1 ? QStringLiteral("01") : QStringLiteral("03"));
     }
     txtMese_LostFocus();

@@ -206,6 +206,7 @@ frmProgressiviIva::frmProgressiviIva(QWidget* parent)
     connect(cmdIns, &QPushButton::clicked, this, [this] { cmdIns_Click(); });
     connect(cmdVar, &QPushButton::clicked, this, [this] { cmdVar_Click(); });
     connect(vsIva, &FlexGrid::GridDblClick, this, [this] { cmdVar_Click(); });
+    vsIva->setInvioComeDoppioClic(true);
     connect(cmdCanc, &QPushButton::clicked, this, [this] { cmdCanc_Click(); });
     connect(tabTipoProgressivi, &TabStrip::BeforeClick, this,
             [this](bool& Cancel) { tabTipoProgressivi_BeforeClick(Cancel); });

@@ -273,6 +273,8 @@ void frmRegistriIVA::ProponiMeseAnnoStampa() {
         txtMese_Validate();
         txtAnno->setText(QString::number(dopo.year()));
     } else {
+        // Nothing printed yet: the current year, not an empty field to fill every time.
+        if (txtAnno->text().trimmed().isEmpty()) txtAnno->setText(QString::number(QDate::currentDate().year()));
         txtMese->setText(QStringLiteral("01"));
         txtMese_Validate();
     }

@@ -156,7 +156,10 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
     });
     connect(vsMovimenti->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int sezione) { OrdinaPerColonna(sezione); });
-    if (m_imp.doppioClic) connect(vsMovimenti, &FlexGrid::GridDblClick, this, [this] { ModificaRigo(); });
+    if (m_imp.doppioClic) {
+        connect(vsMovimenti, &FlexGrid::GridDblClick, this, [this] { ModificaRigo(); });
+        vsMovimenti->setInvioComeDoppioClic(true);
+    }
     connect(vsMovimenti, &FlexGrid::MouseDown, this, [this](int button, int shift, int, int) {
         if (button != 2 || shift != 0) return;
         if (QMenu* m = acbControlli->Band(kMenu)->menu()) m->popup(QCursor::pos());

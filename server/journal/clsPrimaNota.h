@@ -41,6 +41,9 @@ struct SpostamentiRinviati;
 class clsPrimaNota {
 public:
     db::ConnectionPtr cn;
+    // The caption of the window that saves through this object: the title of the
+    // questions the save asks ("Prima nota" when no window gave one).
+    QString TitoloFinestra;
 
     // A warning of the posting, for the caller to show after its transaction ends.
     AvvisiDifferiti Avvisi;

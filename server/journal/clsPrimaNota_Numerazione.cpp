@@ -173,7 +173,8 @@ bool clsPrimaNota::DomandaDataInferiore(const Variant& DataRegistrazione, const 
                   serie + QStringLiteral("'?");
     mcs::MousePointerDefault();
     Beep();
-    return MsgBox(testo, vbYesNo + vbQuestion, QStringLiteral("Metodo AggiornaNumeroUltimoDocumento")) == vbYes;
+    return MsgBox(testo, vbYesNo + vbQuestion,
+                  TitoloFinestra.isEmpty() ? QStringLiteral("Prima nota") : TitoloFinestra) == vbYes;
 }
 
 } // namespace ravo

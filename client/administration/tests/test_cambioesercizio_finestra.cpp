@@ -102,6 +102,12 @@ TEST_P(FinestraCambioEsercizio, ProposalsAndPicture) {
     EXPECT_EQ(w->txtDesRisultatoEsercizio->text(), "Utile (perdita) d'esercizio");
     EXPECT_EQ(w->txtDescrizioneChiusura->text(), "BILANCIO CHIUSURA");
     EXPECT_TRUE(ui.messages.empty());
+    // The numbering series go on into the new year: the window says so and where they are reset.
+    ASSERT_NE(w->lblNumerazione, nullptr);
+    EXPECT_TRUE(w->lblNumerazione->isVisible());
+    EXPECT_TRUE(w->lblNumerazione->text().contains(QStringLiteral("prosegue")));
+    EXPECT_TRUE(w->lblNumerazione->text().contains(QStringLiteral("Progressivi numerazione")));
+    EXPECT_TRUE(w->lblNumerazione->text().contains(QStringLiteral("Azzera i progressivi per la numerazione dei documenti")));
     if (!isPostgres()) {
         const QString png = QDir::temp().filePath("frmCambioEsercizio.png");
         EXPECT_TRUE(w->grab().save(png));

@@ -600,3 +600,31 @@ TEST(FlexGrid, ImmagineNellaCella) {
 }
 
 } // namespace
+
+namespace test_flexgrid_invio {
+
+// Enter on a row of a grid whose double click opens its row does what the double
+// click does; on the heading, or in a grid that did not ask for it, nothing.
+TEST(FlexGrid, InvioSullaRigaComeDoppioClic) {
+    struct Caso {
+        bool attivo;
+        int riga;
+        int attesi;
+    };
+    for (const Caso& c : {Caso{true, 2, 1}, Caso{true, 0, 0}, Caso{false, 2, 0}}) {
+        SCOPED_TRACE(c.attivo ? c.riga : -1);
+        FlexGrid g;
+        griglia3(g);
+        g.setInvioComeDoppioClic(c.attivo);
+        int doppi = 0;
+        QObject::connect(&g, &FlexGrid::GridDblClick, [&] { ++doppi; });
+        g.show();
+        g.setFocus();
+        g.setRow(c.riga);
+        QTest::keyClick(&g, Qt::Key_Return);
+        QTest::keyClick(&g, Qt::Key_Enter);
+        EXPECT_EQ(doppi, 2 * c.attesi);
+    }
+}
+
+} // namespace test_flexgrid_invio

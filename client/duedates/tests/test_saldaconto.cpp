@@ -1,6 +1,7 @@
 // The open-item settlement window: the list of open items and its filters, the
 // choice of the amounts, the counter-entry following the choice and its account,
 // and the rows written into a journal-entry window with the items handed over.
+#include "controls/ActiveBar.h"
 #include "AzioniUtente.h"
 #include "QtPrinters.h"
 #include "controls/FlexGrid.h"
@@ -343,6 +344,24 @@ TEST_P(Saldaconto, ChiusaSenzaElaborareMostraLaPrimaNota) {
         EXPECT_TRUE(pn->isVisible());
         EXPECT_EQ(pn->vsMovimenti->Rows(), righe);
         EXPECT_EQ(pn->vsScadenze->Rows(), scadenze);
+    }
+}
+
+// The generation from the keyboard: Alt+G, the letter its caption underlines, and
+// Ctrl+R, the key its tooltip tells, both run Elabora.
+TEST_P(Saldaconto, GeneraConAltGECtrlR) {
+    apri(true);
+    w->CaricaPartiteAperte();
+    ActiveBarTool* genera = w->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuElabora"));
+    ASSERT_NE(genera, nullptr);
+    EXPECT_TRUE(genera->action()->toolTip().contains(QStringLiteral("Ctrl+R")));
+    for (const QKeySequence& tasti : {QKeySequence(QStringLiteral("Alt+G")), QKeySequence(QStringLiteral("Ctrl+R"))}) {
+        SCOPED_TRACE(tasti.toString().toStdString());
+        ui.messages.clear();
+        AttivaFinestra(w.get());
+        QTest::keySequence(w.get(), tasti);
+        QApplication::processEvents();
+        EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Selezionare almeno una scadenza da saldare.")});
     }
 }
 

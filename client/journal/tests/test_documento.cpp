@@ -584,6 +584,72 @@ TEST_P(Documento, ContiAmmessiERighe) {
     EXPECT_EQ(avere, 1);
 }
 
+// Three purchases of a new company keyed with Tab, the register left to its own
+// proposal: each is proposed the next protocol of the causal's register and is
+// saved with Enter without the out-of-sequence dialog.
+TEST_P(Documento, ProtocolliPropostiDallaTastieraInSequenza) {
+    esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], "
+                          "[SottocontoApparten]) VALUES ('000021', 'Bianchi Srl', '1401001')"));
+    int fuoriSequenza = 0;
+    QTimer guardia;
+    guardia.setInterval(5);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<client::frmFuoriSequenza*>(QApplication::activeModalWidget())) {
+            ++fuoriSequenza;
+            d->reject();
+        }
+    });
+    guardia.start();
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ui.messages.clear();
+        nuova(QStringLiteral("06"));
+        ASSERT_EQ(focus(), w->txtDataDoc->lineEdit());
+        QTest::keyClicks(focus(), QStringLiteral("18032026"));
+        QWidget* campo = focus();
+        for (int passi = 0; campo != w->txtProtocollo && passi < 6; ++passi) {
+            if (campo == w->txtNumeroDoc) QTest::keyClicks(campo, QStringLiteral("%1").arg(100 + n));
+            tab(campo);
+            campo = focus();
+        }
+        ASSERT_EQ(campo, w->txtProtocollo) << messaggi().join('|').toStdString();
+        EXPECT_EQ(w->txtProtocollo->text(), QString::number(n));
+        tab(campo);
+        ASSERT_EQ(focus(), w->txtRegistroIva);
+        EXPECT_EQ(w->txtRegistroIva->text(), QStringLiteral("01"));
+        tab(focus());
+
+        QStringList costo(16), fornitore(16), iva(16);
+        costo[0] = QStringLiteral("3001001");
+        costo[4] = fornitore[4] = QStringLiteral("06");
+        costo[5] = QStringLiteral("100,00");
+        fornitore[1] = QStringLiteral("1401001");
+        fornitore[3] = QStringLiteral("000021");
+        fornitore[5] = QStringLiteral("122,00");
+        fornitore[7] = QStringLiteral("F");
+        w->vsMovimenti->InsertRow(fornitore);
+        w->vsMovimenti->InsertRow(costo);
+        iva[0] = QStringLiteral("022");
+        iva[1] = QStringLiteral("22");
+        iva[2] = QStringLiteral("100,00");
+        iva[3] = QStringLiteral("22,00");
+        iva[4] = QStringLiteral("0");
+        w->vsIVA->InsertRow(iva);
+        w->Aggiorna_Totali();
+        attiva();
+        w->txtNoteReg->setFocus();
+        QTest::keyClick(w->txtNoteReg, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(w->ModoDati()) << messaggi().join('|').toStdString();
+        EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT max([NumeroDiProtocollo]) FROM [Prima Nota] "
+                                                       "WHERE [NumeroDocumento] = ?"),
+                                        {Variant(qint32(100 + n))}))
+                      .toLong(),
+                  n);
+    }
+    EXPECT_EQ(fuoriSequenza, 0);
+}
+
 RAVO_BOTH_KINDS(Documento);
 
 } // namespace

@@ -414,21 +414,74 @@ TEST_P(Iva, ScorporoDallaFinestra) {
     EXPECT_EQ(w->txtImponibile->Text(), QStringLiteral("100,00"));
     EXPECT_EQ(w->txtImposta->Text(), QStringLiteral("22,00"));
 
+    // Another code opens it again; Cancel keeps the amounts the code computed.
     w->txtImponibile->SetText(QStringLiteral("50,00"));
-    w->txtImposta->SetText(QStringLiteral("11,00"));
+    w->txtCodIva->setText(QStringLiteral("4"));
     rispondiScorporo(&totale, QStringLiteral("200,00"), false);
     w->txtCodIva_Validate(cancel);
-    EXPECT_EQ(totale, QStringLiteral("61,00"));
+    EXPECT_EQ(totale, QStringLiteral("52,00"));
     EXPECT_EQ(w->txtImponibile->Text(), QStringLiteral("50,00"));
-    EXPECT_EQ(w->txtImposta->Text(), QStringLiteral("11,00"));
+    EXPECT_EQ(w->txtImposta->Text(), QStringLiteral("2,00"));
     QApplication::processEvents();
     EXPECT_EQ(w->focusWidget(), w->txtCodIva);
+    w->txtImposta->SetText(QStringLiteral("11,00"));
 
     // Another register type: no dialog.
     w->str_TipoRegistroIva = QStringLiteral("1");
+    w->txtCodIva->setText(QStringLiteral("22"));
     w->txtCodIva_Validate(cancel);
     EXPECT_EQ(w->txtImponibile->Text(), QStringLiteral("50,00"));
     EXPECT_EQ(w->txtImposta->Text(), QStringLiteral("11,00"));
+}
+
+// Receipts keyed: Tab out of the code opens the dialog, the total typed and Enter
+// confirm, the focus moves on; back on the same code and out again, no dialog.
+// A second row with the other code has its own.
+TEST_P(Iva, ScorporoUnaVoltaPerCodiceDallaTastiera) {
+    w->str_TipoRegistroIva = QStringLiteral("3");
+    attiva();
+    int aperti = 0;
+    QTimer risposta;
+    risposta.setInterval(5);
+    QObject::connect(&risposta, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<client::frmScorporoIva*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        ++aperti;
+        QLineEdit* totale = d->txtTotale->lineEdit();
+        totale->selectAll();
+        QTest::keyClicks(totale, aperti == 1 ? QStringLiteral("122") : QStringLiteral("104"));
+        QTest::keyClick(totale, Qt::Key_Return);
+        if (d->isVisible()) d->cmdCancel->click();   // Enter did not confirm: leave the dialog
+    });
+    risposta.start();
+    struct Caso {
+        const char* codice;
+        const char* imponibile;
+        const char* imposta;
+        int aperti;
+    };
+    for (const Caso& c : {Caso{"22", "100,00", "22,00", 1}, Caso{"4", "100,00", "4,00", 2}}) {
+        SCOPED_TRACE(c.codice);
+        digita(w->txtCodIva, QString::fromLatin1(c.codice));
+        tab(w->txtCodIva);
+        QApplication::processEvents();
+        ASSERT_EQ(aperti, c.aperti);
+        EXPECT_EQ(w->txtImponibile->Text(), QString::fromLatin1(c.imponibile));
+        EXPECT_EQ(w->txtImposta->Text(), QString::fromLatin1(c.imposta));
+        EXPECT_NE(focus(), w->txtCodIva);
+        // Back to the code and out again: the dialog stays closed.
+        w->txtCodIva->setFocus();
+        QApplication::processEvents();
+        tab(w->txtCodIva);
+        QApplication::processEvents();
+        EXPECT_EQ(aperti, c.aperti);
+        EXPECT_EQ(w->txtImponibile->Text(), QString::fromLatin1(c.imponibile));
+        w->cmdInsIva_Click();
+    }
+    risposta.stop();
+    ASSERT_EQ(w->vsIVA->Rows(), 3);
+    EXPECT_EQ(w->vsIVA->TextMatrix(1, 3), QStringLiteral("22,00"));
+    EXPECT_EQ(w->vsIVA->TextMatrix(2, 3), QStringLiteral("4,00"));
 }
 
 RAVO_BOTH_KINDS(Iva);

@@ -659,6 +659,22 @@ TEST_P(Registrazione, PulisciERipristinaNuova) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// An unbalanced entry saved with Enter: the question's default is No, so the
+// answer the Enter key gives stores nothing.
+TEST_P(Registrazione, SenzaQuadraturaInvioNonSalva) {
+    fattura(QStringLiteral("1"));
+    w->vsMovimenti->setTextMatrix(2, 5, QStringLiteral("90,00"));
+    w->Aggiorna_Totali();
+    ASSERT_FALSE(w->lblQuadratura->isHidden());
+    invio();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].prompt,
+              QStringLiteral("Attenzione manca quadratura. Vuoi proseguire con il salvataggio dei dati?"));
+    EXPECT_EQ(ui.messages[0].answer, vbNo);
+    EXPECT_TRUE(w->ModoDati());
+    EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
+}
+
 RAVO_BOTH_KINDS(Registrazione);
 
 } // namespace

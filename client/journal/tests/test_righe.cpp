@@ -544,6 +544,40 @@ TEST_P(Righe, DescrizioneDareAvere) {
     EXPECT_EQ(w->str_IndClientefornitore, QStringLiteral("C"));
 }
 
+// A row changed without the mouse: Enter on the selected row of the grid loads it
+// into the fields as a double click does (it does not save the registration), the
+// amount typed over, Var. pressed with Enter.
+TEST_P(Righe, RigaCaricataEVariataConInvio) {
+    attiva();
+    inserisci(QStringLiteral("0802001"), QString(), QStringLiteral("10,00"), QStringLiteral("prima"));
+    inserisci(QString(), QStringLiteral("0802002"), QStringLiteral("10,00"), QStringLiteral("seconda"));
+    ui.messages.clear();
+    const auto tabFinoA = [&](QWidget* meta) {
+        for (int i = 0; i < 12 && focus() != meta; ++i) tab(focus());
+        return focus() == meta;
+    };
+    w->txtDescrizione->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(tabFinoA(w->vsMovimenti));
+    QTest::keyClick(w->vsMovimenti, Qt::Key_Up);
+    ASSERT_EQ(w->vsMovimenti->Row(), 1);
+    QTest::keyClick(w->vsMovimenti, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->ModoDati()) << "Enter in the grid is not the window's save";
+    EXPECT_EQ(w->txtDare->text(), QStringLiteral("0802001"));
+    EXPECT_EQ(w->txtDescrizione->text(), QStringLiteral("prima"));
+    EXPECT_EQ(w->stbStato->Panel(4)->Text(), QStringLiteral("Variazione"));
+    EXPECT_EQ(focus(), w->txtDare);
+    ASSERT_TRUE(tabFinoA(w->txtImporto->lineEdit()));
+    QTest::keyClicks(focus(), QStringLiteral("25"));
+    ASSERT_TRUE(tabFinoA(w->cmdVar));
+    QTest::keyClick(w->cmdVar, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(colonna(5), (QStringList{"25,00", "10,00"}));
+    EXPECT_EQ(colonna(6), (QStringList{"prima", "seconda"}));
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join('\n').toStdString();
+}
+
 RAVO_BOTH_KINDS(Righe);
 
 } // namespace

@@ -49,6 +49,31 @@ TEST_P(CodiciIvaDalMenu, ApreESalva) {
                      7);
 }
 
+// A description longer than 20 characters (the column holds 50): typed whole and
+// stored whole.
+TEST_P(CodiciIvaDalMenu, DescrizioneLungaIntera) {
+    cn->Execute(QStringLiteral("DELETE FROM [Codici Iva] WHERE [Codice IVA] = '078'"));
+    frmMain m;
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.Esegui_Comando_Form(QStringLiteral("mnuCodiciIva"));
+    QApplication::processEvents();
+    ASSERT_FALSE(m.mdiArea()->subWindowList().isEmpty());
+    auto* f = qobject_cast<client::frmCodiciIva*>(m.mdiArea()->subWindowList().last()->widget());
+    ASSERT_NE(f, nullptr);
+    const QString lunga = QStringLiteral("Non imponibile art. 8 c.1 lett. c DPR 633/72");
+    f->txtCodiceIVA->setFocus();
+    QTest::keyClicks(f->txtCodiceIVA, QStringLiteral("78"));
+    QTest::keyClick(f->txtCodiceIVA, Qt::Key_Tab);
+    QTest::keyClicks(f->txtDescrizioneIVA, lunga);
+    EXPECT_EQ(f->txtDescrizioneIVA->text(), lunga);
+    f->txtAliquota->setFocus();
+    QTest::keyClicks(f->txtAliquota, QStringLiteral("0"));
+    QTest::keyClick(f->txtAliquota, Qt::Key_Return);
+    EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [Descrizione Iva] FROM [Codici Iva] WHERE [Codice IVA] = '078'"))),
+              lunga);
+}
+
 RAVO_BOTH_KINDS(CodiciIvaDalMenu);
 
 } // namespace

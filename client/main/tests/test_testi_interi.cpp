@@ -13,6 +13,8 @@
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -120,6 +122,57 @@ TEST_P(TestiInteri, FondoDellaStampaDiControlloSpesometro) {
             EXPECT_FALSE(a->verticalScrollBar()->isVisible()) << "page " << i + 1;
     }
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("txtProtoDocumento"))->isVisible());
+}
+
+// The company record window whole at 1366x768: nothing to scroll sideways to, no
+// caption cut.
+TEST_P(TestiInteri, AnagraficaAziendaSenzaScorrimentoOrizzontale) {
+    QWidget* w = apri(QStringLiteral("mnuAnagraficaAzienda"));
+    ASSERT_NE(w, nullptr);
+    const QStringList d = difetti(w, QStringLiteral("frmAnagraficaAzienda"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+    for (QScrollArea* a : w->findChildren<QScrollArea*>())
+        EXPECT_FALSE(a->horizontalScrollBar()->isVisible()) << a->objectName().toStdString();
+}
+
+// The invoice-data file window opens inside the main window's area, also where
+// the area puts it beside windows already open.
+TEST_P(TestiInteri, GenerazioneFileDatiFattureDentroLoSchermo) {
+    for (const char* altra : {"mnuNazioni", "mnuLingue", "mnuAgenti"}) ASSERT_NE(apri(QString::fromLatin1(altra)), nullptr);
+    QWidget* w = apri(QStringLiteral("mnuGeneraFileDatiFatture"));
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QRect area(QPoint(0, 0), m->mdiArea()->viewport()->size());
+    EXPECT_TRUE(area.contains(sub->geometry())) << sub->x() << "," << sub->y() << " " << sub->width() << "x"
+                                                << sub->height() << " in " << area.width() << "x" << area.height();
+    const QStringList d = difetti(w, QStringLiteral("frmDatiFattureGeneraFile"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+}
+
+// The ledger inquiry of a supplier: the "Fornitore" caption whole and the
+// supplier's name read from its first letter.
+TEST_P(TestiInteri, MastrinoDiUnFornitore) {
+    cn->Execute(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], "
+                               "[SottocontoApparten]) VALUES ('000031', 'Schmidt Bueromoebel GmbH', '1401001')"));
+    QWidget* w = apri(QStringLiteral("mnuVisualizzaMastrini"));
+    ASSERT_NE(w, nullptr);
+    auto* sottoconto = w->findChild<QLineEdit*>(QStringLiteral("txtSottoconto"));
+    auto* cliFor = w->findChild<QLineEdit*>(QStringLiteral("txtCliFor"));
+    auto* ragione = w->findChild<QLineEdit*>(QStringLiteral("txtRagSociale"));
+    auto* etichetta = w->findChild<QLabel*>(QStringLiteral("lblCliFor"));
+    ASSERT_TRUE(sottoconto && cliFor && ragione && etichetta);
+    test::DigitaTesto(sottoconto, QStringLiteral("1401001"));
+    QTest::keyClick(sottoconto, Qt::Key_Tab);
+    test::DigitaTesto(cliFor, QStringLiteral("31"));
+    QTest::keyClick(cliFor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(etichetta->text(), QStringLiteral("Fornitore"));
+    EXPECT_GE(etichetta->width(), etichetta->sizeHint().width());
+    EXPECT_TRUE(ragione->text().startsWith(QStringLiteral("Schmidt")));
+    EXPECT_EQ(ragione->cursorPosition(), 0);
+    const QStringList d = difetti(w, QStringLiteral("frmVisualizzaMastrini-fornitore"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
 }
 
 RAVO_BOTH_KINDS(TestiInteri);

@@ -454,6 +454,34 @@ TEST_P(FinestraMastriniTest, CsvExport) {
     EXPECT_TRUE(messaggi()[0].contains(QStringLiteral("è stato creato con successo")));
 }
 
+// An empty date field takes the typed date from its first place wherever it is
+// clicked: entering with a click in the middle or at the end, or clicking again
+// in the field that already has the focus.
+TEST_P(FinestraMastriniTest, DataVuotaCliccataEDigitata) {
+    apri();
+    QLineEdit* e = w->txtAData->txtData();
+    const QPoint mezzo(e->width() / 2, e->height() / 2), fine(e->width() - 4, e->height() / 2);
+    struct Caso {
+        const char* come;
+        QPoint dove;
+        bool giaDentro;
+    };
+    for (const Caso& c : {Caso{"clic nel mezzo", mezzo, false}, Caso{"clic alla fine", fine, false},
+                          Caso{"secondo clic nel mezzo", mezzo, true}}) {
+        SCOPED_TRACE(c.come);
+        w->txtAData->SetText(QStringLiteral("__/__/____"));
+        if (c.giaDentro) QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(3, e->height() / 2));
+        else w->txtDaData->txtData()->setFocus();
+        QApplication::processEvents();
+        QTest::mouseClick(e, Qt::LeftButton, {}, c.dove);
+        QApplication::processEvents();
+        ASSERT_TRUE(e->hasFocus());
+        QTest::keyClicks(e, QStringLiteral("31122025"));
+        EXPECT_EQ(w->txtAData->Text(), QStringLiteral("31/12/2025"));
+    }
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join('|').toStdString();
+}
+
 RAVO_BOTH_KINDS(FinestraMastriniTest);
 
 } // namespace

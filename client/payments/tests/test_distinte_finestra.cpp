@@ -541,6 +541,57 @@ TEST_P(FinestraDistinte, DueFinestreUnaScadenza) {
     EXPECT_EQ(marca(11), QStringLiteral("True/2/20/05/2024/00001"));
 }
 
+// The supplier's account number set on the due dates after the list was saved:
+// the open window shows the rows as they are stored now once it reloads them,
+// restored or cleared with Pulisci and the number typed again.
+TEST_P(FinestraDistinte, RicaricataRileggeLeRighe) {
+    frmDistinteBonifici* f = apri();
+    carica(f);
+    testata(f);
+    scegli(f, {"10", "12"});
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuNuovo"));
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuSuccessivo"));
+    ASSERT_EQ(f->txtNumeroDistinta->text(), QStringLiteral("1"));
+    EXPECT_EQ(Colonna(f->vsScadenze, 9), (QStringList{"", ""}));
+    const auto conto = [&](const char* c) {
+        esegui(QStringLiteral("UPDATE [Scadenziario] SET [Conto corrente] = ? WHERE [Numero Progressivo] IN (10, 12)"),
+               {Variant(QString::fromLatin1(c))});
+    };
+    conto("000011112222");
+    ui.answer(vbYes);
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuRipristina"));
+    EXPECT_EQ(Colonna(f->vsScadenze, 9), QStringList(2, QStringLiteral("000011112222")));
+
+    conto("000033334444");
+    CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuPulisci"));
+    EXPECT_EQ(f->property("Tag").toString(), QString()) << "back to the key";
+    EXPECT_EQ(f->vsScadenze->Rows(), 1);
+    EXPECT_TRUE(f->txtNumeroDistinta->isEnabled());
+    carica(f, QStringLiteral("1"));
+    EXPECT_EQ(Colonna(f->vsScadenze, 9), QStringList(2, QStringLiteral("000033334444")));
+    EXPECT_EQ(Colonna(f->vsScadenze, 0), (QStringList{"12", "10"}));
+}
+
+// The bank typed with its agency proposes its current account as the posting
+// account; an account already given stays.
+TEST_P(FinestraDistinte, ContoBancaPropostoDallaBanca) {
+    esegui(QStringLiteral("UPDATE [Banche Azienda] SET [Sottoconto Banca cc] = '0802001'"));
+    frmDistinteBonifici* f = apri();
+    carica(f);
+    for (const char* dato : {"", "0802002"}) {
+        SCOPED_TRACE(dato);
+        f->txtSottoconto0->setText(QString::fromLatin1(dato));
+        DigitaTesto(f->txtCodiceBanca, QStringLiteral("1"));
+        QTest::keyClick(f->txtCodiceBanca, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f->txtCodiceAgenzia);
+        DigitaTesto(f->txtCodiceAgenzia, QStringLiteral("1"));
+        QTest::keyClick(f->txtCodiceAgenzia, Qt::Key_Tab);
+        EXPECT_EQ(f->txtDescrizioneBanca->text(), QStringLiteral("Banca Uno"));
+        EXPECT_EQ(f->txtSottoconto0->text(), *dato ? QString::fromLatin1(dato) : QStringLiteral("0802001"));
+        if (!*dato) EXPECT_FALSE(f->txtDesSottoconto0->text().isEmpty());
+    }
+}
+
 RAVO_BOTH_KINDS(FinestraDistinte);
 
 } // namespace

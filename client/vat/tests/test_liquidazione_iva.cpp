@@ -75,8 +75,9 @@ TEST_P(LiquidazioneIva, PeriodoProposto) {
         const char *mese, *nome, *anno, *etichetta;
     };
     const Caso casi[] = {
-        {"0", nullptr, "01", "Gennaio", "", "0 = Mensile"},
-        {"1", nullptr, "03", "Marzo", "", "1 = Trimestrale"},
+        // None printed yet: the current year ("*").
+        {"0", nullptr, "01", "Gennaio", "*", "0 = Mensile"},
+        {"1", nullptr, "03", "Marzo", "*", "1 = Trimestrale"},
         {"0", "2024-09-30", "10", "Ottobre", "2024", "0 = Mensile"},
         {"1", "2024-09-30", "12", "Dicembre", "2024", "1 = Trimestrale"},
         {"0", "2023-12-31", "01", "Gennaio", "2024", "0 = Mensile"},
@@ -92,7 +93,9 @@ TEST_P(LiquidazioneIva, PeriodoProposto) {
         apri();
         EXPECT_EQ(w->txtMese->text(), c.mese);
         EXPECT_EQ(w->txtDesMese->text(), c.nome);
-        EXPECT_EQ(w->txtAnno->text(), c.anno);
+        EXPECT_EQ(w->txtAnno->text(), QString::fromLatin1(c.anno) == QLatin1String("*")
+                                          ? QString::number(QDate::currentDate().year())
+                                          : QString::fromLatin1(c.anno));
         EXPECT_EQ(w->lblPeriodicitàLiquidazione->text(), c.etichetta);
         EXPECT_TRUE(ui.messages.empty());
     }

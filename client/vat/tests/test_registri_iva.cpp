@@ -198,10 +198,10 @@ TEST_P(RegistriIva, RegistroProposto) {
         apri();
         EXPECT_EQ(OpzioneScelta(), c.opzione);
         EXPECT_EQ(w->txtNumeroRegistro->text(), c.registro);
-        // Never printed: January, the year left to the user, no settlement at opening.
+        // Never printed: January of the current year, no settlement at opening.
         EXPECT_EQ(w->txtMese->text(), "01");
         EXPECT_EQ(w->txtDesMese->text(), "Gennaio");
-        EXPECT_EQ(w->txtAnno->text(), "");
+        EXPECT_EQ(w->txtAnno->text(), QString::number(QDate::currentDate().year()));
         EXPECT_EQ(w->txtDataUltimaStampa->Text(), "__/__/____");
         EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join('|').toStdString();
     }

@@ -197,7 +197,7 @@ TEST_P(Numerazione, QuestionOfAnEarlierDateComesBeforeTheSave) {
         if (*c.testo) {
             EXPECT_EQ(ui.messages[0].prompt, c.testo);
         }
-        EXPECT_EQ(ui.messages[0].title, "Metodo AggiornaNumeroUltimoDocumento");
+        EXPECT_EQ(ui.messages[0].title, "Prima nota") << "the window's caption, not a method's name";
         EXPECT_EQ(ui.messages[0].style, vbYesNo + vbQuestion);
     }
 }
