@@ -3,6 +3,7 @@
 #include "FormRegistry.h"
 #include "MainFrame.h"
 #include "SelezioneAlClic.h"
+#include "db/MemoriaRisultati.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QAbstractSpinBox>
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -418,6 +420,9 @@ QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w) {
         sub->setProperty("_corniceSegue", true);
         new CorniceFiglio(sub, w);
         new FiglioDentroArea(sub);
+        // An inquiry or a print may have read a large result: once the window and
+        // what it held are gone, the heap gives that memory back.
+        QObject::connect(w, &QObject::destroyed, [] { QTimer::singleShot(0, [] { db::RestituisciMemoriaRisultati(); }); });
         // Each frame's menu answers Ctrl+F4 in the whole main window: with two
         // child windows open the key would be ambiguous and close none. The main
         // window closes the active one; the menu keeps the key for itself.

@@ -3,14 +3,73 @@
 // headers.
 #include "mail/clsInternalMailer.h"
 #include "mail/clsInternalMailer_Interno.h"
-#include <openssl/evp.h>
+#include <QtEndian>
+#include <cstring>
 
 namespace ravo::client {
 
 using namespace mailer;
 
-// Written straight into the lines through OpenSSL's encoder, one line of 57 bytes
-// at a time: a 20 MB attachment is encoded once, not encoded and then copied.
+namespace {
+const char kAlfabeto64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12 bits, in the order they are written: a group of
+// three bytes becomes four characters with two look-ups in a table that stays in the
+// first-level cache, instead of four look-ups and their shifts.
+struct Coppie64 {
+    quint16 c[4096];
+    Coppie64() {
+        for (int i = 0; i < 4096; ++i) {
+            const unsigned char a = kAlfabeto64[i >> 6], b = kAlfabeto64[i & 63];
+            const unsigned char due[2] = {a, b};
+            std::memcpy(&c[i], due, 2);
+        }
+    }
+};
+const Coppie64 kCoppie64;
+
+// A whole line of 57 bytes: two groups of three from each eight-byte load, their
+// eight characters stored at once.
+unsigned char* RigaBase64Intera(unsigned char* o, const unsigned char* in) {
+    for (int i = 0; i < 54; i += 6) {
+        quint64 w;
+        std::memcpy(&w, in + i, 8);   // bytes i..i+7, all inside the line
+        w = qFromBigEndian(w);
+        const quint32 a = quint32(w >> 40), b = quint32(w >> 16) & 0xFFFFFF;
+        const quint64 r = quint64(kCoppie64.c[a >> 12]) | quint64(kCoppie64.c[a & 4095]) << 16 |
+                          quint64(kCoppie64.c[b >> 12]) << 32 | quint64(kCoppie64.c[b & 4095]) << 48;
+        std::memcpy(o, &r, 8);
+        o += 8;
+    }
+    const quint32 v = (quint32(in[54]) << 16) | (quint32(in[55]) << 8) | in[56];
+    std::memcpy(o, &kCoppie64.c[v >> 12], 2);
+    std::memcpy(o + 2, &kCoppie64.c[v & 4095], 2);
+    return o + 4;
+}
+
+unsigned char* RigaBase64(unsigned char* o, const unsigned char* in, int k) {
+    int i = 0;
+    for (; i + 3 <= k; i += 3) {
+        const quint32 v = (quint32(in[i]) << 16) | (quint32(in[i + 1]) << 8) | in[i + 2];
+        std::memcpy(o, &kCoppie64.c[v >> 12], 2);
+        std::memcpy(o + 2, &kCoppie64.c[v & 4095], 2);
+        o += 4;
+    }
+    if (i < k) {
+        const bool due = i + 1 < k;
+        const quint32 v = (quint32(in[i]) << 16) | (due ? quint32(in[i + 1]) << 8 : 0u);
+        o[0] = kAlfabeto64[v >> 18];
+        o[1] = kAlfabeto64[(v >> 12) & 63];
+        o[2] = due ? kAlfabeto64[(v >> 6) & 63] : '=';
+        o[3] = '=';
+        o += 4;
+    }
+    return o;
+}
+} // namespace
+
+// Written straight into the lines, one line of 57 bytes at a time: a 20 MB
+// attachment is encoded once, not encoded and then copied.
 void clsInternalMailer::Base64AppendBytes(const char* bytes, qsizetype n, QByteArray& out) {
     if (n <= 0) return;
     const qsizetype caratteri = (n + 2) / 3 * 4;
@@ -20,8 +79,7 @@ void clsInternalMailer::Base64AppendBytes(const char* bytes, qsizetype n, QByteA
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     auto* o = reinterpret_cast<unsigned char*>(out.data() + inizio);
     for (qsizetype resto = n; resto > 0; resto -= 57, in += 57) {
-        const int k = int(qMin<qsizetype>(resto, 57));
-        o += EVP_EncodeBlock(o, in, k); // its closing NUL falls where the CR goes
+        o = resto >= 57 ? RigaBase64Intera(o, in) : RigaBase64(o, in, int(resto));
         *o++ = '\r';
         *o++ = '\n';
     }

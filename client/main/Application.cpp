@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
+#include <QTimer>
 #include <QTranslator>
 #include <filesystem>
 
@@ -45,8 +46,40 @@ bool RavoApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+namespace {
+// After a minute without keys or clicks the heap gives back what freed results left
+// in it: a large inquiry read once is not carried while the program waits.
+class RestituzioneMemoriaInattivo : public QObject {
+public:
+    explicit RestituzioneMemoriaInattivo(QObject* parent) : QObject(parent) {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(60 * 1000);
+        QObject::connect(&m_timer, &QTimer::timeout, [] { db::RestituisciMemoriaRisultati(); });
+        m_timer.start();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            m_timer.start();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QTimer m_timer;
+};
+} // namespace
+
 void initApplication(QApplication& app) {
     db::TrattieniMemoriaRisultati();
+    app.installEventFilter(new RestituzioneMemoriaInattivo(&app));
     QApplication::setOrganizationName(QStringLiteral("Ravo"));
     QApplication::setApplicationName(QStringLiteral("Ravo"));
     // The system's formats are the Italian ones whatever the workstation says:

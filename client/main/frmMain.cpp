@@ -11,6 +11,7 @@
 #include "common/modRavoClient.h"
 #include "frmMainMenu.h"
 #include "modRavoClientAzienda.h"
+#include "db/MemoriaRisultati.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
@@ -383,6 +384,7 @@ void frmMain::apriFinestra(const QString& comando) {
         d->setWindowModality(Qt::ApplicationModal);
         d->exec();
         delete d;
+        db::RestituisciMemoriaRisultati();
     }
 }
 
