@@ -14,19 +14,24 @@ module_re = re.compile(r'ravo_module\(\s*(\w+)(.*?)\)', re.S)
 include_re = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 layers = ('client', 'server', 'platform', 'jetmaint')
 
+def beside(src, quoted):
+    """The path from the root of the file a quoted include finds from the including
+    file's folder, or None."""
+    path = os.path.normpath(os.path.join(os.path.dirname(src), quoted))
+    if not os.path.isfile(path):
+        return None
+    rel = os.path.relpath(path, root).replace(os.sep, '/')
+    return rel if rel.split('/')[0] in layers else None
+
 def includes(src):
     """The headers a file includes. A quoted include found beside the file is named
     by its path from the root ("client/einvoice/X.h"), a server header without
     "server/" as the server's include root names it."""
-    here = os.path.dirname(src)
     for quoted, angled in include_re.findall(open(src, encoding='utf-8').read()):
         inc = quoted or angled
-        if quoted:
-            beside = os.path.normpath(os.path.join(here, inc))
-            if os.path.isfile(beside):
-                rel = os.path.relpath(beside, root).replace(os.sep, '/')
-                if rel.split('/')[0] in layers:
-                    inc = rel[len('server/'):] if rel.startswith('server/') else rel
+        rel = beside(src, quoted) if quoted else None
+        if rel:
+            inc = rel[len('server/'):] if rel.startswith('server/') else rel
         yield inc
 
 def modules(layer):
@@ -114,6 +119,14 @@ for layer in ('platform', 'server', 'jetmaint'):
         for inc in includes(src):
             if inc.startswith('client/'):
                 faults.append('%s: a %s file includes the client header "%s"' % (os.path.relpath(src, root), layer, inc))
+# The include roots keep the platform and the maintenance library off the server's
+# headers; a relative include would pass them by.
+for layer in ('platform', 'jetmaint'):
+    for src in sources(os.path.join(root, layer)):
+        for quoted, _ in include_re.findall(open(src, encoding='utf-8').read()):
+            rel = beside(src, quoted) if quoted else None
+            if rel and rel.startswith('server/'):
+                faults.append('%s: a %s file includes the server header "%s"' % (os.path.relpath(src, root), layer, quoted))
 for f in faults:
     print(f)
 sys.exit(1 if faults else 0)

@@ -21,6 +21,9 @@ cases = [
     ('server/vat/clsIva.cpp', '#include "../../client/fields/Campo.h"', True),
     ('server/vat/clsIva.cpp', '#include <client/fields/Campo.h>', True),
     ('platform/db/Uso.cpp', '#include "../../client/fields/Campo.h"', True),
+    ('platform/db/Uso.cpp', '#include "../../server/vat/clsIva.h"', True),
+    ('jetmaint/Uso.cpp', '#include "../server/vat/clsIva.h"', True),
+    ('jetmaint/Uso.cpp', '#include "../platform/db/Uso.h"', False),
 ]
 
 tree = {
@@ -32,6 +35,7 @@ tree = {
     'server/vat/clsIva.h': '#pragma once\n',
     'platform/db/CMakeLists.txt': '\n',
     'jetmaint/CMakeLists.txt': '\n',
+    'platform/db/Uso.h': '#pragma once\n',
 }
 
 def refused(src, line):
