@@ -2,14 +2,37 @@
 """Checks that every client module includes only headers of the client modules it
 declares as dependencies (directly or through them), that every server module does
 the same with the server modules and names none that names it back, and that no
-platform, server or maintenance file names a client header. Run by CTest as
+platform, server or maintenance file names a client header. Includes in angle
+brackets count as quoted ones, and a relative include ("../einvoice/X.h") is
+resolved against the including file's folder, as the compiler does. Run by CTest as
 include_layers."""
 import os, re, sys
 
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 client = os.path.join(root, 'client')
 module_re = re.compile(r'ravo_module\(\s*(\w+)(.*?)\)', re.S)
-include_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+include_re = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
+layers = ('client', 'server', 'platform', 'jetmaint')
+
+def beside(src, quoted):
+    """The path from the root of the file a quoted include finds from the including
+    file's folder, or None."""
+    path = os.path.normpath(os.path.join(os.path.dirname(src), quoted))
+    if not os.path.isfile(path):
+        return None
+    rel = os.path.relpath(path, root).replace(os.sep, '/')
+    return rel if rel.split('/')[0] in layers else None
+
+def includes(src):
+    """The headers a file includes. A quoted include found beside the file is named
+    by its path from the root ("client/einvoice/X.h"), a server header without
+    "server/" as the server's include root names it."""
+    for quoted, angled in include_re.findall(open(src, encoding='utf-8').read()):
+        inc = quoted or angled
+        rel = beside(src, quoted) if quoted else None
+        if rel:
+            inc = rel[len('server/'):] if rel.startswith('server/') else rel
+        yield inc
 
 def modules(layer):
     """The folders of a layer that have a CMakeLists.txt, and for each module its
@@ -65,7 +88,7 @@ for d in folders:
     name = 'client_' + d
     allowed = closure(deps, name) | {name}
     for src in sources(os.path.join(client, d)):
-        for inc in include_re.findall(open(src, encoding='utf-8').read()):
+        for inc in includes(src):
             other = client_header(inc)
             if other in both_sides and not inc.startswith('client/'):
                 faults.append('%s: "%s" names a folder that server/ has too: write "client/%s"' % (os.path.relpath(src, root), inc, inc))
@@ -85,7 +108,7 @@ for d in server_folders:
     name = 'server_' + d
     allowed = closure(server_deps, name) | {name}
     for src in sources(os.path.join(server, d)):
-        for inc in include_re.findall(open(src, encoding='utf-8').read()):
+        for inc in includes(src):
             parts = inc.split('/')
             if len(parts) >= 2 and parts[0] in server_folders and os.path.exists(os.path.join(server, inc)) \
                     and 'server_' + parts[0] not in allowed:
@@ -93,9 +116,17 @@ for d in server_folders:
                               % (os.path.relpath(src, root), inc, name, parts[0]))
 for layer in ('platform', 'server', 'jetmaint'):
     for src in sources(os.path.join(root, layer)):
-        for inc in include_re.findall(open(src, encoding='utf-8').read()):
+        for inc in includes(src):
             if inc.startswith('client/'):
                 faults.append('%s: a %s file includes the client header "%s"' % (os.path.relpath(src, root), layer, inc))
+# The include roots keep the platform and the maintenance library off the server's
+# headers; a relative include would pass them by.
+for layer in ('platform', 'jetmaint'):
+    for src in sources(os.path.join(root, layer)):
+        for quoted, _ in include_re.findall(open(src, encoding='utf-8').read()):
+            rel = beside(src, quoted) if quoted else None
+            if rel and rel.startswith('server/'):
+                faults.append('%s: a %s file includes the server header "%s"' % (os.path.relpath(src, root), layer, quoted))
 for f in faults:
     print(f)
 sys.exit(1 if faults else 0)

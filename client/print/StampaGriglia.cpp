@@ -137,7 +137,10 @@ int ComponiGriglia(clsKelmo& k, const FlexGrid& griglia, const ImpostazioniStamp
     const double larghezzaUtile = k.Width() - 2 * impostazioni.margineLaterale;
     const double fondo = k.Height() - kMargineVerticale;
     int pagine = 0;
-    for (const std::vector<ColonnaStampa>& colonne : gruppiColonne(griglia, larghezzaUtile)) {
+    // Held by name, not as the loop's temporary: GCC 12 takes that one's destruction
+    // for a free of a pointer past its block.
+    const std::vector<std::vector<ColonnaStampa>> gruppi = gruppiColonne(griglia, larghezzaUtile);
+    for (const std::vector<ColonnaStampa>& colonne : gruppi) {
         int r = 1;
         do {
             if (pagine > 0) k.NewPage();

@@ -12,9 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -103,6 +106,81 @@ TEST(AziendeConcorrenti, IlBloccoEscludeUnAltroProcesso) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".XYZ.MDB.lock")))) << "removed as it is let go";
     SecondaPostazione b(QString(), "PrendiBlocco", {azienda});
     EXPECT_EQ(b.Esito(), "preso");
+}
+
+// A step inside the work (the alignment inside a creation) lets go of its share
+// only: the rest of the work stays locked until the outer holder lets go.
+TEST(AziendeConcorrenti, IlPassoAnnidatoLasciaIlBloccoAlPrimo) {
+    QTemporaryDir dir;
+    const QString azienda = dir.filePath(QStringLiteral("XYZ.MDB"));
+    const QString file = dir.filePath(QStringLiteral(".XYZ.MDB.lock"));
+    {
+        const murvex::BloccoAzienda creazione(azienda);
+        ASSERT_TRUE(creazione.Preso());
+        {
+            const murvex::BloccoAzienda allineamento(QDir(dir.path()).filePath(QStringLiteral("./XYZ.MDB")), 0);
+            ASSERT_TRUE(allineamento.Preso());
+        }
+        EXPECT_TRUE(QFileInfo::exists(file));
+        SecondaPostazione b(QString(), "PrendiBlocco", {azienda});
+        EXPECT_EQ(b.Esito(), "occupato") << "the nested step's release let go of the creation's lock";
+    }
+    SecondaPostazione b(QString(), "PrendiBlocco", {azienda});
+    EXPECT_EQ(b.Esito(), "preso");
+}
+
+// How many descriptors of this process are open on the file under the name now.
+int DescrittoriSu(const QString& file) {
+    const QString voluto = QFileInfo(file).absoluteFilePath();
+    int n = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        n += fd.symLinkTarget() == voluto;
+    return n;
+}
+
+// A waiter that opened the lock file before its holder removed it and let go locks a
+// file no longer under the name: it must not count itself the holder while a third
+// workstation holds the new file, and takes that one once it is let go.
+TEST(AziendeConcorrenti, IlBloccoDiUnFileRimossoNonConta) {
+    QTemporaryDir dir;
+    const QString azienda = dir.filePath(QStringLiteral("XYZ.MDB"));
+    const QByteArray nome = QFile::encodeName(dir.filePath(QStringLiteral(".XYZ.MDB.lock")));
+    const int primo = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(primo, 0);
+    ASSERT_EQ(::flock(primo, LOCK_EX), 0);
+
+    std::atomic<int> esito{-1};
+    std::atomic<bool> lascia{false};
+    std::thread attesa([&] {
+        const murvex::BloccoAzienda b(azienda, 20000);
+        esito = b.Preso() ? 1 : 0;
+        while (!lascia) QThread::msleep(5);
+    });
+    // The waiter has the first file open.
+    for (int i = 0; i < 1000 && DescrittoriSu(QFile::decodeName(nome)) < 2; ++i) QThread::msleep(5);
+    EXPECT_EQ(DescrittoriSu(QFile::decodeName(nome)), 2);
+    // The holder removes it and lets go, and a third workstation locks a new one.
+    ASSERT_EQ(::unlink(nome.constData()), 0);
+    const int terzo = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(terzo, 0);
+    ASSERT_EQ(::flock(terzo, LOCK_EX), 0);
+    ::close(primo);
+    QThread::msleep(300);
+    EXPECT_EQ(esito.load(), -1) << "the waiter took the removed file's lock while another holds the file";
+
+    ASSERT_EQ(::unlink(nome.constData()), 0);
+    ::close(terzo);
+    for (int i = 0; i < 2000 && esito == -1; ++i) QThread::msleep(5);
+    EXPECT_EQ(esito.load(), 1);
+    // It holds the file under the name now.
+    const int prova = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(prova, 0) << "no lock file under the name while held";
+    if (prova >= 0) {
+        EXPECT_EQ(::flock(prova, LOCK_EX | LOCK_NB), -1);
+        ::close(prova);
+    }
+    lascia = true;
+    attesa.join();
 }
 
 TEST(AziendeConcorrenti, LaCopiaNonSostituisceEPulisce) {

@@ -7,7 +7,9 @@
 #pragma once
 #include "UserInterface.h"
 #include <QStringList>
+#include <cstdio>
 #include <deque>
+#include <source_location>
 #include <vector>
 
 namespace ravo {
@@ -22,6 +24,9 @@ public:
     static inline void (*questionInTransaction)(const QString& question, int level) = nullptr;
     // What is called for a plain message shown while one is open (none: only recorded).
     static inline void (*messageInTransaction)(const QString& message, int level) = nullptr;
+    // What is called when a test reads a message that was never shown (the test
+    // programs fail the running test at the reading line instead of crashing).
+    static inline void (*missingMessage)(const QString& what, const char* file, int line) = nullptr;
 
     ScriptedUserInterface() { setUserInterface(this); }
     ~ScriptedUserInterface() override { setUserInterface(nullptr); }
@@ -64,6 +69,20 @@ public:
         return a;
     }
 
+    // The last message shown, or (with none) a failure of the running test at the
+    // caller's line and a placeholder no real message equals.
+    const Message& lastMessage(std::source_location where = std::source_location::current()) const {
+        if (!messages.empty()) return messages.back();
+        return missing(QStringLiteral("a message, none was shown"), where);
+    }
+    // The i-th message shown, or the same failure naming how many there were.
+    const Message& message(std::size_t i, std::source_location where = std::source_location::current()) const {
+        if (i < messages.size()) return messages[i];
+        QString shown;
+        for (const Message& m : messages) shown += QStringLiteral("\n  \"%1\"").arg(m.prompt);
+        return missing(QStringLiteral("message %1, %2 shown%3").arg(i + 1).arg(messages.size()).arg(shown), where);
+    }
+
     struct PasswordPromptShown { QString caption, prompt, fileName; };
     std::vector<PasswordPromptShown> passwordPrompts;
     std::vector<Message> messages;
@@ -75,6 +94,12 @@ public:
     QStringList questionsInTransaction;
 
 private:
+    static const Message& missing(const QString& what, const std::source_location& where) {
+        static const Message none{QStringLiteral("<no message shown>"), -1, QStringLiteral("<no message shown>"), vbCancel, -1};
+        if (missingMessage) missingMessage(what, where.file_name(), int(where.line()));
+        else std::fprintf(stderr, "%s:%u: expected %s\n", where.file_name(), unsigned(where.line()), qPrintable(what));
+        return none;
+    }
     static int currentLevel() { return transactionLevel ? transactionLevel() : 0; }
     void checkQuestion(const QString& question, int level) {
         if (level <= 0) return;

@@ -149,7 +149,7 @@ qint32 clsCespitiAmm::CalcolaAmmortamento(
     }
     if (IndStato != 0) {
         condizioni << QStringLiteral("%1.[IndStato] = ?");
-        p.push_back(Variant(qint32(IndStato)));
+        p.emplace_back(qint32(IndStato));
     }
     auto condizione = [&](const QString& alias) {
         QStringList c;

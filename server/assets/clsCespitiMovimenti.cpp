@@ -127,7 +127,7 @@ bool SpostaNumero(const db::ConnectionPtr& cn, Variant& numero, bool successivo)
     bool ascendente = !successivo;
     if (!NumeroVuoto(numero)) {
         sql += successivo ? QStringLiteral(" AND [NumeroMovimento] > ?") : QStringLiteral(" AND [NumeroMovimento] < ?");
-        p.push_back(Variant(modComuniRavo::ConvertiInLong(numero)));
+        p.emplace_back(modComuniRavo::ConvertiInLong(numero));
         ascendente = successivo;
     }
     sql += ascendente ? QStringLiteral(" ORDER BY [NumeroMovimento] ASC LIMIT 1")

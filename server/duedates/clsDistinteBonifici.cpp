@@ -148,7 +148,7 @@ bool clsDistinteBonifici::SalvaRecord(const Variant& Numero_Distinta, const Vari
         // A proposal is never written over a list stored meanwhile.
         std::vector<Variant> p = valori;
         p.push_back(Variant(testo(clientID)));
-        p.push_back(Variant(hWnd));
+        p.emplace_back(hWnd);
         QStringList nomi;
         for (const char* c : colonne) nomi << QStringLiteral("[%1]").arg(QString::fromLatin1(c));
         cn->Execute(QStringLiteral("INSERT INTO [Distinte Bonifici] (%1, [clientName], [hWnd]) "

@@ -62,7 +62,7 @@ struct Condizioni {
         if (testo(v).trimmed().isEmpty()) sql << QStringLiteral("([%1] = 0 OR [%1] IS NULL)").arg(c);
         else {
             sql << QStringLiteral("[%1] = ?").arg(c);
-            valori.push_back(Variant(Numero(v)));
+            valori.emplace_back(Numero(v));
         }
     }
     void Importo(const char* colonna, const Variant& v) {
@@ -70,7 +70,7 @@ struct Condizioni {
         if (testo(v).trimmed().isEmpty()) sql << QStringLiteral("([%1] = 0 OR [%1] IS NULL)").arg(c);
         else {
             sql << QStringLiteral("round([%1], 4) = ?").arg(c);
-            valori.push_back(Variant(ConvertiInCurrency(v)));
+            valori.emplace_back(ConvertiInCurrency(v));
         }
     }
     void Data(const char* colonna, const Variant& v) {

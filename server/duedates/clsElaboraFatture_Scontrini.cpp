@@ -101,7 +101,7 @@ bool clsElaboraFatture::Aggiorna_Campo_Movimento_Elaborato_Scontrino(const Varia
     if (!CodiceValuta.isEmpty()) {
         sql += QStringLiteral(" AND coalesce([Codice valuta], '') = ? AND coalesce([Cambio], 1) = ?");
         valori.push_back(Variant(testo(CodiceValuta).trimmed()));
-        valori.push_back(Variant(Cambio.isNull() || Cambio.isEmpty() ? 1.0 : ConvertiInDouble(Cambio)));
+        valori.emplace_back(Cambio.isNull() || Cambio.isEmpty() ? 1.0 : ConvertiInDouble(Cambio));
     }
     return cn->Execute(sql, valori) > 0;
 }

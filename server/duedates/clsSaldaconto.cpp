@@ -53,7 +53,7 @@ bool clsSaldaconto::LocalizzaScadenzeSaldaconto(db::Recordset& T, Variant& tipo,
     }
     if (!testo(NumeroDocumento).trimmed().isEmpty()) {
         dove << QStringLiteral("[Numero Documento] = ?");
-        valori.push_back(Variant(vb::CDbl(NumeroDocumento)));
+        valori.emplace_back(vb::CDbl(NumeroDocumento));
         const QString serie = testo(Serie).trimmed();
         if (serie.isEmpty()) dove << QStringLiteral("([Serie] = '' OR [Serie] IS NULL)");
         else {

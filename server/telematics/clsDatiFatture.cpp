@@ -154,7 +154,7 @@ bool clsDatiFatture::SalvaRecord(const Variant& ID, const DatiFatturaTestata& va
     Q_UNUSED(NoPrompt);
     std::vector<Variant> v = ValoriTestata(valori);
     v.push_back(Testo(clientID));
-    v.push_back(Variant(hWnd));
+    v.emplace_back(hWnd);
     const auto id = Intero(ID);
     // A failed statement must not spoil the caller's transaction on the server kind:
     // the editor reports a number taken meanwhile and the user goes on.

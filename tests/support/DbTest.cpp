@@ -225,11 +225,17 @@ void MessaggioInTransazione(const QString& messaggio, int livello) {
     std::fprintf(stderr, "[messaggio in transazione %d] %s.%s: %s\n", livello, t ? t->test_suite_name() : "-",
                  t ? t->name() : "-", qPrintable(QString(messaggio).replace(u'\r', u' ').replace(u'\n', u' ')));
 }
+// A test read a message the code under test did not show: it fails there, the
+// program goes on with the next case.
+void MessaggioMancante(const QString& atteso, const char* file, int riga) {
+    ADD_FAILURE_AT(file, riga) << "expected " << atteso.toStdString();
+}
 } // namespace
 
 void ControllaDomandeInTransazione(bool failTests) {
     ScriptedUserInterface::transactionLevel = &LivelloTransazioniAzienda;
     ScriptedUserInterface::questionInTransaction = failTests ? &DomandaInTransazione : nullptr;
+    ScriptedUserInterface::missingMessage = failTests ? &MessaggioMancante : nullptr;
     ScriptedUserInterface::messageInTransaction =
         failTests && qEnvironmentVariableIsSet("RAVO_TEST_MESSAGGI_IN_TRANSAZIONE") ? &MessaggioInTransazione : nullptr;
 }

@@ -227,7 +227,7 @@ TEST_P(PianoContiAvTest, Aggiungi) {
     albero()->setSelectedItem(nullptr);
     strumento(QStringLiteral("mnuAggiungi"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Selezionare un nodo del Piano Dei Conti"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Selezionare un nodo del Piano Dei Conti"));
 }
 
 // Change: the edit window loads the row; the node's text follows.

@@ -214,7 +214,7 @@ TEST_P(PianoContiContoTest, ChiaveCodiciEInvio) {
     // The group description is required.
     conferma();
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("La descrizione  e' un campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("La descrizione  e' un campo obbligatorio."));
     EXPECT_TRUE(w->isVisible());
     digita(w->txtDesGruppo, QStringLiteral("NUOVO GRUPPO"));
     QTest::keyClick(w->txtDesGruppo, Qt::Key_Return);
@@ -446,7 +446,7 @@ TEST_P(PianoContiContoTest, RegistrazioneNelFrattempo) {
     esegui(QStringLiteral("UPDATE [Saldi Piano Dei Conti] SET [SaldoDarePeriodo] = 70"));
     conferma();
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt,
+    EXPECT_EQ(ui.lastMessage().prompt,
               QStringLiteral("I saldi sono stati variati da registrazioni successive: ricaricati."));
     EXPECT_FALSE(w->premutoOk);
     EXPECT_TRUE(w->isVisible());
@@ -475,7 +475,7 @@ TEST_P(PianoContiContoTest, CodiceGiaUtilizzato) {
     riga(QStringLiteral("01"), QStringLiteral("09"), QString(), QStringLiteral("ALTRUI"));
     conferma();
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_FALSE(w->premutoOk);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(colonna(QStringLiteral("Descrizione"), QStringLiteral("01"), QStringLiteral("09"), QString()),

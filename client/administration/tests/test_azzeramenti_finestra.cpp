@@ -235,7 +235,7 @@ TEST_P(Azzeramenti, NienteSceltoNoEInvio) {
     frmAzzeramentoContabile w;
     w.Elabora();
     EXPECT_EQ(prompts(), QStringList{"Selezionare almeno una elaborazione"});
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Azzera contabilità"));
+    EXPECT_EQ(ui.message(0).title, QStringLiteral("Azzera contabilità"));
     ui.messages.clear();
     w.chkElaborazione[7]->setChecked(true);
     ui.answer(vbNo);

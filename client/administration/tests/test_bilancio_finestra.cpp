@@ -230,7 +230,7 @@ TEST_P(Bilancio, Rifiuti) {
     w->txtRisultatoAnnoPrec->setFocus();
     esci(w->txtRisultatoAnnoPrec, QStringLiteral("0601001"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Inserire un sottoconto della situazione patrimoniale."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Inserire un sottoconto della situazione patrimoniale."));
     EXPECT_TRUE(haFuoco(w->txtRisultatoAnnoPrec));
 }
 

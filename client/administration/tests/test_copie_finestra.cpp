@@ -319,7 +319,7 @@ TEST_F(Copie, CopiaInternaNonScrivibile) {
     ui.answer(vbYes);
     w.Elabora();
     EXPECT_EQ(messaggi().last(), QStringLiteral("Gestione copie | Errore. File non copiato."));
-    EXPECT_EQ(ui.messages.back().style & vbCritical, vbCritical);
+    EXPECT_EQ(ui.lastMessage().style & vbCritical, vbCritical);
     EXPECT_TRUE(cn() && cn()->IsOpen());
 }
 

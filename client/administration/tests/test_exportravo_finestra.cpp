@@ -361,7 +361,7 @@ TEST_P(ExportRavoFinestra, DomandaENessunArchivio) {
         ui.answer(vbNo);
         elabora(*w);
         EXPECT_EQ(messaggi(), QStringList({kDomande[operazione]})) << operazione;
-        EXPECT_EQ(ui.messages[0].title, kCaption);
+        EXPECT_EQ(ui.message(0).title, kCaption);
         EXPECT_FALSE(ui.hourglass);
     }
     EXPECT_TRUE(fileScritti().isEmpty());
@@ -372,7 +372,7 @@ TEST_P(ExportRavoFinestra, DomandaENessunArchivio) {
     ui.answer(vbYes);
     elabora(*w);
     EXPECT_EQ(messaggi(), QStringList({kDomande[0], kElaborazioneCompletata}));
-    EXPECT_EQ(ui.messages[1].style, vbExclamation);
+    EXPECT_EQ(ui.message(1).style, vbExclamation);
     EXPECT_TRUE(fileScritti().isEmpty());
 }
 

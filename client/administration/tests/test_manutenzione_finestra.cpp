@@ -289,7 +289,7 @@ TEST_P(ConsoleSql, TestoVuotoERifiutato) {
     w.txtSql->setPlainText(QStringLiteral("  \n "));
     w.Esegui();
     EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Introdurre una stringa di comando SQL")});
-    EXPECT_EQ(ui->messages[0].style, int(vbOKOnly));
+    EXPECT_EQ(ui->message(0).style, int(vbOKOnly));
     EXPECT_EQ(cn->TransactionLevel(), 0);
 
     // A statement the database refuses: rolled back and reported; the text stays.

@@ -177,7 +177,7 @@ TEST_P(FinestraTabelleStandard, CausaliVuoteNelPrototipo) {
     EXPECT_EQ(messaggi(), (QStringList{kDomanda, QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."),
                                        QStringLiteral("Riscontrato errori in fase di caricamento delle causali contabili standard."),
                                        kOrdinario}));
-    EXPECT_EQ(ui.messages[1].title, QStringLiteral("Carica causali contabili standard"));
+    EXPECT_EQ(ui.message(1).title, QStringLiteral("Carica causali contabili standard"));
     EXPECT_EQ(conta(QStringLiteral("Causali Contabili")), causali);
     EXPECT_EQ(valore(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti] WHERE [Gruppo] = '77'")), QStringLiteral("0"));
 }

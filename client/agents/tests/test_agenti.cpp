@@ -236,7 +236,7 @@ TEST_P(Agenti, CampiDellaFinestra) {
         w->txtPercRitenuta->setFocus();
         w->txtPercRitenuta->setText(QString::fromUtf8(valore));
         QTest::keyClick(w->txtPercRitenuta, Qt::Key_Tab);
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Valore errato.")) << valore;
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Valore errato.")) << valore;
         EXPECT_EQ(QApplication::focusWidget(), w->txtPercRitenuta)
             << valore << " " << w->txtPercRitenuta->text().toStdString();
     }
@@ -247,7 +247,7 @@ TEST_P(Agenti, CampiDellaFinestra) {
     w->txtDataNascita->txtData()->setFocus();
     QTest::keyClicks(w->txtDataNascita->txtData(), QStringLiteral("31022020"));
     QTest::keyClick(w->txtDataNascita->txtData(), Qt::Key_Tab);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Data errata."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Data errata."));
 
     // Letters in the VAT code open the list searching the descriptions.
     Lista iva;
@@ -274,7 +274,7 @@ TEST_P(Agenti, DueFinestre) {
     const size_t prima = ui.messages.size();
     strumento(QStringLiteral("mnuNuovo"));
     EXPECT_EQ(ui.messages.size(), prima + 1) << "one question";
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il record è stato variato")));
     EXPECT_EQ(colonna(QStringLiteral("000007"), QStringLiteral("Ragione Sociale")), QStringLiteral("Rossi Mario"));
     EXPECT_EQ(colonna(QStringLiteral("000007"), QStringLiteral("hWnd")), QStringLiteral("5"));
     EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Rossi Mario mia"));
@@ -290,7 +290,7 @@ TEST_P(Agenti, DueFinestre) {
     altra->Execute(QStringLiteral("INSERT INTO [Anagrafica Agenti] ([Codice Agente], [Ragione Sociale], [clientName], "
                                   "[hWnd]) VALUES ('000008', 'Altrui', 'ALTRO', 5)"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_EQ(colonna(QStringLiteral("000008"), QStringLiteral("Ragione Sociale")), QStringLiteral("Altrui"));
     EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Mio"));
     EXPECT_EQ(w->txtUltimoCodice->text(), QStringLiteral("000008"));
@@ -314,7 +314,7 @@ TEST_P(Agenti, GuastoNeiDatiAnagrafici) {
     w->txtCodiceNazione->setText(QStringLiteral("FR"));
     w->txtScaglione[1]->setText(QStringLiteral("3,00"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(righe(), 1);
     EXPECT_EQ(chiave()->text(), QStringLiteral("000020"));
     EXPECT_EQ(w->txtScaglione[1]->text(), QStringLiteral("3,00"));
@@ -328,7 +328,7 @@ TEST_P(Agenti, GuastoNeiDatiAnagrafici) {
     EXPECT_EQ(ui.messages[prima].prompt,
               QStringLiteral("I dati sono stati modificati.") + QChar(13) + QStringLiteral("Vuoi salvare?"));
     EXPECT_EQ(ui.messages[prima].title, QStringLiteral("Anagrafica agenti"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     ui.answer(vbNo);
     EXPECT_TRUE(w->close());
 }

@@ -91,8 +91,8 @@ TEST_P(AnagraficheComuni, CodiciENuovo) {
     digita(chiave(), QStringLiteral("9"));
     ui.answer(vbCancel);
     EXPECT_FALSE(w->close()) << "a typed code after Nuovo asks";
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Anagrafiche comuni - Dati modificati"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Anagrafiche comuni - Dati modificati"));
     chiave()->clear();
     EXPECT_TRUE(w->close());
     EXPECT_EQ(ui.messages.size(), prima + 1);
@@ -155,7 +155,7 @@ TEST_P(AnagraficheComuni, PartitaIvaItaliana) {
     w->txtPI->setText(QStringLiteral("12345678901"));
     ui.answer(vbYes);
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Partita IVA errata.") + QChar(13) + QStringLiteral("Vuoi correggere ?"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Partita IVA errata.") + QChar(13) + QStringLiteral("Vuoi correggere ?"));
     EXPECT_EQ(QApplication::focusWidget(), w->txtPI);
     EXPECT_EQ(colonna(QStringLiteral("000003"), QStringLiteral("Ragione Sociale")), QString());
     ui.answer(vbNo);
@@ -174,7 +174,7 @@ TEST_P(AnagraficheComuni, Concorrenza) {
     altra->Execute(QStringLiteral("UPDATE [Anagrafiche Comuni] SET [clientName] = 'ALTRO', [hWnd] = 3"));
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il record è stato variato")));
     EXPECT_EQ(colonna(QStringLiteral("000004"), QStringLiteral("Ragione Sociale")), QStringLiteral("Delta"));
     EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Delta mia"));
 
@@ -187,7 +187,7 @@ TEST_P(AnagraficheComuni, Concorrenza) {
     altra->Execute(QStringLiteral("INSERT INTO [Anagrafiche Comuni] ([Codice Anagrafico], [Ragione Sociale]) "
                                   "VALUES ('000005', 'Sua')"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_EQ(colonna(QStringLiteral("000005"), QStringLiteral("Ragione Sociale")), QStringLiteral("Sua"));
     EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Mia"));
     EXPECT_EQ(w->txtUltimoCodice->text(), QStringLiteral("000005"));

@@ -282,7 +282,7 @@ TEST_P(StampaMovimentiCespiti, CodeAndNumberFields) {
         c.codice->clear();
         EXPECT_TRUE(lascia(c.codice));
     }
-    EXPECT_EQ(ui.messages.back().title, "Cespiti") << "the asset look-up's own title";
+    EXPECT_EQ(ui.lastMessage().title, "Cespiti") << "the asset look-up's own title";
 
     // F3 in the category only writes it in upper case.
     w->txtCodiceCategoria->setFocus();

@@ -65,7 +65,7 @@ TEST_P(Azzeramento, OptionsAndTheirYear) {
     w->Elabora();
     EXPECT_EQ(numeri("CespitiMovimentiTestate"), "1,2,5");
     EXPECT_EQ(numeri("CespitiMovimentiRighe"), "1,2,5");
-    EXPECT_EQ(ui.messages.back().prompt, "Elaborazione completata con successo");
+    EXPECT_EQ(ui.lastMessage().prompt, "Elaborazione completata con successo");
 
     // Option 1 with year 0 in option 2: option 1 runs, then "Campo obbligatorio.".
     w->chkElaborazione[1]->click();

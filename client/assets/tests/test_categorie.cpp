@@ -133,7 +133,7 @@ TEST_P(Categoria, ToolsCarryTheirShortcuts) {
     carica(QStringLiteral("M50"));
     strumento(QStringLiteral("mnuOk"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, "La descrizione Categoria e' un campo obbligatorio.");
+    EXPECT_EQ(ui.lastMessage().prompt, "La descrizione Categoria e' un campo obbligatorio.");
     EXPECT_EQ(colonna("CodiceCategoria", "M50"), QString());
 }
 
@@ -266,7 +266,7 @@ TEST_P(Categorie, DeletesTheSelectedRowsOnly) {
     w->Elimina();
     EXPECT_EQ(colonna0(), (QStringList{"B", "D"}));
     EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT count(*) FROM [CespitiCategorie]"))), "2");
-    EXPECT_EQ(ui.messages.back().prompt,
+    EXPECT_EQ(ui.lastMessage().prompt,
               QStringLiteral("Tutte le righe selezionate verranno cancellate.") + QChar(13) +
                   QStringLiteral("Procedo con la cancellazione?"));
 }

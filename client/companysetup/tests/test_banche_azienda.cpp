@@ -113,7 +113,7 @@ TEST_P(BancheAzienda, BolliUtilizzati) {
     riga(7, QStringLiteral("0,5"), QString());
     riga(8, QString(), QStringLiteral("9"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
     EXPECT_EQ(bolli(QStringLiteral("05428"), QStringLiteral("11101")), (std::vector<std::pair<double, double>>{{2, 4}}));
     riga(8, QString(), QString());
     strumento(QStringLiteral("mnuNuovo"));
@@ -136,7 +136,7 @@ TEST_P(BancheAzienda, SalvataggioECancellazioneAtomici) {
                        QStringLiteral("11101"));
     strumento(QStringLiteral("mnuNuovo"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Descrizione] FROM [Banche Azienda] WHERE [Codice Agenzia] = '11101'"))
                   .toString(),
               QStringLiteral("Alfa centro"));
@@ -181,12 +181,12 @@ TEST_P(BancheAzienda, CalcoloBbanIban) {
 
     w->txtContoOrdinante->setText(QStringLiteral("ab1234567890123"));
     w->CalcolaBBAN();
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Numero di conto corrente troppo lungo."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Numero di conto corrente troppo lungo."));
     EXPECT_EQ(w->txtBban->text().right(12), QStringLiteral("000000123456")) << "nothing written";
 
     esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [Codice Nazione] = NULL"));
     w->CalcolaBBAN();
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Non è stata specificata alcuna nazione azienda")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Non è stata specificata alcuna nazione azienda")));
 }
 
 // Navigation follows bank then agency; without the authorisation the four
@@ -229,7 +229,7 @@ TEST_P(BancheAzienda, DomandaPrimaDelSalvataggio) {
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuNuovo"));
     ASSERT_EQ(ui.messages.size(), prima + 1);
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Ravo Plus"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Ravo Plus"));
     EXPECT_EQ(bolli(QStringLiteral("05428"), QStringLiteral("11101")), (std::vector<std::pair<double, double>>{{2, 4}}));
     EXPECT_EQ(w->txtDescrizioneBanca->text(), QStringLiteral("Cambiata"));
     ui.answer(vbYes);
@@ -251,8 +251,8 @@ TEST_P(BancheAzienda, Chiusura) {
     ui.answer(vbCancel);
     w->close();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("I dati sono stati modificati.\rVuoi salvare?"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Banche azienda"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("I dati sono stati modificati.\rVuoi salvare?"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Banche azienda"));
     ui.answer(vbYes);
     w->close();
     EXPECT_FALSE(w->isVisible());
@@ -279,8 +279,8 @@ TEST_P(BancheAzienda, ListaBancheESottoconti) {
 
     digita(w->txtSottoconto[0], QStringLiteral("12"));
     QTest::keyClick(w->txtSottoconto[0], Qt::Key_Tab);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice inesistente."));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Inserire un sottoconto"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice inesistente."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Inserire un sottoconto"));
     EXPECT_TRUE(w->txtSottoconto[0]->hasFocus());
     digita(w->txtSottoconto[0], QStringLiteral("9901001"));
     QTest::keyClick(w->txtSottoconto[0], Qt::Key_Tab);

@@ -62,7 +62,7 @@ TEST_P(ProgressiviAzienda, ValoriDigitati) {
     w->txtDataProg[5]->setFocus();
     w->txtDataProg[5]->SetText(QStringLiteral("31/02/2021"));
     strumento(QStringLiteral("mnuSalva"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Data errata."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Data errata."));
     EXPECT_TRUE(colonna(QStringLiteral("DataAperturaBilancio")).isNull()) << "nothing saved";
 
     w->txtDataProg[5]->SetText(QStringLiteral("__/__/____"));
@@ -83,7 +83,7 @@ TEST_P(ProgressiviAzienda, RigaDiAltri) {
     w->DatiModificati = true;
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuSalva"));
-    EXPECT_EQ(ui.messages.back().prompt.left(20), QStringLiteral("Il record è stato va"));
+    EXPECT_EQ(ui.lastMessage().prompt.left(20), QStringLiteral("Il record è stato va"));
     EXPECT_EQ(colonna(QStringLiteral("UltimaRegistrazionePN")).toLong(), 41);
     const size_t messaggi = ui.messages.size();
     w->close();

@@ -125,8 +125,8 @@ TEST_P(ProgressiviNumerazione, CaricamentoESalvataggio) {
     ui.answer(vbCancel);
     w->close();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Progressivi numerazione - Dati modificati"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Progressivi numerazione - Dati modificati"));
     ui.answer(vbYes);
     w->close();
     EXPECT_FALSE(w->isVisible());
@@ -175,7 +175,7 @@ TEST_P(ProgressiviNumerazione, DialogoPerTipo) {
         // Kind 1 with register "0": mandatory; "7" becomes "07".
         d->cmbTipoDocumento->setCurrentIndex(1);
         strumentoDialogo(d, QStringLiteral("mnuOk"));
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo obbligatorio."));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
         EXPECT_TRUE(d->isVisible());
         d->txtRegistroIva->setFocus();
         d->txtRegistroIva->selectAll();
@@ -189,7 +189,7 @@ TEST_P(ProgressiviNumerazione, DialogoPerTipo) {
         d->txtData->setFocus();
         d->txtData->SetText(QStringLiteral("31/02/2021"));
         strumentoDialogo(d, QStringLiteral("mnuChiudi"));
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Data errata."));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Data errata."));
         EXPECT_TRUE(d->isVisible()) << "no close while the date is wrong";
         d->txtData->SetText(QStringLiteral("__/__/____"));
         strumentoDialogo(d, QStringLiteral("mnuOk"));
@@ -211,7 +211,7 @@ TEST_P(ProgressiviNumerazione, DialogoPerTipo) {
             EXPECT_EQ(d->txtDeposito->text(), QStringLiteral("005"));
             strumentoDialogo(d, QStringLiteral("mnuOk"));
             if (volta == 1) {
-                EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+                EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
                 EXPECT_TRUE(d->isVisible());
                 QTest::keyClick(d, Qt::Key_Escape);
             }
@@ -248,7 +248,7 @@ TEST_P(ProgressiviNumerazione, RiscritturaAtomica) {
     w->vsProgressivi->clearSelection();
     w->DatiModificati = true;
     strumento(QStringLiteral("mnuSalva"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore in fase di salvataggio"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore in fase di salvataggio"));
     EXPECT_EQ(righeRegistrate(), 4);
     EXPECT_TRUE(w->DatiModificati);
 }
@@ -277,8 +277,8 @@ TEST_P(ProgressiviNumerazione, NumeriEmessiAltrove) {
     w->DatiModificati = true;
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuSalva"));
-    EXPECT_EQ(ui.messages.back().prompt.left(20), QStringLiteral("Il record è stato va"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Ravo Plus"));
+    EXPECT_EQ(ui.lastMessage().prompt.left(20), QStringLiteral("Il record è stato va"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Ravo Plus"));
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] "
                                         "WHERE [TipoRegistro] = '1'")).toLong(),
               41);
@@ -306,7 +306,7 @@ TEST_P(ProgressiviNumerazione, NumeriEmessiAltrove) {
                                "[NumeroRegistro], [Deposito], [SerieDocumento], [NumeroUltimoDoc]) VALUES "
                                "('2', '', '04', '000', '', 9)"));
     strumento(QStringLiteral("mnuSalva"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] "
                                         "WHERE [TipoRegistro] = '2'")).toLong(),
               9);

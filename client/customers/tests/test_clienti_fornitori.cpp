@@ -463,7 +463,7 @@ TEST_P(ClientiFornitori, SalvataggioAtomico) {
     digita(w->txtIndirizzo, QStringLiteral("Via Nuova"));
     w->guastoDopoBlocco = 3;
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
     EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Cambiata"));
     auto dopo = riga(cn, kClienti, QStringLiteral("000010"));
@@ -512,7 +512,7 @@ TEST_P(ClientiFornitori, StessoCodiceNuovoDaDueFinestre) {
     w->txtSottoconto[0]->setText(QStringLiteral("0601001"));
     w->txtCodicePagamento->setText(QStringLiteral("001"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_EQ(w->txtRagioneSociale->text(), QStringLiteral("Secondo"));
     EXPECT_EQ(w->txtUltimoCodice->text(), QStringLiteral("000021")) << "read again";
     EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000021"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Primo"));
@@ -522,7 +522,7 @@ TEST_P(ClientiFornitori, NumerazioneEsaurita) {
     inserisci(kClienti, QStringLiteral("999999"), QStringLiteral("Ultimo"));
     apri();
     QTest::mouseClick(w->cmdGenera, Qt::LeftButton);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Numerazione clienti/fornitori esaurita."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Numerazione clienti/fornitori esaurita."));
     EXPECT_EQ(w->property("Tag").toString(), QString());
 }
 
@@ -581,7 +581,7 @@ TEST_P(ClientiFornitori, ChiusuraEChiaviDellaFinestra) {
     EXPECT_TRUE(w->DatiModificati);
     ui.answer(vbCancel);
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Clienti - Dati modificati"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Clienti - Dati modificati"));
     ui.answer(vbYes);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000030"), QStringLiteral("Note"))), QStringLiteral("riga\n"))
@@ -643,7 +643,7 @@ TEST_P(ClientiFornitori, VariaSaldi) {
     w->txtImporto[1]->SetText(QStringLiteral("25"));
     openAgain()->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = 11 WHERE [Codice Cliente] = '000040'"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("I saldi sono stati variati da registrazioni successive: ricaricati."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("I saldi sono stati variati da registrazioni successive: ricaricati."));
     EXPECT_EQ(dare(), 11.0) << "the new posting is kept";
     EXPECT_EQ(w->txtImporto[1]->Text(), QStringLiteral("11,00")) << "reloaded";
     EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
@@ -848,7 +848,7 @@ TEST_P(ClientiFornitori, CampiCodice) {
     ev->Validate(w->txt1MeseEs);
     w->txt2MeseEs->setText(QStringLiteral("3"));
     ev->Validate(w->txt2MeseEs);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo errato"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo errato"));
     EXPECT_EQ(w->txt2MeseEs->text(), QString());
     EXPECT_FALSE(w->txt2MeseEs->isEnabled());
     for (const char* m : {"13", "0"}) {
@@ -873,7 +873,7 @@ TEST_P(ClientiFornitori, TipoDelSottoconto) {
         const size_t prima = ui.messages.size();
         const bool accettato = FormEvents::of(w.get())->Validate(w->txtSottoconto[0]);
         EXPECT_EQ(accettato, c.messaggio == nullptr) << c.conto;
-        if (c.messaggio) EXPECT_EQ(ui.messages.back().prompt, QString::fromUtf8(c.messaggio));
+        if (c.messaggio) EXPECT_EQ(ui.lastMessage().prompt, QString::fromUtf8(c.messaggio));
         else EXPECT_EQ(ui.messages.size(), prima) << c.conto;
         EXPECT_EQ(w->GetTipoSottoconto(QString::fromUtf8(c.conto)),
                   QString::fromUtf8(c.conto).startsWith(QLatin1String("06")) ? QStringLiteral("C")
@@ -901,7 +901,7 @@ TEST_P(ClientiFornitori, CodiceFiscaleDoppio) {
     w->txtCF->setText(QStringLiteral("RSSMRA80A01H501U"));
     ui.answer(vbNo);
     EXPECT_FALSE(ev->Validate(w->txtCF));
-    EXPECT_EQ(ui.messages.back().prompt,
+    EXPECT_EQ(ui.lastMessage().prompt,
               QStringLiteral("Attenzione il codice fiscale è già esistente.\rVuoi proseguire?"));
     ui.answer(vbYes);
     EXPECT_TRUE(ev->Validate(w->txtCF));
@@ -971,10 +971,10 @@ TEST_P(ClientiFornitori, CoordinateBancarie) {
 
     w->txtNumeroCC->setText(QStringLiteral("1234567890123"));
     QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Numero di conto corrente troppo lungo."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Numero di conto corrente troppo lungo."));
     w->txtCodiceNazione->clear();
     QTest::mouseClick(w->cmdCalcolaBBAN, Qt::LeftButton);
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Non è stata specificata alcuna nazione")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Non è stata specificata alcuna nazione")));
 }
 
 // A two-code list closed without a choice empties both fields.
@@ -1106,7 +1106,7 @@ TEST_P(PulsantiClientiFornitori, CodiceSdiDaPulsante) {
     EXPECT_EQ(w->txtCF->text(), QString());
     EXPECT_TRUE(w->DatiModificati);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Metodo mnuWizard_Click"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Metodo mnuWizard_Click"));
     w->DatiModificati = false;
     qunsetenv("RAVO_HOME");
 }
@@ -1216,7 +1216,7 @@ TEST_P(ClientiFornitori, ComandiDellaFinestra) {
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuPulisci"));
     EXPECT_EQ(w->txtCodiceCliente->text(), QStringLiteral("000001"));
-    EXPECT_EQ(ui.messages.back().prompt,
+    EXPECT_EQ(ui.lastMessage().prompt,
               QStringLiteral("I dati sono stati modificati.\rVuoi pulire la videata senza salvare?"));
     ui.answer(vbYes);
     strumento(QStringLiteral("mnuPulisci"));

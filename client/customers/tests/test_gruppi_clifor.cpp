@@ -88,8 +88,8 @@ TEST_P(GruppiCliFor, CodiciEDescrizioneNonValidi) {
     carica(QStringLiteral("5"));
     QTest::keyClicks(descrizione(), QStringLiteral("   "));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("La descrizione e' un campo obbligatorio."));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Gruppi clienti/fornitori"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("La descrizione e' un campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Gruppi clienti/fornitori"));
     EXPECT_EQ(QApplication::focusWidget(), descrizione());
     EXPECT_EQ(righe(), 3);
 }
@@ -131,14 +131,14 @@ TEST_P(GruppiCliFor, NavigazioneCancellaRipristina) {
 
     ui.answer(vbYes);
     strumento(QStringLiteral("mnuCancella"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Sei sicuro di procedere all'eliminazione ?"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Sei sicuro di procedere all'eliminazione ?"));
     EXPECT_EQ(registrata(QStringLiteral("000003")), QString());
     EXPECT_EQ(stato(), kChiave);
 
     carica(QStringLiteral("44"));
     ui.answer(vbYes);
     strumento(QStringLiteral("mnuRipristina"));
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("I dati sono stati modificati.")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("I dati sono stati modificati.")));
     EXPECT_EQ(stato(), kChiave);
     EXPECT_EQ(chiave()->text(), QString());
 
@@ -178,14 +178,14 @@ TEST_P(GruppiCliFor, AperturaCollegata) {
     QTest::keyClicks(descrizione(), QStringLiteral("Nuovo gruppo"));
     esegui(QStringLiteral("DROP TABLE [Gruppi cli/for]"));
     strumento(QStringLiteral("mnuRitorno"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(padre.campo->text(), QStringLiteral("9"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(padre.isEnabled());
 
     // Nuovo after a failure keeps the group on screen too.
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(chiave()->text(), QStringLiteral("000009"));
     EXPECT_EQ(descrizione()->text(), QStringLiteral("Nuovo gruppo"));
     EXPECT_EQ(stato().tag, QStringLiteral("DATI"));
@@ -205,7 +205,7 @@ TEST_P(GruppiCliFor, ProprietaECodiceGiaUtilizzato) {
                                   "WHERE [Codice gruppo] = '000003'"));
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il record è stato variato")));
     EXPECT_EQ(descrizione()->text(), QStringLiteral("Grossisti nord"));
     EXPECT_EQ(registrata(QStringLiteral("000003")), QStringLiteral("Grossisti"));
     ui.answer(vbYes);
@@ -218,7 +218,7 @@ TEST_P(GruppiCliFor, ProprietaECodiceGiaUtilizzato) {
     altra->Execute(QStringLiteral("INSERT INTO [Gruppi cli/for] ([Codice gruppo], [Descrizione gruppo], [clientName], "
                                   "[hWnd]) VALUES ('000050', 'Altrui', 'ALTRO', 5)"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_EQ(descrizione()->text(), QStringLiteral("Mio"));
     EXPECT_EQ(registrata(QStringLiteral("000050")), QStringLiteral("Altrui"));
 }

@@ -195,7 +195,7 @@ TEST_P(Sedi, DialogoCodiciEObbligatori) {
         scrivi(d->txtCodDest, QStringLiteral("2"));
         QTest::keyClick(d->txtCodDest, Qt::Key_Tab);
         ASSERT_FALSE(ui.messages.empty());
-        esiti.push_back(ui.messages.back().prompt);
+        esiti.push_back(ui.lastMessage().prompt);
         EXPECT_EQ(d->txtCodDest->text(), QStringLiteral("000002"));
         EXPECT_EQ(QApplication::focusWidget(), d->txtCodDest);
         // Neither mnuChiudi nor Esc closes while the code is refused.
@@ -212,13 +212,13 @@ TEST_P(Sedi, DialogoCodiciEObbligatori) {
         }
         scrivi(d->txtDesDest, QStringLiteral("x"));
         conferma(d);
-        esiti.push_back(ui.messages.back().prompt);
+        esiti.push_back(ui.lastMessage().prompt);
         EXPECT_EQ(QApplication::focusWidget(), d->txtCodDest);
 
         scrivi(d->txtCodDest, QStringLiteral("7"));
         scrivi(d->txtCodiceNazione, QStringLiteral("zz"));
         QTest::keyClick(d->txtCodiceNazione, Qt::Key_Tab);
-        esiti.push_back(ui.messages.back().prompt + "/" + ui.messages.back().title);
+        esiti.push_back(ui.lastMessage().prompt + "/" + ui.lastMessage().title);
         EXPECT_EQ(d->txtCodiceNazione->text(), QStringLiteral("ZZ"));
         EXPECT_EQ(QApplication::focusWidget(), d->txtCodiceNazione);
         scrivi(d->txtCodiceNazione, QString());
@@ -234,7 +234,7 @@ TEST_P(Sedi, DialogoCodiciEObbligatori) {
     w->risposta = [&](frmSede* d) {
         scrivi(d->txtCodDest, QStringLiteral("7"));
         QTest::keyClick(d->txtCodDest, Qt::Key_Tab);
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
         scrivi(d->txtCodDest, QString());
     };
     const int righe = w->vsGriglia->Rows();
@@ -258,7 +258,7 @@ TEST_P(Sedi, SalvataggioAtomico) {
     w->vsGriglia->setTextMatrix(1, 2, QStringLiteral("Cambiata"));
     w->DatiModificati = true;
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(registrate(QStringLiteral("C"), QStringLiteral("000001")),
               (QStringList{"000001=Sede | A", "000002=Deposito", "000003=Magazzino"}));
     EXPECT_EQ(w->txtCliFor->text(), QStringLiteral("000001"));
@@ -292,8 +292,8 @@ TEST_P(Sedi, Navigazione) {
     strumento(QStringLiteral("mnuPrecedente"));
     strumento(QStringLiteral("mnuPrecedente"));
     EXPECT_EQ(w->TipoCliFor() + w->txtCliFor->text(), QStringLiteral("C000001"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice inesistente."));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Clienti/Fornitori"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice inesistente."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Clienti/Fornitori"));
     EXPECT_EQ(colonna(0), (QStringList{"000001", "000002", "000003"}));
 
     // Keep-changes: Cancel moves on like No when moving.
@@ -316,7 +316,7 @@ TEST_P(Sedi, DueFinestreSulloStessoSoggetto) {
                                   "AND [Codice anagrafico] = '000001'"));
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato da un altro utente/istanza.")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il record è stato variato da un altro utente/istanza.")));
     EXPECT_EQ(registrate(QStringLiteral("C"), QStringLiteral("000001")),
               (QStringList{"000001=Sede | A", "000002=Altrui", "000003=Magazzino"}));
     EXPECT_EQ(w->vsGriglia->TextMatrix(3, 2), QStringLiteral("Mio"));
@@ -337,7 +337,7 @@ TEST_P(Sedi, DueFinestreSulloStessoSoggetto) {
     w->cmdIns->click();
     sede(QStringLiteral("C"), QStringLiteral("000002"), QStringLiteral("000005"), QStringLiteral("Sua"), altra);
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_EQ(registrate(QStringLiteral("C"), QStringLiteral("000002")),
               (QStringList{"000001=Bianchi 1", "000005=Sua"}));
     EXPECT_EQ(colonna(0), (QStringList{"000001", "000005"}));
@@ -363,7 +363,7 @@ TEST_P(Sedi, GrigliaVuotaERicerca) {
     EXPECT_EQ(w->vsGriglia->Rows(), 1);
     w->cmdCanc->click();
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Inserire almeno una sede diversa, destinazione."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Inserire almeno una sede diversa, destinazione."));
     EXPECT_EQ(registrate(QStringLiteral("F"), QStringLiteral("000001")).size(), 1);
 
     ui.answer(vbYes);

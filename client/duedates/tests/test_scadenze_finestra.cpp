@@ -236,7 +236,7 @@ TEST_P(FinestraScadenze, DomandaInChiusura) {
     w->close();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(messaggi(), (QStringList{"Vuoi mantenere le modifiche?", "Vuoi mantenere le modifiche?"}));
-    EXPECT_EQ(ui.messages[0].title, "Scadenze - Dati modificati");
+    EXPECT_EQ(ui.message(0).title, "Scadenze - Dati modificati");
     ui.messages.clear();
     apri("000012", "");
     w->Modificato = true;

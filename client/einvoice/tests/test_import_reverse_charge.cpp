@@ -388,7 +388,7 @@ TEST_P(ImportReverseCharge, StessoDocumentoDueVolte) {
     log = LogImportFE();
     ASSERT_TRUE(ImportaRC(f, log, numero));
     EXPECT_EQ(numero, 4);
-    EXPECT_EQ(ui.messages.back().prompt, "Attenzione esiste già la registrazione n. 00001 con i medesimi dati, si "
+    EXPECT_EQ(ui.lastMessage().prompt, "Attenzione esiste già la registrazione n. 00001 con i medesimi dati, si "
                                          "desidera proseguire ugualmente?");
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
     EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 1);

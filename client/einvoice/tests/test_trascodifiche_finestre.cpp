@@ -312,8 +312,8 @@ TEST_P(Trascodifiche, ControlliDialogo) {
                 DigitaTesto(d->txtCodiceInterno, QString::fromUtf8(i.interno));
                 QTest::keyClick(d->txtCodiceInterno, Qt::Key_Tab);
                 ASSERT_EQ(utente.messages.size(), 1u) << i.interno;
-                EXPECT_EQ(utente.messages.back().prompt, QStringLiteral("Codice inesistente."));
-                EXPECT_EQ(utente.messages.back().title == QLatin1String("Inserire un sottoconto"), i.titoloSottoconto);
+                EXPECT_EQ(utente.lastMessage().prompt, QStringLiteral("Codice inesistente."));
+                EXPECT_EQ(utente.lastMessage().title == QLatin1String("Inserire un sottoconto"), i.titoloSottoconto);
                 EXPECT_EQ(d->txtDesCodiceInterno->text(), QString());
                 EXPECT_EQ(QApplication::focusWidget(), d->txtCodiceInterno);
             }

@@ -108,8 +108,8 @@ TEST_P(ContrattiPA, AlmenoUnRiferimento) {
         } else {
             EXPECT_EQ(riga(codice), QStringLiteral("none")) << c.nome;
             ASSERT_EQ(ui.messages.size(), messaggi + 1) << c.nome;
-            EXPECT_EQ(ui.messages.back().prompt, kRiferimento) << c.nome;
-            EXPECT_EQ(ui.messages.back().title, kCaption) << c.nome;
+            EXPECT_EQ(ui.lastMessage().prompt, kRiferimento) << c.nome;
+            EXPECT_EQ(ui.lastMessage().title, kCaption) << c.nome;
             EXPECT_GT(ui.beeps, beep) << c.nome;
             EXPECT_EQ(focus(), w->txtCIG) << c.nome;
             EXPECT_EQ(stato().tag, QStringLiteral("DATI")) << c.nome;
@@ -132,12 +132,12 @@ TEST_P(ContrattiPA, CodiceEDescrizioneObbligatori) {
     carica(QStringLiteral("40"));
     w->txtCUP->setText(QStringLiteral("X"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("La descrizione e' un campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("La descrizione e' un campo obbligatorio."));
     EXPECT_EQ(focus(), w->txtDescrizione);
     w->txtCodice->setText(QString());
     EXPECT_FALSE(w->Verifica_campi_obbligatori());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Il codice e' un campo obbligatorio."));
-    EXPECT_EQ(ui.messages.back().title, kCaption);
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Il codice e' un campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().title, kCaption);
     EXPECT_TRUE(w->txtCodice->isEnabled());
     EXPECT_EQ(focus(), w->txtCodice);
     EXPECT_EQ(riga(QStringLiteral("40")), QStringLiteral("none"));
@@ -234,7 +234,7 @@ TEST_P(ContrattiPA, DataParziale) {
     digitaData(QStringLiteral("12"));
     QTest::keyClick(w->txtDataDoc->txtData(), Qt::Key_Tab);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Data errata."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Data errata."));
     EXPECT_TRUE(w->txtDataDoc->isAncestorOf(focus()));
 
     // Control+U checks the box before it moves: no question, no move.
@@ -242,7 +242,7 @@ TEST_P(ContrattiPA, DataParziale) {
     QTest::keyClick(w->txtDataDoc->txtData(), Qt::Key_U, Qt::ControlModifier);
     QApplication::processEvents();
     ASSERT_EQ(ui.messages.size(), messaggi + 1);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Data errata."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Data errata."));
     EXPECT_EQ(w->txtCodice->text(), QStringLiteral("9"));
     // Called by name, with no field check first: the question's Yes checks the
     // date before anything is saved.
@@ -251,7 +251,7 @@ TEST_P(ContrattiPA, DataParziale) {
     w->Successivo();
     ASSERT_EQ(ui.messages.size(), messaggi + 2);
     EXPECT_EQ(ui.messages[messaggi].prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Data errata."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Data errata."));
     EXPECT_EQ(w->txtCodice->text(), QStringLiteral("9"));
     EXPECT_EQ(riga(QStringLiteral("9")), QStringLiteral("Servizio mensa|2|3|Null|Null|Null|Null|Z99|Null"));
 
@@ -285,8 +285,8 @@ TEST_P(ContrattiPA, OgniCampoSegnaLeModifiche) {
         ui.answer(vbCancel);
         EXPECT_FALSE(w->close()) << c.campo;
         ASSERT_EQ(ui.messages.size(), messaggi + 1) << c.campo;
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?")) << c.campo;
-        EXPECT_EQ(ui.messages.back().title, kCaption + QStringLiteral(" - Dati modificati")) << c.campo;
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?")) << c.campo;
+        EXPECT_EQ(ui.lastMessage().title, kCaption + QStringLiteral(" - Dati modificati")) << c.campo;
         ui.answer(vbNo);
         EXPECT_TRUE(w->close()) << c.campo;
         apri();
@@ -312,7 +312,7 @@ TEST_P(ContrattiPA, Navigazione) {
     const int beep = ui.beeps;
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuSuccessivo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
     EXPECT_GE(ui.beeps, beep + 2) << "the question's and the end's";
     EXPECT_EQ(w->txtCodice->text(), QStringLiteral("9"));
     EXPECT_EQ(w->txtCUP->text(), QStringLiteral("MIO"));
@@ -376,7 +376,7 @@ TEST_P(ContrattiPA, DueFinestreSulloStessoCodice) {
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuNuovo"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato da un altro utente/istanza.")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il record è stato variato da un altro utente/istanza.")));
     EXPECT_EQ(riga(QStringLiteral("10")), prima);
     EXPECT_EQ(stato().tag, QStringLiteral("DATI"));
     EXPECT_EQ(w->txtDescrizione->text(), QStringLiteral("Dalla prima"));
@@ -437,8 +437,8 @@ TEST_P(ContrattiPA, ScritturaRifiutata) {
         p.azione();
         QApplication::processEvents();
         ASSERT_GT(ui.messages.size(), messaggi) << p.nome;
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record.")) << p.nome;
-        EXPECT_EQ(ui.messages.back().title, w->windowTitle()) << p.nome;
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record.")) << p.nome;
+        EXPECT_EQ(ui.lastMessage().title, w->windowTitle()) << p.nome;
         EXPECT_TRUE(w->isVisible()) << p.nome;
         EXPECT_EQ(stato().tag, QStringLiteral("DATI")) << p.nome;
         EXPECT_EQ(w->txtCodice->text(), QStringLiteral("11")) << p.nome;
@@ -468,7 +468,7 @@ TEST_P(ContrattiPA, CodiceGiaUtilizzato) {
                                   "VALUES ('77', 'Altrui', 'ALT', 'ALTRO', 5)"));
     strumento(QStringLiteral("mnuNuovo"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_EQ(riga(QStringLiteral("77")), QStringLiteral("Altrui|0|0|Null|Null|Null|Null|ALT|Null"));
     EXPECT_EQ(w->txtDescrizione->text(), QStringLiteral("Mio"));
     EXPECT_EQ(stato().tag, QStringLiteral("DATI"));
@@ -480,14 +480,14 @@ TEST_P(ContrattiPA, CancellaERipristina) {
     digita(w->txtDescrizione, QStringLiteral("Cambiata"));
     ui.answer(vbYes);
     strumento(QStringLiteral("mnuRipristina"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("I dati sono stati modificati.\rVuoi ripristinare?"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("I dati sono stati modificati.\rVuoi ripristinare?"));
     EXPECT_EQ(w->txtDescrizione->text(), QStringLiteral("Fornitura uffici"));
     EXPECT_FALSE(w->DatiModificati);
 
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuCancella"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Sei sicuro di procedere all'eliminazione ?"));
-    EXPECT_EQ(ui.messages.back().title, kCaption);
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Sei sicuro di procedere all'eliminazione ?"));
+    EXPECT_EQ(ui.lastMessage().title, kCaption);
     EXPECT_NE(riga(QStringLiteral("10")), QStringLiteral("none"));
     ui.answer(vbYes);
     strumento(QStringLiteral("mnuCancella"));

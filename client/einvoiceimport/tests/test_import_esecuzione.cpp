@@ -766,7 +766,7 @@ TEST_P(ImportEsecuzione, AnteprimaRifiutata) {
         w->txtNomeFile->setText(c.file);
         w->MostraAnteprima();
         EXPECT_EQ(Messaggi(), QStringList{c.messaggio});
-        EXPECT_EQ(ui.messages.back().title, w->windowTitle());
+        EXPECT_EQ(ui.lastMessage().title, w->windowTitle());
         EXPECT_TRUE(aperti.isEmpty());
     }
     EXPECT_TRUE(QFile::exists(programma + "/Temp/A")) << "the signed A.P7M was unwrapped all the same";

@@ -249,7 +249,7 @@ TEST_P(ImportFinestra, VerificaCampi) {
         EXPECT_EQ(descrizioni[c.campo]->text(), QString::fromLatin1(c.descrizione));
         EXPECT_EQ(!ui.messages.empty(), c.messaggio);
         if (c.messaggio) {
-            EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice inesistente."));
+            EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice inesistente."));
             EXPECT_TRUE(campi[c.campo]->hasFocus());
             campi[c.campo]->clear();
             QTest::keyClick(campi[c.campo], Qt::Key_Tab);
@@ -283,7 +283,7 @@ TEST_P(ImportFinestra, VerificaCampi) {
     // A causal is never a list: letters are looked up as a code.
     esci(w->txtCodCausale[1], QStringLiteral("xy"));
     EXPECT_EQ(liste.size(), 4u);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice inesistente."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice inesistente."));
 }
 
 // Every way of closing saves the 26 choices as they stand; the next opening shows them.

@@ -118,8 +118,8 @@ TEST_F(BaseAnagrafica, BandierineEAgganciDellaFinestra) {
     QTest::keyClicks(f->txtDescrizione, QStringLiteral("Due"));
     ui.answer(vbCancel);
     EXPECT_FALSE(f->close());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi salvare?"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Prova - Dati modificati"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi salvare?"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Prova - Dati modificati"));
 
     // Ripristina clears when the window's own test says the row is not to reload.
     ui.answer(vbYes);

@@ -64,8 +64,8 @@ TEST(GrigliaModificabile, DomandaDiChiusura) {
         QStringList messaggi;
         for (const auto& m : ui.messages) messaggi << m.prompt;
         EXPECT_EQ(messaggi, c.messaggi);
-        if (!ui.messages.empty()) EXPECT_EQ(ui.messages[0].title, "Sedi - Dati modificati");
-        if (ui.messages.size() > 1) EXPECT_EQ(ui.messages[1].title, "Sedi");
+        if (!ui.messages.empty()) { EXPECT_EQ(ui.messages[0].title, "Sedi - Dati modificati"); }
+        if (ui.messages.size() > 1) { EXPECT_EQ(ui.messages[1].title, "Sedi"); }
     }
 }
 

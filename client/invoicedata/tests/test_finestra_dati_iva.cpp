@@ -378,7 +378,7 @@ TEST_P(FinestraDatiIVA, GrigliaEditor) {
     w->vsIVA->setIsSelected(1, true);
     w->cmdVar->click();
     ASSERT_GE(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages.back().prompt, "Errore durante il salvataggio dei dati.");
+    EXPECT_EQ(ui.lastMessage().prompt, "Errore durante il salvataggio dei dati.");
     EXPECT_EQ(RigaGriglia(w->vsIVA, 1)[4], "1,00");
     EXPECT_EQ(Vp2Memorizzato(1), "1");
 
@@ -667,7 +667,7 @@ TEST_P(FinestraDatiIVA, SovrascritturaDopoLaDomanda) {
         };
         sonda.answer(vbYes);
         CambiaVp2(*w, "99,00");
-        ASSERT_EQ(sonda.messages.size(), 1u) << sonda.messages.back().prompt.toStdString();
+        ASSERT_EQ(sonda.messages.size(), 1u) << sonda.lastMessage().prompt.toStdString();
         EXPECT_TRUE(sonda.messages[0].prompt.startsWith("Il record è stato variato da un altro utente/istanza."));
         EXPECT_EQ(sonda.livelli, std::vector<int>{0});
     }

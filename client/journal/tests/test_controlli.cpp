@@ -251,7 +251,7 @@ TEST_P(Controlli, Avvisi) {
     EXPECT_EQ(messaggi(), (QStringList{
                               QStringLiteral("Registrazione già trasferita con il programma trasferimenti Quirn. Vuoi continuare"),
                               QStringLiteral("Registrazione già trasferita con il programma trasferimenti Sabeln. Vuoi continuare")}));
-    EXPECT_EQ(ui.messages[0].style & 0x70, vbQuestion);
+    EXPECT_EQ(ui.message(0).style & 0x70, vbQuestion);
     EXPECT_EQ(ui.beeps, 2);
     w->vsMovimenti->setTextMatrix(1, 10, QString());
     w->vsIVA->setTextMatrix(1, 12, QString());

@@ -147,7 +147,7 @@ TEST_P(Documento, DateFraLoro) {
     w->txtCompetenzaIva->SetText(QStringLiteral("25/03/2026"));
     ui.answer(vbNo);
     EXPECT_FALSE(valida(w->txtCompetenzaIva));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Data maggiore della data di registrazione."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Data maggiore della data di registrazione."));
     // A collection under deferred VAT is not compared with the document.
     w->str_TipoCausale = QStringLiteral("4");
     w->txtCompetenzaIva->SetText(QStringLiteral("15/03/2026"));
@@ -452,7 +452,7 @@ TEST_P(Documento, DialogoFuoriSequenza) {
     d.txtNumeroDoc->clear();
     d.cmdOk_Click();
     EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")});
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Numero protocollo fuori sequenza"));
+    EXPECT_EQ(ui.message(0).title, QStringLiteral("Numero protocollo fuori sequenza"));
     EXPECT_EQ(d.txtNumeroDoc->text(), QStringLiteral("12"));
     EXPECT_TRUE(w->txtNumeroDoc->text().isEmpty());
     d.txtNumeroDoc->setText(QStringLiteral("007"));

@@ -61,7 +61,7 @@ public:
     void altI() {
         attiva();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
-        QTest::qWaitFor([&] { return !ui.messages.empty(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.messages.empty(); }, 3000)) << "no message after Alt+I";
     }
     // A button pressed from the keyboard.
     void premi(QPushButton* b) {
@@ -133,7 +133,7 @@ TEST_P(IntegrazioneIva, AcquistoIntraDaTastieraIntegratoNelRegistroVendite) {
     premi(w->cmdIns);
     EXPECT_EQ(w->vsMovimenti->Rows(), 1);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Il sottoconto 0701002 è il conto IVA della causale: l'IVA si "
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Il sottoconto 0701002 è il conto IVA della causale: l'IVA si "
                                                         "indica nelle righe IVA, che lo movimentano in dare."));
 
     // The supplier for the invoice's 1,000.00 and the cost: the entry does not square,
@@ -170,7 +170,7 @@ TEST_P(IntegrazioneIva, AcquistoIntraDaTastieraIntegratoNelRegistroVendite) {
     ui.messages.clear();
     altI();
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt,
+    EXPECT_EQ(ui.lastMessage().prompt,
               QStringLiteral("Generata la registrazione n. 00002 di integrazione nel registro IVA vendite (documento "
                              "n. 1 del 15/11/2026)."))
         << messaggi().join('|').toStdString();

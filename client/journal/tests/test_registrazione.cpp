@@ -200,7 +200,7 @@ TEST_P(Registrazione, DocumentoGiaRegistratoChiede) {
     ui.answer(vbNo);
     invio();
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(domanda)) << messaggi().join('\n').toStdString();
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(domanda)) << messaggi().join('\n').toStdString();
     EXPECT_TRUE(linee(QStringLiteral("00002")).isEmpty());
     EXPECT_TRUE(w->ModoDati()) << "the entry stays on screen";
     ui.messages.clear();
@@ -310,7 +310,7 @@ TEST_P(Registrazione, DomandaMantenereModifiche) {
     ui.answer(vbCancel);
     strumento("mnuSuccessivo");
     EXPECT_EQ(messaggi(), QStringList{domanda});
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Prima nota - Dati modificati"));
+    EXPECT_EQ(ui.message(0).title, QStringLiteral("Prima nota - Dati modificati"));
     EXPECT_EQ(w->txtNumeroReg->text(), QStringLiteral("00001"));
     EXPECT_EQ(w->txtNoteReg->text(), QStringLiteral("annullato"));
 

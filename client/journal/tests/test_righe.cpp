@@ -523,7 +523,7 @@ TEST_P(Righe, DescrizioneEMastrino) {
     QTest::keyClick(w->txtDare, Qt::Key_F6);
     EXPECT_EQ(messaggi(),
               QStringList{QStringLiteral("Indicare il codice del cliente per il quale visualizzare il mastrino.")});
-    EXPECT_EQ(ui.messages[0].style, vbInformation);
+    EXPECT_EQ(ui.message(0).style, vbInformation);
 }
 
 // The accounts' description: both joined by " - ", one alone, unknown ones silent.

@@ -204,7 +204,7 @@ TEST_P(DialogoAnagrafica, CampiCodice) {
     esci(w->txtaCodice, QStringLiteral("12"));
     EXPECT_EQ(w->txtaCodice->text(), QStringLiteral("000012"));
     EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Codice inesistente.")});
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Clienti/Fornitori"));
+    EXPECT_EQ(ui.message(0).title, QStringLiteral("Clienti/Fornitori"));
     EXPECT_EQ(QApplication::focusWidget(), w->txtaCodice);
     EXPECT_EQ(w->txtaRagSoc->text(), QString());
     // The close tool too waits for a valid field.

@@ -57,7 +57,7 @@ TEST_P(BancheEZoneDalMenu, ImpostazioniAzienda) {
     EXPECT_NE(qobject_cast<client::frmProgressiviAzienda*>(finestre[finestre.size() - 3]->widget()), nullptr);
     EXPECT_NE(qobject_cast<client::frmProgressiviNumerazione*>(finestre[finestre.size() - 2]->widget()), nullptr);
     EXPECT_NE(qobject_cast<client::frmBancheAzienda*>(finestre.last()->widget()), nullptr);
-    EXPECT_TRUE(ui.messages.front().prompt.startsWith(QStringLiteral("ATTENZIONE!")));
+    EXPECT_TRUE(ui.message(0).prompt.startsWith(QStringLiteral("ATTENZIONE!")));
     m.mdiArea()->closeAllSubWindows();
 }
 

@@ -132,7 +132,7 @@ TEST_P(FattureElettronicheDalMenu, AvvioDelClient) {
     // Not executable yet: the same warning, naming it.
     m.Esegui_Comando_Form(QStringLiteral("mnuDalvo"));
     EXPECT_TRUE(avviati.isEmpty());
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith("File '" + programma + "' non trovato"));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith("File '" + programma + "' non trovato"));
     QFile::setPermissions(programma, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const size_t messaggi = ui.messages.size();
     m.Esegui_Comando_Form(QStringLiteral("mnuDalvo"));

@@ -576,7 +576,7 @@ TEST(ArchiveCheck, MissingFilesAreReportedAndTheRecordKeepsTheLastMatch) {
     EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Impossibile localizzare il file prototipo archivi ") + proto);
     scrivi(proto, "p");
     EXPECT_EQ(m.VerificaVersioneArchivi(bar, proto, db, QString()), 0);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Impossibile localizzare il file archivio ") + db);
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Impossibile localizzare il file archivio ") + db);
     scrivi(db, "d");
     // Never aligned to this prototype: the question, declined.
     ui.answer(vbNo);

@@ -51,7 +51,7 @@ TEST(MenuAcceleratori, OgniVoceHaLaSuaLettera) {
             EXPECT_EQ(QString(caption).remove(QLatin1Char('&')), QString(td.caption).remove(QLatin1Char('&')));
             EXPECT_EQ(caption.count(QLatin1Char('&')), 1);
             // The letter the menu's caption marks stays that letter.
-            if (td.caption.contains(QLatin1Char('&'))) EXPECT_EQ(caption, td.caption);
+            if (td.caption.contains(QLatin1Char('&'))) { EXPECT_EQ(caption, td.caption); }
             const QChar c = lettera(caption);
             EXPECT_FALSE(usate.contains(c)) << "shared in " << bd.name.toStdString();
             usate += c;

@@ -903,8 +903,8 @@ TEST_P(StartupTest, MissingOrBrokenCompanyFilesAreReportedAndNothingIsWritten) {
         if (c.messaggi == 2) {
             EXPECT_TRUE(m_ui->messages[0].prompt.endsWith(QStringLiteral("PARAM.INI non trovato.")));
         }
-        EXPECT_EQ(m_ui->messages.back().title, QStringLiteral("Ravo 7"));
-        EXPECT_EQ(m_ui->messages.back().prompt, avviso);
+        EXPECT_EQ(m_ui->lastMessage().title, QStringLiteral("Ravo 7"));
+        EXPECT_EQ(m_ui->lastMessage().prompt, avviso);
         EXPECT_FALSE(mrc::objDB->cn);
         EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
         EXPECT_EQ(QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), prima);
@@ -929,7 +929,7 @@ TEST_P(StartupTest, MissingCompanyDatabaseIsReportedWithoutLogin) {
     frmMain w;
     ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
     if (!isPostgres()) {
-        EXPECT_EQ(m_ui->messages[0].prompt,
+        EXPECT_EQ(m_ui->message(0).prompt,
                   QStringLiteral("File di archivio ") + m_file + QStringLiteral(" non disponibile."));
         EXPECT_FALSE(QFileInfo::exists(m_file)); // not created by the attempt
     }
@@ -946,9 +946,9 @@ TEST_P(StartupTest, WrongDatabasePasswordOrUnreachableServerStopsBeforeTheLogin)
     frmMain w;
     ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
     if (!isPostgres()) {
-        EXPECT_EQ(m_ui->messages[0].prompt, QStringLiteral("Password del database non valida."));
+        EXPECT_EQ(m_ui->message(0).prompt, QStringLiteral("Password del database non valida."));
     }
-    EXPECT_FALSE(m_ui->messages[0].prompt.contains(QStringLiteral("giusta")));
+    EXPECT_FALSE(m_ui->message(0).prompt.contains(QStringLiteral("giusta")));
     EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
     EXPECT_EQ(righeAccesso(), 0);
     EXPECT_FALSE(m_terminato);
@@ -972,8 +972,8 @@ TEST_P(StartupTest, RefusedConnectionWritesNothing) {
     }
     frmMain w;
     ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
-    EXPECT_FALSE(m_ui->messages[0].prompt.contains(QStringLiteral("sbagliata")));
-    EXPECT_FALSE(m_ui->messages[0].prompt.contains(QStringLiteral("pw-sbagliata-123")));
+    EXPECT_FALSE(m_ui->message(0).prompt.contains(QStringLiteral("sbagliata")));
+    EXPECT_FALSE(m_ui->message(0).prompt.contains(QStringLiteral("pw-sbagliata-123")));
     EXPECT_FALSE(mrc::objDB->cn);
     EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
     EXPECT_FALSE(m_terminato);
@@ -1005,7 +1005,7 @@ TEST_P(StartupTest, CompanyFileThatIsNoDatabaseIsReportedAndLeftAsItIs) {
         frmMain w;
         ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
         if (contenuto.isEmpty()) {
-            EXPECT_EQ(m_ui->messages[0].prompt,
+            EXPECT_EQ(m_ui->message(0).prompt,
                       QStringLiteral("File di archivio ") + m_file + QStringLiteral(" non disponibile."));
         }
         EXPECT_FALSE(m_terminato);

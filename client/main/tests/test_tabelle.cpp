@@ -81,7 +81,7 @@ TEST_P(TabelleDalMenu, NazioniDalMenu) {
     ui.answer(vbNo);
     QTest::keyClick(a->txtDescrizioneNazione, Qt::Key_Return);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il record è stato variato")));
     EXPECT_EQ(descrizione(QStringLiteral("IT")), prima);
     EXPECT_EQ(a->txtDescrizioneNazione->text(), prima + QStringLiteral("!"));
 

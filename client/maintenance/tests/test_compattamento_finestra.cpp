@@ -131,14 +131,14 @@ TEST_P(FinestraCompattamentoTest, FieldChecks) {
     EXPECT_TRUE(w->txtAnno->hasFocus());
     test::DigitaTesto(w->txtAnno, QStringLiteral("0000"));
     elabora();
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
     EXPECT_TRUE(w->txtAnno->hasFocus());
     // A month emptied on leaving stops the run on the month.
     test::DigitaTesto(w->txtMese, QStringLiteral("13"));
     esci(w->txtMese);
     test::DigitaTesto(w->txtAnno, QStringLiteral("2024"));
     elabora();
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
     EXPECT_TRUE(w->txtMese->hasFocus());
     EXPECT_EQ(ui.clessidre, 0);
     EXPECT_EQ(righe(), 4);
@@ -187,7 +187,7 @@ TEST_P(FinestraCompattamentoTest, RunShowsTheNewDateAndARepeatIsRefusedAfterTheR
                                                       "compattamento della prima nota, impossibile proseguire."),
                                        QStringLiteral("Elaborazione annullata.")}));
     for (int l : ui.livelli) EXPECT_EQ(l, 0) << "a message shown inside the transaction";
-    EXPECT_EQ(ui.messages.back().style & 0x70, vbCritical);
+    EXPECT_EQ(ui.lastMessage().style & 0x70, vbCritical);
     EXPECT_EQ(cn->TransactionLevel(), 0);
     EXPECT_EQ(righe(), 4);
 }

@@ -75,7 +75,7 @@ TEST_P(ElaborazioneTest, OutcomesToldAfterTheTransactionEnds) {
             EXPECT_EQ(ui.messages[i].title, QStringLiteral("Prova elaborazione"));
             EXPECT_EQ(ui.livelli[i], 0) << "a message shown inside the transaction";
         }
-        if (!c.esito) { EXPECT_EQ(ui.messages.back().style & 0x70, vbCritical); }
+        if (!c.esito) { EXPECT_EQ(ui.lastMessage().style & 0x70, vbCritical); }
         EXPECT_FALSE(ui.hourglass);
     }
 }

@@ -224,7 +224,7 @@ TEST_P(FinestraMastriniTest, FieldsAndMandatoryOrder) {
     const int prima = int(ui.messages.size());
     elabora();
     ASSERT_EQ(int(ui.messages.size()), prima + 1);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
     EXPECT_TRUE(w->txtCliFor->hasFocus());
 
     // A customer of another sub-account is refused; the right one gives its name.
@@ -240,14 +240,14 @@ TEST_P(FinestraMastriniTest, FieldsAndMandatoryOrder) {
     // Then the "from" date.
     w->txtDaData->SetText(QStringLiteral("__/__/____"));
     elabora();
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
     EXPECT_TRUE(w->txtDaData->txtData()->hasFocus());
 
     // A "to" date before the "from" date.
     w->txtDaData->SetText(QStringLiteral("01/02/2024"));
     test::DigitaTesto(w->txtAData->txtData(), QStringLiteral("31012024"));
     esci(w->txtAData->txtData());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Valore non consentito"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Valore non consentito"));
     EXPECT_TRUE(w->txtAData->txtData()->hasFocus());
     test::DigitaTesto(w->txtAData->txtData(), QStringLiteral("__/__/____"));
 

@@ -168,7 +168,7 @@ TEST_P(EditorStoricoTest, CurrencyRateAndAmounts) {
     test::DigitaTesto(w->txtCodValuta, QStringLiteral("77"));
     esci(w->txtCodValuta);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice valuta non in archivio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice valuta non in archivio."));
     EXPECT_TRUE(w->txtCodValuta->hasFocus());
     // "1" is the currency 01, with its rate; the focus goes to the rate.
     test::DigitaTesto(w->txtCodValuta, QStringLiteral("1"));

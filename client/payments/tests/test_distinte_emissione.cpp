@@ -214,7 +214,7 @@ TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
     // Issuing again asks; No opens nothing.
     ui.answer(vbNo);
     f->EmettiFlusso();
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Per la la distinta selezionata è già stato generato il flusso.\r"
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Per la la distinta selezionata è già stato generato il flusso.\r"
                                                         "Proseguo ugualmente senza salvare eventuali modifiche?"));
     EXPECT_EQ(flussi, 1);
 

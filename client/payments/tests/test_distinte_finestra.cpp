@@ -418,7 +418,7 @@ TEST_P(FinestraDistinte, SalvataggioRilascioECancellazione) {
     carica(g, QStringLiteral("1"));
     ui.answer(vbYes);
     CliccaStrumento(g, g->acbControlli, QStringLiteral("mnuCancella"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Sei sicuro di procedere all'eliminazione ?"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Sei sicuro di procedere all'eliminazione ?"));
     EXPECT_EQ(testate(1), 0);
     EXPECT_EQ(righe(1), QString());
     for (int n : {10, 11, 12}) EXPECT_EQ(marca(n), QStringLiteral("False/0/Null/")) << n;
@@ -435,7 +435,7 @@ TEST_P(FinestraDistinte, DomandeEControlli) {
     ui.answer(vbCancel);
     EXPECT_FALSE(f->close());
     EXPECT_EQ(ultimoMessaggio(), QStringLiteral("Vuoi mantenere le modifiche?"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Distinte bonifici a fornitori - Dati modificati"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Distinte bonifici a fornitori - Dati modificati"));
     EXPECT_EQ(f->vsScadenze->Rows(), 2);
 
     // The field checks, in their order, each on a list otherwise sound.
@@ -471,7 +471,7 @@ TEST_P(FinestraDistinte, DomandeEControlli) {
         const size_t prima = ui.messages.size();
         EXPECT_FALSE(f->Verifica_campi_obbligatori()) << c.messaggio;
         ASSERT_EQ(ui.messages.size(), prima + 1) << c.messaggio;
-        EXPECT_EQ(ui.messages.back().prompt, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(ui.lastMessage().prompt, QString::fromUtf8(c.messaggio));
     }
     testata(f);
     f->txtNumeroDistinta->setText(QStringLiteral("1"));

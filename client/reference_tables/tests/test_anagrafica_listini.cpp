@@ -102,8 +102,8 @@ TEST_P(AnagraficaListini, CampoValuta) {
         EXPECT_EQ(QApplication::focusWidget() == w->txtCodiceValuta, c.rifiutato) << c.digitato;
         if (c.rifiutato) {
             ASSERT_EQ(ui.messages.size(), messaggi + 1) << c.digitato;
-            EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice inesistente."));
-            EXPECT_EQ(ui.messages.back().title, QStringLiteral("Valute"));
+            EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice inesistente."));
+            EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Valute"));
         } else {
             EXPECT_EQ(ui.messages.size(), messaggi) << c.digitato;
         }
@@ -141,10 +141,10 @@ TEST_P(AnagraficaListini, DomandaValutaDiConto) {
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuNuovo"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il codice valuta indicato è uguale al codice della "
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il codice valuta indicato è uguale al codice della "
                                                                     "'Valuta di conto'")));
-    EXPECT_TRUE(ui.messages.back().prompt.endsWith(QStringLiteral("\r\nSi desidera proseguire ugualmente?")));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Anagrafica listini"));
+    EXPECT_TRUE(ui.lastMessage().prompt.endsWith(QStringLiteral("\r\nSi desidera proseguire ugualmente?")));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Anagrafica listini"));
     EXPECT_EQ(QApplication::focusWidget(), w->txtCodiceValuta);
     EXPECT_EQ(stato().tag, QStringLiteral("DATI"));
     EXPECT_TRUE(colonna(QStringLiteral("05"), QStringLiteral("Codice valuta")).isNull());
@@ -193,7 +193,7 @@ TEST_P(AnagraficaListini, OgniCampoSegnaLeModifiche) {
         EXPECT_TRUE(w->DatiModificati) << c.campo;
         ui.answer(vbNo);
         EXPECT_TRUE(w->close()) << c.campo;
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?")) << c.campo;
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?")) << c.campo;
         apri();
     }
 }

@@ -84,7 +84,7 @@ TEST_P(Banche, CodiceBancaEAbi) {
     EXPECT_EQ(stato(), (Stato{QStringLiteral("DATI"), false, true, false, true, true})) << "a new bank";
     EXPECT_EQ(w->vsAgenzie->Rows(), 1);
     strumento(QStringLiteral("mnuNuovo"));   // description missing: not saved
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("La descrizione banca e' un campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("La descrizione banca e' un campo obbligatorio."));
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Banche Clienti] WHERE [Codice Banca] = '00123'")).toLong(), 0);
 
     for (const QString& nulla : {QStringLiteral("0"), QStringLiteral("abc")}) {
@@ -139,8 +139,8 @@ TEST_P(Banche, AgenzieNellaGriglia) {
         d->txtCodiceAgenzia->setFocus();
         QTest::keyClicks(d->txtCodiceAgenzia, QStringLiteral("11101"));
         QTest::keyClick(d->txtCodiceAgenzia, Qt::Key_Tab);
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
-        EXPECT_EQ(ui.messages.back().title, QStringLiteral("Agenzia"));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
+        EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Agenzia"));
         EXPECT_TRUE(d->txtCodiceAgenzia->hasFocus());
         EXPECT_EQ(d->txtCab->text(), QStringLiteral("11101")) << "the CAB takes the code all the same";
         strumentoDialogo(d, QStringLiteral("mnuAnnulla"));
@@ -165,7 +165,7 @@ TEST_P(Banche, AgenzieNellaGriglia) {
         d->txtCodiceAgenzia->setFocus();
         QTest::keyClicks(d->txtCodiceAgenzia, QStringLiteral("00007"));
         QTest::keyClick(d->txtCodiceAgenzia, Qt::Key_Tab);
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
         d->txtCodiceAgenzia->clear();
         strumentoDialogo(d, QStringLiteral("mnuAnnulla"));
     });
@@ -270,7 +270,7 @@ TEST_P(Banche, SalvataggioAtomico) {
                        QStringLiteral("33303"));
     digita(w->txtDescrizioneBanca, QStringLiteral("Nuovo nome"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(agenzie(QStringLiteral("05428")), prima);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Descrizione] FROM [Banche Clienti] WHERE [Codice Banca] = '05428' "
                                         "AND [Codice Agenzia] = ''")).toString(),
@@ -288,7 +288,7 @@ TEST_P(Banche, DomandaPrimaDellaTransazione) {
     QTest::mouseClick(w->cmdCanc, Qt::LeftButton);
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt.left(20), QStringLiteral("Il record è stato va"));
+    EXPECT_EQ(ui.lastMessage().prompt.left(20), QStringLiteral("Il record è stato va"));
     EXPECT_EQ(agenzie(QStringLiteral("05428")).size(), 2u);
     EXPECT_EQ(w->vsAgenzie->Rows(), 2);
 }
@@ -368,12 +368,12 @@ TEST_P(Zone, NuovaZonaConSottozone) {
         d->txtCodiceSottozona->setFocus();
         QTest::keyClicks(d->txtCodiceSottozona, QStringLiteral("q2"));
         QTest::keyClick(d->txtCodiceSottozona, Qt::Key_Tab);
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
-        EXPECT_EQ(ui.messages.back().title, QStringLiteral("Sottozona"));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
+        EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Sottozona"));
         d->txtCodiceSottozona->setText(QStringLiteral("C3"));
         d->txtDescrizioneSottozona->setFocus();
         strumentoDialogo(d, QStringLiteral("mnuOk"));
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo obbligatorio."));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
         EXPECT_TRUE(d->isVisible());
         QTest::keyClick(d, Qt::Key_Escape);
     });
@@ -397,7 +397,7 @@ TEST_P(Zone, NuovaZonaConSottozone) {
         d->txtCodiceSottozona->setFocus();
         QTest::keyClicks(d->txtCodiceSottozona, QStringLiteral("Q2"));
         QTest::keyClick(d->txtCodiceSottozona, Qt::Key_Tab);
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
         d->txtCodiceSottozona->clear();
         strumentoDialogo(d, QStringLiteral("mnuChiudi"));
     });
@@ -422,7 +422,7 @@ TEST_P(Zone, SalvataggioAtomicoECancellazione) {
     RifiutaInserimento(cn, isPostgres(), QStringLiteral("Zone Sottozone"), QStringLiteral("Descrizione"),
                        QStringLiteral("Cambiata"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(conta(QStringLiteral("[Codice Zona] = 'NO'")), 3);
     EXPECT_EQ(conta(QStringLiteral("[Descrizione] = 'Secondo'")), 1);
 

@@ -105,7 +105,7 @@ TEST_P(CodiciIva, Chiave) {
         if (c.messaggio) {
             ASSERT_EQ(ui.messages.size(), messaggi + 1) << c.digitato;
             EXPECT_EQ(ultimoMessaggio(), QString::fromUtf8(c.messaggio));
-            EXPECT_EQ(ui.messages.back().title, QStringLiteral("Codici IVA"));
+            EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Codici IVA"));
         } else {
             EXPECT_EQ(ui.messages.size(), messaggi) << c.digitato;
         }

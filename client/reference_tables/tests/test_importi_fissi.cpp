@@ -131,7 +131,7 @@ TEST_P(ImportiFissi, Percentuali) {
         QTest::keyClick(w->txtPercentuale[2], Qt::Key_Tab);
         EXPECT_EQ(!ui.messages.empty(), rifiutato) << valore;
         if (rifiutato) {
-            EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Valore errato.")) << valore;
+            EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Valore errato.")) << valore;
             EXPECT_EQ(QApplication::focusWidget(), w->txtPercentuale[2]) << valore;
         }
     }

@@ -88,14 +88,14 @@ TEST_P(Lingue, ObbligatoriECodiceGiaUtilizzato) {
     digita(chiave(), QStringLiteral("5"));
     QTest::keyClick(chiave(), Qt::Key_Tab);
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("La descrizione e' un campo obbligatorio."));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Lingue"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("La descrizione e' un campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Lingue"));
     EXPECT_EQ(QApplication::focusWidget(), w->txtDescrizione);
 
     QTest::keyClicks(w->txtDescrizione, QStringLiteral("Spagnolo"));
     openAgain()->Execute(QStringLiteral("INSERT INTO [Lingue] ([Codice], [Descrizione]) VALUES ('5', 'Russo')"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
     EXPECT_EQ(w->txtDescrizione->text(), QStringLiteral("Spagnolo"));
     EXPECT_EQ(descrizioneRegistrata(QStringLiteral("5")), QStringLiteral("Russo"));
 }

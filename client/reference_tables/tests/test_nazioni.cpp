@@ -150,7 +150,7 @@ TEST_P(Nazioni, DomandaDiProprieta) {
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuNuovo"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato da un altro utente/istanza.")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il record è stato variato da un altro utente/istanza.")));
     EXPECT_EQ(stato().tag, QStringLiteral("DATI"));
     EXPECT_EQ(chiave()->text(), QStringLiteral("IT"));
     EXPECT_EQ(descrizione()->text(), QStringLiteral("Italia mia"));
@@ -175,8 +175,8 @@ TEST_P(Nazioni, CodiceGiaUtilizzato) {
                                   "[clientName], [hWnd]) VALUES ('NEW', 'Altrui', 'AL', 'ALTRO', 5)"));
     strumento(QStringLiteral("mnuNuovo"));
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Codice già utilizzato."));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Nazioni"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Codice già utilizzato."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Nazioni"));
     EXPECT_EQ(stato().tag, QStringLiteral("DATI"));
     EXPECT_EQ(descrizione()->text(), QStringLiteral("Mia"));
     EXPECT_EQ(colonna(QStringLiteral("NEW"), QStringLiteral("Descrizione Nazione")), QStringLiteral("Altrui"));
@@ -191,21 +191,21 @@ TEST_P(Nazioni, ChiusuraConModifiche) {
 
     ui.answer(vbCancel);
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Nazioni - Dati modificati"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Nazioni - Dati modificati"));
 
     w->txtCodiceISO->setFocus();
     w->txtCodiceISO->clear();
     ui.answer(vbYes);
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Il codice ISO è un campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Il codice ISO è un campo obbligatorio."));
     EXPECT_EQ(QApplication::focusWidget(), w->txtCodiceISO);
     w->txtCodiceISO->setText(QStringLiteral("IT"));
 
     esegui(QStringLiteral("DROP TABLE [Nazioni]"));
     ui.answer(vbYes);
     EXPECT_FALSE(w->close()) << "a failed write keeps the window open";
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(descrizione()->text(), QStringLiteral("Italia!"));
     EXPECT_FALSE(ui.hourglass);
 
@@ -255,7 +255,7 @@ TEST_P(Nazioni, UsoCollegato) {
     w->txtCodiceISO->setText(QStringLiteral("NW"));
     esegui(QStringLiteral("DROP TABLE [Nazioni]"));
     strumento(QStringLiteral("mnuRitorno"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Errore durante la scrittura del record."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Errore durante la scrittura del record."));
     EXPECT_EQ(padre.campo->text(), QStringLiteral("x"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(padre.isEnabled());
@@ -336,7 +336,7 @@ TEST_P(Nazioni, ChiaviVuoteECampiObbligatori) {
         descrizione()->setText(c.descrizione);
         w->txtCodiceISO->setText(c.iso);
         strumento(QStringLiteral("mnuNuovo"));
-        EXPECT_EQ(ui.messages.back().prompt, c.messaggio);
+        EXPECT_EQ(ui.lastMessage().prompt, c.messaggio);
         EXPECT_EQ(QApplication::focusWidget(), w.get()->*c.campo) << c.messaggio.toStdString();
         EXPECT_EQ(righe(QStringLiteral("NEW")), 0);
     }
@@ -350,7 +350,7 @@ TEST_P(Nazioni, SpostamentoConModifiche) {
     ASSERT_TRUE(w->DatiModificati);
     ui.answer(vbCancel);
     strumento(QStringLiteral("mnuSuccessivo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
     EXPECT_EQ(chiave()->text(), QStringLiteral("AA"));
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuSuccessivo"));
@@ -404,12 +404,12 @@ TEST_P(Nazioni, DueFinestreSullaStessaRiga) {
     area.setActiveSubWindow(subA);
     ui.answer(vbNo);
     a->Nuovo();
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith(QStringLiteral("Il record è stato variato")));
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Il record è stato variato")));
     EXPECT_EQ(a->txtDescrizioneNazione->text(), QStringLiteral("Italia A"));
 
     ui.answer(vbCancel);
     EXPECT_FALSE(subA->close());
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
     ui.answer(vbNo);
     EXPECT_TRUE(subA->close());
     EXPECT_EQ(colonna(QStringLiteral("IT"), QStringLiteral("Descrizione Nazione")), QStringLiteral("Italia"));

@@ -173,8 +173,8 @@ TEST_P(Pagamenti, ChiaveEValoriPredefiniti) {
     for (const char* rate : {"", "0"}) {
         digita(w->txtNumeroRate, QString::fromUtf8(rate));
         strumento(QStringLiteral("mnuNuovo"));
-        EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Il numero rate e' un campo obbligatorio.")) << rate;
-        EXPECT_EQ(ui.messages.back().title, QStringLiteral("Pagamenti"));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Il numero rate e' un campo obbligatorio.")) << rate;
+        EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Pagamenti"));
         EXPECT_EQ(QApplication::focusWidget(), w->txtNumeroRate) << rate;
     }
     EXPECT_FALSE(colonna(QStringLiteral("Codice Pagamento"), QStringLiteral("000")).isString());
@@ -209,7 +209,7 @@ TEST_P(Pagamenti, RegolaDelleRate) {
     ui.answer(vbNo);
     strumento(QStringLiteral("mnuSuccessivo"));
     ASSERT_EQ(chiave()->text(), QStringLiteral("002"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
     EXPECT_TRUE(opzione(QStringLiteral("optPRConSpese"))->isChecked());
     EXPECT_FALSE(w->DatiModificati);
 
@@ -223,9 +223,9 @@ TEST_P(Pagamenti, RegolaDelleRate) {
     // Closing asks to save, titled with the bare caption; Yes writes "NO".
     ui.answer(vbYes);
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(ui.messages.back().prompt,
+    EXPECT_EQ(ui.lastMessage().prompt,
               QStringLiteral("I dati sono stati modificati.") + QChar(13) + QStringLiteral("Vuoi salvare?"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Pagamenti"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Pagamenti"));
     EXPECT_EQ(testoColonna(QStringLiteral("Flag prima rata"), QStringLiteral("005")), QStringLiteral("NO"));
 }
 
@@ -249,8 +249,8 @@ TEST_P(Pagamenti, GiornoFisso) {
         EXPECT_EQ(QApplication::focusWidget() != w->txtGiornoFisso, c.accettato) << c.giorno;
         EXPECT_EQ(ui.messages.size() == messaggi, c.accettato) << c.giorno;
         if (!c.accettato) {
-            EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Campo errato!"));
-            EXPECT_EQ(ui.messages.back().title, QString());
+            EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo errato!"));
+            EXPECT_EQ(ui.lastMessage().title, QString());
         }
     }
     // Another start closes both fields and keeps what they hold.
@@ -271,7 +271,7 @@ TEST_P(Pagamenti, GiornoFisso) {
     digita(w->txtNumeroRate, QStringLiteral("1"));
     clicca(QStringLiteral("optGiornoFisso"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Devi specificare il giorno fisso."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Devi specificare il giorno fisso."));
     EXPECT_EQ(QApplication::focusWidget(), w->txtGiornoFisso);
     EXPECT_FALSE(colonna(QStringLiteral("Codice Pagamento"), QStringLiteral("008")).isString());
 }
@@ -310,7 +310,7 @@ TEST_P(Pagamenti, SalvataggioCompleto) {
     carica(QStringLiteral("001"));
     digita(w->txtScontoPagamento, QStringLiteral("100"));
     QTest::keyClick(w->txtScontoPagamento, Qt::Key_Tab);
-    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Valore errato."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Valore errato."));
     EXPECT_EQ(QApplication::focusWidget(), w->txtScontoPagamento);
 }
 

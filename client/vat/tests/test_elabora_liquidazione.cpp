@@ -305,7 +305,7 @@ TEST_P(ElaboraLiquidazione, ControlliCheProseguono) {
         for (const auto& m : ui.messages) messaggi << m.prompt;
         EXPECT_EQ(messaggi, c.messaggi);
         if (!c.messaggi.isEmpty() && c.messaggi[0].startsWith("ATTENZIONE")) {
-            EXPECT_EQ(ui.messages[0].title, "Liquidazione IVA");
+            EXPECT_EQ(ui.message(0).title, "Liquidazione IVA");
         }
         ASSERT_EQ(servizi.chiamate.size(), 1u);
         EXPECT_EQ(dialogoVersamento.value(0), c.data);

@@ -271,7 +271,7 @@ TEST_P(RegistriIva, RegoleDeiCampi) {
     EXPECT_TRUE(messaggi().isEmpty());
     esci(w->txtNumeroRegistro, "3");
     EXPECT_EQ(messaggi(), QStringList{"Numero registro maggiore di quelli presenti."});
-    EXPECT_EQ(ui.messages[0].title, "Registri IVA");
+    EXPECT_EQ(ui.message(0).title, "Registri IVA");
     EXPECT_EQ(QApplication::focusWidget(), w->txtNumeroRegistro);
     ui.messages.clear();
     esci(w->txtNumeroRegistro, "0");
@@ -498,7 +498,7 @@ TEST_P(RegistriIva, NumerazioneDelRegistro) {
     w->txtAnno->clear();
     w->cmdNumerazioneFogli_Click();
     EXPECT_EQ(messaggi(), (QStringList{"Indicare il numero di Registro IVA", "Indicare l'anno di stampa."}));
-    EXPECT_EQ(ui.messages[1].title, "Campo obbligatorio");
+    EXPECT_EQ(ui.message(1).title, "Campo obbligatorio");
 }
 
 } // namespace

@@ -319,7 +319,7 @@ TEST_P(GestioneAllegati, Eliminazione) {
     ui.answer(vbNo);
     w->EliminaRigo();
     EXPECT_EQ(g.Rows(), 7);
-    EXPECT_EQ(ui.messages.back().prompt, "Sei conferma l'eliminazione del rigo selezionato?");
+    EXPECT_EQ(ui.lastMessage().prompt, "Sei conferma l'eliminazione del rigo selezionato?");
     ui.answer(vbYes);
     w->EliminaRigo();
     EXPECT_EQ(g.Rows(), 6);

@@ -664,8 +664,8 @@ TEST_P(GeneraFileSpesometro, EstrazioneEFile) {
     aperti.clear();
     w->Elabora(1);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().prompt.startsWith("Il file " + nome + " é stato generato correttamente"))
-        << ui.messages.back().prompt.toStdString();
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith("Il file " + nome + " é stato generato correttamente"))
+        << ui.lastMessage().prompt.toStdString();
     ASSERT_TRUE(QFile::exists(nome));
     ASSERT_FALSE(aperti.isEmpty());
     QFile r(aperti[0]);

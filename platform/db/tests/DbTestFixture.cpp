@@ -25,19 +25,30 @@ namespace {
 struct ServerDatabase {
     ServerParams params;
     QString name;
-    ~ServerDatabase() {
-        if (name.isEmpty()) return;
-        try {
-            auto admin = Connection::OpenServer(params);
-            admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        } catch (...) {
-        }
-    }
 };
 ServerDatabase& serverDatabase() {
     static ServerDatabase db;
     return db;
 }
+
+// The program's database is dropped when the tests end, not from a static's
+// destructor: by then the exit clean-up of libpq's TLS library has run and a new
+// connection crashes the program after its tests passed.
+class ServerDatabaseCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        ServerDatabase& db = serverDatabase();
+        if (db.name.isEmpty()) return;
+        try {
+            auto admin = Connection::OpenServer(db.params);
+            admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db.name));
+        } catch (...) {
+        }
+        db.name.clear();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kServerDatabaseCleanup =
+    ::testing::AddGlobalTestEnvironment(new ServerDatabaseCleanup);
 } // namespace
 
 ServerParams testDatabase() {

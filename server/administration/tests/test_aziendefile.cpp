@@ -143,7 +143,7 @@ TEST_F(AziendeFile, CodiceGiaUsato) {
         auto d = dati(codice.toLower(), QString(), QStringLiteral("nuova"));
         EXPECT_FALSE(s.CreaNuovaAziendaJet(d));
         EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Azienda ") + codice + QStringLiteral(" gia' codificata")});
-        EXPECT_EQ(ui.messages.front().title, QStringLiteral("Creazione nuova azienda"));
+        EXPECT_EQ(ui.message(0).title, QStringLiteral("Creazione nuova azienda"));
         EXPECT_TRUE(chiamate.isEmpty());
         EXPECT_EQ(QFile::exists(archivio(codice)), conArchivio);
         EXPECT_EQ(FileTesto::LeggiRighe(fileParametri(codice)), prima);

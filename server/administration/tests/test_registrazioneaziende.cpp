@@ -100,7 +100,7 @@ TEST_F(RegistrazioneAziende, Eliminazione) {
         EXPECT_TRUE(s.EliminaAzienda(codice));
         EXPECT_EQ(messaggi(), k.messaggio.isEmpty() ? QStringList() : QStringList{k.messaggio});
         if (!k.messaggio.isEmpty()) {
-            EXPECT_EQ(ui.messages.front().title, QStringLiteral("Annullamento azienda"));
+            EXPECT_EQ(ui.message(0).title, QStringLiteral("Annullamento azienda"));
         }
         EXPECT_FALSE(QFile::exists(fileParametri(codice)));
         EXPECT_EQ(QFile::exists(archivio(codice)), k.restaArchivio);

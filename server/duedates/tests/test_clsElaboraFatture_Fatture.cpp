@@ -441,8 +441,8 @@ TEST_P(Fatture, CausaleDelDocumento) {
         const QString atteso = QString::fromUtf8(c.atteso);
         if (atteso.startsWith("Impossibile")) {
             EXPECT_EQ(messaggi(), QStringList({atteso, "Nessuna fattura da elaborare."}));
-            EXPECT_EQ(ui.messages[0].title, QStringLiteral("Elaborazione fatture"));
-            EXPECT_EQ(ui.messages[0].style & 0x70, int(vbExclamation));
+            EXPECT_EQ(ui.message(0).title, QStringLiteral("Elaborazione fatture"));
+            EXPECT_EQ(ui.message(0).style & 0x70, int(vbExclamation));
             EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 0);
             EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 0);
         } else {
@@ -489,9 +489,9 @@ TEST_P(Fatture, SelezioneEMessaggi) {
                      "pagamento non è stato registrato.",
                      "Create 6 registrazioni di prima nota."})
                   .toStdString());
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("ElaborazioneFatture"));
-    EXPECT_EQ(ui.messages[0].style & 0x70, int(vbInformation));
-    EXPECT_EQ(ui.messages[1].style & 0x70, int(vbExclamation));
+    EXPECT_EQ(ui.message(0).title, QStringLiteral("ElaborazioneFatture"));
+    EXPECT_EQ(ui.message(0).style & 0x70, int(vbInformation));
+    EXPECT_EQ(ui.message(1).style & 0x70, int(vbExclamation));
     QStringList r;
     AccodaRighe(r, "SELECT [NumeroRegistrazione], [NumeroDocumento], [NumRigaAVideo], [ContoPrimaNota], "
                    "[ImportoMovimento], [KeyScadenze], [DataRegistrazione] FROM [Prima Nota] ORDER BY 1, 3, [DareAvere] DESC");
@@ -515,7 +515,7 @@ TEST_P(Fatture, SelezioneEMessaggi) {
               QStringList({"Impossibile elaborare la fattura/nota credito n. 41 la causale contabile indicata non è "
                            "codificata su RavoPlus.",
                            "Nessuna fattura da elaborare."}));
-    EXPECT_EQ(ui.messages[1].title, QStringLiteral("Elaborazione fatture"));
+    EXPECT_EQ(ui.message(1).title, QStringLiteral("Elaborazione fatture"));
 }
 
 // Errors inside a document: it is rolled back and reported with its number, the

@@ -139,7 +139,7 @@ TEST_P(Scontrini, UnaRegistrazionePerGiornoValutaECambio) {
                   .join("\n")
                   .toStdString());
     EXPECT_EQ(messaggi(), QStringList({kEscluse, "Create 4 registrazioni di prima nota."}));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Elaborazione scontrini"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Elaborazione scontrini"));
     EXPECT_EQ(flaggate(), QStringList({"1", "2", "3", "6", "7", "8", "9"}));
     EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
     EXPECT_EQ(barra.testi, QStringList({"Elaborazione scontrini del giorno 01/03/2024",

@@ -552,7 +552,7 @@ TEST_P(SalvataggioPN, CaricaIndiciConBuchiEIvaSulLatoOpposto) {
     EXPECT_FALSE(s.Salva(l, cancel));
     EXPECT_TRUE(cancel);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().prompt.contains("lato opposto"));
+    EXPECT_TRUE(ui.lastMessage().prompt.contains("lato opposto"));
     EXPECT_EQ(Istantanea(), prima);
     EXPECT_FALSE(s.Carica("00077", l, st)) << "no such registration";
 }

@@ -169,9 +169,9 @@ TEST_P(BilancioDb, OpeningDateModeCarriesThePreviousYearsResult) {
     const int testi = finestra.testi.size();
     Report("PC9", "01/01/2023", "31/12/2024", true, true, Variant("0203001"), Variant("__/__/____"));
     ASSERT_EQ(ui.messages.size(), prima + 1);
-    EXPECT_EQ(ui.messages.back().prompt,
+    EXPECT_EQ(ui.lastMessage().prompt,
               QStringLiteral("La data logica 'Apertura di bilancio' è richiesta ma non corretta. Impossibile continuare"));
-    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Bilancio contabile"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Bilancio contabile"));
     EXPECT_EQ(finestra.testi.size(), testi);
     EXPECT_TRUE(Righe("PC9").empty());
 }

@@ -60,7 +60,7 @@ TEST_P(LiquidazioneBollata, ElencoDaiProgressivi) {
 TEST_P(LiquidazioneBollata, NessunDatoEModoBollato) {
     ASSERT_TRUE(liq.LiquidazioneIvaBollata(b));
     EXPECT_EQ(Avvisi(), QStringList{"Nessun dato da stampare."});
-    EXPECT_EQ(ui.messages[0].title, "Stampa liquidazione iva");
+    EXPECT_EQ(ui.message(0).title, "Stampa liquidazione iva");
     EXPECT_EQ(cn->TransactionLevel(), 1);
     EXPECT_FALSE(QFile::exists(vb::AsText(b.nomeFile)));
     cn->RollbackTrans();
@@ -131,7 +131,7 @@ TEST_P(LiquidazioneBollata, LimiteRegistriAcquisti) {
     cn->RollbackTrans();
     EXPECT_EQ(Avvisi(), QStringList{"Attenzione il registro IVA acquisti n. 2 non verrà liquidato: di indice superiore al "
                                     "numero di registri da portare in liquidazione"});
-    EXPECT_EQ(ui.messages[0].title, "Stampa liquidazione iva");
+    EXPECT_EQ(ui.message(0).title, "Stampa liquidazione iva");
     EXPECT_EQ(liq.TotaleIvaDifferitaAcquisti.toDecimalText(), "0");
     EXPECT_EQ(liq.PlafondUtilizzato.toDecimalText(), "0");
 

@@ -167,7 +167,7 @@ TEST_P(LiquidazioneSimulazione, RifiutiEFallimenti) {
     Riga("I", "1", Variant("1"), QDate(2024, 7, 1));   // outside the second quarter
     ASSERT_FALSE(liq.LiquidazioneIvaSimulazione(p));
     EXPECT_EQ(Avvisi(), QStringList{"Nessun dato da stampare."});
-    EXPECT_EQ(ui.messages[0].title, "Stampa liquidazione iva in simulazione");
+    EXPECT_EQ(ui.message(0).title, "Stampa liquidazione iva in simulazione");
     EXPECT_EQ(ui.beeps, 1);
     EXPECT_EQ(cn->TransactionLevel(), 0);
     EXPECT_TRUE(FileTemp().isEmpty());

@@ -111,7 +111,7 @@ TEST_P(FileRifiuti, CaratteriRifiutatiConCampoESoggetto) {
                 if (d.colonna) {
                     EXPECT_TRUE(e.contains(QStringLiteral("quadro %1, cliente C00004").arg(QLatin1String(d.quadro))))
                         << e.toStdString();
-                    if (QByteArray(d.colonna) == "Indirizzo") EXPECT_TRUE(e.contains("Titano S.A.")) << e.toStdString();
+                    if (QByteArray(d.colonna) == "Indirizzo") { EXPECT_TRUE(e.contains("Titano S.A.")) << e.toStdString(); }
                 } else {
                     EXPECT_TRUE(e.contains("frontespizio")) << e.toStdString();
                 }
