@@ -588,7 +588,9 @@ TEST_P(FinestraDistinte, ContoBancaPropostoDallaBanca) {
         QTest::keyClick(f->txtCodiceAgenzia, Qt::Key_Tab);
         EXPECT_EQ(f->txtDescrizioneBanca->text(), QStringLiteral("Banca Uno"));
         EXPECT_EQ(f->txtSottoconto0->text(), *dato ? QString::fromLatin1(dato) : QStringLiteral("0802001"));
-        if (!*dato) EXPECT_FALSE(f->txtDesSottoconto0->text().isEmpty());
+        if (!*dato) {
+            EXPECT_FALSE(f->txtDesSottoconto0->text().isEmpty());
+        }
     }
 }
 
