@@ -1,4 +1,5 @@
 #include "modFattureFirmate.h"
+#include "db/SqliteFile.h"
 #include "common/modRavoClient.h"
 #include "common/modShellSync.h"
 #include "core/clsRiferimentiStandard.h"
@@ -67,8 +68,9 @@ bool ScriviCopia(const QByteArray& contenuto, const QString& percorso) {
 }
 
 QByteArray Leggi(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray dati;
+    db::LeggiFile(percorso, dati);
+    return dati;
 }
 
 } // namespace
