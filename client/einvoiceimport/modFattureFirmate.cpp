@@ -118,7 +118,9 @@ QString CopiaLeggibile(const QString& xml) {
     if (!DichiaraUtf16(xml)) return xml;
     const QString copia = NomeFileUnivoco(CartellaLavoro(QStringLiteral("Temp")), QFileInfo(xml).fileName());
     QFile::remove(copia);
-    if (!QFile::copy(xml, copia) || !ConvertiCopiaUtf16(copia)) {
+    // The received file read through the engine, as every file the user picks.
+    const QByteArray dati = Leggi(xml);
+    if (dati.isEmpty() || !ScriviCopia(dati, copia) || !ConvertiCopiaUtf16(copia)) {
         QFile::remove(copia);
         return xml;
     }
