@@ -8,6 +8,7 @@
 #include "ReportTestEnv.h"
 #include "controls/ActiveBar.h"
 #include "print/FirmaP7M.h"
+#include "print/PageDocument.h"
 #include "print/arKelmoReport.h"
 #include "print/clsKelmo.h"
 #include "print/frmGestioneFile.h"
@@ -434,6 +435,16 @@ TEST_F(GestioneStampe, DecodificaDelDatabaseDellAziendaApertaTieneIlLock)
     // The link is no signed file: the extraction refused, as for any such file.
     ASSERT_FALSE(ui->messages.empty());
     EXPECT_TRUE(ui->messages.back().prompt.startsWith(QStringLiteral("Impossibile estrarre il contenuto del file '")));
+    // Loaded as a stored print or a report file, it is refused the same way.
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, archivio,
+                                          [&] {
+                                              print::PageDocument d;
+                                              EXPECT_FALSE(d.Load(archivio));
+                                              arKelmoReport r;
+                                              EXPECT_FALSE(r.Carica(archivio));
+                                          }),
+              "");
+    EXPECT_TRUE(test::LockDelProcesso(archivio));
     cn->Close();
 }
 
