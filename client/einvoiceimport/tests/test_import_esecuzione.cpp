@@ -1085,6 +1085,57 @@ TEST_P(ImportEsecuzione, CartellaFermataAllaTerzaFattura) {
     EXPECT_TRUE(QFile::exists(sorgente + "/C.xml"));
 }
 
+// The server's connection lost at the third invoice: that invoice and the next are
+// not imported, the two before stay registered and are moved, and the run ends as any
+// run, with its log and its count. The file kind has no connection to lose.
+TEST_P(ImportEsecuzione, CartellaConnessionePersaAllaTerzaFattura) {
+    if (!isPostgres()) GTEST_SKIP() << "a connection to lose exists on the server kind only";
+    struct AllaTerza : ScriptedUserInterface {
+        std::function<void()> azione;
+        MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+            if (prompt.contains(QLatin1String("cessionario diverso")) && azione) azione();
+            return ScriptedUserInterface::MsgBox(prompt, style, title);
+        }
+    };
+    Scrivi(QStringLiteral("A.xml"), Fattura("2024-01-10", "FT1").Xml());
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-11", "FT2").Xml());
+    FatturaDiProva altrui = Fattura("2024-01-12", "FT3");
+    altrui.pivaCessionario = QStringLiteral("11111111111");
+    Scrivi(QStringLiteral("C.xml"), altrui.Xml());
+    Scrivi(QStringLiteral("D.xml"), Fattura("2024-01-13", "FT4").Xml());
+    const QString pid = vb::AsText(cn->Scalar("SELECT pg_backend_pid()"));
+    const db::ConnectionPtr altra = openAgain();
+    QString finale;
+    {
+        AllaTerza domande;
+        domande.azione = [&] { altra->Execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)); };
+        domande.answer(vbOK);   // the notice of the moves
+        domande.answer(vbYes);  // go on with the third: its save meets the lost connection
+        ASSERT_NO_FATAL_FAILURE(apri());
+        w->tabStandard->setCurrentIndex(1);
+        w->txtCartella->setText(sorgente);
+        try {
+            w->Elabora();
+        } catch (const std::exception&) {
+            // closing the window after the run stores its choices: the connection is gone
+        }
+        QApplication::processEvents();
+        setUserInterface(&ui);
+        for (const auto& m : domande.messages)
+            if (m.prompt.startsWith(QLatin1String("Elaborazione"))) finale = m.prompt;
+    }
+    setUserInterface(&ui);
+    EXPECT_EQ(finale, QStringLiteral("Elaborazione completata\rFile importati: 2, non importati: 2."));
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains("- Import file '" + sorgente + "/B.xml' eseguito con successo")) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("- Errore durante l'importazione del file '")).size(), 2) << log.join('\n').toStdString();
+    for (const char* nome : {"A.xml", "B.xml"}) EXPECT_TRUE(QFile::exists(conservate + "/" + nome)) << nome;
+    for (const char* nome : {"C.xml", "D.xml"}) EXPECT_TRUE(QFile::exists(sorgente + "/" + nome)) << nome;
+    EXPECT_EQ(vb::CLng(altra->Scalar("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]")), 2);
+    w.reset();
+    cn = altra;   // the fixture's own is gone
+}
+
 // The open company's own database chosen as the invoice, by its name and by a ".xml"
 // link to it, for the reverse-charge mark, the run and the preview: read through the
 // engine, so the process keeps its lock and another program still sees what the
