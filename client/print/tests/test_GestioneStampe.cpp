@@ -9,6 +9,7 @@
 #include "controls/ActiveBar.h"
 #include "print/FirmaP7M.h"
 #include "print/PageDocument.h"
+#include "print/StampaTesto.h"
 #include "print/arKelmoReport.h"
 #include "print/clsKelmo.h"
 #include "print/frmGestioneFile.h"
@@ -442,6 +443,13 @@ TEST_F(GestioneStampe, DecodificaDelDatabaseDellAziendaApertaTieneIlLock)
                                               EXPECT_FALSE(d.Load(archivio));
                                               arKelmoReport r;
                                               EXPECT_FALSE(r.Carica(archivio));
+                                              // Printed as a text file, it is read whole.
+                                              clsKelmo k;
+                                              EXPECT_EQ(modRavoClient::ComponiFileTesto(k, archivio, Variant(60),
+                                                                                        QStringLiteral("Courier New"),
+                                                                                        10, false, false),
+                                                        modRavoClient::FileComposto::Composto);
+                                              k.KillDoc();
                                           }),
               "");
     EXPECT_TRUE(test::LockDelProcesso(archivio));
